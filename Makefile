@@ -1,0 +1,26 @@
+# Two entry points: `make run` builds and starts the program, `make test`
+# builds everything (tests under the address and undefined-behaviour
+# sanitizers) and runs every test. Both install missing packages first.
+
+BUILD_DIR ?= build
+TEST_BUILD_DIR ?= build-test
+JOBS ?= $(shell nproc)
+
+# Let ccache reuse results across checkouts in other folders.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
+.PHONY: run test deps
+
+deps:
+	scripts/setup-deps
+
+run: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DVLX_SANITIZE=OFF -DVLX_BUILD_BENCH=OFF
+	cmake --build $(BUILD_DIR) --target vlxwin32 -j $(JOBS)
+	scripts/run-program $(BUILD_DIR)/bin/vlxwin32
+
+test: deps
+	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DVLX_SANITIZE=ON
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(TEST_BUILD_DIR) --output-on-failure -j $(JOBS)

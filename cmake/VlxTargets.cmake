@@ -1,0 +1,39 @@
+# Sources of one folder (not its subfolders), found anew when files are added.
+function(vlx_glob_sources out folder)
+  file(GLOB found CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+       ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# One test executable per folder, labelled with the folder's name.
+function(vlx_add_test_folder folder)
+  cmake_parse_arguments(T "GUI;NOSUPPORT" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp
+       ${CMAKE_SOURCE_DIR}/tests/${folder}/*.h)
+  if(NOT test_sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name ${folder})
+  add_executable(test_${name} ${test_sources})
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE ${T_LIBS})
+  if(NOT T_NOSUPPORT)
+    target_link_libraries(test_${name} PRIVATE vlx_testsupport)
+  endif()
+  target_link_libraries(test_${name} PRIVATE GTest::gtest GTest::gmock)
+  if(NOT T_GUI)
+    # Window tests bring their own main, which creates the application first.
+    target_link_libraries(test_${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(test_${name} PRIVATE
+      VLX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      VLX_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS ${folder} TIMEOUT 900)
+  if(T_GUI)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()

@@ -1,0 +1,68 @@
+#include "platform/Fakes.h"
+
+FakeMessageService::FakeMessageService() { SetMessageService(this); }
+
+FakeMessageService::~FakeMessageService() {
+    if (&Messages() == this) SetMessageService(nullptr);
+}
+
+int FakeMessageService::MessageBox(const std::string& text, const std::string& caption,
+                                   MsgButtons buttons, MsgIcon icon) {
+    m_calls.push_back({RecordedMessage::Kind::Box, text, caption, buttons, icon});
+    if (!m_answers.empty()) {
+        int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? kAnswerYes
+                                                                               : kAnswerOk;
+}
+
+int FakeMessageService::AskYesNo(const std::string& text, const std::string& caption) {
+    m_calls.push_back(
+        {RecordedMessage::Kind::Question, text, caption, MsgButtons::YesNo, MsgIcon::Question});
+    if (!m_answers.empty()) {
+        int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer == kNo ? kNo : kYes;
+    }
+    return kYes;
+}
+
+void FakeMessageService::Beep() { m_calls.push_back({RecordedMessage::Kind::Beep, {}, {}}); }
+
+std::vector<std::string> FakeMessageService::Texts() const {
+    std::vector<std::string> out;
+    for (const auto& call : m_calls)
+        if (call.kind != RecordedMessage::Kind::Beep) out.push_back(call.text);
+    return out;
+}
+
+int FakeMessageService::BeepCount() const {
+    int n = 0;
+    for (const auto& call : m_calls) n += call.kind == RecordedMessage::Kind::Beep;
+    return n;
+}
+
+FakeFrameService::FakeFrameService() { SetFrameService(this); }
+
+FakeFrameService::~FakeFrameService() {
+    if (&Frame() == this) SetFrameService(nullptr);
+}
+
+void FakeFrameService::SetStatusText(int pane, const std::string& text) {
+    m_calls.push_back({RecordedFrameCall::Kind::Status, pane, text});
+    if (pane >= 0 && pane < 4) m_panes[pane] = text;
+}
+
+void FakeFrameService::StepProgress(int count) {
+    m_calls.push_back({RecordedFrameCall::Kind::Step, count, {}});
+}
+
+void FakeFrameService::FinishProgress() {
+    m_calls.push_back({RecordedFrameCall::Kind::Finish, 0, {}});
+}
+
+void FakeFrameService::SetCursorByCode(int code) {
+    m_calls.push_back({RecordedFrameCall::Kind::Cursor, code, {}});
+}

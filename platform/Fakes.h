@@ -1,0 +1,60 @@
+#pragma once
+// Recording fakes of the user-interface services, for tests: every call is
+// recorded in order, and answers come from a script.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+struct RecordedMessage {
+    enum class Kind { Box, Question, Beep } kind;
+    std::string text;
+    std::string caption;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+};
+
+class FakeMessageService : public MessageService {
+public:
+    // Installs itself as the program's message service; the destructor
+    // restores the default.
+    FakeMessageService();
+    ~FakeMessageService() override;
+
+    int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                   MsgIcon icon) override;
+    int AskYesNo(const std::string& text, const std::string& caption) override;
+    void Beep() override;
+
+    // Answers given in turn to boxes and questions. When the script runs out,
+    // a box answers OK (Yes for Yes/No boxes) and a question answers kYes.
+    std::deque<int> m_answers;
+    std::vector<RecordedMessage> m_calls;
+
+    // Texts of the recorded boxes and questions, in order (beeps left out).
+    std::vector<std::string> Texts() const;
+    int BeepCount() const;
+};
+
+struct RecordedFrameCall {
+    enum class Kind { Status, Step, Finish, Cursor } kind;
+    int value = 0;     // pane, step count or cursor code
+    std::string text;  // status text
+};
+
+class FakeFrameService : public FrameService {
+public:
+    FakeFrameService();
+    ~FakeFrameService() override;
+
+    void SetStatusText(int pane, const std::string& text) override;
+    void StepProgress(int count) override;
+    void FinishProgress() override;
+    void SetCursorByCode(int code) override;
+
+    std::vector<RecordedFrameCall> m_calls;
+    // Last text shown in each pane.
+    std::string m_panes[4];
+};

@@ -1,0 +1,106 @@
+#pragma once
+// File helpers over std::filesystem paths. None of them throws: each answers
+// false (or nullopt) and, where asked, an error text.
+//
+// Every writer of a user's file goes through ReplaceFileContents or
+// AtomicFileWriter, so a failed or interrupted save never leaves a half
+// written file in place of the old one.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// True when `path` is a regular file (after following links).
+bool FileExists(const std::filesystem::path& path);
+// Size of a regular file; nullopt when there is none.
+std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path);
+// Copies the bytes of the regular file `from`. Without `overwrite` it fails
+// when `to` exists; with it, `to` is replaced atomically as by
+// ReplaceFileContents (keeping its permission bits). A new file gets 0644
+// less the umask. On failure nothing is left at `to` that was not there.
+bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite,
+              std::string* error = nullptr);
+// Removes a file (not a folder). False when there was none or it stays.
+bool RemoveFile(const std::filesystem::path& path);
+// True when the existing file can be written, or files can be made in the
+// existing folder.
+bool IsWritable(const std::filesystem::path& path);
+// Reads all bytes of a file. On failure `out` is empty.
+bool ReadFile(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
+
+// Replaces `target` with `bytes` atomically: the bytes go to a new temporary
+// file in the same folder, are flushed to disk, and the temporary file is
+// renamed over the target. The old file's permission bits are kept; a new
+// file gets 0644 less the umask. A link is followed, so the file it points to
+// is replaced and the link stays. An existing file that we may not write is
+// left alone (a file the user made read-only is not silently replaced).
+// On failure the old file stays byte for byte, no temporary file is left,
+// and the answer is false with an error text.
+bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
+                         std::string* error = nullptr);
+
+// The same replace for writers that produce their bytes piece by piece.
+// Writes are buffered; the first failure sticks, later writes do nothing,
+// and Commit answers false with that failure. Destroying the writer without
+// a successful Commit removes the temporary file and leaves the target as
+// it was.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool Open(const std::filesystem::path& target, std::string* error = nullptr);
+    bool Write(std::string_view bytes);
+    bool Commit(std::string* error = nullptr);
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // Text of the first failure; empty while all is well.
+    const std::string& Error() const { return m_error; }
+
+private:
+    bool Fail(const std::string& what, int err);
+    bool FlushBuffer();
+    void Discard();
+
+    std::filesystem::path m_target;  // the file renamed over (links followed)
+    std::filesystem::path m_temp;
+    int m_fd = -1;
+    std::string m_buffer;
+    std::string m_error;
+};
+
+// The system calls the writers above use, so tests can make them fail.
+// The default does the plain POSIX calls.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    virtual ssize_t Write(int fd, const void* data, size_t size);
+    virtual int Fsync(int fd);
+    virtual int Rename(const char* from, const char* to);
+};
+
+// Installs `ops` for every writer; null restores the POSIX calls. The
+// caller keeps ownership.
+void SetFileOpsForTesting(FileOps* ops);
+
+// FileOps that fails on request, with errno EIO.
+class FailingFileOps : public FileOps {
+public:
+    int failWriteNumber = 0;       // the nth write call fails (1 is the first); 0 never
+    bool failFlush = false;        // fsync of the written file fails
+    bool failRename = false;       // the final rename fails
+    size_t maxWriteBytes = 0;      // when > 0, each write takes at most this many bytes
+    int interruptWriteNumber = 0;  // the nth write call fails with EINTR, writing nothing
+    int writeCalls = 0;            // write calls so far
+
+    ssize_t Write(int fd, const void* data, size_t size) override;
+    int Fsync(int fd) override;
+    int Rename(const char* from, const char* to) override;
+};

@@ -1,0 +1,122 @@
+#include "platform/Launcher.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+const char kDefaultProgram[] = "xdg-open";
+
+size_t RoleIndex(LaunchRole role) { return static_cast<size_t>(role); }
+
+// Waits for `pid`, going on after interrupted calls. Answers false when the
+// child cannot be waited for (SIGCHLD ignored, for one).
+bool WaitFor(pid_t pid, int* status) {
+    for (;;) {
+        pid_t done = ::waitpid(pid, status, 0);
+        if (done == pid) return true;
+        if (done < 0 && errno != EINTR) return false;
+    }
+}
+
+std::atomic<Launcher*> g_launcher{nullptr};
+
+}  // namespace
+
+Launcher::Launcher() { m_rolePrograms.fill(kDefaultProgram); }
+
+bool Launcher::StartRole(LaunchRole role, const std::vector<std::string>& args, bool wait,
+                         int* exitCode) {
+    return Start(RoleProgram(role), args, wait, exitCode);
+}
+
+void Launcher::SetRoleProgram(LaunchRole role, const std::string& program) {
+    m_rolePrograms.at(RoleIndex(role)) = program.empty() ? std::string(kDefaultProgram) : program;
+}
+
+const std::string& Launcher::RoleProgram(LaunchRole role) const {
+    return m_rolePrograms.at(RoleIndex(role));
+}
+
+bool ProcessLauncher::Start(const std::string& program, const std::vector<std::string>& args,
+                            bool wait, int* exitCode) {
+    if (wait && exitCode) *exitCode = -1;
+    if (program.empty()) return false;
+
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    // The child starts with no blocked signals and default dispositions, so
+    // a signal we ignore (SIGPIPE) is not ignored by the program we start.
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) return false;
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    // posix_spawnp reports a program that cannot be run (missing, not
+    // executable) in its answer, and no shell ever parses the arguments.
+    pid_t pid = 0;
+    int spawned = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (spawned != 0) return false;
+
+    if (!wait) {
+        // Someone must reap the child or it stays a zombie. A detached thread
+        // waiting for this one pid is the simplest correct way: unlike a
+        // SIGCHLD handler it takes no signal disposition from the rest of the
+        // program (Qt watches its own children), and unlike a double fork it
+        // keeps posix_spawnp's report of a program that cannot be run.
+        try {
+            std::thread([pid] {
+                int status = 0;
+                WaitFor(pid, &status);
+            }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the child stays a zombie until we exit,
+            // which is better than blocking the user until it ends.
+        }
+        return true;
+    }
+
+    int status = 0;
+    if (!WaitFor(pid, &status)) return false;
+    if (exitCode) {
+        if (WIFEXITED(status))
+            *exitCode = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            *exitCode = 128 + WTERMSIG(status);
+    }
+    return true;
+}
+
+bool RecordingLauncher::Start(const std::string& program, const std::vector<std::string>& args,
+                              bool wait, int* exitCode) {
+    m_calls.push_back(LaunchCall{program, args, wait});
+    if (wait && exitCode) *exitCode = m_answer ? m_exitCode : -1;
+    return m_answer;
+}
+
+Launcher& TheLauncher() {
+    static ProcessLauncher processLauncher;
+    Launcher* launcher = g_launcher.load();
+    return launcher ? *launcher : processLauncher;
+}
+
+void SetLauncher(Launcher* launcher) { g_launcher.store(launcher); }

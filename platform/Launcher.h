@@ -1,0 +1,68 @@
+#pragma once
+// Starts outside programs: the text editor, PDF reader and image viewer that
+// show our outputs, the certificate manager and the companion program.
+// A program is always started with an argument list, never through a shell
+// or a command string, so names with blanks, quotes or ';' arrive verbatim.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class LaunchRole { TextEditor, PdfReader, ImageViewer, CertificateManager, Companion };
+
+inline constexpr size_t kLaunchRoleCount = 5;
+
+class Launcher {
+public:
+    Launcher();
+    virtual ~Launcher() = default;
+
+    // Starts `program` (looked up in PATH unless it holds a '/') with `args`
+    // after it. With `wait`, waits for it to end and puts its exit code in
+    // *exitCode (128 + signal number when a signal ended it). Answers false
+    // when it could not be started; *exitCode is then -1. Without `wait`
+    // *exitCode is left alone.
+    virtual bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
+                       int* exitCode) = 0;
+
+    // Starts the program configured for `role`.
+    bool StartRole(LaunchRole role, const std::vector<std::string>& args, bool wait = false,
+                   int* exitCode = nullptr);
+    // A program name or path, never a command line. Empty restores the
+    // default, "xdg-open".
+    void SetRoleProgram(LaunchRole role, const std::string& program);
+    const std::string& RoleProgram(LaunchRole role) const;
+
+private:
+    std::array<std::string, kLaunchRoleCount> m_rolePrograms;
+};
+
+// Starts real processes.
+class ProcessLauncher : public Launcher {
+public:
+    bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
+               int* exitCode) override;
+};
+
+struct LaunchCall {
+    std::string program;
+    std::vector<std::string> args;
+    bool wait = false;
+};
+
+// Fake for tests: records every call and starts nothing.
+class RecordingLauncher : public Launcher {
+public:
+    bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
+               int* exitCode) override;
+
+    std::vector<LaunchCall> m_calls;
+    bool m_answer = true;  // what Start answers
+    int m_exitCode = 0;    // given to waiting callers when m_answer is true
+};
+
+// The program-wide launcher. Setting null restores the process launcher.
+// The caller keeps ownership.
+Launcher& TheLauncher();
+void SetLauncher(Launcher* launcher);

@@ -1,0 +1,40 @@
+#include "platform/Services.h"
+
+namespace {
+
+// Used when no user interface is installed (tools, tests that do not care):
+// boxes answer OK, questions answer No, nothing is shown.
+class SilentMessageService : public MessageService {
+public:
+    int MessageBox(const std::string&, const std::string&, MsgButtons buttons, MsgIcon) override {
+        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? kAnswerNo
+                                                                                   : kAnswerOk;
+    }
+    int AskYesNo(const std::string&, const std::string&) override { return kNo; }
+    void Beep() override {}
+};
+
+class SilentFrameService : public FrameService {
+public:
+    void SetStatusText(int, const std::string&) override {}
+    void StepProgress(int) override {}
+    void FinishProgress() override {}
+    void SetCursorByCode(int) override {}
+};
+
+SilentMessageService g_silentMessages;
+SilentFrameService g_silentFrame;
+MessageService* g_messages = &g_silentMessages;
+FrameService* g_frame = &g_silentFrame;
+
+}  // namespace
+
+MessageService& Messages() { return *g_messages; }
+
+void SetMessageService(MessageService* service) {
+    g_messages = service ? service : &g_silentMessages;
+}
+
+FrameService& Frame() { return *g_frame; }
+
+void SetFrameService(FrameService* service) { g_frame = service ? service : &g_silentFrame; }

@@ -1,0 +1,49 @@
+#pragma once
+// Services the core calls on the user interface: message boxes and
+// questions, status texts, progress and cursors. The program installs Qt
+// implementations at start-up; tests install the recording fakes of
+// platform/Fakes.h. Without an installed service the calls are answered by a
+// silent default (OK, "No"), so core code never needs a display.
+
+#include <string>
+
+#include "platform/Codes.h"
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Information, Warning, Error, Question };
+// What a message box answers, by the button pressed.
+enum MsgAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // Modal box; an empty caption means the application title.
+    virtual int MessageBox(const std::string& text, const std::string& caption,
+                           MsgButtons buttons, MsgIcon icon) = 0;
+    // Question with Yes and No buttons; answers kYes (9) or kNo (10) only.
+    virtual int AskYesNo(const std::string& text, const std::string& caption) = 0;
+    virtual void Beep() = 0;
+};
+
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    // Pane 0 messages, 1 drawing read-outs, 2 cursor coordinates, 3 job name.
+    virtual void SetStatusText(int pane, const std::string& text) = 0;
+    // Advances the progress bar by `count` units out of 5000.
+    virtual void StepProgress(int count) = 0;
+    // Fills the bar to the end and removes it.
+    virtual void FinishProgress() = 0;
+    // 203 wait, 204 cross-hair, 206 size; any other code restores the cursor.
+    virtual void SetCursorByCode(int code) = 0;
+};
+
+// Program-wide services. Setting null restores the silent default. The
+// caller keeps ownership.
+MessageService& Messages();
+void SetMessageService(MessageService* service);
+FrameService& Frame();
+void SetFrameService(FrameService* service);
+
+// Cursor codes.
+enum CursorCode : int { kCursorWait = 203, kCursorCross = 204, kCursorSize = 206 };

@@ -1,0 +1,116 @@
+#include "platform/TextCodec.h"
+
+namespace {
+
+// 0x80-0x9F; everything else in cp1252 equals its code point.
+constexpr uint16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        // Only the BMP is reachable from cp1252.
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+uint32_t Cp1252ToUnicode(uint8_t byte) {
+    if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
+    return byte;
+}
+
+int UnicodeToCp1252(uint32_t codepoint) {
+    if (codepoint < 0x80 || (codepoint >= 0xA0 && codepoint <= 0xFF)) return static_cast<int>(codepoint);
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == codepoint) return 0x80 + i;
+    }
+    return -1;
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x80)
+            out += c;
+        else
+            AppendUtf8(out, Cp1252ToUnicode(b));
+    }
+    return out;
+}
+
+std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
+    std::string out;
+    out.reserve(utf8.size());
+    const size_t n = utf8.size();
+    size_t i = 0;
+    while (i < n) {
+        const auto b0 = static_cast<uint8_t>(utf8[i]);
+        if (b0 < 0x80) {
+            out += static_cast<char>(b0);
+            ++i;
+            continue;
+        }
+        // Well-formed sequences (Unicode table 3-7): the lead byte fixes the
+        // length and the range of the second byte, which rules out overlong
+        // forms, surrogates and values above U+10FFFF.
+        int more = 0;
+        uint8_t lo = 0x80, hi = 0xBF;
+        uint32_t cp = 0;
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            more = 1;
+            cp = b0 & 0x1F;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            more = 2;
+            cp = b0 & 0x0F;
+            if (b0 == 0xE0) lo = 0xA0;
+            if (b0 == 0xED) hi = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            more = 3;
+            cp = b0 & 0x07;
+            if (b0 == 0xF0) lo = 0x90;
+            if (b0 == 0xF4) hi = 0x8F;
+        } else {
+            out += replacement;  // stray continuation byte or impossible lead
+            ++i;
+            continue;
+        }
+        ++i;
+        bool ok = true;
+        for (int k = 0; k < more; ++k) {
+            if (i >= n) {
+                ok = false;
+                break;
+            }
+            const auto b = static_cast<uint8_t>(utf8[i]);
+            if (b < lo || b > hi) {
+                ok = false;  // the offending byte starts the next sequence
+                break;
+            }
+            cp = (cp << 6) | (b & 0x3F);
+            lo = 0x80;
+            hi = 0xBF;
+            ++i;
+        }
+        if (!ok) {
+            out += replacement;
+            continue;
+        }
+        const int byte = UnicodeToCp1252(cp);
+        out += byte < 0 ? replacement : static_cast<char>(byte);
+    }
+    return out;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Windows-1252 <-> UTF-8. The core keeps text as Windows-1252 bytes, as files
+// and reports store them; conversion happens only at the edges (Qt, UTF-8
+// files). The five bytes cp1252 leaves undefined (0x81 0x8D 0x8F 0x90 0x9D) map
+// to the C1 controls of the same value, as the Windows converter does, so every
+// byte string survives a round trip.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string Cp1252ToUtf8(std::string_view bytes);
+// Ill-formed UTF-8 (one replacement per maximal ill-formed subsequence) and
+// characters with no cp1252 form become `replacement`.
+std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+
+uint32_t Cp1252ToUnicode(uint8_t byte);
+// The cp1252 byte of a code point, or -1 when it has none.
+int UnicodeToCp1252(uint32_t codepoint);

@@ -1,0 +1,389 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <set>
+#include <string>
+
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Installs failing file operations for one scope.
+class ScopedFileOps {
+public:
+    explicit ScopedFileOps(FileOps* ops) { SetFileOpsForTesting(ops); }
+    ~ScopedFileOps() { SetFileOpsForTesting(nullptr); }
+};
+
+std::string Contents(const fs::path& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFile(path, bytes)) << path;
+    return bytes;
+}
+
+void Put(const fs::path& path, const std::string& bytes) {
+    ASSERT_TRUE(ReplaceFileContents(path, bytes)) << path;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+unsigned Mode(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+unsigned CurrentUmask() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Bytes a text file of ours may hold: CR LF, NUL, Windows-1252 degree sign.
+const std::string kNewBytes = std::string("line 1\r\n12\xB0 34'\r\n") + std::string(1, '\0') + "end";
+const std::string kOldBytes = "old contents\n";
+
+}  // namespace
+
+TEST(ReplaceFileContents, CreatesMissingTargetWithUmaskedMode) {
+    TempFolder folder;
+    const fs::path target = folder.path() / "settings.cfg";
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(target, kNewBytes, &error)) << error;
+    EXPECT_EQ(Contents(target), kNewBytes);
+    EXPECT_EQ(Mode(target), 0644u & ~CurrentUmask());
+    EXPECT_EQ(Names(folder.path()), std::set<std::string>{"settings.cfg"});
+}
+
+TEST(ReplaceFileContents, ReplacesAndKeepsPermissionBits) {
+    for (unsigned mode : {0600u, 0640u, 0755u}) {
+        TempFolder folder;
+        const fs::path target = folder.path() / "job.vlx";
+        Put(target, kOldBytes);
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+
+        ASSERT_TRUE(ReplaceFileContents(target, kNewBytes));
+        EXPECT_EQ(Contents(target), kNewBytes);
+        EXPECT_EQ(Mode(target), mode);
+        EXPECT_EQ(Names(folder.path()), std::set<std::string>{"job.vlx"});
+    }
+}
+
+TEST(ReplaceFileContents, EmptyContents) {
+    TempFolder folder;
+    const fs::path target = folder.path() / "a.txt";
+    Put(target, kOldBytes);
+    ASSERT_TRUE(ReplaceFileContents(target, ""));
+    EXPECT_EQ(FileSize(target), 0u);
+}
+
+TEST(ReplaceFileContents, ShortWritesAndInterruptedWritesStillWriteEverything) {
+    TempFolder folder;
+    const fs::path target = folder.path() / "a.txt";
+    FailingFileOps ops;
+    ops.maxWriteBytes = 3;
+    ops.interruptWriteNumber = 2;
+    {
+        ScopedFileOps scoped(&ops);
+        ASSERT_TRUE(ReplaceFileContents(target, kNewBytes));
+    }
+    EXPECT_EQ(Contents(target), kNewBytes);
+    EXPECT_GT(ops.writeCalls, 2);
+}
+
+struct FailureCase {
+    const char* name;
+    int failWriteNumber;
+    size_t maxWriteBytes;
+    bool failFlush;
+    bool failRename;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceFailure : public ::testing::TestWithParam<FailureCase> {
+protected:
+    void SetUp() override {
+        const FailureCase& c = GetParam();
+        m_ops.failWriteNumber = c.failWriteNumber;
+        m_ops.maxWriteBytes = c.maxWriteBytes;
+        m_ops.failFlush = c.failFlush;
+        m_ops.failRename = c.failRename;
+    }
+
+    TempFolder m_folder;
+    FailingFileOps m_ops;
+};
+
+TEST_P(ReplaceFailure, OldFileStaysAndNoTemporaryFileIsLeft) {
+    const fs::path target = m_folder.path() / "job.vlx";
+    Put(target, kOldBytes);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+    std::string error;
+    {
+        ScopedFileOps scoped(&m_ops);
+        EXPECT_FALSE(ReplaceFileContents(target, kNewBytes, &error));
+    }
+    EXPECT_NE(error.find("job.vlx"), std::string::npos) << error;
+    EXPECT_EQ(Contents(target), kOldBytes);
+    EXPECT_EQ(Mode(target), 0640u);
+    EXPECT_EQ(Names(m_folder.path()), std::set<std::string>{"job.vlx"});
+}
+
+TEST_P(ReplaceFailure, MissingTargetStaysMissing) {
+    const fs::path target = m_folder.path() / "new.vlx";
+    std::string error;
+    {
+        ScopedFileOps scoped(&m_ops);
+        EXPECT_FALSE(ReplaceFileContents(target, kNewBytes, &error));
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_empty(m_folder.path()));
+}
+
+TEST_P(ReplaceFailure, StreamingWriterFailsTheSameWay) {
+    const fs::path target = m_folder.path() / "report.txt";
+    Put(target, kOldBytes);
+    std::string error;
+    {
+        ScopedFileOps scoped(&m_ops);
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(target));
+        // Enough to pass through the writer's buffer more than once.
+        for (int i = 0; i < 20000; ++i) writer.Write("0123456789");
+        EXPECT_FALSE(writer.Commit(&error));
+        EXPECT_EQ(error, writer.Error());
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Contents(target), kOldBytes);
+    EXPECT_EQ(Names(m_folder.path()), std::set<std::string>{"report.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ReplaceFailure,
+                         ::testing::Values(FailureCase{"FirstWrite", 1, 0, false, false},
+                                           FailureCase{"LaterShortWrite", 3, 4, false, false},
+                                           FailureCase{"Flush", 0, 0, true, false},
+                                           FailureCase{"Rename", 0, 0, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceFileContents, MissingFolderFails) {
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(ReplaceFileContents(folder.path() / "no" / "a.txt", "x", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ReplaceFileContents, RefusesAFolder) {
+    TempFolder folder;
+    fs::create_directories(folder.path() / "sub");
+    std::string error;
+    EXPECT_FALSE(ReplaceFileContents(folder.path() / "sub", "x", &error));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "sub"));
+    EXPECT_EQ(Names(folder.path()), std::set<std::string>{"sub"});
+}
+
+TEST(ReplaceFileContents, LeavesReadOnlyFileAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    TempFolder folder;
+    const fs::path target = folder.path() / "locked.txt";
+    Put(target, kOldBytes);
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    EXPECT_FALSE(ReplaceFileContents(target, kNewBytes));
+    EXPECT_EQ(Contents(target), kOldBytes);
+    EXPECT_EQ(Names(folder.path()), std::set<std::string>{"locked.txt"});
+}
+
+TEST(ReplaceFileContents, ThroughALinkReplacesTheFileAndKeepsTheLink) {
+    TempFolder folder;
+    fs::create_directories(folder.path() / "real");
+    const fs::path real = folder.path() / "real" / "settings.cfg";
+    const fs::path link = folder.path() / "settings.cfg";
+    Put(real, kOldBytes);
+    fs::create_symlink(real, link);
+
+    ASSERT_TRUE(ReplaceFileContents(link, kNewBytes));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(real), kNewBytes);
+    EXPECT_EQ(Names(folder.path() / "real"), std::set<std::string>{"settings.cfg"});
+}
+
+TEST(AtomicFileWriter, TargetChangesOnlyAtCommit) {
+    TempFolder folder;
+    const fs::path target = folder.path() / "big.dxf";
+    Put(target, kOldBytes);
+
+    std::string expected;
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(target));
+    for (int i = 0; i < 5000; ++i) {
+        std::string line = "LINE " + std::to_string(i) + "\r\n";
+        expected += line;
+        ASSERT_TRUE(writer.Write(line));
+    }
+    const std::string large(200 * 1024, 'z');  // bigger than the buffer
+    expected += large;
+    ASSERT_TRUE(writer.Write(large));
+    EXPECT_EQ(Contents(target), kOldBytes);
+
+    std::string error;
+    ASSERT_TRUE(writer.Commit(&error)) << error;
+    EXPECT_EQ(Contents(target), expected);
+    EXPECT_EQ(Names(folder.path()), std::set<std::string>{"big.dxf"});
+    EXPECT_FALSE(writer.IsOpen());
+}
+
+TEST(AtomicFileWriter, DestroyedWithoutCommitLeavesTargetAndNoTemporaryFile) {
+    TempFolder folder;
+    const fs::path target = folder.path() / "a.txt";
+    Put(target, kOldBytes);
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(target));
+        writer.Write(std::string(100 * 1024, 'q'));
+    }
+    EXPECT_EQ(Contents(target), kOldBytes);
+    EXPECT_EQ(Names(folder.path()), std::set<std::string>{"a.txt"});
+}
+
+TEST(AtomicFileWriter, CommitWithoutOpenFails) {
+    AtomicFileWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.Write("x"));
+    EXPECT_FALSE(writer.Commit(&error));
+    EXPECT_FALSE(error.empty());
+}
+
+class CopyFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Put(m_from, kNewBytes);
+        ASSERT_EQ(::chmod(m_from.c_str(), 0755), 0);
+    }
+    TempFolder m_folder;
+    const fs::path m_from = m_folder.path() / "from.job";
+    const fs::path m_to = m_folder.path() / "to.job";
+};
+
+TEST_F(CopyFileTest, CopiesToNewFile) {
+    std::string error;
+    ASSERT_TRUE(CopyFile(m_from, m_to, false, &error)) << error;
+    EXPECT_EQ(Contents(m_to), kNewBytes);
+    EXPECT_EQ(Mode(m_to), 0644u & ~CurrentUmask());
+    EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"from.job", "to.job"}));
+}
+
+TEST_F(CopyFileTest, LargeFileCopiesWhole) {
+    std::string large;
+    for (int i = 0; i < 30000; ++i) large += std::to_string(i) + ",";
+    Put(m_from, large);
+    ASSERT_TRUE(CopyFile(m_from, m_to, false));
+    EXPECT_EQ(Contents(m_to), large);
+    ASSERT_TRUE(CopyFile(m_from, m_to, true));
+    EXPECT_EQ(Contents(m_to), large);
+}
+
+TEST_F(CopyFileTest, WithoutOverwriteLeavesExistingTarget) {
+    Put(m_to, kOldBytes);
+    std::string error;
+    EXPECT_FALSE(CopyFile(m_from, m_to, false, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Contents(m_to), kOldBytes);
+}
+
+TEST_F(CopyFileTest, OverwriteReplacesAndKeepsTargetMode) {
+    Put(m_to, kOldBytes);
+    ASSERT_EQ(::chmod(m_to.c_str(), 0600), 0);
+    ASSERT_TRUE(CopyFile(m_from, m_to, true));
+    EXPECT_EQ(Contents(m_to), kNewBytes);
+    EXPECT_EQ(Mode(m_to), 0600u);
+}
+
+TEST_F(CopyFileTest, OntoItselfKeepsContents) {
+    EXPECT_TRUE(CopyFile(m_from, m_from, true));
+    EXPECT_EQ(Contents(m_from), kNewBytes);
+    EXPECT_FALSE(CopyFile(m_from, m_from, false));
+    EXPECT_EQ(Contents(m_from), kNewBytes);
+}
+
+TEST_F(CopyFileTest, FailedWriteLeavesNothingBehind) {
+    Put(m_to, kOldBytes);
+    FailingFileOps ops;
+    ops.failWriteNumber = 1;
+    ScopedFileOps scoped(&ops);
+    EXPECT_FALSE(CopyFile(m_from, m_to, true));
+    EXPECT_EQ(Contents(m_to), kOldBytes);
+
+    const fs::path fresh = m_folder.path() / "fresh.job";
+    ops.writeCalls = 0;
+    EXPECT_FALSE(CopyFile(m_from, fresh, false));
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"from.job", "to.job"}));
+}
+
+TEST_F(CopyFileTest, MissingSourceOrFolderSourceFails) {
+    std::string error;
+    EXPECT_FALSE(CopyFile(m_folder.path() / "missing", m_to, true, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(CopyFile(m_folder.path(), m_to, true));
+    EXPECT_FALSE(fs::exists(m_to));
+}
+
+TEST(FileHelpers, ExistsSizeRemove) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "a.txt";
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_EQ(FileSize(file), std::nullopt);
+    EXPECT_FALSE(RemoveFile(file));
+
+    Put(file, kNewBytes);
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_EQ(FileSize(file), kNewBytes.size());
+
+    // A folder is not a file.
+    EXPECT_FALSE(FileExists(folder.path()));
+    EXPECT_EQ(FileSize(folder.path()), std::nullopt);
+    EXPECT_FALSE(RemoveFile(folder.path()));
+    EXPECT_TRUE(fs::is_directory(folder.path()));
+
+    EXPECT_TRUE(RemoveFile(file));
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(FileHelpers, ReadFileFailures) {
+    TempFolder folder;
+    std::string bytes = "stale";
+    std::string error;
+    EXPECT_FALSE(ReadFile(folder.path() / "missing", bytes, &error));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(error.empty());
+    bytes = "stale";
+    EXPECT_FALSE(ReadFile(folder.path(), bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST(FileHelpers, IsWritable) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "a.txt";
+    EXPECT_TRUE(IsWritable(folder.path()));
+    EXPECT_FALSE(IsWritable(file));
+    Put(file, "x");
+    EXPECT_TRUE(IsWritable(file));
+
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_FALSE(IsWritable(file));
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    EXPECT_FALSE(IsWritable(folder.path()));
+}

@@ -1,0 +1,167 @@
+#include "platform/Launcher.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Children of this process that have ended but were not reaped.
+int ZombieChildren() {
+    int zombies = 0;
+    const std::string self = std::to_string(::getpid());
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        std::string parent;
+        rest >> state >> parent;
+        if (parent == self && state == "Z") ++zombies;
+    }
+    return zombies;
+}
+
+// Polls `done` for up to ten seconds.
+template <typename Done>
+bool Eventually(Done done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+}  // namespace
+
+TEST(ProcessLauncher, WaitsAndReportsExitCode) {
+    ProcessLauncher launcher;
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"/bin/true", {}, 0},
+        {"/bin/false", {}, 1},
+        {"true", {}, 0},  // found through PATH
+        // Arguments arrive verbatim, empty ones and blanks included.
+        {"/usr/bin/test", {"", "=", ""}, 0},
+        {"/usr/bin/test", {"a b", "=", "a b"}, 0},
+        {"/usr/bin/test", {"a b", "=", "a"}, 1},
+        {"/usr/bin/test", {"$HOME", "=", "$HOME"}, 0},
+    };
+    for (const Case& c : cases) {
+        int exitCode = -7;
+        EXPECT_TRUE(launcher.Start(c.program, c.args, true, &exitCode)) << c.program;
+        EXPECT_EQ(exitCode, c.exitCode) << c.program << " " << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(ProcessLauncher, NoShellParsesArguments) {
+    TempFolder folder;
+    const std::string name = "a b; rm -rf vlx-nothing-here 'q' \"dq\" $(echo y) `echo z` & *";
+    ProcessLauncher launcher;
+    int exitCode = -1;
+    ASSERT_TRUE(launcher.Start("/usr/bin/touch", {(folder.path() / name).string()}, true, &exitCode));
+    EXPECT_EQ(exitCode, 0);
+
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{name});
+}
+
+TEST(ProcessLauncher, MissingProgramAnswersFalse) {
+    ProcessLauncher launcher;
+    int exitCode = 0;
+    EXPECT_FALSE(launcher.Start("/nonexistent/vlx-program", {}, true, &exitCode));
+    EXPECT_EQ(exitCode, -1);
+    EXPECT_FALSE(launcher.Start("vlx-no-such-program-anywhere", {"x"}, false, nullptr));
+    EXPECT_FALSE(launcher.Start("", {}, true, &exitCode));
+    // A folder is not a program.
+    EXPECT_FALSE(launcher.Start("/tmp", {}, true, &exitCode));
+}
+
+TEST(ProcessLauncher, WithoutWaitLeavesNoZombies) {
+    TempFolder folder;
+    ProcessLauncher launcher;
+    const int before = ZombieChildren();
+    std::vector<fs::path> files;
+    for (int i = 0; i < 3; ++i) {
+        files.push_back(folder.path() / ("f" + std::to_string(i)));
+        ASSERT_TRUE(launcher.Start("/usr/bin/touch", {files.back().string()}, false, nullptr));
+    }
+    EXPECT_TRUE(Eventually([&] {
+        for (const fs::path& file : files)
+            if (!fs::exists(file)) return false;
+        return true;
+    }));
+    EXPECT_TRUE(Eventually([&] { return ZombieChildren() <= before; }))
+        << ZombieChildren() << " zombie children";
+}
+
+TEST(Launcher, RolesDefaultToXdgOpenAndCanBeSet) {
+    RecordingLauncher launcher;
+    for (LaunchRole role : {LaunchRole::TextEditor, LaunchRole::PdfReader, LaunchRole::ImageViewer,
+                            LaunchRole::CertificateManager, LaunchRole::Companion})
+        EXPECT_EQ(launcher.RoleProgram(role), "xdg-open");
+
+    launcher.SetRoleProgram(LaunchRole::PdfReader, "/usr/bin/my reader");
+    EXPECT_EQ(launcher.RoleProgram(LaunchRole::PdfReader), "/usr/bin/my reader");
+    EXPECT_EQ(launcher.RoleProgram(LaunchRole::TextEditor), "xdg-open");
+    launcher.SetRoleProgram(LaunchRole::PdfReader, "");
+    EXPECT_EQ(launcher.RoleProgram(LaunchRole::PdfReader), "xdg-open");
+}
+
+TEST(Launcher, StartRoleRecordsProgramArgsAndWait) {
+    RecordingLauncher launcher;
+    launcher.SetRoleProgram(LaunchRole::TextEditor, "gedit");
+    const std::vector<std::string> args = {"/data/Lot 12; rm.txt", "", "--x=\"q\""};
+
+    EXPECT_TRUE(launcher.StartRole(LaunchRole::TextEditor, args));
+    launcher.m_exitCode = 3;
+    int exitCode = 0;
+    EXPECT_TRUE(launcher.StartRole(LaunchRole::Companion, {"a"}, true, &exitCode));
+    EXPECT_EQ(exitCode, 3);
+    launcher.m_answer = false;
+    EXPECT_FALSE(launcher.StartRole(LaunchRole::PdfReader, {"r.pdf"}, true, &exitCode));
+    EXPECT_EQ(exitCode, -1);
+
+    ASSERT_EQ(launcher.m_calls.size(), 3u);
+    EXPECT_EQ(launcher.m_calls[0].program, "gedit");
+    EXPECT_EQ(launcher.m_calls[0].args, args);
+    EXPECT_FALSE(launcher.m_calls[0].wait);
+    EXPECT_EQ(launcher.m_calls[1].program, "xdg-open");
+    EXPECT_TRUE(launcher.m_calls[1].wait);
+    EXPECT_EQ(launcher.m_calls[2].args, std::vector<std::string>{"r.pdf"});
+}
+
+TEST(Launcher, ProgramWideLauncherCanBeReplacedAndRestored) {
+    EXPECT_NE(dynamic_cast<ProcessLauncher*>(&TheLauncher()), nullptr);
+    RecordingLauncher fake;
+    SetLauncher(&fake);
+    EXPECT_EQ(&TheLauncher(), &fake);
+    TheLauncher().StartRole(LaunchRole::ImageViewer, {"plan.png"});
+    ASSERT_EQ(fake.m_calls.size(), 1u);
+    EXPECT_EQ(fake.m_calls[0].args, std::vector<std::string>{"plan.png"});
+    SetLauncher(nullptr);
+    EXPECT_NE(dynamic_cast<ProcessLauncher*>(&TheLauncher()), nullptr);
+}

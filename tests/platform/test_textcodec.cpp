@@ -1,0 +1,105 @@
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(TextCodec, EveryByteRoundTrips) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(one)), one) << "byte " << b;
+        EXPECT_EQ(UnicodeToCp1252(Cp1252ToUnicode(static_cast<uint8_t>(b))), b) << "byte " << b;
+        all += one;
+    }
+    const std::string utf8 = Cp1252ToUtf8(all);
+    EXPECT_EQ(Utf8ToCp1252(utf8), all);
+}
+
+TEST(TextCodec, TableOfTheUpperHalf) {
+    struct Case {
+        uint8_t byte;
+        uint32_t codepoint;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {0x41, 0x0041, "A"},
+        {0x80, 0x20AC, "\xE2\x82\xAC"},
+        {0x81, 0x0081, "\xC2\x81"},  // no cp1252 character: the C1 control, as Windows does
+        {0x82, 0x201A, "\xE2\x80\x9A"},
+        {0x83, 0x0192, "\xC6\x92"},
+        {0x85, 0x2026, "\xE2\x80\xA6"},
+        {0x88, 0x02C6, "\xCB\x86"},
+        {0x8A, 0x0160, "\xC5\xA0"},
+        {0x8C, 0x0152, "\xC5\x92"},
+        {0x8D, 0x008D, "\xC2\x8D"},
+        {0x8E, 0x017D, "\xC5\xBD"},
+        {0x8F, 0x008F, "\xC2\x8F"},
+        {0x90, 0x0090, "\xC2\x90"},
+        {0x91, 0x2018, "\xE2\x80\x98"},
+        {0x94, 0x201D, "\xE2\x80\x9D"},
+        {0x96, 0x2013, "\xE2\x80\x93"},
+        {0x97, 0x2014, "\xE2\x80\x94"},
+        {0x98, 0x02DC, "\xCB\x9C"},
+        {0x99, 0x2122, "\xE2\x84\xA2"},
+        {0x9C, 0x0153, "\xC5\x93"},
+        {0x9D, 0x009D, "\xC2\x9D"},
+        {0x9E, 0x017E, "\xC5\xBE"},
+        {0x9F, 0x0178, "\xC5\xB8"},
+        {0xA0, 0x00A0, "\xC2\xA0"},
+        {0xB0, 0x00B0, "\xC2\xB0"},  // degree sign
+        {0xB2, 0x00B2, "\xC2\xB2"},  // superscript two
+        {0xF8, 0x00F8, "\xC3\xB8"},
+        {0xFF, 0x00FF, "\xC3\xBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int(c.byte));
+        EXPECT_EQ(Cp1252ToUnicode(c.byte), c.codepoint);
+        EXPECT_EQ(UnicodeToCp1252(c.codepoint), c.byte);
+        EXPECT_EQ(Cp1252ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8);
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), std::string(1, static_cast<char>(c.byte)));
+    }
+}
+
+TEST(TextCodec, CodePointsWithoutCp1252Form) {
+    // 0x80 and 0x9F hold the euro sign and Y diaeresis, so U+0080 and U+009F
+    // have no byte; neither has anything past the table.
+    for (uint32_t cp : {0x0080u, 0x009Fu, 0x0100u, 0x20ADu, 0xFFFDu, 0xFEFFu, 0x1F600u, 0x110000u, 0xFFFFFFFFu})
+        EXPECT_EQ(UnicodeToCp1252(cp), -1) << std::hex << cp;
+}
+
+TEST(TextCodec, Utf8ToCp1252ReplacesWhatItCannotRead) {
+    struct Case {
+        std::string utf8;
+        std::string cp1252;
+    };
+    const Case cases[] = {
+        {"45\xC2\xB0" " 12' \xE2\x80\x9C" "ok\xE2\x80\x9D", "45\xB0 12' \x93ok\x94"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        // Characters with no cp1252 form, one replacement each.
+        {"\xE4\xB8\xAD", "?"},
+        {"x\xF0\x9F\x98\x80y", "x?y"},
+        {"\xC2\x80", "?"},
+        {"\xEF\xBB\xBF" "A", "?A"},
+        // Ill-formed: one replacement per maximal ill-formed part; the byte
+        // that breaks a sequence starts the next one.
+        {"a\x80" "b", "a?b"},
+        {"\xC3", "?"},
+        {"\xC3(", "?("},
+        {"\xE2\x82", "?"},
+        {"\xE2\x82x", "?x"},
+        {"\xE2\x82\xC2\xB0", "?\xB0"},
+        {"\xC0\xAF", "??"},          // overlong '/'
+        {"\xE0\x80\xAF", "???"},      // overlong, three bytes
+        {"\xED\xA0\x80", "???"},      // surrogate
+        {"\xF4\x90\x80\x80", "????"},  // beyond U+10FFFF
+        {"\xF8\x88\x80\x80\x80", "?????"},
+        {"\xFE\xFF", "??"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << testing::PrintToString(c.utf8);
+    EXPECT_EQ(Utf8ToCp1252("\xFF" "a\xE4\xB8\xAD", '_'), "_a_");
+}
+
+}  // namespace
