@@ -1,0 +1,88 @@
+#include "model/TokenReader.h"
+
+#include "platform/Codes.h"
+#include "platform/Format.h"
+
+namespace {
+
+constexpr std::string_view kReadSeparators = " ,";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A digit or "-" first, then digits only.
+bool IsSignedInteger(const std::string& token) {
+    if (token.empty() || !(IsDigit(token[0]) || token[0] == '-'))
+        return false;
+    for (size_t i = 1; i < token.size(); ++i)
+        if (!IsDigit(token[i]))
+            return false;
+    return true;
+}
+
+// A digit or "-" first, then digits and at most one ".".
+bool IsDecimalNumber(const std::string& token) {
+    if (token.empty() || !(IsDigit(token[0]) || token[0] == '-'))
+        return false;
+    int points = 0;
+    for (size_t i = 1; i < token.size(); ++i) {
+        if (token[i] == '.') {
+            if (++points > 1)
+                return false;
+        } else if (!IsDigit(token[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TokenReader::TokenReader(const char* text) { SetText(text); }
+
+TokenReader::TokenReader(std::string_view text) { SetText(text); }
+
+void TokenReader::SetText(const char* text) {
+    SetText(text ? std::string_view(text) : std::string_view());
+}
+
+void TokenReader::SetText(std::string_view text) {
+    m_text.assign(text);
+    m_next = 0;
+    m_token.clear();
+}
+
+int TokenReader::NextToken(std::string_view separators) {
+    size_t start = m_next < m_text.size() ? m_text.find_first_not_of(separators, m_next)
+                                          : std::string::npos;
+    if (start == std::string::npos) {
+        m_next = m_text.size();
+        m_token.clear();
+        return kFailed;
+    }
+    size_t end = m_text.find_first_of(separators, start);
+    if (end == std::string::npos)
+        end = m_text.size();
+    m_token.assign(m_text, start, end - start);
+    // The separator that ended the token is used up with it.
+    m_next = end < m_text.size() ? end + 1 : end;
+    return kDone;
+}
+
+int TokenReader::ReadShort(int16_t& value) {
+    if (!NextToken(kReadSeparators) || !IsSignedInteger(m_token))
+        return kFailed;
+    // Saturating, so a long run of digits cannot wrap into the range. The
+    // lower bound refuses -32767 itself, as the entry grids always have.
+    int64_t number = ParseInt64(m_token);
+    if (number <= -32767 || number >= 32768)
+        return kFailed;
+    value = static_cast<int16_t>(number);
+    return kDone;
+}
+
+int TokenReader::ReadDouble(double& value) {
+    if (!NextToken(kReadSeparators) || !IsDecimalNumber(m_token))
+        return kFailed;
+    value = ParseDouble(m_token);
+    return kDone;
+}
