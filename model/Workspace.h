@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/ActiveView.h"
 #include "model/JobInfo.h"
+#include "plan/TextDrv.h"
 
 // Version byte of the job files this program writes.
 enum JobFileVersion : uint8_t { kJobFileVersion = 30 };
@@ -57,6 +59,18 @@ public:
     int16_t GetDxfSquareMetreFormat() const { return m_dxfSquareMetreFormat; }
     void SetDxfSquareMetreFormat(int16_t format) { m_dxfSquareMetreFormat = format; }
 
+    // "COORDINATES DECIMAL": decimal places of coordinate texts.
+    int16_t GetCoordinatesDecimal() const { return m_coordinatesDecimal; }
+    void SetCoordinatesDecimal(int16_t decimals) { m_coordinatesDecimal = decimals; }
+
+    // The active drawing window; null while none is open. Not owned.
+    ActiveDrawingView* GetActiveCadView() const { return m_activeCadView; }
+    void SetActiveCadView(ActiveDrawingView* view) { m_activeCadView = view; }
+
+    // The stroke font, held for the whole run.
+    TextDrv& GetTextDrv() { return m_textDrv; }
+    const TextDrv& GetTextDrv() const { return m_textDrv; }
+
     // The open job's particulars, owned here; null when no job is open.
     JobInfo* GetJobInfo() const { return m_jobInfo.get(); }
     void SetJobInfo(std::unique_ptr<JobInfo> info);
@@ -67,6 +81,9 @@ private:
     int16_t m_regionMode = kRegion23;
     int16_t m_dxfVersion = kDxfVersion12;
     int16_t m_dxfSquareMetreFormat = kDxfSqmRomanSimplex;
+    int16_t m_coordinatesDecimal = 3;
+    ActiveDrawingView* m_activeCadView = nullptr;
+    TextDrv m_textDrv;
     std::unique_ptr<JobInfo> m_jobInfo;
 };
 
