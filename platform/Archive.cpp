@@ -263,6 +263,7 @@ CObject* Archive::ReadObject(const CRuntimeClass* expected) {
                                "Reference to object index " + std::to_string(index) +
                                    " that was not read");
         CObject* obj = m_loadArray[index].obj;
+        m_lastRead = index;
         if (expected && !obj->IsKindOf(expected))
             throw ArchiveError(ArchiveError::Kind::BadClass,
                                std::string("Object of class ") +
@@ -316,7 +317,8 @@ CObject* Archive::ReadObject(const CRuntimeClass* expected) {
                            std::string("Cannot create an object of class ") +
                                cls->m_lpszClassName);
     m_loadArray.push_back({nullptr, obj, false});
-    m_loadIndex.Insert(obj, static_cast<uint32_t>(m_loadArray.size() - 1));
+    const size_t objIndex = m_loadArray.size() - 1;
+    if (m_loadIndexBuilt) m_loadIndex.Insert(obj, static_cast<uint32_t>(objIndex));
 
     ++m_nesting;
     try {
@@ -326,12 +328,23 @@ CObject* Archive::ReadObject(const CRuntimeClass* expected) {
         throw;
     }
     --m_nesting;
+    m_lastRead = objIndex;
     return obj;
 }
 
 void Archive::AdoptObject(CObject* obj) {
     if (!obj) return;
-    const int64_t index = m_loadIndex.Find(obj);
+    int64_t index = -1;
+    if (m_lastRead < m_loadArray.size() && m_loadArray[m_lastRead].obj == obj) {
+        index = static_cast<int64_t>(m_lastRead);
+    } else {
+        if (!m_loadIndexBuilt) {
+            for (size_t i = 1; i < m_loadArray.size(); ++i)
+                if (m_loadArray[i].obj) m_loadIndex.Insert(m_loadArray[i].obj, static_cast<uint32_t>(i));
+            m_loadIndexBuilt = true;
+        }
+        index = m_loadIndex.Find(obj);
+    }
     if (index >= 0 && !m_loadArray[static_cast<size_t>(index)].adopted) {
         m_loadArray[static_cast<size_t>(index)].adopted = true;
         return;

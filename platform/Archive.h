@@ -157,6 +157,11 @@ private:
         bool adopted;              // the object has an owner outside the archive
     };
     std::vector<LoadEntry> m_loadArray;  // [0] is the null reference
-    PtrIndexMap m_loadIndex;             // object -> its index in m_loadArray
+    // Object -> its index in m_loadArray. Built only when an object other
+    // than the one just read is adopted; most adoptions take the one just
+    // read, which m_lastRead names.
+    PtrIndexMap m_loadIndex;
+    bool m_loadIndexBuilt = false;
+    size_t m_lastRead = 0;
     int m_nesting = 0;
 };
