@@ -4,7 +4,16 @@
 
 OutputDevice::~OutputDevice() = default;
 
+int16_t OutputDevice::DrawTextWrapped(double, double, const std::string&, int16_t) { return 0; }
+
 void OutputDevice::DrawText(double, double, const std::string&) {}
+
+void OutputDevice::DrawStoneNumber(double, double, int16_t, const std::string&,
+                                   const std::string&) {}
+
+// The stroke font (kind 16) and the drawing view's text each keep their own
+// alignment; until they have one to set, the base only answers the code.
+int32_t OutputDevice::SetTextAlignment(int32_t code) { return code; }
 
 int16_t OutputDevice::MeasureTextFit(double, double, double, double, const std::string&) {
     return 0;
