@@ -1,24 +1,64 @@
 #pragma once
-// The state of one run of the program that every subsystem reads: the job
-// file versions, the region mode, the DXF settings the texts depend on, and
-// the open job's particulars. It grows with the job, settings and window
-// state as those parts arrive.
+// The state of one run of the program that every subsystem reads: the open
+// job (folder, name, particulars), the job file versions, the windows the
+// core talks to, the values the drawing window keeps between commands, and
+// every user setting of the settings file.
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "model/ActiveView.h"
 #include "model/JobInfo.h"
 #include "plan/TextDrv.h"
 
+class CObject;
+class FrameService;
+class LineFieldBook;
+struct SettingsLine;
+
+// Windows the workspace points at whose interfaces come with the shell:
+// the application's window opener, the view of the default window kind
+// and the computation-report window. Not owned.
+class ApplicationWindows;
+class DefaultView;
+class ComputationReportView;
+
+// The drawing window's cut, copy and paste buffer. The workspace owns it;
+// what it holds comes with the drawing commands.
+class CadClipboard {
+public:
+    virtual ~CadClipboard() = default;
+};
+
 // Version byte of the job files this program writes.
 enum JobFileVersion : uint8_t { kJobFileVersion = 30 };
+
+// The job rules version of files before version 24.
+enum JobRulesVersion : int16_t { kJobRulesVersionOld = 23 };
 
 // Region modes: each selects a boundary-mark code set and several labels.
 enum RegionMode : int16_t {
     kRegion21 = 21,
     kRegion22 = 22,
     kRegion23 = 23,  // the default set
+};
+
+// Survey modes; 2 selects the alternative conventions.
+enum SurveyMode : int16_t {
+    kSurveyMode1 = 1,
+    kSurveyMode2 = 2,
+};
+
+// How the job file is serialised.
+enum SerializationMode : int32_t {
+    kSerializeWholeJob = 0,
+    kSerializeGraphicsWhenStoring = 1,
+    kSerializeGraphicsOnly = 2,
 };
 
 // The "DXF Version" setting; 0 writes plain text for MapInfo.
@@ -37,12 +77,81 @@ enum DxfSquareMetreFormat : int16_t {
     kDxfSqmSuperscript = 4,   // " m" and superscript two
 };
 
+// Background of drawing windows ("Screen Color"), as raster codes.
+enum ScreenColour : int32_t {
+    kScreenBlack = 0x42,
+    kScreenWhite = 0xff0062,
+};
+
+// Display switches of texts in drawings, by the kind of value shown.
+enum TextSwitch : int {
+    kShowLotNumbers = 0,
+    kShowAreas,
+    kShowBearings,
+    kShowDistances,
+    kShowPlainTexts,  // Text and NumText
+    kShowStoneNumbers,
+    kShowCoordinates,
+    kShowChangeSize,  // the two switches of the polygon text-style command
+    kShowChangeFont,
+    kTextSwitchCount
+};
+
+// Plan text sizes, in the order the settings file holds them.
+enum PlanTextSize : int {
+    kSizeBearings = 0,
+    kSizeDistances,
+    kSizeLotNumbers,
+    kSizeAreas,
+    kSizeCoordinates,
+    kSizeStoneNumbers,
+    kPlanTextSizeCount
+};
+
+// Sheet formats with print offsets, in the order the settings file holds them.
+enum PrintFormat : int {
+    kFormatA = 0,
+    kFormatB,
+    kFormatC,
+    kFormatA3,
+    kFormatB3,
+    kFormatC3,
+    kPrintFormatCount
+};
+
+// A file found by Workspace::FindFile: its name as it is on disk and its size.
+struct FoundFile {
+    std::string name;
+    std::uintmax_t size = 0;
+};
+
 class Workspace {
 public:
+    static constexpr int kGridColourTables = 2;
+    static constexpr int kGridRows = 4;
+    static constexpr int kGridColours = 10;
+    static constexpr int kPenColours = 24;
+    static constexpr int kPenSizes = 9;
+    static constexpr int kVarloLists = 5;
+    static constexpr int kSketchLineOptions = 8;
+    // Longest job folder SetJobFolder takes, as the folder is written with
+    // "c:\" for the data folder.
+    static constexpr size_t kMaxJobFolder = 50;
+
+    // Every default; the owned members start empty.
     Workspace();
     ~Workspace();
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
+
+    // ---- Job and file state
+
+    int32_t GetSerializationMode() const { return m_serializationMode; }
+    void SetSerializationMode(int32_t mode) { m_serializationMode = mode; }
+    // Size of the job file (or its working copy) recorded at open and
+    // raised by later saves.
+    uint32_t GetJobFileSize() const { return m_jobFileSize; }
+    void SetJobFileSize(uint32_t size) { m_jobFileSize = size; }
 
     // Version byte of the job file being read; every record's Serialize
     // branches on it. Saving sets it to the version written.
@@ -50,41 +159,422 @@ public:
     void SetVersionRead(uint8_t version) { m_versionRead = version; }
     uint8_t GetVersionWritten() const { return m_versionWritten; }
 
-    int16_t GetRegionMode() const { return m_regionMode; }
-    void SetRegionMode(int16_t mode) { m_regionMode = mode; }
+    // Kept in the job file; below 24 the route computation rounds more leg
+    // kinds.
+    int16_t GetJobRulesVersion() const { return m_jobRulesVersion; }
+    void SetJobRulesVersion(int16_t version) { m_jobRulesVersion = version; }
 
-    int16_t GetDxfVersion() const { return m_dxfVersion; }
-    void SetDxfVersion(int16_t version) { m_dxfVersion = version; }
+    // Where the surveyor's signature picture goes on a plan: the first
+    // coordinate as decimal text, the second as a number.
+    const std::string& GetSignaturePositionText() const { return m_signaturePositionText; }
+    void SetSignaturePositionText(const std::string& text) { m_signaturePositionText = text; }
+    double GetSignaturePositionY() const { return m_signaturePositionY; }
+    void SetSignaturePositionY(double y) { m_signaturePositionY = y; }
+    // Two integers kept in the job file that nothing else uses.
+    int32_t GetSpareValue(int index) const { return m_spareValues.at(static_cast<size_t>(index)); }
+    void SetSpareValue(int index, int32_t value) {
+        m_spareValues.at(static_cast<size_t>(index)) = value;
+    }
 
-    int16_t GetDxfSquareMetreFormat() const { return m_dxfSquareMetreFormat; }
-    void SetDxfSquareMetreFormat(int16_t format) { m_dxfSquareMetreFormat = format; }
+    // Full path of the file a report or export command last produced.
+    const std::string& GetLastOutputFile() const { return m_lastOutputFile; }
+    void SetLastOutputFile(const std::string& path) { m_lastOutputFile = path; }
 
-    // "COORDINATES DECIMAL": decimal places of coordinate texts.
-    int16_t GetCoordinatesDecimal() const { return m_coordinatesDecimal; }
-    void SetCoordinatesDecimal(int16_t decimals) { m_coordinatesDecimal = decimals; }
+    // The open job's name (no folder, no extension) and folder (no trailing
+    // '/'). Files of the job are named by JobFilePath.
+    const std::string& GetJobName() const { return m_jobName; }
+    const std::string& GetJobFolder() const { return m_jobFolder; }
+    // The name becomes the first token of `text` (blank, '.', tab and
+    // newline separate); empty when there is none.
+    void SetJobName(const std::string& text);
+    // When `text` holds a '.', the name becomes the part before the first
+    // one; otherwise nothing changes.
+    void SetJobNameFromFileName(const std::string& text);
+    // Takes a folder of at most kMaxJobFolder characters (a folder in the
+    // data folder counted as "c:\" and the rest) as its first token, and
+    // copies the folder taken back into `folder`: 1. A longer text, or one
+    // without a token, is ignored: 0.
+    int16_t SetJobFolder(std::string& folder);
+    // The folder becomes the part of `path` before its last '/' (all of it
+    // when there is none) and is copied back into `path`.
+    void SetJobFolderFromPath(std::string& path);
+    // The job's file `name + suffix` in the job folder ("%s/%s.vlx" and its
+    // kin). Empty when the name is not a safe file name or there is no folder.
+    std::filesystem::path JobFilePath(const std::string& suffix) const;
 
-    // The active drawing window; null while none is open. Not owned.
-    ActiveDrawingView* GetActiveCadView() const { return m_activeCadView; }
-    void SetActiveCadView(ActiveDrawingView* view) { m_activeCadView = view; }
+    // Copies made while a job is open; kept in the settings file so that the
+    // next run can offer the last job.
+    const std::string& GetLastJobFolder() const { return m_lastJobFolder; }
+    void SetLastJobFolder(const std::string& folder) { m_lastJobFolder = folder; }
+    const std::string& GetLastJobName() const { return m_lastJobName; }
+    void SetLastJobName(const std::string& name) { m_lastJobName = name; }
 
-    // The stroke font, held for the whole run.
-    TextDrv& GetTextDrv() { return m_textDrv; }
-    const TextDrv& GetTextDrv() const { return m_textDrv; }
+    // 1 while a job is open.
+    int16_t GetJobOpenFlag() const { return m_jobOpen; }
+    void SetJobOpenFlag(int16_t open) { m_jobOpen = open; }
 
     // The open job's particulars, owned here; null when no job is open.
     JobInfo* GetJobInfo() const { return m_jobInfo.get(); }
     void SetJobInfo(std::unique_ptr<JobInfo> info);
+    // Without particulars, runs the frame's Job Info command, which makes
+    // them and lets the user fill them in.
+    void EnsureJobInfo();
+
+    // ---- Windows (not owned)
+
+    FrameService* GetMainFrame() const { return m_mainFrame; }
+    void SetMainFrame(FrameService* frame) { m_mainFrame = frame; }
+    ApplicationWindows* GetApplication() const { return m_application; }
+    void SetApplication(ApplicationWindows* application) { m_application = application; }
+    // The active drawing window; null while none is open.
+    ActiveDrawingView* GetActiveCadView() const { return m_activeCadView; }
+    void SetActiveCadView(ActiveDrawingView* view) { m_activeCadView = view; }
+    DefaultView* GetDefaultView() const { return m_defaultView; }
+    void SetDefaultView(DefaultView* view) { m_defaultView = view; }
+    ComputationReportView* GetReportView() const { return m_reportView; }
+    void SetReportView(ComputationReportView* view) { m_reportView = view; }
+    // The field book of the data-entry window; cleared when it is deleted.
+    LineFieldBook* GetCurrentFieldBook() const { return m_currentFieldBook; }
+    void SetCurrentFieldBook(LineFieldBook* book) { m_currentFieldBook = book; }
+    // Always 0: another drawing window may always be opened.
+    int16_t IsCadWindowLimitReached() const { return 0; }
+    // Hooks of the drawing-window commands; they do nothing.
+    void RedrawHook() {}
+    void CadHook() {}
+
+    // ---- Owned members
+
+    CadClipboard* GetClipboard() const { return m_clipboard.get(); }
+    void SetClipboard(std::unique_ptr<CadClipboard> clipboard);
+    // The stroke font, held for the whole run.
+    TextDrv& GetTextDrv() { return m_textDrv; }
+    const TextDrv& GetTextDrv() const { return m_textDrv; }
+    // The record lists of a loaded Varlo file set (0..4); the records
+    // belong to the Varlo code.
+    std::vector<CObject*>& GetVarloList(int index) {
+        return m_varloLists.at(static_cast<size_t>(index));
+    }
+
+    // Numbers the drawing passes: 0 before the first call, then 1, 2, ...
+    // 32 bits never run out in a session, so an object stamped in an old
+    // pass can never pass for drawn in the current one.
+    uint32_t NextDrawPass();
+    uint32_t GetDrawPass() const { return m_drawPass; }
+
+    // ---- Modes
+
+    int16_t GetSurveyMode() const { return m_surveyMode; }
+    void SetSurveyMode(int16_t mode) { m_surveyMode = mode; }
+    int16_t GetRegionMode() const { return m_regionMode; }
+    void SetRegionMode(int16_t mode) { m_regionMode = mode; }
+
+    // ---- Outside programs and office
+
+    // Path of the PDF reader program: a program only, started with an
+    // argument list.
+    const std::string& GetPdfReaderPath() const { return m_pdfReaderPath; }
+    void SetPdfReaderPath(const std::string& path) { m_pdfReaderPath = path; }
+    // Looks on PATH for the launcher's PDF-reader program, then xdg-open;
+    // the first found becomes the PDF reader path: 1. None: 0, unchanged.
+    int16_t FindPdfReader();
+    // Copied into new job particulars.
+    const std::string& GetOfficeName() const { return m_officeName; }
+    void SetOfficeName(const std::string& name) { m_officeName = name; }
+
+    // 1 when the file exists, looked up as Paths does (exact name, else in
+    // any case); `found` then holds the name found and its size.
+    int16_t FileExists(const std::filesystem::path& path, FoundFile* found = nullptr) const;
+    std::optional<FoundFile> FindFile(const std::filesystem::path& path) const;
+
+    // ---- Values the drawing window keeps between commands
+
+    double GetLastBearing() const { return m_lastBearing; }
+    void SetLastBearing(double bearing) { m_lastBearing = bearing; }
+    double GetLastDistance() const { return m_lastDistance; }
+    void SetLastDistance(double distance) { m_lastDistance = distance; }
+    double GetLastEasting() const { return m_lastEasting; }
+    void SetLastEasting(double easting) { m_lastEasting = easting; }
+    double GetLastNorthing() const { return m_lastNorthing; }
+    void SetLastNorthing(double northing) { m_lastNorthing = northing; }
+    // Text-move step in paper millimetres.
+    double GetTextStep() const { return m_textStep; }
+    void SetTextStep(double step) { m_textStep = step; }
+    uint8_t GetAreaLabelling() const { return m_areaLabelling; }
+    void SetAreaLabelling(uint8_t value) { m_areaLabelling = value; }
+    int16_t GetDrawingMode() const { return m_drawingMode; }
+    void SetDrawingMode(int16_t mode) { m_drawingMode = mode; }
+    uint8_t GetComputationMode() const { return m_computationMode; }
+    void SetComputationMode(uint8_t mode) { m_computationMode = mode; }
+
+    // Display switches (1 shown) and plan text sizes in millimetres.
+    uint8_t GetTextSwitch(TextSwitch which) const { return m_textSwitches.at(which); }
+    void SetTextSwitch(TextSwitch which, uint8_t on) { m_textSwitches.at(which) = on; }
+    double GetPlanTextSize(PlanTextSize which) const { return m_planTextSizes.at(which); }
+    void SetPlanTextSize(PlanTextSize which, double size) { m_planTextSizes.at(which) = size; }
+
+    // ---- Settings of the settings file
+
+    // "FONT": 1 draws report boxes with line-drawing characters.
+    int16_t GetFont() const { return m_font; }
+    void SetFont(int16_t font) { m_font = font; }
+    // "TotalLine": lines per page of text reports and of PDF reports.
+    int16_t GetTotalLineText() const { return m_totalLineText; }
+    void SetTotalLineText(int16_t lines) { m_totalLineText = lines; }
+    int16_t GetTotalLinePdf() const { return m_totalLinePdf; }
+    void SetTotalLinePdf(int16_t lines) { m_totalLinePdf = lines; }
+    // The PDF count when "JK" is set, else the text count.
+    int16_t GetLinesPerPage() const { return m_jk ? m_totalLinePdf : m_totalLineText; }
+
+    // Colours of the data-entry grids: table 0..1, row (grid) 0..3, colour
+    // 0..9 (9 of the first table is the grid's background).
+    uint32_t GetGridColour(int table, int row, int colour) const {
+        return m_gridColours.at(static_cast<size_t>(table))
+            .at(static_cast<size_t>(row))
+            .at(static_cast<size_t>(colour));
+    }
+    void SetGridColour(int table, int row, int colour, uint32_t value) {
+        m_gridColours.at(static_cast<size_t>(table))
+            .at(static_cast<size_t>(row))
+            .at(static_cast<size_t>(colour)) = value;
+    }
+
+    int16_t GetShowMarker() const { return m_showMarker; }  // "MARKER"
+    void SetShowMarker(int16_t value) { m_showMarker = value; }
+    int16_t GetStone() const { return m_stone; }  // "STONE"
+    void SetStone(int16_t value) { m_stone = value; }
+    int16_t GetAutoSearch() const { return m_autoSearch; }  // "AUTO SEARCH"
+    void SetAutoSearch(int16_t value) { m_autoSearch = value; }
+    int16_t GetMiscWarning() const { return m_miscWarning; }  // "MISC WARNING"
+    void SetMiscWarning(int16_t value) { m_miscWarning = value; }
+    int16_t GetAutoSave() const { return m_autoSave; }  // "AUTO SAVE"
+    void SetAutoSave(int16_t value) { m_autoSave = value; }
+    int16_t GetSaveGraphicFile() const { return m_saveGraphicFile; }  // "SAVE GRAPHIC FILE"
+    void SetSaveGraphicFile(int16_t value) { m_saveGraphicFile = value; }
+    int16_t GetPageShow() const { return m_pageShow; }  // "PAGE SHOW"
+    void SetPageShow(int16_t value) { m_pageShow = value; }
+    int16_t GetTikaianShow() const { return m_tikaianShow; }  // "TIKAIAN SHOW"
+    void SetTikaianShow(int16_t value) { m_tikaianShow = value; }
+    // "COORDINATES DECIMAL": decimal places of coordinate texts.
+    int16_t GetCoordinatesDecimal() const { return m_coordinatesDecimal; }
+    void SetCoordinatesDecimal(int16_t decimals) { m_coordinatesDecimal = decimals; }
+    int16_t GetUserDefineMarker() const { return m_userDefineMarker; }  // "USER DEFINE MARKER"
+    void SetUserDefineMarker(int16_t value) { m_userDefineMarker = value; }
+    // "KEEP DEFAULT MARKER": 0 none, 1 keep default, 2 always keep last entry.
+    int16_t GetKeepDefaultMarker() const { return m_keepDefaultMarker; }
+    void SetKeepDefaultMarker(int16_t value) { m_keepDefaultMarker = value; }
+    int16_t GetOnLineSearch() const { return m_onLineSearch; }  // "ON LINE SEARCH"
+    void SetOnLineSearch(int16_t value) { m_onLineSearch = value; }
+    // "DEFAULT MARKER": boundary-mark abbreviation offered in the grids.
+    const std::string& GetDefaultMarker() const { return m_defaultMarker; }
+    void SetDefaultMarker(const std::string& marker) { m_defaultMarker = marker; }
+    int16_t GetPrintIndividualLot() const {
+        return m_printIndividualLot;
+    }  // "PRINT INDIVIDUAL LOT"
+    void SetPrintIndividualLot(int16_t value) { m_printIndividualLot = value; }
+
+    // Plotter pen of each drawing colour (0..23) and pen size (0..8).
+    int16_t GetPen(int colour, int size) const {
+        return m_pens.at(static_cast<size_t>(colour)).at(static_cast<size_t>(size));
+    }
+    void SetPen(int colour, int size, int16_t pen) {
+        m_pens.at(static_cast<size_t>(colour)).at(static_cast<size_t>(size)) = pen;
+    }
+
+    int16_t GetShowLatDep() const { return m_showLatDep; }  // "SHOW LAT DEP"
+    void SetShowLatDep(int16_t value) { m_showLatDep = value; }
+    // "Screen Color": kScreenBlack or kScreenWhite.
+    int32_t GetScreenColour() const { return m_screenColour; }
+    void SetScreenColour(int32_t colour) { m_screenColour = colour; }
+    // Sub-folder the New Job dialog proposes.
+    const std::string& GetSubDirectory() const { return m_subDirectory; }
+    void SetSubDirectory(const std::string& name) { m_subDirectory = name; }
+    int16_t GetShowPageEntry() const { return m_showPageEntry; }
+    void SetShowPageEntry(int16_t value) { m_showPageEntry = value; }
+    // Station identifiers on the field sketch.
+    int16_t GetShowStationId() const { return m_showStationId; }
+    void SetShowStationId(int16_t value) { m_showStationId = value; }
+    // Print offsets of "Others" sheets.
+    int32_t GetOthersOffsetX() const { return m_othersOffsetX; }
+    void SetOthersOffsetX(int32_t value) { m_othersOffsetX = value; }
+    int32_t GetOthersOffsetY() const { return m_othersOffsetY; }
+    void SetOthersOffsetY(int32_t value) { m_othersOffsetY = value; }
+    int16_t GetShowKiOnPlan() const { return m_showKiOnPlan; }
+    void SetShowKiOnPlan(int16_t value) { m_showKiOnPlan = value; }
+    int16_t GetSpecialAdjustment() const { return m_specialAdjustment; }
+    void SetSpecialAdjustment(int16_t value) { m_specialAdjustment = value; }
+    int16_t GetIgnoreTTMark() const { return m_ignoreTTMark; }
+    void SetIgnoreTTMark(int16_t value) { m_ignoreTTMark = value; }
+    int16_t GetIgnoreCommonLotBoundary() const { return m_ignoreCommonLotBoundary; }
+    void SetIgnoreCommonLotBoundary(int16_t value) { m_ignoreCommonLotBoundary = value; }
+    int16_t GetDxfSquareMetreFormat() const { return m_dxfSquareMetreFormat; }
+    void SetDxfSquareMetreFormat(int16_t format) { m_dxfSquareMetreFormat = format; }
+
+    // "OFFSET X", "OFFSET Y": print offsets of the sheet formats.
+    int32_t GetPrintOffsetX(PrintFormat format) const { return m_printOffsets.at(format)[0]; }
+    int32_t GetPrintOffsetY(PrintFormat format) const { return m_printOffsets.at(format)[1]; }
+    void SetPrintOffset(PrintFormat format, int32_t x, int32_t y) {
+        m_printOffsets.at(format) = {x, y};
+    }
+
+    // "MEAN COMP": 0 mean direct line method, 1 adjusted coordinates method.
+    int16_t GetMeanComp() const { return m_meanComp; }
+    void SetMeanComp(int16_t value) { m_meanComp = value; }
+    int16_t GetDxfLayer() const { return m_dxfLayer; }  // "DXF LAYER"
+    void SetDxfLayer(int16_t value) { m_dxfLayer = value; }
+    int16_t GetTxtLayer() const { return m_txtLayer; }  // "TXT LAYER"
+    void SetTxtLayer(int16_t value) { m_txtLayer = value; }
+    int16_t GetDxfVersion() const { return m_dxfVersion; }  // "DXF Version"
+    void SetDxfVersion(int16_t version) { m_dxfVersion = version; }
+    int16_t GetShowCoord() const { return m_showCoord; }  // "Show Coord"
+    void SetShowCoord(int16_t value) { m_showCoord = value; }
+    int16_t GetIgnoreAdoptLine() const { return m_ignoreAdoptLine; }  // "Ignore Adopt Line"
+    void SetIgnoreAdoptLine(int16_t value) { m_ignoreAdoptLine = value; }
+    int16_t GetLayerSorting() const { return m_layerSorting; }  // "LayerSorting"
+    void SetLayerSorting(int16_t value) { m_layerSorting = value; }
+    // "JK": report format of computation sheets, 0 text, 1 PDF.
+    int16_t GetJK() const { return m_jk; }
+    void SetJK(int16_t value) { m_jk = value; }
+    // "CP": plan stamp format, 0 old, 1 new, -1 not chosen yet.
+    int16_t GetCP() const { return m_cp; }
+    void SetCP(int16_t value) { m_cp = value; }
+    int16_t GetDbRestore() const { return m_dbRestore; }  // "DB Restore"
+    void SetDbRestore(int16_t value) { m_dbRestore = value; }
+    int16_t GetPrintFullPage() const { return m_printFullPage; }
+    void SetPrintFullPage(int16_t value) { m_printFullPage = value; }
+    int16_t GetLineWidth() const { return m_lineWidth; }  // "Line Width", 1-based
+    void SetLineWidth(int16_t value) { m_lineWidth = value; }
+    int16_t GetTxtWidth() const { return m_txtWidth; }  // "Txt Width", 1-based
+    void SetTxtWidth(int16_t value) { m_txtWidth = value; }
+    int16_t GetDLDefine() const { return m_dlDefine; }  // "DL Define"
+    void SetDLDefine(int16_t value) { m_dlDefine = value; }
+
+    // Settings-dialog state that is not kept in the file: the computation-
+    // method group, and the eight sketch line-type switches of the Line
+    // Option dialog.
+    int16_t GetShowMethodGroup() const { return m_showMethodGroup; }
+    void SetShowMethodGroup(int16_t value) { m_showMethodGroup = value; }
+    int16_t GetSketchLineOption(int index) const {
+        return m_sketchLineOptions.at(static_cast<size_t>(index));
+    }
+    void SetSketchLineOption(int index, int16_t value) {
+        m_sketchLineOptions.at(static_cast<size_t>(index)) = value;
+    }
+
+    // ---- The settings file
+
+    // Writes every setting to the user's settings file, replacing it whole.
+    // Nothing is written without job particulars; a file that cannot be
+    // written is reported and left as it was.
+    void WriteSettings();
+    // Reads the settings file through the current input source (the user's
+    // file, else the install folder's defaults); values the file does not
+    // hold keep theirs. An InteractiveInput is the current source afterwards.
+    void ReadSettings();
 
 private:
+    friend std::vector<SettingsLine> SettingsTable(Workspace& workspace);
+
+    // Job and file state.
+    int32_t m_serializationMode = kSerializeWholeJob;
+    uint32_t m_jobFileSize = 0;
     uint8_t m_versionRead = kJobFileVersion;
     uint8_t m_versionWritten = kJobFileVersion;
-    int16_t m_regionMode = kRegion23;
-    int16_t m_dxfVersion = kDxfVersion12;
-    int16_t m_dxfSquareMetreFormat = kDxfSqmRomanSimplex;
-    int16_t m_coordinatesDecimal = 3;
-    ActiveDrawingView* m_activeCadView = nullptr;
-    TextDrv m_textDrv;
+    int16_t m_jobRulesVersion = kJobRulesVersionOld;
+    std::string m_signaturePositionText;
+    double m_signaturePositionY = 0.5;
+    std::array<int32_t, 2> m_spareValues{0, 0};
+    std::string m_lastOutputFile;
+    std::string m_jobName;
+    std::string m_jobFolder;
+    std::string m_lastJobFolder;
+    std::string m_lastJobName;
+    int16_t m_jobOpen = 0;
     std::unique_ptr<JobInfo> m_jobInfo;
+
+    // Windows.
+    FrameService* m_mainFrame = nullptr;
+    ApplicationWindows* m_application = nullptr;
+    ActiveDrawingView* m_activeCadView = nullptr;
+    DefaultView* m_defaultView = nullptr;
+    ComputationReportView* m_reportView = nullptr;
+    LineFieldBook* m_currentFieldBook = nullptr;
+
+    // Owned members.
+    std::unique_ptr<CadClipboard> m_clipboard;
+    TextDrv m_textDrv;
+    uint32_t m_drawPass = 0;
+    std::array<std::vector<CObject*>, kVarloLists> m_varloLists;
+
+    int16_t m_surveyMode = kSurveyMode1;
+    int16_t m_regionMode = kRegion23;
+    std::string m_pdfReaderPath;
+    std::string m_officeName = "JURUKUR";
+
+    // Drawing-window values.
+    double m_lastBearing = 0.0;
+    double m_lastDistance = 0.0;
+    double m_lastEasting = 0.0;
+    double m_lastNorthing = 0.0;
+    double m_textStep = 2.0;
+    uint8_t m_areaLabelling = 0;
+    int16_t m_drawingMode = 0;
+    uint8_t m_computationMode = 2;
+    // Plain texts start shown, like every kind but areas.
+    std::array<uint8_t, kTextSwitchCount> m_textSwitches{1, 0, 1, 1, 1, 1, 1, 1, 1};
+    std::array<double, kPlanTextSizeCount> m_planTextSizes{2.0, 2.0, 3.5, 2.5, 2.0, 2.0};
+
+    // Settings.
+    int16_t m_font = 0;
+    int16_t m_totalLineText = 78;
+    int16_t m_totalLinePdf = 84;
+    std::array<std::array<std::array<uint32_t, kGridColours>, kGridRows>, kGridColourTables>
+        m_gridColours;
+    int16_t m_showMarker = 1;
+    int16_t m_stone = 0;
+    int16_t m_autoSearch = 0;
+    int16_t m_miscWarning = 1;
+    int16_t m_autoSave = 1;
+    int16_t m_saveGraphicFile = 0;
+    int16_t m_pageShow = 1;
+    int16_t m_tikaianShow = 1;
+    int16_t m_coordinatesDecimal = 3;
+    int16_t m_userDefineMarker = 0;
+    int16_t m_keepDefaultMarker = 0;
+    int16_t m_onLineSearch = 0;
+    std::string m_defaultMarker = "BKL";
+    int16_t m_printIndividualLot = 0;
+    std::array<std::array<int16_t, kPenSizes>, kPenColours> m_pens;
+    int16_t m_showLatDep = 0;
+    int32_t m_screenColour = kScreenBlack;
+    std::string m_subDirectory;
+    int16_t m_showPageEntry = 0;
+    int16_t m_showStationId = 1;
+    int32_t m_othersOffsetX = 0;
+    int32_t m_othersOffsetY = 0;
+    int16_t m_showKiOnPlan = 1;
+    int16_t m_specialAdjustment = 0;
+    int16_t m_ignoreTTMark = 0;
+    int16_t m_ignoreCommonLotBoundary = 1;
+    int16_t m_dxfSquareMetreFormat = kDxfSqmRomanSimplex;
+    std::array<std::array<int32_t, 2>, kPrintFormatCount> m_printOffsets{
+        {{-5, -15}, {-5, -15}, {-5, -15}, {-7, -5}, {-5, -6}, {-5, -6}}};
+    int16_t m_meanComp = 1;
+    int16_t m_dxfLayer = 1;
+    int16_t m_txtLayer = 1;
+    int16_t m_dxfVersion = kDxfVersion12;
+    int16_t m_showCoord = 1;
+    int16_t m_ignoreAdoptLine = 1;
+    int16_t m_layerSorting = 0;
+    int16_t m_jk = 1;
+    int16_t m_cp = -1;
+    int16_t m_dbRestore = 0;
+    int16_t m_printFullPage = 0;
+    int16_t m_lineWidth = 3;
+    int16_t m_txtWidth = 3;
+    int16_t m_dlDefine = 0;
+
+    int16_t m_showMethodGroup = 1;
+    std::array<int16_t, kSketchLineOptions> m_sketchLineOptions{1, 1, 1, 0, 0, 0, 0, 0};
 };
 
 // The program-wide workspace. SetWorkspace puts another one in place (tests,

@@ -66,3 +66,7 @@ void FakeFrameService::FinishProgress() {
 void FakeFrameService::SetCursorByCode(int code) {
     m_calls.push_back({RecordedFrameCall::Kind::Cursor, code, {}});
 }
+
+void FakeFrameService::ShowJobInfoDialog() {
+    m_calls.push_back({RecordedFrameCall::Kind::JobInfoDialog, 0, {}});
+}

@@ -39,7 +39,7 @@ public:
 };
 
 struct RecordedFrameCall {
-    enum class Kind { Status, Step, Finish, Cursor } kind;
+    enum class Kind { Status, Step, Finish, Cursor, JobInfoDialog } kind;
     int value = 0;     // pane, step count or cursor code
     std::string text;  // status text
 };
@@ -53,6 +53,9 @@ public:
     void StepProgress(int count) override;
     void FinishProgress() override;
     void SetCursorByCode(int code) override;
+    // Only recorded: the dialog and the job particulars it makes belong to
+    // the user interface.
+    void ShowJobInfoDialog() override;
 
     std::vector<RecordedFrameCall> m_calls;
     // Last text shown in each pane.

@@ -173,6 +173,21 @@ fs::path Paths::MapWindowsPath(std::string_view windowsPath) const {
 }
 
 namespace {
+constexpr std::string_view kSettingsFileName = "vlxwin32.cfg";
+}  // namespace
+
+fs::path Paths::SettingsFile() const { return m_configDir / std::string(kSettingsFileName); }
+
+fs::path Paths::SettingsFileToRead() const {
+    std::error_code ec;
+    fs::path user = SettingsFile();
+    if (fs::is_regular_file(user, ec)) return user;
+    std::optional<fs::path> defaults = FindFile(m_installDir, kSettingsFileName);
+    if (defaults && fs::is_regular_file(*defaults, ec)) return *defaults;
+    return {};
+}
+
+namespace {
 std::mutex g_pathsMutex;
 std::optional<Paths> g_paths;
 }  // namespace

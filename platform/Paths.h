@@ -51,6 +51,14 @@ public:
     const std::optional<std::filesystem::path>& DriveA() const { return m_driveA; }
     const std::optional<std::filesystem::path>& DriveB() const { return m_driveB; }
 
+    // The user's settings file, vlxwin32.cfg in the config folder: the only
+    // settings file the program writes.
+    std::filesystem::path SettingsFile() const;
+    // The settings file to read: the user's when it exists, else the install
+    // folder's copy holding the defaults (its name in any case); empty when
+    // there is neither.
+    std::filesystem::path SettingsFileToRead() const;
+
     // Private temporary folder, made with mode 0700 on first use and the same
     // for every later call and every copy of this object. Nothing removes it,
     // not even at exit: programs started without waiting (a PDF reader

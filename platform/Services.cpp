@@ -20,6 +20,7 @@ public:
     void StepProgress(int) override {}
     void FinishProgress() override {}
     void SetCursorByCode(int) override {}
+    void ShowJobInfoDialog() override {}
 };
 
 SilentMessageService g_silentMessages;

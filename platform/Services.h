@@ -36,6 +36,9 @@ public:
     virtual void FinishProgress() = 0;
     // 203 wait, 204 cross-hair, 206 size; any other code restores the cursor.
     virtual void SetCursorByCode(int code) = 0;
+    // Job Info: when the workspace holds no job particulars, gives it new
+    // ones with the defaults, then runs the Job Information dialog on them.
+    virtual void ShowJobInfoDialog() = 0;
 };
 
 // Program-wide services. Setting null restores the silent default. The

@@ -1,0 +1,131 @@
+// The input-source slot and the text-file reader.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "entry/InputProcessor.h"
+#include "entry/InteractiveInput.h"
+#include "entry/TextFileReader.h"
+#include "platform/Paths.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class InputSourceTest : public ::testing::Test {
+protected:
+    ~InputSourceTest() override { SetInputProcessor(nullptr); }
+    TempFolder m_temp;
+};
+
+TEST_F(InputSourceTest, TheSlotStartsInteractiveAndHandsBackWhatItReplaces) {
+    SetInputProcessor(nullptr);
+    EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
+    EXPECT_NE(dynamic_cast<InteractiveInput*>(&theInputProcessor()), nullptr);
+
+    InputProcessor* interactive = &theInputProcessor();
+    std::unique_ptr<InputProcessor> previous =
+        SetInputProcessor(std::make_unique<TextFileReader>());
+    EXPECT_EQ(previous.get(), interactive);
+    EXPECT_EQ(theInputProcessor().GetKind(), kInputFile);
+
+    InputProcessor base;
+    EXPECT_EQ(base.GetKind(), kInputBase);
+    std::string line;
+    EXPECT_EQ(base.ReadLine(line), 0);
+    EXPECT_EQ(base.Open("x"), 0);
+    EXPECT_EQ(base.OpenConfigFile(), 0);
+}
+
+TEST_F(InputSourceTest, ReadsLinesWithTheirEndAndStopsAtTheEnd) {
+    const fs::path path = m_temp.path() / "a.txt";
+    WriteBytes(path, "one\r\ntwo\n\nlast");
+    TextFileReader reader;
+    ASSERT_EQ(reader.Open(path.string()), 1);
+    std::string line;
+    const char* expected[] = {"one\n", "two\n", "\n", "last"};
+    for (const char* text : expected) {
+        ASSERT_EQ(reader.ReadLine(line), 1);
+        EXPECT_EQ(line, text);
+    }
+    EXPECT_EQ(reader.ReadLine(line), 4);
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_EQ(reader.ReadLine(line), 4);  // and keeps answering 4
+    reader.Close();                       // harmless
+    EXPECT_EQ(reader.ReadLine(line), 4);
+}
+
+TEST_F(InputSourceTest, LongLinesComeInPieces) {
+    const fs::path path = m_temp.path() / "long.txt";
+    WriteBytes(path, std::string(2000, 'x') + "\r\nnext\n");
+    TextFileReader reader;
+    ASSERT_EQ(reader.Open(path.string()), 1);
+    std::string line;
+    ASSERT_EQ(reader.ReadLine(line), 1);
+    EXPECT_EQ(line, std::string(998, 'x'));
+    ASSERT_EQ(reader.ReadLine(line), 1);
+    EXPECT_EQ(line, std::string(998, 'x'));
+    ASSERT_EQ(reader.ReadLine(line), 1);
+    EXPECT_EQ(line, "xxxx\n");
+    ASSERT_EQ(reader.ReadLine(line), 1);
+    EXPECT_EQ(line, "next\n");
+}
+
+TEST_F(InputSourceTest, ALoneCarriageReturnStaysInTheLine) {
+    const fs::path path = m_temp.path() / "cr.txt";
+    WriteBytes(path, "a\rb\n\r");
+    TextFileReader reader;
+    ASSERT_EQ(reader.Open(path.string()), 1);
+    std::string line;
+    ASSERT_EQ(reader.ReadLine(line), 1);
+    EXPECT_EQ(line, "a\rb\n");
+    ASSERT_EQ(reader.ReadLine(line), 1);
+    EXPECT_EQ(line, "\r");
+}
+
+TEST_F(InputSourceTest, MissingFilesDoNotOpen) {
+    TextFileReader reader;
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line), 4);
+    EXPECT_EQ(reader.Open((m_temp.path() / "none.txt").string()), 0);
+    EXPECT_EQ(reader.ReadLine(line), 4);
+}
+
+TEST_F(InputSourceTest, TheSettingsFileIsTheUsersElseTheInstallCopy) {
+    const Paths saved = ThePaths();
+    PathSettings settings;
+    settings.installDir = m_temp.path() / "install";
+    settings.dataDir = m_temp.path() / "data";
+    settings.configDir = m_temp.path() / "config";
+    settings.tempParent = m_temp.path();
+    SetPaths(Paths(settings));
+
+    TextFileReader reader;
+    EXPECT_EQ(reader.OpenConfigFile(), 0);
+
+    WriteBytes(settings.installDir / "VlxWin32.cfg", "install\n");
+    std::string line;
+    ASSERT_EQ(reader.OpenConfigFile(), 1);
+    ASSERT_EQ(reader.ReadLine(line), 1);
+    EXPECT_EQ(line, "install\n");
+
+    WriteBytes(settings.configDir / "vlxwin32.cfg", "user\n");
+    ASSERT_EQ(reader.OpenConfigFile(), 1);
+    ASSERT_EQ(reader.ReadLine(line), 1);
+    EXPECT_EQ(line, "user\n");
+    EXPECT_EQ(ThePaths().SettingsFile(), settings.configDir / "vlxwin32.cfg");
+
+    SetPaths(saved);
+}
+
+}  // namespace

@@ -1,0 +1,550 @@
+// The settings file: the shipped defaults, where each value goes, the
+// round trip, and what short or odd files do.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "entry/InteractiveInput.h"
+#include "entry/TextFileReader.h"
+#include "model/Settings.h"
+#include "platform/Fakes.h"
+#include "platform/FileSystem.h"
+#include "test_workspace_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsTest : public WorkspaceTest {
+protected:
+    // The text of a settings file for `ws`'s values.
+    static std::string TextOf(Workspace& ws) { return SettingsFileText(ws); }
+
+    void WriteUserFile(const std::string& text) { WriteBytes(UserSettingsFile(), text); }
+
+    // Reads the user file into `ws`, checking the source left behind.
+    void Read(Workspace& ws) {
+        ws.ReadSettings();
+        InputProcessor& source = theInputProcessor();
+        EXPECT_EQ(source.GetKind(), kInputInteractive);
+        EXPECT_NE(dynamic_cast<InteractiveInput*>(&source), nullptr);
+    }
+
+    // A workspace whose values all differ from the defaults.
+    static void SetOtherValues(Workspace& ws) {
+        ws.SetFont(1);
+        ws.SetTotalLineText(60);
+        ws.SetGridColour(0, 3, 9, 0x123456);
+        ws.SetGridColour(1, 2, 5, 255);
+        ws.SetShowMarker(0);
+        ws.SetAutoSearch(1);
+        ws.SetMiscWarning(0);
+        ws.SetKeepDefaultMarker(2);
+        ws.SetOnLineSearch(1);
+        ws.SetDefaultMarker("BTU");
+        ws.SetPrintIndividualLot(1);
+        for (int colour = 0; colour < Workspace::kPenColours; ++colour)
+            for (int size = 0; size < Workspace::kPenSizes; ++size)
+                ws.SetPen(colour, size, static_cast<int16_t>(colour * 9 + size + 2));
+        ws.SetShowLatDep(1);
+        ws.SetScreenColour(kScreenWhite);
+        ws.SetSubDirectory("SUB1");
+        ws.SetShowPageEntry(1);
+        ws.SetShowStationId(0);
+        ws.SetOthersOffsetX(-3);
+        ws.SetOthersOffsetY(4);
+        ws.SetShowKiOnPlan(0);
+        ws.SetSpecialAdjustment(1);
+        ws.SetIgnoreTTMark(1);
+        ws.SetIgnoreCommonLotBoundary(0);
+        ws.SetLastJobFolder("/home/u/my jobs/lot 5");
+        ws.SetLastJobName("LOT 5");
+        ws.SetDxfSquareMetreFormat(kDxfSqmSuperscript);
+        ws.SetPlanTextSize(kSizeAreas, 1.25);
+        ws.SetPlanTextSize(kSizeStoneNumbers, 0.7);
+        ws.SetPrintOffset(kFormatB3, 11, -12);
+        ws.SetMeanComp(0);
+        ws.SetDxfLayer(0);
+        ws.SetTxtLayer(0);
+        ws.SetDxfVersion(kDxfVersion14);
+        ws.SetShowCoord(0);
+        ws.SetIgnoreAdoptLine(0);
+        ws.SetLayerSorting(1);
+        ws.SetJK(0);
+        ws.SetCP(1);
+        ws.SetDbRestore(1);
+        ws.SetPdfReaderPath("/opt/my reader/bin/reader");
+        ws.SetOfficeName("JURUUKUR  SRI");
+        ws.SetPrintFullPage(1);
+        ws.SetTotalLinePdf(90);
+        ws.SetLineWidth(2);
+        ws.SetTxtWidth(1);
+        ws.SetDLDefine(1);
+    }
+
+    std::string OtherText() {
+        Workspace other;
+        SetOtherValues(other);
+        return TextOf(other);
+    }
+};
+
+TEST_F(SettingsTest, DefaultFileIsTheShippedCopy) {
+    GiveJobInfo();
+    m_workspace.WriteSettings();
+    const std::string written = ReadBytes(UserSettingsFile());
+    EXPECT_EQ(written, ReadBytes(fs::path(VLX_SOURCE_DIR) / "data" / "vlxwin32.cfg"));
+
+    const std::vector<std::string> lines = SplitLines(written);
+    ASSERT_EQ(lines.size(), kSettingsLineCount);
+    ASSERT_EQ(written.back(), '\n');
+    const struct {
+        size_t line;
+        const char* text;
+    } expected[] = {
+        {1, "0 FONT"},
+        {2, "78 TotalLine"},
+        {3, "16777215"},
+        {12, "12632256"},
+        {13, "65280"},
+        {14, "16777215"},
+        {43, "0"},
+        {82, "0"},
+        {83, "1 MARKER"},
+        {88, "0 SAVE GRAPHIC FILE "},
+        {91, "3 COORDINATES DECIMAL "},
+        {94, "0 ON LINE SEARCH "},
+        {95, "BKL DEFAULT MARKER "},
+        {96, "0 PRINT INDIVIDUAL LOT "},
+        {97, "1 PEN"},
+        {312, "1 PEN"},
+        {313, "0 SHOW LAT DEP"},
+        {314, "3 DIST DECIMAL"},
+        {315, "66 Screen Color"},
+        {316, ""},
+        {318, "1"},
+        {324, "1"},
+        {325, ""},
+        {326, ""},
+        {327, "0"},
+        {328, "2.000"},
+        {330, "3.500"},
+        {331, "2.500"},
+        {334, "-5 OFFSET X"},
+        {335, "-15 OFFSET Y"},
+        {340, "-7 OFFSET X"},
+        {341, "-5 OFFSET Y"},
+        {345, "-6 OFFSET Y"},
+        {346, "1 MEAN COMP"},
+        {349, "12 DXF Version"},
+        {353, "1 JK"},
+        {354, "-1 CP"},
+        {355, "0 DB Restore"},
+        {356, ""},
+        {357, "JURUKUR"},
+        {358, "0"},
+        {359, "84 TotalLine"},
+        {360, "3 Line Width"},
+        {361, "3 Txt Width"},
+        {362, "0 DL Define"},
+    };
+    for (const auto& e : expected) EXPECT_EQ(lines[e.line - 1], e.text) << "line " << e.line;
+}
+
+TEST_F(SettingsTest, EachValueHasItsLine) {
+    SetOtherValues(m_workspace);
+    const std::vector<std::string> lines = SplitLines(TextOf(m_workspace));
+    ASSERT_EQ(lines.size(), kSettingsLineCount);
+    const struct {
+        size_t line;
+        const char* text;
+    } expected[] = {
+        {1, "1 FONT"},
+        {2, "60 TotalLine"},
+        {42, "1193046"},
+        {68, "255"},
+        {83, "0 MARKER"},
+        {93, "2 KEEP DEFAULT MARKER "},
+        {94, "1 ON LINE SEARCH "},
+        {95, "BTU DEFAULT MARKER "},
+        {96, "1 PRINT INDIVIDUAL LOT "},
+        {97, "2 PEN"},
+        {128, "33 PEN"},
+        {312, "217 PEN"},
+        {313, "1 SHOW LAT DEP"},
+        {315, "16711778 Screen Color"},
+        {316, "SUB1"},
+        {317, "1"},
+        {318, "0"},
+        {319, "-3"},
+        {320, "4"},
+        {321, "0"},
+        {322, "1"},
+        {323, "1"},
+        {324, "0"},
+        {325, "/home/u/my jobs/lot 5"},
+        {326, "LOT 5"},
+        {327, "4"},
+        {331, "1.250"},
+        {333, "0.700"},
+        {342, "11 OFFSET X"},
+        {343, "-12 OFFSET Y"},
+        {346, "0 MEAN COMP"},
+        {347, "0 DXF LAYER"},
+        {348, "0 TXT LAYER"},
+        {349, "14 DXF Version"},
+        {350, "0 Show Coord"},
+        {351, "0 Ignore Adopt Line"},
+        {352, "1 LayerSorting"},
+        {353, "0 JK"},
+        {354, "1 CP"},
+        {355, "1 DB Restore"},
+        {356, "/opt/my reader/bin/reader"},
+        {357, "JURUUKUR  SRI"},
+        {358, "1"},
+        {359, "90 TotalLine"},
+        {360, "2 Line Width"},
+        {361, "1 Txt Width"},
+        {362, "1 DL Define"},
+    };
+    for (const auto& e : expected) EXPECT_EQ(lines[e.line - 1], e.text) << "line " << e.line;
+}
+
+TEST_F(SettingsTest, ValuesComeBackAndWriteReadWriteKeepsTheBytes) {
+    Workspace source;
+    SetOtherValues(source);
+    source.SetOnLineSearch(0);  // every complete read clears it
+    const std::string first = TextOf(source);
+    WriteUserFile(first);
+
+    Read(m_workspace);
+    Workspace& ws = m_workspace;
+    EXPECT_EQ(ws.GetFont(), 1);
+    EXPECT_EQ(ws.GetTotalLineText(), 60);
+    EXPECT_EQ(ws.GetGridColour(0, 3, 9), 0x123456u);
+    EXPECT_EQ(ws.GetGridColour(1, 2, 5), 255u);
+    EXPECT_EQ(ws.GetShowMarker(), 0);
+    EXPECT_EQ(ws.GetKeepDefaultMarker(), 2);
+    EXPECT_EQ(ws.GetDefaultMarker(), "BTU");
+    EXPECT_EQ(ws.GetPrintIndividualLot(), 1);
+    EXPECT_EQ(ws.GetPen(3, 4), 33);
+    EXPECT_EQ(ws.GetPen(23, 8), 217);
+    EXPECT_EQ(ws.GetShowLatDep(), 1);
+    EXPECT_EQ(ws.GetScreenColour(), kScreenWhite);
+    EXPECT_EQ(ws.GetSubDirectory(), "SUB1");
+    EXPECT_EQ(ws.GetOthersOffsetX(), -3);
+    EXPECT_EQ(ws.GetIgnoreCommonLotBoundary(), 0);
+    // Folder, name and reader path keep their blanks.
+    EXPECT_EQ(ws.GetLastJobFolder(), "/home/u/my jobs/lot 5");
+    EXPECT_EQ(ws.GetLastJobName(), "LOT 5");
+    EXPECT_EQ(ws.GetPdfReaderPath(), "/opt/my reader/bin/reader");
+    EXPECT_EQ(ws.GetOfficeName(), "JURUUKUR  SRI");
+    EXPECT_EQ(ws.GetDxfSquareMetreFormat(), kDxfSqmSuperscript);
+    EXPECT_EQ(ws.GetPlanTextSize(kSizeAreas), 1.25);
+    EXPECT_EQ(ws.GetPlanTextSize(kSizeStoneNumbers), 0.7);
+    EXPECT_EQ(ws.GetPrintOffsetX(kFormatB3), 11);
+    EXPECT_EQ(ws.GetPrintOffsetY(kFormatB3), -12);
+    EXPECT_EQ(ws.GetDxfVersion(), kDxfVersion14);
+    EXPECT_EQ(ws.GetCP(), 1);
+    EXPECT_EQ(ws.GetPrintFullPage(), 1);
+    EXPECT_EQ(ws.GetTotalLinePdf(), 90);
+    EXPECT_EQ(ws.GetDLDefine(), 1);
+
+    GiveJobInfo();
+    ws.WriteSettings();
+    EXPECT_EQ(ReadBytes(UserSettingsFile()), first);
+}
+
+TEST_F(SettingsTest, WindowsLineEndsReadTheSame) {
+    Workspace source;
+    SetOtherValues(source);
+    source.SetOnLineSearch(0);
+    const std::string text = TextOf(source);
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    WriteUserFile(crlf);
+    Read(m_workspace);
+    EXPECT_EQ(TextOf(m_workspace), text);
+}
+
+TEST_F(SettingsTest, ScreenColourOneMeansWhite) {
+    std::vector<std::string> lines = SplitLines(TextOf(m_workspace));
+    lines[314] = "1 Screen Color";
+    WriteUserFile(JoinLines(lines, lines.size()));
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetScreenColour(), 0xff0062);
+}
+
+TEST_F(SettingsTest, DefaultMarkerIsItsFirstTokenAndMayBeEmpty) {
+    Workspace source;
+    source.SetDefaultMarker("B K");
+    WriteUserFile(TextOf(source));
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetDefaultMarker(), "B");
+
+    // Empty, the line begins with the blank before the key word: that word
+    // is not the marker, and the switch after it is still read.
+    source.SetDefaultMarker("");
+    source.SetPrintIndividualLot(1);
+    const std::string text = TextOf(source);
+    EXPECT_EQ(SplitLines(text)[94], " DEFAULT MARKER ");
+    WriteUserFile(text);
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetDefaultMarker(), "");
+    EXPECT_EQ(m_workspace.GetPrintIndividualLot(), 1);
+}
+
+TEST_F(SettingsTest, CompleteReadClearsOnLineSearch) {
+    WriteUserFile(OtherText());  // line 94 holds 1
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetOnLineSearch(), 0);
+    EXPECT_EQ(m_workspace.GetPageShow(), 1);
+    EXPECT_EQ(m_workspace.GetShowLatDep(), 1);
+}
+
+TEST_F(SettingsTest, SurveyModeTwoForcesPageShowAndLatDep) {
+    Workspace source;
+    source.SetPageShow(1);
+    source.SetShowLatDep(0);
+    WriteUserFile(TextOf(source));
+    m_workspace.SetSurveyMode(kSurveyMode2);
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetPageShow(), 0);
+    EXPECT_EQ(m_workspace.GetShowLatDep(), 1);
+}
+
+// Reads the first `count` lines of the other values' file into a fresh
+// workspace whose "ON LINE SEARCH" is 1 beforehand.
+struct ShortCase {
+    size_t count;
+    bool font, colours, switches, pens, afterPens, adjusted;
+};
+
+TEST_F(SettingsTest, ShortFilesKeepWhatTheyDoNotHold) {
+    const std::vector<std::string> lines = SplitLines(OtherText());
+    const ShortCase cases[] = {
+        // Nothing at all: nothing is read.
+        {0, false, false, false, false, false, false},
+        {1, true, false, false, false, false, false},
+        {45, true, true, false, false, false, false},
+        // Ends inside the pen table: no final adjustments.
+        {100, true, true, true, false, false, false},
+        {129, true, true, true, true, false, false},
+        // Past the pen table: the adjustments run.
+        {320, true, true, true, true, true, true},
+    };
+    for (const ShortCase& c : cases) {
+        SCOPED_TRACE(c.count);
+        WriteUserFile(JoinLines(lines, c.count));
+        Workspace ws;
+        ws.SetOnLineSearch(1);
+        Read(ws);
+        EXPECT_EQ(ws.GetFont(), c.font ? 1 : 0);
+        EXPECT_EQ(ws.GetGridColour(0, 3, 9), c.colours ? 0x123456u : 0xc0c0c0u);
+        EXPECT_EQ(ws.GetShowMarker(), c.switches ? 0 : 1);
+        EXPECT_EQ(ws.GetDefaultMarker(), c.switches ? "BTU" : "BKL");
+        EXPECT_EQ(ws.GetPen(3, 4), c.pens ? 33 : 1);
+        EXPECT_EQ(ws.GetShowLatDep(), c.afterPens ? 1 : 0);
+        EXPECT_EQ(ws.GetOthersOffsetY(), c.afterPens ? 4 : 0);
+        EXPECT_EQ(ws.GetShowKiOnPlan(), 1);  // line 321: never held
+        EXPECT_EQ(ws.GetOfficeName(), "JURUKUR");
+        EXPECT_EQ(ws.GetTotalLinePdf(), 84);
+        EXPECT_EQ(ws.GetOnLineSearch(), c.adjusted ? 0 : 1);
+    }
+}
+
+TEST_F(SettingsTest, HundredLinesSetTheSwitchesAndFourPens) {
+    const std::vector<std::string> lines = SplitLines(OtherText());
+    WriteUserFile(JoinLines(lines, 100));
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetPrintIndividualLot(), 1);
+    EXPECT_EQ(m_workspace.GetOnLineSearch(), 1);  // as line 94 gave it
+    for (int size = 0; size < 4; ++size) EXPECT_EQ(m_workspace.GetPen(0, size), size + 2);
+    EXPECT_EQ(m_workspace.GetPen(0, 4), 1);
+    EXPECT_EQ(m_workspace.GetPen(1, 0), 1);
+}
+
+TEST_F(SettingsTest, IntegerLinesWithoutATokenKeepTheirValues) {
+    std::vector<std::string> lines = SplitLines(OtherText());
+    lines[1] = "";      // TotalLine (text reports)
+    lines[41] = "";     // a colour
+    lines[318] = "  ";  // print offset x of "Others"
+    lines[357] = "";    // "Print Full Page", a whole-line value
+    lines[358] = " ";   // TotalLine (PDF)
+    WriteUserFile(JoinLines(lines, lines.size()));
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetTotalLineText(), 78);
+    EXPECT_EQ(m_workspace.GetGridColour(0, 3, 9), 0xc0c0c0u);
+    EXPECT_EQ(m_workspace.GetOthersOffsetX(), 0);
+    EXPECT_EQ(m_workspace.GetPrintFullPage(), 0);
+    EXPECT_EQ(m_workspace.GetTotalLinePdf(), 84);
+    // The lines around them are read where they stand.
+    EXPECT_EQ(m_workspace.GetFont(), 1);
+    EXPECT_EQ(m_workspace.GetOthersOffsetY(), 4);
+    EXPECT_EQ(m_workspace.GetLineWidth(), 2);
+}
+
+TEST_F(SettingsTest, SwitchLineWithoutATokenEndsTheSwitches) {
+    std::vector<std::string> lines = SplitLines(OtherText());
+    lines[84] = "";  // line 85, "AUTO SEARCH"
+    WriteUserFile(JoinLines(lines, lines.size()));
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetShowMarker(), 0);  // line 83 read
+    EXPECT_EQ(m_workspace.GetAutoSearch(), 0);  // the rest keep theirs
+    EXPECT_EQ(m_workspace.GetMiscWarning(), 1);
+    EXPECT_EQ(m_workspace.GetDefaultMarker(), "BKL");
+    // The line after the empty one is taken as the first pen.
+    EXPECT_EQ(m_workspace.GetPen(0, 0), 0);
+}
+
+TEST_F(SettingsTest, PenLineWithoutATokenEndsThatColoursRow) {
+    std::vector<std::string> lines = SplitLines(OtherText());
+    lines[96 + 2] = "";  // colour 0, size 2
+    WriteUserFile(JoinLines(lines, lines.size()));
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetPen(0, 1), 3);
+    for (int size = 2; size < 9; ++size) EXPECT_EQ(m_workspace.GetPen(0, size), 1) << size;
+    // The next colour goes on with the line after the empty one.
+    EXPECT_EQ(m_workspace.GetPen(1, 0), 5);
+}
+
+TEST_F(SettingsTest, WithoutTheUsersFileTheInstallCopyIsRead) {
+    std::vector<std::string> lines = SplitLines(TextOf(m_workspace));
+    lines[0] = "1 FONT";
+    WriteBytes(InstallDir() / "VLXWIN32.CFG", JoinLines(lines, lines.size()));
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetFont(), 1);
+
+    lines[0] = "0 FONT";
+    lines[1] = "55 TotalLine";
+    WriteUserFile(JoinLines(lines, lines.size()));
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetFont(), 0);
+    EXPECT_EQ(m_workspace.GetTotalLineText(), 55);
+}
+
+TEST_F(SettingsTest, WithoutAnyFileEverythingStays) {
+    SetInputProcessor(std::make_unique<TextFileReader>());
+    m_workspace.SetOnLineSearch(1);
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetOnLineSearch(), 1);
+    EXPECT_EQ(TextOf(m_workspace), [] {
+        Workspace fresh;
+        fresh.SetOnLineSearch(1);
+        return SettingsFileText(fresh);
+    }());
+}
+
+TEST_F(SettingsTest, NothingIsWrittenWithoutParticulars) {
+    m_workspace.WriteSettings();
+    EXPECT_FALSE(fs::exists(UserSettingsFile()));
+
+    WriteUserFile("old settings\n");
+    m_workspace.SetJobOpenFlag(1);
+    std::string path = DataDir().string() + "/lot5/x.vlx";
+    m_workspace.SetJobFolderFromPath(path);
+    m_workspace.SetJobName("x");
+    m_workspace.WriteSettings();
+    EXPECT_EQ(ReadBytes(UserSettingsFile()), "old settings\n");
+    // The copies of the open job are made all the same.
+    EXPECT_EQ(m_workspace.GetLastJobName(), "x");
+}
+
+TEST_F(SettingsTest, TheOpenJobIsKeptAsTheLastJob) {
+    GiveJobInfo();
+    std::string path = DataDir().string() + "/my lot/x.vlx";
+    m_workspace.SetJobFolderFromPath(path);
+    m_workspace.SetJobName("x");
+    m_workspace.WriteSettings();  // no job open: the copies are not made
+    EXPECT_EQ(SplitLines(ReadBytes(UserSettingsFile()))[325], "");
+
+    m_workspace.SetJobOpenFlag(1);
+    m_workspace.WriteSettings();
+    const std::vector<std::string> lines = SplitLines(ReadBytes(UserSettingsFile()));
+    EXPECT_EQ(lines[324], DataDir().string() + "/my lot");
+    EXPECT_EQ(lines[325], "x");
+
+    Workspace next;
+    Read(next);
+    EXPECT_EQ(next.GetLastJobFolder(), DataDir().string() + "/my lot");
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndKept) {
+    FakeMessageService messages;
+    FailingFileOps ops;
+    ops.failRename = true;
+    WriteUserFile("old settings\n");
+    GiveJobInfo();
+    SetFileOpsForTesting(&ops);
+    m_workspace.WriteSettings();
+    SetFileOpsForTesting(nullptr);
+
+    EXPECT_EQ(ReadBytes(UserSettingsFile()), "old settings\n");
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "The " + UserSettingsFile().string() +
+                  " file may be in use !\nPlease close the file before proceed !");
+    EXPECT_EQ(messages.m_calls[0].caption, "Warning");
+    // Nothing else was left in the folder.
+    int entries = 0;
+    for (auto it = fs::directory_iterator(UserSettingsFile().parent_path());
+         it != fs::directory_iterator(); ++it)
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SettingsTest, ReadingAndWritingIgnoreTheLocale) {
+    Workspace source;
+    SetOtherValues(source);
+    source.SetOnLineSearch(0);
+    source.SetPlanTextSize(kSizeBearings, 2.75);
+    const std::string expected = TextOf(source);
+
+    if (!std::setlocale(LC_ALL, "de_DE.utf8") && !std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale here";
+    const std::string written = TextOf(source);
+    WriteUserFile(written);
+    Workspace read;
+    read.ReadSettings();
+    const std::string again = TextOf(read);
+    std::setlocale(LC_ALL, "C");
+
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(read.GetPlanTextSize(kSizeBearings), 2.75);
+    EXPECT_EQ(read.GetPlanTextSize(kSizeAreas), 1.25);
+    EXPECT_EQ(again, expected);
+}
+
+TEST_F(SettingsTest, LongAndBrokenTextsCannotShiftTheValuesAfterThem) {
+    Workspace source;
+    const std::string longPath = "/" + std::string(1500, 'p') + "/reader";
+    source.SetPdfReaderPath(longPath);
+    source.SetOfficeName("OFFICE\nSECOND");
+    source.SetDLDefine(1);
+    const std::string text = TextOf(source);
+    EXPECT_EQ(SplitLines(text).size(), kSettingsLineCount);
+    WriteUserFile(text);
+    Read(m_workspace);
+    EXPECT_EQ(m_workspace.GetPdfReaderPath(), longPath);
+    EXPECT_EQ(m_workspace.GetOfficeName(), "OFFICE");
+    EXPECT_EQ(m_workspace.GetTotalLinePdf(), 84);
+    EXPECT_EQ(m_workspace.GetDLDefine(), 1);
+}
+
+TEST(SettingsTable, HasEveryLineOnce) {
+    Workspace ws;
+    const std::vector<SettingsLine> table = SettingsTable(ws);
+    ASSERT_EQ(table.size(), kSettingsLineCount);
+    // Rows and groups: colours by 10, the switches as 14, pens by 9.
+    EXPECT_EQ(table[2].groupEnd, 12u);
+    EXPECT_EQ(table[81].groupEnd, 82u);
+    EXPECT_EQ(table[82].groupEnd, 96u);
+    EXPECT_EQ(table[95].groupEnd, 96u);
+    EXPECT_EQ(table[96].groupEnd, 105u);
+    EXPECT_EQ(table[311].groupEnd, 312u);
+}
+
+}  // namespace
