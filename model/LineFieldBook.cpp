@@ -1,0 +1,55 @@
+#include "model/LineFieldBook.h"
+
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "platform/Archive.h"
+
+IMPLEMENT_SERIAL(LineFieldBook, CObject, 1)
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+void TrimBlanks(std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1])) --end;
+    size_t begin = 0;
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    text.erase(end);
+    text.erase(0, begin);
+}
+
+LineFieldBook::LineFieldBook(std::string_view name)
+    : m_name(name.substr(0, kMaxNameLength)) {}
+
+LineFieldBook::LineFieldBook(std::string& name) : LineFieldBook(std::string_view(name)) {
+    if (name.size() > kMaxNameLength) name = m_name;
+}
+
+void LineFieldBook::Serialize(Archive& ar) {
+    CObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteString(m_name);
+        ar.WriteByte(m_kind);
+        ar.WriteString(m_fieldAssistant);
+        ar.WriteString(m_surveyFileNumber);
+        return;
+    }
+    const uint8_t version = theWorkspace().GetVersionRead();
+    m_name = ar.ReadString();
+    m_kind = ar.ReadByte();
+    if (version >= 13) {
+        m_fieldAssistant = ar.ReadString();
+        m_surveyFileNumber = ar.ReadString();
+    }
+    TrimBlanks(m_name);
+}
+
+int16_t LineFieldBook::AddToJob() {
+    MapObj* store = theMapObj();
+    if (!store) return 0;
+    store->AddFieldBook(this);
+    return 1;
+}

@@ -1,0 +1,900 @@
+#include "model/MapObj.h"
+
+#include <algorithm>
+
+#include "compute/Base.h"
+#include "compute/Block.h"
+#include "compute/ConnectionLine.h"
+#include "compute/CoordConnection.h"
+#include "compute/DirectLine.h"
+#include "compute/Lot.h"
+#include "compute/MeanLine.h"
+#include "compute/SurveyDefinition.h"
+#include "compute/Traverse.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/PreCompGraphic.h"
+#include "drawing/SheetLibrary.h"
+#include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
+#include "model/ReducedLine.h"
+#include "model/Spatial.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "platform/Archive.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
+#include "solar/SolarInfo.h"
+
+IMPLEMENT_SERIAL(MapObj, CObject, 1)
+
+// --- OwnedObjectList ---------------------------------------------------------
+
+template <class T>
+OwnedObjectList<T>::~OwnedObjectList() {
+    DeleteAll();
+}
+
+template <class T>
+bool OwnedObjectList<T>::Add(T* obj) {
+    if (!obj) return false;
+    const auto [it, inserted] = m_index.try_emplace(obj, m_items.size());
+    if (!inserted) return false;
+    m_items.emplace_back(obj);
+    return true;
+}
+
+template <class T>
+std::unique_ptr<T> OwnedObjectList<T>::Take(const T* obj) {
+    const auto it = m_index.find(obj);
+    if (it == m_index.end()) return nullptr;
+    std::unique_ptr<T> out = std::move(m_items[it->second]);
+    m_index.erase(it);
+    // Close the gaps once they are the larger part, so walking stays cheap.
+    if (m_items.size() > 64 && m_index.size() < m_items.size() / 2) {
+        std::erase(m_items, nullptr);
+        m_index.clear();
+        for (size_t i = 0; i < m_items.size(); ++i) m_index.emplace(m_items[i].get(), i);
+    }
+    return out;
+}
+
+template <class T>
+void OwnedObjectList<T>::DeleteAll() {
+    // Emptied before the objects go, so a destructor that hands something
+    // over finds a consistent list.
+    std::vector<std::unique_ptr<T>> doomed = std::move(m_items);
+    m_items.clear();
+    m_index.clear();
+    for (auto& obj : doomed) obj.reset();
+}
+
+template <class T>
+std::vector<T*> OwnedObjectList<T>::Items() const {
+    std::vector<T*> out;
+    out.reserve(m_index.size());
+    for (const auto& obj : m_items)
+        if (obj) out.push_back(obj.get());
+    return out;
+}
+
+template class OwnedObjectList<CObject>;
+template class OwnedObjectList<Spatial>;
+template class OwnedObjectList<ReducedLine>;
+template class OwnedObjectList<LineFieldBook>;
+
+// --- helpers -------------------------------------------------------------------
+
+namespace {
+
+MapObj* g_current = nullptr;
+
+std::string JoinKey(std::string_view a, char separator, std::string_view b) {
+    std::string key;
+    key.reserve(a.size() + 1 + b.size());
+    key.append(a);
+    key.push_back(separator);
+    key.append(b);
+    return key;
+}
+
+std::string LineKey(const ReducedLine& line) {
+    const Station* from = line.GetFromStation();
+    const Station* to = line.GetToStation();
+    return JoinKey(from ? std::string_view(from->GetName()) : std::string_view(), '-',
+                   to ? std::string_view(to->GetName()) : std::string_view());
+}
+
+std::string EndsKey(const DirectLine& line) {
+    return JoinKey(line.GetFromName(), '-', line.GetToName());
+}
+
+std::string MeanLineKey(std::string_view id, uint16_t index) {
+    return JoinKey(id, '_', Format("%d", static_cast<int>(index)));
+}
+
+std::string SolarKey(std::string_view station, std::string_view reference) {
+    return JoinKey(station, '_', reference);
+}
+
+template <class Map, class K>
+auto Lookup(const Map& map, const K& key) -> decltype(map.begin()->second.get()) {
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : it->second.get();
+}
+
+// Deletes every object of a keyed collection. The collection is emptied
+// first, so a destructor that calls back into the store finds it
+// consistent.
+template <class Map>
+void DeleteAllOf(Map& map) {
+    Map doomed = std::move(map);
+    map.clear();
+    doomed.clear();
+}
+
+void ShowPlainMessage(const char* text) {
+    Messages().MessageBox(text, "", MsgButtons::Ok, MsgIcon::None);
+}
+
+}  // namespace
+
+MapObj* theMapObj() { return g_current; }
+
+void SetMapObj(MapObj* store) { g_current = store; }
+
+// --- life cycle ----------------------------------------------------------------
+
+MapObj::MapObj() = default;
+
+MapObj::~MapObj() {
+    DeleteAllFieldBooks();
+    m_referenceRecords.DeleteAll();
+    DeleteAllOf(m_lines);
+    DeleteAllStations();
+    DeleteAllLots();
+    ClearDirectLineEndIndex();
+    DeleteAllOf(m_directLines);
+    DeleteAllOf(m_baseRouteLines);
+    DeleteAllBlocks();
+    DeleteAllTraverses();
+    DeleteAllMeanLines();
+    DeleteAllConnectionLines();
+    DeleteAllCoordConnections();
+    DeleteAllGraphicContainers();
+    DeleteAllSheetLibraries();
+    ClearLineNumberIndex();
+    DeleteAllBases();
+    DeleteAllSolarInfo();
+    PurgeWorkLists();
+    m_displaced.DeleteAll();
+    // Drawing cells hand their features to the current store while it is
+    // destroyed, so it stays current to the end.
+    if (g_current == this) g_current = nullptr;
+}
+
+// Files `obj` under `key`, taking it over. Answers the object the key held
+// before, released for the caller to displace; null when there was none or
+// it was `obj` itself.
+template <class Map, class T>
+T* MapObj::File(Map& map, typename Map::key_type key, T* obj) {
+    auto [it, inserted] = map.try_emplace(std::move(key));
+    if (!inserted && it->second.get() == obj) return nullptr;
+    T* previous = inserted ? nullptr : it->second.release();
+    // An object displaced earlier and filed again has one owner: the map.
+    if (auto back = m_displaced.Take(obj)) back.release();
+    it->second.reset(obj);
+    return previous;
+}
+
+// Gives `obj` back to the caller: out of the map when `key` holds it, and
+// off the displaced list. True when the key held it.
+template <class Map, class K, class T>
+bool MapObj::HandBack(Map& map, const K& key, T* obj) {
+    if (!obj) return false;
+    if (auto back = m_displaced.Take(obj)) back.release();
+    const auto it = map.find(key);
+    if (it == map.end() || it->second.get() != obj) return false;
+    it->second.release();
+    map.erase(it);
+    return true;
+}
+
+void MapObj::Displace(CObject* obj) {
+    if (obj) m_displaced.Add(obj);
+}
+
+// --- field books -----------------------------------------------------------------
+
+int16_t MapObj::AddFieldBook(LineFieldBook* book) {
+    if (!book) return 0;
+    if (auto back = m_referenceRecords.Take(book)) back.release();
+    Displace(File(m_fieldBooks, book->GetName(), book));
+    return 1;
+}
+
+LineFieldBook* MapObj::FindFieldBook(std::string_view name) const {
+    return Lookup(m_fieldBooks, name);
+}
+
+int16_t MapObj::DeleteFieldBook(std::string_view name) {
+    const auto it = m_fieldBooks.find(name);
+    if (it == m_fieldBooks.end()) return 0;
+    std::unique_ptr<LineFieldBook> doomed = std::move(it->second);
+    m_fieldBooks.erase(it);
+    return 1;
+}
+
+void MapObj::DeleteAllFieldBooks() { DeleteAllOf(m_fieldBooks); }
+
+LineFieldBook* MapObj::AddReferenceRecord(LineFieldBook* record) {
+    if (record && FindFieldBook(record->GetName()) != record && !m_displaced.Contains(record))
+        m_referenceRecords.Add(record);
+    return record;
+}
+
+LineFieldBook* MapObj::KeepReferenceRecord(Archive& ar, LineFieldBook* record) {
+    if (!record || FindFieldBook(record->GetName()) == record ||
+        m_referenceRecords.Contains(record) || m_displaced.Contains(record))
+        return record;
+    m_referenceRecords.Add(ar.Adopt(record).release());
+    return record;
+}
+
+// --- stations --------------------------------------------------------------------
+
+int16_t MapObj::AddStation(Station* station) {
+    if (!station) return 0;
+    Displace(File(m_stations, station->GetName(), station));
+    return 1;
+}
+
+Station* MapObj::FindStation(std::string_view name) const { return Lookup(m_stations, name); }
+
+int16_t MapObj::RemoveStationKey(Station* station) {
+    return station && HandBack(m_stations, station->GetName(), station) ? 1 : 0;
+}
+
+void MapObj::DeleteAllStations() { DeleteAllOf(m_stations); }
+
+// --- lines -------------------------------------------------------------------------
+
+void MapObj::IndexLineNumber(ReducedLine* line) {
+    UnindexLineNumber(line);
+    const int32_t number = line->GetNumber();
+    ReducedLine*& slot = m_lineIndex[number];
+    if (slot) m_lineIndexedAs.erase(slot);  // the later-filed line wins
+    slot = line;
+    m_lineIndexedAs[line] = number;
+}
+
+void MapObj::UnindexLineNumber(const ReducedLine* line) {
+    const auto it = m_lineIndexedAs.find(line);
+    if (it == m_lineIndexedAs.end()) return;
+    const auto slot = m_lineIndex.find(it->second);
+    if (slot != m_lineIndex.end() && slot->second == line) m_lineIndex.erase(slot);
+    m_lineIndexedAs.erase(it);
+}
+
+int16_t MapObj::AddLine(ReducedLine* line) {
+    if (!line) return 0;
+    if (auto back = m_deletedLines.Take(line)) back.release();
+    if (ReducedLine* previous = File(m_lines, LineKey(*line), line)) {
+        UnindexLineNumber(previous);
+        Displace(previous);
+    }
+    if (m_lineIndexBuilt)
+        IndexLineNumber(line);
+    else
+        BuildLineNumberIndex();
+    return 1;
+}
+
+ReducedLine* MapObj::FindLine(std::string_view from, std::string_view to) {
+    ReducedLine* line = Lookup(m_lines, JoinKey(from, '-', to));
+    if (!line || line->GetKind() == kLineNotValid) return nullptr;
+    line->SetReversed(0);
+    return line;
+}
+
+ReducedLine* MapObj::FindLineByNumber(int32_t number) {
+    BuildLineNumberIndex();
+    const auto it = m_lineIndex.find(number);
+    if (it == m_lineIndex.end() || it->second->GetKind() == kLineNotValid) return nullptr;
+    it->second->SetReversed(0);
+    return it->second;
+}
+
+int16_t MapObj::RemoveLineKey(std::string_view from, std::string_view to) {
+    const auto it = m_lines.find(JoinKey(from, '-', to));
+    if (it == m_lines.end()) return 0;
+    ReducedLine* line = it->second.release();
+    m_lines.erase(it);
+    if (line) UnindexLineNumber(line);
+    return 1;
+}
+
+void MapObj::MoveToDeletedLines(NameMap<ReducedLine>::iterator it) {
+    ReducedLine* line = it->second.release();
+    m_lines.erase(it);
+    if (!line) return;
+    UnindexLineNumber(line);
+    m_deletedLines.Add(line);
+}
+
+int16_t MapObj::DeleteLine(ReducedLine* line) {
+    if (!line) return 0;
+    const auto it = m_lines.find(LineKey(*line));
+    if (it == m_lines.end() || it->second.get() != line) return 0;
+    MoveToDeletedLines(it);
+    return 1;
+}
+
+int16_t MapObj::DeleteLineBetween(std::string_view a, std::string_view b) {
+    auto it = m_lines.find(JoinKey(a, '-', b));
+    if (it == m_lines.end()) it = m_lines.find(JoinKey(b, '-', a));
+    if (it == m_lines.end()) return 0;
+    MoveToDeletedLines(it);
+    return 1;
+}
+
+void MapObj::DeleteAllLines() {
+    if (JobInfo* job = theWorkspace().GetJobInfo()) job->SetLineFlag(0);
+    ClearLineNumberIndex();
+    DeleteAllOf(m_lines);
+}
+
+void MapObj::BuildLineNumberIndex() {
+    if (m_lineIndexBuilt) return;
+    for (const auto& [key, line] : m_lines)
+        if (line) IndexLineNumber(line.get());
+    m_lineIndexBuilt = 1;
+}
+
+void MapObj::ClearLineNumberIndex() {
+    m_lineIndex.clear();
+    m_lineIndexedAs.clear();
+    m_lineIndexBuilt = 0;
+}
+
+// --- mean lines --------------------------------------------------------------------
+
+int16_t MapObj::AddMeanLine(MeanLine* meanLine) {
+    if (!meanLine) return 0;
+    Displace(File(m_meanLines, MeanLineKey(meanLine->GetId(), meanLine->GetIndex()), meanLine));
+    return 1;
+}
+
+MeanLine* MapObj::FindMeanLine(std::string_view id, uint16_t index) const {
+    return Lookup(m_meanLines, MeanLineKey(id, index));
+}
+
+int16_t MapObj::RemoveMeanLineKey(MeanLine* meanLine) {
+    return meanLine && HandBack(m_meanLines, MeanLineKey(meanLine->GetId(), meanLine->GetIndex()),
+                                meanLine)
+               ? 1
+               : 0;
+}
+
+int16_t MapObj::DeleteMeanLine(std::string_view id, uint16_t index) {
+    const std::string key = MeanLineKey(id, index);
+    MeanLine* meanLine = Lookup(m_meanLines, key);
+    if (!meanLine) return 0;
+    meanLine->RemoveFromJob();
+    HandBack(m_meanLines, key, meanLine);
+    delete meanLine;
+    return 1;
+}
+
+void MapObj::DeleteAllMeanLines() {
+    for (auto& [key, meanLine] : m_meanLines)
+        if (meanLine) meanLine->ClearJobLine();
+    DeleteAllOf(m_meanLines);
+}
+
+// --- traverses ---------------------------------------------------------------------
+
+int16_t MapObj::AddTraverse(Traverse* traverse) {
+    if (!traverse) return 0;
+    Displace(File(m_traverses, traverse->GetId(), traverse));
+    return 1;
+}
+
+Traverse* MapObj::FindTraverse(std::string_view id) const { return Lookup(m_traverses, id); }
+
+int16_t MapObj::RemoveTraverseKey(Traverse* traverse) {
+    return traverse && HandBack(m_traverses, traverse->GetId(), traverse) ? 1 : 0;
+}
+
+int16_t MapObj::DeleteTraverse(std::string_view id) {
+    const auto it = m_traverses.find(id);
+    if (it == m_traverses.end()) return 0;
+    std::unique_ptr<Traverse> doomed = std::move(it->second);
+    m_traverses.erase(it);
+    return 1;
+}
+
+void MapObj::DeleteAllTraverses() { DeleteAllOf(m_traverses); }
+
+// --- lots --------------------------------------------------------------------------
+
+int16_t MapObj::AddLot(Lot* lot) {
+    if (!lot) return 0;
+    Displace(File(m_lots, lot->GetLotNumber(), lot));
+    return 1;
+}
+
+Lot* MapObj::FindLot(int32_t lotNumber) const { return Lookup(m_lots, lotNumber); }
+
+int16_t MapObj::RemoveLotKey(Lot* lot) {
+    return lot && HandBack(m_lots, lot->GetLotNumber(), lot) ? 1 : 0;
+}
+
+int16_t MapObj::DeleteLot(int32_t lotNumber) {
+    Lot* lot = FindLot(lotNumber);
+    if (!lot) return 0;
+    lot->RemoveFromJob();
+    HandBack(m_lots, lotNumber, lot);
+    delete lot;
+    return 1;
+}
+
+void MapObj::DeleteAllLots() { DeleteAllOf(m_lots); }
+
+// --- direct lines ------------------------------------------------------------------
+
+void MapObj::IndexEnds(DirectLine* line) {
+    UnindexEnds(line);
+    std::string key = EndsKey(*line);
+    DirectLine*& slot = m_directLinesByEnds[key];
+    if (slot) m_endsIndexedAs.erase(slot);
+    slot = line;
+    m_endsIndexedAs[line] = std::move(key);
+}
+
+void MapObj::UnindexEnds(const DirectLine* line) {
+    const auto it = m_endsIndexedAs.find(line);
+    if (it == m_endsIndexedAs.end()) return;
+    const auto slot = m_directLinesByEnds.find(it->second);
+    if (slot != m_directLinesByEnds.end() && slot->second == line) m_directLinesByEnds.erase(slot);
+    m_endsIndexedAs.erase(it);
+}
+
+int16_t MapObj::AddDirectLine(DirectLine* line) {
+    if (!line) return 0;
+    if (DirectLine* previous = File(m_directLines, line->GetId(), line)) {
+        UnindexEnds(previous);
+        Displace(previous);
+    }
+    IndexEnds(line);
+    return 1;
+}
+
+DirectLine* MapObj::FindDirectLine(std::string_view id) const { return Lookup(m_directLines, id); }
+
+DirectLine* MapObj::FindDirectLineByEnds(std::string_view from, std::string_view to) const {
+    const auto it = m_directLinesByEnds.find(JoinKey(from, '-', to));
+    return it == m_directLinesByEnds.end() ? nullptr : it->second;
+}
+
+int16_t MapObj::RemoveDirectLineKeys(DirectLine* line) {
+    if (!line || !HandBack(m_directLines, line->GetId(), line)) return 0;
+    UnindexEnds(line);
+    return 1;
+}
+
+// RemoveFromJob, then whatever keys still name the line go, then the line.
+// `key` is where the line was found.
+void MapObj::DeleteDirectLineObject(DirectLine* line, const std::string& key) {
+    line->RemoveFromJob();
+    HandBack(m_directLines, key, line);
+    UnindexEnds(line);
+    delete line;
+}
+
+int16_t MapObj::DeleteDirectLine(std::string_view id) {
+    DirectLine* line = FindDirectLine(id);
+    if (!line) return 0;
+    DeleteDirectLineObject(line, std::string(id));
+    return 1;
+}
+
+void MapObj::DeleteAllDirectLines() {
+    for (const auto& [id, line] : m_directLines) UnindexEnds(line.get());
+    DeleteAllOf(m_directLines);
+}
+
+void MapObj::DeleteDirectLinesWhere(bool generated) {
+    std::vector<std::pair<DirectLine*, std::string>> doomed;
+    for (const auto& [id, line] : m_directLines)
+        if (line && (id.find('A') != std::string::npos) == generated)
+            doomed.emplace_back(line.get(), id);
+    for (const auto& [line, id] : doomed) DeleteDirectLineObject(line, id);
+}
+
+void MapObj::DeleteUserDirectLines() { DeleteDirectLinesWhere(false); }
+
+void MapObj::DeleteGeneratedDirectLines() { DeleteDirectLinesWhere(true); }
+
+void MapObj::IndexDirectLinesByEnds() {
+    for (const auto& [id, line] : m_directLines)
+        if (line) IndexEnds(line.get());
+}
+
+void MapObj::ClearDirectLineEndIndex() {
+    m_directLinesByEnds.clear();
+    m_endsIndexedAs.clear();
+}
+
+// --- base-comparison routes --------------------------------------------------------
+
+int16_t MapObj::AddBaseRouteLine(DirectLine* line) {
+    if (!line) return 0;
+    Displace(File(m_baseRouteLines, line->GetId(), line));
+    return 1;
+}
+
+DirectLine* MapObj::FindBaseRouteLine(std::string_view id) const {
+    return Lookup(m_baseRouteLines, id);
+}
+
+int16_t MapObj::DeleteBaseRouteLine(std::string_view id) {
+    const auto it = m_baseRouteLines.find(id);
+    if (it == m_baseRouteLines.end()) return 0;
+    std::unique_ptr<DirectLine> doomed = std::move(it->second);
+    m_baseRouteLines.erase(it);
+    if (!doomed) return 1;
+    doomed->DeleteUnstoredLots();
+    UnindexEnds(doomed.get());
+    return 1;
+}
+
+void MapObj::DeleteAllBaseRouteLines() {
+    for (const auto& [id, line] : m_baseRouteLines) UnindexEnds(line.get());
+    DeleteAllOf(m_baseRouteLines);
+}
+
+void MapObj::ReleaseAllBaseRouteLines() {
+    for (const auto& [id, line] : m_baseRouteLines)
+        if (line) line->DeleteUnstoredLots();
+    DeleteAllBaseRouteLines();
+}
+
+// --- blocks ------------------------------------------------------------------------
+
+int16_t MapObj::AddBlock(Block* block) {
+    if (!block) return 0;
+    Displace(File(m_blocks, block->GetId(), block));
+    return 1;
+}
+
+Block* MapObj::FindBlock(std::string_view id) const { return Lookup(m_blocks, id); }
+
+int16_t MapObj::RemoveBlockKey(Block* block) {
+    return block && HandBack(m_blocks, block->GetId(), block) ? 1 : 0;
+}
+
+int16_t MapObj::DeleteBlock(std::string_view id) {
+    Block* block = FindBlock(id);
+    if (!block) return 0;
+    const std::string key(id);
+    const int16_t removed = block->RemoveFromJob();
+    if (!removed) {
+        // The block stays; one that gave its key back anyway stays alive.
+        if (FindBlock(key) != block) Displace(block);
+        return 0;
+    }
+    HandBack(m_blocks, key, block);
+    delete block;
+    return 1;
+}
+
+void MapObj::DeleteAllBlocks() { DeleteAllOf(m_blocks); }
+
+// --- connection lines --------------------------------------------------------------
+
+int16_t MapObj::AddConnectionLine(ConnectionLine* line) {
+    if (!line) return 0;
+    Displace(File(m_connectionLines, line->GetId(), line));
+    return 1;
+}
+
+ConnectionLine* MapObj::FindConnectionLine(std::string_view id) const {
+    return Lookup(m_connectionLines, id);
+}
+
+int16_t MapObj::RemoveConnectionLineKey(ConnectionLine* line) {
+    return line && HandBack(m_connectionLines, line->GetId(), line) ? 1 : 0;
+}
+
+int16_t MapObj::DeleteConnectionLine(std::string_view id) {
+    ConnectionLine* line = FindConnectionLine(id);
+    if (!line) return 0;
+    line->RemoveFromJob();
+    HandBack(m_connectionLines, std::string(id), line);
+    delete line;
+    return 1;
+}
+
+void MapObj::DeleteAllConnectionLines() { DeleteAllOf(m_connectionLines); }
+
+// --- coordinate connections --------------------------------------------------------
+
+int16_t MapObj::AddCoordConnection(CoordConnection* connection) {
+    if (!connection) return 0;
+    Displace(File(m_coordConnections, connection->GetId(), connection));
+    return 1;
+}
+
+CoordConnection* MapObj::FindCoordConnection(std::string_view id) const {
+    return Lookup(m_coordConnections, id);
+}
+
+int16_t MapObj::RemoveCoordConnectionKey(CoordConnection* connection) {
+    return connection && HandBack(m_coordConnections, connection->GetId(), connection) ? 1 : 0;
+}
+
+int16_t MapObj::DeleteCoordConnection(std::string_view id) {
+    CoordConnection* connection = FindCoordConnection(id);
+    if (!connection) return 0;
+    // The key the object itself names; a renamed object is not filed there.
+    if (!HandBack(m_coordConnections, connection->GetId(), connection)) return 0;
+    connection->RemoveFromJob();
+    delete connection;
+    return 1;
+}
+
+void MapObj::DeleteAllCoordConnections() { DeleteAllOf(m_coordConnections); }
+
+// --- bases -------------------------------------------------------------------------
+
+int16_t MapObj::AddBase(Base* base) {
+    if (!base) return 0;
+    for (const auto& held : m_bases)
+        if (held.get() == base) return 1;
+    m_bases.emplace_back(base);
+    return 1;
+}
+
+int16_t MapObj::DeleteBaseAt(size_t position) {
+    if (position >= m_bases.size()) return 0;
+    std::unique_ptr<Base> doomed = std::move(m_bases[position]);
+    m_bases.erase(m_bases.begin() + static_cast<std::ptrdiff_t>(position));
+    return 1;
+}
+
+void MapObj::DeleteAllBases() {
+    std::vector<std::unique_ptr<Base>> doomed = std::move(m_bases);
+    m_bases.clear();
+}
+
+// --- drawings ----------------------------------------------------------------------
+
+int16_t MapObj::AddGraphicContainer(GraphicContainer* container) {
+    if (!container) return 0;
+    Displace(File(m_graphicContainers, container->GetName(), container));
+    return 1;
+}
+
+GraphicContainer* MapObj::FindGraphicContainer(std::string_view name) const {
+    GraphicContainer* container = FindGraphicContainerText(name);
+    if (container && container->IsMarkedDeleted()) ShowPlainMessage("Deleted Level");
+    return container;
+}
+
+GraphicContainer* MapObj::FindGraphicContainerText(std::string_view name) const {
+    return Lookup(m_graphicContainers, name);
+}
+
+int16_t MapObj::DeleteGraphicContainer(std::string_view name) {
+    const auto it = m_graphicContainers.find(name);
+    if (it == m_graphicContainers.end()) return 0;
+    std::unique_ptr<GraphicContainer> doomed = std::move(it->second);
+    m_graphicContainers.erase(it);
+    if (doomed) doomed->SetSheetLibrary(nullptr);
+    return 1;
+}
+
+void MapObj::DeleteAllGraphicContainers() {
+    for (auto& [name, container] : m_graphicContainers)
+        if (container) container->SetSheetLibrary(nullptr);
+    DeleteAllOf(m_graphicContainers);
+}
+
+void MapObj::PurgeDeletedContainers() {
+    std::vector<std::unique_ptr<GraphicContainer>> doomed;
+    for (auto it = m_graphicContainers.begin(); it != m_graphicContainers.end();) {
+        if (!it->second || it->second->IsMarkedDeleted()) {
+            if (it->second) {
+                it->second->SetSheetLibrary(nullptr);
+                doomed.push_back(std::move(it->second));
+            }
+            it = m_graphicContainers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GraphicContainer* MapObj::GetDxfLayer(std::string& name) {
+    name = "DXF_" + name;
+    if (GraphicContainer* found = FindGraphicContainerText(name)) return found;
+    auto layer = std::make_unique<PreCompGraphic>(name);
+    layer->SetContainerKind(kContainerDxfLayer);
+    if (JobInfo* job = theWorkspace().GetJobInfo()) layer->SetId(job->NextGraphicNumber());
+    // Entered in this store, whichever store is current.
+    GraphicContainer* raw = layer.release();
+    AddGraphicContainer(raw);
+    return raw;
+}
+
+// --- sheet libraries ---------------------------------------------------------------
+
+void MapObj::ClearLibraryLinks(const SheetLibrary* library) {
+    for (auto& [name, container] : m_graphicContainers)
+        if (container && (!library || container->GetSheetLibrary() == library))
+            container->SetSheetLibrary(nullptr);
+}
+
+int16_t MapObj::AddSheetLibrary(SheetLibrary* library) {
+    if (!library) return 0;
+    Displace(File(m_sheetLibraries, library->GetName(), library));
+    return 1;
+}
+
+SheetLibrary* MapObj::FindSheetLibrary(std::string_view name) const {
+    return Lookup(m_sheetLibraries, name);
+}
+
+int16_t MapObj::DeleteSheetLibrary(std::string_view name) {
+    const auto it = m_sheetLibraries.find(name);
+    if (it == m_sheetLibraries.end()) return 0;
+    std::unique_ptr<SheetLibrary> doomed = std::move(it->second);
+    m_sheetLibraries.erase(it);
+    ClearLibraryLinks(doomed.get());
+    return 1;
+}
+
+void MapObj::DeleteAllSheetLibraries() {
+    ClearLibraryLinks(nullptr);
+    DeleteAllOf(m_sheetLibraries);
+}
+
+// --- solar records -----------------------------------------------------------------
+
+int16_t MapObj::AddSolarInfo(SolarInfo* info) {
+    if (!info) return 0;
+    Displace(File(m_solarInfo, SolarKey(info->GetStation(), info->GetReference()), info));
+    return 1;
+}
+
+SolarInfo* MapObj::FindSolarInfo(std::string_view station, std::string_view reference) const {
+    return Lookup(m_solarInfo, SolarKey(station, reference));
+}
+
+void MapObj::DeleteAllSolarInfo() { DeleteAllOf(m_solarInfo); }
+
+// --- handed-over features ----------------------------------------------------------
+
+int16_t MapObj::AddToObjectList(CObject* text) { return m_objectList.Add(text) ? 1 : 0; }
+
+int16_t MapObj::RemoveFromObjectList(CObject* text) {
+    return m_objectList.Take(text).release() ? 1 : 0;
+}
+
+int16_t MapObj::AddSpatial(Spatial* line) { return m_spatialList.Add(line) ? 1 : 0; }
+
+int16_t MapObj::RemoveSpatial(Spatial* line) { return m_spatialList.Take(line).release() ? 1 : 0; }
+
+void MapObj::PurgeWorkLists() {
+    ClearRouteLists();
+    m_deletedLines.DeleteAll();
+    m_spatialList.DeleteAll();
+    m_objectList.DeleteAll();
+}
+
+// --- route lists -------------------------------------------------------------------
+
+void MapObj::AppendMeanLineWork(MeanLine* meanLine) { m_meanLineWork.push_back(meanLine); }
+
+void MapObj::AppendToRouteList(SurveyDefinition* definition) { m_routeList.push_back(definition); }
+
+void MapObj::ClearRouteLists() {
+    m_routeList.clear();
+    m_meanLineWork.clear();
+}
+
+void MapObj::SetSortSlotById(size_t index, SurveyDefinition* definition) {
+    if (index >= m_sortArray.size() || !definition) return;
+    m_sortArray[index] = SortEntry{ParseInt(definition->GetId()), {}, definition};
+}
+
+void MapObj::SetSortSlotByLot(size_t index, Lot* lot) {
+    if (index >= m_sortArray.size() || !lot) return;
+    m_sortArray[index] = SortEntry{lot->GetLotNumber(), {}, lot};
+}
+
+void MapObj::SortRouteList() {
+    // Stable over the key-sorted collections: equal keys keep id order, so
+    // reports repeat exactly.
+    std::stable_sort(m_sortArray.begin(), m_sortArray.end(),
+                     [](const SortEntry& a, const SortEntry& b) { return a.m_key < b.m_key; });
+    m_routeList.clear();
+    for (const SortEntry& entry : m_sortArray)
+        if (entry.m_definition) m_routeList.push_back(entry.m_definition);
+}
+
+int16_t MapObj::BuildRouteList(int16_t kind) {
+    m_routeList.clear();
+    const auto fillById = [this](const auto& map) {
+        m_sortArray.assign(map.size(), SortEntry{});
+        size_t i = 0;
+        for (const auto& entry : map) SetSortSlotById(i++, entry.second.get());
+    };
+    switch (kind) {
+        case kKindMeanLine:
+            for (const auto& [key, meanLine] : m_meanLines)
+                if (meanLine) AppendMeanLineWork(meanLine.get());
+            return 1;
+        case kKindBlock: fillById(m_blocks); break;
+        case kKindLot: {
+            m_sortArray.assign(m_lots.size(), SortEntry{});
+            size_t i = 0;
+            for (const auto& [number, lot] : m_lots) SetSortSlotByLot(i++, lot.get());
+            break;
+        }
+        case kKindTraverse: fillById(m_traverses); break;
+        case kKindDirectLine:
+        case kKindGeneratedDirectLine: fillById(m_directLines); break;
+        case kKindConnectionLine: fillById(m_connectionLines); break;
+        case kKindCoordConnection: fillById(m_coordConnections); break;
+        case kKindBaseRoute: fillById(m_baseRouteLines); break;
+        default: return 0;
+    }
+    if (!m_sortArray.empty()) SortRouteList();
+    m_sortArray.clear();
+    m_sortArray.shrink_to_fit();
+    return 1;
+}
+
+// --- definitions by route kind -----------------------------------------------------
+
+SurveyDefinition* MapObj::FindDefinition(std::string_view id, int16_t kind) {
+    switch (kind) {
+        case kKindBlock: return FindBlock(id);
+        case kKindLot: return FindLot(ParseInt(id));
+        case kKindTraverse: return FindTraverse(id);
+        case kKindDirectLine: return FindDirectLine(id);
+        case kKindConnectionLine: return FindConnectionLine(id);
+        case kKindCoordConnection: return FindCoordConnection(id);
+        default: ShowPlainMessage("No Type Define"); return nullptr;
+    }
+}
+
+int16_t MapObj::DeleteDefinition(std::string_view id, int16_t kind) {
+    switch (kind) {
+        case kKindBlock: return DeleteBlock(id);
+        case kKindLot: return DeleteLot(ParseInt(id));
+        case kKindTraverse: return DeleteTraverse(id);
+        case kKindDirectLine:
+        case kKindGeneratedDirectLine: return DeleteDirectLine(id);
+        case kKindConnectionLine: return DeleteConnectionLine(id);
+        case kKindCoordConnection: return DeleteCoordConnection(id);
+        case kKindBaseRoute: return DeleteBaseRouteLine(id);
+        default: return 0;
+    }
+}
+
+int16_t MapObj::DeleteAllOfKind(int16_t kind) {
+    switch (kind) {
+        case kKindMeanLine: DeleteAllMeanLines(); break;
+        case kKindBlock: DeleteAllBlocks(); break;
+        case kKindLot: DeleteAllLots(); break;
+        case kKindTraverse: DeleteAllTraverses(); break;
+        case kKindDirectLine: DeleteUserDirectLines(); break;
+        case kKindGeneratedDirectLine: DeleteGeneratedDirectLines(); break;
+        case kKindConnectionLine: DeleteAllConnectionLines(); break;
+        case kKindCoordConnection: DeleteAllCoordConnections(); break;
+        default: break;
+    }
+    return 1;
+}
