@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "plan/FontPoint.h"
+
 // Answers of GetDeviceType.
 enum DeviceType : int16_t {
     kDeviceScreen = 21,   // also report devices
@@ -39,6 +41,18 @@ public:
     OutputDevice(const OutputDevice&) = delete;
     OutputDevice& operator=(const OutputDevice&) = delete;
 
+    // Selects the pen of stroke-font texts: a colour code and the text
+    // height in paper millimetres. Answers 0 when the device cannot (the
+    // base always).
+    virtual int16_t SelectTextPen(uint8_t colour, double height);
+
+    // Start and continue a polyline of the stroke font: the device makes a
+    // point for the world point and adds it at the head or the tail of the
+    // list, or answers 0 to refuse it (the screen refuses points outside
+    // its window). The base adds nothing and answers 1.
+    virtual int16_t AddPointHead(double x, double y, FontPointList& list);
+    virtual int16_t AddPointTail(double x, double y, FontPointList& list);
+
     // Draws a text wrapped within a width in characters and answers how it
     // was drawn (the text value keeps that as its drawn id). The base draws
     // nothing and answers 0.
@@ -54,6 +68,19 @@ public:
     virtual void DrawStoneNumber(double x, double y, int16_t radius, const std::string& upper,
                                  const std::string& lower);
 
+    // Draws the list as one polyline in the current pen; the list stays the
+    // caller's. The base draws nothing and answers 1.
+    virtual int16_t DrawPointList(const FontPointList& list);
+
+    // Text style: height in paper millimetres, angle in radians, four style
+    // flags (weight, italic, underline, a fourth), font kind, alignment and
+    // colour code. Keeps the height and the font kind; the stroke font
+    // (kind 16) takes height, angle, alignment and colour and its answer is
+    // returned. Without a drawing view's text to style, other kinds answer 0.
+    virtual int16_t SetTextStyle(double height, double angle, uint8_t weight, uint8_t italic,
+                                 uint8_t underline, uint8_t fourth, int16_t fontKind,
+                                 int32_t alignment, uint8_t colour);
+
     // Alignment of the texts drawn next, for the stroke font (font kind 16)
     // or the drawing view's text otherwise. Answers the code.
     virtual int32_t SetTextAlignment(int32_t code);
@@ -64,16 +91,23 @@ public:
     virtual int16_t MeasureTextFit(double x1, double y1, double x2, double y2,
                                    const std::string& text);
 
+    // A DXF TEXT entity on a layer; only the DXF writer writes it.
+    virtual void WriteDxfText(const std::string& layer, double x, double y, double height,
+                              double rotation, const std::string& text);
+
     virtual int16_t GetDeviceType() const;
 
     // The font kind last chosen for texts; a new device starts with 0.
     int16_t GetFontKind() const { return m_fontKind; }
+    // The text height last given to SetTextStyle; a new device starts with 0.
+    float GetTextSize() const { return m_textSize; }
 
 protected:
     void SetFontKind(int16_t kind) { m_fontKind = kind; }
 
 private:
     int16_t m_fontKind = kFontTrueType;
+    float m_textSize = 0.0f;
 };
 
 // The current device; a base OutputDevice serves while none is set.

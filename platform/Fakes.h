@@ -56,8 +56,11 @@ public:
     // Only recorded: the dialog and the job particulars it makes belong to
     // the user interface.
     void ShowJobInfoDialog() override;
+    int32_t GetVarloSetFlag() const override { return m_varloSetFlag; }
 
     std::vector<RecordedFrameCall> m_calls;
+    // Answer of GetVarloSetFlag.
+    int32_t m_varloSetFlag = 0;
     // Last text shown in each pane.
     std::string m_panes[4];
 };

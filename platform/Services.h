@@ -5,6 +5,7 @@
 // platform/Fakes.h. Without an installed service the calls are answered by a
 // silent default (OK, "No"), so core code never needs a display.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Codes.h"
@@ -39,6 +40,9 @@ public:
     // Job Info: when the workspace holds no job particulars, gives it new
     // ones with the defaults, then runs the Job Information dialog on them.
     virtual void ShowJobInfoDialog() = 0;
+    // 1 while a Varlo file set is loaded (texts are then sized at the
+    // drawing view's print scale), else 0.
+    virtual int32_t GetVarloSetFlag() const { return 0; }
 };
 
 // Program-wide services. Setting null restores the silent default. The

@@ -80,13 +80,18 @@ protected:
     // Advance widths chosen so that sums and differences are exact.
     void LoadStrokeFont() {
         TextDrv& font = m_workspace.GetTextDrv();
-        for (char c = '0'; c <= '9'; ++c) font.SetGlyphAdvance(c, 0.5);
-        font.SetGlyphAdvance('T', 0.75);
-        font.SetGlyphAdvance('B', 0.5);
-        font.SetGlyphAdvance('U', 0.75);
-        font.SetGlyphAdvance('S', 0.625);
-        font.SetGlyphAdvance('!', 1.0);
-        font.SetGlyphAdvance('#', 0.1);
+        auto addGlyph = [&font](uint16_t code, double advance) {
+            auto glyph = std::make_unique<CharDrv>();
+            glyph->SetAdvance(advance);
+            font.AddGlyph(code, std::move(glyph));
+        };
+        for (char c = '0'; c <= '9'; ++c) addGlyph(c, 0.5);
+        addGlyph('T', 0.75);
+        addGlyph('B', 0.5);
+        addGlyph('U', 0.75);
+        addGlyph('S', 0.625);
+        addGlyph('!', 1.0);
+        addGlyph('#', 0.1);
     }
 };
 

@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "plan/TextDrv.h"
 
 namespace {
+
+// A glyph that only takes its width.
+void SetGlyphAdvance(TextDrv& font, uint16_t code, double advance) {
+    auto glyph = std::make_unique<CharDrv>();
+    glyph->SetAdvance(advance);
+    font.AddGlyph(code, std::move(glyph));
+}
 
 TEST(TextDrvMeasure, GlyphCodesOfBytes) {
     struct Case {
@@ -27,12 +35,12 @@ TEST(TextDrvMeasure, GlyphCodesOfBytes) {
 TEST(TextDrvMeasure, SumsTheAdvanceWidths) {
     TextDrv font;
     EXPECT_TRUE(font.IsEmpty());
-    font.SetGlyphAdvance('1', 0.5);
-    font.SetGlyphAdvance('2', 0.75);
-    font.SetGlyphAdvance(130, 0.25);
-    font.SetGlyphAdvance(128, 0.125);
-    font.SetGlyphAdvance('A', 2.0);
-    font.SetGlyphAdvance('!', 8.0);
+    SetGlyphAdvance(font, '1', 0.5);
+    SetGlyphAdvance(font, '2', 0.75);
+    SetGlyphAdvance(font, 130, 0.25);
+    SetGlyphAdvance(font, 128, 0.125);
+    SetGlyphAdvance(font, 'A', 2.0);
+    SetGlyphAdvance(font, '!', 8.0);
     EXPECT_FALSE(font.IsEmpty());
 
     struct Case {
@@ -58,7 +66,7 @@ TEST(TextDrvMeasure, SumsTheAdvanceWidths) {
 
 TEST(TextDrvMeasure, WithoutAnExclamationMarkUnknownGlyphsCountNothing) {
     TextDrv font;
-    font.SetGlyphAdvance('1', 0.5);
+    SetGlyphAdvance(font, '1', 0.5);
     double width = -1.0;
     EXPECT_EQ(font.MeasureString("1?1", width), 1);
     EXPECT_EQ(width, 1.0);

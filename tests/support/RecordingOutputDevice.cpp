@@ -2,13 +2,47 @@
 
 #include <utility>
 
+using Kind = RecordedDeviceCall::Kind;
+
+RecordedDeviceCall& RecordingOutputDevice::Record(Kind kind, double x1, double y1) {
+    RecordedDeviceCall call{.kind = kind};
+    call.x1 = x1;
+    call.y1 = y1;
+    m_calls.push_back(std::move(call));
+    return m_calls.back();
+}
+
+int16_t RecordingOutputDevice::SelectTextPen(uint8_t colour, double height) {
+    RecordedDeviceCall& call = Record(Kind::SelectTextPen);
+    call.colour = colour;
+    call.height = height;
+    return m_penAnswer;
+}
+
+int16_t RecordingOutputDevice::AddPointHead(double x, double y, FontPointList& list) {
+    Record(Kind::AddPointHead, x, y);
+    if (!Accepts(x, y)) return 0;
+    list.insert(list.begin(), FontPoint(x, y));
+    return 1;
+}
+
+int16_t RecordingOutputDevice::AddPointTail(double x, double y, FontPointList& list) {
+    Record(Kind::AddPointTail, x, y);
+    if (!Accepts(x, y)) return 0;
+    list.emplace_back(x, y);
+    return 1;
+}
+
 void RecordingOutputDevice::DrawText(double x, double y, const std::string& text) {
-    m_calls.push_back({RecordedDeviceCall::Kind::DrawText, x, y, 0.0, 0.0, text, 0, {}});
+    Record(Kind::DrawText, x, y).text = text;
 }
 
 int16_t RecordingOutputDevice::MeasureTextFit(double x1, double y1, double x2, double y2,
                                               const std::string& text) {
-    m_calls.push_back({RecordedDeviceCall::Kind::MeasureTextFit, x1, y1, x2, y2, text, 0, {}});
+    RecordedDeviceCall& call = Record(Kind::MeasureTextFit, x1, y1);
+    call.x2 = x2;
+    call.y2 = y2;
+    call.text = text;
     if (m_fitAnswers.empty()) return 0;
     const int16_t answer = m_fitAnswers.front();
     m_fitAnswers.pop_front();
@@ -17,28 +51,75 @@ int16_t RecordingOutputDevice::MeasureTextFit(double x1, double y1, double x2, d
 
 int16_t RecordingOutputDevice::DrawTextWrapped(double x, double y, const std::string& text,
                                                int16_t width) {
-    m_calls.push_back(
-        {RecordedDeviceCall::Kind::DrawTextWrapped, x, y, 0.0, 0.0, text, width, {}});
+    RecordedDeviceCall& call = Record(Kind::DrawTextWrapped, x, y);
+    call.text = text;
+    call.code = width;
     return m_wrappedAnswer;
 }
 
 void RecordingOutputDevice::DrawStoneNumber(double x, double y, int16_t radius,
                                             const std::string& upper, const std::string& lower) {
-    m_calls.push_back(
-        {RecordedDeviceCall::Kind::DrawStoneNumber, x, y, 0.0, 0.0, upper, radius, lower});
+    RecordedDeviceCall& call = Record(Kind::DrawStoneNumber, x, y);
+    call.text = upper;
+    call.code = radius;
+    call.lower = lower;
+}
+
+int16_t RecordingOutputDevice::DrawPointList(const FontPointList& list) {
+    RecordedDeviceCall& call = Record(Kind::DrawPointList);
+    call.points.reserve(list.size());
+    for (const FontPoint& point : list) call.points.emplace_back(point.GetX(), point.GetY());
+    return 1;
+}
+
+int16_t RecordingOutputDevice::SetTextStyle(double height, double angle, uint8_t weight,
+                                            uint8_t italic, uint8_t underline, uint8_t fourth,
+                                            int16_t fontKind, int32_t alignment,
+                                            uint8_t colour) {
+    RecordedDeviceCall& call = Record(Kind::SetTextStyle);
+    call.height = height;
+    call.angle = angle;
+    call.fontKind = fontKind;
+    call.code = alignment;
+    call.colour = colour;
+    return OutputDevice::SetTextStyle(height, angle, weight, italic, underline, fourth, fontKind,
+                                      alignment, colour);
 }
 
 int32_t RecordingOutputDevice::SetTextAlignment(int32_t code) {
-    m_calls.push_back(
-        {RecordedDeviceCall::Kind::SetTextAlignment, 0.0, 0.0, 0.0, 0.0, {}, code, {}});
+    Record(Kind::SetTextAlignment).code = code;
     return code;
+}
+
+void RecordingOutputDevice::WriteDxfText(const std::string& layer, double x, double y,
+                                         double height, double rotation,
+                                         const std::string& text) {
+    RecordedDeviceCall& call = Record(Kind::WriteDxfText, x, y);
+    call.layer = layer;
+    call.height = height;
+    call.angle = rotation;
+    call.text = text;
 }
 
 std::vector<std::string> RecordingOutputDevice::DrawnTexts() const {
     std::vector<std::string> texts;
     for (const auto& call : m_calls)
-        if (call.kind == RecordedDeviceCall::Kind::DrawText) texts.push_back(call.text);
+        if (call.kind == Kind::DrawText) texts.push_back(call.text);
     return texts;
+}
+
+std::vector<std::vector<std::pair<double, double>>> RecordingOutputDevice::Polylines() const {
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    for (const auto& call : m_calls)
+        if (call.kind == Kind::DrawPointList) lines.push_back(call.points);
+    return lines;
+}
+
+size_t RecordingOutputDevice::CountOf(Kind kind) const {
+    size_t count = 0;
+    for (const auto& call : m_calls)
+        if (call.kind == kind) ++count;
+    return count;
 }
 
 ScopedRecordingDevice::ScopedRecordingDevice() {

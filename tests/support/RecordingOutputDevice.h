@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output/OutputDevice.h"
@@ -17,26 +19,53 @@ struct RecordedDeviceCall {
         DrawTextWrapped,
         DrawStoneNumber,
         SetTextAlignment,
+        SelectTextPen,
+        AddPointHead,
+        AddPointTail,
+        DrawPointList,
+        SetTextStyle,
+        WriteDxfText,
     } kind;
-    double x1 = 0.0;  // DrawText, DrawTextWrapped, DrawStoneNumber: the anchor
-    double y1 = 0.0;
+    double x1 = 0.0;  // DrawText, DrawTextWrapped, DrawStoneNumber, AddPoint*,
+    double y1 = 0.0;  // WriteDxfText: the point
     double x2 = 0.0;  // MeasureTextFit: the second point
     double y2 = 0.0;
-    std::string text;   // DrawStoneNumber: the upper number
-    int32_t code = 0;   // SetTextAlignment: the code; DrawTextWrapped: the
-                        // width; DrawStoneNumber: the radius
-    std::string lower;  // DrawStoneNumber: the lower number
+    std::string text{};  // DrawStoneNumber: the upper number
+    int32_t code = 0;   // SetTextAlignment, SetTextStyle: the alignment;
+                        // DrawTextWrapped: the width; DrawStoneNumber: the
+                        // radius; SelectTextPen, SetTextStyle: the colour
+                        // in `colour`
+    std::string lower{};  // DrawStoneNumber: the lower number
+    // SelectTextPen, SetTextStyle, WriteDxfText: the height; SetTextStyle,
+    // WriteDxfText: the angle.
+    double height = 0.0;
+    double angle = 0.0;
+    int32_t colour = 0;
+    int16_t fontKind = 0;  // SetTextStyle
+    std::string layer{};  // WriteDxfText
+    // DrawPointList: the polyline's points.
+    std::vector<std::pair<double, double>> points{};
 };
 
 class RecordingOutputDevice : public OutputDevice {
 public:
+    int16_t SelectTextPen(uint8_t colour, double height) override;
+    int16_t AddPointHead(double x, double y, FontPointList& list) override;
+    int16_t AddPointTail(double x, double y, FontPointList& list) override;
     void DrawText(double x, double y, const std::string& text) override;
     int16_t MeasureTextFit(double x1, double y1, double x2, double y2,
                            const std::string& text) override;
     int16_t DrawTextWrapped(double x, double y, const std::string& text, int16_t width) override;
     void DrawStoneNumber(double x, double y, int16_t radius, const std::string& upper,
                          const std::string& lower) override;
+    int16_t DrawPointList(const FontPointList& list) override;
+    // Recorded, then handled as the base does (the stroke font for kind 16).
+    int16_t SetTextStyle(double height, double angle, uint8_t weight, uint8_t italic,
+                         uint8_t underline, uint8_t fourth, int16_t fontKind, int32_t alignment,
+                         uint8_t colour) override;
     int32_t SetTextAlignment(int32_t code) override;
+    void WriteDxfText(const std::string& layer, double x, double y, double height,
+                      double rotation, const std::string& text) override;
     int16_t GetDeviceType() const override { return m_deviceType; }
     // Tests choose the font kind that SetTextFont would set.
     using OutputDevice::SetFontKind;
@@ -47,10 +76,24 @@ public:
     std::deque<int16_t> m_fitAnswers;
     // Answer of DrawTextWrapped.
     int16_t m_wrappedAnswer = 0;
+    // Answer of SelectTextPen.
+    int16_t m_penAnswer = 1;
+    // Which points AddPointHead and AddPointTail accept, as the screen
+    // accepts the points inside its window; unset accepts all. An accepted
+    // point is added to the list, a refused one is recorded too.
+    std::function<bool(double x, double y)> m_acceptPoint;
 
     std::vector<RecordedDeviceCall> m_calls;
     // Texts handed to DrawText, in order.
     std::vector<std::string> DrawnTexts() const;
+    // Polylines handed to DrawPointList, in order.
+    std::vector<std::vector<std::pair<double, double>>> Polylines() const;
+    // Calls of one kind.
+    size_t CountOf(RecordedDeviceCall::Kind kind) const;
+
+private:
+    RecordedDeviceCall& Record(RecordedDeviceCall::Kind kind, double x1 = 0.0, double y1 = 0.0);
+    bool Accepts(double x, double y) const { return !m_acceptPoint || m_acceptPoint(x, y); }
 };
 
 // Makes a new recording device current for the life of this object, then

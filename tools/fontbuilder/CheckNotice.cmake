@@ -1,0 +1,16 @@
+# The notice beside the font must quote the licence paragraph of the font
+# data exactly as the package's copyright file has it.
+if(NOT EXISTS ${COPYRIGHT})
+  message(FATAL_ERROR "${COPYRIGHT} is missing: install hershey-fonts-data (scripts/setup-deps)")
+endif()
+file(READ ${COPYRIGHT} copyright)
+string(REGEX MATCH "License: hershey-license\n(( [^\n]*\n)+)" found "${copyright}")
+if(NOT found)
+  message(FATAL_ERROR "No hershey-license paragraph in ${COPYRIGHT}")
+endif()
+set(paragraph "${CMAKE_MATCH_1}")
+file(READ ${NOTICE} notice)
+string(FIND "${notice}" "${paragraph}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${NOTICE} does not quote the licence paragraph of ${COPYRIGHT}")
+endif()
