@@ -1,19 +1,35 @@
 #include "compute/RouteComputation.h"
 
-#include <cmath>
+#include "compute/AngleMath.h"
+#include "model/Angle.h"
+#include "model/Workspace.h"
+#include "platform/Format.h"
 
 double RouteComputation::DmsToRadians(double packed) {
-    double degrees = 0.0;
-    const double f1 = std::modf(packed, &degrees);
-    double minutes = 0.0;
-    const double f2 = std::modf((f1 + 1e-13) * 100.0, &minutes);
-    double seconds = (f2 + 1e-13) * 100.0;
-    if (seconds > 60.0) {
-        minutes += 1.0;
-        seconds = 0.0;
+    // The order of the scaling is part of the result: legs computed
+    // elsewhere must agree to the last bit.
+    return angle_math_detail::PackedToDegrees(packed) * 3.141592653589793 / 180.0;
+}
+
+double RouteComputation::RadiansToDms(double radians) { return RadiansToDmsValue(radians); }
+
+double RouteComputation::RoundDecimals(double value, int16_t decimals) {
+    // Through the text, so that the value is what a report prints.
+    return ParseDouble(Format("%.*f", static_cast<int>(decimals), value));
+}
+
+double RouteComputation::RoundToJobDecimals(double value) {
+    const JobInfo* job = theWorkspace().GetJobInfo();
+    int16_t decimals = 3;
+    switch (job ? job->GetDistanceDecimals() : 0) {
+        case 1: decimals = 1; break;
+        case 2: decimals = 2; break;
+        default: break;
     }
-    // The order of the sum and of the scaling is part of the result: legs
-    // computed elsewhere must agree to the last bit.
-    const double decimal = minutes / 60.0 + degrees + seconds / 3600.0;
-    return decimal * 3.141592653589793 / 180.0;
+    return RoundDecimals(value, decimals);
+}
+
+double RouteComputation::RoundBearing(double packed) {
+    const Angle bearing(packed, kAnglePacked);
+    return bearing.GetRoundedValue();
 }
