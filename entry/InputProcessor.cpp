@@ -15,6 +15,8 @@ int16_t InputProcessor::ReadLine(std::string&) { return kFailed; }
 
 int16_t InputProcessor::OpenConfigFile() { return kFailed; }
 
+int16_t InputProcessor::ReadObservationRecord(ObservationRecord&) { return kEndOfInput; }
+
 namespace {
 std::unique_ptr<InputProcessor> g_current;
 }  // namespace

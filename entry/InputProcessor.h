@@ -17,6 +17,19 @@ enum InputKind : int16_t {
     kInputFile = 14,
 };
 
+// One record of a total-station observation file.
+struct ObservationRecord {
+    std::string m_fromName;
+    std::string m_fromMark;
+    int m_fromStone = 0;
+    std::string m_toName;
+    std::string m_toMark;
+    int m_toStone = 0;
+    double m_bearing = 0.0;  // packed ddd.mmss
+    double m_distance = 0.0;
+    std::string m_fieldBook;
+};
+
 class InputProcessor {
 public:
     InputProcessor() = default;
@@ -34,6 +47,10 @@ public:
     virtual int16_t ReadLine(std::string& line);
     // Opens the settings file for reading; 1 when open. The base answers 0.
     virtual int16_t OpenConfigFile();
+    // The next observation record: 1 for a complete record, 0 for one that
+    // cannot be read, 4 at the end of the input. The base has no records and
+    // answers 4.
+    virtual int16_t ReadObservationRecord(ObservationRecord& record);
 };
 
 // The current source. While none is set an InteractiveInput is made and put

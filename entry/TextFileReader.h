@@ -29,6 +29,14 @@ public:
     // Opens the user's settings file, or without one the install folder's
     // copy of the defaults; 1 when open.
     int16_t OpenConfigFile() override;
+    // The next line as an observation record: fields separated by commas
+    // and tabs (a run of separators counts as one, as the C run-time's
+    // tokenizer reads them), each trimmed of blanks: from name, from mark,
+    // from stone number, to name, to mark, to stone number, bearing,
+    // distance, two fields not used, field-book name. Numbers are read with
+    // C semantics. 0 when a field is missing or a name is blank; 4 at the
+    // end of the file or when no file is open.
+    int16_t ReadObservationRecord(ObservationRecord& record) override;
 
     bool IsOpen() const { return m_file != nullptr; }
 

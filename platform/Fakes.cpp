@@ -70,3 +70,22 @@ void FakeFrameService::SetCursorByCode(int code) {
 void FakeFrameService::ShowJobInfoDialog() {
     m_calls.push_back({RecordedFrameCall::Kind::JobInfoDialog, 0, {}});
 }
+
+int16_t FakeFrameService::AskCalVolForMainSheet() {
+    m_calls.push_back({RecordedFrameCall::Kind::AskCalVol, 0, {}});
+    if (m_onAskCalVol) m_onAskCalVol();
+    if (m_calVolAnswers.empty()) return 0;
+    const int16_t answer = m_calVolAnswers.front();
+    m_calVolAnswers.pop_front();
+    return answer;
+}
+
+void FakeFrameService::ShowConfirmationText(const std::string& text) {
+    m_calls.push_back({RecordedFrameCall::Kind::Confirmation, 0, text});
+}
+
+int FakeFrameService::CountOf(RecordedFrameCall::Kind kind) const {
+    int n = 0;
+    for (const auto& call : m_calls) n += call.kind == kind;
+    return n;
+}

@@ -2,7 +2,9 @@
 // Recording fakes of the user-interface services, for tests: every call is
 // recorded in order, and answers come from a script.
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,9 @@ public:
 };
 
 struct RecordedFrameCall {
-    enum class Kind { Status, Step, Finish, Cursor, JobInfoDialog } kind;
+    enum class Kind { Status, Step, Finish, Cursor, JobInfoDialog, AskCalVol, Confirmation } kind;
     int value = 0;     // pane, step count or cursor code
-    std::string text;  // status text
+    std::string text;  // status text; the confirmation text
 };
 
 class FakeFrameService : public FrameService {
@@ -57,10 +59,24 @@ public:
     // the user interface.
     void ShowJobInfoDialog() override;
     int32_t GetVarloSetFlag() const override { return m_varloSetFlag; }
+    char GetFieldBookMode() const override { return m_fieldBookMode; }
+    // Recorded; runs m_onAskCalVol (a test's stand-in for what the user
+    // enters) and answers from m_calVolAnswers, 0 (Skip) when they run out.
+    int16_t AskCalVolForMainSheet() override;
+    // Recorded with its text.
+    void ShowConfirmationText(const std::string& text) override;
 
     std::vector<RecordedFrameCall> m_calls;
     // Answer of GetVarloSetFlag.
     int32_t m_varloSetFlag = 0;
+    // Answer of GetFieldBookMode.
+    char m_fieldBookMode = 0;
     // Last text shown in each pane.
     std::string m_panes[4];
+    // Answers of AskCalVolForMainSheet in turn.
+    std::deque<int16_t> m_calVolAnswers;
+    // Run by each AskCalVolForMainSheet before it answers, when set.
+    std::function<void()> m_onAskCalVol;
+    // Calls of one kind.
+    int CountOf(RecordedFrameCall::Kind kind) const;
 };

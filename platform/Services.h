@@ -43,7 +43,24 @@ public:
     // 1 while a Varlo file set is loaded (texts are then sized at the
     // drawing view's print scale), else 0.
     virtual int32_t GetVarloSetFlag() const { return 0; }
+    // The main frame's field-book mode: what the next data-entry or drawing
+    // window opens on; kFieldBookModeLineImport while line files are
+    // imported.
+    virtual char GetFieldBookMode() const { return 0; }
+    // "Input Cal Vol For Main Sheet": the volume and page a main sheet
+    // continues at, preset from the job's current volume slot; the dialog
+    // may change the job's volumes and current page. 1 on OK, 0 on Skip
+    // (and without a frame).
+    virtual int16_t AskCalVolForMainSheet() { return 0; }
+    // The "Confirmation" dialog showing the text; its answer stays with the
+    // frame.
+    virtual void ShowConfirmationText(const std::string&) {}
 };
+
+// The field-book mode held while line files are imported (and while a
+// drawing's plan is transferred): refused lines are then told in the status
+// bar, not in a box each.
+enum FieldBookMode : char { kFieldBookModeLineImport = 75 };
 
 // Program-wide services. Setting null restores the silent default. The
 // caller keeps ownership.
