@@ -1,27 +1,57 @@
 #pragma once
-// A direct line: a definition over a route between two end stations, whose
-// names also key it in the job store's index of direct lines by their ends.
+// A direct line: a line between two stations that were not observed against
+// each other, computed as the closing line of a route of observed lines
+// between them. The end stations are the route's first and last station;
+// the job store also files the line under their names.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "compute/SurveyDefinition.h"
 
-class DirectLine : public Loop {
-public:
-    using Loop::Loop;
+class Station;
 
-    // Names of the two end stations.
+class DirectLine : public Loop {
+    DECLARE_SERIAL(DirectLine)
+public:
+    DirectLine() = default;
+    explicit DirectLine(std::string_view id) : Loop(id) {}
+
+    // The route, the two end-station names and the reference name.
+    void Serialize(Archive& ar) override;
+
+    // Files it among the job's direct lines and under its ends; answers 1.
+    int16_t AddToJob() override;
+    // Deletes the line the computation stored between the ends (kind 7; a
+    // measured line stays), then takes the definition's keys out; answers 1.
+    int16_t RemoveFromJob() override;
+    // Stores the route and takes its first and last station as the ends
+    // (both empty when the route has no station); answers 1.
+    int16_t SetRoute(std::string_view route) override;
+    int16_t GetKind() const override;
+
+    // Deletes the lots the line holds that are not lots of the job, before
+    // the store deletes a base-comparison route. A direct line holds none.
+    virtual void DeleteUnstoredLots() {}
+
+    // Names of the end stations.
     const std::string& GetFromName() const { return m_fromName; }
     const std::string& GetToName() const { return m_toName; }
     void SetFromStation(std::string_view name) { m_fromName.assign(name); }
     void SetToStation(std::string_view name) { m_toName.assign(name); }
-
-    // Deletes the lots the line holds that are not lots of the current job,
-    // before the store deletes a base-comparison route. It holds none yet.
-    virtual void DeleteUnstoredLots() {}
+    // The job's stations of those names; null when the job has none.
+    Station* GetFromStation() const;
+    Station* GetToStation() const;
+    // The reference record given to the line the computation stores. An
+    // empty name changes nothing.
+    const std::string& GetReferenceName() const { return m_referenceName; }
+    void SetReferenceName(std::string_view name) {
+        if (!name.empty()) m_referenceName.assign(name);
+    }
 
 private:
     std::string m_fromName;
     std::string m_toName;
+    std::string m_referenceName;
 };

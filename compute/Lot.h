@@ -1,19 +1,200 @@
 #pragma once
-// A lot: a definition over its boundary route, keyed in the job store by
-// its lot number.
+// Lots and special lots.
+//
+// A lot is a parcel over its boundary route, keyed in the job store by its
+// lot number. It owns its special lot and the copies of its boundary lines.
+//
+// A special lot gives a lot whose surveyed perimeter does not bound its
+// true extent its true area: its route holds a lot list ("213,224,-200"),
+// positive numbers name included lots, negative numbers and 0 excluded
+// ones, and numeric ranges are expanded. It points at the named lots of the
+// job without owning them, and lives only inside its lot.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "compute/SurveyDefinition.h"
+#include "model/ReducedLine.h"
+
+class Lot;
+
+// Suffix written after a lot number.
+enum LotSuffix : uint8_t {
+    kLotSuffixNone = 0,
+    kLotSuffixNorth = 1,  // "N"
+    kLotSuffixSouth = 2,  // "S"
+};
+
+// State of the lot-sheet group list while the lot computation builds it.
+enum LotRunFlag : uint8_t {
+    kRunOpen = 0,     // the last number ends an open run of numbers
+    kRunSingle = 1,   // the last number was written singly
+    kRunNone = 255,   // no group list is being built
+};
+
+class SpecialLot : public Loop {
+    DECLARE_SERIAL(SpecialLot)
+public:
+    // Who re-links a special lot to the lots of the job. When a named lot is
+    // missing and the user stops, a dialog empties the lot list (and its lot
+    // then drops the special lot), while a job being loaded keeps the list as
+    // stored, so the next save does not lose it.
+    enum class Relink { kFromDialog, kAfterLoad };
+
+    SpecialLot() = default;
+    // Empties both lists; the lots are the job's.
+    ~SpecialLot() override;
+
+    // The route, the excluded and the included lists (one word per lot) and
+    // the area. The lists are rebuilt from the route after a load.
+    void Serialize(Archive& ar) override;
+
+    // Trims the lot list, splits it (ranges expanded) and fills both lists
+    // from the lots of the current job. Answers 1 done; 0 when the list does
+    // not split, or when a lot is missing and the user stops: both lists are
+    // then empty, and the lot list too when asked from a dialog.
+    int16_t ParseLotList(Relink use = Relink::kFromDialog);
+    // One item of the lot list: 2 when a lot is missing and the user stops,
+    // else 1.
+    int16_t AddLotItem(std::string_view item);
+    // Appends the job's lot of the number's absolute value to the included
+    // lots (number above 0) or the excluded ones (0 or below); answers 1.
+    // A missing lot asks "Lot %ld Not Found !": No answers 2, Yes 0 and the
+    // lot is left out.
+    int16_t AddLotByNumber(int32_t number);
+    // Takes a lot that leaves the job out of both lists.
+    void ForgetLot(const Lot* lot);
+
+    // First the perimeter area handed over by its lot, then the true area.
+    void SetArea(double area) { m_area = area; }
+    double GetArea() const { return m_area; }
+    const std::vector<Lot*>& GetExcludedLots() const { return m_excluded; }
+    const std::vector<Lot*>& GetIncludedLots() const { return m_included; }
+
+private:
+    void EmptyLists();
+
+    double m_area = 0;
+    std::vector<Lot*> m_excluded;  // not owned
+    std::vector<Lot*> m_included;  // not owned
+};
 
 class Lot : public Loop {
+    DECLARE_SERIAL(Lot)
 public:
-    Lot() = default;
-    explicit Lot(int32_t lotNumber) : m_lotNumber(lotNumber) {}
+    // The constructor that keeps the id it is given.
+    struct KeepIdTag {};
+    static constexpr KeepIdTag kKeepId{};
+
+    Lot();
+    // A lot of that number; in region mode 21 its id is "%dL" of the
+    // number, otherwise it is left empty.
+    explicit Lot(int32_t lotNumber);
+    // In region mode 21 the id becomes "%dL" of the number; otherwise it is
+    // the id given.
+    Lot(std::string_view id, int32_t lotNumber);
+    // Keeps the id given in every region mode.
+    Lot(KeepIdTag, std::string_view id, int32_t lotNumber);
+    // Frees the special lot and the boundary-line copies.
+    ~Lot() override;
+
+    // The route, then lot number, area, control-lot flag, special lot,
+    // mean-line-only flag, PA text, report byte, suffix code and extra text,
+    // by the version of the file read.
+    void Serialize(Archive& ar) override;
+
+    // Files it among the job's lots under its number; answers 1.
+    int16_t AddToJob() override;
+    // The lot number as "%ld".
+    void GetIdChars(std::string& out) const override;
+    // Takes its key out of the job, and itself out of the lists of the
+    // job's special lots; answers 1.
+    int16_t RemoveFromJob() override;
+    int16_t GetKind() const override;
+    int32_t GetPrecisionRatio() const override { return m_precisionRatio; }
+    virtual void GetArea(double& area) const;
+
+    // Makes (or reuses) the special lot, gives it the lot list and links it
+    // to the lots of the job. Answers 1; 0 when the list did not parse, and
+    // the lot then has no special lot.
+    int16_t SetSpecialLot(std::string_view lotList);
+    SpecialLot* GetSpecialLot() const { return m_specialLot.get(); }
 
     int32_t GetLotNumber() const { return m_lotNumber; }
     void SetLotNumber(int32_t lotNumber) { m_lotNumber = lotNumber; }
+    void SetArea(double area) { m_area = area; }
+    // A control lot may head a group of lots on one sheet.
+    uint8_t IsControlLot() const { return m_controlLot; }
+    void SetControlLot(uint8_t flag) { m_controlLot = flag; }
+    // 1 keeps the lot out of the lot computation command.
+    uint8_t GetMeanLineOnly() const { return m_meanLineOnly; }
+    void SetMeanLineOnly(uint8_t flag) { m_meanLineOnly = flag; }
+    const std::string& GetExtraText() const { return m_extraText; }
+    void SetExtraText(std::string_view text) { m_extraText.assign(text); }
+    // The certified-plan reference of the lot.
+    const std::string& GetPaText() const { return m_paText; }
+    void SetPaText(std::string_view text) { m_paText.assign(text); }
+    const std::string& GetGroupPaText() const { return m_groupPaText; }
+    void SetGroupPaText(std::string_view text) { m_groupPaText.assign(text); }
+    // 1 labels the lot's report "Frame %s".
+    uint8_t GetReportByte() const { return m_reportByte; }
+    void SetReportByte(uint8_t value) { m_reportByte = value; }
+    uint8_t GetSuffixCode() const { return m_suffixCode; }
+    void SetSuffixCode(uint8_t code) { m_suffixCode = code; }
+
+    // Results of the last computation.
+    double GetPerimeter() const { return m_perimeter; }
+    void SetPerimeter(double metres) { m_perimeter = metres; }
+    double GetMiscloseNorth() const { return m_miscloseNorth; }
+    double GetMiscloseEast() const { return m_miscloseEast; }
+    void SetMisclosure(double north, double east) {
+        m_miscloseNorth = north;
+        m_miscloseEast = east;
+    }
+    void SetPrecisionRatio(int32_t ratio) { m_precisionRatio = ratio; }
+    double GetLabelEasting() const { return m_labelEasting; }
+    double GetLabelNorthing() const { return m_labelNorthing; }
+    void SetLabelPoint(double easting, double northing) {
+        m_labelEasting = easting;
+        m_labelNorthing = northing;
+    }
+
+    // The lot-sheet group list while it is built.
+    uint8_t GetRunFlag() const { return m_runFlag; }
+    void SetRunFlag(uint8_t flag) { m_runFlag = flag; }
+    int32_t GetRunEnd() const { return m_runEnd; }
+    void SetRunEnd(int32_t lotNumber) { m_runEnd = lotNumber; }
+    const std::string& GetSheetRoute() const { return m_sheetRoute; }
+    void SetSheetRoute(std::string_view route) { m_sheetRoute.assign(route); }
+
+    // Copies of the lines of the route, oriented along it.
+    const std::vector<std::unique_ptr<ReducedLine>>& GetBoundaryLines() const {
+        return m_boundaryLines;
+    }
+    void ClearBoundaryLines() { m_boundaryLines.clear(); }
 
 private:
+    std::string m_extraText;
     int32_t m_lotNumber = 0;
+    double m_area = 0;  // square metres
+    uint8_t m_controlLot = 1;
+    std::unique_ptr<SpecialLot> m_specialLot;
+    uint8_t m_meanLineOnly = 0;
+    std::string m_paText;
+    uint8_t m_reportByte = 0;
+    uint8_t m_suffixCode = kLotSuffixNone;
+    std::string m_groupPaText;
+    double m_perimeter = 0;
+    double m_miscloseNorth = 0;
+    double m_miscloseEast = 0;
+    int32_t m_precisionRatio = 0;
+    double m_labelEasting = 0;
+    double m_labelNorthing = 0;
+    uint8_t m_runFlag = kRunNone;
+    int32_t m_runEnd = 0;
+    std::string m_sheetRoute;
+    std::vector<std::unique_ptr<ReducedLine>> m_boundaryLines;
 };

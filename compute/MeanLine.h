@@ -1,9 +1,12 @@
 #pragma once
-// A mean line of a block: keyed in the job store by its id and its index
-// within that id ("%s_%d"). It borrows the job line it was adopted from;
-// the store clears that link before deleting it.
+// A mean line of a block: a dividing line seen from both sides of the
+// block, whose bearing and distance come from the two routes around the
+// block between its ends. Its id is its block's; the job store keys it by
+// id and index ("%s_%d"). It borrows the job line between its ends once
+// found; the store clears that link before deleting it.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "compute/SurveyDefinition.h"
@@ -11,19 +14,58 @@
 class ReducedLine;
 
 class MeanLine : public SurveyDefinition {
+    DECLARE_SERIAL(MeanLine)
 public:
     MeanLine() = default;
-    MeanLine(std::string_view id, uint16_t index) : SurveyDefinition(id), m_index(index) {}
+    explicit MeanLine(std::string_view id, int16_t index = 0)
+        : SurveyDefinition(id), m_index(index) {}
 
-    uint16_t GetIndex() const { return m_index; }
-    void SetIndex(uint16_t index) { m_index = index; }
+    // The id, index, spare byte, adopted flag, bearing, distance and the two
+    // routes. A mean line read has no job line.
+    void Serialize(Archive& ar) override;
 
-    // The job line the mean line keeps; not owned.
+    // Files it among the job's mean lines; answers 1.
+    int16_t AddToJob() override;
+    // Deletes a mean line's or adopted line (kinds 9 and 11) between its
+    // ends, forgets its job line and takes its key out; answers 1.
+    int16_t RemoveFromJob() override;
+
+    // Its number within its block: 1, 2, ...
+    int16_t GetIndex() const { return m_index; }
+    void SetIndex(int16_t index) { m_index = index; }
+    // 1 while the mean line keeps values of its own beside the job line's.
+    uint8_t GetAdopted() const { return m_adopted; }
+    void SetAdopted(uint8_t flag) { m_adopted = flag; }
+    // Packed ddd.mmss.
+    double GetBearing() const { return m_bearing; }
+    void SetBearing(double packed) { m_bearing = packed; }
+    // Metres.
+    double GetDistance() const { return m_distance; }
+    void SetDistance(double metres) { m_distance = metres; }
+    // The route from the dividing line's far end round to its near end, and
+    // the route from the near end to the far end, whose first and last
+    // stations are the mean line's ends.
+    void SetRoutes(std::string_view first, std::string_view second) {
+        m_firstRoute.assign(first);
+        m_secondRoute.assign(second);
+    }
+    const std::string& GetFirstRoute() const { return m_firstRoute; }
+    const std::string& GetSecondRoute() const { return m_secondRoute; }
+    uint8_t GetSpareByte() const { return m_spare; }
+    void SetSpareByte(uint8_t value) { m_spare = value; }
+
+    // The job line between the ends; not owned.
     ReducedLine* GetJobLine() const { return m_jobLine; }
     void SetJobLine(ReducedLine* line) { m_jobLine = line; }
     void ClearJobLine() { m_jobLine = nullptr; }
 
 private:
-    uint16_t m_index = 0;
+    uint8_t m_adopted = 0;
+    double m_bearing = 0;
+    double m_distance = 0;
+    std::string m_firstRoute;
+    std::string m_secondRoute;
+    int16_t m_index = 0;
+    uint8_t m_spare = 0;
     ReducedLine* m_jobLine = nullptr;
 };

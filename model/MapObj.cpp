@@ -803,6 +803,14 @@ void MapObj::ClearRouteLists() {
     m_meanLineWork.clear();
 }
 
+void MapObj::RemoveFromRouteLists(const SurveyDefinition* definition) {
+    if (!definition) return;
+    std::erase(m_routeList, definition);
+    std::erase_if(m_meanLineWork, [definition](const MeanLine* meanLine) {
+        return static_cast<const SurveyDefinition*>(meanLine) == definition;
+    });
+}
+
 void MapObj::SetSortSlotById(size_t index, SurveyDefinition* definition) {
     if (index >= m_sortArray.size() || !definition) return;
     m_sortArray[index] = SortEntry{ParseInt(definition->GetId()), {}, definition};

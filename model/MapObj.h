@@ -319,6 +319,9 @@ public:
     void AppendMeanLineWork(MeanLine* meanLine);
     void AppendToRouteList(SurveyDefinition* definition);
     void ClearRouteLists();
+    // Takes one definition out of the route list and the mean-line work
+    // list, before it is deleted.
+    void RemoveFromRouteLists(const SurveyDefinition* definition);
     const std::vector<SurveyDefinition*>& GetRouteList() const { return m_routeList; }
     const std::vector<MeanLine*>& GetMeanLineWork() const { return m_meanLineWork; }
     // Fills the route list with every definition of the kind, sorted by the

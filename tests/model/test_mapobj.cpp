@@ -311,8 +311,13 @@ TEST_F(JobStoreTest, DeletingDefinitionsTakesTheirKeysOut) {
     m_store->AddLot(lot);
     EXPECT_EQ(m_store->DeleteLot(7), 1);  // its RemoveFromJob took the key
     EXPECT_EQ(m_store->FindLot(7), nullptr);
-    m_store->AddLot(new Lot(8));
-    EXPECT_EQ(m_store->DeleteLot(8), 1);  // the base takes nothing: the store does
+    // A lot whose RemoveFromJob leaves the key: the store takes it out.
+    struct KeyKeepingLot : Lot {
+        using Lot::Lot;
+        int16_t RemoveFromJob() override { return 0; }
+    };
+    m_store->AddLot(new KeyKeepingLot(8));
+    EXPECT_EQ(m_store->DeleteLot(8), 1);
     EXPECT_EQ(m_store->FindLot(8), nullptr);
     EXPECT_EQ(m_store->DeleteLot(8), 0);
 
