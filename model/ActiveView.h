@@ -1,12 +1,27 @@
 #pragma once
-// The active drawing window as the core sees it: the drawing it shows. The
-// drawing window implements it; tests fake it. The workspace keeps the
-// active one, or none while no drawing window is open.
+// The active drawing window as the core sees it: the drawing it shows, its
+// drawing primitives (each draws into the window and its off-screen copy)
+// and its interactive picks. The drawing window implements it; tests fake
+// it. The workspace keeps the active one, or none while no drawing window is
+// open; NullDrawingView stands in then.
+//
+// Every primitive has a default that draws nothing and answers 0, which is
+// also what the core sees while no drawing window is open.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "plan/FontPoint.h"
+
 class GraphicContainer;
+
+// A world point of a polyline or a pick: metres of the survey grid.
+struct WorldPoint {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
 
 class ActiveDrawingView {
 public:
@@ -31,10 +46,100 @@ public:
     virtual void OutputStrokeTextWrapped(const std::string& layer, double x, double y,
                                          const std::string& text, double height, double angle,
                                          double lineSpacing, int charsPerLine, uint16_t width);
+
+    // ---- Pens
+
+    // Window and off-screen pens for lines: colour, pen style, width code
+    // and mode letter (which also sets the raster mode).
+    virtual int16_t SetPen(uint32_t colour, int16_t penStyle, int16_t widthCode, char modeLetter);
+    // Both pens become solid pens of width 0 in the palette colour of the
+    // index.
+    virtual int16_t SetPenColorIndex(uint8_t index);
+    // The colour of the current pen, and a colour's palette index (0 for a
+    // colour the palette does not hold).
+    virtual uint32_t GetPenColor() const;
+    virtual uint8_t ColorToPenIndex(uint32_t colour) const;
+
+    // ---- Points, lines and symbols
+
+    // Adds a point record holding (x, y) at the head or the tail of the
+    // list when the point lies inside the visible window; otherwise 0.
+    virtual int16_t AddVisiblePointHead(double x, double y, FontPointList& list);
+    virtual int16_t AddVisiblePointTail(double x, double y, FontPointList& list);
+    // The marker symbol of a boundary-mark code at a point.
+    virtual void DrawMarkerSymbol(int16_t code, double x, double y);
+    // A circle of a world radius, its horizontal diameter, or both, by the
+    // workspace's point style, when in view.
+    virtual void DrawCircle(double x, double y, double radius);
+    // The arc from the start point to the end point around the centre.
+    virtual void DrawArc(double centreX, double centreY, double radius, double startX,
+                         double startY, double endX, double endY);
+    // The segment clipped to the window, plain or in the current dash style.
+    virtual void DrawLine(double x1, double y1, double x2, double y2);
+    // The current point symbol, when in view.
+    virtual void DrawPointSymbol(double x, double y);
+    // The list as one polyline.
+    virtual int16_t DrawPointList(const FontPointList& list);
+    // Symbol size code 0..4.
+    virtual void SelectSymbolSize(uint8_t code);
+    // Segment by segment, plain or dashed.
+    virtual void DrawPolyline(std::span<const WorldPoint> points);
+    // Alternating drawn and skipped runs.
+    virtual void DrawDashedPolyline(std::span<const WorldPoint> points);
+    // The four sides of the rectangle of two opposite corners.
+    virtual int32_t DrawRectangle(double x1, double y1, double x2, double y2);
+    // A station's label centred above its point, when in view.
+    virtual void DrawStationLabel(double x, double y, const std::string& label);
+
+    // ---- TrueType text
+
+    // Height (paper millimetres), angle, weight, italic, underline, a fourth
+    // style flag, font index, alignment code and colour index.
+    virtual int16_t SetTextStyle(double height, double angle, uint8_t weight, uint8_t italic,
+                                 uint8_t underline, uint8_t fourth, int16_t fontIndex,
+                                 int32_t alignment, uint8_t colourIndex);
+    // The alignment of the view's texts; the output devices set it directly.
+    virtual void SetTextAlignment(int32_t code);
+    // The text at a point unless the point lies outside the window.
+    virtual void DrawTextIfVisible(double x, double y, const std::string& text);
+    // The text split at spaces into lines of the width when wrapping is on.
+    virtual int16_t DrawTextWrapped(double x, double y, const std::string& text, int16_t width);
+    // 0 when the text fits between the two points on screen, else non-zero.
+    virtual int16_t MeasureTextAgainstLength(double x1, double y1, double x2, double y2,
+                                             const std::string& text);
+    // Measures the text and keeps its rotated bounding box.
+    virtual void ComputeTextBox(double x, double y, double height, double angle,
+                                int16_t alignment, const std::string& text);
+    // The symbol unit in pixels for a paper size at the plan scale.
+    virtual void ComputeSymbolUnit(double paperMillimetres);
+
+    // ---- Interaction
+
+    // A message beep when the view's sound setting is on.
+    virtual void Beep();
+    // Raster operation of both contexts: 0 erase, 1 draw, 12 mask.
+    virtual void SetDrawMode(int16_t mode);
+    // Pick tolerance in world units.
+    virtual double GetPickTolerance() const;
+    // Modal picks of a point with rubber lines from the fixed points (up to
+    // 100) to the cursor, and from up to 10 with the bearing and distance
+    // from the last one shown. Answer the pick result; (x, y) is the point.
+    virtual int16_t PickPointWithRubberFan(std::span<const WorldPoint> fixed, double& x,
+                                           double& y);
+    virtual int16_t PickPointWithRubberFanBrgDist(std::span<const WorldPoint> fixed, double& x,
+                                                  double& y);
 };
 
 // Plan scale of a new drawing, used where no drawing window is open.
 constexpr int16_t kDefaultPlanScale = 1000;
+
+// Stands in while no drawing window is open: a new drawing's scale, no
+// drawing, and the defaults of every primitive.
+class NullDrawingView final : public ActiveDrawingView {
+public:
+    GraphicContainer* GetGraphicContainer() const override { return nullptr; }
+    int16_t GetPlanScale() const override { return kDefaultPlanScale; }
+};
 
 // A view that does not print answers a new drawing's scale.
 inline int16_t ActiveDrawingView::GetPrintScale() const { return kDefaultPlanScale; }
@@ -43,3 +148,52 @@ inline void ActiveDrawingView::OutputStrokeTextFitted(double, double, const std:
 inline void ActiveDrawingView::OutputStrokeTextWrapped(const std::string&, double, double,
                                                        const std::string&, double, double,
                                                        double, int, uint16_t) {}
+
+inline int16_t ActiveDrawingView::SetPen(uint32_t, int16_t, int16_t, char) { return 0; }
+inline int16_t ActiveDrawingView::SetPenColorIndex(uint8_t) { return 0; }
+inline uint32_t ActiveDrawingView::GetPenColor() const { return 0; }
+inline uint8_t ActiveDrawingView::ColorToPenIndex(uint32_t) const { return 0; }
+inline int16_t ActiveDrawingView::AddVisiblePointHead(double, double, FontPointList&) {
+    return 0;
+}
+inline int16_t ActiveDrawingView::AddVisiblePointTail(double, double, FontPointList&) {
+    return 0;
+}
+inline void ActiveDrawingView::DrawMarkerSymbol(int16_t, double, double) {}
+inline void ActiveDrawingView::DrawCircle(double, double, double) {}
+inline void ActiveDrawingView::DrawArc(double, double, double, double, double, double, double) {}
+inline void ActiveDrawingView::DrawLine(double, double, double, double) {}
+inline void ActiveDrawingView::DrawPointSymbol(double, double) {}
+inline int16_t ActiveDrawingView::DrawPointList(const FontPointList&) { return 0; }
+inline void ActiveDrawingView::SelectSymbolSize(uint8_t) {}
+inline void ActiveDrawingView::DrawPolyline(std::span<const WorldPoint>) {}
+inline void ActiveDrawingView::DrawDashedPolyline(std::span<const WorldPoint>) {}
+inline int32_t ActiveDrawingView::DrawRectangle(double, double, double, double) { return 0; }
+inline void ActiveDrawingView::DrawStationLabel(double, double, const std::string&) {}
+inline int16_t ActiveDrawingView::SetTextStyle(double, double, uint8_t, uint8_t, uint8_t, uint8_t,
+                                               int16_t, int32_t, uint8_t) {
+    return 0;
+}
+inline void ActiveDrawingView::SetTextAlignment(int32_t) {}
+inline void ActiveDrawingView::DrawTextIfVisible(double, double, const std::string&) {}
+inline int16_t ActiveDrawingView::DrawTextWrapped(double, double, const std::string&, int16_t) {
+    return 0;
+}
+inline int16_t ActiveDrawingView::MeasureTextAgainstLength(double, double, double, double,
+                                                           const std::string&) {
+    return 0;
+}
+inline void ActiveDrawingView::ComputeTextBox(double, double, double, double, int16_t,
+                                              const std::string&) {}
+inline void ActiveDrawingView::ComputeSymbolUnit(double) {}
+inline void ActiveDrawingView::Beep() {}
+inline void ActiveDrawingView::SetDrawMode(int16_t) {}
+inline double ActiveDrawingView::GetPickTolerance() const { return 0.0; }
+inline int16_t ActiveDrawingView::PickPointWithRubberFan(std::span<const WorldPoint>, double&,
+                                                         double&) {
+    return 0;
+}
+inline int16_t ActiveDrawingView::PickPointWithRubberFanBrgDist(std::span<const WorldPoint>,
+                                                                double&, double&) {
+    return 0;
+}

@@ -101,6 +101,97 @@ void RecordingOutputDevice::WriteDxfText(const std::string& layer, double x, dou
     call.text = text;
 }
 
+int16_t RecordingOutputDevice::SetPen(uint32_t colour, int16_t lineType, int16_t widthCode,
+                                      char modeLetter) {
+    RecordedDeviceCall& call = Record(Kind::SetPen);
+    call.colour = static_cast<int32_t>(colour);
+    call.code = lineType;
+    call.fontKind = widthCode;
+    call.text = std::string(1, modeLetter);
+    return 1;
+}
+
+void RecordingOutputDevice::DrawSymbol(int16_t code, double x, double y) {
+    Record(Kind::DrawSymbol, x, y).code = code;
+}
+
+void RecordingOutputDevice::DrawLine(double x1, double y1, double x2, double y2) {
+    RecordedDeviceCall& call = Record(Kind::DrawLine, x1, y1);
+    call.x2 = x2;
+    call.y2 = y2;
+}
+
+void RecordingOutputDevice::DrawPoint(double x, double y) { Record(Kind::DrawPoint, x, y); }
+
+int16_t RecordingOutputDevice::SetTextFont(double height, double angle, int16_t fontKind,
+                                           int32_t alignment) {
+    RecordedDeviceCall& call = Record(Kind::SetTextFont);
+    call.height = height;
+    call.angle = angle;
+    call.fontKind = fontKind;
+    call.code = alignment;
+    SetFontKind(fontKind);
+    return 1;
+}
+
+int16_t RecordingOutputDevice::WriteLine(const std::string& line) {
+    Record(Kind::WriteLine).text = line;
+    return 1;
+}
+
+int16_t RecordingOutputDevice::WriteText(std::string_view line) {
+    Record(Kind::WriteText).text = std::string(line);
+    return 1;
+}
+
+int16_t RecordingOutputDevice::WriteTextBlock(const char* text, int16_t rule,
+                                              int16_t blankLines) {
+    RecordedDeviceCall& call = Record(Kind::WriteTextBlock);
+    if (text) call.text = text;
+    call.code = rule;
+    call.colour = blankLines;
+    return 1;
+}
+
+void RecordingOutputDevice::WriteRule() { Record(Kind::WriteRule); }
+
+int16_t RecordingOutputDevice::EnsureLines(int16_t lines) {
+    Record(Kind::EnsureLines).code = lines;
+    if (m_ensureAnswers.empty()) return 0;
+    const int16_t answer = m_ensureAnswers.front();
+    m_ensureAnswers.pop_front();
+    return answer;
+}
+
+void RecordingOutputDevice::SetReportKind(uint8_t kind) { Record(Kind::SetReportKind).code = kind; }
+
+int16_t RecordingOutputDevice::WriteSheetHeading() {
+    Record(Kind::WriteSheetHeading);
+    return 1;
+}
+
+int16_t RecordingOutputDevice::WriteInputHeading() {
+    Record(Kind::WriteInputHeading);
+    return 1;
+}
+
+void RecordingOutputDevice::WriteMainSheetFooter() { Record(Kind::WriteMainSheetFooter); }
+
+void RecordingOutputDevice::WriteSubSheetFooter() { Record(Kind::WriteSubSheetFooter); }
+
+void RecordingOutputDevice::EndPage() { Record(Kind::EndPage); }
+
+void RecordingOutputDevice::AddFieldBooks(const std::string& list) {
+    Record(Kind::AddFieldBooks).text = list;
+}
+
+std::vector<std::string> RecordingOutputDevice::WrittenLines() const {
+    std::vector<std::string> lines;
+    for (const auto& call : m_calls)
+        if (call.kind == Kind::WriteLine || call.kind == Kind::WriteText) lines.push_back(call.text);
+    return lines;
+}
+
 std::vector<std::string> RecordingOutputDevice::DrawnTexts() const {
     std::vector<std::string> texts;
     for (const auto& call : m_calls)

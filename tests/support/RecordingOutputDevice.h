@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,23 @@ struct RecordedDeviceCall {
         DrawPointList,
         SetTextStyle,
         WriteDxfText,
+        SetPen,
+        DrawSymbol,
+        DrawLine,
+        DrawPoint,
+        SetTextFont,
+        WriteLine,
+        WriteText,
+        WriteTextBlock,
+        WriteRule,
+        EnsureLines,
+        SetReportKind,
+        WriteSheetHeading,
+        WriteInputHeading,
+        WriteMainSheetFooter,
+        WriteSubSheetFooter,
+        EndPage,
+        AddFieldBooks,
     } kind;
     double x1 = 0.0;  // DrawText, DrawTextWrapped, DrawStoneNumber, AddPoint*,
     double y1 = 0.0;  // WriteDxfText: the point
@@ -41,8 +59,13 @@ struct RecordedDeviceCall {
     double height = 0.0;
     double angle = 0.0;
     int32_t colour = 0;
-    int16_t fontKind = 0;  // SetTextStyle
+    int16_t fontKind = 0;  // SetTextStyle, SetTextFont
     std::string layer{};  // WriteDxfText
+    // SetPen: colour in `colour`, line type and width code in `code` and
+    // `fontKind`, mode letter in `text`; DrawSymbol: the code; DrawLine: both
+    // points; WriteLine, WriteText, WriteTextBlock (its text), WriteRule and
+    // AddFieldBooks: the text; WriteTextBlock: rule flag in `code`, blank
+    // lines in `colour`; EnsureLines: the lines; SetReportKind: the kind.
     // DrawPointList: the polyline's points.
     std::vector<std::pair<double, double>> points{};
 };
@@ -67,6 +90,26 @@ public:
     void WriteDxfText(const std::string& layer, double x, double y, double height,
                       double rotation, const std::string& text) override;
     int16_t GetDeviceType() const override { return m_deviceType; }
+    int16_t SetPen(uint32_t colour, int16_t lineType, int16_t widthCode,
+                   char modeLetter) override;
+    void DrawSymbol(int16_t code, double x, double y) override;
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void DrawPoint(double x, double y) override;
+    int16_t SetTextFont(double height, double angle, int16_t fontKind, int32_t alignment) override;
+    // Report text: recorded only, answering 1 (EnsureLines from
+    // m_ensureAnswers, 0 once they run out; headings 1).
+    int16_t WriteLine(const std::string& line) override;
+    int16_t WriteText(std::string_view line) override;
+    int16_t WriteTextBlock(const char* text, int16_t rule, int16_t blankLines) override;
+    void WriteRule() override;
+    int16_t EnsureLines(int16_t lines) override;
+    void SetReportKind(uint8_t kind) override;
+    int16_t WriteSheetHeading() override;
+    int16_t WriteInputHeading() override;
+    void WriteMainSheetFooter() override;
+    void WriteSubSheetFooter() override;
+    void EndPage() override;
+    void AddFieldBooks(const std::string& list) override;
     // Tests choose the font kind that SetTextFont would set.
     using OutputDevice::SetFontKind;
 
@@ -78,6 +121,8 @@ public:
     int16_t m_wrappedAnswer = 0;
     // Answer of SelectTextPen.
     int16_t m_penAnswer = 1;
+    // Answers of EnsureLines in turn.
+    std::deque<int16_t> m_ensureAnswers;
     // Which points AddPointHead and AddPointTail accept, as the screen
     // accepts the points inside its window; unset accepts all. An accepted
     // point is added to the list, a refused one is recorded too.
@@ -90,6 +135,8 @@ public:
     std::vector<std::vector<std::pair<double, double>>> Polylines() const;
     // Calls of one kind.
     size_t CountOf(RecordedDeviceCall::Kind kind) const;
+    // Texts handed to WriteLine and WriteText, in order.
+    std::vector<std::string> WrittenLines() const;
 
 private:
     RecordedDeviceCall& Record(RecordedDeviceCall::Kind kind, double x1 = 0.0, double y1 = 0.0);
