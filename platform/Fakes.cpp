@@ -89,3 +89,23 @@ int FakeFrameService::CountOf(RecordedFrameCall::Kind kind) const {
     for (const auto& call : m_calls) n += call.kind == kind;
     return n;
 }
+
+FakeComputationLog::FakeComputationLog() { SetComputationLogService(this); }
+
+FakeComputationLog::~FakeComputationLog() {
+    if (&ComputationLog() == this) SetComputationLogService(nullptr);
+}
+
+void FakeComputationLog::AddReportLine(const std::string& text) {
+    m_lines.push_back({text, kReportLineBlack});
+}
+
+void FakeComputationLog::AddReportLineColor(const std::string& text, int colour) {
+    m_lines.push_back({text, colour});
+}
+
+std::vector<std::string> FakeComputationLog::Texts() const {
+    std::vector<std::string> out;
+    for (const auto& line : m_lines) out.push_back(line.text);
+    return out;
+}

@@ -80,3 +80,23 @@ public:
     // Calls of one kind.
     int CountOf(RecordedFrameCall::Kind kind) const;
 };
+
+struct RecordedReportLine {
+    std::string text;
+    int colour = kReportLineBlack;  // as given; AddReportLine records black
+};
+
+// The computation window's log: records every line with its colour code.
+class FakeComputationLog : public ComputationLogService {
+public:
+    // Installs itself; the destructor restores the default.
+    FakeComputationLog();
+    ~FakeComputationLog() override;
+
+    void AddReportLine(const std::string& text) override;
+    void AddReportLineColor(const std::string& text, int colour) override;
+
+    std::vector<RecordedReportLine> m_lines;
+    // The texts in order.
+    std::vector<std::string> Texts() const;
+};

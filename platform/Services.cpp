@@ -23,10 +23,18 @@ public:
     void ShowJobInfoDialog() override {}
 };
 
+class SilentComputationLog : public ComputationLogService {
+public:
+    void AddReportLine(const std::string&) override {}
+    void AddReportLineColor(const std::string&, int) override {}
+};
+
 SilentMessageService g_silentMessages;
 SilentFrameService g_silentFrame;
 MessageService* g_messages = &g_silentMessages;
 FrameService* g_frame = &g_silentFrame;
+SilentComputationLog g_silentLog;
+ComputationLogService* g_log = &g_silentLog;
 
 }  // namespace
 
@@ -39,3 +47,9 @@ void SetMessageService(MessageService* service) {
 FrameService& Frame() { return *g_frame; }
 
 void SetFrameService(FrameService* service) { g_frame = service ? service : &g_silentFrame; }
+
+ComputationLogService& ComputationLog() { return *g_log; }
+
+void SetComputationLogService(ComputationLogService* service) {
+    g_log = service ? service : &g_silentLog;
+}

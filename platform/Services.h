@@ -69,5 +69,26 @@ void SetMessageService(MessageService* service);
 FrameService& Frame();
 void SetFrameService(FrameService* service);
 
+// The computation window's log: lines that computations add to its report
+// grid while it is the active computation window. Without one (and without
+// an installed service) the lines go nowhere.
+enum ReportLineColour : int {
+    kReportLineBlack = 0,  // also any code but 1, 2 and 3
+    kReportLineRed = 1,
+    kReportLineGreen = 2,
+    kReportLineBlue = 3,
+};
+
+class ComputationLogService {
+public:
+    virtual ~ComputationLogService() = default;
+    // A black line.
+    virtual void AddReportLine(const std::string& text) = 0;
+    virtual void AddReportLineColor(const std::string& text, int colour) = 0;
+};
+
+ComputationLogService& ComputationLog();
+void SetComputationLogService(ComputationLogService* service);
+
 // Cursor codes.
 enum CursorCode : int { kCursorWait = 203, kCursorCross = 204, kCursorSize = 206 };

@@ -1,0 +1,85 @@
+#pragma once
+// A small job for the route engine's tests: a workspace with job
+// particulars of a chosen class of survey and job rules version, a job
+// store, stations with or without coordinates, and lines of a kind. The
+// message service and the computation log record everything, and answers
+// to questions are scripted through m_messages.m_answers.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "platform/Fakes.h"
+
+class RouteJob : public ::testing::Test {
+protected:
+    RouteJob() {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        m_workspace.SetJobRulesVersion(30);
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        SetOutputDevice(nullptr);
+        SurveyClass(1);
+    }
+    ~RouteJob() override {
+        SetOutputDevice(nullptr);
+        m_store.reset();
+        SetMapObj(nullptr);
+        SetWorkspace(nullptr);
+    }
+
+    void SurveyClass(int16_t surveyClass) { m_workspace.GetJobInfo()->SetSurveyClass(surveyClass); }
+    void RulesVersion(int16_t version) { m_workspace.SetJobRulesVersion(version); }
+
+    // A station without coordinates.
+    Station* Fresh(const std::string& name) {
+        if (Station* found = m_store->FindStation(name)) return found;
+        auto* station = new Station(name);
+        m_store->AddStation(station);
+        return station;
+    }
+    Station* WithCoordinates(const std::string& name, double easting, double northing,
+                             uint8_t status) {
+        Station* station = Fresh(name);
+        station->SetCoordinates(easting, northing);
+        station->SetStatus(status);
+        return station;
+    }
+    Station* Fixed(const std::string& name, double easting, double northing) {
+        return WithCoordinates(name, easting, northing, kStationFixed);
+    }
+
+    // A line from `from` to `to` with a packed bearing and a distance in
+    // metres, filed in the job.
+    ReducedLine* Line(const std::string& from, const std::string& to, double bearing,
+                      double distance, uint8_t kind = kLineObserved) {
+        Fresh(from);
+        Fresh(to);
+        auto* line = new ReducedLine();
+        line->SetFromStation(from);
+        line->SetToStation(to);
+        line->SetBearing(bearing, kAnglePacked);
+        line->SetDistance(distance, kMetre);
+        line->SetNumber(++m_lineNumber);
+        line->SetKind(kind);
+        m_store->AddLine(line);
+        return line;
+    }
+
+    static std::string ErrorText() { return theOutputDevice().GetErrorText(); }
+
+    Workspace m_workspace;
+    FakeMessageService m_messages;
+    FakeComputationLog m_log;
+    std::unique_ptr<MapObj> m_store;
+    int32_t m_lineNumber = 0;
+};
