@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,8 +82,16 @@ struct SortEntry {
     SurveyDefinition* m_definition = nullptr;
 };
 
+struct JobFileError;
+
 class MapObj : public CObject {
     DECLARE_SERIAL(MapObj)
+private:
+    // Objects of a loaded file that no collection takes (a station that
+    // only lines name), owned here so nothing that points to them dangles.
+    // Declared first, so it goes last.
+    OwnedObjectList<CObject> m_unfiled;
+
 public:
     template <class T>
     using NameMap = std::map<std::string, std::unique_ptr<T>, std::less<>>;
@@ -366,6 +375,34 @@ public:
     // Objects displaced by an Add under a taken key, alive until the store
     // is destroyed.
     size_t GetDisplacedCount() const { return m_displaced.Count(); }
+
+    // --- the job file (model/JobFile.cpp) ----------------------------------
+    // The whole job in one direction: header, collections, the version
+    // conditions and the graphics-only modes.
+    void Serialize(Archive& ar) override;
+    void SerializeStations(Archive& ar);
+    void SerializeLines(Archive& ar);
+    // Reading re-links every special lot to the lots just read.
+    void SerializeLots(Archive& ar);
+    // Repairs after reading: plan numbers of old connection lines, and
+    // coordinate connections turned into traverses in region mode 23.
+    void UpgradeAfterLoad();
+    // Reads the open job's file. 1 read (or refused by its header: see the
+    // load status); 0 when the file is missing (a new job), cannot be read
+    // or is damaged, which `error` then tells.
+    int16_t LoadJobFile(JobFileError* error = nullptr);
+    // Reads any job file; 0 as above, with a warning first for a file this
+    // user may not write.
+    int16_t LoadFile(const std::filesystem::path& path, JobFileError* error = nullptr);
+    // Writes the open job's file by an atomic replace; 0 with a warning when
+    // it cannot, the previous file unchanged.
+    int16_t SaveJobFile();
+    // Writes the job's working copy (only when the workspace names a job),
+    // then `path`, as SaveJobFile does.
+    int16_t SaveAs(const std::filesystem::path& path);
+    // Takes over what a load left unfiled.
+    void KeepUnfiled(std::vector<std::unique_ptr<CObject>> objects);
+    size_t GetUnfiledCount() const { return m_unfiled.Count(); }
 
 private:
     template <class Map, class T>

@@ -16,6 +16,7 @@
 #include "model/JobInfo.h"
 #include "plan/TextDrv.h"
 
+class Archive;
 class CObject;
 class FrameService;
 class LineFieldBook;
@@ -201,6 +202,28 @@ public:
     // The job's file `name + suffix` in the job folder ("%s/%s.vlx" and its
     // kin). Empty when the name is not a safe file name or there is no folder.
     std::filesystem::path JobFilePath(const std::string& suffix) const;
+    // The same with a prefix before the name ("rescue_").
+    std::filesystem::path JobFilePath(const std::string& prefix, const std::string& suffix) const;
+
+    // ---- Opening and closing a job (model/JobFile.cpp, model/SafetyFiles.cpp)
+
+    // Opens the job named by the job folder and name: 1 opened (an empty
+    // job when its file does not exist), 0 refused, with nothing left open.
+    int16_t OpenJob();
+    // Saves, closes and releases the open job: 1. When the save fails, 0
+    // and the job stays open, unchanged.
+    int16_t CloseJob();
+    // Version byte and job particulars of the job file; 0 when the file is
+    // of a newer version.
+    int16_t SerializeHeader(Archive& ar);
+    // The safety files beside the job file.
+    int16_t CheckRescueAtOpen();
+    int16_t MakeTempCopy();
+    int16_t RefreshTempCopy();
+    // 0 when a rescue copy it had to make failed (the working copy must
+    // then stay).
+    int16_t CheckSavedSize();
+    int16_t DeleteWorkFiles();
 
     // Copies made while a job is open; kept in the settings file so that the
     // next run can offer the last job.

@@ -372,3 +372,25 @@ bool ReadFile(const fs::path& path, std::string& out, std::string* error) {
         out.append(chunk.data(), static_cast<size_t>(got));
     }
 }
+
+ReadStatus ReadExistingFile(const fs::path& path, std::string& out, std::string* reason) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (reason) *reason = ErrnoText(err);
+        return err == ENOENT || err == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+    }
+    FdCloser closer(fd);
+    std::string chunk(kBufferSize, '\0');
+    for (;;) {
+        ssize_t got = ReadSome(fd, chunk.data(), chunk.size());
+        if (got < 0) {
+            if (reason) *reason = ErrnoText(errno);
+            out.clear();
+            return ReadStatus::kUnreadable;
+        }
+        if (got == 0) return ReadStatus::kRead;
+        out.append(chunk.data(), static_cast<size_t>(got));
+    }
+}

@@ -33,6 +33,13 @@ bool IsWritable(const std::filesystem::path& path);
 // Reads all bytes of a file. On failure `out` is empty.
 bool ReadFile(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
 
+// Reads all bytes of a file, telling a file that is not there from one that
+// is there but cannot be read. `reason` gets the system's reason alone
+// ("Permission denied"). On failure `out` is empty.
+enum class ReadStatus { kRead, kMissing, kUnreadable };
+ReadStatus ReadExistingFile(const std::filesystem::path& path, std::string& out,
+                            std::string* reason = nullptr);
+
 // Replaces `target` with `bytes` atomically: the bytes go to a new temporary
 // file in the same folder, are flushed to disk, and the temporary file is
 // renamed over the target. The old file's permission bits are kept; a new

@@ -1,0 +1,558 @@
+// The job file: the header, the store's collections in their file order,
+// the version conditions, the graphics-only modes, and loading and saving
+// around the archive.
+#include "model/JobFile.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "compute/Base.h"
+#include "compute/Block.h"
+#include "compute/ConnectionLine.h"
+#include "compute/CoordConnection.h"
+#include "compute/DirectLine.h"
+#include "compute/Lot.h"
+#include "compute/MeanLine.h"
+#include "compute/Traverse.h"
+#include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
+#include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/SafetyFiles.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "platform/Archive.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kProgressStep = 1000;
+// Line numbers of region 21 that older files kept negative.
+constexpr int32_t kRegion21LineOffset = 100000;
+// Coordinate connections become traverses numbered from here.
+constexpr int kCoordTraverseOffset = 1000;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kMaxClassNameLength = 64;
+
+// Set while a job file is read or written: a save asked meanwhile (the
+// hourly auto-save runs between progress steps) must not touch the file.
+int g_jobFileBusy = 0;
+
+class BusyScope {
+public:
+    BusyScope() { ++g_jobFileBusy; }
+    ~BusyScope() { --g_jobFileBusy; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// The objects the collections of one load have taken from the archive. A
+// damaged file may name one object in two collections, or twice in one:
+// the first takes it, the others pass it by.
+class LoadScope {
+public:
+    LoadScope() : m_outer(g_current) {
+        if (!m_outer) g_current = this;
+    }
+    ~LoadScope() {
+        if (g_current == this) g_current = nullptr;
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+    // The object, adopted from the archive, when this load has not taken it
+    // yet; null for a null reference or one taken before.
+    template <class T>
+    static T* Take(Archive& ar, T* obj) {
+        if (!obj) return nullptr;
+        if (!g_current->m_taken.insert(obj).second) return nullptr;
+        return ar.Adopt(obj).release();
+    }
+
+private:
+    static inline LoadScope* g_current = nullptr;
+    LoadScope* m_outer;
+    std::unordered_set<const CObject*> m_taken;
+};
+
+void StepProgress() { Frame().StepProgress(kProgressStep); }
+
+void Warn(const std::string& text) {
+    Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+}
+
+// The system's reason at the end of an error text ("...: Permission
+// denied").
+std::string ReasonOf(const std::string& error) {
+    const size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+template <class T, class Map>
+void WriteKeyed(Archive& ar, const Map& map) {
+    ar.WriteCount(static_cast<uint32_t>(map.size()));
+    for (const auto& [key, obj] : map) {
+        ar.WriteString(key);
+        ar.WriteObject(obj.get());
+    }
+}
+
+// Reads a keyed collection and files each new object with `file`. The
+// stored keys are read past: the store files each object under the key it
+// names itself, so its own lookups and removals always find it.
+template <class T, class File>
+void ReadKeyed(Archive& ar, File file) {
+    for (uint32_t n = ar.ReadCount(); n > 0; --n) {
+        ar.ReadString();
+        if (T* obj = LoadScope::Take(ar, ar.ReadRef<T>())) file(obj);
+    }
+}
+
+// Drawings and sheet libraries come with the drawing records; until then a
+// file holding one is refused by the archive's bad-class error, naming the
+// class.
+void ReadNoDrawings(Archive& ar) {
+    for (uint32_t n = ar.ReadCount(); n > 0; --n) {
+        ar.ReadString();
+        const uint16_t tag = ar.ReadWord();
+        if (tag == 0) continue;
+        std::string name = "(back-reference)";
+        if (tag == kNewClassTag) {
+            ar.ReadWord();  // schema
+            const uint16_t length = ar.ReadWord();
+            if (length < kMaxClassNameLength) {
+                name.resize(length);
+                ar.ReadBytes(name.data(), length);
+            }
+        }
+        throw ArchiveError(ArchiveError::Kind::BadClass,
+                           "Unsupported class \"" + name + "\"");
+    }
+}
+
+// Makes `store` the current store while it reads (the records file their
+// field books in the current store), and puts the previous one back.
+class CurrentStore {
+public:
+    explicit CurrentStore(MapObj* store) : m_previous(theMapObj()) { SetMapObj(store); }
+    ~CurrentStore() { SetMapObj(m_previous); }
+    CurrentStore(const CurrentStore&) = delete;
+    CurrentStore& operator=(const CurrentStore&) = delete;
+
+private:
+    MapObj* m_previous;
+};
+
+}  // namespace
+
+const char* ArchiveErrorKindText(ArchiveError::Kind kind) {
+    switch (kind) {
+        case ArchiveError::Kind::EndOfFile: return "end of file";
+        case ArchiveError::Kind::BadClass: return "bad class";
+        case ArchiveError::Kind::BadSchema: return "bad schema";
+        case ArchiveError::Kind::BadIndex: return "bad index";
+    }
+    return "error";
+}
+
+// --- header ------------------------------------------------------------------
+
+int16_t Workspace::SerializeHeader(Archive& ar) {
+    if (ar.IsStoring()) {
+        if (!m_jobInfo) m_jobInfo = std::make_unique<JobInfo>();
+        ar.WriteByte(m_versionRead);
+        ar.WriteObject(m_jobInfo.get());
+        return kDone;
+    }
+    m_versionRead = ar.ReadByte();
+    // A newer file is refused before anything of it is parsed.
+    if (m_versionWritten < m_versionRead) {
+        Warn("This data file has been saved under newer version format. Please update the "
+             "program before you proceed !");
+        return kFailed;
+    }
+    m_jobInfo = ar.ReadOwned<JobInfo>();
+    return kDone;
+}
+
+// --- the store ---------------------------------------------------------------
+
+void MapObj::Serialize(Archive& ar) {
+    if (ar.IsStoring()) {
+        BusyScope busy;
+        StepProgress();
+        Workspace& ws = theWorkspace();
+        ws.SerializeHeader(ar);
+        m_loadStatus = 1;
+        if (ws.GetSerializationMode() != kSerializeWholeJob) {
+            ar.WriteCount(0);  // graphics-only file: the drawings alone
+            return;
+        }
+        WriteKeyed<LineFieldBook>(ar, m_fieldBooks);
+        SerializeStations(ar);
+        SerializeLines(ar);
+        WriteKeyed<Block>(ar, m_blocks);
+        StepProgress();
+        WriteKeyed<Traverse>(ar, m_traverses);
+        SerializeLots(ar);
+        WriteKeyed<DirectLine>(ar, m_directLines);
+        WriteKeyed<MeanLine>(ar, m_meanLines);
+        WriteKeyed<ConnectionLine>(ar, m_connectionLines);
+        WriteKeyed<CoordConnection>(ar, m_coordConnections);
+        StepProgress();
+        ar.WriteCount(0);  // drawings
+        ar.WriteCount(0);  // sheet libraries
+        ar.WriteString(m_connectionPlanNumbers);
+        ar.WriteWord(static_cast<uint16_t>(ws.GetJobRulesVersion()));
+        ar.WriteString(ws.GetSignaturePositionText());
+        ar.WriteLong(ws.GetSpareValue(0));
+        ar.WriteLong(ws.GetSpareValue(1));
+        ar.WriteDouble(ws.GetSignaturePositionY());
+        ar.WriteLong(static_cast<int32_t>(m_bases.size()));
+        for (const auto& base : m_bases) ar.WriteObject(base.get());
+        WriteKeyed<DirectLine>(ar, m_baseRouteLines);
+        StepProgress();
+        return;
+    }
+
+    BusyScope busy;
+    LoadScope scope;
+    CurrentStore current(this);
+    try {
+        StepProgress();
+        Workspace& ws = theWorkspace();
+        if (!ws.SerializeHeader(ar)) {
+            m_loadStatus = 0;
+            return;
+        }
+        m_loadStatus = 1;
+        if (ws.GetSerializationMode() == kSerializeGraphicsOnly) {
+            ReadNoDrawings(ar);
+            KeepUnfiled(ar.ReleaseUnadopted());
+            return;
+        }
+        const uint8_t version = ws.GetVersionRead();
+        ReadKeyed<LineFieldBook>(ar, [this](LineFieldBook* b) { AddFieldBook(b); });
+        SerializeStations(ar);
+        SerializeLines(ar);
+        ReadKeyed<Block>(ar, [this](Block* b) { AddBlock(b); });
+        StepProgress();
+        ReadKeyed<Traverse>(ar, [this](Traverse* t) { AddTraverse(t); });
+        SerializeLots(ar);
+        ReadKeyed<DirectLine>(ar, [this](DirectLine* d) { AddDirectLine(d); });
+        ReadKeyed<MeanLine>(ar, [this](MeanLine* m) { AddMeanLine(m); });
+        ReadKeyed<ConnectionLine>(ar, [this](ConnectionLine* c) { AddConnectionLine(c); });
+        ReadKeyed<CoordConnection>(ar, [this](CoordConnection* c) { AddCoordConnection(c); });
+        StepProgress();
+        ReadNoDrawings(ar);  // drawings
+        ReadNoDrawings(ar);  // sheet libraries
+        if (version >= 12) m_connectionPlanNumbers = ar.ReadString();
+        if (version >= 24) {
+            ws.SetJobRulesVersion(static_cast<int16_t>(ar.ReadWord()));
+            ws.SetSignaturePositionText(ar.ReadString());
+            ws.SetSpareValue(0, ar.ReadLong());
+            ws.SetSpareValue(1, ar.ReadLong());
+            ws.SetSignaturePositionY(ar.ReadDouble());
+        } else {
+            ws.SetJobRulesVersion(kJobRulesVersionOld);
+        }
+        if (version >= 26) {
+            for (int32_t n = ar.ReadLong(); n > 0; --n)
+                if (Base* base = LoadScope::Take(ar, ar.ReadRef<Base>())) AddBase(base);
+            ReadKeyed<DirectLine>(ar, [this](DirectLine* d) { AddBaseRouteLine(d); });
+        }
+        // What no collection took (stations only lines name) stays alive
+        // with the store.
+        KeepUnfiled(ar.ReleaseUnadopted());
+        UpgradeAfterLoad();
+        StepProgress();
+    } catch (...) {
+        // The store owns what it has filed, which may point to objects the
+        // archive still holds: keep those too, so the store is freed whole.
+        KeepUnfiled(ar.ReleaseUnadopted());
+        throw;
+    }
+}
+
+void MapObj::SerializeStations(Archive& ar) {
+    if (ar.IsStoring()) {
+        m_stationCount = static_cast<int32_t>(m_stations.size());
+        ar.WriteLong(m_stationCount);
+        for (const auto& [name, station] : m_stations) ar.WriteObject(station.get());
+        return;
+    }
+    LoadScope scope;
+    m_stationCount = ar.ReadLong();
+    for (int32_t n = m_stationCount; n > 0; --n)
+        if (Station* station = LoadScope::Take(ar, ar.ReadRef<Station>())) AddStation(station);
+}
+
+void MapObj::SerializeLines(Archive& ar) {
+    if (ar.IsStoring()) {
+        m_lineCount = static_cast<int32_t>(m_lines.size());
+        ar.WriteLong(m_lineCount);
+        for (const auto& [key, line] : m_lines) ar.WriteObject(line.get());
+        return;
+    }
+    LoadScope scope;
+    const bool region21 = theWorkspace().GetRegionMode() == kRegion21;
+    m_lineCount = ar.ReadLong();
+    for (int32_t n = m_lineCount; n > 0; --n) {
+        ReducedLine* line = LoadScope::Take(ar, ar.ReadRef<ReducedLine>());
+        if (!line) continue;
+        if (region21 && line->GetNumber() < 0)
+            line->SetNumber(line->GetNumber() + kRegion21LineOffset);
+        AddLine(line);
+    }
+}
+
+void MapObj::SerializeLots(Archive& ar) {
+    if (ar.IsStoring()) {
+        m_lotCount = static_cast<int32_t>(m_lots.size());
+        ar.WriteLong(m_lotCount);
+        for (const auto& [number, lot] : m_lots) ar.WriteObject(lot.get());
+        return;
+    }
+    LoadScope scope;
+    m_lotCount = ar.ReadLong();
+    for (int32_t n = m_lotCount; n > 0; --n)
+        if (Lot* lot = LoadScope::Take(ar, ar.ReadRef<Lot>())) AddLot(lot);
+    // The stored lot lists mean nothing: each special lot is linked again to
+    // the lots of this job.
+    for (const auto& [number, lot] : m_lots)
+        if (SpecialLot* special = lot->GetSpecialLot())
+            special->ParseLotList(SpecialLot::Relink::kAfterLoad);
+}
+
+void MapObj::UpgradeAfterLoad() {
+    Workspace& ws = theWorkspace();
+    if (ws.GetVersionRead() <= 29) {
+        for (const auto& [id, line] : m_connectionLines)
+            if (line->GetNote().empty()) line->SetNote(m_connectionPlanNumbers);
+    }
+    if (ws.GetRegionMode() != kRegion23 || m_coordConnections.empty()) return;
+    std::vector<CoordConnection*> converted;
+    for (const auto& [key, connection] : m_coordConnections) {
+        const std::string id = Format("%dC", ParseInt(key) + kCoordTraverseOffset);
+        // A traverse of that id is kept, and so is the connection: nothing
+        // is replaced and lost.
+        if (FindTraverse(id)) continue;
+        auto traverse = std::make_unique<Traverse>(id);
+        traverse->SetRoute(connection->GetRouteText());
+        AddTraverse(traverse.release());
+        converted.push_back(connection.get());
+    }
+    for (CoordConnection* connection : converted)
+        if (RemoveCoordConnectionKey(connection)) delete connection;
+}
+
+void MapObj::KeepUnfiled(std::vector<std::unique_ptr<CObject>> objects) {
+    for (auto& obj : objects) m_unfiled.Add(obj.release());
+}
+
+// --- loading -----------------------------------------------------------------
+
+namespace {
+
+// Reads `path` into `store`. 1 read (the header may still have refused it);
+// 0 with `error` filled otherwise.
+int16_t ReadJobFile(MapObj& store, const fs::path& path, JobFileError& error) {
+    std::string bytes;
+    std::string reason;
+    const fs::path found = path.empty() ? path : ResolveExisting(path);
+    const ReadStatus status =
+        found.empty() ? ReadStatus::kMissing : ReadExistingFile(found, bytes, &reason);
+    if (status != ReadStatus::kRead) {
+        error.kind = status == ReadStatus::kMissing ? JobFileError::Kind::kMissing
+                                                    : JobFileError::Kind::kUnreadable;
+        error.reason = reason;
+        return kFailed;
+    }
+    Archive ar(bytes);
+    try {
+        store.Serialize(ar);
+    } catch (const ArchiveError& e) {
+        error.kind = JobFileError::Kind::kDamaged;
+        error.reason = e.what();
+        error.archiveKind = e.GetKind();
+        error.offset = ar.Position();
+        return kFailed;
+    }
+    return kDone;
+}
+
+}  // namespace
+
+int16_t MapObj::LoadJobFile(JobFileError* error) {
+    JobFileError local;
+    JobFileError& err = error ? *error : local;
+    Workspace& ws = theWorkspace();
+    if (!ReadJobFile(*this, ws.JobFilePath(".vlx"), err)) {
+        if (err.kind == JobFileError::Kind::kMissing) {
+            ws.SetJobRulesVersion(static_cast<int16_t>(ws.GetVersionWritten()));
+            Frame().FinishProgress();
+        }
+        return kFailed;
+    }
+    if (m_loadStatus != 1) return kDone;
+    IndexDirectLinesByEnds();
+    if (ws.GetVersionRead() >= 30)
+        RestoreRescueName(ws);
+    else
+        KeepOldVersionCopy(ws);
+    return kDone;
+}
+
+int16_t MapObj::LoadFile(const fs::path& path, JobFileError* error) {
+    JobFileError local;
+    JobFileError& err = error ? *error : local;
+    const fs::path found = ResolveExisting(path);
+    if (FileExists(found) && !IsWritable(found)) Warn("This file is set to Read Only!!");
+    if (!ReadJobFile(*this, found, err)) return kFailed;
+    if (m_loadStatus == 1) IndexDirectLinesByEnds();
+    return kDone;
+}
+
+// --- saving --------------------------------------------------------------------
+
+namespace {
+
+// Writes `bytes` over the job file `path` by an atomic replace, with the
+// warnings of a save that cannot be done.
+int16_t WriteJobBytes(const fs::path& path, const std::string& bytes) {
+    if (path.empty()) {
+        Warn("File could not be opened ");
+        return kFailed;
+    }
+    const bool exists = FileExists(path);
+    if (exists && !IsWritable(path)) {
+        Warn("This file is set to Read Only!!");
+        return kFailed;
+    }
+    if (!exists && !IsWritable(path.parent_path())) {
+        Warn("File could not be opened ");
+        return kFailed;
+    }
+    std::string error;
+    if (!ReplaceFileContents(path, bytes, &error)) {
+        Warn(Format("The job file %s could not be saved : %s !\nThe previous file is unchanged.",
+                    path.string().c_str(), ReasonOf(error).c_str()));
+        return kFailed;
+    }
+    return kDone;
+}
+
+// The store's bytes as a save writes them.
+std::string StoreBytes(MapObj& store) {
+    Workspace& ws = theWorkspace();
+    ws.SetVersionRead(ws.GetVersionWritten());
+    Archive ar;
+    store.Serialize(ar);
+    return ar.TakeBuffer();
+}
+
+}  // namespace
+
+int16_t MapObj::SaveJobFile() {
+    if (g_jobFileBusy) return kFailed;
+    BusyScope busy;
+    const fs::path path = theWorkspace().JobFilePath(".vlx");
+    return WriteJobBytes(path.empty() ? path : ResolveExisting(path), StoreBytes(*this));
+}
+
+int16_t MapObj::SaveAs(const fs::path& path) {
+    if (g_jobFileBusy) return kFailed;
+    BusyScope busy;
+    const std::string bytes = StoreBytes(*this);
+    // The working copy of the open job, only when there is one to name.
+    const fs::path temp = theWorkspace().JobFilePath(".tmp");
+    if (!temp.empty()) ReplaceFileContents(ResolveExisting(temp), bytes);
+    return WriteJobBytes(path.empty() ? path : ResolveExisting(path), bytes);
+}
+
+// --- opening and closing a job -----------------------------------------------------
+
+namespace {
+
+// Undoes an open that did not succeed: nothing of the job stays.
+void UndoOpen(Workspace& ws, std::unique_ptr<MapObj> store) {
+    ws.SetJobInfo(nullptr);
+    store.reset();
+    SetMapObj(nullptr);
+    ws.SetJobOpenFlag(0);
+}
+
+}  // namespace
+
+int16_t Workspace::OpenJob() {
+    // No save may run while the job is being opened: the store is not the
+    // job yet.
+    BusyScope busy;
+    m_jobOpen = 1;
+    auto store = std::make_unique<MapObj>();
+    SetMapObj(store.get());
+    StepProgress();
+    const fs::path path = JobFilePath(".vlx");
+    if (path.empty()) {
+        Warn(Format("The job file %s cannot be read : %s !",
+                    (fs::path(m_jobFolder) / m_jobName).string().c_str(), "Invalid argument"));
+        UndoOpen(*this, std::move(store));
+        return kFailed;
+    }
+    if (!CheckRescueAtOpen()) {
+        UndoOpen(*this, std::move(store));
+        return kFailed;
+    }
+    JobFileError error;
+    store->LoadJobFile(&error);
+    switch (error.kind) {
+        case JobFileError::Kind::kNone:
+        case JobFileError::Kind::kMissing:
+            break;
+        case JobFileError::Kind::kUnreadable:
+            Warn(Format("The job file %s cannot be read : %s !",
+                        ResolveExisting(path).string().c_str(), error.reason.c_str()));
+            UndoOpen(*this, std::move(store));
+            return kFailed;
+        case JobFileError::Kind::kDamaged:
+            Warn(Format("The job file %s is damaged or incomplete (%s at byte %llu) !\nIt has "
+                        "not been opened or changed.",
+                        ResolveExisting(path).string().c_str(),
+                        ArchiveErrorKindText(error.archiveKind),
+                        static_cast<unsigned long long>(error.offset)));
+            UndoOpen(*this, std::move(store));
+            return kFailed;
+    }
+    if (store->GetLoadStatus() != 1) {
+        // A refused file: the working copy is left as it is.
+        UndoOpen(*this, std::move(store));
+        return kFailed;
+    }
+    MakeTempCopy();
+    // The store lives until CloseJob deletes it.
+    store.release();
+    return kDone;
+}
+
+int16_t Workspace::CloseJob() {
+    MapObj* store = theMapObj();
+    if (store && !store->SaveJobFile()) return kFailed;
+    BusyScope busy;
+    WriteSettings();
+    m_jobInfo.reset();
+    delete store;
+    SetMapObj(nullptr);
+    // When the rescue copy could not be made, the working copy is the one
+    // the next open offers.
+    if (CheckSavedSize()) DeleteWorkFiles();
+    m_jobOpen = 0;
+    return kDone;
+}

@@ -1,0 +1,229 @@
+// The copies kept beside a job file: the working copy (".tmp"), the copy
+// taken before a restore (".b4r"), rescue copies ("rescue_" + name), and
+// copies of files of older versions (".v20", ".200").
+#include "model/SafetyFiles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "model/Workspace.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kProgressStep = 1000;
+// A save that lost more than this many bytes keeps a rescue copy quietly.
+constexpr uint32_t kRescueLoss = 4000;
+// A file that fell below this size after being above it keeps a rescue
+// copy and says so.
+constexpr uint32_t kRescueSmall = 1000;
+
+void ShowInfo(const std::string& text) {
+    Messages().MessageBox(text, "", MsgButtons::Ok, MsgIcon::None);
+}
+
+void RescueCopyFailed(const fs::path& path, const std::string& error) {
+    const size_t colon = error.rfind(": ");
+    const std::string reason = colon == std::string::npos ? error : error.substr(colon + 2);
+    Messages().MessageBox(Format("The rescue copy %s could not be written : %s !",
+                                 path.string().c_str(), reason.c_str()),
+                          "Warning", MsgButtons::Ok, MsgIcon::Warning);
+}
+
+std::optional<uint32_t> SizeOf(const fs::path& path) {
+    if (path.empty()) return std::nullopt;
+    const std::optional<std::uintmax_t> size = FileSize(path);
+    if (!size) return std::nullopt;
+    return static_cast<uint32_t>(std::min<std::uintmax_t>(*size, UINT32_MAX));
+}
+
+// Copies `from` over `to`, replacing it atomically; a failure is told as a
+// rescue copy that could not be written. An unnamed target is a failure.
+bool CopyOver(const fs::path& from, const fs::path& to, std::string& error) {
+    if (from.empty() || to.empty()) {
+        error = "Invalid argument";
+        return false;
+    }
+    return CopyFile(from, to, true, &error);
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+fs::path FoundJobFile(const Workspace& ws, const std::string& prefix, const std::string& suffix) {
+    const fs::path path = ws.JobFilePath(prefix, suffix);
+    return path.empty() ? path : ResolveExisting(path);
+}
+
+fs::path Workspace::JobFilePath(const std::string& prefix, const std::string& suffix) const {
+    if (prefix.empty()) return JobFilePath(suffix);
+    const std::string name = prefix + m_jobName + suffix;
+    if (m_jobFolder.empty() || !SafeFileName(m_jobName) || !SafeFileName(name)) return {};
+    return fs::path(m_jobFolder) / name;
+}
+
+// --- at open -------------------------------------------------------------------
+
+int16_t Workspace::CheckRescueAtOpen() {
+    m_jobFileSize = 0;
+    const fs::path job = FoundJobFile(*this, "", ".vlx");
+    const std::optional<uint32_t> jobSize = SizeOf(job);
+    if (!jobSize) return kDone;
+    m_jobFileSize = *jobSize;
+    const fs::path temp = FoundJobFile(*this, "", ".tmp");
+    const std::optional<uint32_t> tempSize = SizeOf(temp);
+    if (!tempSize) return kDone;
+    m_jobFileSize = *tempSize;
+    if (*tempSize == *jobSize) return kDone;
+
+    // The previous run ended with the job open.
+    const fs::path before = FoundJobFile(*this, "", ".b4r");
+    std::string beforeError;
+    const bool beforeKept = CopyOver(job, before, beforeError);
+    if (Messages().AskYesNo("Program didn't exit properly previously. Do you want to restore "
+                            "the data from the temporary file?",
+                            "") == kYes) {
+        // No restore without the copy of the file it replaces.
+        if (!beforeKept) {
+            RescueCopyFailed(before, beforeError);
+            return kFailed;
+        }
+        ShowInfo(Format("A backup file %s is created. Please confirm to start the restore "
+                        "process !",
+                        before.string().c_str()));
+        std::string error;
+        if (!CopyOver(temp, job, error)) {
+            const std::string where = (fs::path(m_jobFolder) / m_jobName).string();
+            ShowInfo(Format("The system not able to restore the vlx file !\nPlease try to copy "
+                            "the %s.tmp to %s.vlx from File Explorer !",
+                            where.c_str(), where.c_str()));
+            return kFailed;
+        }
+        return kDone;
+    }
+    // Declined: the job file is what gets opened and copied over the working
+    // copy, so its size is the one recorded.
+    m_jobFileSize = *jobSize;
+    const fs::path rescue = FoundJobFile(*this, "rescue_", ".vlx");
+    std::string error;
+    if (!CopyOver(temp, rescue, error)) {
+        // The working copy is the only copy of that data: it must stay.
+        RescueCopyFailed(rescue, error);
+        return kFailed;
+    }
+    return kDone;
+}
+
+int16_t RestoreRescueName(Workspace& ws) {
+    std::string text = Upper(ws.GetJobName() + ".vlx");
+    if (text.find("RESCUE_") == std::string::npos) return kFailed;
+    const std::string oldName = ws.GetJobName();
+    const fs::path rescueFile = FoundJobFile(ws, "", ".vlx");
+    const std::string mark = "RESCUE_";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+        text.replace(at, mark.size(), "_");
+    ws.SetJobNameFromFileName(text);
+    const std::string newName = ws.GetJobName();
+    const fs::path target = ws.JobFilePath(".vlx");
+    if (target.empty()) {
+        ws.SetJobName(oldName);
+        return kFailed;
+    }
+    if (ws.FindFile(target)) {
+        // Another job has that name: it is not overwritten.
+        ws.SetJobName(oldName);
+        ShowInfo(Format("A job named %s already exists !\nThe rescue file is opened under its "
+                        "own name.",
+                        newName.c_str()));
+        return kFailed;
+    }
+    std::string error;
+    if (!CopyFile(rescueFile, target, false, &error)) {
+        ws.SetJobName(oldName);
+        RescueCopyFailed(target, error);
+        return kFailed;
+    }
+    ShowInfo(Format("Restoring a rescue file !\nThe system will rename the file to %s.vlx",
+                    newName.c_str()));
+    if (FileExists(target)) RemoveFile(rescueFile);
+    return kDone;
+}
+
+int16_t KeepOldVersionCopy(Workspace& ws) {
+    const fs::path job = FoundJobFile(ws, "", ".vlx");
+    const std::string& name = ws.GetJobName();
+    std::string copyName = name + ".v20";
+    const fs::path v20 = FoundJobFile(ws, "", ".v20");
+    std::string error;
+    // ".v20" is never overwritten: it holds the file as first opened.
+    if (job.empty() || v20.empty() || !CopyFile(job, v20, false, &error)) {
+        copyName = name + ".200";
+        const fs::path v200 = FoundJobFile(ws, "", ".200");
+        if (!CopyOver(job, v200, error)) {
+            RescueCopyFailed(v200, error);
+            return kFailed;
+        }
+    }
+    ShowInfo(Format("A Copy Of %s Has Been Backed up And Renamed To %s !\nIf You Want To Work "
+                    "With Version < 2.02 Again, Please Rename This File To %s !",
+                    (name + ".vlx").c_str(), copyName.c_str(), (name + ".vlx").c_str()));
+    return kDone;
+}
+
+// --- while open and at close ------------------------------------------------------
+
+int16_t Workspace::MakeTempCopy() {
+    std::string error;
+    CopyOver(FoundJobFile(*this, "", ".vlx"), FoundJobFile(*this, "", ".tmp"), error);
+    return kDone;
+}
+
+int16_t Workspace::RefreshTempCopy() {
+    const std::optional<uint32_t> size = SizeOf(FoundJobFile(*this, "", ".vlx"));
+    if (size && *size > m_jobFileSize) {
+        m_jobFileSize = *size;
+        MakeTempCopy();
+    }
+    return kDone;
+}
+
+int16_t Workspace::CheckSavedSize() {
+    int16_t result = kDone;
+    const std::optional<uint32_t> size = SizeOf(FoundJobFile(*this, "", ".vlx"));
+    if (size && *size < m_jobFileSize) {
+        const uint32_t loss = m_jobFileSize - *size;
+        const bool quiet = loss > kRescueLoss;
+        if (quiet || (m_jobFileSize > kRescueSmall && *size < kRescueSmall)) {
+            const fs::path rescue = FoundJobFile(*this, "rescue_", ".vlx");
+            std::string error;
+            if (!CopyOver(FoundJobFile(*this, "", ".tmp"), rescue, error)) {
+                RescueCopyFailed(rescue, error);
+                result = kFailed;
+            } else if (!quiet) {
+                ShowInfo("The System Found the saving file is smaller then the previous saved "
+                         "file !\nThe system will auto backup the previous saved file as a "
+                         "rescue file !");
+            }
+        }
+    }
+    Frame().StepProgress(kProgressStep);
+    return result;
+}
+
+int16_t Workspace::DeleteWorkFiles() {
+    for (const char* suffix : {".tmp", ".trs"}) {
+        const fs::path path = FoundJobFile(*this, "", suffix);
+        if (!path.empty()) RemoveFile(path);
+    }
+    return kDone;
+}

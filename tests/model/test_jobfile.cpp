@@ -1,0 +1,495 @@
+// The job file: header, collections, version conditions, graphics-only
+// modes, damaged files and failed saves.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "platform/FileSystem.h"
+#include "test_jobfile_fixture.h"
+
+namespace {
+
+const char* const kNewer =
+    "This data file has been saved under newer version format. Please update the program "
+    "before you proceed !";
+
+// A connection line record as a file of `version` holds it.
+void WriteOldConnectionLine(Archive& ar, uint8_t version, const std::string& id) {
+    ar.WriteWord(0xFFFF);
+    ar.WriteWord(1);
+    ar.WriteWord(14);
+    ar.WriteBytes("ConnectionLine", 14);
+    ar.WriteString(id);
+    ar.WriteString("A,C");
+    ar.WriteString("A");
+    ar.WriteString("C");
+    if (version >= 23) ar.WriteByte(0);
+}
+
+// Items 3 to 15 of an old file: no field books or stations, `lines`, a
+// connection line (plan number "") when asked, coordinate connections.
+void WriteOldBody(Archive& ar, uint8_t version, const std::vector<ReducedLine*>& lines,
+                  bool connection, const std::vector<CoordConnection*>& coords) {
+    ar.WriteCount(0);  // field books
+    ar.WriteLong(0);   // stations
+    ar.WriteLong(static_cast<int32_t>(lines.size()));
+    for (ReducedLine* line : lines) ar.WriteObject(line);
+    ar.WriteCount(0);  // blocks
+    ar.WriteCount(0);  // traverses
+    ar.WriteLong(0);   // lots
+    ar.WriteCount(0);  // direct lines
+    ar.WriteCount(0);  // mean lines
+    ar.WriteCount(connection ? 1 : 0);
+    if (connection) {
+        ar.WriteString("K1");
+        WriteOldConnectionLine(ar, version, "K1");
+    }
+    ar.WriteCount(static_cast<uint32_t>(coords.size()));
+    for (CoordConnection* c : coords) {
+        ar.WriteString(c->GetId());
+        ar.WriteObject(c);
+    }
+    ar.WriteCount(0);  // drawings
+    ar.WriteCount(0);  // sheet libraries
+    if (version >= 12) ar.WriteString("PA 7");
+}
+
+TEST_F(JobFileTest, WrittenFileStartsWithVersionThenJobInfo) {
+    FillEveryClass();
+    const std::string bytes = SavedBytes();
+    const std::string head = std::string("\x1E\xFF\xFF\x01\x00\x07\x00JobInfo", 14);
+    EXPECT_EQ(bytes.substr(0, head.size()), head);
+}
+
+TEST_F(JobFileTest, NewerVersionsAreRefusedBeforeTheirParticulars) {
+    for (uint8_t version : {uint8_t{31}, uint8_t{0x80}, uint8_t{0xFF}}) {
+        SCOPED_TRACE(int{version});
+        m_messages.m_calls.clear();
+        // Nothing after the byte could be parsed as particulars.
+        Write(Job(".vlx"), std::string(1, static_cast<char>(version)) + "garbage");
+        EXPECT_EQ(m_ws.OpenJob(), 0);
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_EQ(m_messages.m_calls[0].text, kNewer);
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+        EXPECT_EQ(theMapObj(), nullptr);
+        EXPECT_EQ(m_ws.GetJobInfo(), nullptr);
+        EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+        EXPECT_FALSE(Exists(Job(".tmp")));
+    }
+}
+
+TEST_F(JobFileTest, OldVersionsByTheirConditions) {
+    struct Case {
+        uint8_t version;
+        int16_t region;
+        int16_t rulesVersion;
+        const char* note;          // of the connection line after the load
+        const char* copy;          // old-version copy made
+    };
+    const Case cases[] = {
+        {29, kRegion23, 30, "PA 7", ".v20"},
+        {23, kRegion23, 23, "PA 7", ".v20"},
+        {11, kRegion23, 23, "", ".v20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.version});
+        UseJob("OLD" + std::to_string(c.version));
+        m_ws.SetRegionMode(c.region);
+        OldJobFile file(c.version);
+        WriteOldBody(file.Rest(), c.version, {}, true, {});
+        if (c.version >= 24) {
+            file.Rest().WriteWord(30);
+            file.Rest().WriteString("");
+            file.Rest().WriteLong(0);
+            file.Rest().WriteLong(0);
+            file.Rest().WriteDouble(0.5);
+        }
+        if (c.version >= 26) {
+            file.Rest().WriteLong(0);
+            file.Rest().WriteCount(0);
+        }
+        const std::string bytes = file.Bytes();
+        Write(Job(".vlx"), bytes);
+        m_messages.m_calls.clear();
+        ASSERT_EQ(m_ws.OpenJob(), 1) << ::testing::PrintToString(m_messages.Texts());
+        EXPECT_EQ(m_ws.GetVersionRead(), c.version);
+        EXPECT_EQ(m_ws.GetJobRulesVersion(), c.rulesVersion);
+        EXPECT_EQ(m_ws.GetJobInfo()->GetStateName(), "PERAK");
+        ConnectionLine* line = theMapObj()->FindConnectionLine("K1");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetNote(), c.note);
+        EXPECT_EQ(Read(Job(c.copy)), bytes);
+        // The next save writes every item at version 30.
+        ASSERT_EQ(theMapObj()->SaveJobFile(), 1) << ::testing::PrintToString(m_messages.Texts());
+        const std::string saved = Read(Job(".vlx"));
+        EXPECT_EQ(saved[0], '\x1E');
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.SetJobInfo(nullptr);
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        EXPECT_EQ(theMapObj()->FindConnectionLine("K1")->GetNote(), c.note);
+        EXPECT_EQ(SavedBytes(), saved);
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.SetJobInfo(nullptr);
+    }
+}
+
+TEST_F(JobFileTest, RegionModesRepairWhatTheyRead) {
+    MapObj scratch;
+    SetMapObj(&scratch);
+    CoordConnection c5("5"), c12("12");
+    c5.SetRoute("A,B");
+    c12.SetRoute("B,C");
+    ReducedLine line;
+    line.SetFromStation("A");
+    line.SetToStation("B");
+    line.SetNumber(-3);
+    line.SetKind(kLineObserved);
+    OldJobFile file(23);
+    WriteOldBody(file.Rest(), 23, {&line}, false, {&c5, &c12});
+    const std::string bytes = file.Bytes();
+    SetMapObj(nullptr);
+
+    struct Case {
+        int16_t region;
+        std::vector<std::string> traverses, coords;
+        int32_t number;
+    };
+    const Case cases[] = {
+        {kRegion23, {"1005C", "1012C"}, {}, -3},
+        {kRegion21, {}, {"12", "5"}, 99997},
+        {kRegion22, {}, {"12", "5"}, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        m_ws.SetRegionMode(c.region);
+        MapObj store;
+        JobFileError error;
+        std::filesystem::path path = m_folder / "region.vlx";
+        Write(path, bytes);
+        ASSERT_EQ(store.LoadFile(path, &error), 1) << error.reason;
+        std::vector<std::string> traverses, coords;
+        for (const auto& [id, t] : store.GetTraverses()) traverses.push_back(id);
+        for (const auto& [id, k] : store.GetCoordConnections()) coords.push_back(id);
+        EXPECT_EQ(traverses, c.traverses);
+        EXPECT_EQ(coords, c.coords);
+        if (!c.traverses.empty())
+            EXPECT_EQ(store.FindTraverse("1005C")->GetRouteText(), "A,B");
+        ASSERT_EQ(store.GetLines().size(), 1u);
+        EXPECT_EQ(store.GetLines().begin()->second->GetNumber(), c.number);
+    }
+}
+
+TEST_F(JobFileTest, TakenTraverseIdKeepsTheCoordinateConnection) {
+    m_ws.SetRegionMode(kRegion22);
+    MapObj& store = FillEveryClass();
+    store.AddTraverse(new Traverse("1005C"));
+    store.AddCoordConnection(new CoordConnection("7"));
+    const std::string bytes = SavedBytes();
+    Write(Job(".vlx"), bytes);
+    m_ws.SetRegionMode(kRegion23);
+    MapObj loaded;
+    ASSERT_EQ(loaded.LoadFile(Job(".vlx")), 1);
+    EXPECT_NE(loaded.FindCoordConnection("5"), nullptr);
+    EXPECT_EQ(loaded.FindTraverse("1005C")->GetRouteText(), "");
+    EXPECT_EQ(loaded.FindCoordConnection("7"), nullptr);
+    EXPECT_NE(loaded.FindTraverse("1007C"), nullptr);
+}
+
+TEST_F(JobFileTest, GraphicsOnlyModes) {
+    FillEveryClass();
+    m_ws.SetSerializationMode(kSerializeGraphicsWhenStoring);
+    const std::string graphics = SavedBytes();
+    // Version, particulars, an empty drawing collection and nothing more.
+    Archive in(graphics);
+    EXPECT_EQ(in.ReadByte(), 30);
+    EXPECT_NE(in.ReadRef<JobInfo>(), nullptr);
+    EXPECT_EQ(in.ReadCount(), 0u);
+    EXPECT_TRUE(in.AtEnd());
+
+    Write(m_folder / "g.vlx", graphics);
+    m_ws.SetSerializationMode(kSerializeGraphicsOnly);
+    m_ws.SetJobInfo(nullptr);
+    MapObj store;
+    ASSERT_EQ(store.LoadFile(m_folder / "g.vlx"), 1);
+    EXPECT_EQ(m_ws.GetJobInfo()->GetStateName(), "SELANGOR");
+    EXPECT_TRUE(store.GetStations().empty());
+    // Mode 1 reads the whole job.
+    m_ws.SetSerializationMode(kSerializeGraphicsWhenStoring);
+    Write(m_folder / "w.vlx", [&] {
+        m_ws.SetSerializationMode(kSerializeWholeJob);
+        std::string whole = SavedBytes();
+        m_ws.SetSerializationMode(kSerializeGraphicsWhenStoring);
+        return whole;
+    }());
+    MapObj whole;
+    ASSERT_EQ(whole.LoadFile(m_folder / "w.vlx"), 1);
+    EXPECT_EQ(whole.GetStations().size(), 3u);
+}
+
+TEST_F(JobFileTest, EveryClassSavedLoadedAndSavedAgainGivesTheSameBytes) {
+    FillEveryClass();
+    ASSERT_EQ(theMapObj()->SaveJobFile(), 1) << ::testing::PrintToString(m_messages.Texts());
+    const std::string first = Read(Job(".vlx"));
+    delete theMapObj();
+    SetMapObj(nullptr);
+    m_ws.SetJobInfo(nullptr);
+
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    MapObj& store = *theMapObj();
+    EXPECT_EQ(store.GetFieldBooks().size(), 1u);
+    EXPECT_EQ(store.GetStations().size(), 3u);
+    EXPECT_EQ(store.GetLines().size(), 3u);
+    EXPECT_EQ(store.GetLots().size(), 2u);
+    EXPECT_EQ(store.GetBases().size(), 1u);
+    EXPECT_EQ(store.GetBaseRouteLines().size(), 1u);
+    EXPECT_EQ(store.GetConnectionPlanNumbers(), "PA 9");
+    EXPECT_EQ(m_ws.GetSignaturePositionText(), "0.25");
+    EXPECT_EQ(m_ws.GetSignaturePositionY(), 0.75);
+    EXPECT_EQ(m_ws.GetJobRulesVersion(), 23);  // as the job had it
+    // Lines share the stations of the collection.
+    ReducedLine* ab = store.FindLine("A", "B");
+    ASSERT_NE(ab, nullptr);
+    EXPECT_EQ(ab->GetFromStation(), store.FindStation("A"));
+    EXPECT_EQ(ab->GetFieldBook(), store.FindFieldBook("FB1"));
+    EXPECT_EQ(ab->GetRemark(), "TEPI");
+    EXPECT_NE(dynamic_cast<POLine*>(store.FindLine("C", "A")), nullptr);
+    EXPECT_NE(dynamic_cast<ObservedLine*>(store.FindLine("B", "C")), nullptr);
+    EXPECT_EQ(store.FindStation("A")->GetReference()->GetName(), "REF1");
+    // The special lot names the lot of this job.
+    const SpecialLot* special = store.FindLot(11)->GetSpecialLot();
+    ASSERT_NE(special, nullptr);
+    ASSERT_EQ(special->GetIncludedLots().size(), 1u);
+    EXPECT_EQ(special->GetIncludedLots()[0], store.FindLot(10));
+    EXPECT_NE(store.FindDirectLineByEnds("A", "B"), nullptr);
+    EXPECT_EQ(SavedBytes(), first);
+}
+
+TEST_F(JobFileTest, OldFileGivesTheSameBytesAfterItsFirstSave) {
+    MapObj scratch;
+    SetMapObj(&scratch);
+    ReducedLine line;
+    line.SetFromStation("A");
+    line.SetToStation("B");
+    line.SetNumber(4);
+    line.SetKind(kLineObserved);
+    CoordConnection c5("5");
+    c5.SetRoute("A,B");
+    OldJobFile file(23);
+    WriteOldBody(file.Rest(), 23, {&line}, true, {&c5});
+    SetMapObj(nullptr);
+    Write(Job(".vlx"), file.Bytes());
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    ASSERT_EQ(theMapObj()->SaveJobFile(), 1) << ::testing::PrintToString(m_messages.Texts());
+    const std::string first = Read(Job(".vlx"));
+    EXPECT_EQ(theMapObj()->GetCoordConnections().size(), 0u);
+    delete theMapObj();
+    SetMapObj(nullptr);
+    m_ws.SetJobInfo(nullptr);
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_NE(theMapObj()->FindTraverse("1005C"), nullptr);
+    EXPECT_EQ(theMapObj()->GetStations().size(), 0u);  // only the line names them
+    EXPECT_EQ(theMapObj()->GetUnfiledCount(), 2u);
+    EXPECT_EQ(SavedBytes(), first);
+}
+
+TEST_F(JobFileTest, FileHoldingDrawingsIsRefusedNamingTheClass) {
+    OldJobFile file(30);
+    Archive& ar = file.Rest();
+    for (int i = 0; i < 9; ++i) (i == 1 || i == 2 || i == 5) ? ar.WriteLong(0) : ar.WriteCount(0);
+    ar.WriteCount(1);
+    ar.WriteString("LAYER1");
+    ar.WriteWord(0xFFFF);
+    ar.WriteWord(1);
+    ar.WriteWord(16);
+    ar.WriteBytes("GraphicContainer", 16);
+    Write(Job(".vlx"), file.Bytes());
+    MapObj store;
+    JobFileError error;
+    EXPECT_EQ(store.LoadFile(Job(".vlx"), &error), 0);
+    EXPECT_EQ(error.kind, JobFileError::Kind::kDamaged);
+    EXPECT_EQ(error.archiveKind, ArchiveError::Kind::BadClass);
+    EXPECT_NE(error.reason.find("GraphicContainer"), std::string::npos);
+}
+
+TEST_F(JobFileTest, ObjectsFiledTwiceOrDisplacedAreOwnedOnce) {
+    // Stations list: A, A again (a back-reference), and a second A.
+    MapObj scratch;
+    SetMapObj(&scratch);
+    Station otherA("A");
+    ReducedLine line;
+    line.SetFromStation("L");
+    line.SetToStation("A");
+    line.SetKind(kLineObserved);
+    Station& a = *scratch.FindStation("A");
+    SetMapObj(nullptr);
+    OldJobFile file(30);
+    Archive& ar = file.Rest();
+    ar.WriteCount(0);
+    ar.WriteLong(3);
+    ar.WriteObject(&a);
+    ar.WriteObject(&a);
+    ar.WriteObject(&otherA);
+    ar.WriteLong(2);
+    ar.WriteObject(&line);
+    ar.WriteObject(&line);  // the same line filed twice
+    for (int i = 0; i < 2; ++i) ar.WriteCount(0);
+    ar.WriteLong(0);
+    for (int i = 0; i < 6; ++i) ar.WriteCount(0);
+    ar.WriteString("");
+    ar.WriteWord(30);
+    ar.WriteString("");
+    ar.WriteLong(0);
+    ar.WriteLong(0);
+    ar.WriteDouble(0.5);
+    ar.WriteLong(0);
+    ar.WriteCount(0);
+    Write(Job(".vlx"), file.Bytes());
+    MapObj store;
+    JobFileError error;
+    ASSERT_EQ(store.LoadFile(Job(".vlx"), &error), 1) << error.reason;
+    EXPECT_EQ(store.GetStations().size(), 1u);
+    EXPECT_EQ(store.GetDisplacedCount(), 1u);  // the earlier A
+    EXPECT_EQ(store.GetLines().size(), 1u);
+    EXPECT_EQ(store.GetUnfiledCount(), 1u);  // L, which only the line names
+    EXPECT_EQ(store.GetLines().begin()->second->GetFromStation()->GetName(), "L");
+}
+
+TEST_F(JobFileTest, DamagedFilesNeverOpenHalfAndChangeNothing) {
+    FillEveryClass();
+    const std::string good = SavedBytes();
+    delete theMapObj();
+    SetMapObj(nullptr);
+    m_ws.SetJobInfo(nullptr);
+    m_ws.SetRegionMode(kRegion22);
+
+    auto tryOpen = [&](const std::string& bytes) {
+        Write(Job(".vlx"), bytes);
+        Write(Job(".tmp"), bytes);
+        m_messages.m_calls.clear();
+        if (m_ws.OpenJob() == 1) {
+            delete theMapObj();
+            SetMapObj(nullptr);
+            m_ws.SetJobInfo(nullptr);
+            m_ws.SetJobOpenFlag(0);
+            return;
+        }
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        const std::string& text = m_messages.m_calls[0].text;
+        EXPECT_TRUE(text.rfind("The job file " + Job(".vlx").string() + " is damaged or incomplete (", 0) == 0 ||
+                    text == kNewer)
+            << text;
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+        EXPECT_EQ(theMapObj(), nullptr);
+        EXPECT_EQ(m_ws.GetJobInfo(), nullptr);
+        EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+        EXPECT_EQ(Read(Job(".vlx")), bytes);
+        EXPECT_EQ(Read(Job(".tmp")), bytes);
+    };
+    for (size_t size = 0; size < good.size(); ++size) {
+        SCOPED_TRACE(size);
+        tryOpen(good.substr(0, size));
+        if (HasFatalFailure()) return;
+    }
+    std::mt19937 random(20240611);
+    for (int flip = 0; flip < 400; ++flip) {
+        std::string bytes = good;
+        const size_t at = random() % bytes.size();
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 + random() % 255));
+        SCOPED_TRACE(at);
+        tryOpen(bytes);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(JobFileTest, DamagedMessageNamesKindAndOffset) {
+    FillEveryClass();
+    const std::string good = SavedBytes();
+    delete theMapObj();
+    SetMapObj(nullptr);
+    m_ws.SetJobInfo(nullptr);
+    Write(Job(".vlx"), good.substr(0, 20));
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"The job file " + Job(".vlx").string() +
+                                       " is damaged or incomplete (end of file at byte 20) !\n"
+                                       "It has not been opened or changed."});
+}
+
+TEST_F(JobFileTest, FailedWriteFlushOrRenameKeepsTheOldFile) {
+    FillEveryClass();
+    Write(Job(".vlx"), "old job bytes");
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        FailingFileOps ops;
+        ops.failWriteNumber = which == 0 ? 1 : 0;
+        ops.failFlush = which == 1;
+        ops.failRename = which == 2;
+        SetFileOpsForTesting(&ops);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(theMapObj()->SaveJobFile(), 0);
+        SetFileOpsForTesting(nullptr);
+        EXPECT_EQ(Read(Job(".vlx")), "old job bytes");
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_EQ(m_messages.m_calls[0].text,
+                  "The job file " + Job(".vlx").string() +
+                      " could not be saved : Input/output error !\nThe previous file is unchanged.");
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) (void)entry, ++files;
+        EXPECT_EQ(files, 1u);
+    }
+}
+
+TEST_F(JobFileTest, ReadOnlyFileAndUnwritableFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+    FillEveryClass();
+    Write(Job(".vlx"), "keep");
+    ::chmod(Job(".vlx").c_str(), 0444);
+    EXPECT_EQ(theMapObj()->SaveJobFile(), 0);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"This file is set to Read Only!!"});
+    EXPECT_EQ(Read(Job(".vlx")), "keep");
+    std::filesystem::remove(Job(".vlx"));
+    ::chmod(m_folder.c_str(), 0555);
+    m_messages.m_calls.clear();
+    EXPECT_EQ(theMapObj()->SaveJobFile(), 0);
+    ::chmod(m_folder.c_str(), 0755);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"File could not be opened "});
+}
+
+TEST_F(JobFileTest, ExistingFileInAnotherCaseIsWrittenUnderItsName) {
+    FillEveryClass();
+    Write(m_folder / "abc.VLX", "old");
+    ASSERT_EQ(theMapObj()->SaveJobFile(), 1) << ::testing::PrintToString(m_messages.Texts());
+    EXPECT_FALSE(Exists(Job(".vlx")));
+    EXPECT_EQ(Read(m_folder / "abc.VLX").substr(0, 1), "\x1E");
+}
+
+// Runs a save at every progress step, as the hourly auto-save may.
+class SavingFrame : public FakeFrameService {
+public:
+    void StepProgress(int count) override {
+        FakeFrameService::StepProgress(count);
+        if (MapObj* store = theMapObj()) answers.push_back(store->SaveJobFile());
+    }
+    std::vector<int16_t> answers;
+};
+
+TEST_F(JobFileTest, SaveDuringLoadOrSaveDoesNothing) {
+    FillEveryClass();
+    ASSERT_EQ(theMapObj()->SaveJobFile(), 1) << ::testing::PrintToString(m_messages.Texts());
+    const std::string saved = Read(Job(".vlx"));
+    SavingFrame frame;
+    ASSERT_EQ(theMapObj()->SaveJobFile(), 1) << ::testing::PrintToString(m_messages.Texts());
+    delete theMapObj();
+    SetMapObj(nullptr);
+    m_ws.SetJobInfo(nullptr);
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_EQ(Read(Job(".vlx")), saved);
+    ASSERT_FALSE(frame.answers.empty());
+    for (int16_t answer : frame.answers) EXPECT_EQ(answer, 0);
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The safety files beside a job file, and opening and closing a job.
+#include "platform/FileSystem.h"
+#include "test_jobfile_fixture.h"
+
+namespace {
+
+const char* const kUnclean =
+    "Program didn't exit properly previously. Do you want to restore the data from the "
+    "temporary file?";
+const char* const kShrunk =
+    "The System Found the saving file is smaller then the previous saved file !\nThe system "
+    "will auto backup the previous saved file as a rescue file !";
+
+std::string Bytes(size_t size, char fill) { return std::string(size, fill); }
+
+TEST_F(JobFileTest, RescueCheckAtOpen) {
+    struct Case {
+        const char* name;
+        size_t jobSize, tempSize;  // 0: no such file
+        std::vector<int> answers;
+        int16_t result;
+        uint32_t recorded;
+        std::vector<std::string> texts;
+        char jobAfter;  // fill of the job file afterwards
+        bool rescue, before;
+    };
+    const std::string before = Job(".b4r").string();
+    const std::vector<Case> cases = {
+        {"no working copy", 700, 0, {}, 1, 700, {}, 'j', false, false},
+        {"no job file", 0, 900, {}, 1, 0, {}, 0, false, false},
+        {"same size", 700, 700, {}, 1, 700, {}, 'j', false, false},
+        {"restore", 700, 900, {kYes}, 1, 900,
+         {kUnclean, "A backup file " + before + " is created. Please confirm to start the restore process !"},
+         't', false, true},
+        {"declined", 700, 900, {kNo}, 1, 700, {kUnclean}, 'j', true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* s : {".vlx", ".tmp", ".b4r"}) std::filesystem::remove(Job(s));
+        std::filesystem::remove(m_folder / "rescue_ABC.vlx");
+        if (c.jobSize) Write(Job(".vlx"), Bytes(c.jobSize, 'j'));
+        if (c.tempSize) Write(Job(".tmp"), Bytes(c.tempSize, 't'));
+        m_messages.m_calls.clear();
+        m_messages.m_answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(m_ws.CheckRescueAtOpen(), c.result);
+        EXPECT_EQ(m_ws.GetJobFileSize(), c.recorded);
+        EXPECT_EQ(m_messages.Texts(), c.texts);
+        if (c.jobAfter) EXPECT_EQ(Read(Job(".vlx")), Bytes(c.jobAfter == 'j' ? c.jobSize : c.tempSize, c.jobAfter));
+        EXPECT_EQ(Exists(m_folder / "rescue_ABC.vlx"), c.rescue);
+        if (c.rescue) EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), Bytes(c.tempSize, 't'));
+        EXPECT_EQ(Exists(Job(".b4r")), c.before);
+        if (c.before) EXPECT_EQ(Read(Job(".b4r")), Bytes(c.jobSize, 'j'));
+    }
+}
+
+TEST_F(JobFileTest, FailedRestoreStopsTheOpen) {
+    Write(Job(".vlx"), Bytes(700, 'j'));
+    Write(Job(".tmp"), Bytes(900, 't'));
+    // The ".b4r" copy is the first write, the restore the second.
+    FailingFileOps ops;
+    ops.failWriteNumber = 2;
+    SetFileOpsForTesting(&ops);
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    SetFileOpsForTesting(nullptr);
+    const std::string where = (m_folder / "ABC").string();
+    ASSERT_EQ(m_messages.Texts().size(), 3u);
+    EXPECT_EQ(m_messages.Texts()[2], "The system not able to restore the vlx file !\nPlease try to copy the " +
+                                         where + ".tmp to " + where + ".vlx from File Explorer !");
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+    // The working copy the message points to is untouched.
+    EXPECT_EQ(Read(Job(".tmp")), Bytes(900, 't'));
+    EXPECT_EQ(Read(Job(".vlx")), Bytes(700, 'j'));
+}
+
+TEST_F(JobFileTest, NoRestoreWithoutItsBackup) {
+    Write(Job(".vlx"), Bytes(700, 'j'));
+    Write(Job(".tmp"), Bytes(900, 't'));
+    std::filesystem::create_directory(Job(".b4r"));  // cannot be written over
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_ws.CheckRescueAtOpen(), 0);
+    ASSERT_EQ(m_messages.m_calls.size(), 2u);
+    EXPECT_EQ(m_messages.m_calls[1].text.rfind("The rescue copy " + Job(".b4r").string() + " could not be written : ", 0), 0u);
+    EXPECT_EQ(m_messages.m_calls[1].caption, "Warning");
+    EXPECT_EQ(Read(Job(".vlx")), Bytes(700, 'j'));
+}
+
+TEST_F(JobFileTest, DeclinedRestoreCopiesTheJobFileOverTheWorkingCopy) {
+    FillEveryClass();
+    const std::string job = SavedBytes();
+    delete theMapObj();
+    SetMapObj(nullptr);
+    m_ws.SetJobInfo(nullptr);
+    Write(Job(".vlx"), job);
+    Write(Job(".tmp"), job + "newer work");
+    m_messages.m_answers = {kNo};
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_EQ(m_ws.GetJobFileSize(), job.size());
+    EXPECT_EQ(Read(Job(".tmp")), job);
+    EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), job + "newer work");
+    // Closing unchanged keeps that rescue copy.
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+    EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), job + "newer work");
+    EXPECT_FALSE(Exists(Job(".tmp")));
+}
+
+TEST_F(JobFileTest, SavedSizeAtClose) {
+    struct Case {
+        uint32_t recorded;
+        size_t size;
+        bool rescue;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {10000, 5999, true, {}},  {10000, 6000, false, {}}, {1500, 900, true, {kShrunk}},
+        {1000, 900, false, {}},   {900, 1500, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::filesystem::remove(m_folder / "rescue_ABC.vlx");
+        Write(Job(".vlx"), Bytes(c.size, 'j'));
+        Write(Job(".tmp"), Bytes(c.recorded, 't'));
+        m_ws.SetJobFileSize(c.recorded);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(m_ws.CheckSavedSize(), 1);
+        EXPECT_EQ(m_messages.Texts(), c.texts);
+        EXPECT_EQ(Exists(m_folder / "rescue_ABC.vlx"), c.rescue);
+        if (c.rescue) EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), Bytes(c.recorded, 't'));
+    }
+}
+
+TEST_F(JobFileTest, FailedRescueCopyAtCloseKeepsTheWorkingCopy) {
+    FillEveryClass();
+    m_ws.SetJobOpenFlag(1);
+    m_ws.SetJobFileSize(20000);
+    Write(Job(".tmp"), Bytes(20000, 't'));
+    std::filesystem::create_directory(m_folder / "rescue_ABC.vlx");
+    EXPECT_EQ(m_ws.CloseJob(), 1);
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text.rfind("The rescue copy " + (m_folder / "rescue_ABC.vlx").string() +
+                                                   " could not be written : ",
+                                               0),
+              0u);
+    EXPECT_EQ(Read(Job(".tmp")), Bytes(20000, 't'));
+    EXPECT_EQ(theMapObj(), nullptr);
+}
+
+TEST_F(JobFileTest, RefreshTempCopyOnlyWhenTheFileGrew) {
+    Write(Job(".vlx"), Bytes(500, 'j'));
+    Write(Job(".tmp"), Bytes(800, 't'));
+    m_ws.SetJobFileSize(800);
+    m_ws.RefreshTempCopy();
+    EXPECT_EQ(Read(Job(".tmp")), Bytes(800, 't'));
+    Write(Job(".vlx"), Bytes(900, 'j'));
+    m_ws.RefreshTempCopy();
+    EXPECT_EQ(Read(Job(".tmp")), Bytes(900, 'j'));
+    EXPECT_EQ(m_ws.GetJobFileSize(), 900u);
+}
+
+TEST_F(JobFileTest, NewJobOpensEmptyAndClosesIntoAFile) {
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
+    ASSERT_NE(theMapObj(), nullptr);
+    EXPECT_TRUE(theMapObj()->GetStations().empty());
+    EXPECT_EQ(m_ws.GetJobRulesVersion(), 30);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    m_ws.EnsureJobInfo();
+    m_ws.SetJobInfo(std::make_unique<JobInfo>());
+    Write(Job(".trs"), "x");
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(m_ws.GetJobInfo(), nullptr);
+    EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+    EXPECT_EQ(Read(Job(".vlx")).substr(0, 1), "\x1E");
+    EXPECT_FALSE(Exists(Job(".tmp")));
+    EXPECT_FALSE(Exists(Job(".trs")));
+}
+
+TEST_F(JobFileTest, UnreadableJobFileIsNotOpenedAsNew) {
+    std::filesystem::create_directory(Job(".vlx"));
+    Write(Job(".tmp"), "work");
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"The job file " + Job(".vlx").string() +
+                                                           " cannot be read : Is a directory !"});
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(Read(Job(".tmp")), "work");
+}
+
+TEST_F(JobFileTest, FailedSaveAtCloseKeepsTheJobOpen) {
+    MapObj& store = FillEveryClass();
+    m_ws.SetJobOpenFlag(1);
+    std::filesystem::create_directory(Job(".vlx"));  // no file can replace it
+    EXPECT_EQ(m_ws.CloseJob(), 0);
+    EXPECT_EQ(theMapObj(), &store);
+    EXPECT_NE(m_ws.GetJobInfo(), nullptr);
+    EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
+    EXPECT_EQ(store.GetStations().size(), 3u);
+}
+
+TEST_F(JobFileTest, OldVersionCopyIsV20ThenOver200) {
+    OldJobFile file(23);
+    Archive& ar = file.Rest();
+    for (int i = 0; i < 12; ++i) (i == 1 || i == 2 || i == 5) ? ar.WriteLong(0) : ar.WriteCount(0);
+    ar.WriteString("");
+    const std::string bytes = file.Bytes();
+    const std::string text =
+        "A Copy Of ABC.vlx Has Been Backed up And Renamed To ABC.%s !\nIf You Want To Work With "
+        "Version < 2.02 Again, Please Rename This File To ABC.vlx !";
+    for (const char* suffix : {"v20", "200", "200"}) {
+        SCOPED_TRACE(suffix);
+        Write(Job(".vlx"), bytes);
+        m_messages.m_calls.clear();
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        std::string expected = text;
+        expected.replace(expected.find("%s"), 2, suffix);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{expected});
+        EXPECT_EQ(Read(Job(std::string(".") + suffix)), bytes);
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.SetJobInfo(nullptr);
+        // The ".v20" is never written over.
+        Write(Job(".v20"), "first");
+    }
+    EXPECT_EQ(Read(Job(".v20")), "first");
+}
+
+TEST_F(JobFileTest, RescueNameGoesOnUnderThePlainName) {
+    FillEveryClass();
+    const std::string job = SavedBytes();
+    delete theMapObj();
+    SetMapObj(nullptr);
+    m_ws.SetJobInfo(nullptr);
+
+    UseJob("rescue_abc");
+    Write(Job(".vlx"), job);
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_EQ(m_ws.GetJobName(), "_ABC");
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Restoring a rescue file !\nThe system will rename the file to _ABC.vlx"});
+    EXPECT_EQ(Read(m_folder / "_ABC.vlx"), job);
+    EXPECT_FALSE(Exists(m_folder / "rescue_abc.vlx"));
+    EXPECT_TRUE(Exists(m_folder / "_ABC.tmp"));
+    delete theMapObj();
+    SetMapObj(nullptr);
+    m_ws.SetJobInfo(nullptr);
+
+    // A job of the new name is not overwritten.
+    UseJob("Rescue_abc");
+    Write(Job(".vlx"), job);
+    Write(m_folder / "_ABC.vlx", "other job");
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_EQ(m_ws.GetJobName(), "Rescue_abc");
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"A job named _ABC already exists !\nThe rescue file is opened under its own name."});
+    EXPECT_EQ(Read(m_folder / "_ABC.vlx"), "other job");
+    EXPECT_TRUE(Exists(m_folder / "Rescue_abc.vlx"));
+}
+
+TEST_F(JobFileTest, UnsafeJobNameIsRefused) {
+    m_ws.SetJobName("..");
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(m_ws.JobFilePath("rescue_", ".vlx"), std::filesystem::path());
+}
+
+}  // namespace
