@@ -10,35 +10,10 @@
 #include "model/Area.h"
 #include "model/Length.h"
 #include "platform/Archive.h"
+#include "support/RecordBytes.h"
 #include "test_attribute_fixture.h"
 
 namespace {
-
-// Little-endian bytes of an archive, built by hand.
-class Bytes {
-public:
-    Bytes& Byte(uint8_t v) {
-        m_s.push_back(static_cast<char>(v));
-        return *this;
-    }
-    Bytes& Word(uint16_t v) { return Byte(v & 0xFF).Byte(v >> 8); }
-    Bytes& Double(double v) {
-        char raw[8];
-        std::memcpy(raw, &v, 8);
-        m_s.append(raw, 8);
-        return *this;
-    }
-    // A reference that brings in a class not seen before (schema 1).
-    Bytes& NewClass(const std::string& name) {
-        Word(0xFFFF).Word(1).Word(static_cast<uint16_t>(name.size()));
-        m_s += name;
-        return *this;
-    }
-    const std::string& str() const { return m_s; }
-
-private:
-    std::string m_s;
-};
 
 class AttributeRecords : public DisplayValueTest {
 protected:
@@ -68,7 +43,7 @@ TEST_F(AttributeRecords, AngleRoundTripAtTheCurrentVersion) {
     angle.SetAnnotation(kAngleComputedC);
     angle.SetFormat(7);
     const std::string bytes = Store(angle);
-    EXPECT_EQ(bytes, Bytes()
+    EXPECT_EQ(bytes, RecordBytes()
                          .Double(123.4556)
                          .Word(3)
                          .Byte(kAnglePacked)
@@ -96,7 +71,7 @@ TEST_F(AttributeRecords, LengthRoundTripAtTheCurrentVersion) {
     length.SetFormat(9);
     length.SetShowUnit(1);
     const std::string bytes = Store(length);
-    EXPECT_EQ(bytes, Bytes()
+    EXPECT_EQ(bytes, RecordBytes()
                          .Double(41.01)
                          .Byte(2)
                          .Byte(kFeet)
@@ -122,7 +97,7 @@ TEST_F(AttributeRecords, AreaRoundTripAtTheCurrentVersion) {
     area.SetDecimals(2);
     area.SetFormat(5);
     const std::string bytes = Store(area);
-    EXPECT_EQ(bytes, Bytes().Double(1234.5).Byte(kAcre).Byte(0).Byte(2).Byte(5).str());
+    EXPECT_EQ(bytes, RecordBytes().Double(1234.5).Byte(kAcre).Byte(0).Byte(2).Byte(5).str());
 
     Area read;
     Load(read, bytes, kJobFileVersion);
@@ -144,7 +119,7 @@ TEST_F(AttributeRecords, SavingAlwaysWritesTheCurrentForm) {
 }
 
 TEST_F(AttributeRecords, OlderAngleRecords) {
-    const std::string v6 = Bytes().Double(10.5).Word(2).Byte(3).Byte(10).Byte(2).str();
+    const std::string v6 = RecordBytes().Double(10.5).Word(2).Byte(3).Byte(10).Byte(2).str();
     for (uint8_t version : {1, 6}) {
         Angle angle;
         Load(angle, v6, version);
@@ -155,7 +130,7 @@ TEST_F(AttributeRecords, OlderAngleRecords) {
         EXPECT_EQ(angle.GetAnnotation(), 2);
     }
     // From version 7 the partner reference follows.
-    const std::string v7 = Bytes().Double(10.5).Word(2).Byte(3).Byte(10).Byte(2).Word(0).str();
+    const std::string v7 = RecordBytes().Double(10.5).Word(2).Byte(3).Byte(10).Byte(2).Word(0).str();
     Angle angle;
     Load(angle, v7, 7);
     EXPECT_EQ(angle.GetValue(), 10.5);
@@ -173,16 +148,16 @@ TEST_F(AttributeRecords, OlderLengthRecords) {
     };
     // Fields a file does not hold keep the values of a new length.
     const Case cases[] = {
-        {2, Bytes().Double(5.25).str(), 3, kMetre, 0, kLengthDefaultLayout},
-        {3, Bytes().Double(5.25).Byte(1).Byte(kChain).str(), 1, kChain, 0,
+        {2, RecordBytes().Double(5.25).str(), 3, kMetre, 0, kLengthDefaultLayout},
+        {3, RecordBytes().Double(5.25).Byte(1).Byte(kChain).str(), 1, kChain, 0,
          kLengthDefaultLayout},
-        {6, Bytes().Double(5.25).Byte(1).Byte(kChain).str(), 1, kChain, 0,
+        {6, RecordBytes().Double(5.25).Byte(1).Byte(kChain).str(), 1, kChain, 0,
          kLengthDefaultLayout},
-        {7, Bytes().Double(5.25).Byte(1).Byte(kChain).Byte(8).Word(0).str(), 1, kChain, 8,
+        {7, RecordBytes().Double(5.25).Byte(1).Byte(kChain).Byte(8).Word(0).str(), 1, kChain, 8,
          kLengthDefaultLayout},
-        {17, Bytes().Double(5.25).Byte(1).Byte(kChain).Byte(8).Word(0).str(), 1, kChain, 8,
+        {17, RecordBytes().Double(5.25).Byte(1).Byte(kChain).Byte(8).Word(0).str(), 1, kChain, 8,
          kLengthDefaultLayout},
-        {18, Bytes().Double(5.25).Byte(1).Byte(kChain).Byte(8).Word(0).Byte(2).str(), 1, kChain,
+        {18, RecordBytes().Double(5.25).Byte(1).Byte(kChain).Byte(8).Word(0).Byte(2).str(), 1, kChain,
          8, 2},
     };
     for (const Case& c : cases) {
@@ -202,14 +177,14 @@ TEST_F(AttributeRecords, OlderAreaRecordsHoldOneMoreByte) {
     // show unit, decimals and layout code: five bytes after the value.
     for (uint8_t version : {1, 2}) {
         Area area;
-        Load(area, Bytes().Double(850.0).Byte(kSquareMetre).Byte(9).Byte(0).Byte(2).Byte(3).str(),
+        Load(area, RecordBytes().Double(850.0).Byte(kSquareMetre).Byte(9).Byte(0).Byte(2).Byte(3).str(),
              version);
         EXPECT_EQ(area.GetShowUnit(), 0);
         EXPECT_EQ(area.GetDecimals(), 2);
         EXPECT_EQ(area.GetFormat(), 3);
     }
     Area area;
-    Load(area, Bytes().Double(850.0).Byte(kHectare).Byte(0).Byte(2).Byte(3).str(), 3);
+    Load(area, RecordBytes().Double(850.0).Byte(kHectare).Byte(0).Byte(2).Byte(3).str(), 3);
     EXPECT_EQ(area.GetUnit(), kHectare);
     EXPECT_EQ(area.GetShowUnit(), 0);
     EXPECT_EQ(area.GetDecimals(), 2);
@@ -217,7 +192,7 @@ TEST_F(AttributeRecords, OlderAreaRecordsHoldOneMoreByte) {
 }
 
 TEST_F(AttributeRecords, ARecordCutShortFails) {
-    const std::string bytes = Bytes().Double(850.0).Byte(kSquareMetre).Byte(1).str();
+    const std::string bytes = RecordBytes().Double(850.0).Byte(kSquareMetre).Byte(1).str();
     Area area;
     Archive ar(bytes);
     try {
@@ -238,7 +213,7 @@ TEST_F(AttributeRecords, ValuesAreCreatedByName) {
     out.WriteObject(&length);
     out.WriteObject(&area);
     out.WriteObject(&plain);
-    EXPECT_EQ(out.Buffer().substr(0, 11), Bytes().NewClass("Angle").str());
+    EXPECT_EQ(out.Buffer().substr(0, 11), RecordBytes().NewClass("Angle").str());
 
     Archive in(out.Buffer());
     auto a = in.ReadOwned<Attribute>();
@@ -270,7 +245,7 @@ TEST_F(AttributeRecords, LinkedPairReadsBackLinkedBothWays) {
     Archive out;
     out.WriteObject(&bearing);
     out.WriteObject(&distance);
-    const std::string expected = Bytes()
+    const std::string expected = RecordBytes()
                                      .NewClass("Angle")  // class 1, object 2
                                      .Double(45.0609)
                                      .Word(1)
@@ -321,7 +296,7 @@ TEST_F(AttributeRecords, LinkedPairReadsBackLinkedBothWays) {
 TEST_F(AttributeRecords, OneSidedLinksFromAFileAreDropped) {
     {
         // A bearing whose distance names no partner.
-        const std::string bytes = Bytes()
+        const std::string bytes = RecordBytes()
                                       .NewClass("Angle")
                                       .Double(1.0)
                                       .Word(1)
@@ -351,7 +326,7 @@ TEST_F(AttributeRecords, OneSidedLinksFromAFileAreDropped) {
         out.WriteObject(&distance);
         const std::string bytes =
             out.Buffer() +
-            Bytes().Word(0x8001).Double(3.0).Word(1).Byte(0).Byte(1).Byte(0).Word(4).str();
+            RecordBytes().Word(0x8001).Double(3.0).Word(1).Byte(0).Byte(1).Byte(0).Word(4).str();
         Archive in(bytes);
         auto a1 = in.ReadOwned<Angle>();
         auto l = in.ReadOwned<Length>();
@@ -381,7 +356,7 @@ TEST_F(AttributeRecords, ReadingReplacesAnOldLinkOnBothSides) {
     Length old;
     angle.SetPartner(&old);
     old.SetPartner(&angle);
-    Load(angle, Bytes().Double(10.5).Word(2).Byte(3).Byte(10).Byte(2).Word(0).str(), 30);
+    Load(angle, RecordBytes().Double(10.5).Word(2).Byte(3).Byte(10).Byte(2).Word(0).str(), 30);
     EXPECT_EQ(angle.GetPartner(), nullptr);
     EXPECT_EQ(old.GetPartner(), nullptr);
 }
@@ -397,7 +372,7 @@ TEST_F(AttributeRecords, DeletingOneOfAPairClearsTheOther) {
         distance.reset();
         EXPECT_EQ(bearing->GetPartner(), nullptr);
         const std::string bytes = Store(*bearing);
-        EXPECT_EQ(bytes.substr(bytes.size() - 2), Bytes().Word(0).str());
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), RecordBytes().Word(0).str());
         bearing->Unlink();  // nothing left to touch
     }
     {
@@ -408,7 +383,7 @@ TEST_F(AttributeRecords, DeletingOneOfAPairClearsTheOther) {
         bearing.reset();
         EXPECT_EQ(distance->GetPartner(), nullptr);
         const std::string bytes = Store(*distance);
-        EXPECT_EQ(bytes.substr(bytes.size() - 3, 2), Bytes().Word(0).str());
+        EXPECT_EQ(bytes.substr(bytes.size() - 3, 2), RecordBytes().Word(0).str());
     }
 }
 

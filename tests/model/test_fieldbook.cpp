@@ -65,7 +65,7 @@ TEST_F(FieldBookTest, RecordByVersion) {
     book.SetOpenWindowCount(3);  // not stored
     Archive out;
     book.Serialize(out);
-    EXPECT_EQ(out.Buffer(), StoreBytes().Text("FB 7").Byte(2).Text("ALI").Text("F/1").str());
+    EXPECT_EQ(out.Buffer(), RecordBytes().String("FB 7").Byte(2).String("ALI").String("F/1").str());
 
     LineFieldBook read;
     Archive in(out.Buffer());
@@ -79,7 +79,7 @@ TEST_F(FieldBookTest, RecordByVersion) {
 
     // Version 12: name and kind only; the name is trimmed after reading.
     m_workspace.SetVersionRead(12);
-    const std::string old = StoreBytes().Text("  FB 9\r\n").Byte(1).str();
+    const std::string old = RecordBytes().String("  FB 9\r\n").Byte(1).str();
     LineFieldBook v12;
     Archive oldIn(old);
     v12.Serialize(oldIn);
@@ -90,7 +90,7 @@ TEST_F(FieldBookTest, RecordByVersion) {
     EXPECT_EQ(v12.GetSurveyFileNumber(), "");
 
     m_workspace.SetVersionRead(13);
-    const std::string v13Bytes = StoreBytes().Text("FB\t").Byte(1).Text("A").Text("B").str();
+    const std::string v13Bytes = RecordBytes().String("FB\t").Byte(1).String("A").String("B").str();
     LineFieldBook v13;
     Archive v13In(v13Bytes);
     v13.Serialize(v13In);

@@ -176,12 +176,12 @@ TEST(LocationRecords, RoundTripAndLayout) {
     location.SetWorkXY(9, 9);
     Archive out;
     location.Serialize(out);
-    EXPECT_EQ(out.Buffer(), StoreBytes().Double(123.456).Double(-0.5).str());
+    EXPECT_EQ(out.Buffer(), RecordBytes().Double(123.456).Double(-0.5).str());
 
     Location3D ground(1, 2, 3);
     Archive out3;
     ground.Serialize(out3);
-    EXPECT_EQ(out3.Buffer(), StoreBytes().Double(1).Double(2).Double(3).str());
+    EXPECT_EQ(out3.Buffer(), RecordBytes().Double(1).Double(2).Double(3).str());
 
     Location3D read;
     Archive in(out3.Buffer());

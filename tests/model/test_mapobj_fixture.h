@@ -16,6 +16,7 @@
 #include "model/Station.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
+#include "support/RecordBytes.h"
 
 class JobStoreTest : public ::testing::Test {
 protected:
@@ -66,34 +67,3 @@ protected:
     std::unique_ptr<MapObj> m_store;
 };
 
-// Archive bytes built by hand, little-endian.
-class StoreBytes {
-public:
-    StoreBytes& Byte(uint8_t v) {
-        m_s.push_back(static_cast<char>(v));
-        return *this;
-    }
-    StoreBytes& Word(uint16_t v) { return Byte(v & 0xFF).Byte(v >> 8); }
-    StoreBytes& Double(double v) {
-        char raw[8];
-        std::memcpy(raw, &v, 8);
-        m_s.append(raw, 8);
-        return *this;
-    }
-    // A short text: its length byte, then its bytes.
-    StoreBytes& Text(const std::string& s) {
-        Byte(static_cast<uint8_t>(s.size()));
-        m_s += s;
-        return *this;
-    }
-    // A reference that brings in a class not seen before (schema 1).
-    StoreBytes& NewClass(const std::string& name) {
-        Word(0xFFFF).Word(1).Word(static_cast<uint16_t>(name.size()));
-        m_s += name;
-        return *this;
-    }
-    const std::string& str() const { return m_s; }
-
-private:
-    std::string m_s;
-};

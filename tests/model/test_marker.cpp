@@ -275,7 +275,7 @@ TEST_F(MarkerTest, RecordsRoundTripAtTheCurrentVersion) {
     Marker plain(uint8_t{99});
     Archive plainOut;
     plain.Serialize(plainOut);
-    EXPECT_EQ(plainOut.Buffer(), StoreBytes().Byte(99).str());
+    EXPECT_EQ(plainOut.Buffer(), RecordBytes().Byte(99).str());
 }
 
 TEST_F(MarkerTest, Version28StoredSet21CodesFortyLower) {
@@ -295,7 +295,7 @@ TEST_F(MarkerTest, Version28StoredSet21CodesFortyLower) {
         m_workspace.SetVersionRead(c.version);
         m_workspace.SetRegionMode(c.mode);
         Marker mark;
-        const std::string bytes = StoreBytes().Byte(c.stored).str();
+        const std::string bytes = RecordBytes().Byte(c.stored).str();
         Archive in(bytes);
         mark.Serialize(in);
         EXPECT_EQ(mark.GetCode(), c.read)
@@ -306,7 +306,7 @@ TEST_F(MarkerTest, Version28StoredSet21CodesFortyLower) {
 TEST_F(MarkerTest, Version28KeptStoneNumbersAsWords) {
     m_workspace.SetVersionRead(28);
     MarkerNumber mark;
-    const std::string bytes = StoreBytes().Byte(1).Word(12).Word(0).str();
+    const std::string bytes = RecordBytes().Byte(1).Word(12).Word(0).str();
     Archive in(bytes);
     mark.Serialize(in);
     EXPECT_TRUE(in.AtEnd());
@@ -316,7 +316,7 @@ TEST_F(MarkerTest, Version28KeptStoneNumbersAsWords) {
     EXPECT_EQ(lower, "");
 
     MarkerNumber big;
-    const std::string bigBytes = StoreBytes().Byte(1).Word(0).Word(65535).str();
+    const std::string bigBytes = RecordBytes().Byte(1).Word(0).Word(65535).str();
     Archive bigIn(bigBytes);
     big.Serialize(bigIn);
     big.GetNumbers(upper, lower);
@@ -325,7 +325,7 @@ TEST_F(MarkerTest, Version28KeptStoneNumbersAsWords) {
 
     m_workspace.SetVersionRead(29);
     MarkerNumber texts;
-    const std::string textBytes = StoreBytes().Byte(1).Text("12").Text("0").str();
+    const std::string textBytes = RecordBytes().Byte(1).String("12").String("0").str();
     Archive textIn(textBytes);
     texts.Serialize(textIn);
     EXPECT_TRUE(textIn.AtEnd());

@@ -57,8 +57,8 @@ TEST_F(StationRecords, LayoutOfAStation) {
     station.SetStatus(kStationFixed);
     Archive out;
     station.Serialize(out);
-    EXPECT_EQ(out.Buffer(), StoreBytes()
-                                .Text("A1")
+    EXPECT_EQ(out.Buffer(), RecordBytes()
+                                .String("A1")
                                 .NewClass("Marker")
                                 .Byte(1)
                                 .NewClass("Location")
@@ -86,23 +86,23 @@ TEST_F(StationRecords, LayoutOfAStation) {
 // them: A names the filed book FB1, B has its own reference record and C
 // names B's record too.
 static std::string SharedJobBytes() {
-    return StoreBytes()
+    return RecordBytes()
         .Word(1)  // filed books
         .NewClass("LineFieldBook")  // class 1
-        .Text("FB1").Byte(kFieldBook).Text("ALI").Text("F/1")  // object 2
+        .String("FB1").Byte(kFieldBook).String("ALI").String("F/1")  // object 2
         .Word(3)  // stations
         .NewClass("Station")  // class 3
-        .Text("A")  // object 4
-        .NewClass("MarkerNumber").Byte(5).Text("12").Text("3")  // 5, 6
+        .String("A")  // object 4
+        .NewClass("MarkerNumber").Byte(5).String("12").String("3")  // 5, 6
         .NewClass("Location").Double(100).Double(200)  // 7, 8
         .Byte(kStationFixed)
         .Word(2)  // FB1
-        .Word(0x8003).Text("B")  // object 9
+        .Word(0x8003).String("B")  // object 9
         .Word(0)
         .Word(0x8007).Double(300).Double(400)  // object 10
         .Byte(kStationComputed)
-        .Word(0x8001).Text("PA 77").Byte(kReferenceRecord).Text("").Text("")  // object 11
-        .Word(0x8003).Text("C")  // object 12
+        .Word(0x8001).String("PA 77").Byte(kReferenceRecord).String("").String("")  // object 11
+        .Word(0x8003).String("C")  // object 12
         .Word(0).Word(0).Byte(kStationFresh)
         .Word(11)  // B's record
         .str();
@@ -166,9 +166,9 @@ TEST_F(StationRecords, ReferenceRecordsMadeInTheProgramRoundTrip) {
 }
 
 TEST_F(StationRecords, AMarkReferenceNamingLocationIsABadClass) {
-    const std::string bytes = StoreBytes()
+    const std::string bytes = RecordBytes()
                                   .NewClass("Station")
-                                  .Text("A")
+                                  .String("A")
                                   .NewClass("Location")
                                   .Double(1)
                                   .Double(2)
@@ -188,16 +188,16 @@ TEST_F(StationRecords, AMarkReferenceNamingLocationIsABadClass) {
 // A damaged file naming one mark from two stations fails the load instead
 // of giving the mark two owners.
 TEST_F(StationRecords, AMarkNamedByTwoStationsIsRefused) {
-    const std::string bytes = StoreBytes()
+    const std::string bytes = RecordBytes()
                                   .NewClass("Station")  // 1
-                                  .Text("A")            // 2
+                                  .String("A")            // 2
                                   .NewClass("Marker")   // 3
                                   .Byte(1)              // 4
                                   .Word(0)
                                   .Byte(0)
                                   .Word(0)
                                   .Word(0x8001)
-                                  .Text("B")  // 5
+                                  .String("B")  // 5
                                   .Word(4)    // A's mark again
                                   .Word(0)
                                   .Byte(0)
@@ -215,17 +215,17 @@ TEST_F(StationRecords, AMarkNamedByTwoStationsIsRefused) {
 
 TEST_F(StationRecords, WithoutAJobStoreTheReferenceIsNotKept) {
     SetMapObj(nullptr);
-    const std::string bytes = StoreBytes()
+    const std::string bytes = RecordBytes()
                                   .NewClass("Station")
-                                  .Text("A")
+                                  .String("A")
                                   .Word(0)
                                   .Word(0)
                                   .Byte(0)
                                   .NewClass("LineFieldBook")
-                                  .Text("PA")
+                                  .String("PA")
                                   .Byte(2)
-                                  .Text("")
-                                  .Text("")
+                                  .String("")
+                                  .String("")
                                   .str();
     std::unique_ptr<Station> station;
     {
