@@ -85,11 +85,15 @@ int16_t ReportDevice::OpenFile() {
     m_filePosition = 0;
     m_fileOpened = true;
     m_fileWritten = false;
+    if (IsPdfMode()) BeginPdf();
     return kDone;
 }
 
 int16_t ReportDevice::CloseFile() {
     if (!m_file) return kDone;
+    // A PDF left unfinished (a report replaced, a writer that threw) still
+    // gets its cross-reference table and trailer.
+    if (m_pdfBegun && !m_pdfEnded) EndPdf();
     std::string error;
     const bool written = m_file->Commit(&error);
     m_file.reset();
@@ -142,6 +146,15 @@ int16_t ReportDevice::WriteText(std::string_view line) {
 }
 
 int16_t ReportDevice::WriteReportLine(std::string_view line, LineSource source) {
+    if (IsPdfMode()) {
+        // Both clear "page ended": a page begun by WriteLine must be able to
+        // close again.
+        m_pageEnded = 0;
+        std::string pdfLine(line);
+        pdfLine += '\r';
+        WritePdfLine(pdfLine);
+        return kDone;
+    }
     WriteRaw(line);
     m_pageEnded = 0;
     ++m_lineCount;
@@ -203,7 +216,7 @@ int16_t ReportDevice::WriteTextBlock(const char* text, int16_t rule, int16_t bla
 
 void ReportDevice::WriteRule() { WriteText(std::string(95, '_') + "\r\n"); }
 
-int32_t ReportDevice::GetLinesOnPage() const { return m_lineCount; }
+int32_t ReportDevice::GetLinesOnPage() const { return IsPdfMode() ? m_pdfLines : m_lineCount; }
 
 // ---- Pages --------------------------------------------------------------------
 
@@ -252,7 +265,16 @@ int16_t ReportDevice::EnsureLines(int16_t lines) {
         m_firstEnsureDone = 1;
         return 0;
     }
-    if (m_lineCount + lines <= m_pageLength) return 0;
+    if (IsPdfMode()) {
+        // "Print Full Page" lets a block run far into the footer area.
+        if (theWorkspace().GetPrintFullPage() == 1 && m_pageLength - (m_pdfLines + lines) < -13)
+            return 0;
+        if (m_pdfLines + lines <= m_pageLength) return 0;
+        // A block longer than a page would not fit on the next one either.
+        if (lines > m_pageLength) return 0;
+    } else if (m_lineCount + lines <= m_pageLength) {
+        return 0;
+    }
     EndPageForRoom();
     return 1;
 }
@@ -308,17 +330,39 @@ int16_t ReportDevice::WriteSheetHeading() {
         WritePageHeader();
         return 1;
     }
-    WriteLine(" \r\n");
-    WriteLine(
+    const bool pdf = IsPdfMode();
+    if (pdf) {
+        m_headingInProgress = 1;
+        const std::string& office = JobTexts().GetOfficeName();
+        std::string title;
+        if (office.empty())
+            title = "\r\n";
+        else if (office.size() < 70)
+            title = std::string((70 - office.size()) / 2, ' ') + office + "\r\n";
+        else
+            title = office;
+        StartPdfPage(title);
+        AddPdfText("\r\n");
+        AddPdfText("\r\n");
+    } else {
+        WriteLine(" \r\n");
+    }
+    auto emit = [&](const char* text) {
+        if (pdf)
+            AddPdfText(text);
+        else
+            WriteLine(text);
+    };
+    emit(
         "            STN     BERING        JARAK         BUKU               KODINET CASSINI       "
         "RUJUKAN\r\n");
-    WriteLine(
+    emit(
         "                                   (M)          KERJA                                    "
         "  JK\r\n");
-    WriteLine(
+    emit(
         "                                                LUAR            U(+)/S(-)   "
         "T(+)/B(-)\r\n");
-    WriteLine(" \r\n");
+    emit(" \r\n");
     m_headingWritten = 1;
     m_fieldBooksOnPage = m_currentFieldBooks;
     return 1;
@@ -326,43 +370,55 @@ int16_t ReportDevice::WriteSheetHeading() {
 
 void ReportDevice::WritePageHeader() {
     NoPageEnd guard(*this);
-    WriteLine(" \r\n");
+    const bool pdf = IsPdfMode();
+    if (pdf) {
+        // The page must exist before its lines; it has no title.
+        m_headingInProgress = 1;
+        StartPdfPage("");
+    }
+    auto emit = [&](const std::string& text) {
+        if (pdf)
+            AddPdfText(text);
+        else
+            this->WriteLine(text);
+    };
+    emit(" \r\n");
     CheckVolumePage();
     ++m_sheetCount;
     const JobInfo& job = JobTexts();
-    WriteLine(Format(
+    emit(Format(
         "RUJUKAN         : %-15s                                      SYIT RSO     : %-10s     "
         "JILID : %-3d ms %-3d '%c' MS : %d\r\n",
         job.GetSurveyFileRef().c_str(), job.GetStandardSheet().c_str(), m_cvNumber,
         m_pageNumber, GetSheetLetter(), m_sheetCount));
-    WriteLine(" \r\n");
+    emit(" \r\n");
     const bool sheet = m_reportKind == kReportMainSheet || m_reportKind == kReportSubSheet ||
                        m_reportKind == kReportBase || m_reportKind == kReportKind12;
     if (sheet && m_sheetCount == 1) {
         const SurveyDate& computed = job.GetComputedDate();
         const SurveyDate& checked = job.GetCheckedDate();
         const SurveyDate& approved = job.GetApprovedDate();
-        WriteLine(Format("DIHISAP OLEH    : %-30s TARIKH : %02d/%02d/%04d  \r\n",
+        emit(Format("DIHISAP OLEH    : %-30s TARIKH : %02d/%02d/%04d  \r\n",
                          job.GetComputedBy().c_str(), computed.m_day, computed.m_month,
                          computed.m_year));
-        WriteLine(Format(
+        emit(Format(
             "DISEMAK OLEH    : %-30s TARIKH : %02d/%02d/%04d   DAERAH       : %s/%s\r\n",
             job.GetCheckedBy().c_str(), checked.m_day, checked.m_month, checked.m_year,
             job.GetStateName().c_str(), job.GetDistrict().c_str()));
-        WriteLine(Format(
+        emit(Format(
             "DIBENARKAN OLEH :                                TARIKH : %02d/%02d/%04d   "
             "DIUKUR OLEH  : %s\r\n",
             approved.m_day, approved.m_month, approved.m_year, job.GetSurveyedBy().c_str()));
-        WriteLine(Format("                   %30s \r\n", job.GetApprovedBy().c_str()));
+        emit(Format("                   %30s \r\n", job.GetApprovedBy().c_str()));
     }
     if (m_reportKind == kReportBearingList) {
-        WriteLine("\r\n");
-        WriteLine("***  SENARAI PENGIRAAN BERING DAN JARAK *** \r\n");
-        WriteLine("\r\n");
-        WriteLine("          STATION                       BEARING        JARAK \r\n");
-        WriteLine("          --------                      -------        ----- \r\n");
+        emit("\r\n");
+        emit("***  SENARAI PENGIRAAN BERING DAN JARAK *** \r\n");
+        emit("\r\n");
+        emit("          STATION                       BEARING        JARAK \r\n");
+        emit("          --------                      -------        ----- \r\n");
     }
-    WriteLine(" \r\n");
+    emit(" \r\n");
     m_headingWritten = 1;
 }
 

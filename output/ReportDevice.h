@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/OutputDevice.h"
 
@@ -109,6 +110,24 @@ public:
     void SetLineCounter(int32_t value) override { m_lineCount = value; }
     void ClearFieldBooks() override { m_fieldBooksOnPage.clear(); }
 
+    // ---- PDF
+    //
+    // Sheets (kinds 1 and 2) can be written as a PDF file of the device's
+    // own making; other kinds ignore PDF mode and write text.
+
+    // 1 writes the report as PDF; set before SetReportKind and OpenFile.
+    void SetPdfMode(int16_t on) override { m_pdfMode = on; }
+    // The file header; OpenFile runs it in PDF mode.
+    void BeginPdf() override;
+    // One report line on the page; a full page is closed.
+    void WritePdfLine(const std::string& line) override;
+    // Closes the last page, then writes the shared objects, the
+    // cross-reference table and the trailer. Runs once.
+    void EndPdf() override;
+    // The report lines on the PDF page; an empty page forgets its field
+    // books.
+    int32_t GetPdfPageLines() override;
+
     // The end of a report: the file is written out and, for a main sheet
     // whose file was written, the job's current volume learns its end page
     // (asking first when it had a lower one). Runs once; answers 0 when the
@@ -125,6 +144,22 @@ public:
     void CheckVolumePage();
     // The region-22 page header.
     void WritePageHeader();
+
+    // Begins a page's content stream, the title shown when the sheet
+    // heading is starting the page.
+    void StartPdfPage(const std::string& title);
+    // A heading or footer line on the page: counted as a line, not as a
+    // report line.
+    void AddPdfText(std::string_view line);
+    // Ends the page: footer, CV box, the stream and its length and page
+    // objects.
+    void ClosePdfPage();
+    void WritePdfSharedObjects();
+    void DrawPdfVolumeBox();
+    // The footer of a PDF sheet page (both kinds).
+    void WritePdfFooter();
+    // Pages closed so far.
+    int32_t GetPdfPagesClosed() const { return m_pdfPagesClosed; }
 
     // ---- State
 
@@ -144,7 +179,11 @@ protected:
     void WriteRaw(std::string_view bytes);
     // Bytes written to the file since it was opened.
     int64_t GetFilePosition() const { return m_filePosition; }
-    bool IsPdfMode() const { return m_pdfMode != 0; }
+    // PDF mode is kept for sheets only.
+    bool IsPdfMode() const {
+        return m_pdfMode != 0 &&
+               (m_reportKind == kReportMainSheet || m_reportKind == kReportSubSheet);
+    }
 
 private:
     // Which operation wrote a line: they end full pages differently.
@@ -194,6 +233,19 @@ private:
     int32_t m_serialNumber = 1;
     // PDF output is off until the PDF writer turns it on.
     int16_t m_pdfMode = 0;
+    std::string m_pageStream;
+    int32_t m_pdfLines = 0;
+    int64_t m_xrefPosition = 0;
+    int32_t m_objectCount = 0;
+    // File position of each object, by object number (entry 0 unused).
+    std::vector<int64_t> m_objectOffsets;
+    int16_t m_headingInProgress = 0;
+    int16_t m_pageClosed = 0;
+    int32_t m_pdfPagesClosed = 0;
+    // A page's stream object has been begun and not yet ended.
+    bool m_streamOpen = false;
+    bool m_pdfBegun = false;
+    bool m_pdfEnded = false;
 
     int64_t m_filePosition = 0;
     // The file was opened, and it was written out.

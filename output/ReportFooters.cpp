@@ -13,6 +13,7 @@
 #include "model/JobInfo.h"
 #include "model/Workspace.h"
 #include "output/ReportDevice.h"
+#include "output/ReportPdf.h"
 #include "platform/Format.h"
 
 namespace {
@@ -197,6 +198,10 @@ void ReportDevice::CloseFooterPage() {
 }
 
 void ReportDevice::WriteMainSheetFooter() {
+    if (IsPdfMode()) {
+        ClosePdfPage();
+        return;
+    }
     const Workspace& workspace = theWorkspace();
     const int16_t region = workspace.GetRegionMode();
     if (region == kRegion21 || region == kRegion22) {
@@ -322,6 +327,10 @@ void ReportDevice::WriteMainSheetFooter() {
 }
 
 void ReportDevice::WriteSubSheetFooter() {
+    if (IsPdfMode()) {
+        ClosePdfPage();
+        return;
+    }
     const Workspace& workspace = theWorkspace();
     const int16_t region = workspace.GetRegionMode();
     if (region == kRegion21) {
@@ -395,4 +404,116 @@ void ReportDevice::WriteSubSheetFooter() {
     WriteRaw(out);
 
     CloseFooterPage();
+}
+
+// ---- PDF footer ------------------------------------------------------------------
+
+namespace {
+
+// Where the footer's names break over two lines.
+constexpr size_t kPdfPersonLimit = 15;
+constexpr size_t kPdfSurveyorLimit = 24;
+constexpr size_t kPdfStateLimit = 15;
+constexpr size_t kPdfDistrictLimit = 12;
+constexpr size_t kPdfMukimLimit = 15;
+constexpr size_t kPdfFieldBookLimit = 10;
+
+std::string PdfDateText(const SurveyDate& date) {
+    if (date.m_day != 0 && date.m_month != 0 && date.m_year != 0)
+        return Format("%02d.%02d.%04d", date.m_day, date.m_month, date.m_year);
+    return Spaces(10);
+}
+
+}  // namespace
+
+void ReportDevice::WritePdfFooter() {
+    if (m_pdfLines == 0) {
+        m_pageEnded = 1;
+        return;
+    }
+    if (m_reportKind == kReportUnpaged || m_pageEnded) return;
+
+    const JobInfo& job = JobTexts();
+    const ReferenceParts ref = SplitMainSheetReference(job.GetSurveyFileRef());
+    const std::string computedDate = PdfDateText(job.GetComputedDate());
+    const std::string checkedDate = PdfDateText(job.GetCheckedDate());
+    const std::string approvedDate = PdfDateText(job.GetApprovedDate());
+    const bool mainSheet = m_reportKind == kReportMainSheet;
+    if (mainSheet) CheckVolumePage();
+
+    AddPdfText(" \r\n");
+    AddPdfText(" \r\n");
+    for (int32_t line = m_pdfLines; line <= m_pageLength; ++line) AddPdfText(" \r\n");
+
+    const PdfTextLines computed = SplitPdfComputedBy(job.GetComputedBy(), kPdfPersonLimit);
+    const PdfTextLines checked = SplitPdfText(job.GetCheckedBy(), kPdfPersonLimit, kPdfPersonLimit);
+    const PdfTextLines approved =
+        SplitPdfText(job.GetApprovedBy(), kPdfPersonLimit, kPdfPersonLimit);
+    const PdfTextLines surveyed =
+        SplitPdfText(job.GetSurveyedBy(), kPdfSurveyorLimit, kPdfSurveyorLimit);
+    const PdfTextLines state = SplitPdfText(job.GetStateName(), kPdfStateLimit, kPdfStateLimit + 1);
+    const PdfTextLines district =
+        SplitPdfText(job.GetDistrict(), kPdfDistrictLimit, kPdfDistrictLimit + 1);
+    const PdfTextLines mukim = SplitPdfText(job.GetMukim(), kPdfMukimLimit, kPdfMukimLimit + 1);
+    const PdfTextLines books = SplitPdfFieldBooks(m_fieldBooksOnPage, kPdfFieldBookLimit);
+
+    AddPdfText(Format("   DIPROSES OLEH  : %-15s  TARIKH: %10s   FAIL UKUR  : %-15s PA %s\r\n",
+                      computed.first.c_str(), computedDate.c_str(), ref.first.c_str(),
+                      books.first.c_str()));
+    if (books.second.size() <= kPdfFieldBookLimit)
+        AddPdfText(Format("                    %-20s                              %-15s     %s\r\n",
+                          computed.second.c_str(), ref.second.c_str(), books.second.c_str()));
+    else if (!ref.second.empty())
+        AddPdfText(Format("                    %-20s                              %-15s  %s\r\n",
+                          computed.second.c_str(), ref.second.c_str(), books.second.c_str()));
+    else
+        AddPdfText(Format("                    %-20s                              %30s\r\n",
+                          computed.second.c_str(), books.second.c_str()));
+    AddPdfText(Format("   DISEMAK OLEH   : %-15s  TARIKH: %10s   DIUKUR OLEH: %s              ",
+                      checked.first.c_str(), checkedDate.c_str(), surveyed.first.c_str()));
+    AddPdfText(Format("                    %-45s      %-15s ", checked.second.c_str(),
+                      surveyed.second.c_str()));
+    if (mainSheet)
+        AddPdfText(Format(
+            "   DILULUSKAN OLEH: %-15s  TARIKH: %10s                                 %4d\r\n",
+            approved.first.c_str(), approvedDate.c_str(), m_cvNumber));
+    else
+        AddPdfText(Format("   DILULUSKAN OLEH: %-15s  TARIKH: %10s       \r\n",
+                          approved.first.c_str(), approvedDate.c_str()));
+    AddPdfText(Format("                    %-15s                  \r\n", approved.second.c_str()));
+    const char* area = AreaWord(job.GetAreaType());
+    if (mainSheet)
+        AddPdfText(Format("   NEGERI         : %-16s DAERAH: %-12s %-7s    : %-15s  %4d\r\n",
+                          state.first.c_str(), district.first.c_str(), area, mukim.first.c_str(),
+                          m_pageNumber));
+    else
+        AddPdfText(Format("   NEGERI         : %-16s DAERAH: %-12s %-7s    : %-15s  \r\n",
+                          state.first.c_str(), district.first.c_str(), area, mukim.first.c_str()));
+
+    std::string number;
+    if (!mainSheet) number = Format("%-3d", ++m_sheetCount);
+    const std::string& section = job.GetSection();
+    const bool mukimSplit = job.GetMukim().size() > kPdfMukimLimit;
+    const bool districtSplit = job.GetDistrict().size() > kPdfDistrictLimit;
+    if (section == "000") {
+        AddPdfText(Format("%3s                 %-24s %-25s %-15s               \r\n", number.c_str(),
+                          state.second.c_str(), district.second.c_str(), mukim.second.c_str()));
+    } else if (!mukimSplit) {
+        const std::string column = Format("SEKSYEN    : %s", section.c_str());
+        AddPdfText(Format("%3s                 %-24s %-12s %-20s               \r\n", number.c_str(),
+                          state.second.c_str(), district.second.c_str(), column.c_str()));
+    } else if (!districtSplit) {
+        const std::string column = Format("SEKSYEN: %s", section.c_str());
+        AddPdfText(Format("%3s                 %-16s %-33s %-20s               \r\n", number.c_str(),
+                          state.second.c_str(), column.c_str(), mukim.second.c_str()));
+    } else {
+        const std::string column = Format("SEKSYEN        : %s", section.c_str());
+        AddPdfText(Format("%3s%-24s                  %-25s %-15s               \r\n", number.c_str(),
+                          column.c_str(), district.second.c_str(), mukim.second.c_str()));
+    }
+
+    ++m_pageNumber;
+    m_pdfLines = 0;
+    m_pageEnded = 1;
+    m_headingWritten = 0;
 }
