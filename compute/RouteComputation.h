@@ -231,6 +231,41 @@ public:
     // coordinates.
     int16_t CreateLineFromCoordinatesStr(const std::string& a, const std::string& b);
 
+    // ---- Reports (written to the current output device)
+
+    // Chooses the report by route type; answers 1.
+    int16_t WriteReport();
+    void WriteLegTable();
+    void WriteCoordinateTable();
+    void WriteLatDepTable();
+    void WriteClosingTotals();
+    void WriteTraverseReport();
+    void WriteBlockLoopReport();
+    void WriteConnectivityReport();
+    void WriteConnectionLineReport();
+    void WriteConnectionTotalsReport();
+    void WriteDirectLineReport();
+    void WriteLotReport();
+    void WriteLotSheetReport();
+    void WriteStationListReport();
+    void WriteCorrectionsReport();
+    void WriteBlockStyleReport();
+    void WriteCorrectionTable();
+    void WriteLineListStyleReport();
+    void WriteRegion22Report();
+    void WriteRegion22TraverseTable(int16_t kind);
+    void WriteRegion22LotTable();
+    void WriteDirectLineRow();
+    // Computation-window lines.
+    void AddLineToWindow();
+    void AddBaseComparisonLine();
+    // Mean position of the far ends of the route's lines; answers 1.
+    int16_t ComputeLineEndCentre();
+    // "%3d %02d %02d" of a packed bearing, seconds truncated.
+    static void FormatDms(double packed, std::string& out);
+    // A distance by the job's distance decimals.
+    static std::string FormatLength(double distance);
+
     // ---- Fields
 
     const std::string& GetName() const { return m_name; }
