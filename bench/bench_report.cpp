@@ -14,23 +14,11 @@
 #include "model/Workspace.h"
 #include "output/ReportDevice.h"
 #include "platform/Format.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 constexpr int kLines = 30000;
-
-struct Folder {
-    Folder() {
-        path = std::filesystem::temp_directory_path() /
-               ("vlx-bench-report-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 struct Job {
     Job() {
@@ -53,8 +41,8 @@ struct Job {
 
 void BM_LinesListing(benchmark::State& state) {
     Job job;
-    Folder folder;
-    const std::string file = (folder.path / "lines.txt").string();
+    TempFolder folder("vlx-bench");
+    const std::string file = (folder.path() / "lines.txt").string();
     for (auto _ : state) {
         ReportDevice device;
         device.SetReportKind(kReportLinesListing);
@@ -80,8 +68,8 @@ BENCHMARK(BM_LinesListing)->Unit(benchmark::kMillisecond);
 
 void BM_SubSheetWithFooters(benchmark::State& state) {
     Job job;
-    Folder folder;
-    const std::string file = (folder.path / "subsht.txt").string();
+    TempFolder folder("vlx-bench");
+    const std::string file = (folder.path() / "subsht.txt").string();
     std::vector<std::string> books;
     for (int i = 0; i < 40; ++i) books.push_back(Format("%d,%d-%d", 100 + i, 200 + i, 210 + i));
     int32_t sheets = 0;

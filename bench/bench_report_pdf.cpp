@@ -12,23 +12,11 @@
 #include "model/Workspace.h"
 #include "output/ReportDevice.h"
 #include "platform/Format.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 constexpr int kLines = 30000;
-
-struct Folder {
-    Folder() {
-        path = std::filesystem::temp_directory_path() /
-               ("vlx-bench-pdf-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 struct Job {
     Job() {
@@ -57,8 +45,8 @@ struct Job {
 
 void BM_MainSheetPdf(benchmark::State& state) {
     Job job;
-    Folder folder;
-    const std::string file = (folder.path / "mainsht.pdf").string();
+    TempFolder folder("vlx-bench");
+    const std::string file = (folder.path() / "mainsht.pdf").string();
     for (auto _ : state) {
         ReportDevice device;
         device.SetPdfMode(1);

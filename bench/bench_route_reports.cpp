@@ -15,21 +15,9 @@
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
 #include "platform/Format.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
-
-struct Folder {
-    Folder() {
-        path = std::filesystem::temp_directory_path() /
-               ("vlx-bench-route-reports-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 std::unique_ptr<RouteComputation> MakeRoute(int16_t type, int index, int legs, RoutePoint& start) {
     auto route = std::make_unique<RouteComputation>(type);
@@ -64,8 +52,8 @@ void BM_RouteReports(benchmark::State& state) {
     workspace.SetJobInfo(std::make_unique<JobInfo>());
     workspace.SetShowCoord(1);
     workspace.SetTikaianShow(1);
-    Folder folder;
-    const std::string file = (folder.path / "routes.txt").string();
+    TempFolder folder("vlx-bench");
+    const std::string file = (folder.path() / "routes.txt").string();
     RoutePoint start(2000.0, 1000.0);
     std::vector<std::unique_ptr<RouteComputation>> routes;
     for (int i = 0; i < 300; ++i) routes.push_back(MakeRoute(kRouteTraverse, i, 60, start));
