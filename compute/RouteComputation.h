@@ -14,12 +14,15 @@
 // so legs and the header may point at them. The job lines of the line list
 // and the stations belong to the job store.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "model/ActiveView.h"
 #include "model/Location.h"
 
 class Location;
@@ -56,6 +59,9 @@ enum RouteError : int16_t { kRouteErrorNoMemory = 1 };
 enum : int16_t { kRouteStopped = 2 };
 // ComputeRadiationLine's answer when both ends have coordinates already.
 enum : int16_t { kRadiationBothKnown = 2 };
+// EnsureDirectLine's and CreateLineFromCoordinates' answer when a real
+// line (measured, PO or AK) joins the stations.
+enum : int16_t { kEnsureRealLine = 8 };
 
 struct RoutePoint {
     RoutePoint() = default;
@@ -213,6 +219,44 @@ public:
     int16_t ComputeMeanLine(const std::string& first, const std::string& second);
     int16_t MeanOfTwoRoutes(const std::string& first, const std::string& second);
 
+    // ---- Polygon points (a free outline, not a route of stations)
+
+    // Appends a point to the polygon-point list.
+    void AddPolygonPoint(double easting, double northing);
+    // Area of the list into GetArea(): half the absolute sum over each
+    // consecutive pair as given; no closing pair is added, so a closed
+    // outline repeats its first point. Fewer than 3 points change nothing.
+    void ComputePolygonArea();
+    // Mean of the points without the last (the closing repeat) and the
+    // packed bearing of the longest pair (the first of equal longest). 0
+    // with fewer than two points, the outs then unchanged.
+    int16_t GetPolygonCentre(double& easting, double& northing, double& bearing) const;
+    // 1 when the point lies inside the outline of the list; else a beep
+    // and 0.
+    int16_t PolygonContainsPoint(double easting, double northing) const;
+    // Precision ratio of the list taken as a traverse; 0 with two points or
+    // fewer or when it closes exactly.
+    int32_t PolygonPrecisionRatio(int32_t& ratio) const;
+    // A new header with legs between consecutive points (points filed as
+    // "1", "2", ...); with `close` 1 a leg of bearing 0 and distance 0 back
+    // to the start. 0 without points.
+    int16_t BuildLegsFromPolygon(int16_t close);
+    // The first crossing of the segment (x1, y1)-(x2, y2) with the polyline
+    // from point `position` on: 1 with the point, `position` then the index
+    // of the crossed segment's end. 0 when none is crossed, `position` then
+    // points.size().
+    static int16_t FindPolylineCrossing(std::span<const WorldPoint> points, double x1, double y1,
+                                        double x2, double y2, double& x, double& y,
+                                        std::size_t& position);
+    // Compute(), then the header's area by coordinates over the start point
+    // and the legs' to points. 0 when the computation fails.
+    int16_t ComputeWithArea();
+    // SetRoute(route); the mean of the first and last legs' to points, the
+    // last leg's bearing and the sum of the distances. 0 for an invalid
+    // route or one without legs.
+    int16_t GetRouteSpan(const std::string& route, double& easting, double& northing,
+                         double& bearing, double& length);
+
     // ---- Equal-shift adjustment
 
     // The misclosure shared equally over the legs; the header's sums then
@@ -221,15 +265,80 @@ public:
     int16_t DistributeMisclosureEqually();
     int16_t DistributeMisclosureTransit();
 
+    // ---- PO base adjustment (compute/RoutePOAdjust.cpp)
+
+    // On the PO base route after its closing line: every line of the route
+    // gets as adjusted values its plan bearing turned by -rotation (radians)
+    // and its plan distance scaled by newLength over the PO base length.
+    // 1; 0 for a null line (the lines before it stay adjusted) and for a PO
+    // base of length 0 (no line changed).
+    int16_t AdjustPOLines(double rotation, double newLength);
+
     // ---- Line-chain search (built with the direct-line configuration)
 
+    // The program-wide line network (compute/LineNetwork.h): built from the
+    // current job's lines of one kind, or every kind (kLineFilterAll); a
+    // built network is kept, whatever filter is asked next, until reset.
+    static void BuildLineNetwork(int16_t filter);
+    static void ResetLineNetwork();
+    // Breadth-first search, at most 300 expansions: 1 with the route
+    // "from,...,to" of at least two lines, else 0.
+    static int16_t SearchLineChain(std::string& route, const std::string& from,
+                                   const std::string& to);
+    // The network built with every kind, measured and PO lines, or PO
+    // lines; a to b, else b to a reversed: 1 with the route "a,...,b".
+    static int16_t SearchAnyLineChain(std::string& route, const std::string& a,
+                                      const std::string& b);
+    static int16_t SearchFieldLineChain(std::string& route, const std::string& a,
+                                        const std::string& b);
+    static int16_t SearchPOLineChain(std::string& route, const std::string& a,
+                                     const std::string& b);
+    // s1,...,sn becomes sn,...,s1; 1.
+    static int16_t ReverseRoute(std::string& route);
+    // The bearing of the job line p to q, else the back bearing of q to p
+    // (whose reversed flag is then set); 0 when no line joins them.
+    static int16_t GetLineBearingTo(const std::string& p, const std::string& q, double& bearing);
+    static int16_t GetLineBearingBetween(const std::string& p, const std::string& q,
+                                         double& bearing);
+    // Breadth-first search along lines of one bearing, at most 50
+    // expansions: 1 with the stations after `from` up to `to`.
+    static int16_t SearchStraightChain(std::string& route, const std::string& from,
+                                       const std::string& to);
     // Stations after a up to b of a chain of job lines joining them.
     int16_t SearchLineRoute(std::string& route, const std::string& a, const std::string& b);
+    // kEnsureRealLine when a measured, PO or AK line joins a and b; 1 when a
+    // direct or adopted line joins them or a direct line was configured; 0.
+    static int16_t EnsureDirectLine(const std::string& a, const std::string& b);
+    // EnsureDirectLine (b to a with the anti-clockwise setting); a failure
+    // is reported and the user asked whether to go on: 1 yes, 0 no.
+    static int16_t AutoSearchDirectLine(const std::string& a, const std::string& b);
+    // A generated direct line "%dA" over a chain joining a and b; 1 when
+    // one exists or was made, 0 when no chain joins them.
+    static int16_t ConfigureDirectLine(const std::string& a, const std::string& b);
+    static int16_t ConfigureDirectLineStr(const std::string& a, const std::string& b);
     // Keeps the first and last station of the route.
     int16_t SetRouteEnds(const std::string& route);
+    // 1 when a line joins the route's ends or a new one of `kind` was made
+    // from the end to the start station; 0 for an invalid route.
+    int16_t EnsureEndLine(const std::string& route, uint8_t kind);
     // Makes or refreshes the line between two stations from their
-    // coordinates.
+    // coordinates: 1, kEnsureRealLine for a measured line, 0 failed.
+    int16_t CreateLineFromCoordinates(const std::string& a, const std::string& b);
     int16_t CreateLineFromCoordinatesStr(const std::string& a, const std::string& b);
+    // Bearing and distance of the line from its stations' coordinates; 0
+    // when they are missing.
+    static int16_t SetLineFromCoordinates(ReducedLine& line);
+    // Every line of kind 9, by line number, set from coordinates.
+    static void RecomputeDirectLines();
+
+    // ---- Connection-line chains
+
+    // Adds the job line from-to (else to-from, used reversed) to the
+    // current chain; a line that does not continue the chain writes the
+    // chain's report and starts a new one. 1, or 0 when no line joins them.
+    int16_t AddConnectionLine(const std::string& from, const std::string& to);
+    // The same without handing the heading text to the output device.
+    int16_t AddConnectionLineStr(const std::string& from, const std::string& to);
 
     // ---- Reports (written to the current output device)
 
@@ -337,3 +446,8 @@ private:
     double m_centreEasting = 0.0;
     double m_centreNorthing = 0.0;
 };
+
+// Carries coordinates along the job's measured lines, in line-number order,
+// from a station that has coordinates to one that has none; lines that
+// cannot be computed yet are tried again, at most 21 more passes.
+void ComputeRadiationLines();

@@ -87,6 +87,7 @@ template class OwnedObjectList<LineFieldBook>;
 namespace {
 
 MapObj* g_current = nullptr;
+uint64_t g_serial = 1;
 
 std::string JoinKey(std::string_view a, char separator, std::string_view b) {
     std::string key;
@@ -140,7 +141,12 @@ void ShowPlainMessage(const char* text) {
 
 MapObj* theMapObj() { return g_current; }
 
-void SetMapObj(MapObj* store) { g_current = store; }
+void SetMapObj(MapObj* store) {
+    g_current = store;
+    ++g_serial;
+}
+
+uint64_t GetMapObjSerial() { return g_serial; }
 
 // --- life cycle ----------------------------------------------------------------
 
@@ -169,7 +175,10 @@ MapObj::~MapObj() {
     m_displaced.DeleteAll();
     // Drawing cells hand their features to the current store while it is
     // destroyed, so it stays current to the end.
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        ++g_serial;
+    }
 }
 
 // Files `obj` under `key`, taking it over. Answers the object the key held

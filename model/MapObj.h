@@ -466,3 +466,7 @@ private:
 // keeps ownership.
 MapObj* theMapObj();
 void SetMapObj(MapObj* store);
+// Changes whenever the current store is replaced or the current store is
+// destroyed, so what was derived from one job's collections (the line
+// network) is never used with another job's.
+uint64_t GetMapObjSerial();
