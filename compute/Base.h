@@ -25,6 +25,13 @@ public:
     // Frees both direct lines and forgets them; answers 1.
     int16_t RemoveFromJob() override;
 
+    // Compares the base through both routes and writes the comparison into
+    // the current report; on the surveyor's Yes turns and scales the PO lines
+    // onto the new base and carries coordinates along both routes. 1 done
+    // (also when the adjustment is declined), 0 when a route cannot be set or
+    // a base distance is 0.
+    int16_t Compute();
+
     // Each takes the direct line over and frees the one it replaces;
     // answers 1.
     int16_t SetNewBase(std::unique_ptr<DirectLine> line);

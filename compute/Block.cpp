@@ -1,9 +1,12 @@
 #include "compute/Block.h"
 
 #include "model/MapObj.h"
+#include "model/StringList.h"
 #include "model/Workspace.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
 
 IMPLEMENT_SERIAL(Block, Loop, 1)
 
@@ -33,3 +36,11 @@ int16_t Block::AddToJob() {
 }
 
 void Block::GetIdChars(std::string& out) const { out = m_lotText; }
+
+int16_t Block::SearchDirectLines() {
+    ComputationLog().AddReportLine(
+        Format("Searching Direct Line For Block %s .....", GetId().c_str()));
+    StringList stations;
+    if (!SplitUnmarked(GetRouteText(), stations)) return kFailed;
+    return SearchDirectLinesBetween(stations);
+}

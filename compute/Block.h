@@ -30,6 +30,9 @@ public:
     int16_t AddToJob() override;
     // The lot list text.
     void GetIdChars(std::string& out) const override;
+    // Tells the computation window, then searches as a lot does: over the
+    // perimeter without the marked far ends of the dividing lines.
+    int16_t SearchDirectLines() override;
 
     const std::string& GetLotText() const { return m_lotText; }
     void SetLotText(std::string_view text) { m_lotText.assign(text); }

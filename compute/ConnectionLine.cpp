@@ -1,13 +1,30 @@
 #include "compute/ConnectionLine.h"
 
+#include "compute/RouteComputation.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "model/Workspace.h"
+#include "output/OutputDevice.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
+#include "platform/Format.h"
 
 IMPLEMENT_SERIAL(ConnectionLine, Loop, 1)
+
+namespace {
+
+// A station the job does not hold, or one whose coordinates were never set.
+bool LacksCoordinates(const Station* station) {
+    if (!station) return true;
+    double easting = kUnsetCoordinate;
+    double northing = kUnsetCoordinate;
+    station->GetCoordinates(easting, northing);
+    return easting == kUnsetCoordinate && northing == kUnsetCoordinate;
+}
+
+}  // namespace
 
 void ConnectionLine::Serialize(Archive& ar) {
     Loop::Serialize(ar);
@@ -44,7 +61,15 @@ int16_t ConnectionLine::RemoveFromJob() {
 
 int16_t ConnectionLine::SetRoute(std::string_view route) {
     Loop::SetRoute(route);
-    SplitRouteEnds(GetRouteText(), m_fromName, m_toName);
+    // A route without stations leaves its error text on the output device.
+    RouteComputation ends(kRouteParseOnly);
+    if (ends.SetRouteEnds(GetRouteText())) {
+        m_fromName = ends.GetStartStation();
+        m_toName = ends.GetEndStation();
+    } else {
+        m_fromName.clear();
+        m_toName.clear();
+    }
     return kDone;
 }
 
@@ -58,4 +83,48 @@ Station* ConnectionLine::GetFromStation() const {
 Station* ConnectionLine::GetToStation() const {
     const MapObj* store = theMapObj();
     return store ? store->FindStationByName(m_toName) : nullptr;
+}
+
+void ConnectionLine::WarnEndsUnknown() const {
+    theOutputDevice().ShowMessageCaption(
+        Format("Coordinates for %s - %s are 0.0 0.0!!", m_fromName.c_str(), m_toName.c_str()),
+        "Warning");
+}
+
+int16_t ConnectionLine::Compute() {
+    if (GetRouteText().empty()) return kFailed;
+    RouteComputation route(kRouteConnectionLine);
+    if (ReducedLine* line = FindJobLineBetween(m_fromName, m_toName)) {
+        const uint8_t kind = line->GetKind();
+        if (kind == kLineObserved || kind == kLinePO || kind == kLineDirectComputed ||
+            kind == kLineAdopted)
+            return route.ComputeLineCoordinates(*line);
+    }
+    // Carried without a known end, the stations would be placed from the
+    // origin and marked computed.
+    if (LacksCoordinates(GetFromStation()) && LacksCoordinates(GetToStation())) {
+        WarnEndsUnknown();
+        return kFailed;
+    }
+    if (!route.SetRoute(GetRouteText())) return kFailed;
+    route.ComputeClosingLine();
+    route.TraverseCoordinates();
+    route.StoreCoordinates();
+    route.SaveClosingLine();
+    return kDone;
+}
+
+int16_t ConnectionLine::ComputeSilently() {
+    if (GetRouteText().empty()) return kFailed;
+    // Without a closing line nothing carries a known end back to the start:
+    // the route would be carried from the origin.
+    if (LacksCoordinates(GetFromStation())) {
+        WarnEndsUnknown();
+        return kFailed;
+    }
+    RouteComputation route(kRouteConnectionLine);
+    if (!route.SetRoute(GetRouteText())) return kFailed;
+    route.TraverseCoordinates();
+    route.StoreCoordinates();
+    return kDone;
 }

@@ -39,6 +39,14 @@ public:
     int16_t GetKind() const override;
     void SetLineType(uint8_t type) override { m_lineType = type; }
     uint8_t GetLineType() const override { return m_lineType; }
+    // From the job line joining the ends when there is a measured, PO,
+    // direct or adopted one (only the unknown end is computed); otherwise
+    // along the route, storing the closing line as kind 10. 0 when nothing
+    // could be computed, among others when neither end has coordinates.
+    int16_t Compute() override;
+    // Carries and stores coordinates along the route only. 0 when the start
+    // station has no coordinates or the route cannot be set.
+    int16_t ComputeSilently() override;
 
     const std::string& GetFromName() const { return m_fromName; }
     const std::string& GetToName() const { return m_toName; }
@@ -52,6 +60,9 @@ public:
     void SetNote(std::string_view note) { m_note.assign(note); }
 
 private:
+    // "Coordinates for %s - %s are 0.0 0.0!!" with the two ends.
+    void WarnEndsUnknown() const;
+
     std::string m_fromName;
     std::string m_toName;
     uint8_t m_lineType = kConnectionLineType;

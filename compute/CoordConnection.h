@@ -18,6 +18,12 @@ public:
     // Files it among the job's coordinate connections; answers 1.
     int16_t AddToJob() override;
     int16_t GetKind() const override;
+    // Computes the route by the transit rule (or shares the misclosure out
+    // equally under "Special adjustment"), keeps the results, stores the
+    // coordinates and writes the report. 0 when the route or the
+    // computation fails: then nothing is stored or written and the previous
+    // results stay.
+    int16_t Compute() override;
 
     double GetTotalDistance() const { return m_totalDistance; }
     void SetTotalDistance(double metres) { m_totalDistance = metres; }

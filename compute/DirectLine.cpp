@@ -1,8 +1,10 @@
 #include "compute/DirectLine.h"
 
+#include "compute/RouteComputation.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
+#include "model/Workspace.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
 
@@ -39,7 +41,15 @@ int16_t DirectLine::RemoveFromJob() {
 
 int16_t DirectLine::SetRoute(std::string_view route) {
     Loop::SetRoute(route);
-    SplitRouteEnds(GetRouteText(), m_fromName, m_toName);
+    // A route without stations leaves its error text on the output device.
+    RouteComputation ends(kRouteParseOnly);
+    if (ends.SetRouteEnds(GetRouteText())) {
+        m_fromName = ends.GetStartStation();
+        m_toName = ends.GetEndStation();
+    } else {
+        m_fromName.clear();
+        m_toName.clear();
+    }
     return kDone;
 }
 
@@ -53,4 +63,36 @@ Station* DirectLine::GetFromStation() const {
 Station* DirectLine::GetToStation() const {
     const MapObj* store = theMapObj();
     return store ? store->FindStationByName(m_toName) : nullptr;
+}
+
+int16_t DirectLine::Compute() {
+    RouteComputation route(kRouteDirectLine);
+    if (!route.SetRoute(GetRouteText())) return kFailed;
+    route.SetLineFieldBook(m_referenceName);
+    if (route.ComputeClosingLine()) {
+        // A measured line between the ends is not overwritten; the engine
+        // says so itself and the report is written all the same.
+        route.SaveClosingLine();
+        route.WriteReport();
+    }
+    return kDone;
+}
+
+int16_t DirectLine::ComputeBearingDistance(double& bearing, double& distance) {
+    RouteComputation route(kRouteDirectLine);
+    if (!route.SetRoute(GetRouteText())) return kFailed;
+    theWorkspace().SetComputationMode(2);
+    route.ComputeClosingLine();
+    if (const RouteHeader* header = route.GetHeader(); header && header->m_spareLeg) {
+        bearing = header->m_spareLeg->m_bearing;
+        distance = header->m_spareLeg->m_distance;
+    }
+    route.SaveClosingLine();
+    return kDone;
+}
+
+int16_t DirectLine::CheckObservedLine() {
+    const ReducedLine* line = FindJobLineBetween(m_fromName, m_toName);
+    if (line && line->GetKind() == kLineDirectComputed) DeleteJobLine(*line);
+    return kDone;
 }

@@ -30,6 +30,18 @@ public:
     // (both empty when the route has no station); answers 1.
     int16_t SetRoute(std::string_view route) override;
     int16_t GetKind() const override;
+    // Computes the closing line of the route, stores it as the job line of
+    // kind 7 between the ends and writes the report. 0 only when the route
+    // cannot be set; a line the engine refuses to store over still answers
+    // 1.
+    int16_t Compute() override;
+    // The closing line's packed bearing and distance; the line is stored as
+    // by Compute, without a report. Leaves the workspace's computation mode
+    // at 2. 0 when the route cannot be set.
+    int16_t ComputeBearingDistance(double& bearing, double& distance);
+    // Deletes the line a computation stored between the ends (kind 7); any
+    // other line stays, and so does the definition. Answers 1.
+    int16_t CheckObservedLine();
 
     // Deletes the lots the line holds that are not lots of the job, before
     // the store deletes a base-comparison route. A direct line holds none.

@@ -38,6 +38,24 @@ void SkipLotWords(Archive& ar) {
     for (uint32_t n = ar.ReadCount(); n > 0; --n) ar.ReadDWord();
 }
 
+bool BeginsWithDigit(std::string_view text) {
+    const size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    return at != std::string_view::npos && text[at] >= '0' && text[at] <= '9';
+}
+
+// A range the splitter refused to expand (too long, or beyond the number
+// range) stays as written; read as a number it would name its first lot.
+bool HasUnexpandedRange(const StringList& items) {
+    for (const std::string& item : items) {
+        const size_t dash = item.find('-');
+        if (dash == std::string::npos || dash == 0) continue;
+        if (BeginsWithDigit(std::string_view(item).substr(0, dash)) &&
+            BeginsWithDigit(std::string_view(item).substr(dash + 1)))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // --- SpecialLot ----------------------------------------------------------------
@@ -69,7 +87,7 @@ int16_t SpecialLot::ParseLotList(Relink use) {
     TrimBlanks(list);
     SetRoute(list);
     StringList items;
-    if (!RouteString(list).SplitToList(items)) return kFailed;
+    if (!RouteString(list).SplitToList(items) || HasUnexpandedRange(items)) return kFailed;
     EmptyLists();
     for (const std::string& item : items) {
         if (AddLotItem(item) != kAborted) continue;
@@ -179,9 +197,28 @@ int16_t Lot::GetKind() const { return kKindLot; }
 void Lot::GetArea(double& area) const { area = m_area; }
 
 int16_t Lot::SetSpecialLot(std::string_view lotList) {
+    // Parsed aside first, so that a list leading back to this lot is
+    // refused before the lot's special lot changes: computing it would
+    // never end.
+    SpecialLot parsed;
+    parsed.SetRoute(lotList);
+    if (parsed.ParseLotList(SpecialLot::Relink::kFromDialog) != kDone) {
+        m_specialLot.reset();
+        return kFailed;
+    }
+    if (parsed.LeadsTo(this)) {
+        Messages().MessageBox(
+            Format("Special Lot Loop At Lot %ld !", static_cast<long>(m_lotNumber)), "Warning",
+            MsgButtons::Ok, MsgIcon::Warning);
+        return kFailed;
+    }
     if (!m_specialLot) m_specialLot = std::make_unique<SpecialLot>();
-    m_specialLot->SetRoute(lotList);
-    if (m_specialLot->ParseLotList(SpecialLot::Relink::kFromDialog) == kDone) return kDone;
-    m_specialLot.reset();
-    return kFailed;
+    m_specialLot->TakeListsFrom(parsed);
+    return kDone;
+}
+
+int16_t Lot::SearchDirectLines() {
+    StringList stations;
+    if (!SplitUnmarked(GetRouteText(), stations)) return kFailed;
+    return SearchDirectLinesBetween(stations);
 }

@@ -12,14 +12,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "compute/SurveyDefinition.h"
+#include "model/ActiveView.h"
 #include "model/ReducedLine.h"
 
 class Lot;
+class PolygonGeometry;
+class RouteComputation;
 
 // Suffix written after a lot number.
 enum LotSuffix : uint8_t {
@@ -67,6 +71,21 @@ public:
     int16_t AddLotByNumber(int32_t number);
     // Takes a lot that leaves the job out of both lists.
     void ForgetLot(const Lot* lot);
+    // True when the lists name the lot, directly or through the special
+    // lots of the lots they name.
+    bool LeadsTo(const Lot* lot) const;
+    // Takes over the lot list and both lists of another special lot.
+    void TakeListsFrom(SpecialLot& other);
+
+    // The area handed over (the perimeter area) plus the areas of the
+    // included lots, less those of the excluded ones, each lot computed
+    // first. Answers 1; 0 when one of them fails, or is itself being
+    // computed (a cycle of special lots), with the reason left in the
+    // output device's error text.
+    int16_t Compute() override;
+    // The line naming the included and excluded lots, added to the
+    // computation window twice.
+    void WriteLotSheet() override;
 
     // First the perimeter area handed over by its lot, then the true area.
     void SetArea(double area) { m_area = area; }
@@ -116,10 +135,13 @@ public:
     int16_t GetKind() const override;
     int32_t GetPrecisionRatio() const override { return m_precisionRatio; }
     virtual void GetArea(double& area) const;
+    // As the loop's, over the route without its marked stations.
+    int16_t SearchDirectLines() override;
 
     // Makes (or reuses) the special lot, gives it the lot list and links it
     // to the lots of the job. Answers 1; 0 when the list did not parse, and
-    // the lot then has no special lot.
+    // the lot then has no special lot. A list that leads back to this lot
+    // is refused with a warning: 0, and the lot keeps what it had.
     int16_t SetSpecialLot(std::string_view lotList);
     SpecialLot* GetSpecialLot() const { return m_specialLot.get(); }
 
@@ -162,6 +184,65 @@ public:
         m_labelNorthing = northing;
     }
 
+    // ---- Computation
+
+    // Area, perimeter, misclosure and precision ratio of the route, the
+    // true area through the special lot, and (with "AUTO SEARCH" 0)
+    // coordinates for the route's fresh stations. 1 done, 0 failed.
+    int16_t Compute() override;
+    // The computation over an island route (outer loop, then inner loops).
+    int16_t ComputeSilently() override { return ComputeIslandLot(); }
+    // 1 when ComputeIslandArea answered non-zero.
+    int16_t ComputeIslandLot();
+    // A route of closed loops, each closed by repeating its first station:
+    // the first loop's area less the areas of the others. 1 done, 0 failed.
+    int16_t ComputeIslandArea() override;
+    // The PA text into the remark of every line of the route.
+    void SetLinesPaText();
+    // True while the lot computes, nested lots of its special lot included.
+    bool IsComputing() const { return m_computing; }
+
+    // ---- Lot sheets
+
+    // Files the computed lot in the command's sheet list: it starts a sheet
+    // of its own, or joins the group of the last sheet's head when it is a
+    // control lot of the same id and area whose outline merges.
+    void AddToLotSheets(std::vector<Lot*>& sheets);
+    // Merges another lot's route into the sheet route: 1, or 0 with the
+    // sheet route unchanged.
+    int16_t MergeOutline(const std::string& route);
+    // Adds the items of another lot's PA text to the group PA text; 1.
+    int16_t MergePaText(const std::string& text);
+    // The lot report of the lot or of its group; empties the sheet route
+    // and the boundary-line copies.
+    void WriteLotSheet() override;
+    // The net area with the included and excluded lots, and the true area.
+    void WriteTrueAreaReport();
+    // area: in the lot's area, out the area less the included lots' areas
+    // plus the excluded lots' areas.
+    void GetNetArea(double& area) const;
+
+    // ---- Geometry for drawings and submission files
+
+    // The mean of the route's vertices, moved inside the lot, becomes the
+    // label point. 1, or 0 when the route cannot be set on `route`.
+    int16_t ComputeLabelPoint(RouteComputation& route);
+    // Moves the label point inside the closed vertex list, trying steps of
+    // 1.0 towards +x, -x, +y and -y within the bounding box.
+    void MoveLabelInside(std::span<const WorldPoint> vertices, double minX, double minY,
+                         double maxX, double maxY);
+    // 1 when (x, y) lies outside the polygon, 0 inside; each edge is
+    // half-open at its upper end and horizontal edges never count.
+    static int16_t IsPointOutsidePolygon(double x, double y, std::span<const WorldPoint> vertices);
+    // 0 when the point lies inside the lot, 1 outside (also when the route
+    // cannot be set).
+    int16_t ContainsPointTest(double x, double y) const;
+    // The middle of the vertices' bounding box, the bearing and length of
+    // the longest side, and the polygon's edges added to `polygon`. 1, or 0
+    // when the route cannot be set.
+    int16_t GetPolygonAndLongestSide(double& centreX, double& centreY, double& bearing,
+                                     double& length, PolygonGeometry& polygon) const;
+
     // The lot-sheet group list while it is built.
     uint8_t GetRunFlag() const { return m_runFlag; }
     void SetRunFlag(uint8_t flag) { m_runFlag = flag; }
@@ -177,6 +258,9 @@ public:
     void ClearBoundaryLines() { m_boundaryLines.clear(); }
 
 private:
+    // The special lot's part of Compute.
+    int16_t ComputeSpecialLot();
+
     std::string m_extraText;
     int32_t m_lotNumber = 0;
     double m_area = 0;  // square metres
@@ -197,4 +281,5 @@ private:
     int32_t m_runEnd = 0;
     std::string m_sheetRoute;
     std::vector<std::unique_ptr<ReducedLine>> m_boundaryLines;
+    bool m_computing = false;  // not stored
 };

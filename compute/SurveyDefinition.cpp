@@ -1,5 +1,6 @@
 #include "compute/SurveyDefinition.h"
 
+#include "compute/RouteComputation.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/RouteString.h"
@@ -105,4 +106,31 @@ bool Loop::SplitRouteEnds(const std::string& route, std::string& first, std::str
     first = stations.GetHead()->text;
     last = stations.GetTail()->text;
     return true;
+}
+
+int16_t Loop::SearchDirectLines() {
+    StringList stations;
+    if (!RouteString(m_route).SplitToList(stations)) return kFailed;
+    return SearchDirectLinesBetween(stations);
+}
+
+int16_t Loop::SearchDirectLinesBetween(const StringList& stations) {
+    if (!stations.GetHead()) return kFailed;
+    // Names are held whole, whatever their length.
+    for (const StringList::Node* node = stations.GetHead(); node && node->next;
+         node = node->next.get()) {
+        if (!RouteComputation::AutoSearchDirectLine(node->text, node->next->text))
+            return kFailed;
+    }
+    return kDone;
+}
+
+bool Loop::SplitUnmarked(const std::string& route, StringList& stations) {
+    stations.RemoveAll();
+    StringList all;
+    if (!RouteString(route).SplitToList(all) || !all.GetHead()) return false;
+    std::string perimeter;
+    all.Join(perimeter);
+    RouteString().CollapsePairs(perimeter);
+    return RouteString(perimeter).SplitToList(stations) && stations.GetHead();
 }

@@ -16,6 +16,7 @@
 
 class Archive;
 class ReducedLine;
+class StringList;
 
 // What GetKind answers for a definition without a kind of its own (a loop,
 // a special lot, a block); the other codes are DefinitionKind's.
@@ -111,6 +112,11 @@ public:
     virtual int16_t ComputeSilently();
     // The area of an island lot; 0 here.
     virtual int16_t ComputeIslandArea();
+    // Makes sure a job line joins each pair of consecutive route stations
+    // (an existing line, a chain of lines or a new direct line). 1 when every
+    // pair is joined or the user went on past a failed pair; 0 for a route
+    // without stations or when the user stops.
+    virtual int16_t SearchDirectLines();
 
     // The route as stored.
     const std::string& GetRouteText() const { return m_route; }
@@ -119,6 +125,12 @@ protected:
     // The first and last station of a route, ranges expanded. False, with
     // both texts empty, for a route without stations.
     static bool SplitRouteEnds(const std::string& route, std::string& first, std::string& last);
+    // The direct-line search over stations already split: each consecutive
+    // pair, first to last, until one is refused. 0 without stations.
+    static int16_t SearchDirectLinesBetween(const StringList& stations);
+    // The stations of a route without its marked ones (written with a
+    // leading "-"); false when none is left.
+    static bool SplitUnmarked(const std::string& route, StringList& stations);
 
 private:
     std::string m_route;

@@ -1,5 +1,6 @@
 #include "compute/Traverse.h"
 
+#include "compute/RouteComputation.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
@@ -32,3 +33,48 @@ int16_t Traverse::RemoveFromJob() {
 }
 
 int16_t Traverse::GetKind() const { return kKindTraverse; }
+
+namespace {
+
+// Steps shared by Compute and ComputeSilently: the route set, computed and
+// its coordinates stored. False when the route or the computation fails.
+bool ComputeRoute(RouteComputation& route, const std::string& text) {
+    if (!route.SetRoute(text)) return false;
+    if (!route.Compute()) return false;
+    route.StoreCoordinates();
+    return true;
+}
+
+}  // namespace
+
+void Traverse::KeepResults(const RouteComputation& route) {
+    const RouteHeader* header = route.GetHeader();
+    if (!header) return;
+    m_miscloseNorth = header->m_sumLatitudes;
+    m_miscloseEast = header->m_sumDepartures;
+    m_totalDistance = header->m_totalDistance;
+    m_precisionRatio = header->m_precisionRatio;
+}
+
+int16_t Traverse::Compute() {
+    RouteComputation route(kRouteTraverse);
+    route.SetName(GetId());
+    if (!ComputeRoute(route, GetRouteText())) return kFailed;
+    // The search along the legs runs once per traverse; the flag is kept in
+    // the job file.
+    if (theWorkspace().GetOnLineSearch() == 1 && m_onLineSearchDone == 0) {
+        route.ComputeLegChains();
+        m_onLineSearchDone = 1;
+    }
+    route.WriteReport();
+    KeepResults(route);
+    return kDone;
+}
+
+int16_t Traverse::ComputeSilently() {
+    RouteComputation route(kRouteTraverse);
+    route.SetName(GetId());
+    if (!ComputeRoute(route, GetRouteText())) return kFailed;
+    KeepResults(route);
+    return kDone;
+}

@@ -9,6 +9,8 @@
 
 #include "compute/SurveyDefinition.h"
 
+class RouteComputation;
+
 class Traverse : public Loop {
     DECLARE_SERIAL(Traverse)
 public:
@@ -23,6 +25,13 @@ public:
     int16_t RemoveFromJob() override;
     int16_t GetKind() const override;
     int32_t GetPrecisionRatio() const override { return m_precisionRatio; }
+    // Computes the route (Bowditch rule), stores the coordinates, runs the
+    // on-line search once when the setting asks for it, writes the report
+    // and keeps the results. 0 when the route or the computation fails; the
+    // previous results then stay.
+    int16_t Compute() override;
+    // As Compute without the on-line search and the report.
+    int16_t ComputeSilently() override;
 
     double GetTotalDistance() const { return m_totalDistance; }
     void SetTotalDistance(double metres) { m_totalDistance = metres; }
@@ -39,6 +48,9 @@ public:
     }
 
 private:
+    // Misclosure, total distance and precision ratio of the computed route.
+    void KeepResults(const RouteComputation& route);
+
     double m_totalDistance = 0;
     int32_t m_precisionRatio = 0;  // 0: no misclosure
     uint8_t m_onLineSearchDone = 0;

@@ -1,0 +1,111 @@
+// Lot geometry for drawings and submission files: the label point inside
+// the lot and the point-in-lot test.
+
+#include <string>
+#include <vector>
+
+#include "compute/Lot.h"
+#include "compute/RouteComputation.h"
+#include "model/Location.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
+#include "platform/Codes.h"
+
+namespace {
+
+// Start values of the bounding box, beyond any coordinate of a job.
+constexpr double kBoxStart = 99999999.0;
+// Step of the label search and its longest walk in one direction.
+constexpr double kLabelStep = 1.0;
+constexpr int kMaxLabelSteps = 1000;
+
+// The far end of a route line as the route used it; a station without
+// coordinates counts as 0, 0.
+WorldPoint EndInDirectionOfUse(const ReducedLine& line) {
+    const Station* station = line.GetReversed() ? line.GetFromStation() : line.GetToStation();
+    WorldPoint point;
+    if (const Location* location = station ? station->GetLocation() : nullptr)
+        location->GetXY(point.x, point.y);
+    return point;
+}
+
+}  // namespace
+
+int16_t Lot::ComputeLabelPoint(RouteComputation& route) {
+    if (!route.SetRoute(GetRouteText())) return kFailed;
+    const std::vector<ReducedLine*>& lines = route.GetLines();
+    // A route without lines has no mean point to offer.
+    if (lines.empty()) return kFailed;
+    std::vector<WorldPoint> vertices;
+    vertices.reserve(lines.size() + 1);
+    double sumX = 0, sumY = 0;
+    double minX = kBoxStart, minY = kBoxStart, maxX = -kBoxStart, maxY = -kBoxStart;
+    for (const ReducedLine* line : lines) {
+        const WorldPoint p = line ? EndInDirectionOfUse(*line) : WorldPoint{};
+        vertices.push_back(p);
+        sumX += p.x;
+        sumY += p.y;
+        if (p.x < minX) minX = p.x;
+        if (p.x > maxX) maxX = p.x;
+        if (p.y < minY) minY = p.y;
+        if (p.y > maxY) maxY = p.y;
+    }
+    const double count = static_cast<double>(lines.size());
+    SetLabelPoint(sumX / count, sumY / count);
+    vertices.push_back(vertices.front());
+    MoveLabelInside(vertices, minX, minY, maxX, maxY);
+    return kDone;
+}
+
+void Lot::MoveLabelInside(std::span<const WorldPoint> vertices, double minX, double minY,
+                          double maxX, double maxY) {
+    const double x0 = m_labelEasting;
+    const double y0 = m_labelNorthing;
+    if (IsPointOutsidePolygon(x0, y0, vertices) == 0) return;
+    const double steps[4][2] = {{kLabelStep, 0}, {-kLabelStep, 0}, {0, kLabelStep}, {0, -kLabelStep}};
+    for (const auto& step : steps) {
+        double x = x0;
+        double y = y0;
+        for (int n = 1; n <= kMaxLabelSteps; ++n) {
+            x += step[0];
+            y += step[1];
+            if (!(x > minX && x < maxX && y > minY && y < maxY)) break;
+            if (IsPointOutsidePolygon(x, y, vertices) == 0 || n == kMaxLabelSteps) {
+                SetLabelPoint(x, y);
+                return;
+            }
+        }
+    }
+}
+
+int16_t Lot::IsPointOutsidePolygon(double x, double y, std::span<const WorldPoint> vertices) {
+    const size_t n = vertices.size();
+    size_t crossings = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const WorldPoint& a = vertices[i];
+        const WorldPoint& b = vertices[(i + 1) % n];
+        if (a.y == b.y) continue;
+        const WorldPoint& low = a.y < b.y ? a : b;
+        const WorldPoint& high = a.y < b.y ? b : a;
+        // Half-open at the upper end, so a vertex level with the point is
+        // counted once, by the edge that leaves it upwards.
+        if (!(low.y <= y && high.y > y)) continue;
+        const double crossX = (y - low.y) * (high.x - low.x) / (high.y - low.y) + low.x;
+        if (crossX < x) ++crossings;
+    }
+    return crossings % 2 == 0 ? 1 : 0;
+}
+
+int16_t Lot::ContainsPointTest(double x, double y) const {
+    RouteComputation route(kRouteLot);
+    if (!route.SetRoute(GetRouteText())) return 1;
+    const RouteHeader& header = *route.GetHeader();
+    if (!header.m_startPoint) return 1;
+    std::vector<WorldPoint> polygon;
+    polygon.reserve(static_cast<size_t>(header.m_legCount) + 1);
+    polygon.push_back({header.m_startPoint->m_easting, header.m_startPoint->m_northing, 0});
+    for (const RouteLeg* leg = header.m_firstLeg; leg && leg->m_next; leg = leg->m_next)
+        if (leg->m_toPoint) polygon.push_back({leg->m_toPoint->m_easting, leg->m_toPoint->m_northing, 0});
+    polygon.push_back(polygon.front());
+    return IsPointOutsidePolygon(x, y, polygon);
+}
