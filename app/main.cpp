@@ -1,11 +1,27 @@
 #include <QApplication>
+#include <string>
+#include <vector>
 
-#include "shell/MainWindow.h"
+#include "shell/ShellHost.h"
+#include "shell/Vlxwin32App.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vlxwin32"));
-    auto window = CreateMainWindow();
-    window->showMaximized();
-    return app.exec();
+    std::vector<std::string> args;
+    for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());
+
+    QtShellHost host;
+    CVlxwin32App app(host);
+    host.SetApplication(&app);
+    const int started = app.InitInstance(args);
+    int status = 0;
+    if (started == kStartupRunning) {
+        host.FrameRunning();
+        status = QApplication::exec();
+    } else if (started == kStartupFailed) {
+        status = 1;
+    }
+    host.DestroyMainFrame();
+    return status;
 }

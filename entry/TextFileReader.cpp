@@ -1,16 +1,24 @@
 #include "entry/TextFileReader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
-#include <vector>
 
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 
+// One entry listing the patterns of every file of a submission set.
+const char* const TextFileReader::kLineFileFilter =
+    "PMX/VLXWIN Files (*.ncp)|*.job;*.bkl;*.lot;*.bdy;*.tps;*.TXT|All Files (*.*)|*.*||";
+
 namespace {
 
-// Fields of an observation record, in the order they come.
-enum ObservationField : size_t {
+constexpr size_t kReadChunk = 64 * 1024;
+constexpr int kCtrlZ = 0x1A;
+
+// Fields of a line record, in the order they come.
+enum RecordField : size_t {
     kFieldFromName,
     kFieldFromMark,
     kFieldFromStone,
@@ -22,10 +30,11 @@ enum ObservationField : size_t {
     kFieldSkipped1,
     kFieldSkipped2,
     kFieldBook,
-    kObservationFields,
+    kRecordFields,
 };
 
-bool IsSeparator(char c) { return c == ',' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsRecordSeparator(char c) { return c == ',' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsPointSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string TrimmedBlanks(std::string_view text) {
     size_t begin = 0, end = text.size();
@@ -34,60 +43,155 @@ std::string TrimmedBlanks(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-// The fields between separators; runs of separators give no empty fields.
-std::vector<std::string> SplitFields(std::string_view line) {
-    std::vector<std::string> fields;
+// The pieces between separators; runs of separators give no empty pieces.
+template <typename IsSeparator>
+std::vector<std::string_view> Split(std::string_view line, IsSeparator isSeparator) {
+    std::vector<std::string_view> pieces;
     size_t pos = 0;
     while (pos < line.size()) {
-        while (pos < line.size() && IsSeparator(line[pos])) ++pos;
+        while (pos < line.size() && isSeparator(line[pos])) ++pos;
         if (pos >= line.size()) break;
         size_t end = pos;
-        while (end < line.size() && !IsSeparator(line[end])) ++end;
-        fields.push_back(TrimmedBlanks(line.substr(pos, end - pos)));
+        while (end < line.size() && !isSeparator(line[end])) ++end;
+        pieces.push_back(line.substr(pos, end - pos));
         pos = end;
     }
-    return fields;
+    return pieces;
+}
+
+bool IsPlainDecimal(std::string_view text) {
+    for (char c : text)
+        if (!(c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// A whole number with an optional sign: leading blanks, then digits.
+bool HasWholeNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+// A value written as mantissa and exponent joined by "D" or "+", as in
+// 1.2345670D+03. 1 with the value; 5 when no exponent follows; 4 when the
+// mantissa or the exponent is no number.
+int16_t ConvertExponentToken(std::string_view token, double& value) {
+    const auto isMark = [](char c) { return c == 'D' || c == '+'; };
+    const std::vector<std::string_view> parts = Split(token, isMark);
+    if (parts.size() < 2) return kNoPointInLine;
+    size_t used = 0;
+    const double mantissa = ParseDoublePrefix(parts[0], &used);
+    if (used == 0 || !HasWholeNumber(parts[1])) return kEndOfInput;
+    const int64_t exponent = std::clamp<int64_t>(ParseInt64(parts[1]), -9999, 9999);
+    // Read as one decimal text so the value is the nearest double
+    // (1234.567, not 1.234567 times 1000).
+    const std::string_view digits = parts[0].substr(0, used);
+    const double result =
+        IsPlainDecimal(digits)
+            ? ParseDouble(std::string(digits) + "e" + std::to_string(exponent))
+            : mantissa * std::pow(10.0, static_cast<double>(exponent));
+    if (!std::isfinite(result)) return kEndOfInput;
+    value = result;
+    return kDone;
 }
 
 }  // namespace
 
 TextFileReader::~TextFileReader() = default;
 
-int16_t TextFileReader::Open(const std::string& path) {
-    Close();
-    // Binary mode: line ends are handled in ReadLine, "\n" and "\r\n" alike.
-    m_file.reset(std::fopen(path.c_str(), "rb"));
-    return m_file ? kDone : kFailed;
+// ---- The stream
+
+bool TextFileReader::Fill() {
+    if (m_atEnd || !m_stream) return false;
+    if (m_buffer.size() != kReadChunk) m_buffer.resize(kReadChunk);
+    m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_stream.get());
+    m_pos = 0;
+    if (m_end == 0) m_atEnd = true;
+    return m_end > 0;
 }
 
-void TextFileReader::Close() { m_file.reset(); }
+int TextFileReader::PeekByte() {
+    if (m_pos == m_end && !Fill()) return EOF;
+    const int c = static_cast<unsigned char>(m_buffer[m_pos]);
+    if (c == kCtrlZ) {
+        // Text mode ends the file here.
+        m_atEnd = true;
+        m_pos = m_end = 0;
+        return EOF;
+    }
+    return c;
+}
 
-int16_t TextFileReader::GetKind() const { return kInputFile; }
+int TextFileReader::NextByte() {
+    const int c = PeekByte();
+    if (c != EOF) ++m_pos;
+    return c;
+}
 
-int16_t TextFileReader::ReadLine(std::string& line) {
-    line.clear();
-    if (!m_file) return kEndOfInput;
-    std::FILE* file = m_file.get();
-    while (line.size() < kMaxLinePiece) {
-        int c = std::getc(file);
+bool TextFileReader::ReadPiece(std::string& piece, size_t limit) {
+    piece.clear();
+    if (!m_stream) return false;
+    while (piece.size() < limit) {
+        const int c = NextByte();
         if (c == EOF) break;
-        if (c == '\r') {
-            int next = std::getc(file);
-            if (next == '\n') {
-                c = '\n';
-            } else if (next != EOF) {
-                std::ungetc(next, file);
-            }
-        }
-        line.push_back(static_cast<char>(c));
+        // The CR of a CR LF pair never counts.
+        if (c == '\r' && PeekByte() == '\n') continue;
+        piece.push_back(static_cast<char>(c));
         if (c == '\n') break;
     }
-    if (line.empty()) {
+    if (piece.empty()) {
         // End of the file, or a read error: either way the input ends here.
         Close();
-        return kEndOfInput;
+        return false;
     }
-    return kDone;
+    return true;
+}
+
+bool TextFileReader::ReadCutLine(std::string& line, size_t limit) {
+    if (!ReadPiece(line, limit)) return false;
+    if (line.back() == '\n') return true;
+    // The rest of a long line would come back as a line of its own.
+    for (int c = NextByte(); c != EOF && c != '\n'; c = NextByte()) {
+    }
+    return true;
+}
+
+int16_t TextFileReader::Open(const std::string& path) {
+    Close();
+    m_stream = OpenForReading(path);
+    return m_stream ? kDone : kFailed;
+}
+
+void TextFileReader::Close() {
+    m_stream.reset();
+    m_pos = m_end = 0;
+    m_atEnd = false;
+}
+
+int16_t TextFileReader::OpenWithFilter(const std::string& extension, const std::string& filter) {
+    RunningInputCall running;
+    SetExtension(extension);
+    SetFilter(filter);
+    if (BrowseFile() != kDone) return kFailed;
+    return Open(GetStoredPath());
+}
+
+int16_t TextFileReader::OpenWithExtension(const std::string& extension) {
+    const std::string& path = GetStoredPath();
+    const size_t slash = path.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find('.', nameStart);
+    if (dot == std::string::npos) return kFailed;
+    return Open(path.substr(0, dot) + extension);
+}
+
+int16_t TextFileReader::OpenWithDialog() {
+    RunningInputCall running;
+    SetExtension(kLineFileExtension);
+    SetFilter(kLineFileFilter);
+    if (BrowseFile() != kDone) return kFailed;
+    return Open(GetStoredPath());
 }
 
 int16_t TextFileReader::OpenConfigFile() {
@@ -96,24 +200,60 @@ int16_t TextFileReader::OpenConfigFile() {
     return Open(path.string());
 }
 
-int16_t TextFileReader::ReadObservationRecord(ObservationRecord& record) {
-    std::string line;
-    const int16_t answer = ReadLine(line);
-    if (answer != kDone) return answer;
-    const std::vector<std::string> fields = SplitFields(line);
-    if (fields.size() < kObservationFields) return kFailed;
-    // Names become keys of the job: a blank one is no name.
-    if (fields[kFieldFromName].empty() || fields[kFieldToName].empty() ||
-        fields[kFieldBook].empty())
-        return kFailed;
-    record.m_fromName = fields[kFieldFromName];
-    record.m_fromMark = fields[kFieldFromMark];
-    record.m_fromStone = ParseInt(fields[kFieldFromStone]);
-    record.m_toName = fields[kFieldToName];
-    record.m_toMark = fields[kFieldToMark];
-    record.m_toStone = ParseInt(fields[kFieldToStone]);
-    record.m_bearing = ParseDouble(fields[kFieldBearing]);
-    record.m_distance = ParseDouble(fields[kFieldDistance]);
-    record.m_fieldBook = fields[kFieldBook];
+// ---- Reading
+
+int16_t TextFileReader::ReadLine(std::string& buffer) {
+    return ReadPiece(buffer, kMaxLinePiece) ? kDone : kEndOfInput;
+}
+
+int16_t TextFileReader::GetPoint(double& x, double& y) {
+    RunningInputCall running;
+    if (!m_stream && OpenWithDialog() != kDone) return kEndOfInput;
+    if (!ReadCutLine(m_lineBuffer, kMaxPointLine)) return kEndOfInput;
+    const std::vector<std::string_view> tokens = Split(m_lineBuffer, IsPointSeparator);
+    if (tokens.empty()) return kEndOfInput;
+    const std::string_view first = tokens[0];
+    if (first.find("END") != std::string_view::npos) return kNoPointInLine;
+    if (first.find("D+") == std::string_view::npos) return kNoPointInLine;
+    if (tokens.size() < 2) return kEndOfInput;
+    const std::string_view second = tokens[1];
+    if (second.find("D+") == std::string_view::npos) return kNoPointInLine;
+    double valueX = 0.0, valueY = 0.0;
+    const int16_t answerX = ConvertExponentToken(first, valueX);
+    if (answerX != kDone) return answerX;
+    const int16_t answerY = ConvertExponentToken(second, valueY);
+    if (answerY != kDone) return answerY;
+    x = valueX;
+    y = valueY;
     return kDone;
+}
+
+int16_t TextFileReader::ReadRecordFields(ObservationRecord& record, bool withFieldBook) {
+    if (!ReadCutLine(m_lineBuffer, kMaxRecordLine)) return kEndOfInput;
+    const std::vector<std::string_view> fields = Split(m_lineBuffer, IsRecordSeparator);
+    const size_t count = fields.size();
+    // Filled in field order, as far as the fields go.
+    const auto field = [&](RecordField index) { return TrimmedBlanks(fields[index]); };
+    if (count > kFieldFromName) record.m_fromName = field(kFieldFromName);
+    if (count > kFieldFromMark) record.m_fromMark = field(kFieldFromMark);
+    if (count > kFieldFromStone) record.m_fromStone = ParseInt(fields[kFieldFromStone]);
+    if (count > kFieldToName) record.m_toName = field(kFieldToName);
+    if (count > kFieldToMark) record.m_toMark = field(kFieldToMark);
+    if (count > kFieldToStone) record.m_toStone = ParseInt(fields[kFieldToStone]);
+    if (count > kFieldBearing) record.m_bearing = ParseDouble(fields[kFieldBearing]);
+    if (count > kFieldDistance) record.m_distance = ParseDouble(fields[kFieldDistance]);
+    if (count < kRecordFields) return kFailed;
+    const std::string book = field(kFieldBook);
+    if (withFieldBook) record.m_fieldBook = book;
+    // Names become keys of the job: a blank one is no name.
+    if (record.m_fromName.empty() || record.m_toName.empty() || book.empty()) return kFailed;
+    return kDone;
+}
+
+int16_t TextFileReader::ReadLineRecord(ObservationRecord& record) {
+    return ReadRecordFields(record, true);
+}
+
+int16_t TextFileReader::CheckLineRecord(ObservationRecord& record) {
+    return ReadRecordFields(record, false);
 }

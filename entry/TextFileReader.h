@@ -1,48 +1,90 @@
 #pragma once
-// The text-file input source: reads a text file line by line. Made the
-// current source while a file is read (the settings file among others), or
-// used on its own to read one file.
+// The text-file input source: reads a text file line by line, as lines,
+// coordinate pairs or line records. Made the current source while a file is
+// read (the settings file among others), or used on its own to read one
+// file.
+//
+// Files are read as Windows text mode read them: the CR of a CR LF pair is
+// dropped before characters are counted, a Ctrl-Z byte ends the file, and a
+// last line without a line end counts as a line.
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "entry/InputProcessor.h"
+#include "entry/RecordFileReader.h"
 
-class TextFileReader : public InputProcessor {
+class TextFileReader : public RecordFileReader {
 public:
     // The longest piece of a line one ReadLine gives, its line end included.
     static constexpr size_t kMaxLinePiece = 998;
+    // How much of a line the coordinate pair and the line record look at;
+    // the rest of a longer line is skipped.
+    static constexpr size_t kMaxPointLine = 79;
+    static constexpr size_t kMaxRecordLine = 88;
+    // The file-open dialog's filter for route and line files.
+    static const char* const kLineFileFilter;
 
     TextFileReader() = default;
+    // Closes the stream.
     ~TextFileReader() override;
 
+    // Reads a coordinate pair "m.mmmD+ee m.mmmD+ee" from the next line: 1
+    // with the point, 5 when the line holds no point (read on), 4 at the
+    // end. Without an open file the route and line file dialog comes first.
+    int16_t GetPoint(double& x, double& y) override;
+    // Stores the extension and filter, asks for the file and opens it.
+    int16_t OpenWithFilter(const std::string& extension, const std::string& filter) override;
+    // Opens the stored path with the extension replaced: the file name is
+    // cut at its first "." (never the folder's) and `extension` appended.
+    // 0 when the file name has no "." or the file does not open.
+    int16_t OpenWithExtension(const std::string& extension) override;
     // Opens the file for reading (closing one already open); 1 when open.
+    // The exact name is tried first, then the same name in any case within
+    // its folder.
     int16_t Open(const std::string& path) override;
+    // Asks for a route or line file and opens it.
+    int16_t OpenWithDialog() override;
+    // Closes the stream when open.
     void Close() override;
-    int16_t GetKind() const override;
-    // The next line with its "\n" (a "\r\n" comes back as "\n"), at most
-    // kMaxLinePiece characters: a longer line comes in pieces on successive
-    // calls, the last piece carrying the line end. At the end of the file the
-    // file is closed and the answer is 4; so it is when no file is open.
-    int16_t ReadLine(std::string& line) override;
+    // The next line with its "\n", at most kMaxLinePiece characters: a
+    // longer line comes in pieces on successive calls, the last piece
+    // carrying the line end. At the end of the file the file is closed and
+    // the answer is 4; so it is when no file is open.
+    int16_t ReadLine(std::string& buffer) override;
+    // The next line as a line record: fields separated by commas and tabs
+    // (a run of separators counts as one, as the C run-time's tokenizer
+    // reads them), each trimmed of blanks: from name, from mark, from stone
+    // number, to name, to mark, to stone number, bearing, distance, two
+    // fields not used, field-book name. Numbers are read with C semantics.
+    // 0 when a field is missing (the fields before it are filled) or a name
+    // is blank; 4 at the end of the file or when no file is open.
+    int16_t ReadLineRecord(ObservationRecord& record) override;
+    // As ReadLineRecord, leaving the field book as it was.
+    int16_t CheckLineRecord(ObservationRecord& record) override;
     // Opens the user's settings file, or without one the install folder's
     // copy of the defaults; 1 when open.
     int16_t OpenConfigFile() override;
-    // The next line as an observation record: fields separated by commas
-    // and tabs (a run of separators counts as one, as the C run-time's
-    // tokenizer reads them), each trimmed of blanks: from name, from mark,
-    // from stone number, to name, to mark, to stone number, bearing,
-    // distance, two fields not used, field-book name. Numbers are read with
-    // C semantics. 0 when a field is missing or a name is blank; 4 at the
-    // end of the file or when no file is open.
-    int16_t ReadObservationRecord(ObservationRecord& record) override;
 
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_stream != nullptr; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> m_file;
+    int NextByte();
+    int PeekByte();
+    bool Fill();
+    // The next piece of at most `limit` characters into `piece`; false at
+    // the end of the file (the file is then closed).
+    bool ReadPiece(std::string& piece, size_t limit);
+    // The next line cut at `limit` characters, the rest of it skipped.
+    bool ReadCutLine(std::string& line, size_t limit);
+    int16_t ReadRecordFields(ObservationRecord& record, bool withFieldBook);
+
+    FilePtr m_stream;
+    std::vector<char> m_buffer;
+    size_t m_pos = 0;
+    size_t m_end = 0;
+    bool m_atEnd = false;
+    // The line the point and line-record reads work on.
+    std::string m_lineBuffer;
 };

@@ -128,6 +128,42 @@ public:
                                            double& y);
     virtual int16_t PickPointWithRubberFanBrgDist(std::span<const WorldPoint> fixed, double& x,
                                                   double& y);
+
+    // ---- Input of points and values
+    //
+    // Modal picks and dialogs. Each answers 1 with the result in its out
+    // arguments; without a drawing window the defaults answer 0 and leave
+    // them as they were.
+
+    // Pick of one world point: 0 when cancelled or aborted (an abort shows
+    // "Input Processing Abort !!" itself).
+    virtual int16_t PickPoint(double& x, double& y);
+    // Pick with a rubber line from the given point: 0 cancelled, 3 aborted.
+    virtual int16_t PickPointWithRubberLine(double fromX, double fromY, double& x, double& y);
+    // Pick with rubber lines from both given points: 1 to 3 with the
+    // point, 0 when cancelled.
+    virtual int16_t PickPointWithTwoRubberLines(double x1, double y1, double x2, double y2,
+                                                double& x, double& y);
+    // "Enter Coordinates": 0 when cancelled.
+    virtual int16_t InputPointByXY(double& x, double& y);
+    // "Enter Bearing & Distance": the new point from the given one, or from
+    // the current point.
+    virtual int16_t InputPointByBrgDist(double& x, double& y);
+    // Offsets the point by a distance asked in "Enter Distance", along x in
+    // the horizontal-line mode and along y in the vertical-line mode. When
+    // the input fails the view replaces the current input source with a
+    // new interactive one (possibly the source that is asking) and answers
+    // 0.
+    virtual int16_t InputOrthoOffsetPoint(double& x, double& y);
+    // "Enter Distance".
+    virtual int16_t InputShiftDistance(double& distance);
+    // "Enter Bearing".
+    virtual int16_t InputBearing(double& bearing);
+    // "Input Number Of Parts": non-zero with the count.
+    virtual int16_t InputNumberOfParts(int16_t& count);
+    // An intersection point of the construction geometry of the shown
+    // drawing, picked near the cursor: 0 when a pick is cancelled.
+    virtual int16_t InputIntersectionPoint(double& x, double& y);
 };
 
 // Plan scale of a new drawing, used where no drawing window is open.
@@ -197,3 +233,18 @@ inline int16_t ActiveDrawingView::PickPointWithRubberFanBrgDist(std::span<const 
                                                                 double&, double&) {
     return 0;
 }
+inline int16_t ActiveDrawingView::PickPoint(double&, double&) { return 0; }
+inline int16_t ActiveDrawingView::PickPointWithRubberLine(double, double, double&, double&) {
+    return 0;
+}
+inline int16_t ActiveDrawingView::PickPointWithTwoRubberLines(double, double, double, double,
+                                                              double&, double&) {
+    return 0;
+}
+inline int16_t ActiveDrawingView::InputPointByXY(double&, double&) { return 0; }
+inline int16_t ActiveDrawingView::InputPointByBrgDist(double&, double&) { return 0; }
+inline int16_t ActiveDrawingView::InputOrthoOffsetPoint(double&, double&) { return 0; }
+inline int16_t ActiveDrawingView::InputShiftDistance(double&) { return 0; }
+inline int16_t ActiveDrawingView::InputBearing(double&) { return 0; }
+inline int16_t ActiveDrawingView::InputNumberOfParts(int16_t&) { return 0; }
+inline int16_t ActiveDrawingView::InputIntersectionPoint(double&, double&) { return 0; }

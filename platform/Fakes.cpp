@@ -57,6 +57,7 @@ void FakeFrameService::SetStatusText(int pane, const std::string& text) {
 
 void FakeFrameService::StepProgress(int count) {
     m_calls.push_back({RecordedFrameCall::Kind::Step, count, {}});
+    if (m_onStep) m_onStep(count);
 }
 
 void FakeFrameService::FinishProgress() {
@@ -82,6 +83,76 @@ int16_t FakeFrameService::AskCalVolForMainSheet() {
 
 void FakeFrameService::ShowConfirmationText(const std::string& text) {
     m_calls.push_back({RecordedFrameCall::Kind::Confirmation, 0, text});
+}
+
+void FakeFrameService::ShowAdoptDialogForBlock(const std::string& blockId) {
+    m_adoptDialogBlocks.push_back(blockId);
+    if (m_onAdoptDialog) m_onAdoptDialog(blockId);
+}
+
+void FakeFrameService::SetStatusTextSz(const char* text) {
+    FakeFrameService::SetStatusText(0, text ? text : "");
+}
+
+void FakeFrameService::SetStatusPane1Text(const std::string& text) {
+    FakeFrameService::SetStatusText(1, text);
+}
+
+void FakeFrameService::SetCoordinateText(double easting, double northing) {
+    FakeFrameService::SetStatusText(2, CoordinateText(easting, northing));
+}
+
+void FakeFrameService::CreateProgressBar() {
+    m_calls.push_back({RecordedFrameCall::Kind::CreateProgress, 0, {}});
+}
+
+int FakeFrameService::PumpWaitingMessages() {
+    m_calls.push_back({RecordedFrameCall::Kind::Pump, 0, {}});
+    if (m_onPump) m_onPump();
+    return m_pumpAnswer;
+}
+
+int16_t FakeFrameService::WaitMouseInput(PickPoint& point) {
+    ScriptedPick pick;
+    if (!m_picks.empty()) {
+        pick = m_picks.front();
+        m_picks.pop_front();
+    }
+    if (pick.answer == kPickPoint || pick.answer == kPickMoved) point = pick.point;
+    m_calls.push_back({RecordedFrameCall::Kind::Pick, pick.answer, {}});
+    return pick.answer;
+}
+
+void FakeFrameService::SetFieldBookMode(char mode) {
+    m_calls.push_back({RecordedFrameCall::Kind::FieldBookMode, mode, {}});
+    m_fieldBookMode = mode;
+}
+
+void FakeFrameService::StartAutoSaveTimer() {
+    m_calls.push_back({RecordedFrameCall::Kind::StartTimer, 0, {}});
+}
+
+void FakeFrameService::KillAutoSaveTimer() {
+    m_calls.push_back({RecordedFrameCall::Kind::KillTimer, 0, {}});
+}
+
+void FakeFrameService::CreateToolBars() {
+    m_calls.push_back({RecordedFrameCall::Kind::CreateToolBars, 0, {}});
+}
+
+void FakeFrameService::CreateSketchBar() {
+    m_calls.push_back({RecordedFrameCall::Kind::CreateSketchBar, 0, {}});
+}
+
+void FakeFrameService::ShowToolBarByCode(int16_t code, int16_t show) {
+    m_calls.push_back({RecordedFrameCall::Kind::ShowToolBar, code, {}, show});
+}
+
+int FakeFrameService::ActivateChildByTitle(const std::string& title) {
+    m_calls.push_back({RecordedFrameCall::Kind::ActivateChild, 0, title});
+    for (const auto& child : m_childTitles)
+        if (child == title) return 1;
+    return 0;
 }
 
 int FakeFrameService::CountOf(RecordedFrameCall::Kind kind) const {

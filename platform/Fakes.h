@@ -41,9 +41,35 @@ public:
 };
 
 struct RecordedFrameCall {
-    enum class Kind { Status, Step, Finish, Cursor, JobInfoDialog, AskCalVol, Confirmation } kind;
-    int value = 0;     // pane, step count or cursor code
-    std::string text;  // status text; the confirmation text
+    enum class Kind {
+        Status,
+        Step,
+        Finish,
+        Cursor,
+        JobInfoDialog,
+        AskCalVol,
+        Confirmation,
+        CreateProgress,
+        Pump,
+        Pick,
+        FieldBookMode,
+        StartTimer,
+        KillTimer,
+        CreateToolBars,
+        CreateSketchBar,
+        ShowToolBar,
+        ActivateChild,
+    } kind;
+    int value = 0;     // pane, step count, cursor code, pick answer, field-book
+                       // mode or bar code
+    std::string text;  // status text; the confirmation text; the title
+    int extra = 0;     // ShowToolBar: show
+};
+
+// One scripted answer of WaitMouseInput.
+struct ScriptedPick {
+    int16_t answer = kPickEnded;
+    PickPoint point;
 };
 
 class FakeFrameService : public FrameService {
@@ -65,6 +91,28 @@ public:
     int16_t AskCalVolForMainSheet() override;
     // Recorded with its text.
     void ShowConfirmationText(const std::string& text) override;
+    // Recorded in m_adoptDialogBlocks; runs m_onAdoptDialog (the test's
+    // adoptions while the dialog is open), when set.
+    void ShowAdoptDialogForBlock(const std::string& blockId) override;
+    // The three pane helpers are recorded as Status calls of panes 0, 1, 2.
+    void SetStatusTextSz(const char* text) override;
+    void SetStatusPane1Text(const std::string& text) override;
+    void SetCoordinateText(double easting, double northing) override;
+    void CreateProgressBar() override;
+    // Recorded; runs m_onPump, then answers m_pumpAnswer.
+    int PumpWaitingMessages() override;
+    // Recorded with the answer; answers from m_picks, kPickEnded when they
+    // run out.
+    int16_t WaitMouseInput(PickPoint& point) override;
+    // Recorded; GetFieldBookMode answers it from then on.
+    void SetFieldBookMode(char mode) override;
+    void StartAutoSaveTimer() override;
+    void KillAutoSaveTimer() override;
+    void CreateToolBars() override;
+    void CreateSketchBar() override;
+    void ShowToolBarByCode(int16_t code, int16_t show) override;
+    // Recorded; 1 when the title is in m_childTitles (exactly), else 0.
+    int ActivateChildByTitle(const std::string& title) override;
 
     std::vector<RecordedFrameCall> m_calls;
     // Answer of GetVarloSetFlag.
@@ -77,6 +125,18 @@ public:
     std::deque<int16_t> m_calVolAnswers;
     // Run by each AskCalVolForMainSheet before it answers, when set.
     std::function<void()> m_onAskCalVol;
+    // Run by each StepProgress after it is recorded, with the count, when
+    // set (a timer tick in the middle of a load, for instance).
+    std::function<void(int)> m_onStep;
+    // Run by each PumpWaitingMessages, when set.
+    std::function<void()> m_onPump;
+    int m_pumpAnswer = 1;
+    std::deque<ScriptedPick> m_picks;
+    // The block ids the adopt dialog was opened for, in order.
+    std::vector<std::string> m_adoptDialogBlocks;
+    std::function<void(const std::string&)> m_onAdoptDialog;
+    // Titles of the open child windows, for ActivateChildByTitle.
+    std::vector<std::string> m_childTitles;
     // Calls of one kind.
     int CountOf(RecordedFrameCall::Kind kind) const;
 };

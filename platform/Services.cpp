@@ -1,5 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/Format.h"
+
 namespace {
 
 // Used when no user interface is installed (tools, tests that do not care):
@@ -52,4 +54,19 @@ ComputationLogService& ComputationLog() { return *g_log; }
 
 void SetComputationLogService(ComputationLogService* service) {
     g_log = service ? service : &g_silentLog;
+}
+
+std::string FrameService::CoordinateText(double easting, double northing) {
+    return Format("N %-.2lf  E %-.2lf (m)", northing, easting);
+}
+
+int IsNonCadTitle(const std::string& title) {
+    static const char* const kTitles[] = {
+        "Surveyed Line Entry", "Computation Process Report", "All Station Marker Type ",
+        "Lot Station Marker Type ", "Akui Line Entry", "Enter Computed Line Reference",
+        "Velaxis", "Sketch", "View All Field Book [ Not Editable ]", "PO Line Entry",
+    };
+    for (const char* part : kTitles)
+        if (title.find(part) != std::string::npos) return 1;
+    return 0;
 }

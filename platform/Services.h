@@ -26,6 +26,21 @@ public:
     virtual void Beep() = 0;
 };
 
+// What the picking loop answers.
+enum PickAnswer : int16_t {
+    kPickEnded = 0,         // Escape, the end of the application, a close
+    kPickPoint = 20,        // left button pressed
+    kPickRightButton = 21,  // right button pressed
+    kPickMoved = 22,        // cursor moved
+    kPickRightDouble = 23,  // right button double click
+};
+
+// A position on the screen, in pixels.
+struct PickPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 class FrameService {
 public:
     virtual ~FrameService() = default;
@@ -55,7 +70,56 @@ public:
     // The "Confirmation" dialog showing the text; its answer stays with the
     // frame.
     virtual void ShowConfirmationText(const std::string&) {}
+    // The "Adopt Line" dialog, modal, on the mean lines of the job's
+    // mean-line work list with the block given; nothing without a frame.
+    virtual void ShowAdoptDialogForBlock(const std::string& blockId) { (void)blockId; }
+
+    // Pane 0, as SetStatusText(0, text).
+    virtual void SetStatusTextSz(const char* text) { SetStatusText(0, text ? text : ""); }
+    // Pane 1, the drawing read-outs.
+    virtual void SetStatusPane1Text(const std::string& text) { SetStatusText(1, text); }
+    // Pane 2: CoordinateText(easting, northing).
+    virtual void SetCoordinateText(double easting, double northing) {
+        SetStatusText(2, CoordinateText(easting, northing));
+    }
+    // Makes the progress bar when there is none and starts its total at 0.
+    virtual void CreateProgressBar() {}
+    // Handles waiting events except user input (repaints and timers run, no
+    // command does); 1, or 0 when the application is ending.
+    virtual int PumpWaitingMessages() { return 1; }
+    // Waits for the next pick in the frame: a PickAnswer, with the screen
+    // position for kPickPoint and kPickMoved. Without a frame: kPickEnded.
+    virtual int16_t WaitMouseInput(PickPoint& point) {
+        (void)point;
+        return kPickEnded;
+    }
+    // Sets what the next data-entry or drawing window opens on.
+    virtual void SetFieldBookMode(char mode) { (void)mode; }
+    // The hourly auto-save timer: started only while a job is open.
+    virtual void StartAutoSaveTimer() {}
+    virtual void KillAutoSaveTimer() {}
+    // The drawing windows' toolbars, made once.
+    virtual void CreateToolBars() {}
+    virtual void CreateSketchBar() {}
+    // Bar codes 50 Point, 60 Line, 80 Geometry, 90 Text, 100 Display, 101
+    // Sketch; others do nothing.
+    virtual void ShowToolBarByCode(int16_t code, int16_t show) {
+        (void)code;
+        (void)show;
+    }
+    // Activates the first child window, from the active one on, whose
+    // title equals `title` exactly; 1, or 0 when none does.
+    virtual int ActivateChildByTitle(const std::string& title) {
+        (void)title;
+        return 0;
+    }
+
+    // "N 678.91  E 1234.50 (m)": northing first.
+    static std::string CoordinateText(double easting, double northing);
 };
+
+// 1 when the title is one of a window that is not a drawing window, else 0.
+int IsNonCadTitle(const std::string& title);
 
 // The field-book mode held while line files are imported (and while a
 // drawing's plan is transferred): refused lines are then told in the status

@@ -28,23 +28,32 @@ protected:
     TempFolder m_temp;
 };
 
-TEST_F(InputSourceTest, TheSlotStartsInteractiveAndHandsBackWhatItReplaces) {
+TEST_F(InputSourceTest, TheSlotStartsInteractiveAndOwnsItsSource) {
     SetInputProcessor(nullptr);
     EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
     EXPECT_NE(dynamic_cast<InteractiveInput*>(&theInputProcessor()), nullptr);
+    EXPECT_EQ(&theInputProcessor(), &theInputProcessor());
 
-    InputProcessor* interactive = &theInputProcessor();
-    std::unique_ptr<InputProcessor> previous =
-        SetInputProcessor(std::make_unique<TextFileReader>());
-    EXPECT_EQ(previous.get(), interactive);
+    SetInputProcessor(std::make_unique<TextFileReader>());
     EXPECT_EQ(theInputProcessor().GetKind(), kInputFile);
 
+    // The base answers as a source of nothing.
     InputProcessor base;
     EXPECT_EQ(base.GetKind(), kInputBase);
-    std::string line;
-    EXPECT_EQ(base.ReadLine(line), 0);
+    std::string text;
+    ObservationRecord record;
+    EXPECT_EQ(base.ReadLine(text), 0);
     EXPECT_EQ(base.Open("x"), 0);
+    EXPECT_EQ(base.OpenWithExtension(".x"), 0);
+    EXPECT_EQ(base.OpenWithFilter("*.x", "X|*.x||"), 0);
+    EXPECT_EQ(base.OpenWithDialog(), 0);
     EXPECT_EQ(base.OpenConfigFile(), 0);
+    EXPECT_EQ(base.ReadLineRecord(record), 0);
+    EXPECT_EQ(base.CheckLineRecord(record), 0);
+    EXPECT_EQ(base.ImportVarloRoutes(), 0);
+    EXPECT_EQ(base.ImportPmxRoutes(), 0);
+    EXPECT_EQ(base.GetPathChars(text), 0);
+    base.Close();
 }
 
 TEST_F(InputSourceTest, ReadsLinesWithTheirEndAndStopsAtTheEnd) {

@@ -1,0 +1,71 @@
+#pragma once
+// The file-open dialog as the core asks for it. The program installs the Qt
+// form at start-up; tests install FakeFileDialogService. Without an
+// installed service every request is answered as cancelled, so core code
+// never needs a display.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One request, in the terms the program was written with.
+struct FileOpenRequest {
+    // Default extension, as stored by the caller ("*.ncp", ".tps", "txt").
+    std::string defaultExtension;
+    // The name the dialog starts with; a name with a wildcard ("*.ncp")
+    // filters the listing.
+    std::string fileName;
+    // "description|pattern|description|pattern||"; a pattern may list
+    // several, separated by ';'.
+    std::string filter;
+};
+
+// One entry of a filter: what the user reads and the patterns it lists,
+// each trimmed of blanks.
+struct FileFilterEntry {
+    std::string description;
+    std::vector<std::string> patterns;
+};
+
+// The entries of a "description|pattern|...||" filter, in order, up to the
+// first empty part. Blank patterns are dropped, and with them an entry left
+// without any.
+std::vector<FileFilterEntry> ParseFileFilter(std::string_view filter);
+
+// True when the name holds a wildcard ('*' or '?').
+bool HasWildcard(std::string_view name);
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // Runs the modal dialog; the chosen file's full path, or nullopt when
+    // the user cancelled.
+    virtual std::optional<std::string> AskOpenFileName(const FileOpenRequest& request) = 0;
+};
+
+// The installed service; setting null restores the default (always
+// cancelled). The caller keeps ownership.
+FileDialogService& FileDialogs();
+void SetFileDialogService(FileDialogService* service);
+
+// Records every request and answers from a script, for tests. Installs
+// itself for its life, then puts the previous service back.
+class FakeFileDialogService : public FileDialogService {
+public:
+    FakeFileDialogService();
+    ~FakeFileDialogService() override;
+    FakeFileDialogService(const FakeFileDialogService&) = delete;
+    FakeFileDialogService& operator=(const FakeFileDialogService&) = delete;
+
+    std::optional<std::string> AskOpenFileName(const FileOpenRequest& request) override;
+
+    // Answers given in turn; nullopt is Cancel. When the script runs out
+    // the dialog is cancelled.
+    std::deque<std::optional<std::string>> m_answers;
+    std::vector<FileOpenRequest> m_requests;
+
+private:
+    FileDialogService* m_previous;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// The MDI windows as the core and the shell's own logic see them: open a
+// window of a kind, title it, close them all, walk them and bring one to the
+// front. The program installs the Qt form with its main frame; tests install
+// the recording fake below. Without an installed service nothing opens and
+// the list is empty.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One MDI child: its document's title and the drawing it shows (empty for
+// windows that show none).
+struct ChildWindowInfo {
+    std::string title;
+    std::string drawingName;
+};
+
+class WindowService {
+public:
+    virtual ~WindowService() = default;
+    // Opens a window of `kind` (the view registered for it, else the default
+    // view) with a new empty document titled `title`, built from `resource`
+    // (menu and document string). It becomes the active child.
+    virtual void OpenWindow(int16_t kind, int resource, const std::string& title) = 0;
+    // Titles the active child's document and updates its views; nothing
+    // without an active child.
+    virtual void SetActiveTitle(const std::string& title) = 0;
+    // Closes every document window without asking.
+    virtual void CloseAllDocuments() = 0;
+    // The children, starting at the active one and following the
+    // next-window order.
+    virtual std::vector<ChildWindowInfo> Children() const = 0;
+    // Activates the child at `index` of Children().
+    virtual void ActivateChild(size_t index) = 0;
+    // Shows the main window maximised.
+    virtual void ShowMainMaximised() = 0;
+};
+
+WindowService& Windows();
+// Null restores the silent default. The caller keeps ownership.
+void SetWindowService(WindowService* service);
+
+// The application's window opener, which the workspace points at: the kind
+// of the next window, and the "new window" operation that opens it.
+class ApplicationWindows {
+public:
+    virtual ~ApplicationWindows() = default;
+    virtual int16_t GetWindowKind() const = 0;
+    virtual void SetWindowKind(int16_t kind) = 0;
+    // Opens one window of the current kind; it becomes the active child.
+    virtual void OnFileNew() = 0;
+};
+
+// The view of the default window kind, which the workspace points at while
+// one exists.
+class DefaultView {
+public:
+    virtual ~DefaultView() = default;
+};
+
+struct RecordedWindowCall {
+    enum class Kind { Open, Title, CloseAll, Activate, Maximise };
+    Kind kind = Kind::Open;
+    int16_t windowKind = 0;  // Open
+    int resource = 0;        // Open
+    std::string text;        // Open, Title: the title
+    size_t index = 0;        // Activate
+};
+
+// Recording fake: keeps a list of children (the active one first) that the
+// calls change as the real windows would, and records every call in order.
+class RecordingWindowService : public WindowService {
+public:
+    // Installs itself; the destructor restores the default.
+    RecordingWindowService();
+    ~RecordingWindowService() override;
+
+    void OpenWindow(int16_t kind, int resource, const std::string& title) override;
+    void SetActiveTitle(const std::string& title) override;
+    void CloseAllDocuments() override;
+    std::vector<ChildWindowInfo> Children() const override;
+    void ActivateChild(size_t index) override;
+    void ShowMainMaximised() override;
+
+    std::vector<RecordedWindowCall> m_calls;
+    // The open children in next-window order, the active one first.
+    std::vector<ChildWindowInfo> m_children;
+    // Kinds of the open children, in the same order.
+    std::vector<int16_t> m_kinds;
+    bool m_maximised = false;
+};

@@ -1,0 +1,145 @@
+#include "platform/qt/PickLoop.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/qt/Cursors.h"
+#include "platform/qt/EventPump.h"
+
+PickLoop::PickLoop(QWidget* frame, CursorSlots* cursors)
+    : QObject(frame), m_frame(frame), m_cursors(cursors) {}
+
+PickLoop::~PickLoop() {
+    if (m_loop) Finish(kPickEnded);
+}
+
+int16_t PickLoop::WaitMouseInput(PickPoint& point) {
+    WatchApplicationEnd();
+    if (m_loop || !m_frame || m_closePending || ApplicationEnding()) return kPickEnded;
+
+    QEventLoop loop;
+    m_loop = &loop;
+    m_point = &point;
+    m_answer = kPickEnded;
+    m_answered = false;
+    TrackMouse(true);
+    qApp->installEventFilter(this);
+    loop.exec();  // also ends when the application quits, answering kPickEnded
+    qApp->removeEventFilter(this);
+    TrackMouse(false);
+    m_loop = nullptr;
+    m_point = nullptr;
+    return m_answer;
+}
+
+bool PickLoop::DeferClose() {
+    if (!m_loop && m_commandDepth == 0) {
+        m_closePending = false;  // this close is the one that was waiting
+        return false;
+    }
+    m_closePending = true;
+    if (m_loop) Finish(kPickEnded);
+    return true;
+}
+
+PickLoop::CommandScope::CommandScope(PickLoop& loop) : m_loop(loop) { ++m_loop.m_commandDepth; }
+
+PickLoop::CommandScope::~CommandScope() {
+    if (--m_loop.m_commandDepth == 0 && m_loop.m_closePending) m_loop.RunDeferredClose();
+}
+
+void PickLoop::RunDeferredClose() {
+    // From the event loop, once the command's stack is gone.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_closePending || m_commandDepth > 0 || m_loop) return;
+        m_closePending = false;
+        if (m_frame && m_frame->isVisible()) m_frame->close();
+    });
+}
+
+bool PickLoop::InFrame(QObject* object) const {
+    if (!m_frame || !object || !object->isWidgetType()) return false;
+    return static_cast<QWidget*>(object)->window() == m_frame.data();
+}
+
+void PickLoop::Finish(int16_t answer) {
+    m_answer = answer;
+    m_answered = true;
+    if (m_loop) m_loop->exit(0);
+}
+
+void PickLoop::TrackMouse(bool on) {
+    if (on) {
+        m_tracked.clear();
+        if (!m_frame) return;
+        QList<QWidget*> widgets = m_frame->findChildren<QWidget*>();
+        widgets.prepend(m_frame.data());
+        for (QWidget* widget : widgets) {
+            if (widget->hasMouseTracking() || widget->window() != m_frame.data()) continue;
+            widget->setMouseTracking(true);
+            m_tracked.emplace_back(widget);
+        }
+    } else {
+        for (const auto& widget : m_tracked)
+            if (widget) widget->setMouseTracking(false);
+        m_tracked.clear();
+    }
+}
+
+bool PickLoop::eventFilter(QObject* watched, QEvent* event) {
+    // The application's end stops every loop, this one too: kPickEnded.
+    if (!m_loop || !InFrame(watched)) return false;
+
+    bool consumed = false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            consumed = true;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (m_answered) {
+                // The second press of a double click comes as a press and a
+                // double click at once: the double click is the answer.
+                if (event->type() == QEvent::MouseButtonDblClick &&
+                    mouse->button() == Qt::RightButton && m_answer == kPickRightButton)
+                    m_answer = kPickRightDouble;
+                break;
+            }
+            const QPoint global = mouse->globalPosition().toPoint();
+            if (event->type() == QEvent::MouseMove) {
+                *m_point = {global.x(), global.y()};
+                Finish(kPickMoved);
+            } else if (mouse->button() == Qt::LeftButton) {
+                *m_point = {global.x(), global.y()};
+                Finish(kPickPoint);
+            } else if (mouse->button() == Qt::RightButton) {
+                Finish(event->type() == QEvent::MouseButtonDblClick ? kPickRightDouble
+                                                                     : kPickRightButton);
+            } else {
+                consumed = false;  // middle button and others: as usual
+            }
+            break;
+        }
+        case QEvent::ShortcutOverride:
+            event->accept();  // the key goes on as a key, so no shortcut fires
+            consumed = true;
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!m_answered && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                Finish(kPickEnded);
+            consumed = true;
+            break;
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+            consumed = true;
+            break;
+        default:
+            break;
+    }
+    if (m_cursors) m_cursors->SetCursorByCode(kCursorCross);
+    return consumed;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Picking in the drawing windows: a nested event loop that answers the next
+// mouse event in the main frame (WaitMouseInput), and the guard that keeps
+// the frame alive while a command runs.
+//
+// While a pick waits, an application-wide filter reads the events of the
+// frame and the widgets inside it: left press 20 (screen position), mouse
+// move 22 (mouse tracking is on meanwhile), right press 21, right double
+// click 23, Escape 0. Other keys and shortcuts are swallowed; everything
+// else is handled as usual. Other top-level windows run unread. After each
+// event of the frame the cross-hair is shown. The end of the application
+// answers 0.
+//
+// Closing the frame while a command runs would destroy it under the
+// command. The frame's close handler asks DeferClose() first: while a
+// command or a pick runs, the close is remembered (a waiting pick answers 0
+// at once) and the close event is to be ignored; when the last command
+// returns (CommandScope), the frame is closed again from the event loop,
+// with its question and save. The frame wraps every command in a
+// CommandScope, and so the work of its timer and of its own close handler,
+// which pump events too.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Services.h"
+
+class CursorSlots;
+class QEventLoop;
+
+class PickLoop : public QObject {
+public:
+    // `cursors` may be null (no cross-hair).
+    PickLoop(QWidget* frame, CursorSlots* cursors);
+    ~PickLoop() override;
+
+    // A PickAnswer; `point` is set for kPickPoint and kPickMoved.
+    int16_t WaitMouseInput(PickPoint& point);
+    bool IsPicking() const { return m_loop != nullptr; }
+
+    // From the frame's close handler: true when the close must wait (the
+    // handler then ignores the close event); a waiting pick answers 0.
+    bool DeferClose();
+    bool ClosePending() const { return m_closePending; }
+
+    // Marks a command running in the frame for its lifetime. When the
+    // outermost one ends with a close pending, the frame is closed from
+    // the event loop.
+    class CommandScope {
+    public:
+        explicit CommandScope(PickLoop& loop);
+        ~CommandScope();
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+
+    private:
+        PickLoop& m_loop;
+    };
+    int CommandDepth() const { return m_commandDepth; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool InFrame(QObject* object) const;
+    void Finish(int16_t answer);
+    void TrackMouse(bool on);
+    void RunDeferredClose();
+
+    QPointer<QWidget> m_frame;
+    CursorSlots* m_cursors;
+    QEventLoop* m_loop = nullptr;
+    int16_t m_answer = kPickEnded;
+    bool m_answered = false;  // this turn's answer is given; the loop is ending
+    PickPoint* m_point = nullptr;
+    bool m_closePending = false;
+    int m_commandDepth = 0;
+    std::vector<QPointer<QWidget>> m_tracked;  // widgets we turned tracking on for
+};

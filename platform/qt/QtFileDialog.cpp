@@ -1,0 +1,65 @@
+#include "platform/qt/QtFileDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+
+#include "platform/qt/QtText.h"
+
+namespace {
+
+// The suffix a typed name without one gets: the extension without its "*."
+// or "."; none when it still holds a wildcard.
+QString DefaultSuffix(const std::string& extension) {
+    std::string suffix = extension;
+    if (suffix.rfind("*.", 0) == 0) {
+        suffix.erase(0, 2);
+    } else if (suffix.rfind('.', 0) == 0) {
+        suffix.erase(0, 1);
+    }
+    if (suffix.empty() || HasWildcard(suffix)) return {};
+    return ToQString(suffix);
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const FileOpenRequest& request) {
+    QStringList filters;
+    if (HasWildcard(request.fileName)) {
+        const QString name = ToQString(request.fileName).trimmed();
+        filters << name + QStringLiteral(" (") + name + QStringLiteral(")");
+    }
+    for (const FileFilterEntry& entry : ParseFileFilter(request.filter)) {
+        QStringList patterns;
+        for (const std::string& pattern : entry.patterns) patterns << ToQString(pattern);
+        filters << ToQString(entry.description) + QStringLiteral(" (") +
+                       patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+    }
+    return filters;
+}
+
+std::unique_ptr<QFileDialog> MakeOpenFileDialog(const FileOpenRequest& request,
+                                                QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    // The widget dialog, so that filters behave the same on every desktop.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    // Files written on Windows come in any case: "*.TXT" finds "a.txt".
+    dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
+    const QStringList filters = QtNameFilters(request);
+    if (!filters.isEmpty()) dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(DefaultSuffix(request.defaultExtension));
+    if (!request.fileName.empty()) dialog->selectFile(ToQString(request.fileName));
+    return dialog;
+}
+
+std::optional<std::string> QtFileDialogService::AskOpenFileName(const FileOpenRequest& request) {
+    std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(request);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    const QByteArray path = QFile::encodeName(chosen.first());
+    return std::string(path.constData(), static_cast<size_t>(path.size()));
+}

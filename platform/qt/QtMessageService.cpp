@@ -1,0 +1,103 @@
+#include "platform/qt/QtMessageService.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <memory>
+
+#include "platform/qt/QtText.h"
+
+namespace {
+
+// A box that, like the system's Yes/No boxes, can only be left by one of its
+// buttons: Escape and the close button are refused. Qt would otherwise take
+// the No button for Escape.
+class ButtonsOnlyBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::Warning: return QMessageBox::Warning;
+        case MsgIcon::Error: return QMessageBox::Critical;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MsgButtons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+// What a box that ended without a button press answers: the safe choice.
+int FallbackAnswer(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok: return kAnswerOk;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel: return kAnswerCancel;
+        case MsgButtons::YesNo: return kAnswerNo;
+    }
+    return kAnswerOk;
+}
+
+}  // namespace
+
+QtMessageService::QtMessageService(QWidget* owner) : m_owner(owner) {}
+
+int QtMessageService::MessageBox(const std::string& text, const std::string& caption,
+                                 MsgButtons buttons, MsgIcon icon) {
+    const QString title = ToQString(caption.empty() ? std::string(kApplicationTitle) : caption);
+    std::unique_ptr<QMessageBox> box;
+    if (buttons == MsgButtons::YesNo) {
+        box = std::make_unique<ButtonsOnlyBox>(ToQtIcon(icon), title, ToQString(text),
+                                               ToQtButtons(buttons), m_owner.data());
+        box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    } else {
+        box = std::make_unique<QMessageBox>(ToQtIcon(icon), title, ToQString(text),
+                                            ToQtButtons(buttons), m_owner.data());
+    }
+    box->setTextFormat(Qt::PlainText);
+    box->exec();
+    switch (box->standardButton(box->clickedButton())) {
+        case QMessageBox::Ok: return kAnswerOk;
+        case QMessageBox::Cancel: return kAnswerCancel;
+        case QMessageBox::Yes: return kAnswerYes;
+        case QMessageBox::No: return kAnswerNo;
+        default: break;
+    }
+    return FallbackAnswer(buttons);
+}
+
+int QtMessageService::AskYesNo(const std::string& text, const std::string& caption) {
+    return MessageBox(text, caption, MsgButtons::YesNo, MsgIcon::Question) == kAnswerYes ? kYes
+                                                                                          : kNo;
+}
+
+void QtMessageService::Beep() { QApplication::beep(); }

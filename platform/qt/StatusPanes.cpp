@@ -1,0 +1,103 @@
+#include "platform/qt/StatusPanes.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+
+#include "platform/qt/QtText.h"
+
+namespace {
+
+int64_t SteadyMs() {
+    static QElapsedTimer timer;
+    if (!timer.isValid()) timer.start();
+    return timer.elapsed();
+}
+
+QLabel* MakePane(QStatusBar* bar, int width) {
+    auto* label = new QLabel(bar);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    label->setIndent(2);
+    if (width > 0) {
+        label->setFixedWidth(width);
+    } else {
+        // A long message must not widen the window.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setMinimumWidth(0);
+    }
+    return label;
+}
+
+}  // namespace
+
+StatusPanes::StatusPanes(QStatusBar* bar) : m_bar(bar), m_clock(SteadyMs) {
+    if (!bar) return;
+    bar->setSizeGripEnabled(false);
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        QLabel* label = MakePane(bar, kPaneWidths[pane]);
+        if (pane == kPaneMessages)
+            bar->addWidget(label, 1);
+        else
+            bar->addPermanentWidget(label, 0);
+        m_panes[pane] = label;
+    }
+    m_panes[kPaneMessages]->setText(IdleText());
+}
+
+QLabel* StatusPanes::Pane(int pane) const {
+    if (pane < 0 || pane >= kPaneCount) return nullptr;
+    return m_panes[pane].data();
+}
+
+QRect StatusPanes::PaneRect(int pane) const {
+    QLabel* label = Pane(pane);
+    if (!label || !m_bar) return {};
+    return QRect(label->mapTo(m_bar.data(), QPoint(0, 0)), label->size());
+}
+
+QString StatusPanes::PaneText(int pane) const {
+    QLabel* label = Pane(pane);
+    return label ? label->text() : QString();
+}
+
+QString StatusPanes::IdleText() const { return QString::fromLatin1(kIdleStatusText); }
+
+void StatusPanes::SetStatusText(int pane, const std::string& text) {
+    if (Pane(pane)) SetPaneText(pane, ToQString(text));
+}
+
+void StatusPanes::SetStatusTextSz(const char* text) {
+    SetStatusText(kPaneMessages, text ? std::string(text) : std::string());
+}
+
+void StatusPanes::SetStatusPane1Text(const std::string& text) {
+    SetStatusText(kPaneReadouts, text);
+}
+
+void StatusPanes::SetCoordinateText(double easting, double northing) {
+    SetStatusText(kPaneCoordinates, FrameService::CoordinateText(easting, northing));
+}
+
+void StatusPanes::SetPaneText(int pane, const QString& text) {
+    QLabel* label = Pane(pane);
+    if (!label) return;
+    label->setText(text);  // also schedules a paint for the next loop turn
+    RepaintThrottled(label);
+}
+
+void StatusPanes::SetClock(Clock clock) {
+    m_clock = clock ? std::move(clock) : Clock(SteadyMs);
+    m_repainted = false;
+}
+
+void StatusPanes::RepaintThrottled(QLabel* label) {
+    const int64_t now = m_clock();
+    if (m_repainted && now - m_lastRepaintMs < kRepaintIntervalMs) {
+        ++m_deferredRepaints;
+        return;
+    }
+    m_repainted = true;
+    m_lastRepaintMs = now;
+    ++m_immediateRepaints;
+    if (label->isVisible()) label->repaint();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The MDI child window of every kind: it owns its document and holds the
+// kind's view.
+
+#include <QMdiSubWindow>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/CommandRouting.h"
+#include "shell/Vlxwin32Doc.h"
+
+class CChildFrame : public QMdiSubWindow, public CommandTarget {
+public:
+    CChildFrame(int16_t kind, int resource, const std::string& title);
+    ~CChildFrame() override;
+
+    CVlxwin32Doc& Document() { return m_document; }
+    // The view, a command target when it handles commands.
+    QWidget* View() const { return widget(); }
+    CommandTarget* ViewTarget() const;
+    int16_t Kind() const { return m_kind; }
+    int Resource() const { return m_resource; }
+    // The drawing a drawing window shows; empty for other windows.
+    const std::string& DrawingName() const { return m_drawingName; }
+    void SetDrawingName(const std::string& name) { m_drawingName = name; }
+
+private:
+    int16_t m_kind;
+    int m_resource;
+    CVlxwin32Doc m_document;
+    std::string m_drawingName;
+};

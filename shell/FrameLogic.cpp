@@ -1,0 +1,121 @@
+#include "shell/FrameLogic.h"
+
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "platform/Codes.h"
+#include "platform/Services.h"
+#include "platform/WindowService.h"
+
+namespace {
+
+// The exit question's answers; Cancel stands for "no question" in signing
+// mode.
+enum ExitAnswer { kExitCancel, kExitYes, kExitNo };
+
+// The wait cursor for the length of a scope, through the frame service.
+class WaitCursor {
+public:
+    WaitCursor() { Frame().SetCursorByCode(kCursorWait); }
+    ~WaitCursor() { Frame().SetCursorByCode(0); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+void DeleteStore() {
+    delete theMapObj();
+    SetMapObj(nullptr);
+}
+
+}  // namespace
+
+int16_t FrameLogic::CloseForExit() {
+    Workspace& workspace = theWorkspace();
+    if (m_varloJobFlag) {
+        DeleteStore();
+        return kDone;
+    }
+    Frame().SetStatusText(0, "Saving File...Please Wait !!");
+    ExitAnswer answer;
+    if (workspace.GetSerializationMode() != kSerializeWholeJob)
+        answer = kExitCancel;
+    else if (workspace.GetAutoSave() != 0)
+        answer = kExitYes;
+    else
+        answer =
+            Messages().AskYesNo("Save the file before exit the program ??", "Confirmation") == kYes
+                ? kExitYes
+                : kExitNo;
+    if (answer == kExitCancel) workspace.SetAutoSave(0);
+    if (answer == kExitYes) workspace.SetAutoSave(1);
+
+    WaitCursor wait;
+    if (!theMapObj()) return kDone;
+    if (workspace.GetAutoSave() == 1) {
+        // A failed save keeps the job; closing now would lose it.
+        if (!workspace.CloseJob()) return kFailed;
+    } else {
+        DeleteStore();
+    }
+    return kDone;
+}
+
+void FrameLogic::OnTimerTick() {
+    if (m_saving) return;
+    Workspace& workspace = theWorkspace();
+    if (workspace.GetJobOpenFlag() <= 0 || workspace.GetAutoSave() != 1) return;
+    MapObj* store = theMapObj();
+    if (!store) return;
+    struct SavingScope {
+        bool& flag;
+        explicit SavingScope(bool& f) : flag(f) { flag = true; }
+        ~SavingScope() { flag = false; }
+    } saving(m_saving);
+    Frame().SetStatusText(0, "Saving File .....");
+    Frame().StepProgress(1000);
+    int16_t saved = kFailed;
+    {
+        WaitCursor wait;
+        // The store may have gone while the progress step pumped events.
+        if (theMapObj() == store) saved = store->SaveJobFile();
+    }
+    if (saved == kDone) Frame().SetStatusText(0, "File Saved !");
+}
+
+void FrameLogic::CloseJob() {
+    Workspace& workspace = theWorkspace();
+    workspace.SetJobInfo(nullptr);
+    // The record lists only point at the Varlo records.
+    for (int i = 0; i < Workspace::kVarloLists; ++i) workspace.GetVarloList(i).clear();
+    DeleteStore();
+    m_varloJobFlag = 0;
+}
+
+int16_t FrameLogic::ActivateChildByTitle(const std::string& title) {
+    const std::vector<ChildWindowInfo> children = Windows().Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (children[i].title == title) {
+            Windows().ActivateChild(i);
+            return kDone;
+        }
+    }
+    return kFailed;
+}
+
+int16_t FrameLogic::IsNonCadTitle(const std::string& title) {
+    return static_cast<int16_t>(::IsNonCadTitle(title));
+}
+
+void FrameLogic::SetActiveDocumentTitle(const std::string& title) {
+    Windows().SetActiveTitle(title);
+}
+
+void FrameLogic::AddReportLine(const std::string& line) { ComputationLog().AddReportLine(line); }
+
+void FrameLogic::AddReportLineColor(const std::string& line, int colour) {
+    ComputationLog().AddReportLineColor(line, colour);
+}
+
+uint8_t FrameLogic::FlipToolBarToggle() {
+    m_toolBarToggle = m_toolBarToggle ? 0 : 1;
+    return m_toolBarToggle;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The main frame's state and the parts of its work that need no window:
+// the exit sequence, the auto-save tick, the Varlo scratch job, and the
+// lookups of MDI children by title. The Qt main frame holds one and calls
+// it; tests drive it with the recording services. No Qt here.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FrameLogic {
+public:
+    // The auto-save timer's id and interval.
+    static constexpr int kAutoSaveTimerId = 1105;
+    static constexpr int kAutoSaveInterval = 3600000;
+
+    // Steps 1-5 of closing the frame: the Varlo scratch job is dropped;
+    // otherwise the exit question (none in signing mode, none with "AUTO
+    // SAVE" on) decides whether the job is saved. 1 when the frame may
+    // close; 0 when the job's save failed, which keeps the job open and the
+    // frame with it, so the user can save it elsewhere.
+    int16_t CloseForExit();
+
+    // One tick of any timer: with a job open and "AUTO SAVE" 1, saves the
+    // job file. "File Saved !" follows only a save that answered 1; a tick
+    // that comes while a tick is saving (from its progress steps) does
+    // nothing.
+    void OnTimerTick();
+
+    // Drops the Varlo scratch job without saving: its particulars, the
+    // Varlo record lists, the job store; the flag goes to 0.
+    void CloseJob();
+
+    // Starting at the active child, activates the first child whose title
+    // equals `title` exactly: 1; 0 when none does.
+    static int16_t ActivateChildByTitle(const std::string& title);
+    // 1 when the title belongs to a window that is not a drawing window.
+    static int16_t IsNonCadTitle(const std::string& title);
+    // Titles the active child's document; nothing without one.
+    static void SetActiveDocumentTitle(const std::string& title);
+    // The computation window's log.
+    static void AddReportLine(const std::string& line);
+    static void AddReportLineColor(const std::string& line, int colour);
+
+    // Flips the ToolBar toggle and answers its new state.
+    uint8_t FlipToolBarToggle();
+
+    int m_autoSaveInterval = kAutoSaveInterval;
+    int m_autoSaveTimerId = 0;      // 0 while the timer does not run
+    uint8_t m_autoSaveStarted = 0;  // set when the timer first started
+    int m_toolTips = 1;
+    uint8_t m_toolBarsCreated = 0;
+    uint8_t m_sketchBarCreated = 0;
+    uint8_t m_toolBarToggle = 0;
+    int16_t m_currentRouteKind = 0;
+    char m_fieldBookMode = 0;
+    int16_t m_currentContainerKind = 0;
+    std::string m_currentLayerName;
+    int m_currentReportCode = 0;
+    int m_varloJobFlag = 0;
+    // Computation-volume numbers of the companion program's commands.
+    std::vector<std::string> m_volumeNumbers;
+    std::vector<std::string> m_volumeNumbersSecond;
+
+private:
+    bool m_saving = false;
+};

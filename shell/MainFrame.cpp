@@ -1,0 +1,413 @@
+#include "shell/MainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTimerEvent>
+#include <QUrl>
+
+#include "model/Workspace.h"
+#include "platform/qt/EventPump.h"
+#include "platform/qt/PickLoop.h"
+#include "platform/qt/ProgressBar.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/StatusPanes.h"
+#include "shell/ChildFrame.h"
+#include "shell/Profile.h"
+#include "shell/QtWindowService.h"
+#include "shell/SplashWnd.h"
+#include "shell/Vlxwin32App.h"
+#include "shell/WindowKinds.h"
+#include "shell/WindowRegistry.h"
+
+namespace {
+
+Qt::ToolBarArea AreaOf(DockSide side) {
+    switch (side) {
+        case DockSide::Top:
+            return Qt::TopToolBarArea;
+        case DockSide::Bottom:
+            return Qt::BottomToolBarArea;
+        case DockSide::Left:
+            return Qt::LeftToolBarArea;
+        case DockSide::Right:
+            return Qt::RightToolBarArea;
+    }
+    return Qt::TopToolBarArea;
+}
+
+// The buttons' pictures are the implementer's: the command id on a tile.
+QIcon ButtonIcon(int id) {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(QColor(236, 236, 228));
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(90, 90, 90));
+    painter.drawRect(0, 0, 23, 23);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(id % 1000));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    resize(1024, 768);
+    m_mdiArea = new QMdiArea(this);
+    setCentralWidget(m_mdiArea);
+    m_windows = std::make_unique<QtWindowService>(this, m_mdiArea);
+    SetWindowService(m_windows.get());
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
+
+    m_commandMap.On(kCmdAppExit, [this] { close(); });
+    m_commandMap.On(kCmdToolBar, [this] { OnToolBar(); });
+    m_commandMap.OnUpdate(kCmdToolBar,
+                          [this](CCmdUI& ui) { ui.SetCheck(m_logic.m_toolBarToggle != 0); });
+    BuildMenu(MainFrameMenu());
+
+    m_logic.m_autoSaveInterval = FrameLogic::kAutoSaveInterval;
+    CSplashWnd::ShowSplashScreen(this);
+    m_panes = std::make_unique<StatusPanes>(statusBar());
+    m_progress = std::make_unique<FrameProgress>(m_panes.get());
+    m_pick = std::make_unique<PickLoop>(this, &m_cursors);
+    StartAutoSaveTimer();
+    m_logic.m_toolBarsCreated = 0;
+    m_logic.m_sketchBarCreated = 0;
+    setAcceptDrops(true);
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() {
+    // No menu switching while the children go.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    if (m_logic.m_varloJobFlag) CloseJob();
+    KillAutoSaveTimer();
+    m_progress.reset();
+    if (&Windows() == m_windows.get()) SetWindowService(nullptr);
+    if (&Frame() == this) SetFrameService(nullptr);
+    if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);
+    // The children go while the frame's parts still exist.
+    if (m_mdiArea) m_windows->CloseAllDocuments();
+}
+
+// ---- Frame service ----------------------------------------------------------
+
+void CMainFrame::SetStatusText(int pane, const std::string& text) {
+    m_panes->SetStatusText(pane, text);
+}
+
+void CMainFrame::SetStatusTextSz(const char* text) { m_panes->SetStatusTextSz(text); }
+
+void CMainFrame::SetStatusPane1Text(const std::string& text) { m_panes->SetStatusPane1Text(text); }
+
+void CMainFrame::SetCoordinateText(double easting, double northing) {
+    m_panes->SetCoordinateText(easting, northing);
+}
+
+void CMainFrame::StepProgress(int count) { m_progress->StepProgress(count); }
+
+void CMainFrame::FinishProgress() { m_progress->FinishProgress(); }
+
+void CMainFrame::CreateProgressBar() { m_progress->CreateProgressBar(); }
+
+void CMainFrame::SetCursorByCode(int code) { m_cursors.SetCursorByCode(code); }
+
+int CMainFrame::PumpWaitingMessages() { return ::PumpWaitingMessages(); }
+
+int16_t CMainFrame::WaitMouseInput(PickPoint& point) { return m_pick->WaitMouseInput(point); }
+
+void CMainFrame::StartAutoSaveTimer() {
+    if (theWorkspace().GetJobOpenFlag() <= 0) return;
+    if (!m_logic.m_autoSaveTimerId)
+        m_logic.m_autoSaveTimerId = startTimer(m_logic.m_autoSaveInterval);
+    m_logic.m_autoSaveStarted = 1;
+}
+
+void CMainFrame::KillAutoSaveTimer() {
+    if (!m_logic.m_autoSaveTimerId) return;
+    killTimer(m_logic.m_autoSaveTimerId);
+    m_logic.m_autoSaveTimerId = 0;
+}
+
+int CMainFrame::ActivateChildByTitle(const std::string& title) {
+    return FrameLogic::ActivateChildByTitle(title);
+}
+
+// ---- Operations --------------------------------------------------------------
+
+void CMainFrame::Beep() { QApplication::beep(); }
+
+void CMainFrame::MessageOk(const std::string& text, const std::string& caption) {
+    m_ownedMessages.MessageBox(text, caption, MsgButtons::Ok, MsgIcon::None);
+}
+
+void CMainFrame::AddReportLine(const std::string& line) { FrameLogic::AddReportLine(line); }
+
+void CMainFrame::AddReportLineColor(const std::string& line, int colour) {
+    FrameLogic::AddReportLineColor(line, colour);
+}
+
+int16_t CMainFrame::IsNonCadTitle(const std::string& title) const {
+    return FrameLogic::IsNonCadTitle(title);
+}
+
+void CMainFrame::SetActiveDocumentTitle(const std::string& title) {
+    FrameLogic::SetActiveDocumentTitle(title);
+}
+
+void CMainFrame::CloseJob() { m_logic.CloseJob(); }
+
+void CMainFrame::OnToolBar() {
+    const bool show = m_logic.FlipToolBarToggle() != 0;
+    for (int code : {kBarDisplay, kBarLine, kBarText, kBarGeometry, kBarPoint})
+        if (QToolBar* bar = ToolBar(code)) bar->setVisible(show);
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnTimer() {
+    // A close asked while the save pumps events waits for its end.
+    PickLoop::CommandScope scope(*m_pick);
+    m_logic.OnTimerTick();
+}
+
+// ---- Toolbars ------------------------------------------------------------------
+
+QToolBar* CMainFrame::MakeToolBar(const ToolBarDef& def) {
+    auto* bar = new QToolBar(QString::fromLatin1(def.caption), this);
+    bar->setObjectName(QStringLiteral("VLXBAR_1_%1").arg(def.id));
+    bar->setIconSize(QSize(24, 24));
+    bar->installEventFilter(this);
+    for (int id : def.buttons) {
+        if (id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addAction(ButtonIcon(id), QString::number(id));
+        const std::string tip = ButtonToolTip(id);
+        action->setToolTip(tip.empty() ? QString() : ToQString(tip));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+    // A second bar on a side gets a row of its own.
+    const Qt::ToolBarArea area = AreaOf(def.side);
+    for (const auto& [code, other] : m_toolBars)
+        if (toolBarArea(other) == area) {
+            addToolBarBreak(area);
+            break;
+        }
+    addToolBar(area, bar);
+    // Made after the frame was shown: shown explicitly.
+    bar->show();
+    m_toolBars[def.code] = bar;
+    return bar;
+}
+
+void CMainFrame::CreateToolBars() {
+    if (m_logic.m_toolBarsCreated) return;
+    m_logic.m_toolBarsCreated = 1;
+    m_logic.m_toolTips = Profile::ToolTips();
+    if (theWorkspace().GetSerializationMode() != kSerializeWholeJob) {
+        MakeToolBar(ReducedDisplayBar());
+        UpdateCommandStates();
+        return;
+    }
+    for (const ToolBarDef& def : MainToolBars()) MakeToolBar(def);
+    CreateSketchBar();
+    const QByteArray state = Profile::BarState();
+    if (!state.isEmpty()) restoreState(state);
+    if (QToolBar* sketch = ToolBar(kBarSketch)) sketch->hide();
+    UpdateCommandStates();
+}
+
+void CMainFrame::CreateSketchBar() {
+    if (m_logic.m_sketchBarCreated) return;
+    m_logic.m_sketchBarCreated = 1;
+    MakeToolBar(SketchBar());
+    UpdateCommandStates();
+}
+
+void CMainFrame::ShowToolBarByCode(int16_t code, int16_t show) {
+    if (QToolBar* bar = ToolBar(code)) bar->setVisible(show != 0);
+}
+
+QToolBar* CMainFrame::ToolBar(int code) const {
+    auto it = m_toolBars.find(code);
+    return it == m_toolBars.end() ? nullptr : it->second;
+}
+
+// ---- Menus and commands -------------------------------------------------------
+
+QAction* CMainFrame::MakeAction(const std::string& text, int id) {
+    auto* action = new QAction(ToQString(text), this);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    m_menuActions.push_back(action);
+    return action;
+}
+
+void CMainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    for (const MenuItem& item : items) {
+        switch (item.type) {
+            case MenuItem::Type::Separator:
+                menu->addSeparator();
+                break;
+            case MenuItem::Type::Command:
+                menu->addAction(MakeAction(item.text, item.id));
+                break;
+            case MenuItem::Type::Popup:
+                AddMenuItems(menu->addMenu(ToQString(item.text)), item.items);
+                break;
+        }
+    }
+}
+
+void CMainFrame::BuildMenu(const std::vector<MenuItem>& menu) {
+    QMenuBar* bar = menuBar();
+    // Later, not now: the menu may be switched from inside a command that
+    // one of these actions is still running.
+    for (QAction* action : m_menuActions) action->deleteLater();
+    m_menuActions.clear();
+    // The menus made by addMenu belong to the bar; they go with the old
+    // configuration.
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+    bar->clear();
+    for (const MenuItem& item : menu) {
+        if (item.type == MenuItem::Type::Popup)
+            AddMenuItems(bar->addMenu(ToQString(item.text)), item.items);
+        else if (item.type == MenuItem::Type::Command)
+            bar->addAction(MakeAction(item.text, item.id));
+    }
+    m_shownMenu = &menu;
+}
+
+void CMainFrame::OnChildActivated() {
+    const std::vector<MenuItem>* menu = &MainFrameMenu();
+    if (CChildFrame* child = m_windows->ActiveChild()) {
+        if (const WindowKindViews* views = FindWindowKindViews(child->Kind()); views && views->menu)
+            menu = views->menu;
+        connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle,
+                Qt::UniqueConnection);
+    }
+    if (menu != m_shownMenu) BuildMenu(*menu);
+    UpdateFrameTitle();
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    QString title = QString::fromLatin1(kApplicationTitle);
+    if (CChildFrame* child = m_windows->ActiveChild())
+        title += QStringLiteral(" - ") + child->windowTitle();
+    setWindowTitle(title);
+}
+
+std::vector<CommandTarget*> CMainFrame::CommandChain() const {
+    std::vector<CommandTarget*> chain;
+    if (CChildFrame* child = m_windows->ActiveChild()) {
+        chain.push_back(child->ViewTarget());
+        chain.push_back(&child->Document());
+        chain.push_back(child);
+    }
+    chain.push_back(const_cast<CMainFrame*>(this));
+    chain.push_back(m_app);
+    return chain;
+}
+
+bool CMainFrame::RunCommand(int id) {
+    bool handled = false;
+    {
+        // A close asked meanwhile runs when the command has returned.
+        PickLoop::CommandScope scope(*m_pick);
+        handled = RouteCommand(CommandChain(), id);
+    }
+    UpdateCommandStates();
+    return handled;
+}
+
+void CMainFrame::UpdateCommandStates() {
+    const std::vector<CommandTarget*> chain = CommandChain();
+    auto update = [&chain](QAction* action) {
+        bool ok = false;
+        const int id = action->data().toInt(&ok);
+        if (!ok || id == 0) return;
+        CCmdUI ui(id);
+        RouteUpdate(chain, ui);
+        action->setEnabled(ui.m_enabled);
+        if (ui.m_checked) action->setCheckable(true);
+        if (action->isCheckable()) action->setChecked(ui.m_checked);
+    };
+    for (QAction* action : m_menuActions) update(action);
+    for (const auto& [code, bar] : m_toolBars)
+        for (QAction* action : bar->actions()) update(action);
+}
+
+QAction* CMainFrame::MenuAction(int id) const {
+    for (QAction* action : m_menuActions)
+        if (action->data().toInt() == id) return action;
+    return nullptr;
+}
+
+// ---- Events ----------------------------------------------------------------------
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Not under a running command or pick: it would go on in a frame
+    // that is gone. It closes when they have returned.
+    if (m_pick->DeferClose()) {
+        event->ignore();
+        return;
+    }
+    if (!m_logic.CloseForExit()) {
+        // The job could not be saved and is still open.
+        event->ignore();
+        return;
+    }
+    if (m_logic.m_toolBarsCreated) {
+        Profile::SaveBarState(saveState());
+        Profile::SetToolTips(m_logic.m_toolTips);
+    }
+    KillAutoSaveTimer();
+    event->accept();
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+    if (m_logic.m_autoSaveTimerId && event->timerId() == m_logic.m_autoSaveTimerId) {
+        OnTimer();
+        return;
+    }
+    QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!m_logic.m_autoSaveStarted && statusBar()->isVisible()) statusBar()->update();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    // The framework's default: each file opens a default window, which
+    // holds no job.
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        m_windows->OpenWindow(kKindDefault, kResDefault,
+                              FromQString(QFileInfo(url.toLocalFile()).fileName()));
+    }
+    event->acceptProposedAction();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !m_logic.m_toolTips) return true;
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The MDI main frame: menu 219 (or the active window kind's menu), the
+// four status panes with the progress bar, the cursors, the picking loop,
+// the drawing windows' toolbars, the hourly auto-save timer and the exit.
+// Every subsystem reaches it through the frame service it implements.
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QToolBar>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+#include "platform/qt/Cursors.h"
+#include "platform/qt/QtMessageService.h"
+#include "shell/CommandRouting.h"
+#include "shell/FrameLogic.h"
+#include "shell/Menus.h"
+#include "shell/Toolbars.h"
+
+class CChildFrame;
+class CVlxwin32App;
+class FrameProgress;
+class PickLoop;
+class QtWindowService;
+class StatusPanes;
+
+class CMainFrame : public QMainWindow, public FrameService, public CommandTarget {
+public:
+    // `app` closes the command chain; it may be null (tests).
+    explicit CMainFrame(CVlxwin32App* app = nullptr);
+    ~CMainFrame() override;
+
+    // ---- Frame service
+    void SetStatusText(int pane, const std::string& text) override;
+    void StepProgress(int count) override;
+    void FinishProgress() override;
+    void SetCursorByCode(int code) override;
+    void ShowJobInfoDialog() override {}
+    int32_t GetVarloSetFlag() const override { return m_logic.m_varloJobFlag; }
+    char GetFieldBookMode() const override { return m_logic.m_fieldBookMode; }
+    void SetFieldBookMode(char mode) override { m_logic.m_fieldBookMode = mode; }
+    void SetStatusTextSz(const char* text) override;
+    void SetStatusPane1Text(const std::string& text) override;
+    void SetCoordinateText(double easting, double northing) override;
+    void CreateProgressBar() override;
+    int PumpWaitingMessages() override;
+    int16_t WaitMouseInput(PickPoint& point) override;
+    void StartAutoSaveTimer() override;
+    void KillAutoSaveTimer() override;
+    void CreateToolBars() override;
+    void CreateSketchBar() override;
+    void ShowToolBarByCode(int16_t code, int16_t show) override;
+    int ActivateChildByTitle(const std::string& title) override;
+
+    // ---- Operations of the frame
+    void Beep();
+    // A modal OK box owned by the frame.
+    void MessageOk(const std::string& text, const std::string& caption);
+    void AddReportLine(const std::string& line);
+    void AddReportLineColor(const std::string& line, int colour);
+    int16_t IsNonCadTitle(const std::string& title) const;
+    void SetActiveDocumentTitle(const std::string& title);
+    // Drops the Varlo scratch job without saving.
+    void CloseJob();
+    // Command 7059.
+    void OnToolBar();
+    // One tick of the auto-save timer.
+    void OnTimer();
+
+    // Runs a command along the chain (view, document, child frame, frame,
+    // application); false when nobody handles it.
+    bool RunCommand(int id);
+    // Enable and check states of every menu item and toolbar button.
+    void UpdateCommandStates();
+
+    FrameLogic& Logic() { return m_logic; }
+    StatusPanes& Panes() { return *m_panes; }
+    FrameProgress& Progress() { return *m_progress; }
+    CursorSlots& Cursors() { return m_cursors; }
+    PickLoop& Picking() { return *m_pick; }
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QtWindowService& WindowsService() { return *m_windows; }
+    // The bar of a show code, when made.
+    QToolBar* ToolBar(int code) const;
+    // The action of a command id in the menu bar, or null.
+    QAction* MenuAction(int id) const;
+    // The menu resource shown: 219, or the active window kind's.
+    const std::vector<MenuItem>* ShownMenu() const { return m_shownMenu; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu(const std::vector<MenuItem>& menu);
+    void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    QAction* MakeAction(const std::string& text, int id);
+    void OnChildActivated();
+    // The application title, and the active document's after it.
+    void UpdateFrameTitle();
+    QToolBar* MakeToolBar(const ToolBarDef& def);
+    std::vector<CommandTarget*> CommandChain() const;
+
+    CVlxwin32App* m_app;
+    FrameLogic m_logic;
+    QMdiArea* m_mdiArea = nullptr;
+    std::unique_ptr<StatusPanes> m_panes;
+    std::unique_ptr<FrameProgress> m_progress;
+    CursorSlots m_cursors;
+    std::unique_ptr<PickLoop> m_pick;
+    std::unique_ptr<QtWindowService> m_windows;
+    QtMessageService m_ownedMessages;
+    const std::vector<MenuItem>* m_shownMenu = nullptr;
+    std::vector<QAction*> m_menuActions;
+    std::map<int, QToolBar*> m_toolBars;
+};

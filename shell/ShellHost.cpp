@@ -1,0 +1,44 @@
+#include "shell/ShellHost.h"
+
+#include "model/Workspace.h"
+#include "shell/AboutDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/Profile.h"
+#include "shell/SplashWnd.h"
+
+QtShellHost::QtShellHost() {
+    SetMessageService(&m_messages);
+    SetFileDialogService(&m_fileDialogs);
+}
+
+QtShellHost::~QtShellHost() {
+    DestroyMainFrame();
+    if (&Messages() == &m_messages) SetMessageService(nullptr);
+    SetFileDialogService(nullptr);
+}
+
+void QtShellHost::EnableSplashScreen(int flag) { CSplashWnd::EnableSplashScreen(flag); }
+
+void QtShellHost::LoadProfile() {
+    // Kept as the original keeps it: loaded, shown nowhere.
+    Profile::LoadRecentFiles();
+}
+
+FrameService* QtShellHost::CreateMainFrame() {
+    m_frame = std::make_unique<CMainFrame>(m_app);
+    SetFrameService(m_frame.get());
+    return m_frame.get();
+}
+
+void QtShellHost::RunAboutBox() {
+    CAboutDlg about(m_frame.get());
+    about.exec();
+}
+
+void QtShellHost::FrameRunning() { m_messages.SetOwner(m_frame.get()); }
+
+void QtShellHost::DestroyMainFrame() {
+    if (!m_frame) return;
+    m_messages.SetOwner(nullptr);
+    m_frame.reset();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The six toolbars of the drawing windows as data: caption, control id,
+// bitmap, show code, dock side and buttons (command ids, 0 a separator).
+// No Qt here.
+
+#include <span>
+#include <string>
+#include <vector>
+
+enum class DockSide { Top, Bottom, Left, Right };
+
+// Codes of ShowToolBarByCode.
+enum ToolBarCode : int {
+    kBarPoint = 50,
+    kBarLine = 60,
+    kBarGeometry = 80,
+    kBarText = 90,
+    kBarDisplay = 100,
+    kBarSketch = 101,
+};
+
+struct ToolBarDef {
+    const char* caption;
+    int id;
+    int bitmap;
+    int code;
+    DockSide side;
+    std::vector<int> buttons;
+    // Debug trace written when the bar cannot be made.
+    const char* failureTrace;
+};
+
+// Display, Geometry, Line, Point and Text, in the order they are created.
+std::span<const ToolBarDef> MainToolBars();
+// The Display bar while a job is open for signing.
+const ToolBarDef& ReducedDisplayBar();
+const ToolBarDef& SketchBar();
+// The bar of a show code among all seven definitions; null for other codes.
+const ToolBarDef* FindToolBar(int code);
+// The tool tip of a button ("Plot All"), empty when it has none.
+std::string ButtonToolTip(int id);

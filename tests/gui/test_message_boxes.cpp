@@ -1,0 +1,154 @@
+// Message boxes and questions as the user meets them: captions, texts in the
+// code page, icons, buttons, and which ways out each box has.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "platform/qt/QtMessageService.h"
+
+namespace {
+
+// Runs `script` on the box once it is up. The box is closed by its first
+// button if the script leaves it open for too long.
+class BoxScript {
+public:
+    explicit BoxScript(std::function<void(QMessageBox&)> script) : m_script(std::move(script)) {
+        QTimer::singleShot(0, [this] { Run(); });
+    }
+    bool m_ran = false;
+    bool m_rescued = false;
+
+private:
+    void Run() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++m_tries < 200) QTimer::singleShot(5, [this] { Run(); });
+            return;
+        }
+        m_ran = true;
+        QPointer<QMessageBox> guard(box);
+        m_script(*box);
+        QTimer::singleShot(3000, [this, guard] {
+            if (guard && guard->isVisible()) {
+                m_rescued = true;
+                guard->buttons().first()->click();
+            }
+        });
+    }
+    std::function<void(QMessageBox&)> m_script;
+    int m_tries = 0;
+};
+
+QAbstractButton* ButtonOf(QMessageBox& box, QMessageBox::StandardButton which) {
+    return box.button(which);
+}
+
+TEST(MessageBoxes, YesNoLeavesOnlyByItsButtons) {
+    QtMessageService service;
+    struct Case {
+        QMessageBox::StandardButton press;
+        int answer;
+    };
+    for (const Case c : {Case{QMessageBox::Yes, kYes}, Case{QMessageBox::No, kNo}}) {
+        bool stillOpen = false;
+        QStringList buttons;
+        BoxScript script([&](QMessageBox& box) {
+            for (QAbstractButton* button : box.buttons()) buttons << button->text();
+            QTest::keyClick(&box, Qt::Key_Escape);
+            box.close();
+            QApplication::processEvents();
+            stillOpen = box.isVisible();
+            ButtonOf(box, c.press)->click();
+        });
+        const int answer = service.AskYesNo("Save the file before exit the program ??", "Confirmation");
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        EXPECT_TRUE(stillOpen) << "Escape or the close button answered";
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(buttons.size(), 2);
+    }
+}
+
+TEST(MessageBoxes, YesNoBoxesAnswerTheButtonCodes) {
+    QtMessageService service;
+    BoxScript script([](QMessageBox& box) { ButtonOf(box, QMessageBox::No)->click(); });
+    EXPECT_EQ(service.MessageBox("Delete ?", "Confirmation", MsgButtons::YesNo, MsgIcon::Question),
+              kAnswerNo);
+    BoxScript again([](QMessageBox& box) { ButtonOf(box, QMessageBox::Yes)->click(); });
+    EXPECT_EQ(service.MessageBox("Delete ?", "Confirmation", MsgButtons::YesNo, MsgIcon::Question),
+              kAnswerYes);
+}
+
+TEST(MessageBoxes, AnOkBoxClosesOnEscape) {
+    QtMessageService service;
+    BoxScript script([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(service.MessageBox("Station Not Found !", "Warning", MsgButtons::Ok, MsgIcon::Warning),
+              kAnswerOk);
+    EXPECT_TRUE(script.m_ran);
+    EXPECT_FALSE(script.m_rescued);
+}
+
+TEST(MessageBoxes, CaptionTextAndIconAsGiven) {
+    QMainWindow owner;
+    owner.show();
+    QtMessageService service(&owner);
+    struct Case {
+        std::string text;
+        std::string caption;
+        MsgIcon icon;
+        QString wantText;
+        QString wantTitle;
+        QMessageBox::Icon wantIcon;
+    };
+    const Case cases[] = {
+        {"Quillmap Font File Not Found !", "Warning", MsgIcon::Warning,
+         QStringLiteral("Quillmap Font File Not Found !"), QStringLiteral("Warning"),
+         QMessageBox::Warning},
+        // No caption: the application title.
+        {"Angle 45\xB0 <b>", "", MsgIcon::None, QString::fromUtf8("Angle 45\u00B0 <b>"),
+         QString::fromLatin1(kApplicationTitle), QMessageBox::NoIcon},
+        {"Failed", "Error", MsgIcon::Error, QStringLiteral("Failed"), QStringLiteral("Error"),
+         QMessageBox::Critical},
+        {"Done", "Info", MsgIcon::Information, QStringLiteral("Done"), QStringLiteral("Info"),
+         QMessageBox::Information},
+    };
+    for (const Case& c : cases) {
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QWidget* parent = nullptr;
+        Qt::TextFormat format = Qt::AutoText;
+        BoxScript script([&](QMessageBox& box) {
+            text = box.text();
+            title = box.windowTitle();
+            icon = box.icon();
+            parent = box.parentWidget();
+            format = box.textFormat();
+            box.buttons().first()->click();
+        });
+        service.MessageBox(c.text, c.caption, MsgButtons::Ok, c.icon);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(text, c.wantText);
+        EXPECT_EQ(title, c.wantTitle);
+        EXPECT_EQ(icon, c.wantIcon);
+        EXPECT_EQ(parent, &owner);
+        EXPECT_EQ(format, Qt::PlainText);  // "<b>" is shown, not obeyed
+    }
+}
+
+TEST(MessageBoxes, OkCancelAnswersCancelOnEscape) {
+    QtMessageService service;
+    BoxScript script([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(service.MessageBox("Go on ?", "Note", MsgButtons::OkCancel, MsgIcon::None),
+              kAnswerCancel);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The main frame's windowless work: the exit table, the auto-save tick
+// (re-entrant ticks included), the Varlo scratch job, children by title.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "platform/Fakes.h"
+#include "platform/Paths.h"
+#include "platform/WindowService.h"
+#include "shell/FrameLogic.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class FrameLogicTest : public ::testing::Test {
+protected:
+    FrameLogicTest() : m_savedPaths(ThePaths()) {
+        PathSettings settings;
+        settings.installDir = m_temp.path() / "install";
+        settings.dataDir = m_temp.path() / "data";
+        settings.configDir = m_temp.path() / "config";
+        settings.tempParent = m_temp.path();
+        std::filesystem::create_directories(settings.installDir);
+        std::filesystem::create_directories(settings.dataDir);
+        SetPaths(Paths(settings));
+        SetWorkspace(&m_ws);
+    }
+    ~FrameLogicTest() override {
+        delete theMapObj();
+        SetMapObj(nullptr);
+        SetWorkspace(nullptr);
+        SetPaths(m_savedPaths);
+    }
+
+    // An open job "ABC" with one station, not saved yet.
+    void OpenJob() {
+        m_folder = m_temp.path() / "jobs";
+        std::filesystem::create_directories(m_folder);
+        std::string folder = (m_folder / "x").string();
+        m_ws.SetJobFolderFromPath(folder);
+        m_ws.SetJobName("ABC");
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        if (!m_ws.GetJobInfo()) m_ws.SetJobInfo(std::make_unique<JobInfo>());
+        m_ws.SetJobOpenFlag(1);
+        ASSERT_NE(theMapObj(), nullptr);
+        theMapObj()->AddStation(new Station("S1"));
+    }
+    std::filesystem::path JobFile() const { return m_folder / "ABC.vlx"; }
+    bool JobFileHoldsTheStation() {
+        if (!std::filesystem::exists(JobFile())) return false;
+        MapObj* open = theMapObj();
+        MapObj store;
+        Workspace reader;
+        SetWorkspace(&reader);
+        SetMapObj(&store);
+        const bool loaded = store.LoadFile(JobFile()) == 1;
+        SetMapObj(open);
+        SetWorkspace(&m_ws);
+        return loaded && store.FindStation("S1") != nullptr;
+    }
+    int16_t AutoSaveInSettingsFile() {
+        Workspace fresh;
+        fresh.SetAutoSave(-5);
+        SetWorkspace(&fresh);
+        fresh.ReadSettings();
+        SetWorkspace(&m_ws);
+        return fresh.GetAutoSave();
+    }
+
+    TempFolder m_temp;
+    Paths m_savedPaths;
+    Workspace m_ws;
+    FakeMessageService m_messages;
+    FakeFrameService m_frame;
+    RecordingWindowService m_windows;
+    FrameLogic m_logic;
+    std::filesystem::path m_folder;
+};
+
+TEST_F(FrameLogicTest, ExitTable) {
+    struct Case {
+        const char* name;
+        int32_t serialization;
+        int16_t autoSave;
+        int answer;  // scripted answer of the question, 0 for none
+        bool asks;
+        bool saved;
+        int16_t autoSaveAfter;
+    };
+    const Case cases[] = {
+        {"signing", kSerializeGraphicsWhenStoring, 1, 0, false, false, 0},
+        {"auto save", kSerializeWholeJob, 1, 0, false, true, 1},
+        {"no", kSerializeWholeJob, 0, kNo, true, false, 0},
+        {"yes", kSerializeWholeJob, 0, kYes, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenJob();
+        m_messages.m_calls.clear();
+        m_ws.SetSerializationMode(c.serialization);
+        m_ws.SetAutoSave(c.autoSave);
+        if (c.answer) m_messages.m_answers.push_back(c.answer);
+
+        EXPECT_EQ(m_logic.CloseForExit(), 1);
+
+        EXPECT_EQ(m_frame.m_panes[0], "Saving File...Please Wait !!");
+        if (c.asks) {
+            ASSERT_EQ(m_messages.m_calls.size(), 1u);
+            EXPECT_EQ(m_messages.m_calls[0].text, "Save the file before exit the program ??");
+            EXPECT_EQ(m_messages.m_calls[0].caption, "Confirmation");
+            EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Question);
+        } else {
+            EXPECT_TRUE(m_messages.m_calls.empty());
+        }
+        EXPECT_EQ(theMapObj(), nullptr);
+        EXPECT_EQ(m_ws.GetAutoSave(), c.autoSaveAfter);
+        EXPECT_EQ(JobFileHoldsTheStation(), c.saved);
+        // Only a save writes the settings file, and then with the setting.
+        if (c.saved) {
+            EXPECT_EQ(AutoSaveInSettingsFile(), 1);
+        }
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::remove_all(ThePaths().ConfigDir());
+        m_ws.SetSerializationMode(kSerializeWholeJob);
+    }
+}
+
+TEST_F(FrameLogicTest, FailedSaveAtExitKeepsTheJobAndTheFrame) {
+    OpenJob();
+    m_ws.SetAutoSave(1);
+    // The job's folder is gone: the save cannot be written.
+    std::filesystem::remove_all(m_folder);
+    MapObj* store = theMapObj();
+    EXPECT_EQ(m_logic.CloseForExit(), 0);
+    EXPECT_EQ(theMapObj(), store);
+    EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
+    // The user makes room and closes again.
+    std::filesystem::create_directories(m_folder);
+    EXPECT_EQ(m_logic.CloseForExit(), 1);
+    EXPECT_TRUE(JobFileHoldsTheStation());
+}
+
+TEST_F(FrameLogicTest, VarloScratchJobIsDroppedWithoutSaving) {
+    OpenJob();
+    m_ws.SetAutoSave(1);
+    m_logic.m_varloJobFlag = 1;
+    EXPECT_EQ(m_logic.CloseForExit(), 1);
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(JobFile()));
+    EXPECT_TRUE(m_messages.m_calls.empty());
+
+    OpenJob();
+    m_logic.m_varloJobFlag = 1;
+    m_ws.GetVarloList(2).push_back(nullptr);
+    m_logic.CloseJob();
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(m_ws.GetJobInfo(), nullptr);
+    EXPECT_TRUE(m_ws.GetVarloList(2).empty());
+    EXPECT_EQ(m_logic.m_varloJobFlag, 0);
+    EXPECT_FALSE(std::filesystem::exists(JobFile()));
+}
+
+TEST_F(FrameLogicTest, TickSavesOnlyWithAJobAndAutoSaveOn) {
+    m_logic.OnTimerTick();  // no job
+    OpenJob();
+    m_frame.m_calls.clear();
+    m_ws.SetAutoSave(0);
+    m_logic.OnTimerTick();
+    EXPECT_TRUE(m_frame.m_calls.empty());
+    EXPECT_FALSE(std::filesystem::exists(JobFile()));
+
+    m_ws.SetAutoSave(1);
+    m_logic.OnTimerTick();
+    EXPECT_TRUE(JobFileHoldsTheStation());
+    EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
+    EXPECT_GE(m_frame.CountOf(RecordedFrameCall::Kind::Step), 1);
+}
+
+TEST_F(FrameLogicTest, TickFromInsideASaveWritesAndShowsNothing) {
+    OpenJob();
+    m_ws.SetAutoSave(1);
+    // The progress steps of a save pump events; the hourly tick comes in
+    // the middle of one.
+    int nestedTicks = 0;
+    size_t callsBeforeNested = 0;
+    size_t callsAfterNested = 0;
+    m_frame.m_onStep = [&](int) {
+        if (nestedTicks++ == 1) {
+            callsBeforeNested = m_frame.m_calls.size();
+            m_logic.OnTimerTick();
+            callsAfterNested = m_frame.m_calls.size();
+        }
+    };
+    m_logic.OnTimerTick();
+    EXPECT_GE(nestedTicks, 2);
+    EXPECT_EQ(callsAfterNested, callsBeforeNested);
+    EXPECT_TRUE(JobFileHoldsTheStation());
+    int saved = 0;
+    for (const auto& call : m_frame.m_calls)
+        if (call.kind == RecordedFrameCall::Kind::Status && call.text == "File Saved !") ++saved;
+    EXPECT_EQ(saved, 1);
+
+    // A tick while another command saves: the store's save refuses, and
+    // the tick does not claim a save.
+    m_frame.m_calls.clear();
+    bool ticked = false;
+    m_frame.m_onStep = [&](int) {
+        if (ticked) return;
+        ticked = true;
+        m_logic.OnTimerTick();
+    };
+    EXPECT_EQ(theMapObj()->SaveJobFile(), 1);
+    EXPECT_TRUE(ticked);
+    for (const auto& call : m_frame.m_calls) EXPECT_NE(call.text, "File Saved !");
+}
+
+TEST_F(FrameLogicTest, ChildrenAreFoundByTheirExactTitle) {
+    m_windows.OpenWindow(0, 128, "Computation Process Report");
+    m_windows.OpenWindow(2, 135, "Lot Plan");
+    m_windows.OpenWindow(0, 128, "lot plan");
+    EXPECT_EQ(FrameLogic::ActivateChildByTitle("LOT PLAN"), 0);
+    EXPECT_EQ(m_windows.m_children.front().title, "lot plan");
+    EXPECT_EQ(FrameLogic::ActivateChildByTitle("Lot Plan"), 1);
+    EXPECT_EQ(m_windows.m_children.front().title, "Lot Plan");
+    EXPECT_EQ(FrameLogic::ActivateChildByTitle("Computation Process Report"), 1);
+    EXPECT_EQ(m_windows.m_children.front().title, "Computation Process Report");
+
+    FrameLogic::SetActiveDocumentTitle("Surveyed Line Entry");
+    EXPECT_EQ(m_windows.m_children.front().title, "Surveyed Line Entry");
+    EXPECT_EQ(FrameLogic::IsNonCadTitle(m_windows.m_children.front().title), 1);
+    EXPECT_EQ(FrameLogic::IsNonCadTitle("Lot Plan"), 0);
+}
+
+TEST_F(FrameLogicTest, ReportLinesGoToTheComputationLog) {
+    FakeComputationLog log;
+    FrameLogic::AddReportLine("first");
+    FrameLogic::AddReportLineColor("second", 2);
+    ASSERT_EQ(log.m_lines.size(), 2u);
+    EXPECT_EQ(log.m_lines[0].colour, kReportLineBlack);
+    EXPECT_EQ(log.m_lines[1].text, "second");
+    EXPECT_EQ(log.m_lines[1].colour, kReportLineGreen);
+}
+
+}  // namespace

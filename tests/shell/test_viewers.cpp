@@ -1,0 +1,52 @@
+// The text editor and the PDF reader get the file as one argument and are
+// not waited for.
+
+#include <gtest/gtest.h>
+
+#include "model/Workspace.h"
+#include "platform/Launcher.h"
+#include "shell/Viewers.h"
+
+namespace {
+
+class Viewers : public ::testing::Test {
+protected:
+    Viewers() {
+        SetLauncher(&m_launcher);
+        SetWorkspace(&m_ws);
+    }
+    ~Viewers() override {
+        SetWorkspace(nullptr);
+        SetLauncher(nullptr);
+    }
+    RecordingLauncher m_launcher;
+    Workspace m_ws;
+};
+
+TEST_F(Viewers, PathWithBlanksAndQuotesIsOneArgumentAndNothingWaits) {
+    const std::string text = "/home/s u/job 1/comp \"a\"; rm x.txt";
+    EXPECT_TRUE(ShowTextFile(text));
+    m_ws.SetPdfReaderPath("/opt/my reader/bin/reader");
+    const std::string pdf = "/home/s u/job 1/MAINSHT 2.pdf";
+    EXPECT_TRUE(ShowPdfFile(pdf));
+    ASSERT_EQ(m_launcher.m_calls.size(), 2u);
+    EXPECT_EQ(m_launcher.m_calls[0].program, "xdg-open");
+    EXPECT_EQ(m_launcher.m_calls[0].args, std::vector<std::string>{text});
+    EXPECT_FALSE(m_launcher.m_calls[0].wait);
+    EXPECT_EQ(m_launcher.m_calls[1].program, "/opt/my reader/bin/reader");
+    EXPECT_EQ(m_launcher.m_calls[1].args, std::vector<std::string>{pdf});
+    EXPECT_FALSE(m_launcher.m_calls[1].wait);
+}
+
+TEST_F(Viewers, EditorOfTheRoleAndNoReaderWithoutAPath) {
+    m_launcher.SetRoleProgram(LaunchRole::TextEditor, "mousepad");
+    EXPECT_TRUE(ShowTextFile("a.txt"));
+    EXPECT_EQ(m_launcher.m_calls.back().program, "mousepad");
+    EXPECT_FALSE(ShowPdfFile("a.pdf"));
+    EXPECT_EQ(m_launcher.m_calls.size(), 1u);
+    // A viewer that cannot be started answers false and nothing else.
+    m_launcher.m_answer = false;
+    EXPECT_FALSE(ShowTextFile("a.txt"));
+}
+
+}  // namespace

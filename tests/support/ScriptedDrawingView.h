@@ -1,0 +1,100 @@
+#pragma once
+// A drawing-view stand-in for the input operations: every pick and input
+// dialog is recorded with the values it was given, and answers come from a
+// script. Otherwise a RecordingDrawingView, made the workspace's active view
+// for its life.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "support/RecordingDrawingView.h"
+
+struct ScriptedInput {
+    int16_t answer = 1;
+    // The point, or the value in `x` (distance, bearing, count).
+    double x = 0.0;
+    double y = 0.0;
+};
+
+struct RecordedInputCall {
+    enum class Kind {
+        PickPoint,
+        RubberLine,
+        TwoRubberLines,
+        ByXY,
+        ByBrgDist,
+        OrthoOffset,
+        ShiftDistance,
+        Bearing,
+        NumberOfParts,
+        Intersection,
+    } kind;
+    // What the call was given, in argument order (in/out points as they
+    // came in).
+    std::vector<double> values{};
+};
+
+class ScriptedDrawingView : public RecordingDrawingView {
+public:
+    int16_t PickPoint(double& x, double& y) override {
+        return Answer(RecordedInputCall::Kind::PickPoint, {x, y}, x, y);
+    }
+    int16_t PickPointWithRubberLine(double fromX, double fromY, double& x, double& y) override {
+        return Answer(RecordedInputCall::Kind::RubberLine, {fromX, fromY}, x, y);
+    }
+    int16_t PickPointWithTwoRubberLines(double x1, double y1, double x2, double y2, double& x,
+                                        double& y) override {
+        return Answer(RecordedInputCall::Kind::TwoRubberLines, {x1, y1, x2, y2}, x, y);
+    }
+    int16_t InputPointByXY(double& x, double& y) override {
+        return Answer(RecordedInputCall::Kind::ByXY, {x, y}, x, y);
+    }
+    int16_t InputPointByBrgDist(double& x, double& y) override {
+        return Answer(RecordedInputCall::Kind::ByBrgDist, {x, y}, x, y);
+    }
+    int16_t InputOrthoOffsetPoint(double& x, double& y) override {
+        return Answer(RecordedInputCall::Kind::OrthoOffset, {x, y}, x, y);
+    }
+    int16_t InputShiftDistance(double& distance) override {
+        double unused = 0.0;
+        return Answer(RecordedInputCall::Kind::ShiftDistance, {}, distance, unused);
+    }
+    int16_t InputBearing(double& bearing) override {
+        double unused = 0.0;
+        return Answer(RecordedInputCall::Kind::Bearing, {}, bearing, unused);
+    }
+    int16_t InputNumberOfParts(int16_t& count) override {
+        double value = count, unused = 0.0;
+        const int16_t answer = Answer(RecordedInputCall::Kind::NumberOfParts, {}, value, unused);
+        count = static_cast<int16_t>(value);
+        return answer;
+    }
+    int16_t InputIntersectionPoint(double& x, double& y) override {
+        return Answer(RecordedInputCall::Kind::Intersection, {}, x, y);
+    }
+
+    // Answers in turn; when they run out a call answers 0 and leaves its
+    // out values alone.
+    std::deque<ScriptedInput> m_script;
+    // Run inside every call before it answers, when set: what the real
+    // view may do meanwhile (replace the current input source).
+    std::function<void()> m_during;
+    std::vector<RecordedInputCall> m_inputs;
+
+private:
+    int16_t Answer(RecordedInputCall::Kind kind, std::vector<double> given, double& x,
+                   double& y) {
+        m_inputs.push_back({kind, std::move(given)});
+        if (m_during) m_during();
+        if (m_script.empty()) return 0;
+        const ScriptedInput next = m_script.front();
+        m_script.pop_front();
+        if (next.answer != 0) {
+            x = next.x;
+            y = next.y;
+        }
+        return next.answer;
+    }
+};
