@@ -6,20 +6,23 @@
 // or S suffix.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "compute/Lot.h"
 #include "compute/SurveyDefinition.h"
 
-class Lot;
+class RouteString;
 
 class Block : public Loop {
     DECLARE_SERIAL(Block)
 public:
     Block() = default;
     explicit Block(std::string_view id) : Loop(id) {}
-    // Empties the lot list; the lots are not deleted here.
+    // Empties the lot list; only the lots the block made and the job never
+    // took are deleted.
     ~Block() override;
 
     // The route, lot list text, control-lot flag, mean-line count and
@@ -50,10 +53,55 @@ public:
     void AddLot(Lot* lot) { m_lots.push_back(lot); }
     const std::vector<Lot*>& GetLots() const { return m_lots; }
 
+    // ---- Lots and mean lines (compute/BlockCompute.cpp)
+
+    // The lot list: the job's lot of each number, or a new lot the block
+    // keeps, each given the block's id, suffix code and flags. 0 for a lot
+    // list with a bad range.
+    int16_t BuildLots();
+    // The route of every lot from the block route. All or nothing: only when
+    // every lot has its route are routes, ids, suffix codes and flags set and
+    // the new lots filed in the job; otherwise the new lots are deleted and
+    // no job lot changes. 1 formed, 0 failed.
+    int16_t FormLots();
+    // Takes the next lot off the front of `remaining` (block notation). 1
+    // with `lotRoute`, 0 when the routes do not match the lots.
+    int16_t BuildLotRoute(RouteString& route, std::string& shared, std::string& remaining,
+                          std::string& lotRoute);
+    // 0 define (a kind-9 job line for each dividing line), 1 compute (the
+    // job's mean-line work list filled anew), 2 define mean lines only (each
+    // computed at once). 1 done, 0 failed.
+    int16_t BuildMeanLines(int16_t mode);
+    // Walks the marks of `blockRoute`; answers the number of mean lines.
+    int16_t BuildMeanLinePairs(RouteString& route, const std::string& blockId,
+                               const std::string& blockRoute, int16_t mode);
+    // The job's mean line of the id and index, made when missing, with its
+    // routes and appended to the work list; 1.
+    int16_t EnsureMeanLine(const std::string& blockId, int16_t index, const std::string& first,
+                           const std::string& second, int16_t mode);
+    // Misclosure check and report of the perimeter; 1 done, 0 failed.
+    int16_t ComputeLoop();
+    // Perimeter, mean lines, the adopt question and the mean-line rows.
+    int16_t Compute() override;
+    // The lot list from the job's lots only; 0 for a bad range.
+    int16_t CollectJobLots();
+    // Deletes the lots the block made that the job does not hold.
+    void DeleteUnstoredLots();
+    // Deletes its mean lines, gives its lots back their own ids in region
+    // mode 21 and takes its key out; 1.
+    int16_t RemoveFromJob() override;
+    // Lots made by the block and not yet filed in the job.
+    size_t GetUnstoredLotCount() const { return m_madeLots.size(); }
+
 private:
+    // Fills the lot list without changing a lot; new lots go to m_madeLots.
+    int16_t GatherLots(uint8_t& suffix);
+    void ApplyLotFields(Lot& lot, uint8_t suffix) const;
+
     std::string m_lotText;
     int16_t m_meanLineCount = 0;
     uint8_t m_controlLot = 1;
     uint8_t m_meanLineOnly = 0;
-    std::vector<Lot*> m_lots;
+    std::vector<Lot*> m_lots;  // not owned
+    std::vector<std::unique_ptr<Lot>> m_madeLots;  // made here, not yet filed
 };

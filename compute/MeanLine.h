@@ -56,8 +56,34 @@ public:
 
     // The job line between the ends; not owned.
     ReducedLine* GetJobLine() const { return m_jobLine; }
-    void SetJobLine(ReducedLine* line) { m_jobLine = line; }
+    void SetJobLine(ReducedLine* line) {
+        m_jobLine = line;
+        m_jobLineReversed = 0;
+    }
     void ClearJobLine() { m_jobLine = nullptr; }
+    // 1 when the job line is stored from the last end to the first. Kept
+    // here, since every lookup in the store clears the line's own flag.
+    uint8_t IsJobLineReversed() const { return m_jobLineReversed; }
+
+    // ---- Computation (compute/BlockMeanLines.cpp)
+
+    // The job line from the second route's first station to its last, else
+    // from the last to the first (used reversed); kept and answered, null
+    // when neither exists or the route does not split.
+    ReducedLine* FindJobLine();
+    // The mean of the two routes into the job line and this mean line. A
+    // measured line between the ends is left alone with a warning. 1 done,
+    // 0 failed.
+    int16_t Compute();
+    // The first adoption saves the job line's values in the mean line's
+    // direction; 1, 0 without job line.
+    int16_t AdoptJobLine();
+    // The rows of the mean line in the block report.
+    void WriteReportRow() const;
+    // The job line's ends, bearing and distance in the mean line's
+    // direction; 0 without job line.
+    int16_t GetJobLineValues(std::string& from, std::string& to, double& bearing,
+                             double& distance) const;
 
 private:
     uint8_t m_adopted = 0;
@@ -68,4 +94,5 @@ private:
     int16_t m_index = 0;
     uint8_t m_spare = 0;
     ReducedLine* m_jobLine = nullptr;
+    uint8_t m_jobLineReversed = 0;
 };

@@ -66,6 +66,12 @@ public:
     // Opens the user's settings file, or without one the install folder's
     // copy of the defaults; 1 when open.
     int16_t OpenConfigFile() override;
+    // Route files read into the current job store from the open file's
+    // position to its end or to a fatal format error: the department's
+    // one-letter records, and the transfer format's keyword records
+    // (entry/RouteImports.cpp). Both answer 1.
+    int16_t ImportVarloRoutes() override;
+    int16_t ImportPmxRoutes() override;
 
     bool IsOpen() const { return m_stream != nullptr; }
 

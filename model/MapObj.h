@@ -326,6 +326,9 @@ public:
     // --- route lists -----------------------------------------------------
     // Borrowed pointers; callers walk them, then call ClearRouteLists.
     void AppendMeanLineWork(MeanLine* meanLine);
+    // Empties the mean-line work list only, so a command walking the route
+    // list is not cut short.
+    void ClearMeanLineWork() { m_meanLineWork.clear(); }
     void AppendToRouteList(SurveyDefinition* definition);
     void ClearRouteLists();
     // Takes one definition out of the route list and the mean-line work

@@ -136,15 +136,14 @@ TEST_F(DefinitionRemoval, MeanLineForgetsItsJobLine) {
     EXPECT_EQ(m_store->FindLine("3", "6"), line);  // a measured line stays
 }
 
-// Until blocks can collect their lots, a block answers 0 and the store
-// keeps it.
-TEST_F(DefinitionRemoval, BlocksStayInTheStore) {
-    auto* block = new Block("B1");
-    block->AddToJob();
-    EXPECT_EQ(m_store->DeleteBlock("B1"), 0);
-    EXPECT_EQ(m_store->FindBlock("B1"), block);
-    EXPECT_EQ(m_store->DeleteDefinition("B1", kKindBlock), 0);
-    EXPECT_EQ(m_store->FindBlock("B1"), block);
+// A block leaves the store by both deletes.
+TEST_F(DefinitionRemoval, BlocksLeaveTheStore) {
+    (new Block("B1"))->AddToJob();
+    EXPECT_EQ(m_store->DeleteBlock("B1"), 1);
+    EXPECT_EQ(m_store->FindBlock("B1"), nullptr);
+    (new Block("B2"))->AddToJob();
+    EXPECT_EQ(m_store->DeleteDefinition("B2", kKindBlock), 1);
+    EXPECT_EQ(m_store->FindBlock("B2"), nullptr);
 }
 
 // No collection keeps naming a definition once the store has deleted it:

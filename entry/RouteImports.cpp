@@ -1,0 +1,398 @@
+// Route files read into the job: traverses, lots, connection lines,
+// coordinate connections, direct lines, blocks and fixed stations.
+//
+// A file is a run of records: a header line "KEY,id[,...]" followed, for
+// most kinds, by station lines closed by a line that begins with "END".
+// The station lines joined with "," are the definition's route.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compute/Block.h"
+#include "compute/ConnectionLine.h"
+#include "compute/CoordConnection.h"
+#include "compute/DirectLine.h"
+#include "compute/Lot.h"
+#include "compute/Traverse.h"
+#include "entry/TextFileReader.h"
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "platform/Codes.h"
+#include "platform/Format.h"
+
+namespace {
+
+// The unknown-record text keeps its trailing blank: it is a different text
+// from the one of a broken block.
+constexpr const char* kUnknownRecord = "Wrong File Format ";
+constexpr const char* kBrokenBlock = "Wrong File Format";
+
+// Station lines a block may hold before its "END" line.
+constexpr size_t kUnlimited = 0;
+constexpr size_t kMaxConnectionLines = 50;
+constexpr size_t kMaxDirectLines = 10;
+
+// Whole lines of the file, without their line end. A line longer than one
+// ReadLine piece is joined again: cut, its rest would come back as a
+// station line of its own, splitting a name in two, or a long block route
+// would end its block early. One line can be given back, to be read again
+// as the next header.
+class ImportLines {
+public:
+    explicit ImportLines(TextFileReader& reader) : m_reader(reader) {}
+
+    bool Next(std::string& line) {
+        if (m_pending) {
+            line = std::move(*m_pending);
+            m_pending.reset();
+            return true;
+        }
+        line.clear();
+        bool any = false;
+        while (m_reader.ReadLine(m_piece) == kDone) {
+            any = true;
+            if (!m_piece.empty() && m_piece.back() == '\n') {
+                line.append(m_piece, 0, m_piece.size() - 1);
+                return true;
+            }
+            line += m_piece;
+        }
+        return any;
+    }
+
+    void GiveBack(std::string line) { m_pending = std::move(line); }
+
+private:
+    TextFileReader& m_reader;
+    std::string m_piece;
+    std::optional<std::string> m_pending;
+};
+
+struct Header {
+    std::string key;  // the first field
+    std::string id;   // empty when the header has none
+};
+
+Header SplitHeader(const std::string& line) {
+    Header header;
+    const size_t comma = line.find(',');
+    header.key = line.substr(0, comma);
+    if (comma != std::string::npos) {
+        const size_t end = line.find(',', comma + 1);
+        header.id = line.substr(comma + 1, end == std::string::npos ? end : end - comma - 1);
+    }
+    return header;
+}
+
+bool IsEndLine(std::string_view line) { return line.substr(0, 3) == "END"; }
+
+void ShowMessage(const char* text) { theOutputDevice().ShowMessageSz(text); }
+
+void ShowStatus(const char* format, const std::string& id) {
+    theOutputDevice().ShowStatus(Format(format, id.c_str()));
+}
+
+JobInfo* Job() { return theWorkspace().GetJobInfo(); }
+
+// The counter of `kind` becomes the id's value when that is larger; the
+// counters are 16 bits wide, so a larger value stops at their top.
+void RaiseCounterToId(int16_t kind, const std::string& id) {
+    JobInfo* job = Job();
+    if (!job) return;
+    constexpr int64_t kTop = std::numeric_limits<uint16_t>::max();
+    const int64_t value = std::min(ParseInt64(id), kTop);
+    if (value > job->GetDefinitionCounter(kind))
+        job->SetDefinitionCounter(kind, static_cast<uint16_t>(value));
+}
+
+// The id itself when no definition holds it; otherwise its value plus 1000,
+// plus 1000 again as long as that is taken too, so nothing is replaced.
+template <class Taken>
+std::string FreeId(const std::string& id, Taken taken) {
+    if (!taken(id)) return id;
+    int64_t value = ParseInt(id);
+    std::string next;
+    do {
+        value += 1000;
+        next = Format("%lld", static_cast<long long>(value));
+    } while (taken(next));
+    return next;
+}
+
+// Files a new definition in the job store, which then owns it.
+template <class T>
+void AddToJob(std::unique_ptr<T> definition) {
+    if (definition->AddToJob() == kDone) definition.release();
+}
+
+// The route of a block of station lines. False when the block gives none:
+// an empty line, a block longer than `maxLines` (its next line is given
+// back to be read as a header), or no station line at all, which tells the
+// user. A first line of a department lot must name its first station and
+// more, or the block ends at once.
+bool ReadRoute(ImportLines& lines, size_t maxLines, std::string& route,
+               std::string* lotFirstStation = nullptr) {
+    route.clear();
+    size_t count = 0;
+    std::string line;
+    while (lines.Next(line)) {
+        if (IsEndLine(line)) break;
+        if (maxLines != kUnlimited && count == maxLines) {
+            lines.GiveBack(std::move(line));
+            return false;
+        }
+        if (line.empty()) return false;
+        if (lotFirstStation && count == 0) {
+            const size_t comma = line.find(',');
+            if (comma == std::string::npos || comma == 0 || comma + 1 == line.size())
+                return false;
+            *lotFirstStation = line.substr(0, comma);
+        }
+        if (count++ > 0) route += ',';
+        route += line;
+    }
+    if (count == 0) {
+        ShowMessage(kBrokenBlock);
+        return false;
+    }
+    return true;
+}
+
+// ---- Definitions
+
+void ImportTraverse(ImportLines& lines, const Header& header, bool department) {
+    std::string route;
+    if (!ReadRoute(lines, kUnlimited, route) || header.id.empty()) return;
+    MapObj* store = theMapObj();
+    std::string id = header.id;
+    if (department && store)
+        id = FreeId(id, [store](const std::string& key) { return store->FindTraverse(key); });
+    auto traverse = std::make_unique<Traverse>(id);
+    traverse->SetRoute(route);
+    AddToJob(std::move(traverse));
+    if (JobInfo* job = Job()) {
+        // The department's traverses are numbered with the coordinate
+        // connections.
+        if (department)
+            job->NextCoordConnectionNumber();
+        else
+            job->NextTraverseNumber();
+    }
+}
+
+void ImportConnectionLine(ImportLines& lines, const Header& header) {
+    std::string route;
+    if (!ReadRoute(lines, kMaxConnectionLines, route) || header.id.empty()) return;
+    MapObj* store = theMapObj();
+    std::string id = header.id;
+    if (store)
+        id = FreeId(id,
+                    [store](const std::string& key) { return store->FindConnectionLine(key); });
+    auto line = std::make_unique<ConnectionLine>(id);
+    line->SetRoute(route);
+    AddToJob(std::move(line));
+    if (JobInfo* job = Job()) job->NextConnectionNumber();
+}
+
+void ImportCoordConnection(ImportLines& lines, const Header& header) {
+    std::string route;
+    if (!ReadRoute(lines, kMaxConnectionLines, route) || header.id.empty()) return;
+    RaiseCounterToId(kKindCoordConnection, header.id);
+    auto connection = std::make_unique<CoordConnection>(header.id);
+    connection->SetRoute(route);
+    AddToJob(std::move(connection));
+}
+
+void ImportDirectLine(ImportLines& lines, const Header& header) {
+    std::string route;
+    if (!ReadRoute(lines, kMaxDirectLines, route) || header.id.empty()) return;
+    RaiseCounterToId(kKindDirectLine, header.id);
+    auto line = std::make_unique<DirectLine>(header.id);
+    line->SetRoute(route);
+    AddToJob(std::move(line));
+}
+
+// The job's lot of the id's number takes the route; without one a new lot
+// is filed.
+void StoreLot(const std::string& id, const std::string& route) {
+    const int32_t number = ParseInt(id);
+    MapObj* store = theMapObj();
+    if (Lot* lot = store ? store->FindLot(number) : nullptr) {
+        lot->SetRoute(route);
+        return;
+    }
+    auto lot = std::make_unique<Lot>(id, number);
+    lot->SetRoute(route);
+    AddToJob(std::move(lot));
+}
+
+void ImportLot(ImportLines& lines, const Header& header) {
+    std::string route;
+    if (!ReadRoute(lines, kMaxConnectionLines, route) || header.id.empty()) return;
+    StoreLot(header.id, route);
+}
+
+// The department's lot files leave out the closing station: it is put back
+// when the route does not end on its first station already.
+void ImportDepartmentLot(ImportLines& lines, const Header& header) {
+    std::string route, first;
+    if (!ReadRoute(lines, kUnlimited, route, &first) || header.id.empty()) return;
+    const std::string_view last = std::string_view(route).substr(route.rfind(',') + 1);
+    if (last != first) route += "," + first;
+    StoreLot(header.id, route);
+}
+
+// A fixed station: a line "northing,easting,..." and the "END" line. False
+// when either is missing.
+bool ImportFixedStation(ImportLines& lines, const Header& header) {
+    std::string line;
+    if (!lines.Next(line)) return false;
+    // Empty fields are passed over, as the C run-time's tokenizer does.
+    std::vector<std::string_view> fields;
+    std::string_view rest(line);
+    while (!rest.empty() && fields.size() < 2) {
+        const size_t comma = rest.find(',');
+        const std::string_view field = rest.substr(0, comma);
+        if (!field.empty()) fields.push_back(field);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    if (fields.size() < 2) return false;
+    const double northing = ParseDouble(fields[0]);
+    const double easting = ParseDouble(fields[1]);
+
+    std::string end;
+    if (!lines.Next(end) || !IsEndLine(end)) return false;
+    if (header.id.empty()) return true;
+
+    MapObj* store = theMapObj();
+    Station* station = store ? store->FindStation(header.id) : nullptr;
+    std::unique_ptr<Station> made;
+    if (!station) {
+        made = std::make_unique<Station>(header.id);
+        station = made.get();
+    }
+    station->SetStatus(kStationFixed);
+    station->SetCoordinates(easting, northing);
+    if (station->AddToJob()) made.release();
+    return true;
+}
+
+// A block: its lot list line, its route line and the "END" line. The lots
+// are formed from the route; a route that does not give the lots is
+// reported and the block dropped.
+void ImportBlock(ImportLines& lines, const Header& header) {
+    std::string lotList, route, end;
+    for (std::string* line : {&lotList, &route}) {
+        if (!lines.Next(*line)) {
+            ShowMessage(kBrokenBlock);
+            return;
+        }
+        if (line->empty() || IsEndLine(*line)) return;
+    }
+    if (lines.Next(end) && !IsEndLine(end)) return;
+    if (header.id.empty()) return;
+
+    RaiseCounterToId(kKindBlock, header.id);
+    auto block = std::make_unique<Block>(header.id);
+    block->SetRoute(route);
+    const size_t first = lotList.find_first_not_of(' ');
+    const size_t last = lotList.find_last_not_of(' ');
+    lotList = first == std::string::npos ? std::string() : lotList.substr(first, last - first + 1);
+    // A lot list that marks its lots with "P" starts with a letter that is
+    // not a lot number.
+    if (lotList.find('P') != std::string::npos) lotList.erase(0, 1);
+    block->SetLotText(lotList);
+    if (block->FormLots() != kDone) {
+        theOutputDevice().AskYesNo(
+            Format("Station list is not matched to the number of Lot for Block ID %s !",
+                   header.id.c_str()),
+            "Error");
+        return;
+    }
+    block->BuildMeanLines(0);
+    AddToJob(std::move(block));
+}
+
+}  // namespace
+
+int16_t TextFileReader::ImportVarloRoutes() {
+    // Message boxes may let another operation replace this source.
+    RunningInputCall running;
+    ImportLines lines(*this);
+    std::string line;
+    while (lines.Next(line)) {
+        const Header header = SplitHeader(line);
+        switch (header.key.empty() ? '\0' : header.key[0]) {
+            case 'T':
+                ImportTraverse(lines, header, true);
+                break;
+            case 'L':
+                ImportDepartmentLot(lines, header);
+                break;
+            case 'B':
+            case 'C':
+                ImportConnectionLine(lines, header);
+                break;
+            case 'K':
+                if (!ImportFixedStation(lines, header)) {
+                    ShowMessage(kBrokenBlock);
+                    return kDone;
+                }
+                break;
+            default:
+                ShowMessage(kUnknownRecord);
+                return kDone;
+        }
+    }
+    return kDone;
+}
+
+int16_t TextFileReader::ImportPmxRoutes() {
+    RunningInputCall running;
+    ImportLines lines(*this);
+    std::string line;
+    const auto is = [](const Header& header, std::string_view key) {
+        return std::string_view(header.key).substr(0, key.size()) == key;
+    };
+    while (lines.Next(line)) {
+        const Header header = SplitHeader(line);
+        if (is(header, "TRAV")) {
+            ShowStatus("Importing Traverse ID %s", header.id);
+            ImportTraverse(lines, header, false);
+        } else if (is(header, "LOT")) {
+            ShowStatus("Importing Lot number %s", header.id);
+            ImportLot(lines, header);
+        } else if (is(header, "CONN")) {
+            ShowStatus("Importing Connection Line route %s", header.id);
+            ImportConnectionLine(lines, header);
+        } else if (is(header, "FIXED")) {
+            ShowStatus("Importing Fixed Station %s", header.id);
+            if (!ImportFixedStation(lines, header)) {
+                ShowMessage(kBrokenBlock);
+                return kDone;
+            }
+        } else if (is(header, "BLOCK")) {
+            ShowStatus("Importing Block ID %s", header.id);
+            ImportBlock(lines, header);
+        } else if (is(header, "COOR")) {
+            ShowStatus("Importing Coordinates connectivity route %s", header.id);
+            ImportCoordConnection(lines, header);
+        } else if (is(header, "DIRECTLINE")) {
+            ShowStatus("Importing Direct Line %s", header.id);
+            ImportDirectLine(lines, header);
+        } else {
+            ShowMessage(kUnknownRecord);
+            return kDone;
+        }
+    }
+    return kDone;
+}

@@ -1,0 +1,709 @@
+// Route files read into the job: the department's one-letter records and
+// the transfer format's keyword records, their messages and status texts,
+// block limits, and definitions imported under ids the job already holds.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compute/Block.h"
+#include "compute/ConnectionLine.h"
+#include "compute/CoordConnection.h"
+#include "compute/DirectLine.h"
+#include "compute/Lot.h"
+#include "compute/Traverse.h"
+#include "compute/route_job_builder.h"
+#include "entry/TextFileReader.h"
+#include "platform/Codes.h"
+#include "platform/Format.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Dialect { kDepartment, kTransfer };
+
+class RouteImportTest : public RouteJob {
+protected:
+    static fs::path Fixture(const std::string& name) {
+        return fs::path(VLX_FIXTURES_DIR) / "imports" / name;
+    }
+    fs::path Write(const std::string& bytes) {
+        const fs::path path = m_temp.path() / Format("routes%d.tps", ++m_files);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // As the import commands run it: a reader in the input-source slot,
+    // opened on the file, the import, then an interactive source again.
+    int16_t Import(const fs::path& path, Dialect dialect) {
+        SetInputProcessor(std::make_unique<TextFileReader>());
+        EXPECT_EQ(theInputProcessor().Open(path.string()), 1) << path;
+        const int16_t answer = dialect == Dialect::kTransfer
+                                   ? theInputProcessor().ImportPmxRoutes()
+                                   : theInputProcessor().ImportVarloRoutes();
+        theInputProcessor().Close();
+        SetInputProcessor(nullptr);
+        return answer;
+    }
+    int16_t ImportText(const std::string& bytes, Dialect dialect) {
+        return Import(Write(bytes), dialect);
+    }
+
+    std::vector<std::string> StatusTexts() const {
+        std::vector<std::string> texts;
+        for (const RecordedFrameCall& call : m_frame.m_calls)
+            if (call.kind == RecordedFrameCall::Kind::Status && call.value == 0)
+                texts.push_back(call.text);
+        return texts;
+    }
+
+    JobInfo& Job() { return *m_workspace.GetJobInfo(); }
+
+    template <class T>
+    static std::string Route(const T* definition) {
+        return definition ? definition->GetRouteText() : "<none>";
+    }
+    std::string TraverseRoute(const std::string& id) const {
+        return Route(m_store->FindTraverse(id));
+    }
+    std::string ConnectionRoute(const std::string& id) const {
+        return Route(m_store->FindConnectionLine(id));
+    }
+    std::string LotRoute(int32_t number) const { return Route(m_store->FindLot(number)); }
+
+    void AddTraverse(const std::string& id, const std::string& route) {
+        auto* traverse = new Traverse(id);
+        traverse->SetRoute(route);
+        traverse->AddToJob();
+    }
+    void AddConnectionLine(const std::string& id, const std::string& route) {
+        auto* line = new ConnectionLine(id);
+        line->SetRoute(route);
+        line->AddToJob();
+    }
+    Lot* AddLot(int32_t number, const std::string& route) {
+        auto* lot = new Lot(Format("%d", number), number);
+        lot->SetRoute(route);
+        lot->AddToJob();
+        return lot;
+    }
+
+    // The rectangle 1-8 of 20 m squares that the block "1,2,-7,3,-6,4,5,6,7,8,1"
+    // divides into three lots.
+    void Perimeter() {
+        Fixed("1", 1000.0, 1000.0);
+        Line("1", "2", 90.0, 20.0);
+        Line("2", "3", 90.0, 20.0);
+        Line("3", "4", 90.0, 20.0);
+        Line("4", "5", 0.0, 20.0);
+        Line("5", "6", 270.0, 20.0);
+        Line("6", "7", 270.0, 20.0);
+        Line("7", "8", 270.0, 20.0);
+        Line("8", "1", 180.0, 20.0);
+    }
+
+    // "S1,T1,S2,T2,..." as one route.
+    static std::string JoinedStations(int count) {
+        std::string route;
+        for (int i = 1; i <= count; ++i) route += Format("%sS%d,T%d", i > 1 ? "," : "", i, i);
+        return route;
+    }
+
+    // Station lines "S<n>,T<n>" for a block.
+    static std::string StationLines(int count) {
+        std::string lines;
+        for (int i = 1; i <= count; ++i) lines += Format("S%d,T%d\r\n", i, i);
+        return lines;
+    }
+
+    FakeFrameService m_frame;
+    TempFolder m_temp;
+    int m_files = 0;
+};
+
+// ---- The department's records
+
+TEST_F(RouteImportTest, DepartmentFileWithMixedLineEnds) {
+    AddTraverse("1", "X,Y");
+    Job().SetDefinitionCounter(kKindTraverse, 4);
+    Job().SetDefinitionCounter(kKindCoordConnection, 2);
+    Job().SetDefinitionCounter(kKindConnectionLine, 6);
+
+    EXPECT_EQ(Import(Fixture("varlo_routes.tps"), Dialect::kDepartment), 1);
+
+    // A taken traverse id moves up by 1000; a free one is kept.
+    EXPECT_EQ(TraverseRoute("1"), "X,Y");
+    EXPECT_EQ(TraverseRoute("1001"), "A,B,C,D");
+    EXPECT_EQ(TraverseRoute("7"), "P1,P2");
+    // Lots are closed on their first station, once.
+    EXPECT_EQ(LotRoute(12), "A,B,C,D,A");
+    EXPECT_EQ(LotRoute(13), "E,F,G,H,E");
+    EXPECT_EQ(LotRoute(15), "A,B,C,D,E,A");
+    ASSERT_NE(m_store->FindLot(12), nullptr);
+    EXPECT_EQ(m_store->FindLot(12)->GetId(), "12");
+    // "BEND4" opens no block end; "BLOCK,3" is a connection line whose id
+    // the B record took already.
+    EXPECT_EQ(ConnectionRoute("3"), "BEND4,X1,X2");
+    EXPECT_EQ(ConnectionRoute("1003"), "Q,R");
+    EXPECT_EQ(ConnectionRoute("9"), "S,T");
+    ASSERT_NE(m_store->FindConnectionLine("3"), nullptr);
+    EXPECT_EQ(m_store->FindConnectionLine("3")->GetFromName(), "BEND4");
+    EXPECT_EQ(m_store->FindConnectionLine("3")->GetToName(), "X2");
+    EXPECT_TRUE(m_store->GetBlocks().empty());
+
+    const Station* fixed = m_store->FindStation("CP1");
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->GetStatus(), kStationFixed);
+    double easting = 0, northing = 0;
+    ASSERT_EQ(fixed->GetCoordinates(easting, northing), 1);
+    EXPECT_DOUBLE_EQ(easting, 2000.0);
+    EXPECT_DOUBLE_EQ(northing, 1000.0);
+
+    // The department's traverses count as coordinate connections.
+    EXPECT_EQ(Job().GetDefinitionCounter(kKindTraverse), 4);
+    EXPECT_EQ(Job().GetDefinitionCounter(kKindCoordConnection), 4);
+    EXPECT_EQ(Job().GetDefinitionCounter(kKindConnectionLine), 9);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_TRUE(StatusTexts().empty());
+}
+
+TEST_F(RouteImportTest, TakenIdsMoveUpUntilFree) {
+    AddTraverse("5", "A,B");
+    AddTraverse("1005", "C,D");
+    AddConnectionLine("5", "E,F");
+    AddConnectionLine("1005", "G,H");
+    AddConnectionLine("2005", "I,J");
+    EXPECT_EQ(ImportText("T,5\nK,L\nEND\nC,5\r\nM,N\r\nEND\r\n", Dialect::kDepartment), 1);
+    EXPECT_EQ(TraverseRoute("1005"), "C,D");
+    EXPECT_EQ(TraverseRoute("2005"), "K,L");
+    EXPECT_EQ(ConnectionRoute("2005"), "I,J");
+    EXPECT_EQ(ConnectionRoute("3005"), "M,N");
+    EXPECT_EQ(m_store->GetDisplacedCount(), 0u);
+
+    // Ids that are no number count as 0; numbers past 32 bits stop there.
+    AddConnectionLine("X", "O,P");
+    AddTraverse("99999999999", "Q,R");
+    EXPECT_EQ(ImportText("B,X\nS,T\nEND\nT,99999999999\nU,V\nEND\n", Dialect::kDepartment), 1);
+    EXPECT_EQ(ConnectionRoute("1000"), "S,T");
+    EXPECT_EQ(TraverseRoute("2147484647"), "U,V");
+}
+
+TEST_F(RouteImportTest, DepartmentLotClosing) {
+    struct Case {
+        const char* block;
+        const char* route;  // of lot 1, "<none>" when none is made
+    };
+    const Case cases[] = {
+        {"A,B,C\nD,E\n", "A,B,C,D,E,A"},
+        {"A,B,C\nD,A\n", "A,B,C,D,A"},
+        // The closing station alone on the last line is not doubled.
+        {"A,B,C\nA\n", "A,B,C,A"},
+        {"A,B,C,A\n", "A,B,C,A"},
+        // Only the last name counts, not a name that ends with it.
+        {"A,B,CA\n", "A,B,CA,A"},
+        {"A,B\r\nC\r\nD\r\n", "A,B,C,D,A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        m_store->DeleteAllLots();
+        EXPECT_EQ(ImportText(std::string("L,1,10,02,05,001,1.0\n") + c.block + "END\n",
+                             Dialect::kDepartment),
+                  1);
+        EXPECT_EQ(LotRoute(1), c.route);
+        EXPECT_TRUE(m_messages.m_calls.empty());
+    }
+}
+
+TEST_F(RouteImportTest, DepartmentLotWithoutASecondNameEndsAtOnce) {
+    // The lines after the first are read as records: "B,C" heads a
+    // connection line "C".
+    EXPECT_EQ(ImportText("L,14\nA\nB,C\nX,Y\nEND\n", Dialect::kDepartment), 1);
+    EXPECT_TRUE(m_store->GetLots().empty());
+    EXPECT_EQ(ConnectionRoute("C"), "X,Y");
+
+    for (const char* first : {"A,\n", ",A\n"}) {
+        SCOPED_TRACE(first);
+        EXPECT_EQ(ImportText(std::string("L,14\n") + first + "T,2\nB,C\nEND\n",
+                             Dialect::kDepartment),
+                  1);
+        EXPECT_TRUE(m_store->GetLots().empty());
+        EXPECT_EQ(TraverseRoute("2"), "B,C");
+        m_store->DeleteAllTraverses();
+    }
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+TEST_F(RouteImportTest, DepartmentUnknownRecordAndBrokenStation) {
+    struct Case {
+        const char* file;
+        const char* message;
+        bool traverseMade;  // the record after the failure
+    };
+    const Case cases[] = {
+        {"X,1\nA,B\nEND\nT,1\nA,B\nEND\n", "Wrong File Format ", false},
+        {"\nT,1\nA,B\nEND\n", "Wrong File Format ", false},
+        {"K,CP1,P\n1000.0\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", false},
+        {"K,CP1,P\n1000.0,2000.0\n1.0,2.0\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", false},
+        {"K,CP1,P\n1000.0,2000.0\n", "Wrong File Format", false},
+        {"K,CP1,P\n", "Wrong File Format", false},
+        // A block without station lines is skipped, and the import goes on.
+        {"B,4\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", true},
+        {"L,4\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_messages.m_calls.clear();
+        m_store->DeleteAllTraverses();
+        EXPECT_EQ(ImportText(c.file, Dialect::kDepartment), 1);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.message});
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
+        EXPECT_EQ(m_messages.m_calls[0].caption, "");
+        EXPECT_EQ(m_store->FindTraverse("1") != nullptr, c.traverseMade);
+        EXPECT_EQ(m_store->FindStation("CP1"), nullptr);
+    }
+}
+
+// ---- The transfer format's records
+
+TEST_F(RouteImportTest, TransferFileWithMixedLineEnds) {
+    Perimeter();  // of the block
+    AddTraverse("5", "OLD,ROUTE");
+    Lot* lot7 = AddLot(7, "X,Y,Z,X");
+    AddConnectionLine("5", "E,F");
+    AddConnectionLine("1005", "G,H");
+    Job().SetDefinitionCounter(kKindTraverse, 2);
+    Job().SetDefinitionCounter(kKindCoordConnection, 3);
+    Job().SetDefinitionCounter(kKindDirectLine, 4);
+    Job().SetDefinitionCounter(kKindConnectionLine, 30);
+    Job().SetDefinitionCounter(kKindBlock, 1);
+
+    EXPECT_EQ(Import(Fixture("pmx_routes.tps"), Dialect::kTransfer), 1);
+
+    // A taken traverse id is used as read: the traverse is replaced.
+    EXPECT_EQ(TraverseRoute("5"), "A,B,C");
+    EXPECT_EQ(m_store->GetTraverses().size(), 1u);
+    EXPECT_EQ(Job().GetDefinitionCounter(kKindTraverse), 3);
+    // The job's lot takes the route; no second lot.
+    EXPECT_EQ(m_store->FindLot(7), lot7);
+    EXPECT_EQ(LotRoute(7), "A,B,C,A");
+    EXPECT_EQ(ConnectionRoute("2005"), "C1,C2");
+    EXPECT_EQ(Job().GetDefinitionCounter(kKindConnectionLine), 31);
+    // Counters of coordinate connections and direct lines go up to the id,
+    // never down.
+    EXPECT_EQ(Route(m_store->FindCoordConnection("7")), "K1,K2");
+    EXPECT_EQ(Route(m_store->FindCoordConnection("8")), "K3,K4");
+    EXPECT_EQ(Job().GetDefinitionCounter(kKindCoordConnection), 8);
+    const DirectLine* direct = m_store->FindDirectLine("12");
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(direct->GetRouteText(), "D1,D2");
+    EXPECT_EQ(m_store->FindDirectLineByEnds("D1", "D2"), direct);
+    EXPECT_EQ(Job().GetDefinitionCounter(kKindDirectLine), 12);
+
+    // The block's lot list loses the "P"; its lots are formed and filed.
+    const Block* block = m_store->FindBlock("4");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetLotText(), "1,2,3");
+    EXPECT_EQ(block->GetRouteText(), "1,2,-7,3,-6,4,5,6,7,8,1");
+    EXPECT_EQ(LotRoute(1), "1,2,7,8,1");
+    EXPECT_EQ(LotRoute(2), "2,3,6,7,2");
+    EXPECT_EQ(LotRoute(3), "3,4,5,6,3");
+    EXPECT_EQ(Job().GetDefinitionCounter(kKindBlock), 4);
+
+    const Station* fixed = m_store->FindStation("CP9");
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->GetStatus(), kStationFixed);
+    double easting = 0, northing = 0;
+    ASSERT_EQ(fixed->GetCoordinates(easting, northing), 1);
+    EXPECT_DOUBLE_EQ(easting, 2000.0);
+    EXPECT_DOUBLE_EQ(northing, 1000.0);
+
+    // "T,1" is no record of this format: the import stops there.
+    EXPECT_EQ(m_store->FindTraverse("99"), nullptr);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Wrong File Format "});
+    EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
+    EXPECT_EQ(m_messages.m_calls[0].caption, "");
+    EXPECT_EQ(StatusTexts(), (std::vector<std::string>{
+                                 "Importing Traverse ID 5",
+                                 "Importing Lot number 7",
+                                 "Importing Connection Line route 5",
+                                 "Importing Coordinates connectivity route 7",
+                                 "Importing Coordinates connectivity route 8",
+                                 "Importing Direct Line 12",
+                                 "Importing Block ID 4",
+                                 "Importing Fixed Station CP9",
+                             }));
+}
+
+TEST_F(RouteImportTest, TransferFailuresSkipOrStop) {
+    Perimeter();
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(Import(Fixture("pmx_failures.tps"), Dialect::kTransfer), 1);
+
+    // TRAV,8 has no station lines; CONN,20 breaks at its empty line and
+    // COOR,21 after it is read as the next record.
+    EXPECT_TRUE(m_store->GetTraverses().empty());
+    EXPECT_TRUE(m_store->GetConnectionLines().empty());
+    EXPECT_EQ(Route(m_store->FindCoordConnection("21")), "E,F");
+    // Headers without an id read their block and make nothing.
+    EXPECT_TRUE(m_store->GetDirectLines().empty());
+    EXPECT_TRUE(m_store->GetLots().empty());
+    // A block route that does not give its lots is reported and dropped;
+    // the answer to the question changes nothing.
+    EXPECT_TRUE(m_store->GetBlocks().empty());
+    // A second coordinate line instead of END stops the import.
+    EXPECT_EQ(m_store->FindStation("CP1"), nullptr);
+    EXPECT_EQ(m_store->FindTraverse("30"), nullptr);
+
+    ASSERT_EQ(m_messages.m_calls.size(), 3u);
+    EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
+    EXPECT_EQ(m_messages.m_calls[0].text, "Wrong File Format");
+    EXPECT_EQ(m_messages.m_calls[0].caption, "");
+    EXPECT_EQ(m_messages.m_calls[1].kind, RecordedMessage::Kind::Question);
+    EXPECT_EQ(m_messages.m_calls[1].text,
+              "Station list is not matched to the number of Lot for Block ID 6 !");
+    EXPECT_EQ(m_messages.m_calls[1].caption, "Error");
+    EXPECT_EQ(m_messages.m_calls[2].kind, RecordedMessage::Kind::Box);
+    EXPECT_EQ(m_messages.m_calls[2].text, "Wrong File Format");
+    EXPECT_EQ(m_messages.m_calls[2].caption, "");
+
+    EXPECT_EQ(StatusTexts(), (std::vector<std::string>{
+                                 "Importing Traverse ID 8",
+                                 "Importing Connection Line route 20",
+                                 "Importing Coordinates connectivity route 21",
+                                 "Importing Direct Line ",
+                                 "Importing Lot number ",
+                                 "Importing Block ID 6",
+                                 "Importing Block ID ",
+                                 "Importing Fixed Station CP1",
+                             }));
+}
+
+TEST_F(RouteImportTest, RefusedBlockIsDroppedWhateverTheAnswer) {
+    Perimeter();
+    for (const int answer : {kYes, kNo}) {
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {answer};
+        EXPECT_EQ(ImportText("BLOCK,6\n1-3\n1,2,3,4\nEND\nTRAV,1\nA,B\nEND\n", Dialect::kTransfer),
+                  1);
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{
+                      "Station list is not matched to the number of Lot for Block ID 6 !"});
+        EXPECT_TRUE(m_store->GetBlocks().empty());
+        EXPECT_TRUE(m_store->GetLots().empty());
+        EXPECT_NE(m_store->FindTraverse("1"), nullptr);
+    }
+}
+
+// The question box lets another command run; one that puts its own source
+// in the slot must not pull the reader from under the import.
+class ReplacingMessages : public FakeMessageService {
+public:
+    int AskYesNo(const std::string& text, const std::string& caption) override {
+        SetInputProcessor(nullptr);
+        return FakeMessageService::AskYesNo(text, caption);
+    }
+};
+
+TEST_F(RouteImportTest, ReaderReplacedDuringTheQuestionReadsOn) {
+    Perimeter();
+    ReplacingMessages messages;
+    SetInputProcessor(std::make_unique<TextFileReader>());
+    ASSERT_EQ(theInputProcessor().Open(
+                  Write("BLOCK,6\n1-3\n1,2,3,4\nEND\nTRAV,1\nA,B\nEND\n").string()),
+              1);
+    EXPECT_EQ(theInputProcessor().ImportPmxRoutes(), 1);
+    EXPECT_EQ(messages.m_calls.size(), 1u);
+    EXPECT_EQ(TraverseRoute("1"), "A,B");
+    EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
+}
+
+TEST_F(RouteImportTest, TransferBlockLines) {
+    Perimeter();
+    struct Case {
+        const char* file;
+        const char* message;  // "" for none
+        bool blockMade;
+        bool traverseMade;  // the record after the block
+    };
+    const Case cases[] = {
+        {"BLOCK,2\n1-3\n1,2,-7,3,-6,4,5,6,7,8,1\nEND\nTRAV,1\nA,B\nEND\n", "", true, true},
+        // The file may end where "END" would be.
+        {"BLOCK,2\n1-3\n1,2,-7,3,-6,4,5,6,7,8,1\n", "", true, false},
+        {"BLOCK,2\n1-3\n1,2,-7,3,-6,4,5,6,7,8,1\nMORE\nTRAV,1\nA,B\nEND\n", "", false, true},
+        {"BLOCK,2\nEND\nTRAV,1\nA,B\nEND\n", "", false, true},
+        {"BLOCK,2\n\nTRAV,1\nA,B\nEND\n", "", false, true},
+        {"BLOCK,2\n1-3\nEND\nTRAV,1\nA,B\nEND\n", "", false, true},
+        {"BLOCK,2\n1-3\n", "Wrong File Format", false, false},
+        {"BLOCK,2\n", "Wrong File Format", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_messages.m_calls.clear();
+        m_store->DeleteAllBlocks();
+        m_store->DeleteAllTraverses();
+        EXPECT_EQ(ImportText(c.file, Dialect::kTransfer), 1);
+        EXPECT_EQ(m_messages.Texts(),
+                  *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(m_store->FindBlock("2") != nullptr, c.blockMade);
+        EXPECT_EQ(m_store->FindTraverse("1") != nullptr, c.traverseMade);
+    }
+}
+
+TEST_F(RouteImportTest, LotListMarkedWithP) {
+    Perimeter();
+    struct Case {
+        const char* lots;
+        const char* kept;
+    };
+    // Trimmed first; any "P" drops the first character, whatever it is.
+    const Case cases[] = {{"  P1,2,3 ", "1,2,3"}, {"P1-3", "1-3"}, {" 1-3", "1-3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lots);
+        m_store->DeleteAllBlocks();
+        ImportText(Format("BLOCK,2\n%s\n1,2,-7,3,-6,4,5,6,7,8,1\nEND\n", c.lots),
+                   Dialect::kTransfer);
+        const Block* block = m_store->FindBlock("2");
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->GetLotText(), c.kept);
+    }
+}
+
+// ---- Block limits
+
+TEST_F(RouteImportTest, ConnectionBlockOfFiftyStationLinesIsWhole) {
+    for (const char* key : {"CONN", "COOR", "LOT"}) {
+        SCOPED_TRACE(key);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(ImportText(Format("%s,5\n", key) + StationLines(50) + "END\nTRAV,1\nA,B\nEND\n",
+                             Dialect::kTransfer),
+                  1);
+        EXPECT_TRUE(m_messages.m_calls.empty());
+        EXPECT_NE(m_store->FindTraverse("1"), nullptr);
+        m_store->DeleteAllTraverses();
+    }
+    const std::string route = JoinedStations(50);
+    EXPECT_EQ(ConnectionRoute("5"), route);
+    EXPECT_EQ(Route(m_store->FindCoordConnection("5")), route);
+    EXPECT_EQ(LotRoute(5), route);
+
+    // Department connection lines have the same limit; its lots none.
+    EXPECT_EQ(ImportText("B,6\n" + StationLines(50) + "END\nL,8\n" + StationLines(60) +
+                             "S1\nEND\n",
+                         Dialect::kDepartment),
+              1);
+    EXPECT_EQ(ConnectionRoute("6"), route);
+    EXPECT_EQ(LotRoute(8), JoinedStations(60) + ",S1");
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+TEST_F(RouteImportTest, BlockPastItsLimitMakesNothing) {
+    struct Case {
+        const char* key;
+        int lines;
+        Dialect dialect;
+    };
+    const Case cases[] = {
+        {"CONN", 51, Dialect::kTransfer}, {"COOR", 51, Dialect::kTransfer},
+        {"LOT", 51, Dialect::kTransfer},  {"DIRECTLINE", 11, Dialect::kTransfer},
+        {"B", 51, Dialect::kDepartment},  {"C", 51, Dialect::kDepartment},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(ImportText(Format("%s,5\n", c.key) + StationLines(c.lines) + "END\n",
+                             c.dialect),
+                  1);
+        // The line past the limit is read as a record: the import ends.
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Wrong File Format "});
+        EXPECT_TRUE(m_store->GetConnectionLines().empty());
+        EXPECT_TRUE(m_store->GetCoordConnections().empty());
+        EXPECT_TRUE(m_store->GetLots().empty());
+        EXPECT_TRUE(m_store->GetDirectLines().empty());
+    }
+    // Ten station lines are a whole direct line.
+    m_messages.m_calls.clear();
+    EXPECT_EQ(ImportText("DIRECTLINE,5\n" + StationLines(10) + "END\n", Dialect::kTransfer), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    ASSERT_NE(m_store->FindDirectLine("5"), nullptr);
+    EXPECT_EQ(m_store->FindDirectLine("5")->GetToName(), "T10");
+    // Traverses have no limit.
+    EXPECT_EQ(ImportText("TRAV,5\n" + StationLines(200) + "END\n", Dialect::kTransfer), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_NE(TraverseRoute("5").find(",S200,T200"), std::string::npos);
+}
+
+TEST_F(RouteImportTest, CountersRiseToTheIdOnly) {
+    struct Case {
+        const char* record;
+        int16_t kind;
+        uint16_t before, after;
+    };
+    const Case cases[] = {
+        {"COOR,7\nA,B\nEND\n", kKindCoordConnection, 3, 7},
+        {"COOR,7\nA,B\nEND\n", kKindCoordConnection, 9, 9},
+        {"DIRECTLINE,12\nA,B\nEND\n", kKindDirectLine, 4, 12},
+        {"BLOCK,9\n1-3\n1,2,-7,3,-6,4,5,6,7,8,1\nEND\n", kKindBlock, 2, 9},
+        {"COOR,X7\nA,B\nEND\n", kKindCoordConnection, 3, 3},
+        // The counters are 16 bits wide: a larger id stops at their top.
+        {"COOR,70000\nA,B\nEND\n", kKindCoordConnection, 3, 65535},
+        // The block counter rises before the lots are formed, so also for
+        // a block that is refused.
+        {"BLOCK,9\n1-3\n1,2,3\nEND\n", kKindBlock, 2, 9},
+    };
+    Perimeter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        Job().SetDefinitionCounter(kKindConnectionLine, 40);
+        Job().SetDefinitionCounter(c.kind, c.before);
+        m_messages.m_answers = {kNo};
+        EXPECT_EQ(ImportText(c.record, Dialect::kTransfer), 1);
+        EXPECT_EQ(Job().GetDefinitionCounter(c.kind), c.after);
+        EXPECT_EQ(Job().GetDefinitionCounter(kKindConnectionLine), 40);
+    }
+}
+
+TEST_F(RouteImportTest, OnlyALineBeginningWithEndClosesABlock) {
+    EXPECT_EQ(ImportText("TRAV,1\nBEND4,X1\n END\nENDING\nTRAV,2\nA,B\nEND\n", Dialect::kTransfer),
+              1);
+    EXPECT_EQ(TraverseRoute("1"), "BEND4,X1, END");
+    EXPECT_EQ(TraverseRoute("2"), "A,B");
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+TEST_F(RouteImportTest, LongLinesStayWhole) {
+    // A block route is written on one line, however long.
+    std::string names;
+    for (int i = 1; i <= 300; ++i) names += Format("%sSTN%04d", i > 1 ? "," : "", i);
+    ASSERT_GT(names.size(), 2000u);
+    EXPECT_EQ(ImportText("TRAV,1\n" + names + "\r\nEND\r\nTRAV,2\nA,B\nEND\n", Dialect::kTransfer),
+              1);
+    EXPECT_EQ(TraverseRoute("1"), names);
+    EXPECT_EQ(TraverseRoute("2"), "A,B");
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+TEST_F(RouteImportTest, UnknownTransferRecords) {
+    for (const char* header : {"T,1", "TRA,1", "END", "", "LO,1", "DIRECT,1", " TRAV,1"}) {
+        SCOPED_TRACE(header);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(ImportText(std::string(header) + "\nA,B\nEND\n", Dialect::kTransfer), 1);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Wrong File Format "});
+        EXPECT_TRUE(m_store->GetTraverses().empty());
+    }
+    // Keys are prefixes of the first field.
+    EXPECT_EQ(ImportText("TRAVERSE,3\nA,B\nEND\nLOTS,4\nA,B,A\nEND\n", Dialect::kTransfer), 1);
+    EXPECT_EQ(TraverseRoute("3"), "A,B");
+    EXPECT_EQ(LotRoute(4), "A,B,A");
+}
+
+TEST_F(RouteImportTest, ClosedOrEmptyReaderAnswersOne) {
+    TextFileReader closed;
+    EXPECT_EQ(closed.ImportPmxRoutes(), 1);
+    EXPECT_EQ(closed.ImportVarloRoutes(), 1);
+    EXPECT_EQ(ImportText("", Dialect::kTransfer), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+// ---- Definitions imported under ids the job holds
+
+// Every key of every collection names the definition filed under it, and
+// a direct line's ends are filed for the line that holds the id.
+void ExpectNoStaleKeys(const MapObj& store) {
+    for (const auto& [id, traverse] : store.GetTraverses()) EXPECT_EQ(traverse->GetId(), id);
+    for (const auto& [id, line] : store.GetConnectionLines()) EXPECT_EQ(line->GetId(), id);
+    for (const auto& [id, connection] : store.GetCoordConnections())
+        EXPECT_EQ(connection->GetId(), id);
+    for (const auto& [id, block] : store.GetBlocks()) EXPECT_EQ(block->GetId(), id);
+    for (const auto& [number, lot] : store.GetLots()) EXPECT_EQ(lot->GetLotNumber(), number);
+    for (const auto& [id, line] : store.GetDirectLines()) EXPECT_EQ(line->GetId(), id);
+    for (const auto& [ends, line] : store.GetDirectLinesByEnds()) {
+        EXPECT_EQ(store.FindDirectLine(line->GetId()), line) << ends;
+        EXPECT_EQ(line->GetFromName() + "-" + line->GetToName(), ends);
+    }
+    for (const auto& [name, station] : store.GetStations()) EXPECT_EQ(station->GetName(), name);
+}
+
+TEST_F(RouteImportTest, EachKindTwiceUnderOneId) {
+    Perimeter();
+    ReducedLine* line = Line("A", "B", 45.0, 10.0);
+    const std::string once =
+        "TRAV,1\nA,B\nEND\n"
+        "CONN,1\nA,B\nEND\n"
+        "COOR,1\nA,B\nEND\n"
+        "DIRECTLINE,1\nA,B\nEND\n"
+        "LOT,1\nA,B,C,A\nEND\n"
+        "BLOCK,2\n1-3\n1,2,-7,3,-6,4,5,6,7,8,1\nEND\n"
+        "FIXED,A\n100.0,200.0,,,,M\nEND\n";
+    const std::string twice =
+        "TRAV,1\nC,D\nEND\n"
+        "CONN,1\nC,D\nEND\n"
+        "COOR,1\nC,D\nEND\n"
+        "DIRECTLINE,1\nC,D\nEND\n"
+        "LOT,1\nC,D,E,C\nEND\n"
+        "BLOCK,2\n1-3\n1,2,-7,3,-6,4,5,6,7,8,1\nEND\n"
+        "FIXED,A\n300.0,400.0,,,,M\nEND\n";
+    const size_t stations = m_store->GetStations().size();
+    ASSERT_EQ(ImportText(once, Dialect::kTransfer), 1);
+    const Lot* lot1 = m_store->FindLot(1);
+    const Block* firstBlock = m_store->FindBlock("2");
+    ASSERT_NE(firstBlock, nullptr);
+    ASSERT_EQ(ImportText(twice, Dialect::kTransfer), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+
+    EXPECT_EQ(TraverseRoute("1"), "C,D");
+    EXPECT_EQ(ConnectionRoute("1"), "A,B");
+    EXPECT_EQ(ConnectionRoute("1001"), "C,D");
+    EXPECT_EQ(Route(m_store->FindCoordConnection("1")), "C,D");
+    ASSERT_NE(m_store->FindDirectLine("1"), nullptr);
+    EXPECT_EQ(m_store->FindDirectLine("1")->GetRouteText(), "C,D");
+    EXPECT_EQ(m_store->FindDirectLineByEnds("A", "B"), nullptr);
+    EXPECT_EQ(m_store->FindDirectLineByEnds("C", "D"), m_store->FindDirectLine("1"));
+    // The block's lots are the job's lots, formed again.
+    EXPECT_EQ(m_store->FindLot(1), lot1);
+    EXPECT_EQ(LotRoute(1), "1,2,7,8,1");
+    const Block* block = m_store->FindBlock("2");
+    ASSERT_NE(block, nullptr);
+    EXPECT_NE(block, firstBlock);
+    EXPECT_EQ(m_store->GetLots().size(), 3u);
+    // The station the line uses is the one fixed, once.
+    Station* a = m_store->FindStation("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(line->GetFromStation(), a);
+    EXPECT_EQ(a->GetStatus(), kStationFixed);
+    double easting = 0, northing = 0;
+    a->GetCoordinates(easting, northing);
+    EXPECT_DOUBLE_EQ(easting, 400.0);
+    EXPECT_DOUBLE_EQ(northing, 300.0);
+    // Routes make no stations.
+    EXPECT_EQ(m_store->GetStations().size(), stations);
+    // Replaced: the traverse, the coordinate connection, the direct line and
+    // the block; they live on until the store goes.
+    EXPECT_EQ(m_store->GetDisplacedCount(), 4u);
+    ExpectNoStaleKeys(*m_store);
+
+    // The department's records twice: a taken id moves on, a lot takes the
+    // route, a station is fixed again.
+    const std::string department =
+        "T,3\nA,B\nEND\nB,3\nA,B\nEND\nL,9\nA,B\nC\nEND\nK,A,P\n500.0,600.0\nEND\n";
+    ASSERT_EQ(ImportText(department, Dialect::kDepartment), 1);
+    ASSERT_EQ(ImportText(department, Dialect::kDepartment), 1);
+    EXPECT_EQ(TraverseRoute("3"), "A,B");
+    EXPECT_EQ(TraverseRoute("1003"), "A,B");
+    EXPECT_EQ(ConnectionRoute("3"), "A,B");
+    EXPECT_EQ(ConnectionRoute("1003"), "A,B");
+    EXPECT_EQ(LotRoute(9), "A,B,C,A");
+    EXPECT_EQ(m_store->FindStation("A"), a);
+    EXPECT_EQ(line->GetFromStation(), a);
+    EXPECT_EQ(m_store->GetDisplacedCount(), 4u);
+    ExpectNoStaleKeys(*m_store);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+}  // namespace
