@@ -1,0 +1,12 @@
+#pragma once
+// The list of all lines of the job (the "All Line" listing in lines.txt).
+
+#include <cstdint>
+
+class MapObj;
+class OutputDevice;
+
+// Writes the input heading, then one text line per line of the store in
+// line-number order; equal numbers keep the order of their FROM-TO keys.
+// Answers the number of lines written.
+int32_t WriteAllLineList(const MapObj& store, OutputDevice& device);

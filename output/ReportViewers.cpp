@@ -1,0 +1,117 @@
+// The report viewer commands.
+
+#include "output/ReportViewers.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "compute/RouteComputation.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "output/AllLineList.h"
+#include "output/OutputDevice.h"
+#include "output/ReportFiles.h"
+#include "platform/Codes.h"
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMainSheetMissing = "The Main Sheet Is Not Generated Yet !";
+const char* const kSheetMissing = "This Sheet Is Not Generated Yet !";
+const char* const kNoReader =
+    "The system not able to locate the Report Reader !\nPlease goto WorkSpace to locate the "
+    "path for Report Reader \nor install from VLXWIN32V2.0 CD !";
+
+// A file of the job folder under the spelling it has on disk.
+fs::path JobFile(const std::string& name) {
+    return ResolveExisting(fs::path(theWorkspace().GetJobFolder()) / name);
+}
+
+void Tell(const char* text, const char* caption) {
+    Messages().MessageBox(text, caption,
+                          MsgButtons::Ok,
+                          std::string(caption) == "Info" ? MsgIcon::Information : MsgIcon::Warning);
+}
+
+bool Readable(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+int16_t StartEditor(const fs::path& path) {
+    // Started without checking the result, as the viewer is the user's.
+    TheLauncher().StartRole(LaunchRole::TextEditor, {path.string()});
+    return kDone;
+}
+
+int16_t StartReader(const fs::path& path) {
+    Workspace& ws = theWorkspace();
+    if (ws.GetPdfReaderPath().empty() && ws.FindPdfReader() != kDone) {
+        Tell(kNoReader, "Warning");
+        return kFailed;
+    }
+    TheLauncher().Start(ws.GetPdfReaderPath(), {path.string()}, false, nullptr);
+    return kDone;
+}
+
+// Main and sub sheets: PDF when "JK" is 1.
+int16_t ViewSheet(const char* base, const char* missing) {
+    Workspace& ws = theWorkspace();
+    const bool pdf = ws.GetJK() == 1;
+    const fs::path path = JobFile(std::string(base) + (pdf ? ".pdf" : ".txt"));
+    ws.SetLastOutputFile(path.string());
+    if (ws.FileExists(path) != kDone) {
+        Tell(missing, "Info");
+        return kFailed;
+    }
+    return pdf ? StartReader(path) : StartEditor(path);
+}
+
+int16_t ViewTextFile(const char* name) {
+    const fs::path path = JobFile(name);
+    theWorkspace().SetLastOutputFile(path.string());
+    if (!Readable(path)) {
+        Tell(kSheetMissing, "Info");
+        return kFailed;
+    }
+    return StartEditor(path);
+}
+
+}  // namespace
+
+int16_t ViewMainSheet() { return ViewSheet("mainsht", kMainSheetMissing); }
+
+int16_t ViewSubSheet() { return ViewSheet("subsht", kSheetMissing); }
+
+int16_t ViewBaseReport() { return ViewTextFile("base.txt"); }
+
+int16_t ViewCoordinates() {
+    if (OpenNumberedReport(kReportCodeCoordinates) == kDone) {
+        {
+            RouteComputation list(kRouteStationList);
+            list.WriteReport();
+        }
+        CloseNumberedReport();
+    }
+    return ViewTextFile("Coord.txt");
+}
+
+int16_t ViewAllLines() {
+    // Nothing is written, nor shown, when the list could not be opened.
+    if (OpenNumberedReport(kReportCodeLines) != kDone) return kFailed;
+    if (const MapObj* store = theMapObj()) {
+        WriteAllLineList(*store, theOutputDevice());
+    } else {
+        theOutputDevice().WriteInputHeading();
+    }
+    const fs::path path = ChooseReportFile(kReportCodeLines).path;
+    CloseNumberedReport();
+    return StartEditor(path);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The sample job shipped with the program, built from the text sources in
+// data/sample/ through the program's own readers and job-file writer, and
+// the first-run seeding that hands it to a new user.
+//
+// Sources of the job (all plain text):
+//   particulars.txt  the job particulars, one "Key: value" per line
+//   lines.txt        observation records, read as the line import reads them
+//   routes.pmx       fixed stations, traverses and lots in the PMX transfer form
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class Paths;
+
+inline constexpr const char* kSampleJobName = "sample";
+
+// Builds the job from `sourceDir` and writes it to `output`. 1 when written;
+// 0 with `error` telling why (a source missing or malformed, a message the
+// readers raised, the file not written). Uses a workspace and store of its
+// own and puts the program-wide ones back.
+int16_t BuildSampleJob(const std::filesystem::path& sourceDir,
+                       const std::filesystem::path& output, std::string& error);
+
+enum class SeedResult : uint8_t {
+    kSeeded,          // sample copied (or kept) and settings written
+    kSettingsExist,   // the user has a settings file: nothing touched
+    kNoSample,        // the install folder holds no sample job: nothing touched
+    kFailed,          // copying or writing failed; `error` tells
+};
+
+// First run: when the user has no settings file yet, copies the install
+// folder's sample/ into the data folder (an existing file there is never
+// overwritten) and writes the user settings file with the install folder's
+// defaults, the sample's folder and name recorded as the last job.
+SeedResult SeedFirstRun(const Paths& paths, std::string& error);
