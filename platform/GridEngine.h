@@ -1,0 +1,139 @@
+#pragma once
+// The headless grid engine behind every grid window: it holds the cells and
+// the current cell and applies the rules of keys, typing and mouse. A
+// presenter shows it and feeds it input through the User* calls.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Grid.h"
+#include "platform/PrintService.h"
+
+class GridEngine : public GridSurface {
+public:
+    GridEngine();
+    ~GridEngine() override;
+
+    void SetPresenter(GridPresenter* presenter) { m_presenter = presenter; }
+    GridListener* Listener() const { return m_listener; }
+
+    // GridSurface
+    void SetListener(GridListener* listener) override;
+    int GetCell(int col, int row, GridCell& cell) const override;
+    int SetCell(int col, int row, const GridCell& cell) override;
+    int QuickSetText(int col, int row, const std::string& text) override;
+    int QuickSetTextColor(int col, int row, GridColour colour) override;
+    int QuickSetBackColor(int col, int row, GridColour colour) override;
+    int QuickSetAlignment(int col, int row, GridAlign align) override;
+    int QuickSetReadOnly(int col, int row, bool readOnly) override;
+    int GetCellText(int col, int row, std::string& text) const override;
+    int GetCellInt(int col, int row) const override;
+    double GetCellDouble(int col, int row) const override;
+    int SetCellNumber(int col, int row, double value) override;
+    int GetCurrentCol() const override { return m_col; }
+    int GetCurrentRow() const override { return m_row; }
+    int GotoCell(int col, int row) override;
+    int GetNumberRows() const override { return m_rows; }
+    int SetNumberRows(int rows) override;
+    int AppendRow() override;
+    int DeleteRow(int row) override;
+    int GetNumberCols() const override { return m_cols; }
+    int SetNumberCols(int cols) override;
+    int SetColWidth(int col, int width) override;
+    int GetColWidth(int col) const override;
+    int SetColHidden(int col, bool hidden) override;
+    int SetSideHeadingWidth(int width) override;
+    int SetRowHeight(int row, int height) override;
+    int GetRowHeight(int row) const override;
+    int GetTopRow() const override { return m_topRow; }
+    int SetTopRow(int row) override;
+    void SetDefaultFont(const std::string& face, int height) override;
+    void RedrawAll() override;
+    int RedrawCell(int col, int row) override;
+    int RedrawRow(int row) override;
+    int RedrawCol(int col) override;
+    int StartEdit(unsigned char key) override;
+    bool IsEditing() const override { return m_editing; }
+    void ClearSelections() override;
+    int Select(int col, int row) override;
+    int SelectRange(int col0, int row0, int col1, int row1) override;
+    std::string CopySelection() const override;
+    int Paste(const std::string& text) override;
+    void EmptyMenu() override { m_menu.clear(); }
+    void AddMenuItem(int id, const std::string& text) override { m_menu.push_back({id, text}); }
+    int PopupMenuBeside(int col, int row) override;
+    int GetVisibleRows() const override { return m_visibleRows; }
+
+    // Set by the presenter whenever its height changes.
+    void SetVisibleRows(int rows) { m_visibleRows = rows < 1 ? 1 : rows; }
+
+    // The cell as shown: stored cell, then the listener's get-cell answer.
+    GridCell CellForShow(int col, int row) const;
+    bool IsColHidden(int col) const;
+    const std::string& FontFace() const { return m_fontFace; }
+    int FontHeight() const { return m_fontHeight; }
+    int SideHeadingWidth() const { return m_sideWidth; }
+    int DefaultRowHeight() const { return m_defaultRowHeight; }
+    // A slice of the grid as text, for printing and preview.
+    GridPrintPage BuildPrintPage(int col0, int col1, int row0, int row1, bool topHeading,
+                                 bool sideHeading) const;
+
+    // The user's input, as the presenter hears it.
+    void UserKey(int key);
+    void UserChar(unsigned char ch);
+    void UserPress(int col, int row);
+    void UserRelease(int col, int row);
+    void UserDoubleClick(int col, int row);
+    void UserRightClick(int col, int row);
+    void UserScrollPastBottom();
+    // The presenter's editor was closed from outside (focus lost to a
+    // modal box): its text is committed.
+    void UserEditorLost();
+
+    // Valid data cell.
+    bool InGrid(int col, int row) const { return col >= 0 && row >= 0 && col < m_cols && row < m_rows; }
+
+private:
+    // Valid cell including the headings and the corner.
+    bool InCells(int col, int row) const {
+        return col >= -1 && row >= -1 && col < m_cols && row < m_rows;
+    }
+    GridCell* At(int col, int row);
+    const GridCell* At(int col, int row) const;
+    void Resize(int rows, int cols);
+    void CommitEdit();
+    void DropEdit();
+    // The move rules: can-move, move, cell change. kDone when moved.
+    int MoveTo(int col, int row);
+    void MoveRows(int delta);
+    void KeepInView();
+    static GridSection SectionOf(int col, int row);
+
+    GridListener* m_listener = nullptr;
+    GridPresenter* m_presenter = nullptr;
+    int m_rows = 0;
+    int m_cols = 0;
+    // (rows + 1) x (cols + 1): row 0 and column 0 hold the headings.
+    std::vector<GridCell> m_cells;
+    std::vector<int> m_colWidths;
+    std::vector<char> m_colHidden;
+    std::unordered_map<int, int> m_rowHeights;
+    int m_defaultRowHeight = 20;
+    int m_sideWidth = 40;
+    std::string m_fontFace;
+    int m_fontHeight = 0;
+    int m_col = 0;
+    int m_row = 0;
+    int m_topRow = 0;
+    int m_visibleRows = 10;
+    bool m_editing = false;
+    int m_editCol = 0;
+    int m_editRow = 0;
+    int m_depth = 0;
+    int m_sel[4] = {-1, -1, -1, -1};
+    std::vector<GridMenuItem> m_menu;
+};
+
+// Deepest GotoCell from inside cell-change handlers.
+constexpr int kGridMaxMoveDepth = 16;

@@ -1,0 +1,132 @@
+#include "platform/qt/QtPrintService.h"
+
+#include <QBuffer>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "platform/FileSystem.h"
+#include "platform/qt/QtText.h"
+
+namespace {
+
+// Rows of one printed slice.
+constexpr int kRowsPerPage = 41;
+
+}  // namespace
+
+int QtPrintService::AskPrintRange() {
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle("Print");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* all = new QRadioButton("All", &dialog);
+    auto* selection = new QRadioButton("Selection", &dialog);
+    all->setChecked(true);
+    layout->addWidget(all);
+    layout->addWidget(selection);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return kPrintCancel;
+    return selection->isChecked() ? kPrintSelection : kPrintAll;
+}
+
+int QtPrintService::PageCount(int rows) { return rows > 0 ? (rows + kRowsPerPage - 1) / kRowsPerPage : 0; }
+
+void QtPrintService::PaintPage(QPainter& painter, const GridPrintPage& page, QSize size) {
+    QFont font("Liberation Mono");
+    font.setStyleHint(QFont::Monospace);
+    // Room for the heading and 41 rows.
+    const int line = std::max(1, size.height() / (kRowsPerPage + 4));
+    font.setPixelSize(std::max(1, line * 7 / 10));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int margin = line;
+    const int side = page.m_sideHeadings.empty() ? 0 : painter.fontMetrics().horizontalAdvance("00000") + margin / 2;
+    const int cols = page.m_rows.empty() ? static_cast<int>(page.m_topHeadings.size())
+                                         : static_cast<int>(page.m_rows.front().size());
+    const int colWidth = cols > 0 ? (size.width() - 2 * margin - side) / cols : 0;
+    int y = margin;
+    if (!page.m_topHeadings.empty()) {
+        for (size_t c = 0; c < page.m_topHeadings.size(); ++c)
+            painter.drawText(QRect(margin + side + static_cast<int>(c) * colWidth, y, colWidth, line),
+                             Qt::AlignLeft | Qt::AlignVCenter, ToQString(page.m_topHeadings[c]));
+        y += line;
+        painter.drawLine(margin, y, size.width() - margin, y);
+    }
+    for (size_t r = 0; r < page.m_rows.size(); ++r) {
+        if (r < page.m_sideHeadings.size())
+            painter.drawText(QRect(margin, y, side, line), Qt::AlignLeft | Qt::AlignVCenter,
+                             ToQString(page.m_sideHeadings[r]));
+        for (size_t c = 0; c < page.m_rows[r].size(); ++c)
+            painter.drawText(QRect(margin + side + static_cast<int>(c) * colWidth, y, colWidth, line),
+                             Qt::AlignLeft | Qt::AlignVCenter, ToQString(page.m_rows[r][c]));
+        y += line;
+    }
+}
+
+QImage QtPrintService::RenderPage(const GridPrintPage& page, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, page, size);
+    return image;
+}
+
+QByteArray QtPrintService::PdfOf(const std::vector<GridPrintPage>& pages) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(150);
+        QPainter painter(&writer);
+        const QSize size(writer.width(), writer.height());
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) writer.newPage();
+            PaintPage(painter, pages[i], size);
+        }
+    }
+    return bytes;
+}
+
+bool QtPrintService::PrintPages(const std::vector<GridPrintPage>& pages) {
+    if (pages.empty()) return false;
+    const QString path = QFileDialog::getSaveFileName(m_parent, "Print", QString(), "PDF (*.pdf)");
+    if (path.isEmpty()) return false;
+    const QByteArray bytes = PdfOf(pages);
+    return ReplaceFileContents(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+}
+
+void QtPrintService::Preview(const GridPrintPage& page) {
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle("Print Preview");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* area = new QScrollArea(&dialog);
+    auto* label = new QLabel;
+    label->setPixmap(QPixmap::fromImage(RenderPage(page, QSize(595, 842))));
+    area->setWidget(label);
+    layout->addWidget(area);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(640, 700);
+    dialog.exec();
+}
+
+bool QtColourDialog::ChooseColour(GridColour& colour) {
+    const QColor start(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, m_parent);
+    if (!chosen.isValid()) return false;
+    colour = GridRgb(chosen.red(), chosen.green(), chosen.blue());
+    return true;
+}

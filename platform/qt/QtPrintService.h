@@ -1,0 +1,38 @@
+#pragma once
+// The print dialog, print jobs, preview and colour dialog done with Qt.
+// Printing writes one PDF document, one page per slice: Linux has no
+// printer driver that the program could count on.
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/PrintService.h"
+
+class QPainter;
+
+class QtPrintService : public PrintService {
+public:
+    explicit QtPrintService(QWidget* parent = nullptr) : m_parent(parent) {}
+    int AskPrintRange() override;
+    int PageCount(int rows) override;
+    bool PrintPages(const std::vector<GridPrintPage>& pages) override;
+    void Preview(const GridPrintPage& page) override;
+
+    // A page as the printer gets it, on a painter of `size` pixels.
+    static void PaintPage(QPainter& painter, const GridPrintPage& page, QSize size);
+    static QImage RenderPage(const GridPrintPage& page, QSize size);
+    // The document the job would write, without asking for a file.
+    static QByteArray PdfOf(const std::vector<GridPrintPage>& pages);
+
+private:
+    QWidget* m_parent;
+};
+
+class QtColourDialog : public ColourDialogService {
+public:
+    explicit QtColourDialog(QWidget* parent = nullptr) : m_parent(parent) {}
+    bool ChooseColour(GridColour& colour) override;
+
+private:
+    QWidget* m_parent;
+};

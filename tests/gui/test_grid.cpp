@@ -1,0 +1,284 @@
+// The grid contract on the Qt grid, offscreen, through real key and mouse
+// events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDialog>
+#include <QRadioButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "platform/Codes.h"
+#include "platform/qt/QtGrid.h"
+#include "platform/qt/QtPrintService.h"
+#include "tests/platform/test_grid_sessions.h"
+
+namespace {
+
+int QtKeyOf(int key) {
+    switch (key) {
+        case kGridKeyEnter: return Qt::Key_Return;
+        case kGridKeyTab: return Qt::Key_Tab;
+        case kGridKeyEscape: return Qt::Key_Escape;
+        case kGridKeyUp: return Qt::Key_Up;
+        case kGridKeyDown: return Qt::Key_Down;
+        case kGridKeyLeft: return Qt::Key_Left;
+        case kGridKeyRight: return Qt::Key_Right;
+        case kGridKeyPageUp: return Qt::Key_PageUp;
+        case kGridKeyPageDown: return Qt::Key_PageDown;
+        case kGridKeyHome: return Qt::Key_Home;
+        case kGridKeyEnd: return Qt::Key_End;
+        case kGridKeyDelete: return Qt::Key_Delete;
+        case kGridKeyF12: return Qt::Key_F12;
+        default: return Qt::Key_F1;
+    }
+}
+
+class QtGridDriver : public GridDriver {
+public:
+    QtGridDriver() {
+        m_grid.resize(500, 300);
+        m_grid.show();
+        QApplication::processEvents();
+    }
+    QtGrid m_grid;
+    GridSurface& Surface() override { return m_grid.Surface(); }
+    void Type(const std::string& text) override {
+        for (char ch : text) {
+            if (ch == '\r')
+                QTest::keyClick(m_grid.FocusTarget(), Qt::Key_Return);
+            else if (ch == '\t')
+                QTest::keyClick(m_grid.FocusTarget(), Qt::Key_Tab);
+            else if (ch == 0x1B)
+                QTest::keyClick(m_grid.FocusTarget(), Qt::Key_Escape);
+            else
+                QTest::keyClicks(m_grid.FocusTarget(), QString(QChar(ch)));
+        }
+    }
+    void Key(int key) override { QTest::keyClick(m_grid.FocusTarget(), static_cast<Qt::Key>(QtKeyOf(key))); }
+    void Click(int col, int row) override {
+        QTest::mouseClick(m_grid.viewport(), Qt::LeftButton, {}, m_grid.CellRect(col, row).center());
+    }
+    void DoubleClick(int col, int row) override {
+        const QPointF p = m_grid.CellRect(col, row).center();
+        QMouseEvent e(QEvent::MouseButtonDblClick, p, m_grid.viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_grid.viewport(), &e);
+    }
+    void HeadingClick(int col) override {
+        QHeaderView* h = m_grid.horizontalHeader();
+        const QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+    }
+    void RightClick(int col, int row, int item) override {
+        QTimer::singleShot(0, [item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (item != 0 && a->data().toInt() == item) {
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        QTest::mousePress(m_grid.viewport(), Qt::RightButton, {}, m_grid.CellRect(col, row).center());
+        QTest::mouseRelease(m_grid.viewport(), Qt::RightButton, {}, m_grid.CellRect(col, row).center());
+    }
+    bool EditorOpen() override { return m_grid.Editor()->isVisible(); }
+};
+
+TEST(QtGridContract, SessionsOnTheQtGrid) {
+    for (const GridSession& s : GridSessions()) {
+        SCOPED_TRACE(s.m_name);
+        QtGridDriver d;
+        EXPECT_EQ(RunGridSession(d, s), s.m_expected);
+        EXPECT_EQ(d.m_grid.Engine().GetCurrentCol(), s.m_endCol);
+        EXPECT_EQ(d.m_grid.Engine().GetCurrentRow(), s.m_endRow);
+        EXPECT_EQ(d.EditorOpen(), s.m_endEditing);
+    }
+}
+
+// A handler that stops for a message box must not find an editor open
+// behind it, nor leave one when the box closes.
+class BoxOnChange : public SessionListener {
+public:
+    bool m_editorOpenInHandler = true;
+    QLineEdit* m_editor = nullptr;
+    void OnCellChange(int oc, int nc, int orow, int nr) override {
+        SessionListener::OnCellChange(oc, nc, orow, nr);
+        m_editorOpenInHandler = m_editor->isVisible();
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+        });
+        QMessageBox::information(nullptr, "Warning", "Row 1 checked");
+    }
+};
+
+TEST(QtGridContract, ModalBoxFromCellChangeLeavesNoEditor) {
+    QtGridDriver d;
+    GridSurface& g = d.Surface();
+    g.SetNumberCols(3);
+    g.SetNumberRows(3);
+    BoxOnChange l;
+    l.m_grid = &g;
+    l.m_editor = d.m_grid.Editor();
+    g.SetListener(&l);
+    d.Type("a");
+    EXPECT_TRUE(d.EditorOpen());
+    d.Type("\r");
+    QApplication::processEvents();
+    EXPECT_FALSE(l.m_editorOpenInHandler);
+    EXPECT_FALSE(d.EditorOpen());
+    std::string t;
+    g.GetCellText(0, 0, t);
+    EXPECT_EQ(t, "a");
+    d.Type("b");
+    EXPECT_EQ(l.m_log.back(), "char b");
+    g.SetListener(nullptr);
+}
+
+TEST(QtGridContract, WindowsCharactersSurviveTheEditor) {
+    QtGridDriver d;
+    GridSurface& g = d.Surface();
+    g.SetNumberCols(1);
+    g.SetNumberRows(2);
+    SessionListener l;
+    l.m_grid = &g;
+    g.SetListener(&l);
+    for (const char* typed : {"\xC2\xB0", "x", "\xE2\x82\xAC", "\xE4\xB8\x80"})
+        QTest::sendKeyEvent(QTest::Click, d.m_grid.FocusTarget(), Qt::Key_unknown, QString::fromUtf8(typed),
+                            Qt::NoModifier);
+    d.Key(kGridKeyDown);
+    std::string t;
+    g.GetCellText(0, 0, t);
+    EXPECT_EQ(t, "\xB0x\x80?");  // degree sign, euro, and no cp1252 form
+    g.SetListener(nullptr);
+}
+
+TEST(QtGridContract, HeadingsAndColoursComeFromTheEngine) {
+    QtGridDriver d;
+    GridSurface& g = d.Surface();
+    g.SetNumberCols(1);
+    g.SetNumberRows(3);
+    g.QuickSetText(0, -1, "Summary");
+    g.QuickSetText(0, 1, "Done !");
+    g.QuickSetTextColor(0, 1, GridRgb(255, 0, 0));
+    QAbstractItemModel* m = d.m_grid.model();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Summary");
+    EXPECT_EQ(m->data(m->index(1, 0)).toString(), "Done !");
+    EXPECT_EQ(m->data(m->index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    g.AppendRow();
+    EXPECT_EQ(m->rowCount(), 4);
+    g.SetNumberRows(2);
+    EXPECT_EQ(m->rowCount(), 2);
+}
+
+TEST(QtGridContract, PagesFollowTheWindowAndScrollingPastTheEndHitsBottom) {
+    QtGridDriver d;
+    GridSurface& g = d.Surface();
+    g.SetNumberCols(1);
+    g.SetNumberRows(200);
+    const int page = g.GetVisibleRows();
+    ASSERT_GT(page, 1);
+    auto currentRowInView = [&] {
+        const QRect r = d.m_grid.CellRect(0, g.GetCurrentRow());
+        return r.top() >= 0 && r.bottom() < d.m_grid.viewport()->height();
+    };
+    d.Key(kGridKeyPageDown);
+    EXPECT_EQ(g.GetCurrentRow(), page);
+    EXPECT_EQ(d.m_grid.verticalScrollBar()->value(), g.GetTopRow());
+    EXPECT_TRUE(currentRowInView());
+    d.Key(kGridKeyEnd);
+    EXPECT_EQ(g.GetCurrentRow(), 199);
+    EXPECT_EQ(d.m_grid.verticalScrollBar()->value(), g.GetTopRow());
+    EXPECT_TRUE(currentRowInView());
+    SessionListener l;
+    l.m_grid = &g;
+    l.m_appendOnHitBottom = true;
+    g.SetListener(&l);
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, d.m_grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(d.m_grid.viewport(), &wheel);
+    EXPECT_EQ(l.m_log, (std::vector<std::string>{"hitbottom 200 1 0"}));
+    EXPECT_EQ(d.m_grid.model()->rowCount(), 201);
+    g.SetListener(nullptr);
+}
+
+TEST(QtGridContract, ClipboardCarriesWindowsText) {
+    QtGridDriver d;
+    GridSurface& g = d.Surface();
+    g.SetNumberCols(2);
+    g.SetNumberRows(2);
+    g.QuickSetText(0, 0, "12\xB0");
+    g.QuickSetText(1, 0, "x");
+    g.SelectRange(0, 0, 1, 0);
+    d.m_grid.CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("12\xC2\xB0\tx\r\n"));
+    g.GotoCell(0, 1);
+    d.m_grid.PasteFromClipboard();
+    std::string t;
+    g.GetCellText(0, 1, t);
+    EXPECT_EQ(t, "12\xB0");
+}
+
+TEST(QtPrinting, PrintDialogOffersAllOrSelection) {
+    for (int pick : {kPrintAll, kPrintSelection, kPrintCancel}) {
+        QTimer::singleShot(0, [pick] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            const auto radios = dialog->findChildren<QRadioButton*>();
+            if (pick == kPrintCancel) {
+                dialog->reject();
+                return;
+            }
+            for (QRadioButton* r : radios)
+                if (r->text() == (pick == kPrintAll ? "All" : "Selection")) r->setChecked(true);
+            dialog->accept();
+        });
+        EXPECT_EQ(QtPrintService().AskPrintRange(), pick);
+    }
+}
+
+TEST(QtPrinting, ColourDialogStartsOnTheColourGiven) {
+    QColor seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = dialog->currentColor();
+        dialog->setCurrentColor(QColor(0, 128, 0));
+        dialog->accept();
+    });
+    GridColour c = GridRgb(0, 0, 255);
+    EXPECT_TRUE(QtColourDialog().ChooseColour(c));
+    EXPECT_EQ(seen, QColor(0, 0, 255));
+    EXPECT_EQ(c, GridRgb(0, 128, 0));
+}
+
+TEST(QtPrinting, PagesRenderAndMakeOnePdf) {
+    GridPrintPage page;
+    page.m_topHeadings = {"Summary"};
+    page.m_sideHeadings = {"1", "2"};
+    page.m_rows = {{"Processing Route K1 "}, {"Done !"}};
+    const QImage image = QtPrintService::RenderPage(page, QSize(595, 842));
+    EXPECT_FALSE(image.isNull());
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; ++y)
+        for (int x = 0; x < image.width() && !ink; ++x) ink = image.pixel(x, y) != QColor(Qt::white).rgb();
+    EXPECT_TRUE(ink);
+    const QByteArray pdf = QtPrintService::PdfOf({page, page});
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(QtPrintService().PageCount(42), 2);
+}
+
+}  // namespace
