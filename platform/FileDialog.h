@@ -20,6 +20,8 @@ struct FileOpenRequest {
     // "description|pattern|description|pattern||"; a pattern may list
     // several, separated by ';'.
     std::string filter;
+    // The folder the dialog opens in; empty for the dialog's own choice.
+    std::string initialFolder;
 };
 
 // One entry of a filter: what the user reads and the patterns it lists,

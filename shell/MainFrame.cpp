@@ -14,12 +14,16 @@
 #include <QUrl>
 
 #include "model/Workspace.h"
+#include "output/ReportFiles.h"
+#include "output/ReportViewers.h"
+#include "output/ui/CalVolSheetDlg.h"
 #include "platform/qt/EventPump.h"
 #include "platform/qt/PickLoop.h"
 #include "platform/qt/ProgressBar.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
+#include "shell/NewJobDlg.h"
 #include "shell/Profile.h"
 #include "shell/QtWindowService.h"
 #include "shell/SplashWnd.h"
@@ -28,6 +32,14 @@
 #include "shell/WindowRegistry.h"
 
 namespace {
+
+enum ViewerCommand : int {
+    kCmdViewBase = 8120,
+    kCmdViewCoordinates = 8140,
+    kCmdViewMainSheet = 8142,
+    kCmdViewAllLines = 8151,
+    kCmdViewSubSheet = 8153,
+};
 
 Qt::ToolBarArea AreaOf(DockSide side) {
     switch (side) {
@@ -73,6 +85,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     m_commandMap.On(kCmdToolBar, [this] { OnToolBar(); });
     m_commandMap.OnUpdate(kCmdToolBar,
                           [this](CCmdUI& ui) { ui.SetCheck(m_logic.m_toolBarToggle != 0); });
+    MapJobCommands();
     BuildMenu(MainFrameMenu());
 
     m_logic.m_autoSaveInterval = FrameLogic::kAutoSaveInterval;
@@ -95,6 +108,7 @@ CMainFrame::~CMainFrame() {
     m_progress.reset();
     if (&Windows() == m_windows.get()) SetWindowService(nullptr);
     if (&Frame() == this) SetFrameService(nullptr);
+    if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);
     // The children go while the frame's parts still exist.
     if (m_mdiArea) m_windows->CloseAllDocuments();
@@ -143,6 +157,39 @@ int CMainFrame::ActivateChildByTitle(const std::string& title) {
     return FrameLogic::ActivateChildByTitle(title);
 }
 
+void CMainFrame::MapJobCommands() {
+    m_jobDialogs = std::make_unique<QtJobDialogs>(this);
+    SetJobDialogs(m_jobDialogs.get());
+    JobCommands& jobs = m_jobCommands;
+    m_commandMap.On(kCmdJobNew, [&jobs] { jobs.OnJobNew(); });
+    m_commandMap.On(kCmdJobOpen, [&jobs] { jobs.OnJobOpen(); });
+    m_commandMap.On(kCmdJobRecent, [&jobs] { jobs.OnJobRecent(); });
+    m_commandMap.On(kCmdJobSave, [&jobs] { jobs.OnJobSave(); });
+    m_commandMap.On(kCmdJobSaveAs, [&jobs] { jobs.OnJobSaveAs(); });
+    m_commandMap.On(kCmdCloseAll, [&jobs] { jobs.OnCloseAll(); });
+    m_commandMap.On(kCmdWindowComp, [&jobs] { jobs.OnWindowComp(); });
+    m_commandMap.On(kCmdBackupToA, [&jobs] { jobs.OnBackupToDisk('A'); });
+    m_commandMap.On(kCmdBackupToB, [&jobs] { jobs.OnBackupToDisk('B'); });
+    m_commandMap.On(kCmdRestoreFromA, [&jobs] { jobs.OnRestoreFromDisk('A'); });
+    m_commandMap.On(kCmdRestoreFromB, [&jobs] { jobs.OnRestoreFromDisk('B'); });
+    m_commandMap.On(kCmdCopyVarloToA, [&jobs] { jobs.OnCopyVarloFilesToDisk('A'); });
+    m_commandMap.On(kCmdCopyVarloToB, [&jobs] { jobs.OnCopyVarloFilesToDisk('B'); });
+    // Job Info waits for the Job Information dialog, CAD and Layer for the
+    // drawing window's level chooser: handled, but disabled.
+    m_commandMap.On(kCmdJobInfo, [&jobs] { jobs.OnJobInfo(); });
+    m_commandMap.On(kCmdWindowCad, [&jobs] { jobs.OnWindowCad(); });
+    m_commandMap.On(kCmdLayerOpen, [&jobs] { jobs.OnLayerOpen(); });
+    m_commandMap.On(kCmdLayerOpenNew, [&jobs] { jobs.OnLayerOpen(); });
+    // The report viewers.
+    m_commandMap.On(kCmdViewMainSheet, [] { ViewMainSheet(); });
+    m_commandMap.On(kCmdViewSubSheet, [] { ViewSubSheet(); });
+    m_commandMap.On(kCmdViewBase, [] { ViewBaseReport(); });
+    m_commandMap.On(kCmdViewCoordinates, [] { ViewCoordinates(); });
+    m_commandMap.On(kCmdViewAllLines, [] { ViewAllLines(); });
+    for (int id : {int(kCmdJobInfo), int(kCmdWindowCad), int(kCmdLayerOpen), int(kCmdLayerOpenNew)})
+        m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
 // ---- Operations --------------------------------------------------------------
 
 void CMainFrame::Beep() { QApplication::beep(); }
@@ -166,6 +213,16 @@ void CMainFrame::SetActiveDocumentTitle(const std::string& title) {
 }
 
 void CMainFrame::CloseJob() { m_logic.CloseJob(); }
+
+int16_t CMainFrame::OpenReportFile(int16_t code) {
+    const int16_t opened = OpenNumberedReport(code);
+    m_logic.m_currentReportCode = code;
+    return opened;
+}
+
+void CMainFrame::CloseReportFile() { CloseNumberedReport(); }
+
+int16_t CMainFrame::AskCalVolForMainSheet() { return RunCalVolSheetDialog(this); }
 
 void CMainFrame::OnToolBar() {
     const bool show = m_logic.FlipToolBarToggle() != 0;

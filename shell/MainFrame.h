@@ -18,6 +18,7 @@
 #include "platform/qt/QtMessageService.h"
 #include "shell/CommandRouting.h"
 #include "shell/FrameLogic.h"
+#include "shell/JobCommands.h"
 #include "shell/Menus.h"
 #include "shell/Toolbars.h"
 
@@ -25,6 +26,7 @@ class CChildFrame;
 class CVlxwin32App;
 class FrameProgress;
 class PickLoop;
+class QtJobDialogs;
 class QtWindowService;
 class StatusPanes;
 
@@ -39,7 +41,8 @@ public:
     void StepProgress(int count) override;
     void FinishProgress() override;
     void SetCursorByCode(int code) override;
-    void ShowJobInfoDialog() override {}
+    void ShowJobInfoDialog() override { m_jobCommands.ShowJobInfoDialog(); }
+    int16_t AskCalVolForMainSheet() override;
     int32_t GetVarloSetFlag() const override { return m_logic.m_varloJobFlag; }
     char GetFieldBookMode() const override { return m_logic.m_fieldBookMode; }
     void SetFieldBookMode(char mode) override { m_logic.m_fieldBookMode = mode; }
@@ -66,6 +69,11 @@ public:
     void SetActiveDocumentTitle(const std::string& title);
     // Drops the Varlo scratch job without saving.
     void CloseJob();
+    // The numbered report file of `code`: 1 when its report device is the
+    // current output device, 0 when it could not be opened.
+    int16_t OpenReportFile(int16_t code);
+    // Finishes the open report; a screen device is current afterwards.
+    void CloseReportFile();
     // Command 7059.
     void OnToolBar();
     // One tick of the auto-save timer.
@@ -78,6 +86,7 @@ public:
     void UpdateCommandStates();
 
     FrameLogic& Logic() { return m_logic; }
+    JobCommands& Jobs() { return m_jobCommands; }
     StatusPanes& Panes() { return *m_panes; }
     FrameProgress& Progress() { return *m_progress; }
     CursorSlots& Cursors() { return m_cursors; }
@@ -101,6 +110,8 @@ protected:
 
 private:
     void BuildMenu(const std::vector<MenuItem>& menu);
+    // The job, window and disk commands.
+    void MapJobCommands();
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     QAction* MakeAction(const std::string& text, int id);
     void OnChildActivated();
@@ -111,6 +122,8 @@ private:
 
     CVlxwin32App* m_app;
     FrameLogic m_logic;
+    JobCommands m_jobCommands{m_logic};
+    std::unique_ptr<QtJobDialogs> m_jobDialogs;
     QMdiArea* m_mdiArea = nullptr;
     std::unique_ptr<StatusPanes> m_panes;
     std::unique_ptr<FrameProgress> m_progress;

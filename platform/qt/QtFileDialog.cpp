@@ -51,6 +51,8 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(const FileOpenRequest& request,
     const QStringList filters = QtNameFilters(request);
     if (!filters.isEmpty()) dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(DefaultSuffix(request.defaultExtension));
+    if (!request.initialFolder.empty())
+        dialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(request.initialFolder)));
     if (!request.fileName.empty()) dialog->selectFile(ToQString(request.fileName));
     return dialog;
 }

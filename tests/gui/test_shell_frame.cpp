@@ -112,7 +112,8 @@ TEST_F(ShellFrame, StartUpShowsTheEmptyFrameWithMenu219AndTheIdlePanes) {
         EXPECT_EQ(top, (QStringList{"Job", "DigitalSignature", "&Varlo", "&Help", "&Exit"}));
         // Later issues' items are there, disabled; the shell's own run.
         ASSERT_NE(frame.MenuAction(kCmdJobOpen), nullptr);
-        EXPECT_FALSE(frame.MenuAction(kCmdJobOpen)->isEnabled());
+        EXPECT_TRUE(frame.MenuAction(kCmdJobOpen)->isEnabled());
+        EXPECT_FALSE(frame.MenuAction(kCmdWindowCad)->isEnabled());
         EXPECT_FALSE(frame.MenuAction(kCmdInitToken)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdSupport)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdAppExit)->isEnabled());

@@ -1,0 +1,502 @@
+#include "shell/JobCommands.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "platform/FileDialog.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+#include "platform/WindowService.h"
+#include "shell/FrameLogic.h"
+#include "shell/WindowKinds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNameSeparators = " .\t\n";
+constexpr const char* kComputationTitle = "Computation Process Report";
+// Each of the recorded folder and name fits a buffer of 99 characters.
+constexpr size_t kRecentBuffer = 99;
+
+class NoJobDialogs : public JobDialogs {
+public:
+    bool RunNewJob(NewJobForm&) override { return false; }
+    void RunVersionMessage() override {}
+    bool ChooseLevel(LevelChoice&) override { return false; }
+};
+
+NoJobDialogs g_noDialogs;
+JobDialogs* g_dialogs = nullptr;
+
+void Warn(const std::string& text, const std::string& caption) {
+    Messages().MessageBox(text, caption, MsgButtons::Ok, MsgIcon::None);
+}
+
+void WaitCursor() { Frame().SetCursorByCode(kCursorWait); }
+void EndWaitCursor() { Frame().SetCursorByCode(0); }
+
+std::string DataRoot() {
+    std::string root = ThePaths().DataDir().string();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+void MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+}
+
+// The file `name` in `folder`, as found there in any case; the name as
+// given when there is none.
+fs::path FoundOrNew(const fs::path& folder, const std::string& name) {
+    if (std::optional<fs::path> found = FindFile(folder, name)) return *found;
+    return folder / name;
+}
+
+// The recorded folder cut to its buffer. A folder in the data folder is
+// measured as written with "c:\" for the data folder, so the data folder's
+// own path never shortens it.
+std::string CutToBuffer(const std::string& folder) {
+    const std::string root = DataRoot();
+    const bool inData = folder.compare(0, root.size(), root) == 0 &&
+                        (folder.size() == root.size() || folder[root.size()] == '/');
+    if (!inData) return folder.substr(0, kRecentBuffer);
+    const size_t kept = root.size() + (kRecentBuffer - 3 + 1);
+    return folder.substr(0, kept);
+}
+
+bool Readable(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+JobDialogs& TheJobDialogs() { return g_dialogs ? *g_dialogs : g_noDialogs; }
+void SetJobDialogs(JobDialogs* dialogs) { g_dialogs = dialogs; }
+
+std::string BuildJobFolder(const NewJobForm& form) {
+    if (form.m_folderChoice == kFolderSubDirectory)
+        return DataRoot() + "/" + form.m_subDirectory + "/" + form.m_jobName;
+    return DataRoot() + "/" + form.m_jobName;
+}
+
+std::string DriveFolder(char drive) {
+    const char* value =
+        std::getenv(drive == 'B' || drive == 'b' ? "VLXWIN32_DRIVE_B" : "VLXWIN32_DRIVE_A");
+    return value ? std::string(value) : std::string();
+}
+
+// ---- Common steps -----------------------------------------------------------
+
+void JobCommands::DiscardVarloSet() {
+    if (m_logic.m_varloJobFlag == 1) m_logic.CloseJob();
+}
+
+void JobCommands::CheckPlanStampFormat() {
+    Workspace& workspace = theWorkspace();
+    if (workspace.GetCP() >= 0) return;
+    TheJobDialogs().RunVersionMessage();
+    workspace.SetCP(1);
+}
+
+bool JobCommands::CloseOpenJob() {
+    Workspace& workspace = theWorkspace();
+    if (workspace.GetJobOpenFlag() > 0) {
+        // A save that failed keeps the job: closing now would lose its work.
+        if (!workspace.CloseJob()) return false;
+        Windows().CloseAllDocuments();
+    }
+    return true;
+}
+
+void JobCommands::ShowOpenedJob(const char* status) {
+    Frame().SetStatusText(0, status);
+    Frame().SetStatusText(3, theWorkspace().GetJobName());
+}
+
+// ---- New, Open, Recent File -------------------------------------------------
+
+void JobCommands::OnJobNew() {
+    Workspace& workspace = theWorkspace();
+    DiscardVarloSet();
+    workspace.SetSerializationMode(0);
+    Frame().KillAutoSaveTimer();
+    workspace.ReadSettings();
+    CheckPlanStampFormat();
+
+    NewJobForm form;
+    form.m_mode = kNewJobModeNew;
+    form.m_subDirectory = workspace.GetSubDirectory();
+    if (!TheJobDialogs().RunNewJob(form)) {
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    workspace.SetSubDirectory(form.m_subDirectory);
+    if (form.m_folderChoice == kFolderSubDirectory)
+        MakeFolder(DataRoot() + "/" + form.m_subDirectory);
+    std::string folder = BuildJobFolder(form);
+
+    if (!CloseOpenJob()) {
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    // The dialog refused folders the workspace does not take, so this one
+    // is taken.
+    if (!workspace.SetJobFolder(folder)) {
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    workspace.SetJobName(form.m_jobName);
+    MakeFolder(folder);
+    if (!workspace.OpenJob()) {
+        Windows().CloseAllDocuments();
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    workspace.SetJobName(form.m_jobName);
+    ShowOpenedJob("New Job Created !");
+    OnWindowComp();
+    workspace.WriteSettings();
+    ShowJobInfoDialog();
+    Frame().StartAutoSaveTimer();
+}
+
+void JobCommands::OnJobOpen() {
+    Workspace& workspace = theWorkspace();
+    DiscardVarloSet();
+    workspace.SetSerializationMode(0);
+    Frame().KillAutoSaveTimer();
+
+    FileOpenRequest request;
+    request.fileName = "*.VLX";
+    request.filter = "Job Files ( *.VLX)|*.VLX|All Files (*.db)|*.db||";
+    // The data folder stands for the drive the jobs were kept on.
+    request.initialFolder = ThePaths().DataDir().string();
+    std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
+    if (!chosen) {
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    std::string path = *chosen;
+    const size_t slash = path.rfind('/');
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The job is named by the text before the first blank or dot: a name
+    // holding one before its extension would open another job.
+    const size_t lastDot = fileName.rfind('.');
+    const std::string stem = lastDot == std::string::npos ? fileName : fileName.substr(0, lastDot);
+    if (stem.empty() || stem.find_first_of(kNameSeparators) != std::string::npos ||
+        !SafeFileName(stem)) {
+        Warn("File could not be opened ", "Warning");
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+
+    WaitCursor();
+    if (!CloseOpenJob()) {
+        EndWaitCursor();
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    workspace.SetJobFolderFromPath(path);
+    workspace.SetJobName(fileName);
+    if (!workspace.OpenJob()) {
+        EndWaitCursor();
+        Windows().CloseAllDocuments();
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    EndWaitCursor();
+    ShowOpenedJob("Job Opened !");
+    workspace.ReadSettings();
+    workspace.EnsureJobInfo();
+    CheckPlanStampFormat();
+    OnWindowComp();
+    Frame().StartAutoSaveTimer();
+}
+
+void JobCommands::OnJobRecent() {
+    Workspace& workspace = theWorkspace();
+    DiscardVarloSet();
+    workspace.ReadSettings();
+    workspace.SetSerializationMode(0);
+    CheckPlanStampFormat();
+
+    std::string folder = CutToBuffer(workspace.GetLastJobFolder());
+    std::string name = workspace.GetLastJobName().substr(0, kRecentBuffer);
+    // A recorded name that is no plain file name counts as none.
+    const std::string cut = name.substr(0, name.find_first_of(kNameSeparators));
+    if (folder.empty() || !SafeFileName(cut)) {
+        OnJobOpen();
+        return;
+    }
+    Frame().KillAutoSaveTimer();
+    if (Messages().AskYesNo("Open " + folder + "/" + name + " ?", "Info") != kYes) {
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    WaitCursor();
+    if (!CloseOpenJob()) {
+        EndWaitCursor();
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    // Taken as recorded, without the cut at blanks.
+    std::string folderPath = folder + "/";
+    workspace.SetJobFolderFromPath(folderPath);
+    workspace.SetJobNameFromFileName(cut + ".");
+    if (!workspace.OpenJob()) {
+        EndWaitCursor();
+        Windows().CloseAllDocuments();
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    EndWaitCursor();
+    ShowOpenedJob("Job Opened !");
+    workspace.EnsureJobInfo();
+    Frame().StartAutoSaveTimer();
+    OnWindowComp();
+}
+
+// ---- Save, Save As ----------------------------------------------------------
+
+int16_t JobCommands::OnJobSave() {
+    Frame().CreateProgressBar();
+    Frame().SetStatusTextSz("Saving File .....");
+    WaitCursor();
+    MapObj* store = theMapObj();
+    int16_t saved = store ? store->SaveJobFile() : kFailed;
+    if (saved) theWorkspace().RefreshTempCopy();
+    Frame().StepProgress(1000);
+    EndWaitCursor();
+    // A failed save has shown its own message; claiming success would hide
+    // that the file on disk is old.
+    if (saved) Frame().SetStatusTextSz("File Saved !");
+    return saved ? kDone : kFailed;
+}
+
+void JobCommands::OnJobSaveAs() {
+    Workspace& workspace = theWorkspace();
+    if (workspace.GetJobOpenFlag() <= 0) {
+        Warn("Please Open A Job First !", "");
+        return;
+    }
+    NewJobForm form;
+    form.m_mode = kNewJobModeSaveAs;
+    form.m_jobName = workspace.GetJobName() + "_1";
+    form.m_subDirectory = workspace.GetSubDirectory();
+    if (!TheJobDialogs().RunNewJob(form)) return;
+
+    workspace.SetSubDirectory(form.m_subDirectory);
+    if (form.m_folderChoice == kFolderSubDirectory)
+        MakeFolder(DataRoot() + "/" + form.m_subDirectory);
+    std::string folder = BuildJobFolder(form);
+
+    Frame().KillAutoSaveTimer();
+    if (!CloseOpenJob()) {
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    const fs::path source = FoundOrNew(workspace.GetJobFolder(), workspace.GetJobName() + ".vlx");
+    if (!workspace.SetJobFolder(folder)) {
+        Warn("Path Not Correct !", "");
+        Frame().SetStatusText(3, "");
+        return;
+    }
+    workspace.SetJobName(form.m_jobName);
+    MakeFolder(folder);
+    const fs::path target = workspace.JobFilePath(".vlx");
+    if (target.empty() || FindFile(target.parent_path(), target.filename().string()) ||
+        !CopyFile(source, target, false)) {
+        Warn("Path Not Correct !", "");
+        Frame().SetStatusText(3, "");
+        return;
+    }
+    if (!workspace.OpenJob()) {
+        Frame().SetStatusText(3, "");
+        return;
+    }
+    Frame().StartAutoSaveTimer();
+    workspace.SetJobName(form.m_jobName);
+    ShowOpenedJob("New Job Created !");
+    OnWindowComp();
+}
+
+// ---- Windows ----------------------------------------------------------------
+
+void JobCommands::OnCloseAll() { Windows().CloseAllDocuments(); }
+
+void JobCommands::ShowJobInfoDialog() {
+    Workspace& workspace = theWorkspace();
+    if (!workspace.GetJobInfo()) workspace.SetJobInfo(std::make_unique<JobInfo>());
+}
+
+void JobCommands::OnWindowComp() {
+    Workspace& workspace = theWorkspace();
+    if (workspace.GetJobOpenFlag() <= 0) {
+        Warn("Please Open A Job First!", "Warning");
+        return;
+    }
+    ApplicationWindows* app = workspace.GetApplication();
+    if (!app) return;
+    app->SetWindowKind(kKindComputationReport);
+    app->OnFileNew();
+    Windows().SetActiveTitle(kComputationTitle);
+}
+
+void JobCommands::OnWindowCad() {
+    if (theWorkspace().GetJobOpenFlag() <= 0) {
+        Warn("Please Open A Job First!", "Warning");
+        return;
+    }
+    OnLayerOpen();
+}
+
+void JobCommands::OnLayerOpen() {
+    if (!theMapObj()) return;
+    LevelChoice choice;
+    if (!TheJobDialogs().ChooseLevel(choice)) return;
+    Frame().CreateToolBars();
+    Frame().ShowToolBarByCode(100, 1);
+    m_logic.m_currentLayerName = choice.m_name;
+
+    const std::vector<ChildWindowInfo> children = Windows().Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const ChildWindowInfo& child = children[i];
+        const bool match = child.title == choice.m_name ||
+                           (!IsNonCadTitle(child.title) && child.drawingName == choice.m_name);
+        if (match) {
+            Windows().ActivateChild(i);
+            return;
+        }
+    }
+    m_logic.m_currentContainerKind = choice.m_kind;
+    m_logic.m_fieldBookMode = 'G';
+    ApplicationWindows* app = theWorkspace().GetApplication();
+    if (!app) return;
+    app->SetWindowKind(choice.m_kind == kLevelPlan ? kKindPlan : kKindDrawing);
+    app->OnFileNew();
+    Windows().SetActiveTitle(choice.m_name);
+}
+
+// ---- Removable disks --------------------------------------------------------
+
+void JobCommands::OnBackupToDisk(char drive) {
+    Workspace& workspace = theWorkspace();
+    WaitCursor();
+    // A failed save has told the user; copying the previous file now would
+    // report it as backed up.
+    if (!OnJobSave()) {
+        EndWaitCursor();
+        return;
+    }
+    const std::string driveFolder = DriveFolder(drive);
+    const fs::path source = FoundOrNew(workspace.GetJobFolder(), workspace.GetJobName() + ".vlx");
+    const std::string name = workspace.GetJobName();
+    bool ok = false;
+    if (!driveFolder.empty() && SafeFileName(name)) {
+        const fs::path target = FoundOrNew(driveFolder, name + ".vlx");
+        // Only a copy that succeeded and has the job file's size counts: an
+        // older copy left on the disk must not pass.
+        const std::optional<std::uintmax_t> sourceSize = FileSize(source);
+        ok = sourceSize && CopyFile(source, target, true) && FileSize(target) == sourceSize;
+    }
+    if (ok) {
+        Warn("File has been saved in the diskette !", "Info");
+    } else {
+        Warn("Error ! Disk Full or File Too Big to be saved in the diskette !", "Warning");
+    }
+    EndWaitCursor();
+}
+
+void JobCommands::OnRestoreFromDisk(char drive) {
+    Workspace& workspace = theWorkspace();
+    WaitCursor();
+    const std::string driveFolder = DriveFolder(drive);
+    const std::string name = workspace.GetJobName();
+    fs::path source;
+    if (!driveFolder.empty() && SafeFileName(name)) source = FoundOrNew(driveFolder, name + ".vlx");
+    if (source.empty() || !Readable(source)) {
+        EndWaitCursor();
+        Warn("FILE Not Found !", "Warning");
+        return;
+    }
+    if (!CloseOpenJob()) {
+        EndWaitCursor();
+        return;
+    }
+    const fs::path target = FoundOrNew(workspace.GetJobFolder(), name + ".vlx");
+    // A copy that failed leaves the saved job in place: it is opened again,
+    // but the restore is not reported as done.
+    const bool copied = CopyFile(source, target, true);
+    const int16_t opened = workspace.OpenJob();
+    EndWaitCursor();
+    if (opened && copied) {
+        Warn("File has been restored to the hard disk !", "Info");
+    } else {
+        Warn("Open File Error !", "Warning");
+    }
+}
+
+void JobCommands::OnCopyVarloFilesToDisk(char drive) {
+    Workspace& workspace = theWorkspace();
+    WaitCursor();
+    const std::string name = workspace.GetJobName();
+    const fs::path varlo = FoundOrNew(workspace.GetJobFolder(), "VARLO");
+    const bool named = SafeFileName(name) && !workspace.GetJobFolder().empty();
+    if (!named || !Readable(FoundOrNew(varlo, name + ".JOB"))) {
+        Warn("VARLO FILE Is Not Generated Yet !", "Info");
+        EndWaitCursor();
+        return;
+    }
+    const std::string driveFolder = DriveFolder(drive);
+    bool failed = driveFolder.empty();
+    if (!failed) {
+        for (const char* suffix : {".JOB", ".BKL", ".LOT", ".BDY", ".NCP", ".tps"}) {
+            const fs::path source = FoundOrNew(varlo, name + suffix);
+            if (!Readable(source)) continue;  // not written for this job
+            // A file that is there but does not arrive is a failed transfer.
+            if (!CopyFile(source, FoundOrNew(driveFolder, name + suffix), true)) failed = true;
+        }
+    }
+    if (failed) {
+        Warn("Error ! Disk Full or File Too Big to be saved in the diskette !", "Warning");
+    } else {
+        Warn("VARLO Files transfered !", "Info");
+    }
+    EndWaitCursor();
+}
+
+// ---- The Job popup ----------------------------------------------------------
+
+MenuItem ChildJobPopup() {
+    auto command = [](const char* text, int id) {
+        return MenuItem{MenuItem::Type::Command, text, id, {}};
+    };
+    const MenuItem separator{MenuItem::Type::Separator, {}, 0, {}};
+    MenuItem backup{
+        MenuItem::Type::Popup,
+        "&Backup",
+        0,
+        {command("Diskette In &A:", kCmdBackupToA), command("Diskette In &B:", kCmdBackupToB)}};
+    MenuItem restore{MenuItem::Type::Popup,
+                     "&Restore",
+                     0,
+                     {command("&Diskette From &A:", kCmdRestoreFromA),
+                      command("Diskette From &B:", kCmdRestoreFromB)}};
+    return MenuItem{MenuItem::Type::Popup,
+                    "&Job",
+                    0,
+                    {command("&New...", kCmdJobNew), command("&Open...", kCmdJobOpen),
+                     command("&Recent File", kCmdJobRecent), command("&Save", kCmdJobSave),
+                     command("Save &As", kCmdJobSaveAs), separator,
+                     command("&Job Info...", kCmdJobInfo), separator, backup, restore, separator,
+                     command("Clo&se All", kCmdCloseAll), command("&Quit", kCmdAppExit)}};
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The job commands of the main frame (New, Open, Recent File, Save, Save As,
+// Close All, Job Info, COMP, CAD, Layer) and the removable-disk commands
+// (Backup, Restore, Copy VARLO). They drive the workspace, the frame, window
+// and file-dialog services and the dialogs below; no Qt here, so tests run
+// them with the recording fakes. The Qt main frame's handlers forward here.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/Menus.h"
+
+class FrameLogic;
+
+// Modes of the New Job dialog.
+enum NewJobMode : int { kNewJobModeSaveAs = 0, kNewJobModeNew = 74 };
+// Folder choices of the New Job dialog.
+enum NewJobFolderChoice : int { kFolderDefault = 0, kFolderSubDirectory = 1 };
+// Container kinds the level chooser answers.
+enum LevelKind : int16_t { kLevelMap = 31, kLevelPlan = 41, kLevelTitlePlan = 46 };
+
+// What the New Job dialog edits.
+struct NewJobForm {
+    std::string m_jobName;
+    int m_folderChoice = kFolderDefault;
+    std::string m_subDirectory;
+    int m_mode = kNewJobModeNew;
+};
+
+// A layer the level chooser answered.
+struct LevelChoice {
+    std::string m_name;
+    int16_t m_kind = kLevelMap;
+};
+
+// The dialogs the job commands run. The program installs the Qt forms; the
+// default answers Cancel and shows nothing.
+class JobDialogs {
+public:
+    virtual ~JobDialogs() = default;
+    // The New Job dialog on `form`; true on OK (the form then holds what the
+    // dialog accepted).
+    virtual bool RunNewJob(NewJobForm& form) = 0;
+    // The New Version Message, modal.
+    virtual void RunVersionMessage() = 0;
+    // The "Level" chooser in mode 'G'; true with a layer, false on Cancel.
+    virtual bool ChooseLevel(LevelChoice& choice) = 0;
+};
+
+JobDialogs& TheJobDialogs();
+// Null restores the default. The caller keeps ownership.
+void SetJobDialogs(JobDialogs* dialogs);
+
+// The job's folder as the New Job dialog's choice builds it: the data
+// folder stands for the root drive ("c:\%s", "c:\%s\%s").
+std::string BuildJobFolder(const NewJobForm& form);
+
+// A removable drive ('A' or 'B'): the folder named by VLXWIN32_DRIVE_A or
+// VLXWIN32_DRIVE_B; empty when the variable is unset (no such drive).
+std::string DriveFolder(char drive);
+
+class JobCommands {
+public:
+    explicit JobCommands(FrameLogic& logic) : m_logic(logic) {}
+
+    void OnJobNew();
+    void OnJobOpen();
+    void OnJobRecent();
+    // 1 when the job was written, 0 when the save failed (its own message
+    // was shown).
+    int16_t OnJobSave();
+    void OnJobSaveAs();
+    void OnCloseAll();
+    void OnJobInfo() { ShowJobInfoDialog(); }
+    void OnWindowComp();
+    void OnWindowCad();
+    void OnLayerOpen();
+    // Gives the workspace default particulars when it has none. The Job
+    // Information dialog itself comes with its own window later.
+    void ShowJobInfoDialog();
+
+    // drive 'A' or 'B'.
+    void OnBackupToDisk(char drive);
+    void OnRestoreFromDisk(char drive);
+    void OnCopyVarloFilesToDisk(char drive);
+
+private:
+    // Drops a loaded Varlo set without saving.
+    void DiscardVarloSet();
+    // Shows the New Version Message once while "CP" is unset.
+    void CheckPlanStampFormat();
+    // Saves and closes the open job and every window: false when the save
+    // failed; the job is then kept open.
+    bool CloseOpenJob();
+    // After a successful open: name in pane 3, the computation window.
+    void ShowOpenedJob(const char* status);
+
+    FrameLogic& m_logic;
+};
+
+// Command ids of the job and disk commands.
+enum JobCommandId : int {
+    kCmdJobSave = 7182,
+    kCmdJobSaveAs = 7339,
+    kCmdCloseAll = 721,
+    kCmdJobInfo = 400,
+    kCmdLayerOpen = 7052,
+    kCmdLayerOpenNew = 691,
+    kCmdRestoreFromA = 7286,
+    kCmdRestoreFromB = 7287,
+    kCmdBackupToA = 7288,
+    kCmdBackupToB = 7289,
+    kCmdCopyVarloToA = 7290,
+    kCmdCopyVarloToB = 7291,
+};
+
+// The Job popup of the data-entry, computation and drawing windows.
+MenuItem ChildJobPopup();

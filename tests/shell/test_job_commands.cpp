@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "job_commands_fixture.h"
+#include "platform/Paths.h"
+#include "shell/NewJobForm.h"
+#include "shell/WindowKinds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST_F(JobCommandsTest, NewDefaultFolderOpensEmptyJobWithWindowAndParticulars) {
+    m_dialogs.m_jobName = "lot12";
+    m_commands.OnJobNew();
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_EQ(m_workspace.GetJobFolder(), (Data() / "lot12").string());
+    EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+    EXPECT_TRUE(fs::is_directory(Data() / "lot12"));
+    EXPECT_EQ(m_frame.m_panes[0], "New Job Created !");
+    EXPECT_EQ(m_frame.m_panes[3], "lot12");
+    ASSERT_EQ(m_windows.m_kinds.size(), 1u);
+    EXPECT_EQ(m_windows.m_kinds[0], kKindComputationReport);
+    EXPECT_EQ(m_windows.m_children[0].title, "Computation Process Report");
+    EXPECT_NE(m_workspace.GetJobInfo(), nullptr);
+    EXPECT_TRUE(m_frame.m_timerRunning);
+    EXPECT_EQ(m_dialogs.m_proposed.at(0).m_mode, kNewJobModeNew);
+    // The job file comes with the first save.
+    EXPECT_EQ(m_commands.OnJobSave(), kDone);
+    EXPECT_TRUE(fs::exists(Data() / "lot12" / "lot12.vlx"));
+    EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
+}
+
+TEST_F(JobCommandsTest, NewInSubDirectoryMakesBothFolders) {
+    m_dialogs.m_jobName = "a1";
+    m_dialogs.m_folderChoice = kFolderSubDirectory;
+    m_dialogs.m_subDirectory = "jobs";
+    m_commands.OnJobNew();
+    EXPECT_TRUE(fs::is_directory(Data() / "jobs" / "a1"));
+    EXPECT_EQ(m_workspace.GetJobFolder(), (Data() / "jobs" / "a1").string());
+    EXPECT_EQ(m_workspace.GetSubDirectory(), "jobs");
+}
+
+TEST_F(JobCommandsTest, NewCutsNameAtDotForFolderAndName) {
+    m_dialogs.m_jobName = "ab.c";
+    m_commands.OnJobNew();
+    EXPECT_EQ(m_workspace.GetJobFolder(), (Data() / "ab").string());
+    EXPECT_EQ(m_workspace.GetJobName(), "ab");
+}
+
+TEST_F(JobCommandsTest, NewOnExistingJobLoadsItUnchanged) {
+    NewSavedJob("lot12");
+    const std::string before = ReadAll(Data() / "lot12" / "lot12.vlx");
+    m_commands.OnJobNew();
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_EQ(m_frame.m_panes[0], "New Job Created !");
+    EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.vlx"), before);
+}
+
+TEST_F(JobCommandsTest, NewCancelledKeepsJobAndTimer) {
+    NewSavedJob("lot12");
+    m_dialogs.m_accept = false;
+    m_commands.OnJobNew();
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_TRUE(m_frame.m_timerRunning);
+}
+
+TEST_F(JobCommandsTest, VersionMessageOnceWhileUnset) {
+    m_workspace.SetCP(-1);
+    NewSavedJob("lot12");
+    EXPECT_EQ(m_dialogs.m_versionMessages, 1);
+    EXPECT_EQ(m_workspace.GetCP(), 1);
+    m_commands.OnJobNew();
+    EXPECT_EQ(m_dialogs.m_versionMessages, 1);
+}
+
+TEST_F(JobCommandsTest, SaveAsCopiesThenSecondSaveAsFailsWithNoJobOpen) {
+    NewSavedJob("a1");
+    m_dialogs.m_jobName = "a1_1";
+    m_commands.OnJobSaveAs();
+    EXPECT_EQ(m_dialogs.m_proposed.back().m_jobName, "a1_1");
+    EXPECT_EQ(m_dialogs.m_proposed.back().m_mode, kNewJobModeSaveAs);
+    EXPECT_TRUE(fs::exists(Data() / "a1_1" / "a1_1.vlx"));
+    EXPECT_EQ(m_workspace.GetJobName(), "a1_1");
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_EQ(m_frame.m_panes[3], "a1_1");
+    EXPECT_TRUE(m_frame.m_timerRunning);
+
+    m_dialogs.m_jobName = "a1_1";
+    m_commands.OnJobSaveAs();
+    EXPECT_TRUE(HasBox("Path Not Correct !", ""));
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+    EXPECT_EQ(m_frame.m_panes[3], "");
+    EXPECT_FALSE(m_frame.m_timerRunning);
+}
+
+TEST_F(JobCommandsTest, CommandsWithoutJobWarn) {
+    m_commands.OnJobSaveAs();
+    m_commands.OnWindowComp();
+    m_commands.OnWindowCad();
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{"Please Open A Job First !", "Please Open A Job First!",
+                                        "Please Open A Job First!"}));
+    EXPECT_EQ(m_messages.m_calls[0].caption, "");
+    EXPECT_EQ(m_messages.m_calls[1].caption, "Warning");
+    EXPECT_TRUE(m_dialogs.m_proposed.empty());
+    EXPECT_TRUE(m_windows.m_children.empty());
+}
+
+TEST_F(JobCommandsTest, OpenSetsFolderAndNameFromChosenFile) {
+    NewSavedJob("x");
+    fs::create_directories(Data() / "survey");
+    fs::copy_file(Data() / "x" / "x.vlx", Data() / "survey" / "x.vlx");
+    m_files.m_answers.push_back((Data() / "survey" / "x.vlx").string());
+    m_commands.OnJobOpen();
+    ASSERT_EQ(m_files.m_requests.size(), 1u);
+    EXPECT_EQ(m_files.m_requests[0].fileName, "*.VLX");
+    EXPECT_EQ(m_files.m_requests[0].filter, "Job Files ( *.VLX)|*.VLX|All Files (*.db)|*.db||");
+    EXPECT_EQ(m_files.m_requests[0].initialFolder, ThePaths().DataDir().string());
+    EXPECT_EQ(m_workspace.GetJobFolder(), (Data() / "survey").string());
+    EXPECT_EQ(m_workspace.GetJobName(), "x");
+    EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+    EXPECT_EQ(m_windows.m_children.at(0).title, "Computation Process Report");
+    EXPECT_TRUE(m_frame.m_timerRunning);
+}
+
+TEST_F(JobCommandsTest, OpenRefusesNameWithDotOrBlankBeforeExtensionAndKeepsJob) {
+    NewSavedJob("lot12");
+    for (const char* name : {"a b.vlx", "a.b.vlx"}) {
+        SCOPED_TRACE(name);
+        WriteBytes(Data() / "other" / name, "x");
+        m_files.m_answers.push_back((Data() / "other" / name).string());
+        m_messages.m_calls.clear();
+        m_commands.OnJobOpen();
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"File could not be opened "});
+        EXPECT_EQ(m_messages.m_calls.at(0).caption, "Warning");
+        EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        EXPECT_TRUE(m_frame.m_timerRunning);
+    }
+}
+
+TEST_F(JobCommandsTest, TruncatedJobFileFailsEveryOpeningCommandCleanly) {
+    NewSavedJob("lot12");
+    const std::string bytes = ReadAll(Data() / "lot12" / "lot12.vlx");
+    WriteBytes(Data() / "bad" / "bad.vlx", bytes.substr(0, bytes.size() / 2));
+    m_workspace.SetLastJobFolder((Data() / "bad").string());
+    m_workspace.SetLastJobName("bad");
+
+    auto expectClean = [&](const char* command) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+        EXPECT_TRUE(m_windows.m_children.empty());
+        EXPECT_FALSE(m_frame.m_timerRunning);
+        EXPECT_EQ(theMapObj(), nullptr);
+    };
+    m_files.m_answers.push_back((Data() / "bad" / "bad.vlx").string());
+    m_commands.OnJobOpen();
+    expectClean("open");
+
+    m_dialogs.m_jobName = "bad";
+    m_commands.OnJobNew();
+    expectClean("new");
+
+    // Recent reads the settings first: without a user's file the recorded
+    // job stays as set here.
+    fs::remove_all(m_temp.path() / "config");
+    m_workspace.SetLastJobFolder((Data() / "bad").string());
+    m_workspace.SetLastJobName("bad");
+    m_messages.m_answers.push_back(kYes);
+    m_commands.OnJobRecent();
+    expectClean("recent");
+}
+
+TEST_F(JobCommandsTest, FailedSaveKeepsJobOnEveryClosingCommand) {
+    NewSavedJob("lot12");
+    // A folder where the job file should be makes every save fail.
+    fs::remove(Data() / "lot12" / "lot12.vlx");
+    fs::create_directories(Data() / "lot12" / "lot12.vlx" / "keep");
+
+    EXPECT_EQ(m_commands.OnJobSave(), kFailed);
+    EXPECT_NE(m_frame.m_panes[0], "File Saved !");
+
+    m_dialogs.m_jobName = "other";
+    m_commands.OnJobNew();
+    EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_FALSE(fs::exists(Data() / "other"));
+
+    WriteBytes(Data() / "y" / "y.vlx", "x");
+    m_files.m_answers.push_back((Data() / "y" / "y.vlx").string());
+    m_commands.OnJobOpen();
+    EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+
+    m_commands.OnJobSaveAs();
+    EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_TRUE(m_frame.m_timerRunning);
+    EXPECT_NE(theMapObj(), nullptr);
+}
+
+TEST_F(JobCommandsTest, RecentAsksWithRealPathAndOpens) {
+    NewSavedJob("lot12");
+    m_workspace.WriteSettings();
+    m_commands.OnCloseAll();
+    ASSERT_EQ(m_workspace.CloseJob(), kDone);
+    m_messages.m_answers.push_back(kYes);
+    m_commands.OnJobRecent();
+    EXPECT_EQ(m_messages.Texts().back(), "Open " + (Data() / "lot12").string() + "/lot12 ?");
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+    EXPECT_EQ(m_windows.m_children.at(0).title, "Computation Process Report");
+    EXPECT_TRUE(m_frame.m_timerRunning);
+}
+
+TEST_F(JobCommandsTest, RecentWithoutRecordedJobRunsOpen) {
+    m_commands.OnJobRecent();
+    EXPECT_EQ(m_files.m_requests.size(), 1u);
+}
+
+TEST_F(JobCommandsTest, CloseAllKeepsJobAndCompOpensAnotherWindow) {
+    NewSavedJob("lot12");
+    m_commands.OnCloseAll();
+    EXPECT_TRUE(m_windows.m_children.empty());
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    const MapObj* store = theMapObj();
+    m_commands.OnWindowComp();
+    EXPECT_EQ(theMapObj(), store);
+    ASSERT_EQ(m_windows.m_children.size(), 1u);
+    EXPECT_EQ(m_windows.m_kinds[0], kKindComputationReport);
+}
+
+TEST_F(JobCommandsTest, LayerActivatesWindowShowingItOrOpensOne) {
+    NewSavedJob("lot12");
+    m_dialogs.m_level = {"L1", kLevelMap};
+    m_commands.OnLayerOpen();
+    ASSERT_EQ(m_windows.m_kinds.front(), kKindDrawing);
+    EXPECT_EQ(m_windows.m_children.front().title, "L1");
+    EXPECT_EQ(m_logic.m_fieldBookMode, 'G');
+    EXPECT_EQ(m_logic.m_currentLayerName, "L1");
+    const size_t count = m_windows.m_children.size();
+    m_commands.OnWindowComp();
+    m_commands.OnLayerOpen();
+    EXPECT_EQ(m_windows.m_children.size(), count + 1);
+    EXPECT_EQ(m_windows.m_calls.back().kind, RecordedWindowCall::Kind::Activate);
+
+    m_dialogs.m_level = {"P1", kLevelPlan};
+    m_commands.OnLayerOpen();
+    EXPECT_EQ(m_windows.m_kinds.front(), kKindPlan);
+    EXPECT_EQ(m_logic.m_currentContainerKind, kLevelPlan);
+}
+
+TEST_F(JobCommandsTest, NewJobDialogChecksNames) {
+    const std::string warning =
+        "A Directory/Job Name cannot contain any of the following characters:\n" +
+        std::string(51, ' ') + "\\  /  :  *  ?  \"  <  >  |";
+    struct Case {
+        const char* job;
+        bool sub;
+        const char* subText;
+        NewJobOkResult result;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"lot12", false, "", NewJobOkResult::Accept, nullptr},
+        {"a1", true, "jobs", NewJobOkResult::Accept, nullptr},
+        {"a1", true, "", NewJobOkResult::FocusSubDirectory, nullptr},
+        {"a1", true, "j:x", NewJobOkResult::FocusSubDirectory, "w"},
+        {"a1", true, "..", NewJobOkResult::FocusSubDirectory, nullptr},
+        {"a|b", false, "", NewJobOkResult::FocusJobName, "w"},
+        {"", false, "", NewJobOkResult::FocusJobName, nullptr},
+        {".x", false, "", NewJobOkResult::FocusJobName, nullptr},
+        {"abcdefghijabcdefghijabcdefghij", true, "abcdefghijabcdefghijx",
+         NewJobOkResult::FocusJobName, "long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        m_messages.m_calls.clear();
+        NewJobForm form;
+        EXPECT_EQ(AcceptNewJob(form, c.job, c.sub, c.subText), c.result);
+        if (!c.message) {
+            EXPECT_TRUE(m_messages.m_calls.empty());
+        } else {
+            ASSERT_EQ(m_messages.m_calls.size(), 1u);
+            EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+            EXPECT_EQ(m_messages.m_calls[0].text,
+                      std::string(c.message) == "w" ? warning
+                                                    : "The Directory And Job Name Are Too Long !");
+        }
+    }
+}
+
+TEST_F(JobCommandsTest, ChildJobPopupCarriesTheCommands) {
+    const std::vector<int> ids = MenuCommandIds({ChildJobPopup()});
+    for (int id : {394, 395, 7299, 7182, 7339, 721, 400, 7288, 7289, 7286, 7287})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+}
+
+TEST_F(JobCommandsTest, DataFolderWithBlankAndDotCountsAsRootDrive) {
+    // The data folder's own path neither cuts the job's folder nor counts
+    // towards its length.
+    PathSettings settings;
+    settings.installDir = ThePaths().InstallDir();
+    settings.configDir = ThePaths().ConfigDir();
+    settings.tempParent = m_temp.path();
+    std::string data = (m_temp.path() / "my data.v2").string() + "/";
+    data += std::string(80 - data.size(), 'd');
+    ASSERT_EQ(data.size(), 80u);
+    settings.dataDir = data;
+    fs::create_directories(settings.dataDir);
+    SetPaths(Paths(settings));
+
+    m_dialogs.m_jobName = "abcdefghijabcdefghijabcdefghij";
+    m_dialogs.m_folderChoice = kFolderSubDirectory;
+    m_dialogs.m_subDirectory = "jobs";
+    m_commands.OnJobNew();
+    const std::string folder = data + "/jobs/abcdefghijabcdefghijabcdefghij";
+    EXPECT_EQ(m_workspace.GetJobFolder(), folder);
+    ASSERT_EQ(m_commands.OnJobSave(), kDone);
+    EXPECT_TRUE(fs::exists(folder + "/abcdefghijabcdefghijabcdefghij.vlx"));
+
+    m_workspace.WriteSettings();
+    ASSERT_EQ(m_workspace.CloseJob(), kDone);
+    m_commands.OnCloseAll();
+    m_messages.m_answers.push_back(kYes);
+    m_commands.OnJobRecent();
+    EXPECT_EQ(m_messages.Texts().back(), "Open " + folder + "/abcdefghijabcdefghijabcdefghij ?");
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_EQ(m_workspace.GetJobFolder(), folder);
+}
+
+TEST_F(JobCommandsTest, CancelledCommandsKeepJobAndTimer) {
+    NewSavedJob("lot12");
+    const size_t windows = m_windows.m_children.size();
+    m_commands.OnJobOpen();  // the file dialog is cancelled
+    m_workspace.WriteSettings();
+    m_messages.m_answers.push_back(kNo);
+    m_commands.OnJobRecent();
+    m_dialogs.m_accept = false;
+    m_commands.OnJobSaveAs();
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+    EXPECT_TRUE(m_frame.m_timerRunning);
+    EXPECT_EQ(m_windows.m_children.size(), windows);
+    EXPECT_EQ(m_messages.Texts().back(), "Open " + (Data() / "lot12").string() + "/lot12 ?");
+}
