@@ -42,6 +42,9 @@ enum JobFileVersion : uint8_t { kJobFileVersion = 30 };
 // The job rules version of files before version 24.
 enum JobRulesVersion : int16_t { kJobRulesVersionOld = 23 };
 
+// The third answer of the Confirmation dialog, beside kYes and kNo.
+enum ConfirmationAnswer : int16_t { kConfirmYesToAll = 14 };
+
 // Region modes: each selects a boundary-mark code set and several labels.
 enum RegionMode : int16_t {
     kRegion21 = 21,
@@ -373,6 +376,10 @@ public:
     void SetAutoSave(int16_t value) { m_autoSave = value; }
     int16_t GetSaveGraphicFile() const { return m_saveGraphicFile; }  // "SAVE GRAPHIC FILE"
     void SetSaveGraphicFile(int16_t value) { m_saveGraphicFile = value; }
+    // The Confirmation dialog's last answer: kYes, kNo or kConfirmYesToAll
+    // (0 until a dialog answers).
+    int16_t GetConfirmationAnswer() const { return m_confirmationAnswer; }
+    void SetConfirmationAnswer(int16_t value) { m_confirmationAnswer = value; }
     int16_t GetPageShow() const { return m_pageShow; }  // "PAGE SHOW"
     void SetPageShow(int16_t value) { m_pageShow = value; }
     int16_t GetTikaianShow() const { return m_tikaianShow; }  // "TIKAIAN SHOW"
@@ -558,6 +565,7 @@ private:
     int16_t m_miscWarning = 1;
     int16_t m_autoSave = 1;
     int16_t m_saveGraphicFile = 0;
+    int16_t m_confirmationAnswer = 0;
     int16_t m_pageShow = 1;
     int16_t m_tikaianShow = 1;
     int16_t m_coordinatesDecimal = 3;
