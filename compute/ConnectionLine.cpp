@@ -61,15 +61,7 @@ int16_t ConnectionLine::RemoveFromJob() {
 
 int16_t ConnectionLine::SetRoute(std::string_view route) {
     Loop::SetRoute(route);
-    // A route without stations leaves its error text on the output device.
-    RouteComputation ends(kRouteParseOnly);
-    if (ends.SetRouteEnds(GetRouteText())) {
-        m_fromName = ends.GetStartStation();
-        m_toName = ends.GetEndStation();
-    } else {
-        m_fromName.clear();
-        m_toName.clear();
-    }
+    SplitRouteEnds(GetRouteText(), m_fromName, m_toName);
     return kDone;
 }
 

@@ -99,12 +99,15 @@ int16_t Loop::ComputeSilently() { return kFailed; }
 int16_t Loop::ComputeIslandArea() { return kFailed; }
 
 bool Loop::SplitRouteEnds(const std::string& route, std::string& first, std::string& last) {
-    first.clear();
-    last.clear();
-    StringList stations;
-    if (!RouteString(route).SplitToList(stations) || !stations.GetHead()) return false;
-    first = stations.GetHead()->text;
-    last = stations.GetTail()->text;
+    // A route without stations leaves its error text on the output device.
+    RouteComputation ends(kRouteParseOnly);
+    if (!ends.SetRouteEnds(route)) {
+        first.clear();
+        last.clear();
+        return false;
+    }
+    first = ends.GetStartStation();
+    last = ends.GetEndStation();
     return true;
 }
 

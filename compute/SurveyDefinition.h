@@ -123,7 +123,8 @@ public:
 
 protected:
     // The first and last station of a route, ranges expanded. False, with
-    // both texts empty, for a route without stations.
+    // both texts empty and the error text on the output device, for a route
+    // without stations.
     static bool SplitRouteEnds(const std::string& route, std::string& first, std::string& last);
     // The direct-line search over stations already split: each consecutive
     // pair, first to last, until one is refused. 0 without stations.
