@@ -47,7 +47,7 @@ bool Readable(const fs::path& path) {
 
 int16_t StartEditor(const fs::path& path) {
     // Started without checking the result, as the viewer is the user's.
-    TheLauncher().StartRole(LaunchRole::TextEditor, {path.string()});
+    ShowTextFile(path.string());
     return kDone;
 }
 
@@ -57,7 +57,7 @@ int16_t StartReader(const fs::path& path) {
         Tell(kNoReader, "Warning");
         return kFailed;
     }
-    TheLauncher().Start(ws.GetPdfReaderPath(), {path.string()}, false, nullptr);
+    ShowPdfFile(path.string());
     return kDone;
 }
 
@@ -85,6 +85,16 @@ int16_t ViewTextFile(const char* name) {
 }
 
 }  // namespace
+
+bool ShowTextFile(const std::string& path) {
+    return TheLauncher().StartRole(LaunchRole::TextEditor, {path}, false);
+}
+
+bool ShowPdfFile(const std::string& path) {
+    const std::string& reader = theWorkspace().GetPdfReaderPath();
+    if (reader.empty()) return false;
+    return TheLauncher().Start(reader, {path}, false, nullptr);
+}
 
 int16_t ViewMainSheet() { return ViewSheet("mainsht", kMainSheetMissing); }
 

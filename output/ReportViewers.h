@@ -5,6 +5,14 @@
 // was started, 0 when it was not (the user has been told why).
 
 #include <cstdint>
+#include <string>
+
+// The launcher's text-editor program with the file as its one argument,
+// never through a shell and not waited for: false when it could not start.
+bool ShowTextFile(const std::string& path);
+// The workspace's PDF reader with the file, as ShowTextFile; false without
+// a reader (callers look for one first, Workspace::FindPdfReader).
+bool ShowPdfFile(const std::string& path);
 
 // Main Sheet: mainsht.pdf in the PDF reader when "JK" is 1, else
 // mainsht.txt in the editor.

@@ -18,6 +18,7 @@ public:
     std::vector<ChildWindowInfo> Children() const override { return {}; }
     void ActivateChild(size_t) override {}
     void ShowMainMaximised() override {}
+    void BringMainToFront() override {}
 };
 
 std::atomic<WindowService*> g_windows{nullptr};
@@ -80,4 +81,8 @@ void RecordingWindowService::ActivateChild(size_t index) {
 void RecordingWindowService::ShowMainMaximised() {
     m_calls.push_back(Call(RecordedWindowCall::Kind::Maximise));
     m_maximised = true;
+}
+
+void RecordingWindowService::BringMainToFront() {
+    m_calls.push_back(Call(RecordedWindowCall::Kind::Foreground));
 }

@@ -36,6 +36,8 @@ public:
     virtual void ActivateChild(size_t index) = 0;
     // Shows the main window maximised.
     virtual void ShowMainMaximised() = 0;
+    // Brings the main window to the foreground.
+    virtual void BringMainToFront() = 0;
 };
 
 WindowService& Windows();
@@ -61,7 +63,7 @@ public:
 };
 
 struct RecordedWindowCall {
-    enum class Kind { Open, Title, CloseAll, Activate, Maximise };
+    enum class Kind { Open, Title, CloseAll, Activate, Maximise, Foreground };
     Kind kind = Kind::Open;
     int16_t windowKind = 0;  // Open
     int resource = 0;        // Open
@@ -83,6 +85,7 @@ public:
     std::vector<ChildWindowInfo> Children() const override;
     void ActivateChild(size_t index) override;
     void ShowMainMaximised() override;
+    void BringMainToFront() override;
 
     std::vector<RecordedWindowCall> m_calls;
     // The open children in next-window order, the active one first.

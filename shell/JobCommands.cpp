@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "compute/CalVolReport.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
@@ -272,7 +273,7 @@ int16_t JobCommands::OnJobSave() {
     Frame().SetStatusTextSz("Saving File .....");
     WaitCursor();
     MapObj* store = theMapObj();
-    int16_t saved = store ? store->SaveJobFile() : kFailed;
+    int16_t saved = store ? store->SaveJobFile() : int16_t{kFailed};
     if (saved) theWorkspace().RefreshTempCopy();
     Frame().StepProgress(1000);
     EndWaitCursor();
@@ -345,6 +346,20 @@ void JobCommands::OnWindowComp() {
         return;
     }
     ApplicationWindows* app = workspace.GetApplication();
+    if (!app) return;
+    app->SetWindowKind(kKindComputationReport);
+    app->OnFileNew();
+    Windows().SetActiveTitle(kComputationTitle);
+}
+
+void JobCommands::OnProcessReport() {
+    if (Frame().ActivateChildByTitle(kComputationTitle)) return;
+    if (ComputationReportView* view = theWorkspace().GetReportView()) {
+        view->ActivateWindow();
+        return;
+    }
+    Windows().BringMainToFront();
+    ApplicationWindows* app = theWorkspace().GetApplication();
     if (!app) return;
     app->SetWindowKind(kKindComputationReport);
     app->OnFileNew();

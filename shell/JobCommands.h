@@ -75,6 +75,9 @@ public:
     void OnJobInfo() { ShowJobInfoDialog(); }
     void OnWindowComp();
     void OnWindowCad();
+    // Process Report: brings up the computation window, opening one when
+    // none exists.
+    void OnProcessReport();
     void OnLayerOpen();
     // Gives the workspace default particulars when it has none. The Job
     // Information dialog itself comes with its own window later.
@@ -113,6 +116,7 @@ enum JobCommandId : int {
     kCmdBackupToB = 7289,
     kCmdCopyVarloToA = 7290,
     kCmdCopyVarloToB = 7291,
+    kCmdProcessReport = 7042,
 };
 
 // The Job popup of the data-entry, computation and drawing windows.

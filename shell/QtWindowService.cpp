@@ -85,3 +85,9 @@ void QtWindowService::ShowMainMaximised() {
     m_frame->showMaximized();
     m_frame->repaint();
 }
+
+void QtWindowService::BringMainToFront() {
+    if (!m_frame) return;
+    m_frame->raise();
+    m_frame->activateWindow();
+}

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "compute/CalVolReport.h"
 #include "job_commands_fixture.h"
+#include "platform/GridFake.h"
 #include "platform/Paths.h"
 #include "shell/NewJobForm.h"
 #include "shell/WindowKinds.h"
@@ -237,6 +239,41 @@ TEST_F(JobCommandsTest, CloseAllKeepsJobAndCompOpensAnotherWindow) {
     EXPECT_EQ(theMapObj(), store);
     ASSERT_EQ(m_windows.m_children.size(), 1u);
     EXPECT_EQ(m_windows.m_kinds[0], kKindComputationReport);
+}
+
+// A computation view whose window records that it was brought up.
+class RaisedReportView : public ComputationReportView {
+public:
+    explicit RaisedReportView(GridEngine& grid) : ComputationReportView(grid) {}
+    void ActivateWindow() override { ++m_raised; }
+    int m_raised = 0;
+};
+
+TEST_F(JobCommandsTest, ProcessReportBringsUpTheComputationWindow) {
+    // No window titled for it and no computation view: the frame comes to
+    // the front and a computation window opens under its title.
+    m_commands.OnProcessReport();
+    ASSERT_EQ(m_windows.m_children.size(), 1u);
+    EXPECT_EQ(m_windows.m_kinds[0], kKindComputationReport);
+    EXPECT_EQ(m_windows.m_children[0].title, "Computation Process Report");
+    ASSERT_GE(m_windows.m_calls.size(), 3u);
+    EXPECT_EQ(m_windows.m_calls[0].kind, RecordedWindowCall::Kind::Foreground);
+
+    // A window of that title exists: it is activated, nothing opens.
+    m_frame.m_childTitles = {"Computation Process Report"};
+    m_commands.OnProcessReport();
+    EXPECT_EQ(m_windows.m_children.size(), 1u);
+    EXPECT_EQ(m_frame.CountOf(RecordedFrameCall::Kind::ActivateChild), 2);
+
+    // Renamed, but the workspace holds its view: that view's window comes up.
+    m_frame.m_childTitles.clear();
+    FakeGrid grid;
+    RaisedReportView view(grid);
+    view.OnActivateView();
+    const size_t calls = m_windows.m_calls.size();
+    m_commands.OnProcessReport();
+    EXPECT_EQ(view.m_raised, 1);
+    EXPECT_EQ(m_windows.m_calls.size(), calls);
 }
 
 TEST_F(JobCommandsTest, LayerActivatesWindowShowingItOrOpensOne) {

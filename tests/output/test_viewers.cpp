@@ -5,17 +5,17 @@
 
 #include "model/Workspace.h"
 #include "platform/Launcher.h"
-#include "shell/Viewers.h"
+#include "output/ReportViewers.h"
 
 namespace {
 
-class Viewers : public ::testing::Test {
+class ViewerPrograms : public ::testing::Test {
 protected:
-    Viewers() {
+    ViewerPrograms() {
         SetLauncher(&m_launcher);
         SetWorkspace(&m_ws);
     }
-    ~Viewers() override {
+    ~ViewerPrograms() override {
         SetWorkspace(nullptr);
         SetLauncher(nullptr);
     }
@@ -23,7 +23,7 @@ protected:
     Workspace m_ws;
 };
 
-TEST_F(Viewers, PathWithBlanksAndQuotesIsOneArgumentAndNothingWaits) {
+TEST_F(ViewerPrograms, PathWithBlanksAndQuotesIsOneArgumentAndNothingWaits) {
     const std::string text = "/home/s u/job 1/comp \"a\"; rm x.txt";
     EXPECT_TRUE(ShowTextFile(text));
     m_ws.SetPdfReaderPath("/opt/my reader/bin/reader");
@@ -38,7 +38,7 @@ TEST_F(Viewers, PathWithBlanksAndQuotesIsOneArgumentAndNothingWaits) {
     EXPECT_FALSE(m_launcher.m_calls[1].wait);
 }
 
-TEST_F(Viewers, EditorOfTheRoleAndNoReaderWithoutAPath) {
+TEST_F(ViewerPrograms, EditorOfTheRoleAndNoReaderWithoutAPath) {
     m_launcher.SetRoleProgram(LaunchRole::TextEditor, "mousepad");
     EXPECT_TRUE(ShowTextFile("a.txt"));
     EXPECT_EQ(m_launcher.m_calls.back().program, "mousepad");
