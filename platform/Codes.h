@@ -13,3 +13,9 @@ enum YesNo : int {
     kYes = 9,
     kNo = 10,
 };
+
+// What a modal dialog's DoModal answers.
+enum DialogResult : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+};

@@ -67,8 +67,8 @@ public:
     // may change the job's volumes and current page. 1 on OK, 0 on Skip
     // (and without a frame).
     virtual int16_t AskCalVolForMainSheet() { return 0; }
-    // The "Confirmation" dialog showing the text; its answer stays with the
-    // frame.
+    // The "Confirmation" dialog showing the text; its answer is left in the
+    // workspace (Workspace::GetConfirmationAnswer).
     virtual void ShowConfirmationText(const std::string&) {}
     // The "Adopt Line" dialog, modal, on the mean lines of the job's
     // mean-line work list with the block given; nothing without a frame.

@@ -116,6 +116,12 @@ enum JobCommandId : int {
     kCmdBackupToB = 7289,
     kCmdCopyVarloToA = 7290,
     kCmdCopyVarloToB = 7291,
+    // The report viewers of the data-entry and computation windows.
+    kCmdViewBase = 8120,
+    kCmdViewCoordinates = 8140,
+    kCmdViewMainSheet = 8142,
+    kCmdViewAllLines = 8151,
+    kCmdViewSubSheet = 8153,
     kCmdProcessReport = 7042,
 };
 

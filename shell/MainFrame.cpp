@@ -13,6 +13,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "compute/ui/YesToAllDlg.h"
 #include "model/Workspace.h"
 #include "output/ReportFiles.h"
 #include "output/ReportViewers.h"
@@ -20,6 +21,7 @@
 #include "platform/qt/EventPump.h"
 #include "platform/qt/PickLoop.h"
 #include "platform/qt/ProgressBar.h"
+#include "platform/qt/QtPrintService.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
@@ -32,14 +34,6 @@
 #include "shell/WindowRegistry.h"
 
 namespace {
-
-enum ViewerCommand : int {
-    kCmdViewBase = 8120,
-    kCmdViewCoordinates = 8140,
-    kCmdViewMainSheet = 8142,
-    kCmdViewAllLines = 8151,
-    kCmdViewSubSheet = 8153,
-};
 
 Qt::ToolBarArea AreaOf(DockSide side) {
     switch (side) {
@@ -79,6 +73,14 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     setCentralWidget(m_mdiArea);
     m_windows = std::make_unique<QtWindowService>(this, m_mdiArea);
     SetWindowService(m_windows.get());
+    m_previousLog = &ComputationLog();
+    SetComputationLogService(&m_computationLog);
+    m_printService = std::make_unique<QtPrintService>(this);
+    m_previousPrint = &ThePrintService();
+    SetPrintService(m_printService.get());
+    m_colourDialog = std::make_unique<QtColourDialog>(this);
+    m_previousColour = &TheColourDialog();
+    SetColourDialogService(m_colourDialog.get());
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
 
     m_commandMap.On(kCmdAppExit, [this] { close(); });
@@ -107,6 +109,9 @@ CMainFrame::~CMainFrame() {
     KillAutoSaveTimer();
     m_progress.reset();
     if (&Windows() == m_windows.get()) SetWindowService(nullptr);
+    if (&ComputationLog() == &m_computationLog) SetComputationLogService(m_previousLog);
+    if (&ThePrintService() == m_printService.get()) SetPrintService(m_previousPrint);
+    if (&TheColourDialog() == m_colourDialog.get()) SetColourDialogService(m_previousColour);
     if (&Frame() == this) SetFrameService(nullptr);
     if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);
@@ -186,6 +191,7 @@ void CMainFrame::MapJobCommands() {
     m_commandMap.On(kCmdViewBase, [] { ViewBaseReport(); });
     m_commandMap.On(kCmdViewCoordinates, [] { ViewCoordinates(); });
     m_commandMap.On(kCmdViewAllLines, [] { ViewAllLines(); });
+    m_commandMap.On(kCmdProcessReport, [&jobs] { jobs.OnProcessReport(); });
     for (int id : {int(kCmdJobInfo), int(kCmdWindowCad), int(kCmdLayerOpen), int(kCmdLayerOpenNew)})
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
 }
@@ -223,6 +229,12 @@ int16_t CMainFrame::OpenReportFile(int16_t code) {
 void CMainFrame::CloseReportFile() { CloseNumberedReport(); }
 
 int16_t CMainFrame::AskCalVolForMainSheet() { return RunCalVolSheetDialog(this); }
+
+void CMainFrame::ShowConfirmationText(const std::string& text) {
+    CYesToAllDlg dialog(this);
+    dialog.m_message = text;
+    dialog.DoModal();
+}
 
 void CMainFrame::OnToolBar() {
     const bool show = m_logic.FlipToolBarToggle() != 0;
@@ -351,8 +363,8 @@ void CMainFrame::BuildMenu(const std::vector<MenuItem>& menu) {
 void CMainFrame::OnChildActivated() {
     const std::vector<MenuItem>* menu = &MainFrameMenu();
     if (CChildFrame* child = m_windows->ActiveChild()) {
-        if (const WindowKindViews* views = FindWindowKindViews(child->Kind()); views && views->menu)
-            menu = views->menu;
+        if (const WindowKindViews* views = FindWindowKindViews(child->Kind()))
+            if (const std::vector<MenuItem>* own = views->MenuFor(child->Resource())) menu = own;
         connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle,
                 Qt::UniqueConnection);
     }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "compute/CalVolReport.h"
+#include "platform/PrintService.h"
 #include "platform/Services.h"
 #include "platform/qt/Cursors.h"
 #include "platform/qt/QtMessageService.h"
@@ -26,6 +28,8 @@ class CChildFrame;
 class CVlxwin32App;
 class FrameProgress;
 class PickLoop;
+class QtColourDialog;
+class QtPrintService;
 class QtJobDialogs;
 class QtWindowService;
 class StatusPanes;
@@ -43,6 +47,8 @@ public:
     void SetCursorByCode(int code) override;
     void ShowJobInfoDialog() override { m_jobCommands.ShowJobInfoDialog(); }
     int16_t AskCalVolForMainSheet() override;
+    // Runs the Confirmation dialog; the answer is left in the workspace.
+    void ShowConfirmationText(const std::string& text) override;
     int32_t GetVarloSetFlag() const override { return m_logic.m_varloJobFlag; }
     char GetFieldBookMode() const override { return m_logic.m_fieldBookMode; }
     void SetFieldBookMode(char mode) override { m_logic.m_fieldBookMode = mode; }
@@ -134,4 +140,13 @@ private:
     const std::vector<MenuItem>* m_shownMenu = nullptr;
     std::vector<QAction*> m_menuActions;
     std::map<int, QToolBar*> m_toolBars;
+    // While the frame lives, report lines go to the active computation
+    // window and printing and colours use Qt's dialogs; the services
+    // before come back when it goes.
+    ActiveViewComputationLog m_computationLog;
+    ComputationLogService* m_previousLog = nullptr;
+    std::unique_ptr<QtPrintService> m_printService;
+    std::unique_ptr<QtColourDialog> m_colourDialog;
+    PrintService* m_previousPrint = nullptr;
+    ColourDialogService* m_previousColour = nullptr;
 };

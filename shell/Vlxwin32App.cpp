@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "compute/ui/CalVolView.h"
 #include "entry/InputProcessor.h"
 #include "model/Workspace.h"
 #include "output/CadScreenDevice.h"
@@ -74,6 +75,8 @@ int CVlxwin32App::InitInstance(const std::vector<std::string>& args) {
     // 2.
     m_windowKind = kKindDefault;
     m_embedded = 0;
+    // The views of the window kinds built so far.
+    RegisterComputationWindow();
     // 3, 4: sockets and OLE need no start here. 5: the recent-file list.
     m_host.LoadProfile();
     // 6: the start-up template is the default row of the kind table.

@@ -19,6 +19,15 @@ struct WindowKindViews {
     ViewFactory view;
     // The kind's menu; null: the main frame's.
     const std::vector<MenuItem>* menu = nullptr;
+    // A window built from `altResource` (a kind with a resource per region
+    // mode) shows `altMenu` instead.
+    int altResource = 0;
+    const std::vector<MenuItem>* altMenu = nullptr;
+
+    // The menu of a window built from `resource`.
+    const std::vector<MenuItem>* MenuFor(int resource) const {
+        return altMenu && resource == altResource ? altMenu : menu;
+    }
 };
 
 void RegisterWindowKind(int16_t kind, WindowKindViews views);

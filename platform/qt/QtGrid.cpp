@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "platform/qt/QtText.h"
 
@@ -305,6 +306,22 @@ void QtGrid::CurrentChanged(int col, int row) {
 void QtGrid::TopRowChanged(int row) {
     if (m_syncingTop) return;
     m_syncingTop = true;
+    // Rows appended since the last layout are not in the scroll range yet.
+    // The range is brought up to date here as the layout will set it, from
+    // the rows that fit at the bottom: a full layout per appended row
+    // would be far too slow.
+    if (row > verticalScrollBar()->maximum()) {
+        const int rows = m_model->rowCount();
+        int fit = 0;
+        for (int r = rows - 1, height = 0; r >= 0; --r) {
+            if (isRowHidden(r)) continue;
+            height += rowHeight(r);
+            if (height > viewport()->height()) break;
+            ++fit;
+        }
+        const int max = rows - verticalHeader()->hiddenSectionCount() - std::max(fit, 1);
+        if (max > verticalScrollBar()->maximum()) verticalScrollBar()->setMaximum(max);
+    }
     verticalScrollBar()->setValue(row);
     // The view may stop short of the row: the engine keeps what is shown.
     const int shown = verticalScrollBar()->value();

@@ -1,0 +1,55 @@
+#include "compute/ui/CalVolMenus.h"
+
+#include "compute/CalVolReport.h"
+#include "shell/JobCommands.h"
+
+namespace {
+
+MenuItem Command(const char* text, int id) { return {MenuItem::Type::Command, text, id, {}}; }
+MenuItem Separator() { return {MenuItem::Type::Separator, {}, 0, {}}; }
+MenuItem Popup(const char* text, std::vector<MenuItem> items) {
+    return {MenuItem::Type::Popup, text, 0, std::move(items)};
+}
+
+// The two menus differ only in the text of 7359.
+std::vector<MenuItem> BuildMenu(const char* coordConnectionText) {
+    return {
+        ChildJobPopup(),
+        Popup("Compute", {Command("&Traverse", kCmdCalVolTraverse),
+                          Command(coordConnectionText, kCmdCalVolShootingLine),
+                          Command("&Direct Line", kCmdCalVolDirectLine),
+                          Command("&Mean Line", kCmdCalVolMeanLine), Command("&Lot", kCmdCalVolLot),
+                          Command("Co&nnection Line", kCmdCalVolConnectionLine),
+                          Command("&Coordinates", kCmdCalVolCoordinates),
+                          Command("B&ase", kCmdCalVolBase), Command("&Refix...", kCmdCalVolRefix),
+                          Separator(), Command("&Reset Coordinates", kCmdCalVolResetCoordinates),
+                          Command("&Auto Search Missing Line", kCmdCalVolAutoSearch), Separator(),
+                          Command("&All", kCmdCalVolAll)}),
+        Popup("Define", {Command("&Refix", kCmdCalVolDefineRefix),
+                         Command("B&ase...", kCmdCalVolDefineBase)}),
+        Popup("View",
+              {Command("M&ain Sheet", kCmdViewMainSheet),
+               Command("&Sub Sheet", kCmdViewSubSheet), Command("Bas&e", kCmdViewBase),
+               Command("&Coordinates", kCmdViewCoordinates),
+               Command("&All Line", kCmdViewAllLines), Separator(),
+               Command("&Process Report", kCmdProcessReport)}),
+        Popup("Report", {Command("C&lear", kCmdCalVolClear), Separator(),
+                         Command("&Print...", kCmdCalVolPrint),
+                         Command("Print Pre&view", kCmdCalVolPrintPreview), Separator(),
+                         Command("&Text Colour", kCmdCalVolTextColour),
+                         Command("&Page Color", kCmdCalVolPageColour),
+                         Command("&Heading Color", kCmdCalVolHeadingColour)}),
+    };
+}
+
+}  // namespace
+
+const std::vector<MenuItem>& CalVolMenu147() {
+    static const std::vector<MenuItem> menu = BuildMenu("Coordinates Connectivity");
+    return menu;
+}
+
+const std::vector<MenuItem>& CalVolMenu181() {
+    static const std::vector<MenuItem> menu = BuildMenu("Shooting  Line");
+    return menu;
+}

@@ -1,0 +1,514 @@
+// The computation window inside the real main frame, offscreen: its menus
+// by region mode, its command states and routing, the report lines sent
+// through the frame, activation among several windows, resizing, and a
+// picture of a long report for a look by eye.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <filesystem>
+#include <set>
+
+#include "compute/CalVolReport.h"
+#include "compute/ui/CalVolMenus.h"
+#include "compute/ui/CalVolView.h"
+#include "compute/ui/RowSelDlg.h"
+#include "model/Workspace.h"
+#include "platform/Codes.h"
+#include "platform/Fakes.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/qt/QtGrid.h"
+#include "shell/ChildFrame.h"
+#include "shell/JobCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/QtWindowService.h"
+#include "shell/SplashWnd.h"
+#include "shell/Vlxwin32App.h"
+#include "shell/WindowKinds.h"
+#include "shell/WindowRegistry.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// Opens windows as the application does: the kind's resource for the
+// region mode, the resource's fresh title.
+class Opener : public ApplicationWindows {
+public:
+    int16_t GetWindowKind() const override { return m_kind; }
+    void SetWindowKind(int16_t kind) override { m_kind = kind; }
+    void OnFileNew() override {
+        const Workspace& ws = theWorkspace();
+        const int resource =
+            WindowKindResource(m_kind, ws.GetRegionMode(), ws.GetSerializationMode());
+        Windows().OpenWindow(m_kind, resource, NewWindowTitle(resource));
+    }
+    int16_t m_kind = 0;
+};
+
+// A frame that also signs files with 7359, as the finished program does.
+class SigningFrame : public CMainFrame {
+public:
+    SigningFrame() {
+        m_commandMap.On(kCmdSignFile, [this] { ++m_signRuns; });
+    }
+    int m_signRuns = 0;
+};
+
+// Events, and the windows closed meanwhile really gone.
+void Settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// The whole height of the row lies in the rows' area.
+bool RowInView(QtGrid& widget, int row) {
+    const QRect cell = widget.CellRect(0, row);
+    return cell.top() >= 0 && cell.bottom() <= widget.viewport()->rect().bottom();
+}
+
+std::string CellText(CCalVolView& view, int row) {
+    std::string text;
+    view.ReportGrid().Grid().GetCellText(0, row, text);
+    return text;
+}
+
+GridColour CellColour(CCalVolView& view, int row) {
+    GridCell cell;
+    view.ReportGrid().Grid().GetCell(0, row, cell);
+    return cell.m_textColour;
+}
+
+class CalVolWindow : public ::testing::Test {
+protected:
+    CalVolWindow() : m_savedPaths(ThePaths()) {
+        PathSettings settings;
+        settings.installDir = m_temp.path() / "install";
+        settings.dataDir = m_temp.path() / "data";
+        settings.configDir = m_temp.path() / "config";
+        settings.tempParent = m_temp.path();
+        std::filesystem::create_directories(settings.installDir);
+        std::filesystem::create_directories(settings.dataDir);
+        SetPaths(Paths(settings));
+        SetWorkspace(&m_ws);
+        m_ws.SetApplication(&m_opener);
+        RegisterComputationWindow();
+        m_frame = std::make_unique<SigningFrame>();
+        SetFrameService(m_frame.get());
+        m_ws.SetMainFrame(m_frame.get());
+        m_ws.SetJobOpenFlag(1);
+        m_frame->resize(1024, 768);
+        m_frame->show();
+        QApplication::processEvents();
+    }
+    ~CalVolWindow() override {
+        m_ws.SetJobOpenFlag(0);
+        m_ws.SetMainFrame(nullptr);
+        SetFrameService(nullptr);
+        m_frame.reset();
+        CSplashWnd::EnableSplashScreen(0);
+        delete CSplashWnd::Current();
+        UnregisterWindowKind(kKindComputationReport);
+        m_ws.SetApplication(nullptr);
+        SetWorkspace(nullptr);
+        SetPaths(m_savedPaths);
+    }
+
+    // Job, Window, COMP.
+    CCalVolView* OpenComp() {
+        m_frame->RunCommand(kCmdWindowComp);
+        QApplication::processEvents();
+        CChildFrame* child = m_frame->WindowsService().ActiveChild();
+        return child ? dynamic_cast<CCalVolView*>(child->View()) : nullptr;
+    }
+    static CChildFrame* FrameOf(CCalVolView* view) {
+        return dynamic_cast<CChildFrame*>(view->parentWidget());
+    }
+
+    TempFolder m_temp;
+    Paths m_savedPaths;
+    Workspace m_ws;
+    Opener m_opener;
+    FakeMessageService m_messages;
+    std::unique_ptr<SigningFrame> m_frame;
+};
+
+}  // namespace
+
+TEST(CalVolMenus, EveryWindowCommandAndViewerIsOnBothMenus) {
+    for (const std::vector<MenuItem>* menu : {&CalVolMenu147(), &CalVolMenu181()}) {
+        const std::vector<int> ids = MenuCommandIds(*menu);
+        const std::set<int> onMenu(ids.begin(), ids.end());
+        for (const CalVolCommandEntry& entry : CalVolCommandTable()) {
+            // 8146 is the same computation as 7359 and on no menu.
+            if (entry.id == kCmdCalVolCoordConnection) continue;
+            EXPECT_TRUE(onMenu.count(entry.id)) << entry.id;
+        }
+        EXPECT_FALSE(onMenu.count(kCmdCalVolCoordConnection));
+        for (int viewer : {8142, 8153, 8120, 8140, 8151, 7042})
+            EXPECT_TRUE(onMenu.count(viewer)) << viewer;
+        for (int job : MenuCommandIds({ChildJobPopup()})) EXPECT_TRUE(onMenu.count(job)) << job;
+        ASSERT_FALSE(menu->empty());
+        EXPECT_EQ(menu->front().text, "&Job");
+    }
+}
+
+namespace {
+
+// A host whose frame cannot be made: start-up stops after its first steps.
+class NoFrameHost : public StartupHost {
+public:
+    void EnableSplashScreen(int) override {}
+    void LoadProfile() override {}
+    FrameService* CreateMainFrame() override { return nullptr; }
+    void RunAboutBox() override {}
+};
+
+}  // namespace
+
+TEST(CalVolRegistration, StartUpRegistersKind4WithAMenuPerResource) {
+    UnregisterWindowKind(kKindComputationReport);
+    NoFrameHost host;
+    {
+        CVlxwin32App app(host);
+        EXPECT_EQ(app.InitInstance({}), kStartupFailed);
+    }
+    const WindowKindViews* views = FindWindowKindViews(kKindComputationReport);
+    ASSERT_NE(views, nullptr);
+    ASSERT_TRUE(views->view);
+    EXPECT_EQ(views->MenuFor(kResComputation23), &CalVolMenu147());
+    EXPECT_EQ(views->MenuFor(kResComputation), &CalVolMenu181());
+    // The reduced window of the Standard Traverse command is not this one.
+    EXPECT_EQ(FindWindowKindViews(13), nullptr);
+    UnregisterWindowKind(kKindComputationReport);
+}
+
+TEST_F(CalVolWindow, MenuFollowsTheRegionMode) {
+    struct Case {
+        int16_t region;
+        const std::vector<MenuItem>* menu;
+        const char* coordConnectionText;
+    };
+    const Case cases[] = {
+        {kRegion23, &CalVolMenu147(), "Coordinates Connectivity"},
+        {kRegion21, &CalVolMenu181(), "Shooting  Line"},
+        {kRegion22, &CalVolMenu181(), "Shooting  Line"},
+    };
+    std::vector<CCalVolView*> views;
+    for (const Case& c : cases) {
+        m_ws.SetRegionMode(c.region);
+        CCalVolView* view = OpenComp();
+        ASSERT_NE(view, nullptr) << c.region;
+        views.push_back(view);
+        EXPECT_EQ(FrameOf(view)->windowTitle(), QStringLiteral("Computation Process Report"));
+        EXPECT_EQ(m_frame->ShownMenu(), c.menu) << c.region;
+        ASSERT_NE(m_frame->MenuAction(kCmdCalVolShootingLine), nullptr);
+        EXPECT_EQ(m_frame->MenuAction(kCmdCalVolShootingLine)->text(),
+                  QString::fromLatin1(c.coordConnectionText));
+        EXPECT_EQ(m_frame->MenuAction(kCmdCalVolPrintPreview)->text(),
+                  QStringLiteral("Print Pre&view"));
+    }
+    // A window keeps the menu of the resource it was built from.
+    views.front()->ActivateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(m_frame->ShownMenu(), &CalVolMenu147());
+    m_frame->WindowsService().CloseAllDocuments();
+    QApplication::processEvents();
+    EXPECT_EQ(m_frame->ShownMenu(), &MainFrameMenu());
+}
+
+TEST_F(CalVolWindow, ComputeEntriesGreyedAndReportCommandsEnabled) {
+    m_ws.SetRegionMode(kRegion21);
+    ASSERT_NE(OpenComp(), nullptr);
+    m_frame->UpdateCommandStates();
+    for (const CalVolCommandEntry& entry : CalVolCommandTable()) {
+        QAction* action = m_frame->MenuAction(entry.id);
+        if (entry.id == kCmdCalVolCoordConnection) {
+            EXPECT_EQ(action, nullptr);
+            continue;
+        }
+        ASSERT_NE(action, nullptr) << entry.id;
+        EXPECT_EQ(action->isEnabled(), entry.enabled) << entry.id;
+    }
+    for (int id : {int(kCmdCalVolTraverse), int(kCmdCalVolAll), int(kCmdCalVolDefineRefix),
+                   int(kCmdCalVolDefineBase)})
+        EXPECT_FALSE(m_frame->MenuAction(id)->isEnabled()) << id;
+    for (int id : {int(kCmdCalVolClear), int(kCmdCalVolPrint), int(kCmdCalVolPrintPreview),
+                   int(kCmdCalVolTextColour), int(kCmdCalVolPageColour),
+                   int(kCmdCalVolHeadingColour), int(kCmdJobNew)})
+        EXPECT_TRUE(m_frame->MenuAction(id)->isEnabled()) << id;
+}
+
+TEST_F(CalVolWindow, GreyedShootingLineNeverSignsAFile) {
+    ASSERT_NE(OpenComp(), nullptr);
+    EXPECT_TRUE(m_frame->RunCommand(kCmdCalVolShootingLine));
+    EXPECT_TRUE(m_frame->RunCommand(kCmdCalVolCoordConnection));
+    EXPECT_EQ(m_frame->m_signRuns, 0);
+    // Without the window the frame's own command runs.
+    m_frame->WindowsService().CloseAllDocuments();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_frame->RunCommand(kCmdSignFile));
+    EXPECT_EQ(m_frame->m_signRuns, 1);
+}
+
+TEST_F(CalVolWindow, ClearRunsThroughTheFrame) {
+    CCalVolView* view = OpenComp();
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 3; ++i) m_frame->AddReportLine(Format("line %d", i));
+    EXPECT_TRUE(m_frame->RunCommand(kCmdCalVolClear));
+    EXPECT_EQ(view->ReportGrid().GetLastRow(), -1);
+    EXPECT_EQ(CellText(*view, 2), " ");
+    m_frame->AddReportLine("again");
+    EXPECT_EQ(CellText(*view, 0), "again");
+}
+
+TEST_F(CalVolWindow, ReportLinesThroughTheFrameLandInTheActiveView) {
+    CCalVolView* view = OpenComp();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(m_ws.GetReportView(), view);
+    m_frame->AddReportLine("Computing Traverses............................");
+    m_frame->AddReportLineColor("Process Abort !!", kReportLineRed);
+    m_frame->AddReportLineColor("Route 2 = Linear Misc 1 : 9000 --> Passed !!", kReportLineGreen);
+    m_frame->AddReportLineColor("other", 7);
+    EXPECT_EQ(view->ReportGrid().GetLastRow(), 3);
+    EXPECT_EQ(CellText(*view, 0), "Computing Traverses............................");
+    EXPECT_EQ(CellText(*view, 1), "Process Abort !!");
+    EXPECT_EQ(CellColour(*view, 0), GridRgb(0, 0, 0));
+    EXPECT_EQ(CellColour(*view, 1), GridRgb(255, 0, 0));
+    EXPECT_EQ(CellColour(*view, 2), GridRgb(0, 128, 0));
+    EXPECT_EQ(CellColour(*view, 3), GridRgb(0, 0, 0));
+}
+
+TEST_F(CalVolWindow, LastActivatedViewKeepsTheLogWhenAnotherCloses) {
+    CCalVolView* first = OpenComp();
+    CCalVolView* second = OpenComp();
+    ASSERT_TRUE(first && second && first != second);
+    EXPECT_EQ(m_ws.GetReportView(), second);
+
+    // Back to the first through its window (Process Report's way).
+    first->ActivateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(m_frame->WindowsService().ActiveChild(), FrameOf(first));
+    EXPECT_EQ(m_ws.GetReportView(), first);
+    m_frame->AddReportLine("to the first");
+
+    // Closing the window in the background leaves the log where it is.
+    FrameOf(second)->close();
+    Settle();
+    EXPECT_EQ(m_ws.GetReportView(), first);
+    m_frame->AddReportLine("still the first");
+    EXPECT_EQ(first->ReportGrid().GetLastRow(), 1);
+    EXPECT_EQ(CellText(*first, 1), "still the first");
+
+    // Closing the last window drops the lines.
+    FrameOf(first)->close();
+    Settle();
+    EXPECT_EQ(m_ws.GetReportView(), nullptr);
+    m_frame->AddReportLine("nowhere");
+}
+
+TEST_F(CalVolWindow, ClosingTheActiveViewHandsTheLogToTheNextActivated) {
+    CCalVolView* first = OpenComp();
+    CCalVolView* second = OpenComp();
+    ASSERT_TRUE(first && second);
+    FrameOf(second)->close();
+    Settle();
+    // The area activates the window left, which takes the log.
+    EXPECT_EQ(m_ws.GetReportView(), first);
+    m_frame->AddReportLine("after");
+    EXPECT_EQ(CellText(*first, 0), "after");
+}
+
+TEST_F(CalVolWindow, VisibleRowsFollowTheWindowHeight) {
+    CCalVolView* view = OpenComp();
+    ASSERT_NE(view, nullptr);
+    const int rowHeight = view->ReportGrid().Grid().GetRowHeight(1);
+    ASSERT_GT(rowHeight, 0);
+    QtGrid& widget = view->GridWidget();
+    int lines = 0;
+    for (int height : {150, 437, 600}) {
+        view->resize(760, height);
+        QApplication::processEvents();
+        EXPECT_EQ(widget.geometry(), view->rect());
+        // Whole rows below the heading.
+        const int rowsArea = widget.viewport()->height();
+        EXPECT_LT(rowsArea, height - rowHeight);
+        EXPECT_EQ(view->ReportGrid().GetVisibleRows(), rowsArea / rowHeight) << height;
+        // Lines past the bottom scroll the newest into view.
+        for (int i = 0; i < 50; ++i) m_frame->AddReportLine(Format("line %d", lines++));
+        EXPECT_TRUE(RowInView(widget, view->ReportGrid().GetLastRow())) << height;
+    }
+    // Resizing the MDI window resizes the view with it.
+    FrameOf(view)->resize(600, 300);
+    QApplication::processEvents();
+    EXPECT_LT(view->height(), 300);
+    EXPECT_EQ(view->ReportGrid().GetVisibleRows(), widget.viewport()->height() / rowHeight);
+}
+
+TEST_F(CalVolWindow, GridUsesAMonospacedFaceTenPixelsHigh) {
+    CCalVolView* view = OpenComp();
+    ASSERT_NE(view, nullptr);
+    const GridEngine& grid = view->ReportGrid().Grid();
+    EXPECT_EQ(grid.FontFace(), CCalVolView::GridFontFace());
+    EXPECT_EQ(grid.FontHeight(), 10);
+    const QFont shown = view->GridWidget().font();
+    EXPECT_EQ(shown.pixelSize(), 10);
+    EXPECT_TRUE(QFontInfo(shown).fixedPitch()) << QFontInfo(shown).family().toStdString();
+    EXPECT_EQ(grid.GetNumberCols(), 1);
+    EXPECT_EQ(grid.GetColWidth(0), 700);
+}
+
+TEST_F(CalVolWindow, TextColourUsesTheFramesColourDialog) {
+    CCalVolView* view = OpenComp();
+    ASSERT_NE(view, nullptr);
+    m_frame->AddReportLine("coloured");
+    bool seen = false;
+    QTimer::singleShot(50, [&seen] {
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            dialog->setCurrentColor(QColor(10, 20, 30));
+            dialog->accept();
+        }
+    });
+    EXPECT_TRUE(m_frame->RunCommand(kCmdCalVolTextColour));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(view->GetColour(), GridRgb(10, 20, 30));
+    EXPECT_EQ(CellColour(*view, 0), GridRgb(10, 20, 30));
+}
+
+TEST_F(CalVolWindow, SelectionAsksTheRowSelectionDialog) {
+    CCalVolView* view = OpenComp();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->ReportGrid().m_askRows);
+    struct Case {
+        bool ok;
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{true, "3", "12"}, Case{false, "1", "2"}}) {
+        QTimer::singleShot(50, [&c] {
+            auto* dialog = dynamic_cast<CRowSelDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->FromRowEdit()->setText(QString::fromLatin1(c.from));
+            dialog->ToRowEdit()->setText(QString::fromLatin1(c.to));
+            if (c.ok)
+                dialog->OkButton()->click();
+            else
+                dialog->reject();
+        });
+        int from = -1, to = -1;
+        EXPECT_EQ(view->ReportGrid().m_askRows(from, to), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(from, 3);
+            EXPECT_EQ(to, 12);
+        }
+    }
+}
+
+TEST(CalVolFrameServices, FrameInstallsItsServicesAndGivesThemBack) {
+    TempFolder temp;
+    const Paths saved = ThePaths();
+    PathSettings settings;
+    settings.installDir = temp.path() / "install";
+    settings.dataDir = temp.path() / "data";
+    settings.configDir = temp.path() / "config";
+    settings.tempParent = temp.path();
+    SetPaths(Paths(settings));
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    FakeComputationLog log;
+    FakePrintService print;
+    FakeColourDialog colours;
+    SetPrintService(&print);
+    SetColourDialogService(&colours);
+    {
+        CMainFrame frame;
+        EXPECT_NE(&ComputationLog(), &log);
+        EXPECT_NE(&ThePrintService(), &print);
+        EXPECT_NE(&TheColourDialog(), &colours);
+        // No computation window: the line is dropped.
+        frame.AddReportLine("dropped");
+    }
+    EXPECT_EQ(&ComputationLog(), &log);
+    EXPECT_EQ(&ThePrintService(), &print);
+    EXPECT_EQ(&TheColourDialog(), &colours);
+    EXPECT_TRUE(log.m_lines.empty());
+    SetPrintService(nullptr);
+    SetColourDialogService(nullptr);
+    CSplashWnd::EnableSplashScreen(0);
+    delete CSplashWnd::Current();
+    SetWorkspace(nullptr);
+    SetPaths(saved);
+}
+
+TEST_F(CalVolWindow, PictureOfALongReport) {
+    m_ws.SetRegionMode(kRegion21);
+    CCalVolView* view = OpenComp();
+    ASSERT_NE(view, nullptr);
+    CChildFrame* child = FrameOf(view);
+    child->resize(760, 420);
+    QApplication::processEvents();
+    CCalVolGrid& grid = view->ReportGrid();
+
+    m_frame->AddReportLine("Computing Traverses............................");
+    for (int route = 1; route <= 24; ++route) {
+        m_frame->AddReportLine(Format("Processing Route %s ", Format("%d", route).c_str()));
+        if (route == 23) {
+            grid.SetColouredLineAt("Route 23 = Linear Misc 1 : 1523 --> Failed !!", 0,
+                                   kReportLineRed);
+            continue;
+        }
+        m_frame->AddReportLine(
+            Format("Route %d = Linear Misc 1 : %d --> Passed !!", route, 8000 + route * 137));
+    }
+    m_frame->AddReportLineColor(
+        "Route 24 : Starting point is not a fixed coordinates --> Warning !!", kReportLineGreen);
+    m_frame->AddReportLineColor("BASE COMPARISON", kReportLineBlue);
+    m_frame->AddReportLine("Done !");
+    QApplication::processEvents();
+
+    const int last = grid.GetLastRow();
+    EXPECT_GT(last + 1, grid.GetVisibleRows());
+    EXPECT_EQ(CellText(*view, last), "Done !");
+    // The red line took the place of its "Processing Route" line.
+    const int red = 1 + 22 * 2;
+    EXPECT_EQ(CellText(*view, red), "Route 23 = Linear Misc 1 : 1523 --> Failed !!");
+    EXPECT_EQ(CellColour(*view, red), GridRgb(255, 0, 0));
+    // The newest line is in view.
+    QtGrid& widget = view->GridWidget();
+    EXPECT_TRUE(RowInView(widget, last));
+    EXPECT_TRUE(RowInView(widget, red));
+
+    const QPixmap shot = m_frame->grab();
+    EXPECT_TRUE(shot.save(QDir::current().filePath("computation_window.png")));
+}
+
+TEST(ReportGridScrolling, RowsAppendedBeforeTheLayoutScrollAsFarAsTheLayoutWill) {
+    QtGrid grid;
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::processEvents();
+    GridSurface& g = grid.Surface();
+    g.SetNumberCols(1);
+    g.SetNumberRows(5);
+    QApplication::processEvents();
+    // No events between the rows: the view has not laid them out yet.
+    for (int i = 0; i < 100; ++i) g.AppendRow();
+    EXPECT_EQ(g.SetTopRow(104), kDone);
+    const int shown = grid.verticalScrollBar()->value();
+    EXPECT_EQ(g.GetTopRow(), shown);
+    EXPECT_GT(shown, 80);
+    EXPECT_LT(shown, 104);
+    EXPECT_TRUE(RowInView(grid, 104));
+    // The layout's own range agrees.
+    QApplication::processEvents();
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), shown);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), shown);
+}

@@ -1,0 +1,106 @@
+// A new user's first run: the run command seeds empty settings and data
+// folders with the sample job, and Job > Recent File opens it with its
+// computation window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <filesystem>
+
+#include "compute/ui/CalVolView.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "platform/Fakes.h"
+#include "platform/Paths.h"
+#include "platform/qt/StatusPanes.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/QtWindowService.h"
+#include "shell/WindowKinds.h"
+#include "support/TempFolder.h"
+#include "tools/make-sample-job/SampleJob.h"
+
+namespace {
+
+// Opens windows as the application does: the kind's resource in the
+// workspace's modes.
+class KindOpener : public ApplicationWindows {
+public:
+    int16_t GetWindowKind() const override { return m_kind; }
+    void SetWindowKind(int16_t kind) override { m_kind = kind; }
+    void OnFileNew() override {
+        const Workspace& workspace = theWorkspace();
+        const int resource = WindowKindResource(m_kind, workspace.GetRegionMode(),
+                                                workspace.GetSerializationMode());
+        Windows().OpenWindow(m_kind, resource, NewWindowTitle(resource));
+    }
+    int16_t m_kind = 0;
+};
+
+// The New Version Message a new user meets once, counted instead of shown.
+class CountingJobDialogs : public JobDialogs {
+public:
+    bool RunNewJob(NewJobForm&) override { return false; }
+    void RunVersionMessage() override { ++m_versionMessages; }
+    bool ChooseLevel(LevelChoice&) override { return false; }
+    int m_versionMessages = 0;
+};
+
+}  // namespace
+
+TEST(FirstRun, RecentFileOpensTheSampleJobWithItsComputationWindow) {
+    TempFolder temp;
+    const Paths saved = ThePaths();
+    PathSettings settings;
+    settings.installDir = VLX_STAGE_DIR;
+    settings.dataDir = temp.path() / "data";
+    settings.configDir = temp.path() / "config";
+    settings.tempParent = temp.path();
+    SetPaths(Paths(settings));
+    std::string error;
+    ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
+
+    RegisterComputationWindow();
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    KindOpener opener;
+    workspace.SetApplication(&opener);
+    // Yes to "Open ... ?".
+    FakeMessageService messages;
+    {
+        CMainFrame frame;
+        SetFrameService(&frame);
+        workspace.SetMainFrame(&frame);
+        frame.resize(900, 600);
+        frame.show();
+        CountingJobDialogs dialogs;
+        SetJobDialogs(&dialogs);
+        frame.RunCommand(kCmdJobRecent);
+        SetJobDialogs(nullptr);
+        EXPECT_EQ(dialogs.m_versionMessages, 1);
+
+        ASSERT_EQ(workspace.GetJobOpenFlag(), 1) << (messages.Texts().empty() ? "" : messages.Texts().back());
+        ASSERT_FALSE(messages.m_calls.empty());
+        EXPECT_EQ(messages.m_calls.front().caption, "Info");
+        EXPECT_EQ(messages.m_calls.front().text.rfind("Open ", 0), 0u);
+        EXPECT_EQ(frame.Panes().PaneText(0), QStringLiteral("Job Opened !"));
+        EXPECT_EQ(frame.Panes().PaneText(3), QStringLiteral("sample"));
+        CChildFrame* child = frame.WindowsService().ActiveChild();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->windowTitle(), QStringLiteral("Computation Process Report"));
+        EXPECT_EQ(child->Kind(), kKindComputationReport);
+        EXPECT_NE(dynamic_cast<CCalVolView*>(child->View()), nullptr);
+        frame.AddReportLine("Job Opened !");
+        QApplication::processEvents();
+        frame.grab().save(QDir::current().filePath(QStringLiteral("first_run_recent_file.png")));
+
+        ASSERT_EQ(workspace.CloseJob(), kDone);
+        workspace.SetMainFrame(nullptr);
+        SetFrameService(nullptr);
+    }
+    workspace.SetApplication(nullptr);
+    SetWorkspace(nullptr);
+    SetPaths(saved);
+}
