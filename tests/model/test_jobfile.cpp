@@ -175,8 +175,9 @@ TEST_F(JobFileTest, RegionModesRepairWhatTheyRead) {
         for (const auto& [id, k] : store.GetCoordConnections()) coords.push_back(id);
         EXPECT_EQ(traverses, c.traverses);
         EXPECT_EQ(coords, c.coords);
-        if (!c.traverses.empty())
+        if (!c.traverses.empty()) {
             EXPECT_EQ(store.FindTraverse("1005C")->GetRouteText(), "A,B");
+        }
         ASSERT_EQ(store.GetLines().size(), 1u);
         EXPECT_EQ(store.GetLines().begin()->second->GetNumber(), c.number);
     }

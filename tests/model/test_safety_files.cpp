@@ -45,11 +45,17 @@ TEST_F(JobFileTest, RescueCheckAtOpen) {
         EXPECT_EQ(m_ws.CheckRescueAtOpen(), c.result);
         EXPECT_EQ(m_ws.GetJobFileSize(), c.recorded);
         EXPECT_EQ(m_messages.Texts(), c.texts);
-        if (c.jobAfter) EXPECT_EQ(Read(Job(".vlx")), Bytes(c.jobAfter == 'j' ? c.jobSize : c.tempSize, c.jobAfter));
+        if (c.jobAfter) {
+            EXPECT_EQ(Read(Job(".vlx")), Bytes(c.jobAfter == 'j' ? c.jobSize : c.tempSize, c.jobAfter));
+        }
         EXPECT_EQ(Exists(m_folder / "rescue_ABC.vlx"), c.rescue);
-        if (c.rescue) EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), Bytes(c.tempSize, 't'));
+        if (c.rescue) {
+            EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), Bytes(c.tempSize, 't'));
+        }
         EXPECT_EQ(Exists(Job(".b4r")), c.before);
-        if (c.before) EXPECT_EQ(Read(Job(".b4r")), Bytes(c.jobSize, 'j'));
+        if (c.before) {
+            EXPECT_EQ(Read(Job(".b4r")), Bytes(c.jobSize, 'j'));
+        }
     }
 }
 
@@ -126,7 +132,9 @@ TEST_F(JobFileTest, SavedSizeAtClose) {
         EXPECT_EQ(m_ws.CheckSavedSize(), 1);
         EXPECT_EQ(m_messages.Texts(), c.texts);
         EXPECT_EQ(Exists(m_folder / "rescue_ABC.vlx"), c.rescue);
-        if (c.rescue) EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), Bytes(c.recorded, 't'));
+        if (c.rescue) {
+            EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), Bytes(c.recorded, 't'));
+        }
     }
 }
 
