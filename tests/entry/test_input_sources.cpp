@@ -12,6 +12,7 @@
 #include "entry/TextFileReader.h"
 #include "platform/Paths.h"
 #include "support/TempFolder.h"
+#include "support/TempPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -111,13 +112,8 @@ TEST_F(InputSourceTest, MissingFilesDoNotOpen) {
 }
 
 TEST_F(InputSourceTest, TheSettingsFileIsTheUsersElseTheInstallCopy) {
-    const Paths saved = ThePaths();
-    PathSettings settings;
-    settings.installDir = m_temp.path() / "install";
-    settings.dataDir = m_temp.path() / "data";
-    settings.configDir = m_temp.path() / "config";
-    settings.tempParent = m_temp.path();
-    SetPaths(Paths(settings));
+    const ScopedTempPaths paths({.makeInstallDir = false, .makeDataDir = false});
+    const PathSettings& settings = paths.Settings();
 
     TextFileReader reader;
     EXPECT_EQ(reader.OpenConfigFile(), 0);
@@ -133,8 +129,6 @@ TEST_F(InputSourceTest, TheSettingsFileIsTheUsersElseTheInstallCopy) {
     ASSERT_EQ(reader.ReadLine(line), 1);
     EXPECT_EQ(line, "user\n");
     EXPECT_EQ(ThePaths().SettingsFile(), settings.configDir / "vlxwin32.cfg");
-
-    SetPaths(saved);
 }
 
 }  // namespace

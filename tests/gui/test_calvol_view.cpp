@@ -33,7 +33,7 @@
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
 #include "shell/WindowRegistry.h"
-#include "support/TempFolder.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -88,15 +88,7 @@ GridColour CellColour(CCalVolView& view, int row) {
 
 class CalVolWindow : public ::testing::Test {
 protected:
-    CalVolWindow() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = m_temp.path() / "install";
-        settings.dataDir = m_temp.path() / "data";
-        settings.configDir = m_temp.path() / "config";
-        settings.tempParent = m_temp.path();
-        std::filesystem::create_directories(settings.installDir);
-        std::filesystem::create_directories(settings.dataDir);
-        SetPaths(Paths(settings));
+    CalVolWindow() {
         SetWorkspace(&m_ws);
         m_ws.SetApplication(&m_opener);
         RegisterComputationWindow();
@@ -118,7 +110,6 @@ protected:
         UnregisterWindowKind(kKindComputationReport);
         m_ws.SetApplication(nullptr);
         SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
     }
 
     // Job, Window, COMP.
@@ -132,8 +123,7 @@ protected:
         return dynamic_cast<CChildFrame*>(view->parentWidget());
     }
 
-    TempFolder m_temp;
-    Paths m_savedPaths;
+    ScopedTempPaths m_paths;
     Workspace m_ws;
     Opener m_opener;
     FakeMessageService m_messages;
@@ -413,14 +403,7 @@ TEST_F(CalVolWindow, SelectionAsksTheRowSelectionDialog) {
 }
 
 TEST(CalVolFrameServices, FrameInstallsItsServicesAndGivesThemBack) {
-    TempFolder temp;
-    const Paths saved = ThePaths();
-    PathSettings settings;
-    settings.installDir = temp.path() / "install";
-    settings.dataDir = temp.path() / "data";
-    settings.configDir = temp.path() / "config";
-    settings.tempParent = temp.path();
-    SetPaths(Paths(settings));
+    const ScopedTempPaths paths({.makeInstallDir = false, .makeDataDir = false});
     Workspace workspace;
     SetWorkspace(&workspace);
     FakeComputationLog log;
@@ -445,7 +428,6 @@ TEST(CalVolFrameServices, FrameInstallsItsServicesAndGivesThemBack) {
     CSplashWnd::EnableSplashScreen(0);
     delete CSplashWnd::Current();
     SetWorkspace(nullptr);
-    SetPaths(saved);
 }
 
 TEST_F(CalVolWindow, PictureOfALongReport) {

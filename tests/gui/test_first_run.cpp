@@ -19,7 +19,7 @@
 #include "shell/MainFrame.h"
 #include "shell/QtWindowService.h"
 #include "shell/WindowKinds.h"
-#include "support/TempFolder.h"
+#include "support/TempPaths.h"
 #include "tools/make-sample-job/SampleJob.h"
 
 namespace {
@@ -51,14 +51,7 @@ public:
 }  // namespace
 
 TEST(FirstRun, RecentFileOpensTheSampleJobWithItsComputationWindow) {
-    TempFolder temp;
-    const Paths saved = ThePaths();
-    PathSettings settings;
-    settings.installDir = VLX_STAGE_DIR;
-    settings.dataDir = temp.path() / "data";
-    settings.configDir = temp.path() / "config";
-    settings.tempParent = temp.path();
-    SetPaths(Paths(settings));
+    const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});
     std::string error;
     ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
 
@@ -102,5 +95,4 @@ TEST(FirstRun, RecentFileOpensTheSampleJobWithItsComputationWindow) {
     }
     workspace.SetApplication(nullptr);
     SetWorkspace(nullptr);
-    SetPaths(saved);
 }

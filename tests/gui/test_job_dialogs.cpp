@@ -24,7 +24,7 @@
 #include "shell/NewJobForm.h"
 #include "shell/QtWindowService.h"
 #include "shell/WindowKinds.h"
-#include "support/TempFolder.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -125,16 +125,7 @@ public:
 }  // namespace
 
 TEST(JobDialogs, FrameRunsJobCommandsAndKeepsCadDisabled) {
-    TempFolder temp;
-    const Paths saved = ThePaths();
-    PathSettings settings;
-    settings.installDir = temp.path() / "install";
-    settings.dataDir = temp.path() / "data";
-    settings.configDir = temp.path() / "config";
-    settings.tempParent = temp.path();
-    std::filesystem::create_directories(settings.installDir);
-    std::filesystem::create_directories(settings.dataDir);
-    SetPaths(Paths(settings));
+    const ScopedTempPaths paths;
     Workspace workspace;
     SetWorkspace(&workspace);
     Opener opener;
@@ -171,5 +162,4 @@ TEST(JobDialogs, FrameRunsJobCommandsAndKeepsCadDisabled) {
     }
     workspace.SetApplication(nullptr);
     SetWorkspace(nullptr);
-    SetPaths(saved);
 }

@@ -31,7 +31,7 @@
 #include "shell/Vlxwin32View.h"
 #include "shell/WindowKinds.h"
 #include "shell/WindowRegistry.h"
-#include "support/TempFolder.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -44,28 +44,16 @@ void SaveShot(QWidget& widget, const char* name) {
 
 class ShellFrame : public ::testing::Test {
 protected:
-    ShellFrame() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = m_temp.path() / "install";
-        settings.dataDir = m_temp.path() / "data";
-        settings.configDir = m_temp.path() / "config";
-        settings.tempParent = m_temp.path();
-        std::filesystem::create_directories(settings.installDir);
-        std::filesystem::create_directories(settings.dataDir);
-        SetPaths(Paths(settings));
-    }
     ~ShellFrame() override {
         CSplashWnd::EnableSplashScreen(0);
         delete CSplashWnd::Current();
-        SetPaths(m_savedPaths);
     }
     void InstallData(const char* name) {
         std::filesystem::copy_file(std::filesystem::path(VLX_SOURCE_DIR) / "data" / name,
                                    ThePaths().InstallDir() / name);
     }
 
-    TempFolder m_temp;
-    Paths m_savedPaths;
+    ScopedTempPaths m_temp;
 };
 
 // A frame of its own over a workspace of its own.

@@ -32,19 +32,11 @@
 #include "platform/Archive.h"
 #include "platform/Fakes.h"
 #include "platform/Paths.h"
-#include "support/TempFolder.h"
+#include "support/TempPaths.h"
 
 class JobFileTest : public ::testing::Test {
 protected:
-    JobFileTest() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = m_temp.path() / "install";
-        settings.dataDir = m_temp.path() / "data";
-        settings.configDir = m_temp.path() / "config";
-        settings.tempParent = m_temp.path();
-        std::filesystem::create_directories(settings.installDir);
-        std::filesystem::create_directories(settings.dataDir);
-        SetPaths(Paths(settings));
+    JobFileTest() {
         SetWorkspace(&m_ws);
         m_folder = m_temp.path() / "jobs";
         std::filesystem::create_directories(m_folder);
@@ -54,7 +46,6 @@ protected:
         delete theMapObj();
         SetMapObj(nullptr);
         SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
     }
 
     void UseJob(const std::string& name) {
@@ -166,8 +157,7 @@ protected:
         return ar.TakeBuffer();
     }
 
-    TempFolder m_temp;
-    Paths m_savedPaths;
+    ScopedTempPaths m_temp;
     Workspace m_ws;
     FakeMessageService m_messages;
     FakeFrameService m_frame;

@@ -18,24 +18,13 @@
 #include "model/JobInfo.h"
 #include "model/Workspace.h"
 #include "platform/Paths.h"
-#include "support/TempFolder.h"
+#include "support/TempPaths.h"
 
 class WorkspaceTest : public ::testing::Test {
 protected:
-    WorkspaceTest() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = m_temp.path() / "install";
-        settings.dataDir = m_temp.path() / "my data.v2";
-        settings.configDir = m_temp.path() / "config" / "vlxwin32";
-        settings.tempParent = m_temp.path();
-        std::filesystem::create_directories(settings.installDir);
-        std::filesystem::create_directories(settings.dataDir);
-        SetPaths(Paths(settings));
-        SetWorkspace(&m_workspace);
-    }
+    WorkspaceTest() { SetWorkspace(&m_workspace); }
     ~WorkspaceTest() override {
         SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
         SetInputProcessor(nullptr);
     }
 
@@ -70,7 +59,6 @@ protected:
     std::filesystem::path UserSettingsFile() const { return ThePaths().SettingsFile(); }
     std::filesystem::path InstallDir() const { return ThePaths().InstallDir(); }
 
-    TempFolder m_temp;
-    Paths m_savedPaths;
+    ScopedTempPaths m_temp{{.dataSubPath = "my data.v2", .configSubPath = "config/vlxwin32"}};
     Workspace m_workspace;
 };

@@ -21,6 +21,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "support/TempFolder.h"
+#include "support/TempPaths.h"
 #include "test_font_fixture.h"
 
 namespace {
@@ -143,27 +144,14 @@ TEST(FontFile, ALargeCountFollowsTheMarker) {
 // A workspace whose install folder is a fresh temporary folder.
 class FontFileTest : public ::testing::Test {
 protected:
-    FontFileTest() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = m_temp.path() / "install";
-        settings.dataDir = m_temp.path() / "data";
-        settings.configDir = m_temp.path() / "config";
-        settings.tempParent = m_temp.path();
-        fs::create_directories(settings.installDir);
-        SetPaths(Paths(settings));
-        SetWorkspace(&m_workspace);
-    }
-    ~FontFileTest() override {
-        SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
-    }
+    FontFileTest() { SetWorkspace(&m_workspace); }
+    ~FontFileTest() override { SetWorkspace(nullptr); }
 
     void WriteFontFile(const std::string& bytes, const char* name = TextDrv::kFontFileName) {
         ASSERT_TRUE(ReplaceFileContents(ThePaths().InstallDir() / name, bytes));
     }
 
-    TempFolder m_temp;
-    Paths m_savedPaths;
+    ScopedTempPaths m_paths{{.makeDataDir = false}};
     Workspace m_workspace;
 };
 

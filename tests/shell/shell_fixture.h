@@ -15,7 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/WindowService.h"
 #include "shell/Vlxwin32App.h"
-#include "support/TempFolder.h"
+#include "support/TempPaths.h"
 
 using EventLog = std::vector<std::string>;
 
@@ -75,30 +75,20 @@ private:
 
 class ShellTest : public ::testing::Test {
 protected:
-    ShellTest() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = m_temp.path() / "install";
-        settings.dataDir = m_temp.path() / "data";
-        settings.configDir = m_temp.path() / "config";
-        settings.tempParent = m_temp.path();
-        std::filesystem::create_directories(settings.installDir);
-        std::filesystem::create_directories(settings.dataDir);
-        SetPaths(Paths(settings));
+    ShellTest() {
         // Each start-up makes its own input source; none is left from
         // another test.
         SetInputProcessor(nullptr);
     }
     ~ShellTest() override {
         SetInputProcessor(nullptr);
-        SetPaths(m_savedPaths);
     }
 
     void InstallFont() {
         std::filesystem::copy_file(std::filesystem::path(VLX_SOURCE_DIR) / "data" / "qmfont.vlx",
                                    ThePaths().InstallDir() / "qmfont.vlx");
     }
-    TempFolder m_temp;
-    Paths m_savedPaths;
+    ScopedTempPaths m_temp;
     EventLog m_log;
     LoggingMessages m_messages{m_log};
     LoggingWindows m_windows{m_log};

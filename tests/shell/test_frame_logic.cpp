@@ -14,28 +14,17 @@
 #include "platform/Paths.h"
 #include "platform/WindowService.h"
 #include "shell/FrameLogic.h"
-#include "support/TempFolder.h"
+#include "support/TempPaths.h"
 
 namespace {
 
 class FrameLogicTest : public ::testing::Test {
 protected:
-    FrameLogicTest() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = m_temp.path() / "install";
-        settings.dataDir = m_temp.path() / "data";
-        settings.configDir = m_temp.path() / "config";
-        settings.tempParent = m_temp.path();
-        std::filesystem::create_directories(settings.installDir);
-        std::filesystem::create_directories(settings.dataDir);
-        SetPaths(Paths(settings));
-        SetWorkspace(&m_ws);
-    }
+    FrameLogicTest() { SetWorkspace(&m_ws); }
     ~FrameLogicTest() override {
         delete theMapObj();
         SetMapObj(nullptr);
         SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
     }
 
     // An open job "ABC" with one station, not saved yet.
@@ -73,8 +62,7 @@ protected:
         return fresh.GetAutoSave();
     }
 
-    TempFolder m_temp;
-    Paths m_savedPaths;
+    ScopedTempPaths m_temp;
     Workspace m_ws;
     FakeMessageService m_messages;
     FakeFrameService m_frame;

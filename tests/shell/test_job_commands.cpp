@@ -345,10 +345,7 @@ TEST_F(JobCommandsTest, ChildJobPopupCarriesTheCommands) {
 TEST_F(JobCommandsTest, DataFolderWithBlankAndDotCountsAsRootDrive) {
     // The data folder's own path neither cuts the job's folder nor counts
     // towards its length.
-    PathSettings settings;
-    settings.installDir = ThePaths().InstallDir();
-    settings.configDir = ThePaths().ConfigDir();
-    settings.tempParent = m_temp.path();
+    PathSettings settings = m_temp.Settings();
     std::string data = (m_temp.path() / "my data.v2").string() + "/";
     data += std::string(80 - data.size(), 'd');
     ASSERT_EQ(data.size(), 80u);

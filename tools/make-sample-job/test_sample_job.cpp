@@ -31,6 +31,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "support/TempFolder.h"
+#include "support/TempPaths.h"
 #include "tools/make-sample-job/SampleJob.h"
 
 namespace fs = std::filesystem;
@@ -70,20 +71,11 @@ public:
 // workspace and store of the test's own.
 class SampleJob : public ::testing::Test {
 protected:
-    SampleJob() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = m_temp.path() / "install";
-        settings.dataDir = m_temp.path() / "data";
-        settings.configDir = m_temp.path() / "config";
-        settings.tempParent = m_temp.path();
-        SetPaths(Paths(settings));
-    }
     ~SampleJob() override {
         SetOutputDevice(nullptr);
         SetMapObj(nullptr);
         m_store.reset();
         SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
     }
 
     fs::path Build(const std::string& name, const fs::path& source = VLX_SAMPLE_SOURCE_DIR) {
@@ -101,8 +93,7 @@ protected:
         ASSERT_EQ(m_store->LoadFile(path, &error), 1) << error.reason;
     }
 
-    TempFolder m_temp;
-    Paths m_savedPaths;
+    ScopedTempPaths m_temp{{.makeInstallDir = false, .makeDataDir = false}};
     FakeMessageService m_messages;
     Workspace m_workspace;
     std::unique_ptr<MapObj> m_store;
