@@ -11,37 +11,18 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "compute/Lot.h"
 #include "output/OutputDevice.h"
 #include "platform/Format.h"
 #include "route_job_builder.h"
+#include "support/TextCaptureDevice.h"
 
-// Keeps every report text; page rules and ends as markers.
-class LotCaptureDevice : public OutputDevice {
+// Keeps every report text; page rules and ends as markers, no headings.
+class LotCaptureDevice : public TextCaptureDevice {
 public:
-    int16_t WriteText(std::string_view line) override {
-        m_bytes.append(line);
-        ++m_lines;
-        return 1;
-    }
-    int16_t WriteLine(const std::string& line) override {
-        m_writeLines.push_back(line);
-        return WriteText(line);
-    }
-    int16_t EnsureLines(int16_t) override { return 0; }
-    void WriteRule() override { m_bytes += "<rule>\r\n"; }
-    void EndPage() override { m_bytes += "<end page>\r\n"; }
-    int16_t GetPageLength() const override { return 1000; }
-    int32_t GetLinesOnPage() const override { return m_lines; }
-    void AddFieldBooks(const std::string& list) override { m_fieldBooks.push_back(list); }
-
-    std::string m_bytes;
-    std::vector<std::string> m_writeLines;
-    std::vector<std::string> m_fieldBooks;
-    int32_t m_lines = 0;
+    LotCaptureDevice() { m_markPages = true; }
 };
 
 // Compares with a file of tests/fixtures/reports; VLX_UPDATE_GOLDEN=1

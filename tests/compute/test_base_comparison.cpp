@@ -14,19 +14,9 @@
 #include "output/OutputDevice.h"
 #include "platform/Format.h"
 #include "route_job_builder.h"
+#include "support/TextCaptureDevice.h"
 
 namespace {
-
-// Keeps every line written to the report.
-class CaptureDevice : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view line) override {
-        m_bytes.append(line);
-        return 1;
-    }
-    int16_t WriteLine(const std::string& line) override { return WriteText(line); }
-    std::string m_bytes;
-};
 
 const std::string kRule(59, '_');
 constexpr double kTenSeconds = 10.0 / 3600.0 * 3.141592653589793 / 180.0;
@@ -34,7 +24,7 @@ constexpr double kTenSeconds = 10.0 / 3600.0 * 3.141592653589793 / 180.0;
 class BaseComparison : public RouteJob {
 protected:
     BaseComparison() {
-        auto device = std::make_unique<CaptureDevice>();
+        auto device = std::make_unique<TextCaptureDevice>();
         m_device = device.get();
         SetOutputDevice(std::move(device));
         m_workspace.GetJobInfo()->SetDistanceDecimals(3);
@@ -77,7 +67,7 @@ protected:
 
     const std::string& Bytes() const { return m_device->m_bytes; }
 
-    CaptureDevice* m_device = nullptr;
+    TextCaptureDevice* m_device = nullptr;
     Base m_base{"1"};
 };
 

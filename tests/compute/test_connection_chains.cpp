@@ -11,39 +11,21 @@
 #include "platform/Format.h"
 #include "platform/Services.h"
 #include "route_job_builder.h"
+#include "support/TextCaptureDevice.h"
 
 namespace {
-
-// Keeps what the reports write, and the field-book (heading) text handed
-// to the device.
-class ChainCapture : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view line) override {
-        m_bytes.append(line);
-        ++m_lines;
-        return 1;
-    }
-    int16_t WriteLine(const std::string& line) override { return WriteText(line); }
-    int16_t EnsureLines(int16_t) override { return 0; }
-    int16_t WriteSheetHeading() override { return 0; }
-    int32_t GetLinesOnPage() const override { return m_lines; }
-    void AddFieldBooks(const std::string& list) override { m_fieldBooks = list; }
-    int16_t GetReportKind() const override { return 1; }
-
-    std::string m_bytes;
-    std::string m_fieldBooks;
-    int32_t m_lines = 0;
-};
 
 class Chains : public RouteJob {
 protected:
     Chains() {
-        auto device = std::make_unique<ChainCapture>();
+        auto device = std::make_unique<TextCaptureDevice>();
         m_device = device.get();
+        // Connection lines as their own report.
+        m_device->m_kind = 1;
         SetOutputDevice(std::move(device));
     }
 
-    ChainCapture* m_device = nullptr;
+    TextCaptureDevice* m_device = nullptr;
 };
 
 TEST_F(Chains, ALineThatDoesNotContinueWritesTheChain) {
@@ -143,9 +125,9 @@ TEST_F(Chains, OnlyTheCharFormHandsTheHeadingOver) {
     RouteComputation route(kRouteConnectionLine);
     route.SetHeading("PA 12345");
     ASSERT_EQ(route.AddConnectionLineStr("A", "B"), 1);
-    EXPECT_EQ(m_device->m_fieldBooks, "");
+    EXPECT_EQ(m_device->LastFieldBooks(), "");
     ASSERT_EQ(route.AddConnectionLine("B", "C"), 1);
-    EXPECT_EQ(m_device->m_fieldBooks, "PA 12345");
+    EXPECT_EQ(m_device->LastFieldBooks(), "PA 12345");
 }
 
 // ---- Radiation lines

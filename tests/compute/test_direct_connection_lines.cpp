@@ -12,32 +12,18 @@
 #include "compute/DirectLine.h"
 #include "compute/RouteComputation.h"
 #include "route_job_builder.h"
+#include "support/TextCaptureDevice.h"
 
 namespace {
-
-class CaptureDevice : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view line) override {
-        m_bytes.append(line);
-        return 1;
-    }
-    int16_t WriteLine(const std::string& line) override { return WriteText(line); }
-    int16_t EnsureLines(int16_t) override { return 0; }
-    int16_t WriteSheetHeading() override {
-        m_bytes += "<heading>\r\n";
-        return 1;
-    }
-    int16_t GetPageLength() const override { return 1000; }
-    int16_t GetReportKind() const override { return 2; }
-
-    std::string m_bytes;
-};
 
 class LineDefinitions : public RouteJob {
 protected:
     LineDefinitions() {
-        auto device = std::make_unique<CaptureDevice>();
+        auto device = std::make_unique<TextCaptureDevice>();
         m_device = device.get();
+        m_device->m_markHeadings = true;
+        // Connection lines reported by their closing totals.
+        m_device->m_kind = 2;
         SetOutputDevice(std::move(device));
         m_workspace.SetRegionMode(kRegion23);
         m_workspace.SetSurveyMode(kSurveyMode1);
@@ -58,7 +44,7 @@ protected:
     }
     uint8_t Status(const std::string& name) { return m_store->FindStation(name)->GetStatus(); }
 
-    CaptureDevice* m_device = nullptr;
+    TextCaptureDevice* m_device = nullptr;
 };
 
 // ---- End stations

@@ -10,7 +10,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
@@ -19,44 +18,9 @@
 #include "output/ReportDevice.h"
 #include "route_job_builder.h"
 #include "support/TempFolder.h"
+#include "support/TextCaptureDevice.h"
 
 namespace {
-
-// Keeps every text the reports write; the device's own parts are written as
-// markers so the goldens show where they fall.
-class CaptureDevice : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view line) override {
-        m_bytes.append(line);
-        ++m_lines;
-        return 1;
-    }
-    int16_t WriteLine(const std::string& line) override { return WriteText(line); }
-    int16_t EnsureLines(int16_t lines) override {
-        m_ensured.push_back(lines);
-        return 0;
-    }
-    int16_t WriteSheetHeading() override {
-        m_bytes += "<heading>\r\n";
-        return 1;
-    }
-    void WriteRule() override { m_bytes += "<rule>\r\n"; }
-    void EndPage() override { m_bytes += "<end page>\r\n"; }
-    int16_t GetPageLength() const override { return m_pageLength; }
-    int32_t GetLinesOnPage() const override { return m_lines; }
-    void AddFieldBooks(const std::string& list) override { m_fieldBooks = list; }
-    void ClearFieldBooks() override { m_fieldBooks.clear(); }
-    int32_t NextSerialNumber() override { return ++m_serial; }
-    int16_t GetReportKind() const override { return m_kind; }
-
-    std::string m_bytes;
-    std::vector<int16_t> m_ensured;
-    std::string m_fieldBooks;
-    int32_t m_lines = 0;
-    int16_t m_pageLength = 1000;
-    int32_t m_serial = 0;
-    int16_t m_kind = 1;
-};
 
 std::filesystem::path GoldenPath(const std::string& name) {
     return std::filesystem::path(VLX_FIXTURES_DIR) / "reports" / name;
@@ -83,8 +47,13 @@ bool Contains(const std::string& text, const std::string& part) {
 class RouteReports : public RouteJob {
 protected:
     RouteReports() {
-        auto device = std::make_unique<CaptureDevice>();
+        auto device = std::make_unique<TextCaptureDevice>();
         m_device = device.get();
+        // The device's own parts as markers, so the goldens show where they
+        // fall.
+        m_device->m_markHeadings = true;
+        m_device->m_markPages = true;
+        m_device->m_kind = 1;
         SetOutputDevice(std::move(device));
         m_workspace.SetCoordinatesDecimal(3);
         m_workspace.SetTikaianShow(1);
@@ -140,7 +109,7 @@ protected:
 
     const std::string& Bytes() const { return m_device->m_bytes; }
 
-    CaptureDevice* m_device = nullptr;
+    TextCaptureDevice* m_device = nullptr;
     RoutePoint m_start;
 };
 
@@ -310,7 +279,7 @@ TEST_F(RouteReports, LotGoldens) {
     route->GetHeader()->m_area = 1234.4;
     route->SetHeading("PA 12345");
     route->WriteReport();
-    EXPECT_EQ(m_device->m_fieldBooks, "PA 12345");
+    EXPECT_EQ(m_device->LastFieldBooks(), "PA 12345");
     ExpectGolden(Bytes(), "route-lot-state8-north.txt");
 
     m_device->m_bytes.clear();

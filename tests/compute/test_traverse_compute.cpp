@@ -18,26 +18,9 @@
 #include "compute/Traverse.h"
 #include "route_job_builder.h"
 #include "support/TempFolder.h"
+#include "support/TextCaptureDevice.h"
 
 namespace {
-
-// Keeps the report text; headings are marked so a test sees one was asked.
-class CaptureDevice : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view line) override {
-        m_bytes.append(line);
-        return 1;
-    }
-    int16_t WriteLine(const std::string& line) override { return WriteText(line); }
-    int16_t EnsureLines(int16_t) override { return 0; }
-    int16_t WriteSheetHeading() override {
-        m_bytes += "<heading>\r\n";
-        return 1;
-    }
-    int16_t GetPageLength() const override { return 1000; }
-
-    std::string m_bytes;
-};
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -46,8 +29,10 @@ bool Contains(const std::string& text, const std::string& part) {
 class DefinitionCompute : public RouteJob {
 protected:
     DefinitionCompute() {
-        auto device = std::make_unique<CaptureDevice>();
+        auto device = std::make_unique<TextCaptureDevice>();
         m_device = device.get();
+        // Headings are marked so a test sees one was asked.
+        m_device->m_markHeadings = true;
         SetOutputDevice(std::move(device));
         m_workspace.SetRegionMode(kRegion23);
         m_workspace.SetSurveyMode(kSurveyMode1);
@@ -94,7 +79,7 @@ protected:
         station->SetStatus(kStationFresh);
     }
 
-    CaptureDevice* m_device = nullptr;
+    TextCaptureDevice* m_device = nullptr;
     std::vector<std::unique_ptr<Loop>> m_definitions;
 };
 
