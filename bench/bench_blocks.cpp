@@ -15,6 +15,7 @@
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
+#include "bench/MemoryDevice.h"
 #include "output/OutputDevice.h"
 #include "platform/Format.h"
 
@@ -23,21 +24,6 @@ namespace {
 constexpr int kBlocks = 50;
 constexpr int kLotsPerBlock = 60;
 constexpr double kSide = 20.0;
-
-class MemoryDevice : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view line) override {
-        m_bytes.append(line);
-        ++m_lines;
-        return 1;
-    }
-    int16_t WriteLine(const std::string& line) override { return WriteText(line); }
-    int16_t GetPageLength() const override { return 60; }
-    int32_t GetLinesOnPage() const override { return m_lines % 60; }
-
-    std::string m_bytes;
-    int32_t m_lines = 0;
-};
 
 struct Job {
     Workspace workspace;

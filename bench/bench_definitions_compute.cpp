@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MemoryDevice.h"
 #include "compute/ConnectionLine.h"
 #include "compute/RouteComputation.h"
 #include "compute/Traverse.h"
@@ -34,25 +35,15 @@ constexpr int kConnections = 500;
 constexpr int kConnectionLegs = 6;
 constexpr double kSpacing = 50.0;
 
-// Keeps the report text in memory.
-class MemoryDevice : public OutputDevice {
+// Starts a new page when the lines asked for do not fit.
+class PagedMemoryDevice : public MemoryDevice {
 public:
-    int16_t WriteText(std::string_view line) override {
-        m_bytes.append(line);
-        ++m_lines;
-        return 1;
-    }
-    int16_t WriteLine(const std::string& line) override { return WriteText(line); }
     int16_t EnsureLines(int16_t lines) override {
-        if (m_lines + lines <= 60) return 0;
+        if (m_lines + lines <= kPageLines) return 0;
         m_lines = 0;
         return 1;
     }
     int32_t GetLinesOnPage() const override { return m_lines; }
-    int16_t GetPageLength() const override { return 60; }
-
-    std::string m_bytes;
-    int32_t m_lines = 0;
 };
 
 std::string Name(int row, int column) { return Format("S%d", row * kColumns + column + 1); }
@@ -62,7 +53,7 @@ struct Job {
     FakeMessageService messages;
     FakeComputationLog log;
     std::unique_ptr<MapObj> store;
-    MemoryDevice* device = nullptr;
+    PagedMemoryDevice* device = nullptr;
     std::vector<std::unique_ptr<Traverse>> traverses;
     std::vector<std::unique_ptr<ConnectionLine>> connections;
     int32_t lineNumber = 0;
@@ -77,7 +68,7 @@ struct Job {
         workspace.SetOnLineSearch(0);
         store = std::make_unique<MapObj>();
         SetMapObj(store.get());
-        auto memory = std::make_unique<MemoryDevice>();
+        auto memory = std::make_unique<PagedMemoryDevice>();
         device = memory.get();
         SetOutputDevice(std::move(memory));
         for (int r = 0; r < kRows; ++r)

@@ -16,6 +16,7 @@
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
+#include "bench/MemoryDevice.h"
 #include "output/OutputDevice.h"
 #include "platform/Format.h"
 
@@ -27,21 +28,6 @@ constexpr int kSegments = 4;       // bottom and top sides of a lot: 4 lines eac
 constexpr double kSegment = 5.0;   // metres
 constexpr double kDepth = 20.0;
 constexpr int kSpecialEvery = 30;  // 100 lots with a special lot
-
-class MemoryDevice : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view line) override {
-        m_bytes.append(line);
-        ++m_lines;
-        return 1;
-    }
-    int16_t WriteLine(const std::string& line) override { return WriteText(line); }
-    int16_t GetPageLength() const override { return 60; }
-    int32_t GetLinesOnPage() const override { return m_lines % 60; }
-
-    std::string m_bytes;
-    int32_t m_lines = 0;
-};
 
 struct Job {
     Workspace workspace;

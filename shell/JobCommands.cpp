@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -118,6 +119,25 @@ bool JobCommands::CloseOpenJob() {
     return true;
 }
 
+bool JobCommands::SwitchToJob(const std::function<void()>& nameJob) {
+    WaitCursor();
+    if (!CloseOpenJob()) {
+        EndWaitCursor();
+        Frame().StartAutoSaveTimer();
+        return false;
+    }
+    nameJob();
+    if (!theWorkspace().OpenJob()) {
+        EndWaitCursor();
+        Windows().CloseAllDocuments();
+        Frame().StartAutoSaveTimer();
+        return false;
+    }
+    EndWaitCursor();
+    ShowOpenedJob("Job Opened !");
+    return true;
+}
+
 void JobCommands::ShowOpenedJob(const char* status) {
     Frame().SetStatusText(0, status);
     Frame().SetStatusText(3, theWorkspace().GetJobName());
@@ -200,22 +220,11 @@ void JobCommands::OnJobOpen() {
         return;
     }
 
-    WaitCursor();
-    if (!CloseOpenJob()) {
-        EndWaitCursor();
-        Frame().StartAutoSaveTimer();
+    if (!SwitchToJob([&] {
+            workspace.SetJobFolderFromPath(path);
+            workspace.SetJobName(fileName);
+        }))
         return;
-    }
-    workspace.SetJobFolderFromPath(path);
-    workspace.SetJobName(fileName);
-    if (!workspace.OpenJob()) {
-        EndWaitCursor();
-        Windows().CloseAllDocuments();
-        Frame().StartAutoSaveTimer();
-        return;
-    }
-    EndWaitCursor();
-    ShowOpenedJob("Job Opened !");
     workspace.ReadSettings();
     workspace.EnsureJobInfo();
     CheckPlanStampFormat();
@@ -243,24 +252,13 @@ void JobCommands::OnJobRecent() {
         Frame().StartAutoSaveTimer();
         return;
     }
-    WaitCursor();
-    if (!CloseOpenJob()) {
-        EndWaitCursor();
-        Frame().StartAutoSaveTimer();
-        return;
-    }
     // Taken as recorded, without the cut at blanks.
     std::string folderPath = folder + "/";
-    workspace.SetJobFolderFromPath(folderPath);
-    workspace.SetJobNameFromFileName(cut + ".");
-    if (!workspace.OpenJob()) {
-        EndWaitCursor();
-        Windows().CloseAllDocuments();
-        Frame().StartAutoSaveTimer();
+    if (!SwitchToJob([&] {
+            workspace.SetJobFolderFromPath(folderPath);
+            workspace.SetJobNameFromFileName(cut + ".");
+        }))
         return;
-    }
-    EndWaitCursor();
-    ShowOpenedJob("Job Opened !");
     workspace.EnsureJobInfo();
     Frame().StartAutoSaveTimer();
     OnWindowComp();

@@ -6,6 +6,7 @@
 // them with the recording fakes. The Qt main frame's handlers forward here.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ private:
     bool CloseOpenJob();
     // After a successful open: name in pane 3, the computation window.
     void ShowOpenedJob(const char* status);
+    // Open and Recent File: closes the open job, lets `nameJob` set the
+    // folder and name of the next one and opens it, under the wait cursor.
+    // True with "Job Opened !" shown; false with the timer running again
+    // (and every window closed when the open failed).
+    bool SwitchToJob(const std::function<void()>& nameJob);
 
     FrameLogic& m_logic;
 };
