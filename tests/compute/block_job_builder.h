@@ -28,19 +28,6 @@ protected:
         m_workspace.SetIgnoreAdoptLine(0);
     }
 
-    // The perimeter lines; the dividing lines are left to the block.
-    void Perimeter() {
-        Fixed("1", 1000.0, 1000.0);
-        Line("1", "2", 90.0, 20.0);
-        Line("2", "3", 90.0, 20.0);
-        Line("3", "4", 90.0, 20.0);
-        Line("4", "5", 0.0, 20.0);
-        Line("5", "6", 270.0, 20.0);
-        Line("6", "7", 270.0, 20.0);
-        Line("7", "8", 270.0, 20.0);
-        Line("8", "1", 180.0, 20.0);
-    }
-
     // A block filed in the job.
     Block* MakeBlock(const std::string& id, const std::string& lots,
                      const std::string& route = kBlockRoute) {

@@ -13,6 +13,7 @@
 
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
+#include "model/POLine.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
@@ -62,9 +63,20 @@ protected:
     // metres, filed in the job.
     ReducedLine* Line(const std::string& from, const std::string& to, double bearing,
                       double distance, uint8_t kind = kLineObserved) {
+        return FileLine<ReducedLine>(from, to, bearing, distance, kind);
+    }
+
+    // A PO line of a certified plan, filed in the job.
+    POLine* PO(const std::string& from, const std::string& to, double bearing, double distance) {
+        return FileLine<POLine>(from, to, bearing, distance, kLinePO);
+    }
+
+    template <class LineType>
+    LineType* FileLine(const std::string& from, const std::string& to, double bearing,
+                       double distance, uint8_t kind) {
         Fresh(from);
         Fresh(to);
-        auto* line = new ReducedLine();
+        auto* line = new LineType();
         line->SetFromStation(from);
         line->SetToStation(to);
         line->SetBearing(bearing, kAnglePacked);
@@ -73,6 +85,21 @@ protected:
         line->SetKind(kind);
         m_store->AddLine(line);
         return line;
+    }
+
+    // The perimeter of a rectangle 1-8 of 20 m squares that the block
+    // "1,2,-7,3,-6,4,5,6,7,8,1" divides into three lots; the dividing lines
+    // are left to the block.
+    void Perimeter() {
+        Fixed("1", 1000.0, 1000.0);
+        Line("1", "2", 90.0, 20.0);
+        Line("2", "3", 90.0, 20.0);
+        Line("3", "4", 90.0, 20.0);
+        Line("4", "5", 0.0, 20.0);
+        Line("5", "6", 270.0, 20.0);
+        Line("6", "7", 270.0, 20.0);
+        Line("7", "8", 270.0, 20.0);
+        Line("8", "1", 180.0, 20.0);
     }
 
     static std::string ErrorText() { return theOutputDevice().GetErrorText(); }

@@ -30,20 +30,6 @@ protected:
         m_workspace.GetJobInfo()->SetDistanceDecimals(3);
     }
 
-    POLine* PO(const std::string& from, const std::string& to, double bearing, double distance) {
-        Fresh(from);
-        Fresh(to);
-        auto* line = new POLine();
-        line->SetFromStation(from);
-        line->SetToStation(to);
-        line->SetBearing(bearing, kAnglePacked);
-        line->SetDistance(distance, kMetre);
-        line->SetNumber(++m_lineNumber);
-        line->SetKind(kLinePO);
-        m_store->AddLine(line);
-        return line;
-    }
-
     void Routes(const std::string& po, const std::string& now) {
         auto poLine = std::make_unique<DirectLine>("BASE");
         poLine->SetRoute(po);

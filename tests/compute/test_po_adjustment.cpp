@@ -50,20 +50,6 @@ protected:
     POAdjustment() { SetLauncher(&m_launcher); }
     ~POAdjustment() override { SetLauncher(nullptr); }
 
-    // A PO line of a certified plan, filed in the job.
-    POLine* PO(const std::string& from, const std::string& to, double bearing, double distance) {
-        Fresh(from);
-        Fresh(to);
-        auto* line = new POLine();
-        line->SetFromStation(from);
-        line->SetToStation(to);
-        line->SetBearing(bearing, kAnglePacked);
-        line->SetDistance(distance, kMetre);
-        line->SetNumber(++m_lineNumber);
-        line->SetKind(kLinePO);
-        m_store->AddLine(line);
-        return line;
-    }
 
     // The job folder becomes `folder` (any name, blanks included).
     void JobFolder(const std::filesystem::path& folder) {

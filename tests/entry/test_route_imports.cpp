@@ -94,20 +94,6 @@ protected:
         return lot;
     }
 
-    // The rectangle 1-8 of 20 m squares that the block "1,2,-7,3,-6,4,5,6,7,8,1"
-    // divides into three lots.
-    void Perimeter() {
-        Fixed("1", 1000.0, 1000.0);
-        Line("1", "2", 90.0, 20.0);
-        Line("2", "3", 90.0, 20.0);
-        Line("3", "4", 90.0, 20.0);
-        Line("4", "5", 0.0, 20.0);
-        Line("5", "6", 270.0, 20.0);
-        Line("6", "7", 270.0, 20.0);
-        Line("7", "8", 270.0, 20.0);
-        Line("8", "1", 180.0, 20.0);
-    }
-
     // "S1,T1,S2,T2,..." as one route.
     static std::string JoinedStations(int count) {
         std::string route;
