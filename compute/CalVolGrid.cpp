@@ -46,7 +46,11 @@ void CCalVolGrid::NextRow() {
     // A fresh grid grows one row per line from row 30 on; after Clear the
     // rows kept from before are written again first.
     if (m_lastRow >= m_grid.GetNumberRows()) m_grid.AppendRow();
-    if (m_lastRow >= m_visibleRows) ScrollDown(1);
+    if (m_lastRow < m_visibleRows) return;
+    // One row per line; further when the window was made lower since the
+    // last line, so the newest line never stays below the bottom edge.
+    const int top = m_grid.GetTopRow();
+    ScrollDown(std::max(1, m_lastRow - m_visibleRows + 1 - top));
 }
 
 void CCalVolGrid::WriteLast(const std::string& text, GridColour colour) {

@@ -238,7 +238,9 @@ int GridEngine::SetRowHeight(int row, int height) {
 int GridEngine::GetRowHeight(int row) const {
     if (row < -1 || row >= m_rows) return 0;
     auto it = m_rowHeights.find(row);
-    return it == m_rowHeights.end() ? m_defaultRowHeight : it->second;
+    if (it != m_rowHeights.end()) return it->second;
+    // A data row is as high as the presenter lays it out.
+    return row >= 0 && m_shownRowHeight > 0 ? m_shownRowHeight : m_defaultRowHeight;
 }
 
 int GridEngine::SetTopRow(int row) {

@@ -67,6 +67,9 @@ public:
 
     // Set by the presenter whenever its height changes.
     void SetVisibleRows(int rows) { m_visibleRows = rows < 1 ? 1 : rows; }
+    // Set by the presenter: the height its rows are laid out at, which the
+    // face's own metrics may raise above the default (0: the default).
+    void SetShownRowHeight(int height) { m_shownRowHeight = height > 0 ? height : 0; }
 
     // The cell as shown: stored cell, then the listener's get-cell answer.
     GridCell CellForShow(int col, int row) const;
@@ -120,6 +123,7 @@ private:
     std::vector<char> m_colHidden;
     std::unordered_map<int, int> m_rowHeights;
     int m_defaultRowHeight = 20;
+    int m_shownRowHeight = 0;
     int m_sideWidth = 40;
     std::string m_fontFace;
     int m_fontHeight = 0;

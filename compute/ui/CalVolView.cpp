@@ -31,10 +31,12 @@ CCalVolView::CCalVolView(QWidget* parent)
     m_gridWidget->setObjectName(QStringLiteral("grid%1").arg(kGridControlId));
     m_gridWidget->Surface().SetDefaultFont(GridFontFace(), kGridFontHeight);
     setFocusProxy(m_gridWidget);
-    // The rows' own area sets the visible-row count: counted over the whole
-    // client area, the heading would make the newest line fall below the
-    // bottom edge.
-    m_gridWidget->viewport()->installEventFilter(this);
+    // The rows' own area and the rows' height as laid out set the
+    // visible-row count: counted over the whole client area, or with the
+    // height the font was asked for, the newest line would fall below the
+    // bottom edge (the face standing in for Courier may need taller rows).
+    connect(m_gridWidget, &QtGrid::RowsAreaChanged, this, [this](int height) { OnSize(height); });
+    OnSize(m_gridWidget->viewport()->height());
     // A report grows a row and scrolls a row per line: a see-through rows
     // area makes each scroll a repaint request that the next paint serves
     // at once, where an opaque one would move its pixels line by line. The
@@ -61,7 +63,7 @@ CCalVolView::CCalVolView(QWidget* parent)
 }
 
 CCalVolView::~CCalVolView() {
-    m_gridWidget->viewport()->removeEventFilter(this);
+    disconnect(m_gridWidget, nullptr, this, nullptr);
     ReportGrid().m_askRows = nullptr;
     if (m_frame) disconnect(m_frame, nullptr, this, nullptr);
 }
@@ -100,12 +102,6 @@ void CCalVolView::FollowFrame() {
                 if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) OnActivateView();
             });
     if (frame->windowState() & Qt::WindowActive) OnActivateView();
-}
-
-bool CCalVolView::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_gridWidget->viewport() && e->type() == QEvent::Resize)
-        OnSize(static_cast<QResizeEvent*>(e)->size().height());
-    return QWidget::eventFilter(watched, e);
 }
 
 void CCalVolView::resizeEvent(QResizeEvent* e) {

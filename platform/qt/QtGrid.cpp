@@ -200,17 +200,22 @@ void QtGrid::wheelEvent(QWheelEvent* e) {
 
 void QtGrid::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
-    UpdateVisibleRows();
+    MeasureRows();
 }
 
 bool QtGrid::viewportEvent(QEvent* e) {
-    if (e->type() == QEvent::Resize) UpdateVisibleRows();
+    if (e->type() == QEvent::Resize) MeasureRows();
     return QTableView::viewportEvent(e);
 }
 
-void QtGrid::UpdateVisibleRows() {
-    const int h = m_engine.DefaultRowHeight();
-    m_engine.SetVisibleRows(h > 0 ? viewport()->height() / h : 1);
+void QtGrid::MeasureRows() {
+    // The header never makes a row lower than its font needs, so a face
+    // taller than the one the engine assumed gives taller rows.
+    const int h = verticalHeader()->defaultSectionSize();
+    m_engine.SetShownRowHeight(h);
+    const int height = viewport()->height();
+    m_engine.SetVisibleRows(h > 0 ? height / h : 1);
+    emit RowsAreaChanged(height);
 }
 
 bool QtGrid::HeaderEvent(bool top, QEvent* e) {
@@ -346,7 +351,7 @@ void QtGrid::LayoutChanged() {
         setColumnHidden(c, m_engine.IsColHidden(c));
         if (!m_engine.IsColHidden(c)) setColumnWidth(c, m_engine.GetColWidth(c));
     }
-    UpdateVisibleRows();
+    MeasureRows();
 }
 
 int QtGrid::ShowPopup(int col, int row, const std::vector<GridMenuItem>& items) {

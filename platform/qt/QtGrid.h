@@ -55,6 +55,12 @@ public:
     // character key.
     static int MapKey(int qtKey);
 
+signals:
+    // The rows' area or the height of its rows changed: `height` is the
+    // rows' area height, and the engine holds the rows' laid-out height and
+    // the whole rows that fit.
+    void RowsAreaChanged(int height);
+
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -77,7 +83,9 @@ private:
     void TopRowChanged(int row) override;
     void LayoutChanged() override;
     int ShowPopup(int col, int row, const std::vector<GridMenuItem>& items) override;
-    void UpdateVisibleRows();
+    // Measures the rows as laid out, whatever the face's metrics made of
+    // the engine's row height, and tells the engine and the owner.
+    void MeasureRows();
     bool HeaderEvent(bool top, QEvent* e);
 
     GridEngine m_engine;

@@ -164,6 +164,23 @@ TEST_F(CalVolGridTest, TheNewestLineStaysInView) {
     EXPECT_LT(m_calVol.GetLastRow(), m_grid.GetTopRow() + 20);
 }
 
+TEST_F(CalVolGridTest, AWindowMadeLowerScrollsTheNewestLineBackIntoView) {
+    AddLines(60);
+    ASSERT_EQ(m_grid.GetTopRow(), 40);
+    // Rows 40 to 44 are shown; the next line goes to row 60.
+    m_calVol.SetVisibleRows(5);
+    m_calVol.AddLine("after the resize");
+    EXPECT_EQ(m_grid.GetTopRow(), 56);
+    // A taller window keeps the one-row step.
+    m_calVol.SetVisibleRows(30);
+    m_calVol.AddLine("taller");
+    EXPECT_EQ(m_grid.GetTopRow(), 57);
+    // A view already further down (the gap after "Done !") also moves one row.
+    m_calVol.ScrollDown(2);
+    m_calVol.AddLine("below the gap");
+    EXPECT_EQ(m_grid.GetTopRow(), 60);
+}
+
 TEST_F(CalVolGridTest, DeviceMessageIsAddedInBlack) {
     theOutputDevice().SetErrorText("Device message");
     m_calVol.AddDeviceMessage();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -25,6 +26,7 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtGrid.h"
+#include "platform/qt/QtText.h"
 #include "shell/ChildFrame.h"
 #include "shell/JobCommands.h"
 #include "shell/MainFrame.h"
@@ -316,32 +318,6 @@ TEST_F(CalVolWindow, ClosingTheActiveViewHandsTheLogToTheNextActivated) {
     EXPECT_EQ(CellText(*first, 0), "after");
 }
 
-TEST_F(CalVolWindow, VisibleRowsFollowTheWindowHeight) {
-    CCalVolView* view = OpenComp();
-    ASSERT_NE(view, nullptr);
-    const int rowHeight = view->ReportGrid().Grid().GetRowHeight(1);
-    ASSERT_GT(rowHeight, 0);
-    QtGrid& widget = view->GridWidget();
-    int lines = 0;
-    for (int height : {150, 437, 600}) {
-        view->resize(760, height);
-        QApplication::processEvents();
-        EXPECT_EQ(widget.geometry(), view->rect());
-        // Whole rows below the heading.
-        const int rowsArea = widget.viewport()->height();
-        EXPECT_LT(rowsArea, height - rowHeight);
-        EXPECT_EQ(view->ReportGrid().GetVisibleRows(), rowsArea / rowHeight) << height;
-        // Lines past the bottom scroll the newest into view.
-        for (int i = 0; i < 50; ++i) m_frame->AddReportLine(Format("line %d", lines++));
-        EXPECT_TRUE(RowInView(widget, view->ReportGrid().GetLastRow())) << height;
-    }
-    // Resizing the MDI window resizes the view with it.
-    FrameOf(view)->resize(600, 300);
-    QApplication::processEvents();
-    EXPECT_LT(view->height(), 300);
-    EXPECT_EQ(view->ReportGrid().GetVisibleRows(), widget.viewport()->height() / rowHeight);
-}
-
 TEST_F(CalVolWindow, GridUsesAMonospacedFaceTenPixelsHigh) {
     CCalVolView* view = OpenComp();
     ASSERT_NE(view, nullptr);
@@ -430,9 +406,98 @@ TEST(CalVolFrameServices, FrameInstallsItsServicesAndGivesThemBack) {
     SetWorkspace(nullptr);
 }
 
-TEST_F(CalVolWindow, PictureOfALongReport) {
+TEST(ReportGridScrolling, RowsAppendedBeforeTheLayoutScrollAsFarAsTheLayoutWill) {
+    QtGrid grid;
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::processEvents();
+    GridSurface& g = grid.Surface();
+    g.SetNumberCols(1);
+    g.SetNumberRows(5);
+    QApplication::processEvents();
+    // No events between the rows: the view has not laid them out yet.
+    for (int i = 0; i < 100; ++i) g.AppendRow();
+    EXPECT_EQ(g.SetTopRow(104), kDone);
+    const int shown = grid.verticalScrollBar()->value();
+    EXPECT_EQ(g.GetTopRow(), shown);
+    EXPECT_GT(shown, 80);
+    EXPECT_LT(shown, 104);
+    EXPECT_TRUE(RowInView(grid, 104));
+    // The layout's own range agrees.
+    QApplication::processEvents();
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), shown);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), shown);
+}
+
+namespace {
+
+// A face for the report grid: Liberation Mono by name, or the face
+// fontconfig gives for Courier (Nimbus Mono PS where the URW fonts are
+// installed, whose rows come out taller than the engine's default).
+struct GridFace {
+    const char* name;
+    std::string (*family)();
+    const char* picture;
+};
+
+void PrintTo(const GridFace& face, std::ostream* os) { *os << face.name; }
+
+std::string LiberationMono() { return "Liberation Mono"; }
+
+class CalVolWindowFace : public CalVolWindow, public ::testing::WithParamInterface<GridFace> {
+protected:
+    // Job, Window, COMP, then the grid in the face.
+    CCalVolView* OpenCompInFace() {
+        CCalVolView* view = OpenComp();
+        if (!view) return nullptr;
+        const std::string family = GetParam().family();
+        view->ReportGrid().Grid().SetDefaultFont(family, 10);
+        QApplication::processEvents();
+        QtGrid& widget = view->GridWidget();
+        EXPECT_EQ(FromQString(QFontInfo(widget.font()).family()), family);
+        // The row height the window counts with is the one laid out.
+        EXPECT_EQ(view->ReportGrid().Grid().GetRowHeight(1), widget.rowHeight(1));
+        return view;
+    }
+};
+
+}  // namespace
+
+TEST_P(CalVolWindowFace, VisibleRowsFollowTheWindowHeight) {
+    CCalVolView* view = OpenCompInFace();
+    ASSERT_NE(view, nullptr);
+    QtGrid& widget = view->GridWidget();
+    const int rowHeight = widget.rowHeight(1);
+    ASSERT_GT(rowHeight, 0);
+    int lines = 0;
+    for (int height : {150, 437, 600, 200}) {
+        view->resize(760, height);
+        QApplication::processEvents();
+        EXPECT_EQ(widget.geometry(), view->rect());
+        // Whole rows below the heading.
+        const int rowsArea = widget.viewport()->height();
+        EXPECT_LT(rowsArea, height - rowHeight);
+        EXPECT_EQ(view->ReportGrid().GetVisibleRows(), rowsArea / rowHeight) << height;
+        // Lines past the bottom scroll the newest into view, also after
+        // the window was made lower.
+        for (int i = 0; i < 50; ++i) {
+            m_frame->AddReportLine(Format("line %d", lines++));
+            if (i == 0) {
+                EXPECT_TRUE(RowInView(widget, view->ReportGrid().GetLastRow())) << height;
+            }
+        }
+        EXPECT_TRUE(RowInView(widget, view->ReportGrid().GetLastRow())) << height;
+    }
+    // Resizing the MDI window resizes the view with it.
+    FrameOf(view)->resize(600, 300);
+    QApplication::processEvents();
+    EXPECT_LT(view->height(), 300);
+    EXPECT_EQ(view->ReportGrid().GetVisibleRows(), widget.viewport()->height() / rowHeight);
+}
+
+TEST_P(CalVolWindowFace, PictureOfALongReport) {
     m_ws.SetRegionMode(kRegion21);
-    CCalVolView* view = OpenComp();
+    CCalVolView* view = OpenCompInFace();
     ASSERT_NE(view, nullptr);
     CChildFrame* child = FrameOf(view);
     child->resize(760, 420);
@@ -469,28 +534,11 @@ TEST_F(CalVolWindow, PictureOfALongReport) {
     EXPECT_TRUE(RowInView(widget, red));
 
     const QPixmap shot = m_frame->grab();
-    EXPECT_TRUE(shot.save(QDir::current().filePath("computation_window.png")));
+    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(GetParam().picture))));
 }
 
-TEST(ReportGridScrolling, RowsAppendedBeforeTheLayoutScrollAsFarAsTheLayoutWill) {
-    QtGrid grid;
-    grid.resize(300, 200);
-    grid.show();
-    QApplication::processEvents();
-    GridSurface& g = grid.Surface();
-    g.SetNumberCols(1);
-    g.SetNumberRows(5);
-    QApplication::processEvents();
-    // No events between the rows: the view has not laid them out yet.
-    for (int i = 0; i < 100; ++i) g.AppendRow();
-    EXPECT_EQ(g.SetTopRow(104), kDone);
-    const int shown = grid.verticalScrollBar()->value();
-    EXPECT_EQ(g.GetTopRow(), shown);
-    EXPECT_GT(shown, 80);
-    EXPECT_LT(shown, 104);
-    EXPECT_TRUE(RowInView(grid, 104));
-    // The layout's own range agrees.
-    QApplication::processEvents();
-    EXPECT_EQ(grid.verticalScrollBar()->maximum(), shown);
-    EXPECT_EQ(grid.verticalScrollBar()->value(), shown);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faces, CalVolWindowFace,
+    ::testing::Values(GridFace{"LiberationMono", &LiberationMono, "computation_window_liberation_mono.png"},
+                      GridFace{"Courier", &CCalVolView::GridFontFace, "computation_window.png"}),
+    [](const ::testing::TestParamInfo<GridFace>& info) { return std::string(info.param.name); });

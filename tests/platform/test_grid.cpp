@@ -221,6 +221,24 @@ TEST(GridEngine, DeleteRowShiftsTextsAndHeights) {
     EXPECT_EQ(g.GetCurrentRow(), 1);
 }
 
+TEST(GridEngine, RowsAreAsHighAsThePresenterLaysThemOut) {
+    FakeGrid g;
+    g.SetNumberCols(1);
+    g.SetNumberRows(3);
+    g.SetDefaultFont("Courier", 10);
+    const int asked = g.DefaultRowHeight();
+    const int heading = g.GetRowHeight(-1);
+    g.SetRowHeight(2, 33);
+    // A face with taller metrics: the presenter's rows are 18 high.
+    g.SetShownRowHeight(18);
+    EXPECT_EQ(g.GetRowHeight(1), 18);
+    EXPECT_EQ(g.GetRowHeight(2), 33);
+    EXPECT_EQ(g.GetRowHeight(-1), heading);
+    EXPECT_EQ(g.DefaultRowHeight(), asked);
+    g.SetShownRowHeight(0);
+    EXPECT_EQ(g.GetRowHeight(1), asked);
+}
+
 TEST(GridEngine, AnEditNeverCarriesIntoTheNextCell) {
     FakeGrid g;
     g.SetNumberCols(2);
