@@ -239,13 +239,20 @@ TEST_F(CalVolGridTest, PrintAllPrintsEveryWrittenRowInSlicesOf41) {
     EXPECT_EQ(m_frame.m_panes[0], "Report Printed !");
 }
 
-TEST_F(CalVolGridTest, PrintGoesOnPastAnUndercountedPageCount) {
+TEST_F(CalVolGridTest, PrintedSlicesDoNotDependOnThePrintersPageCount) {
     AddLines(100);
-    m_print.m_pageCountOverride = 1;
-    m_calVol.Print();
-    ASSERT_EQ(m_print.m_jobs.size(), 1u);
-    ASSERT_EQ(m_print.m_jobs[0].size(), 3u);
-    EXPECT_EQ(m_print.m_jobs[0][2].m_rows.back(), std::vector<std::string>{"line 100"});
+    // Fewer pages than slices would lose the last rows; more would add
+    // empty pages.
+    for (int pageCount : {1, 3, 9}) {
+        SCOPED_TRACE(pageCount);
+        m_print.m_jobs.clear();
+        m_print.m_pageCountOverride = pageCount;
+        m_calVol.Print();
+        ASSERT_EQ(m_print.m_jobs.size(), 1u);
+        EXPECT_EQ(Slices(m_print.m_jobs[0]),
+                  (std::vector<std::pair<int, int>>{{0, 41}, {41, 41}, {82, 18}}));
+        EXPECT_EQ(m_print.m_jobs[0].back().m_rows.back(), std::vector<std::string>{"line 100"});
+    }
 }
 
 TEST_F(CalVolGridTest, PrintSelectionClampsTheRowsTyped) {
