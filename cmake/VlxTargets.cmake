@@ -17,6 +17,11 @@ function(vlx_add_test_folder folder)
   endif()
   string(REPLACE "/" "_" name ${folder})
   add_executable(test_${name} ${test_sources})
+  if(VLX_UNITY_TESTS)
+    # Test files share the heavy GoogleTest headers: compiling them in
+    # batches keeps a cold build of every test affordable.
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  endif()
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${T_LIBS})
   if(NOT T_NOSUPPORT)

@@ -17,25 +17,9 @@
 #include "platform/Launcher.h"
 #include "route_job_builder.h"
 #include "support/TempFolder.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// VLX_UPDATE_GOLDEN=1 writes the file anew (review it before it is kept).
-void ExpectGolden(const std::string& bytes, const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(VLX_FIXTURES_DIR) / "reports" / name;
-    if (const char* update = std::getenv("VLX_UPDATE_GOLDEN"); update && *update == '1') {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(path)) << path;
-    EXPECT_EQ(bytes, ReadBytes(path)) << name;
-}
 
 std::string Packed(double value) { return Format("%.4f", value); }
 std::string Metres(double value) { return Format("%.3f", value); }
@@ -197,7 +181,7 @@ TEST_F(POAdjustment, ResetUsesThePlanValuesAndKeepsTheStoredOnes) {
     EXPECT_EQ(Metres(first->GetEffectiveDistance().GetMetres()), "60.000");
 
     ASSERT_EQ(AdjustedPOValues::Print(), 1);
-    EXPECT_EQ(ReadBytes(temp.path() / "POAdj.ln"),
+    EXPECT_EQ(ReadFileBytes(temp.path() / "POAdj.ln"),
               kListingHead +
                   "A          B        90.0000     60.000    90.0010     60.030\n"
                   "B          C       180.0000     40.000   180.0010     40.020\n");
@@ -218,7 +202,7 @@ TEST_F(POAdjustment, PrintWritesTheListingAndShowsIt) {
     ASSERT_EQ(AdjustedPOValues::Print(), 1);
     const std::filesystem::path file = folder / "POAdj.ln";
     EXPECT_EQ(AdjustedPOValues::ListingPath(), file);
-    ExpectGolden(ReadBytes(file), "poadj-listing.ln");
+    ExpectGolden(ReadFileBytes(file), "poadj-listing.ln");
     EXPECT_TRUE(m_messages.m_calls.empty());
 
     // The editor gets the path as one argument, never a command line.
@@ -233,7 +217,7 @@ TEST_F(POAdjustment, JobWithoutPOLinesListsTheHeaderOnly) {
     JobFolder(temp.path());
     Line("A", "B", 1.0, 1.0);
     ASSERT_EQ(AdjustedPOValues::Print(), 1);
-    EXPECT_EQ(ReadBytes(temp.path() / "POAdj.ln"), kListingHead);
+    EXPECT_EQ(ReadFileBytes(temp.path() / "POAdj.ln"), kListingHead);
     EXPECT_TRUE(AdjustedPOValues::FillList().empty());
 }
 

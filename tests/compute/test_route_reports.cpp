@@ -19,26 +19,9 @@
 #include "route_job_builder.h"
 #include "support/TempFolder.h"
 #include "support/TextCaptureDevice.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-std::filesystem::path GoldenPath(const std::string& name) {
-    return std::filesystem::path(VLX_FIXTURES_DIR) / "reports" / name;
-}
-
-// VLX_UPDATE_GOLDEN=1 writes the file anew (review it before it is kept).
-void ExpectGolden(const std::string& bytes, const std::string& name) {
-    const std::filesystem::path path = GoldenPath(name);
-    if (const char* update = std::getenv("VLX_UPDATE_GOLDEN"); update && *update == '1') {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, expected) << name;
-}
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

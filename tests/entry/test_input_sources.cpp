@@ -13,15 +13,12 @@
 #include "platform/Paths.h"
 #include "support/TempFolder.h"
 #include "support/TempPaths.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class InputSourceTest : public ::testing::Test {
 protected:

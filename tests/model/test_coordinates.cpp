@@ -12,14 +12,9 @@
 #include "support/RecordingOutputDevice.h"
 #include "test_attribute_fixture.h"
 #include "test_record_bytes.h"
+#include "support/AttributeText.h"
 
 namespace {
-
-std::string TextOf(const Attribute& value) {
-    std::string text;
-    value.GetText(text);
-    return text;
-}
 
 // One text as drawn: the alignment set just before it, its anchor, its text.
 struct Drawn {

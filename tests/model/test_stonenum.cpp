@@ -8,6 +8,7 @@
 #include "support/RecordingOutputDevice.h"
 #include "test_attribute_fixture.h"
 #include "test_record_bytes.h"
+#include "support/AttributeText.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ std::string Lower(const Attribute& value) {
     std::string upper = "?", lower = "?";
     value.GetNumbers(upper, lower);
     return lower;
-}
-
-std::string TextOf(const Attribute& value) {
-    std::string text;
-    value.GetText(text);
-    return text;
 }
 
 TEST_F(StoneNumbers, ANewStoneHasNoNumbersAndRadiusFour) {

@@ -11,16 +11,11 @@
 #include "support/RecordingOutputDevice.h"
 #include "test_attribute_fixture.h"
 #include "test_record_bytes.h"
+#include "support/AttributeText.h"
 
 namespace {
 
 using TextValues = DisplayValueTest;
-
-std::string TextOf(const Attribute& value) {
-    std::string text;
-    value.GetText(text);
-    return text;
-}
 
 struct TextKind {
     const char* name;

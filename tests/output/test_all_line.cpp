@@ -15,6 +15,7 @@
 #include "model/Station.h"
 #include "output/AllLineList.h"
 #include "test_output_fixture.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -49,17 +50,6 @@ protected:
         auto device = OpenReport(kReportLinesListing, "lines.txt");
         WriteAllLineList(m_store, *device);
         return Finish(*device, "lines.txt");
-    }
-
-    static void ExpectGolden(const std::string& bytes, const std::string& name) {
-        const auto path = std::filesystem::path(VLX_FIXTURES_DIR) / "reports" / name;
-        if (const char* update = std::getenv("VLX_UPDATE_GOLDEN"); update && *update == '1')
-            std::ofstream(path, std::ios::binary) << bytes;
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        const std::string golden((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-        EXPECT_EQ(bytes, golden) << name;
     }
 
     MapObj m_store;

@@ -13,6 +13,7 @@
 #include "output/ReportDevice.h"
 #include "platform/Format.h"
 #include "test_output_fixture.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -238,24 +239,6 @@ TEST_F(ReportFooters, WhatChangesTheFooterLines) {
 }
 
 // ---- Golden files ---------------------------------------------------------
-
-std::filesystem::path GoldenPath(const std::string& name) {
-    return std::filesystem::path(VLX_FIXTURES_DIR) / "reports" / name;
-}
-
-// VLX_UPDATE_GOLDEN=1 writes the files anew instead (review them before
-// they are committed).
-void ExpectGolden(const std::string& bytes, const std::string& name) {
-    const std::filesystem::path path = GoldenPath(name);
-    if (const char* update = std::getenv("VLX_UPDATE_GOLDEN"); update && *update == '1') {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, golden) << name;
-}
 
 // Three pages, each ended another way, with the particulars changed between
 // them: short names, FONT 0 and a reference split at "BAB"; then every name

@@ -16,6 +16,7 @@
 #include "output/ReportPdf.h"
 #include "platform/Format.h"
 #include "test_output_fixture.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -538,16 +539,6 @@ TEST_F(ReportPdf, MainSheetPagesRollOverToTheNextVolume) {
 }
 
 // ---- Golden files and the rendered page -------------------------------------------------
-
-void ExpectGolden(const std::string& bytes, const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(VLX_FIXTURES_DIR) / "reports" / name;
-    if (const char* update = std::getenv("VLX_UPDATE_GOLDEN"); update && *update == '1')
-        std::ofstream(path, std::ios::binary) << bytes;
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, golden) << name;
-}
 
 TEST_F(ReportPdf, AOnePageMainSheetAgainstItsGoldenFile) {
     Particulars();

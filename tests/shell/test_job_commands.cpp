@@ -9,15 +9,12 @@
 #include "platform/Paths.h"
 #include "shell/NewJobForm.h"
 #include "shell/WindowKinds.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 }  // namespace
 

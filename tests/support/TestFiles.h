@@ -1,0 +1,34 @@
+#pragma once
+// Reading and writing whole files in tests, and the golden report files.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Writes the bytes as the file's whole content, making its folder first.
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Compares report bytes with tests/fixtures/reports/<name>. With
+// VLX_UPDATE_GOLDEN=1 the file is written anew instead (review it before it
+// is kept).
+inline void ExpectGolden(const std::string& bytes, const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(VLX_FIXTURES_DIR) / "reports" / name;
+    if (const char* update = std::getenv("VLX_UPDATE_GOLDEN"); update && *update == '1') {
+        WriteBytes(path, bytes);
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(bytes, ReadFileBytes(path)) << name;
+}
