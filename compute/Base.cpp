@@ -175,6 +175,8 @@ int16_t Base::Compute() {
         device.ShowMessageCaption("Base Distance Is Zero ! PO Not Adjusted !", "Warning");
         return kFailed;
     }
+    // A new base closed across a missing line gives a wrong turn and scale.
+    if (fresh.HasSkippedPair()) return kFailed;
     if (!po.AdjustPOLines(m_bearingDifference, newLeg ? newDistance : 1.0)) return kFailed;
     RefreshLegsFromLines(po);
     po.TraverseCoordinates();

@@ -270,8 +270,9 @@ public:
     // On the PO base route after its closing line: every line of the route
     // gets as adjusted values its plan bearing turned by -rotation (radians)
     // and its plan distance scaled by newLength over the PO base length.
-    // 1; 0 for a null line (the lines before it stay adjusted) and for a PO
-    // base of length 0 (no line changed).
+    // 1; 0 for a null line (the lines before it stay adjusted), and for a PO
+    // base of length 0 or a route that skipped a missing line (no line
+    // changed).
     int16_t AdjustPOLines(double rotation, double newLength);
 
     // ---- Line-chain search (built with the direct-line configuration)

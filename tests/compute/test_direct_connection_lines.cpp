@@ -162,6 +162,29 @@ TEST_F(LineDefinitions, DirectLineOverAMissingLineStoresNothing) {
     EXPECT_EQ(m_messages.Texts().at(0), "Line from A to X Not Found !\nContinue ?");
 }
 
+// Going on past a missing line gives no bearing and distance of the route:
+// the closing line would run across the gap.
+TEST_F(LineDefinitions, BearingDistanceAcrossAMissingLineAnswersZero) {
+    for (const int answer : {kNo, kYes}) {
+        SCOPED_TRACE(answer);
+        m_store->DeleteAllLines();
+        Route();
+        Line("X", "C", 0.0, 50.0);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {answer};
+        DirectLine direct("1");
+        direct.SetRoute("A,X,C");
+        double bearing = -1, distance = -1;
+        EXPECT_EQ(direct.ComputeBearingDistance(bearing, distance), 0);
+        EXPECT_EQ(bearing, -1);
+        EXPECT_EQ(distance, -1);
+        EXPECT_EQ(m_store->FindLine("C", "A"), nullptr);
+        EXPECT_EQ(m_store->FindLine("A", "C"), nullptr);
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{"Line from A to X Not Found !\nContinue ?"});
+    }
+}
+
 // Only a line a direct-line computation stored goes; the definition stays.
 TEST_F(LineDefinitions, CheckObservedLineDeletesOnlyAComputedLine) {
     struct Case {
