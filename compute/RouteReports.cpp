@@ -530,11 +530,17 @@ void RouteComputation::WriteLotReport() {
     const double a = m_header->m_area;
     Area area;
     area.SetValueAutoUnit(a, kSquareMetre);
-    std::string own;
-    area.FormatValue(own);
     std::string hectare;
     area.FormatHectareLine(hectare);
     const bool ownText = AreaDecimalsOfJob() != 0;
+    // The square-metre forms print square metres with the job's decimals,
+    // also where the area's own text has switched to hectares.
+    std::string own;
+    if (ownText) {
+        Area metres;
+        metres.Set(a, kSquareMetre, static_cast<uint8_t>(AreaDecimalsOfJob()));
+        metres.FormatValue(own);
+    }
     const char* n = name.c_str();
     // Square metres: the area's own text, or whole metres, or one decimal
     // below 1 m².

@@ -16,6 +16,7 @@
 #include "model/Marker.h"
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
+#include "platform/Format.h"
 #include "route_job_builder.h"
 #include "support/TempFolder.h"
 #include "support/TextCaptureDevice.h"
@@ -266,6 +267,40 @@ TEST_F(RouteReports, LotAreaLines) {
         route->GetHeader()->m_area = c.area;
         route->WriteReport();
         EXPECT_TRUE(Contains(Bytes(), c.expected)) << c.state << " " << c.area << "\n" << Bytes();
+    }
+}
+
+// From 20,000 m² the area value shows itself in hectares; the square-metre
+// forms still print square metres, with the job's area decimals, and the
+// hectare text follows as before.
+TEST_F(RouteReports, LotAreaPastTheHectareThresholdInSquareMetres) {
+    const struct {
+        int16_t state;
+        int32_t lotCount;
+        const char* form;  // %s: the square metres
+    } cases[] = {
+        {2, 2, "LUAS = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+        {7, 2, "LUAS = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+        {8, 2, "LUAS = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+        {21, 2, "LUAS SE LOT T1 = ( %s SQM )  2.500 HEKTAR \r\n"},
+        {9, 2, "LUAS SE LOT T1 = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+        {21, 0, "LUAS = %s SQM  2.500 HEKTAR \r\n"},
+        {9, 0, "LUAS = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const int16_t decimals : {2, 3}) {
+            SCOPED_TRACE(Format("state %d, lot count %d, decimals %d", c.state, c.lotCount,
+                                decimals));
+            m_device->m_bytes.clear();
+            m_workspace.GetJobInfo()->SetStateCode(c.state);
+            m_workspace.GetJobInfo()->SetAreaDecimals(decimals);
+            auto route = Square(kRouteLot);
+            route->SetLotCount(c.lotCount);
+            route->GetHeader()->m_area = 25000.0;
+            route->WriteReport();
+            const std::string metres = decimals == 2 ? "25000.00" : "25000.000";
+            EXPECT_TRUE(Contains(Bytes(), Format(c.form, metres.c_str()))) << Bytes();
+        }
     }
 }
 
