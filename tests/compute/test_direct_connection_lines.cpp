@@ -279,6 +279,12 @@ TEST_F(LineDefinitions, ConnectionLineAlongItsRouteStoresTheClosingLine) {
         Coordinates(c.startKnown ? "C" : "A", e, n);
         EXPECT_NEAR(e, c.startKnown ? 1100.0 : 1000.0, 1e-9);
         EXPECT_NEAR(n, c.startKnown ? 1100.0 : 1000.0, 1e-9);
+        // The end that was unknown is computed now, so nothing later takes
+        // it for unknown and places it again.
+        EXPECT_EQ(Status(c.startKnown ? "C" : "A"), kStationComputed);
+        EXPECT_EQ(RouteComputation(kRouteConnectionLine)
+                      .ComputeRadiationLine(*m_store->FindLine("A", "B")),
+                  kRadiationBothKnown);
         ReducedLine* line = m_store->FindLine("C", "A");
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->GetKind(), kLineConnection);
