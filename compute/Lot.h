@@ -228,6 +228,10 @@ public:
 
     // ---- Geometry for drawings and submission files
 
+    // The geometry helpers below are called by drawings once per lot and per
+    // hit test: they set the route silently, and a missing line answers as
+    // a No would, without a question.
+
     // The mean of the route's vertices, moved inside the lot, becomes the
     // label point. 1, or 0 when the route cannot be set on `route`.
     int16_t ComputeLabelPoint(RouteComputation& route);

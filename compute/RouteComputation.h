@@ -135,6 +135,10 @@ public:
     // pair); 0 for an empty text or a failed build. State 7 when the first
     // and last station names are equal, else 6.
     int16_t SetRoute(const std::string& route);
+    // As SetRoute, but a missing line answers 0 at once, as a No would,
+    // without a question and without touching the output device: for the
+    // geometry helpers that drawings call once per lot and per hit test.
+    int16_t SetRouteSilently(const std::string& route);
     int16_t BuildLegs(const std::string& route);
     // As SetRoute, then appends to `lines` a new line per leg with the leg's
     // bearing and distance. The caller owns the copies.
@@ -446,6 +450,7 @@ private:
     uint8_t m_lotSuffix = 0;
     double m_centreEasting = 0.0;
     double m_centreNorthing = 0.0;
+    bool m_silent = false;  // while SetRouteSilently builds the legs
 };
 
 // Carries coordinates along the job's measured lines, in line-number order,
