@@ -375,10 +375,19 @@ public:
     void AddBaseComparisonLine();
     // Mean position of the far ends of the route's lines; answers 1.
     int16_t ComputeLineEndCentre();
-    // "%3d %02d %02d" of a packed bearing, seconds truncated.
+    // "%3d %02d %02d" of a packed bearing, seconds truncated. A value that
+    // is not finite, or too large for its degrees to be counted, prints as
+    // nine blanks.
     static void FormatDms(double packed, std::string& out);
     // A distance by the job's distance decimals.
     static std::string FormatLength(double distance);
+    // A coordinate by "COORDINATES DECIMAL" ("%8.0lf.0", "%10.1lf",
+    // "%10.2lf", "%10.3lf"); one that is not finite prints as blanks of the
+    // column's width.
+    static std::string FormatCoordinate(double value);
+    // A coordinate by a form of one number; blanks of the column's width for
+    // a value that is not finite.
+    static std::string FormatCoordinateAs(const char* form, double value);
 
     // ---- Fields
 

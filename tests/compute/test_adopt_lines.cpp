@@ -184,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdoptTyped,
                                            TypedCase{"45.3000", true, true},
                                            TypedCase{"0", true, false},
                                            TypedCase{"-3", false, false},
+                                           // Overflows a double: no distance.
+                                           TypedCase{"1e400", false, false},
                                            TypedCase{" 120.5 ", true, true}));
 
 TEST_F(AdoptLines, NothingSelectedAdoptsNothing) {
