@@ -166,8 +166,8 @@ int16_t AdoptLineModel::OnCancelAdoption() {
     for (MeanLine* meanLine : store->GetMeanLineWork()) {
         ReducedLine* line = meanLine->FindJobLine();
         if (!line) continue;
-        const uint8_t kind = line->GetKind();
-        if (kind != kLineDirect && kind != kLineAdopted) continue;
+        // Every line but a measured one goes back to a mean line's kind.
+        if (IsMeasured(line->GetKind())) continue;
         line->SetKind(kLineDirect);
         if (meanLine->GetAdopted() == 1) {
             meanLine->SetAdopted(0);

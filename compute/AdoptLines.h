@@ -48,8 +48,8 @@ public:
     // The buttons: read the edit's text, then adopt.
     int16_t OnAdoptBearing(std::string_view text, const std::vector<size_t>& rows);
     int16_t OnAdoptDistance(std::string_view text, const std::vector<size_t>& rows);
-    // Every listed mean or adopted line goes back to kind 9 with the values
-    // its mean line saved; measured lines are left alone.
+    // Every listed line but a measured one (field-book, PO, AK) goes back
+    // to kind 9, an adopted mean line's with the values it saved.
     int16_t OnCancelAdoption();
 
     const std::vector<std::string>& GetRows() const { return m_rows; }

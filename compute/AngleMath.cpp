@@ -261,6 +261,13 @@ void ClockwiseAngleBetween(double a, double b, double& angle) {
     angle = (b >= a ? b : b + kWideCircle) - a;
 }
 
+double ReduceAngleDifference(double radians) {
+    // remainder() is exact and never loops, whatever the value.
+    double reduced = std::remainder(radians, kFullCircle);
+    if (reduced <= -kPi) reduced += kFullCircle;
+    return reduced;
+}
+
 int16_t AngleQuadrant(double angle) {
     if (angle >= kPi + kHalfPi) return kQuadrant4;
     if (angle >= kPi) return kQuadrant3;

@@ -78,6 +78,10 @@ void MathAngleToBearing(double angle, double& packed);
 // The sum of two radian angles brought into [0, 2 pi], as packed.
 void AddAnglesDms(double a, double b, double& packed);
 void ClockwiseAngleBetween(double a, double b, double& angle);
+// A difference of two radian angles brought into (-pi, pi], so that
+// bearings on either side of north differ by their few seconds, not by
+// nearly a full circle. A value that is not finite gives NaN.
+double ReduceAngleDifference(double radians);
 
 enum AngleQuadrantCode : int16_t {
     kQuadrantNone = 0,  // NaN: in no quadrant

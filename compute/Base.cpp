@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "compute/AngleMath.h"
 #include "compute/RouteComputation.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
@@ -59,19 +60,8 @@ int16_t Base::SetPoBase(std::unique_ptr<DirectLine> line) {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-
 // The configuration mode the comparison computes with.
 constexpr uint8_t kComparisonMode = 2;
-
-// Brings a difference of two bearings into (-pi, pi], so that bearings on
-// either side of north differ by their few seconds, not by nearly a turn.
-double ReduceDifference(double radians) {
-    while (radians > kPi) radians -= kTwoPi;
-    while (radians <= -kPi) radians += kTwoPi;
-    return radians;
-}
 
 // Puts the configuration mode back however the comparison is left.
 class ComputationModeGuard {
@@ -142,8 +132,8 @@ int16_t Base::Compute() {
     const double poDistance = poLeg ? poLeg->m_distance : 0.0;
     const double newBearing = newLeg ? newLeg->m_bearing : 0.0;
     const double newDistance = newLeg ? newLeg->m_distance : 0.0;
-    SetDifferences(ReduceDifference(RouteComputation::DmsToRadians(poBearing) -
-                                    RouteComputation::DmsToRadians(newBearing)),
+    SetDifferences(ReduceAngleDifference(RouteComputation::DmsToRadians(poBearing) -
+                                         RouteComputation::DmsToRadians(newBearing)),
                    poDistance - newDistance);
 
     device.WriteLine(Format("PO   base   %8s - %8s  :  %8.4lf  %10.3lf\r\n",
@@ -175,6 +165,8 @@ int16_t Base::Compute() {
         device.ShowMessageCaption("Base Distance Is Zero ! PO Not Adjusted !", "Warning");
         return kFailed;
     }
+    // A new base closed across a missing line gives a wrong turn and scale.
+    if (fresh.HasSkippedPair()) return kFailed;
     if (!po.AdjustPOLines(m_bearingDifference, newLeg ? newDistance : 1.0)) return kFailed;
     RefreshLegsFromLines(po);
     po.TraverseCoordinates();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compute/AngleMath.h"
 #include "compute/Block.h"
 #include "compute/Lot.h"
 #include "compute/MeanLine.h"
@@ -414,7 +415,8 @@ int16_t Block::Compute() {
             continue;
         }
         const double current = line->GetEffectiveBearing().GetRoundedRadians();
-        const double difference = std::fabs(current - reference);
+        // Reduced first: lines either side of north differ by seconds.
+        const double difference = std::fabs(ReduceAngleDifference(current - reference));
         if (difference > kAdoptMinRadians && difference < kAdoptMaxRadians) adopt = true;
         reference = current;
     }

@@ -74,6 +74,9 @@ int16_t DirectLine::ComputeBearingDistance(double& bearing, double& distance) {
     RouteComputation route(kRouteDirectLine);
     if (!route.SetRoute(GetRouteText())) return kFailed;
     theWorkspace().SetComputationMode(2);
+    // A closing line across a missing line is no bearing and distance of
+    // the route.
+    if (route.HasSkippedPair()) return kFailed;
     route.ComputeClosingLine();
     if (const RouteHeader* header = route.GetHeader(); header && header->m_spareLeg) {
         bearing = header->m_spareLeg->m_bearing;

@@ -37,7 +37,8 @@ public:
     int16_t Compute() override;
     // The closing line's packed bearing and distance; the line is stored as
     // by Compute, without a report. Leaves the workspace's computation mode
-    // at 2. 0 when the route cannot be set.
+    // at 2. 0 when the route cannot be set or skipped a missing line (the
+    // outs then untouched, nothing stored).
     int16_t ComputeBearingDistance(double& bearing, double& distance);
     // Deletes the line a computation stored between the ends (kind 7); any
     // other line stays, and so does the definition. Answers 1.

@@ -188,14 +188,18 @@ public:
 
     // Area, perimeter, misclosure and precision ratio of the route, the
     // true area through the special lot, and (with "AUTO SEARCH" 0)
-    // coordinates for the route's fresh stations. 1 done, 0 failed.
+    // coordinates for the route's fresh stations. 1 done, 0 failed; a route
+    // that cannot be set or went on past a missing line leaves the previous
+    // results.
     int16_t Compute() override;
     // The computation over an island route (outer loop, then inner loops).
     int16_t ComputeSilently() override { return ComputeIslandLot(); }
     // 1 when ComputeIslandArea answered non-zero.
     int16_t ComputeIslandLot();
     // A route of closed loops, each closed by repeating its first station:
-    // the first loop's area less the areas of the others. 1 done, 0 failed.
+    // the first loop's area less the areas of the others. 1 done, 0 failed
+    // (a loop that cannot be set or skipped a missing line), the previous
+    // results then kept.
     int16_t ComputeIslandArea() override;
     // The PA text into the remark of every line of the route.
     void SetLinesPaText();
@@ -223,6 +227,10 @@ public:
     void GetNetArea(double& area) const;
 
     // ---- Geometry for drawings and submission files
+
+    // The geometry helpers below are called by drawings once per lot and per
+    // hit test: they set the route silently, and a missing line answers as
+    // a No would, without a question.
 
     // The mean of the route's vertices, moved inside the lot, becomes the
     // label point. 1, or 0 when the route cannot be set on `route`.

@@ -44,6 +44,12 @@ int16_t Lot::Compute() {
     RouteComputation route(kRouteLot);
     ClearBoundaryLines();
     if (!route.SetRouteCopyLines(m_boundaryLines, GetRouteText())) return kFailed;
+    // A ring that went on past a missing line is no boundary: the lot keeps
+    // the results it had.
+    if (route.HasSkippedPair()) {
+        ClearBoundaryLines();
+        return kFailed;
+    }
     RouteHeader& header = *route.GetHeader();
     header.m_lotNumber = m_lotNumber;
     route.ComputeLotArea();
@@ -86,7 +92,11 @@ int16_t Lot::ComputeIslandArea() {
     std::vector<std::string> loop;
     std::string loopRoute;
     bool first = true;
+    // Kept aside until every loop has computed, so a failing loop leaves
+    // the lot's previous results.
     double area = 0;
+    double perimeter = 0;
+    int32_t ratio = 0;
     for (const std::string& station : stations) {
         const bool closes = std::find(loop.begin(), loop.end(), station) != loop.end();
         if (!loopRoute.empty()) loopRoute += ',';
@@ -96,14 +106,14 @@ int16_t Lot::ComputeIslandArea() {
             continue;
         }
         RouteComputation route(kRouteLot);
-        if (!route.SetRoute(loopRoute)) return kFailed;
+        if (!route.SetRoute(loopRoute) || route.HasSkippedPair()) return kFailed;
         RouteHeader& header = *route.GetHeader();
         header.m_lotNumber = m_lotNumber;
         route.ComputeLotArea();
         if (first) {
             area = header.m_area;
-            m_perimeter = header.m_totalDistance;
-            m_precisionRatio = header.m_precisionRatio;
+            perimeter = header.m_totalDistance;
+            ratio = header.m_precisionRatio;
             first = false;
         } else {
             area -= header.m_area;
@@ -112,6 +122,10 @@ int16_t Lot::ComputeIslandArea() {
         loopRoute.clear();
     }
     m_area = area;
+    if (!first) {
+        m_perimeter = perimeter;
+        m_precisionRatio = ratio;
+    }
     return kDone;
 }
 

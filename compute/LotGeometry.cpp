@@ -32,7 +32,7 @@ WorldPoint EndInDirectionOfUse(const ReducedLine& line) {
 }  // namespace
 
 int16_t Lot::ComputeLabelPoint(RouteComputation& route) {
-    if (!route.SetRoute(GetRouteText())) return kFailed;
+    if (!route.SetRouteSilently(GetRouteText())) return kFailed;
     const std::vector<ReducedLine*>& lines = route.GetLines();
     // A route without lines has no mean point to offer.
     if (lines.empty()) return kFailed;
@@ -98,7 +98,7 @@ int16_t Lot::IsPointOutsidePolygon(double x, double y, std::span<const WorldPoin
 
 int16_t Lot::ContainsPointTest(double x, double y) const {
     RouteComputation route(kRouteLot);
-    if (!route.SetRoute(GetRouteText())) return 1;
+    if (!route.SetRouteSilently(GetRouteText())) return 1;
     const RouteHeader& header = *route.GetHeader();
     if (!header.m_startPoint) return 1;
     std::vector<WorldPoint> polygon;

@@ -14,7 +14,7 @@
 int16_t Lot::GetPolygonAndLongestSide(double& centreX, double& centreY, double& bearing,
                                       double& length, PolygonGeometry& polygon) const {
     RouteComputation route(kRouteParseOnly);
-    if (!route.SetRoute(GetRouteText())) return kFailed;
+    if (!route.SetRouteSilently(GetRouteText())) return kFailed;
     const std::vector<ReducedLine*>& lines = route.GetLines();
     if (lines.empty()) return kFailed;
     std::vector<double> xs;

@@ -175,6 +175,13 @@ int16_t RouteComputation::SetRoute(const std::string& route) {
     return 1;
 }
 
+int16_t RouteComputation::SetRouteSilently(const std::string& route) {
+    m_silent = true;
+    const int16_t result = SetRoute(route);
+    m_silent = false;
+    return result;
+}
+
 int16_t RouteComputation::BuildLegs(const std::string& route) {
     if (!CreateHeader()) return 0;
     m_lines.clear();
@@ -194,6 +201,7 @@ int16_t RouteComputation::BuildLegs(const std::string& route) {
             // Later users of the line read the direction the route took.
             if (line) line->SetReversed(1);
         }
+        if (!line && m_silent) return 0;
         if (!line) {
             const std::string text = Format("Line from %s to %s Not Found !", previous.c_str(),
                                             name.c_str());

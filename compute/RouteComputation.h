@@ -135,6 +135,10 @@ public:
     // pair); 0 for an empty text or a failed build. State 7 when the first
     // and last station names are equal, else 6.
     int16_t SetRoute(const std::string& route);
+    // As SetRoute, but a missing line answers 0 at once, as a No would,
+    // without a question and without touching the output device: for the
+    // geometry helpers that drawings call once per lot and per hit test.
+    int16_t SetRouteSilently(const std::string& route);
     int16_t BuildLegs(const std::string& route);
     // As SetRoute, then appends to `lines` a new line per leg with the leg's
     // bearing and distance. The caller owns the copies.
@@ -270,8 +274,9 @@ public:
     // On the PO base route after its closing line: every line of the route
     // gets as adjusted values its plan bearing turned by -rotation (radians)
     // and its plan distance scaled by newLength over the PO base length.
-    // 1; 0 for a null line (the lines before it stay adjusted) and for a PO
-    // base of length 0 (no line changed).
+    // 1; 0 for a null line (the lines before it stay adjusted), and for a PO
+    // base of length 0 or a route that skipped a missing line (no line
+    // changed).
     int16_t AdjustPOLines(double rotation, double newLength);
 
     // ---- Line-chain search (built with the direct-line configuration)
@@ -370,10 +375,19 @@ public:
     void AddBaseComparisonLine();
     // Mean position of the far ends of the route's lines; answers 1.
     int16_t ComputeLineEndCentre();
-    // "%3d %02d %02d" of a packed bearing, seconds truncated.
+    // "%3d %02d %02d" of a packed bearing, seconds truncated. A value that
+    // is not finite, or too large for its degrees to be counted, prints as
+    // nine blanks.
     static void FormatDms(double packed, std::string& out);
     // A distance by the job's distance decimals.
     static std::string FormatLength(double distance);
+    // A coordinate by "COORDINATES DECIMAL" ("%8.0lf.0", "%10.1lf",
+    // "%10.2lf", "%10.3lf"); one that is not finite prints as blanks of the
+    // column's width.
+    static std::string FormatCoordinate(double value);
+    // A coordinate by a form of one number; blanks of the column's width for
+    // a value that is not finite.
+    static std::string FormatCoordinateAs(const char* form, double value);
 
     // ---- Fields
 
@@ -445,6 +459,7 @@ private:
     uint8_t m_lotSuffix = 0;
     double m_centreEasting = 0.0;
     double m_centreNorthing = 0.0;
+    bool m_silent = false;  // while SetRouteSilently builds the legs
 };
 
 // Carries coordinates along the job's measured lines, in line-number order,

@@ -484,9 +484,13 @@ int16_t RouteComputation::SaveClosingLine() {
     double bearing = spare.m_bearing;
     if (fromStart) ReverseBearingDms(spare.m_bearing, bearing);
     if (m_routeType == kRouteConnectionLine) {
+        // Coordinates given here are computed ones: later lines and routes
+        // must not take the station for unknown and place it again.
         Station* far = store->FindStation(m_startStation);
-        if (far && far->GetStatus() != kStationFixed)
+        if (far && far->GetStatus() != kStationFixed) {
             far->SetCoordinates(spare.m_easting, spare.m_northing);
+            far->SetStatus(kStationComputed);
+        }
     }
     line->SetBearing(RoundBearing(bearing), kAnglePacked);
     line->SetDistance(spare.m_distance, kMetre);

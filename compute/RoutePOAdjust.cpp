@@ -12,6 +12,9 @@ constexpr uint8_t kAdjustedFlag = 1;
 }  // namespace
 
 int16_t RouteComputation::AdjustPOLines(double rotation, double newLength) {
+    // The closing line of a route with a gap runs across the gap: turning
+    // the plan onto it would spoil every PO line.
+    if (HasSkippedPair()) return kFailed;
     double base = 1.0;
     if (m_header && m_header->m_spareLeg) base = m_header->m_spareLeg->m_distance;
     // A base of no length gives no scale; the lines keep what they hold.

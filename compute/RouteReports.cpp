@@ -70,22 +70,18 @@ void StationColumns(const std::string& name, std::string& mark, std::string& col
     }
 }
 
+std::string Coordinate(double value) { return RouteComputation::FormatCoordinate(value); }
+
 // Coordinates of the coordinate table: northing, easting and a reference.
 std::string CoordinateTableText(double northing, double easting, const std::string& reference) {
-    switch (theWorkspace().GetCoordinatesDecimal()) {
-        case 0: return Format("%8.0lf.0  %8.0lf.0    %s\r\n", northing, easting, reference.c_str());
-        case 1: return Format("%10.1lf  %10.1lf    %s\r\n", northing, easting, reference.c_str());
-        case 2: return Format("%10.2lf  %10.2lf    %s\r\n", northing, easting, reference.c_str());
-        default: return Format("%10.3lf  %10.3lf    %s\r\n", northing, easting, reference.c_str());
-    }
+    return Coordinate(northing) + "  " + Coordinate(easting) + "    " + reference + "\r\n";
 }
 
 std::string LatDepCoordinates(double northing, double easting) {
     switch (theWorkspace().GetCoordinatesDecimal()) {
-        case 0: return Format("%8.0lf.0  %8.0lf.0\r\n", northing, easting);
-        case 1: return Format("%10.1lf   %10.1lf \r\n", northing, easting);
-        case 2: return Format("%10.2lf   %10.2lf\r\n", northing, easting);
-        default: return Format("%10.3lf   %10.3lf\r\n", northing, easting);
+        case 0: return Coordinate(northing) + "  " + Coordinate(easting) + "\r\n";
+        case 1: return Coordinate(northing) + "   " + Coordinate(easting) + " \r\n";
+        default: return Coordinate(northing) + "   " + Coordinate(easting) + "\r\n";
     }
 }
 
@@ -116,6 +112,13 @@ std::string RewriteLotName(const std::string& name, int32_t lotNumber, uint8_t s
 // ---- Text helpers
 
 void RouteComputation::FormatDms(double packed, std::string& out) {
+    // Beyond this the degrees are no int (the conversion is undefined);
+    // NaN and infinities fail the test too.
+    constexpr double kLargestDegrees = 2147483647.0;
+    if (!(std::fabs(packed) < kLargestDegrees)) {
+        out.assign(9, ' ');
+        return;
+    }
     const int degrees = static_cast<int>(packed);
     const double f = (packed - degrees + 1e-9) * 100.0;
     const int minutes = static_cast<int>(f);
@@ -130,6 +133,22 @@ std::string RouteComputation::FormatLength(double distance) {
         case 2: return Format("%10.2lf", distance);
         default: return Format("%10.3lf", distance);
     }
+}
+
+std::string RouteComputation::FormatCoordinate(double value) {
+    switch (theWorkspace().GetCoordinatesDecimal()) {
+        case 0: return FormatCoordinateAs("%8.0lf.0", value);
+        case 1: return FormatCoordinateAs("%10.1lf", value);
+        case 2: return FormatCoordinateAs("%10.2lf", value);
+        default: return FormatCoordinateAs("%10.3lf", value);
+    }
+}
+
+std::string RouteComputation::FormatCoordinateAs(const char* form, double value) {
+    if (std::isfinite(value)) return Format(form, value);
+    // "inf" or "nan" in a column of figures reads as a value; the column
+    // stays empty instead, as wide as the form prints a small number.
+    return std::string(Format(form, 0.0).size(), ' ');
 }
 
 int16_t RouteComputation::ComputeLineEndCentre() {
@@ -259,8 +278,9 @@ void RouteComputation::WriteLatDepTable() {
         startEasting = m_header->m_startPoint->m_easting;
     }
     Write(Format("%8s%6s", mark.c_str(), column.c_str()) + Blanks(51) +
-          Format("%10.3lf   %10.3lf      %s\r\n", startNorthing, startEasting,
-                 m_header->m_startReference.c_str()));
+          FormatCoordinateAs("%10.3lf", startNorthing) + "   " +
+          FormatCoordinateAs("%10.3lf", startEasting) + "      " + m_header->m_startReference +
+          "\r\n");
     for (RouteLeg* leg = m_header->m_firstLeg; leg; leg = leg->m_next) {
         StationColumns(leg->m_toStation, mark, column);
         const std::string bearing = Bearing(leg->m_bearing);
@@ -290,12 +310,10 @@ void RouteComputation::WriteClosingTotals() {
         const double northing = m_header->m_spareLeg->m_northing;
         const double easting = m_header->m_spareLeg->m_easting;
         std::string rule(62, '_');
-        switch (coordDecimals) {
-            case 0: rule += Format("(  %8.0lf.0  %8.0lf.0 )     kira\r\n", northing, easting); break;
-            case 1: rule += Format("(  %10.1lf   %10.1lf )  kira\r\n", northing, easting); break;
-            case 2: rule += Format("(  %10.2lf   %10.2lf )  kira\r\n", northing, easting); break;
-            default: rule += Format("(  %10.3lf   %10.3lf )  kira\r\n", northing, easting); break;
-        }
+        if (coordDecimals == 0)
+            rule += "(  " + Coordinate(northing) + "  " + Coordinate(easting) + " )     kira\r\n";
+        else
+            rule += "(  " + Coordinate(northing) + "   " + Coordinate(easting) + " )  kira\r\n";
         Write(rule);
     } else {
         Write(kRule90);
@@ -530,11 +548,17 @@ void RouteComputation::WriteLotReport() {
     const double a = m_header->m_area;
     Area area;
     area.SetValueAutoUnit(a, kSquareMetre);
-    std::string own;
-    area.FormatValue(own);
     std::string hectare;
     area.FormatHectareLine(hectare);
     const bool ownText = AreaDecimalsOfJob() != 0;
+    // The square-metre forms print square metres with the job's decimals,
+    // also where the area's own text has switched to hectares.
+    std::string own;
+    if (ownText) {
+        Area metres;
+        metres.Set(a, kSquareMetre, static_cast<uint8_t>(AreaDecimalsOfJob()));
+        metres.FormatValue(own);
+    }
     const char* n = name.c_str();
     // Square metres: the area's own text, or whole metres, or one decimal
     // below 1 m².
@@ -680,12 +704,12 @@ void RouteComputation::WriteStationListReport() {
     for (Station* station : stations) {
         double easting = 0.0, northing = 0.0;
         if (Location* location = station->GetLocation()) location->GetXY(easting, northing);
-        const char* form = station->GetStatus() == kStationFixed
-                               ? "     %15s      %10.3lf      %10.3lf      FIXED \r\n"
-                           : station->GetStatus() == kStationComputed
-                               ? "     %15s      %10.3lf      %10.3lf      COMPUTE\r\n"
-                               : "     %15s      %10.3lf      %10.3lf      FRESH\r\n";
-        Write(Format(form, station->GetName().c_str(), northing, easting));
+        const char* status = station->GetStatus() == kStationFixed      ? "FIXED \r\n"
+                             : station->GetStatus() == kStationComputed ? "COMPUTE\r\n"
+                                                                        : "FRESH\r\n";
+        Write(Format("     %15s      ", station->GetName().c_str()) +
+              FormatCoordinateAs("%10.3lf", northing) + "      " +
+              FormatCoordinateAs("%10.3lf", easting) + "      " + status);
     }
 }
 

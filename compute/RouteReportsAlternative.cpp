@@ -79,23 +79,15 @@ void RouteComputation::WriteCorrectionTable() {
         startEasting = m_header->m_startPoint->m_easting;
     }
     std::string start = Format("   %8s", m_startStation.c_str());
+    const std::string n = FormatCoordinate(startNorthing);
+    const std::string e = FormatCoordinate(startEasting);
     switch (decimals) {
-        case 0:
-            start += std::string(55, ' ') +
-                     Format("%8.0lf.0        %8.0lf.0\r\n", startNorthing, startEasting);
-            break;
-        case 1:
-            start += std::string(54, ' ') +
-                     Format("%10.1lf        %10.1lf\r\n", startNorthing, startEasting);
-            break;
-        case 2:
-            start += std::string(54, ' ') +
-                     Format("%10.2lf         %10.2lf\r\n", startNorthing, startEasting);
-            break;
+        case 0: start += std::string(55, ' ') + n + "        " + e + "\r\n"; break;
+        case 1: start += std::string(54, ' ') + n + "        " + e + "\r\n"; break;
+        case 2: start += std::string(54, ' ') + n + "         " + e + "\r\n"; break;
         default:
-            start += std::string(54, ' ') +
-                     Format("%10.3lf  %10.3lf      %s\r\n", startNorthing, startEasting,
-                            m_header->m_startReference.c_str());
+            start += std::string(54, ' ') + n + "  " + e + "      " + m_header->m_startReference +
+                     "\r\n";
             break;
     }
     Write(start);
@@ -106,14 +98,8 @@ void RouteComputation::WriteCorrectionTable() {
                                  Bearing(leg->m_bearing).c_str(),
                                  FormatLength(leg->m_distance).c_str(), leg->m_fieldBookRef.c_str(),
                                  leg->m_latitude, leg->m_departure);
-        const double cN = leg->m_latitudeCorrection;
-        const double cE = leg->m_departureCorrection;
-        switch (decimals) {
-            case 0: row += Format("%8.0lf.0 (%.3lf)%8.0lf.0 (%.3lf)\r\n", northing, cN, easting, cE); break;
-            case 1: row += Format("%10.1lf (%.3lf)%10.1lf (%.3lf)\r\n", northing, cN, easting, cE); break;
-            case 2: row += Format("%10.2lf (%.3lf)%10.2lf (%.3lf)\r\n", northing, cN, easting, cE); break;
-            default: row += Format("%10.3lf (%.3lf)%10.3lf (%.3lf)\r\n", northing, cN, easting, cE); break;
-        }
+        row += FormatCoordinate(northing) + Format(" (%.3lf)", leg->m_latitudeCorrection) +
+               FormatCoordinate(easting) + Format(" (%.3lf)\r\n", leg->m_departureCorrection);
         Write(row);
     }
 }
@@ -128,15 +114,17 @@ void RouteComputation::WriteLineListStyleReport() {
         startNorthing = m_header->m_startPoint->m_northing;
         startEasting = m_header->m_startPoint->m_easting;
     }
-    Out().WriteLine(Format(
-        "    %8s                                                         %10.1lf       %10.1lf\r\n",
-        m_startStation.c_str(), startNorthing, startEasting));
+    Out().WriteLine(Format("    %8s", m_startStation.c_str()) + std::string(57, ' ') +
+                    FormatCoordinateAs("%10.1lf", startNorthing) + "       " +
+                    FormatCoordinateAs("%10.1lf", startEasting) + "\r\n");
     double northing = 0.0, easting = 0.0;
     PointOf(spare, northing, easting);
-    Out().WriteLine(Format("    %8s   %s %10s KI          %8.3lf %8.3lf    %10.1lf       %10.1lf\r\n",
+    Out().WriteLine(Format("    %8s   %s %10s KI          %8.3lf %8.3lf    ",
                            m_endStation.c_str(), Bearing(spare.m_bearing).c_str(),
                            FormatLength(spare.m_distance).c_str(), spare.m_latitude,
-                           spare.m_departure, northing, easting));
+                           spare.m_departure) +
+                    FormatCoordinateAs("%10.1lf", northing) + "       " +
+                    FormatCoordinateAs("%10.1lf", easting) + "\r\n");
     Out().WriteLine(" \r\n");
 }
 
@@ -199,11 +187,13 @@ void RouteComputation::WriteRegion22TraverseTable(int16_t kind) {
                                  FormatLength(leg->m_distance).c_str(),
                                  Bearing(RadiansToDmsValue(radians)).c_str(),
                                  FormatLength(distance).c_str());
+        const std::string n = FormatCoordinate(northing);
+        const std::string e = FormatCoordinate(easting);
         switch (decimals) {
-            case 0: row += Format("   %8.0lf.0  %8.0lf.0 \r\n", northing, easting); break;
-            case 1: row += Format("   %10.1lf  %10.1lf   \r\n", northing, easting); break;
-            case 2: row += Format("   %10.2lf  %10.2lf   \r\n", northing, easting); break;
-            default: row += Format("   %10.3lf    %10.3lf   \r\n", northing, easting); break;
+            case 0: row += "   " + n + "  " + e + " \r\n"; break;
+            case 1:
+            case 2: row += "   " + n + "  " + e + "   \r\n"; break;
+            default: row += "   " + n + "    " + e + "   \r\n"; break;
         }
         Write(row);
         prevNorthing = lastNorthing = northing;
@@ -241,27 +231,30 @@ void RouteComputation::WriteRegion22LotTable() {
         startEasting = m_header->m_startPoint->m_easting;
     }
     const int32_t lotCode = Out().NextSerialNumber();
-    Write(Format("    %-12s %10.2lf    %10.2lf                Kod Lot   : %3d   LOT NO : %ld\r\n",
-                 Region22Station(m_startStation).c_str(), startNorthing, startEasting,
-                 static_cast<int>(lotCode), static_cast<long>(m_header->m_lotNumber)));
+    Write(Format("    %-12s ", Region22Station(m_startStation).c_str()) +
+          FormatCoordinateAs("%10.2lf", startNorthing) + "    " +
+          FormatCoordinateAs("%10.2lf", startEasting) +
+          Format("                Kod Lot   : %3d   LOT NO : %ld\r\n", static_cast<int>(lotCode),
+                 static_cast<long>(m_header->m_lotNumber)));
     int index = 0;
     for (RouteLeg* leg = m_header->m_firstLeg; leg; leg = leg->m_next, ++index) {
         double northing = 0.0, easting = 0.0;
         PointOf(*leg, northing, easting);
-        std::string row = Format("    %-12s ", Region22Station(leg->m_toStation).c_str());
+        std::string row = Format("    %-12s ", Region22Station(leg->m_toStation).c_str()) +
+                          FormatCoordinateAs("%10.2lf", northing) + "    " +
+                          FormatCoordinateAs("%10.2lf", easting);
         if (index == 0)
-            row += Format("%10.2lf    %10.2lf                KELUASAN (dlm Ha )     %10s\r\n", northing,
-                          easting, hectare.c_str());
+            row += Format("                KELUASAN (dlm Ha )     %10s\r\n", hectare.c_str());
         else if (index == 1)
-            row += Format("%10.2lf    %10.2lf                         (dlm EKAR )  %10s\r\n",
-                          northing, easting, acreText.c_str());
+            row += Format("                         (dlm EKAR )  %10s\r\n", acreText.c_str());
         else
-            row += Format("%10.2lf    %10.2lf   \r\n", northing, easting);
+            row += "   \r\n";
         Write(row);
     }
     Write("\r\n");
     ComputeLineEndCentre();
-    Write(Format("    Koord Tengah    %10.2lf    %10.2lf\r\n", m_centreNorthing, m_centreEasting));
+    Write("    Koord Tengah    " + FormatCoordinateAs("%10.2lf", m_centreNorthing) + "    " +
+          FormatCoordinateAs("%10.2lf", m_centreEasting) + "\r\n");
 }
 
 void RouteComputation::WriteDirectLineRow() {

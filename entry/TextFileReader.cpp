@@ -87,11 +87,13 @@ int16_t ConvertExponentToken(std::string_view token, double& value) {
     // Read as one decimal text so the value is the nearest double
     // (1234.567, not 1.234567 times 1000).
     const std::string_view digits = parts[0].substr(0, used);
+    bool overflowed = false;
     const double result =
         IsPlainDecimal(digits)
-            ? ParseDouble(std::string(digits) + "e" + std::to_string(exponent))
+            ? ParseDoublePrefix(std::string(digits) + "e" + std::to_string(exponent), nullptr,
+                                &overflowed)
             : mantissa * std::pow(10.0, static_cast<double>(exponent));
-    if (!std::isfinite(result)) return kEndOfInput;
+    if (overflowed || !std::isfinite(result)) return kEndOfInput;
     value = result;
     return kDone;
 }

@@ -55,7 +55,10 @@ int BearingParser::ParsePackedDms() {
         }
     }
 
-    double v = ParseDouble(token);
+    bool overflowed = false;
+    double v = ParseDoublePrefix(token, nullptr, &overflowed);
+    if (overflowed)
+        return kFailed;
     m_degrees = std::trunc(v);
     double fraction = v - m_degrees;
     if (fraction != 0.0) {

@@ -83,6 +83,10 @@ int TokenReader::ReadShort(int16_t& value) {
 int TokenReader::ReadDouble(double& value) {
     if (!NextToken(kReadSeparators) || !IsDecimalNumber(m_token))
         return kFailed;
-    value = ParseDouble(m_token);
+    bool overflowed = false;
+    const double number = ParseDoublePrefix(m_token, nullptr, &overflowed);
+    if (overflowed)
+        return kFailed;
+    value = number;
     return kDone;
 }

@@ -33,6 +33,7 @@ public:
     // A signed integer above -32767 and below 32768.
     int ReadShort(int16_t& value);
     // A decimal number: a digit or "-" first, then digits and at most one ".".
+    // So many digits that the number overflows a double are refused.
     int ReadDouble(double& value);
 
 private:

@@ -379,7 +379,8 @@ std::string FormatV(const char* fmt, va_list args) {
     return out;
 }
 
-double ParseDoublePrefix(std::string_view text, size_t* used) {
+double ParseDoublePrefix(std::string_view text, size_t* used, bool* overflowed) {
+    if (overflowed) *overflowed = false;
     const size_t n = text.size();
     size_t i = 0;
     while (i < n && IsCSpace(text[i])) ++i;
@@ -424,8 +425,16 @@ double ParseDoublePrefix(std::string_view text, size_t* used) {
     }
     std::memcpy(buf, text.data() + start, len);
     buf[len] = '\0';
-    if (const locale_t loc = CLocale()) return strtod_l(buf, nullptr, loc);
-    return std::strtod(buf, nullptr);
+    const locale_t loc = CLocale();
+    const double value = loc ? strtod_l(buf, nullptr, loc) : std::strtod(buf, nullptr);
+    // An infinity would pass every range check that compares with it and
+    // reach reports and int conversions: refused as "inf" is.
+    if (!std::isfinite(value)) {
+        if (used) *used = 0;
+        if (overflowed) *overflowed = true;
+        return 0.0;
+    }
+    return value;
 }
 
 double ParseDouble(std::string_view text) { return ParseDoublePrefix(text, nullptr); }

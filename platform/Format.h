@@ -14,10 +14,12 @@ std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* fmt, va_list args);
 
 // C semantics (atof, atoi): leading blanks, then the longest valid prefix;
-// 0 when there is none. Never affected by the locale.
+// 0 when there is none. Never affected by the locale. Like "inf" and "nan",
+// a number too large for a double ("1e400") is refused: 0, nothing used.
 double ParseDouble(std::string_view text);
-// As ParseDouble, also telling how many characters were used (0: none).
-double ParseDoublePrefix(std::string_view text, size_t* used);
+// As ParseDouble, also telling how many characters were used (0: none) and,
+// when asked, whether the number was refused as too large for a double.
+double ParseDoublePrefix(std::string_view text, size_t* used, bool* overflowed = nullptr);
 // Whole numbers, saturating at the type's limits instead of wrapping.
 int64_t ParseInt64(std::string_view text);
 int ParseInt(std::string_view text);

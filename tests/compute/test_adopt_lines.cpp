@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "block_job_builder.h"
@@ -84,17 +85,23 @@ TEST_F(AdoptLines, FirstSavedValuesStayAndCancelRestoresThem) {
     EXPECT_EQ(Mean(1)->GetAdopted(), 0);
 }
 
+// Lines stored by direct-line and connection-line computations are adopted
+// like mean lines, so cancelling gives them kind 9 as well.
 TEST_F(AdoptLines, CancelSetsEveryListedLineBackToKindNine) {
     Line("2", "7", 10.0, 20.0, kLineAdopted);
     Line("3", "6", 11.0, 20.0, kLineDirect);
-    BlockWith({"2,7", "3,6"}, 0);
+    Line("4", "5", 12.0, 20.0, kLineDirectComputed);
+    Line("1", "8", 13.0, 20.0, kLineConnection);
+    BlockWith({"2,7", "3,6", "4,5", "1,8"}, 0);
     ASSERT_EQ(m_dialog.LoadBlockMeanLines("B1"), kDone);
     m_dialog.FillList();
     ASSERT_EQ(m_dialog.OnCancelAdoption(), kDone);
-    EXPECT_EQ(m_store->FindLine("2", "7")->GetKind(), kLineDirect);
-    EXPECT_EQ(m_store->FindLine("3", "6")->GetKind(), kLineDirect);
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+             {"2", "7"}, {"3", "6"}, {"4", "5"}, {"1", "8"}})
+        EXPECT_EQ(m_store->FindLine(from, to)->GetKind(), kLineDirect) << from << "-" << to;
     // Not adopted: the values stay.
     EXPECT_DOUBLE_EQ(m_store->FindLine("2", "7")->GetBearing().GetValue(), 10.0);
+    EXPECT_DOUBLE_EQ(m_store->FindLine("4", "5")->GetBearing().GetValue(), 12.0);
 }
 
 TEST_F(AdoptLines, BlockGivenOpensWithTheLastListedLine) {
@@ -177,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdoptTyped,
                                            TypedCase{"45.3000", true, true},
                                            TypedCase{"0", true, false},
                                            TypedCase{"-3", false, false},
+                                           // Overflows a double: no distance.
+                                           TypedCase{"1e400", false, false},
                                            TypedCase{" 120.5 ", true, true}));
 
 TEST_F(AdoptLines, NothingSelectedAdoptsNothing) {

@@ -436,6 +436,26 @@ TEST(AngleMath, AngleHelpers) {
     EXPECT_EQ(IntegerPart(std::nan("")), 0);
 }
 
+TEST(AngleMath, AngleDifferencesAreReducedIntoAHalfTurnEitherSide) {
+    const double second = kSecond;
+    const struct {
+        double difference, reduced;
+    } cases[] = {
+        {0.0, 0.0},
+        {10 * second, 10 * second},
+        {-10 * second, -10 * second},
+        {kFullCircle - 10 * second, -10 * second},  // 359 59 50 against 0
+        {10 * second - kFullCircle, 10 * second},
+        {kPi, kPi},
+        {-kPi, kPi},  // the half turn counts positive
+        {3 * kFullCircle + 1.0, 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ReduceAngleDifference(c.difference), c.reduced, 1e-12) << c.difference;
+    EXPECT_TRUE(std::isnan(ReduceAngleDifference(std::numeric_limits<double>::infinity())));
+    EXPECT_TRUE(std::isnan(ReduceAngleDifference(std::nan(""))));
+}
+
 TEST(AngleMath, DistancesToSegmentsAndCrossings) {
     // Horizontal segment from (0, 0) to (10, 0).
     EXPECT_DOUBLE_EQ(PointToLineDistance(0, 0, 10, 0, 4, 3), 3.0);

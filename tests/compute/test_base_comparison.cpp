@@ -51,6 +51,26 @@ protected:
 
     static bool Unset(const Station* station) { return station->GetStatus() == kStationFresh; }
 
+    // An empty job for the next case of a table.
+    void NewJob() {
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+    }
+
+    // No line adjusted (PO lines keep their initial adjusted values) and
+    // none of the stations placed.
+    void ExpectNothingAdjusted(const std::string& what, std::vector<std::string> stations) {
+        for (const auto& entry : m_store->GetLines()) {
+            EXPECT_FALSE(entry.second->IsAdjusted()) << what << " " << entry.first;
+            if (entry.second->GetKind() == kLinePO) {
+                EXPECT_EQ(entry.second->GetAdjustedDistance().GetMetres(), 0.0)
+                    << what << " " << entry.first;
+            }
+        }
+        for (const std::string& name : stations)
+            EXPECT_TRUE(Unset(m_store->FindStation(name))) << what << " " << name;
+    }
+
     const std::string& Bytes() const { return m_device->m_bytes; }
 
     TextCaptureDevice* m_device = nullptr;
@@ -91,13 +111,7 @@ TEST_F(BaseComparison, DeclinedAdjustmentLeavesLinesAndCoordinates) {
     EXPECT_NE(Bytes().find("Diff.                                 0.0000      -0.025 \r\n"),
               std::string::npos)
         << Bytes();
-    for (const auto& entry : m_store->GetLines()) {
-        EXPECT_FALSE(entry.second->IsAdjusted()) << entry.first;
-        if (entry.second->GetKind() == kLinePO) {
-            EXPECT_EQ(entry.second->GetAdjustedDistance().GetMetres(), 0.0) << entry.first;
-        }
-    }
-    for (const char* name : {"P", "N", "B"}) EXPECT_TRUE(Unset(m_store->FindStation(name))) << name;
+    ExpectNothingAdjusted("declined", {"P", "N", "B"});
     EXPECT_EQ(m_workspace.GetComputationMode(), 2);
 }
 
@@ -115,8 +129,7 @@ TEST_F(BaseComparison, BearingDifferenceIsSignedAndReducedAcrossNorth) {
         {"PO east of north, new west of it", 180.0010, 179.5950, "  0.0020", 2 * kTenSeconds},
     };
     for (const auto& c : cases) {
-        m_store = std::make_unique<MapObj>();
-        SetMapObj(m_store.get());
+        NewJob();
         m_device->m_bytes.clear();
         m_messages.m_answers = {kNo};
         Fixed("A", 1000.0, 5000.0);
@@ -205,8 +218,7 @@ TEST_F(BaseComparison, ZeroBaseIsNotAdjusted) {
     } cases[] = {{"PO base of no length", "A,P,A", "A,N,B"},
                  {"new base of no length", "A,P,B", "A,N,A"}};
     for (const auto& c : cases) {
-        m_store = std::make_unique<MapObj>();
-        SetMapObj(m_store.get());
+        NewJob();
         Fixed("A", 1000.0, 5000.0);
         PO("A", "P", 90.0, 60.0);
         PO("P", "A", 270.0, 60.0);
@@ -222,10 +234,38 @@ TEST_F(BaseComparison, ZeroBaseIsNotAdjusted) {
         ASSERT_EQ(m_messages.m_calls.size(), 2u) << c.name;
         EXPECT_EQ(m_messages.m_calls[1].text, "Base Distance Is Zero ! PO Not Adjusted !");
         EXPECT_EQ(m_messages.m_calls[1].caption, "Warning");
-        for (const auto& entry : m_store->GetLines())
-            EXPECT_FALSE(entry.second->IsAdjusted()) << c.name << " " << entry.first;
-        for (const char* name : {"P", "N", "B"})
-            EXPECT_TRUE(Unset(m_store->FindStation(name))) << c.name << " " << name;
+        ExpectNothingAdjusted(c.name, {"P", "N", "B"});
+    }
+}
+
+// A route that went on past a missing line closes across the gap: its
+// bearing and distance are no base, so the PO lines and the stations stay.
+TEST_F(BaseComparison, RouteWithAGapAdjustsNothing) {
+    const struct {
+        const char* name;
+        const char* poRoute;
+        const char* newRoute;
+        const char* question;
+    } cases[] = {
+        {"gap in the PO route", "A,P,X,B", "A,N,B", "Line from P to X Not Found !\nContinue ?"},
+        {"gap in the new route", "A,P,B", "A,N,X,B", "Line from N to X Not Found !\nContinue ?"},
+    };
+    for (const auto& c : cases) {
+        NewJob();
+        Fixed("A", 1000.0, 5000.0);
+        PO("A", "P", 90.0, 60.0);
+        PO("P", "B", 90.0, 40.0);
+        PO("X", "B", 90.0, 20.0);
+        Line("A", "N", 90.0, 50.0);
+        Line("N", "B", 90.0, 50.0);
+        Routes(c.poRoute, c.newRoute);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kYes, kYes};  // go on past the gap; adjust
+
+        EXPECT_EQ(m_base.Compute(), 0) << c.name;
+        ASSERT_EQ(m_messages.Texts(), (std::vector<std::string>{c.question, "Adjust PO ?"}))
+            << c.name;
+        ExpectNothingAdjusted(c.name, {"P", "N", "B", "X"});
     }
 }
 

@@ -162,6 +162,29 @@ TEST_F(LineDefinitions, DirectLineOverAMissingLineStoresNothing) {
     EXPECT_EQ(m_messages.Texts().at(0), "Line from A to X Not Found !\nContinue ?");
 }
 
+// Going on past a missing line gives no bearing and distance of the route:
+// the closing line would run across the gap.
+TEST_F(LineDefinitions, BearingDistanceAcrossAMissingLineAnswersZero) {
+    for (const int answer : {kNo, kYes}) {
+        SCOPED_TRACE(answer);
+        m_store->DeleteAllLines();
+        Route();
+        Line("X", "C", 0.0, 50.0);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {answer};
+        DirectLine direct("1");
+        direct.SetRoute("A,X,C");
+        double bearing = -1, distance = -1;
+        EXPECT_EQ(direct.ComputeBearingDistance(bearing, distance), 0);
+        EXPECT_EQ(bearing, -1);
+        EXPECT_EQ(distance, -1);
+        EXPECT_EQ(m_store->FindLine("C", "A"), nullptr);
+        EXPECT_EQ(m_store->FindLine("A", "C"), nullptr);
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{"Line from A to X Not Found !\nContinue ?"});
+    }
+}
+
 // Only a line a direct-line computation stored goes; the definition stays.
 TEST_F(LineDefinitions, CheckObservedLineDeletesOnlyAComputedLine) {
     struct Case {
@@ -256,6 +279,12 @@ TEST_F(LineDefinitions, ConnectionLineAlongItsRouteStoresTheClosingLine) {
         Coordinates(c.startKnown ? "C" : "A", e, n);
         EXPECT_NEAR(e, c.startKnown ? 1100.0 : 1000.0, 1e-9);
         EXPECT_NEAR(n, c.startKnown ? 1100.0 : 1000.0, 1e-9);
+        // The end that was unknown is computed now, so nothing later takes
+        // it for unknown and places it again.
+        EXPECT_EQ(Status(c.startKnown ? "C" : "A"), kStationComputed);
+        EXPECT_EQ(RouteComputation(kRouteConnectionLine)
+                      .ComputeRadiationLine(*m_store->FindLine("A", "B")),
+                  kRadiationBothKnown);
         ReducedLine* line = m_store->FindLine("C", "A");
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->GetKind(), kLineConnection);

@@ -12,18 +12,24 @@
 
 namespace {
 
-using LotCompute = LotJob;
+class LotCompute : public LotJob {
+protected:
+    // The results of a closed square of side 100 m.
+    static void ExpectSquareOf100(const Lot& lot) {
+        double area = -1;
+        lot.GetArea(area);
+        EXPECT_DOUBLE_EQ(area, 10000.0);
+        EXPECT_DOUBLE_EQ(lot.GetPerimeter(), 400.0);
+        EXPECT_EQ(lot.GetPrecisionRatio(), 0);
+        EXPECT_NEAR(lot.GetMiscloseNorth(), 0.0, 1e-9);
+        EXPECT_NEAR(lot.GetMiscloseEast(), 0.0, 1e-9);
+    }
+};
 
 TEST_F(LotCompute, SquareWithoutMisclosure) {
     Lot* lot = SquareLot(12, "A", 1000.0, 2000.0, 100.0);
     EXPECT_EQ(lot->Compute(), 1);
-    double area = -1;
-    lot->GetArea(area);
-    EXPECT_DOUBLE_EQ(area, 10000.0);
-    EXPECT_DOUBLE_EQ(lot->GetPerimeter(), 400.0);
-    EXPECT_EQ(lot->GetPrecisionRatio(), 0);
-    EXPECT_NEAR(lot->GetMiscloseNorth(), 0.0, 1e-9);
-    EXPECT_NEAR(lot->GetMiscloseEast(), 0.0, 1e-9);
+    ExpectSquareOf100(*lot);
     // One oriented copy per boundary line, owned by the lot.
     ASSERT_EQ(lot->GetBoundaryLines().size(), 4u);
     EXPECT_DOUBLE_EQ(lot->GetBoundaryLines()[2]->GetBearing().GetValue(), 270.0);
@@ -96,6 +102,59 @@ TEST_F(LotCompute, FailuresKeepThePreviousResultsOrStoreTheArea) {
     EXPECT_EQ(ErrorText(), "Coordinates for Start Station are 0.0 0.0!!");
     open->GetArea(area);
     EXPECT_NEAR(area, 50.0, 0.01);
+}
+
+// A missing line fails the lot whatever the answer to going on: a ring with
+// a gap has no area, and the lot keeps what its last computation gave.
+TEST_F(LotCompute, MissingLineKeepsThePreviousResults) {
+    for (const int answer : {kNo, kYes}) {
+        SCOPED_TRACE(answer);
+        const std::string p = answer == kYes ? "Y" : "N";
+        Lot* lot = SquareLot(answer == kYes ? 21 : 22, p, 1000.0, 2000.0, 100.0);
+        ASSERT_EQ(lot->Compute(), 1);
+        // The way round A9 is 10 m longer than the side it replaces.
+        Fresh(p + "9");
+        Line(p + "9", p + "3", 0.0, 110.0);
+        lot->SetRoute(p + "1," + p + "2," + p + "9," + p + "3," + p + "4," + p + "1");
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {answer};
+
+        EXPECT_EQ(lot->Compute(), 0);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Line from " + p + "2 to " + p +
+                                                               "9 Not Found !\nContinue ?"});
+        ExpectSquareOf100(*lot);
+        EXPECT_TRUE(lot->GetBoundaryLines().empty());
+        EXPECT_EQ(m_store->FindStation(p + "9")->GetStatus(), kStationFresh);
+    }
+}
+
+TEST_F(LotCompute, IslandLoopWithAGapKeepsThePreviousResults) {
+    SquareLot(1, "A", 0.0, 0.0, 100.0);
+    SquareLot(2, "E", 40.0, 40.0, 20.0);
+    Fresh("A9");
+    Line("A9", "A3", 0.0, 110.0);
+    Fresh("E9");
+    Line("E9", "E3", 0.0, 30.0);
+    Lot* lot = MakeLot(7, "A1,A2,A3,A4,A1,E1,E2,E3,E4,E1");
+    ASSERT_EQ(lot->ComputeIslandArea(), 1);
+    const struct {
+        const char* name;
+        const char* route;
+    } cases[] = {
+        {"outer loop", "A1,A2,A9,A3,A4,A1,E1,E2,E3,E4,E1"},
+        {"inner loop", "A1,A2,A3,A4,A1,E1,E2,E9,E3,E4,E1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lot->SetRoute(c.route);
+        m_messages.m_answers = {kYes};
+        EXPECT_EQ(lot->ComputeIslandArea(), 0);
+        double area = 0;
+        lot->GetArea(area);
+        EXPECT_DOUBLE_EQ(area, 9600.0);
+        EXPECT_DOUBLE_EQ(lot->GetPerimeter(), 400.0);
+        EXPECT_EQ(lot->GetPrecisionRatio(), 0);
+    }
 }
 
 TEST_F(LotCompute, IslandLotIsTheOuterAreaLessTheInnerOnes) {

@@ -121,11 +121,33 @@ TEST_F(LotGeometry, LabelPointOfAnLShapedLotMovesInside) {
     EXPECT_NEAR(lot->GetLabelEasting(), 1000.0 + 110.0 / 3.0 - 27.0, 1e-9);
     EXPECT_NEAR(lot->GetLabelNorthing(), 2000.0 + 110.0 / 3.0, 1e-9);
 
-    RouteComputation fresh(kRouteLot);
-    lot->SetRoute("L1,L2,L9");
+}
+
+// Drawings ask these once per lot and per hit test: a missing line answers
+// as a No would, without a question, and leaves the computation's error
+// text alone.
+TEST_F(LotGeometry, HelpersSetTheRouteSilently) {
+    Lot* lot = LShapedLot();
     Fresh("L9");
+    Line("L9", "L4", 0.0, 5.0);
+    lot->SetRoute("L1,L2,L3,L9,L4,L5,L6,L1");
+    theOutputDevice().SetErrorText("earlier");
+    m_messages.m_answers.assign(3, kYes);
+
+    RouteComputation route(kRouteLot);
+    EXPECT_EQ(lot->ComputeLabelPoint(route), 0);
+    EXPECT_EQ(lot->ContainsPointTest(1005, 2050), 1);
+    PolygonGeometry polygon;
+    double x = 0, y = 0, bearing = 0, length = 0;
+    EXPECT_EQ(lot->GetPolygonAndLongestSide(x, y, bearing, length, polygon), 0);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(ErrorText(), "earlier");
+
+    // The computation commands still ask.
     m_messages.m_answers = {kNo};
-    EXPECT_EQ(lot->ComputeLabelPoint(fresh), 0);
+    EXPECT_EQ(lot->Compute(), 0);
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"Line from L3 to L9 Not Found !\nContinue ?"});
 }
 
 TEST_F(LotGeometry, ContainsPointTestAnswersZeroInside) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "model/Marker.h"
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
+#include "platform/Format.h"
 #include "route_job_builder.h"
 #include "support/TempFolder.h"
 #include "support/TextCaptureDevice.h"
@@ -106,6 +109,50 @@ TEST_F(RouteReports, FormatDmsTruncatesSeconds) {
     EXPECT_EQ(text, "  5 07 30");
     RouteComputation::FormatDms(10.305999, text);  // truncated, not rounded
     EXPECT_EQ(text, " 10 30 59");
+}
+
+// A value that is no number never reaches a report as "inf", "nan" or a
+// wrapped int: its column stays blank, as wide as it always is.
+TEST_F(RouteReports, ValuesThatAreNoNumberPrintAsBlankColumns) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double value : {inf, -inf, nan, 1e20, -1e20}) {
+        SCOPED_TRACE(value);
+        std::string text = "x";
+        RouteComputation::FormatDms(value, text);
+        EXPECT_EQ(text, std::string(9, ' '));
+        for (const int16_t decimals : {0, 1, 2, 3}) {
+            m_workspace.SetCoordinatesDecimal(decimals);
+            const std::string column = RouteComputation::FormatCoordinate(value);
+            if (std::isfinite(value))
+                EXPECT_NE(column, std::string(10, ' ')) << decimals;
+            else
+                EXPECT_EQ(column, std::string(10, ' ')) << decimals;
+        }
+        if (!std::isfinite(value)) {
+            EXPECT_EQ(RouteComputation::FormatCoordinateAs("%10.2lf", value), std::string(10, ' '));
+        }
+    }
+
+    // Through the coordinate table and the station list.
+    m_workspace.SetCoordinatesDecimal(3);
+    auto route = Square(kRouteTraverse);
+    RouteLeg* first = route->GetHeader()->m_firstLeg;
+    first->m_bearing = inf;
+    RoutePoint far(inf, nan);
+    first->m_toPoint = &far;
+    route->WriteCoordinateTable();
+    WithCoordinates("Z", nan, -inf, kStationComputed);
+    route->WriteStationListReport();
+    for (const char* word : {"inf", "nan", "-2147483648"})
+        EXPECT_FALSE(Contains(Bytes(), word)) << word << "\n" << Bytes();
+    const std::string blank(10, ' ');
+    EXPECT_TRUE(Contains(Bytes(), "     B  " + blank + "      100.000       FB 1/2        " +
+                                      blank + "  " + blank + "    \r\n"))
+        << Bytes();
+    EXPECT_TRUE(Contains(Bytes(), Format("     %15s      ", "Z") + blank + "      " + blank +
+                                      "      COMPUTE\r\n"))
+        << Bytes();
 }
 
 TEST_F(RouteReports, FormatLengthByDistanceDecimals) {
@@ -249,6 +296,40 @@ TEST_F(RouteReports, LotAreaLines) {
         route->GetHeader()->m_area = c.area;
         route->WriteReport();
         EXPECT_TRUE(Contains(Bytes(), c.expected)) << c.state << " " << c.area << "\n" << Bytes();
+    }
+}
+
+// From 20,000 m² the area value shows itself in hectares; the square-metre
+// forms still print square metres, with the job's area decimals, and the
+// hectare text follows as before.
+TEST_F(RouteReports, LotAreaPastTheHectareThresholdInSquareMetres) {
+    const struct {
+        int16_t state;
+        int32_t lotCount;
+        const char* form;  // %s: the square metres
+    } cases[] = {
+        {2, 2, "LUAS = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+        {7, 2, "LUAS = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+        {8, 2, "LUAS = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+        {21, 2, "LUAS SE LOT T1 = ( %s SQM )  2.500 HEKTAR \r\n"},
+        {9, 2, "LUAS SE LOT T1 = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+        {21, 0, "LUAS = %s SQM  2.500 HEKTAR \r\n"},
+        {9, 0, "LUAS = ( %s METER PERSEGI )  2.500 HEKTAR \r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const int16_t decimals : {2, 3}) {
+            SCOPED_TRACE(Format("state %d, lot count %d, decimals %d", c.state, c.lotCount,
+                                decimals));
+            m_device->m_bytes.clear();
+            m_workspace.GetJobInfo()->SetStateCode(c.state);
+            m_workspace.GetJobInfo()->SetAreaDecimals(decimals);
+            auto route = Square(kRouteLot);
+            route->SetLotCount(c.lotCount);
+            route->GetHeader()->m_area = 25000.0;
+            route->WriteReport();
+            const std::string metres = decimals == 2 ? "25000.00" : "25000.000";
+            EXPECT_TRUE(Contains(Bytes(), Format(c.form, metres.c_str()))) << Bytes();
+        }
     }
 }
 

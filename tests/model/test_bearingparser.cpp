@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "model/BearingParser.h"
 
 namespace {
@@ -12,7 +14,13 @@ struct BearingCase {
 };
 
 TEST(BearingParserTest, AcceptsEachUnitWithinItsCircle) {
+    // Digits enough to overflow a double are no bearing in any unit.
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string hugeFraction = huge + ".5";
     const BearingCase cases[] = {
+        {huge.c_str(), 0, false, 0},
+        {huge.c_str(), 3, false, 0},
+        {hugeFraction.c_str(), 3, false, 0},
         // decimal degrees: 360 itself is valid
         {"360", 0, true, 360.0},
         {"0", 0, true, 0.0},

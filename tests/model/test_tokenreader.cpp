@@ -116,7 +116,12 @@ struct DoubleCase {
 };
 
 TEST(TokenReaderTest, ReadDoubleChecksTheToken) {
+    // Digits enough to overflow a double: refused, never an infinity.
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string minusHuge = "-" + huge + ".5";
     const DoubleCase cases[] = {
+        {huge.c_str(), false, 0},
+        {minusHuge.c_str(), false, 0},
         {"-.5", true, -0.5},
         {".5", false, 0},  // must start with a digit or a minus sign
         {"1.2.3", false, 0},

@@ -375,8 +375,6 @@ TEST(ParseDouble, CPrefixWithoutLocaleHexOrWords) {
 
 TEST(ParseDouble, SignedZeroRangeAndLongDigitStrings) {
     EXPECT_TRUE(std::signbit(ParseDouble("-0")));
-    EXPECT_EQ(ParseDouble("1e400"), HUGE_VAL);
-    EXPECT_EQ(ParseDouble("-1e400"), -HUGE_VAL);
     EXPECT_EQ(ParseDouble("1e-400"), 0.0);
     const std::string longDigits = "1" + std::string(300, '0') + ".5";
     size_t used = 0;
@@ -385,6 +383,38 @@ TEST(ParseDouble, SignedZeroRangeAndLongDigitStrings) {
     // Correctly rounded, as strtod.
     EXPECT_EQ(ParseDouble("0.30000000000000004"), 0.1 + 0.2);
     EXPECT_EQ(ParseDouble("2.2250738585072011e-308"), 2.2250738585072011e-308);
+}
+
+// A number too large for a double is refused as "inf" is: nothing used, 0,
+// and the caller can tell it from a text without a number.
+TEST(ParseDouble, OverflowToInfinityIsRefused) {
+    const std::string manyDigits = "1" + std::string(400, '0');
+    const struct {
+        std::string text;
+        bool overflowed;
+    } cases[] = {
+        {"1e400", true},
+        {"-1e400", true},
+        {"  1.7976931348623159e308", true},
+        {manyDigits, true},
+        {manyDigits + ".5", true},
+        {"inf", false},
+        {".", false},
+        {"1.7976931348623157e308", false},  // the largest double still reads
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        size_t used = 99;
+        bool overflowed = !c.overflowed;
+        const double value = ParseDoublePrefix(c.text, &used, &overflowed);
+        EXPECT_EQ(overflowed, c.overflowed);
+        EXPECT_TRUE(std::isfinite(value));
+        EXPECT_TRUE(std::isfinite(ParseDouble(c.text)));
+        if (c.overflowed) {
+            EXPECT_EQ(value, 0.0);
+            EXPECT_EQ(used, 0u);
+        }
+    }
 }
 
 TEST(ParseInt, CPrefixSaturating) {
