@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CountingDevice.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/TextDrv.h"
@@ -17,32 +18,6 @@
 namespace {
 
 constexpr int kLabels = 20000;
-
-// Accepts every point as a drawing device does (one point object each) and
-// counts what it would draw.
-class CountingDevice : public OutputDevice {
-public:
-    int16_t SelectTextPen(uint8_t, double) override { return 1; }
-    int16_t AddPointHead(double x, double y, FontPointList& list) override {
-        list.emplace(list.begin(), x, y);
-        ++m_points;
-        return 1;
-    }
-    int16_t AddPointTail(double x, double y, FontPointList& list) override {
-        list.emplace_back(x, y);
-        ++m_points;
-        return 1;
-    }
-    int16_t DrawPointList(const FontPointList& list) override {
-        ++m_polylines;
-        m_checksum += list.back().GetX();
-        return 1;
-    }
-
-    int64_t m_points = 0;
-    int64_t m_polylines = 0;
-    double m_checksum = 0.0;
-};
 
 struct Label {
     double x;
@@ -96,10 +71,12 @@ void BM_DrawPlanLabels(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(counting->m_checksum);
     }
-    state.counters["points/run"] = static_cast<double>(counting->m_points) /
-                                   static_cast<double>(state.iterations());
-    state.counters["polylines/run"] = static_cast<double>(counting->m_polylines) /
-                                      static_cast<double>(state.iterations());
+    state.counters["points/run"] =
+        static_cast<double>(counting->CountOf(CountingDevice::kAddPoint)) /
+        static_cast<double>(state.iterations());
+    state.counters["polylines/run"] =
+        static_cast<double>(counting->CountOf(CountingDevice::kDrawPointList)) /
+        static_cast<double>(state.iterations());
     SetOutputDevice(std::move(previous));
     SetWorkspace(nullptr);
 }

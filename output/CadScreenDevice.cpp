@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/Workspace.h"
+#include "plan/DrawStyle.h"
 #include "plan/TextDrv.h"
 #include "platform/Codes.h"
 
@@ -81,6 +82,10 @@ void CadScreenDevice::DrawStoneNumber(double x, double y, int16_t radius,
     }
 
     view.DrawCircle(x, y, radius * scale / 1000.0);
+}
+
+void CadScreenDevice::DrawStyledPoint(DrawStyle& style, double x, double y) {
+    style.DrawMarkerSymbol(x, y);
 }
 
 void CadScreenDevice::DrawArc(double centreX, double centreY, double radius, double startX,

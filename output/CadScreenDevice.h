@@ -27,6 +27,8 @@ public:
     // alignment alone), then the stone circle.
     void DrawStoneNumber(double x, double y, int16_t radius, const std::string& upper,
                          const std::string& lower) override;
+    // The style composes its marker symbol through this device.
+    void DrawStyledPoint(DrawStyle& style, double x, double y) override;
     void DrawArc(double centreX, double centreY, double radius, double startX, double startY,
                  double endX, double endY) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;

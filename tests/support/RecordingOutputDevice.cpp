@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "plan/DrawStyle.h"
+
 using Kind = RecordedDeviceCall::Kind;
 
 RecordedDeviceCall& RecordingOutputDevice::Record(Kind kind, double x1, double y1) {
@@ -132,6 +134,29 @@ int16_t RecordingOutputDevice::SetTextFont(double height, double angle, int16_t 
     call.code = alignment;
     SetFontKind(fontKind);
     return 1;
+}
+
+void RecordingOutputDevice::SelectSymbolSize(uint8_t code) {
+    Record(Kind::SelectSymbolSize).code = code;
+}
+
+void RecordingOutputDevice::DrawStyledPoint(DrawStyle& style, double x, double y) {
+    RecordedDeviceCall& call = Record(Kind::DrawStyledPoint, x, y);
+    call.code = style.GetType();
+    call.colour = static_cast<int32_t>(style.GetColour());
+}
+
+void RecordingOutputDevice::DrawArc(double centreX, double centreY, double radius,
+                                    double startX, double startY, double endX, double endY) {
+    RecordedDeviceCall& call = Record(Kind::DrawArc, centreX, centreY);
+    call.height = radius;
+    call.points = {{startX, startY}, {endX, endY}};
+}
+
+void RecordingOutputDevice::DrawPolyline(std::span<const WorldPoint> points) {
+    RecordedDeviceCall& call = Record(Kind::DrawPolyline);
+    call.points.reserve(points.size());
+    for (const WorldPoint& point : points) call.points.emplace_back(point.x, point.y);
 }
 
 int16_t RecordingOutputDevice::WriteLine(const std::string& line) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,10 @@ struct RecordedDeviceCall {
         WriteSubSheetFooter,
         EndPage,
         AddFieldBooks,
+        SelectSymbolSize,
+        DrawStyledPoint,
+        DrawArc,
+        DrawPolyline,
     } kind;
     double x1 = 0.0;  // DrawText, DrawTextWrapped, DrawStoneNumber, AddPoint*,
     double y1 = 0.0;  // WriteDxfText: the point
@@ -66,7 +71,10 @@ struct RecordedDeviceCall {
     // points; WriteLine, WriteText, WriteTextBlock (its text), WriteRule and
     // AddFieldBooks: the text; WriteTextBlock: rule flag in `code`, blank
     // lines in `colour`; EnsureLines: the lines; SetReportKind: the kind.
-    // DrawPointList: the polyline's points.
+    // DrawPointList, DrawPolyline: the polyline's points. SelectSymbolSize:
+    // the size code in `code`. DrawStyledPoint: the point, the style's type
+    // in `code` and its colour in `colour`. DrawArc: the centre, the radius
+    // in `height`, the start and end points in `points`.
     std::vector<std::pair<double, double>> points{};
 };
 
@@ -96,6 +104,12 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawPoint(double x, double y) override;
     int16_t SetTextFont(double height, double angle, int16_t fontKind, int32_t alignment) override;
+    void SelectSymbolSize(uint8_t code) override;
+    // Recorded only: a printer draws its own rendering of the style's type.
+    void DrawStyledPoint(DrawStyle& style, double x, double y) override;
+    void DrawArc(double centreX, double centreY, double radius, double startX, double startY,
+                 double endX, double endY) override;
+    void DrawPolyline(std::span<const WorldPoint> points) override;
     // Report text: recorded only, answering 1 (EnsureLines from
     // m_ensureAnswers, 0 once they run out; headings 1).
     int16_t WriteLine(const std::string& line) override;
