@@ -38,7 +38,7 @@ protected:
 };
 
 // A frame whose close handler asks the pick loop first, as the main frame's.
-class Frame : public QMainWindow {
+class PickFrame : public QMainWindow {
 public:
     PickLoop* m_pick = nullptr;
     int m_closes = 0;
@@ -90,7 +90,7 @@ protected:
         return answer;
     }
 
-    Frame m_frame;
+    PickFrame m_frame;
     InputRecorder* m_view;
     CursorSlots m_cursors;
     std::unique_ptr<PickLoop> m_pick;
