@@ -397,7 +397,7 @@ int16_t MapObj::LoadJobFile(JobFileError* error) {
     Workspace& ws = theWorkspace();
     if (!ReadJobFile(*this, ws.JobFilePath(".vlx"), err)) {
         if (err.kind == JobFileError::Kind::kMissing) {
-            ws.SetJobRulesVersion(static_cast<int16_t>(ws.GetVersionWritten()));
+            ws.UseNewJobRules();
             Frame().FinishProgress();
         }
         return kFailed;

@@ -167,6 +167,9 @@ public:
     // kinds.
     int16_t GetJobRulesVersion() const { return m_jobRulesVersion; }
     void SetJobRulesVersion(int16_t version) { m_jobRulesVersion = version; }
+    // A new job (its file did not exist when it was opened) follows the
+    // rules of the version written.
+    void UseNewJobRules() { m_jobRulesVersion = static_cast<int16_t>(m_versionWritten); }
 
     // Where the surveyor's signature picture goes on a plan: the first
     // coordinate as decimal text, the second as a number.
