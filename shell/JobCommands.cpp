@@ -65,6 +65,20 @@ void MakeFolder(const std::string& folder) {
     fs::create_directories(FsPath(folder), ec);
 }
 
+// The folder of the job the New Job dialog named, with the sub-directory
+// it chose made; empty, with the warning shown, when the data folder has no
+// Windows-1252 name.
+std::string PrepareJobFolder(const NewJobForm& form) {
+    std::string folder = BuildJobFolder(form);
+    if (folder.empty()) {
+        WarnUnnamable(ThePaths().DataDir());
+        return folder;
+    }
+    if (form.m_folderChoice == kFolderSubDirectory)
+        MakeFolder(*DataRoot() + "/" + form.m_subDirectory);
+    return folder;
+}
+
 // The file `name` (core text) in `folder`, as found there in any case; the
 // name as given when there is none.
 fs::path FoundOrNew(const fs::path& folder, const std::string& name) {
@@ -174,14 +188,11 @@ void JobCommands::OnJobNew() {
         return;
     }
     workspace.SetSubDirectory(form.m_subDirectory);
-    std::string folder = BuildJobFolder(form);
+    std::string folder = PrepareJobFolder(form);
     if (folder.empty()) {
-        WarnUnnamable(ThePaths().DataDir());
         Frame().StartAutoSaveTimer();
         return;
     }
-    if (form.m_folderChoice == kFolderSubDirectory)
-        MakeFolder(*DataRoot() + "/" + form.m_subDirectory);
 
     if (!CloseOpenJob()) {
         Frame().StartAutoSaveTimer();
@@ -320,13 +331,8 @@ void JobCommands::OnJobSaveAs() {
     if (!TheJobDialogs().RunNewJob(form)) return;
 
     workspace.SetSubDirectory(form.m_subDirectory);
-    std::string folder = BuildJobFolder(form);
-    if (folder.empty()) {
-        WarnUnnamable(ThePaths().DataDir());
-        return;
-    }
-    if (form.m_folderChoice == kFolderSubDirectory)
-        MakeFolder(*DataRoot() + "/" + form.m_subDirectory);
+    std::string folder = PrepareJobFolder(form);
+    if (folder.empty()) return;
 
     Frame().KillAutoSaveTimer();
     if (!CloseOpenJob()) {

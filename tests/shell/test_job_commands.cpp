@@ -457,6 +457,31 @@ TEST_F(JobCommandsTest, JobNamedInWindows1252ReopensThroughTheFileDialog) {
     EXPECT_EQ(m_workspace.GetJobInfo()->GetMukim(), "MUKIM \xC9");
 }
 
+TEST_F(JobCommandsTest, DataFolderWithoutAWindows1252NameTakesNoNewJob) {
+    NewSavedJob("lot12");
+    PathSettings settings = m_temp.Settings();
+    settings.dataDir = m_temp.path() / "\xE6\x95\xB0";
+    fs::create_directories(settings.dataDir);
+    SetPaths(Paths(settings));
+    m_messages.m_calls.clear();
+    m_dialogs.m_jobName = "a1";
+    m_dialogs.m_folderChoice = kFolderSubDirectory;
+    m_dialogs.m_subDirectory = "jobs";
+    for (const char* command : {"new", "save as"}) {
+        SCOPED_TRACE(command);
+        m_messages.m_calls.clear();
+        command == std::string("new") ? m_commands.OnJobNew() : m_commands.OnJobSaveAs();
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{"The job file " + m_temp.path().string() +
+                                           "/? cannot be read : Invalid or incomplete multibyte "
+                                           "or wide character !"});
+        EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        EXPECT_TRUE(m_frame.m_timerRunning);
+        EXPECT_TRUE(fs::is_empty(settings.dataDir));
+    }
+}
+
 TEST_F(JobCommandsTest, RecentOpensTheRecordedNameItAskedAbout) {
     NewSavedJob("a");
     m_workspace.GetJobInfo()->SetMukim("JOB A");
