@@ -48,9 +48,9 @@ std::vector<std::string> AdjustedPOValues::Reset() {
 }
 
 std::filesystem::path AdjustedPOValues::ListingPath() {
-    const std::string& folder = theWorkspace().GetJobFolder();
+    const std::filesystem::path folder = theWorkspace().JobFolderPath();
     if (folder.empty()) return {};
-    return std::filesystem::path(folder) / kListingName;
+    return folder / kListingName;
 }
 
 int16_t AdjustedPOValues::Print() {

@@ -397,7 +397,7 @@ int16_t MapObj::LoadJobFile(JobFileError* error) {
     Workspace& ws = theWorkspace();
     if (!ReadJobFile(*this, ws.JobFilePath(".vlx"), err)) {
         if (err.kind == JobFileError::Kind::kMissing) {
-            ws.SetJobRulesVersion(static_cast<int16_t>(ws.GetVersionWritten()));
+            ws.UseNewJobRules();
             Frame().FinishProgress();
         }
         return kFailed;
@@ -444,7 +444,7 @@ int16_t WriteJobBytes(const fs::path& path, const std::string& bytes) {
     std::string error;
     if (!ReplaceFileContents(path, bytes, &error)) {
         Warn(Format("The job file %s could not be saved : %s !\nThe previous file is unchanged.",
-                    path.string().c_str(), ReasonOf(error).c_str()));
+                    PathText(path).c_str(), ReasonOf(error).c_str()));
         return kFailed;
     }
     return kDone;
@@ -480,6 +480,10 @@ int16_t MapObj::SaveAs(const fs::path& path) {
 
 // --- opening and closing a job -----------------------------------------------------
 
+void WarnJobFileUnreadable(const std::string& path, const std::string& reason) {
+    Warn(Format("The job file %s cannot be read : %s !", path.c_str(), reason.c_str()));
+}
+
 namespace {
 
 // Undoes an open that did not succeed: nothing of the job stays.
@@ -502,8 +506,7 @@ int16_t Workspace::OpenJob() {
     StepProgress();
     const fs::path path = JobFilePath(".vlx");
     if (path.empty()) {
-        Warn(Format("The job file %s cannot be read : %s !",
-                    (fs::path(m_jobFolder) / m_jobName).string().c_str(), "Invalid argument"));
+        WarnJobFileUnreadable(m_jobFolder + "/" + m_jobName, "Invalid argument");
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
@@ -518,14 +521,13 @@ int16_t Workspace::OpenJob() {
         case JobFileError::Kind::kMissing:
             break;
         case JobFileError::Kind::kUnreadable:
-            Warn(Format("The job file %s cannot be read : %s !",
-                        ResolveExisting(path).string().c_str(), error.reason.c_str()));
+            WarnJobFileUnreadable(PathText(ResolveExisting(path)), error.reason);
             UndoOpen(*this, std::move(store));
             return kFailed;
         case JobFileError::Kind::kDamaged:
             Warn(Format("The job file %s is damaged or incomplete (%s at byte %llu) !\nIt has "
                         "not been opened or changed.",
-                        ResolveExisting(path).string().c_str(),
+                        PathText(ResolveExisting(path)).c_str(),
                         ArchiveErrorKindText(error.archiveKind),
                         static_cast<unsigned long long>(error.offset)));
             UndoOpen(*this, std::move(store));

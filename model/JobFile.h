@@ -24,3 +24,7 @@ struct JobFileError {
 // "end of file", "bad class", "bad schema", "bad index".
 const char* ArchiveErrorKindText(ArchiveError::Kind kind);
 
+
+// Tells the user that the job file `path` (as the core writes it) cannot be
+// read, and the system's `reason`.
+void WarnJobFileUnreadable(const std::string& path, const std::string& reason);

@@ -32,7 +32,7 @@ void RescueCopyFailed(const fs::path& path, const std::string& error) {
     const size_t colon = error.rfind(": ");
     const std::string reason = colon == std::string::npos ? error : error.substr(colon + 2);
     Messages().MessageBox(Format("The rescue copy %s could not be written : %s !",
-                                 path.string().c_str(), reason.c_str()),
+                                 PathText(path).c_str(), reason.c_str()),
                           "Warning", MsgButtons::Ok, MsgIcon::Warning);
 }
 
@@ -69,7 +69,7 @@ fs::path Workspace::JobFilePath(const std::string& prefix, const std::string& su
     if (prefix.empty()) return JobFilePath(suffix);
     const std::string name = prefix + m_jobName + suffix;
     if (m_jobFolder.empty() || !SafeFileName(m_jobName) || !SafeFileName(name)) return {};
-    return fs::path(m_jobFolder) / name;
+    return FsPath(m_jobFolder) / FsPath(name);
 }
 
 // --- at open -------------------------------------------------------------------
@@ -100,10 +100,10 @@ int16_t Workspace::CheckRescueAtOpen() {
         }
         ShowInfo(Format("A backup file %s is created. Please confirm to start the restore "
                         "process !",
-                        before.string().c_str()));
+                        PathText(before).c_str()));
         std::string error;
         if (!CopyOver(temp, job, error)) {
-            const std::string where = (fs::path(m_jobFolder) / m_jobName).string();
+            const std::string where = m_jobFolder + "/" + m_jobName;
             ShowInfo(Format("The system not able to restore the vlx file !\nPlease try to copy "
                             "the %s.tmp to %s.vlx from File Explorer !",
                             where.c_str(), where.c_str()));

@@ -248,7 +248,7 @@ void Workspace::WriteSettings() {
     if (!ReplaceFileContents(path, SettingsFileText(*this))) {
         Messages().MessageBox(
             Format("The %s file may be in use !\nPlease close the file before proceed !",
-                   path.string().c_str()),
+                   PathText(path).c_str()),
             "Warning", MsgButtons::Ok, MsgIcon::Warning);
     }
 }

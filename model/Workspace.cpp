@@ -110,7 +110,9 @@ int16_t Workspace::SetJobFolder(std::string& folder) {
     // A folder in the data folder is measured as the program writes it,
     // "c:\" and the rest, so neither the length of the data folder's own
     // path nor its blanks and dots count.
-    const std::string root = WithoutTrailingSlashes(ThePaths().DataDir().string());
+    // A data folder with no Windows-1252 name holds no folder of the core.
+    const std::string root =
+        WithoutTrailingSlashes(CorePath(ThePaths().DataDir()).value_or(std::string()));
     const bool inData = !root.empty() && folder.compare(0, root.size(), root) == 0 &&
                         (folder.size() == root.size() || folder[root.size()] == '/');
     std::string taken;
@@ -140,7 +142,12 @@ void Workspace::SetJobFolderFromPath(std::string& path) {
 fs::path Workspace::JobFilePath(const std::string& suffix) const {
     if (m_jobFolder.empty() || !SafeFileName(m_jobName) || !SafeFileName(m_jobName + suffix))
         return {};
-    return fs::path(m_jobFolder) / (m_jobName + suffix);
+    return FsPath(m_jobFolder) / FsPath(m_jobName + suffix);
+}
+
+fs::path Workspace::JobFolderPath() const {
+    if (m_jobFolder.empty()) return {};
+    return FsPath(m_jobFolder);
 }
 
 std::optional<FoundFile> Workspace::FindFile(const fs::path& path) const {
@@ -149,7 +156,7 @@ std::optional<FoundFile> Workspace::FindFile(const fs::path& path) const {
     const fs::file_status status = fs::status(found, ec);
     if (ec || !fs::exists(status)) return std::nullopt;
     FoundFile file;
-    file.name = found.filename().string();
+    file.name = PathText(found.filename());
     if (fs::is_regular_file(status)) {
         std::uintmax_t size = fs::file_size(found, ec);
         file.size = ec ? 0 : size;

@@ -167,6 +167,9 @@ public:
     // kinds.
     int16_t GetJobRulesVersion() const { return m_jobRulesVersion; }
     void SetJobRulesVersion(int16_t version) { m_jobRulesVersion = version; }
+    // A new job (its file did not exist when it was opened) follows the
+    // rules of the version written.
+    void UseNewJobRules() { m_jobRulesVersion = static_cast<int16_t>(m_versionWritten); }
 
     // Where the surveyor's signature picture goes on a plan: the first
     // coordinate as decimal text, the second as a number.
@@ -185,7 +188,8 @@ public:
     void SetLastOutputFile(const std::string& path) { m_lastOutputFile = path; }
 
     // The open job's name (no folder, no extension) and folder (no trailing
-    // '/'). Files of the job are named by JobFilePath.
+    // '/'), Windows-1252 text as every text of the core. Files of the job
+    // are named by JobFilePath, its folder by JobFolderPath.
     const std::string& GetJobName() const { return m_jobName; }
     const std::string& GetJobFolder() const { return m_jobFolder; }
     // The name becomes the first token of `text` (blank, '.', tab and
@@ -194,6 +198,9 @@ public:
     // When `text` holds a '.', the name becomes the part before the first
     // one; otherwise nothing changes.
     void SetJobNameFromFileName(const std::string& text);
+    // Takes the name as it stands, blanks and dots included (a job recorded
+    // by an earlier run).
+    void SetJobNameAsRecorded(const std::string& name) { m_jobName = name; }
     // Takes a folder of at most kMaxJobFolder characters (a folder in the
     // data folder counted as "c:\" and the rest) as its first token, and
     // copies the folder taken back into `folder`: 1. A longer text, or one
@@ -203,8 +210,11 @@ public:
     // when there is none) and is copied back into `path`.
     void SetJobFolderFromPath(std::string& path);
     // The job's file `name + suffix` in the job folder ("%s/%s.vlx" and its
-    // kin). Empty when the name is not a safe file name or there is no folder.
+    // kin), as the file system names it. Empty when the name is not a safe
+    // file name or there is no folder.
     std::filesystem::path JobFilePath(const std::string& suffix) const;
+    // The job folder as the file system names it; empty without one.
+    std::filesystem::path JobFolderPath() const;
     // The same with a prefix before the name ("rescue_").
     std::filesystem::path JobFilePath(const std::string& prefix, const std::string& suffix) const;
 

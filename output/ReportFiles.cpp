@@ -102,9 +102,9 @@ ReportFileChoice ChooseReportFile(int16_t code) {
         if (!SafeFileName(ws.GetJobName()) || !SafeFileName(ws.GetJobName() + name)) return choice;
         name = ws.GetJobName() + name;
     }
-    fs::path folder(jobFolder);
+    fs::path folder = ws.JobFolderPath();
     if (choice.varloFolder) folder = InFolder(folder, "VARLO");
-    choice.path = InFolder(folder, name);
+    choice.path = InFolder(folder, FsPath(name).string());
     return choice;
 }
 

@@ -29,7 +29,7 @@ const char* const kNoReader =
 
 // A file of the job folder under the spelling it has on disk.
 fs::path JobFile(const std::string& name) {
-    return ResolveExisting(fs::path(theWorkspace().GetJobFolder()) / name);
+    return ResolveExisting(theWorkspace().JobFolderPath() / name);
 }
 
 void Tell(const char* text, const char* caption) {

@@ -106,6 +106,8 @@ int FileOps::Fsync(int fd) { return ::fsync(fd); }
 
 int FileOps::Rename(const char* from, const char* to) { return ::rename(from, to); }
 
+int FileOps::Access(const char* path, int mode) { return ::access(path, mode); }
+
 void SetFileOpsForTesting(FileOps* ops) { g_fileOps.store(ops); }
 
 ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {
@@ -136,6 +138,20 @@ int FailingFileOps::Rename(const char* from, const char* to) {
         return -1;
     }
     return FileOps::Rename(from, to);
+}
+
+int FailingFileOps::Access(const char* path, int mode) {
+    if (!ownerBitsOnly) return FileOps::Access(path, mode);
+    struct stat info;
+    if (::stat(path, &info) != 0) return -1;
+    const bool refused = ((mode & R_OK) && !(info.st_mode & S_IRUSR)) ||
+                         ((mode & W_OK) && !(info.st_mode & S_IWUSR)) ||
+                         ((mode & X_OK) && !(info.st_mode & S_IXUSR));
+    if (refused) {
+        errno = EACCES;
+        return -1;
+    }
+    return 0;
 }
 
 // --- AtomicFileWriter ---
@@ -179,7 +195,7 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
             Fail("not a file", 0);
             return SetError(error, m_error);
         }
-        if (::access(m_target.c_str(), W_OK) != 0) {
+        if (Ops().Access(m_target.c_str(), W_OK) != 0) {
             Fail("cannot replace it", errno);
             return SetError(error, m_error);
         }
@@ -352,7 +368,7 @@ bool IsWritable(const fs::path& path) {
     if (::stat(path.c_str(), &info) != 0) return false;
     // Making files in a folder needs search permission too.
     int mode = S_ISDIR(info.st_mode) ? (W_OK | X_OK) : W_OK;
-    return ::access(path.c_str(), mode) == 0;
+    return Ops().Access(path.c_str(), mode) == 0;
 }
 
 bool ReadFile(const fs::path& path, std::string& out, std::string* error) {

@@ -83,14 +83,17 @@ private:
     std::string m_error;
 };
 
-// The system calls the writers above use, so tests can make them fail.
-// The default does the plain POSIX calls.
+// The system calls the writers above and IsWritable use, so tests can make
+// them fail. The default does the plain POSIX calls.
 class FileOps {
 public:
     virtual ~FileOps() = default;
     virtual ssize_t Write(int fd, const void* data, size_t size);
     virtual int Fsync(int fd);
     virtual int Rename(const char* from, const char* to);
+    // The permission check of access(2): every "may this be written" asks
+    // here.
+    virtual int Access(const char* path, int mode);
 };
 
 // Installs `ops` for every writer; null restores the POSIX calls. The
@@ -106,8 +109,23 @@ public:
     size_t maxWriteBytes = 0;      // when > 0, each write takes at most this many bytes
     int interruptWriteNumber = 0;  // the nth write call fails with EINTR, writing nothing
     int writeCalls = 0;            // write calls so far
+    // Permission checks answer from the owner's permission bits (EACCES
+    // when a bit asked for is clear), as for the owner of every file who is
+    // not root: a file or folder made read-only is refused even when the
+    // tests run as root, who may write anything.
+    bool ownerBitsOnly = false;
 
     ssize_t Write(int fd, const void* data, size_t size) override;
     int Fsync(int fd) override;
     int Rename(const char* from, const char* to) override;
+    int Access(const char* path, int mode) override;
+};
+
+// Installs `ops` for its life and then the POSIX calls again.
+class ScopedFileOps {
+public:
+    explicit ScopedFileOps(FileOps* ops) { SetFileOpsForTesting(ops); }
+    ~ScopedFileOps() { SetFileOpsForTesting(nullptr); }
+    ScopedFileOps(const ScopedFileOps&) = delete;
+    ScopedFileOps& operator=(const ScopedFileOps&) = delete;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextCodec.h"
+
 namespace fs = std::filesystem;
 
 struct Paths::TempState {
@@ -239,3 +241,11 @@ bool SafeFileName(std::string_view name) {
     }
     return true;
 }
+
+fs::path FsPath(std::string_view corePath) { return fs::path(Cp1252ToUtf8(corePath)); }
+
+std::optional<std::string> CorePath(const fs::path& fsPath) {
+    return Utf8ToCp1252Exact(fsPath.native());
+}
+
+std::string PathText(const fs::path& fsPath) { return Utf8ToCp1252(fsPath.native()); }

@@ -10,10 +10,14 @@
 //   temp folder      (none)                      private scratch files
 //
 // Paths are joined with '/'.
+//
+// The core keeps paths, as all its texts, in Windows-1252; the file system
+// names files in UTF-8. FsPath and CorePath below are the one crossing.
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct PathSettings {
@@ -110,3 +114,15 @@ std::filesystem::path ResolveExisting(const std::filesystem::path& p);
 // (job, drawing, layer, lot, names inside archives) is checked with this
 // before it becomes part of a path.
 bool SafeFileName(std::string_view name);
+
+// The file-system path of a path the core holds (Windows-1252 text). Every
+// path built from job folders, job names and other texts of the core goes
+// through this before a file is looked up, read or written.
+std::filesystem::path FsPath(std::string_view corePath);
+// The core's text of a path that comes from the file system or a dialog.
+// nullopt when the path holds a character Windows-1252 cannot write (or is
+// no valid UTF-8): the program cannot name that file.
+std::optional<std::string> CorePath(const std::filesystem::path& fsPath);
+// A path as a message shows it: its core text, a character with no
+// Windows-1252 form as '?'.
+std::string PathText(const std::filesystem::path& fsPath);

@@ -52,7 +52,11 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
+namespace {
+
+// Utf8ToCp1252, counting the replacements it makes in `replaced`.
+std::string ConvertUtf8(std::string_view utf8, char replacement, size_t& replaced) {
+    replaced = 0;
     std::string out;
     out.reserve(utf8.size());
     const size_t n = utf8.size();
@@ -85,6 +89,7 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
             if (b0 == 0xF4) hi = 0x8F;
         } else {
             out += replacement;  // stray continuation byte or impossible lead
+            ++replaced;
             ++i;
             continue;
         }
@@ -107,10 +112,26 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
         }
         if (!ok) {
             out += replacement;
+            ++replaced;
             continue;
         }
         const int byte = UnicodeToCp1252(cp);
+        if (byte < 0) ++replaced;
         out += byte < 0 ? replacement : static_cast<char>(byte);
     }
+    return out;
+}
+
+}  // namespace
+
+std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
+    size_t replaced = 0;
+    return ConvertUtf8(utf8, replacement, replaced);
+}
+
+std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8) {
+    size_t replaced = 0;
+    std::string out = ConvertUtf8(utf8, '?', replaced);
+    if (replaced > 0) return std::nullopt;
     return out;
 }

@@ -6,6 +6,7 @@
 // byte string survives a round trip.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Ill-formed UTF-8 (one replacement per maximal ill-formed subsequence) and
 // characters with no cp1252 form become `replacement`.
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+// The same without replacing: nullopt when the text is ill-formed or holds a
+// character with no cp1252 form.
+std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8);
 
 uint32_t Cp1252ToUnicode(uint8_t byte);
 // The cp1252 byte of a code point, or -1 when it has none.

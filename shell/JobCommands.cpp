@@ -1,5 +1,6 @@
 #include "shell/JobCommands.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "compute/CalVolReport.h"
+#include "model/JobFile.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
@@ -44,30 +46,53 @@ void Warn(const std::string& text, const std::string& caption) {
 void WaitCursor() { Frame().SetCursorByCode(kCursorWait); }
 void EndWaitCursor() { Frame().SetCursorByCode(0); }
 
-std::string DataRoot() {
-    std::string root = ThePaths().DataDir().string();
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
+// The data folder as the core names it; nullopt when its path has no
+// Windows-1252 form, so that no job folder can be named in it.
+std::optional<std::string> DataRoot() {
+    std::optional<std::string> root = CorePath(ThePaths().DataDir());
+    if (root)
+        while (root->size() > 1 && root->back() == '/') root->pop_back();
     return root;
+}
+
+// A path that has no name in the core's text: the file cannot be opened.
+void WarnUnnamable(const fs::path& path) {
+    WarnJobFileUnreadable(PathText(path), std::generic_category().message(EILSEQ));
 }
 
 void MakeFolder(const std::string& folder) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    fs::create_directories(FsPath(folder), ec);
 }
 
-// The file `name` in `folder`, as found there in any case; the name as
-// given when there is none.
+// The folder of the job the New Job dialog named, with the sub-directory
+// it chose made; empty, with the warning shown, when the data folder has no
+// Windows-1252 name.
+std::string PrepareJobFolder(const NewJobForm& form) {
+    std::string folder = BuildJobFolder(form);
+    if (folder.empty()) {
+        WarnUnnamable(ThePaths().DataDir());
+        return folder;
+    }
+    if (form.m_folderChoice == kFolderSubDirectory)
+        MakeFolder(*DataRoot() + "/" + form.m_subDirectory);
+    return folder;
+}
+
+// The file `name` (core text) in `folder`, as found there in any case; the
+// name as given when there is none.
 fs::path FoundOrNew(const fs::path& folder, const std::string& name) {
-    if (std::optional<fs::path> found = FindFile(folder, name)) return *found;
-    return folder / name;
+    const std::string fsName = FsPath(name).string();
+    if (std::optional<fs::path> found = FindFile(folder, fsName)) return *found;
+    return folder / fsName;
 }
 
 // The recorded folder cut to its buffer. A folder in the data folder is
 // measured as written with "c:\" for the data folder, so the data folder's
 // own path never shortens it.
 std::string CutToBuffer(const std::string& folder) {
-    const std::string root = DataRoot();
-    const bool inData = folder.compare(0, root.size(), root) == 0 &&
+    const std::string root = DataRoot().value_or(std::string());
+    const bool inData = !root.empty() && folder.compare(0, root.size(), root) == 0 &&
                         (folder.size() == root.size() || folder[root.size()] == '/');
     if (!inData) return folder.substr(0, kRecentBuffer);
     const size_t kept = root.size() + (kRecentBuffer - 3 + 1);
@@ -85,9 +110,11 @@ JobDialogs& TheJobDialogs() { return g_dialogs ? *g_dialogs : g_noDialogs; }
 void SetJobDialogs(JobDialogs* dialogs) { g_dialogs = dialogs; }
 
 std::string BuildJobFolder(const NewJobForm& form) {
+    const std::optional<std::string> root = DataRoot();
+    if (!root) return {};
     if (form.m_folderChoice == kFolderSubDirectory)
-        return DataRoot() + "/" + form.m_subDirectory + "/" + form.m_jobName;
-    return DataRoot() + "/" + form.m_jobName;
+        return *root + "/" + form.m_subDirectory + "/" + form.m_jobName;
+    return *root + "/" + form.m_jobName;
 }
 
 std::string DriveFolder(char drive) {
@@ -161,9 +188,11 @@ void JobCommands::OnJobNew() {
         return;
     }
     workspace.SetSubDirectory(form.m_subDirectory);
-    if (form.m_folderChoice == kFolderSubDirectory)
-        MakeFolder(DataRoot() + "/" + form.m_subDirectory);
-    std::string folder = BuildJobFolder(form);
+    std::string folder = PrepareJobFolder(form);
+    if (folder.empty()) {
+        Frame().StartAutoSaveTimer();
+        return;
+    }
 
     if (!CloseOpenJob()) {
         Frame().StartAutoSaveTimer();
@@ -206,7 +235,15 @@ void JobCommands::OnJobOpen() {
         Frame().StartAutoSaveTimer();
         return;
     }
-    std::string path = *chosen;
+    // The dialog answers with the file system's name; the job keeps its
+    // Windows-1252 text, and a name without one cannot be kept.
+    const std::optional<std::string> corePath = CorePath(*chosen);
+    if (!corePath) {
+        WarnUnnamable(*chosen);
+        Frame().StartAutoSaveTimer();
+        return;
+    }
+    std::string path = *corePath;
     const size_t slash = path.rfind('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
     // The job is named by the text before the first blank or dot: a name
@@ -242,8 +279,7 @@ void JobCommands::OnJobRecent() {
     std::string folder = CutToBuffer(workspace.GetLastJobFolder());
     std::string name = workspace.GetLastJobName().substr(0, kRecentBuffer);
     // A recorded name that is no plain file name counts as none.
-    const std::string cut = name.substr(0, name.find_first_of(kNameSeparators));
-    if (folder.empty() || !SafeFileName(cut)) {
+    if (folder.empty() || !SafeFileName(name)) {
         OnJobOpen();
         return;
     }
@@ -252,11 +288,12 @@ void JobCommands::OnJobRecent() {
         Frame().StartAutoSaveTimer();
         return;
     }
-    // Taken as recorded, without the cut at blanks.
+    // Taken as recorded, without the cut at blanks and dots: the job asked
+    // about is the job opened.
     std::string folderPath = folder + "/";
     if (!SwitchToJob([&] {
             workspace.SetJobFolderFromPath(folderPath);
-            workspace.SetJobNameFromFileName(cut + ".");
+            workspace.SetJobNameAsRecorded(name);
         }))
         return;
     workspace.EnsureJobInfo();
@@ -294,16 +331,15 @@ void JobCommands::OnJobSaveAs() {
     if (!TheJobDialogs().RunNewJob(form)) return;
 
     workspace.SetSubDirectory(form.m_subDirectory);
-    if (form.m_folderChoice == kFolderSubDirectory)
-        MakeFolder(DataRoot() + "/" + form.m_subDirectory);
-    std::string folder = BuildJobFolder(form);
+    std::string folder = PrepareJobFolder(form);
+    if (folder.empty()) return;
 
     Frame().KillAutoSaveTimer();
     if (!CloseOpenJob()) {
         Frame().StartAutoSaveTimer();
         return;
     }
-    const fs::path source = FoundOrNew(workspace.GetJobFolder(), workspace.GetJobName() + ".vlx");
+    const fs::path source = FoundOrNew(workspace.JobFolderPath(), workspace.GetJobName() + ".vlx");
     if (!workspace.SetJobFolder(folder)) {
         Warn("Path Not Correct !", "");
         Frame().SetStatusText(3, "");
@@ -411,7 +447,7 @@ void JobCommands::OnBackupToDisk(char drive) {
         return;
     }
     const std::string driveFolder = DriveFolder(drive);
-    const fs::path source = FoundOrNew(workspace.GetJobFolder(), workspace.GetJobName() + ".vlx");
+    const fs::path source = FoundOrNew(workspace.JobFolderPath(), workspace.GetJobName() + ".vlx");
     const std::string name = workspace.GetJobName();
     bool ok = false;
     if (!driveFolder.empty() && SafeFileName(name)) {
@@ -445,7 +481,7 @@ void JobCommands::OnRestoreFromDisk(char drive) {
         EndWaitCursor();
         return;
     }
-    const fs::path target = FoundOrNew(workspace.GetJobFolder(), name + ".vlx");
+    const fs::path target = FoundOrNew(workspace.JobFolderPath(), name + ".vlx");
     // A copy that failed leaves the saved job in place: it is opened again,
     // but the restore is not reported as done.
     const bool copied = CopyFile(source, target, true);
@@ -462,7 +498,7 @@ void JobCommands::OnCopyVarloFilesToDisk(char drive) {
     Workspace& workspace = theWorkspace();
     WaitCursor();
     const std::string name = workspace.GetJobName();
-    const fs::path varlo = FoundOrNew(workspace.GetJobFolder(), "VARLO");
+    const fs::path varlo = FoundOrNew(workspace.JobFolderPath(), "VARLO");
     const bool named = SafeFileName(name) && !workspace.GetJobFolder().empty();
     if (!named || !Readable(FoundOrNew(varlo, name + ".JOB"))) {
         Warn("VARLO FILE Is Not Generated Yet !", "Info");

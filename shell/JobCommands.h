@@ -53,8 +53,9 @@ JobDialogs& TheJobDialogs();
 // Null restores the default. The caller keeps ownership.
 void SetJobDialogs(JobDialogs* dialogs);
 
-// The job's folder as the New Job dialog's choice builds it: the data
-// folder stands for the root drive ("c:\%s", "c:\%s\%s").
+// The job's folder as the New Job dialog's choice builds it, in the core's
+// Windows-1252 text: the data folder stands for the root drive ("c:\%s",
+// "c:\%s\%s"). Empty when the data folder's path has no such text.
 std::string BuildJobFolder(const NewJobForm& form);
 
 // A removable drive ('A' or 'B'): the folder named by VLXWIN32_DRIVE_A or

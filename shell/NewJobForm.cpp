@@ -50,9 +50,10 @@ NewJobOkResult AcceptNewJob(NewJobForm& form, const std::string& jobText, bool s
     form.m_jobName = jobText;
     // The workspace refuses a longer folder, which would leave the new job
     // in the old folder: refuse it here, before anything is closed.
+    // (A data folder without a Windows-1252 name is refused by the command.)
     Workspace probe;
     std::string folder = BuildJobFolder(form);
-    if (!probe.SetJobFolder(folder)) {
+    if (!folder.empty() && !probe.SetJobFolder(folder)) {
         Messages().MessageBox("The Directory And Job Name Are Too Long !", "Warning",
                               MsgButtons::Ok, MsgIcon::None);
         return NewJobOkResult::FocusJobName;

@@ -445,19 +445,28 @@ TEST_F(JobFileTest, FailedWriteFlushOrRenameKeepsTheOldFile) {
 }
 
 TEST_F(JobFileTest, ReadOnlyFileAndUnwritableFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+    FailingFileOps ops;
+    ops.ownerBitsOnly = true;  // root, as CI runs, may write anything
+    ScopedFileOps scoped(&ops);
     FillEveryClass();
-    Write(Job(".vlx"), "keep");
+    ASSERT_EQ(theMapObj()->SaveJobFile(), 1);
+    const std::string saved = Read(Job(".vlx"));
     ::chmod(Job(".vlx").c_str(), 0444);
+    // Opened with a warning, and never written over.
+    MapObj loaded;
+    EXPECT_EQ(loaded.LoadFile(Job(".vlx")), 1);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"This file is set to Read Only!!"});
+    m_messages.m_calls.clear();
     EXPECT_EQ(theMapObj()->SaveJobFile(), 0);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"This file is set to Read Only!!"});
-    EXPECT_EQ(Read(Job(".vlx")), "keep");
+    EXPECT_EQ(Read(Job(".vlx")), saved);
     std::filesystem::remove(Job(".vlx"));
     ::chmod(m_folder.c_str(), 0555);
     m_messages.m_calls.clear();
     EXPECT_EQ(theMapObj()->SaveJobFile(), 0);
     ::chmod(m_folder.c_str(), 0755);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"File could not be opened "});
+    EXPECT_FALSE(Exists(Job(".vlx")));
 }
 
 TEST_F(JobFileTest, ExistingFileInAnotherCaseIsWrittenUnderItsName) {

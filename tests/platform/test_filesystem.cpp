@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Installs failing file operations for one scope.
-class ScopedFileOps {
-public:
-    explicit ScopedFileOps(FileOps* ops) { SetFileOpsForTesting(ops); }
-    ~ScopedFileOps() { SetFileOpsForTesting(nullptr); }
-};
-
 std::string Contents(const fs::path& path) {
     std::string bytes;
     EXPECT_TRUE(ReadFile(path, bytes)) << path;
@@ -195,7 +188,9 @@ TEST(ReplaceFileContents, RefusesAFolder) {
 }
 
 TEST(ReplaceFileContents, LeavesReadOnlyFileAlone) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    FailingFileOps ops;
+    ops.ownerBitsOnly = true;  // root, as CI runs, may write any file
+    ScopedFileOps scoped(&ops);
     TempFolder folder;
     const fs::path target = folder.path() / "locked.txt";
     Put(target, kOldBytes);
@@ -381,9 +376,17 @@ TEST(FileHelpers, IsWritable) {
     Put(file, "x");
     EXPECT_TRUE(IsWritable(file));
 
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
+    FailingFileOps ops;
+    ops.ownerBitsOnly = true;  // root, as CI runs, may write anything
+    ScopedFileOps scoped(&ops);
+    EXPECT_TRUE(IsWritable(file));
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     EXPECT_FALSE(IsWritable(file));
+    EXPECT_TRUE(IsWritable(folder.path()));
+    // A folder needs search permission too before files can be made in it.
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0655), 0);
+    EXPECT_FALSE(IsWritable(folder.path()));
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
     EXPECT_FALSE(IsWritable(folder.path()));
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
 }

@@ -258,3 +258,28 @@ TEST(PathsSafeFileName, AcceptsSingleNamesOnly) {
     };
     for (const Case& c : cases) EXPECT_EQ(SafeFileName(c.name), c.safe) << c.name;
 }
+
+namespace {
+
+TEST(PathsCrossing, CoreTextToFileSystemAndBack) {
+    struct Case {
+        std::string core;  // Windows-1252
+        std::string fs;    // UTF-8
+    };
+    const Case cases[] = {
+        {"/data/lot12/lot12.vlx", "/data/lot12/lot12.vlx"},
+        {"/data/\xC9\xD1/\xC9\xD1.vlx", "/data/\xC3\x89\xC3\x91/\xC3\x89\xC3\x91.vlx"},
+        {"/d/\x80 \xB0", "/d/\xE2\x82\xAC \xC2\xB0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FsPath(c.core).native(), c.fs);
+        EXPECT_EQ(CorePath(fs::path(c.fs)), c.core);
+        EXPECT_EQ(PathText(fs::path(c.fs)), c.core);
+    }
+    // A name the core cannot write: no core path, and '?' in messages.
+    EXPECT_EQ(CorePath(fs::path("/d/\xE4\xB8\xAD.vlx")), std::nullopt);
+    EXPECT_EQ(PathText(fs::path("/d/\xE4\xB8\xAD.vlx")), "/d/?.vlx");
+    EXPECT_EQ(CorePath(fs::path("/d/\xC9.vlx")), std::nullopt);  // not UTF-8
+}
+
+}  // namespace

@@ -102,4 +102,12 @@ TEST(TextCodec, Utf8ToCp1252ReplacesWhatItCannotRead) {
     EXPECT_EQ(Utf8ToCp1252("\xFF" "a\xE4\xB8\xAD", '_'), "_a_");
 }
 
+TEST(TextCodec, Utf8ToCp1252ExactRefusesWhatItCannotWrite) {
+    EXPECT_EQ(Utf8ToCp1252Exact("\xC3\x89\xC3\x91 ?\xE2\x82\xAC"), "\xC9\xD1 ?\x80");
+    EXPECT_EQ(Utf8ToCp1252Exact(""), "");
+    // One character without a form, or one ill-formed byte, refuses all.
+    for (const char* utf8 : {"a\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "a\x80", "\xC9\xD1", "\xC3"})
+        EXPECT_EQ(Utf8ToCp1252Exact(utf8), std::nullopt) << testing::PrintToString(utf8);
+}
+
 }  // namespace

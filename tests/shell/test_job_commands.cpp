@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "compute/CalVolReport.h"
 #include "job_commands_fixture.h"
@@ -132,15 +133,28 @@ TEST_F(JobCommandsTest, OpenSetsFolderAndNameFromChosenFile) {
     EXPECT_TRUE(m_frame.m_timerRunning);
 }
 
-TEST_F(JobCommandsTest, OpenRefusesNameWithDotOrBlankBeforeExtensionAndKeepsJob) {
+TEST_F(JobCommandsTest, OpenRefusesNamesItCannotKeepAndKeepsJob) {
     NewSavedJob("lot12");
-    for (const char* name : {"a b.vlx", "a.b.vlx"}) {
-        SCOPED_TRACE(name);
-        WriteBytes(Data() / "other" / name, "x");
-        m_files.m_answers.push_back((Data() / "other" / name).string());
+    struct Case {
+        std::string name;
+        std::string message;
+    };
+    const std::string unnamable = "The job file " + (Data() / "other").string() +
+                                  "/?.vlx cannot be read : Invalid or incomplete multibyte or "
+                                  "wide character !";
+    const Case cases[] = {
+        {"a b.vlx", "File could not be opened "},
+        {"a.b.vlx", "File could not be opened "},
+        // A character Windows-1252 has no byte for: the job could not keep it.
+        {"\xE4\xB8\xAD.vlx", unnamable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Data() / "other" / c.name, ReadAll(Data() / "lot12" / "lot12.vlx"));
+        m_files.m_answers.push_back((Data() / "other" / c.name).string());
         m_messages.m_calls.clear();
         m_commands.OnJobOpen();
-        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"File could not be opened "});
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(m_messages.m_calls.at(0).caption, "Warning");
         EXPECT_EQ(m_workspace.GetJobName(), "lot12");
         EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
@@ -383,4 +397,112 @@ TEST_F(JobCommandsTest, CancelledCommandsKeepJobAndTimer) {
     EXPECT_TRUE(m_frame.m_timerRunning);
     EXPECT_EQ(m_windows.m_children.size(), windows);
     EXPECT_EQ(m_messages.Texts().back(), "Open " + (Data() / "lot12").string() + "/lot12 ?");
+}
+
+// ---- Names with bytes above 127 ---------------------------------------------
+
+namespace {
+
+// "ÉÑ" as the core keeps it (Windows-1252) and as the file system names it.
+const std::string kCoreName = "\xC9\xD1";
+const std::string kFsName = "\xC3\x89\xC3\x91";
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(JobCommandsTest, JobNamedInWindows1252ReopensThroughTheFileDialog) {
+    NewSavedJob(kCoreName);
+    const std::string coreFolder = Data().string() + "/" + kCoreName;
+    EXPECT_EQ(m_workspace.GetJobFolder(), coreFolder);
+    EXPECT_EQ(m_workspace.GetJobName(), kCoreName);
+    m_workspace.GetJobInfo()->SetMukim("MUKIM \xC9");
+    ASSERT_EQ(m_commands.OnJobSave(), kDone);
+    ASSERT_EQ(m_workspace.CloseJob(), kDone);
+    m_commands.OnCloseAll();
+    // On disk the folder and the file carry the UTF-8 name.
+    EXPECT_EQ(Names(Data()), std::set<std::string>{kFsName});
+    EXPECT_EQ(Names(Data() / kFsName), std::set<std::string>{kFsName + ".vlx"});
+
+    m_messages.m_calls.clear();
+    m_files.m_answers.push_back((Data() / kFsName / (kFsName + ".vlx")).string());
+    m_commands.OnJobOpen();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{}) << m_messages.Texts().at(0);
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_EQ(m_workspace.GetJobFolder(), coreFolder);
+    EXPECT_EQ(m_workspace.GetJobName(), kCoreName);
+    EXPECT_EQ(m_frame.m_panes[3], kCoreName);
+    ASSERT_NE(m_workspace.GetJobInfo(), nullptr);
+    EXPECT_EQ(m_workspace.GetJobInfo()->GetMukim(), "MUKIM \xC9");
+    // Saving writes the same file again, never a second one.
+    ASSERT_EQ(m_commands.OnJobSave(), kDone);
+    ASSERT_EQ(m_workspace.CloseJob(), kDone);
+    EXPECT_EQ(Names(Data()), std::set<std::string>{kFsName});
+    EXPECT_EQ(Names(Data() / kFsName), std::set<std::string>{kFsName + ".vlx"});
+
+    // The settings record the job in Windows-1252, and Recent File opens it.
+    m_messages.m_answers.push_back(kYes);
+    m_commands.OnJobRecent();
+    EXPECT_EQ(m_messages.Texts().back(), "Open " + coreFolder + "/" + kCoreName + " ?");
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    ASSERT_NE(m_workspace.GetJobInfo(), nullptr);
+    EXPECT_EQ(m_workspace.GetJobInfo()->GetMukim(), "MUKIM \xC9");
+}
+
+TEST_F(JobCommandsTest, DataFolderWithoutAWindows1252NameTakesNoNewJob) {
+    NewSavedJob("lot12");
+    PathSettings settings = m_temp.Settings();
+    settings.dataDir = m_temp.path() / "\xE6\x95\xB0";
+    fs::create_directories(settings.dataDir);
+    SetPaths(Paths(settings));
+    m_messages.m_calls.clear();
+    m_dialogs.m_jobName = "a1";
+    m_dialogs.m_folderChoice = kFolderSubDirectory;
+    m_dialogs.m_subDirectory = "jobs";
+    for (const char* command : {"new", "save as"}) {
+        SCOPED_TRACE(command);
+        m_messages.m_calls.clear();
+        command == std::string("new") ? m_commands.OnJobNew() : m_commands.OnJobSaveAs();
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{"The job file " + m_temp.path().string() +
+                                           "/? cannot be read : Invalid or incomplete multibyte "
+                                           "or wide character !"});
+        EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        EXPECT_TRUE(m_frame.m_timerRunning);
+        EXPECT_TRUE(fs::is_empty(settings.dataDir));
+    }
+}
+
+TEST_F(JobCommandsTest, RecentOpensTheRecordedNameItAskedAbout) {
+    NewSavedJob("a");
+    m_workspace.GetJobInfo()->SetMukim("JOB A");
+    ASSERT_EQ(m_commands.OnJobSave(), kDone);
+    const std::string job = ReadAll(Data() / "a" / "a.vlx");
+    ASSERT_EQ(m_workspace.CloseJob(), kDone);
+    m_commands.OnCloseAll();
+    for (const std::string name : {"a b", "a.b"}) {
+        SCOPED_TRACE(name);
+        WriteBytes(Data() / "a" / (name + ".vlx"), job);
+        // Without a user's settings file the recorded job stays as set here.
+        fs::remove_all(m_temp.path() / "config");
+        m_workspace.SetLastJobFolder((Data() / "a").string());
+        m_workspace.SetLastJobName(name);
+        m_messages.m_calls.clear();
+        m_messages.m_answers.push_back(kYes);
+        m_commands.OnJobRecent();
+        EXPECT_EQ(m_messages.Texts().at(0), "Open " + (Data() / "a").string() + "/" + name + " ?");
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        EXPECT_EQ(m_workspace.GetJobName(), name);
+        ASSERT_EQ(m_commands.OnJobSave(), kDone);
+        ASSERT_EQ(m_workspace.CloseJob(), kDone);
+        m_commands.OnCloseAll();
+        // The job cut at the blank or dot is left as it was.
+        EXPECT_EQ(ReadAll(Data() / "a" / "a.vlx"), job);
+    }
 }

@@ -216,6 +216,8 @@ public:
 int16_t BuildSampleJob(const fs::path& sourceDir, const fs::path& output, std::string& error) {
     BuildScope scope;
     Workspace& ws = scope.m_workspace;
+    // Made as a new job is, before anything is read into it.
+    ws.UseNewJobRules();
     ws.SetJobInfo(std::make_unique<JobInfo>());
     JobInfo& job = *ws.GetJobInfo();
 
@@ -246,6 +248,12 @@ SeedResult SeedFirstRun(const Paths& paths, std::string& error) {
 
     // Copy file by file, never over what the user has.
     const fs::path target = paths.DataDir() / kSampleJobName;
+    // The settings file records the folder in the program's own text.
+    const std::optional<std::string> recorded = CorePath(target);
+    if (!recorded) {
+        error = target.string() + ": the folder's name has no Windows-1252 form";
+        return SeedResult::kFailed;
+    }
     fs::create_directories(target, ec);
     if (ec) {
         error = target.string() + ": " + ec.message();
@@ -276,7 +284,7 @@ SeedResult SeedFirstRun(const Paths& paths, std::string& error) {
     SetWorkspace(&ws);
     FakeMessageService messages;
     ws.ReadSettings();
-    ws.SetLastJobFolder(target.string());
+    ws.SetLastJobFolder(*recorded);
     ws.SetLastJobName(kSampleJobName);
     ws.SetJobInfo(std::make_unique<JobInfo>());
     ws.WriteSettings();

@@ -111,6 +111,8 @@ TEST_F(SampleJob, HoldsTheJobItIsMadeOf) {
     EXPECT_EQ(job->GetCalVol(0).GetVolume(), 118);
     EXPECT_EQ(job->GetCalVol(0).GetStartPage(), 1);
     EXPECT_EQ(job->GetLastLineNumber(), 8);
+    // Made as a new job is: the rules of the version written, not of old files.
+    EXPECT_EQ(m_workspace.GetJobRulesVersion(), 30);
 
     EXPECT_EQ(m_store->GetStations().size(), 7u);
     EXPECT_EQ(m_store->GetLines().size(), 8u);
@@ -300,6 +302,37 @@ TEST_F(FirstRun, TheRecordedJobOpens) {
     SetInputProcessor(nullptr);
     SetWorkspace(nullptr);
     SetPaths(saved);
+}
+
+// The settings file records the folder in the program's own text; a folder
+// that has none is refused before anything is copied.
+TEST_F(FirstRun, RecordsTheFolderInWindows1252) {
+    struct Case {
+        const char* folder;  // UTF-8, as the file system names it
+        const char* recorded;
+    };
+    const Case cases[] = {{"caf\xC3\xA9", "caf\xE9"}, {"\xE6\x95\xB0", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        PathSettings settings;
+        settings.installDir = m_paths->InstallDir();
+        settings.dataDir = m_temp.path() / c.folder / "vlxdata";
+        settings.configDir = m_temp.path() / c.folder / "config";
+        settings.tempParent = m_temp.path();
+        const Paths paths(settings);
+        std::string error;
+        if (!c.recorded) {
+            EXPECT_EQ(SeedFirstRun(paths, error), SeedResult::kFailed);
+            EXPECT_NE(error.find("Windows-1252"), std::string::npos) << error;
+            EXPECT_FALSE(fs::exists(paths.DataDir()));
+            EXPECT_FALSE(fs::exists(paths.SettingsFile()));
+            continue;
+        }
+        ASSERT_EQ(SeedFirstRun(paths, error), SeedResult::kSeeded) << error;
+        const std::vector<std::string> lines = Lines(Read(paths.SettingsFile()));
+        ASSERT_EQ(lines.size(), 362u);
+        EXPECT_EQ(lines[324], (m_temp.path().string() + "/" + c.recorded + "/vlxdata/sample"));
+    }
 }
 
 TEST_F(FirstRun, NeverTouchesAnExistingSettingsFileOrJob) {
