@@ -139,16 +139,18 @@ TEST_F(JobFileTest, OldVersionsByTheirConditions) {
 TEST_F(JobFileTest, RegionModesRepairWhatTheyRead) {
     MapObj scratch;
     SetMapObj(&scratch);
-    CoordConnection c5("5"), c12("12");
+    // The largest key still names a traverse of its own, without overflow.
+    CoordConnection c5("5"), c12("12"), top("2147483647");
     c5.SetRoute("A,B");
     c12.SetRoute("B,C");
+    top.SetRoute("C,A");
     ReducedLine line;
     line.SetFromStation("A");
     line.SetToStation("B");
     line.SetNumber(-3);
     line.SetKind(kLineObserved);
     OldJobFile file(23);
-    WriteOldBody(file.Rest(), 23, {&line}, false, {&c5, &c12});
+    WriteOldBody(file.Rest(), 23, {&line}, false, {&c5, &c12, &top});
     const std::string bytes = file.Bytes();
     SetMapObj(nullptr);
 
@@ -158,9 +160,9 @@ TEST_F(JobFileTest, RegionModesRepairWhatTheyRead) {
         int32_t number;
     };
     const Case cases[] = {
-        {kRegion23, {"1005C", "1012C"}, {}, -3},
-        {kRegion21, {}, {"12", "5"}, 99997},
-        {kRegion22, {}, {"12", "5"}, -3},
+        {kRegion23, {"1005C", "1012C", "2147484647C"}, {}, -3},
+        {kRegion21, {}, {"12", "2147483647", "5"}, 99997},
+        {kRegion22, {}, {"12", "2147483647", "5"}, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.region);
@@ -177,6 +179,7 @@ TEST_F(JobFileTest, RegionModesRepairWhatTheyRead) {
         EXPECT_EQ(coords, c.coords);
         if (!c.traverses.empty()) {
             EXPECT_EQ(store.FindTraverse("1005C")->GetRouteText(), "A,B");
+            EXPECT_EQ(store.FindTraverse("2147484647C")->GetRouteText(), "C,A");
         }
         ASSERT_EQ(store.GetLines().size(), 1u);
         EXPECT_EQ(store.GetLines().begin()->second->GetNumber(), c.number);
