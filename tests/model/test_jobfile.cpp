@@ -202,6 +202,51 @@ TEST_F(JobFileTest, TakenTraverseIdKeepsTheCoordinateConnection) {
     EXPECT_NE(loaded.FindTraverse("1007C"), nullptr);
 }
 
+// A stored lot list of more lots than any route may hold opens as a list
+// that does not split: nothing expanded, nothing asked, the list kept as
+// stored, and the other special lots linked as usual.
+TEST_F(JobFileTest, ASpecialLotListOfTooManyLotsOpensUnlinked) {
+    std::string hostile;
+    for (int i = 0; i < 500; ++i) hostile += "1-99999,";
+    for (const std::string& list : {std::string("1-99999,1-99999"), hostile}) {
+        SCOPED_TRACE(list.substr(0, 20));
+        UseJob(list.size() > 20 ? "HOSTILE" : "TWICE");
+        m_ws.SetRegionMode(kRegion22);
+        m_ws.SetJobInfo(std::make_unique<JobInfo>());
+        SetMapObj(new MapObj);
+        MapObj& store = *theMapObj();
+        store.AddLot(new Lot(10));
+        auto* included = new Lot(11);
+        store.AddLot(included);
+        ASSERT_EQ(included->SetSpecialLot("10"), 1);
+        auto* lot = new Lot(12);
+        store.AddLot(lot);
+        ASSERT_EQ(lot->SetSpecialLot("10"), 1);
+        lot->GetSpecialLot()->SetRoute(list);
+        ASSERT_EQ(store.SaveJobFile(), 1);
+        EXPECT_LT(std::filesystem::file_size(Job(".vlx")), 6000u);
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.SetJobInfo(nullptr);
+        m_messages.m_calls.clear();
+
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{});
+        const SpecialLot* special = theMapObj()->FindLot(12)->GetSpecialLot();
+        ASSERT_NE(special, nullptr);
+        EXPECT_EQ(special->GetRouteText(), list);
+        EXPECT_TRUE(special->GetIncludedLots().empty());
+        EXPECT_TRUE(special->GetExcludedLots().empty());
+        const SpecialLot* sound = theMapObj()->FindLot(11)->GetSpecialLot();
+        ASSERT_EQ(sound->GetIncludedLots().size(), 1u);
+        EXPECT_EQ(sound->GetIncludedLots()[0], theMapObj()->FindLot(10));
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.SetJobInfo(nullptr);
+        m_ws.SetJobOpenFlag(0);
+    }
+}
+
 TEST_F(JobFileTest, GraphicsOnlyModes) {
     FillEveryClass();
     m_ws.SetSerializationMode(kSerializeGraphicsWhenStoring);
