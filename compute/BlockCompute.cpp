@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,13 @@ namespace {
 // adoption: above about 1 second and below about 60 seconds of arc.
 constexpr double kAdoptMinRadians = 5e-6;
 constexpr double kAdoptMaxRadians = 0.000291;
+
+// How far apart two bearings in radians are, either way round: the
+// difference reduced into (-pi, pi] first, so lines either side of north
+// (359 deg 59 min 50 sec and 0 deg 0 min 10 sec) are 20 seconds apart.
+double BearingGap(double a, double b) {
+    return std::fabs(std::remainder(a - b, 2.0 * std::numbers::pi));
+}
 
 using Items = std::vector<std::string>;
 
@@ -422,7 +430,7 @@ int16_t Block::Compute() {
             continue;
         }
         const double current = line->GetEffectiveBearing().GetRoundedRadians();
-        const double difference = std::fabs(current - reference);
+        const double difference = BearingGap(current, reference);
         if (difference > kAdoptMinRadians && difference < kAdoptMaxRadians) adopt = true;
         reference = current;
     }

@@ -124,7 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AdoptQuestionCase{"ThirtySeconds", 0.0030, 0, true},
                       AdoptQuestionCase{"HalfSecond", 0.00005, 0, false},
                       AdoptQuestionCase{"TwoMinutes", 0.0200, 0, false},
-                      AdoptQuestionCase{"ThirtySecondsIgnored", 0.0030, 1, false}),
+                      AdoptQuestionCase{"ThirtySecondsIgnored", 0.0030, 1, false},
+                      // The first dividing line runs north: the second one
+                      // just west of north is as near to it.
+                      AdoptQuestionCase{"ThirtySecondsWestOfNorth", 359.5930, 0, true},
+                      AdoptQuestionCase{"HalfSecondWestOfNorth", 359.59595, 0, false},
+                      AdoptQuestionCase{"TwoMinutesWestOfNorth", 359.5800, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeanLines, AdoptionDuringTheComputationShowsInTheRows) {
