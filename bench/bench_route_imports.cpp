@@ -1,7 +1,9 @@
 // Importing a transfer route file of 3,000 lots, 500 traverses, 300
 // connection lines and 2,000 fixed stations into a job of 20,000 stations
 // and 30,000 lines. The file is written once into a temporary folder; each
-// run imports it into a freshly built job (the build is not timed).
+// run imports it into a freshly built job (the build is not timed). Then
+// a four-line block whose lot list names 99,999 lots that its route cannot
+// give: reported and dropped at once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -118,5 +120,32 @@ void BM_ImportPmxRoutes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportPmxRoutes)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ImportBlockOfManyLots(benchmark::State& state) {
+    static TempFolder folder("vlx-bench");
+    static const std::filesystem::path path = [] {
+        const std::filesystem::path block = folder.path() / "block.tps";
+        std::ofstream(block, std::ios::binary) << "BLOCK,1\n1-99999\nA,B\nEND\n";
+        return block;
+    }();
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    workspace.SetJobInfo(std::make_unique<JobInfo>());
+    MapObj store;
+    SetMapObj(&store);
+    for (auto _ : state) {
+        TextFileReader reader;
+        if (reader.Open(path.string()) != 1) {
+            state.SkipWithError("no file");
+            break;
+        }
+        reader.ImportPmxRoutes();
+        if (!store.GetLots().empty() || !store.GetBlocks().empty())
+            state.SkipWithError("the block was kept");
+    }
+    SetMapObj(nullptr);
+    SetWorkspace(nullptr);
+}
+BENCHMARK(BM_ImportBlockOfManyLots)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -56,8 +56,9 @@ public:
     // ---- Lots and mean lines (compute/BlockCompute.cpp)
 
     // The lot list: the job's lot of each number, or a new lot the block
-    // keeps, each given the block's id, suffix code and flags. 0 for a lot
-    // list with a bad range.
+    // keeps, each given the block's id, suffix code and flags. 0, making no
+    // lot, for a lot list with a bad range or of more than
+    // RouteString::kMaxRangeStations numbers in all.
     int16_t BuildLots();
     // The route of every lot from the block route. All or nothing: only when
     // every lot has its route are routes, ids, suffix codes and flags set and

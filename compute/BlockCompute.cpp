@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compute/AngleMath.h"
@@ -95,17 +97,19 @@ int16_t Block::GatherLots(uint8_t& suffix) {
     // use any more.
     DeleteUnstoredLots();
     m_lots.clear();
+    m_lots.reserve(numbers.size());
     MapObj* store = theMapObj();
+    // A number named twice is one lot; long lists stay linear.
+    std::unordered_map<int32_t, Lot*> made;
     for (const int32_t number : numbers) {
         Lot* lot = store ? store->FindLot(number) : nullptr;
         if (!lot) {
-            // A number named twice is one lot.
-            for (const auto& made : m_madeLots)
-                if (made->GetLotNumber() == number) lot = made.get();
-        }
-        if (!lot) {
-            m_madeLots.push_back(std::make_unique<Lot>(number));
-            lot = m_madeLots.back().get();
+            Lot*& slot = made[number];
+            if (!slot) {
+                m_madeLots.push_back(std::make_unique<Lot>(number));
+                slot = m_madeLots.back().get();
+            }
+            lot = slot;
         }
         m_lots.push_back(lot);
     }
@@ -161,16 +165,19 @@ int16_t Block::FormLots() {
         ApplyLotFields(*m_lots[i], suffix);
         m_lots[i]->SetRoute(routes[i]);
     }
+    std::unordered_map<const Lot*, std::unique_ptr<Lot>*> made;
+    for (auto& owned : m_madeLots) made.emplace(owned.get(), &owned);
     for (Lot* lot : m_lots) {
-        const auto made = std::find_if(m_madeLots.begin(), m_madeLots.end(),
-                                       [lot](const auto& owned) { return owned.get() == lot; });
-        if (made == m_madeLots.end()) {
+        const auto found = made.find(lot);
+        if (found == made.end()) {
             lot->AddToJob();  // a job lot: filed already
             continue;
         }
-        if (lot->AddToJob()) made->release();  // the job owns it now
-        m_madeLots.erase(made);
+        if (lot->AddToJob()) found->second->release();  // the job owns it now
+        made.erase(found);  // a lot listed twice is filed once
     }
+    // Only a lot the job did not take stays the block's.
+    std::erase_if(m_madeLots, [](const std::unique_ptr<Lot>& owned) { return !owned; });
     return kDone;
 }
 
@@ -263,15 +270,16 @@ int16_t Block::CollectJobLots() {
 
 void Block::DeleteUnstoredLots() {
     MapObj* store = theMapObj();
-    for (auto it = m_madeLots.begin(); it != m_madeLots.end();) {
-        Lot* lot = it->get();
-        if (store && store->FindLot(lot->GetLotNumber()) == lot) {
-            it->release();  // the job holds it after all
-        } else {
-            std::erase(m_lots, lot);
-        }
-        it = m_madeLots.erase(it);
+    std::unordered_set<const Lot*> deleted;
+    for (auto& owned : m_madeLots) {
+        if (store && store->FindLot(owned->GetLotNumber()) == owned.get())
+            owned.release();  // the job holds it after all
+        else
+            deleted.insert(owned.get());
     }
+    if (!deleted.empty())
+        std::erase_if(m_lots, [&deleted](const Lot* lot) { return deleted.contains(lot); });
+    m_madeLots.clear();
 }
 
 int16_t Block::RemoveFromJob() {

@@ -37,10 +37,25 @@ int16_t RecordFileReader::GetKind() const { return kInputFile; }
 int16_t RecordFileReader::ReadLine(std::string& buffer) {
     buffer.clear();
     if (!m_recordFile) return kFailed;
-    buffer.resize(kRecordSize);
-    const size_t read = std::fread(buffer.data(), 1, kRecordSize, m_recordFile.get());
-    buffer.resize(read);
-    return read > 0 ? kDone : kFailed;
+    // Record files are text: each record is one line, read as text mode
+    // reads it (CR LF becomes LF), so a 92-character record and its line
+    // end make the 93 bytes of a record. Longer lines keep their first
+    // kRecordSize bytes; the rest of the line is passed over.
+    std::FILE* file = m_recordFile.get();
+    bool any = false;
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+        any = true;
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, file);
+        }
+        if (buffer.size() < kRecordSize) buffer.push_back(static_cast<char>(c));
+        if (c == '\n') break;
+    }
+    return any ? kDone : kFailed;
 }
 
 int16_t RecordFileReader::BrowseFile() {

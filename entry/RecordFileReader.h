@@ -12,7 +12,7 @@
 
 class RecordFileReader : public InputProcessor {
 public:
-    // Bytes of one record.
+    // Most bytes of one record: 92 characters and the line end.
     static constexpr size_t kRecordSize = 93;
     // The file-open dialog's filter for record files.
     static const char* const kRecordFileFilter;
@@ -29,8 +29,9 @@ public:
     int16_t OpenWithDialog() override;
     void Close() override;
     int16_t GetKind() const override;
-    // The next record of kRecordSize bytes (fewer at the end of the file):
-    // 1 when any bytes were read, else 0, also when no file is open.
+    // The next record: one text line with its line end as "\n" (CR LF or
+    // LF), cut to its first kRecordSize bytes. 1 when any bytes were read,
+    // else 0, also when no file is open.
     int16_t ReadLine(std::string& buffer) override;
     // The file-open dialog: default extension and first name both the
     // stored extension, the stored filter. OK stores the chosen full path

@@ -341,7 +341,10 @@ void MapObj::UpgradeAfterLoad() {
     if (ws.GetRegionMode() != kRegion23 || m_coordConnections.empty()) return;
     std::vector<CoordConnection*> converted;
     for (const auto& [key, connection] : m_coordConnections) {
-        const std::string id = Format("%dC", ParseInt(key) + kCoordTraverseOffset);
+        // In 64 bits: a key near the top of the int range still names its
+        // own traverse.
+        const std::string id = Format(
+            "%lldC", static_cast<long long>(ParseInt(key)) + kCoordTraverseOffset);
         // A traverse of that id is kept, and so is the connection: nothing
         // is replaced and lost.
         if (FindTraverse(id)) continue;

@@ -43,6 +43,56 @@ int ForEachItem(std::string_view route, Visit visit) {
     return items;
 }
 
+// What one route item stands for.
+struct ItemStations {
+    bool refused = false;  // an item ExpandRange refuses
+    bool range = false;
+    int64_t first = 0;
+    int64_t last = 0;
+    // Stations the item adds when expanded: a refused item counts as the
+    // one item SplitToList keeps.
+    int64_t Count() const {
+        if (!range) return 1;
+        return (first < last ? last - first : first - last) + 1;
+    }
+};
+
+ItemStations ReadItem(std::string_view item) {
+    ItemStations read;
+    const size_t dash = item.find('-');
+    if (dash == std::string_view::npos) return read;
+    if (dash == 0) {
+        read.refused = true;
+        return read;
+    }
+    std::string_view before = item.substr(0, dash);
+    std::string_view after = item.substr(dash + 1);
+    // Station names such as CP1-CP3 hold a dash too; only numbers on both
+    // sides make a range.
+    if (!BeginsWithDigit(before) || !BeginsWithDigit(after)) return read;
+    read.first = ParseInt64(before);
+    read.last = ParseInt64(after);
+    read.range = true;
+    if (read.first > INT_MAX || read.last > INT_MAX ||
+        read.Count() > RouteString::kMaxRangeStations) {
+        read.refused = true;
+        read.range = false;
+    }
+    return read;
+}
+
+// True when the whole route expands to more than kMaxRangeStations
+// stations; counted before anything is expanded, so a list of many long
+// ranges costs no memory.
+bool ExpandsPastLimit(std::string_view route) {
+    int64_t total = 0;
+    ForEachItem(route, [&](std::string_view item) {
+        total += ReadItem(item).Count();
+        return total <= RouteString::kMaxRangeStations;
+    });
+    return total > RouteString::kMaxRangeStations;
+}
+
 }  // namespace
 
 int RouteString::Assign(const std::string& text) {
@@ -51,43 +101,27 @@ int RouteString::Assign(const std::string& text) {
 }
 
 int RouteString::ExpandRange(StringList& list, std::string_view item) {
-    size_t dash = item.find('-');
-    if (dash == std::string_view::npos) {
+    const ItemStations read = ReadItem(item);
+    if (read.refused)
+        return kFailed;
+    if (!read.range) {
         list.Add(item);
         return kDone;
     }
-    if (dash == 0)
-        return kFailed;
-
-    std::string_view before = item.substr(0, dash);
-    std::string_view after = item.substr(dash + 1);
-    // Station names such as CP1-CP3 hold a dash too; only numbers on both
-    // sides make a range.
-    if (!BeginsWithDigit(before) || !BeginsWithDigit(after)) {
-        list.Add(item);
-        return kDone;
-    }
-
-    int64_t first = ParseInt64(before);
-    int64_t last = ParseInt64(after);
-    if (first > INT_MAX || last > INT_MAX)
-        return kFailed;
-    int64_t span = first < last ? last - first : first - last;
-    if (span + 1 > kMaxRangeStations)
-        return kFailed;
-
-    const int step = first < last ? 1 : -1;
+    const int step = read.first < read.last ? 1 : -1;
     char digits[16];
-    for (int64_t number = first;; number += step) {
+    for (int64_t number = read.first;; number += step) {
         auto written = std::to_chars(digits, digits + sizeof digits, number);
         list.Add(std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
-        if (number == last)
+        if (number == read.last)
             break;
     }
     return kDone;
 }
 
 int RouteString::ExpandRanges(std::string& out) const {
+    if (ExpandsPastLimit(m_text))
+        return kFailed;
     if (m_text.find('-') == std::string::npos) {
         out = m_text;
         return kDone;
@@ -105,6 +139,8 @@ int RouteString::ExpandRanges(std::string& out) const {
 }
 
 int RouteString::SplitToList(StringList& list) const {
+    if (ExpandsPastLimit(m_text))
+        return kFailed;
     int items = ForEachItem(m_text, [&](std::string_view item) {
         if (!ExpandRange(list, item))
             list.Add(item);

@@ -13,8 +13,9 @@ class StringList;
 
 class RouteString {
 public:
-    // Longest range that is expanded; a longer one is a bad range, so a
-    // mistyped route cannot exhaust memory.
+    // Most stations one range, and one whole route, is expanded to; a longer
+    // range is a bad range and a longer route is refused, so a mistyped or
+    // damaged route cannot exhaust memory.
     static constexpr long long kMaxRangeStations = 100000;
 
     // Kinds answered by LocateItem.
@@ -41,13 +42,14 @@ public:
 
     // The route with every range expanded, items joined by ",". A route
     // without a dash comes back as it is. Answers 0, leaving `out`
-    // unchanged, for a route without items or with an item ExpandRange
-    // refuses.
+    // unchanged, for a route without items, with an item ExpandRange
+    // refuses, or of more than kMaxRangeStations stations in all.
     int ExpandRanges(std::string& out) const;
 
     // Adds every station of the route to the list, ranges expanded; an item
-    // ExpandRange refuses is added as written. Answers 0 when the route has
-    // no item.
+    // ExpandRange refuses is added as written. Answers 0, adding nothing,
+    // when the route has no item or more than kMaxRangeStations stations in
+    // all.
     int SplitToList(StringList& list) const;
 
     // Makes `route` the route text, then removes from `route` every marked

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "model/ActiveView.h"
 #include "model/Workspace.h"
@@ -83,13 +84,20 @@ void TextDrv::Serialize(Archive& ar) {
     if (count > ar.Remaining() / kMinGlyphBytes)
         throw ArchiveError(ArchiveError::Kind::EndOfFile,
                            "Unexpected end of file: glyph count past the end");
+    std::vector<bool> seen(std::numeric_limits<uint16_t>::max() + 1);
     for (uint32_t i = 0; i < count; ++i) {
         const uint16_t code = ar.ReadWord();
+        // A code given twice is damage. Replacing the earlier glyph would
+        // free an object the archive still indexes, which a later
+        // back-reference would then reach.
+        if (seen[code])
+            throw ArchiveError(ArchiveError::Kind::BadIndex, "Character code given twice");
         // Each glyph is owned by the map alone: a back-reference to a glyph
         // read before fails as owned twice.
         std::unique_ptr<CharDrv> glyph = ar.ReadOwned<CharDrv>();
         if (!glyph)
             throw ArchiveError(ArchiveError::Kind::BadIndex, "Character without a glyph");
+        seen[code] = true;
         AddGlyph(code, std::move(glyph));
     }
 }

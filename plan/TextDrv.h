@@ -35,7 +35,8 @@ public:
     // The font file's layout: the glyph count, then for each glyph in
     // ascending code order its code and the glyph as an object reference.
     // The text state is not stored. A font file holds a TextDrv written
-    // without a class tag, by calling this directly.
+    // without a class tag, by calling this directly. Reading refuses a file
+    // that gives a code twice (bad index).
     void Serialize(Archive& ar) override;
 
     // Loads the font file through ReadFontFile and answers its result.

@@ -134,16 +134,38 @@ TEST_F(BlockLots, LotZeroIsForMeanLinesOnly) {
     EXPECT_EQ(block->GetLots()[1]->GetMeanLineOnly(), 0);
 }
 
-TEST_F(BlockLots, RangeTooLongMakesNoLot) {
+// One range too long, or a list of more lots in all than a route may hold
+// (a lot named twice counts twice), is refused before any lot is made.
+TEST_F(BlockLots, LotListTooLongMakesNoLot) {
     MakeLot(1, "A,B,C,A");
-    Block* block = MakeBlock("B", "1,2-200000");
-    EXPECT_EQ(block->BuildLots(), kFailed);
+    for (const char* lots : {"1,2-200000", "1-99999,100000-199998", "1-50000,1-50001",
+                             "1-99999,A,B"}) {
+        SCOPED_TRACE(lots);
+        Block* block = MakeBlock("B", lots);
+        EXPECT_EQ(block->BuildLots(), kFailed);
+        EXPECT_TRUE(block->GetLots().empty());
+        EXPECT_EQ(block->GetUnstoredLotCount(), 0u);
+        EXPECT_EQ(block->CollectJobLots(), kFailed);
+        EXPECT_TRUE(block->GetLots().empty());
+        EXPECT_EQ(block->FormLots(), kFailed);
+        EXPECT_EQ(m_store->GetLots().size(), 1u);
+        m_store->DeleteAllBlocks();
+    }
+}
+
+// The longest list a block takes: a lot named twice is one lot, and what
+// the block made and could not form is deleted again.
+TEST_F(BlockLots, LongestLotListIsOneLotPerNumber) {
+    Block* block = MakeBlock("B", "1-99998,5,99998");
+    ASSERT_EQ(block->BuildLots(), kDone);
+    ASSERT_EQ(block->GetLots().size(), 100000u);
+    EXPECT_EQ(block->GetUnstoredLotCount(), 99998u);
+    EXPECT_EQ(block->GetLots()[99998], block->GetLots()[4]);
+    EXPECT_EQ(block->GetLots()[99999], block->GetLots()[99997]);
+    EXPECT_EQ(block->FormLots(), kFailed);
     EXPECT_TRUE(block->GetLots().empty());
     EXPECT_EQ(block->GetUnstoredLotCount(), 0u);
-    EXPECT_EQ(block->CollectJobLots(), kFailed);
-    EXPECT_TRUE(block->GetLots().empty());
-    EXPECT_EQ(block->FormLots(), kFailed);
-    EXPECT_EQ(m_store->GetLots().size(), 1u);
+    EXPECT_TRUE(m_store->GetLots().empty());
 }
 
 TEST_F(BlockLots, CollectJobLotsPassesOverMissingLots) {

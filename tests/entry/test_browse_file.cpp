@@ -11,6 +11,7 @@
 #include "entry/RecordFileReader.h"
 #include "entry/TextFileReader.h"
 #include "platform/FileDialog.h"
+#include "platform/Format.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -125,26 +126,45 @@ size_t OpenDescriptors() {
     return count;
 }
 
-TEST_F(BrowseTest, RecordsComeInFixedSizesAndTheFileIsClosedWithTheReader) {
-    std::string bytes;
-    for (int i = 0; i < 200; ++i) bytes.push_back(static_cast<char>('A' + i % 26));
-    const std::string file = Write("lines.ncp", bytes);
+// A field-system line record as the program writes it: 92 characters, then
+// CR LF.
+std::string FieldRecord(const char* from, const char* to, double bearing, double distance,
+                        const char* book) {
+    return Format("%-10s%-10s%-10s%-10s%-10s%-10s%-10.4lf%-10.3lf%-10s%-2s\r\n", from, "BKL",
+                  "12/3", to, "", "", bearing, distance, book, "0");
+}
+
+// Records are the lines of a text file, each as text mode reads it: the
+// line end as "\n", at most 93 bytes kept, so no record drifts into the
+// next.
+TEST_F(BrowseTest, RecordsAreTextLinesAndTheFileIsClosedWithTheReader) {
+    const std::string first = FieldRecord("A", "B", 45.3015, 123.456, "FB1/2");
+    const std::string second = FieldRecord("B", "C", 90.0, 20.5, "FB1");
+    // An eleven-character name shifts the columns after it.
+    const std::string longer = FieldRecord("STATION1234", "D", 180.0001, 7.0, "FB2");
+    ASSERT_EQ(first.size(), 94u);
+    ASSERT_EQ(longer.size(), 95u);
+    const std::string lf = FieldRecord("D", "E", 270.0, 1.0, "FB3");
+    const std::string bytes = first + second + longer + lf.substr(0, 92) + "\n" + "\r\n" +
+                              "X\rY\r\n" + "LAST";
+    const std::string file = Write("job.pob", bytes);
+    const auto record = [](const std::string& line) { return line.substr(0, 92) + "\n"; };
+    const std::vector<std::string> expected{
+        record(first), record(second), longer.substr(0, 93), record(lf), "\n", "X\rY\n", "LAST"};
+
     const size_t before = OpenDescriptors();
     {
         RecordFileReader reader;
-        std::string record;
-        EXPECT_EQ(reader.ReadLine(record), 0);  // nothing open
+        std::string line;
+        EXPECT_EQ(reader.ReadLine(line), 0);  // nothing open
         m_dialogs.m_answers.push_back(file);
         ASSERT_EQ(reader.OpenWithDialog(), 1);
         EXPECT_EQ(OpenDescriptors(), before + 1);
-        ASSERT_EQ(reader.ReadLine(record), 1);
-        EXPECT_EQ(record, bytes.substr(0, 93));
-        ASSERT_EQ(reader.ReadLine(record), 1);
-        EXPECT_EQ(record, bytes.substr(93, 93));
-        ASSERT_EQ(reader.ReadLine(record), 1);
-        EXPECT_EQ(record, bytes.substr(186));  // the last, short one
-        EXPECT_EQ(reader.ReadLine(record), 0);
-        EXPECT_EQ(record, "");
+        std::vector<std::string> read;
+        while (reader.ReadLine(line) == 1) read.push_back(line);
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(line, "");
+        EXPECT_EQ(reader.ReadLine(line), 0);
         // Left open: the destructor closes it.
     }
     EXPECT_EQ(OpenDescriptors(), before);

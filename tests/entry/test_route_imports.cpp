@@ -371,19 +371,29 @@ TEST_F(RouteImportTest, TransferFailuresSkipOrStop) {
                              }));
 }
 
+// A block whose route does not give its lots is reported and dropped, and
+// the import reads on. So is one of many lots, at once, and one of more lots
+// than a route may hold, before any lot is made.
 TEST_F(RouteImportTest, RefusedBlockIsDroppedWhateverTheAnswer) {
     Perimeter();
-    for (const int answer : {kYes, kNo}) {
-        m_messages.m_calls.clear();
-        m_messages.m_answers = {answer};
-        EXPECT_EQ(ImportText("BLOCK,6\n1-3\n1,2,3,4\nEND\nTRAV,1\nA,B\nEND\n", Dialect::kTransfer),
-                  1);
-        EXPECT_EQ(m_messages.Texts(),
-                  std::vector<std::string>{
-                      "Station list is not matched to the number of Lot for Block ID 6 !"});
-        EXPECT_TRUE(m_store->GetBlocks().empty());
-        EXPECT_TRUE(m_store->GetLots().empty());
-        EXPECT_NE(m_store->FindTraverse("1"), nullptr);
+    const std::pair<const char*, const char*> blocks[] = {
+        {"1-3", "1,2,3,4"}, {"1-99999", "A,B"}, {"1-99999,100000-199998", "A,B"}};
+    for (const auto& [lots, route] : blocks) {
+        for (const int answer : {kYes, kNo}) {
+            SCOPED_TRACE(lots);
+            m_messages.m_calls.clear();
+            m_messages.m_answers = {answer};
+            m_store->DeleteAllTraverses();
+            EXPECT_EQ(ImportText(Format("BLOCK,6\n%s\n%s\nEND\nTRAV,1\nA,B\nEND\n", lots, route),
+                                 Dialect::kTransfer),
+                      1);
+            EXPECT_EQ(m_messages.Texts(),
+                      std::vector<std::string>{
+                          "Station list is not matched to the number of Lot for Block ID 6 !"});
+            EXPECT_TRUE(m_store->GetBlocks().empty());
+            EXPECT_TRUE(m_store->GetLots().empty());
+            EXPECT_EQ(TraverseRoute("1"), "A,B");
+        }
     }
 }
 

@@ -139,16 +139,18 @@ TEST_F(JobFileTest, OldVersionsByTheirConditions) {
 TEST_F(JobFileTest, RegionModesRepairWhatTheyRead) {
     MapObj scratch;
     SetMapObj(&scratch);
-    CoordConnection c5("5"), c12("12");
+    // The largest key still names a traverse of its own, without overflow.
+    CoordConnection c5("5"), c12("12"), top("2147483647");
     c5.SetRoute("A,B");
     c12.SetRoute("B,C");
+    top.SetRoute("C,A");
     ReducedLine line;
     line.SetFromStation("A");
     line.SetToStation("B");
     line.SetNumber(-3);
     line.SetKind(kLineObserved);
     OldJobFile file(23);
-    WriteOldBody(file.Rest(), 23, {&line}, false, {&c5, &c12});
+    WriteOldBody(file.Rest(), 23, {&line}, false, {&c5, &c12, &top});
     const std::string bytes = file.Bytes();
     SetMapObj(nullptr);
 
@@ -158,9 +160,9 @@ TEST_F(JobFileTest, RegionModesRepairWhatTheyRead) {
         int32_t number;
     };
     const Case cases[] = {
-        {kRegion23, {"1005C", "1012C"}, {}, -3},
-        {kRegion21, {}, {"12", "5"}, 99997},
-        {kRegion22, {}, {"12", "5"}, -3},
+        {kRegion23, {"1005C", "1012C", "2147484647C"}, {}, -3},
+        {kRegion21, {}, {"12", "2147483647", "5"}, 99997},
+        {kRegion22, {}, {"12", "2147483647", "5"}, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.region);
@@ -177,6 +179,7 @@ TEST_F(JobFileTest, RegionModesRepairWhatTheyRead) {
         EXPECT_EQ(coords, c.coords);
         if (!c.traverses.empty()) {
             EXPECT_EQ(store.FindTraverse("1005C")->GetRouteText(), "A,B");
+            EXPECT_EQ(store.FindTraverse("2147484647C")->GetRouteText(), "C,A");
         }
         ASSERT_EQ(store.GetLines().size(), 1u);
         EXPECT_EQ(store.GetLines().begin()->second->GetNumber(), c.number);
@@ -197,6 +200,51 @@ TEST_F(JobFileTest, TakenTraverseIdKeepsTheCoordinateConnection) {
     EXPECT_EQ(loaded.FindTraverse("1005C")->GetRouteText(), "");
     EXPECT_EQ(loaded.FindCoordConnection("7"), nullptr);
     EXPECT_NE(loaded.FindTraverse("1007C"), nullptr);
+}
+
+// A stored lot list of more lots than any route may hold opens as a list
+// that does not split: nothing expanded, nothing asked, the list kept as
+// stored, and the other special lots linked as usual.
+TEST_F(JobFileTest, ASpecialLotListOfTooManyLotsOpensUnlinked) {
+    std::string hostile;
+    for (int i = 0; i < 500; ++i) hostile += "1-99999,";
+    for (const std::string& list : {std::string("1-99999,1-99999"), hostile}) {
+        SCOPED_TRACE(list.substr(0, 20));
+        UseJob(list.size() > 20 ? "HOSTILE" : "TWICE");
+        m_ws.SetRegionMode(kRegion22);
+        m_ws.SetJobInfo(std::make_unique<JobInfo>());
+        SetMapObj(new MapObj);
+        MapObj& store = *theMapObj();
+        store.AddLot(new Lot(10));
+        auto* included = new Lot(11);
+        store.AddLot(included);
+        ASSERT_EQ(included->SetSpecialLot("10"), 1);
+        auto* lot = new Lot(12);
+        store.AddLot(lot);
+        ASSERT_EQ(lot->SetSpecialLot("10"), 1);
+        lot->GetSpecialLot()->SetRoute(list);
+        ASSERT_EQ(store.SaveJobFile(), 1);
+        EXPECT_LT(std::filesystem::file_size(Job(".vlx")), 6000u);
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.SetJobInfo(nullptr);
+        m_messages.m_calls.clear();
+
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{});
+        const SpecialLot* special = theMapObj()->FindLot(12)->GetSpecialLot();
+        ASSERT_NE(special, nullptr);
+        EXPECT_EQ(special->GetRouteText(), list);
+        EXPECT_TRUE(special->GetIncludedLots().empty());
+        EXPECT_TRUE(special->GetExcludedLots().empty());
+        const SpecialLot* sound = theMapObj()->FindLot(11)->GetSpecialLot();
+        ASSERT_EQ(sound->GetIncludedLots().size(), 1u);
+        EXPECT_EQ(sound->GetIncludedLots()[0], theMapObj()->FindLot(10));
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.SetJobInfo(nullptr);
+        m_ws.SetJobOpenFlag(0);
+    }
 }
 
 TEST_F(JobFileTest, GraphicsOnlyModes) {

@@ -65,6 +65,45 @@ TEST(RouteStringTest, RangeOfTheLargestSizeIsExpanded) {
     EXPECT_EQ(top.GetHead()->text, "2147483647");
 }
 
+// The limit holds for the whole route too: every station counts, plain or
+// from a range, and a route past it is refused before anything is
+// expanded, leaving the caller's list as it was.
+TEST(RouteStringTest, RouteOfMoreStationsThanTheLimitIsRefusedWhole) {
+    std::string hostile;
+    for (int i = 0; i < 500; ++i) hostile += "1-99999,";
+    struct Case {
+        std::string route;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"1-99999,A", true},  // exactly the limit
+        {"1-50000,50001-100000", true},
+        {"1-99999,A,B", false},
+        {"1-99999,100000-199998", false},
+        {"1-50000,1-50001", false},  // a station named twice counts twice
+        {"1-99999,-5,7", false},     // so does an item kept as written
+        {hostile, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route.substr(0, 30));
+        StringList list;
+        list.Add("0");
+        EXPECT_EQ(RouteString(c.route).SplitToList(list), c.ok ? 1 : 0);
+        EXPECT_EQ(list.GetCount(), c.ok ? RouteString::kMaxRangeStations + 1 : 1);
+        std::string out = "unchanged";
+        EXPECT_EQ(RouteString(c.route).ExpandRanges(out), c.ok ? 1 : 0);
+        if (!c.ok) {
+            EXPECT_EQ(out, "unchanged");
+        }
+    }
+    // Without a dash nothing is expanded, but the count holds all the same.
+    std::string plain = "A";
+    for (int i = 1; i < RouteString::kMaxRangeStations; ++i) plain += ",A";
+    std::string out;
+    EXPECT_EQ(RouteString(plain).ExpandRanges(out), 1);
+    EXPECT_EQ(RouteString(plain + ",B").ExpandRanges(out), 0);
+}
+
 // ---- ExpandRange and SplitToList ----------------------------------------
 
 struct ItemCase {

@@ -186,20 +186,40 @@ TEST_F(FontFileTest, AMissingFileChangesNothing) {
     EXPECT_EQ(font.GetGlyphCount(), glyphs);
 }
 
-TEST_F(FontFileTest, ARepeatedCodeTakesTheLaterGlyph) {
+// A code given twice is damage: the file is refused as a bad index before
+// the earlier glyph, which the archive still indexes, is freed. A later
+// back-reference to that glyph must then reach nothing freed.
+TEST_F(FontFileTest, ARepeatedCodeIsRefusedAsABadIndex) {
     TextDrv sound;
     FillSoundFont(sound);
-    std::string bytes = Store(sound);
+    std::string later = Store(sound);
     // Five entries: the fifth names "A" again with a glyph of its own.
-    bytes.replace(0, 2, Word(5));
-    bytes += Word('A') + Word(0x8001) + Word(0) + Double(2.0);
-    WriteFontFile(bytes);
+    later.replace(0, 2, Word(5));
+    later += Word('A') + Word(0x8001) + Word(0) + Double(2.0);
+    // The CharDrv description is index 1 and the first glyph index 2; the
+    // third entry refers back to that first glyph.
+    const std::string backReference = Word(3) + Word('A') + NewClass("CharDrv") + Word(0) +
+                                      Double(1.0) + Word('A') + Word(0x8001) + Word(0) +
+                                      Double(2.0) + Word('B') + Word(2);
 
     TextDrv& font = m_workspace.GetTextDrv();
-    EXPECT_EQ(font.ReadFontFile(), 1);
-    EXPECT_EQ(font.GetGlyphCount(), 4u);
-    EXPECT_EQ(font.FindGlyph('A')->GetAdvance(), 2.0);
-    EXPECT_TRUE(font.FindGlyph('A')->GetPoints().empty());
+    FillTestFont(font);
+    const std::string before = Store(font);
+    for (const std::string& bytes : {later, backReference}) {
+        SCOPED_TRACE(bytes.size());
+        TextDrv fresh;
+        Archive ar(bytes);
+        try {
+            fresh.Serialize(ar);
+            ADD_FAILURE() << "read without an error";
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.GetKind(), ArchiveError::Kind::BadIndex);
+        }
+
+        WriteFontFile(bytes);
+        EXPECT_EQ(font.ReadFontFile(), 0);
+        EXPECT_TRUE(Store(font) == before);
+    }
 }
 
 // Each damaged file answers 0 and leaves the font that was loaded before
