@@ -12,6 +12,7 @@
 namespace {
 constexpr int kNormalCursor = 0;
 constexpr int kPrintLastCol = 7;
+const char* const kNothingToPrint = "Nothing To Print";
 }  // namespace
 
 GridColour ReportLineRgb(int kind) {
@@ -46,11 +47,19 @@ void CCalVolGrid::NextRow() {
     // A fresh grid grows one row per line from row 30 on; after Clear the
     // rows kept from before are written again first.
     if (m_lastRow >= m_grid.GetNumberRows()) m_grid.AppendRow();
+    const int top = m_grid.GetTopRow();
+    // Scrolled down past the log into the rows not written yet: back to
+    // the newest line, at the bottom edge.
+    if (m_lastRow < top) {
+        m_grid.SetTopRow(std::max(0, m_lastRow - std::max(m_visibleRows, 1) + 1));
+        return;
+    }
     if (m_lastRow < m_visibleRows) return;
     // One row per line; further when the window was made lower since the
-    // last line, so the newest line never stays below the bottom edge.
-    const int top = m_grid.GetTopRow();
-    ScrollDown(std::max(1, m_lastRow - m_visibleRows + 1 - top));
+    // last line, so the newest line never stays below the bottom edge; never
+    // past the newest line, which may already stand at the top edge.
+    const int step = std::min(std::max(1, m_lastRow - m_visibleRows + 1 - top), m_lastRow - top);
+    if (step > 0) ScrollDown(step);
 }
 
 void CCalVolGrid::WriteLast(const std::string& text, GridColour colour) {
@@ -100,7 +109,32 @@ void CCalVolGrid::Clear() {
     m_grid.SetTopRow(0);
 }
 
+std::vector<GridPrintPage> CCalVolGrid::PrintSlices(int first, int last) const {
+    // The dialog passes the rows as typed: keep them inside the grid.
+    first = std::max(first, 0);
+    last = std::min(last, m_grid.GetNumberRows() - 1);
+    std::vector<GridPrintPage> pages;
+    // Every slice up to the one that reaches the last row, whatever the
+    // printer's page count says.
+    for (int start = first; start <= last; start += kCalVolSliceRows) {
+        const int end = std::min(start + kCalVolSliceRows - 1, last);
+        pages.push_back(m_grid.BuildPrintPage(0, kPrintLastCol, start, end, true, true));
+    }
+    return pages;
+}
+
+void CCalVolGrid::TakeOpenEdit() {
+    // A line being retyped is printed as retyped, though Enter was not
+    // pressed before the command was chosen.
+    if (m_grid.IsEditing()) m_grid.UserEditorLost();
+}
+
 void CCalVolGrid::Print() {
+    TakeOpenEdit();
+    if (m_lastRow < 0) {
+        Frame().SetStatusText(0, kNothingToPrint);
+        return;
+    }
     const int choice = ThePrintService().AskPrintRange();
     if (choice != kPrintAll && choice != kPrintSelection) return;
     int first = 0;
@@ -112,25 +146,27 @@ void CCalVolGrid::Print() {
         last = toRow - 1;
     }
     Frame().SetCursorByCode(kCursorWait);
-    // The dialog passes the rows as typed: keep them inside the grid.
-    first = std::max(first, 0);
-    last = std::min(last, m_grid.GetNumberRows() - 1);
-    std::vector<GridPrintPage> pages;
-    // Every slice up to the one that reaches the last row, whatever the
-    // printer's page count says.
-    for (int start = first; start <= last; start += kCalVolSliceRows) {
-        const int end = std::min(start + kCalVolSliceRows - 1, last);
-        pages.push_back(m_grid.BuildPrintPage(0, kPrintLastCol, start, end, true, true));
-    }
+    const std::vector<GridPrintPage> pages = PrintSlices(first, last);
     const bool printed = !pages.empty() && ThePrintService().PrintPages(pages);
     Frame().SetCursorByCode(kNormalCursor);
-    if (printed) Frame().SetStatusText(0, "Report Printed !");
+    if (pages.empty()) {
+        Frame().SetStatusText(0, kNothingToPrint);
+    } else if (printed) {
+        Frame().SetStatusText(0, "Report Printed !");
+    }
 }
 
 void CCalVolGrid::PrintPreview() {
+    TakeOpenEdit();
+    if (m_lastRow < 0) {
+        Frame().SetStatusText(0, kNothingToPrint);
+        return;
+    }
+    // The pages Print prints with "All".
     Frame().SetCursorByCode(kCursorWait);
-    ThePrintService().Preview(m_grid.BuildPrintPage(0, kPrintLastCol, 0, 10, false, true));
+    const std::vector<GridPrintPage> pages = PrintSlices(0, m_lastRow);
     Frame().SetCursorByCode(kNormalCursor);
+    ThePrintService().PreviewPages(pages);
 }
 
 bool CCalVolGrid::OnCanMove(int, int, int, int) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/GridEngine.h"
 #include "platform/Services.h"
@@ -30,6 +31,9 @@ public:
     void SetLineAt(const std::string& text, int advance);
     void AddDeviceMessage();
     void Clear();
+    // Print and Print Preview take a line being retyped as typed so far.
+    // With no line written they print and show nothing and say "Nothing To
+    // Print"; Preview shows the pages Print prints with "All".
     void Print();
     void PrintPreview();
 
@@ -57,6 +61,9 @@ private:
     // Moves the last row on by one, growing the grid and scrolling.
     void NextRow();
     void WriteLast(const std::string& text, GridColour colour);
+    // Rows first to last, kept inside the grid, in printed slices.
+    std::vector<GridPrintPage> PrintSlices(int first, int last) const;
+    void TakeOpenEdit();
 
     GridEngine& m_grid;
     int m_lastRow = -1;

@@ -5,9 +5,9 @@
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
+#include "output/ReportViewers.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
-#include "platform/Launcher.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ int16_t AdjustedPOValues::Print() {
         theOutputDevice().ShowMessage("Error Open File !");
         return kFailed;
     }
-    // A missing editor is the launcher's to tell; the listing stays written.
-    TheLauncher().StartRole(LaunchRole::TextEditor, {path.string()});
+    // An editor that cannot show it is named to the user; the listing
+    // stays written.
+    ShowTextFile(path.string());
     return kDone;
 }

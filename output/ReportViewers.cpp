@@ -45,11 +45,7 @@ bool Readable(const fs::path& path) {
     return static_cast<bool>(in);
 }
 
-int16_t StartEditor(const fs::path& path) {
-    // Started without checking the result, as the viewer is the user's.
-    ShowTextFile(path.string());
-    return kDone;
-}
+int16_t StartEditor(const fs::path& path) { return ShowTextFile(path.string()) ? kDone : kFailed; }
 
 int16_t StartReader(const fs::path& path) {
     Workspace& ws = theWorkspace();
@@ -57,8 +53,7 @@ int16_t StartReader(const fs::path& path) {
         Tell(kNoReader, "Warning");
         return kFailed;
     }
-    ShowPdfFile(path.string());
-    return kDone;
+    return ShowPdfFile(path.string()) ? kDone : kFailed;
 }
 
 // Main and sub sheets: PDF when "JK" is 1.
@@ -86,14 +81,24 @@ int16_t ViewTextFile(const char* name) {
 
 }  // namespace
 
+std::string ViewerFailedText(const std::string& program, const std::string& path) {
+    return "The program " + program + " could not show the file\n" + path +
+           " !\nThe file is kept there.";
+}
+
 bool ShowTextFile(const std::string& path) {
-    return TheLauncher().StartRole(LaunchRole::TextEditor, {path}, false);
+    Launcher& launcher = TheLauncher();
+    if (launcher.StartRole(LaunchRole::TextEditor, {path}, false)) return true;
+    Tell(ViewerFailedText(launcher.RoleProgram(LaunchRole::TextEditor), path).c_str(), "Warning");
+    return false;
 }
 
 bool ShowPdfFile(const std::string& path) {
-    const std::string& reader = theWorkspace().GetPdfReaderPath();
+    const std::string reader = theWorkspace().GetPdfReaderPath();
     if (reader.empty()) return false;
-    return TheLauncher().Start(reader, {path}, false, nullptr);
+    if (TheLauncher().Start(reader, {path}, false, nullptr)) return true;
+    Tell(ViewerFailedText(reader, path).c_str(), "Warning");
+    return false;
 }
 
 int16_t ViewMainSheet() { return ViewSheet("mainsht", kMainSheetMissing); }

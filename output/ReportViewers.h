@@ -8,11 +8,16 @@
 #include <string>
 
 // The launcher's text-editor program with the file as its one argument,
-// never through a shell and not waited for: false when it could not start.
+// never through a shell and not waited for. False when it could not start
+// or failed at once; the user is then told which program could not show
+// which file, and the file stays.
 bool ShowTextFile(const std::string& path);
-// The workspace's PDF reader with the file, as ShowTextFile; false without
-// a reader (callers look for one first, Workspace::FindPdfReader).
+// The workspace's PDF reader with the file, as ShowTextFile; false, and
+// nothing said, without a reader (callers look for one first,
+// Workspace::FindPdfReader).
 bool ShowPdfFile(const std::string& path);
+// The message of a viewer that could not show a file.
+std::string ViewerFailedText(const std::string& program, const std::string& path);
 
 // Main Sheet: mainsht.pdf in the PDF reader when "JK" is 1, else
 // mainsht.txt in the editor.

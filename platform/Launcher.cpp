@@ -28,6 +28,19 @@ bool WaitFor(pid_t pid, int* status) {
     }
 }
 
+// Whether `pid` ended within `grace`, its status in *status. False while
+// it runs on, and when it cannot be waited for.
+bool EndedWithin(pid_t pid, std::chrono::milliseconds grace, int* status) {
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, status, WNOHANG);
+        if (done == pid) return true;
+        if (done < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 std::atomic<Launcher*> g_launcher{nullptr};
 
 }  // namespace
@@ -78,6 +91,11 @@ bool ProcessLauncher::Start(const std::string& program, const std::vector<std::s
     if (spawned != 0) return false;
 
     if (!wait) {
+        // A viewer that fails at once has shown nothing: the caller tells
+        // the user rather than leaving him waiting for a window.
+        int status = 0;
+        if (EndedWithin(pid, m_startGrace, &status))
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         // Someone must reap the child or it stays a zombie. A detached thread
         // waiting for this one pid is the simplest correct way: unlike a
         // SIGCHLD handler it takes no signal disposition from the rest of the

@@ -5,6 +5,7 @@
 // or a command string, so names with blanks, quotes or ';' arrive verbatim.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ public:
     // after it. With `wait`, waits for it to end and puts its exit code in
     // *exitCode (128 + signal number when a signal ended it). Answers false
     // when it could not be started; *exitCode is then -1. Without `wait`
-    // *exitCode is left alone.
+    // *exitCode is left alone, and a program that fails at once (ends with
+    // a failure within a moment of starting, as xdg-open does when nothing
+    // can open the file) also answers false.
     virtual bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
                        int* exitCode) = 0;
 
@@ -43,6 +46,13 @@ class ProcessLauncher : public Launcher {
 public:
     bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
                int* exitCode) override;
+
+    // How long a program started without waiting is watched for an early
+    // failure; one still running then counts as started.
+    void SetStartGrace(std::chrono::milliseconds grace) { m_startGrace = grace; }
+
+private:
+    std::chrono::milliseconds m_startGrace{1000};
 };
 
 struct LaunchCall {

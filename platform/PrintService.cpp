@@ -7,7 +7,7 @@ public:
     int AskPrintRange() override { return kPrintCancel; }
     int PageCount(int rows) override { return rows > 0 ? (rows + 40) / 41 : 0; }
     bool PrintPages(const std::vector<GridPrintPage>&) override { return false; }
-    void Preview(const GridPrintPage&) override {}
+    void PreviewPages(const std::vector<GridPrintPage>&) override {}
 };
 
 class NoColourDialog : public ColourDialogService {

@@ -28,7 +28,10 @@ public:
     // One print job holding the pages, one page each; false when nothing
     // was printed (cancelled or failed).
     virtual bool PrintPages(const std::vector<GridPrintPage>& pages) = 0;
-    virtual void Preview(const GridPrintPage& page) = 0;
+    // Shows the pages as PrintPages would print them, until the user closes
+    // the preview.
+    virtual void PreviewPages(const std::vector<GridPrintPage>& pages) = 0;
+    void Preview(const GridPrintPage& page) { PreviewPages({page}); }
 };
 
 class ColourDialogService {
@@ -51,7 +54,8 @@ public:
     int m_pageCountOverride = -1;  // >= 0: answered whatever the rows
     int m_askCount = 0;
     std::vector<std::vector<GridPrintPage>> m_jobs;
-    std::vector<GridPrintPage> m_previews;
+    std::vector<GridPrintPage> m_previews;  // the pages of every preview
+    int m_previewCount = 0;
 
     int AskPrintRange() override {
         ++m_askCount;
@@ -63,7 +67,10 @@ public:
         m_jobs.push_back(pages);
         return m_printOk;
     }
-    void Preview(const GridPrintPage& page) override { m_previews.push_back(page); }
+    void PreviewPages(const std::vector<GridPrintPage>& pages) override {
+        ++m_previewCount;
+        m_previews.insert(m_previews.end(), pages.begin(), pages.end());
+    }
 };
 
 class FakeColourDialog : public ColourDialogService {

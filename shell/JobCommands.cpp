@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/TextCodec.h"
 #include "platform/WindowService.h"
 #include "shell/FrameLogic.h"
 #include "shell/WindowKinds.h"
@@ -104,6 +105,16 @@ bool Readable(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
+// The drive's folder; empty, with the user told how to set the drive up,
+// when it is not set up. A missing drive is a set-up problem, not a full
+// disk, and nothing may be touched for it.
+std::string SetUpDriveFolder(char drive) {
+    const std::string problem = DriveSetUpProblem(drive);
+    if (problem.empty()) return DriveFolder(drive);
+    Warn(problem, "Warning");
+    return {};
+}
+
 }  // namespace
 
 JobDialogs& TheJobDialogs() { return g_dialogs ? *g_dialogs : g_noDialogs; }
@@ -118,9 +129,26 @@ std::string BuildJobFolder(const NewJobForm& form) {
 }
 
 std::string DriveFolder(char drive) {
-    const char* value =
-        std::getenv(drive == 'B' || drive == 'b' ? "VLXWIN32_DRIVE_B" : "VLXWIN32_DRIVE_A");
+    const char* value = std::getenv(DriveVariable(drive));
     return value ? std::string(value) : std::string();
+}
+
+const char* DriveVariable(char drive) {
+    return drive == 'B' || drive == 'b' ? "VLXWIN32_DRIVE_B" : "VLXWIN32_DRIVE_A";
+}
+
+std::string DriveSetUpProblem(char drive) {
+    const std::string folder = DriveFolder(drive);
+    std::error_code ec;
+    if (!folder.empty() && fs::is_directory(folder, ec)) return {};
+    const std::string letter = drive == 'B' || drive == 'b' ? "b:" : "a:";
+    const std::string variable = DriveVariable(drive);
+    std::string text = "Drive " + letter + " is not set up !\n";
+    // The variable holds the folder as the file system spells it (UTF-8).
+    if (!folder.empty())
+        text += variable + " names " + Utf8ToCp1252(folder) + ", which is no folder.\n";
+    return text + "Set " + variable + " to the folder for drive " + letter +
+           "\nand start the program again.";
 }
 
 // ---- Common steps -----------------------------------------------------------
@@ -439,6 +467,8 @@ void JobCommands::OnLayerOpen() {
 
 void JobCommands::OnBackupToDisk(char drive) {
     Workspace& workspace = theWorkspace();
+    const std::string driveFolder = SetUpDriveFolder(drive);
+    if (driveFolder.empty()) return;
     WaitCursor();
     // A failed save has told the user; copying the previous file now would
     // report it as backed up.
@@ -446,11 +476,10 @@ void JobCommands::OnBackupToDisk(char drive) {
         EndWaitCursor();
         return;
     }
-    const std::string driveFolder = DriveFolder(drive);
     const fs::path source = FoundOrNew(workspace.JobFolderPath(), workspace.GetJobName() + ".vlx");
     const std::string name = workspace.GetJobName();
     bool ok = false;
-    if (!driveFolder.empty() && SafeFileName(name)) {
+    if (SafeFileName(name)) {
         const fs::path target = FoundOrNew(driveFolder, name + ".vlx");
         // Only a copy that succeeded and has the job file's size counts: an
         // older copy left on the disk must not pass.
@@ -467,11 +496,12 @@ void JobCommands::OnBackupToDisk(char drive) {
 
 void JobCommands::OnRestoreFromDisk(char drive) {
     Workspace& workspace = theWorkspace();
+    const std::string driveFolder = SetUpDriveFolder(drive);
+    if (driveFolder.empty()) return;
     WaitCursor();
-    const std::string driveFolder = DriveFolder(drive);
     const std::string name = workspace.GetJobName();
     fs::path source;
-    if (!driveFolder.empty() && SafeFileName(name)) source = FoundOrNew(driveFolder, name + ".vlx");
+    if (SafeFileName(name)) source = FoundOrNew(driveFolder, name + ".vlx");
     if (source.empty() || !Readable(source)) {
         EndWaitCursor();
         Warn("FILE Not Found !", "Warning");
@@ -505,15 +535,17 @@ void JobCommands::OnCopyVarloFilesToDisk(char drive) {
         EndWaitCursor();
         return;
     }
-    const std::string driveFolder = DriveFolder(drive);
-    bool failed = driveFolder.empty();
-    if (!failed) {
-        for (const char* suffix : {".JOB", ".BKL", ".LOT", ".BDY", ".NCP", ".tps"}) {
-            const fs::path source = FoundOrNew(varlo, name + suffix);
-            if (!Readable(source)) continue;  // not written for this job
-            // A file that is there but does not arrive is a failed transfer.
-            if (!CopyFile(source, FoundOrNew(driveFolder, name + suffix), true)) failed = true;
-        }
+    const std::string driveFolder = SetUpDriveFolder(drive);
+    if (driveFolder.empty()) {
+        EndWaitCursor();
+        return;
+    }
+    bool failed = false;
+    for (const char* suffix : {".JOB", ".BKL", ".LOT", ".BDY", ".NCP", ".tps"}) {
+        const fs::path source = FoundOrNew(varlo, name + suffix);
+        if (!Readable(source)) continue;  // not written for this job
+        // A file that is there but does not arrive is a failed transfer.
+        if (!CopyFile(source, FoundOrNew(driveFolder, name + suffix), true)) failed = true;
     }
     if (failed) {
         Warn("Error ! Disk Full or File Too Big to be saved in the diskette !", "Warning");

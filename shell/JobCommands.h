@@ -61,6 +61,11 @@ std::string BuildJobFolder(const NewJobForm& form);
 // A removable drive ('A' or 'B'): the folder named by VLXWIN32_DRIVE_A or
 // VLXWIN32_DRIVE_B; empty when the variable is unset (no such drive).
 std::string DriveFolder(char drive);
+// The variable that names the drive's folder.
+const char* DriveVariable(char drive);
+// Empty when the drive's variable names a folder; else the message telling
+// the user that the drive is not set up and how to set it up.
+std::string DriveSetUpProblem(char drive);
 
 class JobCommands {
 public:

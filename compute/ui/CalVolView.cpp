@@ -31,6 +31,11 @@ CCalVolView::CCalVolView(QWidget* parent)
     m_gridWidget->setObjectName(QStringLiteral("grid%1").arg(kGridControlId));
     m_gridWidget->Surface().SetDefaultFont(GridFontFace(), kGridFontHeight);
     setFocusProxy(m_gridWidget);
+    // The report lines are long: a wider window shows more of them, and a
+    // narrower one scrolls to the rest of the line (by whole columns the
+    // one column could never be scrolled).
+    m_gridWidget->SetLastColumnFills(true);
+    m_gridWidget->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The rows' own area and the rows' height as laid out set the
     // visible-row count: counted over the whole client area, or with the
     // height the font was asked for, the newest line would fall below the

@@ -204,8 +204,28 @@ void QtGrid::resizeEvent(QResizeEvent* e) {
 }
 
 bool QtGrid::viewportEvent(QEvent* e) {
-    if (e->type() == QEvent::Resize) MeasureRows();
+    if (e->type() == QEvent::Resize) {
+        FitLastColumn();
+        MeasureRows();
+    }
     return QTableView::viewportEvent(e);
+}
+
+void QtGrid::SetLastColumnFills(bool fills) {
+    m_lastColumnFills = fills;
+    FitLastColumn();
+}
+
+void QtGrid::FitLastColumn() {
+    int last = m_engine.GetNumberCols() - 1;
+    while (last >= 0 && m_engine.IsColHidden(last)) --last;
+    if (last < 0) return;
+    int width = m_engine.GetColWidth(last);
+    if (m_lastColumnFills) {
+        const int rest = viewport()->width() - horizontalHeader()->sectionPosition(last);
+        width = std::max(width, rest);
+    }
+    if (columnWidth(last) != width) setColumnWidth(last, width);
 }
 
 void QtGrid::MeasureRows() {
@@ -351,6 +371,7 @@ void QtGrid::LayoutChanged() {
         setColumnHidden(c, m_engine.IsColHidden(c));
         if (!m_engine.IsColHidden(c)) setColumnWidth(c, m_engine.GetColWidth(c));
     }
+    FitLastColumn();
     MeasureRows();
 }
 

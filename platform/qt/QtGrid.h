@@ -54,6 +54,9 @@ public:
     // The key code of the grid layer for a Qt key, kGridKeyNone for a
     // character key.
     static int MapKey(int qtKey);
+    // The last shown column widens to fill the rows' area, never below the
+    // width the engine gives it.
+    void SetLastColumnFills(bool fills);
 
 signals:
     // The rows' area or the height of its rows changed: `height` is the
@@ -86,6 +89,7 @@ private:
     // Measures the rows as laid out, whatever the face's metrics made of
     // the engine's row height, and tells the engine and the owner.
     void MeasureRows();
+    void FitLastColumn();
     bool HeaderEvent(bool top, QEvent* e);
 
     GridEngine m_engine;
@@ -94,4 +98,5 @@ private:
     int m_pressCol = -2;
     int m_pressRow = -2;
     bool m_syncingTop = false;
+    bool m_lastColumnFills = false;
 };

@@ -5,12 +5,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 #include "platform/FileSystem.h"
 #include "platform/qt/QtText.h"
@@ -107,20 +109,65 @@ bool QtPrintService::PrintPages(const std::vector<GridPrintPage>& pages) {
     return ReplaceFileContents(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
 }
 
-void QtPrintService::Preview(const GridPrintPage& page) {
-    QDialog dialog(m_parent);
-    dialog.setWindowTitle("Print Preview");
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* area = new QScrollArea(&dialog);
-    auto* label = new QLabel;
-    label->setPixmap(QPixmap::fromImage(RenderPage(page, QSize(595, 842))));
-    area->setWidget(label);
+namespace {
+
+// The pages one below the other, each painted as the printer gets it. Only
+// the pages in view are painted, so a long log previews at once.
+class PreviewPagesWidget : public QWidget {
+public:
+    PreviewPagesWidget(const std::vector<GridPrintPage>& pages, QWidget* parent)
+        : QWidget(parent), m_pages(pages) {
+        const int count = static_cast<int>(m_pages.size());
+        setFixedSize(QtPrintService::kPreviewPageSize.width() + 2 * kGap,
+                     count * (QtPrintService::kPreviewPageSize.height() + kGap) + kGap);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter painter(this);
+        painter.fillRect(e->rect(), Qt::gray);
+        const QSize size = QtPrintService::kPreviewPageSize;
+        const int pitch = size.height() + kGap;
+        const int first = std::max(0, (e->rect().top() - kGap) / pitch);
+        const int last = std::min(static_cast<int>(m_pages.size()) - 1, e->rect().bottom() / pitch);
+        for (int i = first; i <= last; ++i) {
+            const QRect page(QPoint(kGap, kGap + i * pitch), size);
+            painter.fillRect(page, Qt::white);
+            painter.save();
+            painter.translate(page.topLeft());
+            painter.setClipRect(QRect(QPoint(0, 0), size));
+            QtPrintService::PaintPage(painter, m_pages[static_cast<size_t>(i)], size);
+            painter.restore();
+        }
+    }
+
+private:
+    static constexpr int kGap = 12;
+    const std::vector<GridPrintPage>& m_pages;
+};
+
+}  // namespace
+
+QDialog* QtPrintService::MakePreview(const std::vector<GridPrintPage>& pages, QWidget* parent) {
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle("Print Preview");
+    auto* layout = new QVBoxLayout(dialog);
+    auto* area = new QScrollArea(dialog);
+    area->setObjectName("previewPages");
+    area->setBackgroundRole(QPalette::Dark);
+    area->setWidget(new PreviewPagesWidget(pages, area));
     layout->addWidget(area);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    dialog.resize(640, 700);
-    dialog.exec();
+    dialog->resize(kPreviewPageSize.width() + 70, 760);
+    return dialog;
+}
+
+void QtPrintService::PreviewPages(const std::vector<GridPrintPage>& pages) {
+    if (pages.empty()) return;
+    std::unique_ptr<QDialog> dialog(MakePreview(pages, m_parent));
+    dialog->exec();
 }
 
 bool QtColourDialog::ChooseColour(GridColour& colour) {

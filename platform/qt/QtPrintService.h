@@ -8,6 +8,7 @@
 
 #include "platform/PrintService.h"
 
+class QDialog;
 class QPainter;
 
 class QtPrintService : public PrintService {
@@ -16,7 +17,13 @@ public:
     int AskPrintRange() override;
     int PageCount(int rows) override;
     bool PrintPages(const std::vector<GridPrintPage>& pages) override;
-    void Preview(const GridPrintPage& page) override;
+    void PreviewPages(const std::vector<GridPrintPage>& pages) override;
+
+    // The preview window of the pages (which must outlive it), not yet
+    // shown; the caller owns it.
+    static QDialog* MakePreview(const std::vector<GridPrintPage>& pages, QWidget* parent);
+    // A preview page: A4 at 72 pixels to the inch.
+    static constexpr QSize kPreviewPageSize{595, 842};
 
     // A page as the printer gets it, on a painter of `size` pixels.
     static void PaintPage(QPainter& painter, const GridPrintPage& page, QSize size);

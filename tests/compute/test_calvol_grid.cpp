@@ -164,6 +164,32 @@ TEST_F(CalVolGridTest, TheNewestLineStaysInView) {
     EXPECT_LT(m_calVol.GetLastRow(), m_grid.GetTopRow() + 20);
 }
 
+// The grid's 30 rows (and the rows Clear keeps) lie below a short log: a
+// user who scrolled down into them sees the next line come back into view.
+TEST_F(CalVolGridTest, ALineWrittenAboveTheViewScrollsBackToIt) {
+    const struct {
+        int lines;
+        int scrolledTo;
+        int visible;
+        int top;  // after the next line
+    } cases[] = {
+        {5, 25, 20, 0},   // short log: from the top
+        {12, 28, 6, 7},   // the newest at the bottom edge
+        {12, 12, 6, 12},  // the newest at the top edge: it moves on by one row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        m_calVol.Clear();
+        m_calVol.SetVisibleRows(c.visible);
+        AddLines(c.lines);
+        m_grid.SetTopRow(c.scrolledTo);
+        m_calVol.AddLine("newest");
+        EXPECT_EQ(m_grid.GetTopRow(), c.top);
+        EXPECT_GE(m_calVol.GetLastRow(), m_grid.GetTopRow());
+        EXPECT_LT(m_calVol.GetLastRow(), m_grid.GetTopRow() + c.visible);
+    }
+}
+
 TEST_F(CalVolGridTest, AWindowMadeLowerScrollsTheNewestLineBackIntoView) {
     AddLines(60);
     ASSERT_EQ(m_grid.GetTopRow(), 40);
@@ -281,7 +307,7 @@ TEST_F(CalVolGridTest, PrintSelectionClampsTheRowsTyped) {
         SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
         if (c.slices.empty()) {
             EXPECT_TRUE(m_print.m_jobs.empty());
-            EXPECT_EQ(m_frame.m_panes[0], "");
+            EXPECT_EQ(m_frame.m_panes[0], "Nothing To Print");
         } else {
             ASSERT_EQ(m_print.m_jobs.size(), 1u);
             EXPECT_EQ(Slices(m_print.m_jobs[0]), c.slices);
@@ -319,10 +345,27 @@ TEST_F(CalVolGridTest, CancelledDialogsPrintNothing) {
     EXPECT_TRUE(m_frame.m_calls.empty());
 }
 
-TEST_F(CalVolGridTest, PrintOfAnEmptyGridOrAFailedJobIsNotReportedAsPrinted) {
-    m_calVol.Print();
-    EXPECT_TRUE(m_print.m_jobs.empty());
+// An empty log, also one emptied by Clear, prints and previews nothing and
+// says so, without asking for the rows; a print job that fails is not
+// reported as printed.
+TEST_F(CalVolGridTest, NothingToPrintAndFailedJobsAreNotReportedAsPrinted) {
+    for (bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "cleared" : "new");
+        if (cleared) {
+            AddLines(45);
+            m_calVol.Clear();
+        }
+        for (void (CCalVolGrid::*command)() : {&CCalVolGrid::Print, &CCalVolGrid::PrintPreview}) {
+            m_frame.m_panes[0].clear();
+            (m_calVol.*command)();
+            EXPECT_EQ(m_frame.m_panes[0], "Nothing To Print");
+        }
+        EXPECT_EQ(m_print.m_askCount, 0);
+        EXPECT_TRUE(m_print.m_jobs.empty());
+        EXPECT_EQ(m_print.m_previewCount, 0);
+    }
     AddLines(2);
+    m_frame.m_panes[0].clear();
     m_print.m_printOk = false;
     m_calVol.Print();
     EXPECT_EQ(m_print.m_jobs.size(), 1u);
@@ -338,14 +381,42 @@ TEST_F(CalVolGridTest, WaitCursorSurroundsPrinting) {
     EXPECT_EQ(cursors, (std::vector<int>{203, 0}));
 }
 
-TEST_F(CalVolGridTest, PreviewShowsRowsZeroToTenWithTheSideHeadingOnly) {
-    AddLines(30);
+// The preview shows the pages Print prints with "All": every line's text
+// with both headings, a line retyped as retyped, in slices of 41 rows.
+TEST_F(CalVolGridTest, PreviewShowsThePagesPrintPrints) {
+    AddLines(50);
+    m_calVol.SetColouredLineAt("Route 7 = Linear Misc 1 : 1523 --> Failed !!", 0, 1);
+    m_grid.GotoCell(0, 2);
+    m_grid.Type("Fixed");
+    m_grid.Type("\r");
+    // Retyped without Enter before the command was chosen.
+    m_grid.GotoCell(0, 4);
+    m_grid.Type("Half");
+    ASSERT_TRUE(m_grid.EditorOpen());
     m_calVol.PrintPreview();
-    ASSERT_EQ(m_print.m_previews.size(), 1u);
-    const auto& page = m_print.m_previews[0];
-    EXPECT_EQ(page.m_rows.size(), 11u);
-    EXPECT_TRUE(page.m_topHeadings.empty());
-    EXPECT_EQ(page.m_sideHeadings.back(), "11");
+    EXPECT_FALSE(m_grid.EditorOpen());
+    EXPECT_EQ(Text(4), "Half");
+    ASSERT_EQ(m_print.m_previewCount, 1);
+    const std::vector<GridPrintPage> previewed = m_print.m_previews;
+    EXPECT_EQ(Slices(previewed), (std::vector<std::pair<int, int>>{{0, 41}, {41, 9}}));
+    EXPECT_EQ(previewed[0].m_topHeadings, std::vector<std::string>{"Summary"});
+    EXPECT_EQ(previewed[0].m_sideHeadings.front(), "1");
+    EXPECT_EQ(previewed[0].m_rows[0], std::vector<std::string>{"line 1"});
+    EXPECT_EQ(previewed[0].m_rows[2], std::vector<std::string>{"Fixed"});
+    EXPECT_EQ(previewed[0].m_rows[4], std::vector<std::string>{"Half"});
+    EXPECT_EQ(previewed[1].m_rows.back(),
+              std::vector<std::string>{"Route 7 = Linear Misc 1 : 1523 --> Failed !!"});
+    EXPECT_EQ(previewed[1].m_sideHeadings.back(), "50");
+    EXPECT_TRUE(m_print.m_jobs.empty());
+
+    m_calVol.Print();
+    ASSERT_EQ(m_print.m_jobs.size(), 1u);
+    ASSERT_EQ(m_print.m_jobs[0].size(), previewed.size());
+    for (size_t i = 0; i < previewed.size(); ++i) {
+        EXPECT_EQ(m_print.m_jobs[0][i].m_rows, previewed[i].m_rows);
+        EXPECT_EQ(m_print.m_jobs[0][i].m_sideHeadings, previewed[i].m_sideHeadings);
+        EXPECT_EQ(m_print.m_jobs[0][i].m_topHeadings, previewed[i].m_topHeadings);
+    }
 }
 
 }  // namespace

@@ -212,8 +212,9 @@ TEST_F(CalVolReportTest, ClearPrintAndPreviewRunOnTheGrid) {
     EXPECT_EQ(m_print.m_jobs[0][1].m_rows.back(), std::vector<std::string>{"line 44"});
 
     ASSERT_TRUE(m_view.RunCommand(kCmdCalVolPrintPreview));
-    ASSERT_EQ(m_print.m_previews.size(), 1u);
-    EXPECT_EQ(m_print.m_previews[0].m_rows.size(), 11u);
+    EXPECT_EQ(m_print.m_previewCount, 1);
+    ASSERT_EQ(m_print.m_previews.size(), 2u);
+    EXPECT_EQ(m_print.m_previews[1].m_rows.back(), std::vector<std::string>{"line 44"});
 
     ASSERT_TRUE(m_view.RunCommand(kCmdCalVolClear));
     EXPECT_EQ(m_view.ReportGrid().GetLastRow(), -1);

@@ -6,14 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QScrollArea>
 #include <QColorDialog>
 #include <QDir>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "compute/CalVolReport.h"
@@ -26,6 +34,8 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtGrid.h"
+#include "platform/qt/QtPrintService.h"
+#include "platform/qt/StatusPanes.h"
 #include "platform/qt/QtText.h"
 #include "shell/ChildFrame.h"
 #include "shell/JobCommands.h"
@@ -74,6 +84,69 @@ void Settle() {
 bool RowInView(QtGrid& widget, int row) {
     const QRect cell = widget.CellRect(0, row);
     return cell.top() >= 0 && cell.bottom() <= widget.viewport()->rect().bottom();
+}
+
+// Where the style draws the thumb and its track.
+struct Thumb {
+    QRect slider;
+    QRect groove;
+};
+
+Thumb ThumbOf(QScrollBar* bar) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    QStyle* style = bar->style();
+    return {style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar),
+            style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar)};
+}
+
+// The thumb follows the rows shown: at the top of its track with the first
+// row at the top, at the bottom with the last row in view, in between
+// otherwise, and the bar, the view and the engine agree on the top row.
+void ExpectThumbFollowsTheRows(QtGrid& grid, const std::string& where) {
+    SCOPED_TRACE(where);
+    QScrollBar* bar = grid.verticalScrollBar();
+    const int rows = grid.Engine().GetNumberRows();
+    const Thumb thumb = ThumbOf(bar);
+    EXPECT_EQ(grid.Engine().GetTopRow(), bar->value());
+    if (bar->maximum() == 0) {
+        EXPECT_EQ(grid.CellRect(0, 0).top(), 0);
+        EXPECT_TRUE(RowInView(grid, rows - 1));
+        return;
+    }
+    ASSERT_TRUE(bar->isVisible());
+    if (bar->value() == 0) {
+        EXPECT_EQ(grid.CellRect(0, 0).top(), 0);
+        EXPECT_FALSE(RowInView(grid, rows - 1));
+        EXPECT_EQ(thumb.slider.top(), thumb.groove.top());
+    } else if (bar->value() == bar->maximum()) {
+        EXPECT_TRUE(RowInView(grid, rows - 1));
+        EXPECT_LT(grid.CellRect(0, 0).top(), 0);
+        EXPECT_EQ(thumb.slider.bottom(), thumb.groove.bottom());
+    } else {
+        EXPECT_EQ(grid.rowAt(0), bar->value());
+        EXPECT_EQ(grid.CellRect(0, bar->value()).top(), 0);
+        EXPECT_FALSE(RowInView(grid, rows - 1));
+        EXPECT_GT(thumb.slider.top(), thumb.groove.top());
+        EXPECT_LT(thumb.slider.bottom(), thumb.groove.bottom());
+    }
+}
+
+// The report column fills the rows' area, never narrower than 700.
+void ExpectColumnFillsTheWindow(QtGrid& grid, const std::string& where) {
+    SCOPED_TRACE(where);
+    const int area = grid.viewport()->width();
+    EXPECT_EQ(grid.columnWidth(0), std::max(700, area));
+    EXPECT_EQ(grid.horizontalScrollBar()->isVisible(), area < 700);
+    EXPECT_EQ(grid.Engine().GetColWidth(0), 700);
 }
 
 std::string CellText(CCalVolView& view, int row) {
@@ -376,6 +449,139 @@ TEST_F(CalVolWindow, SelectionAsksTheRowSelectionDialog) {
             EXPECT_EQ(to, 12);
         }
     }
+}
+
+// Lines arrive, the user pages up and down, the window changes size and is
+// maximised: in each state the thumb stands where the rows shown are, and
+// the report column is as wide as the window.
+TEST_F(CalVolWindow, ScrollBarThumbFollowsTheRowsShownInEverySize) {
+    CCalVolView* view = OpenComp();
+    ASSERT_NE(view, nullptr);
+    CChildFrame* child = FrameOf(view);
+    QtGrid& grid = view->GridWidget();
+    int lines = 0;
+    auto addLines = [&](int count) {
+        for (int i = 0; i < count; ++i) m_frame->AddReportLine(Format("line %d", lines++));
+        QApplication::processEvents();
+    };
+    auto press = [&](Qt::Key key) {
+        QTest::keyClick(&grid, key);
+        QApplication::processEvents();
+    };
+    struct Size {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Size sizes[] = {
+        {"normal", [&] { child->resize(760, 420); }},
+        {"low and narrow", [&] { child->resize(420, 170); }},
+        {"maximised", [&] { child->showMaximized(); }},
+        {"maximised in a larger frame", [&] { m_frame->resize(1400, 1000); }},
+        {"normal again", [&] { child->showNormal(); }},
+    };
+    for (const Size& size : sizes) {
+        size.apply();
+        QApplication::processEvents();
+        const std::string name = size.name;
+        ExpectColumnFillsTheWindow(grid, name);
+        ExpectThumbFollowsTheRows(grid, name + ", resized");
+        addLines(lines < 20 ? 5 : 40);
+        ExpectThumbFollowsTheRows(grid, name + ", lines written");
+        EXPECT_TRUE(RowInView(grid, view->ReportGrid().GetLastRow())) << name;
+        press(Qt::Key_Home);
+        ExpectThumbFollowsTheRows(grid, name + ", Home");
+        press(Qt::Key_PageDown);
+        ExpectThumbFollowsTheRows(grid, name + ", Page Down");
+        press(Qt::Key_End);
+        ExpectThumbFollowsTheRows(grid, name + ", End");
+        press(Qt::Key_PageUp);
+        ExpectThumbFollowsTheRows(grid, name + ", Page Up");
+        QWheelEvent wheel(QPointF(50, 50), grid.viewport()->mapToGlobal(QPointF(50, 50)),
+                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &wheel);
+        QApplication::processEvents();
+        ExpectThumbFollowsTheRows(grid, name + ", wheel up");
+        // A new line brings the newest back into view, the thumb with it.
+        addLines(1);
+        ExpectThumbFollowsTheRows(grid, name + ", one more line");
+        EXPECT_TRUE(RowInView(grid, view->ReportGrid().GetLastRow())) << name;
+    }
+    EXPECT_GT(lines, 60);
+}
+
+namespace {
+
+// Runs `script` on the modal dialog once it is up; the dialog is closed
+// afterwards whatever the script did.
+void OnModalDialog(std::function<void(QDialog&)> script) {
+    QTimer::singleShot(50, [script] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        script(*dialog);
+        dialog->reject();
+    });
+}
+
+// Pixels darker than light grey in `rect` of `image`.
+int InkIn(const QImage& image, const QRect& rect) {
+    int ink = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) ++ink;
+    return ink;
+}
+
+}  // namespace
+
+// Print Preview shows the pages Print prints: the heading, the row numbers
+// and each line's text, a line being retyped as retyped. An empty log
+// previews and prints nothing and says so on the status bar.
+TEST_F(CalVolWindow, PrintPreviewShowsTheLinesAsPrinted) {
+    CCalVolView* view = OpenComp();
+    ASSERT_NE(view, nullptr);
+    bool opened = false;
+    QTimer::singleShot(50, [&opened] { opened = QApplication::activeModalWidget() != nullptr; });
+    for (int id : {int(kCmdCalVolPrintPreview), int(kCmdCalVolPrint)}) {
+        m_frame->Panes().SetStatusText(0, "");
+        EXPECT_TRUE(m_frame->RunCommand(id));
+        EXPECT_EQ(m_frame->Panes().PaneText(0), QStringLiteral("Nothing To Print")) << id;
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+
+    m_frame->AddReportLine("Computing Traverses............................");
+    for (int route = 1; route <= 50; ++route)
+        m_frame->AddReportLine(
+            Format("Route %d = Linear Misc 1 : %d --> Passed !!", route, 8000 + route * 137));
+    m_frame->AddReportLineColor("Route 51 = Linear Misc 1 : 1523 --> Failed !!", kReportLineRed);
+    m_frame->AddReportLine("Done !");
+    QApplication::processEvents();
+    // The surveyor retypes line 3 and chooses Print Preview without Enter.
+    QtGrid& grid = view->GridWidget();
+    view->ReportGrid().Grid().GotoCell(0, 2);
+    grid.setFocus();
+    QTest::keyClick(&grid, 'R');
+    ASSERT_TRUE(grid.Editor()->isVisible());
+    QTest::keyClicks(grid.FocusTarget(), "oute 2 checked by hand");
+
+    int pages = 0;
+    int ink = 0;
+    OnModalDialog([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print Preview"));
+        auto* area = dialog.findChild<QScrollArea*>(QStringLiteral("previewPages"));
+        ASSERT_NE(area, nullptr);
+        const QImage shown = area->widget()->grab().toImage();
+        pages = shown.height() / QtPrintService::kPreviewPageSize.height();
+        // The text column of the first page, right of the row numbers.
+        ink = InkIn(shown, QRect(90, 20, 400, 300));
+        EXPECT_TRUE(dialog.grab().save(QDir::current().filePath("print_preview.png")));
+    });
+    EXPECT_TRUE(m_frame->RunCommand(kCmdCalVolPrintPreview));
+    EXPECT_EQ(pages, 2);  // 53 lines: 41 and 12
+    EXPECT_GT(ink, 1000);
+    EXPECT_EQ(CellText(*view, 2), "Route 2 checked by hand");
+    EXPECT_FALSE(grid.Editor()->isVisible());
 }
 
 TEST(CalVolFrameServices, FrameInstallsItsServicesAndGivesThemBack) {

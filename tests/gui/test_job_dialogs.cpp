@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 
 #include "model/MapObj.h"
 #include "model/Workspace.h"
@@ -122,20 +124,36 @@ public:
     bool ChooseLevel(LevelChoice&) override { return false; }
 };
 
-}  // namespace
-
-TEST(JobDialogs, FrameRunsJobCommandsAndKeepsCadDisabled) {
-    const ScopedTempPaths paths;
-    Workspace workspace;
-    SetWorkspace(&workspace);
-    Opener opener;
-    workspace.SetApplication(&opener);
-    FakeMessageService messages;
-    {
-        CMainFrame frame;
+// A workspace that opens windows as the application does, over
+// temporary folders, for a main frame made by the test.
+class JobFrame : public ::testing::Test {
+protected:
+    JobFrame() {
+        SetWorkspace(&workspace);
+        workspace.SetApplication(&opener);
+    }
+    ~JobFrame() override {
+        workspace.SetApplication(nullptr);
+        SetWorkspace(nullptr);
+    }
+    void Attach(CMainFrame& frame) {
         SetFrameService(&frame);
         workspace.SetMainFrame(&frame);
         frame.show();
+    }
+
+    const ScopedTempPaths paths;
+    Workspace workspace;
+    Opener opener;
+};
+
+}  // namespace
+
+TEST_F(JobFrame, FrameRunsJobCommandsAndKeepsCadDisabled) {
+    FakeMessageService messages;
+    {
+        CMainFrame frame;
+        Attach(frame);
         frame.UpdateCommandStates();
         ASSERT_NE(frame.MenuAction(kCmdWindowCad), nullptr);
         EXPECT_FALSE(frame.MenuAction(kCmdWindowCad)->isEnabled());
@@ -160,6 +178,45 @@ TEST(JobDialogs, FrameRunsJobCommandsAndKeepsCadDisabled) {
         workspace.SetMainFrame(nullptr);
         SetFrameService(nullptr);
     }
-    workspace.SetApplication(nullptr);
-    SetWorkspace(nullptr);
+}
+
+// Backup with drive a: not set up, from the frame's menu: the box says so
+// and how to set it up; the job is neither saved nor closed.
+TEST_F(JobFrame, BackupToADriveNotSetUpSaysHowToSetItUp) {
+    unsetenv("VLXWIN32_DRIVE_A");
+    {
+        CMainFrame frame;
+        Attach(frame);
+        QtMessageService messages(&frame);
+        SetMessageService(&messages);
+        NameOnlyDialogs dialogs;
+        SetJobDialogs(&dialogs);
+        frame.RunCommand(kCmdJobNew);
+        SetJobDialogs(nullptr);
+        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+        const std::filesystem::path job = ThePaths().DataDir() / "lot12" / "lot12.vlx";
+        QApplication::processEvents();
+
+        QString shown, caption;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            caption = box->windowTitle();
+            EXPECT_TRUE(box->grab().save(QDir::current().filePath("drive_not_set_up.png")));
+            box->accept();
+        });
+        EXPECT_TRUE(frame.RunCommand(kCmdBackupToA));
+        EXPECT_EQ(caption, QStringLiteral("Warning"));
+        EXPECT_EQ(shown, QStringLiteral("Drive a: is not set up !\nSet VLXWIN32_DRIVE_A to the "
+                                        "folder for drive a:\nand start the program "
+                                        "again."));
+        EXPECT_FALSE(std::filesystem::exists(job));  // not saved
+        EXPECT_EQ(workspace.GetJobOpenFlag(), 1);
+        EXPECT_NE(frame.WindowsService().ActiveChild(), nullptr);
+        SetMessageService(nullptr);
+        ASSERT_EQ(workspace.CloseJob(), kDone);
+        workspace.SetMainFrame(nullptr);
+        SetFrameService(nullptr);
+    }
 }

@@ -43,7 +43,7 @@ struct ViewerCase {
     int16_t (*view)();
     int16_t jk;
     const char* file;
-    const char* missing;
+    const char* said;  // the message, or the viewer program named in it
 };
 
 TEST_F(ReportViewers, MissingSheetsAreToldAndNothingIsStarted) {
@@ -61,7 +61,7 @@ TEST_F(ReportViewers, MissingSheetsAreToldAndNothingIsStarted) {
         m_workspace.SetJK(c.jk);
         EXPECT_EQ(c.view(), 0);
         ASSERT_EQ(m_messages.m_calls.size(), 1u);
-        EXPECT_EQ(m_messages.m_calls[0].text, c.missing);
+        EXPECT_EQ(m_messages.m_calls[0].text, c.said);
         EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
         EXPECT_EQ(m_workspace.GetLastOutputFile(), PathOf(c.file).string());
     }
@@ -138,6 +138,40 @@ TEST_F(ReportViewers, CoordinatesWritesTheListAndFindsItInAnyCase) {
     ASSERT_EQ(m_launcher.m_calls.size(), 1u);
     EXPECT_EQ(m_launcher.m_calls[0].args, std::vector<std::string>{PathOf("coord.txt").string()});
     EXPECT_EQ(m_workspace.GetLastOutputFile(), PathOf("coord.txt").string());
+}
+
+// A viewer that cannot be started, or fails at once, is named to the user
+// with the file, and the file stays where it was written.
+TEST_F(ReportViewers, ViewerThatCannotShowTheFileIsNamedWithTheFile) {
+    Job();
+    m_workspace.SetPdfReaderPath("/opt/reader/bin/reader");
+    Touch("mainsht.txt");
+    Touch("subsht.pdf");
+    Touch("base.txt");
+    const ViewerCase cases[] = {
+        {"coordinates", ViewCoordinates, 0, "coord.txt", "editor"},
+        {"all line", ViewAllLines, 0, "lines.txt", "editor"},
+        {"main sheet", ViewMainSheet, 0, "mainsht.txt", "editor"},
+        {"sub sheet pdf", ViewSubSheet, 1, "subsht.pdf", "/opt/reader/bin/reader"},
+        {"base", ViewBaseReport, 0, "base.txt", "editor"},
+    };
+    m_launcher.m_answer = false;
+    for (const ViewerCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        m_messages.m_calls.clear();
+        m_launcher.m_calls.clear();
+        m_workspace.SetJK(c.jk);
+        EXPECT_EQ(c.view(), 0);
+        ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+        EXPECT_EQ(m_launcher.m_calls[0].program, c.said);
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        const std::string path = PathOf(c.file).string();
+        EXPECT_EQ(m_messages.m_calls[0].text, "The program " + std::string(c.said) +
+                                                  " could not show the file\n" + path +
+                                                  " !\nThe file is kept there.");
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+        EXPECT_FALSE(ReadBytes(path).empty());
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "model/Workspace.h"
+#include "platform/Fakes.h"
 #include "platform/Launcher.h"
 #include "output/ReportViewers.h"
 
@@ -21,6 +24,7 @@ protected:
     }
     RecordingLauncher m_launcher;
     Workspace m_ws;
+    FakeMessageService m_messages;
 };
 
 TEST_F(ViewerPrograms, PathWithBlanksAndQuotesIsOneArgumentAndNothingWaits) {
@@ -44,9 +48,43 @@ TEST_F(ViewerPrograms, EditorOfTheRoleAndNoReaderWithoutAPath) {
     EXPECT_EQ(m_launcher.m_calls.back().program, "mousepad");
     EXPECT_FALSE(ShowPdfFile("a.pdf"));
     EXPECT_EQ(m_launcher.m_calls.size(), 1u);
-    // A viewer that cannot be started answers false and nothing else.
+    // A viewer that cannot be started answers false and names itself and
+    // the file.
     m_launcher.m_answer = false;
     EXPECT_FALSE(ShowTextFile("a.txt"));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{
+                                      "The program mousepad could not show the file\na.txt !\n"
+                                      "The file is kept there."});
+}
+
+// Real programs: one that cannot be found and one that ends with a failure
+// at once (as xdg-open does with nothing to open the file) are both told;
+// one that runs on counts as started.
+TEST(ViewerProcesses, EditorThatFailsAtOnceIsTold) {
+    ProcessLauncher launcher;
+    SetLauncher(&launcher);
+    Workspace ws;
+    SetWorkspace(&ws);
+    FakeMessageService messages;
+    struct Case {
+        const char* editor;
+        bool shown;
+    };
+    for (const Case& c : {Case{"vlx-no-such-editor-anywhere", false}, Case{"/bin/false", false},
+                          Case{"/bin/true", true}}) {
+        SCOPED_TRACE(c.editor);
+        messages.m_calls.clear();
+        launcher.SetRoleProgram(LaunchRole::TextEditor, c.editor);
+        EXPECT_EQ(ShowTextFile("/tmp/vlx-report.txt"), c.shown);
+        EXPECT_EQ(messages.m_calls.size(), c.shown ? 0u : 1u);
+    }
+    launcher.SetStartGrace(std::chrono::milliseconds(0));
+    launcher.SetRoleProgram(LaunchRole::TextEditor, "/bin/sleep");
+    messages.m_calls.clear();
+    EXPECT_TRUE(ShowTextFile("1"));
+    EXPECT_TRUE(messages.m_calls.empty());
+    SetWorkspace(nullptr);
+    SetLauncher(nullptr);
 }
 
 }  // namespace

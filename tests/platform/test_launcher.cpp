@@ -100,6 +100,34 @@ TEST(ProcessLauncher, MissingProgramAnswersFalse) {
     EXPECT_FALSE(launcher.Start("/tmp", {}, true, &exitCode));
 }
 
+// Without waiting, a program that ends with a failure at once has shown
+// nothing and answers false; one that ends well or runs on was started.
+TEST(ProcessLauncher, WithoutWaitAProgramThatFailsAtOnceAnswersFalse) {
+    ProcessLauncher launcher;
+    // Generous: the answer comes as soon as the program ends.
+    launcher.SetStartGrace(std::chrono::seconds(30));
+    struct Case {
+        std::vector<std::string> command;
+        bool started;
+    };
+    const Case cases[] = {
+        {{"/bin/false"}, false},
+        {{"/bin/sh", "-c", "exit 3"}, false},  // xdg-open with nothing to open the file
+        {{"/bin/sh", "-c", "kill -9 $$"}, false},
+        {{"/bin/true"}, true},
+    };
+    const int before = ZombieChildren();
+    for (const Case& c : cases) {
+        const std::vector<std::string> args(c.command.begin() + 1, c.command.end());
+        EXPECT_EQ(launcher.Start(c.command[0], args, false, nullptr), c.started)
+            << ::testing::PrintToString(c.command);
+    }
+    // Still running when the grace ends: started.
+    launcher.SetStartGrace(std::chrono::milliseconds(0));
+    EXPECT_TRUE(launcher.Start("/bin/sleep", {"1"}, false, nullptr));
+    EXPECT_TRUE(Eventually([&] { return ZombieChildren() <= before; }));
+}
+
 TEST(ProcessLauncher, WithoutWaitLeavesNoZombies) {
     TempFolder folder;
     ProcessLauncher launcher;

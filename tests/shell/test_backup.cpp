@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "job_commands_fixture.h"
 #include "support/TestFiles.h"
@@ -57,10 +58,87 @@ TEST_F(BackupTest, CopyThatFailsDoesNotPassOnAStaleCopy) {
     EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
 }
 
-TEST_F(BackupTest, DriveNotConfiguredIsAFailedBackup) {
-    m_commands.OnBackupToDisk('B');
-    EXPECT_TRUE(
-        HasBox("Error ! Disk Full or File Too Big to be saved in the diskette !", "Warning"));
+namespace {
+
+const char kDriveBUnset[] =
+    "Drive b: is not set up !\nSet VLXWIN32_DRIVE_B to the folder for drive b:\n"
+    "and start the program again.";
+
+}  // namespace
+
+// A drive whose variable is unset or names no folder is a set-up problem:
+// each command says so, and how to set it up, and touches nothing (no save,
+// no close, no copy).
+TEST_F(BackupTest, DriveNotSetUpTouchesNothing) {
+    WriteBytes(Varlo() / "lot12.JOB", "J");
+    const fs::path notAFolder = m_temp.path() / "stick.img";
+    WriteBytes(notAFolder, "x");
+    struct Case {
+        const char* what;
+        char drive;
+        std::function<void(JobCommands&, char)> run;
+    };
+    const Case commands[] = {
+        {"backup", 'B', [](JobCommands& c, char d) { c.OnBackupToDisk(d); }},
+        {"restore", 'B', [](JobCommands& c, char d) { c.OnRestoreFromDisk(d); }},
+        {"copy varlo", 'B', [](JobCommands& c, char d) { c.OnCopyVarloFilesToDisk(d); }},
+    };
+    for (const Case& c : commands) {
+        for (const char* value : {static_cast<const char*>(nullptr), "", "missing", "file"}) {
+            SCOPED_TRACE(std::string(c.what) + " with " + (value ? value : "unset"));
+            if (!value) {
+                unsetenv("VLXWIN32_DRIVE_B");
+            } else {
+                const std::string folder = std::string(value) == "missing"
+                                               ? (m_temp.path() / "no such stick").string()
+                                           : std::string(value) == "file" ? notAFolder.string()
+                                                                          : std::string();
+                setenv("VLXWIN32_DRIVE_B", folder.c_str(), 1);
+            }
+            const auto jobTime = fs::last_write_time(JobFile());
+            m_messages.m_calls.clear();
+            m_frame.m_calls.clear();
+            c.run(m_commands, c.drive);
+            ASSERT_EQ(m_messages.m_calls.size(), 1u);
+            EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+            const std::string& text = m_messages.m_calls[0].text;
+            EXPECT_EQ(text.rfind("Drive b: is not set up !\n", 0), 0u) << text;
+            EXPECT_NE(text.find("Set VLXWIN32_DRIVE_B to the folder for drive b:"),
+                      std::string::npos);
+            if (!value || !*value) EXPECT_EQ(text, kDriveBUnset);
+            // Nothing saved, closed or copied; no wait cursor left behind.
+            EXPECT_EQ(fs::last_write_time(JobFile()), jobTime);
+            EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+            EXPECT_FALSE(m_windows.m_children.empty());
+            std::vector<int> cursors;
+            for (const RecordedFrameCall& call : m_frame.m_calls) {
+                EXPECT_EQ(call.kind, RecordedFrameCall::Kind::Cursor);
+                cursors.push_back(call.value);
+            }
+            if (!cursors.empty()) EXPECT_EQ(cursors.back(), 0);
+            EXPECT_FALSE(fs::exists(m_temp.path() / "no such stick"));
+            EXPECT_EQ(ReadAll(notAFolder), "x");
+            EXPECT_EQ(DriveFiles(), std::vector<std::string>{});
+        }
+    }
+    unsetenv("VLXWIN32_DRIVE_B");
+}
+
+TEST(DriveSetUp, AFolderNamedByTheVariableIsSetUp) {
+    const fs::path folder = fs::temp_directory_path();
+    setenv("VLXWIN32_DRIVE_A", folder.c_str(), 1);
+    EXPECT_EQ(DriveSetUpProblem('A'), "");
+    EXPECT_EQ(DriveSetUpProblem('a'), "");
+    setenv("VLXWIN32_DRIVE_A", (folder / "vlx no such folder").c_str(), 1);
+    EXPECT_EQ(DriveSetUpProblem('A'),
+              "Drive a: is not set up !\nVLXWIN32_DRIVE_A names " +
+                  (folder / "vlx no such folder").string() +
+                  ", which is no folder.\nSet VLXWIN32_DRIVE_A to the folder for "
+                  "drive a:\nand start the program again.");
+    unsetenv("VLXWIN32_DRIVE_A");
+    unsetenv("VLXWIN32_DRIVE_B");
+    EXPECT_NE(DriveSetUpProblem('A').find("drive a:"), std::string::npos);
+    EXPECT_EQ(DriveSetUpProblem('B'), kDriveBUnset);
 }
 
 TEST_F(BackupTest, FailedSaveStopsBackupAndLeavesDriveUntouched) {
