@@ -82,7 +82,8 @@ int16_t ViewTextFile(const char* name) {
 }  // namespace
 
 std::string ViewerFailedText(const std::string& program, const std::string& path) {
-    return "The program " + program + " could not show the file\n" + path +
+    // Paths here are file-system (UTF-8) names; messages are Windows-1252.
+    return "The program " + PathText(program) + " could not show the file\n" + PathText(path) +
            " !\nThe file is kept there.";
 }
 
