@@ -198,7 +198,7 @@ void CMainFrame::MapJobCommands() {
 
 // ---- Operations --------------------------------------------------------------
 
-void CMainFrame::Beep() { QApplication::beep(); }
+void CMainFrame::Beep(BeepKind kind) { Messages().Beep(kind); }
 
 void CMainFrame::MessageOk(const std::string& text, const std::string& caption) {
     m_ownedMessages.MessageBox(text, caption, MsgButtons::Ok, MsgIcon::None);

@@ -66,7 +66,8 @@ public:
     int ActivateChildByTitle(const std::string& title) override;
 
     // ---- Operations of the frame
-    void Beep();
+    // Through the message service, which plays the kind's sound.
+    void Beep(BeepKind kind = kBeepDefault);
     // A modal OK box owned by the frame.
     void MessageOk(const std::string& text, const std::string& caption);
     void AddReportLine(const std::string& line);
