@@ -36,11 +36,11 @@ bool IsMarkItemId(int id) {
     return false;
 }
 
-DataEntryView::DataEntryView(GridEngine& grid, char mode) {
+DataEntryView::DataEntryView(GridEngine* grid, char mode) {
     const auto it = Factories().find(mode);
-    if (it == Factories().end()) return;
+    if (!grid || it == Factories().end()) return;
     Frame().SetCursorByCode(kCursorWait);
-    m_entry = it->second(grid);
+    m_entry = it->second(*grid);
     Frame().SetCursorByCode(kNormalCursor);
 }
 

@@ -56,8 +56,8 @@ bool EntryGridModeBuilt(char mode);
 class DataEntryView {
 public:
     // Builds the grid of `mode` on `grid` under the wait cursor; no grid
-    // for a mode without one.
-    DataEntryView(GridEngine& grid, char mode);
+    // for a mode without one (or without an engine).
+    DataEntryView(GridEngine* grid, char mode);
     ~DataEntryView();
     DataEntryView(const DataEntryView&) = delete;
     DataEntryView& operator=(const DataEntryView&) = delete;
