@@ -4,6 +4,7 @@
 
 #include "model/BearingParser.h"
 #include "model/LineFieldBook.h"
+#include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/TokenReader.h"
@@ -63,7 +64,11 @@ CGridEntry::CGridEntry(GridEngine& grid) : m_grid(grid) {
 }
 
 CGridEntry::~CGridEntry() {
-    if (m_fieldBook && m_fieldBook->GetOpenWindowCount() > 0)
+    // Compared, not read, until the store is known to hold the book.
+    MapObj* store = theMapObj();
+    const bool held = m_fieldBook && store && store == m_fieldBookStore &&
+                      store->FindFieldBook(m_fieldBookName) == m_fieldBook;
+    if (held && m_fieldBook->GetOpenWindowCount() > 0)
         m_fieldBook->SetOpenWindowCount(m_fieldBook->GetOpenWindowCount() - 1);
     m_fieldBook = nullptr;
     if (m_grid.Listener() == this) m_grid.SetListener(nullptr);
@@ -86,6 +91,8 @@ void CGridEntry::AttachFieldBook() {
     LineFieldBook* book = theWorkspace().GetCurrentFieldBook();
     if (!book) return;
     m_fieldBook = book;
+    m_fieldBookStore = theMapObj();
+    m_fieldBookName = book->GetName();
     m_fieldBook->SetOpenWindowCount(m_fieldBook->GetOpenWindowCount() + 1);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/GridEngine.h"
 
 class LineFieldBook;
+class MapObj;
 class ReducedLine;
 
 // The mode stored in a grid: 1 is read-only.
@@ -48,7 +49,8 @@ class CGridEntry : public GridListener {
 public:
     // Listens to the engine, which must outlive this object.
     explicit CGridEntry(GridEngine& grid);
-    // Lowers the open count of the attached field book.
+    // Lowers the open count of the attached field book while its job's
+    // store still holds it.
     ~CGridEntry() override;
     CGridEntry(const CGridEntry&) = delete;
     CGridEntry& operator=(const CGridEntry&) = delete;
@@ -182,4 +184,8 @@ private:
     void CommitDistance(int oldCol, int oldRow, int row);
 
     bool m_moving = false;
+    // The store the field book was attached from, and the book's name:
+    // a window may close after its job's store is gone.
+    MapObj* m_fieldBookStore = nullptr;
+    std::string m_fieldBookName;
 };

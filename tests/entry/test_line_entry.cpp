@@ -494,3 +494,18 @@ TEST_F(LineEntryTest, AMovePastTheBottomGrowsTheGridWhileFewRowsAreSpare) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window closing after its job's store went (the store is freed before
+// the windows close) leaves the freed field book alone.
+TEST_F(LineEntryTest, AGridOutlivingItsStoreTouchesNoFreedFieldBook) {
+    AddLine("1", "2", 10.0, 5.0);
+    Open();
+    m_store.reset();
+    SetMapObj(nullptr);
+    m_entry.reset();
+    EXPECT_EQ(theMapObj(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The data-entry window as a new user meets it on the sample job: Recent
+// File opens the job on the computation window, Data Entry > Surveyed Line
+// asks for the field book and opens the line grid; Change Field Book No,
+// Update and Refresh, and the menus of both region families.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+
+#include <string>
+#include <vector>
+
+#include "compute/ui/CalVolView.h"
+#include "entry/DataEntryView.h"
+#include "entry/LineEntry.h"
+#include "entry/ui/EntryMenus.h"
+#include "entry/ui/FBView.h"
+#include "entry/ui/FieldBookNoDlg.h"
+#include "gui/modal_script.h"
+#include "gui/sample_job_windows.h"
+#include "model/LineFieldBook.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "platform/Fakes.h"
+#include "platform/Paths.h"
+#include "platform/qt/QtGrid.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/StatusPanes.h"
+#include "shell/ChildFrame.h"
+#include "shell/DataEntryCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/QtWindowService.h"
+#include "shell/WindowKinds.h"
+#include "support/TempPaths.h"
+#include "tools/make-sample-job/SampleJob.h"
+
+namespace {
+
+void Save(const QPixmap& shot, const char* name) {
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
+}
+
+// The menu bar with every popup of it opened below, side by side.
+void SaveMenuShot(CMainFrame& frame, const char* name) {
+    std::vector<QPixmap> popups;
+    int width = 0, height = 0;
+    for (QAction* action : frame.menuBar()->actions()) {
+        QMenu* menu = action->menu();
+        if (!menu) continue;
+        menu->ensurePolished();
+        menu->resize(menu->sizeHint());
+        popups.push_back(menu->grab());
+        width += popups.back().width() + 4;
+        height = std::max(height, popups.back().height());
+    }
+    const QPixmap bar = frame.menuBar()->grab();
+    QPixmap shot(std::max(width, bar.width()), bar.height() + height + 4);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    painter.drawPixmap(0, 0, bar);
+    int x = 0;
+    for (const QPixmap& popup : popups) {
+        painter.drawPixmap(x, bar.height() + 4, popup);
+        x += popup.width() + 4;
+    }
+    painter.end();
+    Save(shot, name);
+}
+
+std::string CellText(QtGrid& grid, int col, int row) {
+    std::string text;
+    grid.Surface().GetCellText(col, row, text);
+    return text;
+}
+
+CFBView* ActiveEntryView(CMainFrame& frame) {
+    CChildFrame* child = frame.WindowsService().ActiveChild();
+    return child ? dynamic_cast<CFBView*>(child->View()) : nullptr;
+}
+
+}  // namespace
+
+TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindow) {
+    const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});
+    std::string error;
+    ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
+
+    RegisterComputationWindow();
+    RegisterDataEntryWindow();
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    KindOpener opener;
+    workspace.SetApplication(&opener);
+    FakeMessageService messages;
+    {
+        CMainFrame frame;
+        SetFrameService(&frame);
+        workspace.SetMainFrame(&frame);
+        frame.resize(900, 600);
+        frame.show();
+        CountingJobDialogs dialogs;
+        SetJobDialogs(&dialogs);
+        frame.RunCommand(kCmdJobRecent);
+        SetJobDialogs(nullptr);
+        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+        workspace.SetShowMarker(0);
+
+        // The computation window offers Surveyed Line; the modes whose
+        // grids are not built stay greyed.
+        frame.UpdateCommandStates();
+        QAction* surveyed = frame.MenuAction(kCmdSurveyedLine);
+        ASSERT_NE(surveyed, nullptr);
+        EXPECT_TRUE(surveyed->isEnabled());
+        for (int id : {kCmdViewAllFieldBooks, kCmdAllStations, kCmdAkLines, kCmdPoLines})
+            EXPECT_FALSE(frame.MenuAction(id)->isEnabled()) << id;
+        SaveMenuShot(frame, "menu_147.png");
+
+        ModalScript pick([](QDialog& dialog) {
+            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+            EXPECT_EQ(fieldBooks.windowTitle(), QStringLiteral("Field Book Number"));
+            ASSERT_EQ(fieldBooks.List()->count(), 2);
+            EXPECT_EQ(fieldBooks.List()->item(0)->text(), QStringLiteral("FB101"));
+            EXPECT_EQ(fieldBooks.List()->item(1)->text(), QStringLiteral("FB102"));
+            EXPECT_EQ(fieldBooks.SurveyFileEdit()->text(), QStringLiteral("PU/CONTOH/2026/118"));
+            EXPECT_EQ(fieldBooks.NameEdit()->maxLength(), 8);
+            Save(fieldBooks.grab(), "field_book_number_175.png");
+            fieldBooks.List()->setCurrentRow(0);
+            EXPECT_EQ(fieldBooks.NameEdit()->text(), QStringLiteral("FB101"));
+            fieldBooks.OnOpen();
+        });
+        surveyed->trigger();
+        EXPECT_TRUE(pick.m_ran);
+        EXPECT_FALSE(pick.m_rescued);
+
+        CChildFrame* child = frame.WindowsService().ActiveChild();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->windowTitle(), QStringLiteral("Surveyed Line Entry FB101"));
+        EXPECT_EQ(child->Kind(), kKindDataEntry);
+        EXPECT_EQ(frame.ShownMenu(), &DataEntryMenu136());
+        CFBView* view = ActiveEntryView(frame);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GridWidget(), nullptr);
+        QtGrid& grid = *view->GridWidget();
+        EXPECT_EQ(grid.Surface().GetNumberRows(), 30);
+        EXPECT_EQ(grid.Engine().CellForShow(0, -1).m_text, "Dari");
+        EXPECT_EQ(grid.Engine().CellForShow(3, -1).m_text, "Jarak");
+        EXPECT_EQ(CellText(grid, 2, 0), " 45.5520");
+        EXPECT_EQ(CellText(grid, 3, 0), "117.083");
+        EXPECT_EQ(CellText(grid, 0, 3) + "-" + CellText(grid, 1, 3), "4-5");
+        EXPECT_EQ(CellText(grid, 0, 4), "");
+        LineFieldBook* fb101 = theMapObj()->FindFieldBook("FB101");
+        EXPECT_EQ(fb101->GetOpenWindowCount(), 1);
+        child->showMaximized();
+        QApplication::processEvents();
+        Save(frame.grab(), "surveyed_line_entry_fb101.png");
+        SaveMenuShot(frame, "menu_136.png");
+
+        // Surveyed Line again on FB101 brings the same window up.
+        ModalScript again([](QDialog& dialog) {
+            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+            fieldBooks.NameEdit()->setText(QStringLiteral("FB101"));
+            fieldBooks.OnOpen();
+        });
+        frame.RunCommand(kCmdSurveyedLine);
+        EXPECT_TRUE(again.m_ran);
+        EXPECT_EQ(frame.WindowsService().Children().size(), 2u);
+
+        // Change Field Book No asks over the grid; Cancel moves nothing.
+        ModalScript change([&frame](QDialog& dialog) {
+            auto& changeDlg = static_cast<CChangeFBNoDlg&>(dialog);
+            EXPECT_EQ(changeDlg.windowTitle(), QStringLiteral("Change Field Book Number"));
+            EXPECT_TRUE(changeDlg.FromRowEdit()->hasFocus());
+            changeDlg.FromRowEdit()->setText(QStringLiteral("2"));
+            changeDlg.ToRowEdit()->setText(QStringLiteral("4"));
+            changeDlg.FieldBookEdit()->setText(QStringLiteral("FB102"));
+            QPixmap shot = frame.grab();
+            const QPixmap box = changeDlg.grab();
+            QPainter painter(&shot);
+            painter.drawPixmap((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 2,
+                               box);
+            painter.end();
+            Save(shot, "change_field_book_189.png");
+            changeDlg.reject();
+        });
+        frame.RunCommand(kCmdEntryChangeFieldBookNo);
+        EXPECT_TRUE(change.m_ran);
+        EXPECT_EQ(view->Logic().Grid()->LoadedCount(), 4);
+
+        // Update then Refresh: the status bar ends with "Done !".
+        frame.RunCommand(kCmdEntryUpdate);
+        EXPECT_EQ(frame.Panes().PaneText(0), QStringLiteral("Done !"));
+        // Route Definition is taken by the window and does nothing.
+        EXPECT_TRUE(frame.RunCommand(kCmdEntryRouteDefinition));
+        EXPECT_TRUE(frame.MenuAction(kCmdEntryRouteDefinition)->isEnabled());
+        EXPECT_FALSE(frame.MenuAction(kCmdEntryFind)->isEnabled());
+
+        // The other region family: menu 180 on the next window.
+        workspace.SetRegionMode(kRegion21);
+        ModalScript second([](QDialog& dialog) {
+            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+            fieldBooks.NameEdit()->setText(QStringLiteral("FB102"));
+            fieldBooks.OnOpen();
+        });
+        frame.RunCommand(kCmdSurveyedLine);
+        EXPECT_TRUE(second.m_ran);
+        EXPECT_EQ(frame.ShownMenu(), &DataEntryMenu180());
+        EXPECT_EQ(frame.WindowsService().ActiveChild()->windowTitle(),
+                  QStringLiteral("Surveyed Line Entry FB102"));
+        SaveMenuShot(frame, "menu_180.png");
+        workspace.SetRegionMode(kRegion23);
+
+        // A window of a mode without a grid takes a resize and every command.
+        frame.SetFieldBookMode(kEntryModeAllStations);
+        opener.SetWindowKind(kKindDataEntry);
+        opener.OnFileNew();
+        CFBView* empty = ActiveEntryView(frame);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->GridWidget(), nullptr);
+        frame.WindowsService().ActiveChild()->resize(400, 300);
+        for (int id : DataEntryView::CommandIds())
+            if (id != kCmdEntryCopy && id != kCmdEntryPaste) frame.RunCommand(id);
+
+        frame.WindowsService().CloseAllDocuments();
+        EXPECT_EQ(fb101->GetOpenWindowCount(), 0);
+        ASSERT_EQ(workspace.CloseJob(), kDone);
+        workspace.SetMainFrame(nullptr);
+        SetFrameService(nullptr);
+    }
+    workspace.SetApplication(nullptr);
+    SetWorkspace(nullptr);
+}
