@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "entry_grid_fixture.h"
+#include "model/Settings.h"
 #include "model/Station.h"
 
 namespace {
@@ -380,6 +381,10 @@ TEST_F(LineEntryTest, ColoursGoToTheWorkspaceAndASecondGridOpensWithThem) {
     m_colours.m_ok = false;
     m_entry->SetHeadingColour();
     EXPECT_EQ(m_workspace.GetGridColour(0, 0, 9), GridRgb(7, 8, 9));
+    // The settings file carries them: entry 2, entry 40 + 2 and entry 9.
+    const std::string settings = SettingsFileText(m_workspace);
+    for (GridColour colour : {GridRgb(1, 2, 3), GridRgb(4, 5, 6), GridRgb(7, 8, 9)})
+        EXPECT_NE(settings.find(std::to_string(colour) + "\n"), std::string::npos) << colour;
 
     m_entry.reset();
     FakeGrid second;

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -236,3 +238,61 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
     workspace.SetApplication(nullptr);
     SetWorkspace(nullptr);
 }
+
+namespace {
+
+class FieldBookDialogWidgets : public ::testing::Test {
+protected:
+    FieldBookDialogWidgets() {
+        SetWorkspace(&m_workspace);
+        SetMapObj(&m_store);
+    }
+    ~FieldBookDialogWidgets() override {
+        SetMapObj(nullptr);
+        SetWorkspace(nullptr);
+    }
+    Workspace m_workspace;
+    MapObj m_store;
+    FakeMessageService m_messages;
+};
+
+TEST_F(FieldBookDialogWidgets, TheNameEditCutsAtEightAndOpenEndsWithANewFieldBook) {
+    FieldBookNoForm form;
+    CFieldBookNoDlg dialog(form);
+    dialog.show();
+    QTest::keyClicks(dialog.NameEdit(), QStringLiteral("FB1234567"));
+    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("FB123456"));
+    EXPECT_TRUE(dialog.OpenButton()->isDefault());
+    dialog.OnOpen();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_NE(form.m_chosen, nullptr);
+    EXPECT_EQ(form.m_chosen->GetName(), "FB123456");
+}
+
+TEST_F(FieldBookDialogWidgets, ChangeFieldBookNumberWalksOnEnterAndEndsOnlyOnOk) {
+    ChangeFieldBookNoForm form;
+    CChangeFBNoDlg dialog(form);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.FromRowEdit()->setFocus();
+    // Enter in an empty From Row keeps the focus there.
+    QTest::keyClick(dialog.FromRowEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.FromRowEdit()->hasFocus());
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClicks(dialog.FromRowEdit(), QStringLiteral("2"));
+    QTest::keyClick(dialog.FromRowEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.ToRowEdit()->hasFocus());
+    QTest::keyClicks(dialog.ToRowEdit(), QStringLiteral("4"));
+    QTest::keyClick(dialog.ToRowEdit(), Qt::Key_Return);
+    QTest::keyClicks(dialog.FieldBookEdit(), QStringLiteral("FB9"));
+    QTest::keyClick(dialog.FieldBookEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.OkButton()->hasFocus());
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(dialog.OkButton(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(form.m_fromRow, 2);
+    EXPECT_EQ(form.m_toRow, 4);
+    EXPECT_EQ(form.m_chosen, m_store.FindFieldBook("FB9"));
+}
+
+}  // namespace
