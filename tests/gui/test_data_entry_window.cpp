@@ -164,6 +164,25 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         Save(frame.grab(), "surveyed_line_entry_fb101.png");
         SaveMenuShot(frame, "menu_136.png");
 
+        // A new line typed into the Qt grid is stored; the next row starts
+        // at its To.
+        grid.Surface().GotoCell(0, 4);
+        // Each key goes where the focus is: the editor once typing began.
+        auto type = [&grid](const QString& text) {
+            for (QChar ch : text) QTest::keyClicks(grid.FocusTarget(), QString(ch));
+            QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+        };
+        type(QStringLiteral("5"));
+        EXPECT_EQ(CellText(grid, 1, 4), "6");
+        type(QStringLiteral("9"));
+        type(QStringLiteral("120.1500"));
+        type(QStringLiteral("88.5"));
+        EXPECT_EQ(CellText(grid, 3, 4), "88.500");
+        EXPECT_NE(theMapObj()->FindLine("5", "9"), nullptr);
+        EXPECT_EQ(CellText(grid, 0, 5), "9");
+        EXPECT_EQ(grid.Surface().GetCurrentRow(), 5);
+        EXPECT_EQ(view->Logic().Grid()->LoadedCount(), 5);
+
         // Surveyed Line again on FB101 brings the same window up.
         ModalScript again([](QDialog& dialog) {
             auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
@@ -193,7 +212,7 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         });
         frame.RunCommand(kCmdEntryChangeFieldBookNo);
         EXPECT_TRUE(change.m_ran);
-        EXPECT_EQ(view->Logic().Grid()->LoadedCount(), 4);
+        EXPECT_EQ(view->Logic().Grid()->LoadedCount(), 5);
 
         // Update then Refresh: the status bar ends with "Done !".
         frame.RunCommand(kCmdEntryUpdate);
