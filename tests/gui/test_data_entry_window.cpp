@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,12 +27,14 @@
 #include "entry/ui/FieldBookNoDlg.h"
 #include "gui/modal_script.h"
 #include "gui/sample_job_windows.h"
+#include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtGrid.h"
+#include "platform/qt/QtMessageService.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
@@ -312,6 +315,56 @@ TEST_F(FieldBookDialogWidgets, ChangeFieldBookNumberWalksOnEnterAndEndsOnlyOnOk)
     EXPECT_EQ(form.m_fromRow, 2);
     EXPECT_EQ(form.m_toRow, 4);
     EXPECT_EQ(form.m_chosen, m_store.FindFieldBook("FB9"));
+}
+
+}  // namespace
+
+namespace {
+
+// A bad bearing typed into the Qt grid meets a real message box; after OK
+// the cursor is back on the bearing, and a second bad one is zeroed.
+TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    workspace.SetJobInfo(std::make_unique<JobInfo>());
+    MapObj store;
+    SetMapObj(&store);
+    auto book = std::make_unique<LineFieldBook>(std::string_view("FB1"));
+    book->AddToJob();
+    workspace.SetCurrentFieldBook(book.release());
+    {
+        QtGrid grid;
+        grid.resize(500, 400);
+        grid.show();
+        QtMessageService boxes(&grid);
+        SetMessageService(&boxes);
+        auto entry = CLineEntry::Create(grid.Engine());
+        grid.Surface().GotoCell(0, 0);
+        auto type = [&grid](const QString& text) {
+            for (QChar ch : text) QTest::keyClicks(grid.FocusTarget(), QString(ch));
+            QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+        };
+        type(QStringLiteral("1"));
+        type(QStringLiteral("2"));
+        QString shown;
+        ModalScript ok([&shown](QDialog& box) {
+            if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                shown = label->text();
+            box.accept();
+        });
+        type(QStringLiteral("400"));
+        EXPECT_TRUE(ok.m_ran);
+        EXPECT_EQ(shown, QStringLiteral("Invalid Bearing !"));
+        EXPECT_EQ(grid.Surface().GetCurrentCol(), 2);
+        EXPECT_EQ(grid.Surface().GetCurrentRow(), 0);
+        type(QStringLiteral("500"));
+        EXPECT_EQ(CellText(grid, 2, 0), "0.0000");
+        EXPECT_EQ(grid.Surface().GetCurrentCol(), 2);
+        SetMessageService(nullptr);
+        entry.reset();
+    }
+    SetMapObj(nullptr);
+    SetWorkspace(nullptr);
 }
 
 }  // namespace
