@@ -47,9 +47,9 @@ DataEntryView::DataEntryView(GridEngine* grid, char mode) {
 DataEntryView::~DataEntryView() = default;
 
 std::vector<int> DataEntryView::CommandIds() {
-    std::vector<int> ids{kCmdEntryCopy,     kCmdEntryPaste,       kCmdEntryFind,
-                         kCmdEntryUpdate,   kCmdEntryDelete,      kCmdEntryRefresh,
-                         kCmdEntryChangeFieldBookNo, kCmdEntryPrint, kCmdEntryPageColour,
+    std::vector<int> ids{kCmdEntryCopy,       kCmdEntryPaste,         kCmdEntryFind,
+                         kCmdEntryUpdate,     kCmdEntryDelete,        kCmdEntryRefresh,
+                         kCmdEntryChangeFieldBookNo, kCmdEntryPrint,  kCmdEntryPageColour,
                          kCmdEntryTextColour, kCmdEntryHeadingColour, kCmdEntryRouteDefinition};
     for (const int* range : {kMarkIdsDefault, kMarkIds21, kMarkIds22})
         for (int id = range[0]; id <= range[1]; ++id) ids.push_back(id);
