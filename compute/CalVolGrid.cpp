@@ -110,17 +110,9 @@ void CCalVolGrid::Clear() {
 }
 
 std::vector<GridPrintPage> CCalVolGrid::PrintSlices(int first, int last) const {
-    // The dialog passes the rows as typed: keep them inside the grid.
-    first = std::max(first, 0);
-    last = std::min(last, m_grid.GetNumberRows() - 1);
-    std::vector<GridPrintPage> pages;
-    // Every slice up to the one that reaches the last row, whatever the
-    // printer's page count says.
-    for (int start = first; start <= last; start += kCalVolSliceRows) {
-        const int end = std::min(start + kCalVolSliceRows - 1, last);
-        pages.push_back(m_grid.BuildPrintPage(0, kPrintLastCol, start, end, true, true));
-    }
-    return pages;
+    // The dialog passes the rows as typed: the slices keep them inside the
+    // grid, with no cap from the printer's page count.
+    return BuildPrintSlices(m_grid, 0, kPrintLastCol, first, last, kCalVolSliceRows);
 }
 
 void CCalVolGrid::TakeOpenEdit() {

@@ -228,7 +228,10 @@ LineFieldBook* MapObj::FindFieldBook(std::string_view name) const {
 int16_t MapObj::DeleteFieldBook(std::string_view name) {
     const auto it = m_fieldBooks.find(name);
     if (it == m_fieldBooks.end()) return 0;
-    std::unique_ptr<LineFieldBook> doomed = std::move(it->second);
+    // Lines on the deleted-lines list, open windows and stations' reference
+    // records may still name the record: it lives, unfiled, as long as the
+    // store.
+    Displace(it->second.release());
     m_fieldBooks.erase(it);
     return 1;
 }

@@ -110,6 +110,8 @@ public:
     // Key: the book's name.
     int16_t AddFieldBook(LineFieldBook* book);
     LineFieldBook* FindFieldBook(std::string_view name) const;
+    // Takes the book out of the field-book map; the store keeps the object
+    // (unsaved) until it goes, since lines and stations may still name it.
     int16_t DeleteFieldBook(std::string_view name);
     void DeleteAllFieldBooks();
     const NameMap<LineFieldBook>& GetFieldBooks() const { return m_fieldBooks; }

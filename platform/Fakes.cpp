@@ -29,7 +29,18 @@ int FakeMessageService::AskYesNo(const std::string& text, const std::string& cap
     return kYes;
 }
 
-void FakeMessageService::Beep() { m_calls.push_back({RecordedMessage::Kind::Beep, {}, {}}); }
+void FakeMessageService::Beep(BeepKind kind) {
+    RecordedMessage call{RecordedMessage::Kind::Beep, {}, {}};
+    call.beep = kind;
+    m_calls.push_back(call);
+}
+
+std::vector<BeepKind> FakeMessageService::BeepKinds() const {
+    std::vector<BeepKind> kinds;
+    for (const auto& call : m_calls)
+        if (call.kind == RecordedMessage::Kind::Beep) kinds.push_back(call.beep);
+    return kinds;
+}
 
 std::vector<std::string> FakeMessageService::Texts() const {
     std::vector<std::string> out;

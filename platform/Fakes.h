@@ -16,6 +16,7 @@ struct RecordedMessage {
     std::string caption;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    BeepKind beep = kBeepDefault;  // Beep
 };
 
 class FakeMessageService : public MessageService {
@@ -28,7 +29,7 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                    MsgIcon icon) override;
     int AskYesNo(const std::string& text, const std::string& caption) override;
-    void Beep() override;
+    void Beep(BeepKind kind = kBeepDefault) override;
 
     // Answers given in turn to boxes and questions. When the script runs out,
     // a box answers OK (Yes for Yes/No boxes) and a question answers kYes.
@@ -38,6 +39,8 @@ public:
     // Texts of the recorded boxes and questions, in order (beeps left out).
     std::vector<std::string> Texts() const;
     int BeepCount() const;
+    // The kinds of the beeps, in order.
+    std::vector<BeepKind> BeepKinds() const;
 };
 
 struct RecordedFrameCall {

@@ -181,7 +181,8 @@ public:
     // between columns, "\r\n" after each row.
     virtual std::string CopySelection() const = 0;
     // From the current cell on: a tab goes to the next column, a line end
-    // to the next row; what falls outside the grid is dropped.
+    // to the next row; what falls outside the grid, on a read-only cell or
+    // in a hidden column is dropped.
     virtual int Paste(const std::string& text) = 0;
 
     // popup beside a cell: its chosen id, 0 for none

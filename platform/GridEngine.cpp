@@ -346,7 +346,8 @@ int GridEngine::Paste(const std::string& text) {
     int c = m_col, r = m_row;
     std::string field;
     auto put = [&] {
-        if (InGrid(c, r) && !At(c, r)->m_readOnly) At(c, r)->m_text = field;
+        // Read-only and hidden cells keep their text.
+        if (InGrid(c, r) && !At(c, r)->m_readOnly && !IsColHidden(c)) At(c, r)->m_text = field;
         field.clear();
     };
     for (size_t i = 0; i < text.size(); ++i) {
@@ -399,6 +400,19 @@ GridPrintPage GridEngine::BuildPrintPage(int col0, int col1, int row0, int row1,
         page.m_rows.push_back(std::move(line));
     }
     return page;
+}
+
+std::vector<GridPrintPage> BuildPrintSlices(const GridEngine& grid, int col0, int col1, int first,
+                                            int last, int sliceRows) {
+    first = std::max(first, 0);
+    last = std::min(last, grid.GetNumberRows() - 1);
+    std::vector<GridPrintPage> pages;
+    if (sliceRows < 1) return pages;
+    for (int start = first; start <= last; start += sliceRows) {
+        const int end = std::min(start + sliceRows - 1, last);
+        pages.push_back(grid.BuildPrintPage(col0, col1, start, end, true, true));
+    }
+    return pages;
 }
 
 GridSection GridEngine::SectionOf(int col, int row) {

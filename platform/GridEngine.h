@@ -139,5 +139,12 @@ private:
     std::vector<GridMenuItem> m_menu;
 };
 
+// The pages of a print of rows `first` to `last`: slices of `sliceRows`
+// rows with both headings, every slice up to the one that reaches the last
+// row. Rows are kept inside the grid (first at least 0, last at most the
+// grid's last row); nothing when first lies above last.
+std::vector<GridPrintPage> BuildPrintSlices(const GridEngine& grid, int col0, int col1, int first,
+                                            int last, int sliceRows);
+
 // Deepest GotoCell from inside cell-change handlers.
 constexpr int kGridMaxMoveDepth = 16;

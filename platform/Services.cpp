@@ -13,7 +13,7 @@ public:
                                                                                    : kAnswerOk;
     }
     int AskYesNo(const std::string&, const std::string&) override { return kNo; }
-    void Beep() override {}
+    void Beep(BeepKind) override {}
 };
 
 class SilentFrameService : public FrameService {

@@ -14,6 +14,8 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Warning, Error, Question };
 // What a message box answers, by the button pressed.
 enum MsgAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+// The system sounds a beep plays.
+enum BeepKind : int { kBeepDefault = 0, kBeepInformation = 1 };
 
 class MessageService {
 public:
@@ -23,7 +25,7 @@ public:
                            MsgButtons buttons, MsgIcon icon) = 0;
     // Question with Yes and No buttons; answers kYes (9) or kNo (10) only.
     virtual int AskYesNo(const std::string& text, const std::string& caption) = 0;
-    virtual void Beep() = 0;
+    virtual void Beep(BeepKind kind = kBeepDefault) = 0;
 };
 
 // What the picking loop answers.

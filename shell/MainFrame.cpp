@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "compute/ui/YesToAllDlg.h"
+#include "entry/ui/FieldBookNoDlg.h"
 #include "model/Workspace.h"
 #include "output/ReportFiles.h"
 #include "output/ReportViewers.h"
@@ -25,6 +26,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
+#include "shell/DataEntryCommands.h"
 #include "shell/NewJobDlg.h"
 #include "shell/Profile.h"
 #include "shell/QtWindowService.h"
@@ -88,6 +90,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     m_commandMap.OnUpdate(kCmdToolBar,
                           [this](CCmdUI& ui) { ui.SetCheck(m_logic.m_toolBarToggle != 0); });
     MapJobCommands();
+    MapDataEntryCommands();
     BuildMenu(MainFrameMenu());
 
     m_logic.m_autoSaveInterval = FrameLogic::kAutoSaveInterval;
@@ -114,6 +117,7 @@ CMainFrame::~CMainFrame() {
     if (&TheColourDialog() == m_colourDialog.get()) SetColourDialogService(m_previousColour);
     if (&Frame() == this) SetFrameService(nullptr);
     if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);
+    if (&TheEntryDialogs() == m_entryDialogs.get()) SetEntryDialogs(nullptr);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);
     // The children go while the frame's parts still exist.
     if (m_mdiArea) m_windows->CloseAllDocuments();
@@ -196,9 +200,20 @@ void CMainFrame::MapJobCommands() {
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
 }
 
+void CMainFrame::MapDataEntryCommands() {
+    m_entryDialogs = std::make_unique<QtEntryDialogs>(this);
+    SetEntryDialogs(m_entryDialogs.get());
+    for (const DataEntryCommandEntry& entry : DataEntryCommandTable()) {
+        const int id = entry.id;
+        // A mode whose grid is not built yet keeps its command greyed.
+        m_commandMap.On(id, [id] { RunDataEntryCommand(id); });
+        m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsDataEntryCommandEnabled(id)); });
+    }
+}
+
 // ---- Operations --------------------------------------------------------------
 
-void CMainFrame::Beep() { QApplication::beep(); }
+void CMainFrame::Beep(BeepKind kind) { Messages().Beep(kind); }
 
 void CMainFrame::MessageOk(const std::string& text, const std::string& caption) {
     m_ownedMessages.MessageBox(text, caption, MsgButtons::Ok, MsgIcon::None);

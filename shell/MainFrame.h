@@ -30,6 +30,7 @@ class FrameProgress;
 class PickLoop;
 class QtColourDialog;
 class QtPrintService;
+class QtEntryDialogs;
 class QtJobDialogs;
 class QtWindowService;
 class StatusPanes;
@@ -66,7 +67,8 @@ public:
     int ActivateChildByTitle(const std::string& title) override;
 
     // ---- Operations of the frame
-    void Beep();
+    // Through the message service, which plays the kind's sound.
+    void Beep(BeepKind kind = kBeepDefault);
     // A modal OK box owned by the frame.
     void MessageOk(const std::string& text, const std::string& caption);
     void AddReportLine(const std::string& line);
@@ -118,6 +120,8 @@ private:
     void BuildMenu(const std::vector<MenuItem>& menu);
     // The job, window and disk commands.
     void MapJobCommands();
+    // The data-entry windows' commands and their dialogs.
+    void MapDataEntryCommands();
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     QAction* MakeAction(const std::string& text, int id);
     void OnChildActivated();
@@ -130,6 +134,7 @@ private:
     FrameLogic m_logic;
     JobCommands m_jobCommands{m_logic};
     std::unique_ptr<QtJobDialogs> m_jobDialogs;
+    std::unique_ptr<QtEntryDialogs> m_entryDialogs;
     QMdiArea* m_mdiArea = nullptr;
     std::unique_ptr<StatusPanes> m_panes;
     std::unique_ptr<FrameProgress> m_progress;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "compute/ui/CalVolView.h"
+#include "entry/ui/FBView.h"
 #include "entry/InputProcessor.h"
 #include "model/Workspace.h"
 #include "output/CadScreenDevice.h"
@@ -77,6 +78,7 @@ int CVlxwin32App::InitInstance(const std::vector<std::string>& args) {
     m_embedded = 0;
     // The views of the window kinds built so far.
     RegisterComputationWindow();
+    RegisterDataEntryWindow();
     // 3, 4: sockets and OLE need no start here. 5: the recent-file list.
     m_host.LoadProfile();
     // 6: the start-up template is the default row of the kind table.

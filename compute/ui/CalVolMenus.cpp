@@ -1,6 +1,7 @@
 #include "compute/ui/CalVolMenus.h"
 
 #include "compute/CalVolReport.h"
+#include "entry/ui/EntryMenus.h"
 #include "shell/JobCommands.h"
 
 namespace {
@@ -11,9 +12,14 @@ MenuItem Popup(const char* text, std::vector<MenuItem> items) {
     return {MenuItem::Type::Popup, text, 0, std::move(items)};
 }
 
-// The two menus differ only in the text of 7359.
-std::vector<MenuItem> BuildMenu(const char* coordConnectionText) {
-    return {
+// The two menus differ in the text of 7359 and in the main-frame popups
+// of their region.
+std::vector<MenuItem> BuildMenu(const char* coordConnectionText, bool region23) {
+    std::vector<MenuItem> define = DefineItems(region23);
+    define.push_back(Separator());
+    define.push_back(Command("&Refix", kCmdCalVolDefineRefix));
+    define.push_back(Command("B&ase...", kCmdCalVolDefineBase));
+    std::vector<MenuItem> menu{
         ChildJobPopup(),
         Popup("Compute", {Command("&Traverse", kCmdCalVolTraverse),
                           Command(coordConnectionText, kCmdCalVolShootingLine),
@@ -24,9 +30,10 @@ std::vector<MenuItem> BuildMenu(const char* coordConnectionText) {
                           Command("B&ase", kCmdCalVolBase), Command("&Refix...", kCmdCalVolRefix),
                           Separator(), Command("&Reset Coordinates", kCmdCalVolResetCoordinates),
                           Command("&Auto Search Missing Line", kCmdCalVolAutoSearch), Separator(),
-                          Command("&All", kCmdCalVolAll)}),
-        Popup("Define", {Command("&Refix", kCmdCalVolDefineRefix),
-                         Command("B&ase...", kCmdCalVolDefineBase)}),
+                          Command("&All", kCmdCalVolAll), Separator(), ToolsPopup()}),
+        Popup("Define", std::move(define)),
+        DataEntryPopup(region23),
+        SheetPopup(region23),
         Popup("View",
               {Command("M&ain Sheet", kCmdViewMainSheet),
                Command("&Sub Sheet", kCmdViewSubSheet), Command("Bas&e", kCmdViewBase),
@@ -40,16 +47,18 @@ std::vector<MenuItem> BuildMenu(const char* coordConnectionText) {
                          Command("&Page Color", kCmdCalVolPageColour),
                          Command("&Heading Color", kCmdCalVolHeadingColour)}),
     };
+    if (region23) menu.push_back(DataPreparationPopup());
+    return menu;
 }
 
 }  // namespace
 
 const std::vector<MenuItem>& CalVolMenu147() {
-    static const std::vector<MenuItem> menu = BuildMenu("Coordinates Connectivity");
+    static const std::vector<MenuItem> menu = BuildMenu("Coordinates Connectivity", true);
     return menu;
 }
 
 const std::vector<MenuItem>& CalVolMenu181() {
-    static const std::vector<MenuItem> menu = BuildMenu("Shooting  Line");
+    static const std::vector<MenuItem> menu = BuildMenu("Shooting  Line", false);
     return menu;
 }

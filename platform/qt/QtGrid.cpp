@@ -39,8 +39,15 @@ QVariant QtGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant QtGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    const int col = orientation == Qt::Horizontal ? section : -1;
+    const int row = orientation == Qt::Horizontal ? -1 : section;
+    if (role == Qt::BackgroundRole) {
+        // A heading keeps the style's look until its grid gives it a colour.
+        const GridColour colour = m_engine.CellForShow(col, row).m_backColour;
+        return colour == GridCell().m_backColour ? QVariant() : CellData(col, row, role);
+    }
     if (role != Qt::DisplayRole) return {};
-    return orientation == Qt::Horizontal ? CellData(section, -1, role) : CellData(-1, section, role);
+    return CellData(col, row, role);
 }
 
 Qt::ItemFlags QtGridModel::flags(const QModelIndex& index) const {

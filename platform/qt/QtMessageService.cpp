@@ -100,4 +100,4 @@ int QtMessageService::AskYesNo(const std::string& text, const std::string& capti
                                                                                           : kNo;
 }
 
-void QtMessageService::Beep() { QApplication::beep(); }
+void QtMessageService::Beep(BeepKind) { QApplication::beep(); }

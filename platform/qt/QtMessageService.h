@@ -24,7 +24,8 @@ public:
                    MsgIcon icon) override;
     // Answers kYes (9) or kNo (10).
     int AskYesNo(const std::string& text, const std::string& caption) override;
-    void Beep() override;
+    // Qt plays one system sound for every kind.
+    void Beep(BeepKind kind = kBeepDefault) override;
 
     void SetOwner(QWidget* owner) { m_owner = owner; }
     QWidget* Owner() const { return m_owner; }

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "compute/ui/CalVolView.h"
+#include "gui/sample_job_windows.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
@@ -21,34 +22,6 @@
 #include "shell/WindowKinds.h"
 #include "support/TempPaths.h"
 #include "tools/make-sample-job/SampleJob.h"
-
-namespace {
-
-// Opens windows as the application does: the kind's resource in the
-// workspace's modes.
-class KindOpener : public ApplicationWindows {
-public:
-    int16_t GetWindowKind() const override { return m_kind; }
-    void SetWindowKind(int16_t kind) override { m_kind = kind; }
-    void OnFileNew() override {
-        const Workspace& workspace = theWorkspace();
-        const int resource = WindowKindResource(m_kind, workspace.GetRegionMode(),
-                                                workspace.GetSerializationMode());
-        Windows().OpenWindow(m_kind, resource, NewWindowTitle(resource));
-    }
-    int16_t m_kind = 0;
-};
-
-// The New Version Message a new user meets once, counted instead of shown.
-class CountingJobDialogs : public JobDialogs {
-public:
-    bool RunNewJob(NewJobForm&) override { return false; }
-    void RunVersionMessage() override { ++m_versionMessages; }
-    bool ChooseLevel(LevelChoice&) override { return false; }
-    int m_versionMessages = 0;
-};
-
-}  // namespace
 
 TEST(FirstRun, RecentFileOpensTheSampleJobWithItsComputationWindow) {
     const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});

@@ -103,7 +103,7 @@ public:
         return kAnswerOk;
     }
     int AskYesNo(const std::string&, const std::string&) override { return kAnswerYes; }
-    void Beep() override {}
+    void Beep(BeepKind) override {}
 };
 
 TEST_F(DeviceInterface, QuestionsNeverAnswerAThirdValue) {

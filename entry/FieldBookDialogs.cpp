@@ -1,0 +1,218 @@
+#include "entry/FieldBookDialogs.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "entry/GridEntry.h"
+#include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
+#include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Workspace.h"
+#include "platform/Services.h"
+
+namespace {
+
+unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// The list's order: bytes compared with ASCII case folded.
+bool ListBefore(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return FoldAscii(static_cast<unsigned char>(x)) < FoldAscii(static_cast<unsigned char>(y));
+        });
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    if (prefix.size() > text.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (FoldAscii(static_cast<unsigned char>(text[i])) !=
+            FoldAscii(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// A new field book of that name filed in the job; null without a job.
+LineFieldBook* CreateFieldBook(const std::string& name) {
+    auto book = std::make_unique<LineFieldBook>(std::string_view(name));
+    if (!book->AddToJob()) return nullptr;
+    return book.release();
+}
+
+class CancellingEntryDialogs : public EntryDialogs {
+public:
+    bool RunFieldBookNo(LineFieldBook*&) override { return false; }
+    bool RunChangeFieldBookNo(ChangeFieldBookChoice&) override { return false; }
+};
+
+CancellingEntryDialogs g_defaultDialogs;
+EntryDialogs* g_dialogs = nullptr;
+
+}  // namespace
+
+LineFieldBook* FindJobFieldBook(const std::string& name) {
+    MapObj* store = theMapObj();
+    return store ? store->FindFieldBook(name) : nullptr;
+}
+
+// ---- Field Book Number ----------------------------------------------------------
+
+void FieldBookNoForm::Open() {
+    m_list.clear();
+    if (MapObj* store = theMapObj())
+        for (const auto& [name, book] : store->GetFieldBooks())
+            if (book && book->GetKind() == kFieldBook && !book->GetName().empty())
+                InsertSorted(book->GetName());
+    m_selection = -1;
+    const JobInfo* job = theWorkspace().GetJobInfo();
+    m_surveyFileText = job ? job->GetSurveyFileRef() : std::string();
+    m_assistantText = job ? job->GetSurveyedBy() : std::string();
+}
+
+void FieldBookNoForm::InsertSorted(const std::string& name) {
+    m_list.insert(std::upper_bound(m_list.begin(), m_list.end(), name, ListBefore), name);
+}
+
+void FieldBookNoForm::SelectEntry(int index) {
+    if (index < 0 || index >= static_cast<int>(m_list.size())) return;
+    SetNameText(m_list[static_cast<size_t>(index)]);
+    m_selection = -1;
+    if (!FindFieldBook(m_nameText)) return;
+    const JobInfo* job = theWorkspace().GetJobInfo();
+    const std::string& file = m_chosen->GetSurveyFileNumber();
+    const std::string& assistant = m_chosen->GetFieldAssistant();
+    m_surveyFileText = !file.empty() ? file : (job ? job->GetSurveyFileRef() : std::string());
+    m_assistantText = !assistant.empty() ? assistant : (job ? job->GetSurveyedBy() : std::string());
+}
+
+void FieldBookNoForm::SetNameText(const std::string& text) {
+    m_nameText = text.substr(0, kMaxNameChars);
+}
+
+bool FieldBookNoForm::FindFieldBook(const std::string& name) {
+    m_chosen = FindJobFieldBook(name);
+    return m_chosen != nullptr;
+}
+
+FieldBookNoForm::OpenResult FieldBookNoForm::OnOpen() {
+    const std::string name = TrimmedText(m_nameText);
+    if (name.empty()) return kOpenStays;
+    if (!FindFieldBook(name)) {
+        if (Messages().AskYesNo("This Field Book Does Not Exists !\nDo You Want To Create One ?",
+                                "Info") != kYes)
+            return kOpenStays;
+        m_chosen = CreateFieldBook(name);
+        if (!m_chosen) return kOpenStays;
+    }
+    m_chosen->SetKind(kFieldBook);
+    m_chosen->SetSurveyFileNumber(m_surveyFileText);
+    m_chosen->SetFieldAssistant(m_assistantText);
+    return kOpenEnds;
+}
+
+bool FieldBookNoForm::OnDelete() {
+    const std::string name = m_nameText;
+    if (name.empty()) return false;
+    const bool listed = std::any_of(m_list.begin(), m_list.end(), [&](const std::string& entry) {
+        return StartsWithIgnoringCase(entry, name);
+    });
+    if (!listed) return false;
+    if (Messages().AskYesNo("Are You Sure You Want\nTo Delete This Field Book ?", "Warning") != kYes)
+        return false;
+    if (!FindFieldBook(name)) return false;
+    if (m_chosen->GetOpenWindowCount() > 0) {
+        Messages().MessageBox("Please Close The Field Book Window Before You Try To Delete It !",
+                              "Info", MsgButtons::Ok, MsgIcon::None);
+        return false;
+    }
+    if (!DeleteFieldBook()) return false;
+    // The entry of exactly the deleted name goes.
+    const auto it = std::find(m_list.begin(), m_list.end(), name);
+    if (it != m_list.end()) m_list.erase(it);
+    m_nameText = " ";
+    return true;
+}
+
+bool FieldBookNoForm::DeleteFieldBook() {
+    if (Messages().AskYesNo("Are You Sure ???", "Delete Confirmation") != kYes) return false;
+    MapObj* store = theMapObj();
+    if (!store) return false;
+    LineFieldBook* book = m_chosen;
+    const std::string name = book->GetName();
+    std::vector<ReducedLine*> observed;
+    std::string lineBook;
+    for (const auto& [key, line] : store->GetLines()) {
+        if (!line) continue;
+        line->GetFieldBookName(lineBook);
+        if (lineBook != name) continue;
+        if (line->GetKind() == kLineObserved)
+            observed.push_back(line.get());
+        else
+            line->SetFieldBook(nullptr);
+    }
+    // Deleted lines move out of the map being walked above.
+    for (ReducedLine* line : observed) store->DeleteLine(line);
+    store->DeleteFieldBook(name);
+    m_chosen = nullptr;
+    if (theWorkspace().GetCurrentFieldBook() == book) theWorkspace().SetCurrentFieldBook(nullptr);
+    return true;
+}
+
+// ---- Change Field Book Number -------------------------------------------------------
+
+void ChangeFieldBookNoForm::Open() {
+    m_focus = Field::FromRow;
+    m_selected = true;
+}
+
+ChangeFieldBookNoForm::Field ChangeFieldBookNoForm::NextOnEnter(Field from) const {
+    switch (from) {
+        case Field::FromRow: return m_fromText.empty() ? from : Field::ToRow;
+        case Field::ToRow: return m_toText.empty() ? from : Field::FieldBook;
+        case Field::FieldBook: return m_fieldBookText.empty() ? from : Field::OkButton;
+        case Field::OkButton: return Field::OkButton;
+    }
+    return from;
+}
+
+ChangeFieldBookNoForm::OkResult ChangeFieldBookNoForm::OnOk() {
+    if (m_fromText.empty() || m_toText.empty()) return kOkStays;
+    const std::string name = TrimmedText(m_fieldBookText);
+    if (name.empty()) return kOkStays;
+    // Row numbers as typed: leading digits, 0 without.
+    m_fromRow = std::atoi(m_fromText.c_str());
+    m_toRow = std::atoi(m_toText.c_str());
+    m_chosen = FindJobFieldBook(name);
+    // An unknown name is created without asking.
+    if (!m_chosen) m_chosen = CreateFieldBook(name);
+    if (!m_chosen) return kOkStays;
+    m_chosen->SetKind(kFieldBook);
+    return kOkEnds;
+}
+
+// ---- The service ----------------------------------------------------------------------
+
+EntryDialogs& TheEntryDialogs() { return g_dialogs ? *g_dialogs : g_defaultDialogs; }
+
+void SetEntryDialogs(EntryDialogs* dialogs) { g_dialogs = dialogs; }
+
+RecordingEntryDialogs::RecordingEntryDialogs() { SetEntryDialogs(this); }
+
+RecordingEntryDialogs::~RecordingEntryDialogs() {
+    if (&TheEntryDialogs() == this) SetEntryDialogs(nullptr);
+}
+
+bool RecordingEntryDialogs::RunFieldBookNo(LineFieldBook*& chosen) {
+    ++m_fieldBookCalls;
+    if (!m_fieldBookOk) return false;
+    chosen = m_fieldBook;
+    return true;
+}
+
+bool RecordingEntryDialogs::RunChangeFieldBookNo(ChangeFieldBookChoice& choice) {
+    ++m_changeCalls;
+    if (!m_changeOk) return false;
+    choice = m_change;
+    return true;
+}

@@ -1,0 +1,484 @@
+#include "entry/GridEntry.h"
+
+#include <algorithm>
+
+#include "model/BearingParser.h"
+#include "model/LineFieldBook.h"
+#include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
+#include "model/TokenReader.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "platform/Format.h"
+#include "platform/PrintService.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr int kNormalCursor = 0;
+constexpr int kPrintLastCol = 3;
+// The arrow rule's column: past the last column of the widest grid.
+constexpr int kArrowWrapColumn = 8;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// C's strtol on the leading part: "12A" 12, "A12" 0.
+long LeadingNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long value = 0;
+    bool any = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        any = true;
+        if (value < 1000000000L) value = value * 10 + (text[i] - '0');
+    }
+    if (!any) return 0;
+    return negative ? -value : value;
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string TrimmedText(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+CGridEntry::CGridEntry(GridEngine& grid) : m_grid(grid) {
+    ClearRowRecord();
+    m_grid.SetListener(this);
+}
+
+CGridEntry::~CGridEntry() {
+    // Compared, not read, until the store is known to hold the book.
+    MapObj* store = theMapObj();
+    const bool held = m_fieldBook && store && store == m_fieldBookStore &&
+                      store->FindFieldBook(m_fieldBookName) == m_fieldBook;
+    if (held && m_fieldBook->GetOpenWindowCount() > 0)
+        m_fieldBook->SetOpenWindowCount(m_fieldBook->GetOpenWindowCount() - 1);
+    m_fieldBook = nullptr;
+    if (m_grid.Listener() == this) m_grid.SetListener(nullptr);
+}
+
+// ---- Virtual operations -----------------------------------------------------
+
+void CGridEntry::ClearRowRecord() {
+    m_from.clear();
+    m_to.clear();
+    m_bearing = 0.0;
+    m_distance = 0.0;
+    m_bearingText.clear();
+    m_distanceText.clear();
+    m_errorState = kErrorNone;
+    m_lineKind = 1;
+}
+
+void CGridEntry::AttachFieldBook() {
+    LineFieldBook* book = theWorkspace().GetCurrentFieldBook();
+    if (!book) return;
+    m_fieldBook = book;
+    m_fieldBookStore = theMapObj();
+    m_fieldBookName = book->GetName();
+    m_fieldBook->SetOpenWindowCount(m_fieldBook->GetOpenWindowCount() + 1);
+}
+
+void CGridEntry::CommitRow(int row) {
+    if (ValidateRow(row) != 1 || SaveRow(row) != 1) return;
+    std::string next;
+    if (m_grid.GetCellText(kColLineId, row + 1, next) != kDone) return;
+    if (m_grid.GetCellInt(kColLineId, row + 1) == 0) m_grid.QuickSetText(kColFrom, row + 1, m_to);
+    GoTo(kColFrom, row + 1);
+}
+
+int CGridEntry::ValidateRow(int row) {
+    ClearRowRecord();
+    auto refuse = [&](const char* text, const char* caption, int col, bool markError) {
+        if (markError) m_errorState = kErrorShown;
+        Messages().MessageBox(text, caption, MsgButtons::Ok, MsgIcon::None);
+        GoTo(col, row);
+        return 0;
+    };
+    // From, then To: read, trimmed, a positive leading number without ".".
+    struct IdCheck {
+        int col;
+        std::string* target;
+        const char* again;
+        const char* invalid;
+    };
+    const IdCheck ids[] = {{kColFrom, &m_from, "Enter From Stn again !", "Invalid From Station ID !"},
+                           {kColTo, &m_to, "Enter To Stn again !", "Invalid To Station ID !"}};
+    for (const IdCheck& id : ids) {
+        if (m_grid.GetCellText(id.col, row, *id.target) != kDone)
+            return refuse(id.again, "Error", id.col, false);
+        if (id.target->empty()) return refuse(id.again, "Error", id.col, true);
+        *id.target = TrimmedText(*id.target);
+        if (LeadingNumber(*id.target) <= 0 || id.target->find('.') != std::string::npos)
+            return refuse(id.invalid, "Warning", id.col, true);
+    }
+    if (EqualIgnoringCase(m_from, m_to)) return refuse("Invalid Line ID !", "Warning", kColFrom, true);
+
+    std::string text;
+    if (m_grid.GetCellText(kColBearing, row, text) != kDone || text.empty())
+        return refuse("Invalid Bearing !", "Check Data", kColBearing, false);
+    BearingParser bearing(text);
+    if (!bearing.Parse(m_bearing, BearingParser::kPackedDms)) {
+        m_grid.Select(kColBearing, row);
+        return refuse("Invalid Bearing !", "Warning", kColBearing, false);
+    }
+    m_bearingText = TrimmedText(text);
+
+    if (m_grid.GetCellText(kColDistance, row, text) != kDone || text.empty()) {
+        m_grid.Select(kColDistance, row);
+        return refuse("Invalid Distance !", "Check data", kColDistance, false);
+    }
+    TokenReader reader(text);
+    if (!reader.ReadDouble(m_distance) || !(m_distance > 0.0)) {
+        m_grid.Select(kColDistance, row);
+        return refuse("Invalid Distance !", "Warning", kColDistance, false);
+    }
+    m_distanceText = TrimmedText(text);
+    m_lineId = m_grid.GetCellInt(kColLineId, row);
+    return 1;
+}
+
+void CGridEntry::ReadLineIntoBuffer(const ReducedLine& line) {
+    ClearRowRecord();
+    m_from = line.GetFromName();
+    m_to = line.GetToName();
+    m_bearing = line.GetBearing().GetValue();
+    m_lineId = line.GetNumber();
+    m_distance = line.GetDistance().GetValue();
+    m_bearingText = BearingText(m_bearing);
+    m_distanceText = DistanceText(m_distance);
+}
+
+void CGridEntry::WriteRow(int row) {
+    m_grid.QuickSetText(kColFrom, row, m_from);
+    m_grid.QuickSetText(kColTo, row, m_to);
+    m_grid.QuickSetText(kColBearing, row, Format("%8.4lf", m_bearing));
+    m_grid.QuickSetText(kColDistance, row, Format("%.3lf", m_distance));
+    m_grid.QuickSetText(kColLineId, row, Format("%d", m_lineId));
+}
+
+void CGridEntry::PrintLines() {
+    const int n = LoadedCount();
+    const int choice = ThePrintService().AskPrintRange();
+    if (choice != kPrintAll && choice != kPrintSelection) return;
+    Frame().SetCursorByCode(kCursorWait);
+    int first = 0;
+    int last = n;
+    if (choice == kPrintSelection) {
+        int fromRow = 0, toRow = 0;
+        if (!m_askRows || !m_askRows(fromRow, toRow)) {
+            Frame().SetCursorByCode(kNormalCursor);
+            return;
+        }
+        first = fromRow;
+        last = toRow;
+    }
+    // All prints rows 0 to n - 1; a selection from From Row (counted from
+    // 0) up to but not including To Row.
+    last = std::min(last - 1, n);
+    const std::vector<GridPrintPage> pages =
+        BuildPrintSlices(m_grid, 0, kPrintLastCol, first, last, kEntryPrintSliceRows);
+    const bool printed = !pages.empty() && ThePrintService().PrintPages(pages);
+    Frame().SetCursorByCode(kNormalCursor);
+    if (printed) theOutputDevice().SetStatusText("Lines Printed !");
+}
+
+void CGridEntry::PrintSetup() {
+    // The print dialog is shown; nothing is printed.
+    Frame().SetCursorByCode(kCursorWait);
+    ThePrintService().AskPrintRange();
+    Frame().SetCursorByCode(kNormalCursor);
+}
+
+void CGridEntry::ClearRowsFrom(int row) {
+    const int rows = m_grid.GetNumberRows();
+    for (int r = std::max(row, 0); r < rows; ++r)
+        for (int c = kColTo; c <= kColLineId; ++c) m_grid.QuickSetText(c, r, "");
+}
+
+int CGridEntry::ReadStationIds(int which, int row) {
+    std::string text;
+    if (which == kReadFrom || which == kReadBoth) {
+        if (m_grid.GetCellText(kColFrom, row, text) != kDone || text.empty()) return 0;
+        m_from = text;
+    }
+    if (which == kReadTo || which == kReadBoth) {
+        if (m_grid.GetCellText(kColTo, row, text) != kDone || text.empty()) return 0;
+        m_to = text;
+    }
+    return 1;
+}
+
+void CGridEntry::SetColumnColour() {
+    const int c = m_grid.GetCurrentCol();
+    if (c < 0 || c >= kEntryColours) return;
+    GridColour colour = m_colours[c];
+    if (!TheColourDialog().ChooseColour(colour)) return;
+    m_colours[c] = colour;
+    theWorkspace().SetGridColour(0, ColourRow(), c, colour);
+    // Every row shows its column's colour (OnGetCell).
+    m_grid.RedrawCol(c);
+}
+
+void CGridEntry::SetTextColour() {
+    const int c = m_grid.GetCurrentCol();
+    if (c < 0 || c >= kEntryColours) return;
+    GridColour colour = m_colours[kEntryColours + c];
+    if (!TheColourDialog().ChooseColour(colour)) return;
+    m_colours[kEntryColours + c] = colour;
+    theWorkspace().SetGridColour(1, ColourRow(), c, colour);
+    m_grid.RedrawCol(c);
+}
+
+void CGridEntry::SetHeadingColour() {
+    GridColour colour = m_colours[kEntryColours - 1];
+    if (!TheColourDialog().ChooseColour(colour)) return;
+    m_colours[kEntryColours - 1] = colour;
+    theWorkspace().SetGridColour(0, ColourRow(), kEntryColours - 1, colour);
+    m_grid.RedrawRow(-1);
+}
+
+void CGridEntry::LoadColours() {
+    const Workspace& workspace = theWorkspace();
+    for (int c = 0; c < kEntryColours; ++c) {
+        m_colours[c] = workspace.GetGridColour(0, ColourRow(), c);
+        m_colours[kEntryColours + c] = workspace.GetGridColour(1, ColourRow(), c);
+    }
+}
+
+// ---- Notifications ----------------------------------------------------------
+
+void CGridEntry::OnCellChange(int oldCol, int newCol, int oldRow, int newRow) {
+    if (m_moving) {
+        // The grid's own move: only a pending skip is taken up by it.
+        if (m_skip == kSkipNextChange) m_skip = kSkipNone;
+        return;
+    }
+    CommitCell(oldCol, newCol, oldRow, newRow);
+}
+
+void CGridEntry::OnHitBottom(int, int, int) {
+    if (LoadedCount() + kEntrySpareRows < m_grid.GetNumberRows()) return;
+    m_grid.AppendRow();
+    m_grid.RedrawAll();
+    ClearRowsFrom(LoadedCount());
+}
+
+void CGridEntry::OnLClicked(int col, int row, bool down) {
+    if (down && col == kColFrom) ReadStationIds(kReadFrom, row);
+}
+
+void CGridEntry::OnDClicked(int, int row) { DeleteRowOnDoubleClick(row); }
+
+void CGridEntry::OnTopHeadingClicked(int col, bool) {
+    if (col != kColFrom && col != kColTo) return;
+    Messages().Beep(kBeepDefault);
+    Messages().Beep(kBeepInformation);
+}
+
+void CGridEntry::OnTopHeadingDClicked(int col) { SortRows(col); }
+
+void CGridEntry::OnKeyDown(int key) {
+    switch (key) {
+        case kGridKeyLeft:
+        case kGridKeyUp:
+        case kGridKeyRight:
+        case kGridKeyDown:
+            m_arrowMove = 1;
+            break;
+        case kGridKeyDelete:
+            DeleteSelectedRow();
+            break;
+        default:
+            break;
+    }
+}
+
+void CGridEntry::OnCharDown(unsigned char ch) {
+    if (m_mode == kGridModeReadOnly) return;
+    if (m_grid.GetCurrentRow() > LoadedCount() || m_grid.GetCurrentCol() == kColLineId) return;
+    m_grid.StartEdit(ch);
+    m_typing = 1;
+}
+
+void CGridEntry::OnGetCell(int col, int row, GridCell& cell) {
+    if (row == -1) {
+        cell.m_backColour = m_colours[kEntryColours - 1];
+    } else if (col == -1) {
+        cell.m_text = Format("%1d", row + 1);
+    } else if (col >= 0 && col < kEntryColours) {
+        cell.m_backColour = m_colours[col];
+        // The stored rows show the column's text colour, so a grid opened
+        // later shows the colour last chosen.
+        if (row < LoadedCount()) cell.m_textColour = m_colours[kEntryColours + col];
+    }
+}
+
+// ---- Algorithms ---------------------------------------------------------------
+
+void CGridEntry::GoTo(int col, int row) {
+    const bool before = m_moving;
+    m_moving = true;
+    m_grid.GotoCell(col, row);
+    m_moving = before;
+}
+
+void CGridEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
+    if (m_skip == kSkipNextChange) {
+        m_skip = kSkipNone;
+        return;
+    }
+    if (m_errorState == kErrorRefreshed) {
+        m_errorState = kErrorNone;
+        if (oldRow != newRow) return;
+    }
+    if (!m_started) {
+        m_started = 1;
+        return;
+    }
+    const int row = newRow;
+    if (m_arrowMove) {
+        m_arrowMove = 0;
+        if (newCol == kArrowWrapColumn) GoTo(kColFrom, row + 1);
+        return;
+    }
+    m_typing = 0;
+    if (row > LoadedCount()) return;
+    m_currentRow = row;
+    switch (oldCol) {
+        case kColFrom:
+            if (m_errorState == kErrorShown) {
+                m_errorState = kErrorNone;
+            } else {
+                const int from = m_grid.GetCellInt(kColFrom, oldRow);
+                if (from != 0 && m_grid.GetCellInt(kColLineId, oldRow) == 0) {
+                    // Leaving From on a new row proposes the next station.
+                    m_to = Format("%d", from + 1);
+                    m_grid.QuickSetText(kColTo, oldRow, m_to);
+                    m_grid.RedrawCell(kColTo, oldRow);
+                }
+            }
+            break;
+        case kColTo:
+            if (m_errorState == kErrorShown) m_errorState = kErrorNone;
+            break;
+        case kColBearing:
+            CommitBearing(row);
+            break;
+        case kColDistance:
+            CommitDistance(oldCol, oldRow, row);
+            break;
+        default:
+            break;
+    }
+}
+
+void CGridEntry::CommitBearing(int row) {
+    std::string text;
+    m_grid.GetCellText(kColBearing, row, text);
+    if (text.empty()) {
+        if (ReadStationIds(kReadBoth, row)) {
+            m_grid.QuickSetText(kColBearing, row, Format("%8.4lf", m_bearing));
+            m_grid.RedrawCell(kColBearing, row);
+        }
+        return;
+    }
+    double value = 0.0;
+    BearingParser parser(text);
+    if (parser.Parse(value, BearingParser::kPackedDms)) {
+        m_bearing = value;
+        m_grid.QuickSetText(kColBearing, row, Format("%8.4lf", m_bearing));
+        m_grid.RedrawCell(kColBearing, row);
+        return;
+    }
+    if (m_errorState == kErrorShown) {
+        // A second bad bearing in the same cell is zeroed silently.
+        m_grid.QuickSetText(kColBearing, row, "0.0000");
+        m_grid.RedrawCell(kColBearing, row);
+        m_errorState = kErrorNone;
+    } else {
+        m_errorState = kErrorShown;
+        Messages().MessageBox("Invalid Bearing !", "Warning", MsgButtons::Ok, MsgIcon::None);
+    }
+    GoTo(kColBearing, row);
+}
+
+void CGridEntry::CommitDistance(int oldCol, int oldRow, int row) {
+    std::string text;
+    m_grid.GetCellText(kColDistance, row, text);
+    if (text.empty()) {
+        if (ReadStationIds(kReadBoth, row)) {
+            m_grid.QuickSetText(kColDistance, row, Format("%.3lf", m_distance));
+            m_grid.RedrawCell(kColDistance, row);
+            GoTo(oldCol, oldRow);
+        }
+        return;
+    }
+    double value = 0.0;
+    TokenReader reader(text);
+    if (reader.ReadDouble(value) && value > 0.0) {
+        m_distance = value;
+        m_grid.QuickSetText(kColDistance, row, Format("%.3lf", m_distance));
+        m_grid.RedrawCell(kColDistance, row);
+        if (m_skip != kSkipNone)
+            m_skip = kSkipNone;
+        else
+            CommitRow(row);
+        return;
+    }
+    if (m_errorState == kErrorShown) {
+        m_grid.QuickSetText(kColDistance, row, "0.0000");
+        m_grid.RedrawCell(kColDistance, row);
+        m_errorState = kErrorNone;
+    } else {
+        Messages().MessageBox("Invalid Distance !", "Warning", MsgButtons::Ok, MsgIcon::None);
+        m_errorState = kErrorShown;
+    }
+    GoTo(kColDistance, row);
+}
+
+void CGridEntry::DeleteRowOnDoubleClick(int row) {
+    Frame().SetStatusText(0, Format("Row %d selected", row + 1));
+    m_pickedRow = row;
+    if (Messages().AskYesNo(Format("Delete Row %d ?", row + 1), "Warning") != kYes) return;
+    if (Messages().AskYesNo("Are you sure you want to delete the selected row ??", "Warning") != kYes)
+        return;
+    DeleteSelectedRow();
+}
+
+void CGridEntry::SortRows(int col) {
+    if (col != kColFrom && col != kColTo) return;
+    SortByColumn(col);
+    theOutputDevice().SetStatusText("Lines sorted !");
+}
+
+// ---- Unchanged values ---------------------------------------------------------
+
+std::string CGridEntry::BearingText(double bearing) { return TrimmedText(Format("%8.4lf", bearing)); }
+
+std::string CGridEntry::DistanceText(double distance) { return TrimmedText(Format("%.3lf", distance)); }
+
+bool CGridEntry::BearingUnchanged(const ReducedLine& line) const {
+    return m_bearingText == BearingText(line.GetBearing().GetValue());
+}
+
+bool CGridEntry::DistanceUnchanged(const ReducedLine& line) const {
+    return m_distanceText == DistanceText(line.GetDistance().GetValue());
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The base of the data-entry grids: a row buffer through which one row at a
+// time is checked, turned into a line and written back; the cell-by-cell
+// entry of a traverse (From, To, bearing, distance, and the next row starts
+// at the last To); per-column colours kept in the workspace; delete by double
+// click, sort by heading double click and printing in slices of rows. It
+// listens to a grid engine (the Qt grid or FakeGrid); the subclasses give
+// the data-specific bodies of the virtual operations.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/GridEngine.h"
+
+class LineFieldBook;
+class MapObj;
+class ReducedLine;
+
+// The mode stored in a grid: 1 is read-only.
+enum GridEntryMode : int8_t { kGridModeReadOnly = 1, kGridModeEditable = 2 };
+// What the error state holds.
+enum GridErrorState : int8_t { kErrorRefreshed = -1, kErrorNone = 0, kErrorShown = 1 };
+// What the skip field holds.
+enum GridSkip : uint8_t { kSkipNone = 0, kSkipCommit = 1, kSkipNextChange = 2 };
+// Which station ids ReadStationIds reads.
+enum StationIdsWhich : int { kReadFrom = 0, kReadTo = 1, kReadBoth = 2 };
+
+// Columns of the line layout.
+enum LineGridColumn : int {
+    kColFrom = 0,
+    kColTo = 1,
+    kColBearing = 2,
+    kColDistance = 3,
+    kColLineId = 4,
+};
+
+// Rows of a print slice: a slice ends 40 rows after its first.
+constexpr int kEntryPrintSliceRows = 41;
+// A grid keeps at least this many rows beyond its stored ones before a
+// move past the bottom stops growing it.
+constexpr int kEntrySpareRows = 25;
+constexpr int kEntryColours = 10;
+
+// Blanks at both ends removed.
+std::string TrimmedText(const std::string& text);
+
+class CGridEntry : public GridListener {
+public:
+    // Listens to the engine, which must outlive this object.
+    explicit CGridEntry(GridEngine& grid);
+    // Lowers the open count of the attached field book while its job's
+    // store still holds it.
+    ~CGridEntry() override;
+    CGridEntry(const CGridEntry&) = delete;
+    CGridEntry& operator=(const CGridEntry&) = delete;
+
+    // ---- Virtual operations, in this order.
+    virtual void ClearRowRecord();
+    // The workspace's current field book becomes the grid's.
+    virtual void AttachFieldBook();
+    virtual void ChangeFieldBookNumber() {}
+    virtual void LoadAllObservedLines() {}
+    virtual void LoadFieldBookLines() {}
+    virtual void ClearLineMap() {}
+    // Rows 0 to LoadedCount() - 1 hold stored data.
+    virtual int LoadedCount() const { return 0; }
+    virtual void LoadLotStations() {}
+    virtual void LoadAllStations() {}
+    virtual int SaveRow(int row) {
+        (void)row;
+        return 0;
+    }
+    virtual void CommitRow(int row);
+    // 1 with the row in the buffer, 0 after telling what is wrong.
+    virtual int ValidateRow(int row);
+    virtual int RowMatchesLine(const ReducedLine& line) {
+        (void)line;
+        return 0;
+    }
+    virtual int CreateLine(int row) {
+        (void)row;
+        return 0;
+    }
+    virtual void DeleteSelectedRow() {}
+    virtual void ReadLineIntoBuffer(const ReducedLine& line);
+    virtual void WriteRow(int row);
+    virtual void Refresh() {}
+    virtual void PrintLines();
+    virtual void PrintSetup();
+    virtual void SortByColumn(int column) { (void)column; }
+    virtual void WriteSortedGroup(const std::vector<ReducedLine*>& items, int& nextRow) {
+        (void)items, (void)nextRow;
+    }
+    virtual void ClearRowsFrom(int row);
+    virtual int ReadStationIds(int which, int row);
+    virtual void UpdateLines() {}
+    virtual void SetColumnColour();
+    virtual void SetTextColour();
+    virtual void SetHeadingColour();
+    virtual void LoadColours();
+    virtual void ApplyMenuMark() {}
+
+    // The row of the workspace colour table this grid keeps its colours in.
+    virtual int ColourRow() const { return 0; }
+    // Whether the grid takes typed or pasted text at all.
+    bool TakesTyping() const { return m_mode != kGridModeReadOnly; }
+
+    // ---- Notifications of the grid.
+    void OnCellChange(int oldCol, int newCol, int oldRow, int newRow) override;
+    void OnHitBottom(int rowCount, int rowsPast, int rowsFound) override;
+    void OnLClicked(int col, int row, bool down) override;
+    void OnDClicked(int col, int row) override;
+    void OnTopHeadingClicked(int col, bool down) override;
+    void OnTopHeadingDClicked(int col) override;
+    void OnKeyDown(int key) override;
+    void OnCharDown(unsigned char ch) override;
+    void OnGetCell(int col, int row, GridCell& cell) override;
+
+    // The cell commit after a move of the current cell.
+    void CommitCell(int oldCol, int newCol, int oldRow, int newRow);
+    void DeleteRowOnDoubleClick(int row);
+    void SortRows(int col);
+
+    GridEngine& Grid() { return m_grid; }
+    const GridEngine& Grid() const { return m_grid; }
+    LineFieldBook* GetFieldBook() const { return m_fieldBook; }
+    int8_t GetMode() const { return m_mode; }
+    void SetMode(int8_t mode) { m_mode = mode; }
+    int GetPickedRow() const { return m_pickedRow; }
+    int GetCurrentRow() const { return m_currentRow; }
+    int GetLastColumn() const { return m_lastColumn; }
+    int8_t GetErrorState() const { return m_errorState; }
+    GridColour GetColour(int index) const { return m_colours[index]; }
+
+    // Asks the rows to print after "Selection": false on Cancel. The window
+    // installs the Row Selection dialog; without it Selection cancels.
+    std::function<bool(int& fromRow, int& toRow)> m_askRows;
+
+    // ---- The row buffer and the state the Parts of the grids share.
+    LineFieldBook* m_fieldBook = nullptr;
+    int m_pickedRow = -2;
+    int m_clickFlag = 0;
+    int m_currentRow = 0;
+    int m_lastColumn = 0;
+    std::string m_from;
+    std::string m_to;
+    double m_bearing = 0.0;
+    double m_distance = 0.0;
+    uint8_t m_lineKind = 1;
+    int8_t m_errorState = kErrorNone;
+    uint8_t m_started = 0;
+    uint8_t m_arrowMove = 0;
+    uint8_t m_typing = 0;
+    int m_lineId = 0;
+    GridColour m_colours[2 * kEntryColours] = {};
+    int m_chosenPopupItem = 0;
+    int8_t m_mode = 0;
+    uint8_t m_skip = kSkipNone;
+    uint16_t m_page = 0;
+    // The bearing and distance as their cells held them when the buffer was
+    // filled: a value whose text is what the stored line shows counts as
+    // unchanged, whatever digits the line keeps beyond those shown.
+    std::string m_bearingText;
+    std::string m_distanceText;
+
+protected:
+    // Moves the current cell for the grid's own reasons: the move is not
+    // the user leaving a cell, so the cell commit passes it by (it still
+    // takes up a skip of the next change).
+    void GoTo(int col, int row);
+    // The bearing and distance texts of a stored line, as WriteRow writes
+    // them, blanks aside.
+    static std::string BearingText(double bearing);
+    static std::string DistanceText(double distance);
+    // True when the buffer's text of the field equals the stored value's.
+    bool BearingUnchanged(const ReducedLine& line) const;
+    bool DistanceUnchanged(const ReducedLine& line) const;
+
+    GridEngine& m_grid;
+
+private:
+    void CommitBearing(int row);
+    void CommitDistance(int oldCol, int oldRow, int row);
+
+    bool m_moving = false;
+    // The store the field book was attached from, and the book's name:
+    // a window may close after its job's store is gone.
+    MapObj* m_fieldBookStore = nullptr;
+    std::string m_fieldBookName;
+};

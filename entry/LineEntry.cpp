@@ -1,0 +1,289 @@
+#include "entry/LineEntry.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entry/FieldBookDialogs.h"
+#include "entry/SortKeys.h"
+#include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
+#include "model/MapObj.h"
+#include "model/ObservedLine.h"
+#include "model/Workspace.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr int kLineGridCols = 5;
+constexpr int kSideHeadingWidth = 30;
+
+struct ColumnLayout {
+    const char* heading;
+    int width;
+};
+
+constexpr ColumnLayout kLineColumns[kLineGridCols] = {
+    {"Dari", 80}, {"Ke", 80}, {"Bering", 100}, {"Jarak", 100}, {"Line ID", 0}};
+
+// The key of the line under `from`-`to`, when that key holds this line.
+bool KeyHolds(const MapObj& store, const std::string& from, const std::string& to,
+              const ReducedLine& line) {
+    const auto it = store.GetLines().find(from + "-" + to);
+    return it != store.GetLines().end() && it->second.get() == &line;
+}
+
+}  // namespace
+
+int EntryRowCount(int loaded) { return loaded <= kEntryMinRows ? kEntryMinRows : loaded + 1; }
+
+CLineEntry::CLineEntry(GridEngine& grid) : CGridEntry(grid) {}
+
+CLineEntry::~CLineEntry() { m_lines.clear(); }
+
+std::unique_ptr<CLineEntry> CLineEntry::Create(GridEngine& grid) {
+    auto entry = std::make_unique<CLineEntry>(grid);
+    entry->SetMode(kGridModeEditable);
+    entry->AttachFieldBook();
+    entry->LoadFieldBookLines();
+    grid.SetNumberRows(EntryRowCount(entry->LoadedCount()));
+    grid.SetNumberCols(kLineGridCols);
+    for (int c = 0; c < kLineGridCols; ++c) grid.QuickSetText(c, -1, kLineColumns[c].heading);
+    entry->LoadColours();
+    grid.SetSideHeadingWidth(kSideHeadingWidth);
+    for (int c = 0; c < kLineGridCols; ++c) {
+        grid.SetColWidth(c, kLineColumns[c].width);
+        // A width of 0 hides the column; its cells still hold the number.
+        if (kLineColumns[c].width == 0) grid.SetColHidden(c, true);
+    }
+    entry->Refresh();
+    return entry;
+}
+
+void CLineEntry::ClearRowRecord() {
+    CGridEntry::ClearRowRecord();
+    m_lineKind = kLineObserved;
+}
+
+void CLineEntry::LoadFieldBookLines() {
+    MapObj* store = theMapObj();
+    if (!store || !m_fieldBook) return;
+    const std::string& name = m_fieldBook->GetName();
+    std::string lineBook;
+    for (const auto& [key, line] : store->GetLines()) {
+        if (!line || line->GetKind() != kLineObserved) continue;
+        line->GetFieldBookName(lineBook);
+        if (lineBook == name) m_lines[line->GetNumber()] = line.get();
+    }
+}
+
+int CLineEntry::SaveRow(int row) {
+    std::string text;
+    if (m_grid.GetCellText(kColLineId, row, text) != kDone) return 0;
+    const int number = m_grid.GetCellInt(kColLineId, row);
+    if (row < LoadedCount()) {
+        const auto it = m_lines.find(number);
+        if (it == m_lines.end() || !it->second) return 0;
+        if (RowMatchesLine(*it->second)) {
+            GoTo(kColFrom, row + 1);
+            return 0;
+        }
+        if (UpdateExistingLine(*it->second) == 1) return 1;
+        GoTo(kColFrom, row);
+        return 0;
+    }
+    m_errorState = kErrorNone;
+    if (CreateLine(row) == 1) return 1;
+    m_errorState = kErrorShown;
+    GoTo(kColFrom, row);
+    return 0;
+}
+
+int CLineEntry::RowMatchesLine(const ReducedLine& line) {
+    if (m_from != line.GetFromName() || m_to != line.GetToName()) return 0;
+    // A value whose cell shows the stored value is unchanged, whatever
+    // digits the line keeps beyond those shown.
+    const bool bearing = BearingUnchanged(line) || m_bearing == line.GetBearing().GetValue();
+    const bool distance = DistanceUnchanged(line) || m_distance == line.GetDistance().GetValue();
+    return bearing && distance ? 1 : 0;
+}
+
+int CLineEntry::CreateLine(int row) {
+    JobInfo* job = theWorkspace().GetJobInfo();
+    if (!job || !theMapObj()) return 0;
+    auto line = std::make_unique<ObservedLine>();
+    line->SetFromStationText(m_from);
+    line->SetToStationText(m_to);
+    line->SetBearing(m_bearing, kAnglePacked);
+    line->SetDistance(m_distance, job->GetDistanceUnit());
+    line->SetKind(m_lineKind);
+    const int32_t number = job->GetLastLineNumber() + 1;
+    line->SetNumber(number);
+    m_lineId = number;
+    line->SetFieldBook(m_fieldBook);
+    // A refused line is the grid's to drop.
+    if (!line->StoreInJob()) return 0;
+    ReducedLine* stored = line.release();
+    Messages().Beep();
+    m_lines[number] = stored;
+    job->NextLineNumber();
+    m_grid.QuickSetText(kColLineId, row, Format("%d", number));
+    m_grid.RedrawCell(kColLineId, row);
+    return 1;
+}
+
+int CLineEntry::UpdateExistingLine(ReducedLine& line) {
+    MapObj* store = theMapObj();
+    JobInfo* job = theWorkspace().GetJobInfo();
+    if (!store || !job) return 0;
+    const std::string oldFrom = line.GetFromName();
+    const std::string oldTo = line.GetToName();
+    const Angle oldBearing = line.GetBearing();
+    const Length oldDistance = line.GetDistance();
+
+    line.SetFromStationText(m_from);
+    line.SetToStationText(m_to);
+    // Values the user left as shown keep their digits and unit.
+    if (!BearingUnchanged(line)) line.SetBearing(m_bearing, kAnglePacked);
+    if (!DistanceUnchanged(line)) line.SetDistance(m_distance, job->GetDistanceUnit());
+    line.SetKind(m_lineKind);
+    line.SetFieldBook(m_fieldBook);
+    const int16_t result = line.UpdateInJob();
+    m_skip = kSkipNextChange;
+    if (result == kFailed) {
+        // The new pair belongs to another line: the stored line stays as
+        // it was.
+        line.SetFromStationText(oldFrom);
+        line.SetToStationText(oldTo);
+        line.GetBearing() = oldBearing;
+        line.GetDistance() = oldDistance;
+        return 0;
+    }
+    const auto it = m_lines.find(line.GetNumber());
+    if (it != m_lines.end()) it->second = &line;
+    if (result == kLineFiledNew) {
+        if (m_from == oldFrom && m_to == oldTo) return 1;
+        // The line now lives under its new key only.
+        if (KeyHolds(*store, oldFrom, oldTo, line))
+            store->RemoveLineKey(oldFrom, oldTo);
+        else if (KeyHolds(*store, oldTo, oldFrom, line))
+            store->RemoveLineKey(oldTo, oldFrom);
+        // Taking the old key out also took its number out of the index.
+        line.AddToJob();
+    }
+    Messages().Beep();
+    return 1;
+}
+
+void CLineEntry::DeleteSelectedRow() {
+    if (m_mode == kGridModeReadOnly || m_pickedRow < 0) return;
+    std::string text;
+    if (m_grid.GetCellText(kColLineId, m_pickedRow, text) != kDone) return;
+    const int number = m_grid.GetCellInt(kColLineId, m_pickedRow);
+    m_grid.DeleteRow(m_pickedRow);
+    m_grid.ClearSelections();
+    if (number == 0 && m_pickedRow >= LoadedCount()) {
+        m_pickedRow = -2;
+        return;
+    }
+    m_pickedRow = -2;
+    const auto it = m_lines.find(number);
+    if (it == m_lines.end() || !it->second) {
+        Messages().MessageBox("Line Not Found", "Note", MsgButtons::Ok, MsgIcon::None);
+        return;
+    }
+    ReducedLine* line = it->second;
+    line->SetKind(kLineNotValid);
+    line->AddToJob();
+    Messages().Beep();
+    m_lines.erase(it);
+    if (MapObj* store = theMapObj()) store->DeleteLine(line);
+    Frame().SetStatusText(0, "Line Deleted");
+}
+
+void CLineEntry::Refresh() {
+    int row = 0;
+    // The map walks its lines in line-number order.
+    for (const auto& [number, line] : m_lines) {
+        if (!line) continue;
+        ReadLineIntoBuffer(*line);
+        WriteRow(row++);
+    }
+    m_lastColumn = 0;
+    m_currentRow = row - 1;
+    if (!m_started)
+        m_started = 1;
+    else
+        ClearRowsFrom(row);
+    m_grid.RedrawAll();
+    m_errorState = kErrorRefreshed;
+}
+
+void CLineEntry::SortByColumn(int column) {
+    if (column != kColFrom && column != kColTo) return;
+    struct Keyed {
+        int32_t first;
+        int32_t second;
+        ReducedLine* line;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_lines.size());
+    for (const auto& [number, line] : m_lines) {
+        if (!line) continue;
+        const int32_t from = SortKeyFromName(line->GetFromName());
+        const int32_t to = SortKeyFromName(line->GetToName());
+        keyed.push_back(column == kColFrom ? Keyed{from, to, line} : Keyed{to, from, line});
+    }
+    // Ties keep line-number order.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    int nextRow = 0;
+    std::vector<ReducedLine*> group;
+    for (size_t i = 0; i < keyed.size();) {
+        group.clear();
+        const int32_t key = keyed[i].first;
+        for (; i < keyed.size() && keyed[i].first == key; ++i) group.push_back(keyed[i].line);
+        WriteSortedGroup(group, nextRow);
+    }
+    ClearRowsFrom(nextRow);
+    m_grid.RedrawAll();
+    GoTo(kColFrom, nextRow);
+}
+
+void CLineEntry::WriteSortedGroup(const std::vector<ReducedLine*>& items, int& nextRow) {
+    for (ReducedLine* line : items) {
+        ReadLineIntoBuffer(*line);
+        WriteRow(nextRow++);
+    }
+}
+
+void CLineEntry::UpdateLines() {
+    if (m_mode == kGridModeReadOnly) return;
+    const int loaded = LoadedCount();
+    for (int row = 0; row < loaded; ++row) {
+        if (!ValidateRow(row)) return;
+        const auto it = m_lines.find(m_lineId);
+        if (it == m_lines.end() || !it->second) return;
+        if (!RowMatchesLine(*it->second) && UpdateExistingLine(*it->second) != 1) return;
+    }
+}
+
+void CLineEntry::ChangeFieldBookNumber() {
+    ChangeFieldBookChoice choice;
+    if (!TheEntryDialogs().RunChangeFieldBookNo(choice) || !choice.m_fieldBook) return;
+    // The dialog counts rows from 1.
+    for (int row = choice.m_fromRow - 1; row <= choice.m_toRow - 1; ++row) {
+        const auto it = m_lines.find(m_grid.GetCellInt(kColLineId, row));
+        if (it == m_lines.end() || !it->second) break;
+        it->second->SetFieldBook(choice.m_fieldBook);
+        it->second->AddToJob();
+    }
+    ClearLineMap();
+    LoadFieldBookLines();
+    const int rows = m_grid.GetNumberRows();
+    for (int row = 0; row < rows; ++row) m_grid.QuickSetText(kColFrom, row, "");
+    Refresh();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The surveyed-line grid: the observed lines of one field book, one per row
+// in line-number order, and new rows typed in the traverse flow of the
+// grid-entry base, stored as observed lines numbered from the job's line
+// counter. The job store owns the lines; the grid's line map only refers
+// to them.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "entry/GridEntry.h"
+
+// Rows a grid opens with at least.
+constexpr int kEntryMinRows = 30;
+
+class CLineEntry : public CGridEntry {
+public:
+    explicit CLineEntry(GridEngine& grid);
+    // Lowers the field book's open count; the lines stay in the job.
+    ~CLineEntry() override;
+
+    // Lays the grid out as the data-entry window opens it: the workspace's
+    // current field book attached, its lines loaded, five columns headed
+    // "Dari", "Ke", "Bering", "Jarak" and a hidden "Line ID", the colours,
+    // then the rows filled.
+    static std::unique_ptr<CLineEntry> Create(GridEngine& grid);
+
+    void ClearRowRecord() override;
+    void ChangeFieldBookNumber() override;
+    void LoadFieldBookLines() override;
+    void ClearLineMap() override { m_lines.clear(); }
+    int LoadedCount() const override { return static_cast<int>(m_lines.size()); }
+    int SaveRow(int row) override;
+    int RowMatchesLine(const ReducedLine& line) override;
+    int CreateLine(int row) override;
+    void DeleteSelectedRow() override;
+    void Refresh() override;
+    void SortByColumn(int column) override;
+    void WriteSortedGroup(const std::vector<ReducedLine*>& items, int& nextRow) override;
+    void UpdateLines() override;
+    // Writes the row buffer into a stored line: 1 when done.
+    virtual int UpdateExistingLine(ReducedLine& line);
+
+    const std::map<int32_t, ReducedLine*>& LineMap() const { return m_lines; }
+
+protected:
+    std::map<int32_t, ReducedLine*> m_lines;
+};
+
+// Rows a grid opens with for `loaded` stored lines: 30 for up to 30, else
+// one more than there are lines.
+int EntryRowCount(int loaded);

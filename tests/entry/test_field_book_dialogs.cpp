@@ -1,0 +1,165 @@
+// "Field Book Number" and "Change Field Book Number" as forms over a job
+// store, with scripted answers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entry_grid_fixture.h"
+
+namespace {
+
+class FieldBookDialogTest : public EntryGridTest {
+protected:
+    FieldBookDialogTest() {
+        Job().SetSurveyFileRef("PU/CONTOH/2026/118");
+        Job().SetSurveyedBy("Ahmad");
+    }
+    FieldBookNoForm m_form;
+};
+
+TEST_F(FieldBookDialogTest, ListsTheJobsFieldBooksSortedWithTheJobsParticulars) {
+    AddFieldBook("fb3");
+    AddFieldBook("FB2");
+    LineFieldBook* reference = AddFieldBook("REF");
+    reference->SetKind(kReferenceRecord);
+    m_form.Open();
+    EXPECT_EQ(m_form.m_list, (std::vector<std::string>{"FB1", "FB2", "fb3"}));
+    EXPECT_EQ(m_form.m_surveyFileText, "PU/CONTOH/2026/118");
+    EXPECT_EQ(m_form.m_assistantText, "Ahmad");
+}
+
+TEST_F(FieldBookDialogTest, ASelectedFieldBookShowsItsOwnParticularsOrTheJobs) {
+    m_book->SetFieldAssistant("Siti");
+    m_form.Open();
+    m_form.m_surveyFileText = "typed";
+    m_form.SelectEntry(0);
+    EXPECT_EQ(m_form.m_nameText, "FB1");
+    EXPECT_EQ(m_form.m_chosen, m_book);
+    EXPECT_EQ(m_form.m_surveyFileText, "PU/CONTOH/2026/118");
+    EXPECT_EQ(m_form.m_assistantText, "Siti");
+}
+
+TEST_F(FieldBookDialogTest, TheNameEditTakesEightCharacters) {
+    m_form.SetNameText("FB1234567");
+    EXPECT_EQ(m_form.m_nameText, "FB123456");
+}
+
+TEST_F(FieldBookDialogTest, OpenFindsOrCreatesAFieldBookAfterAYes) {
+    m_form.Open();
+    m_form.SetNameText("  FB1 ");
+    EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenEnds);
+    EXPECT_EQ(m_form.m_chosen, m_book);
+    EXPECT_EQ(m_book->GetSurveyFileNumber(), "PU/CONTOH/2026/118");
+    EXPECT_TRUE(m_messages.Texts().empty());
+
+    m_form.SetNameText("NEW");
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenStays);
+    EXPECT_EQ(m_store->FindFieldBook("NEW"), nullptr);
+    EXPECT_EQ(m_messages.Texts().back(),
+              "This Field Book Does Not Exists !\nDo You Want To Create One ?");
+    EXPECT_EQ(m_messages.m_calls.back().caption, "Info");
+
+    EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenEnds);
+    ASSERT_NE(m_store->FindFieldBook("NEW"), nullptr);
+    EXPECT_EQ(m_form.m_chosen, m_store->FindFieldBook("NEW"));
+    EXPECT_EQ(m_form.m_chosen->GetKind(), kFieldBook);
+
+    m_form.SetNameText("   ");
+    EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenStays);
+}
+
+TEST_F(FieldBookDialogTest, DeleteRemovesTheObservedLinesAndUnlinksTheOthers) {
+    ObservedLine* observed = AddLine("1", "2", 10.0, 5.0);
+    ObservedLine* ak = AddLine("2", "3", 10.0, 5.0);
+    ak->SetKind(kLineAk);
+    m_workspace.SetCurrentFieldBook(m_book);
+    m_form.Open();
+    m_form.SetNameText("FB1");
+    // No to "Are You Sure ???" deletes nothing.
+    m_messages.m_answers = {kYes, kNo};
+    EXPECT_FALSE(m_form.OnDelete());
+    EXPECT_EQ(m_store->FindFieldBook("FB1"), m_book);
+
+    m_messages.m_calls.clear();
+    EXPECT_TRUE(m_form.OnDelete());
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{
+                                      "Are You Sure You Want\nTo Delete This Field Book ?",
+                                      "Are You Sure ???"}));
+    EXPECT_EQ(m_messages.m_calls[1].caption, "Delete Confirmation");
+    EXPECT_EQ(m_store->FindFieldBook("FB1"), nullptr);
+    EXPECT_EQ(m_store->FindLine("1", "2"), nullptr);
+    EXPECT_EQ(observed->GetKind(), kLineObserved);
+    EXPECT_EQ(m_store->GetDeletedLineCount(), 1u);
+    EXPECT_EQ(m_store->FindLine("2", "3"), ak);
+    EXPECT_EQ(ak->GetFieldBook(), nullptr);
+    EXPECT_TRUE(m_form.m_list.empty());
+    EXPECT_EQ(m_form.m_nameText, " ");
+    EXPECT_EQ(m_form.m_chosen, nullptr);
+    EXPECT_EQ(m_workspace.GetCurrentFieldBook(), nullptr);
+}
+
+// The record lives on while a deleted line still names it
+// (the sanitizer build would catch a freed one).
+TEST_F(FieldBookDialogTest, ADeletedFieldBookStaysAliveForWhatStillNamesIt) {
+    ObservedLine* line = AddLine("1", "2", 10.0, 5.0);
+    m_form.Open();
+    m_form.SetNameText("FB1");
+    ASSERT_TRUE(m_form.OnDelete());
+    std::string name;
+    line->GetFieldBookName(name);
+    EXPECT_EQ(name, "FB1");
+}
+
+TEST_F(FieldBookDialogTest, DeleteTakesOutOnlyTheListEntryOfThatName) {
+    AddFieldBook("FB10");
+    m_form.Open();
+    // "FB1" begins both entries; "FB10" comes first in the list search.
+    m_form.SetNameText("FB1");
+    ASSERT_TRUE(m_form.OnDelete());
+    EXPECT_EQ(m_form.m_list, std::vector<std::string>{"FB10"});
+    // No entry begins with the name: nothing is asked.
+    m_messages.m_calls.clear();
+    m_form.SetNameText("XX");
+    EXPECT_FALSE(m_form.OnDelete());
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+TEST_F(FieldBookDialogTest, AnOpenWindowRefusesDelete) {
+    Open();
+    m_form.Open();
+    m_form.SetNameText("FB1");
+    EXPECT_FALSE(m_form.OnDelete());
+    EXPECT_EQ(m_messages.Texts().back(),
+              "Please Close The Field Book Window Before You Try To Delete It !");
+    EXPECT_EQ(m_messages.m_calls.back().caption, "Info");
+    EXPECT_EQ(m_store->FindFieldBook("FB1"), m_book);
+}
+
+TEST_F(FieldBookDialogTest, ChangeFieldBookNumberWalksOnEnterAndNeedsEveryField) {
+    ChangeFieldBookNoForm form;
+    form.Open();
+    using Field = ChangeFieldBookNoForm::Field;
+    EXPECT_EQ(form.m_focus, Field::FromRow);
+    EXPECT_EQ(form.NextOnEnter(Field::FromRow), Field::FromRow);
+    form.m_fromText = "2";
+    EXPECT_EQ(form.NextOnEnter(Field::FromRow), Field::ToRow);
+    EXPECT_EQ(form.NextOnEnter(Field::ToRow), Field::ToRow);
+    EXPECT_EQ(form.OnOk(), ChangeFieldBookNoForm::kOkStays);
+    form.m_toText = "4x";
+    form.m_fieldBookText = " ";
+    EXPECT_EQ(form.OnOk(), ChangeFieldBookNoForm::kOkStays);
+    form.m_fieldBookText = " FB9 ";
+    EXPECT_EQ(form.NextOnEnter(Field::FieldBook), Field::OkButton);
+    EXPECT_EQ(form.OnOk(), ChangeFieldBookNoForm::kOkEnds);
+    EXPECT_EQ(form.m_fromRow, 2);
+    EXPECT_EQ(form.m_toRow, 4);
+    // An unknown name is created without asking.
+    ASSERT_NE(form.m_chosen, nullptr);
+    EXPECT_EQ(form.m_chosen, m_store->FindFieldBook("FB9"));
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// The data-entry window as a new user meets it on the sample job: Recent
+// File opens the job on the computation window, Data Entry > Surveyed Line
+// asks for the field book and opens the line grid; Change Field Book No,
+// Update and Refresh, and the menus of both region families.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "compute/ui/CalVolView.h"
+#include "entry/DataEntryView.h"
+#include "entry/LineEntry.h"
+#include "entry/ui/EntryMenus.h"
+#include "entry/ui/FBView.h"
+#include "entry/ui/FieldBookNoDlg.h"
+#include "gui/modal_script.h"
+#include "gui/sample_job_windows.h"
+#include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "platform/Fakes.h"
+#include "platform/Paths.h"
+#include "platform/qt/QtGrid.h"
+#include "platform/qt/QtMessageService.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/StatusPanes.h"
+#include "shell/ChildFrame.h"
+#include "shell/DataEntryCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/QtWindowService.h"
+#include "shell/WindowKinds.h"
+#include "support/TempPaths.h"
+#include "tools/make-sample-job/SampleJob.h"
+
+namespace {
+
+void Save(const QPixmap& shot, const char* name) {
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
+}
+
+// The menu bar with every popup of it opened below, side by side.
+void SaveMenuShot(CMainFrame& frame, const char* name) {
+    std::vector<QPixmap> popups;
+    int width = 0, height = 0;
+    for (QAction* action : frame.menuBar()->actions()) {
+        QMenu* menu = action->menu();
+        if (!menu) continue;
+        menu->ensurePolished();
+        menu->resize(menu->sizeHint());
+        popups.push_back(menu->grab());
+        width += popups.back().width() + 4;
+        height = std::max(height, popups.back().height());
+    }
+    const QPixmap bar = frame.menuBar()->grab();
+    QPixmap shot(std::max(width, bar.width()), bar.height() + height + 4);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    painter.drawPixmap(0, 0, bar);
+    int x = 0;
+    for (const QPixmap& popup : popups) {
+        painter.drawPixmap(x, bar.height() + 4, popup);
+        x += popup.width() + 4;
+    }
+    painter.end();
+    Save(shot, name);
+}
+
+std::string CellText(QtGrid& grid, int col, int row) {
+    std::string text;
+    grid.Surface().GetCellText(col, row, text);
+    return text;
+}
+
+CFBView* ActiveEntryView(CMainFrame& frame) {
+    CChildFrame* child = frame.WindowsService().ActiveChild();
+    return child ? dynamic_cast<CFBView*>(child->View()) : nullptr;
+}
+
+}  // namespace
+
+TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindow) {
+    const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});
+    std::string error;
+    ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
+
+    RegisterComputationWindow();
+    RegisterDataEntryWindow();
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    KindOpener opener;
+    workspace.SetApplication(&opener);
+    FakeMessageService messages;
+    {
+        CMainFrame frame;
+        SetFrameService(&frame);
+        workspace.SetMainFrame(&frame);
+        frame.resize(900, 600);
+        frame.show();
+        CountingJobDialogs dialogs;
+        SetJobDialogs(&dialogs);
+        frame.RunCommand(kCmdJobRecent);
+        SetJobDialogs(nullptr);
+        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+        workspace.SetShowMarker(0);
+
+        // The computation window offers Surveyed Line; the modes whose
+        // grids are not built stay greyed.
+        frame.UpdateCommandStates();
+        QAction* surveyed = frame.MenuAction(kCmdSurveyedLine);
+        ASSERT_NE(surveyed, nullptr);
+        EXPECT_TRUE(surveyed->isEnabled());
+        for (int id : {kCmdViewAllFieldBooks, kCmdAllStations, kCmdAkLines, kCmdPoLines})
+            EXPECT_FALSE(frame.MenuAction(id)->isEnabled()) << id;
+        SaveMenuShot(frame, "menu_147.png");
+
+        ModalScript pick([](QDialog& dialog) {
+            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+            EXPECT_EQ(fieldBooks.windowTitle(), QStringLiteral("Field Book Number"));
+            ASSERT_EQ(fieldBooks.List()->count(), 2);
+            EXPECT_EQ(fieldBooks.List()->item(0)->text(), QStringLiteral("FB101"));
+            EXPECT_EQ(fieldBooks.List()->item(1)->text(), QStringLiteral("FB102"));
+            EXPECT_EQ(fieldBooks.SurveyFileEdit()->text(), QStringLiteral("PU/CONTOH/2026/118"));
+            EXPECT_EQ(fieldBooks.NameEdit()->maxLength(), 8);
+            Save(fieldBooks.grab(), "field_book_number_175.png");
+            fieldBooks.List()->setCurrentRow(0);
+            EXPECT_EQ(fieldBooks.NameEdit()->text(), QStringLiteral("FB101"));
+            fieldBooks.OnOpen();
+        });
+        surveyed->trigger();
+        EXPECT_TRUE(pick.m_ran);
+        EXPECT_FALSE(pick.m_rescued);
+
+        CChildFrame* child = frame.WindowsService().ActiveChild();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->windowTitle(), QStringLiteral("Surveyed Line Entry FB101"));
+        EXPECT_EQ(child->Kind(), kKindDataEntry);
+        EXPECT_EQ(frame.ShownMenu(), &DataEntryMenu136());
+        CFBView* view = ActiveEntryView(frame);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GridWidget(), nullptr);
+        QtGrid& grid = *view->GridWidget();
+        EXPECT_EQ(grid.Surface().GetNumberRows(), 30);
+        EXPECT_EQ(grid.Engine().CellForShow(0, -1).m_text, "Dari");
+        EXPECT_EQ(grid.Engine().CellForShow(3, -1).m_text, "Jarak");
+        EXPECT_EQ(CellText(grid, 2, 0), " 45.5520");
+        EXPECT_EQ(CellText(grid, 3, 0), "117.083");
+        EXPECT_EQ(CellText(grid, 0, 3) + "-" + CellText(grid, 1, 3), "4-5");
+        EXPECT_EQ(CellText(grid, 0, 4), "");
+        LineFieldBook* fb101 = theMapObj()->FindFieldBook("FB101");
+        EXPECT_EQ(fb101->GetOpenWindowCount(), 1);
+        child->showMaximized();
+        QApplication::processEvents();
+        Save(frame.grab(), "surveyed_line_entry_fb101.png");
+        SaveMenuShot(frame, "menu_136.png");
+
+        // A new line typed into the Qt grid is stored; the next row starts
+        // at its To.
+        grid.Surface().GotoCell(0, 4);
+        // Each key goes where the focus is: the editor once typing began.
+        auto type = [&grid](const QString& text) {
+            for (QChar ch : text) QTest::keyClicks(grid.FocusTarget(), QString(ch));
+            QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+        };
+        type(QStringLiteral("5"));
+        EXPECT_EQ(CellText(grid, 1, 4), "6");
+        type(QStringLiteral("9"));
+        type(QStringLiteral("120.1500"));
+        type(QStringLiteral("88.5"));
+        EXPECT_EQ(CellText(grid, 3, 4), "88.500");
+        EXPECT_NE(theMapObj()->FindLine("5", "9"), nullptr);
+        EXPECT_EQ(CellText(grid, 0, 5), "9");
+        EXPECT_EQ(grid.Surface().GetCurrentRow(), 5);
+        EXPECT_EQ(view->Logic().Grid()->LoadedCount(), 5);
+
+        // Surveyed Line again on FB101 brings the same window up.
+        ModalScript again([](QDialog& dialog) {
+            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+            fieldBooks.NameEdit()->setText(QStringLiteral("FB101"));
+            fieldBooks.OnOpen();
+        });
+        frame.RunCommand(kCmdSurveyedLine);
+        EXPECT_TRUE(again.m_ran);
+        EXPECT_EQ(frame.WindowsService().Children().size(), 2u);
+
+        // Change Field Book No asks over the grid; Cancel moves nothing.
+        ModalScript change([&frame](QDialog& dialog) {
+            auto& changeDlg = static_cast<CChangeFBNoDlg&>(dialog);
+            EXPECT_EQ(changeDlg.windowTitle(), QStringLiteral("Change Field Book Number"));
+            EXPECT_TRUE(changeDlg.FromRowEdit()->hasFocus());
+            changeDlg.FromRowEdit()->setText(QStringLiteral("2"));
+            changeDlg.ToRowEdit()->setText(QStringLiteral("4"));
+            changeDlg.FieldBookEdit()->setText(QStringLiteral("FB102"));
+            QPixmap shot = frame.grab();
+            const QPixmap box = changeDlg.grab();
+            QPainter painter(&shot);
+            painter.drawPixmap((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 2,
+                               box);
+            painter.end();
+            Save(shot, "change_field_book_189.png");
+            changeDlg.reject();
+        });
+        frame.RunCommand(kCmdEntryChangeFieldBookNo);
+        EXPECT_TRUE(change.m_ran);
+        EXPECT_EQ(view->Logic().Grid()->LoadedCount(), 5);
+
+        // Update then Refresh: the status bar ends with "Done !".
+        frame.RunCommand(kCmdEntryUpdate);
+        EXPECT_EQ(frame.Panes().PaneText(0), QStringLiteral("Done !"));
+        // Route Definition is taken by the window and does nothing.
+        EXPECT_TRUE(frame.RunCommand(kCmdEntryRouteDefinition));
+        EXPECT_TRUE(frame.MenuAction(kCmdEntryRouteDefinition)->isEnabled());
+        EXPECT_FALSE(frame.MenuAction(kCmdEntryFind)->isEnabled());
+
+        // The other region family: menu 180 on the next window.
+        workspace.SetRegionMode(kRegion21);
+        ModalScript second([](QDialog& dialog) {
+            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+            fieldBooks.NameEdit()->setText(QStringLiteral("FB102"));
+            fieldBooks.OnOpen();
+        });
+        frame.RunCommand(kCmdSurveyedLine);
+        EXPECT_TRUE(second.m_ran);
+        EXPECT_EQ(frame.ShownMenu(), &DataEntryMenu180());
+        EXPECT_EQ(frame.WindowsService().ActiveChild()->windowTitle(),
+                  QStringLiteral("Surveyed Line Entry FB102"));
+        SaveMenuShot(frame, "menu_180.png");
+        workspace.SetRegionMode(kRegion23);
+
+        // A window of a mode without a grid takes a resize and every command.
+        frame.SetFieldBookMode(kEntryModeAllStations);
+        opener.SetWindowKind(kKindDataEntry);
+        opener.OnFileNew();
+        CFBView* empty = ActiveEntryView(frame);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->GridWidget(), nullptr);
+        frame.WindowsService().ActiveChild()->resize(400, 300);
+        for (int id : DataEntryView::CommandIds())
+            if (id != kCmdEntryCopy && id != kCmdEntryPaste) frame.RunCommand(id);
+
+        frame.WindowsService().CloseAllDocuments();
+        EXPECT_EQ(fb101->GetOpenWindowCount(), 0);
+        ASSERT_EQ(workspace.CloseJob(), kDone);
+        workspace.SetMainFrame(nullptr);
+        SetFrameService(nullptr);
+    }
+    workspace.SetApplication(nullptr);
+    SetWorkspace(nullptr);
+}
+
+namespace {
+
+class FieldBookDialogWidgets : public ::testing::Test {
+protected:
+    FieldBookDialogWidgets() {
+        SetWorkspace(&m_workspace);
+        SetMapObj(&m_store);
+    }
+    ~FieldBookDialogWidgets() override {
+        SetMapObj(nullptr);
+        SetWorkspace(nullptr);
+    }
+    Workspace m_workspace;
+    MapObj m_store;
+    FakeMessageService m_messages;
+};
+
+TEST_F(FieldBookDialogWidgets, TheNameEditCutsAtEightAndOpenEndsWithANewFieldBook) {
+    FieldBookNoForm form;
+    CFieldBookNoDlg dialog(form);
+    dialog.show();
+    QTest::keyClicks(dialog.NameEdit(), QStringLiteral("FB1234567"));
+    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("FB123456"));
+    EXPECT_TRUE(dialog.OpenButton()->isDefault());
+    dialog.OnOpen();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_NE(form.m_chosen, nullptr);
+    EXPECT_EQ(form.m_chosen->GetName(), "FB123456");
+}
+
+TEST_F(FieldBookDialogWidgets, ChangeFieldBookNumberWalksOnEnterAndEndsOnlyOnOk) {
+    ChangeFieldBookNoForm form;
+    CChangeFBNoDlg dialog(form);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.FromRowEdit()->setFocus();
+    // Enter in an empty From Row keeps the focus there.
+    QTest::keyClick(dialog.FromRowEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.FromRowEdit()->hasFocus());
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClicks(dialog.FromRowEdit(), QStringLiteral("2"));
+    QTest::keyClick(dialog.FromRowEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.ToRowEdit()->hasFocus());
+    QTest::keyClicks(dialog.ToRowEdit(), QStringLiteral("4"));
+    QTest::keyClick(dialog.ToRowEdit(), Qt::Key_Return);
+    QTest::keyClicks(dialog.FieldBookEdit(), QStringLiteral("FB9"));
+    QTest::keyClick(dialog.FieldBookEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.OkButton()->hasFocus());
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(dialog.OkButton(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(form.m_fromRow, 2);
+    EXPECT_EQ(form.m_toRow, 4);
+    EXPECT_EQ(form.m_chosen, m_store.FindFieldBook("FB9"));
+}
+
+}  // namespace
+
+namespace {
+
+// A bad bearing typed into the Qt grid meets a real message box; after OK
+// the cursor is back on the bearing, and a second bad one is zeroed.
+TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    workspace.SetJobInfo(std::make_unique<JobInfo>());
+    MapObj store;
+    SetMapObj(&store);
+    auto book = std::make_unique<LineFieldBook>(std::string_view("FB1"));
+    book->AddToJob();
+    workspace.SetCurrentFieldBook(book.release());
+    {
+        QtGrid grid;
+        grid.resize(500, 400);
+        grid.show();
+        QtMessageService boxes(&grid);
+        SetMessageService(&boxes);
+        auto entry = CLineEntry::Create(grid.Engine());
+        grid.Surface().GotoCell(0, 0);
+        auto type = [&grid](const QString& text) {
+            for (QChar ch : text) QTest::keyClicks(grid.FocusTarget(), QString(ch));
+            QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+        };
+        type(QStringLiteral("1"));
+        type(QStringLiteral("2"));
+        QString shown;
+        ModalScript ok([&shown](QDialog& box) {
+            if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                shown = label->text();
+            box.accept();
+        });
+        type(QStringLiteral("400"));
+        EXPECT_TRUE(ok.m_ran);
+        EXPECT_EQ(shown, QStringLiteral("Invalid Bearing !"));
+        EXPECT_EQ(grid.Surface().GetCurrentCol(), 2);
+        EXPECT_EQ(grid.Surface().GetCurrentRow(), 0);
+        type(QStringLiteral("500"));
+        EXPECT_EQ(CellText(grid, 2, 0), "0.0000");
+        EXPECT_EQ(grid.Surface().GetCurrentCol(), 2);
+        SetMessageService(nullptr);
+        entry.reset();
+    }
+    SetMapObj(nullptr);
+    SetWorkspace(nullptr);
+}
+
+}  // namespace
