@@ -558,26 +558,15 @@ void JobCommands::OnCopyVarloFilesToDisk(char drive) {
 // ---- The Job popup ----------------------------------------------------------
 
 MenuItem ChildJobPopup() {
-    auto command = [](const char* text, int id) {
-        return MenuItem{MenuItem::Type::Command, text, id, {}};
-    };
-    const MenuItem separator{MenuItem::Type::Separator, {}, 0, {}};
-    MenuItem backup{
-        MenuItem::Type::Popup,
-        "&Backup",
-        0,
-        {command("Diskette In &A:", kCmdBackupToA), command("Diskette In &B:", kCmdBackupToB)}};
-    MenuItem restore{MenuItem::Type::Popup,
-                     "&Restore",
-                     0,
-                     {command("&Diskette From &A:", kCmdRestoreFromA),
-                      command("Diskette From &B:", kCmdRestoreFromB)}};
-    return MenuItem{MenuItem::Type::Popup,
-                    "&Job",
-                    0,
-                    {command("&New...", kCmdJobNew), command("&Open...", kCmdJobOpen),
-                     command("&Recent File", kCmdJobRecent), command("&Save", kCmdJobSave),
-                     command("Save &As", kCmdJobSaveAs), separator,
-                     command("&Job Info...", kCmdJobInfo), separator, backup, restore, separator,
-                     command("Clo&se All", kCmdCloseAll), command("&Quit", kCmdAppExit)}};
+    MenuItem backup = MenuPopup("&Backup", {MenuCommand("Diskette In &A:", kCmdBackupToA),
+                                            MenuCommand("Diskette In &B:", kCmdBackupToB)});
+    MenuItem restore = MenuPopup("&Restore", {MenuCommand("&Diskette From &A:", kCmdRestoreFromA),
+                                              MenuCommand("Diskette From &B:", kCmdRestoreFromB)});
+    return MenuPopup("&Job",
+                     {MenuCommand("&New...", kCmdJobNew), MenuCommand("&Open...", kCmdJobOpen),
+                      MenuCommand("&Recent File", kCmdJobRecent), MenuCommand("&Save", kCmdJobSave),
+                      MenuCommand("Save &As", kCmdJobSaveAs), MenuSeparator(),
+                      MenuCommand("&Job Info...", kCmdJobInfo), MenuSeparator(), std::move(backup),
+                      std::move(restore), MenuSeparator(), MenuCommand("Clo&se All", kCmdCloseAll),
+                      MenuCommand("&Quit", kCmdAppExit)});
 }

@@ -2,12 +2,6 @@
 
 namespace {
 
-MenuItem Command(const char* text, int id) { return {MenuItem::Type::Command, text, id, {}}; }
-MenuItem Separator() { return {MenuItem::Type::Separator, {}, 0, {}}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) {
-    return {MenuItem::Type::Popup, text, 0, std::move(items)};
-}
-
 void CollectIds(const std::vector<MenuItem>& menu, std::vector<int>& ids) {
     for (const MenuItem& item : menu) {
         if (item.type == MenuItem::Type::Command) ids.push_back(item.id);
@@ -17,30 +11,52 @@ void CollectIds(const std::vector<MenuItem>& menu, std::vector<int>& ids) {
 
 }  // namespace
 
+MenuItem MenuCommand(const char* text, int id) { return {MenuItem::Type::Command, text, id, {}}; }
+MenuItem MenuSeparator() { return {MenuItem::Type::Separator, {}, 0, {}}; }
+MenuItem MenuPopup(const char* text, std::vector<MenuItem> items) {
+    return {MenuItem::Type::Popup, text, 0, std::move(items)};
+}
+
+MenuItem HelpPopup() {
+    return MenuPopup(
+        "&Help", {MenuCommand("&On Line", kCmdHelpOnLine), MenuCommand("Su&pport", kCmdSupport)});
+}
+
+MenuItem ExitItem() { return MenuCommand("&Exit", kCmdAppExit); }
+
+MenuItem ChildWindowPopup(std::vector<MenuItem> more) {
+    std::vector<MenuItem> items{MenuCommand("&WorkSpace...", kCmdWorkSpace),
+                                MenuCommand("&Script", kCmdScript)};
+    if (!more.empty()) items.push_back(MenuSeparator());
+    for (MenuItem& item : more) items.push_back(std::move(item));
+    return MenuPopup("Window", std::move(items));
+}
+
 const std::vector<MenuItem>& MainFrameMenu() {
     static const std::vector<MenuItem> menu{
-        Popup("Job",
-              {Command("&New", kCmdJobNew), Command("&Open", kCmdJobOpen),
-               Command("&Recent File", kCmdJobRecent),
-               Popup("&Window", {Command("&COMP", kCmdWindowComp), Command("C&AD", kCmdWindowCad)}),
-               Command("&Quit", kCmdAppExit)}),
-        Popup("DigitalSignature",
-              {Command("Install Certificate", kCmdInstallCertificate), Separator(),
-               Popup("Token", {Command("Init Token", kCmdInitToken),
-                               Command("Install Certificate to Token", kCmdInstallCertToToken),
-                               Command("Change User Pin", kCmdChangeUserPin), Separator(),
-                               Command("Check Token", kCmdCheckToken),
-                               Command("View Certificate", kCmdViewCertificate)}),
-               Separator(), Command("Sign File", kCmdSignFile),
-               Command("Sign Multiple Files", kCmdSignMultipleFiles), Separator(),
-               Command("Verify File", kCmdVerifyFile),
-               Command("Verify Multiple File", kCmdVerifyMultipleFiles)}),
-        Popup("&Varlo",
-              {Command("&Open Job", kCmdVarloOpenJob), Command("View &Data", kCmdVarloViewData),
-               Command("&Process Data", kCmdVarloProcessData),
-               Command("View &Graphic", kCmdVarloViewGraphic)}),
-        Popup("&Help", {Command("&On Line", kCmdHelpOnLine), Command("Su&pport", kCmdSupport)}),
-        Command("&Exit", kCmdAppExit),
+        MenuPopup("Job", {MenuCommand("&New", kCmdJobNew), MenuCommand("&Open", kCmdJobOpen),
+                          MenuCommand("&Recent File", kCmdJobRecent),
+                          MenuPopup("&Window", {MenuCommand("&COMP", kCmdWindowComp),
+                                                MenuCommand("C&AD", kCmdWindowCad)}),
+                          MenuCommand("&Quit", kCmdAppExit)}),
+        MenuPopup("DigitalSignature",
+                  {MenuCommand("Install Certificate", kCmdInstallCertificate), MenuSeparator(),
+                   MenuPopup("Token",
+                             {MenuCommand("Init Token", kCmdInitToken),
+                              MenuCommand("Install Certificate to Token", kCmdInstallCertToToken),
+                              MenuCommand("Change User Pin", kCmdChangeUserPin), MenuSeparator(),
+                              MenuCommand("Check Token", kCmdCheckToken),
+                              MenuCommand("View Certificate", kCmdViewCertificate)}),
+                   MenuSeparator(), MenuCommand("Sign File", kCmdSignFile),
+                   MenuCommand("Sign Multiple Files", kCmdSignMultipleFiles), MenuSeparator(),
+                   MenuCommand("Verify File", kCmdVerifyFile),
+                   MenuCommand("Verify Multiple File", kCmdVerifyMultipleFiles)}),
+        MenuPopup("&Varlo", {MenuCommand("&Open Job", kCmdVarloOpenJob),
+                             MenuCommand("View &Data", kCmdVarloViewData),
+                             MenuCommand("&Process Data", kCmdVarloProcessData),
+                             MenuCommand("View &Graphic", kCmdVarloViewGraphic)}),
+        HelpPopup(),
+        ExitItem(),
     };
     return menu;
 }

@@ -18,6 +18,8 @@ enum ShellCommand : int {
     kCmdVarloProcessData = 7319,
     kCmdVarloViewGraphic = 7320,
     kCmdHelpOnLine = 7331,
+    kCmdScript = 7296,
+    kCmdWorkSpace = 8164,
     kCmdSignFile = 7359,
     kCmdChangeUserPin = 7363,
     kCmdVerifyFile = 7364,
@@ -42,8 +44,18 @@ struct MenuItem {
     std::vector<MenuItem> items;  // popups only
 };
 
+MenuItem MenuCommand(const char* text, int id);
+MenuItem MenuSeparator();
+MenuItem MenuPopup(const char* text, std::vector<MenuItem> items);
+
 // Menu 219: the popups Job, DigitalSignature, Varlo and Help, and the item
 // Exit, in menu-bar order.
 const std::vector<MenuItem>& MainFrameMenu();
+
+// The frame's popups that every window's menu ends with, as menu 219 does.
+MenuItem HelpPopup();
+MenuItem ExitItem();
+// The windows' Window popup: WorkSpace and Script, then `more`.
+MenuItem ChildWindowPopup(std::vector<MenuItem> more = {});
 // Every command id of a menu, its popups included, in order.
 std::vector<int> MenuCommandIds(const std::vector<MenuItem>& menu);

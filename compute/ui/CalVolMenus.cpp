@@ -6,48 +6,43 @@
 
 namespace {
 
-MenuItem Command(const char* text, int id) { return {MenuItem::Type::Command, text, id, {}}; }
-MenuItem Separator() { return {MenuItem::Type::Separator, {}, 0, {}}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) {
-    return {MenuItem::Type::Popup, text, 0, std::move(items)};
-}
-
 // The two menus differ in the text of 7359 and in the main-frame popups
-// of their region.
+// of their region; the frame's Help and Exit close both, as they close
+// menu 219.
 std::vector<MenuItem> BuildMenu(const char* coordConnectionText, bool region23) {
     std::vector<MenuItem> define = DefineItems(region23);
-    define.push_back(Separator());
-    define.push_back(Command("&Refix", kCmdCalVolDefineRefix));
-    define.push_back(Command("B&ase...", kCmdCalVolDefineBase));
+    define.push_back(MenuSeparator());
+    define.push_back(MenuCommand("&Refix", kCmdCalVolDefineRefix));
+    define.push_back(MenuCommand("B&ase...", kCmdCalVolDefineBase));
     std::vector<MenuItem> menu{
         ChildJobPopup(),
-        Popup("Compute", {Command("&Traverse", kCmdCalVolTraverse),
-                          Command(coordConnectionText, kCmdCalVolShootingLine),
-                          Command("&Direct Line", kCmdCalVolDirectLine),
-                          Command("&Mean Line", kCmdCalVolMeanLine), Command("&Lot", kCmdCalVolLot),
-                          Command("Co&nnection Line", kCmdCalVolConnectionLine),
-                          Command("&Coordinates", kCmdCalVolCoordinates),
-                          Command("B&ase", kCmdCalVolBase), Command("&Refix...", kCmdCalVolRefix),
-                          Separator(), Command("&Reset Coordinates", kCmdCalVolResetCoordinates),
-                          Command("&Auto Search Missing Line", kCmdCalVolAutoSearch), Separator(),
-                          Command("&All", kCmdCalVolAll), Separator(), ToolsPopup()}),
-        Popup("Define", std::move(define)),
+        MenuPopup(
+            "Compute",
+            {MenuCommand("&Traverse", kCmdCalVolTraverse),
+             MenuCommand(coordConnectionText, kCmdCalVolShootingLine),
+             MenuCommand("&Direct Line", kCmdCalVolDirectLine),
+             MenuCommand("&Mean Line", kCmdCalVolMeanLine), MenuCommand("&Lot", kCmdCalVolLot),
+             MenuCommand("Co&nnection Line", kCmdCalVolConnectionLine),
+             MenuCommand("&Coordinates", kCmdCalVolCoordinates),
+             MenuCommand("B&ase", kCmdCalVolBase), MenuCommand("&Refix...", kCmdCalVolRefix),
+             MenuSeparator(), MenuCommand("&Reset Coordinates", kCmdCalVolResetCoordinates),
+             MenuCommand("&Auto Search Missing Line", kCmdCalVolAutoSearch), MenuSeparator(),
+             MenuCommand("&All", kCmdCalVolAll), MenuSeparator(), ToolsPopup()}),
+        MenuPopup("&Define ", std::move(define)),
         DataEntryPopup(region23),
         SheetPopup(region23),
-        Popup("View",
-              {Command("M&ain Sheet", kCmdViewMainSheet),
-               Command("&Sub Sheet", kCmdViewSubSheet), Command("Bas&e", kCmdViewBase),
-               Command("&Coordinates", kCmdViewCoordinates),
-               Command("&All Line", kCmdViewAllLines), Separator(),
-               Command("&Process Report", kCmdProcessReport)}),
-        Popup("Report", {Command("C&lear", kCmdCalVolClear), Separator(),
-                         Command("&Print...", kCmdCalVolPrint),
-                         Command("Print Pre&view", kCmdCalVolPrintPreview), Separator(),
-                         Command("&Text Colour", kCmdCalVolTextColour),
-                         Command("&Page Color", kCmdCalVolPageColour),
-                         Command("&Heading Color", kCmdCalVolHeadingColour)}),
+        ViewPopup(),
+        MenuPopup("Report", {MenuCommand("C&lear", kCmdCalVolClear), MenuSeparator(),
+                             MenuCommand("&Print...", kCmdCalVolPrint),
+                             MenuCommand("Print Pre&view", kCmdCalVolPrintPreview), MenuSeparator(),
+                             MenuCommand("&Text Colour", kCmdCalVolTextColour),
+                             MenuCommand("&Page Color", kCmdCalVolPageColour),
+                             MenuCommand("&Heading Color", kCmdCalVolHeadingColour)}),
     };
     if (region23) menu.push_back(DataPreparationPopup());
+    menu.push_back(ChildWindowPopup());
+    menu.push_back(HelpPopup());
+    menu.push_back(ExitItem());
     return menu;
 }
 

@@ -6,41 +6,39 @@
 
 namespace {
 
-MenuItem Command(const char* text, int id) { return {MenuItem::Type::Command, text, id, {}}; }
-MenuItem Separator() { return {MenuItem::Type::Separator, {}, 0, {}}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) {
-    return {MenuItem::Type::Popup, text, 0, std::move(items)};
-}
-
 MenuItem PelanAkuiPopup(bool region23) {
-    std::vector<MenuItem> items{Command("&Lot...", kCmdPaLot)};
+    std::vector<MenuItem> items{MenuCommand("&Lot...", kCmdPaLot)};
     if (region23)
-        items.push_back(Popup("Connection Line", {Command("By All", kCmdPaConnectionByAll),
-                                                  Command("One By One", kCmdPaConnectionOneByOne)}));
+        items.push_back(
+            MenuPopup("Connection Line", {MenuCommand("By All", kCmdPaConnectionByAll),
+                                          MenuCommand("One By One", kCmdPaConnectionOneByOne)}));
     else
-        items.push_back(Command("&Connection Line...", kCmdPaConnectionOneByOne));
-    return Popup("Pelan Akui For Cal &Vol", std::move(items));
+        items.push_back(MenuCommand("&Connection Line...", kCmdPaConnectionOneByOne));
+    return MenuPopup("Pelan Akui For Cal &Vol", std::move(items));
 }
 
 std::vector<MenuItem> DataEntryItems(bool region23, bool withView) {
     std::vector<MenuItem> items{
-        Command("&Surveyed Line...", kCmdSurveyedLine),
-        Command("&View All...", kCmdViewAllFieldBooks),
-        Popup("Marker", {Command("&All Stations", kCmdAllStations),
-                         Command("&Lot Stations", kCmdLotStations),
-                         Command("&Total", kCmdMarkerTotals)}),
+        MenuCommand("&Surveyed Line...", kCmdSurveyedLine),
+        MenuCommand("&View All...", kCmdViewAllFieldBooks),
+        MenuPopup("Marker", {MenuCommand("&All Stations", kCmdAllStations),
+                             MenuCommand("&Lot Stations", kCmdLotStations),
+                             MenuCommand("&Total", kCmdMarkerTotals)}),
     };
     // The other regions book PO lines here; region 23 reaches the same
     // command as CP Information under Data Preparation.
-    if (!region23) items.push_back(Command("&PO Line...", kCmdPoLines));
-    items.push_back(Command("&AK Line...", kCmdAkLines));
-    items.push_back(Command("&CompLine Reference...", kCmdCompLineReference));
+    if (!region23) items.push_back(MenuCommand("&PO Line...", kCmdPoLines));
+    items.push_back(MenuCommand("&AK Line...", kCmdAkLines));
+    items.push_back(MenuCommand("&CompLine Reference...", kCmdCompLineReference));
     if (withView) {
-        items.push_back(Separator());
-        items.push_back(Command("Change Field &Book No...", kCmdEntryChangeFieldBookNo));
+        items.push_back(MenuSeparator());
+        items.push_back(MenuCommand("Change Field &Book No...", kCmdEntryChangeFieldBookNo));
     }
-    items.push_back(Separator());
+    items.push_back(MenuSeparator());
     items.push_back(PelanAkuiPopup(region23));
+    items.push_back(MenuSeparator());
+    items.push_back(MenuPopup("File", {MenuCommand("&VARLO Files...", kCmdImportVarlo),
+                                       MenuCommand("&PMX...", kCmdImportPmx)}));
     return items;
 }
 
@@ -50,70 +48,106 @@ MenuItem EntryJobPopup() {
     auto at = job.items.begin();
     while (at != job.items.end() && at->id != kCmdJobSaveAs) ++at;
     if (at != job.items.end()) ++at;
-    job.items.insert(at, {Separator(), Command("&Print...", kCmdEntryPrint)});
+    job.items.insert(at, {MenuSeparator(), MenuCommand("&Print...", kCmdEntryPrint)});
     return job;
 }
 
 std::vector<MenuItem> BuildMenu(bool region23) {
     std::vector<MenuItem> menu{
         EntryJobPopup(),
-        Popup("Edit", {Command("&Copy", kCmdEntryCopy), Command("&Paste", kCmdEntryPaste),
-                       Command("&Find...", kCmdEntryFind), Separator(),
-                       Command("&Update", kCmdEntryUpdate), Command("&Delete", kCmdEntryDelete),
-                       Command("&Refresh", kCmdEntryRefresh)}),
-        Popup("Data Entry", DataEntryItems(region23, true)),
-        Popup("&Define ", DefineItems(region23)),
+        MenuPopup("Edit",
+                  {MenuCommand("&Copy", kCmdEntryCopy), MenuCommand("&Paste", kCmdEntryPaste),
+                   MenuCommand("&Find...", kCmdEntryFind), MenuSeparator(),
+                   MenuCommand("&Update", kCmdEntryUpdate), MenuCommand("&Delete", kCmdEntryDelete),
+                   MenuCommand("&Refresh", kCmdEntryRefresh)}),
+        MenuPopup("Data Entry", DataEntryItems(region23, true)),
+        MenuPopup("&Define ", DefineItems(region23)),
         SheetPopup(region23),
+        ViewPopup(),
     };
     if (region23) menu.push_back(DataPreparationPopup());
-    menu.push_back(Popup("Window", {Popup("Option", {Command("&Page Color...", kCmdEntryPageColour),
-                                                     Command("&Text Colour...", kCmdEntryTextColour),
-                                                     Command("&Heading Color...",
-                                                             kCmdEntryHeadingColour)})}));
+    menu.push_back(ChildWindowPopup(
+        {MenuPopup("Option", {MenuCommand("&Page Color...", kCmdEntryPageColour),
+                              MenuCommand("&Text Colour...", kCmdEntryTextColour),
+                              MenuCommand("&Heading Color...", kCmdEntryHeadingColour)})}));
+    menu.push_back(HelpPopup());
+    menu.push_back(ExitItem());
     return menu;
 }
 
 }  // namespace
 
-MenuItem DataEntryPopup(bool region23) { return Popup("Data Entry", DataEntryItems(region23, false)); }
+MenuItem DataEntryPopup(bool region23) {
+    return MenuPopup("Data Entry", DataEntryItems(region23, false));
+}
+
+MenuItem ViewPopup() {
+    MenuItem varlo = MenuPopup(
+        "VARLO",
+        {MenuCommand("Job Detail   *.JOB", kCmdVarloFileJob),
+         MenuCommand("Field Book   *.BKL", kCmdVarloFileFieldBook),
+         MenuCommand("Lot   *.LOT", kCmdVarloFileLot),
+         MenuCommand("Boundary   *.BDY", kCmdVarloFileBoundary),
+         MenuCommand("Line   *.NCP", kCmdVarloFileLine),
+         MenuCommand("Route   *.TPS", kCmdVarloFileRoute), MenuSeparator(),
+         MenuPopup("Copy VARLO File To", {MenuCommand("Diskette In &A:", kCmdCopyVarloToA),
+                                          MenuCommand("Diskette In &B:", kCmdCopyVarloToB)})});
+    return MenuPopup(
+        "View",
+        {MenuCommand("M&ain Sheet", kCmdViewMainSheet), MenuCommand("&Sub Sheet", kCmdViewSubSheet),
+         MenuCommand("Bas&e", kCmdViewBase), MenuCommand("&Coordinates", kCmdViewCoordinates),
+         MenuCommand("&All Line", kCmdViewAllLines), MenuSeparator(),
+         MenuCommand("&Process Report", kCmdProcessReport), MenuSeparator(),
+         // One route list a kind.
+         MenuCommand("&Traverse...", kCmdRouteListTraverse),
+         MenuCommand("&DirectLine...", kCmdRouteListDirectLine),
+         MenuCommand("Auto&Gen Direct Line...", kCmdRouteListGeneratedDirectLine),
+         MenuCommand("&Block...", kCmdRouteListBlock), MenuCommand("&Lot...", kCmdRouteListLot),
+         MenuCommand("Co&nnection...", kCmdRouteListConnection),
+         MenuCommand("&Mean Line...", kCmdRouteListMeanLine), MenuSeparator(), std::move(varlo)});
+}
 
 std::vector<MenuItem> DefineItems(bool region23) {
     std::vector<MenuItem> items{
-        Command("&Coordinates...", kCmdDefineCoordinates),
-        Command("&Traverse... ", kCmdDefineTraverse),
-        Command("&Direct Line...", kCmdDefineDirectLine),
-        Command("&Block Mean Comp...", kCmdDefineBlock),
-        Command("&Lot...", kCmdDefineLot),
-        Command("Co&nnection...", kCmdDefineConnection),
+        MenuCommand("&Coordinates...", kCmdDefineCoordinates),
+        MenuCommand("&Traverse... ", kCmdDefineTraverse),
+        MenuCommand("&Direct Line...", kCmdDefineDirectLine),
+        MenuCommand("&Block Mean Comp...", kCmdDefineBlock),
+        MenuCommand("&Lot...", kCmdDefineLot),
+        MenuCommand("Co&nnection...", kCmdDefineConnection),
     };
-    if (!region23) items.push_back(Command("Shoo&ting Line", kCmdDefineShootingLine));
+    if (!region23) items.push_back(MenuCommand("Shoo&ting Line", kCmdDefineShootingLine));
     return items;
 }
 
 MenuItem SheetPopup(bool region23) {
     std::vector<MenuItem> items{
-        Command("&Traverse", kCmdSheetTraverse),   Command("&Direct Line", kCmdSheetDirectLine),
-        Command("&Mean Line", kCmdSheetMeanLine),  Command("&Lot", kCmdSheetLot),
-        Command("Co&nnection", kCmdSheetConnection), Command("Refi&x", kCmdSheetRefix),
+        MenuCommand("&Traverse", kCmdSheetTraverse),
+        MenuCommand("&Direct Line", kCmdSheetDirectLine),
+        MenuCommand("&Mean Line", kCmdSheetMeanLine),
+        MenuCommand("&Lot", kCmdSheetLot),
+        MenuCommand("Co&nnection", kCmdSheetConnection),
+        MenuCommand("Refi&x", kCmdSheetRefix),
     };
-    if (!region23) items.push_back(Command("Shooting &Line", kCmdSheetShootingLine));
-    items.push_back(Separator());
-    items.push_back(Command("&Route Definition", kCmdEntryRouteDefinition));
-    return Popup("S&heet", std::move(items));
+    if (!region23) items.push_back(MenuCommand("Shooting &Line", kCmdSheetShootingLine));
+    items.push_back(MenuSeparator());
+    items.push_back(MenuCommand("&Route Definition", kCmdEntryRouteDefinition));
+    return MenuPopup("S&heet", std::move(items));
 }
 
 MenuItem DataPreparationPopup() {
-    return Popup("Data Preparation",
-                 {Command("&CP Information...", kCmdPoLines),
-                  Command("&Generate CP Data To Field System", kCmdGenerateFieldSystemData)});
+    return MenuPopup("Data Preparation", {MenuCommand("&CP Information...", kCmdPoLines),
+                                          MenuCommand("&Generate CP Data To Field System",
+                                                      kCmdGenerateFieldSystemData)});
 }
 
 MenuItem ToolsPopup() {
-    return Popup("Tools", {Command("Brg/Dist By &Coordinates", kCmdToolBrgDistByCoordinates),
-                           Command("Brg/Dist By &Loop", kCmdToolBrgDistByLoop),
-                           Command("C&oordinates", kCmdToolCoordinates),
-                           Command("Missing &Distance", kCmdToolMissingDistance),
-                           Command("&Secant", kCmdToolSecant)});
+    return MenuPopup("Tools",
+                     {MenuCommand("Brg/Dist By &Coordinates", kCmdToolBrgDistByCoordinates),
+                      MenuCommand("Brg/Dist By &Loop", kCmdToolBrgDistByLoop),
+                      MenuCommand("C&oordinates", kCmdToolCoordinates),
+                      MenuCommand("Missing &Distance", kCmdToolMissingDistance),
+                      MenuCommand("&Secant", kCmdToolSecant)});
 }
 
 const std::vector<MenuItem>& DataEntryMenu136() {

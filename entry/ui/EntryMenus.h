@@ -33,6 +33,21 @@ enum DataEntryMenuCommand : int {
     kCmdToolCoordinates = 7335,
     kCmdToolMissingDistance = 7336,
     kCmdToolSecant = 7337,
+    kCmdRouteListTraverse = 7015,
+    kCmdRouteListDirectLine = 7016,
+    kCmdRouteListBlock = 7017,
+    kCmdRouteListLot = 7018,
+    kCmdRouteListConnection = 7019,
+    kCmdRouteListGeneratedDirectLine = 7193,
+    kCmdRouteListMeanLine = 7271,
+    kCmdVarloFileJob = 7280,
+    kCmdVarloFileFieldBook = 7281,
+    kCmdVarloFileLot = 7282,
+    kCmdVarloFileBoundary = 7283,
+    kCmdVarloFileLine = 7284,
+    kCmdVarloFileRoute = 7285,
+    kCmdImportPmx = 8150,
+    kCmdImportVarlo = 8152,
 };
 
 // Menu 136 (region mode 23) and menu 180.
@@ -41,6 +56,8 @@ const std::vector<MenuItem>& DataEntryMenu180();
 
 // The main-frame popups, by region: `region23` for menus 136 and 147.
 MenuItem DataEntryPopup(bool region23);
+// The report viewers, the route lists and the submission files.
+MenuItem ViewPopup();
 // The definition items, for a Define popup.
 std::vector<MenuItem> DefineItems(bool region23);
 MenuItem SheetPopup(bool region23);

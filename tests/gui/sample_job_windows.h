@@ -5,6 +5,7 @@
 #include "model/Workspace.h"
 #include "platform/WindowService.h"
 #include "shell/JobCommands.h"
+#include "shell/MainFrame.h"
 #include "shell/WindowKinds.h"
 
 // Opens windows as the application does: the kind's resource in the
@@ -30,3 +31,18 @@ public:
     bool ChooseLevel(LevelChoice&) override { return false; }
     int m_versionMessages = 0;
 };
+
+// Makes `frame` the program's frame, shows it and opens the sample job as a
+// new user does, with Job > Recent File: the number of New Version Messages
+// met on the way.
+inline int OpenSampleJobInFrame(CMainFrame& frame, int width, int height) {
+    SetFrameService(&frame);
+    theWorkspace().SetMainFrame(&frame);
+    frame.resize(width, height);
+    frame.show();
+    CountingJobDialogs dialogs;
+    SetJobDialogs(&dialogs);
+    frame.RunCommand(kCmdJobRecent);
+    SetJobDialogs(nullptr);
+    return dialogs.m_versionMessages;
+}

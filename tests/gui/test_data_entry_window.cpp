@@ -25,6 +25,7 @@
 #include "entry/ui/EntryMenus.h"
 #include "entry/ui/FBView.h"
 #include "entry/ui/FieldBookNoDlg.h"
+#include "gui/menu_shots.h"
 #include "gui/modal_script.h"
 #include "gui/sample_job_windows.h"
 #include "model/JobInfo.h"
@@ -47,37 +48,7 @@
 
 namespace {
 
-void Save(const QPixmap& shot, const char* name) {
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
-
-// The menu bar with every popup of it opened below, side by side.
-void SaveMenuShot(CMainFrame& frame, const char* name) {
-    std::vector<QPixmap> popups;
-    int width = 0, height = 0;
-    for (QAction* action : frame.menuBar()->actions()) {
-        QMenu* menu = action->menu();
-        if (!menu) continue;
-        menu->ensurePolished();
-        menu->resize(menu->sizeHint());
-        popups.push_back(menu->grab());
-        width += popups.back().width() + 4;
-        height = std::max(height, popups.back().height());
-    }
-    const QPixmap bar = frame.menuBar()->grab();
-    QPixmap shot(std::max(width, bar.width()), bar.height() + height + 4);
-    shot.fill(Qt::white);
-    QPainter painter(&shot);
-    painter.drawPixmap(0, 0, bar);
-    int x = 0;
-    for (const QPixmap& popup : popups) {
-        painter.drawPixmap(x, bar.height() + 4, popup);
-        x += popup.width() + 4;
-    }
-    painter.end();
-    Save(shot, name);
-}
+void Save(const QPixmap& shot, const char* name) { SaveShotAs(shot, name); }
 
 std::string CellText(QtGrid& grid, int col, int row) {
     std::string text;
@@ -106,14 +77,7 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
     FakeMessageService messages;
     {
         CMainFrame frame;
-        SetFrameService(&frame);
-        workspace.SetMainFrame(&frame);
-        frame.resize(900, 600);
-        frame.show();
-        CountingJobDialogs dialogs;
-        SetJobDialogs(&dialogs);
-        frame.RunCommand(kCmdJobRecent);
-        SetJobDialogs(nullptr);
+        OpenSampleJobInFrame(frame, 900, 600);
         ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
         workspace.SetShowMarker(0);
 

@@ -37,15 +37,7 @@ TEST(FirstRun, RecentFileOpensTheSampleJobWithItsComputationWindow) {
     FakeMessageService messages;
     {
         CMainFrame frame;
-        SetFrameService(&frame);
-        workspace.SetMainFrame(&frame);
-        frame.resize(900, 600);
-        frame.show();
-        CountingJobDialogs dialogs;
-        SetJobDialogs(&dialogs);
-        frame.RunCommand(kCmdJobRecent);
-        SetJobDialogs(nullptr);
-        EXPECT_EQ(dialogs.m_versionMessages, 1);
+        EXPECT_EQ(OpenSampleJobInFrame(frame, 900, 600), 1);
 
         ASSERT_EQ(workspace.GetJobOpenFlag(), 1) << (messages.Texts().empty() ? "" : messages.Texts().back());
         ASSERT_FALSE(messages.m_calls.empty());
