@@ -245,6 +245,13 @@ TEST_F(GeometryStoreTest, HandWrittenLayoutReadsBackAndWritesTheSameBytes) {
     EXPECT_EQ(third.GetLimited(), 0);
 
     EXPECT_EQ(StoreBytes(g), b.str());
+
+    // Files name the classes; each is known by name with schema 1.
+    for (const char* name : {"Geo", "GLine", "GCircle", "GeometryObj"}) {
+        const CRuntimeClass* cls = CRuntimeClass::FromName(name);
+        ASSERT_NE(cls, nullptr) << name;
+        EXPECT_EQ(cls->m_wSchema, 1) << name;
+    }
 }
 
 TEST_F(GeometryStoreTest, AnUnusedStoreWritesZerosAndReadingAppends) {
