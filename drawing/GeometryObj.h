@@ -33,8 +33,9 @@ enum GeoSearchMode : int16_t {
 int16_t IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3,
                           double x4, double y4, double& x, double& y);
 
-// Bearing in radians of the difference (dx, dy), as the geometry read-outs
-// show it: straight north for no difference at all is shown as south.
+// Bearing in radians of the difference (dx, dy) by the read-outs' own rule:
+// along an axis exactly 0, pi/2, pi or 3 pi/2 (no difference at all reads
+// as pi), otherwise atan2(dx, dy) with a full circle added west of north.
 double ReadoutBearing(double dx, double dy);
 
 class GeometryObj : public CObject {
