@@ -1,13 +1,14 @@
 #pragma once
 // One drawing of a job (a layer of an import, a sketch, a plan): the job
 // store keys it by its name. So far only what the store and the output
-// devices read of it; the index cells, tables and geometry come with the
-// drawing model.
+// devices read of it, and its construction geometry; the index cells and
+// tables come with the drawing model.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "drawing/GeometryObj.h"
 #include "platform/Object.h"
 
 class SheetLibrary;
@@ -70,6 +71,14 @@ public:
         m_y2 = y2;
     }
 
+    // The construction geometry; not written with the drawing.
+    GeometryObj& GetGeometry() { return m_geometry; }
+    const GeometryObj& GetGeometry() const { return m_geometry; }
+    // 1 while distance read-outs are shown in paper millimetres at the
+    // drawing's scale; not written with the drawing.
+    uint8_t GetDistanceScaling() const { return m_distanceScaling; }
+    void SetDistanceScaling(uint8_t on) { m_distanceScaling = on; }
+
     // Display switch of points, read by the print device.
     uint8_t GetShowPoints() const { return m_showPoints; }
     void SetShowPoints(uint8_t show) { m_showPoints = show; }
@@ -99,4 +108,6 @@ private:
     uint8_t m_showPoints = 1;
     uint8_t m_currentPointType = 0;
     SheetLibrary* m_sheetLibrary = nullptr;
+    uint8_t m_distanceScaling = 0;
+    GeometryObj m_geometry;
 };

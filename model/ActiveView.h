@@ -15,6 +15,7 @@
 #include "plan/FontPoint.h"
 
 class GraphicContainer;
+class ViewTransform;
 
 // A world point of a polyline or a pick: metres of the survey grid.
 struct WorldPoint {
@@ -30,6 +31,9 @@ public:
     virtual GraphicContainer* GetGraphicContainer() const = 0;
     // That drawing's plan scale: 1000 means 1:1000.
     virtual int16_t GetPlanScale() const = 0;
+    // The view's world-to-window transform, whose world window is the part
+    // of the drawing in view; none without a drawing window.
+    virtual const ViewTransform* GetViewTransform() const;
     // The scale the view prints at; the stroke font sizes texts with it
     // while a Varlo file set is open.
     virtual int16_t GetPrintScale() const;
@@ -162,7 +166,9 @@ public:
     // "Input Number Of Parts": non-zero with the count.
     virtual int16_t InputNumberOfParts(int16_t& count);
     // An intersection point of the construction geometry of the shown
-    // drawing, picked near the cursor: 0 when a pick is cancelled.
+    // drawing, picked near the cursor: 0 when a pick is cancelled, and
+    // without a drawing. The base form runs the geometry's own pick loop
+    // (drawing/GeometryReadouts.cpp).
     virtual int16_t InputIntersectionPoint(double& x, double& y);
 };
 
@@ -179,6 +185,7 @@ public:
 
 // A view that does not print answers a new drawing's scale.
 inline int16_t ActiveDrawingView::GetPrintScale() const { return kDefaultPlanScale; }
+inline const ViewTransform* ActiveDrawingView::GetViewTransform() const { return nullptr; }
 inline void ActiveDrawingView::OutputStrokeTextFitted(double, double, const std::string&, double,
                                                       int, uint16_t, double) {}
 inline void ActiveDrawingView::OutputStrokeTextWrapped(const std::string&, double, double,
@@ -247,4 +254,3 @@ inline int16_t ActiveDrawingView::InputOrthoOffsetPoint(double&, double&) { retu
 inline int16_t ActiveDrawingView::InputShiftDistance(double&) { return 0; }
 inline int16_t ActiveDrawingView::InputBearing(double&) { return 0; }
 inline int16_t ActiveDrawingView::InputNumberOfParts(int16_t&) { return 0; }
-inline int16_t ActiveDrawingView::InputIntersectionPoint(double&, double&) { return 0; }

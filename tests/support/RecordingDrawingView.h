@@ -80,7 +80,8 @@ public:
     RecordingDrawingView(const RecordingDrawingView&) = delete;
     RecordingDrawingView& operator=(const RecordingDrawingView&) = delete;
 
-    GraphicContainer* GetGraphicContainer() const override { return nullptr; }
+    GraphicContainer* GetGraphicContainer() const override { return m_container; }
+    const ViewTransform* GetViewTransform() const override { return m_transform; }
     int16_t GetPlanScale() const override { return m_planScale; }
     int16_t GetPrintScale() const override { return m_printScale; }
 
@@ -250,6 +251,10 @@ public:
 
     int16_t m_planScale;
     int16_t m_printScale;
+    // The drawing shown and the view's transform; none unless a test sets
+    // them.
+    GraphicContainer* m_container = nullptr;
+    const ViewTransform* m_transform = nullptr;
     std::vector<RecordedBreak> m_breaks;
     std::vector<RecordedViewCall> m_calls;
 
