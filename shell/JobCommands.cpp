@@ -376,8 +376,11 @@ void JobCommands::SaveOpenJobElsewhere(std::string folder, const std::string& jo
     if (target.empty() || FindFile(target.parent_path(), target.filename().string()) ||
         !IsWritable(target.parent_path()))
         return refuse(true);
+    const bool written = theMapObj()->SaveJobFile();
+    // The save's bar goes before the open starts one of its own.
+    Frame().FinishProgress();
     // A failed write has said why.
-    if (!theMapObj()->SaveJobFile()) return refuse(false);
+    if (!written) return refuse(false);
     // Saved in the new place: the old job's files stay as last saved.
     workspace.DiscardJob();
     Windows().CloseAllDocuments();

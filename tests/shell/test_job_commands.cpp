@@ -548,6 +548,7 @@ TEST_F(JobCommandsTest, SaveAsWorksAfterTheJobFolderBecameReadOnly) {
         EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
         EXPECT_EQ(m_frame.m_panes[0], "New Job Created !");
         EXPECT_EQ(m_frame.m_panes[3], "moved");
+        EXPECT_FALSE(m_frame.m_progressShown);
         EXPECT_TRUE(m_frame.m_timerRunning);
         ASSERT_NE(theMapObj(), nullptr);
         EXPECT_NE(theMapObj()->FindStation("NEW"), nullptr);
