@@ -205,7 +205,7 @@ TEST_F(CrashSafetyTest, DamagedJobFileOffersTheWorkingCopy) {
 }
 
 TEST_F(CrashSafetyTest, SaveCutOffBeforeTheWorkingCopyNeverOffersOlderWork) {
-    // The trap: the job file is saved, the crash comes before the
+    // The trap: the job file is saved, the crash comes before the
     // working copy follows. The working copy is older and smaller.
     SavedJob(5);
     ASSERT_EQ(m_ws.OpenJob(), 1);
