@@ -3,7 +3,9 @@
 // around the archive.
 #include "model/JobFile.h"
 
+#include <cerrno>
 #include <memory>
+#include <system_error>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -35,6 +37,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kProgressStep = 1000;
+// The status-bar pane that shows the open job's name.
+constexpr int kPaneJobName = 3;
 // Line numbers of region 21 that older files kept negative.
 constexpr int32_t kRegion21LineOffset = 100000;
 // Coordinate connections become traverses numbered from here.
@@ -489,12 +493,24 @@ void WarnJobFileUnreadable(const std::string& path, const std::string& reason) {
 
 namespace {
 
-// Undoes an open that did not succeed: nothing of the job stays.
+// Undoes an open that did not succeed: nothing of the job stays, and the
+// frame shows no job: no progress bar, no job name.
 void UndoOpen(Workspace& ws, std::unique_ptr<MapObj> store) {
     ws.SetJobInfo(nullptr);
     store.reset();
     SetMapObj(nullptr);
     ws.SetJobOpenFlag(0);
+    Frame().FinishProgress();
+    Frame().SetStatusText(kPaneJobName, "");
+}
+
+// Empty when `folder` is a folder; else the system's reason why not.
+std::string MissingFolderReason(const fs::path& folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (ec) return ec.message();
+    if (!fs::is_directory(status)) return std::generic_category().message(ENOTDIR);
+    return {};
 }
 
 }  // namespace
@@ -513,12 +529,37 @@ int16_t Workspace::OpenJob() {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
-    if (!CheckRescueAtOpen()) {
+    // Only a missing job file in a folder that is there begins a new job.
+    // A folder that has gone (moved, deleted, a disk not mounted) must not
+    // open as an empty job that a later save writes over the real one.
+    if (const std::string reason = MissingFolderReason(path.parent_path()); !reason.empty()) {
+        WarnJobFileUnreadable(PathText(path), reason);
+        UndoOpen(*this, std::move(store));
+        return kFailed;
+    }
+    RemoveStaleSaveFiles();
+    RestoreOutcome restore = CheckWorkingCopyAtOpen(*this);
+    if (restore == RestoreOutcome::kFailed) {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
     JobFileError error;
     store->LoadJobFile(&error);
+    if (error.kind == JobFileError::Kind::kDamaged && restore == RestoreOutcome::kNotOffered) {
+        // A job file that cannot be read loses nothing to the working copy.
+        restore = OfferWorkingCopyForDamagedJob(*this);
+        if (restore == RestoreOutcome::kFailed) {
+            UndoOpen(*this, std::move(store));
+            return kFailed;
+        }
+        if (restore == RestoreOutcome::kRestored) {
+            auto fresh = std::make_unique<MapObj>();
+            SetMapObj(fresh.get());
+            store = std::move(fresh);
+            error = JobFileError{};
+            store->LoadJobFile(&error);
+        }
+    }
     switch (error.kind) {
         case JobFileError::Kind::kNone:
         case JobFileError::Kind::kMissing:
@@ -549,7 +590,11 @@ int16_t Workspace::OpenJob() {
 
 int16_t Workspace::CloseJob() {
     MapObj* store = theMapObj();
-    if (store && !store->SaveJobFile()) return kFailed;
+    if (store && !store->SaveJobFile()) {
+        // The job stays open; the bar of the save that failed goes.
+        Frame().FinishProgress();
+        return kFailed;
+    }
     BusyScope busy;
     WriteSettings();
     m_jobInfo.reset();
@@ -558,6 +603,22 @@ int16_t Workspace::CloseJob() {
     // When the rescue copy could not be made, the working copy is the one
     // the next open offers.
     if (CheckSavedSize()) DeleteWorkFiles();
+    RemoveStaleSaveFiles();
     m_jobOpen = 0;
+    return kDone;
+}
+
+void Workspace::DiscardJob() {
+    m_jobInfo.reset();
+    delete theMapObj();
+    SetMapObj(nullptr);
+    RemoveStaleSaveFiles();
+    m_jobOpen = 0;
+}
+
+int16_t Workspace::SaveJob() {
+    MapObj* store = theMapObj();
+    if (!store || !store->SaveJobFile()) return kFailed;
+    RefreshTempCopy();
     return kDone;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
@@ -74,20 +75,26 @@ fs::path Workspace::JobFilePath(const std::string& prefix, const std::string& su
 
 // --- at open -------------------------------------------------------------------
 
-int16_t Workspace::CheckRescueAtOpen() {
-    m_jobFileSize = 0;
-    const fs::path job = FoundJobFile(*this, "", ".vlx");
-    const std::optional<uint32_t> jobSize = SizeOf(job);
-    if (!jobSize) return kDone;
-    m_jobFileSize = *jobSize;
-    const fs::path temp = FoundJobFile(*this, "", ".tmp");
-    const std::optional<uint32_t> tempSize = SizeOf(temp);
-    if (!tempSize) return kDone;
-    m_jobFileSize = *tempSize;
-    if (*tempSize == *jobSize) return kDone;
+namespace {
 
-    // The previous run ended with the job open.
-    const fs::path before = FoundJobFile(*this, "", ".b4r");
+std::optional<fs::file_time_type> ModifiedAt(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_time_type time = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return time;
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::string first, second;
+    return ReadFile(a, first) && ReadFile(b, second) && first == second;
+}
+
+// Asks whether the working copy `temp` is to replace the job file `job`,
+// keeping the job file as ".b4r" first; declined, the working copy is kept
+// as the rescue copy.
+RestoreOutcome OfferRestore(Workspace& ws, const fs::path& job, const fs::path& temp,
+                            uint32_t jobSize, uint32_t tempSize) {
+    const fs::path before = FoundJobFile(ws, "", ".b4r");
     std::string beforeError;
     const bool beforeKept = CopyOver(job, before, beforeError);
     if (Messages().AskYesNo("Program didn't exit properly previously. Do you want to restore "
@@ -96,32 +103,89 @@ int16_t Workspace::CheckRescueAtOpen() {
         // No restore without the copy of the file it replaces.
         if (!beforeKept) {
             RescueCopyFailed(before, beforeError);
-            return kFailed;
+            return RestoreOutcome::kFailed;
         }
         ShowInfo(Format("A backup file %s is created. Please confirm to start the restore "
                         "process !",
                         PathText(before).c_str()));
         std::string error;
         if (!CopyOver(temp, job, error)) {
-            const std::string where = m_jobFolder + "/" + m_jobName;
+            const std::string where = ws.GetJobFolder() + "/" + ws.GetJobName();
             ShowInfo(Format("The system not able to restore the vlx file !\nPlease try to copy "
                             "the %s.tmp to %s.vlx from File Explorer !",
                             where.c_str(), where.c_str()));
-            return kFailed;
+            return RestoreOutcome::kFailed;
         }
-        return kDone;
+        ws.SetJobFileSize(tempSize);
+        return RestoreOutcome::kRestored;
     }
     // Declined: the job file is what gets opened and copied over the working
     // copy, so its size is the one recorded.
-    m_jobFileSize = *jobSize;
-    const fs::path rescue = FoundJobFile(*this, "rescue_", ".vlx");
+    ws.SetJobFileSize(jobSize);
+    const fs::path rescue = FoundJobFile(ws, "rescue_", ".vlx");
     std::string error;
     if (!CopyOver(temp, rescue, error)) {
         // The working copy is the only copy of that data: it must stay.
         RescueCopyFailed(rescue, error);
-        return kFailed;
+        return RestoreOutcome::kFailed;
     }
-    return kDone;
+    return RestoreOutcome::kDeclined;
+}
+
+enum class ShrinkRescue { kNotNeeded, kKept, kFailed };
+
+// When the job file of `newSize` lost enough against the recorded size,
+// keeps the working copy (the state before) as the rescue copy.
+ShrinkRescue KeepRescueIfShrunk(Workspace& ws, uint32_t newSize) {
+    const uint32_t recorded = ws.GetJobFileSize();
+    if (newSize >= recorded) return ShrinkRescue::kNotNeeded;
+    const bool quiet = recorded - newSize > kRescueLoss;
+    if (!quiet && !(recorded > kRescueSmall && newSize < kRescueSmall))
+        return ShrinkRescue::kNotNeeded;
+    const fs::path rescue = FoundJobFile(ws, "rescue_", ".vlx");
+    std::string error;
+    if (!CopyOver(FoundJobFile(ws, "", ".tmp"), rescue, error)) {
+        RescueCopyFailed(rescue, error);
+        return ShrinkRescue::kFailed;
+    }
+    if (!quiet)
+        ShowInfo("The System Found the saving file is smaller then the previous saved file !\nThe "
+                 "system will auto backup the previous saved file as a rescue file !");
+    return ShrinkRescue::kKept;
+}
+
+}  // namespace
+
+RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws) {
+    ws.SetJobFileSize(0);
+    const fs::path job = FoundJobFile(ws, "", ".vlx");
+    const std::optional<uint32_t> jobSize = SizeOf(job);
+    if (!jobSize) return RestoreOutcome::kNotOffered;
+    ws.SetJobFileSize(*jobSize);
+    const fs::path temp = FoundJobFile(ws, "", ".tmp");
+    const std::optional<uint32_t> tempSize = SizeOf(temp);
+    if (!tempSize || *tempSize == *jobSize) return RestoreOutcome::kNotOffered;
+    // Every save writes the job file first and the working copy after it.
+    // A working copy older than the job file comes from a save cut off in
+    // between: it holds older work, and restoring it would lose the newer.
+    const std::optional<fs::file_time_type> tempTime = ModifiedAt(temp);
+    const std::optional<fs::file_time_type> jobTime = ModifiedAt(job);
+    if (!tempTime || !jobTime || *tempTime <= *jobTime) return RestoreOutcome::kNotOffered;
+    // The previous run ended with the job open.
+    return OfferRestore(ws, job, temp, *jobSize, *tempSize);
+}
+
+RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws) {
+    const fs::path job = FoundJobFile(ws, "", ".vlx");
+    const fs::path temp = FoundJobFile(ws, "", ".tmp");
+    const std::optional<uint32_t> tempSize = SizeOf(temp);
+    // A copy of the same damaged bytes restores nothing.
+    if (!tempSize || SameBytes(job, temp)) return RestoreOutcome::kNotOffered;
+    return OfferRestore(ws, job, temp, SizeOf(job).value_or(0), *tempSize);
+}
+
+int16_t Workspace::CheckRescueAtOpen() {
+    return CheckWorkingCopyAtOpen(*this) == RestoreOutcome::kFailed ? kFailed : kDone;
 }
 
 int16_t RestoreRescueName(Workspace& ws) {
@@ -190,32 +254,29 @@ int16_t Workspace::MakeTempCopy() {
 
 int16_t Workspace::RefreshTempCopy() {
     const std::optional<uint32_t> size = SizeOf(FoundJobFile(*this, "", ".vlx"));
-    if (size && *size > m_jobFileSize) {
-        m_jobFileSize = *size;
-        MakeTempCopy();
+    if (!size) return kDone;
+    // The working copy is about to take the state just saved. When that
+    // state lost much of the job, the working copy (the state before) is
+    // kept as the rescue copy first, as a close would keep it.
+    switch (KeepRescueIfShrunk(*this, *size)) {
+        case ShrinkRescue::kFailed:
+            // The working copy is the only copy of that state: it stays.
+            return kDone;
+        case ShrinkRescue::kKept:
+            m_jobFileSize = *size;
+            break;
+        case ShrinkRescue::kNotNeeded:
+            if (*size > m_jobFileSize) m_jobFileSize = *size;
+            break;
     }
+    MakeTempCopy();
     return kDone;
 }
 
 int16_t Workspace::CheckSavedSize() {
-    int16_t result = kDone;
     const std::optional<uint32_t> size = SizeOf(FoundJobFile(*this, "", ".vlx"));
-    if (size && *size < m_jobFileSize) {
-        const uint32_t loss = m_jobFileSize - *size;
-        const bool quiet = loss > kRescueLoss;
-        if (quiet || (m_jobFileSize > kRescueSmall && *size < kRescueSmall)) {
-            const fs::path rescue = FoundJobFile(*this, "rescue_", ".vlx");
-            std::string error;
-            if (!CopyOver(FoundJobFile(*this, "", ".tmp"), rescue, error)) {
-                RescueCopyFailed(rescue, error);
-                result = kFailed;
-            } else if (!quiet) {
-                ShowInfo("The System Found the saving file is smaller then the previous saved "
-                         "file !\nThe system will auto backup the previous saved file as a "
-                         "rescue file !");
-            }
-        }
-    }
+    const int16_t result =
+        size && KeepRescueIfShrunk(*this, *size) == ShrinkRescue::kFailed ? kFailed : kDone;
     Frame().StepProgress(kProgressStep);
     return result;
 }
@@ -226,4 +287,13 @@ int16_t Workspace::DeleteWorkFiles() {
         if (!path.empty()) RemoveFile(path);
     }
     return kDone;
+}
+
+void Workspace::RemoveStaleSaveFiles() {
+    const std::pair<const char*, const char*> files[] = {
+        {"", ".vlx"}, {"", ".tmp"}, {"", ".b4r"}, {"", ".200"}, {"rescue_", ".vlx"}};
+    for (const auto& [prefix, suffix] : files) {
+        const fs::path path = FoundJobFile(*this, prefix, suffix);
+        if (!path.empty()) RemoveStaleTemporaryFiles(path);
+    }
 }

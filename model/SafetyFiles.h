@@ -16,6 +16,20 @@ int16_t RestoreRescueName(Workspace& ws);
 // Keeps the job file of an older version as ".v20", or over ".200" when
 // that exists, and says so. 1 when a copy was made.
 int16_t KeepOldVersionCopy(Workspace& ws);
+// What came of offering the working copy after an unclean exit.
+enum class RestoreOutcome {
+    kNotOffered,
+    kRestored,  // the working copy replaced the job file (kept as ".b4r")
+    kDeclined,  // the working copy was kept as the rescue copy
+    kFailed,    // a copy it needed failed and was reported; nothing replaced
+};
+// The unclean-exit check of an open, before the job file is read: records
+// the job file's size and offers the working copy when it holds work newer
+// than the job file (written after it, of another size).
+RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws);
+// After the job file was read and found damaged: offers the working copy
+// when it differs from it.
+RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws);
 // The job file `prefix + name + suffix` as it is on disk (found in any
 // case), else as the builder spells it; empty when the name is unsafe.
 std::filesystem::path FoundJobFile(const Workspace& ws, const std::string& prefix,

@@ -226,10 +226,19 @@ public:
     // Saves, closes and releases the open job: 1. When the save fails, 0
     // and the job stays open, unchanged.
     int16_t CloseJob();
+    // Releases the open job without saving it: its files stay as last
+    // saved (the working copy included, which then matches the job file).
+    void DiscardJob();
+    // Save and Auto-Save: writes the job file and refreshes the working
+    // copy. 1 when the job file was written; 0 after the save's own
+    // message.
+    int16_t SaveJob();
     // Version byte and job particulars of the job file; 0 when the file is
     // of a newer version.
     int16_t SerializeHeader(Archive& ar);
-    // The safety files beside the job file.
+    // The safety files beside the job file. The working copy is refreshed
+    // by every save; a restore from it is offered only when it holds work
+    // newer than the job file, or the job file cannot be read.
     int16_t CheckRescueAtOpen();
     int16_t MakeTempCopy();
     int16_t RefreshTempCopy();
@@ -237,6 +246,9 @@ public:
     // then stay).
     int16_t CheckSavedSize();
     int16_t DeleteWorkFiles();
+    // Removes what saves of the job's files left when they were cut off
+    // (their hidden temporary files), and nothing else.
+    void RemoveStaleSaveFiles();
 
     // Copies made while a job is open; kept in the settings file so that the
     // next run can offer the last job.

@@ -68,11 +68,19 @@ void FakeFrameService::SetStatusText(int pane, const std::string& text) {
 
 void FakeFrameService::StepProgress(int count) {
     m_calls.push_back({RecordedFrameCall::Kind::Step, count, {}});
+    if (!m_progressShown) {
+        m_progressShown = true;
+        m_progressTotal = 0;
+    }
+    m_progressTotal += count;
+    if (m_progressTotal > 4999) m_progressShown = false;
     if (m_onStep) m_onStep(count);
 }
 
 void FakeFrameService::FinishProgress() {
     m_calls.push_back({RecordedFrameCall::Kind::Finish, 0, {}});
+    if (m_progressShown) m_progressTotal = 0;
+    m_progressShown = false;
 }
 
 void FakeFrameService::SetCursorByCode(int code) {
@@ -115,6 +123,8 @@ void FakeFrameService::SetCoordinateText(double easting, double northing) {
 
 void FakeFrameService::CreateProgressBar() {
     m_calls.push_back({RecordedFrameCall::Kind::CreateProgress, 0, {}});
+    m_progressShown = true;
+    m_progressTotal = 0;
 }
 
 int FakeFrameService::PumpWaitingMessages() {

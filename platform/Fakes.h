@@ -142,6 +142,11 @@ public:
     std::vector<std::string> m_childTitles;
     // Calls of one kind.
     int CountOf(RecordedFrameCall::Kind kind) const;
+    // Whether the status bar shows a progress bar now, and its total, by
+    // the frame's rules: made by CreateProgressBar or the first step, gone
+    // once the total passes 4999 or FinishProgress runs.
+    bool m_progressShown = false;
+    int m_progressTotal = 0;
 };
 
 struct RecordedReportLine {

@@ -76,13 +76,44 @@ void SyncFolder(const fs::path& file) {
     ::close(fd);
 }
 
+// Temporary files of a save are named "." + the target's name (cut short
+// of the name-length limit) + ".tmp-" + kSuffixLength of kSuffixChars.
+constexpr char kSuffixChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kSuffixLength = 8;
+
+std::string TempPrefix(const fs::path& target) {
+    std::string base = target.filename().string();
+    if (base.size() > 200) base.resize(200);
+    return "." + base + ".tmp-";
+}
+
 std::string RandomSuffix() {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 generator{std::random_device{}() ^
                                            (static_cast<uint64_t>(::getpid()) << 32)};
     std::string suffix;
-    for (int i = 0; i < 8; ++i) suffix += kChars[generator() % (sizeof(kChars) - 1)];
+    for (size_t i = 0; i < kSuffixLength; ++i)
+        suffix += kSuffixChars[generator() % (sizeof(kSuffixChars) - 1)];
     return suffix;
+}
+
+// 0 when files may be made in `folder`, else the errno of the refusal. The
+// permission check goes through the seam, so tests can refuse a folder.
+int FolderRefusesNewFiles(const fs::path& folder) {
+    const fs::path checked = folder.empty() ? fs::path(".") : folder;
+    if (Ops().Access(checked.c_str(), W_OK | X_OK) != 0) return errno != 0 ? errno : EACCES;
+    return 0;
+}
+
+// The file a save replaces: a link's target, as AtomicFileWriter::Open
+// takes it.
+fs::path ReplacedFile(const fs::path& target) {
+    struct stat info;
+    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::error_code ec;
+        fs::path real = fs::canonical(target, ec);
+        if (!ec) return real;
+    }
+    return target;
 }
 
 class FdCloser {
@@ -181,13 +212,9 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
     m_target = target;
 
     // Replace the file a link points to, not the link.
-    struct stat info;
-    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        std::error_code ec;
-        fs::path real = fs::canonical(target, ec);
-        if (!ec) m_target = real;
-    }
+    m_target = ReplacedFile(target);
 
+    struct stat info;
     bool exists = false;
     mode_t mode = 0;
     if (::stat(m_target.c_str(), &info) == 0) {
@@ -204,13 +231,15 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
     }
 
     // The temporary file sits beside the target so the rename stays within
-    // one file system. Its name is kept short of the name-length limit.
-    std::string base = m_target.filename().string();
-    if (base.size() > 200) base.resize(200);
+    // one file system.
     const fs::path folder = m_target.parent_path();
+    if (int err = FolderRefusesNewFiles(folder); err != 0) {
+        Fail("cannot make a temporary file", err);
+        return SetError(error, m_error);
+    }
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        fs::path candidate = folder / ("." + base + ".tmp-" + RandomSuffix());
+        fs::path candidate = folder / (TempPrefix(m_target) + RandomSuffix());
         // A new file gets 0644 less the umask; an old file's bits are set
         // below, after the file is ours alone.
         int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
@@ -332,6 +361,8 @@ bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite, std::str
         return writer.Commit(error);
     }
 
+    if (int err = FolderRefusesNewFiles(to.parent_path()); err != 0)
+        return SetError(error, "Cannot write " + Quoted(to) + ": " + ErrnoText(err));
     // O_EXCL: never overwrite, even a file made a moment ago.
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0) return SetError(error, "Cannot write " + Quoted(to) + ": " + ErrnoText(errno));
@@ -362,6 +393,28 @@ bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite, std::str
 }
 
 bool RemoveFile(const fs::path& path) { return ::unlink(path.c_str()) == 0; }
+
+int RemoveStaleTemporaryFiles(const fs::path& target) {
+    const fs::path replaced = ReplacedFile(target);
+    const std::string prefix = TempPrefix(replaced);
+    fs::path folder = replaced.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (name.find_first_not_of(kSuffixChars, prefix.size()) != std::string::npos) continue;
+        // Only plain files: a folder or link of that name is not ours.
+        struct stat info;
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (RemoveFile(entry.path())) ++removed;
+    }
+    return removed;
+}
 
 bool IsWritable(const fs::path& path) {
     struct stat info;

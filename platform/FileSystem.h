@@ -27,6 +27,11 @@ bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
               std::string* error = nullptr);
 // Removes a file (not a folder). False when there was none or it stays.
 bool RemoveFile(const std::filesystem::path& path);
+// Removes the temporary files that saves of `target` left beside it when
+// they were cut off before their rename (".<name>.tmp-" and eight letters
+// or digits), and nothing else. Only for a target no save is writing now.
+// Answers how many were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& target);
 // True when the existing file can be written, or files can be made in the
 // existing folder.
 bool IsWritable(const std::filesystem::path& path);
@@ -92,7 +97,7 @@ public:
     virtual int Fsync(int fd);
     virtual int Rename(const char* from, const char* to);
     // The permission check of access(2): every "may this be written" asks
-    // here.
+    // here, for files and for folders new files are made in.
     virtual int Access(const char* path, int mode);
 };
 

@@ -1,8 +1,13 @@
 #include "shell/FrameLogic.h"
 
+#include <filesystem>
+
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/WindowService.h"
 
@@ -20,6 +25,19 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// After a save at exit failed: 1 when the user chooses to quit anyway.
+bool AskQuitWithoutSaving() {
+    const std::filesystem::path job = theWorkspace().JobFilePath(".vlx");
+    const std::filesystem::path found = job.empty() ? job : ResolveExisting(job);
+    const std::string kept =
+        !found.empty() && FileExists(found)
+            ? Format("The last saved file %s is left unchanged.", PathText(found).c_str())
+            : std::string("The job has not been saved before: its work will be lost.");
+    return Messages().AskYesNo("The job could not be saved.\n" + kept +
+                                   "\nDo you want to quit without saving ?",
+                               "Confirmation") == kYes;
+}
 
 void DeleteStore() {
     delete theMapObj();
@@ -51,8 +69,13 @@ int16_t FrameLogic::CloseForExit() {
     WaitCursor wait;
     if (!theMapObj()) return kDone;
     if (workspace.GetAutoSave() == 1) {
-        // A failed save keeps the job; closing now would lose it.
-        if (!workspace.CloseJob()) return kFailed;
+        // A failed save keeps the job until the user agrees to lose what
+        // was not saved; otherwise the frame stays, so the job can be
+        // saved elsewhere.
+        if (!workspace.CloseJob()) {
+            if (!AskQuitWithoutSaving()) return kFailed;
+            workspace.DiscardJob();
+        }
     } else {
         DeleteStore();
     }
@@ -76,7 +99,7 @@ void FrameLogic::OnTimerTick() {
     {
         WaitCursor wait;
         // The store may have gone while the progress step pumped events.
-        if (theMapObj() == store) saved = store->SaveJobFile();
+        if (theMapObj() == store) saved = workspace.SaveJob();
     }
     if (saved == kDone) Frame().SetStatusText(0, "File Saved !");
 }

@@ -16,13 +16,14 @@ public:
 
     // Steps 1-5 of closing the frame: the Varlo scratch job is dropped;
     // otherwise the exit question (none in signing mode, none with "AUTO
-    // SAVE" on) decides whether the job is saved. 1 when the frame may
-    // close; 0 when the job's save failed, which keeps the job open and the
-    // frame with it, so the user can save it elsewhere.
+    // SAVE" on) decides whether the job is saved. When that save fails,
+    // asks whether to quit without saving (saying the last saved file is
+    // unchanged): Yes drops the job; No keeps it open and the frame with
+    // it, so the user can save it elsewhere. 1 when the frame may close.
     int16_t CloseForExit();
 
     // One tick of any timer: with a job open and "AUTO SAVE" 1, saves the
-    // job file. "File Saved !" follows only a save that answered 1; a tick
+    // job file and refreshes its working copy. "File Saved !" follows only a save that answered 1; a tick
     // that comes while a tick is saving (from its progress steps) does
     // nothing.
     void OnTimerTick();

@@ -335,9 +335,7 @@ int16_t JobCommands::OnJobSave() {
     Frame().CreateProgressBar();
     Frame().SetStatusTextSz("Saving File .....");
     WaitCursor();
-    MapObj* store = theMapObj();
-    int16_t saved = store ? store->SaveJobFile() : int16_t{kFailed};
-    if (saved) theWorkspace().RefreshTempCopy();
+    const int16_t saved = theWorkspace().SaveJob();
     Frame().StepProgress(1000);
     EndWaitCursor();
     // A failed save has shown its own message; claiming success would hide
@@ -364,7 +362,9 @@ void JobCommands::OnJobSaveAs() {
 
     Frame().KillAutoSaveTimer();
     if (!CloseOpenJob()) {
-        Frame().StartAutoSaveTimer();
+        // The job's own file could not be written (its folder may have
+        // become read-only): the work goes straight to the new place.
+        SaveOpenJobElsewhere(folder, form.m_jobName);
         return;
     }
     const fs::path source = FoundOrNew(workspace.JobFolderPath(), workspace.GetJobName() + ".vlx");
@@ -382,12 +382,47 @@ void JobCommands::OnJobSaveAs() {
         Frame().SetStatusText(3, "");
         return;
     }
+    OpenSavedAsJob(form.m_jobName);
+}
+
+void JobCommands::SaveOpenJobElsewhere(std::string folder, const std::string& jobName) {
+    Workspace& workspace = theWorkspace();
+    const std::string oldFolder = workspace.GetJobFolder();
+    const std::string oldName = workspace.GetJobName();
+    // Refused, the job stays open under its own name: nothing is lost.
+    auto refuse = [&](bool warn) {
+        if (warn) Warn("Path Not Correct !", "");
+        std::string back = oldFolder + "/";
+        workspace.SetJobFolderFromPath(back);
+        workspace.SetJobNameAsRecorded(oldName);
+        Frame().StartAutoSaveTimer();
+    };
+    if (!workspace.SetJobFolder(folder)) return refuse(true);
+    workspace.SetJobName(jobName);
+    MakeFolder(folder);
+    const fs::path target = workspace.JobFilePath(".vlx");
+    if (target.empty() || FindFile(target.parent_path(), target.filename().string()) ||
+        !IsWritable(target.parent_path()))
+        return refuse(true);
+    const bool written = theMapObj()->SaveJobFile();
+    // The save's bar goes before the open starts one of its own.
+    Frame().FinishProgress();
+    // A failed write has said why.
+    if (!written) return refuse(false);
+    // Saved in the new place: the old job's files stay as last saved.
+    workspace.DiscardJob();
+    Windows().CloseAllDocuments();
+    OpenSavedAsJob(jobName);
+}
+
+void JobCommands::OpenSavedAsJob(const std::string& jobName) {
+    Workspace& workspace = theWorkspace();
     if (!workspace.OpenJob()) {
         Frame().SetStatusText(3, "");
         return;
     }
     Frame().StartAutoSaveTimer();
-    workspace.SetJobName(form.m_jobName);
+    workspace.SetJobName(jobName);
     ShowOpenedJob("New Job Created !");
     OnWindowComp();
 }

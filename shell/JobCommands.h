@@ -110,6 +110,13 @@ private:
     // True with "Job Opened !" shown; false with the timer running again
     // (and every window closed when the open failed).
     bool SwitchToJob(const std::function<void()>& nameJob);
+    // Save As when the open job's own file could not be written: the open
+    // store is written as the job `jobName` in `folder` and the job goes
+    // on from there. Refused ("Path Not Correct !" or the write's own
+    // message), the job stays open as it was.
+    void SaveOpenJobElsewhere(std::string folder, const std::string& jobName);
+    // The last steps of Save As: opens the job saved in its new place.
+    void OpenSavedAsJob(const std::string& jobName);
 
     FrameLogic& m_logic;
 };

@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr int kMetre = LengthConverter::kMetre;
-constexpr int kFeet = LengthConverter::kFeet;
-constexpr int kLink = LengthConverter::kLink;
-constexpr int kChain = LengthConverter::kChain;
+constexpr int kUnitMetre = LengthConverter::kMetre;
+constexpr int kUnitFeet = LengthConverter::kFeet;
+constexpr int kUnitLink = LengthConverter::kLink;
+constexpr int kUnitChain = LengthConverter::kChain;
 
 struct ConvertCase {
     int from;
@@ -19,22 +19,22 @@ struct ConvertCase {
 
 TEST(LengthConverterTest, ConvertsBetweenTheFourUnits) {
     const ConvertCase cases[] = {
-        {kFeet, 66, kLink, 100, 1e-6},
-        {kLink, 100, kFeet, 66, 1e-9},
-        {kChain, 1, kLink, 20.11678249 * 4.9709695, 0},
+        {kUnitFeet, 66, kUnitLink, 100, 1e-6},
+        {kUnitLink, 100, kUnitFeet, 66, 1e-9},
+        {kUnitChain, 1, kUnitLink, 20.11678249 * 4.9709695, 0},
         // One known length per pair, both ways; the converter's constants
         // agree with each other only to about six places.
-        {kMetre, 0.3048, kFeet, 1, 1e-12},
-        {kFeet, 1, kMetre, 0.3048, 1e-15},
-        {kMetre, 1, kLink, 4.9709695, 1e-15},
-        {kLink, 1, kMetre, 0.201168, 1e-15},
-        {kMetre, 20.11678249, kChain, 1, 1e-12},
-        {kChain, 1, kMetre, 20.11678249, 1e-12},
-        {kFeet, 66, kChain, 1, 1e-5},
-        {kChain, 1, kFeet, 66, 1e-4},
-        {kLink, 100, kChain, 1, 1e-5},
-        {kChain, 2, kLink, 200, 1e-3},
-        {kMetre, -10, kFeet, -10 / 0.3048, 1e-12},
+        {kUnitMetre, 0.3048, kUnitFeet, 1, 1e-12},
+        {kUnitFeet, 1, kUnitMetre, 0.3048, 1e-15},
+        {kUnitMetre, 1, kUnitLink, 4.9709695, 1e-15},
+        {kUnitLink, 1, kUnitMetre, 0.201168, 1e-15},
+        {kUnitMetre, 20.11678249, kUnitChain, 1, 1e-12},
+        {kUnitChain, 1, kUnitMetre, 20.11678249, 1e-12},
+        {kUnitFeet, 66, kUnitChain, 1, 1e-5},
+        {kUnitChain, 1, kUnitFeet, 66, 1e-4},
+        {kUnitLink, 100, kUnitChain, 1, 1e-5},
+        {kUnitChain, 2, kUnitLink, 200, 1e-3},
+        {kUnitMetre, -10, kUnitFeet, -10 / 0.3048, 1e-12},
     };
     for (const ConvertCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " from " << c.from << " to " << c.to);
@@ -47,7 +47,7 @@ TEST(LengthConverterTest, ConvertsBetweenTheFourUnits) {
 
 TEST(LengthConverterTest, EqualUnitsGiveTheValueUnchanged) {
     LengthConverter converter;
-    for (int unit : {kMetre, kFeet, kLink, kChain}) {
+    for (int unit : {kUnitMetre, kUnitFeet, kUnitLink, kUnitChain}) {
         double out = 0;
         EXPECT_EQ(converter.Convert(unit, 12.345, unit, out), 0);
         EXPECT_EQ(out, 12.345);
@@ -58,18 +58,18 @@ TEST(LengthConverterTest, UnknownUnitsAreReportedAndKeepTheLastResult) {
     LengthConverter converter;
     double out = -1;
     // A new converter has no result yet.
-    EXPECT_EQ(converter.Convert(7, 100, kMetre, out), 1) << "an unknown source unit is an error";
+    EXPECT_EQ(converter.Convert(7, 100, kUnitMetre, out), 1) << "an unknown source unit is an error";
     EXPECT_EQ(out, 0.0);
 
-    ASSERT_EQ(converter.Convert(kLink, 100, kFeet, out), 0);
+    ASSERT_EQ(converter.Convert(kUnitLink, 100, kUnitFeet, out), 0);
     const double last = out;
-    EXPECT_EQ(converter.Convert(kMetre, 5, 4, out), 1);
+    EXPECT_EQ(converter.Convert(kUnitMetre, 5, 4, out), 1);
     EXPECT_EQ(out, last);
-    EXPECT_EQ(converter.Convert(-1, 5, kFeet, out), 1);
+    EXPECT_EQ(converter.Convert(-1, 5, kUnitFeet, out), 1);
     EXPECT_EQ(out, last);
 
     // The flag answers for each request alone.
-    EXPECT_EQ(converter.Convert(kFeet, 1, kMetre, out), 0);
+    EXPECT_EQ(converter.Convert(kUnitFeet, 1, kUnitMetre, out), 0);
     EXPECT_EQ(out, 0.3048);
 }
 

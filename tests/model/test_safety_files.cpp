@@ -1,4 +1,6 @@
 // The safety files beside a job file, and opening and closing a job.
+#include <chrono>
+
 #include "platform/FileSystem.h"
 #include "test_jobfile_fixture.h"
 
@@ -13,6 +15,12 @@ const char* const kShrunk =
 
 std::string Bytes(size_t size, char fill) { return std::string(size, fill); }
 
+// Sets the file's modification time `seconds` back from now.
+void Age(const std::filesystem::path& path, int seconds) {
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+}
+
 TEST_F(JobFileTest, RescueCheckAtOpen) {
     struct Case {
         const char* name;
@@ -23,6 +31,7 @@ TEST_F(JobFileTest, RescueCheckAtOpen) {
         std::vector<std::string> texts;
         char jobAfter;  // fill of the job file afterwards
         bool rescue, before;
+        bool tempOlder = false;  // the working copy written before the job file
     };
     const std::string before = Job(".b4r").string();
     const std::vector<Case> cases = {
@@ -33,6 +42,9 @@ TEST_F(JobFileTest, RescueCheckAtOpen) {
          {kUnclean, "A backup file " + before + " is created. Please confirm to start the restore process !"},
          't', false, true},
         {"declined", 700, 900, {kNo}, 1, 700, {kUnclean}, 'j', true, true},
+        // A save cut off after its job file, before its working copy: the
+        // working copy holds older work and is not offered.
+        {"older working copy", 700, 900, {}, 1, 700, {}, 'j', false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,6 +52,7 @@ TEST_F(JobFileTest, RescueCheckAtOpen) {
         std::filesystem::remove(m_folder / "rescue_ABC.vlx");
         if (c.jobSize) Write(Job(".vlx"), Bytes(c.jobSize, 'j'));
         if (c.tempSize) Write(Job(".tmp"), Bytes(c.tempSize, 't'));
+        if (c.jobSize && c.tempSize) Age(c.tempOlder ? Job(".tmp") : Job(".vlx"), 60);
         m_messages.m_calls.clear();
         m_messages.m_answers.assign(c.answers.begin(), c.answers.end());
         EXPECT_EQ(m_ws.CheckRescueAtOpen(), c.result);
@@ -62,6 +75,7 @@ TEST_F(JobFileTest, RescueCheckAtOpen) {
 TEST_F(JobFileTest, FailedRestoreStopsTheOpen) {
     Write(Job(".vlx"), Bytes(700, 'j'));
     Write(Job(".tmp"), Bytes(900, 't'));
+    Age(Job(".vlx"), 60);
     // The ".b4r" copy is the first write, the restore the second.
     FailingFileOps ops;
     ops.failWriteNumber = 2;
@@ -83,6 +97,7 @@ TEST_F(JobFileTest, FailedRestoreStopsTheOpen) {
 TEST_F(JobFileTest, NoRestoreWithoutItsBackup) {
     Write(Job(".vlx"), Bytes(700, 'j'));
     Write(Job(".tmp"), Bytes(900, 't'));
+    Age(Job(".vlx"), 60);
     std::filesystem::create_directory(Job(".b4r"));  // cannot be written over
     m_messages.m_answers = {kYes};
     EXPECT_EQ(m_ws.CheckRescueAtOpen(), 0);
@@ -100,6 +115,7 @@ TEST_F(JobFileTest, DeclinedRestoreCopiesTheJobFileOverTheWorkingCopy) {
     m_ws.SetJobInfo(nullptr);
     Write(Job(".vlx"), job);
     Write(Job(".tmp"), job + "newer work");
+    Age(Job(".vlx"), 60);
     m_messages.m_answers = {kNo};
     ASSERT_EQ(m_ws.OpenJob(), 1);
     EXPECT_EQ(m_ws.GetJobFileSize(), job.size());
@@ -111,31 +127,53 @@ TEST_F(JobFileTest, DeclinedRestoreCopiesTheJobFileOverTheWorkingCopy) {
     EXPECT_FALSE(Exists(Job(".tmp")));
 }
 
-TEST_F(JobFileTest, SavedSizeAtClose) {
+TEST_F(JobFileTest, ShrunkSaveKeepsTheStateBeforeAsRescue) {
+    // The same rescue rule at the close and after every save. A save also
+    // leaves the working copy equal to the job file; the recorded size
+    // follows a file that grew, or one whose earlier state went to the
+    // rescue copy.
     struct Case {
         uint32_t recorded;
         size_t size;
         bool rescue;
         std::vector<std::string> texts;
+        uint32_t recordedAfterSave;
     };
     const Case cases[] = {
-        {10000, 5999, true, {}},  {10000, 6000, false, {}}, {1500, 900, true, {kShrunk}},
-        {1000, 900, false, {}},   {900, 1500, false, {}},
+        {10000, 5999, true, {}, 5999}, {10000, 6000, false, {}, 10000},
+        {1500, 900, true, {kShrunk}, 900}, {1000, 900, false, {}, 1000},
+        {900, 1500, false, {}, 1500},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.size);
-        std::filesystem::remove(m_folder / "rescue_ABC.vlx");
-        Write(Job(".vlx"), Bytes(c.size, 'j'));
-        Write(Job(".tmp"), Bytes(c.recorded, 't'));
-        m_ws.SetJobFileSize(c.recorded);
-        m_messages.m_calls.clear();
-        EXPECT_EQ(m_ws.CheckSavedSize(), 1);
-        EXPECT_EQ(m_messages.Texts(), c.texts);
-        EXPECT_EQ(Exists(m_folder / "rescue_ABC.vlx"), c.rescue);
-        if (c.rescue) {
-            EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), Bytes(c.recorded, 't'));
+    for (const bool atClose : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(atClose ? "close " : "save ") + std::to_string(c.size));
+            std::filesystem::remove(m_folder / "rescue_ABC.vlx");
+            Write(Job(".vlx"), Bytes(c.size, 'j'));
+            Write(Job(".tmp"), Bytes(c.recorded, 't'));
+            m_ws.SetJobFileSize(c.recorded);
+            m_messages.m_calls.clear();
+            EXPECT_EQ(atClose ? m_ws.CheckSavedSize() : m_ws.RefreshTempCopy(), 1);
+            EXPECT_EQ(m_messages.Texts(), c.texts);
+            EXPECT_EQ(Exists(m_folder / "rescue_ABC.vlx"), c.rescue);
+            if (c.rescue) {
+                EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), Bytes(c.recorded, 't'));
+            }
+            if (!atClose) {
+                EXPECT_EQ(Read(Job(".tmp")), Bytes(c.size, 'j'));
+                EXPECT_EQ(m_ws.GetJobFileSize(), c.recordedAfterSave);
+            }
         }
     }
+
+    // A rescue copy that cannot be made after a save keeps the working copy
+    // as it was: it is the only copy of that state.
+    std::filesystem::remove(m_folder / "rescue_ABC.vlx");
+    std::filesystem::create_directory(m_folder / "rescue_ABC.vlx");
+    Write(Job(".tmp"), Bytes(20000, 't'));
+    Write(Job(".vlx"), Bytes(100, 'j'));
+    m_ws.SetJobFileSize(20000);
+    m_ws.RefreshTempCopy();
+    EXPECT_EQ(Read(Job(".tmp")), Bytes(20000, 't'));
 }
 
 TEST_F(JobFileTest, FailedRescueCopyAtCloseKeepsTheWorkingCopy) {
@@ -152,18 +190,6 @@ TEST_F(JobFileTest, FailedRescueCopyAtCloseKeepsTheWorkingCopy) {
               0u);
     EXPECT_EQ(Read(Job(".tmp")), Bytes(20000, 't'));
     EXPECT_EQ(theMapObj(), nullptr);
-}
-
-TEST_F(JobFileTest, RefreshTempCopyOnlyWhenTheFileGrew) {
-    Write(Job(".vlx"), Bytes(500, 'j'));
-    Write(Job(".tmp"), Bytes(800, 't'));
-    m_ws.SetJobFileSize(800);
-    m_ws.RefreshTempCopy();
-    EXPECT_EQ(Read(Job(".tmp")), Bytes(800, 't'));
-    Write(Job(".vlx"), Bytes(900, 'j'));
-    m_ws.RefreshTempCopy();
-    EXPECT_EQ(Read(Job(".tmp")), Bytes(900, 'j'));
-    EXPECT_EQ(m_ws.GetJobFileSize(), 900u);
 }
 
 TEST_F(JobFileTest, NewJobOpensEmptyAndClosesIntoAFile) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "model/JobInfo.h"
@@ -14,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/WindowService.h"
 #include "shell/FrameLogic.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempPaths.h"
 
 namespace {
@@ -41,6 +44,10 @@ protected:
         theMapObj()->AddStation(new Station("S1"));
     }
     std::filesystem::path JobFile() const { return m_folder / "ABC.vlx"; }
+    static std::string ReadBytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     bool JobFileHoldsTheStation() {
         if (!std::filesystem::exists(JobFile())) return false;
         MapObj* open = theMapObj();
@@ -119,14 +126,55 @@ TEST_F(FrameLogicTest, ExitTable) {
     }
 }
 
-TEST_F(FrameLogicTest, FailedSaveAtExitKeepsTheJobAndTheFrame) {
+TEST_F(FrameLogicTest, FailedSaveAtExitAsksToQuitWithoutSaving) {
     OpenJob();
     m_ws.SetAutoSave(1);
-    // The job's folder is gone: the save cannot be written.
-    std::filesystem::remove_all(m_folder);
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    const std::string saved = ReadBytes(JobFile());
+    theMapObj()->AddStation(new Station("S2"));
     MapObj* store = theMapObj();
+    const std::string question = "The job could not be saved.\nThe last saved file " +
+                                 JobFile().string() +
+                                 " is left unchanged.\nDo you want to quit without saving ?";
+    {
+        ReadOnlyFolder readOnly(m_folder);
+        // No: the frame stays with the job, which can still be saved
+        // elsewhere.
+        m_messages.m_answers = {kAnswerOk, kNo};
+        EXPECT_EQ(m_logic.CloseForExit(), 0);
+        ASSERT_EQ(m_messages.m_calls.size(), 2u);
+        EXPECT_EQ(m_messages.m_calls[0].text,
+                  "The job file " + JobFile().string() +
+                      " could not be saved : Permission denied !\nThe previous file is "
+                      "unchanged.");
+        EXPECT_EQ(m_messages.m_calls[1].kind, RecordedMessage::Kind::Question);
+        EXPECT_EQ(m_messages.m_calls[1].text, question);
+        EXPECT_EQ(m_messages.m_calls[1].caption, "Confirmation");
+        EXPECT_EQ(theMapObj(), store);
+        EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
+        EXPECT_FALSE(m_frame.m_progressShown);
+
+        // Yes: the job goes unsaved and the frame may close.
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kAnswerOk, kYes};
+        EXPECT_EQ(m_logic.CloseForExit(), 1);
+        EXPECT_EQ(m_messages.Texts().back(), question);
+    }
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+    EXPECT_EQ(ReadBytes(JobFile()), saved);
+}
+
+TEST_F(FrameLogicTest, QuitQuestionOfAJobNeverSavedSaysItsWorkIsLost) {
+    OpenJob();
+    m_ws.SetAutoSave(1);
+    // The job's folder is gone: the first save cannot be written.
+    std::filesystem::remove_all(m_folder);
+    m_messages.m_answers = {kAnswerOk, kNo};
     EXPECT_EQ(m_logic.CloseForExit(), 0);
-    EXPECT_EQ(theMapObj(), store);
+    EXPECT_EQ(m_messages.Texts().back(),
+              "The job could not be saved.\nThe job has not been saved before: its work will be "
+              "lost.\nDo you want to quit without saving ?");
     EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
     // The user makes room and closes again.
     std::filesystem::create_directories(m_folder);
@@ -166,6 +214,8 @@ TEST_F(FrameLogicTest, TickSavesOnlyWithAJobAndAutoSaveOn) {
     m_ws.SetAutoSave(1);
     m_logic.OnTimerTick();
     EXPECT_TRUE(JobFileHoldsTheStation());
+    // The working copy follows every save, the hourly one too.
+    EXPECT_EQ(ReadBytes(m_folder / "ABC.tmp"), ReadBytes(JobFile()));
     EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
     EXPECT_GE(m_frame.CountOf(RecordedFrameCall::Kind::Step), 1);
 }

@@ -5,11 +5,13 @@
 #include <set>
 
 #include "compute/CalVolReport.h"
+#include "model/Station.h"
 #include "job_commands_fixture.h"
 #include "platform/GridFake.h"
 #include "platform/Paths.h"
 #include "shell/NewJobForm.h"
 #include "shell/WindowKinds.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -175,6 +177,11 @@ TEST_F(JobCommandsTest, TruncatedJobFileFailsEveryOpeningCommandCleanly) {
         EXPECT_TRUE(m_windows.m_children.empty());
         EXPECT_FALSE(m_frame.m_timerRunning);
         EXPECT_EQ(theMapObj(), nullptr);
+        // The frame as after Close: no half-filled bar, no job name.
+        EXPECT_FALSE(m_frame.m_progressShown);
+        EXPECT_EQ(m_frame.m_panes[3], "");
+        EXPECT_NE(m_frame.m_panes[0], "Job Opened !");
+        EXPECT_NE(m_frame.m_panes[0], "New Job Created !");
     };
     m_files.m_answers.push_back((Data() / "bad" / "bad.vlx").string());
     m_commands.OnJobOpen();
@@ -214,8 +221,6 @@ TEST_F(JobCommandsTest, FailedSaveKeepsJobOnEveryClosingCommand) {
     m_commands.OnJobOpen();
     EXPECT_EQ(m_workspace.GetJobName(), "lot12");
 
-    m_commands.OnJobSaveAs();
-    EXPECT_EQ(m_workspace.GetJobName(), "lot12");
     EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
     EXPECT_TRUE(m_frame.m_timerRunning);
     EXPECT_NE(theMapObj(), nullptr);
@@ -505,4 +510,108 @@ TEST_F(JobCommandsTest, RecentOpensTheRecordedNameItAskedAbout) {
         // The job cut at the blank or dot is left as it was.
         EXPECT_EQ(ReadAll(Data() / "a" / "a.vlx"), job);
     }
+}
+
+// ---- When the job's folder changes under the program ------------------------
+
+TEST_F(JobCommandsTest, SaveAsWorksAfterTheJobFolderBecameReadOnly) {
+    NewSavedJob("lot12");
+    const std::string saved = ReadAll(Data() / "lot12" / "lot12.vlx");
+    theMapObj()->AddStation(new Station("NEW"));
+    {
+        ReadOnlyFolder readOnly(Data() / "lot12");
+        m_messages.m_calls.clear();
+        EXPECT_EQ(m_commands.OnJobSave(), kFailed);
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{"The job file " + (Data() / "lot12" / "lot12.vlx").string() +
+                                           " could not be saved : Permission denied !\nThe previous "
+                                           "file is unchanged."});
+
+        // Save As to a folder that is there already and holds the name:
+        // refused, and the job goes on where it was.
+        WriteBytes(Data() / "taken" / "taken.vlx", "another job");
+        m_dialogs.m_jobName = "taken";
+        m_commands.OnJobSaveAs();
+        EXPECT_TRUE(HasBox("Path Not Correct !", ""));
+        EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+        EXPECT_EQ(m_workspace.GetJobFolder(), (Data() / "lot12").string());
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        EXPECT_TRUE(m_frame.m_timerRunning);
+        EXPECT_EQ(ReadAll(Data() / "taken" / "taken.vlx"), "another job");
+
+        // Save As to a writable folder: the work is saved there and the
+        // job goes on from there.
+        m_dialogs.m_jobName = "moved";
+        m_commands.OnJobSaveAs();
+        EXPECT_EQ(m_workspace.GetJobName(), "moved");
+        EXPECT_EQ(m_workspace.GetJobFolder(), (Data() / "moved").string());
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        EXPECT_EQ(m_frame.m_panes[0], "New Job Created !");
+        EXPECT_EQ(m_frame.m_panes[3], "moved");
+        EXPECT_FALSE(m_frame.m_progressShown);
+        EXPECT_TRUE(m_frame.m_timerRunning);
+        ASSERT_NE(theMapObj(), nullptr);
+        EXPECT_NE(theMapObj()->FindStation("NEW"), nullptr);
+        EXPECT_EQ(m_windows.m_children.at(0).title, "Computation Process Report");
+        EXPECT_EQ(ReadAll(Data() / "moved" / "moved.tmp"), ReadAll(Data() / "moved" / "moved.vlx"));
+        // And it saves there.
+        EXPECT_EQ(m_commands.OnJobSave(), kDone);
+    }
+    // The old job's file is as last saved.
+    EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.vlx"), saved);
+    EXPECT_EQ(m_logic.CloseForExit(), kDone);
+}
+
+TEST_F(JobCommandsTest, RecentOnAJobWhoseFolderHasGoneIsRefusedAndKept) {
+    NewSavedJob("lot12");
+    const std::string saved = ReadAll(Data() / "lot12" / "lot12.vlx");
+    m_workspace.WriteSettings();
+    ASSERT_EQ(m_workspace.CloseJob(), kDone);
+    m_commands.OnCloseAll();
+    fs::rename(Data() / "lot12", Data() / "away");
+
+    m_messages.m_calls.clear();
+    m_messages.m_answers.push_back(kYes);
+    m_commands.OnJobRecent();
+    const std::string job = (Data() / "lot12" / "lot12.vlx").string();
+    ASSERT_EQ(m_messages.m_calls.size(), 2u);
+    EXPECT_EQ(m_messages.m_calls[1].text,
+              "The job file " + job + " cannot be read : No such file or directory !");
+    EXPECT_EQ(m_messages.m_calls[1].caption, "Warning");
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_TRUE(m_windows.m_children.empty());
+    EXPECT_FALSE(m_frame.m_timerRunning);
+    EXPECT_NE(m_frame.m_panes[0], "Job Opened !");
+    EXPECT_EQ(m_frame.m_panes[3], "");
+    EXPECT_FALSE(m_frame.m_progressShown);
+    EXPECT_FALSE(fs::exists(Data() / "lot12"));
+
+    // Leaving writes nothing, and the recent entry still names the job.
+    EXPECT_EQ(m_logic.CloseForExit(), kDone);
+    Workspace next;
+    SetWorkspace(&next);
+    next.ReadSettings();
+    SetWorkspace(&m_workspace);
+    EXPECT_EQ(next.GetLastJobFolder(), (Data() / "lot12").string());
+    EXPECT_EQ(next.GetLastJobName(), "lot12");
+
+    // Back in its place, the job opens as it was saved.
+    fs::rename(Data() / "away", Data() / "lot12");
+    m_messages.m_answers.push_back(kYes);
+    m_commands.OnJobRecent();
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+    EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.vlx"), saved);
+}
+
+TEST_F(JobCommandsTest, SaveKeepsTheWorkingCopyEqualToTheJobFile) {
+    NewSavedJob("lot12");
+    for (int i = 0; i < 40; ++i) theMapObj()->AddStation(new Station("S" + std::to_string(i)));
+    ASSERT_EQ(m_commands.OnJobSave(), kDone);
+    // A save that makes the file smaller refreshes it too.
+    theMapObj()->DeleteAllStations();
+    ASSERT_EQ(m_commands.OnJobSave(), kDone);
+    EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.tmp"), ReadAll(Data() / "lot12" / "lot12.vlx"));
+    EXPECT_FALSE(m_frame.m_progressShown);
 }

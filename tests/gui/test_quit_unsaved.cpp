@@ -1,0 +1,125 @@
+// Leaving the program when the job cannot be saved: the frame's close asks
+// whether to quit without saving; No keeps the frame and the job, Yes ends
+// it. A picture of the question for a look by eye.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "platform/qt/QtMessageService.h"
+#include "shell/MainFrame.h"
+#include "shell/SplashWnd.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TempPaths.h"
+
+namespace {
+
+// Answers the boxes that come up, in turn, each with its own step.
+class BoxAnswers {
+public:
+    explicit BoxAnswers(std::deque<std::function<void(QMessageBox&)>> steps)
+        : m_steps(std::move(steps)) {
+        Poll();
+    }
+    bool Done() const { return m_steps.empty(); }
+
+private:
+    void Poll() {
+        if (m_steps.empty()) return;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box != m_last) {
+            m_last = box;
+            auto step = std::move(m_steps.front());
+            m_steps.pop_front();
+            step(*box);
+        }
+        // Tied to m_context: no poll outlives this object.
+        if (++m_polls < 2000) QTimer::singleShot(5, &m_context, [this] { Poll(); });
+    }
+    QObject m_context;
+    std::deque<std::function<void(QMessageBox&)>> m_steps;
+    QPointer<QMessageBox> m_last;
+    int m_polls = 0;
+};
+
+void Press(QMessageBox& box, QMessageBox::StandardButton which) {
+    QTimer::singleShot(0, &box, [&box, which] { box.button(which)->click(); });
+}
+
+TEST(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
+    ScopedTempPaths paths;
+    Workspace ws;
+    SetWorkspace(&ws);
+    auto frame = std::make_unique<CMainFrame>();
+    SetFrameService(frame.get());
+    ws.SetMainFrame(frame.get());
+    QtMessageService messages(frame.get());
+    SetMessageService(&messages);
+
+    const std::filesystem::path folder = paths.path() / "jobs" / "lot12";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "x").string();
+    ws.SetJobFolderFromPath(path);
+    ws.SetJobName("lot12");
+    ASSERT_EQ(ws.OpenJob(), 1);
+    ws.SetJobInfo(std::make_unique<JobInfo>());
+    ws.SetAutoSave(1);
+    ASSERT_EQ(ws.SaveJob(), 1);
+    theMapObj()->AddStation(new Station("S1"));
+    frame->show();
+    QApplication::processEvents();
+
+    QString question;
+    {
+        ReadOnlyFolder readOnly(folder);
+        BoxAnswers answers({
+            [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
+            [&](QMessageBox& box) {
+                question = box.text();
+                QTimer::singleShot(50, &box, [&box] {
+                    EXPECT_TRUE(box.grab().save(
+                        QDir::current().filePath(QStringLiteral("quit_without_saving.png"))));
+                    box.button(QMessageBox::No)->click();
+                });
+            },
+        });
+        frame->close();
+        EXPECT_TRUE(answers.Done());
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_NE(theMapObj(), nullptr);
+        EXPECT_EQ(ws.GetJobOpenFlag(), 1);
+        EXPECT_TRUE(question.contains(QStringLiteral("Do you want to quit without saving ?")));
+        EXPECT_TRUE(question.contains(QStringLiteral(" is left unchanged.")));
+
+        BoxAnswers again({
+            [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
+            [](QMessageBox& box) { Press(box, QMessageBox::Yes); },
+        });
+        frame->close();
+        for (int i = 0; i < 10 && frame->isVisible(); ++i) QApplication::processEvents();
+        EXPECT_TRUE(again.Done());
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_EQ(theMapObj(), nullptr);
+    }
+
+    SetMessageService(nullptr);
+    frame.reset();
+    CSplashWnd::EnableSplashScreen(0);
+    delete CSplashWnd::Current();
+    SetWorkspace(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// What a job leaves behind when things go wrong: opens that are refused,
+// saves cut off by a crash (the working copy and the restore question),
+// and the hidden temporary files of saves that never reached their rename.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "model/SafetyFiles.h"
+#include "platform/FileSystem.h"
+#include "test_jobfile_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kRestoreQuestion =
+    "Program didn't exit properly previously. Do you want to restore the data from the "
+    "temporary file?";
+
+// Sets the file's modification time a minute back.
+void MakeOlder(const fs::path& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+}
+
+// Fails the rename that would put a file in place of one whose name ends
+// with `suffix`: a save cut off just before that rename.
+class FailRenameOnto : public FileOps {
+public:
+    explicit FailRenameOnto(std::string suffix) : m_suffix(std::move(suffix)) {}
+    int Rename(const char* from, const char* to) override {
+        const std::string target = to;
+        if (target.size() >= m_suffix.size() &&
+            target.compare(target.size() - m_suffix.size(), m_suffix.size(), m_suffix) == 0) {
+            errno = EIO;
+            return -1;
+        }
+        return FileOps::Rename(from, to);
+    }
+
+private:
+    std::string m_suffix;
+};
+
+class CrashSafetyTest : public JobFileTest {
+protected:
+    // The job "ABC" saved with `count` stations and closed.
+    void SavedJob(int count) {
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        m_ws.SetJobInfo(std::make_unique<JobInfo>());
+        for (int i = 0; i < count; ++i) AddStation("S" + std::to_string(i));
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+    }
+    static void AddStation(const std::string& name) {
+        auto* station = new Station(name);
+        station->SetCoordinates(1000.0 + name.size(), 2000.0);
+        theMapObj()->AddStation(station);
+    }
+    // Stations in a job file; -1 when it cannot be read.
+    int StationsIn(const fs::path& path) {
+        if (!Exists(path)) return -1;
+        MapObj* open = theMapObj();
+        Workspace reader;
+        MapObj store;
+        SetWorkspace(&reader);
+        SetMapObj(&store);
+        const bool loaded = store.LoadFile(path) == 1;
+        const int count = static_cast<int>(store.GetStations().size());
+        SetMapObj(open);
+        SetWorkspace(&m_ws);
+        return loaded ? count : -1;
+    }
+    // Hidden temporary files of saves in the job folder.
+    std::vector<std::string> SaveTemporaries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name[0] == '.' && name.find(".tmp-") != std::string::npos) names.push_back(name);
+        }
+        return names;
+    }
+    // A crash with the job open: the store goes, its files stay.
+    void Crash() {
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.SetJobInfo(nullptr);
+        m_ws.SetJobOpenFlag(0);
+    }
+};
+
+TEST_F(CrashSafetyTest, RefusedOpenLeavesNoJobProgressBarOrName) {
+    SavedJob(2);
+    const std::string good = Read(Job(".vlx"));
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        std::string message;  // the first message shown
+    };
+    const fs::path gone = m_temp.path() / "moved";
+    const Case cases[] = {
+        {"folder gone",
+         [&] {
+             std::string folder = (gone / "x").string();
+             m_ws.SetJobFolderFromPath(folder);
+         },
+         "The job file " + (gone / "ABC.vlx").string() +
+             " cannot be read : No such file or directory !"},
+        {"folder is a file",
+         [&] {
+             Write(gone, "x");
+             std::string folder = (gone / "x").string();
+             m_ws.SetJobFolderFromPath(folder);
+         },
+         "The job file " + (gone / "ABC.vlx").string() + " cannot be read : Not a directory !"},
+        {"damaged", [&] { Write(Job(".vlx"), good.substr(0, good.size() / 2)); },
+         "The job file " + Job(".vlx").string() + " is damaged or incomplete"},
+        {"unreadable",
+         [&] {
+             fs::remove(Job(".vlx"));
+             fs::create_directory(Job(".vlx"));
+         },
+         "The job file " + Job(".vlx").string() + " cannot be read : Is a directory !"},
+        {"newer version", [&] { Write(Job(".vlx"), "\x1F" + good.substr(1)); },
+         "This data file has been saved under newer version format."},
+        {"name not a file name", [&] { m_ws.SetJobName(".."); }, "The job file "},
+        {"restore without its backup",
+         [&] {
+             Write(Job(".tmp"), good + "more");
+             MakeOlder(Job(".vlx"));
+             fs::create_directory(Job(".b4r"));
+         },
+         kRestoreQuestion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseJob("ABC");
+        fs::remove_all(gone);
+        for (const char* suffix : {".vlx", ".tmp", ".b4r"}) fs::remove_all(Job(suffix));
+        Write(Job(".vlx"), good);
+        c.setUp();
+        m_frame.SetStatusText(3, "OLD");
+        m_frame.m_calls.clear();
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kYes};
+
+        EXPECT_EQ(m_ws.OpenJob(), 0);
+        ASSERT_FALSE(m_messages.m_calls.empty());
+        EXPECT_EQ(m_messages.m_calls[0].text.rfind(c.message, 0), 0u) << m_messages.m_calls[0].text;
+        EXPECT_EQ(theMapObj(), nullptr);
+        EXPECT_EQ(m_ws.GetJobInfo(), nullptr);
+        EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+        EXPECT_FALSE(m_frame.m_progressShown);
+        EXPECT_EQ(m_frame.m_panes[3], "");
+        // Nothing was made where the folder has gone.
+        EXPECT_FALSE(fs::is_directory(gone));
+    }
+}
+
+TEST_F(CrashSafetyTest, DamagedJobFileOffersTheWorkingCopy) {
+    SavedJob(3);
+    const std::string good = Read(Job(".vlx"));
+    const std::string damaged = good.substr(0, good.size() - 7);
+    for (int answer : {kNo, kYes}) {
+        SCOPED_TRACE(answer == kYes ? "yes" : "no");
+        Write(Job(".vlx"), damaged);
+        Write(Job(".tmp"), good);
+        // Older than the job file, but the job file cannot be read: the
+        // restore cannot lose saved work.
+        MakeOlder(Job(".tmp"));
+        fs::remove(m_folder / "rescue_ABC.vlx");
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {answer};
+        const int16_t opened = m_ws.OpenJob();
+        ASSERT_GE(m_messages.m_calls.size(), 1u);
+        EXPECT_EQ(m_messages.m_calls[0].text, kRestoreQuestion);
+        if (answer == kYes) {
+            ASSERT_EQ(opened, 1);
+            EXPECT_EQ(theMapObj()->GetStations().size(), 3u);
+            EXPECT_EQ(Read(Job(".vlx")), good);
+            EXPECT_EQ(Read(Job(".b4r")), damaged);
+            EXPECT_EQ(m_ws.GetJobFileSize(), good.size());
+        } else {
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(m_messages.m_calls.back().text.rfind("The job file " + Job(".vlx").string() +
+                                                               " is damaged or incomplete",
+                                                           0),
+                      0u);
+            EXPECT_EQ(Read(Job(".vlx")), damaged);
+            EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), good);
+        }
+    }
+
+    // A working copy holding the same damaged bytes is not offered.
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+    Write(Job(".vlx"), damaged);
+    Write(Job(".tmp"), damaged);
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    EXPECT_EQ(m_messages.m_calls.size(), 1u);
+}
+
+TEST_F(CrashSafetyTest, SaveCutOffBeforeTheWorkingCopyNeverOffersOlderWork) {
+    // The trap: the job file is saved, the crash comes before the
+    // working copy follows. The working copy is older and smaller.
+    SavedJob(5);
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    AddStation("NEW");
+    {
+        FailRenameOnto ops(".tmp");
+        ScopedFileOps scope(&ops);
+        ASSERT_EQ(m_ws.SaveJob(), 1);
+    }
+    EXPECT_EQ(StationsIn(Job(".vlx")), 6);
+    EXPECT_EQ(StationsIn(Job(".tmp")), 5);
+    Crash();
+
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+    EXPECT_EQ(theMapObj()->GetStations().size(), 6u);
+    // The working copy follows the job file again.
+    EXPECT_EQ(StationsIn(Job(".tmp")), 6);
+}
+
+TEST_F(CrashSafetyTest, StaleSaveTemporariesGoAtOpenAndClose) {
+    SavedJob(1);
+    const std::vector<std::string> ours = {".ABC.vlx.tmp-abcd1234", ".ABC.tmp.tmp-0a1b2c3d",
+                                           ".rescue_ABC.vlx.tmp-zzzzzzzz", ".ABC.b4r.tmp-12345678"};
+    // Another job's, the wrong length, other characters, no leading dot,
+    // another case: none of them is a temporary file of this job's saves.
+    const std::vector<std::string> others = {
+        ".ABCD.vlx.tmp-abcd1234", ".ABC.vlx.tmp-abcd123", ".ABC.vlx.tmp-abcd12345",
+        ".ABC.vlx.tmp-ABCD1234",  "ABC.vlx.tmp-abcd1234", ".abc.vlx.tmp-abcd1234",
+        ".ABC.vlx.tmp-abcd_234"};
+    for (const char* step : {"open", "close"}) {
+        SCOPED_TRACE(step);
+        for (const std::string& name : ours) Write(m_folder / name, "partial save");
+        for (const std::string& name : others) Write(m_folder / name, "not ours");
+        // A folder of that name is not a file a save left.
+        fs::create_directories(m_folder / ".ABC.vlx.tmp-dir12345" / "keep");
+        if (step == std::string("open"))
+            ASSERT_EQ(m_ws.OpenJob(), 1);
+        else
+            ASSERT_EQ(m_ws.CloseJob(), 1);
+        for (const std::string& name : ours) EXPECT_FALSE(Exists(m_folder / name)) << name;
+        for (const std::string& name : others) EXPECT_EQ(Read(m_folder / name), "not ours") << name;
+        EXPECT_TRUE(Exists(m_folder / ".ABC.vlx.tmp-dir12345" / "keep"));
+    }
+}
+
+// The program killed at random moments while it saves, again and again: the
+// next open never asks to restore older work, and loses no save that
+// finished.
+TEST_F(CrashSafetyTest, KilledDuringSavesTheNextOpenNeverOffersOlderWork) {
+    constexpr int kStations = 2000;
+    constexpr int kKills = 40;
+    SavedJob(kStations);
+    std::mt19937 random(2026);
+    int questions = 0;
+    for (int round = 0; round < kKills; ++round) {
+        SCOPED_TRACE(round);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The program: opens the job and saves after every change; each
+            // finished save is told through the pipe with its station count.
+            ::close(pipeFds[0]);
+            if (m_ws.OpenJob() != 1) ::_exit(2);
+            for (int i = 0; i < 100000; ++i) {
+                AddStation("R" + std::to_string(round) + "_" + std::to_string(i));
+                if (m_ws.SaveJob() != 1) ::_exit(3);
+                const int32_t count = static_cast<int32_t>(theMapObj()->GetStations().size());
+                if (::write(pipeFds[1], &count, sizeof count) != sizeof count) ::_exit(4);
+            }
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        int32_t saved = 0;
+        auto readCount = [&] { return ::read(pipeFds[0], &saved, sizeof saved) == sizeof saved; };
+        // Two saves measure how long one takes; the kill comes at a random
+        // moment of a later one.
+        ASSERT_TRUE(readCount());
+        const auto first = std::chrono::steady_clock::now();
+        ASSERT_TRUE(readCount());
+        const auto period = std::chrono::steady_clock::now() - first;
+        std::uniform_real_distribution<double> phase(0.0, 1.0);
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<std::chrono::microseconds>(period * phase(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the program ended by itself: " << status;
+        while (readCount()) {
+        }
+        ::close(pipeFds[0]);
+
+        const int inJobFile = StationsIn(Job(".vlx"));
+        const int inWorkingCopy = StationsIn(Job(".tmp"));
+        EXPECT_GE(inJobFile, saved) << "a finished save was lost";
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kYes};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        if (!m_messages.m_calls.empty()) {
+            ++questions;
+            EXPECT_EQ(m_messages.m_calls[0].text, kRestoreQuestion);
+            EXPECT_GT(inWorkingCopy, inJobFile) << "the restore offered older work";
+        }
+        EXPECT_GE(static_cast<int>(theMapObj()->GetStations().size()), saved);
+        EXPECT_TRUE(SaveTemporaries().empty());
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+    }
+    // Every save writes the job file first and its working copy after it,
+    // so no kill leaves a working copy newer than the job file.
+    EXPECT_EQ(questions, 0);
+}
+
+}  // namespace
