@@ -25,6 +25,7 @@ struct Vec {
 Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
 Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
+Vec operator/(Vec a, double k) { return {a.x / k, a.y / k}; }
 double Distance(Vec a, Vec b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Screen units (world metres) per tenth of a millimetre on paper: the scale
@@ -158,7 +159,7 @@ void LayTicks(const Add& add, const Ticks& t, Vec p1, Vec p2) {
     if (!(length > 0.0) || !(t.first <= length)) return;
     const double n = CountPeriods(length - t.first, t.spacing);
     if (n < 0.0) return;
-    const Vec u = (1.0 / length) * (p2 - p1);
+    const Vec u = (p2 - p1) / length;
     const Vec across = TickDirection(p1, p2, t.angle);
     for (double i = 0; i <= n; ++i) {
         const Vec base = p1 + (t.first + i * t.spacing) * u;
@@ -172,8 +173,10 @@ int16_t LaySegment(const Add& add, const Pieces& p, Vec p1, Vec p2) {
     const double n = CountPeriods(length, p.period);
     if (n < 1.0) return LaySolid(add, p1, p2);
 
-    // Along the segment from P1; the end mark runs back from P2.
-    const Vec u = (1.0 / length) * (p2 - p1);
+    // Along the segment from P1; the end mark runs back from P2. Divided,
+    // not multiplied by the inverse, so a device line along an axis has
+    // whole-unit dashes.
+    const Vec u = (p2 - p1) / length;
     LayPeriods(add, p, p1, u, 0.0, n);
 
     // The rest after the whole periods: its dashes, the one that passes the
@@ -262,7 +265,7 @@ public:
 
     // One segment of non-zero length.
     void Segment(Vec s, Vec e, double length) {
-        const Vec u = (1.0 / length) * (e - s);
+        const Vec u = (e - s) / length;
         double offset = 0.0;
         if (m_carrying) {
             // The rest of the carried piece, then the rest of its period.
@@ -340,7 +343,7 @@ void LayPolylineTicks(const Add& add, const Ticks& t, std::span<const Vec> point
         }
         const double n = CountPeriods(length - due, t.spacing);
         if (n < 0.0) return;
-        const Vec u = (1.0 / length) * (e - s);
+        const Vec u = (e - s) / length;
         const Vec across = TickDirection(s, e, t.angle);
         for (double i = 0; i <= n; ++i) {
             const Vec base = s + (due + i * t.spacing) * u;
@@ -372,7 +375,7 @@ int16_t PatternPolyline(const Add& add, int32_t type, PatternSurface surface,
     ForEachSegment(points, [&](Vec s, Vec e, double length) { walk.Segment(s, e, length); });
 
     const double lastLength = Distance(lastStart, lastEnd);
-    AddStroke(add, lastEnd, lastEnd - (pieces.endMark / lastLength) * (lastEnd - lastStart));
+    AddStroke(add, lastEnd, lastEnd - pieces.endMark * ((lastEnd - lastStart) / lastLength));
 
     Ticks ticks;
     if (TicksOf(type, surface, ticks)) LayPolylineTicks(add, ticks, points);

@@ -342,4 +342,463 @@ TEST_F(LinePatterns, PrinterEdgeCases) {
         ExpectStrokes(call.strokes, c.strokes, 0.0);
     }
 }
+
+// ---- Every row of the table on a long line
+
+struct LpRow {
+    int32_t type;
+    std::vector<double> screenPieces;
+    double screenPeriod;
+    double screenSegmentEnd;
+    double screenPolylineEnd;
+    std::vector<double> plotPieces;
+    double plotPeriod;
+    double plotSegmentEnd;
+    double plotPolylineEnd;  // 0: no polyline form on the printer
+};
+
+// Paper tenths of a millimetre, as the plans have always printed them.
+const std::vector<LpRow> kLpRows = {
+    {52, {25, 20}, 45, 5, 5, {20, 20}, 40, 5, 5},
+    {57, {20, 20}, 40, 5, 5, {20, 20}, 40, 5, 5},
+    {58, {60, 12, 1, 12, 1, 12, 1, 12}, 112, 1, 1, {61, 11, 2, 11, 2, 11, 2, 12}, 112, 2, 2},
+    {59, {72, 12, 1, 12, 1, 12}, 110, -1, -1, {70, 12, 2, 12, 2, 12}, 110, 2, 2},
+    {60, {83, 13, 1, 13}, 110, 1, 1, {82, 13, 2, 13}, 110, 2, 2},
+    {61, {83, 13, 1, 13}, 110, 1, 1, {82, 13, 2, 13}, 110, 2, 2},
+    {62, {70, 20, 70, 15, 1, 15}, 191, 1, 1, {70, 20, 70, 14, 2, 14}, 190, 2, 2},
+    {63, {60, 20}, 80, 5, 5, {60, 20}, 80, 5, 5},
+    {64, {1, 19}, 20, 1, 1, {2, 18}, 20, 1, 2},
+    {65, {1, 12, 1, 86}, 100, 1, 5, {2, 12, 2, 84}, 100, 2, 2},
+    {67, {18, 10}, 28, 5, 5, {18, 10}, 28, 5, 5},
+    {68, {40, 20}, 60, 5, 5, {40, 20}, 60, 5, 5},
+    {72, {1, 119}, 120, 1, 1, {2, 118}, 120, 1, 0},
+};
+
+// The strokes lying on the line y = 0 (the ticks cross it).
+LpStrokes OnTheLine(const LpStrokes& strokes) {
+    LpStrokes out;
+    for (const LpStroke& s : strokes)
+        if (std::all_of(s.begin(), s.end(), [](const LpPoint& p) { return p.y == 0.0; }))
+            out.push_back(s);
+    return out;
+}
+
+// Reads the first two periods and the end mark of a line laid east from
+// x = 0 to x = end. `unit` is what one tenth of a millimetre measures;
+// `endMark` the expected mark (negative: 1.0 world unit).
+void ExpectRow(const LpStrokes& laid, const std::vector<double>& pieces, double period,
+               double endMark, double end, double unit, double tolerance) {
+    const LpStrokes on = OnTheLine(laid);
+    const size_t dashes = pieces.size() / 2;
+    ASSERT_GT(on.size(), 2 * dashes + 1);
+    double x = 0.0;
+    for (size_t i = 0; i < 2 * dashes; ++i) {
+        const size_t k = 2 * (i % dashes);
+        ASSERT_EQ(on[i].size(), 2u);
+        EXPECT_NEAR(on[i][0].x, x, tolerance) << "dash " << i;
+        EXPECT_NEAR(on[i][1].x - on[i][0].x, pieces[k] * unit, tolerance) << "dash " << i;
+        // The gap after the last dash fills the period.
+        double gap = pieces[k + 1];
+        if (k + 2 == pieces.size()) {
+            double sum = 0;
+            for (size_t j = 0; j + 1 < pieces.size(); ++j) sum += pieces[j];
+            gap = period - sum;
+        }
+        x = on[i][1].x + gap * unit;
+    }
+    EXPECT_NEAR(on[dashes][0].x, period * unit, tolerance);
+    const LpStroke& mark = on.back();
+    ASSERT_EQ(mark.size(), 2u);
+    EXPECT_EQ(mark[0].x, end);
+    EXPECT_NEAR(end - mark[1].x, endMark < 0 ? 1.0 : endMark * unit, tolerance);
+}
+
+TEST_F(LinePatterns, EveryScreenRowOnALongLine) {
+    ShowScale(2000);  // one tenth of a millimetre is 0.2 m
+    for (const LpRow& row : kLpRows) {
+        SCOPED_TRACE(row.type);
+        const double end = (20 * row.screenPeriod + row.screenPieces[0] / 2) * 0.2;
+        const LpCall segment = Screen(row.type, {{0, 0}, {end, 0}}, false);
+        EXPECT_EQ(segment.result, 1);
+        ExpectRow(segment.strokes, row.screenPieces, row.screenPeriod, row.screenSegmentEnd, end,
+                  0.2, 1e-9);
+        const LpCall polyline = Screen(row.type, {{0, 0}, {end, 0}}, true);
+        EXPECT_EQ(polyline.result, 1);
+        ExpectRow(polyline.strokes, row.screenPieces, row.screenPeriod, row.screenPolylineEnd,
+                  end, 0.2, 1e-9);
+    }
+}
+
+TEST_F(LinePatterns, EveryPrinterRowOnALongLine) {
+    for (const LpRow& row : kLpRows) {
+        SCOPED_TRACE(row.type);
+        const double end = 20 * row.plotPeriod + std::floor(row.plotPieces[0] / 2);
+        const LpCall segment = Plot(row.type, {{0, 0}, {end, 0}}, false);
+        EXPECT_EQ(segment.result, 1);
+        ExpectRow(segment.strokes, row.plotPieces, row.plotPeriod, row.plotSegmentEnd, end, 1.0,
+                  0.0);
+        const LpCall polyline = Plot(row.type, {{0, 0}, {end, 0}}, true);
+        if (row.plotPolylineEnd == 0) {
+            EXPECT_EQ(polyline.result, 0);
+            EXPECT_TRUE(polyline.strokes.empty());
+            continue;
+        }
+        EXPECT_EQ(polyline.result, 1);
+        ExpectRow(polyline.strokes, row.plotPieces, row.plotPeriod, row.plotPolylineEnd, end, 1.0,
+                  0.0);
+    }
+}
+
+// ---- Ticks
+
+struct LpTick {
+    LpPoint from;
+    LpPoint to;
+};
+
+// Strokes further than `slack` from the line through a and b.
+std::vector<LpTick> TicksOff(const LpStrokes& strokes, LpPoint a, LpPoint b, double slack) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    std::vector<LpTick> out;
+    for (const LpStroke& s : strokes) {
+        bool off = false;
+        for (const LpPoint& p : s)
+            if (std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length > slack)
+                off = true;
+        if (off && s.size() == 2) out.push_back({s[0], s[1]});
+    }
+    return out;
+}
+
+// Clockwise angle from the line's direction to the tick's, 0 to 2 pi.
+double ClockwiseFromLine(LpPoint a, LpPoint b, const LpTick& tick) {
+    const double line = std::atan2(b.y - a.y, b.x - a.x);
+    const double across = std::atan2(tick.to.y - tick.from.y, tick.to.x - tick.from.x);
+    double turn = line - across;
+    while (turn < 0) turn += 2 * std::numbers::pi;
+    return turn;
+}
+
+TEST_F(LinePatterns, TicksCrossAndSlantBySurface) {
+    struct TickCase {
+        int32_t type;
+        double bearingDeg;
+        bool printer;
+        double angle;  // clockwise from the line
+        double back;   // tick start behind the line, paper tenths of a millimetre
+        double ahead;
+    };
+    const TickCase cases[] = {
+        {57, 30, false, std::numbers::pi / 2, 10, 10},
+        {57, 200, false, std::numbers::pi / 2, 10, 10},
+        {68, 30, false, 2.35619449, 10, 5},
+        {68, 200, false, 2.35619449, 10, 5},
+        {68, 90, true, 2.0943951, 10, 5},
+        {68, 250, true, 2.0943951, 10, 5},
+        {57, 0, true, std::numbers::pi / 2, 10, 10},
+    };
+    for (const TickCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.printer ? " printer " : " screen ") +
+                     std::to_string(c.bearingDeg));
+        const double bearing = c.bearingDeg * std::numbers::pi / 180;
+        // 60 mm on paper, from a point away from the origin.
+        const double unit = c.printer ? 1.0 : 0.1;
+        const LpPoint a{c.printer ? 5000.0 : 500.0, c.printer ? 7000.0 : 700.0};
+        LpPoint b{a.x + 600 * unit * std::sin(bearing), a.y + 600 * unit * std::cos(bearing)};
+        if (c.printer) b = {std::round(b.x), std::round(b.y)};
+        const LpCall call = c.printer ? Plot(c.type, {a, b}, false) : Screen(c.type, {a, b}, false);
+        ASSERT_EQ(call.result, 1);
+        const std::vector<LpTick> ticks = TicksOff(call.strokes, a, b, c.printer ? 2.0 : 1e-6);
+        ASSERT_EQ(ticks.size(), c.type == 57 ? 15u : 10u);
+        // Ticks at their first distance and spacing from the start.
+        const double first = (c.type == 57 ? 10 : 50) * unit;
+        const double spacing = (c.type == 57 ? 40 : 60) * unit;
+        const double along = 600 * unit;
+        const LpPoint u{(b.x - a.x) / along, (b.y - a.y) / along};
+        const double slack = c.printer ? 1.5 : 1e-6;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const LpTick& t = ticks[i];
+            const double length = std::hypot(t.to.x - t.from.x, t.to.y - t.from.y);
+            EXPECT_NEAR(length, (c.back + c.ahead) * unit, slack);
+            if (!c.printer) {
+                EXPECT_NEAR(ClockwiseFromLine(a, b, t), c.angle, 1e-5) << i;
+            }
+            // The base point on the line, `back` from the tick's start.
+            const double f = c.back / (c.back + c.ahead);
+            const LpPoint base{t.from.x + f * (t.to.x - t.from.x), t.from.y + f * (t.to.y - t.from.y)};
+            const double at = (base.x - a.x) * u.x + (base.y - a.y) * u.y;
+            EXPECT_NEAR(at, first + i * spacing, slack) << i;
+        }
+        if (c.printer) {
+            // Direction to within the truncation of its ends.
+            const LpTick& t = ticks[3];
+            const double turn = ClockwiseFromLine(a, b, t);
+            EXPECT_NEAR(turn, c.angle, 0.12);
+        }
+    }
+}
+
+// Base points of the ticks of a polyline, as distances along it.
+std::vector<double> TickBasesAlong(const LpStrokes& strokes, const std::vector<LpPoint>& line,
+                                   double backShare) {
+    std::vector<double> out;
+    for (const LpStroke& s : strokes) {
+        if (s.size() != 2) continue;
+        const LpPoint base{s[0].x + backShare * (s[1].x - s[0].x),
+                           s[0].y + backShare * (s[1].y - s[0].y)};
+        // On which segment, and how far along the polyline.
+        double walked = 0;
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+            const LpPoint a = line[i];
+            const LpPoint b = line[i + 1];
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            if (length == 0) continue;
+            const double t = ((base.x - a.x) * (b.x - a.x) + (base.y - a.y) * (b.y - a.y)) / length;
+            const double off =
+                std::fabs((base.x - a.x) * (b.y - a.y) - (base.y - a.y) * (b.x - a.x)) / length;
+            // A tick's base is on the line, its ends are not.
+            if (off < 1e-6 && t > -1e-6 && t < length + 1e-6 &&
+                std::hypot(s[1].x - s[0].x, s[1].y - s[0].y) > 0.5 &&
+                std::fabs((s[1].x - s[0].x) * (b.y - a.y) - (s[1].y - s[0].y) * (b.x - a.x)) >
+                    1e-6) {
+                out.push_back(walked + t);
+                break;
+            }
+            walked += length;
+        }
+    }
+    return out;
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
+                double tolerance) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << i;
+}
+
+TEST_F(LinePatterns, PolylineTicksCarryTheirSpacingAcrossVertices) {
+    // A corner: 57 every 4 mm from 1 mm, 68 every 6 mm from 5 mm, either
+    // side of the vertex at 10 mm.
+    const std::vector<LpPoint> corner = {{0, 0}, {10, 0}, {10, 10}};
+    ExpectNear(TickBasesAlong(Screen(57, corner, true).strokes, corner, 0.5), {1, 5, 9, 13, 17},
+               1e-9);
+    ExpectNear(TickBasesAlong(Screen(68, corner, true).strokes, corner, 10.0 / 15), {5, 11, 17},
+               1e-9);
+    const std::vector<LpPoint> paperCorner = {{0, 0}, {100, 0}, {100, 100}};
+    ExpectNear(TickBasesAlong(Plot(57, paperCorner, true).strokes, paperCorner, 0.5),
+               {10, 50, 90, 130, 170}, 0.0);
+}
+
+// A straight line cut into short pieces keeps the spacing of its ticks:
+// the distance still due runs on over every vertex, short segments too.
+TEST_F(LinePatterns, PolylineTicksSpanShortSegments) {
+    for (int32_t type : {57, 68}) {
+        SCOPED_TRACE(type);
+        const double backShare = type == 57 ? 0.5 : 10.0 / 15;
+        std::vector<LpPoint> fine;
+        for (int i = 0; i <= 40; ++i) fine.push_back({i * 0.5, 0.0});
+        const std::vector<LpPoint> whole = {{0, 0}, {20, 0}};
+        const auto expected = type == 57 ? std::vector<double>{1, 5, 9, 13, 17}
+                                         : std::vector<double>{5, 11, 17};
+        // Ticks of a straight line lie on it: read them as crossing strokes.
+        auto bases = [&](const LpStrokes& strokes) {
+            std::vector<double> out;
+            for (const LpStroke& s : strokes)
+                if (s.size() == 2 && s[0].y != s[1].y)
+                    out.push_back(s[0].x + backShare * (s[1].x - s[0].x));
+            return out;
+        };
+        ExpectNear(bases(Screen(type, whole, true).strokes), expected, 1e-9);
+        ExpectNear(bases(Screen(type, fine, true).strokes), expected, 1e-9);
+        std::vector<LpPoint> paperFine;
+        for (const LpPoint& p : fine) paperFine.push_back({p.x * 10, 0});
+        std::vector<double> paperExpected;
+        for (double x : expected) paperExpected.push_back(10 * x);
+        ExpectNear(bases(Plot(type, paperFine, true).strokes), paperExpected, 1.0);
+    }
+}
+
+// ---- Types without a pattern
+
+TEST_F(LinePatterns, TypesOutsideTheTableLayNothing) {
+    for (int32_t type : {-1, 0, 2, 50, 51, 53, 54, 55, 56, 66, 69, 71, 73, 255, 256 + 52}) {
+        SCOPED_TRACE(type);
+        LinePattern pattern;
+        EXPECT_EQ(pattern.DrawSegment(type, 0, 0, 100, 0), 0);
+        const std::vector<RoutePoint> screenLine = ScreenLine({{0, 0}, {100, 0}, {100, 100}});
+        EXPECT_EQ(pattern.DrawPolyline(type, screenLine), 0);
+        EXPECT_EQ(pattern.PlotSegment(type, 0, 0, 1000, 0), 0);
+        const std::vector<PatternPoint> plotLine = PlotLine({{0, 0}, {1000, 0}, {1000, 1000}});
+        EXPECT_EQ(pattern.PlotPolyline(type, plotLine), 0);
+        EXPECT_TRUE(pattern.GetScreenPoints().empty());
+        EXPECT_TRUE(pattern.GetPlotPoints().empty());
+    }
+}
+
+// ---- The scale of the drawing shown
+
+TEST_F(LinePatterns, ScreenLengthsFollowTheDrawingScale) {
+    const struct {
+        int16_t scale;
+        double dash;  // the first 2.5 mm dash of type 52, in world units
+    } cases[] = {{500, 1.25}, {1000, 2.5}, {2500, 6.25}, {int16_t(-25536), 100.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        ShowScale(c.scale);  // -25536 is 40000 read unsigned
+        const LpCall call = Screen(52, {{10, 20}, {10 + 20 * c.dash, 20}}, false);
+        ASSERT_EQ(call.result, 1);
+        ExpectStrokes({call.strokes[0]}, {Seg(10, 20, 10 + c.dash, 20)}, 1e-9);
+    }
+}
+
+TEST_F(LinePatterns, WithoutADrawingWindowTheScaleIs1000) {
+    m_view.reset();
+    const LpCall call = Screen(58, {{0, 0}, {20, 0}}, false);
+    ASSERT_EQ(call.result, 1);
+    ExpectStrokes({call.strokes[0]}, {Seg(0, 0, 6, 0)}, 1e-9);
+}
+
+// ---- Segments of zero length inside a polyline
+
+// Zig-zags through dashes and gaps, once plain and once with repeated
+// vertices at the start, inside, and at the end.
+std::vector<LpPoint> LpZigZag(double step) {
+    std::vector<LpPoint> out;
+    for (int i = 0; i <= 9; ++i) out.push_back({i * step, (i % 2) * step * 0.6 + (i % 3) * 0.01});
+    return out;
+}
+
+std::vector<LpPoint> WithRepeats(std::vector<LpPoint> line) {
+    std::vector<LpPoint> out;
+    for (size_t i = 0; i < line.size(); ++i) {
+        out.push_back(line[i]);
+        if (i == 0 || i == 3 || i == 4 || i + 1 == line.size()) out.push_back(line[i]);
+        if (i == 4) out.push_back(line[i]);
+    }
+    return out;
+}
+
+TEST_F(LinePatterns, ZeroLengthSegmentsArePassedOver) {
+    for (int32_t type : {52, 57, 58, 62, 65, 68, 72}) {
+        for (double step : {0.7, 1.3, 3.1}) {
+            SCOPED_TRACE(std::to_string(type) + " step " + std::to_string(step));
+            const std::vector<LpPoint> plain = LpZigZag(step);
+            const std::vector<LpPoint> repeated = WithRepeats(plain);
+            LinePattern a;
+            LinePattern b;
+            EXPECT_EQ(a.DrawPolyline(type, ScreenLine(plain)), 1);
+            EXPECT_EQ(b.DrawPolyline(type, ScreenLine(repeated)), 1);
+            const LpStrokes strokesA = ScreenStrokes(a);
+            ExpectStrokes(ScreenStrokes(b), strokesA, 0.0);
+            ASSERT_FALSE(strokesA.empty());
+
+            if (type == 72) continue;  // no printer polyline
+            std::vector<LpPoint> paper;
+            for (const LpPoint& p : plain) paper.push_back({p.x * 100, p.y * 100});
+            LinePattern c;
+            LinePattern d;
+            EXPECT_EQ(c.PlotPolyline(type, PlotLine(paper)), 1);
+            EXPECT_EQ(d.PlotPolyline(type, PlotLine(WithRepeats(paper))), 1);
+            ExpectStrokes(PlotStrokes(d), PlotStrokes(c), 0.0);
+        }
+    }
+}
+
+TEST_F(LinePatterns, EndMarkFollowsTheLastSegmentWithLength) {
+    // Ending on a repeated vertex: the mark runs back along the segment
+    // before it, west of (10, 0), not in an undefined direction.
+    const LpCall call = Screen(52, {{0, 0}, {10, 0}, {10, 0}, {10, 0}}, true);
+    ASSERT_EQ(call.result, 1);
+    ExpectStrokes({call.strokes.back()}, {Seg(10, 0, 9.5, 0)}, 1e-12);
+    const LpCall plot = Plot(64, {{0, 0}, {0, 100}, {0, 100}}, true);
+    ASSERT_EQ(plot.result, 1);
+    ExpectStrokes({plot.strokes.back()}, {Seg(0, 100, 0, 98)}, 0.0);
+}
+
+TEST_F(LinePatterns, PolylinesWithoutLengthLayNothing) {
+    const std::vector<std::vector<LpPoint>> lines = {
+        {}, {{5, 5}}, {{5, 5}, {5, 5}}, {{5, 5}, {5, 5}, {5, 5}}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.size());
+        for (int32_t type : {52, 57, 68}) {
+            LinePattern pattern;
+            EXPECT_EQ(pattern.DrawPolyline(type, ScreenLine(line)), 1);
+            EXPECT_EQ(pattern.PlotPolyline(type, PlotLine(line)), 1);
+            EXPECT_TRUE(pattern.GetScreenPoints().empty());
+            EXPECT_TRUE(pattern.GetPlotPoints().empty());
+        }
+    }
+}
+
+// ---- Layouts that would never end
+
+TEST_F(LinePatterns, ADrawingScaleOfZeroLaysNoPattern) {
+    ShowScale(0);
+    for (int32_t type : {52, 57, 58, 59, 64, 68, 70, 72}) {
+        SCOPED_TRACE(type);
+        const LpCall segment = Screen(type, {{0, 0}, {100, 50}}, false);
+        EXPECT_EQ(segment.result, 0);
+        ExpectStrokes(segment.strokes, {Seg(0, 0, 100, 50)}, 0.0);
+        const LpCall polyline = Screen(type, {{0, 0}, {100, 50}, {150, 0}}, true);
+        EXPECT_EQ(polyline.result, 0);
+        EXPECT_TRUE(polyline.strokes.empty());
+    }
+}
+
+TEST_F(LinePatterns, AMillionPeriodsAtMost) {
+    // Type 52 on paper: 40 units a period.
+    LinePattern atLimit;
+    EXPECT_EQ(atLimit.PlotSegment(52, 0, 0, 40000000, 0), 1);
+    EXPECT_EQ(atLimit.GetPlotPoints().size(), 2u * 1000000 + 2 + 2);
+    const LpCall beyond = Plot(52, {{0, 0}, {40000040, 0}}, false);
+    EXPECT_EQ(beyond.result, 0);
+    ExpectStrokes(beyond.strokes, {Seg(0, 0, 40000040, 0)}, 0.0);
+    const LpCall beyondPolyline = Plot(57, {{0, 0}, {20000000, 0}, {20000000, 20000040}}, true);
+    EXPECT_EQ(beyondPolyline.result, 0);
+    EXPECT_TRUE(beyondPolyline.strokes.empty());
+
+    // 4.5 m a period at 1:1000: a line of 4500 km.
+    const LpCall screen = Screen(52, {{0, 0}, {4500004.5, 0}}, false);
+    EXPECT_EQ(screen.result, 0);
+    ExpectStrokes(screen.strokes, {Seg(0, 0, 4500004.5, 0)}, 0.0);
+    const LpCall screenPolyline = Screen(68, {{0, 0}, {0, 6000006}}, true);
+    EXPECT_EQ(screenPolyline.result, 0);
+    EXPECT_TRUE(screenPolyline.strokes.empty());
+    // A line without an end in reach.
+    const double huge = std::numeric_limits<double>::max();
+    EXPECT_EQ(Screen(52, {{-huge, 0}, {huge, 0}}, false).result, 0);
+    EXPECT_EQ(Screen(52, {{-huge, 0}, {huge, 0}}, true).result, 0);
+}
+
+// ---- Device points
+
+TEST_F(LinePatterns, PlotPointsTruncateWithinTheDeviceRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double value;
+        int32_t unit;
+    } cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {-0.7, 0},
+        {2147483647.9, 2147483647},
+        {1e300, 2147483647},
+        {-1e300, -2147483647 - 1},
+        {std::numeric_limits<double>::infinity(), 2147483647},
+        {nan, 0},
+    };
+    LinePattern pattern;
+    for (const auto& c : cases) pattern.AddPlotPoint(kPenDrawTo, c.value, -c.value);
+    ASSERT_EQ(pattern.GetPlotPoints().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const PatternPoint& p = pattern.GetPlotPoints()[i];
+        EXPECT_EQ(p.x, cases[i].unit) << cases[i].value;
+        EXPECT_EQ(p.pen, kPenDrawTo);
+    }
+    EXPECT_EQ(pattern.GetPlotPoints()[0].y, -2);
+    EXPECT_EQ(pattern.GetPlotPoints()[4].y, -2147483647 - 1);
+    EXPECT_EQ(pattern.GetPlotPoints()[5].y, 2147483647);
+}
 }  // namespace
