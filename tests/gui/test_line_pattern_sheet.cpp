@@ -41,7 +41,7 @@ QPointF SheetPixel(double x, double y) {
     return {x * kSheetPixelsPerMm, -y * kSheetPixelsPerMm + kSheetRowMm * kSheetPixelsPerMm / 2};
 }
 
-void PaintScreenList(QPainter& painter, const std::vector<RoutePoint>& points) {
+void SheetPaintList(QPainter& painter, const std::vector<RoutePoint>& points) {
     QPainterPath path;
     for (const RoutePoint& p : points) {
         const QPointF at = SheetPixel(p.m_easting, p.m_northing);
@@ -58,7 +58,7 @@ void PaintScreenList(QPainter& painter, const std::vector<RoutePoint>& points) {
             painter.drawPoint(SheetPixel(points[i].m_easting, points[i].m_northing));
 }
 
-std::vector<RoutePoint> ZigZag(double x0, double y0) {
+std::vector<RoutePoint> SheetZigZag(double x0, double y0) {
     std::vector<RoutePoint> out;
     for (int i = 0; i <= kSheetZigZagLegs; ++i)
         out.emplace_back(x0 + i * kSheetZigZagStepMm, y0 + (i % 2 ? 3.0 : -3.0));
@@ -66,7 +66,7 @@ std::vector<RoutePoint> ZigZag(double x0, double y0) {
 }
 
 // Dark pixels within a rectangle of world millimetres.
-int InkIn(const QImage& image, double x1, double y1, double x2, double y2) {
+int SheetInkIn(const QImage& image, double x1, double y1, double x2, double y2) {
     const QPointF a = SheetPixel(x1, y2);
     const QPointF b = SheetPixel(x2, y1);
     int dark = 0;
@@ -106,18 +106,18 @@ TEST(LinePatternSheet, PaintsEveryPatternedType) {
             painter.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             LinePattern segment;
             EXPECT_EQ(segment.DrawSegment(type, segmentX, y, segmentX + kSheetSegmentMm, y), 1);
-            PaintScreenList(painter, segment.GetScreenPoints());
+            SheetPaintList(painter, segment.GetScreenPoints());
 
-            const std::vector<RoutePoint> zigZag = ZigZag(zigZagX, y);
+            const std::vector<RoutePoint> zigZag = SheetZigZag(zigZagX, y);
             LinePattern polyline;
             const int16_t laid = polyline.DrawPolyline(type, zigZag);
             EXPECT_EQ(laid, type == kLineTypeReturnArrow ? 0 : 1);
             if (laid == 1) {
-                PaintScreenList(painter, polyline.GetScreenPoints());
+                SheetPaintList(painter, polyline.GetScreenPoints());
             } else {
                 std::vector<RoutePoint> plain = zigZag;
                 for (size_t i = 0; i < plain.size(); ++i) plain[i].m_valid = i ? kPenDrawTo : kPenMoveTo;
-                PaintScreenList(painter, plain);
+                SheetPaintList(painter, plain);
             }
         }
         painter.end();
@@ -126,8 +126,8 @@ TEST(LinePatternSheet, PaintsEveryPatternedType) {
         for (size_t row = 0; row < kSheetTypes.size(); ++row) {
             SCOPED_TRACE(kSheetTypes[row]);
             const double y = -static_cast<double>(row) * kSheetRowMm;
-            EXPECT_GT(InkIn(image, segmentX, y - 0.5, segmentX + kSheetSegmentMm, y + 0.5), 5);
-            EXPECT_GT(InkIn(image, zigZagX, y - 4, zigZagX + 54, y + 4), 5);
+            EXPECT_GT(SheetInkIn(image, segmentX, y - 0.5, segmentX + kSheetSegmentMm, y + 0.5), 5);
+            EXPECT_GT(SheetInkIn(image, zigZagX, y - 4, zigZagX + 54, y + 4), 5);
         }
         // Ticks of 57 cross the line 1 mm either side; those of 68 slant back
         // from 0.7 mm left of it to 0.35 mm right of it; the hook of 70 lies
@@ -138,15 +138,15 @@ TEST(LinePatternSheet, PaintsEveryPatternedType) {
             return 0.0;
         };
         const double y57 = rowY(57);
-        EXPECT_GT(InkIn(image, segmentX, y57 + 0.4, segmentX + kSheetSegmentMm, y57 + 1.1), 50);
-        EXPECT_GT(InkIn(image, segmentX, y57 - 1.1, segmentX + kSheetSegmentMm, y57 - 0.4), 50);
+        EXPECT_GT(SheetInkIn(image, segmentX, y57 + 0.4, segmentX + kSheetSegmentMm, y57 + 1.1), 50);
+        EXPECT_GT(SheetInkIn(image, segmentX, y57 - 1.1, segmentX + kSheetSegmentMm, y57 - 0.4), 50);
         const double y68 = rowY(68);
-        EXPECT_GT(InkIn(image, segmentX, y68 + 0.3, segmentX + kSheetSegmentMm, y68 + 0.8), 20);
-        EXPECT_GT(InkIn(image, segmentX, y68 - 0.45, segmentX + kSheetSegmentMm, y68 - 0.2), 5);
+        EXPECT_GT(SheetInkIn(image, segmentX, y68 + 0.3, segmentX + kSheetSegmentMm, y68 + 0.8), 20);
+        EXPECT_GT(SheetInkIn(image, segmentX, y68 - 0.45, segmentX + kSheetSegmentMm, y68 - 0.2), 5);
         const double y70 = rowY(70);
-        EXPECT_GT(InkIn(image, segmentX, y70 - 3.0, segmentX + 11, y70 - 2.5), 20);
+        EXPECT_GT(SheetInkIn(image, segmentX, y70 - 3.0, segmentX + 11, y70 - 2.5), 20);
         // Nothing of the return-arrow segment beyond its shaft and head.
-        EXPECT_EQ(InkIn(image, segmentX + 16, y70 - 1, segmentX + kSheetSegmentMm, y70 + 1), 0);
+        EXPECT_EQ(SheetInkIn(image, segmentX + 16, y70 - 1, segmentX + kSheetSegmentMm, y70 + 1), 0);
 
         // Kept beside the test binary for a look by eye.
         EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("line_pattern_sheet.png"))));

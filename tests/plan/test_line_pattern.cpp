@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kH = 0.70710678118654752;  // half the square root of two
+constexpr double kLpHalfRoot2 = 0.70710678118654752;  // half the square root of two
 
 struct LpPoint {
     double x;
@@ -34,7 +34,7 @@ using LpStrokes = std::vector<LpStroke>;
 // Splits a list at its move-to points. A list must start with a move-to
 // and hold no NaN.
 template <class Record, class Get>
-LpStrokes StrokesOf(const std::vector<Record>& records, Get get) {
+LpStrokes LpStrokesOf(const std::vector<Record>& records, Get get) {
     LpStrokes strokes;
     for (const Record& r : records) {
         const auto [x, y, pen] = get(r);
@@ -51,19 +51,19 @@ LpStrokes StrokesOf(const std::vector<Record>& records, Get get) {
     return strokes;
 }
 
-LpStrokes ScreenStrokes(const LinePattern& pattern) {
-    return StrokesOf(pattern.GetScreenPoints(), [](const RoutePoint& p) {
+LpStrokes LpScreenStrokes(const LinePattern& pattern) {
+    return LpStrokesOf(pattern.GetScreenPoints(), [](const RoutePoint& p) {
         return std::tuple{p.m_easting, p.m_northing, p.m_valid};
     });
 }
 
-LpStrokes PlotStrokes(const LinePattern& pattern) {
-    return StrokesOf(pattern.GetPlotPoints(), [](const PatternPoint& p) {
+LpStrokes LpPlotStrokes(const LinePattern& pattern) {
+    return LpStrokesOf(pattern.GetPlotPoints(), [](const PatternPoint& p) {
         return std::tuple{static_cast<double>(p.x), static_cast<double>(p.y), p.pen};
     });
 }
 
-std::string Describe(const LpStrokes& strokes) {
+std::string LpDescribe(const LpStrokes& strokes) {
     std::string text;
     for (const LpStroke& s : strokes) {
         text += "[";
@@ -73,10 +73,10 @@ std::string Describe(const LpStrokes& strokes) {
     return text;
 }
 
-void ExpectStrokes(const LpStrokes& actual, const LpStrokes& expected, double tolerance) {
-    ASSERT_EQ(actual.size(), expected.size()) << Describe(actual);
+void LpExpectStrokes(const LpStrokes& actual, const LpStrokes& expected, double tolerance) {
+    ASSERT_EQ(actual.size(), expected.size()) << LpDescribe(actual);
     for (size_t i = 0; i < actual.size(); ++i) {
-        ASSERT_EQ(actual[i].size(), expected[i].size()) << "stroke " << i << ": " << Describe(actual);
+        ASSERT_EQ(actual[i].size(), expected[i].size()) << "stroke " << i << ": " << LpDescribe(actual);
         for (size_t j = 0; j < actual[i].size(); ++j) {
             EXPECT_NEAR(actual[i][j].x, expected[i][j].x, tolerance) << "stroke " << i << " point " << j;
             EXPECT_NEAR(actual[i][j].y, expected[i][j].y, tolerance) << "stroke " << i << " point " << j;
@@ -84,13 +84,13 @@ void ExpectStrokes(const LpStrokes& actual, const LpStrokes& expected, double to
     }
 }
 
-std::vector<RoutePoint> ScreenLine(const std::vector<LpPoint>& points) {
+std::vector<RoutePoint> LpScreenLine(const std::vector<LpPoint>& points) {
     std::vector<RoutePoint> out;
     for (const LpPoint& p : points) out.emplace_back(p.x, p.y);
     return out;
 }
 
-std::vector<PatternPoint> PlotLine(const std::vector<LpPoint>& points) {
+std::vector<PatternPoint> LpPlotLine(const std::vector<LpPoint>& points) {
     std::vector<PatternPoint> out;
     for (const LpPoint& p : points)
         out.emplace_back(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
@@ -103,26 +103,26 @@ struct LpCall {
     LpStrokes strokes;
 };
 
-LpCall Screen(int32_t type, const std::vector<LpPoint>& line, bool polyline) {
+LpCall LpScreen(int32_t type, const std::vector<LpPoint>& line, bool polyline) {
     LinePattern pattern;
     const int16_t result =
-        polyline ? pattern.DrawPolyline(type, ScreenLine(line))
+        polyline ? pattern.DrawPolyline(type, LpScreenLine(line))
                  : pattern.DrawSegment(type, line[0].x, line[0].y, line[1].x, line[1].y);
     EXPECT_TRUE(pattern.GetPlotPoints().empty());
-    return {result, ScreenStrokes(pattern)};
+    return {result, LpScreenStrokes(pattern)};
 }
 
-LpCall Plot(int32_t type, const std::vector<LpPoint>& line, bool polyline) {
+LpCall LpPlot(int32_t type, const std::vector<LpPoint>& line, bool polyline) {
     LinePattern pattern;
-    const std::vector<PatternPoint> points = PlotLine(line);
+    const std::vector<PatternPoint> points = LpPlotLine(line);
     const int16_t result =
         polyline ? pattern.PlotPolyline(type, points)
                  : pattern.PlotSegment(type, points[0].x, points[0].y, points[1].x, points[1].y);
     EXPECT_TRUE(pattern.GetScreenPoints().empty());
-    return {result, PlotStrokes(pattern)};
+    return {result, LpPlotStrokes(pattern)};
 }
 
-LpStroke Seg(double x1, double y1, double x2, double y2) { return {{x1, y1}, {x2, y2}}; }
+LpStroke LpSeg(double x1, double y1, double x2, double y2) { return {{x1, y1}, {x2, y2}}; }
 
 // The workspace comes first, so the view registers with it.
 struct LpWorkspace {
@@ -228,13 +228,13 @@ struct LpCase {
 };
 
 // Dashes of `length` every `period` from x = 0 along y = 0, `count` of them.
-LpStrokes DashesAlongX(double length, double period, int count) {
+LpStrokes LpDashesAlongX(double length, double period, int count) {
     LpStrokes out;
-    for (int i = 0; i < count; ++i) out.push_back(Seg(i * period, 0, i * period + length, 0));
+    for (int i = 0; i < count; ++i) out.push_back(LpSeg(i * period, 0, i * period + length, 0));
     return out;
 }
 
-LpStrokes Join(std::initializer_list<LpStrokes> parts) {
+LpStrokes LpJoin(std::initializer_list<LpStrokes> parts) {
     LpStrokes out;
     for (const LpStrokes& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
@@ -242,74 +242,74 @@ LpStrokes Join(std::initializer_list<LpStrokes> parts) {
 
 // Centred crossing ticks of type 57 at `positions` on a line running east:
 // from 1 unit left of the line to 1 unit right of it.
-LpStrokes CrossTicksAlongX(const std::vector<double>& positions, double half) {
+LpStrokes LpCrossTicksAlongX(const std::vector<double>& positions, double half) {
     LpStrokes out;
-    for (double x : positions) out.push_back(Seg(x, half, x, -half));
+    for (double x : positions) out.push_back(LpSeg(x, half, x, -half));
     return out;
 }
 
-std::vector<double> Steps(double first, double step, double last) {
+std::vector<double> LpSteps(double first, double step, double last) {
     std::vector<double> out;
     for (double x = first; x <= last + 1e-9; x += step) out.push_back(x);
     return out;
 }
 
 // At 1:1000 one paper millimetre is one world unit.
-std::vector<LpCase> ScreenCases() {
+std::vector<LpCase> LpScreenCases() {
     return {
         {"52: 5 mm", 52, {{0, 0}, {5, 0}}, false, 1,
-         {Seg(0, 0, 2.5, 0), Seg(4.5, 0, 5, 0), Seg(5, 0, 4.5, 0)}},
+         {LpSeg(0, 0, 2.5, 0), LpSeg(4.5, 0, 5, 0), LpSeg(5, 0, 4.5, 0)}},
         {"52: one period", 52, {{0, 0}, {4.5, 0}}, false, 1,
-         {Seg(0, 0, 2.5, 0), Seg(4.5, 0, 4.5, 0), Seg(4.5, 0, 4.0, 0)}},
-        {"52: shorter than a period", 52, {{0, 0}, {4.4, 0}}, false, 0, {Seg(0, 0, 4.4, 0)}},
+         {LpSeg(0, 0, 2.5, 0), LpSeg(4.5, 0, 4.5, 0), LpSeg(4.5, 0, 4.0, 0)}},
+        {"52: shorter than a period", 52, {{0, 0}, {4.4, 0}}, false, 0, {LpSeg(0, 0, 4.4, 0)}},
         {"57: shorter than a period, no ticks", 57, {{0, 0}, {0, 3.9}}, false, 0,
-         {Seg(0, 0, 0, 3.9)}},
-        {"68: shorter than a period, no ticks", 68, {{3, 3}, {6, 7}}, false, 0, {Seg(3, 3, 6, 7)}},
+         {LpSeg(0, 0, 0, 3.9)}},
+        {"68: shorter than a period, no ticks", 68, {{3, 3}, {6, 7}}, false, 0, {LpSeg(3, 3, 6, 7)}},
         {"58: a 6 m dash", 58, {{0, 0}, {11.5, 0}}, false, 1,
-         {Seg(0, 0, 6, 0), Seg(7.2, 0, 7.3, 0), Seg(8.5, 0, 8.6, 0), Seg(9.8, 0, 9.9, 0),
-          Seg(11.2, 0, 11.5, 0), Seg(11.5, 0, 11.4, 0)}},
+         {LpSeg(0, 0, 6, 0), LpSeg(7.2, 0, 7.3, 0), LpSeg(8.5, 0, 8.6, 0), LpSeg(9.8, 0, 9.9, 0),
+          LpSeg(11.2, 0, 11.5, 0), LpSeg(11.5, 0, 11.4, 0)}},
         {"57: ticks at 1, 5 .. 45 mm", 57, {{0, 0}, {45, 0}}, false, 1,
-         Join({DashesAlongX(2, 4, 11), {Seg(44, 0, 45, 0), Seg(45, 0, 44.5, 0)},
-               CrossTicksAlongX(Steps(1, 4, 45), 1)})},
+         LpJoin({LpDashesAlongX(2, 4, 11), {LpSeg(44, 0, 45, 0), LpSeg(45, 0, 44.5, 0)},
+               LpCrossTicksAlongX(LpSteps(1, 4, 45), 1)})},
         {"70: shorter than the shaft", 70, {{0, 0}, {10, 0}}, false, 1,
-         {Seg(0, 0, 15, 0), Seg(15, 0, 15 - kH, -kH), Seg(15, 0, 15 - kH, kH),
-          {{0, 0}, {-kH, -kH}, {0, -2 * kH}, {10, -2 * kH}, {10 + kH, -3 * kH}, {10, -4 * kH},
-           {0, -4 * kH}},
-          Seg(0, -4 * kH, kH, -3 * kH), Seg(0, -4 * kH, kH, -5 * kH)}},
+         {LpSeg(0, 0, 15, 0), LpSeg(15, 0, 15 - kLpHalfRoot2, -kLpHalfRoot2), LpSeg(15, 0, 15 - kLpHalfRoot2, kLpHalfRoot2),
+          {{0, 0}, {-kLpHalfRoot2, -kLpHalfRoot2}, {0, -2 * kLpHalfRoot2}, {10, -2 * kLpHalfRoot2}, {10 + kLpHalfRoot2, -3 * kLpHalfRoot2}, {10, -4 * kLpHalfRoot2},
+           {0, -4 * kLpHalfRoot2}},
+          LpSeg(0, -4 * kLpHalfRoot2, kLpHalfRoot2, -3 * kLpHalfRoot2), LpSeg(0, -4 * kLpHalfRoot2, kLpHalfRoot2, -5 * kLpHalfRoot2)}},
         // West of the start: the hook turns to the other side of the map. The
         // program's 5 pi / 2 of 7.85398634 tilts it by 5e-6 rad.
         {"70: running west", 70, {{0, 0}, {-30, 0}}, false, 1,
-         {Seg(0, 0, -15, 0), Seg(-15, 0, -15 + kH, kH), Seg(-15, 0, -15 + kH, -kH),
-          {{0, 0}, {kH, kH}, {0, 2 * kH}, {-10, 2 * kH}, {-10 - kH, 3 * kH}, {-10, 4 * kH},
-           {0, 4 * kH}},
-          Seg(0, 4 * kH, -kH, 3 * kH), Seg(0, 4 * kH, -kH, 5 * kH)},
+         {LpSeg(0, 0, -15, 0), LpSeg(-15, 0, -15 + kLpHalfRoot2, kLpHalfRoot2), LpSeg(-15, 0, -15 + kLpHalfRoot2, -kLpHalfRoot2),
+          {{0, 0}, {kLpHalfRoot2, kLpHalfRoot2}, {0, 2 * kLpHalfRoot2}, {-10, 2 * kLpHalfRoot2}, {-10 - kLpHalfRoot2, 3 * kLpHalfRoot2}, {-10, 4 * kLpHalfRoot2},
+           {0, 4 * kLpHalfRoot2}},
+          LpSeg(0, 4 * kLpHalfRoot2, -kLpHalfRoot2, 3 * kLpHalfRoot2), LpSeg(0, 4 * kLpHalfRoot2, -kLpHalfRoot2, 5 * kLpHalfRoot2)},
          1e-4},
         {"52: a vertex inside a dash bends it", 52, {{0, 0}, {1.5, 0}, {1.5, 5}}, true, 1,
-         {{{0, 0}, {1.5, 0}, {1.5, 1.0}}, Seg(1.5, 3, 1.5, 5), Seg(1.5, 5, 1.5, 4.5)}},
+         {{{0, 0}, {1.5, 0}, {1.5, 1.0}}, LpSeg(1.5, 3, 1.5, 5), LpSeg(1.5, 5, 1.5, 4.5)}},
         {"72: a polyline", 72, {{0, 0}, {13, 0}}, true, 1,
-         {Seg(0, 0, 0.1, 0), Seg(12, 0, 12.1, 0), Seg(13, 0, 12.9, 0)}},
+         {LpSeg(0, 0, 0.1, 0), LpSeg(12, 0, 12.1, 0), LpSeg(13, 0, 12.9, 0)}},
         {"70: no polyline form", 70, {{0, 0}, {10, 0}, {10, 10}}, true, 0, {}},
     };
 }
 
-std::vector<LpCase> PlotCases() {
+std::vector<LpCase> LpPlotCases() {
     return {
         {"52: 5 mm", 52, {{0, 0}, {50, 0}}, false, 1,
-         {Seg(0, 0, 20, 0), Seg(40, 0, 50, 0), Seg(50, 0, 45, 0)}},
+         {LpSeg(0, 0, 20, 0), LpSeg(40, 0, 50, 0), LpSeg(50, 0, 45, 0)}},
         {"52: one period", 52, {{0, 0}, {40, 0}}, false, 1,
-         {Seg(0, 0, 20, 0), Seg(40, 0, 40, 0), Seg(40, 0, 35, 0)}},
-        {"52: shorter than a period", 52, {{0, 0}, {39, 0}}, false, 0, {Seg(0, 0, 39, 0)}},
+         {LpSeg(0, 0, 20, 0), LpSeg(40, 0, 40, 0), LpSeg(40, 0, 35, 0)}},
+        {"52: shorter than a period", 52, {{0, 0}, {39, 0}}, false, 0, {LpSeg(0, 0, 39, 0)}},
         {"57: shorter than a period, no ticks", 57, {{0, 0}, {0, 39}}, false, 0,
-         {Seg(0, 0, 0, 39)}},
+         {LpSeg(0, 0, 0, 39)}},
         {"58: a 61-unit dash", 58, {{0, 0}, {115, 0}}, false, 1,
-         {Seg(0, 0, 61, 0), Seg(72, 0, 74, 0), Seg(85, 0, 87, 0), Seg(98, 0, 100, 0),
-          Seg(112, 0, 115, 0), Seg(115, 0, 113, 0)}},
+         {LpSeg(0, 0, 61, 0), LpSeg(72, 0, 74, 0), LpSeg(85, 0, 87, 0), LpSeg(98, 0, 100, 0),
+          LpSeg(112, 0, 115, 0), LpSeg(115, 0, 113, 0)}},
         {"57: ticks at 1, 5 .. 45 mm", 57, {{0, 0}, {450, 0}}, false, 1,
-         Join({DashesAlongX(20, 40, 11), {Seg(440, 0, 450, 0), Seg(450, 0, 445, 0)},
-               CrossTicksAlongX(Steps(10, 40, 450), 10)})},
+         LpJoin({LpDashesAlongX(20, 40, 11), {LpSeg(440, 0, 450, 0), LpSeg(450, 0, 445, 0)},
+               LpCrossTicksAlongX(LpSteps(10, 40, 450), 10)})},
         // Device points are truncated toward zero.
         {"70: shorter than the shaft", 70, {{1000, 1000}, {1100, 1000}}, false, 1,
-         {Seg(1000, 1000, 1150, 1000), Seg(1150, 1000, 1142, 992), Seg(1150, 1000, 1142, 1007),
+         {LpSeg(1000, 1000, 1150, 1000), LpSeg(1150, 1000, 1142, 992), LpSeg(1150, 1000, 1142, 1007),
           {{1000, 1000},
            {992, 992},
            {1000, 985},
@@ -317,29 +317,29 @@ std::vector<LpCase> PlotCases() {
            {1107, 978},
            {1100, 971},
            {1000, 971}},
-          Seg(1000, 971, 1007, 978), Seg(1000, 971, 1007, 964)}},
+          LpSeg(1000, 971, 1007, 978), LpSeg(1000, 971, 1007, 964)}},
         {"52: a vertex inside a dash bends it", 52, {{0, 0}, {15, 0}, {15, 50}}, true, 1,
-         {{{0, 0}, {15, 0}, {15, 5}}, Seg(15, 25, 15, 45), Seg(15, 50, 15, 45)}},
+         {{{0, 0}, {15, 0}, {15, 5}}, LpSeg(15, 25, 15, 45), LpSeg(15, 50, 15, 45)}},
         {"70: no polyline form", 70, {{0, 0}, {100, 0}, {100, 100}}, true, 0, {}},
         {"72: no printer polyline form", 72, {{0, 0}, {300, 0}, {300, 300}}, true, 0, {}},
     };
 }
 
 TEST_F(LinePatterns, ScreenEdgeCases) {
-    for (const LpCase& c : ScreenCases()) {
+    for (const LpCase& c : LpScreenCases()) {
         SCOPED_TRACE(c.name);
-        const LpCall call = Screen(c.type, c.line, c.polyline);
+        const LpCall call = LpScreen(c.type, c.line, c.polyline);
         EXPECT_EQ(call.result, c.result);
-        ExpectStrokes(call.strokes, c.strokes, c.tolerance);
+        LpExpectStrokes(call.strokes, c.strokes, c.tolerance);
     }
 }
 
 TEST_F(LinePatterns, PrinterEdgeCases) {
-    for (const LpCase& c : PlotCases()) {
+    for (const LpCase& c : LpPlotCases()) {
         SCOPED_TRACE(c.name);
-        const LpCall call = Plot(c.type, c.line, c.polyline);
+        const LpCall call = LpPlot(c.type, c.line, c.polyline);
         EXPECT_EQ(call.result, c.result);
-        ExpectStrokes(call.strokes, c.strokes, 0.0);
+        LpExpectStrokes(call.strokes, c.strokes, 0.0);
     }
 }
 
@@ -375,7 +375,7 @@ const std::vector<LpRow> kLpRows = {
 };
 
 // The strokes lying on the line y = 0 (the ticks cross it).
-LpStrokes OnTheLine(const LpStrokes& strokes) {
+LpStrokes LpOnTheLine(const LpStrokes& strokes) {
     LpStrokes out;
     for (const LpStroke& s : strokes)
         if (std::all_of(s.begin(), s.end(), [](const LpPoint& p) { return p.y == 0.0; }))
@@ -386,9 +386,9 @@ LpStrokes OnTheLine(const LpStrokes& strokes) {
 // Reads the first two periods and the end mark of a line laid east from
 // x = 0 to x = end. `unit` is what one tenth of a millimetre measures;
 // `endMark` the expected mark (negative: 1.0 world unit).
-void ExpectRow(const LpStrokes& laid, const std::vector<double>& pieces, double period,
+void LpExpectRow(const LpStrokes& laid, const std::vector<double>& pieces, double period,
                double endMark, double end, double unit, double tolerance) {
-    const LpStrokes on = OnTheLine(laid);
+    const LpStrokes on = LpOnTheLine(laid);
     const size_t dashes = pieces.size() / 2;
     ASSERT_GT(on.size(), 2 * dashes + 1);
     double x = 0.0;
@@ -418,13 +418,13 @@ TEST_F(LinePatterns, EveryScreenRowOnALongLine) {
     for (const LpRow& row : kLpRows) {
         SCOPED_TRACE(row.type);
         const double end = (20 * row.screenPeriod + row.screenPieces[0] / 2) * 0.2;
-        const LpCall segment = Screen(row.type, {{0, 0}, {end, 0}}, false);
+        const LpCall segment = LpScreen(row.type, {{0, 0}, {end, 0}}, false);
         EXPECT_EQ(segment.result, 1);
-        ExpectRow(segment.strokes, row.screenPieces, row.screenPeriod, row.screenSegmentEnd, end,
+        LpExpectRow(segment.strokes, row.screenPieces, row.screenPeriod, row.screenSegmentEnd, end,
                   0.2, 1e-9);
-        const LpCall polyline = Screen(row.type, {{0, 0}, {end, 0}}, true);
+        const LpCall polyline = LpScreen(row.type, {{0, 0}, {end, 0}}, true);
         EXPECT_EQ(polyline.result, 1);
-        ExpectRow(polyline.strokes, row.screenPieces, row.screenPeriod, row.screenPolylineEnd,
+        LpExpectRow(polyline.strokes, row.screenPieces, row.screenPeriod, row.screenPolylineEnd,
                   end, 0.2, 1e-9);
     }
 }
@@ -433,18 +433,18 @@ TEST_F(LinePatterns, EveryPrinterRowOnALongLine) {
     for (const LpRow& row : kLpRows) {
         SCOPED_TRACE(row.type);
         const double end = 20 * row.plotPeriod + std::floor(row.plotPieces[0] / 2);
-        const LpCall segment = Plot(row.type, {{0, 0}, {end, 0}}, false);
+        const LpCall segment = LpPlot(row.type, {{0, 0}, {end, 0}}, false);
         EXPECT_EQ(segment.result, 1);
-        ExpectRow(segment.strokes, row.plotPieces, row.plotPeriod, row.plotSegmentEnd, end, 1.0,
+        LpExpectRow(segment.strokes, row.plotPieces, row.plotPeriod, row.plotSegmentEnd, end, 1.0,
                   0.0);
-        const LpCall polyline = Plot(row.type, {{0, 0}, {end, 0}}, true);
+        const LpCall polyline = LpPlot(row.type, {{0, 0}, {end, 0}}, true);
         if (row.plotPolylineEnd == 0) {
             EXPECT_EQ(polyline.result, 0);
             EXPECT_TRUE(polyline.strokes.empty());
             continue;
         }
         EXPECT_EQ(polyline.result, 1);
-        ExpectRow(polyline.strokes, row.plotPieces, row.plotPeriod, row.plotPolylineEnd, end, 1.0,
+        LpExpectRow(polyline.strokes, row.plotPieces, row.plotPeriod, row.plotPolylineEnd, end, 1.0,
                   0.0);
     }
 }
@@ -457,7 +457,7 @@ struct LpTick {
 };
 
 // Strokes further than `slack` from the line through a and b.
-std::vector<LpTick> TicksOff(const LpStrokes& strokes, LpPoint a, LpPoint b, double slack) {
+std::vector<LpTick> LpTicksOff(const LpStrokes& strokes, LpPoint a, LpPoint b, double slack) {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double length = std::hypot(dx, dy);
@@ -473,7 +473,7 @@ std::vector<LpTick> TicksOff(const LpStrokes& strokes, LpPoint a, LpPoint b, dou
 }
 
 // Clockwise angle from the line's direction to the tick's, 0 to 2 pi.
-double ClockwiseFromLine(LpPoint a, LpPoint b, const LpTick& tick) {
+double LpClockwiseFromLine(LpPoint a, LpPoint b, const LpTick& tick) {
     const double line = std::atan2(b.y - a.y, b.x - a.x);
     const double across = std::atan2(tick.to.y - tick.from.y, tick.to.x - tick.from.x);
     double turn = line - across;
@@ -508,9 +508,9 @@ TEST_F(LinePatterns, TicksCrossAndSlantBySurface) {
         const LpPoint a{c.printer ? 5000.0 : 500.0, c.printer ? 7000.0 : 700.0};
         LpPoint b{a.x + 600 * unit * std::sin(bearing), a.y + 600 * unit * std::cos(bearing)};
         if (c.printer) b = {std::round(b.x), std::round(b.y)};
-        const LpCall call = c.printer ? Plot(c.type, {a, b}, false) : Screen(c.type, {a, b}, false);
+        const LpCall call = c.printer ? LpPlot(c.type, {a, b}, false) : LpScreen(c.type, {a, b}, false);
         ASSERT_EQ(call.result, 1);
-        const std::vector<LpTick> ticks = TicksOff(call.strokes, a, b, c.printer ? 2.0 : 1e-6);
+        const std::vector<LpTick> ticks = LpTicksOff(call.strokes, a, b, c.printer ? 2.0 : 1e-6);
         ASSERT_EQ(ticks.size(), c.type == 57 ? 15u : 10u);
         // Ticks at their first distance and spacing from the start.
         const double first = (c.type == 57 ? 10 : 50) * unit;
@@ -523,7 +523,7 @@ TEST_F(LinePatterns, TicksCrossAndSlantBySurface) {
             const double length = std::hypot(t.to.x - t.from.x, t.to.y - t.from.y);
             EXPECT_NEAR(length, (c.back + c.ahead) * unit, slack);
             if (!c.printer) {
-                EXPECT_NEAR(ClockwiseFromLine(a, b, t), c.angle, 1e-5) << i;
+                EXPECT_NEAR(LpClockwiseFromLine(a, b, t), c.angle, 1e-5) << i;
             }
             // The base point on the line, `back` from the tick's start.
             const double f = c.back / (c.back + c.ahead);
@@ -534,14 +534,14 @@ TEST_F(LinePatterns, TicksCrossAndSlantBySurface) {
         if (c.printer) {
             // Direction to within the truncation of its ends.
             const LpTick& t = ticks[3];
-            const double turn = ClockwiseFromLine(a, b, t);
+            const double turn = LpClockwiseFromLine(a, b, t);
             EXPECT_NEAR(turn, c.angle, 0.12);
         }
     }
 }
 
 // Base points of the ticks of a polyline, as distances along it.
-std::vector<double> TickBasesAlong(const LpStrokes& strokes, const std::vector<LpPoint>& line,
+std::vector<double> LpTickBasesAlong(const LpStrokes& strokes, const std::vector<LpPoint>& line,
                                    double backShare) {
     std::vector<double> out;
     for (const LpStroke& s : strokes) {
@@ -572,7 +572,7 @@ std::vector<double> TickBasesAlong(const LpStrokes& strokes, const std::vector<L
     return out;
 }
 
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
+void LpExpectNear(const std::vector<double>& actual, const std::vector<double>& expected,
                 double tolerance) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << i;
@@ -582,12 +582,12 @@ TEST_F(LinePatterns, PolylineTicksCarryTheirSpacingAcrossVertices) {
     // A corner: 57 every 4 mm from 1 mm, 68 every 6 mm from 5 mm, either
     // side of the vertex at 10 mm.
     const std::vector<LpPoint> corner = {{0, 0}, {10, 0}, {10, 10}};
-    ExpectNear(TickBasesAlong(Screen(57, corner, true).strokes, corner, 0.5), {1, 5, 9, 13, 17},
+    LpExpectNear(LpTickBasesAlong(LpScreen(57, corner, true).strokes, corner, 0.5), {1, 5, 9, 13, 17},
                1e-9);
-    ExpectNear(TickBasesAlong(Screen(68, corner, true).strokes, corner, 10.0 / 15), {5, 11, 17},
+    LpExpectNear(LpTickBasesAlong(LpScreen(68, corner, true).strokes, corner, 10.0 / 15), {5, 11, 17},
                1e-9);
     const std::vector<LpPoint> paperCorner = {{0, 0}, {100, 0}, {100, 100}};
-    ExpectNear(TickBasesAlong(Plot(57, paperCorner, true).strokes, paperCorner, 0.5),
+    LpExpectNear(LpTickBasesAlong(LpPlot(57, paperCorner, true).strokes, paperCorner, 0.5),
                {10, 50, 90, 130, 170}, 0.0);
 }
 
@@ -610,13 +610,13 @@ TEST_F(LinePatterns, PolylineTicksSpanShortSegments) {
                     out.push_back(s[0].x + backShare * (s[1].x - s[0].x));
             return out;
         };
-        ExpectNear(bases(Screen(type, whole, true).strokes), expected, 1e-9);
-        ExpectNear(bases(Screen(type, fine, true).strokes), expected, 1e-9);
+        LpExpectNear(bases(LpScreen(type, whole, true).strokes), expected, 1e-9);
+        LpExpectNear(bases(LpScreen(type, fine, true).strokes), expected, 1e-9);
         std::vector<LpPoint> paperFine;
         for (const LpPoint& p : fine) paperFine.push_back({p.x * 10, 0});
         std::vector<double> paperExpected;
         for (double x : expected) paperExpected.push_back(10 * x);
-        ExpectNear(bases(Plot(type, paperFine, true).strokes), paperExpected, 1.0);
+        LpExpectNear(bases(LpPlot(type, paperFine, true).strokes), paperExpected, 1.0);
     }
 }
 
@@ -627,10 +627,10 @@ TEST_F(LinePatterns, TypesOutsideTheTableLayNothing) {
         SCOPED_TRACE(type);
         LinePattern pattern;
         EXPECT_EQ(pattern.DrawSegment(type, 0, 0, 100, 0), 0);
-        const std::vector<RoutePoint> screenLine = ScreenLine({{0, 0}, {100, 0}, {100, 100}});
+        const std::vector<RoutePoint> screenLine = LpScreenLine({{0, 0}, {100, 0}, {100, 100}});
         EXPECT_EQ(pattern.DrawPolyline(type, screenLine), 0);
         EXPECT_EQ(pattern.PlotSegment(type, 0, 0, 1000, 0), 0);
-        const std::vector<PatternPoint> plotLine = PlotLine({{0, 0}, {1000, 0}, {1000, 1000}});
+        const std::vector<PatternPoint> plotLine = LpPlotLine({{0, 0}, {1000, 0}, {1000, 1000}});
         EXPECT_EQ(pattern.PlotPolyline(type, plotLine), 0);
         EXPECT_TRUE(pattern.GetScreenPoints().empty());
         EXPECT_TRUE(pattern.GetPlotPoints().empty());
@@ -647,17 +647,17 @@ TEST_F(LinePatterns, ScreenLengthsFollowTheDrawingScale) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
         ShowScale(c.scale);  // -25536 is 40000 read unsigned
-        const LpCall call = Screen(52, {{10, 20}, {10 + 20 * c.dash, 20}}, false);
+        const LpCall call = LpScreen(52, {{10, 20}, {10 + 20 * c.dash, 20}}, false);
         ASSERT_EQ(call.result, 1);
-        ExpectStrokes({call.strokes[0]}, {Seg(10, 20, 10 + c.dash, 20)}, 1e-9);
+        LpExpectStrokes({call.strokes[0]}, {LpSeg(10, 20, 10 + c.dash, 20)}, 1e-9);
     }
 }
 
 TEST_F(LinePatterns, WithoutADrawingWindowTheScaleIs1000) {
     m_view.reset();
-    const LpCall call = Screen(58, {{0, 0}, {20, 0}}, false);
+    const LpCall call = LpScreen(58, {{0, 0}, {20, 0}}, false);
     ASSERT_EQ(call.result, 1);
-    ExpectStrokes({call.strokes[0]}, {Seg(0, 0, 6, 0)}, 1e-9);
+    LpExpectStrokes({call.strokes[0]}, {LpSeg(0, 0, 6, 0)}, 1e-9);
 }
 
 // ---- Segments of zero length inside a polyline
@@ -670,7 +670,7 @@ std::vector<LpPoint> LpZigZag(double step) {
     return out;
 }
 
-std::vector<LpPoint> WithRepeats(std::vector<LpPoint> line) {
+std::vector<LpPoint> LpWithRepeats(std::vector<LpPoint> line) {
     std::vector<LpPoint> out;
     for (size_t i = 0; i < line.size(); ++i) {
         out.push_back(line[i]);
@@ -685,13 +685,13 @@ TEST_F(LinePatterns, ZeroLengthSegmentsArePassedOver) {
         for (double step : {0.7, 1.3, 3.1}) {
             SCOPED_TRACE(std::to_string(type) + " step " + std::to_string(step));
             const std::vector<LpPoint> plain = LpZigZag(step);
-            const std::vector<LpPoint> repeated = WithRepeats(plain);
+            const std::vector<LpPoint> repeated = LpWithRepeats(plain);
             LinePattern a;
             LinePattern b;
-            EXPECT_EQ(a.DrawPolyline(type, ScreenLine(plain)), 1);
-            EXPECT_EQ(b.DrawPolyline(type, ScreenLine(repeated)), 1);
-            const LpStrokes strokesA = ScreenStrokes(a);
-            ExpectStrokes(ScreenStrokes(b), strokesA, 0.0);
+            EXPECT_EQ(a.DrawPolyline(type, LpScreenLine(plain)), 1);
+            EXPECT_EQ(b.DrawPolyline(type, LpScreenLine(repeated)), 1);
+            const LpStrokes strokesA = LpScreenStrokes(a);
+            LpExpectStrokes(LpScreenStrokes(b), strokesA, 0.0);
             ASSERT_FALSE(strokesA.empty());
 
             if (type == 72) continue;  // no printer polyline
@@ -699,9 +699,9 @@ TEST_F(LinePatterns, ZeroLengthSegmentsArePassedOver) {
             for (const LpPoint& p : plain) paper.push_back({p.x * 100, p.y * 100});
             LinePattern c;
             LinePattern d;
-            EXPECT_EQ(c.PlotPolyline(type, PlotLine(paper)), 1);
-            EXPECT_EQ(d.PlotPolyline(type, PlotLine(WithRepeats(paper))), 1);
-            ExpectStrokes(PlotStrokes(d), PlotStrokes(c), 0.0);
+            EXPECT_EQ(c.PlotPolyline(type, LpPlotLine(paper)), 1);
+            EXPECT_EQ(d.PlotPolyline(type, LpPlotLine(LpWithRepeats(paper))), 1);
+            LpExpectStrokes(LpPlotStrokes(d), LpPlotStrokes(c), 0.0);
         }
     }
 }
@@ -709,12 +709,12 @@ TEST_F(LinePatterns, ZeroLengthSegmentsArePassedOver) {
 TEST_F(LinePatterns, EndMarkFollowsTheLastSegmentWithLength) {
     // Ending on a repeated vertex: the mark runs back along the segment
     // before it, west of (10, 0), not in an undefined direction.
-    const LpCall call = Screen(52, {{0, 0}, {10, 0}, {10, 0}, {10, 0}}, true);
+    const LpCall call = LpScreen(52, {{0, 0}, {10, 0}, {10, 0}, {10, 0}}, true);
     ASSERT_EQ(call.result, 1);
-    ExpectStrokes({call.strokes.back()}, {Seg(10, 0, 9.5, 0)}, 1e-12);
-    const LpCall plot = Plot(64, {{0, 0}, {0, 100}, {0, 100}}, true);
+    LpExpectStrokes({call.strokes.back()}, {LpSeg(10, 0, 9.5, 0)}, 1e-12);
+    const LpCall plot = LpPlot(64, {{0, 0}, {0, 100}, {0, 100}}, true);
     ASSERT_EQ(plot.result, 1);
-    ExpectStrokes({plot.strokes.back()}, {Seg(0, 100, 0, 98)}, 0.0);
+    LpExpectStrokes({plot.strokes.back()}, {LpSeg(0, 100, 0, 98)}, 0.0);
 }
 
 TEST_F(LinePatterns, PolylinesWithoutLengthLayNothing) {
@@ -724,8 +724,8 @@ TEST_F(LinePatterns, PolylinesWithoutLengthLayNothing) {
         SCOPED_TRACE(line.size());
         for (int32_t type : {52, 57, 68}) {
             LinePattern pattern;
-            EXPECT_EQ(pattern.DrawPolyline(type, ScreenLine(line)), 1);
-            EXPECT_EQ(pattern.PlotPolyline(type, PlotLine(line)), 1);
+            EXPECT_EQ(pattern.DrawPolyline(type, LpScreenLine(line)), 1);
+            EXPECT_EQ(pattern.PlotPolyline(type, LpPlotLine(line)), 1);
             EXPECT_TRUE(pattern.GetScreenPoints().empty());
             EXPECT_TRUE(pattern.GetPlotPoints().empty());
         }
@@ -738,10 +738,10 @@ TEST_F(LinePatterns, ADrawingScaleOfZeroLaysNoPattern) {
     ShowScale(0);
     for (int32_t type : {52, 57, 58, 59, 64, 68, 70, 72}) {
         SCOPED_TRACE(type);
-        const LpCall segment = Screen(type, {{0, 0}, {100, 50}}, false);
+        const LpCall segment = LpScreen(type, {{0, 0}, {100, 50}}, false);
         EXPECT_EQ(segment.result, 0);
-        ExpectStrokes(segment.strokes, {Seg(0, 0, 100, 50)}, 0.0);
-        const LpCall polyline = Screen(type, {{0, 0}, {100, 50}, {150, 0}}, true);
+        LpExpectStrokes(segment.strokes, {LpSeg(0, 0, 100, 50)}, 0.0);
+        const LpCall polyline = LpScreen(type, {{0, 0}, {100, 50}, {150, 0}}, true);
         EXPECT_EQ(polyline.result, 0);
         EXPECT_TRUE(polyline.strokes.empty());
     }
@@ -752,24 +752,24 @@ TEST_F(LinePatterns, AMillionPeriodsAtMost) {
     LinePattern atLimit;
     EXPECT_EQ(atLimit.PlotSegment(52, 0, 0, 40000000, 0), 1);
     EXPECT_EQ(atLimit.GetPlotPoints().size(), 2u * 1000000 + 2 + 2);
-    const LpCall beyond = Plot(52, {{0, 0}, {40000040, 0}}, false);
+    const LpCall beyond = LpPlot(52, {{0, 0}, {40000040, 0}}, false);
     EXPECT_EQ(beyond.result, 0);
-    ExpectStrokes(beyond.strokes, {Seg(0, 0, 40000040, 0)}, 0.0);
-    const LpCall beyondPolyline = Plot(57, {{0, 0}, {20000000, 0}, {20000000, 20000040}}, true);
+    LpExpectStrokes(beyond.strokes, {LpSeg(0, 0, 40000040, 0)}, 0.0);
+    const LpCall beyondPolyline = LpPlot(57, {{0, 0}, {20000000, 0}, {20000000, 20000040}}, true);
     EXPECT_EQ(beyondPolyline.result, 0);
     EXPECT_TRUE(beyondPolyline.strokes.empty());
 
     // 4.5 m a period at 1:1000: a line of 4500 km.
-    const LpCall screen = Screen(52, {{0, 0}, {4500004.5, 0}}, false);
+    const LpCall screen = LpScreen(52, {{0, 0}, {4500004.5, 0}}, false);
     EXPECT_EQ(screen.result, 0);
-    ExpectStrokes(screen.strokes, {Seg(0, 0, 4500004.5, 0)}, 0.0);
-    const LpCall screenPolyline = Screen(68, {{0, 0}, {0, 6000006}}, true);
+    LpExpectStrokes(screen.strokes, {LpSeg(0, 0, 4500004.5, 0)}, 0.0);
+    const LpCall screenPolyline = LpScreen(68, {{0, 0}, {0, 6000006}}, true);
     EXPECT_EQ(screenPolyline.result, 0);
     EXPECT_TRUE(screenPolyline.strokes.empty());
     // A line without an end in reach.
     const double huge = std::numeric_limits<double>::max();
-    EXPECT_EQ(Screen(52, {{-huge, 0}, {huge, 0}}, false).result, 0);
-    EXPECT_EQ(Screen(52, {{-huge, 0}, {huge, 0}}, true).result, 0);
+    EXPECT_EQ(LpScreen(52, {{-huge, 0}, {huge, 0}}, false).result, 0);
+    EXPECT_EQ(LpScreen(52, {{-huge, 0}, {huge, 0}}, true).result, 0);
 }
 
 // ---- Device points
