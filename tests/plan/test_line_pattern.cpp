@@ -620,6 +620,56 @@ TEST_F(LinePatterns, PolylineTicksSpanShortSegments) {
     }
 }
 
+// ---- Polylines run their pattern on over the vertices
+
+// The stretches of the x axis the strokes on it cover, joined where they
+// touch.
+std::vector<std::pair<double, double>> LpCoverage(const LpStrokes& strokes, double tolerance) {
+    std::vector<std::pair<double, double>> spans;
+    for (const LpStroke& s : LpOnTheLine(strokes)) {
+        double low = s[0].x;
+        double high = s[0].x;
+        for (const LpPoint& p : s) {
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+        }
+        if (high > low) spans.push_back({low, high});
+    }
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> joined;
+    for (const auto& span : spans) {
+        if (!joined.empty() && span.first <= joined.back().second + tolerance)
+            joined.back().second = std::max(joined.back().second, span.second);
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
+
+TEST_F(LinePatterns, AStraightPolylineCutAnywhereDrawsTheSame) {
+    // Cuts inside dashes, inside gaps, on piece ends, and close together.
+    const std::vector<double> cuts = {37, 38, 121, 300, 301, 555, 600, 999};
+    for (int32_t type : {52, 57, 59, 62, 64, 65, 67, 68}) {
+        SCOPED_TRACE(type);
+        std::vector<LpPoint> cut = {{0, 0}};
+        for (double x : cuts) cut.push_back({x, 0});
+        cut.push_back({1000, 0});
+        const auto plotWhole = LpCoverage(LpPlot(type, {{0, 0}, {1000, 0}}, true).strokes, 0);
+        const auto plotCut = LpCoverage(LpPlot(type, cut, true).strokes, 0);
+        EXPECT_EQ(plotCut, plotWhole);
+
+        std::vector<LpPoint> screenCut;
+        for (const LpPoint& p : cut) screenCut.push_back({p.x / 10, 0});
+        const auto screenWhole = LpCoverage(LpScreen(type, {{0, 0}, {100, 0}}, true).strokes, 1e-9);
+        const auto screenCutCover = LpCoverage(LpScreen(type, screenCut, true).strokes, 1e-9);
+        ASSERT_EQ(screenCutCover.size(), screenWhole.size());
+        for (size_t i = 0; i < screenWhole.size(); ++i) {
+            EXPECT_NEAR(screenCutCover[i].first, screenWhole[i].first, 1e-9) << i;
+            EXPECT_NEAR(screenCutCover[i].second, screenWhole[i].second, 1e-9) << i;
+        }
+    }
+}
+
 // ---- Types without a pattern
 
 TEST_F(LinePatterns, TypesOutsideTheTableLayNothing) {
