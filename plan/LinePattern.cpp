@@ -337,6 +337,9 @@ template <class Add>
 void LayPolylineTicks(const Add& add, const Ticks& t, std::span<const Vec> points) {
     double due = t.first;  // distance to the next tick
     ForEachSegment(points, [&](Vec s, Vec e, double length) {
+        // A segment shorter than the distance due takes its length off it;
+        // starting the spacing afresh there would lose every tick along a
+        // line of short segments (a digitised curve).
         if (length < due) {
             due -= length;
             return;
