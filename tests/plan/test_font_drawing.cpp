@@ -355,8 +355,9 @@ TEST_F(StrokeFontTest, TheDeviceHandsStrokeTextStylesToTheFont) {
     EXPECT_EQ(Font().GetAlignment(), 6);
     EXPECT_EQ(Device().CountOf(Kind::SelectTextPen), 1u);
 
-    // The drawing view's text is not the font's business.
-    EXPECT_EQ(device.SetTextStyle(3.0, 1.0, 0, 0, 0, 0, kFontTrueType, 8, 3), 0);
+    // The drawing view's text is not the font's business (the null view
+    // keeps it).
+    EXPECT_EQ(device.SetTextStyle(3.0, 1.0, 0, 0, 0, 0, kFontTrueType, 8, 3), 1);
     EXPECT_EQ(device.GetFontKind(), kFontTrueType);
     EXPECT_EQ(device.GetTextSize(), 3.0f);
     EXPECT_EQ(Font().GetSize(), 2.0);
