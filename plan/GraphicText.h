@@ -18,6 +18,7 @@
 #include "model/ActiveView.h"
 #include "model/Attribute.h"
 #include "model/Location.h"
+#include "model/Spatial.h"
 #include "platform/Object.h"
 
 // Roles of a text.

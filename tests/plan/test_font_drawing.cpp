@@ -138,10 +138,11 @@ TEST(StrokeFontDrawing, Cases) {
              EXPECT_EQ(b.lines, 2.5);
              EXPECT_EQ(e.device.CountOf(Kind::DrawPointList), 0u);
          }},
-        {"without a drawing window a text to break is handed to nobody", 0,
+        {"without a drawing window the null view breaks the text into lines", 0,
          [](Env& e) {
              e.font.SetSizeAndAngle(1.0, 0.0, 24);
              EXPECT_EQ(e.font.DrawStringWrapped(5.0, 6.0, k25, 10), 2);
+             EXPECT_GT(e.device.CountOf(Kind::DrawText), 1u);
              EXPECT_EQ(e.device.CountOf(Kind::DrawPointList), 0u);
          }},
         {"a width of 0 never wraps; a wide width draws one line", 1000,
