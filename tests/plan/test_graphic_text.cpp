@@ -453,6 +453,14 @@ TEST_F(GraphicTextTest, StationNumbersCarryADotInRegion23) {
             EXPECT_EQ(view.CallsOf(ViewKind::DrawMode).back().code, mode);
         }
     }
+    // The dot goes with the number even when the device refuses the text.
+    m_workspace.SetRegionMode(kRegion23);
+    m_device->m_calls.clear();
+    m_device->m_penAnswer = 0;
+    auto refused = MakeText(std::make_unique<NumText>("12"), 10, 20);
+    refused->Draw(1);
+    EXPECT_EQ(m_device->CountOf(DeviceKind::DrawTextWrapped), 0u);
+    EXPECT_EQ(m_device->CountOf(DeviceKind::DrawStyledPoint), 1u);
 }
 
 // ---- Boxes and picking --------------------------------------------------------
