@@ -33,6 +33,7 @@
 #include "plan/TextDrv.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtTextMetrics.h"
+#include "WorldPicture.h"
 #include "support/RecordingDrawingView.h"
 
 namespace {
@@ -167,12 +168,9 @@ TEST_F(TextLabelSheet, PaintsLabelsWithTheirBoxes) {
     const double scale = 4.0;
     const double width = 620.0;
     const double top = 280.0;
-    QImage image(static_cast<int>(width * scale), static_cast<int>(top * scale),
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    auto toPixel = [&](double x, double y) { return QPointF(x * scale, (top - y) * scale); };
+    WorldPicture picture(width, top, scale);
+    QPainter& painter = picture.Painter();
+    auto toPixel = [&](double x, double y) { return picture.ToPixel(x, y); };
 
     painter.setPen(QPen(QColor(70, 110, 255), 1));
     for (const auto& text : texts) {
@@ -202,7 +200,7 @@ TEST_F(TextLabelSheet, PaintsLabelsWithTheirBoxes) {
         painter.drawLine(toPixel(x - 1.5, y), toPixel(x + 1.5, y));
         painter.drawLine(toPixel(x, y - 1.5), toPixel(x, y + 1.5));
     }
-    painter.end();
+    QImage& image = picture.Finish();
 
     // Kept beside the test binary for a look by eye.
     EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("text_labels.png"))));
