@@ -167,6 +167,31 @@ TEST_F(GraphicTextTest, AVersion30RecordReadsBackAndWritesBackByteForByte) {
     ASSERT_NE(back.GetAttribute(), nullptr);
     EXPECT_EQ(back.GetAttribute()->GetLabel(), &back);
     EXPECT_EQ(Store(back), stored);
+
+    // Written as an object, it comes back through its class name.
+    Archive objects;
+    objects.WriteObject(label.get());
+    const std::string tagged = objects.TakeBuffer();
+    EXPECT_EQ(tagged.substr(0, 8), RecordBytes().NewClass("GraphicText").str().substr(0, 8));
+    Archive read(tagged);
+    std::unique_ptr<GraphicText> again = read.ReadOwned<GraphicText>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetAttribute()->GetLabel(), again.get());
+}
+
+// A text of a file before version 8 has no box until its first hit test.
+TEST_F(GraphicTextTest, AnOldTextMeasuresItsBoxOnTheFirstHitTest) {
+    m_workspace.SetVersionRead(7);
+    const std::string bytes = RecordOfVersion(7, 2.6f, 0);
+    Archive ar(bytes);
+    GraphicText text;
+    text.Serialize(ar);
+    ASSERT_FALSE(text.IsExtentValid());
+    // "LOT 7" at alignment 14, angle 0.5, about (100, 200).
+    EXPECT_EQ(text.HitTest(100.0 + 0.5 * std::cos(0.5) - 1.0 * std::sin(0.5),
+                           200.0 + 0.5 * std::sin(0.5) + 1.0 * std::cos(0.5)),
+              kHit);
+    EXPECT_TRUE(text.IsExtentValid());
 }
 
 // Two texts of a damaged file that claim one content or one location: the
