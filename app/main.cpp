@@ -2,12 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtTextMetrics.h"
 #include "shell/ShellHost.h"
 #include "shell/Vlxwin32App.h"
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vlxwin32"));
+    // Text boxes are measured in the TrueType face from here on.
+    const QtTextMetrics textMetrics;
+    SetTextMetricsService(&textMetrics);
     std::vector<std::string> args;
     for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());
 
@@ -23,5 +27,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     host.DestroyMainFrame();
+    SetTextMetricsService(nullptr);
     return status;
 }

@@ -5,8 +5,10 @@
 // tables come with the drawing model.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drawing/GeometryObj.h"
 #include "platform/Object.h"
@@ -18,6 +20,13 @@ enum ContainerKind : uint16_t {
     kContainerPlain = 0,
     kContainerDxfLayer = 24,  // made by the DXF reader for each layer
     kContainerPlan = 40,
+};
+
+// Kinds of the objects kept for undelete.
+enum DeletedKind : int16_t {
+    kDeletedPoint = 1,
+    kDeletedLine = 2,
+    kDeletedText = 3,
 };
 
 // Plan type of a drawing that is not a plan sheet.
@@ -95,6 +104,22 @@ public:
     // takes it over); 0 when no job is open.
     int16_t RegisterInMapObj();
 
+    // The leader arrow from a text's insertion point (x1, y1) to the point
+    // it points at (x2, y2), drawn in the current raster mode and not
+    // stored: the shaft with end markers 2 and 2, two head lines of 2 paper
+    // millimetres at 18 degrees either side with end markers 0 and 0.
+    void DrawLeaderArrow(double x1, double y1, double x2, double y2);
+
+    // Keeps an object taken out of the drawing for undelete, with its kind
+    // (DeletedKind) as "%d": the drawing owns it from then on; 1. An object
+    // already kept stays as it is: 0. Null keeps nothing: 0.
+    int16_t RememberDeleted(CObject* object, int16_t kind);
+    bool HoldsDeleted(const CObject* object) const;
+    const std::vector<std::unique_ptr<CObject>>& GetDeletedObjects() const {
+        return m_deletedObjects;
+    }
+    const std::vector<std::string>& GetDeletedKinds() const { return m_deletedKinds; }
+
 private:
     std::string m_name;
     uint16_t m_kind = kContainerPlain;
@@ -110,4 +135,7 @@ private:
     SheetLibrary* m_sheetLibrary = nullptr;
     uint8_t m_distanceScaling = 0;
     GeometryObj m_geometry;
+    // Objects removed by delete commands and their kinds, side by side.
+    std::vector<std::unique_ptr<CObject>> m_deletedObjects;
+    std::vector<std::string> m_deletedKinds;
 };

@@ -8,6 +8,7 @@
 // Every primitive has a default that draws nothing and answers 0, which is
 // also what the core sees while no drawing window is open.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,12 +17,38 @@
 
 class GraphicContainer;
 class ViewTransform;
+class GraphicText;
 
 // A world point of a polyline or a pick: metres of the survey grid.
 struct WorldPoint {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
+};
+
+// The four corners of a text's rotated box, world units.
+using TextBoxCorners = std::array<WorldPoint, 4>;
+
+// Kind of ComputeTextBox that only updates the view's own screen box.
+constexpr char kTextBoxScreenOnly = 12;
+
+// Font index of the stroke font.
+constexpr int16_t kStrokeFontIndex = 16;
+
+// The TrueType text state of a drawing view, set by its SetTextStyle.
+struct TrueTypeTextState {
+    double angle = 0.0;
+    int16_t font = kStrokeFontIndex;
+    uint8_t colour = 0;
+    float glyphSize = 2.0f;  // the TrueType size, 1.44 x the height
+    int32_t alignment = 0;
+    uint8_t weight = 0;
+    uint8_t italic = 0;
+    uint8_t underline = 0;
+
+    // What SetTextStyle receives; the weight becomes 188 for bold, else 144.
+    void Set(double size, double angle, uint8_t bold, uint8_t italic, uint8_t underline,
+             int16_t font, int32_t alignment, uint8_t colour);
 };
 
 class ActiveDrawingView {
@@ -43,7 +70,8 @@ public:
     // characters that fit the width, and put line k at (x, y - k x
     // lineSpacing). Fitted draws each line through the output device's
     // DrawText; wrapped writes each as DXF text with the height and angle.
-    // The defaults break nothing and draw nothing.
+    // The defaults run the stroke font's own breakers (plan/StrokeLines),
+    // so every view, the null one included, answers them.
     virtual void OutputStrokeTextFitted(double x, double y, const std::string& text,
                                         double lineSpacing, int charsPerLine, uint16_t width,
                                         double lines);
@@ -111,13 +139,28 @@ public:
     // 0 when the text fits between the two points on screen, else non-zero.
     virtual int16_t MeasureTextAgainstLength(double x1, double y1, double x2, double y2,
                                              const std::string& text);
-    // Measures the text and keeps its rotated bounding box.
-    virtual void ComputeTextBox(double x, double y, double height, double angle,
-                                int16_t alignment, const std::string& text);
+    // The rotated box of the text anchored at (x, y), measured in the
+    // TrueType face at the view's text state, wrapped within the width
+    // (world units; 0 one line), into `box` unless kind is
+    // kTextBoxScreenOnly. The default leaves the box as it was.
+    virtual void ComputeTextBox(double x, double y, const std::string& text, int16_t wrapWidth,
+                                TextBoxCorners& box, char kind);
     // The symbol unit in pixels for a paper size at the plan scale.
     virtual void ComputeSymbolUnit(double paperMillimetres);
 
     // ---- Interaction
+
+    // Lets the user drag the text: 1 when a left click fixed its new
+    // position (the text holds it), else 0 or 2.
+    virtual int16_t DragTextObject(GraphicText& text);
+    // Drags the box outline of the text from (x, y): 1 with (x, y) the
+    // dropped anchor, else 0 or 2.
+    virtual int16_t DragTextBox(double& x, double& y, const std::string& text,
+                                int16_t wrapWidth);
+    // The view's mode letter: 'S' in the bearing-spacing mode.
+    virtual char GetModeLetter() const;
+    // The font index given to new texts.
+    virtual int16_t GetCurrentFont() const;
 
     // A message beep when the view's sound setting is on.
     virtual void Beep();
@@ -176,21 +219,28 @@ public:
 constexpr int16_t kDefaultPlanScale = 1000;
 
 // Stands in while no drawing window is open: a new drawing's scale, no
-// drawing, and the defaults of every primitive.
+// drawing, and the defaults of every primitive, except that it keeps the
+// TrueType text state and measures text boxes as the window would with no
+// drawing shown (scale 1000), so texts are filed under real corners.
 class NullDrawingView final : public ActiveDrawingView {
 public:
     GraphicContainer* GetGraphicContainer() const override { return nullptr; }
     int16_t GetPlanScale() const override { return kDefaultPlanScale; }
+    // Keeps the state; 1.
+    int16_t SetTextStyle(double height, double angle, uint8_t weight, uint8_t italic,
+                         uint8_t underline, uint8_t fourth, int16_t fontIndex, int32_t alignment,
+                         uint8_t colourIndex) override;
+    void ComputeTextBox(double x, double y, const std::string& text, int16_t wrapWidth,
+                        TextBoxCorners& box, char kind) override;
+    const TrueTypeTextState& GetTextState() const { return m_textState; }
+
+private:
+    TrueTypeTextState m_textState;
 };
 
 // A view that does not print answers a new drawing's scale.
 inline int16_t ActiveDrawingView::GetPrintScale() const { return kDefaultPlanScale; }
 inline const ViewTransform* ActiveDrawingView::GetViewTransform() const { return nullptr; }
-inline void ActiveDrawingView::OutputStrokeTextFitted(double, double, const std::string&, double,
-                                                      int, uint16_t, double) {}
-inline void ActiveDrawingView::OutputStrokeTextWrapped(const std::string&, double, double,
-                                                       const std::string&, double, double,
-                                                       double, int, uint16_t) {}
 
 inline int16_t ActiveDrawingView::SetPen(uint32_t, int16_t, int16_t, char) { return 0; }
 inline int16_t ActiveDrawingView::SetPenColorIndex(uint8_t) { return 0; }
@@ -226,8 +276,14 @@ inline int16_t ActiveDrawingView::MeasureTextAgainstLength(double, double, doubl
                                                            const std::string&) {
     return 0;
 }
-inline void ActiveDrawingView::ComputeTextBox(double, double, double, double, int16_t,
-                                              const std::string&) {}
+inline void ActiveDrawingView::ComputeTextBox(double, double, const std::string&, int16_t,
+                                              TextBoxCorners&, char) {}
+inline int16_t ActiveDrawingView::DragTextObject(GraphicText&) { return 0; }
+inline int16_t ActiveDrawingView::DragTextBox(double&, double&, const std::string&, int16_t) {
+    return 0;
+}
+inline char ActiveDrawingView::GetModeLetter() const { return 0; }
+inline int16_t ActiveDrawingView::GetCurrentFont() const { return kStrokeFontIndex; }
 inline void ActiveDrawingView::ComputeSymbolUnit(double) {}
 inline void ActiveDrawingView::Beep() {}
 inline void ActiveDrawingView::SetDrawMode(int16_t) {}

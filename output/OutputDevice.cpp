@@ -317,7 +317,7 @@ void OutputDevice::ComputeSymbolUnit(double paperMillimetres) {
     TheDrawingView().ComputeSymbolUnit(paperMillimetres);
 }
 
-void OutputDevice::ComputeTextBox(double x, double y, double height, double angle,
-                                  int16_t alignment, const std::string& text) {
-    TheDrawingView().ComputeTextBox(x, y, height, angle, alignment, text);
+void OutputDevice::ComputeTextBox(const double& x, const double& y, const std::string& text,
+                                  int16_t wrapWidth, TextBoxCorners& box) {
+    TheDrawingView().ComputeTextBox(x, y, text, wrapWidth, box, 0);
 }

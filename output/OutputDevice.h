@@ -277,8 +277,12 @@ public:
     int16_t RubberBandMove(std::span<const WorldPoint> fixed, double& x, double& y);
     int16_t RubberBandMoveSnap(std::span<const WorldPoint> fixed, double& x, double& y);
     void ComputeSymbolUnit(double paperMillimetres);
-    void ComputeTextBox(double x, double y, double height, double angle, int16_t alignment,
-                        const std::string& text);
+    // The box of the text anchored at (x, y), wrapped within the width
+    // (world units, 0 one line), measured by the drawing view at its
+    // current TrueType text state (SetTextFont); its four world corners go
+    // to `box`.
+    void ComputeTextBox(const double& x, const double& y, const std::string& text,
+                        int16_t wrapWidth, TextBoxCorners& box);
     // The text of the last computation error.
     void SetErrorText(const std::string& text) { m_errorText = text; }
     const std::string& GetErrorText() const { return m_errorText; }

@@ -43,23 +43,9 @@ constexpr size_t kMinGlyphBytes = 2 + 2 + 2 + 8;
 // Gap between wrapped lines: 2 mm on paper.
 constexpr double kLineGapPerScale = 0.002;
 
-// Stands in for the drawing window while none is open: a new drawing's
-// scale, and line breakers that draw nothing.
-class NoDrawingView : public ActiveDrawingView {
-public:
-    GraphicContainer* GetGraphicContainer() const override { return nullptr; }
-    int16_t GetPlanScale() const override { return kDefaultPlanScale; }
-};
-
-ActiveDrawingView& ActiveView() {
-    static NoDrawingView none;
-    ActiveDrawingView* view = theWorkspace().GetActiveCadView();
-    return view ? *view : none;
-}
-
 // Scales are unsigned words: 1:40000 must not turn negative.
-double PlanScale() { return static_cast<uint16_t>(ActiveView().GetPlanScale()); }
-double PrintScale() { return static_cast<uint16_t>(ActiveView().GetPrintScale()); }
+double PlanScale() { return static_cast<uint16_t>(TheDrawingView().GetPlanScale()); }
+double PrintScale() { return static_cast<uint16_t>(TheDrawingView().GetPrintScale()); }
 
 int16_t ClampLength(size_t length) {
     return static_cast<int16_t>(std::min<size_t>(length, std::numeric_limits<int16_t>::max()));
@@ -331,7 +317,7 @@ uint16_t TextDrv::DrawStringWrapped(double x, double y, const std::string& text,
         return kDrawnOneLine;
     }
     const double spacing = m_size + kLineGapPerScale * PlanScale();
-    ActiveView().OutputStrokeTextFitted(x, y, text, spacing, charsPerLine, width, lines);
+    TheDrawingView().OutputStrokeTextFitted(x, y, text, spacing, charsPerLine, width, lines);
     return kHandedToView;
 }
 
@@ -356,6 +342,6 @@ void TextDrv::ExportString(const std::string& layer, double x, double y, double 
         return;
     }
     const double spacing = m_size + kLineGapPerScale * PlanScale();
-    ActiveView().OutputStrokeTextWrapped(layer, x, y, text, height, angle, spacing, charsPerLine,
+    TheDrawingView().OutputStrokeTextWrapped(layer, x, y, text, height, angle, spacing, charsPerLine,
                                          width);
 }

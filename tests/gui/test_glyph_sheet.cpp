@@ -24,6 +24,7 @@
 #include "output/OutputDevice.h"
 #include "plan/TextDrv.h"
 #include "platform/Paths.h"
+#include "WorldPicture.h"
 #include "support/RecordingOutputDevice.h"
 
 namespace {
@@ -122,12 +123,9 @@ TEST_F(GlyphSheet, PaintsTheShippedFontLegibly) {
     const double scale = 2.5;
     const double width = 730.0;
     const double top = 220.0;
-    QImage image(static_cast<int>(width * scale), static_cast<int>(top * scale),
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    auto toPixel = [&](double x, double y) { return QPointF(x * scale, (top - y) * scale); };
+    WorldPicture picture(width, top, scale);
+    QPainter& painter = picture.Painter();
+    auto toPixel = [&](double x, double y) { return picture.ToPixel(x, y); };
 
     painter.setPen(QPen(QColor(200, 200, 255), 1));
     for (double y : {200.0, 170.0}) painter.drawLine(toPixel(0, y), toPixel(width, y));
@@ -144,7 +142,7 @@ TEST_F(GlyphSheet, PaintsTheShippedFontLegibly) {
         if (line.size() == 1) path.lineTo(toPixel(line[0].first, line[0].second) + QPointF(0.5, 0));
         painter.drawPath(path);
     }
-    painter.end();
+    QImage& image = picture.Finish();
 
     // Ink in every row of text.
     auto inkBetween = [&](double yLow, double yHigh) {

@@ -209,7 +209,8 @@ TEST_F(DeviceInterface, TheMessageServiceReachesTheFrameAndTheView) {
     EXPECT_EQ(y, -3.0);
     EXPECT_EQ(device.RubberBandMoveSnap(std::span(fixed, 1), x, y), 20);
     device.ComputeSymbolUnit(2.5);
-    device.ComputeTextBox(5, 6, 2.0, 0.5, kAlignTopCentre, "LOT 1");
+    TextBoxCorners box{};
+    device.ComputeTextBox(5, 6, "LOT 1", 40, box);
     device.DrawStationLabel(7, 8, "CP1");
     EXPECT_EQ(device.DrawRectangle(0, 0, 10, 5), 1);
 
@@ -223,8 +224,8 @@ TEST_F(DeviceInterface, TheMessageServiceReachesTheFrameAndTheView) {
     EXPECT_EQ(view.m_calls[2].values, (std::vector<double>{1, 2, 0, 3, 4, 0}));
     EXPECT_EQ(view.m_calls[3].code, 1);
     EXPECT_EQ(view.m_calls[4].values, (std::vector<double>{2.5}));
-    EXPECT_EQ(view.m_calls[5].values, (std::vector<double>{5, 6, 2.0, 0.5}));
-    EXPECT_EQ(view.m_calls[5].code, kAlignTopCentre);
+    EXPECT_EQ(view.m_calls[5].values, (std::vector<double>{5, 6, 2.0, 0.0}));
+    EXPECT_EQ(view.m_calls[5].code, 40);
     EXPECT_EQ(view.m_calls[5].text, "LOT 1");
     EXPECT_EQ(view.m_calls[6].text, "CP1");
     EXPECT_EQ(view.m_calls[7].values, (std::vector<double>{0, 0, 10, 5}));
@@ -243,7 +244,8 @@ TEST_F(DeviceInterface, WithoutADrawingWindowTheForwardersAnswerNothing) {
     device.Beep();
     device.SetRasterMode(kRasterDraw);
     device.ComputeSymbolUnit(2.0);
-    device.ComputeTextBox(0, 0, 2, 0, kAlignTopLeft, "x");
+    TextBoxCorners box{};
+    device.ComputeTextBox(0, 0, "x", 0, box);
     double tolerance = 9.0;
     device.GetPickTolerance(tolerance);
     EXPECT_EQ(tolerance, 0.0);
@@ -252,7 +254,15 @@ TEST_F(DeviceInterface, WithoutADrawingWindowTheForwardersAnswerNothing) {
     double y = 5.0;
     EXPECT_EQ(device.RubberBandMove(fixed, x, y), 0);
     EXPECT_EQ(device.RubberBandMoveSnap(fixed, x, y), 0);
-    EXPECT_EQ(device.SetTextFont(2.0, 0.0, kFontTrueType, kAlignTopLeft), 0);
+    // The null view keeps the text state boxes are measured at.
+    EXPECT_EQ(device.SetTextFont(2.0, 0.0, kFontTrueType, kAlignTopLeft), 1);
+    // Measured at scale 1000 with the fixed metrics: 50 x 0.02 wide, 110 x
+    // 0.02 high, hanging below the anchor.
+    device.ComputeTextBox(0, 0, "x", 0, box);
+    EXPECT_DOUBLE_EQ(box[1].x, 1.0);
+    EXPECT_DOUBLE_EQ(box[1].y, -2.2);
+    EXPECT_DOUBLE_EQ(box[3].x, 0.0);
+    EXPECT_DOUBLE_EQ(box[3].y, 0.0);
     EXPECT_EQ(device.MeasureTextFit(0, 0, 100, 0, "AB"), 0);
 
     // The stroke font still measures, at the scale of a new drawing.

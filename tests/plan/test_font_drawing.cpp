@@ -138,10 +138,11 @@ TEST(StrokeFontDrawing, Cases) {
              EXPECT_EQ(b.lines, 2.5);
              EXPECT_EQ(e.device.CountOf(Kind::DrawPointList), 0u);
          }},
-        {"without a drawing window a text to break is handed to nobody", 0,
+        {"without a drawing window the null view breaks the text into lines", 0,
          [](Env& e) {
              e.font.SetSizeAndAngle(1.0, 0.0, 24);
              EXPECT_EQ(e.font.DrawStringWrapped(5.0, 6.0, k25, 10), 2);
+             EXPECT_GT(e.device.CountOf(Kind::DrawText), 1u);
              EXPECT_EQ(e.device.CountOf(Kind::DrawPointList), 0u);
          }},
         {"a width of 0 never wraps; a wide width draws one line", 1000,
@@ -355,8 +356,9 @@ TEST_F(StrokeFontTest, TheDeviceHandsStrokeTextStylesToTheFont) {
     EXPECT_EQ(Font().GetAlignment(), 6);
     EXPECT_EQ(Device().CountOf(Kind::SelectTextPen), 1u);
 
-    // The drawing view's text is not the font's business.
-    EXPECT_EQ(device.SetTextStyle(3.0, 1.0, 0, 0, 0, 0, kFontTrueType, 8, 3), 0);
+    // The drawing view's text is not the font's business (the null view
+    // keeps it).
+    EXPECT_EQ(device.SetTextStyle(3.0, 1.0, 0, 0, 0, 0, kFontTrueType, 8, 3), 1);
     EXPECT_EQ(device.GetFontKind(), kFontTrueType);
     EXPECT_EQ(device.GetTextSize(), 3.0f);
     EXPECT_EQ(Font().GetSize(), 2.0);

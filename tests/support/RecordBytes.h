@@ -17,6 +17,12 @@ public:
         const auto u = static_cast<uint32_t>(v);
         return Word(u & 0xFFFF).Word(u >> 16);
     }
+    RecordBytes& Float(float v) {
+        char raw[4];
+        std::memcpy(raw, &v, 4);
+        m_s.append(raw, 4);
+        return *this;
+    }
     RecordBytes& Double(double v) {
         char raw[8];
         std::memcpy(raw, &v, 8);
@@ -29,6 +35,8 @@ public:
         m_s += s;
         return *this;
     }
+    // The null object reference.
+    RecordBytes& Null() { return Word(0); }
     // A reference that brings in a class not seen before (schema 1).
     RecordBytes& NewClass(const std::string& name) {
         Word(0xFFFF).Word(1).Word(static_cast<uint16_t>(name.size()));

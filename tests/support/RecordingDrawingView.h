@@ -14,6 +14,7 @@
 
 #include "model/ActiveView.h"
 #include "model/Workspace.h"
+#include "plan/TextBox.h"
 
 struct RecordedBreak {
     enum class Kind { Fitted, Wrapped } kind;
@@ -96,6 +97,9 @@ public:
         call.width = width;
         call.lines = lines;
         m_breaks.push_back(call);
+        if (m_runBreakers)
+            ActiveDrawingView::OutputStrokeTextFitted(x, y, text, lineSpacing, charsPerLine,
+                                                      width, lines);
     }
     void OutputStrokeTextWrapped(const std::string& layer, double x, double y,
                                  const std::string& text, double height, double angle,
@@ -111,6 +115,9 @@ public:
         call.charsPerLine = charsPerLine;
         call.width = width;
         m_breaks.push_back(call);
+        if (m_runBreakers)
+            ActiveDrawingView::OutputStrokeTextWrapped(layer, x, y, text, height, angle,
+                                                       lineSpacing, charsPerLine, width);
     }
 
     // ---- Primitives, recorded
@@ -186,10 +193,12 @@ public:
         Record(RecordedViewCall::Kind::StationLabel, {x, y}, label);
     }
     // Values: height, angle, weight, italic, underline, fourth flag, font
-    // index, colour index; code: the alignment.
+    // index, colour index; code: the alignment. Kept as the text state.
     int16_t SetTextStyle(double height, double angle, uint8_t weight, uint8_t italic,
                          uint8_t underline, uint8_t fourth, int16_t fontIndex, int32_t alignment,
                          uint8_t colourIndex) override {
+        m_textState.Set(height, angle, weight, italic, underline, fontIndex, alignment,
+                        colourIndex);
         Record(RecordedViewCall::Kind::TextStyle,
                {height, angle, double(weight), double(italic), double(underline), double(fourth),
                 double(fontIndex), double(colourIndex)},
@@ -211,10 +220,17 @@ public:
         Record(RecordedViewCall::Kind::Measure, {x1, y1, x2, y2}, text);
         return m_measureAnswer;
     }
-    void ComputeTextBox(double x, double y, double height, double angle, int16_t alignment,
-                        const std::string& text) override {
-        Record(RecordedViewCall::Kind::TextBox, {x, y, height, angle}, text, alignment);
+    // Values: x, y, glyph size and angle of the text state; code: the wrap
+    // width. Measured as the null view measures.
+    void ComputeTextBox(double x, double y, const std::string& text, int16_t wrapWidth,
+                        TextBoxCorners& box, char kind) override {
+        Record(RecordedViewCall::Kind::TextBox,
+               {x, y, double(m_textState.glyphSize), m_textState.angle}, text, wrapWidth);
+        if (kind != kTextBoxScreenOnly)
+            ComputeWorldTextBox(x, y, text, wrapWidth, m_textState, kTextBoxDefaultScale, box);
     }
+    char GetModeLetter() const override { return m_modeLetter; }
+    int16_t GetCurrentFont() const override { return m_currentFont; }
     void ComputeSymbolUnit(double paperMillimetres) override {
         Record(RecordedViewCall::Kind::SymbolUnit, {paperMillimetres});
     }
@@ -251,10 +267,14 @@ public:
 
     int16_t m_planScale;
     int16_t m_printScale;
-    // The drawing shown and the view's transform; none unless a test sets
-    // them.
+    // The drawing shown (not owned), the mode letter and the current font.
     GraphicContainer* m_container = nullptr;
     const ViewTransform* m_transform = nullptr;
+    char m_modeLetter = 0;
+    int16_t m_currentFont = kStrokeFontIndex;
+    TrueTypeTextState m_textState;
+    // The line breakers run the stroke font's own after recording.
+    bool m_runBreakers = false;
     std::vector<RecordedBreak> m_breaks;
     std::vector<RecordedViewCall> m_calls;
 

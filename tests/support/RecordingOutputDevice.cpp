@@ -132,8 +132,15 @@ int16_t RecordingOutputDevice::SetTextFont(double height, double angle, int16_t 
     call.angle = angle;
     call.fontKind = fontKind;
     call.code = alignment;
-    SetFontKind(fontKind);
+    // The view keeps the state text boxes are measured at.
+    OutputDevice::SetTextFont(height, angle, fontKind, alignment);
     return 1;
+}
+
+void RecordingOutputDevice::SetLineEndMarkers(uint8_t first, uint8_t second) {
+    RecordedDeviceCall& call = Record(Kind::SetLineEndMarkers);
+    call.code = first;
+    call.colour = second;
 }
 
 void RecordingOutputDevice::SelectSymbolSize(uint8_t code) {

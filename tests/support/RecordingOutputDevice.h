@@ -48,6 +48,7 @@ struct RecordedDeviceCall {
         DrawStyledPoint,
         DrawArc,
         DrawPolyline,
+        SetLineEndMarkers,
     } kind;
     double x1 = 0.0;  // DrawText, DrawTextWrapped, DrawStoneNumber, AddPoint*,
     double y1 = 0.0;  // WriteDxfText: the point
@@ -103,7 +104,10 @@ public:
     void DrawSymbol(int16_t code, double x, double y) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawPoint(double x, double y) override;
+    // Recorded, then handed to the view as the base does (answering 1).
     int16_t SetTextFont(double height, double angle, int16_t fontKind, int32_t alignment) override;
+    // The two markers in `code` and `colour`.
+    void SetLineEndMarkers(uint8_t first, uint8_t second) override;
     void SelectSymbolSize(uint8_t code) override;
     // Recorded only: a printer draws its own rendering of the style's type.
     void DrawStyledPoint(DrawStyle& style, double x, double y) override;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "plan/GraphicText.h"
 #include "support/RecordingDrawingView.h"
 
 struct ScriptedInput {
@@ -30,6 +31,8 @@ struct RecordedInputCall {
         Bearing,
         NumberOfParts,
         Intersection,
+        DragTextObject,
+        DragTextBox,
     } kind;
     // What the call was given, in argument order (in/out points as they
     // came in).
@@ -75,6 +78,19 @@ public:
         return Answer(RecordedInputCall::Kind::Intersection, {}, x, y);
     }
 
+    // The text's position becomes the scripted point on an answer of 1.
+    int16_t DragTextObject(GraphicText& text) override;
+    // Values: the anchor and the wrap width; (x, y) become the scripted
+    // point on an answer of 1.
+    int16_t DragTextBox(double& x, double& y, const std::string& text,
+                        int16_t wrapWidth) override {
+        m_dragTexts.push_back(text);
+        const int16_t answer =
+            Answer(RecordedInputCall::Kind::DragTextBox, {x, y, double(wrapWidth)}, x, y);
+        return answer;
+    }
+    std::vector<std::string> m_dragTexts;
+
     // Answers in turn; when they run out a call answers 0 and leaves its
     // out values alone.
     std::deque<ScriptedInput> m_script;
@@ -98,3 +114,12 @@ private:
         return next.answer;
     }
 };
+
+inline int16_t ScriptedDrawingView::DragTextObject(GraphicText& text) {
+    double x = 0.0;
+    double y = 0.0;
+    text.GetPosition(x, y);
+    const int16_t answer = Answer(RecordedInputCall::Kind::DragTextObject, {x, y}, x, y);
+    if (answer == 1) text.SetPosition(x, y);
+    return answer;
+}

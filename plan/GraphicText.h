@@ -1,0 +1,200 @@
+#pragma once
+// One text of a drawing: bearing and distance labels, lot numbers, areas,
+// stone numbers, coordinates, title-block lines, the stamp, grid labels and
+// free text. The text holds no string of its own: it owns a display value
+// (its content) and shows whatever that formats to, and adds where and how
+// it is drawn, and the rotated box the drawing's cells file it under and
+// picking tests against.
+//
+// A text may have no content (a file can hold a null reference there): it
+// is then kept, stored and read back, but acts as empty: never drawn, hit
+// or shown.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/ActiveView.h"
+#include "model/Attribute.h"
+#include "model/Location.h"
+#include "model/Spatial.h"
+#include "platform/Object.h"
+
+// Roles of a text.
+enum TextRole : uint8_t {
+    kTextOrdinary = 0,
+    kTextSheetFurniture = 1,  // title-block lines, the stamp
+    kTextGridEasting = 2,     // label of an easting grid line
+    kTextGridNorthing = 3,    // label of a northing grid line
+    kTextPlanTable = 22,
+};
+
+// Justification bytes.
+enum TextJustification : uint8_t {
+    kJustifyLeft = 1,
+    kJustifyCentre = 2,
+    kJustifyRight = 3,
+    kJustifyBottom = 4,
+    kJustifyTop = 5,
+};
+
+// Directions of ShiftByPaperDistance.
+enum TextShift : int16_t {
+    kShiftBack = 1,
+    kShiftForward = 2,
+    kShiftLower = 3,
+    kShiftUpper = 4,
+};
+
+class GraphicText : public CObject {
+    DECLARE_SERIAL(GraphicText)
+public:
+    // Height and TrueType size 2.0 (not 1.44 apart until SetHeight), the
+    // stroke font, justification left and top, visible.
+    GraphicText();
+    ~GraphicText() override;
+    GraphicText(const GraphicText&) = delete;
+    GraphicText& operator=(const GraphicText&) = delete;
+
+    // Storing writes the newest layout; loading follows the version of the
+    // job file being read. Content and attached location are owned: a file
+    // that gives one object to two owners is a bad-index error.
+    void Serialize(Archive& ar) override;
+
+    // ---- Content and string
+
+    // Takes the content (null for none), freeing the present one.
+    void SetAttribute(std::unique_ptr<Attribute> content);
+    Attribute* GetAttribute() const { return m_content.get(); }
+    // The content's text; without content a new Text holding it.
+    void SetText(const std::string& text);
+    // The shown string: an Angle's spaced text, every other kind's text. 1
+    // when non-empty; without content 0 and `out` untouched.
+    int16_t GetText(std::string& out) const;
+    // The content's wrap width (world units, 0 one line); 0 without.
+    int16_t GetWrapWidth() const;
+
+    // ---- Placement
+
+    void SetPosition(const double& x, const double& y);
+    void GetPosition(double& x, double& y) const;
+    // Subtracts (dx, dy) from the insertion point.
+    void OffsetBy(const double& dx, const double& dy);
+    // A packed bearing; from 180 on the text is turned to read left to
+    // right and marked upside-down.
+    void SetBearing(double bearing);
+    void GetBearing(double& bearing) const;
+    void SetAngle(const double& radians);
+    double GetAngle() const { return m_angle; }
+    uint8_t IsUpsideDown() const { return m_upsideDown; }
+    // Height in paper millimetres; the TrueType size becomes 1.44 x it.
+    void SetHeight(float height);
+    float GetHeight() const { return m_height; }
+    float GetTrueTypeSize() const { return m_trueTypeSize; }
+    void SetAlignment(uint32_t code) { m_alignment = static_cast<int32_t>(code); }
+    int32_t GetAlignment() const { return m_alignment; }
+    // Stores the horizontal justification and derives the alignment from
+    // it and the vertical one; other codes leave the alignment.
+    void SetJustification(uint8_t horizontal);
+    uint8_t GetHorizontalJustification() const { return m_horizontal; }
+    uint8_t GetVerticalJustification() const { return m_vertical; }
+    // Insertion point and alignment for a label kind (signed 8-bit).
+    void PlaceByKind(int8_t kind, const double& x, const double& y);
+    // Moves the text by paper millimetres (TextShift), then draws it.
+    void ShiftByPaperDistance(double mm, int16_t direction);
+    void SetReference(double x, double y, double angle);
+    void GetReference(double& x, double& y, double& angle) const;
+
+    // ---- Style and bookkeeping
+
+    void SetFont(uint16_t font) { m_font = font; }
+    uint16_t GetFont() const { return m_font; }
+    void SetColour(uint8_t colour) { m_colour = colour; }
+    uint8_t GetColour() const { return m_colour; }
+    void SetFontFlags(uint8_t bold, uint8_t italic, uint8_t underline, int16_t fourth);
+    void GetFontFlags(int16_t& bold, int16_t& italic, int16_t& underline, int16_t& fourth) const;
+    void SetRole(uint8_t role) { m_role = role; }
+    uint8_t GetRole() const { return m_role; }
+    // The drawing pass that last handled the text.
+    void SetVisitStamp(uint32_t stamp) { m_visitStamp = stamp; }
+    uint32_t GetVisitStamp() const { return m_visitStamp; }
+    void SetLineNumber(uint16_t number) { m_lineNumber = number; }
+    uint16_t GetLineNumber() const { return m_lineNumber; }
+    void SetVisible(uint8_t visible) { m_visible = visible; }
+    uint8_t GetVisible() const { return m_visible; }
+    // The point the text points at with a leader arrow (owned; null none).
+    void SetAttachedLocation(std::unique_ptr<Location> location);
+    Location* GetAttachedLocation() const { return m_location.get(); }
+    const TextBoxCorners& GetBox() const { return m_box; }
+    bool IsExtentValid() const { return m_extentValid != 0; }
+
+    // ---- Drawing and picking
+
+    // The text's TrueType style made the device's current one.
+    void SelectTextStyle() const;
+    // Measures the box: 1, or 0 for an empty string (the box as it was).
+    int16_t UpdateExtent();
+    // 1 draws, 0 erases.
+    void Draw(int16_t mode);
+    // kHit (0) when the point lies on the text, else kNoHit (1).
+    int16_t HitTest(const double& x, const double& y);
+    // 1 when the display switch of the content's kind is on.
+    int16_t IsShown() const;
+
+    // ---- Editing
+
+    // The other text gets a clone of the content and this text's placement
+    // and style; box, reference, line number, visibility and attached
+    // location are left out. 1.
+    int16_t CopyTo(GraphicText& other) const;
+    // The caller has taken the text out of its drawing. With a drawing
+    // window open, its drawing keeps the text for undelete and owns it from
+    // then on (HoldsDeleted tells); without one nothing takes it. Either way
+    // the partner link is cleared, the text erased and "Text Deleted!"
+    // shown. 1.
+    int16_t Delete();
+    // Lets the user drag the text (a text drawn in several lines as a
+    // block): 1 when moved, 0 when cancelled (the text put back).
+    int16_t DragMove();
+    int16_t DragTextBlock();
+
+    // ---- Initialisers of plan layout and labelling: height, position, the
+    // view's current font and a new content.
+
+    void InitTitleText(const std::string& text, double x, double y, float height,
+                       int16_t wrapWidth);
+    void InitText(const std::string& text, double x, double y, float height);
+    void InitNumberText(const std::string& text, double x, double y, float height);
+
+private:
+    void TakeContent(std::unique_ptr<Attribute> content);
+    void Init(std::unique_ptr<Attribute> content, double x, double y, float height);
+    // Sets the device's TrueType style with another alignment.
+    void SelectTextStyle(int32_t alignment) const;
+
+    uint8_t m_role = kTextOrdinary;
+    std::unique_ptr<Attribute> m_content;
+    TextBoxCorners m_box{};
+    uint8_t m_upsideDown = 0;
+    double m_x = 0.0;
+    double m_y = 0.0;
+    std::array<double, 3> m_reference{};
+    double m_angle = 0.0;
+    uint8_t m_colour = 0;
+    int32_t m_alignment = 0;
+    uint8_t m_bold = 0;
+    uint8_t m_italic = 0;
+    uint8_t m_underline = 0;
+    int16_t m_fourth = 0;
+    uint16_t m_font = kStrokeFontIndex;
+    float m_height = 2.0f;
+    float m_trueTypeSize = 2.0f;
+    uint16_t m_lineNumber = 0;
+    uint8_t m_visible = 1;
+    std::unique_ptr<Location> m_location;
+    uint8_t m_horizontal = kJustifyLeft;
+    uint8_t m_vertical = kJustifyTop;
+    uint32_t m_visitStamp = 0;
+    int16_t m_extentValid = 0;
+};
