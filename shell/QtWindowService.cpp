@@ -1,6 +1,7 @@
 #include "shell/QtWindowService.h"
 
 #include <QMainWindow>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/qt/QtText.h"
@@ -20,9 +21,17 @@ void QtWindowService::OpenWindow(int16_t kind, int resource, const std::string& 
     if (!view) view = new CVlxwin32View;
     child->setWidget(view);
     m_area->addSubWindow(child);
-    // As the system places a new MDI child: most of the client area.
+    // As the system places a new MDI child: most of the client area, each
+    // new one a title bar's height down and right of the one before,
+    // starting again at the corner where it would leave the area.
     const QSize client = m_area->viewport()->size();
-    child->resize(std::max(client.width() * 3 / 4, 400), std::max(client.height() * 3 / 4, 300));
+    const QSize size(std::max(client.width() * 3 / 4, 400), std::max(client.height() * 3 / 4, 300));
+    child->resize(size);
+    const int step = std::max(child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child), 16);
+    const int previous = static_cast<int>(m_area->subWindowList().size()) - 1;
+    QPoint at(previous * step, previous * step);
+    if (at.x() + size.width() > client.width() || at.y() + size.height() > client.height()) at = QPoint(0, 0);
+    child->move(at);
     child->show();
     m_area->setActiveSubWindow(child);
     view->setFocus();

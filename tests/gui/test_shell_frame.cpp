@@ -206,6 +206,27 @@ TEST_F(FrameTest, ChildrenByExactTitleInNextWindowOrder) {
     m_frame->SetActiveDocumentTitle("nothing to title");
 }
 
+// New children cascade inside the client area, whatever its size: none
+// opens partly outside it.
+TEST_F(FrameTest, NewChildrenCascadeInsideTheClientArea) {
+    for (const QSize frameSize : {QSize(1024, 768), QSize(700, 500)}) {
+        m_frame->resize(frameSize);
+        m_frame->show();
+        QApplication::processEvents();
+        const QRect area(QPoint(0, 0), m_frame->MdiArea()->viewport()->size());
+        std::vector<QPoint> corners;
+        for (const char* title : {"Computation Process Report", "Surveyed Line Entry FB101", "Sketch1"}) {
+            CChildFrame* child = Open(kKindDefault, title);
+            ASSERT_NE(child, nullptr);
+            EXPECT_TRUE(area.contains(child->geometry())) << title << " in " << frameSize.width();
+            corners.push_back(child->pos());
+        }
+        EXPECT_EQ(corners[0], QPoint(0, 0));
+        EXPECT_NE(corners[1], corners[0]) << "each new child stands clear of the one before";
+        m_frame->WindowsService().CloseAllDocuments();
+    }
+}
+
 TEST_F(FrameTest, SigningModeBuildsOnlyTheReducedDisplayBar) {
     m_ws.SetSerializationMode(kSerializeGraphicsWhenStoring);
     m_frame->CreateToolBars();
