@@ -12,15 +12,6 @@ namespace {
 // mode.
 enum ExitAnswer { kExitCancel, kExitYes, kExitNo };
 
-// The wait cursor for the length of a scope, through the frame service.
-class WaitCursor {
-public:
-    WaitCursor() { Frame().SetCursorByCode(kCursorWait); }
-    ~WaitCursor() { Frame().SetCursorByCode(0); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 void DeleteStore() {
     delete theMapObj();
     SetMapObj(nullptr);

@@ -3,6 +3,7 @@
 #include "compute/CalVolReport.h"
 #include "entry/ui/EntryMenus.h"
 #include "shell/JobCommands.h"
+#include "shell/SheetCommands.h"
 
 namespace {
 
@@ -39,7 +40,14 @@ std::vector<MenuItem> BuildMenu(const char* coordConnectionText, bool region23) 
                Command("&Sub Sheet", kCmdViewSubSheet), Command("Bas&e", kCmdViewBase),
                Command("&Coordinates", kCmdViewCoordinates),
                Command("&All Line", kCmdViewAllLines), Separator(),
-               Command("&Process Report", kCmdProcessReport)}),
+               Command("&Process Report", kCmdProcessReport), Separator(),
+               Popup("&Route List",
+                     {Command("&Traverse...", kCmdRouteListTraverse),
+                      Command("&DirectLine...", kCmdRouteListDirectLine),
+                      Command("Auto&Gen Direct Line...", kCmdRouteListGeneratedDirectLine),
+                      Command("&Block...", kCmdRouteListBlock), Command("&Lot...", kCmdRouteListLot),
+                      Command("Co&nnection...", kCmdRouteListConnection),
+                      Command("&Mean Line...", kCmdRouteListMeanLine)})}),
         Popup("Report", {Command("C&lear", kCmdCalVolClear), Separator(),
                          Command("&Print...", kCmdCalVolPrint),
                          Command("Print Pre&view", kCmdCalVolPrintPreview), Separator(),
