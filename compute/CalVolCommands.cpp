@@ -306,7 +306,7 @@ int16_t ComputationReportView::ComputeRadiationLines() {
 }
 
 int16_t ComputationReportView::ComputeBases() {
-    const WaitCursor wait;
+    const FrameWaitCursor wait;
     m_grid.AddLine("Computing Base.......................");
     int16_t result = kDone;
     if (MapObj* job = theMapObj()) {
@@ -458,13 +458,13 @@ void ComputationReportView::OnComputeConnectionLine() {
 }
 
 void ComputationReportView::OnComputeCoordinates() {
-    const WaitCursor wait;
+    const FrameWaitCursor wait;
     ComputeRadiationLines();
     m_grid.AddLine("Done !");
 }
 
 void ComputationReportView::OnAutoSearchMissingLines() {
-    const WaitCursor wait;
+    const FrameWaitCursor wait;
     m_grid.AddLine("Please Wait ....");
     if (MapObj* job = theMapObj()) {
         for (SurveyDefinition* definition : WorkingList(*job, kKindCoordConnection))

@@ -221,7 +221,7 @@ void RouteListForm::DeselectAll() { std::fill(m_selected.begin(), m_selected.end
 void RouteListForm::OnDelete() {
     const std::vector<int> selected = SelectedIndices();
     if (selected.empty()) return;
-    const WaitCursor wait;
+    const FrameWaitCursor wait;
     for (int index : selected) DeleteDefinitionByItem(m_entries[static_cast<size_t>(index)]);
     // The entries go whether or not the job held them.
     int removed = 0;
@@ -238,7 +238,7 @@ void RouteListForm::OnDeleteAll() {
         Messages().MessageBox("Are You Sure ??", "Confirmation", MsgButtons::YesNo,
                               MsgIcon::Question) != kAnswerYes)
         return;
-    const WaitCursor wait;
+    const FrameWaitCursor wait;
     MapObj* job = theMapObj();
     JobInfo* info = theWorkspace().GetJobInfo();
     if (!job) return;
@@ -334,7 +334,7 @@ void RouteListForm::OnCompute() {
     }
     const std::vector<int> selected = SelectedIndices();
     if (selected.empty()) return;
-    const WaitCursor wait;
+    const FrameWaitCursor wait;
     const int16_t code = KindReportCode();
     if (code == 0) return;
     const bool written = WriteReport(code, [this, &selected] {
@@ -359,7 +359,7 @@ void RouteListForm::OnCompute() {
 void RouteListForm::ComputeLots() {
     const std::vector<int> selected = SelectedIndices();
     if (selected.empty()) return;
-    const WaitCursor wait;
+    const FrameWaitCursor wait;
     if (Frame().AskCalVolForMainSheet() != 1) return;
     MapObj* job = theMapObj();
     if (!job) return;
@@ -404,7 +404,7 @@ void RouteListForm::ComputeConnectionLines() {
     const std::vector<int> selected = SelectedIndices();
     if (selected.empty()) return;
     if (Frame().AskCalVolForMainSheet() != 1) return;
-    const WaitCursor wait;
+    const FrameWaitCursor wait;
     ComputationLog().AddReportLine("Computing Connection Lines......................");
     const bool written = WriteReport(kReportCodeConnectionLine, [this, &selected] {
         OutputDevice& device = theOutputDevice();
@@ -428,7 +428,7 @@ void RouteListForm::ComputeConnectionLines() {
 }
 
 void RouteListForm::OnComputeAll() {
-    const WaitCursor wait;
+    const FrameWaitCursor wait;
     const int16_t code = KindReportCode();
     if (code == 0) return;
     WriteReport(code, [this] {

@@ -168,10 +168,10 @@ enum CursorCode : int { kCursorWait = 203, kCursorCross = 204, kCursorSize = 206
 
 // The wait cursor for the length of a scope, through the frame service;
 // the normal cursor comes back on every way out, exceptions included.
-class WaitCursor {
+class FrameWaitCursor {
 public:
-    WaitCursor() { Frame().SetCursorByCode(kCursorWait); }
-    ~WaitCursor() { Frame().SetCursorByCode(0); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    FrameWaitCursor() { Frame().SetCursorByCode(kCursorWait); }
+    ~FrameWaitCursor() { Frame().SetCursorByCode(0); }
+    FrameWaitCursor(const FrameWaitCursor&) = delete;
+    FrameWaitCursor& operator=(const FrameWaitCursor&) = delete;
 };

@@ -39,7 +39,7 @@ int16_t FrameLogic::CloseForExit() {
     if (answer == kExitCancel) workspace.SetAutoSave(0);
     if (answer == kExitYes) workspace.SetAutoSave(1);
 
-    WaitCursor wait;
+    FrameWaitCursor wait;
     if (!theMapObj()) return kDone;
     if (workspace.GetAutoSave() == 1) {
         // A failed save keeps the job; closing now would lose it.
@@ -65,7 +65,7 @@ void FrameLogic::OnTimerTick() {
     Frame().StepProgress(1000);
     int16_t saved = kFailed;
     {
-        WaitCursor wait;
+        FrameWaitCursor wait;
         // The store may have gone while the progress step pumped events.
         if (theMapObj() == store) saved = store->SaveJobFile();
     }
