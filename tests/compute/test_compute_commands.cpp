@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/Block.h"
 #include "compute/CalVolReport.h"
 #include "compute/ConnectionLine.h"
 #include "compute/DirectLine.h"
@@ -266,6 +267,49 @@ TEST_F(ComputeCommands, FailedTraverseAbortsInRedAndStillEndsTheReport) {
     EXPECT_TRUE(m_store->GetRouteList().empty());
 }
 
+TEST_F(ComputeCommands, BadMiscloseGoesOnOrStopsByTheAnswer) {
+    // The last side 1 m short: a ratio of about 1000.
+    Fixed("A", 1000.0, 1000.0);
+    Line("A", "B", 0.0, 250.0);
+    Line("B", "C", 90.0, 250.0);
+    Line("C", "D", 180.0, 250.0);
+    Line("D", "A", 270.0, 249.0);
+    for (const char* id : {"1", "2"}) {
+        auto* traverse = new Traverse(id);
+        traverse->SetRoute("A,B,C,D,A");
+        traverse->AddToJob();
+    }
+    const struct {
+        int16_t miscWarning;
+        int answer;
+        int16_t result;
+        size_t questions;
+        size_t failedLines;
+    } cases[] = {{0, kNo, 1, 0, 2}, {1, kYes, 1, 2, 2}, {1, kNo, 0, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.miscWarning * 100 + c.answer);
+        m_workspace.SetMiscWarning(c.miscWarning);
+        m_view.ReportGrid().Clear();
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {c.answer, c.answer};
+        EXPECT_EQ(m_view.ComputeTraverses(), c.result);
+        EXPECT_EQ(m_messages.Texts().size(), c.questions);
+        size_t failed = 0;
+        for (int row = 0; row <= m_view.ReportGrid().GetLastRow(); ++row) {
+            const std::string text = GridTexts()[static_cast<size_t>(row)];
+            if (text.find("--> Failed !!") == std::string::npos) continue;
+            ++failed;
+            EXPECT_EQ(Colour(row), ReportLineRgb(kReportLineRed));
+        }
+        EXPECT_EQ(failed, c.failedLines);
+        // The failed line took the place of its "Processing" line.
+        EXPECT_FALSE(GridHas("Processing Route 1 "));
+        EXPECT_TRUE(m_store->GetRouteList().empty());
+        // Traverses beep on each failure, and once at the end of a run.
+        EXPECT_EQ(m_messages.BeepCount(), static_cast<int>(c.failedLines) + c.result);
+    }
+}
+
 // ---- Compute All
 
 TEST_F(ComputeCommands, ComputeAllWritesTheSubSheetThenTheMainSheet) {
@@ -293,6 +337,23 @@ TEST_F(ComputeCommands, ComputeAllFailureBeforeTheMainSheetAddsNoDone) {
     EXPECT_EQ(m_events, (std::vector<std::string>{"kill timer", "open 2", "close", "start timer"}));
     EXPECT_FALSE(GridHas("Done !"));
     EXPECT_EQ(m_store->GetMeanLines().size(), 1u);  // only a block failure empties them
+}
+
+TEST_F(ComputeCommands, ComputeAllWithAFailingBlockDeletesEveryMeanLine) {
+    // A block whose misclose the user refuses.
+    Perimeter();
+    m_store->FindLine("4", "5")->SetDistance(20.5, kMetre);
+    auto* block = new Block("B1");
+    block->SetLotText("1-3");
+    block->SetRoute("1,2,-7,3,-6,4,5,6,7,8,1");
+    block->AddToJob();
+    ASSERT_EQ(block->FormLots(), kDone);
+    (new MeanLine("X1", 1))->AddToJob();
+    m_messages.m_answers = {kNo};
+    ASSERT_TRUE(m_view.RunCommand(kCmdCalVolAll));
+    EXPECT_TRUE(m_store->GetMeanLines().empty());
+    EXPECT_EQ(m_events, (std::vector<std::string>{"kill timer", "open 2", "close", "start timer"}));
+    EXPECT_FALSE(GridHas("Done !"));
 }
 
 TEST_F(ComputeCommands, ComputeAllVolumeSkipOrMainSheetNotOpenedStillEndsWithDone) {
@@ -442,6 +503,21 @@ TEST_F(ComputeCommands, DirectLineWithoutAnyAndBaseAndRefixEndWithDone) {
         if (c.line) EXPECT_TRUE(GridHas(c.line));
         EXPECT_EQ(GridTexts().back(), "Done !");
     }
+}
+
+TEST_F(ComputeCommands, RefixWritesTheOffsetLineOfEachBaseRoute) {
+    SquareLines();
+    auto* line = new DirectLine("1");
+    line->SetRoute("A,B,C");
+    m_store->AddBaseRouteLine(line);
+    ASSERT_TRUE(m_view.RunCommand(kCmdCalVolRefix));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"open 300", "close"}));
+    const std::vector<std::string> texts = GridTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("A - C  ", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[1], "Done !");
+    EXPECT_EQ(m_view.m_reports[0],
+              "Offset Line\r\n-----------\r\n" + texts[0] + "\r\n\r\n");
 }
 
 // ---- Coordinates, Reset Coordinates

@@ -14,6 +14,7 @@
 #include "compute/ConnectionLine.h"
 #include "compute/CoordConnection.h"
 #include "compute/DirectLine.h"
+#include "compute/LineNetwork.h"
 #include "compute/MeanLine.h"
 #include "compute/RouteComputation.h"
 #include "compute/RouteList.h"
@@ -401,6 +402,19 @@ TEST_F(RouteListTest, ComputeAllOfDirectLinesTakesOnlyItsOwnKind) {
     EXPECT_TRUE(joined("A", "C"));
     EXPECT_NE(user.m_reports[0].find("<sub footer>"), std::string::npos);
     ExpectCursorBack();
+}
+
+TEST_F(RouteListTest, ComputeAllOfTraversesResetsTheLineNetwork) {
+    SquareLines();
+    File(new Traverse("1"), "A,B,C,D,A");
+    RouteComputation::BuildLineNetwork(0);
+    ASSERT_TRUE(TheLineNetwork().IsBuilt());
+    TestRouteList traverses(kKindTraverse);
+    traverses.Open();
+    traverses.OnComputeAll();
+    EXPECT_EQ(traverses.m_events, (std::vector<std::string>{"open 8", "close"}));
+    EXPECT_FALSE(TheLineNetwork().IsBuilt());
+    EXPECT_GT(m_store->FindTraverse("1")->GetPrecisionRatio(), 0);
 }
 
 // ---- View
