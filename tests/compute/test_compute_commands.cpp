@@ -500,7 +500,9 @@ TEST_F(ComputeCommands, DirectLineWithoutAnyAndBaseAndRefixEndWithDone) {
         m_view.ReportGrid().Clear();
         ASSERT_TRUE(m_view.RunCommand(c.id));
         EXPECT_EQ(m_events, (std::vector<std::string>{c.open, "close"}));
-        if (c.line) EXPECT_TRUE(GridHas(c.line));
+        if (c.line) {
+            EXPECT_TRUE(GridHas(c.line));
+        }
         EXPECT_EQ(GridTexts().back(), "Done !");
     }
 }
