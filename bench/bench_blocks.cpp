@@ -15,6 +15,7 @@
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
+#include "bench/BlockStrips.h"
 #include "bench/MemoryDevice.h"
 #include "output/OutputDevice.h"
 #include "platform/Format.h"
@@ -48,32 +49,10 @@ struct Job {
         workspace.SetMeanComp(0);
         workspace.SetIgnoreAdoptLine(1);
         SetMapObj(store.get());
-        for (int b = 0; b < kBlocks; ++b) {
-            auto p = [b](int k) { return Format("P%d_%d", b, k); };
-            auto q = [b](int k) { return Format("Q%d_%d", b, k); };
-            auto* corner = new Station(p(0));
-            corner->SetCoordinates(100000.0, 100000.0 + 100.0 * b);
-            corner->SetStatus(kStationFixed);
-            store->AddStation(corner);
-            for (int k = 0; k < kLotsPerBlock; ++k) {
-                AddLine(p(k), p(k + 1), 90.0);
-                AddLine(q(k + 1), q(k), 270.0);
-            }
-            AddLine(p(0), q(0), 0.0);
-            AddLine(p(kLotsPerBlock), q(kLotsPerBlock), 0.0);
-            // P0,P1,-Q1,P2,-Q2,...,P60,Q60,...,Q0,P0
-            std::string route = p(0);
-            for (int k = 1; k <= kLotsPerBlock; ++k) {
-                route += ',' + p(k);
-                if (k < kLotsPerBlock) route += ",-" + q(k);
-            }
-            for (int k = kLotsPerBlock; k >= 0; --k) route += ',' + q(k);
-            route += ',' + p(0);
-            auto* block = new Block(Format("%d", b + 1));
-            block->SetLotText(Format("%d-%d", b * kLotsPerBlock + 1, (b + 1) * kLotsPerBlock));
-            block->SetRoute(route);
-            block->AddToJob();
-        }
+        AddBlockStrips(*store, kBlocks, kLotsPerBlock,
+                       [this](const std::string& from, const std::string& to, double bearing) {
+                           AddLine(from, to, bearing);
+                       });
     }
     ~Job() {
         SetOutputDevice(nullptr);

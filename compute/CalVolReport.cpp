@@ -26,22 +26,21 @@ constexpr const char* kBannerTitle =
 constexpr const char* kBannerRule =
     "                                              ======================\r\n";
 
-// Menu order. Only the grid, print and colour commands run yet; the
-// others come with their scripts and dialogs.
+// Menu order. The two definition dialogs come with their own windows.
 constexpr std::array<CalVolCommandEntry, 21> kCommands{{
-    {kCmdCalVolTraverse, kReportCodeTraverse, false},
-    {kCmdCalVolShootingLine, kReportCodeCoordConnection, false},
-    {kCmdCalVolCoordConnection, kReportCodeCoordConnection, false},
-    {kCmdCalVolDirectLine, kReportCodeDirectLine, false},
-    {kCmdCalVolMeanLine, kReportCodeMeanLine, false},
-    {kCmdCalVolLot, kReportCodeLot, false},
-    {kCmdCalVolConnectionLine, kReportCodeConnectionLine, false},
-    {kCmdCalVolCoordinates, 0, false},
-    {kCmdCalVolBase, kReportCodeBase, false},
-    {kCmdCalVolRefix, kReportCodeRefixation, false},
-    {kCmdCalVolResetCoordinates, 0, false},
-    {kCmdCalVolAutoSearch, 0, false},
-    {kCmdCalVolAll, kReportCodeSubSheet, false},
+    {kCmdCalVolTraverse, kReportCodeTraverse, true},
+    {kCmdCalVolShootingLine, kReportCodeCoordConnection, true},
+    {kCmdCalVolCoordConnection, kReportCodeCoordConnection, true},
+    {kCmdCalVolDirectLine, kReportCodeDirectLine, true},
+    {kCmdCalVolMeanLine, kReportCodeMeanLine, true},
+    {kCmdCalVolLot, kReportCodeLot, true},
+    {kCmdCalVolConnectionLine, kReportCodeConnectionLine, true},
+    {kCmdCalVolCoordinates, 0, true},
+    {kCmdCalVolBase, kReportCodeBase, true},
+    {kCmdCalVolRefix, kReportCodeRefixation, true},
+    {kCmdCalVolResetCoordinates, 0, true},
+    {kCmdCalVolAutoSearch, 0, true},
+    {kCmdCalVolAll, kReportCodeSubSheet, true},
     {kCmdCalVolDefineRefix, 0, false},
     {kCmdCalVolDefineBase, 0, false},
     {kCmdCalVolClear, 0, true},
@@ -167,7 +166,7 @@ bool ComputationReportView::RunCommand(int id) {
         case kCmdCalVolTextColour: OnTextColour(); break;
         case kCmdCalVolPageColour: OnPageColour(); break;
         case kCmdCalVolHeadingColour: OnHeadingColour(); break;
-        default: break;
+        default: RunComputeCommand(id); break;
     }
     return true;
 }

@@ -40,9 +40,9 @@ enum CalVolCommandId : int {
 };
 
 // One command of the window: the numbered report it opens (0: none; Compute
-// All opens 2 and then 1) and whether it runs yet. The compute commands and
-// the two definition dialogs come with their own windows and scripts; until
-// then they are listed and greyed.
+// All opens 2 and then 1) and whether it runs yet. The two definition
+// dialogs come with their own windows; until then they are listed and
+// greyed.
 struct CalVolCommandEntry {
     int id;
     int16_t report;
@@ -108,6 +108,35 @@ public:
     // handle.
     static bool IsCommandEnabled(int id);
 
+    // ---- The Compute commands' computations. Each answers 1 done or 0
+    // failed; they write into the current output device and the grid.
+    int16_t ComputeTraverses();
+    int16_t ComputeCoordConnections();
+    int16_t ComputeDirectLines();
+    int16_t ComputeBlocks();
+    int16_t ComputeLots();
+    int16_t ComputeConnectionLines();
+    int16_t ComputeRadiationLines();
+    int16_t ComputeBases();
+    int16_t ComputeRefix();
+    int16_t ResetCoordinates();
+    int16_t SearchMissingLines();
+    int16_t ComputeAll();
+
+    // The precision test of a computed traverse, coordinate connection or
+    // lot: the ratio against the survey class's limit. `passed`, `failed`
+    // and `none` are the texts for a ratio at the limit or above it, below
+    // it, and 0. False when the user answered No to the misclose question
+    // ("MISC WARNING" 1); the route list is then empty.
+    enum class FailBeep { None, Frame, Message };
+    bool PrecisionTest(int32_t ratio, int32_t limit, const std::string& passed,
+                       const std::string& failed, const std::string& none, FailBeep beep);
+
+    // The main sheet's volume and page for the Lot command and Compute
+    // All: the first volume record's when it has a number, else asked for.
+    // False when the question was not accepted (or without particulars).
+    static bool TakeMainSheetVolume();
+
     // MeanLine::Compute for every mean line of the job in turn (the store's
     // key order), passing over those whose spare byte is set, until one
     // answers 0: kFailed then, and without a job; else kDone. No command
@@ -121,6 +150,14 @@ protected:
     virtual void CloseReportFile();
 
 private:
+    // The Compute commands, as the menu runs them.
+    void RunComputeCommand(int id);
+    void OnComputeLot();
+    void OnComputeConnectionLine();
+    void OnComputeCoordinates();
+    void OnAutoSearchMissingLines();
+    void OnComputeAll();
+
     // The colour dialog, starting on the colour last chosen: true with a
     // new colour stored.
     bool AskColour();

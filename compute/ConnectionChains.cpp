@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "compute/ConnectionLine.h"
 #include "compute/RouteComputation.h"
 #include "model/Angle.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
@@ -90,4 +92,52 @@ void ComputeRadiationLines() {
             if (route.ComputeRadiationLine(*line) == kFailed) ++uncomputed;
         if (uncomputed == 0) break;
     }
+}
+
+void RouteComputation::WriteConnectionLineChains(const std::vector<ConnectionLine*>& lines) {
+    RouteComputation chain(kRouteConnectionLine);
+    for (ConnectionLine* line : lines) {
+        if (line->Compute() != kDone) continue;
+        chain.AddConnectionLineStr(line->GetFromName(), line->GetToName());
+        chain.SetHeading(line->GetNote());
+    }
+    // The last chain is still open.
+    if (chain.GetHeader() && chain.GetHeader()->m_legCount > 0) chain.WriteConnectionLineReport();
+}
+
+int16_t RouteComputation::ComputeRadiationLines() {
+    MapObj* store = theMapObj();
+    if (!store || store->GetLines().empty()) return kFailed;
+    RouteComputation route(kRouteRadiation);
+    std::vector<ReducedLine*> lines;
+    lines.reserve(store->GetLines().size());
+    for (const auto& [key, line] : store->GetLines()) lines.push_back(line.get());
+    std::stable_sort(lines.begin(), lines.end(), [](const ReducedLine* a, const ReducedLine* b) {
+        return a->GetNumber() < b->GetNumber();
+    });
+    std::vector<ReducedLine*> pending;
+    for (ReducedLine* line : lines)
+        if (route.ComputeRadiationLine(*line) == kFailed) pending.push_back(line);
+    int uncomputed = 0;
+    for (int pass = 0; pass < kRadiationPasses && !pending.empty(); ++pass) {
+        uncomputed = 0;
+        for (ReducedLine* line : pending)
+            if (route.ComputeRadiationLine(*line) == kFailed) ++uncomputed;
+        if (uncomputed == 0) break;
+    }
+    if (uncomputed > 0) {
+        for (const ReducedLine* line : pending) {
+            const Station* from = line->GetFromStation();
+            const Station* to = line->GetToStation();
+            if (!from || !to || from->GetStatus() != kStationFresh ||
+                to->GetStatus() != kStationFresh)
+                continue;
+            ComputationLog().AddReportLineColor(
+                Format("%8s -%8s  Coordinates not defined in both stations --> Failed !!",
+                       line->GetFromName().c_str(), line->GetToName().c_str()),
+                kReportLineRed);
+        }
+    }
+    Messages().Beep();
+    return kDone;
 }

@@ -122,6 +122,8 @@ struct RouteHeader {
     std::vector<std::unique_ptr<RouteLeg>> m_legs;  // owns the chain
 };
 
+class ConnectionLine;
+
 class RouteComputation {
 public:
     explicit RouteComputation(int16_t routeType);
@@ -286,6 +288,11 @@ public:
     // built network is kept, whatever filter is asked next, until reset.
     static void BuildLineNetwork(int16_t filter);
     static void ResetLineNetwork();
+    // The Compute Coordinates sweep: every job line of any kind, in line
+    // number order, then at most 21 passes over the lines left; the lines
+    // still left with both ends fresh are reported in red. 0 without a
+    // line in the job, else 1 (after a message beep).
+    static int16_t ComputeRadiationLines();
     // Breadth-first search, at most 300 expansions: 1 with the route
     // "from,...,to" of at least two lines, else 0.
     static int16_t SearchLineChain(std::string& route, const std::string& from,
@@ -344,6 +351,10 @@ public:
     int16_t AddConnectionLine(const std::string& from, const std::string& to);
     // The same without handing the heading text to the output device.
     int16_t AddConnectionLineStr(const std::string& from, const std::string& to);
+    // Computes the connection lines in turn and writes their chains: each
+    // line that computes joins the chain under its note; a line that does
+    // not is left out without a message.
+    static void WriteConnectionLineChains(const std::vector<ConnectionLine*>& lines);
 
     // ---- Reports (written to the current output device)
 

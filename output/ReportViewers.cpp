@@ -81,6 +81,31 @@ int16_t ViewTextFile(const char* name) {
 
 }  // namespace
 
+int16_t ViewReportSheet(int16_t code, SheetForm form) {
+    Workspace& ws = theWorkspace();
+    const ReportFileChoice choice = ChooseReportFile(code);
+    if (choice.path.empty()) {
+        Tell(kSheetMissing, "Info");
+        return kFailed;
+    }
+    if (form == SheetForm::TextOnly) {
+        fs::path text = choice.path;
+        if (choice.pdf) text = ResolveExisting(text.replace_extension(".txt"));
+        ws.SetLastOutputFile(text.string());
+        if (!Readable(text)) {
+            Tell(kSheetMissing, "Info");
+            return kFailed;
+        }
+        return StartEditor(text);
+    }
+    ws.SetLastOutputFile(choice.path.string());
+    if (ws.FileExists(choice.path) != kDone) {
+        Tell(kSheetMissing, "Info");
+        return kFailed;
+    }
+    return choice.pdf ? StartReader(choice.path) : StartEditor(choice.path);
+}
+
 std::string ViewerFailedText(const std::string& program, const std::string& path) {
     // Paths here are file-system (UTF-8) names; messages are Windows-1252.
     return "The program " + PathText(program) + " could not show the file\n" + PathText(path) +

@@ -19,6 +19,16 @@ bool ShowPdfFile(const std::string& path);
 // The message of a viewer that could not show a file.
 std::string ViewerFailedText(const std::string& program, const std::string& path);
 
+// How a sheet viewer chooses its form.
+enum class SheetForm {
+    ByJK,      // the PDF form when "JK" is 1 and the report has one, else text
+    TextOnly,  // always the text file, in the editor
+};
+// The sheet of a numbered report code, as ChooseReportFile names it: a
+// missing file says "This Sheet Is Not Generated Yet !"; a PDF needs a
+// reader (Workspace::FindPdfReader, else the warning).
+int16_t ViewReportSheet(int16_t code, SheetForm form);
+
 // Main Sheet: mainsht.pdf in the PDF reader when "JK" is 1, else
 // mainsht.txt in the editor.
 int16_t ViewMainSheet();

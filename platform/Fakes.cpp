@@ -176,6 +176,16 @@ int FakeFrameService::ActivateChildByTitle(const std::string& title) {
     return 0;
 }
 
+void FakeFrameService::SetCurrentRouteKind(int16_t kind) {
+    m_calls.push_back({RecordedFrameCall::Kind::RouteKind, kind, {}});
+    m_currentRouteKind = kind;
+}
+
+void FakeFrameService::ShowRouteListDialog() {
+    m_calls.push_back({RecordedFrameCall::Kind::RouteListDialog, m_currentRouteKind, {}});
+    if (m_onRouteListDialog) m_onRouteListDialog();
+}
+
 int FakeFrameService::CountOf(RecordedFrameCall::Kind kind) const {
     int n = 0;
     for (const auto& call : m_calls) n += call.kind == kind;

@@ -62,9 +62,11 @@ struct RecordedFrameCall {
         CreateSketchBar,
         ShowToolBar,
         ActivateChild,
+        RouteKind,
+        RouteListDialog,
     } kind;
     int value = 0;     // pane, step count, cursor code, pick answer, field-book
-                       // mode or bar code
+                       // mode, bar code or route kind
     std::string text;  // status text; the confirmation text; the title
     int extra = 0;     // ShowToolBar: show
 };
@@ -116,6 +118,11 @@ public:
     void ShowToolBarByCode(int16_t code, int16_t show) override;
     // Recorded; 1 when the title is in m_childTitles (exactly), else 0.
     int ActivateChildByTitle(const std::string& title) override;
+    int16_t GetCurrentRouteKind() const override { return m_currentRouteKind; }
+    // Recorded; GetCurrentRouteKind answers it from then on.
+    void SetCurrentRouteKind(int16_t kind) override;
+    // Recorded with the current route kind; runs m_onRouteListDialog.
+    void ShowRouteListDialog() override;
 
     std::vector<RecordedFrameCall> m_calls;
     // Answer of GetVarloSetFlag.
@@ -138,6 +145,8 @@ public:
     // The block ids the adopt dialog was opened for, in order.
     std::vector<std::string> m_adoptDialogBlocks;
     std::function<void(const std::string&)> m_onAdoptDialog;
+    int16_t m_currentRouteKind = 0;
+    std::function<void()> m_onRouteListDialog;
     // Titles of the open child windows, for ActivateChildByTitle.
     std::vector<std::string> m_childTitles;
     // Calls of one kind.

@@ -76,6 +76,13 @@ public:
     // mean-line work list with the block given; nothing without a frame.
     virtual void ShowAdoptDialogForBlock(const std::string& blockId) { (void)blockId; }
 
+    // The definition kind the next route list opens on.
+    virtual int16_t GetCurrentRouteKind() const { return 0; }
+    virtual void SetCurrentRouteKind(int16_t kind) { (void)kind; }
+    // The route-list dialog "View", modal, on the current route kind;
+    // nothing without a frame.
+    virtual void ShowRouteListDialog() {}
+
     // Pane 0, as SetStatusText(0, text).
     virtual void SetStatusTextSz(const char* text) { SetStatusText(0, text ? text : ""); }
     // Pane 1, the drawing read-outs.
@@ -158,3 +165,13 @@ void SetComputationLogService(ComputationLogService* service);
 
 // Cursor codes.
 enum CursorCode : int { kCursorWait = 203, kCursorCross = 204, kCursorSize = 206 };
+
+// The wait cursor for the length of a scope, through the frame service;
+// the normal cursor comes back on every way out, exceptions included.
+class FrameWaitCursor {
+public:
+    FrameWaitCursor() { Frame().SetCursorByCode(kCursorWait); }
+    ~FrameWaitCursor() { Frame().SetCursorByCode(0); }
+    FrameWaitCursor(const FrameWaitCursor&) = delete;
+    FrameWaitCursor& operator=(const FrameWaitCursor&) = delete;
+};

@@ -17,15 +17,6 @@ namespace {
 // mode.
 enum ExitAnswer { kExitCancel, kExitYes, kExitNo };
 
-// The wait cursor for the length of a scope, through the frame service.
-class WaitCursor {
-public:
-    WaitCursor() { Frame().SetCursorByCode(kCursorWait); }
-    ~WaitCursor() { Frame().SetCursorByCode(0); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // After a save at exit failed: 1 when the user chooses to quit anyway.
 bool AskQuitWithoutSaving() {
     const std::filesystem::path job = theWorkspace().JobFilePath(".vlx");
@@ -66,7 +57,7 @@ int16_t FrameLogic::CloseForExit() {
     if (answer == kExitCancel) workspace.SetAutoSave(0);
     if (answer == kExitYes) workspace.SetAutoSave(1);
 
-    WaitCursor wait;
+    FrameWaitCursor wait;
     if (!theMapObj()) return kDone;
     if (workspace.GetAutoSave() == 1) {
         // A failed save keeps the job until the user agrees to lose what
@@ -97,7 +88,7 @@ void FrameLogic::OnTimerTick() {
     Frame().StepProgress(1000);
     int16_t saved = kFailed;
     {
-        WaitCursor wait;
+        FrameWaitCursor wait;
         // The store may have gone while the progress step pumped events.
         if (theMapObj() == store) saved = workspace.SaveJob();
     }

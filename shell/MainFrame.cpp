@@ -13,6 +13,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "compute/ui/RouteListDlg.h"
 #include "compute/ui/YesToAllDlg.h"
 #include "entry/ui/FieldBookNoDlg.h"
 #include "model/Workspace.h"
@@ -30,6 +31,7 @@
 #include "shell/NewJobDlg.h"
 #include "shell/Profile.h"
 #include "shell/QtWindowService.h"
+#include "shell/SheetCommands.h"
 #include "shell/SplashWnd.h"
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
@@ -91,6 +93,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
                           [this](CCmdUI& ui) { ui.SetCheck(m_logic.m_toolBarToggle != 0); });
     MapJobCommands();
     MapDataEntryCommands();
+    MapSheetCommands();
     BuildMenu(MainFrameMenu());
 
     m_logic.m_autoSaveInterval = FrameLogic::kAutoSaveInterval;
@@ -210,6 +213,22 @@ void CMainFrame::MapDataEntryCommands() {
         m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsDataEntryCommandEnabled(id)); });
     }
 }
+
+void CMainFrame::MapSheetCommands() {
+    auto enabled = [](CCmdUI& ui) { ui.Enable(IsSheetCommandEnabled()); };
+    for (const RouteListCommandEntry& entry : RouteListCommandTable()) {
+        const int id = entry.id;
+        m_commandMap.On(id, [id] { RunRouteListCommand(id); });
+        m_commandMap.OnUpdate(id, enabled);
+    }
+    for (const SheetViewerCommandEntry& entry : SheetViewerCommandTable()) {
+        const int id = entry.id;
+        m_commandMap.On(id, [id] { RunSheetViewerCommand(id); });
+        m_commandMap.OnUpdate(id, enabled);
+    }
+}
+
+void CMainFrame::ShowRouteListDialog() { RunRouteListDialog(this, m_logic.m_currentRouteKind); }
 
 // ---- Operations --------------------------------------------------------------
 

@@ -53,6 +53,10 @@ public:
     int32_t GetVarloSetFlag() const override { return m_logic.m_varloJobFlag; }
     char GetFieldBookMode() const override { return m_logic.m_fieldBookMode; }
     void SetFieldBookMode(char mode) override { m_logic.m_fieldBookMode = mode; }
+    int16_t GetCurrentRouteKind() const override { return m_logic.m_currentRouteKind; }
+    void SetCurrentRouteKind(int16_t kind) override { m_logic.m_currentRouteKind = kind; }
+    // Dialog 707 on the current route kind.
+    void ShowRouteListDialog() override;
     void SetStatusTextSz(const char* text) override;
     void SetStatusPane1Text(const std::string& text) override;
     void SetCoordinateText(double easting, double northing) override;
@@ -122,6 +126,8 @@ private:
     void MapJobCommands();
     // The data-entry windows' commands and their dialogs.
     void MapDataEntryCommands();
+    // The route lists and the computations' sheet viewers.
+    void MapSheetCommands();
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     QAction* MakeAction(const std::string& text, int id);
     void OnChildActivated();

@@ -3,6 +3,7 @@
 #include "compute/CalVolReport.h"
 #include "entry/ui/EntryMenus.h"
 #include "shell/JobCommands.h"
+#include "shell/SheetCommands.h"
 
 namespace {
 

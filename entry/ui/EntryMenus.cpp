@@ -3,6 +3,7 @@
 #include "entry/DataEntryView.h"
 #include "shell/DataEntryCommands.h"
 #include "shell/JobCommands.h"
+#include "shell/SheetCommands.h"
 
 namespace {
 

@@ -102,6 +102,16 @@ protected:
         Line("8", "1", 180.0, 20.0);
     }
 
+    // A closed square A-B-C-D-A of 250 m sides from the fixed A, whose
+    // latitudes close with 0.03 and departures with 0.04.
+    void SquareLines() {
+        Fixed("A", 1000.0, 1000.0);
+        Line("A", "B", 0.0, 250.015);
+        Line("B", "C", 90.0, 250.02);
+        Line("C", "D", 180.0, 249.985);
+        Line("D", "A", 270.0, 249.98);
+    }
+
     static std::string ErrorText() { return theOutputDevice().GetErrorText(); }
 
     Workspace m_workspace;

@@ -22,7 +22,7 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
+bool HasText(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
@@ -101,7 +101,7 @@ TEST_F(DefinitionCompute, TraverseKeepsMisclosureRatioAndDistanceAndStoresCoordi
     Coordinates("A", e, n);
     EXPECT_EQ(e, 1000.0);
     EXPECT_EQ(n, 1000.0);
-    EXPECT_TRUE(Contains(m_device->m_bytes, "   Traverse T1\r\n"));
+    EXPECT_TRUE(HasText(m_device->m_bytes, "   Traverse T1\r\n"));
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 
@@ -226,8 +226,8 @@ TEST_F(CoordConnectionCompute, TransitRuleWithConnectivityReport) {
     double e = 0, n = 0;
     Coordinates("D", e, n);
     EXPECT_NEAR(n, 1300.0, 1e-6);
-    EXPECT_TRUE(Contains(m_device->m_bytes, "     Kodinet Tutup C1\r\n"));
-    EXPECT_FALSE(Contains(m_device->m_bytes, "PEMBETULAN"));
+    EXPECT_TRUE(HasText(m_device->m_bytes, "     Kodinet Tutup C1\r\n"));
+    EXPECT_FALSE(HasText(m_device->m_bytes, "PEMBETULAN"));
 }
 
 // Under "Special adjustment" the misclosure shared equally is reported as
@@ -239,9 +239,9 @@ TEST_F(CoordConnectionCompute, SpecialAdjustmentWritesCorrectionsAndKeepsMisclos
     EXPECT_NEAR(connection->GetMiscloseNorth(), 0.04, 1e-9);
     EXPECT_NEAR(connection->GetMiscloseEast(), -0.02, 1e-9);
     const std::string& report = m_device->m_bytes;
-    EXPECT_TRUE(Contains(report, "           Kodinet Tutup C1\r\n"));
-    EXPECT_TRUE(Contains(report, "           PEMBETULAN UNTUK U/S- :        -0.010\r\n"));
-    EXPECT_TRUE(Contains(report, "           PEMBETULAN UNTUK T/B- :         0.005\r\n"));
+    EXPECT_TRUE(HasText(report, "           Kodinet Tutup C1\r\n"));
+    EXPECT_TRUE(HasText(report, "           PEMBETULAN UNTUK U/S- :        -0.010\r\n"));
+    EXPECT_TRUE(HasText(report, "           PEMBETULAN UNTUK T/B- :         0.005\r\n"));
     // Each leg moved by the same correction.
     double e = 0, n = 0;
     Coordinates("B", e, n);

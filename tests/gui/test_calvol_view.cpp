@@ -289,7 +289,7 @@ TEST_F(CalVolWindow, MenuFollowsTheRegionMode) {
     EXPECT_EQ(m_frame->ShownMenu(), &MainFrameMenu());
 }
 
-TEST_F(CalVolWindow, ComputeEntriesGreyedAndReportCommandsEnabled) {
+TEST_F(CalVolWindow, ComputeAndReportCommandsEnabledDefinitionDialogsGreyed) {
     m_ws.SetRegionMode(kRegion21);
     ASSERT_NE(OpenComp(), nullptr);
     m_frame->UpdateCommandStates();
@@ -302,16 +302,15 @@ TEST_F(CalVolWindow, ComputeEntriesGreyedAndReportCommandsEnabled) {
         ASSERT_NE(action, nullptr) << entry.id;
         EXPECT_EQ(action->isEnabled(), entry.enabled) << entry.id;
     }
-    for (int id : {int(kCmdCalVolTraverse), int(kCmdCalVolAll), int(kCmdCalVolDefineRefix),
-                   int(kCmdCalVolDefineBase)})
+    for (int id : {int(kCmdCalVolDefineRefix), int(kCmdCalVolDefineBase)})
         EXPECT_FALSE(m_frame->MenuAction(id)->isEnabled()) << id;
-    for (int id : {int(kCmdCalVolClear), int(kCmdCalVolPrint), int(kCmdCalVolPrintPreview),
+    for (int id : {int(kCmdCalVolTraverse), int(kCmdCalVolAll), int(kCmdCalVolClear), int(kCmdCalVolPrint), int(kCmdCalVolPrintPreview),
                    int(kCmdCalVolTextColour), int(kCmdCalVolPageColour),
                    int(kCmdCalVolHeadingColour), int(kCmdJobNew)})
         EXPECT_TRUE(m_frame->MenuAction(id)->isEnabled()) << id;
 }
 
-TEST_F(CalVolWindow, GreyedShootingLineNeverSignsAFile) {
+TEST_F(CalVolWindow, ShootingLineNeverSignsAFile) {
     ASSERT_NE(OpenComp(), nullptr);
     EXPECT_TRUE(m_frame->RunCommand(kCmdCalVolShootingLine));
     EXPECT_TRUE(m_frame->RunCommand(kCmdCalVolCoordConnection));
