@@ -96,9 +96,9 @@ CFBView* ActiveEntryView(CMainFrame& frame) {
     return child ? dynamic_cast<CFBView*>(child->View()) : nullptr;
 }
 
-}  // namespace
-
-TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindow) {
+// Opens the sample job as a new user does (first run, then Recent File) on
+// a shown main frame, runs `body`, then closes the windows and the job.
+void WithSampleJobFrame(const std::function<void(CMainFrame&, Workspace&)>& body) {
     const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});
     std::string error;
     ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
@@ -120,7 +120,21 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         SetJobDialogs(&dialogs);
         frame.RunCommand(kCmdJobRecent);
         SetJobDialogs(nullptr);
-        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+        EXPECT_EQ(workspace.GetJobOpenFlag(), 1);
+        if (workspace.GetJobOpenFlag() == 1) body(frame, workspace);
+        frame.WindowsService().CloseAllDocuments();
+        EXPECT_EQ(workspace.CloseJob(), kDone);
+        workspace.SetMainFrame(nullptr);
+        SetFrameService(nullptr);
+    }
+    workspace.SetApplication(nullptr);
+    SetWorkspace(nullptr);
+}
+
+}  // namespace
+
+TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindow) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
         workspace.SetShowMarker(0);
 
         // The computation window offers Surveyed Line; the modes whose
@@ -249,8 +263,8 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
 
         // A window of a mode without a grid takes a resize and every command.
         frame.SetFieldBookMode(kEntryModeAllStations);
-        opener.SetWindowKind(kKindDataEntry);
-        opener.OnFileNew();
+        workspace.GetApplication()->SetWindowKind(kKindDataEntry);
+        workspace.GetApplication()->OnFileNew();
         CFBView* empty = ActiveEntryView(frame);
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->GridWidget(), nullptr);
@@ -260,12 +274,7 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
 
         frame.WindowsService().CloseAllDocuments();
         EXPECT_EQ(fb101->GetOpenWindowCount(), 0);
-        ASSERT_EQ(workspace.CloseJob(), kDone);
-        workspace.SetMainFrame(nullptr);
-        SetFrameService(nullptr);
-    }
-    workspace.SetApplication(nullptr);
-    SetWorkspace(nullptr);
+    });
 }
 
 namespace {
@@ -423,30 +432,9 @@ std::string FBRowText(QtGrid& grid, int row) {
 // with the page column turned on): Surveyed Line on FB101 with its marks, the mark popup of
 // a new row, View All, and Print in report style 2 as the lines.txt listing.
 TEST(DataEntryWindow, TheFieldBookGridOnTheSampleJob) {
-    const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});
-    std::string error;
-    ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
-
-    RegisterComputationWindow();
-    RegisterDataEntryWindow();
-    Workspace workspace;
-    SetWorkspace(&workspace);
-    KindOpener opener;
-    workspace.SetApplication(&opener);
-    FakeMessageService messages;
     RecordingLauncher launcher;
     SetLauncher(&launcher);
-    {
-        CMainFrame frame;
-        SetFrameService(&frame);
-        workspace.SetMainFrame(&frame);
-        frame.resize(900, 600);
-        frame.show();
-        CountingJobDialogs dialogs;
-        SetJobDialogs(&dialogs);
-        frame.RunCommand(kCmdJobRecent);
-        SetJobDialogs(nullptr);
-        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+    WithSampleJobFrame([&launcher](CMainFrame& frame, Workspace& workspace) {
         EXPECT_EQ(workspace.GetShowMarker(), 1);
         // The shipped settings keep the page column off; the user turns it
         // on ("Show Page Entry" in the settings dialog).
@@ -527,13 +515,6 @@ TEST(DataEntryWindow, TheFieldBookGridOnTheSampleJob) {
         EXPECT_NE(listing.find("DATA INPUT FILE"), std::string::npos);
         EXPECT_NE(listing.find("FB101"), std::string::npos);
         EXPECT_EQ(listing.find("FB102"), std::string::npos);
-
-        frame.WindowsService().CloseAllDocuments();
-        ASSERT_EQ(workspace.CloseJob(), kDone);
-        workspace.SetMainFrame(nullptr);
-        SetFrameService(nullptr);
-    }
+    });
     SetLauncher(nullptr);
-    workspace.SetApplication(nullptr);
-    SetWorkspace(nullptr);
 }
