@@ -19,6 +19,7 @@
 #include "output/ReportFiles.h"
 #include "output/ReportViewers.h"
 #include "platform/Format.h"
+#include "platform/PrintService.h"
 #include "platform/Services.h"
 
 namespace {
@@ -677,6 +678,25 @@ void CFBEntry::OnCharDown(unsigned char ch) {
         return;
     m_grid.StartEdit(ch);
     m_typing = 1;
+}
+
+void CFBEntry::OnGetCell(int col, int row, GridCell& cell) {
+    // Text colours show only where the Text Colour command put them.
+    const GridColour text = cell.m_textColour;
+    CLineEntry::OnGetCell(col, row, cell);
+    cell.m_textColour = text;
+}
+
+void CFBEntry::SetTextColour() {
+    const int c = m_grid.GetCurrentCol();
+    if (c < 0 || c >= kEntryColours) return;
+    GridColour colour = m_colours[kEntryColours + c];
+    if (!TheColourDialog().ChooseColour(colour)) return;
+    m_colours[kEntryColours + c] = colour;
+    theWorkspace().SetGridColour(1, ColourRow(), c, colour);
+    // The rows of loaded lines take it; rows typed later keep the default.
+    for (int r = 0; r < LoadedCount(); ++r) m_grid.QuickSetTextColor(c, r, colour);
+    m_grid.RedrawCol(c);
 }
 
 bool CFBEntry::OnMenuStart(int col, int, GridSection section) {

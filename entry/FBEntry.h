@@ -70,6 +70,7 @@ public:
     void ApplyMenuMark() override;
     int UpdateExistingLine(ReducedLine& line) override;
     int ColourRow() const override { return 1; }
+    void SetTextColour() override;
     // An edit-mode print leaves the distance out.
     int PrintLastColumn() const override;
 
@@ -91,6 +92,7 @@ public:
     void OnTopHeadingDClicked(int col) override;
     void OnKeyDown(int key) override;
     void OnCharDown(unsigned char ch) override;
+    void OnGetCell(int col, int row, GridCell& cell) override;
     bool OnMenuStart(int col, int row, GridSection section) override;
     void OnMenuCommand(int col, int row, GridSection section, int item) override;
 

@@ -522,6 +522,26 @@ TEST_F(FBEntryTest, PrintsRangesInSlicesWithTheColumnsOfTheMode) {
     EXPECT_EQ(m_print.m_jobs.back().front().m_topHeadings.back(), "Jarak");
 }
 
+TEST_F(FBEntryTest, TextColoursReachOnlyTheLoadedRowsThroughTheCommand) {
+    AddLine("1", "2", 10.0, 5.0);
+    AddLine("2", "3", 10.0, 5.0);
+    m_workspace.SetGridColour(1, 1, 0, GridRgb(1, 2, 3));
+    OpenFB();
+    // A colour read from the settings shows nowhere yet.
+    EXPECT_EQ(m_grid.CellForShow(0, 0).m_textColour, GridRgb(0, 0, 0));
+    m_colours.m_answer = GridRgb(200, 0, 0);
+    m_view->RunCommand(kCmdEntryTextColour);
+    EXPECT_EQ(m_colours.m_startColours.back(), GridRgb(1, 2, 3));
+    EXPECT_EQ(m_workspace.GetGridColour(1, 1, 0), GridRgb(200, 0, 0));
+    EXPECT_EQ(m_grid.CellForShow(0, 1).m_textColour, GridRgb(200, 0, 0));
+    EXPECT_EQ(m_grid.CellForShow(0, 2).m_textColour, GridRgb(0, 0, 0));
+    // Background and heading colours come from the field-book row.
+    m_colours.m_answer = GridRgb(0, 0, 90);
+    m_view->RunCommand(kCmdEntryHeadingColour);
+    EXPECT_EQ(m_workspace.GetGridColour(0, 1, 9), GridRgb(0, 0, 90));
+    EXPECT_EQ(m_grid.CellForShow(3, -1).m_backColour, GridRgb(0, 0, 90));
+}
+
 class FBListingTest : public FBEntryTest {
 protected:
     FBListingTest() {
