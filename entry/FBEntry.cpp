@@ -19,7 +19,6 @@
 #include "output/ReportFiles.h"
 #include "output/ReportViewers.h"
 #include "platform/Format.h"
-#include "platform/PrintService.h"
 #include "platform/Services.h"
 
 namespace {
@@ -688,12 +687,9 @@ void CFBEntry::OnGetCell(int col, int row, GridCell& cell) {
 }
 
 void CFBEntry::SetTextColour() {
-    const int c = m_grid.GetCurrentCol();
-    if (c < 0 || c >= kEntryColours) return;
-    GridColour colour = m_colours[kEntryColours + c];
-    if (!TheColourDialog().ChooseColour(colour)) return;
-    m_colours[kEntryColours + c] = colour;
-    theWorkspace().SetGridColour(1, ColourRow(), c, colour);
+    int c = 0;
+    GridColour colour = 0;
+    if (!ChooseColumnColour(1, c, colour)) return;
     // The rows of loaded lines take it; rows typed later keep the default.
     for (int r = 0; r < LoadedCount(); ++r) m_grid.QuickSetTextColor(c, r, colour);
     m_grid.RedrawCol(c);

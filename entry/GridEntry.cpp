@@ -234,25 +234,27 @@ int CGridEntry::ReadStationIds(int which, int row) {
     return 1;
 }
 
+bool CGridEntry::ChooseColumnColour(int table, int& col, GridColour& colour) {
+    col = m_grid.GetCurrentCol();
+    if (col < 0 || col >= kEntryColours) return false;
+    colour = m_colours[table * kEntryColours + col];
+    if (!TheColourDialog().ChooseColour(colour)) return false;
+    m_colours[table * kEntryColours + col] = colour;
+    theWorkspace().SetGridColour(table, ColourRow(), col, colour);
+    return true;
+}
+
 void CGridEntry::SetColumnColour() {
-    const int c = m_grid.GetCurrentCol();
-    if (c < 0 || c >= kEntryColours) return;
-    GridColour colour = m_colours[c];
-    if (!TheColourDialog().ChooseColour(colour)) return;
-    m_colours[c] = colour;
-    theWorkspace().SetGridColour(0, ColourRow(), c, colour);
+    int c = 0;
+    GridColour colour = 0;
     // Every row shows its column's colour (OnGetCell).
-    m_grid.RedrawCol(c);
+    if (ChooseColumnColour(0, c, colour)) m_grid.RedrawCol(c);
 }
 
 void CGridEntry::SetTextColour() {
-    const int c = m_grid.GetCurrentCol();
-    if (c < 0 || c >= kEntryColours) return;
-    GridColour colour = m_colours[kEntryColours + c];
-    if (!TheColourDialog().ChooseColour(colour)) return;
-    m_colours[kEntryColours + c] = colour;
-    theWorkspace().SetGridColour(1, ColourRow(), c, colour);
-    m_grid.RedrawCol(c);
+    int c = 0;
+    GridColour colour = 0;
+    if (ChooseColumnColour(1, c, colour)) m_grid.RedrawCol(c);
 }
 
 void CGridEntry::SetHeadingColour() {

@@ -188,6 +188,9 @@ protected:
     // Tells what is wrong with a cell of a row being checked and moves
     // there: 0 for the row check to answer.
     int RefuseCell(int row, int col, const char* text, const char* caption, bool markError);
+    // The colour dialog on the current column's background (table 0) or
+    // text colour (table 1); on OK the grid and the workspace keep it.
+    bool ChooseColumnColour(int table, int& col, GridColour& colour);
     // The first rules of a cell commit, which every grid shares: a pending
     // skip, the first change after Refresh, the first change ever, an
     // arrow key. False when they end the commit.
