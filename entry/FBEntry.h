@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "entry/LineEntry.h"
+#include "entry/MarkCodes.h"
 
 class Station;
 
@@ -79,8 +81,24 @@ public:
     virtual void MoveAfterColumn(int index);
     // 1 filled from a known station, 0 after an error, 3 otherwise.
     virtual int FillFromStation(int col, int row);
+    // The mark tables of entry/MarkCodes.h, as this grid's operations.
+    virtual int16_t MarkCodeDefaultSet(std::string_view text, int16_t& code) {
+        return ::MarkCodeDefaultSet(text, code);
+    }
+    virtual int16_t MarkCodeSet22(std::string_view text, int16_t& code) {
+        return ::MarkCodeSet22(text, code);
+    }
+    virtual int16_t MarkCodeSet21(std::string_view text, int16_t& code) {
+        return ::MarkCodeSet21(text, code);
+    }
+    virtual int16_t MarkCodeFromText(std::string_view text, int16_t& code) {
+        return ::MarkCodeFromText(text, code);
+    }
     // 1 when the stone number passes (or is empty).
     virtual int CheckStoneNumber(int col, int row);
+    virtual int16_t MarkTextFromCode(int code, std::string& text) {
+        return ::MarkTextFromCode(code, text);
+    }
     // One listing line through the current output device.
     virtual void WriteListingLine(const ReducedLine& line);
 
@@ -138,7 +156,7 @@ private:
     int ReadMark(int col, int row, int16_t& code);
     static void SplitStone(const std::string& cell, std::string& first, std::string& second);
     static bool MarkMatches(Station* station, const End& end);
-    static void SetMark(Station* station, const End& end);
+    void SetMark(Station* station, const End& end);
     void WriteListing();
     Station* FindStationOfId(const std::string& id) const;
 };
