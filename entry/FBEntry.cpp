@@ -405,14 +405,12 @@ void CFBEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
 
 void CFBEntry::SettlePopup(int markCol, int row) {
     const int16_t keep = theWorkspace().GetKeepDefaultMarker();
-    if (keep == 0) {
-        m_chosenPopupItem = 0;
-        return;
+    if (keep != 0) {
+        std::string text;
+        if (m_grid.GetCellText(markCol, row, text) != kDone) return;
+        if (text.empty() && (keep == 1 || keep == 2))
+            SetCell(markCol, row, keep == 1 ? theWorkspace().GetDefaultMarker() : m_lastMarkText);
     }
-    std::string text;
-    if (m_grid.GetCellText(markCol, row, text) != kDone) return;
-    if (text.empty() && (keep == 1 || keep == 2))
-        SetCell(markCol, row, keep == 1 ? theWorkspace().GetDefaultMarker() : m_lastMarkText);
     m_chosenPopupItem = 0;
     if (markCol == kFBColToMark) m_errorState = kErrorNone;
 }

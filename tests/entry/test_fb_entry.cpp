@@ -392,6 +392,20 @@ TEST_F(FBEntryTest, AToStationLeftWithoutItsMarkKeepsIt) {
     EXPECT_EQ(MarkOf("2"), "PB 12/");
 }
 
+TEST_F(FBEntryTest, KeepDefaultMarkerFillsTheMarkCellWhereThePopupIsSettled) {
+    for (int16_t keep : {1, 2}) {
+        SCOPED_TRACE(keep);
+        m_workspace.SetKeepDefaultMarker(keep);
+        m_workspace.SetDefaultMarker("TKL");
+        OpenFB();
+        m_grid.ChoosePopupItem(1034);
+        TypeCells({"9", "10"});
+        EXPECT_EQ(Cell(4, 0), keep == 1 ? "TKL" : "BL");
+        EXPECT_EQ(Fb().m_chosenPopupItem, 0);
+        EXPECT_EQ(m_grid.GetCurrentCol(), 4);
+    }
+}
+
 TEST_F(FBEntryTest, ARowRefusedAsADuplicateLeavesTheStationsAsTheyWere) {
     AddLine("1", "2", 10.0, 5.0);
     m_store->FindStation("1")->SetMarkerText("BKB", "", "");
