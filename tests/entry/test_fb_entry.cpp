@@ -348,6 +348,30 @@ TEST_F(FBEntryTest, ANewRowReachesTheJobAtItsLastCellWithItsMarks) {
     }
 }
 
+TEST_F(FBEntryTest, AnEmptyBearingOrDistanceTakesTheRowBuffersWhenBothStationsAreThere) {
+    m_workspace.SetUserDefineMarker(1);
+    OpenFB();
+    for (const auto& [col, text] : {std::pair{0, "1"}, {3, "2"}, {6, "45.3020"}, {7, "10"}})
+        m_grid.QuickSetText(col, 0, text);
+    Place(7, 0);
+    m_grid.Type("\r");
+    ASSERT_EQ(Fb().LoadedCount(), 1);
+    m_grid.QuickSetText(3, 1, "3");
+    Place(6, 1);
+    m_grid.Type("\r");
+    EXPECT_EQ(Cell(6, 1), " 45.3020");
+    Place(7, 1);
+    m_grid.Type("\r");
+    EXPECT_EQ(Cell(7, 1), "10.000");
+    EXPECT_EQ(m_grid.GetCurrentCol(), 7);
+    // Without To the cell stays empty.
+    m_grid.QuickSetText(3, 1, "");
+    m_grid.QuickSetText(6, 1, "");
+    Place(6, 1);
+    m_grid.Type("\r");
+    EXPECT_EQ(Cell(6, 1), "");
+}
+
 TEST_F(FBEntryTest, UpdateAndF12StoreOnlyChangedLoadedRows) {
     ObservedLine* line = AddLine("1", "2", 123.45374, 10.00049);
     AddLine("2", "3", 10.0, 5.0);
