@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "entry/FBEntry.h"
 #include "entry/LineEntry.h"
+#include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Services.h"
 
@@ -12,10 +14,16 @@ constexpr int kNormalCursor = 0;
 
 std::map<char, EntryGridFactory>& Factories() {
     static std::map<char, EntryGridFactory> factories{
-        // The line grid whatever "Show Marker Type" says, until the
-        // field-book grid registers its own layout for mode 0.
+        // "Show Marker Type" chooses the field-book grid or the line grid.
         {kEntryModeFieldBook,
-         [](GridEngine& grid) -> std::unique_ptr<CGridEntry> { return CLineEntry::Create(grid); }},
+         [](GridEngine& grid) -> std::unique_ptr<CGridEntry> {
+             if (theWorkspace().GetShowMarker() != 0) return CFBEntry::Create(grid, kFBModeEdit);
+             return CLineEntry::Create(grid);
+         }},
+        {kEntryModeViewAll,
+         [](GridEngine& grid) -> std::unique_ptr<CGridEntry> {
+             return CFBEntry::Create(grid, kFBModeView);
+         }},
     };
     return factories;
 }
@@ -41,6 +49,9 @@ DataEntryView::DataEntryView(GridEngine* grid, char mode) {
     if (!grid || it == Factories().end()) return;
     Frame().SetCursorByCode(kCursorWait);
     m_entry = it->second(*grid);
+    // The grid's popups are owned by the window: a chosen item comes back
+    // as the window's command.
+    m_entry->m_popupChosen = [this](int id) { RunCommand(id); };
     Frame().SetCursorByCode(kNormalCursor);
 }
 

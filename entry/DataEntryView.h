@@ -46,8 +46,9 @@ enum DataEntryMode : char {
 
 // Builds and lays out the grid of one mode on an engine.
 using EntryGridFactory = std::function<std::unique_ptr<CGridEntry>(GridEngine& grid)>;
-// The grid issue of a mode registers its layout here; mode 0 (the line
-// grid) is built in.
+// Registers the layout of a mode; modes 0 (the field-book grid, or the
+// line grid with "Show Marker Type" off) and 1 (every field book, read-only)
+// are built in.
 void RegisterEntryGridMode(char mode, EntryGridFactory factory);
 void UnregisterEntryGridMode(char mode);
 // True when a window opened in `mode` builds a grid.

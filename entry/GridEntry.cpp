@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kNormalCursor = 0;
-constexpr int kPrintLastCol = 3;
 // The arrow rule's column: past the last column of the widest grid.
 constexpr int kArrowWrapColumn = 8;
 
@@ -39,7 +38,9 @@ long LeadingNumber(const std::string& text) {
     return negative ? -value : value;
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+}  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
@@ -48,8 +49,6 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     }
     return true;
 }
-
-}  // namespace
 
 std::string TrimmedText(const std::string& text) {
     size_t begin = 0, end = text.size();
@@ -99,19 +98,21 @@ void CGridEntry::AttachFieldBook() {
 void CGridEntry::CommitRow(int row) {
     if (ValidateRow(row) != 1 || SaveRow(row) != 1) return;
     std::string next;
-    if (m_grid.GetCellText(kColLineId, row + 1, next) != kDone) return;
-    if (m_grid.GetCellInt(kColLineId, row + 1) == 0) m_grid.QuickSetText(kColFrom, row + 1, m_to);
-    GoTo(kColFrom, row + 1);
+    if (m_grid.GetCellText(m_col.lineId, row + 1, next) != kDone) return;
+    if (m_grid.GetCellInt(m_col.lineId, row + 1) == 0) m_grid.QuickSetText(m_col.from, row + 1, m_to);
+    GoTo(m_col.from, row + 1);
+}
+
+int CGridEntry::RefuseCell(int row, int col, const char* text, const char* caption,
+                           bool markError) {
+    if (markError) m_errorState = kErrorShown;
+    Messages().MessageBox(text, caption, MsgButtons::Ok, MsgIcon::None);
+    GoTo(col, row);
+    return 0;
 }
 
 int CGridEntry::ValidateRow(int row) {
     ClearRowRecord();
-    auto refuse = [&](const char* text, const char* caption, int col, bool markError) {
-        if (markError) m_errorState = kErrorShown;
-        Messages().MessageBox(text, caption, MsgButtons::Ok, MsgIcon::None);
-        GoTo(col, row);
-        return 0;
-    };
     // From, then To: read, trimmed, a positive leading number without ".".
     struct IdCheck {
         int col;
@@ -123,35 +124,42 @@ int CGridEntry::ValidateRow(int row) {
                            {kColTo, &m_to, "Enter To Stn again !", "Invalid To Station ID !"}};
     for (const IdCheck& id : ids) {
         if (m_grid.GetCellText(id.col, row, *id.target) != kDone)
-            return refuse(id.again, "Error", id.col, false);
-        if (id.target->empty()) return refuse(id.again, "Error", id.col, true);
+            return RefuseCell(row, id.col, id.again, "Error", false);
+        if (id.target->empty()) return RefuseCell(row, id.col, id.again, "Error", true);
         *id.target = TrimmedText(*id.target);
         if (LeadingNumber(*id.target) <= 0 || id.target->find('.') != std::string::npos)
-            return refuse(id.invalid, "Warning", id.col, true);
+            return RefuseCell(row, id.col, id.invalid, "Warning", true);
     }
-    if (EqualIgnoringCase(m_from, m_to)) return refuse("Invalid Line ID !", "Warning", kColFrom, true);
+    if (SameIgnoringCase(m_from, m_to))
+        return RefuseCell(row, kColFrom, "Invalid Line ID !", "Warning", true);
+    if (!ReadRowValues(row)) return 0;
+    m_lineId = m_grid.GetCellInt(kColLineId, row);
+    return 1;
+}
 
+int CGridEntry::ReadRowValues(int row) {
+    const int bearingCol = m_col.bearing;
+    const int distanceCol = m_col.distance;
     std::string text;
-    if (m_grid.GetCellText(kColBearing, row, text) != kDone || text.empty())
-        return refuse("Invalid Bearing !", "Check Data", kColBearing, false);
+    if (m_grid.GetCellText(bearingCol, row, text) != kDone || text.empty())
+        return RefuseCell(row, bearingCol, "Invalid Bearing !", "Check Data", false);
     BearingParser bearing(text);
     if (!bearing.Parse(m_bearing, BearingParser::kPackedDms)) {
-        m_grid.Select(kColBearing, row);
-        return refuse("Invalid Bearing !", "Warning", kColBearing, false);
+        m_grid.Select(bearingCol, row);
+        return RefuseCell(row, bearingCol, "Invalid Bearing !", "Warning", false);
     }
     m_bearingText = TrimmedText(text);
 
-    if (m_grid.GetCellText(kColDistance, row, text) != kDone || text.empty()) {
-        m_grid.Select(kColDistance, row);
-        return refuse("Invalid Distance !", "Check data", kColDistance, false);
+    if (m_grid.GetCellText(distanceCol, row, text) != kDone || text.empty()) {
+        m_grid.Select(distanceCol, row);
+        return RefuseCell(row, distanceCol, "Invalid Distance !", "Check data", false);
     }
     TokenReader reader(text);
     if (!reader.ReadDouble(m_distance) || !(m_distance > 0.0)) {
-        m_grid.Select(kColDistance, row);
-        return refuse("Invalid Distance !", "Warning", kColDistance, false);
+        m_grid.Select(distanceCol, row);
+        return RefuseCell(row, distanceCol, "Invalid Distance !", "Warning", false);
     }
     m_distanceText = TrimmedText(text);
-    m_lineId = m_grid.GetCellInt(kColLineId, row);
     return 1;
 }
 
@@ -194,7 +202,7 @@ void CGridEntry::PrintLines() {
     // 0) up to but not including To Row.
     last = std::min(last - 1, n);
     const std::vector<GridPrintPage> pages =
-        BuildPrintSlices(m_grid, 0, kPrintLastCol, first, last, kEntryPrintSliceRows);
+        BuildPrintSlices(m_grid, 0, PrintLastColumn(), first, last, kEntryPrintSliceRows);
     const bool printed = !pages.empty() && ThePrintService().PrintPages(pages);
     Frame().SetCursorByCode(kNormalCursor);
     if (printed) theOutputDevice().SetStatusText("Lines Printed !");
@@ -216,35 +224,37 @@ void CGridEntry::ClearRowsFrom(int row) {
 int CGridEntry::ReadStationIds(int which, int row) {
     std::string text;
     if (which == kReadFrom || which == kReadBoth) {
-        if (m_grid.GetCellText(kColFrom, row, text) != kDone || text.empty()) return 0;
+        if (m_grid.GetCellText(m_col.from, row, text) != kDone || text.empty()) return 0;
         m_from = text;
     }
     if (which == kReadTo || which == kReadBoth) {
-        if (m_grid.GetCellText(kColTo, row, text) != kDone || text.empty()) return 0;
+        if (m_grid.GetCellText(m_col.to, row, text) != kDone || text.empty()) return 0;
         m_to = text;
     }
     return 1;
 }
 
+bool CGridEntry::ChooseColumnColour(int table, int& col, GridColour& colour) {
+    col = m_grid.GetCurrentCol();
+    if (col < 0 || col >= kEntryColours) return false;
+    colour = m_colours[table * kEntryColours + col];
+    if (!TheColourDialog().ChooseColour(colour)) return false;
+    m_colours[table * kEntryColours + col] = colour;
+    theWorkspace().SetGridColour(table, ColourRow(), col, colour);
+    return true;
+}
+
 void CGridEntry::SetColumnColour() {
-    const int c = m_grid.GetCurrentCol();
-    if (c < 0 || c >= kEntryColours) return;
-    GridColour colour = m_colours[c];
-    if (!TheColourDialog().ChooseColour(colour)) return;
-    m_colours[c] = colour;
-    theWorkspace().SetGridColour(0, ColourRow(), c, colour);
+    int c = 0;
+    GridColour colour = 0;
     // Every row shows its column's colour (OnGetCell).
-    m_grid.RedrawCol(c);
+    if (ChooseColumnColour(0, c, colour)) m_grid.RedrawCol(c);
 }
 
 void CGridEntry::SetTextColour() {
-    const int c = m_grid.GetCurrentCol();
-    if (c < 0 || c >= kEntryColours) return;
-    GridColour colour = m_colours[kEntryColours + c];
-    if (!TheColourDialog().ChooseColour(colour)) return;
-    m_colours[kEntryColours + c] = colour;
-    theWorkspace().SetGridColour(1, ColourRow(), c, colour);
-    m_grid.RedrawCol(c);
+    int c = 0;
+    GridColour colour = 0;
+    if (ChooseColumnColour(1, c, colour)) m_grid.RedrawCol(c);
 }
 
 void CGridEntry::SetHeadingColour() {
@@ -340,25 +350,30 @@ void CGridEntry::GoTo(int col, int row) {
     m_moving = before;
 }
 
-void CGridEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
+bool CGridEntry::TakeCellChange(int newCol, int oldRow, int newRow) {
     if (m_skip == kSkipNextChange) {
         m_skip = kSkipNone;
-        return;
+        return false;
     }
     if (m_errorState == kErrorRefreshed) {
         m_errorState = kErrorNone;
-        if (oldRow != newRow) return;
+        if (oldRow != newRow) return false;
     }
     if (!m_started) {
         m_started = 1;
-        return;
+        return false;
     }
-    const int row = newRow;
     if (m_arrowMove) {
         m_arrowMove = 0;
-        if (newCol == kArrowWrapColumn) GoTo(kColFrom, row + 1);
-        return;
+        if (newCol == kArrowWrapColumn) GoTo(m_col.from, newRow + 1);
+        return false;
     }
+    return true;
+}
+
+void CGridEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
+    if (!TakeCellChange(newCol, oldRow, newRow)) return;
+    const int row = newRow;
     m_typing = 0;
     if (row > LoadedCount()) return;
     m_currentRow = row;

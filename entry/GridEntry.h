@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/GridEngine.h"
 
@@ -35,6 +36,15 @@ enum LineGridColumn : int {
     kColLineId = 4,
 };
 
+// Where a grid keeps the cells its base reads and writes.
+struct EntryColumns {
+    int from = kColFrom;
+    int to = kColTo;
+    int bearing = kColBearing;
+    int distance = kColDistance;
+    int lineId = kColLineId;
+};
+
 // Rows of a print slice: a slice ends 40 rows after its first.
 constexpr int kEntryPrintSliceRows = 41;
 // A grid keeps at least this many rows beyond its stored ones before a
@@ -44,6 +54,8 @@ constexpr int kEntryColours = 10;
 
 // Blanks at both ends removed.
 std::string TrimmedText(const std::string& text);
+// Equal texts when ASCII letters are folded.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 class CGridEntry : public GridListener {
 public:
@@ -103,6 +115,8 @@ public:
 
     // The row of the workspace colour table this grid keeps its colours in.
     virtual int ColourRow() const { return 0; }
+    // The last column a print holds.
+    virtual int PrintLastColumn() const { return kColDistance; }
     // Whether the grid takes typed or pasted text at all.
     bool TakesTyping() const { return m_mode != kGridModeReadOnly; }
 
@@ -118,7 +132,7 @@ public:
     void OnGetCell(int col, int row, GridCell& cell) override;
 
     // The cell commit after a move of the current cell.
-    void CommitCell(int oldCol, int newCol, int oldRow, int newRow);
+    virtual void CommitCell(int oldCol, int newCol, int oldRow, int newRow);
     void DeleteRowOnDoubleClick(int row);
     void SortRows(int col);
 
@@ -136,6 +150,10 @@ public:
     // Asks the rows to print after "Selection": false on Cancel. The window
     // installs the Row Selection dialog; without it Selection cancels.
     std::function<bool(int& fromRow, int& toRow)> m_askRows;
+    // The owner of the grid's popups: the window hands a chosen item id
+    // back through its own command. Without one a grid takes the item
+    // itself.
+    std::function<void(int id)> m_popupChosen;
 
     // ---- The row buffer and the state the Parts of the grids share.
     LineFieldBook* m_fieldBook = nullptr;
@@ -165,6 +183,22 @@ public:
     std::string m_distanceText;
 
 protected:
+    EntryColumns m_col;
+
+    // Tells what is wrong with a cell of a row being checked and moves
+    // there: 0 for the row check to answer.
+    int RefuseCell(int row, int col, const char* text, const char* caption, bool markError);
+    // The colour dialog on the current column's background (table 0) or
+    // text colour (table 1); on OK the grid and the workspace keep it.
+    bool ChooseColumnColour(int table, int& col, GridColour& colour);
+    // The first rules of a cell commit, which every grid shares: a pending
+    // skip, the first change after Refresh, the first change ever, an
+    // arrow key. False when they end the commit.
+    bool TakeCellChange(int newCol, int oldRow, int newRow);
+    // The bearing and distance cells of a row into the buffer: 1, or 0
+    // after telling what is wrong.
+    int ReadRowValues(int row);
+
     // Moves the current cell for the grid's own reasons: the move is not
     // the user leaving a cell, so the cell commit passes it by (it still
     // takes up a skip of the next change).

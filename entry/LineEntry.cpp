@@ -81,23 +81,26 @@ void CLineEntry::LoadFieldBookLines() {
 
 int CLineEntry::SaveRow(int row) {
     std::string text;
-    if (m_grid.GetCellText(kColLineId, row, text) != kDone) return 0;
-    const int number = m_grid.GetCellInt(kColLineId, row);
+    if (m_grid.GetCellText(m_col.lineId, row, text) != kDone) return 0;
+    const int number = m_grid.GetCellInt(m_col.lineId, row);
     if (row < LoadedCount()) {
         const auto it = m_lines.find(number);
-        if (it == m_lines.end() || !it->second) return 0;
+        if (it == m_lines.end() || !it->second) {
+            TellLineMissing();
+            return 0;
+        }
         if (RowMatchesLine(*it->second)) {
-            GoTo(kColFrom, row + 1);
+            GoTo(m_col.from, row + 1);
             return 0;
         }
         if (UpdateExistingLine(*it->second) == 1) return 1;
-        GoTo(kColFrom, row);
+        GoTo(m_col.from, row);
         return 0;
     }
-    m_errorState = kErrorNone;
+    NoteNewRow(false);
     if (CreateLine(row) == 1) return 1;
-    m_errorState = kErrorShown;
-    GoTo(kColFrom, row);
+    NoteNewRow(true);
+    GoTo(m_col.from, row);
     return 0;
 }
 
@@ -123,14 +126,15 @@ int CLineEntry::CreateLine(int row) {
     line->SetNumber(number);
     m_lineId = number;
     line->SetFieldBook(m_fieldBook);
+    FillNewLine(*line);
     // A refused line is the grid's to drop.
     if (!line->StoreInJob()) return 0;
     ReducedLine* stored = line.release();
     Messages().Beep();
     m_lines[number] = stored;
     job->NextLineNumber();
-    m_grid.QuickSetText(kColLineId, row, Format("%d", number));
-    m_grid.RedrawCell(kColLineId, row);
+    m_grid.QuickSetText(m_col.lineId, row, Format("%d", number));
+    m_grid.RedrawCell(m_col.lineId, row);
     return 1;
 }
 
@@ -180,8 +184,8 @@ int CLineEntry::UpdateExistingLine(ReducedLine& line) {
 void CLineEntry::DeleteSelectedRow() {
     if (m_mode == kGridModeReadOnly || m_pickedRow < 0) return;
     std::string text;
-    if (m_grid.GetCellText(kColLineId, m_pickedRow, text) != kDone) return;
-    const int number = m_grid.GetCellInt(kColLineId, m_pickedRow);
+    if (m_grid.GetCellText(m_col.lineId, m_pickedRow, text) != kDone) return;
+    const int number = m_grid.GetCellInt(m_col.lineId, m_pickedRow);
     m_grid.DeleteRow(m_pickedRow);
     m_grid.ClearSelections();
     if (number == 0 && m_pickedRow >= LoadedCount()) {
@@ -222,7 +226,7 @@ void CLineEntry::Refresh() {
 }
 
 void CLineEntry::SortByColumn(int column) {
-    if (column != kColFrom && column != kColTo) return;
+    if (column != m_col.from && column != m_col.to) return;
     struct Keyed {
         int32_t first;
         int32_t second;
@@ -234,7 +238,7 @@ void CLineEntry::SortByColumn(int column) {
         if (!line) continue;
         const int32_t from = SortKeyFromName(line->GetFromName());
         const int32_t to = SortKeyFromName(line->GetToName());
-        keyed.push_back(column == kColFrom ? Keyed{from, to, line} : Keyed{to, from, line});
+        keyed.push_back(column == m_col.from ? Keyed{from, to, line} : Keyed{to, from, line});
     }
     // Ties keep line-number order.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -250,7 +254,7 @@ void CLineEntry::SortByColumn(int column) {
     }
     ClearRowsFrom(nextRow);
     m_grid.RedrawAll();
-    GoTo(kColFrom, nextRow);
+    GoTo(m_col.from, nextRow);
 }
 
 void CLineEntry::WriteSortedGroup(const std::vector<ReducedLine*>& items, int& nextRow) {
@@ -276,14 +280,17 @@ void CLineEntry::ChangeFieldBookNumber() {
     if (!TheEntryDialogs().RunChangeFieldBookNo(choice) || !choice.m_fieldBook) return;
     // The dialog counts rows from 1.
     for (int row = choice.m_fromRow - 1; row <= choice.m_toRow - 1; ++row) {
-        const auto it = m_lines.find(m_grid.GetCellInt(kColLineId, row));
+        const auto it = m_lines.find(m_grid.GetCellInt(m_col.lineId, row));
         if (it == m_lines.end() || !it->second) break;
         it->second->SetFieldBook(choice.m_fieldBook);
         it->second->AddToJob();
     }
     ClearLineMap();
-    LoadFieldBookLines();
+    if (m_mode == kGridModeReadOnly)
+        LoadAllObservedLines();
+    else
+        LoadFieldBookLines();
     const int rows = m_grid.GetNumberRows();
-    for (int row = 0; row < rows; ++row) m_grid.QuickSetText(kColFrom, row, "");
+    for (int row = 0; row < rows; ++row) m_grid.QuickSetText(m_col.from, row, "");
     Refresh();
 }

@@ -45,6 +45,13 @@ public:
     const std::map<int32_t, ReducedLine*>& LineMap() const { return m_lines; }
 
 protected:
+    // What the grids built on this one add to SaveRow and CreateLine: the
+    // state a new row's creation leaves (before it, and after a refusal),
+    // a stored row whose line is gone, and the fields of a new line.
+    virtual void NoteNewRow(bool refused) { m_errorState = refused ? kErrorShown : kErrorNone; }
+    virtual void TellLineMissing() {}
+    virtual void FillNewLine(ReducedLine& line) { (void)line; }
+
     std::map<int32_t, ReducedLine*> m_lines;
 };
 

@@ -14,15 +14,8 @@
 #include "output/OutputDevice.h"
 #include "platform/Format.h"
 
-namespace {
-
-struct EndTexts {
-    std::string mark;
-    std::string stone;
-};
-
-EndTexts TextsOf(const Station* station) {
-    EndTexts texts;
+LineEndTexts LineEndTextsOf(const Station* station) {
+    LineEndTexts texts;
     Marker* mark = station ? station->GetMarker() : nullptr;
     if (!mark) return texts;
     mark->GetAbbreviation(texts.mark);
@@ -30,8 +23,6 @@ EndTexts TextsOf(const Station* station) {
     if (!upper.empty()) texts.stone = upper + "/" + mark->GetLowerNumber();
     return texts;
 }
-
-}  // namespace
 
 int32_t WriteAllLineList(const MapObj& store, OutputDevice& device) {
     device.WriteInputHeading();
@@ -48,8 +39,8 @@ int32_t WriteAllLineList(const MapObj& store, OutputDevice& device) {
 
     std::string book;
     for (const ReducedLine* line : lines) {
-        const EndTexts from = TextsOf(line->GetFromStation());
-        const EndTexts to = TextsOf(line->GetToStation());
+        const LineEndTexts from = LineEndTextsOf(line->GetFromStation());
+        const LineEndTexts to = LineEndTextsOf(line->GetToStation());
         line->GetFieldBookName(book);
         device.WriteText(Format("%-10s%-10s%-10s%-10s%-10s%-10s%-10.4lf%-10.3lf%-10s  %s %d\r\n",
                                 line->GetFromName().c_str(), from.mark.c_str(),

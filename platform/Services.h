@@ -15,7 +15,7 @@ enum class MsgIcon { None, Information, Warning, Error, Question };
 // What a message box answers, by the button pressed.
 enum MsgAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 // The system sounds a beep plays.
-enum BeepKind : int { kBeepDefault = 0, kBeepInformation = 1 };
+enum BeepKind : int { kBeepDefault = 0, kBeepInformation = 1, kBeepStop = 2 };
 
 class MessageService {
 public:

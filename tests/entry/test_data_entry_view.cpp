@@ -6,22 +6,27 @@
 #include <string>
 
 #include "entry/DataEntryView.h"
+#include "entry/FBEntry.h"
 #include "entry_grid_fixture.h"
 
 namespace {
 
 class DataEntryViewTest : public EntryGridTest {
 protected:
-    DataEntryViewTest() { m_workspace.SetCurrentFieldBook(m_book); }
+    // The line grid unless a test turns "Show Marker Type" on.
+    DataEntryViewTest() {
+        m_workspace.SetCurrentFieldBook(m_book);
+        m_workspace.SetShowMarker(0);
+    }
 };
 
 TEST_F(DataEntryViewTest, ModeZeroBuildsTheLineGridUnderTheWaitCursor) {
-    m_workspace.SetShowMarker(1);
     AddLine("1", "2", 45.552, 117.083);
     m_frame.m_calls.clear();
     DataEntryView view(&m_grid, kEntryModeFieldBook);
     ASSERT_NE(view.Grid(), nullptr);
     EXPECT_NE(dynamic_cast<CLineEntry*>(view.Grid()), nullptr);
+    EXPECT_EQ(dynamic_cast<CFBEntry*>(view.Grid()), nullptr);
     EXPECT_EQ(m_grid.GetNumberCols(), 5);
     EXPECT_EQ(m_grid.CellForShow(2, 0).m_text, " 45.5520");
     EXPECT_EQ(m_frame.m_calls.front().kind, RecordedFrameCall::Kind::Cursor);

@@ -14,13 +14,16 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "compute/ui/CalVolView.h"
 #include "entry/DataEntryView.h"
+#include "entry/FBEntry.h"
 #include "entry/LineEntry.h"
 #include "entry/ui/EntryMenus.h"
 #include "entry/ui/FBView.h"
@@ -32,6 +35,8 @@
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
+#include "output/ReportFiles.h"
+#include "platform/Launcher.h"
 #include "platform/Fakes.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtGrid.h"
@@ -44,6 +49,7 @@
 #include "shell/QtWindowService.h"
 #include "shell/WindowKinds.h"
 #include "support/TempPaths.h"
+#include "support/TestFiles.h"
 #include "tools/make-sample-job/SampleJob.h"
 
 namespace {
@@ -61,9 +67,9 @@ CFBView* ActiveEntryView(CMainFrame& frame) {
     return child ? dynamic_cast<CFBView*>(child->View()) : nullptr;
 }
 
-}  // namespace
-
-TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindow) {
+// Opens the sample job as a new user does (first run, then Recent File) on
+// a shown main frame, runs `body`, then closes the windows and the job.
+void WithSampleJobFrame(const std::function<void(CMainFrame&, Workspace&)>& body) {
     const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});
     std::string error;
     ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
@@ -78,7 +84,21 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
     {
         CMainFrame frame;
         OpenSampleJobInFrame(frame, 900, 600);
-        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+        EXPECT_EQ(workspace.GetJobOpenFlag(), 1);
+        if (workspace.GetJobOpenFlag() == 1) body(frame, workspace);
+        frame.WindowsService().CloseAllDocuments();
+        EXPECT_EQ(workspace.CloseJob(), kDone);
+        workspace.SetMainFrame(nullptr);
+        SetFrameService(nullptr);
+    }
+    workspace.SetApplication(nullptr);
+    SetWorkspace(nullptr);
+}
+
+}  // namespace
+
+TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindow) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
         workspace.SetShowMarker(0);
 
         // The computation window offers Surveyed Line; the modes whose
@@ -87,7 +107,8 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         QAction* surveyed = frame.MenuAction(kCmdSurveyedLine);
         ASSERT_NE(surveyed, nullptr);
         EXPECT_TRUE(surveyed->isEnabled());
-        for (int id : {kCmdViewAllFieldBooks, kCmdAllStations, kCmdAkLines, kCmdPoLines})
+        EXPECT_TRUE(frame.MenuAction(kCmdViewAllFieldBooks)->isEnabled());
+        for (int id : {kCmdAllStations, kCmdAkLines, kCmdPoLines})
             EXPECT_FALSE(frame.MenuAction(id)->isEnabled()) << id;
         SaveMenuShot(frame, "menu_147.png");
 
@@ -206,8 +227,8 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
 
         // A window of a mode without a grid takes a resize and every command.
         frame.SetFieldBookMode(kEntryModeAllStations);
-        opener.SetWindowKind(kKindDataEntry);
-        opener.OnFileNew();
+        workspace.GetApplication()->SetWindowKind(kKindDataEntry);
+        workspace.GetApplication()->OnFileNew();
         CFBView* empty = ActiveEntryView(frame);
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->GridWidget(), nullptr);
@@ -217,12 +238,7 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
 
         frame.WindowsService().CloseAllDocuments();
         EXPECT_EQ(fb101->GetOpenWindowCount(), 0);
-        ASSERT_EQ(workspace.CloseJob(), kDone);
-        workspace.SetMainFrame(nullptr);
-        SetFrameService(nullptr);
-    }
-    workspace.SetApplication(nullptr);
-    SetWorkspace(nullptr);
+    });
 }
 
 namespace {
@@ -332,3 +348,137 @@ TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the next popup menu once it is up: the script sees the menu and
+// picks an item by its command id.
+class PopupScript {
+public:
+    explicit PopupScript(std::function<void(QMenu&)> script) : m_script(std::move(script)) {
+        QTimer::singleShot(0, [this] { Run(); });
+    }
+    bool m_ran = false;
+
+private:
+    void Run() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            if (++m_tries < 400) QTimer::singleShot(5, [this] { Run(); });
+            return;
+        }
+        m_ran = true;
+        m_script(*menu);
+    }
+    std::function<void(QMenu&)> m_script;
+    int m_tries = 0;
+};
+
+void ChooseMenuItem(QMenu& menu, int id) {
+    for (QAction* action : menu.actions()) {
+        if (action->data().toInt() != id) continue;
+        menu.setActiveAction(action);
+        QTest::keyClick(&menu, Qt::Key_Return);
+        return;
+    }
+    menu.close();
+}
+
+std::string FBRowText(QtGrid& grid, int row) {
+    std::string out = CellText(grid, 0, row);
+    for (int c = 1; c <= 8; ++c) out += "|" + CellText(grid, c, row);
+    return out;
+}
+
+}  // namespace
+
+// The field-book grid as a new user meets it on the sample job ("MARKER" 1,
+// with the page column turned on): Surveyed Line on FB101 with its marks, the mark popup of
+// a new row, View All, and Print in report style 2 as the lines.txt listing.
+TEST(DataEntryWindow, TheFieldBookGridOnTheSampleJob) {
+    RecordingLauncher launcher;
+    SetLauncher(&launcher);
+    WithSampleJobFrame([&launcher](CMainFrame& frame, Workspace& workspace) {
+        EXPECT_EQ(workspace.GetShowMarker(), 1);
+        // The shipped settings keep the page column off; the user turns it
+        // on ("Show Page Entry" in the settings dialog).
+        EXPECT_EQ(workspace.GetShowPageEntry(), 0);
+        workspace.SetShowPageEntry(1);
+
+        ModalScript pick([](QDialog& dialog) {
+            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+            fieldBooks.NameEdit()->setText(QStringLiteral("FB101"));
+            fieldBooks.OnOpen();
+        });
+        frame.RunCommand(kCmdSurveyedLine);
+        EXPECT_TRUE(pick.m_ran);
+        CChildFrame* child = frame.WindowsService().ActiveChild();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->windowTitle(), QStringLiteral("Surveyed Line Entry FB101"));
+        CFBView* view = ActiveEntryView(frame);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(dynamic_cast<CFBEntry*>(view->Logic().Grid()), nullptr);
+        QtGrid& grid = *view->GridWidget();
+        EXPECT_EQ(grid.Surface().GetNumberCols(), 10);
+        EXPECT_EQ(grid.Engine().CellForShow(8, -1).m_text, "Muka Surat");
+        EXPECT_EQ(grid.Surface().GetColWidth(8), 80);
+        EXPECT_EQ(FBRowText(grid, 0), "1|BKB||2|PB|12| 45.5520|117.083|");
+        EXPECT_EQ(FBRowText(grid, 1), "2|PB|12|3|BKL|| 73.0719|99.090|");
+        EXPECT_EQ(view->Logic().Grid()->LoadedCount(), 4);
+        child->showMaximized();
+        QApplication::processEvents();
+
+        // A new row: station 9 is not in the job, so leaving it offers the
+        // mark popup beside the mark cell; "&2 BKL" comes back through the
+        // window's command.
+        grid.Surface().GotoCell(0, 4);
+        QTest::keyClicks(grid.FocusTarget(), QStringLiteral("9"));
+        PopupScript popup([&frame](QMenu& menu) {
+            ASSERT_FALSE(menu.actions().isEmpty());
+            EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("&1 BKB"));
+            QPixmap shot = frame.grab();
+            const QPixmap box = menu.grab();
+            QPainter painter(&shot);
+            painter.drawPixmap(frame.mapFromGlobal(menu.pos()), box);
+            painter.end();
+            Save(shot, "surveyed_line_entry_fb101_marks.png");
+            ChooseMenuItem(menu, 1022);
+        });
+        QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+        EXPECT_TRUE(popup.m_ran);
+        EXPECT_EQ(CellText(grid, 1, 4), "BKL");
+        EXPECT_EQ(CellText(grid, 3, 4), "10");
+        EXPECT_EQ(grid.Surface().GetCurrentCol(), 3);
+
+        // View All: every field book's lines, read-only.
+        frame.RunCommand(kCmdViewAllFieldBooks);
+        CChildFrame* all = frame.WindowsService().ActiveChild();
+        ASSERT_NE(all, nullptr);
+        EXPECT_EQ(all->windowTitle(), QStringLiteral("View All Field Book [ Not Editable ]"));
+        CFBView* allView = ActiveEntryView(frame);
+        ASSERT_NE(allView, nullptr);
+        QtGrid& allGrid = *allView->GridWidget();
+        EXPECT_EQ(allGrid.Engine().CellForShow(8, -1).m_text, "Buku");
+        EXPECT_EQ(allView->Logic().Grid()->LoadedCount(), 8);
+        EXPECT_EQ(CellText(allGrid, 8, 0), "FB101");
+        EXPECT_EQ(CellText(allGrid, 8, 7), "FB102");
+        EXPECT_FALSE(allView->Logic().CanPaste());
+        all->showMaximized();
+        QApplication::processEvents();
+        Save(frame.grab(), "view_all_field_book.png");
+
+        // Print in report style 2 on FB101's window: the listing, shown in
+        // the text editor.
+        ASSERT_TRUE(frame.ActivateChildByTitle("Surveyed Line Entry FB101"));
+        workspace.SetSurveyMode(kSurveyMode2);
+        frame.RunCommand(kCmdEntryPrint);
+        const std::string path = ChooseReportFile(kReportCodeLines).path.string();
+        ASSERT_EQ(launcher.m_calls.size(), 1u);
+        EXPECT_EQ(launcher.m_calls[0].args, std::vector<std::string>{path});
+        const std::string listing = ReadFileBytes(path);
+        EXPECT_NE(listing.find("DATA INPUT FILE"), std::string::npos);
+        EXPECT_NE(listing.find("FB101"), std::string::npos);
+        EXPECT_EQ(listing.find("FB102"), std::string::npos);
+    });
+    SetLauncher(nullptr);
+}

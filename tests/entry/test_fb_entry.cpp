@@ -1,0 +1,655 @@
+// The field-book grid on FakeGrid over a job store, opened through the
+// data-entry window's logic so mark popups come back through the window's
+// commands: layout, the entry flow with marks and stone numbers, the row
+// checks, storing and updating with marks, deleting, sorting, view mode,
+// printing and the text listing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entry/DataEntryView.h"
+#include "entry/FBEntry.h"
+#include "entry_grid_fixture.h"
+#include "model/Station.h"
+#include "platform/Launcher.h"
+#include "support/TempFolder.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+class FBEntryTest : public EntryGridTest {
+protected:
+    FBEntryTest() {
+        m_workspace.SetCurrentFieldBook(m_book);
+        m_workspace.SetShowMarker(1);
+    }
+    ~FBEntryTest() override { m_view.reset(); }
+
+    CFBEntry& OpenFB(char mode = kEntryModeFieldBook) {
+        m_view.reset();
+        m_grid.SetNumberRows(0);
+        m_view = std::make_unique<DataEntryView>(&m_grid, mode);
+        Place(0, 0);
+        m_messages.m_calls.clear();
+        return Fb();
+    }
+    CFBEntry& Fb() { return static_cast<CFBEntry&>(*m_view->Grid()); }
+
+    Station& AddStation(const std::string& name, const char* mark, const std::string& upper = "",
+                        const std::string& lower = "") {
+        auto station = std::make_unique<Station>(name);
+        station->AddToJob();
+        Station& added = *station.release();
+        if (mark) added.SetMarkerText(mark, upper, lower);
+        return added;
+    }
+    std::string MarkOf(const std::string& name) {
+        Station* station = m_store->FindStation(name);
+        Marker* mark = station ? station->GetMarker() : nullptr;
+        if (!mark) return "none";
+        std::string text;
+        mark->GetAbbreviation(text);
+        const std::string upper = mark->GetUpperNumber();
+        return upper.empty() ? text : text + " " + upper + "/" + mark->GetLowerNumber();
+    }
+    // Columns 0-8 of a row joined by "|".
+    std::string FBRow(int row) const {
+        std::string out = Cell(0, row);
+        for (int c = 1; c <= 8; ++c) out += "|" + Cell(c, row);
+        return out;
+    }
+    // Puts the cursor on a cell as the grid's own moves do: no cell is
+    // committed on the way.
+    void Place(int col, int row) {
+        if (col == m_grid.GetCurrentCol() && row == m_grid.GetCurrentRow()) return;
+        Fb().m_skip = kSkipNextChange;
+        m_grid.GotoCell(col, row);
+    }
+    // Types each cell's text and leaves it with Enter, from the current cell.
+    void TypeCells(const std::vector<std::string>& texts) {
+        for (const std::string& text : texts) m_grid.Type(text + "\r");
+    }
+
+    std::unique_ptr<DataEntryView> m_view;
+};
+
+TEST_F(FBEntryTest, LayoutByModeAndShowPageEntry) {
+    struct Case {
+        char mode;
+        int16_t showPage;
+        const char* pageHeading;
+        int pageWidth;
+    } cases[] = {{kEntryModeFieldBook, 0, "", 0},
+                 {kEntryModeFieldBook, 1, "Muka Surat", 80},
+                 {kEntryModeFieldBook, 2, "", 80},
+                 {kEntryModeViewAll, 0, "Buku", 100}};
+    const char* headings[] = {"Dari", "J.Tanda", "No.Batu", "Ke", "J.Tanda",
+                              "No.Batu", "Bering", "Jarak"};
+    const int widths[] = {50, 50, 50, 50, 50, 50, 60, 60};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageWidth);
+        m_workspace.SetShowPageEntry(c.showPage);
+        OpenFB(c.mode);
+        EXPECT_EQ(m_grid.GetNumberCols(), 10);
+        EXPECT_EQ(m_grid.GetNumberRows(), 30);
+        for (int col = 0; col < 8; ++col) {
+            EXPECT_EQ(m_grid.CellForShow(col, -1).m_text, headings[col]);
+            EXPECT_EQ(m_grid.GetColWidth(col), widths[col]);
+        }
+        EXPECT_EQ(m_grid.CellForShow(8, -1).m_text, c.pageHeading);
+        EXPECT_EQ(m_grid.GetColWidth(8), c.pageWidth);
+        EXPECT_EQ(m_grid.IsColHidden(8), c.pageWidth == 0);
+        EXPECT_EQ(m_grid.CellForShow(9, -1).m_text, "Line ID");
+        EXPECT_TRUE(m_grid.IsColHidden(9));
+        EXPECT_EQ(m_grid.SideHeadingWidth(), 30);
+        // The field-book row of the colour table; edit mode attaches the book.
+        EXPECT_EQ(Fb().ColourRow(), 1);
+        EXPECT_EQ(m_book->GetOpenWindowCount(), c.mode == kEntryModeFieldBook ? 1 : 0);
+    }
+}
+
+TEST_F(FBEntryTest, RowsShowMarksStonesAndPagesByMode) {
+    LineFieldBook* other = AddFieldBook("FB2");
+    ObservedLine* first = AddLine("1", "2", 45.552, 117.083);
+    first->SetPage(12);
+    AddLine("2", "3", 73.0719, 99.09, other);
+    m_store->FindStation("1")->SetMarkerText("BKL", "12", "3");
+    m_store->FindStation("2")->SetMarkerText("PB", "12", "");
+    m_workspace.SetShowPageEntry(1);
+    OpenFB();
+    EXPECT_EQ(Fb().LoadedCount(), 1);
+    EXPECT_EQ(FBRow(0), "1|BKL|12/3|2|PB|12| 45.5520|117.083|12");
+    EXPECT_EQ(Cell(9, 0), "1");
+    OpenFB(kEntryModeViewAll);
+    EXPECT_EQ(Fb().LoadedCount(), 2);
+    EXPECT_EQ(Cell(8, 0), "FB1/12");
+    EXPECT_EQ(FBRow(1), "2|PB|12|3||| 73.0719|99.090|FB2");
+    // Sorted, the page-0 line takes row 0 and shows no page of another line.
+    OpenFB();
+    AddLine("0", "9", 1.0, 1.0);
+    Fb().ClearLineMap();
+    Fb().LoadFieldBookLines();
+    Fb().Refresh();
+    m_grid.HeadingDoubleClick(0);
+    EXPECT_EQ(Cell(0, 0) + "|" + Cell(8, 0), "0|");
+    EXPECT_EQ(Cell(0, 1) + "|" + Cell(8, 1), "1|12");
+}
+
+TEST_F(FBEntryTest, LeavingFromFillsTheMarkOfAKnownStation) {
+    AddStation("5", "BKL", "12", "3");
+    OpenFB();
+    TypeCells({"5"});
+    EXPECT_EQ(FBRow(0), "5|BKL|12/3|6|||||");
+    EXPECT_EQ(m_grid.GetCurrentCol(), 3);
+    EXPECT_EQ(Fb().GetLastMarkText(), "BKL");
+    EXPECT_TRUE(m_grid.PopupsShown().empty());
+}
+
+TEST_F(FBEntryTest, AnUnknownStationOffersThePopupAndTheChoiceComesBackThroughTheWindow) {
+    OpenFB();
+    m_grid.ChoosePopupItem(1022);
+    TypeCells({"7"});
+    ASSERT_EQ(m_grid.PopupsShown().size(), 1u);
+    const std::vector<GridMenuItem>& items = m_grid.PopupsShown().front();
+    EXPECT_EQ(items.front().m_id, 1021);
+    EXPECT_EQ(items.front().m_text, "&1 BKB");
+    EXPECT_EQ(items.size(), 36u);
+    EXPECT_EQ(FBRow(0), "7|BKL||8|||||");
+    EXPECT_EQ(m_grid.GetCurrentCol(), 3);
+    EXPECT_EQ(Fb().m_chosenPopupItem, -1);
+    EXPECT_EQ(m_messages.BeepCount(), 2);
+    EXPECT_EQ(m_frame.m_panes[0], "Select Marker");
+}
+
+TEST_F(FBEntryTest, UserDefinedMarksPrefillWithoutAPopup) {
+    m_workspace.SetUserDefineMarker(1);
+    m_workspace.SetKeepDefaultMarker(2);
+    AddStation("5", "TKB");
+    OpenFB();
+    TypeCells({"5"});  // TKB becomes the last mark text
+    m_grid.QuickSetText(1, 0, "");
+    Place(0, 0);
+    TypeCells({"40"});
+    EXPECT_EQ(Cell(1, 0), "TKB");
+    EXPECT_TRUE(m_grid.PopupsShown().empty());
+    // Typed marks are checked and upper-cased.
+    Place(1, 0);
+    TypeCells({"pb"});
+    EXPECT_EQ(Cell(1, 0), "PB");
+    Place(1, 0);
+    TypeCells({"XYZ"});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Marker Type !"});
+    EXPECT_EQ(Cell(1, 0), "");
+    EXPECT_EQ(m_grid.GetCurrentCol(), 1);
+}
+
+TEST_F(FBEntryTest, MarkColumnsTakeNoTypingWithoutUserDefinedMarks) {
+    OpenFB();
+    Place(1, 0);
+    m_grid.Type("B");
+    EXPECT_FALSE(m_grid.EditorOpen());
+    m_workspace.SetUserDefineMarker(1);
+    m_grid.Type("B");
+    EXPECT_TRUE(m_grid.EditorOpen());
+}
+
+TEST_F(FBEntryTest, PopupItemsWriteTheirTextsThroughBothPopups) {
+    struct Case {
+        int16_t region;
+        int id;
+        const char* text;
+    } cases[] = {{kRegion23, 1055, "T. Pencil"}, {kRegion23, 1028, "PpBL"},
+                 {kRegion23, 1020, "Pkt"},       {kRegion21, 2002, "SY"},
+                 {kRegion21, 2003, "TY"},        {kRegion21, 2018, "pkt"},
+                 {kRegion22, 3001, "OCM"},       {kRegion22, 3014, "Pkt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        m_workspace.SetRegionMode(c.region);
+        // The popup offered on leaving a station cell.
+        OpenFB();
+        m_grid.ChoosePopupItem(c.id);
+        TypeCells({"7"});
+        EXPECT_EQ(Cell(1, 0), c.text);
+        // The grid's own right-click menu, on the to-station's mark.
+        m_grid.ChoosePopupItem(c.id);
+        Place(4, 0);
+        m_grid.RightClick(4, 0);
+        EXPECT_EQ(Cell(4, 0), c.text);
+        // And on the from-station's mark, which moves on as a left cell.
+        m_grid.QuickSetText(1, 0, "");
+        m_grid.ChoosePopupItem(c.id);
+        Place(1, 0);
+        m_grid.RightClick(1, 0);
+        EXPECT_EQ(Cell(1, 0), c.text);
+    }
+}
+
+TEST_F(FBEntryTest, StoneNumbersNeedTwoParts) {
+    m_workspace.SetUserDefineMarker(1);
+    OpenFB();
+    for (const char* bad : {"12", "12/"}) {
+        m_messages.m_calls.clear();
+        m_grid.QuickSetText(0, 0, "1");
+        Place(2, 0);
+        TypeCells({bad});
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{"Please Check The Batu Number\nFormat : 999/999"})
+            << bad;
+        EXPECT_EQ(m_grid.GetCurrentCol(), 2);
+        // Leaving it again empties it.
+        m_grid.Type("\r");
+        EXPECT_EQ(Cell(2, 0), "");
+    }
+    for (const char* good : {"12/5", "12/5/7", "//12/5"}) {
+        m_messages.m_calls.clear();
+        Place(2, 0);
+        TypeCells({good});
+        EXPECT_TRUE(m_messages.Texts().empty()) << good;
+        EXPECT_EQ(m_grid.GetCurrentCol(), 3) << good;
+    }
+    // 12/5/7 is stored as 12 and 5/7.
+    Place(2, 0);
+    TypeCells({"12/5/7"});
+    m_grid.QuickSetText(3, 0, "2");
+    m_grid.QuickSetText(6, 0, "10");
+    m_grid.QuickSetText(7, 0, "5");
+    Place(7, 0);
+    m_grid.Type("\r");
+    EXPECT_EQ(MarkOf("1"), " 12/5/7");
+}
+
+TEST_F(FBEntryTest, RowChecksTellWhatIsWrong) {
+    struct Case {
+        int16_t region;
+        std::vector<std::string> cells;  // from, to, bearing, distance
+        const char* said;
+        int col;
+    } cases[] = {
+        {kRegion23, {"0", "2", "10", "5"}, "Invalid From Station ID !", 0},
+        {kRegion23, {"A1", "2", "10", "5"}, "Invalid From Station ID !", 0},
+        {kRegion21, {"1.5", "2", "10", "5"}, "Invalid From Station ID !", 0},
+        {kRegion21, {"A1", "2.5", "10", "5"}, "Invalid To Station ID !", 3},
+        {kRegion21, {"a", "A", "10", "5"}, "Cannot have same From & To Stn !", 0},
+        {kRegion23, {"1", "2", "90.6000", "5"}, "Invalid Bearing !", 6},
+        {kRegion23, {"1", "2", "10", "0"}, "Invalid Distance !", 7},
+        {kRegion23, {"1", "2", "10", "-5"}, "Invalid Distance !", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        m_workspace.SetRegionMode(c.region);
+        OpenFB();
+        const int cols[] = {0, 3, 6, 7};
+        for (int i = 0; i < 4; ++i) m_grid.QuickSetText(cols[i], 0, c.cells[i]);
+        EXPECT_EQ(Fb().ValidateRow(0), 0);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.said});
+        EXPECT_EQ(m_grid.GetCurrentCol(), c.col);
+    }
+    // Outside region 23 ids are upper-cased; A1 is a station there.
+    m_workspace.SetRegionMode(kRegion21);
+    OpenFB();
+    for (const auto& [col, text] : {std::pair{0, "a1"}, {3, "b2"}, {6, "10"}, {7, "5"}})
+        m_grid.QuickSetText(col, 0, text);
+    EXPECT_EQ(Fb().ValidateRow(0), 1);
+    EXPECT_EQ(Fb().m_from + "-" + Fb().m_to, "A1-B2");
+}
+
+TEST_F(FBEntryTest, TheSecondBadBearingInACellIsZeroedSilently) {
+    m_workspace.SetUserDefineMarker(1);
+    OpenFB();
+    m_grid.QuickSetText(0, 0, "1");
+    m_grid.QuickSetText(3, 0, "2");
+    Place(6, 0);
+    TypeCells({"90.6000"});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Bearing !"});
+    EXPECT_EQ(m_grid.GetCurrentCol(), 6);
+    TypeCells({"x"});
+    EXPECT_EQ(Cell(6, 0), "0.0000");
+    EXPECT_EQ(m_messages.Texts().size(), 1u);
+}
+
+TEST_F(FBEntryTest, ANewRowReachesTheJobAtItsLastCellWithItsMarks) {
+    for (int16_t showPage : {0, 1}) {
+        SCOPED_TRACE(showPage);
+        m_store->DeleteAllLines();
+        m_store->DeleteAllStations();
+        Job().SetLastLineNumber(40);
+        m_workspace.SetShowPageEntry(showPage);
+        m_workspace.SetUserDefineMarker(1);
+        OpenFB();
+        // The mark cell moves on past the stone number to To.
+        TypeCells({"1", "BKB"});
+        EXPECT_EQ(m_grid.GetCurrentCol(), 3);
+        Place(2, 0);
+        TypeCells({"12/3"});
+        EXPECT_EQ(Cell(3, 0), "2");
+        TypeCells({"", "pb", "45.3020", "12.3456"});
+        if (showPage) {
+            EXPECT_EQ(m_store->FindLine("1", "2"), nullptr);
+            EXPECT_EQ(Cell(8, 0), "1");
+            Place(8, 0);
+            TypeCells({"7"});
+        }
+        ReducedLine* line = m_store->FindLine("1", "2");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetNumber(), 41);
+        EXPECT_EQ(line->GetPage(), showPage ? 7 : 0);
+        EXPECT_EQ(line->GetFieldBook(), m_book);
+        EXPECT_EQ(MarkOf("1"), "BKB 12/3");
+        EXPECT_EQ(MarkOf("2"), "PB");
+        EXPECT_EQ(Cell(9, 0), "41");
+        EXPECT_EQ(Cell(0, 1), "2");
+        EXPECT_EQ(m_grid.GetCurrentRow(), 1);
+        EXPECT_EQ(m_grid.GetCurrentCol(), 0);
+    }
+}
+
+TEST_F(FBEntryTest, AnEmptyBearingOrDistanceTakesTheRowBuffersWhenBothStationsAreThere) {
+    m_workspace.SetUserDefineMarker(1);
+    OpenFB();
+    for (const auto& [col, text] : {std::pair{0, "1"}, {3, "2"}, {6, "45.3020"}, {7, "10"}})
+        m_grid.QuickSetText(col, 0, text);
+    Place(7, 0);
+    m_grid.Type("\r");
+    ASSERT_EQ(Fb().LoadedCount(), 1);
+    m_grid.QuickSetText(3, 1, "3");
+    Place(6, 1);
+    m_grid.Type("\r");
+    EXPECT_EQ(Cell(6, 1), " 45.3020");
+    Place(7, 1);
+    m_grid.Type("\r");
+    EXPECT_EQ(Cell(7, 1), "10.000");
+    EXPECT_EQ(m_grid.GetCurrentCol(), 7);
+    // Without To the cell stays empty.
+    m_grid.QuickSetText(3, 1, "");
+    m_grid.QuickSetText(6, 1, "");
+    Place(6, 1);
+    m_grid.Type("\r");
+    EXPECT_EQ(Cell(6, 1), "");
+}
+
+TEST_F(FBEntryTest, UpdateAndF12StoreOnlyChangedLoadedRows) {
+    ObservedLine* line = AddLine("1", "2", 123.45374, 10.00049);
+    AddLine("2", "3", 10.0, 5.0);
+    m_store->FindStation("2")->SetMarkerText("PB", "12", "");
+    m_workspace.SetShowPageEntry(1);
+    OpenFB();
+    // Only the page changes: the digits beyond those shown stay.
+    m_grid.QuickSetText(8, 0, "5");
+    m_grid.PressKey(kGridKeyF12);
+    EXPECT_TRUE(m_messages.Texts().empty()) << m_messages.Texts().front();
+    EXPECT_EQ(line->GetPage(), 5);
+    EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), 123.45374);
+    EXPECT_DOUBLE_EQ(line->GetDistance().GetValue(), 10.00049);
+    EXPECT_EQ(m_messages.BeepCount(), 1);
+    // A mark changed on a loaded row goes to its station.
+    m_grid.QuickSetText(4, 1, "BKL");
+    m_grid.QuickSetText(5, 1, "4/5");
+    m_view->RunCommand(kCmdEntryUpdate);
+    EXPECT_EQ(MarkOf("3"), "BKL 4/5");
+    EXPECT_EQ(MarkOf("2"), "PB 12/");
+    // An unchanged row committed only moves on.
+    m_messages.m_calls.clear();
+    Place(8, 0);
+    m_grid.Type("\r");
+    EXPECT_EQ(m_messages.BeepCount(), 0);
+    EXPECT_EQ(m_grid.GetCurrentRow(), 1);
+}
+
+// A popup on the from-station leaves the next station cell to settle it, so
+// the to-station's mark cell stays empty: storing the row keeps its mark.
+TEST_F(FBEntryTest, AToStationLeftWithoutItsMarkKeepsIt) {
+    AddStation("2", "PB", "12", "");
+    OpenFB();
+    m_grid.ChoosePopupItem(1021);
+    TypeCells({"9"});
+    ASSERT_EQ(m_grid.GetCurrentCol(), 3);
+    TypeCells({"2"});
+    EXPECT_EQ(Cell(4, 0), "");
+    TypeCells({"", "10", "5"});
+    ASSERT_NE(m_store->FindLine("9", "2"), nullptr);
+    EXPECT_EQ(MarkOf("9"), "BKB");
+    EXPECT_EQ(MarkOf("2"), "PB 12/");
+}
+
+TEST_F(FBEntryTest, KeepDefaultMarkerFillsTheMarkCellWhereThePopupIsSettled) {
+    for (int16_t keep : {1, 2}) {
+        SCOPED_TRACE(keep);
+        m_workspace.SetKeepDefaultMarker(keep);
+        m_workspace.SetDefaultMarker("TKL");
+        OpenFB();
+        m_grid.ChoosePopupItem(1034);
+        TypeCells({"9", "10"});
+        EXPECT_EQ(Cell(4, 0), keep == 1 ? "TKL" : "BL");
+        EXPECT_EQ(Fb().m_chosenPopupItem, 0);
+        EXPECT_EQ(m_grid.GetCurrentCol(), 4);
+    }
+}
+
+TEST_F(FBEntryTest, ARowRefusedAsADuplicateLeavesTheStationsAsTheyWere) {
+    AddLine("1", "2", 10.0, 5.0);
+    m_store->FindStation("1")->SetMarkerText("BKB", "", "");
+    m_workspace.SetUserDefineMarker(1);
+    const size_t stations = m_store->GetStations().size();
+    OpenFB();
+    Place(0, 1);
+    TypeCells({"1"});
+    ASSERT_EQ(Cell(1, 1), "BKB");
+    m_grid.QuickSetText(1, 1, "PL");
+    m_grid.QuickSetText(2, 1, "7/8");
+    m_grid.QuickSetText(4, 1, "TKB");
+    Place(6, 1);
+    TypeCells({"20", "6"});
+    EXPECT_EQ(Fb().LoadedCount(), 1);
+    EXPECT_EQ(MarkOf("1"), "BKB");
+    EXPECT_EQ(MarkOf("2"), "none");
+    EXPECT_EQ(m_store->GetStations().size(), stations);
+    EXPECT_EQ(Job().GetLastLineNumber(), 1);
+    EXPECT_EQ(m_grid.GetCurrentCol(), 0);
+}
+
+TEST_F(FBEntryTest, APageBeyondWhatTheJobKeepsIsRefused) {
+    m_workspace.SetShowPageEntry(1);
+    OpenFB();
+    for (const auto& [col, text] : {std::pair{0, "1"}, {3, "2"}, {6, "10"}, {7, "5"}})
+        m_grid.QuickSetText(col, 0, text);
+    Place(8, 0);
+    TypeCells({"150"});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Page"});
+    EXPECT_EQ(m_messages.m_calls.front().caption, "Warning");
+    EXPECT_EQ(m_grid.GetCurrentCol(), 8);
+    EXPECT_EQ(Fb().GetErrorState(), kErrorShown);
+    EXPECT_EQ(m_store->FindLine("1", "2"), nullptr);
+    Place(8, 0);
+    TypeCells({"128"});
+    ASSERT_NE(m_store->FindLine("1", "2"), nullptr);
+    EXPECT_EQ(m_store->FindLine("1", "2")->GetPage(), 128);
+}
+
+TEST_F(FBEntryTest, ADeletionLeavesNoRowPickedForTheDeleteKey) {
+    AddLine("1", "2", 10.0, 5.0);
+    AddLine("2", "3", 10.0, 5.0);
+    AddLine("3", "4", 10.0, 5.0);
+    OpenFB();
+    m_messages.m_answers = {kYes, kYes};
+    m_grid.DoubleClick(0, 0);
+    EXPECT_EQ(Fb().LoadedCount(), 2);
+    EXPECT_EQ(Fb().GetPickedRow(), -2);
+    m_grid.PressKey(kGridKeyDelete);
+    EXPECT_EQ(Fb().LoadedCount(), 2);
+    EXPECT_NE(m_store->FindLine("2", "3"), nullptr);
+    // A row never stored: only the grid row goes.
+    m_messages.m_answers = {kYes, kYes};
+    m_grid.DoubleClick(0, 5);
+    EXPECT_EQ(m_store->GetDeletedLineCount(), 1u);
+}
+
+TEST_F(FBEntryTest, SortingByToThenRefreshRestoresLineOrder) {
+    AddLine("3", "7", 10.0, 5.0);
+    AddLine("1", "7", 10.0, 5.0);
+    AddLine("2", "5", 10.0, 5.0);
+    OpenFB();
+    m_grid.HeadingDoubleClick(3);
+    std::vector<std::string> rows;
+    for (int r = 0; r < 3; ++r) rows.push_back(Cell(0, r) + "-" + Cell(3, r));
+    EXPECT_EQ(rows, (std::vector<std::string>{"2-5", "1-7", "3-7"}));
+    EXPECT_EQ(m_frame.m_panes[0], "Lines sorted !");
+    m_view->RunCommand(kCmdEntryRefresh);
+    EXPECT_EQ(Cell(0, 0) + "-" + Cell(3, 0), "3-7");
+    // Heading clicks: From beeps, To sounds the stop sound.
+    m_messages.m_calls.clear();
+    m_grid.HeadingClick(0);
+    m_grid.HeadingClick(3);
+    m_grid.HeadingClick(1);
+    EXPECT_EQ(m_messages.BeepKinds(),
+              (std::vector<BeepKind>{kBeepDefault, kBeepDefault, kBeepStop, kBeepStop}));
+}
+
+TEST_F(FBEntryTest, ViewModeTakesNoTypingDeleteUpdateOrPopup) {
+    AddLine("1", "2", 10.0, 5.0);
+    OpenFB(kEntryModeViewAll);
+    Place(0, 1);
+    m_grid.Type("5\r");
+    EXPECT_EQ(Cell(0, 1), "");
+    m_grid.QuickSetText(7, 0, "9");
+    m_messages.m_answers = {kYes, kYes};
+    m_grid.DoubleClick(0, 0);
+    m_grid.PressKey(kGridKeyDelete);
+    m_view->RunCommand(kCmdEntryUpdate);
+    m_grid.RightClick(1, 0);
+    EXPECT_EQ(Fb().LoadedCount(), 1);
+    EXPECT_DOUBLE_EQ(m_store->FindLine("1", "2")->GetDistance().GetValue(), 5.0);
+    EXPECT_TRUE(m_grid.PopupsShown().empty());
+    EXPECT_TRUE(m_messages.Texts().empty());
+    EXPECT_FALSE(m_view->CanPaste());
+}
+
+TEST_F(FBEntryTest, PrintsRangesInSlicesWithTheColumnsOfTheMode) {
+    for (int i = 0; i < 50; ++i) AddLine(std::to_string(i + 1), std::to_string(i + 2), 1.0, 1.0);
+    auto slices = [this] {
+        std::vector<std::pair<int, int>> out;
+        for (const GridPrintPage& page : m_print.m_jobs.back())
+            out.emplace_back(page.m_firstRow, page.m_firstRow + int(page.m_rows.size()) - 1);
+        return out;
+    };
+    OpenFB();
+    Fb().PrintLines();
+    ASSERT_EQ(m_print.m_jobs.size(), 1u);
+    EXPECT_EQ(slices(), (std::vector<std::pair<int, int>>{{0, 40}, {41, 49}}));
+    EXPECT_EQ(m_print.m_jobs.back().front().m_topHeadings.back(), "Bering");
+    EXPECT_EQ(m_print.m_jobs.back().front().m_topHeadings.size(), 7u);
+    EXPECT_EQ(m_frame.m_panes[0], "Lines Printed !");
+    m_print.m_choice = kPrintSelection;
+    m_view->SetRowAsker([](int& from, int& to) {
+        from = 0;
+        to = 100;
+        return true;
+    });
+    OpenFB(kEntryModeViewAll);
+    m_view->SetRowAsker([](int& from, int& to) {
+        from = 0;
+        to = 100;
+        return true;
+    });
+    Fb().PrintLines();
+    EXPECT_EQ(slices(), (std::vector<std::pair<int, int>>{{0, 40}, {41, 50}}));
+    EXPECT_EQ(m_print.m_jobs.back().front().m_topHeadings.back(), "Jarak");
+}
+
+TEST_F(FBEntryTest, TextColoursReachOnlyTheLoadedRowsThroughTheCommand) {
+    AddLine("1", "2", 10.0, 5.0);
+    AddLine("2", "3", 10.0, 5.0);
+    m_workspace.SetGridColour(1, 1, 0, GridRgb(1, 2, 3));
+    OpenFB();
+    // A colour read from the settings shows nowhere yet.
+    EXPECT_EQ(m_grid.CellForShow(0, 0).m_textColour, GridRgb(0, 0, 0));
+    m_colours.m_answer = GridRgb(200, 0, 0);
+    m_view->RunCommand(kCmdEntryTextColour);
+    EXPECT_EQ(m_colours.m_startColours.back(), GridRgb(1, 2, 3));
+    EXPECT_EQ(m_workspace.GetGridColour(1, 1, 0), GridRgb(200, 0, 0));
+    EXPECT_EQ(m_grid.CellForShow(0, 1).m_textColour, GridRgb(200, 0, 0));
+    EXPECT_EQ(m_grid.CellForShow(0, 2).m_textColour, GridRgb(0, 0, 0));
+    // Background and heading colours come from the field-book row.
+    m_colours.m_answer = GridRgb(0, 0, 90);
+    m_view->RunCommand(kCmdEntryHeadingColour);
+    EXPECT_EQ(m_workspace.GetGridColour(0, 1, 9), GridRgb(0, 0, 90));
+    EXPECT_EQ(m_grid.CellForShow(3, -1).m_backColour, GridRgb(0, 0, 90));
+}
+
+class FBListingTest : public FBEntryTest {
+protected:
+    FBListingTest() {
+        std::string path = (m_temp.path() / "a1.vlx").string();
+        m_workspace.SetJobFolderFromPath(path);
+        m_workspace.SetJobName("a1");
+        m_workspace.SetJK(0);
+        m_workspace.SetSurveyMode(kSurveyMode2);
+        m_launcher.SetRoleProgram(LaunchRole::TextEditor, "editor");
+        SetLauncher(&m_launcher);
+    }
+    ~FBListingTest() override { SetLauncher(nullptr); }
+    std::filesystem::path Listing() const { return m_temp.path() / "lines.txt"; }
+
+    TempFolder m_temp{"vlx-fblisting"};
+    RecordingLauncher m_launcher;
+};
+
+TEST_F(FBListingTest, TheListingHoldsTheBookLinesWithTheHeadingOnEachPage) {
+    AddLine("1", "2", 45.552, 117.083);
+    m_store->FindStation("1")->SetMarkerText("BKL", "12", "3");
+    m_store->FindStation("2")->SetMarkerText("BKL", "", "");
+    for (int i = 2; i < 70; ++i) AddLine(std::to_string(i), std::to_string(i + 1), 10.5, 20.25);
+    AddLine("90", "91", 1.0, 1.0, AddFieldBook("FB2"));
+    OpenFB();
+    Fb().PrintLines();
+    EXPECT_TRUE(m_print.m_jobs.empty());
+    const std::string bytes = ReadFileBytes(Listing());
+    const std::string first =
+        "          1         BKL       12/3      2         BKL                 45.5520   117.083   "
+        "FB1       \r\n";
+    EXPECT_NE(bytes.find(first), std::string::npos);
+    EXPECT_EQ(bytes.find("FB2"), std::string::npos);
+    ExpectGolden(bytes, "fb-lines-listing.txt");
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    EXPECT_EQ(m_launcher.m_calls[0].program, "editor");
+    EXPECT_EQ(m_launcher.m_calls[0].args, std::vector<std::string>{Listing().string()});
+    EXPECT_FALSE(m_launcher.m_calls[0].wait);
+    EXPECT_EQ(Fb().m_listingMode, 0);
+}
+
+TEST_F(FBListingTest, AListingThatCannotBeOpenedWritesAndShowsNothing) {
+    AddLine("1", "2", 45.552, 117.083);
+    // A folder in the listing's place cannot be opened as its file.
+    std::filesystem::create_directories(Listing());
+    OpenFB();
+    Fb().PrintLines();
+    EXPECT_FALSE(m_messages.Texts().empty());
+    EXPECT_TRUE(m_launcher.m_calls.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(Listing()));
+    EXPECT_EQ(Fb().m_listingMode, 0);
+    EXPECT_TRUE(m_print.m_jobs.empty());
+}
+
+// A field book deleted in its dialog while View All shows its lines: the
+// window goes on with lines and book that the store keeps alive.
+TEST_F(FBListingTest, ViewAllOutlivesTheDeletionOfAFieldBook) {
+    AddLine("1", "2", 45.552, 117.083);
+    AddLine("2", "3", 45.552, 117.083, AddFieldBook("FB2"));
+    OpenFB(kEntryModeViewAll);
+    FieldBookNoForm form;
+    form.Open();
+    form.m_nameText = "FB1";
+    m_messages.m_answers = {kYes, kYes};
+    ASSERT_TRUE(form.OnDelete());
+    EXPECT_EQ(m_store->FindFieldBook("FB1"), nullptr);
+    m_view->RunCommand(kCmdEntryRefresh);
+    m_view->RunCommand(kCmdEntryPrint);
+    EXPECT_NE(ReadFileBytes(Listing()).find("FB1"), std::string::npos);
+    m_view.reset();
+}
+
+}  // namespace
