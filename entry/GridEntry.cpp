@@ -104,7 +104,9 @@ void CGridEntry::CommitRow(int row) {
     GoTo(kColFrom, row + 1);
 }
 
-int CGridEntry::ValidateRow(int row) {
+int CGridEntry::ValidateRow(int row) { return CheckLineRow(row, false); }
+
+int CGridEntry::CheckLineRow(int row, bool asTyped) {
     ClearRowRecord();
     auto refuse = [&](const char* text, const char* caption, int col, bool markError) {
         if (markError) m_errorState = kErrorShown;
@@ -125,8 +127,9 @@ int CGridEntry::ValidateRow(int row) {
         if (m_grid.GetCellText(id.col, row, *id.target) != kDone)
             return refuse(id.again, "Error", id.col, false);
         if (id.target->empty()) return refuse(id.again, "Error", id.col, true);
-        *id.target = TrimmedText(*id.target);
-        if (LeadingNumber(*id.target) <= 0 || id.target->find('.') != std::string::npos)
+        if (!asTyped) *id.target = TrimmedText(*id.target);
+        if (LeadingNumber(*id.target) <= 0 ||
+            (!asTyped && id.target->find('.') != std::string::npos))
             return refuse(id.invalid, "Warning", id.col, true);
     }
     if (EqualIgnoringCase(m_from, m_to)) return refuse("Invalid Line ID !", "Warning", kColFrom, true);
@@ -146,7 +149,8 @@ int CGridEntry::ValidateRow(int row) {
         return refuse("Invalid Distance !", "Check data", kColDistance, false);
     }
     TokenReader reader(text);
-    if (!reader.ReadDouble(m_distance) || !(m_distance > 0.0)) {
+    // Typed rows take a distance of 0; only a negative one is refused.
+    if (!reader.ReadDouble(m_distance) || !(asTyped ? m_distance >= 0.0 : m_distance > 0.0)) {
         m_grid.Select(kColDistance, row);
         return refuse("Invalid Distance !", "Warning", kColDistance, false);
     }
@@ -174,8 +178,10 @@ void CGridEntry::WriteRow(int row) {
     m_grid.QuickSetText(kColLineId, row, Format("%d", m_lineId));
 }
 
-void CGridEntry::PrintLines() {
-    const int n = LoadedCount();
+void CGridEntry::PrintLines() { PrintRows(LoadedCount(), kPrintLastCol, "Lines Printed !"); }
+
+void CGridEntry::PrintRows(int count, int lastCol, const char* done) {
+    const int n = count;
     const int choice = ThePrintService().AskPrintRange();
     if (choice != kPrintAll && choice != kPrintSelection) return;
     Frame().SetCursorByCode(kCursorWait);
@@ -194,10 +200,10 @@ void CGridEntry::PrintLines() {
     // 0) up to but not including To Row.
     last = std::min(last - 1, n);
     const std::vector<GridPrintPage> pages =
-        BuildPrintSlices(m_grid, 0, kPrintLastCol, first, last, kEntryPrintSliceRows);
+        BuildPrintSlices(m_grid, 0, lastCol, first, last, kEntryPrintSliceRows);
     const bool printed = !pages.empty() && ThePrintService().PrintPages(pages);
     Frame().SetCursorByCode(kNormalCursor);
-    if (printed) theOutputDevice().SetStatusText("Lines Printed !");
+    if (printed) theOutputDevice().SetStatusText(done);
 }
 
 void CGridEntry::PrintSetup() {

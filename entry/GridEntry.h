@@ -118,7 +118,7 @@ public:
     void OnGetCell(int col, int row, GridCell& cell) override;
 
     // The cell commit after a move of the current cell.
-    void CommitCell(int oldCol, int newCol, int oldRow, int newRow);
+    virtual void CommitCell(int oldCol, int newCol, int oldRow, int newRow);
     void DeleteRowOnDoubleClick(int row);
     void SortRows(int col);
 
@@ -169,6 +169,12 @@ protected:
     // the user leaving a cell, so the cell commit passes it by (it still
     // takes up a skip of the next change).
     void GoTo(int col, int row);
+    // The row check of the line layouts: with `asTyped` the ids keep their
+    // blanks and may hold ".", and a distance of 0 is taken.
+    int CheckLineRow(int row, bool asTyped);
+    // Prints rows of the first `count` rows, columns 0 to `lastCol`, and
+    // shows `done` once printed.
+    void PrintRows(int count, int lastCol, const char* done);
     // The bearing and distance texts of a stored line, as WriteRow writes
     // them, blanks aside.
     static std::string BearingText(double bearing);
@@ -179,8 +185,11 @@ protected:
 
     GridEngine& m_grid;
 
-private:
+    // The bearing cell's commit: a valid text rewritten, a bad one told
+    // once and then zeroed, an empty one given the buffer's bearing.
     void CommitBearing(int row);
+
+private:
     void CommitDistance(int oldCol, int oldRow, int row);
 
     bool m_moving = false;

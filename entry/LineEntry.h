@@ -45,6 +45,13 @@ public:
     const std::map<int32_t, ReducedLine*>& LineMap() const { return m_lines; }
 
 protected:
+    // The column holding each row's line number.
+    virtual int LineIdColumn() const { return kColLineId; }
+    // The caption of "Line Not Found" when Delete's number is not listed.
+    virtual const char* DeleteNotFoundCaption() const { return "Note"; }
+    // Stores a row below the loaded ones as a new line: 1 when stored.
+    virtual int SaveNewRow(int row);
+
     std::map<int32_t, ReducedLine*> m_lines;
 };
 
