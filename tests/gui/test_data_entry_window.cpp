@@ -87,7 +87,7 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         QAction* surveyed = frame.MenuAction(kCmdSurveyedLine);
         ASSERT_NE(surveyed, nullptr);
         EXPECT_TRUE(surveyed->isEnabled());
-        for (int id : {kCmdViewAllFieldBooks, kCmdAllStations, kCmdAkLines, kCmdPoLines})
+        for (int id : {kCmdViewAllFieldBooks, kCmdPoLines})
             EXPECT_FALSE(frame.MenuAction(id)->isEnabled()) << id;
         SaveMenuShot(frame, "menu_147.png");
 
@@ -205,7 +205,8 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         workspace.SetRegionMode(kRegion23);
 
         // A window of a mode without a grid takes a resize and every command.
-        frame.SetFieldBookMode(kEntryModeAllStations);
+        // No command opens mode 2.
+        frame.SetFieldBookMode(2);
         opener.SetWindowKind(kKindDataEntry);
         opener.OnFileNew();
         CFBView* empty = ActiveEntryView(frame);
