@@ -64,13 +64,14 @@ TEST_F(DataEntryCommandsTest, EachCommandOpensItsKindInItsModeUnderItsTitle) {
         int16_t kind;
         char mode;
         const char* title;
+        bool built;
     } cases[] = {
-        {kCmdViewAllFieldBooks, kKindDataEntry, 1, "View All Field Book [ Not Editable ]"},
-        {kCmdAllStations, kKindDataEntry, 3, "All Station Marker Type "},
-        {kCmdLotStations, kKindDataEntry, 4, "Lot Station Marker Type "},
-        {kCmdPoLines, kKindPoLineEntry, 5, "PO Line Entry"},
-        {kCmdAkLines, kKindDataEntry, 6, "Akui Line Entry "},
-        {kCmdCompLineReference, kKindDataEntry, 7, "Enter Computed Line Reference"},
+        {kCmdViewAllFieldBooks, kKindDataEntry, 1, "View All Field Book [ Not Editable ]", false},
+        {kCmdAllStations, kKindDataEntry, 3, "All Station Marker Type ", true},
+        {kCmdLotStations, kKindDataEntry, 4, "Lot Station Marker Type ", true},
+        {kCmdPoLines, kKindPoLineEntry, 5, "PO Line Entry", false},
+        {kCmdAkLines, kKindDataEntry, 6, "Akui Line Entry ", true},
+        {kCmdCompLineReference, kKindDataEntry, 7, "Enter Computed Line Reference", true},
     };
     for (const Case& c : cases) {
         RunDataEntryCommand(c.id);
@@ -79,7 +80,7 @@ TEST_F(DataEntryCommandsTest, EachCommandOpensItsKindInItsModeUnderItsTitle) {
         EXPECT_EQ(m_frame.GetFieldBookMode(), c.mode) << c.id;
         EXPECT_EQ(m_windows.m_children.front().title, c.title);
         // Only the modes whose grid is built are offered.
-        EXPECT_FALSE(IsDataEntryCommandEnabled(c.id)) << c.id;
+        EXPECT_EQ(IsDataEntryCommandEnabled(c.id), c.built) << c.id;
     }
     // Every call opens a new window, titles alike included.
     RunDataEntryCommand(kCmdAllStations);
