@@ -186,6 +186,28 @@ TEST_F(AkLineEntryTest, BadCellsAreToldOnceThenCleared) {
     EXPECT_EQ(m_grid.GetCurrentCol(), 3);
 }
 
+TEST_F(AkLineEntryTest, ANewRowTheJobRefusesIsDroppedAndTheNextReferenceCommitOnlyClearsTheSkip) {
+    AddLine("1", "2", 10.0, 5.0);
+    Job().SetLastLineNumber(40);
+    OpenAk(m_grid);
+    m_grid.GotoCell(0, 0);
+    m_grid.Type("2\r1\r\r\rR\r");
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Identical Line Found ! Second Instance Will be Ignored"});
+    EXPECT_EQ(m_store->FindLine("2", "1"), nullptr);
+    EXPECT_EQ(Job().GetLastLineNumber(), 40);
+    EXPECT_EQ(Cell(5, 0), "");
+    EXPECT_EQ(m_grid.GetCurrentCol(), 0);
+    EXPECT_EQ(m_ak->LoadedCount(), 0);
+    // Committing the reference again only clears the skip; the next one tries.
+    m_grid.QuickSetText(1, 0, "3");
+    m_grid.GotoCell(4, 0);
+    m_grid.Type("\r");
+    EXPECT_EQ(m_store->FindLine("2", "3"), nullptr);
+    m_grid.GotoCell(4, 0);
+    m_grid.Type("\r");
+    EXPECT_NE(m_store->FindLine("2", "3"), nullptr);
+}
+
 TEST_F(AkLineEntryTest, AnEditedRowUpdatesItsLineUnderItsNewKey) {
     ReducedLine* line = AddRefLine("30", "31", 20.0, 6.0, kLineAdopted, "R1");
     OpenAk(m_grid);
