@@ -111,7 +111,9 @@ int CGridEntry::RefuseCell(int row, int col, const char* text, const char* capti
     return 0;
 }
 
-int CGridEntry::ValidateRow(int row) {
+int CGridEntry::ValidateRow(int row) { return CheckLineRow(row, false); }
+
+int CGridEntry::CheckLineRow(int row, bool asTyped) {
     ClearRowRecord();
     // From, then To: read, trimmed, a positive leading number without ".".
     struct IdCheck {
@@ -126,18 +128,19 @@ int CGridEntry::ValidateRow(int row) {
         if (m_grid.GetCellText(id.col, row, *id.target) != kDone)
             return RefuseCell(row, id.col, id.again, "Error", false);
         if (id.target->empty()) return RefuseCell(row, id.col, id.again, "Error", true);
-        *id.target = TrimmedText(*id.target);
-        if (LeadingNumber(*id.target) <= 0 || id.target->find('.') != std::string::npos)
+        if (!asTyped) *id.target = TrimmedText(*id.target);
+        if (LeadingNumber(*id.target) <= 0 ||
+            (!asTyped && id.target->find('.') != std::string::npos))
             return RefuseCell(row, id.col, id.invalid, "Warning", true);
     }
     if (SameIgnoringCase(m_from, m_to))
         return RefuseCell(row, kColFrom, "Invalid Line ID !", "Warning", true);
-    if (!ReadRowValues(row)) return 0;
+    if (!ReadRowValues(row, asTyped)) return 0;
     m_lineId = m_grid.GetCellInt(kColLineId, row);
     return 1;
 }
 
-int CGridEntry::ReadRowValues(int row) {
+int CGridEntry::ReadRowValues(int row, bool asTyped) {
     const int bearingCol = m_col.bearing;
     const int distanceCol = m_col.distance;
     std::string text;
@@ -155,7 +158,8 @@ int CGridEntry::ReadRowValues(int row) {
         return RefuseCell(row, distanceCol, "Invalid Distance !", "Check data", false);
     }
     TokenReader reader(text);
-    if (!reader.ReadDouble(m_distance) || !(m_distance > 0.0)) {
+    // Typed rows take a distance of 0; only a negative one is refused.
+    if (!reader.ReadDouble(m_distance) || !(asTyped ? m_distance >= 0.0 : m_distance > 0.0)) {
         m_grid.Select(distanceCol, row);
         return RefuseCell(row, distanceCol, "Invalid Distance !", "Warning", false);
     }
@@ -182,8 +186,10 @@ void CGridEntry::WriteRow(int row) {
     m_grid.QuickSetText(kColLineId, row, Format("%d", m_lineId));
 }
 
-void CGridEntry::PrintLines() {
-    const int n = LoadedCount();
+void CGridEntry::PrintLines() { PrintRows(LoadedCount(), PrintLastColumn(), "Lines Printed !"); }
+
+void CGridEntry::PrintRows(int count, int lastCol, const char* done) {
+    const int n = count;
     const int choice = ThePrintService().AskPrintRange();
     if (choice != kPrintAll && choice != kPrintSelection) return;
     Frame().SetCursorByCode(kCursorWait);
@@ -202,10 +208,10 @@ void CGridEntry::PrintLines() {
     // 0) up to but not including To Row.
     last = std::min(last - 1, n);
     const std::vector<GridPrintPage> pages =
-        BuildPrintSlices(m_grid, 0, PrintLastColumn(), first, last, kEntryPrintSliceRows);
+        BuildPrintSlices(m_grid, 0, lastCol, first, last, kEntryPrintSliceRows);
     const bool printed = !pages.empty() && ThePrintService().PrintPages(pages);
     Frame().SetCursorByCode(kNormalCursor);
-    if (printed) theOutputDevice().SetStatusText("Lines Printed !");
+    if (printed) theOutputDevice().SetStatusText(done);
 }
 
 void CGridEntry::PrintSetup() {

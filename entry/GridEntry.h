@@ -197,12 +197,18 @@ protected:
     bool TakeCellChange(int newCol, int oldRow, int newRow);
     // The bearing and distance cells of a row into the buffer: 1, or 0
     // after telling what is wrong.
-    int ReadRowValues(int row);
+    int ReadRowValues(int row, bool asTyped = false);
 
     // Moves the current cell for the grid's own reasons: the move is not
     // the user leaving a cell, so the cell commit passes it by (it still
     // takes up a skip of the next change).
     void GoTo(int col, int row);
+    // The row check of the line layouts: with `asTyped` the ids keep their
+    // blanks and may hold ".", and a distance of 0 is taken.
+    int CheckLineRow(int row, bool asTyped);
+    // Prints rows of the first `count` rows, columns 0 to `lastCol`, and
+    // shows `done` once printed.
+    void PrintRows(int count, int lastCol, const char* done);
     // The bearing and distance texts of a stored line, as WriteRow writes
     // them, blanks aside.
     static std::string BearingText(double bearing);
@@ -213,8 +219,11 @@ protected:
 
     GridEngine& m_grid;
 
-private:
+    // The bearing cell's commit: a valid text rewritten, a bad one told
+    // once and then zeroed, an empty one given the buffer's bearing.
     void CommitBearing(int row);
+
+private:
     void CommitDistance(int oldCol, int oldRow, int row);
 
     bool m_moving = false;

@@ -81,8 +81,8 @@ void CLineEntry::LoadFieldBookLines() {
 
 int CLineEntry::SaveRow(int row) {
     std::string text;
-    if (m_grid.GetCellText(m_col.lineId, row, text) != kDone) return 0;
-    const int number = m_grid.GetCellInt(m_col.lineId, row);
+    if (m_grid.GetCellText(LineIdColumn(), row, text) != kDone) return 0;
+    const int number = m_grid.GetCellInt(LineIdColumn(), row);
     if (row < LoadedCount()) {
         const auto it = m_lines.find(number);
         if (it == m_lines.end() || !it->second) {
@@ -97,6 +97,10 @@ int CLineEntry::SaveRow(int row) {
         GoTo(m_col.from, row);
         return 0;
     }
+    return SaveNewRow(row);
+}
+
+int CLineEntry::SaveNewRow(int row) {
     NoteNewRow(false);
     if (CreateLine(row) == 1) return 1;
     NoteNewRow(true);
@@ -184,8 +188,8 @@ int CLineEntry::UpdateExistingLine(ReducedLine& line) {
 void CLineEntry::DeleteSelectedRow() {
     if (m_mode == kGridModeReadOnly || m_pickedRow < 0) return;
     std::string text;
-    if (m_grid.GetCellText(m_col.lineId, m_pickedRow, text) != kDone) return;
-    const int number = m_grid.GetCellInt(m_col.lineId, m_pickedRow);
+    if (m_grid.GetCellText(LineIdColumn(), m_pickedRow, text) != kDone) return;
+    const int number = m_grid.GetCellInt(LineIdColumn(), m_pickedRow);
     m_grid.DeleteRow(m_pickedRow);
     m_grid.ClearSelections();
     if (number == 0 && m_pickedRow >= LoadedCount()) {
@@ -195,7 +199,9 @@ void CLineEntry::DeleteSelectedRow() {
     m_pickedRow = -2;
     const auto it = m_lines.find(number);
     if (it == m_lines.end() || !it->second) {
-        Messages().MessageBox("Line Not Found", "Note", MsgButtons::Ok, MsgIcon::None);
+        // An entry without its line is always a note.
+        const char* caption = it == m_lines.end() ? DeleteNotFoundCaption() : "Note";
+        Messages().MessageBox("Line Not Found", caption, MsgButtons::Ok, MsgIcon::None);
         return;
     }
     ReducedLine* line = it->second;

@@ -51,6 +51,12 @@ protected:
     virtual void NoteNewRow(bool refused) { m_errorState = refused ? kErrorShown : kErrorNone; }
     virtual void TellLineMissing() {}
     virtual void FillNewLine(ReducedLine& line) { (void)line; }
+    // The column holding each row's line number.
+    virtual int LineIdColumn() const { return m_col.lineId; }
+    // The caption of "Line Not Found" when Delete's number is not listed.
+    virtual const char* DeleteNotFoundCaption() const { return "Note"; }
+    // Stores a row below the loaded ones as a new line: 1 when stored.
+    virtual int SaveNewRow(int row);
 
     std::map<int32_t, ReducedLine*> m_lines;
 };

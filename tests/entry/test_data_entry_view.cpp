@@ -77,8 +77,10 @@ TEST_F(DataEntryViewTest, CommandsReachTheGrid) {
 }
 
 TEST_F(DataEntryViewTest, AModeWithoutAGridTakesEveryCommand) {
-    EXPECT_FALSE(EntryGridModeBuilt(kEntryModeAllStations));
-    DataEntryView view(&m_grid, kEntryModeAllStations);
+    // No command opens mode 2.
+    constexpr char kModeWithoutGrid = 2;
+    EXPECT_FALSE(EntryGridModeBuilt(kModeWithoutGrid));
+    DataEntryView view(&m_grid, kModeWithoutGrid);
     EXPECT_EQ(view.Grid(), nullptr);
     EXPECT_EQ(m_grid.GetNumberCols(), 0);
     for (int id : DataEntryView::CommandIds()) view.RunCommand(id);

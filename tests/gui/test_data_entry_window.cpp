@@ -108,7 +108,7 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         ASSERT_NE(surveyed, nullptr);
         EXPECT_TRUE(surveyed->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdViewAllFieldBooks)->isEnabled());
-        for (int id : {kCmdAllStations, kCmdAkLines, kCmdPoLines})
+        for (int id : {kCmdPoLines})
             EXPECT_FALSE(frame.MenuAction(id)->isEnabled()) << id;
         SaveMenuShot(frame, "menu_147.png");
 
@@ -226,7 +226,8 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         workspace.SetRegionMode(kRegion23);
 
         // A window of a mode without a grid takes a resize and every command.
-        frame.SetFieldBookMode(kEntryModeAllStations);
+        // No command opens mode 2.
+        frame.SetFieldBookMode(2);
         workspace.GetApplication()->SetWindowKind(kKindDataEntry);
         workspace.GetApplication()->OnFileNew();
         CFBView* empty = ActiveEntryView(frame);

@@ -67,11 +67,11 @@ TEST_F(DataEntryCommandsTest, EachCommandOpensItsKindInItsModeUnderItsTitle) {
         bool built;
     } cases[] = {
         {kCmdViewAllFieldBooks, kKindDataEntry, 1, "View All Field Book [ Not Editable ]", true},
-        {kCmdAllStations, kKindDataEntry, 3, "All Station Marker Type ", false},
-        {kCmdLotStations, kKindDataEntry, 4, "Lot Station Marker Type ", false},
+        {kCmdAllStations, kKindDataEntry, 3, "All Station Marker Type ", true},
+        {kCmdLotStations, kKindDataEntry, 4, "Lot Station Marker Type ", true},
         {kCmdPoLines, kKindPoLineEntry, 5, "PO Line Entry", false},
-        {kCmdAkLines, kKindDataEntry, 6, "Akui Line Entry ", false},
-        {kCmdCompLineReference, kKindDataEntry, 7, "Enter Computed Line Reference", false},
+        {kCmdAkLines, kKindDataEntry, 6, "Akui Line Entry ", true},
+        {kCmdCompLineReference, kKindDataEntry, 7, "Enter Computed Line Reference", true},
     };
     for (const Case& c : cases) {
         RunDataEntryCommand(c.id);
