@@ -28,6 +28,9 @@ public:
         return true;
     }
     bool Contains(const T* item) const { return m_index.count(item) != 0; }
+    // A number that grows with the entry's place in the list; only for
+    // comparing two entries of the same list.
+    size_t OrderOf(const T* item) const { return m_index.at(item); }
     size_t Count() const { return m_index.size(); }
     bool Empty() const { return m_index.empty(); }
     void Clear() {

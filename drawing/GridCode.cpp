@@ -21,6 +21,20 @@ namespace {
 constexpr int64_t kCellSize = 1000;
 constexpr int64_t kPositiveBase = 1000;
 constexpr int64_t kKeyFactor = 10000;
+// Fine buckets of 1 m serve picks at tolerances up to 1 m in cells of many
+// points.
+constexpr double kBucketSize = 1.0;
+constexpr size_t kBucketsFrom = 64;
+constexpr double kBucketLimit = 1e9;
+
+// The bucket of a coordinate pair; false for one beyond the buckets' range.
+bool BucketOf(double x, double y, int64_t& bucket) {
+    if (!(std::fabs(x) < kBucketLimit) || !(std::fabs(y) < kBucketLimit)) return false;
+    const auto bx = static_cast<int64_t>(std::floor(x / kBucketSize));
+    const auto by = static_cast<int64_t>(std::floor(y / kBucketSize));
+    bucket = bx * 4000000003LL + by;  // distinct within the limit
+    return true;
+}
 
 void ShowPlainMessage(const char* text) {
     Messages().MessageBox(text, "", MsgButtons::Ok, MsgIcon::None);
@@ -74,7 +88,7 @@ void GridCode::KeyToCellIndices(int32_t& xCode, int32_t& yCode) const {
 // ---- Lists --------------------------------------------------------------
 
 int16_t GridCode::AddPoint(Discrete* point) {
-    m_points.Add(point);
+    if (m_points.Add(point)) m_bucketsBuilt = false, m_buckets.clear();
     return 1;
 }
 
@@ -91,7 +105,11 @@ int16_t GridCode::AddText(GraphicText* text) {
 int16_t GridCode::AddTextOnce(GraphicText* text) { return m_texts.Add(text) ? 1 : 0; }
 
 int16_t GridCode::RemovePoint(Discrete* point) {
-    if (m_points.Remove(point)) return 1;
+    if (m_points.Remove(point)) {
+        m_bucketsBuilt = false;
+        m_buckets.clear();
+        return 1;
+    }
     ShowPlainMessage("Error");
     return 0;
 }
@@ -104,6 +122,8 @@ void GridCode::ClearLists() {
     m_lines.Clear();
     m_points.Clear();
     m_texts.Clear();
+    m_bucketsBuilt = false;
+    m_buckets.clear();
 }
 
 // ---- Record -------------------------------------------------------------
@@ -301,8 +321,61 @@ int16_t GridCode::DrawWithContainerFlags(const GraphicContainer& container) {
 
 // ---- Lookups ------------------------------------------------------------
 
+bool GridCode::FindPointInBuckets(double x, double y, double tolerance, Location*& out) const {
+    if (m_points.Count() < kBucketsFrom || !(tolerance >= 0.0) || tolerance > kBucketSize)
+        return false;
+    int64_t probe = 0;
+    if (!BucketOf(x - tolerance, y - tolerance, probe) ||
+        !BucketOf(x + tolerance, y + tolerance, probe))
+        return false;
+    if (!m_bucketsBuilt) {
+        m_buckets.clear();
+        bool all = true;
+        m_points.ForEach([&](Discrete* point) {
+            double px = 0.0;
+            double py = 0.0;
+            int64_t bucket = 0;
+            if (point->GetLocation()) point->GetLocation()->GetXY(px, py);
+            if (!point->GetLocation() || !BucketOf(px, py, bucket)) return all = false;
+            m_buckets[bucket].push_back(point);
+            return true;
+        });
+        if (!all) {
+            m_buckets.clear();
+            return false;
+        }
+        m_bucketsBuilt = true;
+    }
+    out = nullptr;
+    Discrete* best = nullptr;
+    const double x0 = std::floor((x - tolerance) / kBucketSize);
+    const double y0 = std::floor((y - tolerance) / kBucketSize);
+    const double x1 = std::floor((x + tolerance) / kBucketSize);
+    const double y1 = std::floor((y + tolerance) / kBucketSize);
+    for (double bx = x0; bx <= x1; ++bx) {
+        for (double by = y0; by <= y1; ++by) {
+            int64_t bucket = 0;
+            BucketOf(bx * kBucketSize, by * kBucketSize, bucket);
+            auto found = m_buckets.find(bucket);
+            if (found == m_buckets.end()) continue;
+            for (Discrete* point : found->second) {
+                double px = 0.0;
+                double py = 0.0;
+                point->GetLocation()->GetXY(px, py);
+                if (px < x - tolerance || px > x + tolerance || py < y - tolerance ||
+                    py > y + tolerance)
+                    continue;
+                if (!best || m_points.OrderOf(point) < m_points.OrderOf(best)) best = point;
+            }
+        }
+    }
+    if (best) out = best->GetLocation();
+    return true;
+}
+
 int16_t GridCode::FindPointNear(double x, double y, Location*& out, double tolerance) const {
     out = nullptr;
+    if (FindPointInBuckets(x, y, tolerance, out)) return out ? kFound : kNotFound;
     m_points.ForEach([&](Discrete* point) {
         Location* location = point->GetLocation();
         if (!location) return true;

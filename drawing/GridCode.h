@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/FeatureList.h"
@@ -142,6 +143,9 @@ private:
     GridCode(uint16_t ownerId, int32_t key, bool scratch)
         : m_key(key), m_ownerId(ownerId), m_nonOwning(scratch) {}
     void AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line);
+    // The first point in list order within the square, through the fine
+    // buckets; false when the buckets cannot answer (the caller scans).
+    bool FindPointInBuckets(double x, double y, double tolerance, Location*& out) const;
 
     int32_t m_key = 0;
     FeatureList<Linear> m_lines;
@@ -149,6 +153,11 @@ private:
     FeatureList<GraphicText> m_texts;
     uint16_t m_ownerId = 0;
     bool m_nonOwning = false;
+    // Points by 1 m bucket, for picks at small tolerances; built on the
+    // first such pick and dropped whenever the point list changes. Points
+    // move only while taken out of the index, so it never goes stale.
+    mutable std::unordered_map<int64_t, std::vector<Discrete*>> m_buckets;
+    mutable bool m_bucketsBuilt = false;
 };
 
 // The Esc poll of long draws: 0 when Esc was pressed in the drawing

@@ -119,6 +119,41 @@ TEST_F(DrawingIndexTest, PointRemovalAndLookups) {
     delete first;
 }
 
+TEST_F(DrawingIndexTest, CrowdedCellsAnswerPicksAsAScanWould) {
+    // Enough points for the fine buckets; two at one position, the later
+    // one listed first after a re-filing.
+    std::vector<Discrete*> points;
+    for (int i = 0; i < 100; ++i) points.push_back(m_build.Point(10.0 + i * 0.7, 20.0 + i * 0.3));
+    Discrete* twin = m_build.Point(10.0, 20.0);
+    GridCode* cell = m_drawing.FindCell(GridCode::KeyOf(10, 20));
+    struct Case {
+        double x, y, tolerance;
+        const Discrete* want;
+    };
+    const Case cases[] = {
+        {10.0, 20.0, 0.0, points[0]},       // first in list order
+        {10.7, 20.3, 0.0, points[1]},
+        {11.4, 20.6, 0.0, points[2]},
+        {11.9, 20.3, 0.5, points[2]},      // exactly at the tolerance
+        {10.35, 20.15, 0.34, nullptr},     // between two points
+        {10.35, 20.15, 0.35, points[0]},
+        {10.35, 20.15, 2.0, points[0]},    // beyond the buckets: a scan
+    };
+    for (const Case& c : cases) {
+        Location* found = nullptr;
+        EXPECT_EQ(cell->FindPointNear(c.x, c.y, found, c.tolerance), c.want ? kFound : kNotFound);
+        EXPECT_EQ(found, c.want ? c.want->GetLocation() : nullptr) << c.x << " " << c.tolerance;
+    }
+    // Taken out, the twin is the only one left there.
+    EXPECT_EQ(cell->RemovePoint(points[0]), 1);
+    Location* found = nullptr;
+    EXPECT_EQ(cell->FindPointNear(10.0, 20.0, found, 0.0), kFound);
+    EXPECT_EQ(found, twin->GetLocation());
+    cell->AddPoint(points[0]);
+    EXPECT_EQ(cell->FindPointNear(10.0, 20.0, found, 0.0), kFound);
+    EXPECT_EQ(found, twin->GetLocation());
+}
+
 TEST_F(DrawingIndexTest, WindowCollectsCellsByCodeOrder) {
     for (int x = -5; x <= 2; ++x)
         for (int y = -4; y <= 2; ++y) m_drawing.GetCell(GridCode::KeyOf(x * 1000 + 10, y * 1000 + 10));
