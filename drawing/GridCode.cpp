@@ -1,6 +1,7 @@
 #include "drawing/GridCode.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr int64_t kCellSize = 1000;
 constexpr int64_t kPositiveBase = 1000;
 constexpr int64_t kKeyFactor = 10000;
+// How often a draw lets the window handle its events.
+constexpr std::chrono::milliseconds kPumpInterval{20};
+
 // Fine buckets of 1 m serve picks at tolerances up to 1 m in cells of many
 // points.
 constexpr double kBucketSize = 1.0;
@@ -50,7 +54,16 @@ void SplitKey(int32_t key, int32_t& xCode, int32_t& yCode) {
 
 int16_t PollEscape() {
     ActiveDrawingView* view = theWorkspace().GetActiveCadView();
-    return view ? view->PollEscapeKey() : 1;
+    if (!view) return 1;
+    // The window sees its key presses only while events are handled; a
+    // pump for every feature would slow a large draw down.
+    static auto lastPump = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump >= kPumpInterval) {
+        lastPump = now;
+        Frame().PumpWaitingMessages();
+    }
+    return view->PollEscapeKey();
 }
 
 GridCode::~GridCode() {
