@@ -153,29 +153,45 @@ void GraphicContainer::ReadCells(Archive& ar) {
         auto owned = ar.Adopt(cell);
         if (m_cells.count(key))
             throw ArchiveError(ArchiveError::Kind::BadIndex, "Cell filed twice");
+        // Entered before its features are taken, so that a refusal half way
+        // frees what was taken with the drawing.
+        m_cells.emplace(key, std::move(owned));
         // Each feature is taken from the archive once, by the first cell
         // naming it; a feature named by another drawing of the same file is
         // refused by the archive.
         std::vector<int32_t> keys;
-        cell->Lines().ForEach([&](Linear* line) {
-            if (!taken.insert(line).second) return true;
-            ar.Adopt(line).release();
-            GridCode::CollectLineCells(*line, keys);
-            if (keys.size() > 1) NoteSpanning(line);
+        auto take = [&](CObject* feature) {
+            if (taken.count(feature)) return false;
+            ar.Adopt(feature).release();
+            taken.insert(feature);
             return true;
-        });
-        cell->Points().ForEach([&](Discrete* point) {
-            if (taken.insert(point).second) ar.Adopt(point).release();
-            return true;
-        });
-        cell->Texts().ForEach([&](GraphicText* text) {
-            if (!taken.insert(text).second) return true;
-            ar.Adopt(text).release();
-            GridCode::CollectTextCells(*text, keys);
-            if (keys.size() > 1) NoteSpanning(text);
-            return true;
-        });
-        m_cells.emplace(key, std::move(owned));
+        };
+        try {
+            cell->Lines().ForEach([&](Linear* line) {
+                if (!take(line)) return true;
+                GridCode::CollectLineCells(*line, keys);
+                if (keys.size() > 1) NoteSpanning(line);
+                return true;
+            });
+            cell->Points().ForEach([&](Discrete* point) { return take(point), true; });
+            cell->Texts().ForEach([&](GraphicText* text) {
+                if (!take(text)) return true;
+                GridCode::CollectTextCells(*text, keys);
+                if (keys.size() > 1) NoteSpanning(text);
+                return true;
+            });
+        } catch (...) {
+            // What the drawing did not take stays the archive's to free.
+            for (Linear* line : cell->Lines().Items())
+                if (!taken.count(line)) cell->RemoveLine(line);
+            for (Discrete* point : cell->Points().Items())
+                if (!taken.count(point)) cell->RemovePoint(point);
+            for (GraphicText* text : cell->Texts().Items())
+                if (!taken.count(text)) cell->RemoveText(text);
+            m_spanningLines.Clear();
+            m_spanningTexts.Clear();
+            throw;
+        }
     }
 }
 

@@ -380,6 +380,25 @@ TEST_F(DrawingRecordTest, DamagedFilesAreOwnedOnceOrRefused) {
             EXPECT_EQ(error.GetKind(), ArchiveError::Kind::BadIndex);
         }
     }
+    // A line filed in two drawings of one file: refused, nothing freed twice
+    // or lost.
+    {
+        GraphicContainer first("ONE");
+        GraphicContainer second("TWO");
+        DrawingBuilder build(first);
+        Linear* line = build.Line({build.Point(10, 10), build.Point(1010, 10)});
+        build.Point(20, 20);
+        second.GetCell(GridCode::KeyOf(10, 10))->AddLine(line);
+        DrawingBuilder(second).Point(30, 30);
+        Archive out;
+        out.WriteObject(&first);
+        out.WriteObject(&second);
+        second.GetCell(GridCode::KeyOf(10, 10))->RemoveLine(line);
+        const std::string bytes = out.TakeBuffer();
+        Archive in(bytes);
+        auto readFirst = in.ReadOwned<GraphicContainer>();
+        EXPECT_THROW(in.ReadOwned<GraphicContainer>(), ArchiveError);
+    }
     // Two points on one station-held location: read, each freed once; the
     // location links to the last point read.
     {
