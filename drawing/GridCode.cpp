@@ -326,6 +326,14 @@ int16_t GridCode::Draw(uint8_t points, uint8_t lines, uint8_t, uint8_t texts, ui
     return 1;
 }
 
+int16_t GridCode::DrawKeyRange(GraphicContainer& container, int32_t a, int32_t b) {
+    return container.DrawCellsInKeyRange(std::min(a, b), std::max(a, b));
+}
+
+int16_t GridCode::DrawCellsInRect(GraphicContainer& container, const WorldWindow& window) {
+    return container.DrawCellsInRect(window);
+}
+
 int16_t GridCode::DrawWithContainerFlags(const GraphicContainer& container) {
     Visibility show;
     container.GetVisibility(show);
@@ -418,6 +426,15 @@ int16_t GridCode::FindLineNear(double x, double y, Location*& start, Location*& 
             if (endPoint) endPoint->SetCellReference(static_cast<int16_t>(owner));
         out = line;
         return false;
+    });
+    return out ? kFound : kNotFound;
+}
+
+int16_t GridCode::FindNearestLine(double x, double y, Linear*& out, double& distance) const {
+    out = nullptr;
+    m_lines.ForEach([&](Linear* line) {
+        if (line->FindSegmentWithin(x, y, distance) == 0) out = line;
+        return true;
     });
     return out ? kFound : kNotFound;
 }

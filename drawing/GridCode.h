@@ -123,7 +123,11 @@ public:
     int16_t Draw(uint8_t points, uint8_t lines, uint8_t tables, uint8_t texts, uint8_t spare);
     // With the display flags of the given drawing.
     int16_t DrawWithContainerFlags(const GraphicContainer& container);
-    // Draws each line and text of `features` that the pass has not drawn.
+    // The drawing given draws the cells between the keys (in either order),
+    // or those of the window; 0 when stopped by Esc.
+    static int16_t DrawKeyRange(GraphicContainer& container, int32_t a, int32_t b);
+    static int16_t DrawCellsInRect(GraphicContainer& container, const WorldWindow& window);
+    // Draws the feature unless the present pass has drawn it.
     static int16_t DrawFeatureOnce(Linear* line);
     static int16_t DrawFeatureOnce(GraphicText* text);
 
@@ -133,6 +137,9 @@ public:
     int16_t FindLineNear(double x, double y, Location*& start, Location*& end, Linear*& out,
                          double tolerance) const;
     int16_t FindTextAt(double x, double y, GraphicText*& out) const;
+    // The nearest line within `distance` (lowered to it); of lines at an
+    // equal distance the later in the list.
+    int16_t FindNearestLine(double x, double y, Linear*& out, double& distance) const;
     // Enters each cell of `source` that the window overlaps in `result`.
     static void CollectCellsInWindow(const CellMap& source, const WorldWindow& window,
                                      CellRefMap& result);

@@ -68,6 +68,8 @@ bool Linear::GetVertexExtent(double& x1, double& y1, double& x2, double& y2) con
     return any;
 }
 
+int16_t Linear::FindSegmentWithin(double, double, double&) const { return 1; }
+
 SurveyLine::SurveyLine() {
     m_drawStamp = 0;
     SetObservedLineId(0);

@@ -56,6 +56,10 @@ public:
     // The observed survey line a survey line stands for; null for a plain
     // line.
     virtual ReducedLine* GetObservedLine() const { return nullptr; }
+    // 0 when a segment lies within `distance` of (x, y), lowering
+    // `distance` to it; 1 otherwise. Measured with the line behaviour; the
+    // base finds nothing.
+    virtual int16_t FindSegmentWithin(double x, double y, double& distance) const;
 
 protected:
     // The record without the Spatial part's class handling, shared with

@@ -154,6 +154,33 @@ TEST_F(DrawingIndexTest, CrowdedCellsAnswerPicksAsAScanWould) {
     EXPECT_EQ(found, twin->GetLocation());
 }
 
+TEST_F(DrawingIndexTest, NearestLineIsTheLaterOfEqualOnes) {
+    GridCode cell;
+    cell.SetNonOwning(true);
+    ScriptedDistanceLine far(5.0), near(2.0), equal(2.0), beyond(9.0);
+    struct Case {
+        std::vector<Linear*> lines;
+        const Linear* want;
+        double distance;
+    };
+    const Case cases[] = {
+        {{&far, &near, &beyond}, &near, 2.0},
+        {{&near, &equal}, &equal, 2.0},
+        {{&beyond}, nullptr, 8.0},
+        {{}, nullptr, 8.0},
+    };
+    for (const Case& c : cases) {
+        cell.ClearLists();
+        for (Linear* line : c.lines) cell.AddLine(line);
+        Linear* found = nullptr;
+        double distance = 8.0;
+        EXPECT_EQ(cell.FindNearestLine(0, 0, found, distance), c.want ? kFound : kNotFound);
+        EXPECT_EQ(found, c.want);
+        EXPECT_EQ(distance, c.distance);
+    }
+    cell.ClearLists();
+}
+
 TEST_F(DrawingIndexTest, WindowCollectsCellsByCodeOrder) {
     for (int x = -5; x <= 2; ++x)
         for (int y = -4; y <= 2; ++y) m_drawing.GetCell(GridCode::KeyOf(x * 1000 + 10, y * 1000 + 10));

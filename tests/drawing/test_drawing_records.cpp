@@ -109,7 +109,8 @@ TEST_F(DrawingRecordTest, PointRecordsOfEveryVersion) {
         uint8_t anchor;
     };
     const Case cases[] = {
-        {5, 22, 45, 45, 3, kAnchorNone},  {10, 22, 45, 45, 7, kAnchorNone},
+        {1, 22, 45, 45, 3, kAnchorNone},  {5, 22, 45, 45, 3, kAnchorNone},
+        {10, 22, 45, 45, 7, kAnchorNone}, {13, 22, 45, 45, 7, kAnchorXY},
         {12, 22, 45, 45, 7, kAnchorXY},   {28, 21, 45, 85, 7, kAnchorXY},
         {28, 21, 50, 90, 7, kAnchorXY},   {28, 21, 30, 30, 7, kAnchorXY},
         {28, 21, 12, 12, 7, kAnchorXY},   {28, 22, 45, 45, 7, kAnchorXY},
@@ -321,6 +322,33 @@ TEST_F(DrawingRecordTest, SharedLocationsAreFreedOnceInEitherOrder) {
             station.reset();
         }
     }
+}
+
+TEST_F(DrawingRecordTest, PointsGoWithTheirDrawingAndLinesWithTheStore) {
+    int freed = 0;
+    auto* location = new CountedLocation(10, 10, freed);
+    {
+        Discrete point(location);
+        Linear line;
+        line.AddVertex(location);
+        point.AttachLine(&line);
+    }
+    EXPECT_EQ(freed, 1);  // with the point, not the line
+
+    MapObj store;
+    auto* drawing = new GraphicContainer("SKETCH");
+    store.AddGraphicContainer(drawing);
+    auto* a = new CountedLocation(10, 10, freed);
+    auto* b = new CountedLocation(2010, 10, freed);
+    drawing->AddPoint(new Discrete(a));
+    drawing->AddPoint(new Discrete(b));
+    auto* line = new Linear;
+    line->AddVertex(a);
+    line->AddVertex(b);
+    drawing->AddLine(line);
+    EXPECT_EQ(store.DeleteGraphicContainer("SKETCH"), 1);
+    EXPECT_EQ(freed, 3);  // the points at once
+    EXPECT_EQ(store.GetSpatialCount(), 1u);  // the line until the store goes
 }
 
 TEST_F(DrawingRecordTest, DeletedDrawingHandsItsLinesToItsOwnStore) {

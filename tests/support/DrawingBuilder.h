@@ -44,6 +44,30 @@ private:
     std::string m_name;
 };
 
+// A line at a scripted distance from every pick.
+class ScriptedDistanceLine : public Linear {
+public:
+    explicit ScriptedDistanceLine(double distance) : m_distance(distance) {}
+    int16_t FindSegmentWithin(double, double, double& distance) const override {
+        if (m_distance > distance) return 1;
+        distance = m_distance;
+        return 0;
+    }
+
+private:
+    double m_distance;
+};
+
+// A location that counts its destruction.
+class CountedLocation : public Location {
+public:
+    CountedLocation(double x, double y, int& freed) : Location(x, y), m_freed(&freed) {}
+    ~CountedLocation() override { ++*m_freed; }
+
+private:
+    int* m_freed;
+};
+
 class DrawingBuilder {
 public:
     explicit DrawingBuilder(GraphicContainer& drawing, DrawLog* log = nullptr)
