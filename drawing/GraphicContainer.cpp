@@ -75,6 +75,7 @@ GraphicContainer::~GraphicContainer() {
 
 // Every object once, whichever lists hold it: the points at once (a point
 // listed in two cells belongs to the first), lines and texts to the store.
+// The cells are emptied first, so their own destructors free nothing.
 void GraphicContainer::ReleaseFeatures() {
     std::unordered_set<const CObject*> seen;
     std::vector<Discrete*> points;
@@ -192,6 +193,7 @@ void GraphicContainer::ReadCells(Archive& ar) {
             m_spanningTexts.Clear();
             throw;
         }
+        cell->SetNonOwning(false);  // an index cell from now on
     }
 }
 
@@ -347,9 +349,6 @@ GridCode* GraphicContainer::GetCell(int32_t key) {
         cell = std::make_unique<GridCode>();
         cell->SetKey(key);
         cell->SetOwnerId(m_id);
-        // The drawing frees the points of its cells itself (see
-        // ReleaseFeatures), whichever cells list them.
-        cell->SetNonOwning(true);
     }
     return cell.get();
 }

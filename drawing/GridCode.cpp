@@ -68,8 +68,8 @@ int16_t PollEscape() {
 
 GridCode::~GridCode() {
     if (m_nonOwning) return;
-    // Points may also be listed in another cell; the drawing frees those
-    // before its cells go, so what is left here is this cell's own.
+    // A drawing empties its cells before they go (a point may be listed in
+    // two of them); a cell on its own frees its points here.
     for (Discrete* point : m_points.Items()) delete point;
 }
 

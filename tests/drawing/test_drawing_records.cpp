@@ -196,6 +196,7 @@ TEST_F(DrawingRecordTest, PlanTablesAreRefusedUntilTheyCanBeRead) {
 class DrawingRoundTripTest : public DrawingRecordTest {
 protected:
     void Fill(GraphicContainer& drawing) {
+        drawing.SetId(9);  // before filing: the cells carry it
         DrawingBuilder build(drawing);
         Discrete* a = build.Point(500, 500);
         Discrete* b = build.Point(1500, 500);
@@ -205,7 +206,6 @@ protected:
         build.Text("LOT 12", 600, 600);
         drawing.SetExtent(-1, -2, 3, 4);
         drawing.SetScale(500);
-        drawing.SetId(9);
         drawing.SetStatus(1);
         drawing.SetLabelled(1);
         drawing.SetSkipInVarloFile(1);
@@ -241,6 +241,11 @@ TEST_F(DrawingRoundTripTest, WrittenAndReadBackKeepsFieldsAndSharing) {
     EXPECT_EQ(read->GetLengthUnit(), kReadoutMetre);
     EXPECT_EQ(read->GetCurrentLineType(), 50);
     EXPECT_TRUE(DrawingFaults(*read).empty());
+    for (const auto& [key, cell] : read->GetCells()) {
+        EXPECT_FALSE(cell->IsNonOwning());  // index cells
+        EXPECT_EQ(cell->GetKey(), key);
+        EXPECT_EQ(cell->GetOwnerId(), 9);
+    }
     // The three-cell line is one object in its three cells; the point's
     // location is the line's vertex.
     std::vector<Linear*> seen;
