@@ -3,13 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 #include "compute/AngleMath.h"
+#include "drawing/Discrete.h"
+#include "drawing/Linear.h"
+#include "model/LengthConverter.h"
 #include "model/MapObj.h"
 #include "model/Spatial.h"
+#include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/DrawStyle.h"
+#include "plan/GraphicText.h"
+#include "platform/Archive.h"
 #include "platform/Format.h"
+
+IMPLEMENT_SERIAL(GraphicContainer, CObject, 1)
+IMPLEMENT_SERIAL(PreCompGraphic, GraphicContainer, 1)
+IMPLEMENT_SERIAL(CadCompGraphic, GraphicContainer, 1)
 
 namespace {
 
@@ -23,7 +34,252 @@ constexpr double kLeaderHeadMm = 2.0;
 constexpr double kLeaderHeadTurn = std::numbers::pi / 10.0;
 constexpr double kFullCircle = 2.0 * std::numbers::pi;
 
+// Files before this version hold no skip flag.
+constexpr uint8_t kSkipFlagVersion = 13;
+
+bool Overlaps(double x1, double y1, double x2, double y2, const WorldWindow& window) {
+    const double left = std::min(window.left, window.right);
+    const double right = std::max(window.left, window.right);
+    const double bottom = std::min(window.bottom, window.top);
+    const double top = std::max(window.bottom, window.top);
+    return x1 <= right && x2 >= left && y1 <= top && y2 >= bottom;
+}
+
+bool TextMeets(const GraphicText& text, const WorldWindow& window) {
+    const TextBoxCorners& box = text.GetBox();
+    double x1 = box[0].x;
+    double x2 = box[0].x;
+    double y1 = box[0].y;
+    double y2 = box[0].y;
+    for (const WorldPoint& corner : box) {
+        x1 = std::min(x1, corner.x);
+        x2 = std::max(x2, corner.x);
+        y1 = std::min(y1, corner.y);
+        y2 = std::max(y2, corner.y);
+    }
+    return Overlaps(x1, y1, x2, y2, window);
+}
+
 }  // namespace
+
+GraphicContainer::GraphicContainer() = default;
+
+GraphicContainer::GraphicContainer(std::string_view name) : m_name(name) {}
+
+GraphicContainer::~GraphicContainer() {
+    ReleaseFeatures();
+    DeleteTables();
+    m_deletedObjects.clear();
+    m_deletedKinds.clear();
+}
+
+// Every object once, whichever lists hold it: the points at once (a point
+// listed in two cells belongs to the first), lines and texts to the store.
+// The cells are emptied first, so their own destructors free nothing.
+void GraphicContainer::ReleaseFeatures() {
+    std::unordered_set<const CObject*> seen;
+    std::vector<Discrete*> points;
+    std::vector<Linear*> lines;
+    std::vector<GraphicText*> texts;
+    auto fresh = [&](const CObject* object) {
+        return !HoldsDeleted(object) && seen.insert(object).second;
+    };
+    for (const auto& [key, cell] : m_cells) {
+        if (!cell) continue;
+        cell->Points().ForEach([&](Discrete* p) { return (fresh(p) && (points.push_back(p), true)), true; });
+        cell->Lines().ForEach([&](Linear* l) { return (fresh(l) && (lines.push_back(l), true)), true; });
+        cell->Texts().ForEach([&](GraphicText* t) { return (fresh(t) && (texts.push_back(t), true)), true; });
+        cell->ClearLists();
+    }
+    m_spanningLines.Clear();
+    m_spanningTexts.Clear();
+    for (Discrete* point : points) delete point;
+    for (Linear* line : lines) {
+        if (m_store)
+            m_store->AddSpatial(line);
+        else
+            delete line;
+    }
+    for (GraphicText* text : texts) {
+        if (m_store)
+            m_store->AddToObjectList(text);
+        else
+            delete text;
+    }
+    m_cells.clear();
+}
+
+// ---- Record ---------------------------------------------------------------
+
+void GraphicContainer::Serialize(Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<uint32_t>(m_cells.size()));
+        for (const auto& [key, cell] : m_cells) {
+            ar.WriteDWord(static_cast<uint32_t>(key));
+            ar.WriteObject(cell.get());
+        }
+        m_extent.Serialize(ar);
+        // Tables are written by the plan-table model; until then a drawing
+        // holds none.
+        ar.WriteCount(0);
+        ar.WriteString(m_name);
+        ar.WriteWord(m_scale);
+        ar.WriteWord(m_id);
+        ar << m_status << m_labelled << m_skipInVarlo;
+        return;
+    }
+    m_store = theMapObj();
+    ReadCells(ar);
+    m_extent.Serialize(ar);
+    // Plan tables are not read yet: any table is refused as a bad class.
+    for (uint32_t n = ar.ReadCount(); n > 0; --n) {
+        if (CObject* table = ar.ReadObject(nullptr))
+            throw ArchiveError(ArchiveError::Kind::BadClass,
+                               std::string("Unexpected class ") +
+                                   table->GetRuntimeClass()->m_lpszClassName);
+    }
+    m_name = ar.ReadString();
+    m_scale = ar.ReadWord();
+    m_id = ar.ReadWord();
+    ar >> m_status >> m_labelled;
+    m_skipInVarlo = theWorkspace().GetVersionRead() >= kSkipFlagVersion ? ar.ReadByte() : 0;
+}
+
+void GraphicContainer::ReadCells(Archive& ar) {
+    std::unordered_set<const CObject*> taken;
+    for (uint32_t n = ar.ReadCount(); n > 0; --n) {
+        const auto key = static_cast<int32_t>(ar.ReadDWord());
+        GridCode* cell = ar.ReadRef<GridCode>();
+        if (!cell) continue;
+        auto owned = ar.Adopt(cell);
+        if (m_cells.count(key))
+            throw ArchiveError(ArchiveError::Kind::BadIndex, "Cell filed twice");
+        // Entered before its features are taken, so that a refusal half way
+        // frees what was taken with the drawing.
+        m_cells.emplace(key, std::move(owned));
+        // Each feature is taken from the archive once, by the first cell
+        // naming it; a feature named by another drawing of the same file is
+        // refused by the archive.
+        std::vector<int32_t> keys;
+        auto take = [&](CObject* feature) {
+            if (taken.count(feature)) return false;
+            ar.Adopt(feature).release();
+            taken.insert(feature);
+            return true;
+        };
+        try {
+            cell->Lines().ForEach([&](Linear* line) {
+                if (!take(line)) return true;
+                GridCode::CollectLineCells(*line, keys);
+                if (keys.size() > 1) NoteSpanning(line);
+                return true;
+            });
+            cell->Points().ForEach([&](Discrete* point) { return take(point), true; });
+            cell->Texts().ForEach([&](GraphicText* text) {
+                if (!take(text)) return true;
+                GridCode::CollectTextCells(*text, keys);
+                if (keys.size() > 1) NoteSpanning(text);
+                return true;
+            });
+        } catch (...) {
+            // What the drawing did not take stays the archive's to free.
+            for (Linear* line : cell->Lines().Items())
+                if (!taken.count(line)) cell->RemoveLine(line);
+            for (Discrete* point : cell->Points().Items())
+                if (!taken.count(point)) cell->RemovePoint(point);
+            for (GraphicText* text : cell->Texts().Items())
+                if (!taken.count(text)) cell->RemoveText(text);
+            m_spanningLines.Clear();
+            m_spanningTexts.Clear();
+            throw;
+        }
+        cell->SetNonOwning(false);  // an index cell from now on
+    }
+}
+
+// ---- Virtual operations ---------------------------------------------------
+
+int16_t GraphicContainer::GetExtent(double& x1, double& y1, double& x2, double& y2) const {
+    m_extent.Get(x1, y1, x2, y2);
+    return 1;
+}
+
+int16_t GraphicContainer::GetDrawingArea(double& x1, double& y1, double& x2, double& y2) const {
+    return GetExtent(x1, y1, x2, y2);
+}
+
+void GraphicContainer::SetExtent(double x1, double y1, double x2, double y2) {
+    m_extent.Set(x1, y1, x2, y2);
+}
+
+void GraphicContainer::MoveBy(double dx, double dy) { m_extent.MoveBy(dx, dy); }
+
+int16_t GraphicContainer::Draw() {
+    theWorkspace().NextDrawPass();
+    if (m_show.geometry == 1) SetGeometryShown(1);
+    if (m_show.points == 1 || m_show.lines == 1 || m_show.texts == 1 || m_show.tables == 1)
+        if (DrawAllCells() == 0) return 0;
+    DrawTables(kRasterDraw);
+    return 1;
+}
+
+int16_t GraphicContainer::DrawRegion(const WorldWindow& window) {
+    theWorkspace().NextDrawPass();
+    if (m_show.geometry == 1) SetGeometryShown(1);
+    theOutputDevice().SetRasterMode(kRasterDraw);
+    if (DrawCellsInRect(window) == 0) return 0;
+    DrawTables(kRasterDraw);
+    return 1;
+}
+
+// ---- Display ---------------------------------------------------------------
+
+void GraphicContainer::SetGeometryShown(uint8_t show) {
+    m_geometry.FitToViewExtent();
+    m_geometry.Draw(show == 1 ? kRasterDraw : kRasterErase);
+    if (show == 1) {
+        m_show.geometry = 1;
+        m_geometry.Activate();
+    } else {
+        m_show.geometry = 0;
+        m_geometry.Deactivate();
+    }
+}
+
+void GraphicContainer::Undisplay(const WorldWindow&) {
+    if (m_show.geometry == 1) SetGeometryShown(0);
+    theOutputDevice().SetRasterMode(kRasterErase);
+}
+
+// ---- Read-outs -------------------------------------------------------------
+
+void GraphicContainer::ShowReadout(double x, double y) {
+    static constexpr const char* kFormats[] = {"X %.3lf Y %.3lf (m)", "X %.3lf Y %.3lf (ft)",
+                                               "X %.3lf Y %.3lf (lk)"};
+    std::string text;
+    if (m_lengthUnit >= kReadoutMetre && m_lengthUnit <= kReadoutLink) {
+        LengthConverter converter;
+        double cx = x;
+        double cy = y;
+        converter.Convert(LengthConverter::kMetre, x, m_lengthUnit, cx);
+        converter.Convert(LengthConverter::kMetre, y, m_lengthUnit, cy);
+        text = Format(kFormats[m_lengthUnit], cx, cy);
+    }
+    OutputDevice& device = theOutputDevice();
+    device.SetStatusPane1Text(text);
+    device.SetStatusText("Feature Code = Point");
+}
+
+void GraphicContainer::ShowPointCoordinates(const Location& location) {
+    double x = 0.0;
+    double y = 0.0;
+    location.GetXY(x, y);
+    ShowReadout(x, y);
+}
+
+void GraphicContainer::ShowCoordinates(double x, double y) { ShowReadout(x, y); }
+
+// ---- Store -----------------------------------------------------------------
 
 int16_t GraphicContainer::RegisterInMapObj() {
     MapObj* store = theMapObj();
@@ -31,6 +287,175 @@ int16_t GraphicContainer::RegisterInMapObj() {
     store->AddGraphicContainer(this);
     return 1;
 }
+
+// ---- Index -----------------------------------------------------------------
+
+int16_t GraphicContainer::AddPoint(Discrete* point) {
+    GridCode scratch = GridCode::OwnedBy(m_id);
+    scratch.IndexPoint(*this, point);
+    return 1;
+}
+
+int16_t GraphicContainer::AddLine(Linear* line) {
+    GridCode scratch = GridCode::OwnedBy(m_id);
+    scratch.IndexLine(*this, line);
+    return 1;
+}
+
+int16_t GraphicContainer::AddSurveyLine(SurveyLine* line) {
+    GridCode scratch = GridCode::OwnedBy(m_id);
+    scratch.IndexSurveyLine(*this, line);
+    return 1;
+}
+
+int16_t GraphicContainer::AddText(GraphicText* text) {
+    GridCode scratch = GridCode::OwnedBy(m_id);
+    if (text && scratch.IndexText(*this, text) == 0) {
+        // Filed nowhere: kept by the store so that it is freed once.
+        if (m_store)
+            m_store->AddToObjectList(text);
+        else
+            m_unfiled.emplace_back(text);
+    }
+    return 1;
+}
+
+void GraphicContainer::GetLineCells(const Linear& line, std::vector<int32_t>& keys) const {
+    GridCode::CollectLineCells(line, keys);
+}
+
+void GraphicContainer::GetTextCells(const GraphicText& text, std::vector<int32_t>& keys) const {
+    GridCode::CollectTextCells(text, keys);
+}
+
+int16_t GraphicContainer::ReindexLine(Linear* line, std::vector<int32_t>& keys) {
+    GridCode::RemoveLineFromCells(*this, line, keys);
+    return AddLine(line);
+}
+
+int16_t GraphicContainer::ReindexText(GraphicText* text, std::vector<int32_t>& keys) {
+    GridCode::RemoveTextFromCells(*this, text, keys);
+    return AddText(text);
+}
+
+GridCode* GraphicContainer::FindCell(int32_t key) const {
+    auto found = m_cells.find(key);
+    return found == m_cells.end() ? nullptr : found->second.get();
+}
+
+GridCode* GraphicContainer::GetCell(int32_t key) {
+    auto& cell = m_cells[key];
+    if (!cell) {
+        cell = std::make_unique<GridCode>();
+        cell->SetKey(key);
+        cell->SetOwnerId(m_id);
+    }
+    return cell.get();
+}
+
+int16_t GraphicContainer::DrawAllCells() {
+    theOutputDevice().SetRasterMode(kRasterDraw);
+    for (const auto& [key, cell] : m_cells)
+        if (cell->Draw(m_show.points, m_show.lines, 0, m_show.texts, 0) == 0) return 0;
+    return 1;
+}
+
+int16_t GraphicContainer::DrawCellsInKeyRange(int32_t low, int32_t high) {
+    if (low > high) std::swap(low, high);
+    for (auto it = m_cells.lower_bound(low); it != m_cells.end() && it->first <= high; ++it)
+        if (it->second->DrawWithContainerFlags(*this) == 0) return 0;
+    return 1;
+}
+
+int16_t GraphicContainer::DrawCellsInRect(const WorldWindow& window) {
+    const auto xRanges = GridCode::CodeRanges(window.left, window.right);
+    const auto yRanges = GridCode::CodeRanges(window.bottom, window.top);
+    int64_t columns = 0;
+    for (const auto& [low, high] : xRanges) columns += int64_t{high} - low + 1;
+    if (columns * static_cast<int64_t>(yRanges.size()) > static_cast<int64_t>(m_cells.size())) {
+        // A window wider than the drawing: one walk over the cells.
+        CellRefMap inside;
+        GridCode::CollectCellsInWindow(m_cells, window, inside);
+        for (const auto& [key, cell] : inside)
+            if (cell->DrawWithContainerFlags(*this) == 0) return 0;
+    } else {
+        for (const auto& [xLow, xHigh] : xRanges)
+            for (int64_t x = xLow; x <= xHigh; ++x)
+                for (const auto& [yLow, yHigh] : yRanges)
+                    if (DrawCellsInKeyRange(GridCode::KeyOfCodes(x, yLow),
+                                            GridCode::KeyOfCodes(x, yHigh)) == 0)
+                        return 0;
+    }
+    // Lines and texts crossing the window from cells outside it.
+    if (m_show.lines == 1 &&
+        !m_spanningLines.ForEach([&](Linear* line) {
+            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+            if (!line->GetVertexExtent(x1, y1, x2, y2) || !Overlaps(x1, y1, x2, y2, window))
+                return true;
+            return PollEscape() != 0 && GridCode::DrawFeatureOnce(line);
+        }))
+        return 0;
+    if (m_show.texts == 1 && !m_spanningTexts.ForEach([&](GraphicText* text) {
+            if (!TextMeets(*text, window)) return true;
+            return PollEscape() != 0 && GridCode::DrawFeatureOnce(text);
+        }))
+        return 0;
+    return 1;
+}
+
+int16_t GraphicContainer::FindTextAt(double x, double y, GraphicText*& out) const {
+    out = nullptr;
+    for (const auto& [key, cell] : m_cells)
+        if (cell->FindTextAt(x, y, out) == kFound) return kFound;
+    return kNotFound;
+}
+
+void GraphicContainer::RemoveTextEverywhere(GraphicText* text) {
+    for (const auto& [key, cell] : m_cells) cell->RemoveText(text);
+    ForgetSpanning(text);
+}
+
+void GraphicContainer::ComputeExtent(double& minX, double& minY, double& maxX,
+                                     double& maxY) const {
+    minX = minY = maxX = maxY = 0.0;
+    bool any = false;
+    auto widen = [&](double x, double y) {
+        if (!any) {
+            minX = maxX = x;
+            minY = maxY = y;
+            any = true;
+            return;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    for (const auto& [key, cell] : m_cells) {
+        cell->Points().ForEach([&](Discrete* point) {
+            if (const Location* location = point->GetLocation()) {
+                double x = 0.0;
+                double y = 0.0;
+                location->GetXY(x, y);
+                widen(x, y);
+            }
+            return true;
+        });
+        cell->Texts().ForEach([&](GraphicText* text) {
+            double x = 0.0;
+            double y = 0.0;
+            text->GetPosition(x, y);
+            widen(x, y);
+            return true;
+        });
+    }
+}
+
+void GraphicContainer::NoteSpanning(Linear* line) { m_spanningLines.Add(line); }
+
+void GraphicContainer::NoteSpanning(GraphicText* text) { m_spanningTexts.Add(text); }
+
+// ---- Leader arrow and undelete ---------------------------------------------
 
 void GraphicContainer::DrawLeaderArrow(double x1, double y1, double x2, double y2) {
     OutputDevice& device = theOutputDevice();

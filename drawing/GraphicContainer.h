@@ -1,8 +1,16 @@
 #pragma once
-// One drawing of a job (a layer of an import, a sketch, a plan): the job
-// store keys it by its name. So far only what the store and the output
-// devices read of it, and its construction geometry; the index cells and
-// tables come with the drawing model.
+// One drawing of a job (a layer of an import, a sketch, the computation
+// drawing, a plan): its features filed in the 1000 m cells of its spatial
+// index, its plan tables, its construction geometry, its display switches
+// and the styles new features take. The job store keys it by its name.
+//
+// Ownership: the drawing owns its cells (and through them its points), its
+// tables, its geometry and the features kept for undelete. Lines and texts
+// may sit in several cells and belong to none of them: when the drawing
+// goes it hands them to its job store, which frees each once after all
+// drawings (a drawing in no store frees them itself).
+//
+// The order of the virtual operations is fixed; new ones go at the end.
 
 #include <cstdint>
 #include <memory>
@@ -10,17 +18,28 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/FeatureList.h"
 #include "drawing/GeometryObj.h"
+#include "drawing/GridCode.h"
+#include "drawing/MapRegion.h"
 #include "platform/Object.h"
 
+class Discrete;
+class GraphicText;
+class Linear;
+class Location;
+class MapObj;
 class SheetLibrary;
+class SurveyLine;
 
-// Kind codes of drawings.
+// Container kinds answered by GetContainerKind.
 enum ContainerKind : uint16_t {
-    kContainerPlain = 0,
-    kContainerDxfLayer = 24,  // made by the DXF reader for each layer
+    kContainerDrawing = 30,
     kContainerPlan = 40,
 };
+
+// Kind code (not stored) of the drawing the DXF reader makes for a layer.
+constexpr uint16_t kKindDxfLayer = 24;
 
 // Kinds of the objects kept for undelete.
 enum DeletedKind : int16_t {
@@ -38,24 +57,103 @@ enum ContainerStatus : uint8_t {
     kContainerDeleted = 1,  // marked deleted, purged by the job store
 };
 
-class GraphicContainer : public CObject {
+// Units of the read-outs.
+enum ReadoutUnit : int16_t {
+    kReadoutMetre = 0,
+    kReadoutFeet = 1,
+    kReadoutLink = 2,
+};
+
+// The display switches, in the order GetVisibility hands them out.
+struct Visibility {
+    uint8_t points = 1;
+    uint8_t lines = 1;
+    uint8_t texts = 1;
+    uint8_t tables = 0;
+    uint8_t geometry = 1;
+};
+
+// A plan table of a drawing; kept in the list only until the plan-table
+// model fills it.
+class MapTable {
 public:
-    GraphicContainer() = default;
-    explicit GraphicContainer(std::string_view name) : m_name(name) {}
-    ~GraphicContainer() override = default;
+    virtual ~MapTable() = default;
+};
+
+class GraphicContainer : public CObject {
+    DECLARE_SERIAL(GraphicContainer)
+public:
+    GraphicContainer();
+    explicit GraphicContainer(std::string_view name);
+    // Frees the points at once, hands lines and texts over (see above),
+    // then the tables and the kept deleted objects.
+    ~GraphicContainer() override;
     GraphicContainer(const GraphicContainer&) = delete;
     GraphicContainer& operator=(const GraphicContainer&) = delete;
 
+    // Cells in key order, extent, tables, name, scale, id, status,
+    // labelled flag, skip flag (read from version 13 on).
+    void Serialize(Archive& ar) override;
+
+    // ---- Virtual operations (order fixed)
+
+    virtual int16_t GetExtent(double& x1, double& y1, double& x2, double& y2) const;
+    virtual int16_t GetDrawingArea(double& x1, double& y1, double& x2, double& y2) const;
+    virtual void DrawSheetOutline() {}
+    // Builds the drawing of the job's lots; comes with the lot drawing.
+    virtual int16_t RetrieveLots() { return 0; }
+    virtual void GetName(std::string& out) const { out = m_name; }
+    virtual void SetSheetRect(const MapRegion&) {}
+    virtual void SetExtent(double x1, double y1, double x2, double y2);
+    // Shifts the extent.
+    virtual void MoveBy(double dx, double dy);
+    // Draws the part inside the window; 0 when stopped by Esc.
+    virtual int16_t DrawRegion(const WorldWindow& window);
+    // Draws the whole drawing; 0 when stopped by Esc.
+    virtual int16_t Draw();
+    virtual uint16_t GetContainerKind() const { return kContainerDrawing; }
+    virtual int16_t SetLotsFromText(const std::string&) { return 0; }
+    virtual int16_t ClipDrawingIntoSheet(const CellRefMap&) { return 0; }
+    // Labels the lines inside a polygon the user defines; comes with the
+    // polygon operations.
+    virtual int16_t AutoLabel() { return 0; }
+    virtual void SetPlanType(uint8_t) {}
+    virtual uint8_t GetPlanType() const { return kNoPlanType; }
+    // Scale denominator: 1000 means 1:1000.
+    virtual uint16_t GetScale() const { return m_scale; }
+    // The factor the drawing window applies to text heights: scale / 100000.
+    virtual double GetTextScaleFactor() const { return m_scale / 100000.0; }
+    // A plain drawing answers its name; plans their CP number.
+    virtual void GetPlanNumber(std::string& out) const { out = m_name; }
+    virtual void SetPlanNumber(const std::string&) {}
+    virtual void GetSheetSize(double&, double&, int16_t&) const {}
+    virtual void AssignPlanNumberToLots() {}
+    virtual void SetStampKind(uint8_t) {}
+    virtual uint8_t GetStampKind() const { return 1; }
+    virtual void GetLotList(std::string&) const {}
+    virtual int16_t SetLotList(const std::string&) { return 0; }
+    virtual void DrawPlanNumber(int16_t) {}
+    virtual void PlaceStamp(double, double) {}
+    // The area command over lines along a polyline; comes with the lot
+    // drawing.
+    virtual int16_t AreaOperation(int16_t) { return 0; }
+    virtual int16_t CopyAllTo(GraphicContainer&) { return 1; }
+    // Copies the drawing into another; comes with container copying.
+    virtual int16_t CopyContentsTo(GraphicContainer&) { return 0; }
+    virtual void AutoLabelPlan() {}
+    virtual int16_t RetrievePlanLots() { return 0; }
+
+    // ---- Fields
+
     const std::string& GetName() const { return m_name; }
     void SetName(std::string_view name) { m_name.assign(name); }
-    // A plain drawing shows its name; plans their CP number.
-    virtual void GetDisplayName(std::string& out) const { out = m_name; }
-    // kNoPlanType for a drawing that is not a plan sheet.
-    virtual uint8_t GetPlanType() const { return kNoPlanType; }
-    virtual uint16_t GetContainerKind() const { return m_kind; }
-    void SetContainerKind(uint16_t kind) { m_kind = kind; }
+    // The kind code an importer gives the drawing (24 for a DXF layer); not
+    // stored.
+    uint16_t GetKindCode() const { return m_kindCode; }
+    void SetKindCode(uint16_t kind) { m_kindCode = kind; }
 
-    // The graphic number of the drawing, from the job's graphic counter.
+    // The graphic number of the drawing, from the job's graphic counter;
+    // every cell of the drawing carries it.
     uint16_t GetId() const { return m_id; }
     void SetId(uint16_t id) { m_id = id; }
 
@@ -63,22 +161,14 @@ public:
     void SetStatus(uint8_t status) { m_status = status; }
     bool IsMarkedDeleted() const { return m_status == kContainerDeleted; }
 
-    // Scale denominator: 1000 means 1:1000.
-    uint16_t GetScale() const { return m_scale; }
     void SetScale(uint16_t scale) { m_scale = scale; }
-
-    void GetExtent(double& x1, double& y1, double& x2, double& y2) const {
-        x1 = m_x1;
-        y1 = m_y1;
-        x2 = m_x2;
-        y2 = m_y2;
-    }
-    void SetExtent(double x1, double y1, double x2, double y2) {
-        m_x1 = x1;
-        m_y1 = y1;
-        m_x2 = x2;
-        m_y2 = y2;
-    }
+    // 0 metre, 1 feet, 2 link.
+    int16_t GetLengthUnit() const { return m_lengthUnit; }
+    void SetLengthUnit(int16_t unit) { m_lengthUnit = unit; }
+    uint8_t GetLabelled() const { return m_labelled; }
+    void SetLabelled(uint8_t on) { m_labelled = on; }
+    uint8_t GetSkipInVarloFile() const { return m_skipInVarlo; }
+    void SetSkipInVarloFile(uint8_t on) { m_skipInVarlo = on; }
 
     // The construction geometry; not written with the drawing.
     GeometryObj& GetGeometry() { return m_geometry; }
@@ -88,21 +178,106 @@ public:
     uint8_t GetDistanceScaling() const { return m_distanceScaling; }
     void SetDistanceScaling(uint8_t on) { m_distanceScaling = on; }
 
-    // Display switch of points, read by the print device.
-    uint8_t GetShowPoints() const { return m_showPoints; }
-    void SetShowPoints(uint8_t show) { m_showPoints = show; }
-    // Type code new points of the drawing receive.
+    // ---- Display
+
+    void GetVisibility(Visibility& out) const { out = m_show; }
+    Visibility& Show() { return m_show; }
+    uint8_t GetShowPoints() const { return m_show.points; }
+    void SetShowPoints(uint8_t show) { m_show.points = show; }
+    uint8_t GetPointSnap() const { return m_pointSnap; }
+    void SetPointSnap(uint8_t on) { m_pointSnap = on; }
+    void SetFurtherFlags(uint8_t first, uint8_t second) {
+        m_furtherFlags[0] = first;
+        m_furtherFlags[1] = second;
+    }
+    uint8_t GetShowSheets() const { return m_showSheets; }
+    void SetShowSheets(uint8_t on) { m_showSheets = on; }
+    // Fits the geometry to the view, draws it (1) or erases it (0), and
+    // activates or deactivates it with the show switch.
+    void SetGeometryShown(uint8_t show);
+    // Erases shown geometry, then sets raster mode 0.
+    void Undisplay(const WorldWindow& window);
+
+    // ---- Current styles and point
+
     uint8_t GetCurrentPointType() const { return m_currentPointType; }
     void SetCurrentPointType(uint8_t type) { m_currentPointType = type; }
+    uint8_t GetCurrentLineType() const { return m_currentLineType; }
+    void SetCurrentLineType(uint8_t type) { m_currentLineType = type; }
+    uint8_t GetCurrentPointColor() const { return m_currentPointColor; }
+    void SetCurrentPointColor(uint8_t color) { m_currentPointColor = color; }
+    uint8_t GetCurrentLineColor() const { return m_currentLineColor; }
+    void SetCurrentLineColor(uint8_t color) { m_currentLineColor = color; }
+    int16_t GetCurrentLineWidth() const { return m_currentLineWidth; }
+    void SetCurrentLineWidth(int16_t width) { m_currentLineWidth = width; }
+    Location* GetCurrentLocation() const { return m_currentPoint; }
+    // Borrowed; 1.
+    int16_t SetCurrentLocation(Location* location) {
+        m_currentPoint = location;
+        return 1;
+    }
+    int16_t GetOperationCode() const { return m_operationCode; }
+    void SetOperationCode(int16_t code) { m_operationCode = code; }
+    double GetTextFactor() const { return m_textFactor; }
+
+    // ---- Read-outs (status panes 1 and 0)
+
+    void ShowPointCoordinates(const Location& location);
+    void ShowCoordinates(double x, double y);
+
+    // ---- Store and sheet library
 
     // The sheet library the drawing shows; borrowed from the job store,
     // which clears it before deleting the drawing or the library.
     SheetLibrary* GetSheetLibrary() const { return m_sheetLibrary; }
     void SetSheetLibrary(SheetLibrary* library) { m_sheetLibrary = library; }
-
+    // The job store that holds the drawing; lines and texts go to it when
+    // the drawing goes. Set by the store (and on reading).
+    MapObj* GetStore() const { return m_store; }
+    void SetStore(MapObj* store) { m_store = store; }
     // Enters the drawing in the current job store under its name (the store
     // takes it over); 0 when no job is open.
     int16_t RegisterInMapObj();
+
+    // ---- Index
+
+    // File a feature in its cells; 1. A text whose box cannot be measured
+    // goes to the store's object list and is not filed (still 1).
+    int16_t AddPoint(Discrete* point);
+    int16_t AddLine(Linear* line);
+    int16_t AddSurveyLine(SurveyLine* line);
+    int16_t AddText(GraphicText* text);
+    void GetLineCells(const Linear& line, std::vector<int32_t>& keys) const;
+    void GetTextCells(const GraphicText& text, std::vector<int32_t>& keys) const;
+    // Out of the cells of `keys`, then filed by the present geometry.
+    int16_t ReindexLine(Linear* line, std::vector<int32_t>& keys);
+    int16_t ReindexText(GraphicText* text, std::vector<int32_t>& keys);
+    GridCode* FindCell(int32_t key) const;
+    // Created and entered when missing.
+    GridCode* GetCell(int32_t key);
+    const CellMap& GetCells() const { return m_cells; }
+    // Every cell in key order; 0 when stopped by Esc.
+    int16_t DrawAllCells();
+    // The cells whose keys lie in [low, high], in key order.
+    int16_t DrawCellsInKeyRange(int32_t low, int32_t high);
+    // The cells whose codes lie between the window's edge codes, each once,
+    // then the features spanning several cells that meet the window.
+    int16_t DrawCellsInRect(const WorldWindow& window);
+    // Plan tables; drawn with the plan-table model.
+    void DrawTables(int16_t) {}
+    int16_t FindTextAt(double x, double y, GraphicText*& out) const;
+    void RemoveTextEverywhere(GraphicText* text);
+    // Over points and text insertion points; all 0 for none.
+    void ComputeExtent(double& minX, double& minY, double& maxX, double& maxY) const;
+
+    // Lines and texts whose extent spans several cells; not stored.
+    void NoteSpanning(Linear* line);
+    void NoteSpanning(GraphicText* text);
+    void ForgetSpanning(Linear* line) { m_spanningLines.Remove(line); }
+    void ForgetSpanning(GraphicText* text) { m_spanningTexts.Remove(text); }
+
+    const std::vector<std::unique_ptr<MapTable>>& GetTables() const { return m_tables; }
+    void DeleteTables() { m_tables.clear(); }
 
     // The leader arrow from a text's insertion point (x1, y1) to the point
     // it points at (x2, y2), drawn in the current raster mode and not
@@ -121,21 +296,63 @@ public:
     const std::vector<std::string>& GetDeletedKinds() const { return m_deletedKinds; }
 
 private:
+    void ReadCells(Archive& ar);
+    void ReleaseFeatures();
+    void ShowReadout(double x, double y);
+
     std::string m_name;
-    uint16_t m_kind = kContainerPlain;
     uint16_t m_id = 0;
     uint8_t m_status = kContainerLive;
+    MapRegion m_extent{0.0, 0.0, 1000.0, 1000.0};
+    CellMap m_cells;
+    std::vector<std::unique_ptr<MapTable>> m_tables;
     uint16_t m_scale = 1000;
-    double m_x1 = 0.0;
-    double m_y1 = 0.0;
-    double m_x2 = 1000.0;
-    double m_y2 = 1000.0;
-    uint8_t m_showPoints = 1;
-    uint8_t m_currentPointType = 0;
-    SheetLibrary* m_sheetLibrary = nullptr;
+    uint8_t m_labelled = 0;
     uint8_t m_distanceScaling = 0;
+    uint8_t m_skipInVarlo = 0;
     GeometryObj m_geometry;
+    Visibility m_show;
+    uint8_t m_pointSnap = 1;
+    uint8_t m_furtherFlags[2] = {1, 1};
+    int16_t m_lengthUnit = kReadoutMetre;
+    uint8_t m_currentPointType = 0;
+    uint8_t m_currentLineType = 50;
+    uint8_t m_currentPointColor = 1;
+    uint8_t m_currentLineColor = 3;
+    int16_t m_currentLineWidth = 3;
+    Location* m_currentPoint = nullptr;
+    SheetLibrary* m_sheetLibrary = nullptr;
+    uint8_t m_showSheets = 0;
+    double m_textFactor = 0.01;
+    int16_t m_operationCode = 0;
     // Objects removed by delete commands and their kinds, side by side.
     std::vector<std::unique_ptr<CObject>> m_deletedObjects;
     std::vector<std::string> m_deletedKinds;
+    // Texts that could not be filed while the drawing is in no store.
+    std::vector<std::unique_ptr<CObject>> m_unfiled;
+    // Not stored.
+    uint16_t m_kindCode = 0;
+    MapObj* m_store = nullptr;
+    FeatureList<Linear> m_spanningLines;
+    FeatureList<GraphicText> m_spanningTexts;
+};
+
+// The sketch of the job before computation; the DXF reader makes one per
+// layer.
+class PreCompGraphic : public GraphicContainer {
+    DECLARE_SERIAL(PreCompGraphic)
+public:
+    PreCompGraphic() = default;
+    explicit PreCompGraphic(std::string_view name) : GraphicContainer(name) {}
+    void Serialize(Archive& ar) override { GraphicContainer::Serialize(ar); }
+};
+
+// The computation drawing: its lot retrieval does nothing.
+class CadCompGraphic : public GraphicContainer {
+    DECLARE_SERIAL(CadCompGraphic)
+public:
+    CadCompGraphic() = default;
+    explicit CadCompGraphic(std::string_view name) : GraphicContainer(name) { RetrieveLots(); }
+    void Serialize(Archive& ar) override { GraphicContainer::Serialize(ar); }
+    int16_t RetrieveLots() override { return 1; }
 };

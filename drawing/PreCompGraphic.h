@@ -1,10 +1,4 @@
 #pragma once
-// The sketch of a job before computation; the DXF reader makes one per
-// layer it reads.
+// The drawing kinds live with their base.
 
 #include "drawing/GraphicContainer.h"
-
-class PreCompGraphic : public GraphicContainer {
-public:
-    using GraphicContainer::GraphicContainer;
-};

@@ -168,6 +168,9 @@ public:
     virtual void SetDrawMode(int16_t mode);
     // Pick tolerance in world units.
     virtual double GetPickTolerance() const;
+    // Takes one pending key press of the window: 0 when it was Esc, else 1
+    // (also when none is waiting). Long draws stop on 0.
+    virtual int16_t PollEscapeKey();
     // Modal picks of a point with rubber lines from the fixed points (up to
     // 100) to the cursor, and from up to 10 with the bearing and distance
     // from the last one shown. Answer the pick result; (x, y) is the point.
@@ -288,6 +291,7 @@ inline void ActiveDrawingView::ComputeSymbolUnit(double) {}
 inline void ActiveDrawingView::Beep() {}
 inline void ActiveDrawingView::SetDrawMode(int16_t) {}
 inline double ActiveDrawingView::GetPickTolerance() const { return 0.0; }
+inline int16_t ActiveDrawingView::PollEscapeKey() { return 1; }
 inline int16_t ActiveDrawingView::PickPointWithRubberFan(std::span<const WorldPoint>, double&,
                                                          double&) {
     return 0;

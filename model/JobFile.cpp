@@ -19,6 +19,7 @@
 #include "compute/Lot.h"
 #include "compute/MeanLine.h"
 #include "compute/Traverse.h"
+#include "drawing/GraphicContainer.h"
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
@@ -120,8 +121,8 @@ void ReadKeyed(Archive& ar, File file) {
     }
 }
 
-// Drawings and sheet libraries come with the drawing records; until then a
-// file holding one is refused by the archive's bad-class error, naming the
+// Sheet libraries come with the plan-sheet records; until then a file
+// holding one is refused by the archive's bad-class error, naming the
 // class.
 void ReadNoDrawings(Archive& ar) {
     for (uint32_t n = ar.ReadCount(); n > 0; --n) {
@@ -197,7 +198,7 @@ void MapObj::Serialize(Archive& ar) {
         ws.SerializeHeader(ar);
         m_loadStatus = 1;
         if (ws.GetSerializationMode() != kSerializeWholeJob) {
-            ar.WriteCount(0);  // graphics-only file: the drawings alone
+            WriteKeyed<GraphicContainer>(ar, m_graphicContainers);  // the drawings alone
             return;
         }
         WriteKeyed<LineFieldBook>(ar, m_fieldBooks);
@@ -212,7 +213,7 @@ void MapObj::Serialize(Archive& ar) {
         WriteKeyed<ConnectionLine>(ar, m_connectionLines);
         WriteKeyed<CoordConnection>(ar, m_coordConnections);
         StepProgress();
-        ar.WriteCount(0);  // drawings
+        WriteKeyed<GraphicContainer>(ar, m_graphicContainers);
         ar.WriteCount(0);  // sheet libraries
         ar.WriteString(m_connectionPlanNumbers);
         ar.WriteWord(static_cast<uint16_t>(ws.GetJobRulesVersion()));
@@ -239,7 +240,7 @@ void MapObj::Serialize(Archive& ar) {
         }
         m_loadStatus = 1;
         if (ws.GetSerializationMode() == kSerializeGraphicsOnly) {
-            ReadNoDrawings(ar);
+            ReadKeyed<GraphicContainer>(ar, [this](GraphicContainer* g) { AddGraphicContainer(g); });
             KeepUnfiled(ar.ReleaseUnadopted());
             return;
         }
@@ -256,7 +257,7 @@ void MapObj::Serialize(Archive& ar) {
         ReadKeyed<ConnectionLine>(ar, [this](ConnectionLine* c) { AddConnectionLine(c); });
         ReadKeyed<CoordConnection>(ar, [this](CoordConnection* c) { AddCoordConnection(c); });
         StepProgress();
-        ReadNoDrawings(ar);  // drawings
+        ReadKeyed<GraphicContainer>(ar, [this](GraphicContainer* g) { AddGraphicContainer(g); });
         ReadNoDrawings(ar);  // sheet libraries
         if (version >= 12) m_connectionPlanNumbers = ar.ReadString();
         if (version >= 24) {

@@ -91,6 +91,11 @@ public:
     // The drawing point showing this location; null when none. Not stored.
     void SetPointFeature(PointFeature* point) { m_pointFeature = point; }
     PointFeature* GetPointFeature() const { return m_pointFeature; }
+    // Set while a station holds the location: the station owns it then and
+    // drawing points showing it only borrow it. Not stored; the station
+    // sets it when it takes the location, also on reading.
+    void SetStationHeld(bool held) { m_stationHeld = held; }
+    bool IsStationHeld() const { return m_stationHeld; }
 
     // These act only while a point is linked and forward to it.
     // 0 when no point is linked, else what the point answers.
@@ -109,6 +114,7 @@ private:
     uint8_t m_state = kLocationNew;
     int16_t m_cellReference = -1;
     PointFeature* m_pointFeature = nullptr;
+    bool m_stationHeld = false;
 };
 
 // A location with a height, for imported ground-string points.

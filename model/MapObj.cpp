@@ -683,6 +683,7 @@ void MapObj::DeleteAllBases() {
 
 int16_t MapObj::AddGraphicContainer(GraphicContainer* container) {
     if (!container) return 0;
+    container->SetStore(this);
     Displace(File(m_graphicContainers, container->GetName(), container));
     return 1;
 }
@@ -731,7 +732,7 @@ GraphicContainer* MapObj::GetDxfLayer(std::string& name) {
     name = "DXF_" + name;
     if (GraphicContainer* found = FindGraphicContainerText(name)) return found;
     auto layer = std::make_unique<PreCompGraphic>(name);
-    layer->SetContainerKind(kContainerDxfLayer);
+    layer->SetKindCode(kKindDxfLayer);
     if (JobInfo* job = theWorkspace().GetJobInfo()) layer->SetId(job->NextGraphicNumber());
     // Entered in this store, whichever store is current.
     GraphicContainer* raw = layer.release();

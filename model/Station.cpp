@@ -27,6 +27,7 @@ void Station::Serialize(Archive& ar) {
     // by the second adoption, never owned twice.
     m_marker = ar.Adopt(ar.ReadRef<Marker>());
     m_location = ar.Adopt(ar.ReadRef<Location>());
+    if (m_location) m_location->SetStationHeld(true);
     m_status = ar.ReadByte();
     LineFieldBook* reference = ar.ReadRef<LineFieldBook>();
     MapObj* store = theMapObj();
@@ -72,7 +73,10 @@ void Station::ChangeMarkerText(std::string_view text, const std::string& upper,
 }
 
 int16_t Station::SetCoordinates(double easting, double northing) {
-    if (!m_location) m_location = std::make_unique<Location>();
+    if (!m_location) {
+        m_location = std::make_unique<Location>();
+        m_location->SetStationHeld(true);
+    }
     m_location->SetXY(easting, northing);
     return 1;
 }

@@ -401,6 +401,11 @@ int16_t GraphicText::CopyTo(GraphicText& other) const {
     return 1;
 }
 
+int16_t GraphicText::AddToActiveContainer() {
+    GraphicContainer* container = nullptr;
+    return Spatial::GetCurrentContainer(container) ? container->AddText(this) : 0;
+}
+
 int16_t GraphicText::Delete() {
     if (GraphicContainer* container = TheDrawingView().GetGraphicContainer())
         container->RememberDeleted(this, kDeletedText);

@@ -154,6 +154,9 @@ public:
     // the partner link is cleared, the text erased and "Text Deleted!"
     // shown. 1.
     int16_t Delete();
+    // Files the text in the drawing of the active drawing window, which
+    // takes it over: 1. Without a drawing window nothing takes it: 0.
+    int16_t AddToActiveContainer();
     // Lets the user drag the text (a text drawn in several lines as a
     // block): 1 when moved, 0 when cancelled (the text put back).
     int16_t DragMove();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -10,6 +11,7 @@
 namespace {
 
 bool g_ending = false;
+bool g_escapePressed = false;
 
 // Notes the application's quit, whichever loop is running then.
 class EndWatcher : public QObject {
@@ -83,6 +85,10 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (!IsUserInput(event->type())) return false;
         if (QThread::currentThread()->loopLevel() != m_level) return false;
+        // Held back like all input, but noted: a long draw stops on it.
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            g_escapePressed = true;
         if (event->type() == QEvent::ShortcutOverride) event->accept();  // no shortcut
         return true;
     }
@@ -102,6 +108,12 @@ bool ApplicationEnding() {
 }
 
 void ResetApplicationEnding() { g_ending = false; }
+
+bool TakeEscapePressed() {
+    const bool pressed = g_escapePressed;
+    g_escapePressed = false;
+    return pressed;
+}
 
 int PumpWaitingMessages() {
     WatchApplicationEnd();

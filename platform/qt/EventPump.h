@@ -6,6 +6,10 @@
 // 1, or 0 when the application is ending.
 int PumpWaitingMessages();
 
+// Esc pressed while the pump held user input back (a long draw stops on
+// it): answers whether it was, and forgets it.
+bool TakeEscapePressed();
+
 // True once the application was asked to quit (or is being torn down).
 bool ApplicationEnding();
 // Watches for the application's quit from now on; safe to call again.

@@ -191,6 +191,22 @@ TEST(EventPump, RunsTimersAndRepaintsButNoInput) {
     EXPECT_EQ(commands, 1);
 }
 
+// Esc held back by the pump is noted for the draw that pumped; other keys
+// are not.
+TEST(EventPump, EscHeldBackIsNotedOnce) {
+    QPushButton button(QStringLiteral("Draw"));
+    button.show();
+    QApplication::processEvents();
+    TakeEscapePressed();
+    QApplication::postEvent(&button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    EXPECT_EQ(PumpWaitingMessages(), 1);
+    EXPECT_FALSE(TakeEscapePressed());
+    QApplication::postEvent(&button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_EQ(PumpWaitingMessages(), 1);
+    EXPECT_TRUE(TakeEscapePressed());
+    EXPECT_FALSE(TakeEscapePressed());
+}
+
 // A box that a timer opens in the middle of the pump is a loop of its own:
 // the user can answer it.
 TEST(EventPump, ABoxOpenedInsideThePumpTakesInput) {

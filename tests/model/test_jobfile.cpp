@@ -344,23 +344,23 @@ TEST_F(JobFileTest, OldFileGivesTheSameBytesAfterItsFirstSave) {
     EXPECT_EQ(SavedBytes(), first);
 }
 
-TEST_F(JobFileTest, FileHoldingDrawingsIsRefusedNamingTheClass) {
+TEST_F(JobFileTest, FileHoldingSheetLibrariesIsRefusedNamingTheClass) {
     OldJobFile file(30);
     Archive& ar = file.Rest();
-    for (int i = 0; i < 9; ++i) (i == 1 || i == 2 || i == 5) ? ar.WriteLong(0) : ar.WriteCount(0);
+    for (int i = 0; i < 10; ++i) (i == 1 || i == 2 || i == 5) ? ar.WriteLong(0) : ar.WriteCount(0);
     ar.WriteCount(1);
-    ar.WriteString("LAYER1");
+    ar.WriteString("LIB1");
     ar.WriteWord(0xFFFF);
     ar.WriteWord(1);
-    ar.WriteWord(16);
-    ar.WriteBytes("GraphicContainer", 16);
+    ar.WriteWord(12);
+    ar.WriteBytes("SheetLibrary", 12);
     Write(Job(".vlx"), file.Bytes());
     MapObj store;
     JobFileError error;
     EXPECT_EQ(store.LoadFile(Job(".vlx"), &error), 0);
     EXPECT_EQ(error.kind, JobFileError::Kind::kDamaged);
     EXPECT_EQ(error.archiveKind, ArchiveError::Kind::BadClass);
-    EXPECT_NE(error.reason.find("GraphicContainer"), std::string::npos);
+    EXPECT_NE(error.reason.find("SheetLibrary"), std::string::npos);
 }
 
 TEST_F(JobFileTest, ObjectsFiledTwiceOrDisplacedAreOwnedOnce) {

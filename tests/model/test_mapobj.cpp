@@ -426,12 +426,13 @@ TEST_F(JobStoreTest, DrawingsTheirMessagesAndPurging) {
     std::string name = "ROAD";
     GraphicContainer* layer = m_store->GetDxfLayer(name);
     EXPECT_EQ(layer->GetId(), 42);
-    EXPECT_EQ(layer->GetContainerKind(), kContainerDxfLayer);
+    EXPECT_EQ(layer->GetKindCode(), kKindDxfLayer);
+    EXPECT_EQ(layer->GetContainerKind(), kContainerDrawing);
     EXPECT_EQ(layer->GetName(), "DXF_ROAD");
     EXPECT_NE(dynamic_cast<PreCompGraphic*>(layer), nullptr);
     EXPECT_EQ(Job().GetGraphicCounter(), 42);
     std::string display;
-    layer->GetDisplayName(display);
+    layer->GetPlanNumber(display);
     EXPECT_EQ(display, "DXF_ROAD");
     EXPECT_EQ(layer->GetPlanType(), kNoPlanType);
     EXPECT_EQ(layer->GetScale(), 1000);

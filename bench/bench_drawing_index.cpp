@@ -1,0 +1,188 @@
+// The cell index of a large drawing: 100,000 points, 60,000 lines of 2-5
+// vertices sharing them and 40,000 texts (fixed face metrics) over 5 km x
+// 5 km. Targets:
+//  - filing everything: under 0.3 s;
+//  - a full draw to the counting device: under 0.1 s;
+//  - a 500 m window draw: under 5 ms;
+//  - 100,000 point lookups at tolerance 0: under 0.1 s;
+//  - writing the drawing to an archive, and reading it back: each under 0.5 s.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/CountingDevice.h"
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "plan/GraphicText.h"
+#include "platform/Archive.h"
+
+namespace {
+
+constexpr int kPoints = 100000;
+constexpr int kLines = 60000;
+constexpr int kTexts = 40000;
+constexpr double kSide = 5000.0;
+constexpr double kOriginX = 400000.0;
+constexpr double kOriginY = 300000.0;
+
+class Lcg {
+public:
+    uint32_t Next() {
+        m_seed = m_seed * 1103515245u + 12345u;
+        return (m_seed >> 8) & 0xFFFF;
+    }
+    double Coordinate(double origin) { return origin + kSide * Next() / 65536.0; }
+
+private:
+    uint32_t m_seed = 4711;
+};
+
+struct Features {
+    std::vector<Discrete*> points;
+    std::vector<Linear*> lines;
+    std::vector<GraphicText*> texts;
+};
+
+// Made but not filed; the drawing they are filed in takes them over.
+Features MakeFeatures() {
+    Lcg random;
+    Features f;
+    for (int i = 0; i < kPoints; ++i)
+        f.points.push_back(new Discrete(random.Coordinate(kOriginX), random.Coordinate(kOriginY)));
+    for (int i = 0; i < kLines; ++i) {
+        auto* line = new Linear;
+        const int vertices = 2 + static_cast<int>(random.Next() % 4);
+        const size_t start = random.Next() * 2u % kPoints;
+        for (int v = 0; v < vertices; ++v) {
+            Discrete* point = f.points[(start + v * 7u) % kPoints];
+            line->AddVertex(point->GetLocation());
+            point->AttachLine(line);
+        }
+        f.lines.push_back(line);
+    }
+    for (int i = 0; i < kTexts; ++i) {
+        auto* text = new GraphicText;
+        text->SetText("LOT " + std::to_string(10000 + i));
+        text->SetFont(0);
+        text->SetHeight(2.0f);
+        text->SetPosition(random.Coordinate(kOriginX), random.Coordinate(kOriginY));
+        f.texts.push_back(text);
+    }
+    return f;
+}
+
+void File(GraphicContainer& drawing, const Features& f) {
+    for (Discrete* point : f.points) drawing.AddPoint(point);
+    for (Linear* line : f.lines) drawing.AddLine(line);
+    for (GraphicText* text : f.texts) drawing.AddText(text);
+}
+
+// A filed drawing with the counting device current.
+struct Fixture {
+    Fixture() {
+        SetWorkspace(&workspace);
+        workspace.SetVersionRead(kJobFileVersion);
+        previous = SetOutputDevice(std::make_unique<CountingDevice>());
+        features = MakeFeatures();
+        drawing = std::make_unique<GraphicContainer>("BENCH");
+        File(*drawing, features);
+        drawing->Show().geometry = 0;
+    }
+    ~Fixture() {
+        drawing.reset();
+        SetOutputDevice(std::move(previous));
+        SetWorkspace(nullptr);
+    }
+    Workspace workspace;
+    std::unique_ptr<OutputDevice> previous;
+    Features features;
+    std::unique_ptr<GraphicContainer> drawing;
+};
+
+void BM_Filing(benchmark::State& state) {
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Features f = MakeFeatures();
+        auto drawing = std::make_unique<GraphicContainer>("BENCH");
+        state.ResumeTiming();
+        File(*drawing, f);
+        benchmark::DoNotOptimize(drawing->GetCells().size());
+        state.PauseTiming();
+        drawing.reset();
+        state.ResumeTiming();
+    }
+    SetWorkspace(nullptr);
+}
+BENCHMARK(BM_Filing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FullDraw(benchmark::State& state) {
+    Fixture fx;
+    for (auto _ : state) benchmark::DoNotOptimize(fx.drawing->Draw());
+    size_t texts = 0;
+    for (const auto& [key, cell] : fx.drawing->GetCells()) texts += cell->Texts().Count();
+    state.counters["text entries"] = static_cast<double>(texts);
+}
+BENCHMARK(BM_FullDraw)->Unit(benchmark::kMillisecond);
+
+void BM_WindowDraw500m(benchmark::State& state) {
+    Fixture fx;
+    const WorldWindow window{kOriginX + 2200.0, kOriginY + 2700.0, kOriginX + 2700.0,
+                             kOriginY + 2200.0};
+    for (auto _ : state) benchmark::DoNotOptimize(fx.drawing->DrawRegion(window));
+}
+BENCHMARK(BM_WindowDraw500m)->Unit(benchmark::kMillisecond);
+
+void BM_FindPointNearExact(benchmark::State& state) {
+    Fixture fx;
+    for (auto _ : state) {
+        int found = 0;
+        for (Discrete* point : fx.features.points) {
+            double x = 0.0;
+            double y = 0.0;
+            point->GetLocation()->GetXY(x, y);
+            GridCode* cell = fx.drawing->FindCell(GridCode::KeyOf(x, y));
+            Location* location = nullptr;
+            found += cell->FindPointNear(x, y, location, 0.0) == kFound;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindPointNearExact)->Unit(benchmark::kMillisecond);
+
+void BM_ArchiveWrite(benchmark::State& state) {
+    Fixture fx;
+    for (auto _ : state) {
+        Archive out;
+        out.WriteObject(fx.drawing.get());
+        benchmark::DoNotOptimize(out.Buffer().size());
+    }
+}
+BENCHMARK(BM_ArchiveWrite)->Unit(benchmark::kMillisecond);
+
+void BM_ArchiveRead(benchmark::State& state) {
+    Fixture fx;
+    Archive out;
+    out.WriteObject(fx.drawing.get());
+    const std::string bytes = out.TakeBuffer();
+    for (auto _ : state) {
+        Archive in(bytes);
+        auto read = in.ReadOwned<GraphicContainer>();
+        benchmark::DoNotOptimize(read->GetCells().size());
+        state.PauseTiming();
+        read.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ArchiveRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace

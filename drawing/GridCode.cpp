@@ -1,0 +1,484 @@
+#include "drawing/GridCode.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/Linear.h"
+#include "model/ActiveView.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "plan/GraphicText.h"
+#include "platform/Archive.h"
+#include "platform/Services.h"
+
+IMPLEMENT_SERIAL(GridCode, CObject, 1)
+
+namespace {
+constexpr int64_t kCellSize = 1000;
+constexpr int64_t kPositiveBase = 1000;
+constexpr int64_t kKeyFactor = 10000;
+// How often a draw lets the window handle its events.
+constexpr std::chrono::milliseconds kPumpInterval{20};
+
+// Fine buckets of 1 m serve picks at tolerances up to 1 m in cells of many
+// points.
+constexpr double kBucketSize = 1.0;
+constexpr size_t kBucketsFrom = 64;
+constexpr double kBucketLimit = 1e9;
+
+// The bucket of a coordinate pair; false for one beyond the buckets' range.
+bool BucketOf(double x, double y, int64_t& bucket) {
+    if (!(std::fabs(x) < kBucketLimit) || !(std::fabs(y) < kBucketLimit)) return false;
+    const auto bx = static_cast<int64_t>(std::floor(x / kBucketSize));
+    const auto by = static_cast<int64_t>(std::floor(y / kBucketSize));
+    bucket = bx * 4000000003LL + by;  // distinct within the limit
+    return true;
+}
+
+void ShowPlainMessage(const char* text) {
+    Messages().MessageBox(text, "", MsgButtons::Ok, MsgIcon::None);
+}
+
+void SplitKey(int32_t key, int32_t& xCode, int32_t& yCode) {
+    const double scaled = key / static_cast<double>(kKeyFactor);
+    const double whole = std::trunc(scaled);
+    xCode = static_cast<int32_t>(whole);
+    yCode = static_cast<int32_t>((scaled - whole + 1e-9) * kKeyFactor);
+}
+}  // namespace
+
+int16_t PollEscape() {
+    ActiveDrawingView* view = theWorkspace().GetActiveCadView();
+    if (!view) return 1;
+    // The window sees its key presses only while events are handled; a
+    // pump for every feature would slow a large draw down.
+    static auto lastPump = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump >= kPumpInterval) {
+        lastPump = now;
+        Frame().PumpWaitingMessages();
+    }
+    return view->PollEscapeKey();
+}
+
+GridCode::~GridCode() {
+    if (m_nonOwning) return;
+    // A drawing empties its cells before they go (a point may be listed in
+    // two of them); a cell on its own frees its points here.
+    for (Discrete* point : m_points.Items()) delete point;
+}
+
+// ---- Keys ---------------------------------------------------------------
+
+int32_t GridCode::CellCode(double v) {
+    // Clamped before truncating: a cast of a value beyond the range of the
+    // integer is undefined.
+    if (std::isnan(v)) v = 0.0;
+    constexpr double kLow = std::numeric_limits<int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<int32_t>::max();
+    v = std::clamp(v, kLow, kHigh);
+    const auto t = static_cast<int64_t>(v);
+    const int64_t base = v < 0.0 ? 0 : kPositiveBase;
+    return static_cast<int32_t>(base + (t < 0 ? -t : t) / kCellSize);
+}
+
+int32_t GridCode::KeyOfCodes(int64_t xCode, int64_t yCode) {
+    const int64_t key = xCode * kKeyFactor + yCode;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(key)));
+}
+
+int32_t GridCode::KeyOf(double x, double y) { return KeyOfCodes(CellCode(x), CellCode(y)); }
+
+void GridCode::KeyToCellIndices(int32_t& xCode, int32_t& yCode) const {
+    SplitKey(m_key, xCode, yCode);
+}
+
+// ---- Lists --------------------------------------------------------------
+
+int16_t GridCode::AddPoint(Discrete* point) {
+    if (m_points.Add(point)) m_bucketsBuilt = false, m_buckets.clear();
+    return 1;
+}
+
+int16_t GridCode::AddLine(Linear* line) {
+    m_lines.Add(line);
+    return 1;
+}
+
+int16_t GridCode::AddText(GraphicText* text) {
+    m_texts.Add(text);
+    return 1;
+}
+
+int16_t GridCode::AddTextOnce(GraphicText* text) { return m_texts.Add(text) ? 1 : 0; }
+
+int16_t GridCode::RemovePoint(Discrete* point) {
+    if (m_points.Remove(point)) {
+        m_bucketsBuilt = false;
+        m_buckets.clear();
+        return 1;
+    }
+    ShowPlainMessage("Error");
+    return 0;
+}
+
+int16_t GridCode::RemoveLine(Linear* line) { return m_lines.Remove(line) ? 1 : 0; }
+
+int16_t GridCode::RemoveText(GraphicText* text) { return m_texts.Remove(text) ? 1 : 0; }
+
+void GridCode::ClearLists() {
+    m_lines.Clear();
+    m_points.Clear();
+    m_texts.Clear();
+    m_bucketsBuilt = false;
+    m_buckets.clear();
+}
+
+// ---- Record -------------------------------------------------------------
+
+void GridCode::Serialize(Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<uint32_t>(m_lines.Count()));
+        m_lines.ForEach([&ar](const Linear* line) { return ar.WriteObject(line), true; });
+        ar.WriteCount(static_cast<uint32_t>(m_points.Count()));
+        m_points.ForEach([&ar](const Discrete* point) { return ar.WriteObject(point), true; });
+        ar.WriteCount(static_cast<uint32_t>(m_texts.Count()));
+        m_texts.ForEach([&ar](const GraphicText* text) { return ar.WriteObject(text), true; });
+        ar.WriteLong(m_key);
+        ar.WriteWord(m_ownerId);
+        return;
+    }
+    // Ownership of what the lists name is settled by the drawing reading
+    // the cell; until then the archive holds it.
+    m_nonOwning = true;
+    ClearLists();
+    for (uint32_t n = ar.ReadCount(); n > 0; --n) m_lines.Add(ar.ReadRef<Linear>());
+    for (uint32_t n = ar.ReadCount(); n > 0; --n) m_points.Add(ar.ReadRef<Discrete>());
+    for (uint32_t n = ar.ReadCount(); n > 0; --n) m_texts.Add(ar.ReadRef<GraphicText>());
+    m_key = ar.ReadLong();
+    m_ownerId = ar.ReadWord();
+}
+
+// ---- Filing -------------------------------------------------------------
+
+void GridCode::AddKeyOnce(std::vector<int32_t>& keys, int32_t key) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+}
+
+void GridCode::CollectLineCells(const Linear& line, std::vector<int32_t>& keys) {
+    keys.clear();
+    for (const Location* vertex : line.GetVertices()) {
+        if (!vertex) continue;
+        double x = 0.0;
+        double y = 0.0;
+        vertex->GetXY(x, y);
+        AddKeyOnce(keys, KeyOf(x, y));
+    }
+}
+
+void GridCode::CollectTextCells(const GraphicText& text, std::vector<int32_t>& keys) {
+    keys.clear();
+    for (const WorldPoint& corner : text.GetBox()) AddKeyOnce(keys, KeyOf(corner.x, corner.y));
+}
+
+int16_t GridCode::IndexPoint(GraphicContainer& container, Discrete* point) {
+    if (!point || !point->GetLocation()) return 1;
+    double x = 0.0;
+    double y = 0.0;
+    point->GetLocation()->GetXY(x, y);
+    GridCode* cell = container.GetCell(KeyOf(x, y));
+    cell->SetOwnerId(container.GetId());
+    cell->AddPoint(point);
+    return 1;
+}
+
+void GridCode::AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line) {
+    GridCode* cell = container.GetCell(key);
+    cell->SetOwnerId(container.GetId());
+    cell->AddLine(line);
+}
+
+int16_t GridCode::IndexLine(GraphicContainer& container, Linear* line) {
+    if (!line) return 1;
+    std::vector<int32_t> keys;
+    for (const Location* vertex : line->GetVertices()) {
+        if (!vertex) continue;
+        double x = 0.0;
+        double y = 0.0;
+        vertex->GetXY(x, y);
+        const int32_t key = KeyOf(x, y);
+        AddKeyOnce(keys, key);
+        AddFeatureCell(container, key, line);
+        // The vertex's point goes into the vertex's cell.
+        if (auto* point = dynamic_cast<Discrete*>(vertex->GetPointFeature()))
+            container.GetCell(key)->AddPoint(point);
+    }
+    if (keys.size() > 1) container.NoteSpanning(line);
+    return 1;
+}
+
+int16_t GridCode::IndexSurveyLine(GraphicContainer& container, SurveyLine* line) {
+    const ReducedLine* observed = line ? line->GetObservedLine() : nullptr;
+    if (!observed || !observed->GetFromStation() || !observed->GetToStation()) return 1;
+    const Location* from = observed->GetFromStation()->GetLocation();
+    const Location* to = observed->GetToStation()->GetLocation();
+    if (!from || !to) return 1;
+    std::vector<int32_t> keys;
+    for (const Location* end : {from, to}) {
+        double x = 0.0;
+        double y = 0.0;
+        end->GetXY(x, y);
+        AddKeyOnce(keys, KeyOf(x, y));
+    }
+    for (int32_t key : keys) AddFeatureCell(container, key, line);
+    if (keys.size() > 1) container.NoteSpanning(line);
+    return 1;
+}
+
+int16_t GridCode::IndexText(GraphicContainer& container, GraphicText* text) {
+    if (!text || text->UpdateExtent() == 0) return 0;
+    std::vector<int32_t> keys;
+    CollectTextCells(*text, keys);
+    for (int32_t key : keys) {
+        GridCode* cell = container.GetCell(key);
+        cell->SetOwnerId(container.GetId());
+        cell->AddText(text);
+    }
+    if (keys.size() > 1) container.NoteSpanning(text);
+    return 1;
+}
+
+int16_t GridCode::RemoveLineFromCells(GraphicContainer& container, Linear* line,
+                                      std::vector<int32_t>& keys) {
+    int16_t all = 1;
+    for (int32_t key : keys) {
+        GridCode* cell = container.FindCell(key);
+        if (!cell || !cell->RemoveLine(line)) all = 0;
+    }
+    keys.clear();
+    container.ForgetSpanning(line);
+    return all;
+}
+
+int16_t GridCode::RemoveTextFromCells(GraphicContainer& container, GraphicText* text,
+                                      std::vector<int32_t>& keys) {
+    int16_t all = 1;
+    for (int32_t key : keys) {
+        GridCode* cell = container.FindCell(key);
+        if (!cell || !cell->RemoveText(text)) all = 0;
+    }
+    keys.clear();
+    container.ForgetSpanning(text);
+    return all;
+}
+
+int16_t GridCode::RemovePointFromIndex(GraphicContainer& container, Discrete* point) {
+    if (!point || !point->GetLocation()) return 0;
+    double x = 0.0;
+    double y = 0.0;
+    point->GetLocation()->GetXY(x, y);
+    GridCode* cell = container.FindCell(KeyOf(x, y));
+    if (!cell) {
+        ShowPlainMessage("Error");
+        return 0;
+    }
+    return cell->RemovePoint(point);
+}
+
+// ---- Drawing ------------------------------------------------------------
+
+int16_t GridCode::DrawFeatureOnce(Linear* line) {
+    const uint32_t pass = theWorkspace().GetDrawPass();
+    if (line->GetDrawStamp() == pass) return 1;
+    line->Draw();
+    line->SetDrawStamp(pass);
+    return 1;
+}
+
+int16_t GridCode::DrawFeatureOnce(GraphicText* text) {
+    const uint32_t pass = theWorkspace().GetDrawPass();
+    if (text->GetVisitStamp() == pass) return 1;
+    text->Draw(1);
+    text->SetVisitStamp(pass);
+    return 1;
+}
+
+int16_t GridCode::Draw(uint8_t points, uint8_t lines, uint8_t, uint8_t texts, uint8_t) {
+    if (lines == 1 && !m_lines.ForEach([](Linear* line) {
+            return PollEscape() != 0 && DrawFeatureOnce(line);
+        }))
+        return 0;
+    if (points == 1 && !m_points.ForEach([](Discrete* point) {
+            if (PollEscape() == 0) return false;
+            point->Draw();
+            return true;
+        }))
+        return 0;
+    if (texts == 1 && !m_texts.ForEach([](GraphicText* text) {
+            return PollEscape() != 0 && DrawFeatureOnce(text);
+        }))
+        return 0;
+    return 1;
+}
+
+int16_t GridCode::DrawKeyRange(GraphicContainer& container, int32_t a, int32_t b) {
+    return container.DrawCellsInKeyRange(std::min(a, b), std::max(a, b));
+}
+
+int16_t GridCode::DrawCellsInRect(GraphicContainer& container, const WorldWindow& window) {
+    return container.DrawCellsInRect(window);
+}
+
+int16_t GridCode::DrawWithContainerFlags(const GraphicContainer& container) {
+    Visibility show;
+    container.GetVisibility(show);
+    return Draw(show.points, show.lines, show.tables, show.texts, 0);
+}
+
+// ---- Lookups ------------------------------------------------------------
+
+bool GridCode::FindPointInBuckets(double x, double y, double tolerance, Location*& out) const {
+    if (m_points.Count() < kBucketsFrom || !(tolerance >= 0.0) || tolerance > kBucketSize)
+        return false;
+    int64_t probe = 0;
+    if (!BucketOf(x - tolerance, y - tolerance, probe) ||
+        !BucketOf(x + tolerance, y + tolerance, probe))
+        return false;
+    if (!m_bucketsBuilt) {
+        m_buckets.clear();
+        bool all = true;
+        m_points.ForEach([&](Discrete* point) {
+            double px = 0.0;
+            double py = 0.0;
+            int64_t bucket = 0;
+            if (point->GetLocation()) point->GetLocation()->GetXY(px, py);
+            if (!point->GetLocation() || !BucketOf(px, py, bucket)) return all = false;
+            m_buckets[bucket].push_back(point);
+            return true;
+        });
+        if (!all) {
+            m_buckets.clear();
+            return false;
+        }
+        m_bucketsBuilt = true;
+    }
+    out = nullptr;
+    Discrete* best = nullptr;
+    const double x0 = std::floor((x - tolerance) / kBucketSize);
+    const double y0 = std::floor((y - tolerance) / kBucketSize);
+    const double x1 = std::floor((x + tolerance) / kBucketSize);
+    const double y1 = std::floor((y + tolerance) / kBucketSize);
+    for (double bx = x0; bx <= x1; ++bx) {
+        for (double by = y0; by <= y1; ++by) {
+            int64_t bucket = 0;
+            BucketOf(bx * kBucketSize, by * kBucketSize, bucket);
+            auto found = m_buckets.find(bucket);
+            if (found == m_buckets.end()) continue;
+            for (Discrete* point : found->second) {
+                double px = 0.0;
+                double py = 0.0;
+                point->GetLocation()->GetXY(px, py);
+                if (px < x - tolerance || px > x + tolerance || py < y - tolerance ||
+                    py > y + tolerance)
+                    continue;
+                if (!best || m_points.OrderOf(point) < m_points.OrderOf(best)) best = point;
+            }
+        }
+    }
+    if (best) out = best->GetLocation();
+    return true;
+}
+
+int16_t GridCode::FindPointNear(double x, double y, Location*& out, double tolerance) const {
+    out = nullptr;
+    if (FindPointInBuckets(x, y, tolerance, out)) return out ? kFound : kNotFound;
+    m_points.ForEach([&](Discrete* point) {
+        Location* location = point->GetLocation();
+        if (!location) return true;
+        double px = 0.0;
+        double py = 0.0;
+        location->GetXY(px, py);
+        if (px < x - tolerance || px > x + tolerance || py < y - tolerance ||
+            py > y + tolerance)
+            return true;
+        out = location;
+        return false;
+    });
+    return out ? kFound : kNotFound;
+}
+
+int16_t GridCode::FindLineNear(double x, double y, Location*& start, Location*& end,
+                               Linear*& out, double tolerance) const {
+    out = nullptr;
+    const uint16_t owner = m_ownerId;
+    m_lines.ForEach([&](Linear* line) {
+        Location* a = nullptr;
+        Location* b = nullptr;
+        if (line->HitTest(x, y, a, b, tolerance) != kHit) return true;
+        start = a;
+        end = b;
+        for (Location* endPoint : {a, b})
+            if (endPoint) endPoint->SetCellReference(static_cast<int16_t>(owner));
+        out = line;
+        return false;
+    });
+    return out ? kFound : kNotFound;
+}
+
+int16_t GridCode::FindNearestLine(double x, double y, Linear*& out, double& distance) const {
+    out = nullptr;
+    m_lines.ForEach([&](Linear* line) {
+        if (line->FindSegmentWithin(x, y, distance) == 0) out = line;
+        return true;
+    });
+    return out ? kFound : kNotFound;
+}
+
+int16_t GridCode::FindTextAt(double x, double y, GraphicText*& out) const {
+    out = nullptr;
+    m_texts.ForEach([&](GraphicText* text) {
+        if (text->HitTest(x, y) != kHit) return true;
+        out = text;
+        return false;
+    });
+    return out ? kFound : kNotFound;
+}
+
+std::vector<std::pair<int32_t, int32_t>> GridCode::CodeRanges(double low, double high) {
+    if (std::isnan(low)) low = 0.0;
+    if (std::isnan(high)) high = 0.0;
+    if (low > high) std::swap(low, high);
+    std::vector<std::pair<int32_t, int32_t>> ranges;
+    // Negative coordinates: the code grows as the coordinate falls.
+    if (low < 0.0) ranges.emplace_back(high < 0.0 ? CellCode(high) : 0, CellCode(low));
+    if (high >= 0.0) {
+        const std::pair<int32_t, int32_t> positive{low >= 0.0 ? CellCode(low) : CellCode(0.0),
+                                                   CellCode(high)};
+        if (!ranges.empty() && ranges.back().second >= positive.first)
+            ranges.back().second = std::max(ranges.back().second, positive.second);
+        else
+            ranges.push_back(positive);
+    }
+    return ranges;
+}
+
+void GridCode::CollectCellsInWindow(const CellMap& source, const WorldWindow& window,
+                                    CellRefMap& result) {
+    const auto xRanges = CodeRanges(window.left, window.right);
+    const auto yRanges = CodeRanges(window.bottom, window.top);
+    auto within = [](const std::vector<std::pair<int32_t, int32_t>>& ranges, int32_t code) {
+        return std::any_of(ranges.begin(), ranges.end(),
+                           [code](const auto& r) { return code >= r.first && code <= r.second; });
+    };
+    for (const auto& [key, cell] : source) {
+        int32_t xCode = 0;
+        int32_t yCode = 0;
+        SplitKey(key, xCode, yCode);
+        if (within(xRanges, xCode) && within(yRanges, yCode)) result.emplace(key, cell.get());
+    }
+}

@@ -1,0 +1,172 @@
+#pragma once
+// One 1000 m cell of a drawing's spatial index: the points that lie in it,
+// the lines that have a vertex in it and the texts that have a box corner
+// in it. The key is code(x) x 10000 + code(y).
+//
+// An index cell owns its points; lines and texts may sit in several cells
+// and belong to none of them: the drawing hands them to its job store when
+// it goes (see GraphicContainer). A scratch cell marked non-owning only
+// collects features for an operation.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "drawing/FeatureList.h"
+#include "platform/Object.h"
+
+class Discrete;
+class GraphicContainer;
+class GraphicText;
+class Linear;
+class Location;
+class SurveyLine;
+
+// A world window: left, top, right, bottom with top >= bottom.
+struct WorldWindow {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
+
+// Cell keys in key order, to the cells (borrowed in a result map).
+using CellMap = std::map<int32_t, std::unique_ptr<class GridCode>>;
+using CellRefMap = std::map<int32_t, class GridCode*>;
+
+// Lookup answers: found 0, not found 1.
+enum LookupResult : int16_t {
+    kFound = 0,
+    kNotFound = 1,
+};
+
+class GridCode : public CObject {
+    DECLARE_SERIAL(GridCode)
+public:
+    GridCode() = default;
+    // A scratch cell carrying a drawing's id.
+    static GridCode OwnedBy(uint16_t ownerId) { return GridCode(ownerId, 0, true); }
+    // A cell made for a key.
+    static GridCode WithKey(int32_t key) { return GridCode(0, key, false); }
+    // An index cell deletes its points; lines and texts are left to the
+    // drawing (see above).
+    ~GridCode() override;
+    GridCode(const GridCode&) = delete;
+    GridCode& operator=(const GridCode&) = delete;
+    GridCode(GridCode&&) = delete;
+
+    // Lines, points, texts, key, owner id.
+    void Serialize(Archive& ar) override;
+    virtual void ReservedHook() {}
+
+    // ---- Keys
+
+    // Code of one coordinate: 1000 + |v| / 1000 for v >= 0, |v| / 1000 for
+    // v < 0. Beyond the 32-bit range the coordinate is clamped; NaN counts
+    // as 0.
+    static int32_t CellCode(double v);
+    static int32_t KeyOf(double x, double y);
+    // The key of two codes, formed in 64 bits and wrapped to 32.
+    static int32_t KeyOfCodes(int64_t xCode, int64_t yCode);
+    void SetKeyFromPoint(double x, double y) { m_key = KeyOf(x, y); }
+    void KeyToCellIndices(int32_t& xCode, int32_t& yCode) const;
+    int32_t GetKey() const { return m_key; }
+    void SetKey(int32_t key) { m_key = key; }
+    uint16_t GetOwnerId() const { return m_ownerId; }
+    void SetOwnerId(uint16_t id) { m_ownerId = id; }
+    bool IsNonOwning() const { return m_nonOwning; }
+    void SetNonOwning(bool on) { m_nonOwning = on; }
+
+    // ---- Lists: each feature at most once
+
+    int16_t AddPoint(Discrete* point);
+    int16_t AddLine(Linear* line);
+    int16_t AddText(GraphicText* text);
+    // 0 when the text was there already.
+    int16_t AddTextOnce(GraphicText* text);
+    // Shows "Error" and answers 0 when the point is not in the cell.
+    int16_t RemovePoint(Discrete* point);
+    int16_t RemoveLine(Linear* line);
+    int16_t RemoveText(GraphicText* text);
+    const FeatureList<Discrete>& Points() const { return m_points; }
+    const FeatureList<Linear>& Lines() const { return m_lines; }
+    const FeatureList<GraphicText>& Texts() const { return m_texts; }
+    // Empties the lists without deleting anything.
+    void ClearLists();
+
+    // ---- Filing into a drawing's cells
+
+    // Each answers 1; IndexText 0 when the text's box cannot be measured.
+    int16_t IndexPoint(GraphicContainer& container, Discrete* point);
+    int16_t IndexLine(GraphicContainer& container, Linear* line);
+    int16_t IndexSurveyLine(GraphicContainer& container, SurveyLine* line);
+    int16_t IndexText(GraphicContainer& container, GraphicText* text);
+    static void AddKeyOnce(std::vector<int32_t>& keys, int32_t key);
+    // The keys a feature is filed under, each once, in vertex (corner) order.
+    static void CollectLineCells(const Linear& line, std::vector<int32_t>& keys);
+    static void CollectTextCells(const GraphicText& text, std::vector<int32_t>& keys);
+    // Remove the feature from the cells of the keys (a missing cell is not
+    // created), empty the keys; 1 when every cell held it.
+    static int16_t RemoveLineFromCells(GraphicContainer& container, Linear* line,
+                                       std::vector<int32_t>& keys);
+    static int16_t RemoveTextFromCells(GraphicContainer& container, GraphicText* text,
+                                       std::vector<int32_t>& keys);
+    // From the cell of its location; 0 when that fails.
+    static int16_t RemovePointFromIndex(GraphicContainer& container, Discrete* point);
+
+    // ---- Drawing
+
+    // Lines, then points, then texts; a line or text once per drawing pass.
+    // Polls Esc before every feature: 0 when stopped, else 1.
+    int16_t Draw(uint8_t points, uint8_t lines, uint8_t tables, uint8_t texts, uint8_t spare);
+    // With the display flags of the given drawing.
+    int16_t DrawWithContainerFlags(const GraphicContainer& container);
+    // The drawing given draws the cells between the keys (in either order),
+    // or those of the window; 0 when stopped by Esc.
+    static int16_t DrawKeyRange(GraphicContainer& container, int32_t a, int32_t b);
+    static int16_t DrawCellsInRect(GraphicContainer& container, const WorldWindow& window);
+    // Draws the feature unless the present pass has drawn it.
+    static int16_t DrawFeatureOnce(Linear* line);
+    static int16_t DrawFeatureOnce(GraphicText* text);
+
+    // ---- Lookups: kFound or kNotFound
+
+    int16_t FindPointNear(double x, double y, Location*& out, double tolerance) const;
+    int16_t FindLineNear(double x, double y, Location*& start, Location*& end, Linear*& out,
+                         double tolerance) const;
+    int16_t FindTextAt(double x, double y, GraphicText*& out) const;
+    // The nearest line within `distance` (lowered to it); of lines at an
+    // equal distance the later in the list.
+    int16_t FindNearestLine(double x, double y, Linear*& out, double& distance) const;
+    // Enters each cell of `source` that the window overlaps in `result`.
+    static void CollectCellsInWindow(const CellMap& source, const WorldWindow& window,
+                                     CellRefMap& result);
+    // The codes between two edges, in code order (negative side first).
+    static std::vector<std::pair<int32_t, int32_t>> CodeRanges(double low, double high);
+
+private:
+    GridCode(uint16_t ownerId, int32_t key, bool scratch)
+        : m_key(key), m_ownerId(ownerId), m_nonOwning(scratch) {}
+    void AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line);
+    // The first point in list order within the square, through the fine
+    // buckets; false when the buckets cannot answer (the caller scans).
+    bool FindPointInBuckets(double x, double y, double tolerance, Location*& out) const;
+
+    int32_t m_key = 0;
+    FeatureList<Linear> m_lines;
+    FeatureList<Discrete> m_points;
+    FeatureList<GraphicText> m_texts;
+    uint16_t m_ownerId = 0;
+    bool m_nonOwning = false;
+    // Points by 1 m bucket, for picks at small tolerances; built on the
+    // first such pick and dropped whenever the point list changes. Points
+    // move only while taken out of the index, so it never goes stale.
+    mutable std::unordered_map<int64_t, std::vector<Discrete*>> m_buckets;
+    mutable bool m_bucketsBuilt = false;
+};
+
+// The Esc poll of long draws: 0 when Esc was pressed in the drawing
+// window, 1 otherwise (and without a drawing window).
+int16_t PollEscape();

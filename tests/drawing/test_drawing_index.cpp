@@ -1,0 +1,324 @@
+// The 1000 m cell index of a drawing: cell codes and keys, filing and
+// re-filing, lookups, window collection, and the drawing passes that draw
+// each feature once, in key order, stoppable by Esc.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "model/Workspace.h"
+#include "platform/Fakes.h"
+#include "support/DrawingBuilder.h"
+#include "support/RecordingDrawingView.h"
+
+namespace {
+
+// A drawing window that answers Esc at the given poll (counting from 1).
+class EscapeView : public RecordingDrawingView {
+public:
+    int16_t PollEscapeKey() override { return ++m_polls == m_escapeAt ? 0 : 1; }
+    int m_escapeAt = 0;
+    int m_polls = 0;
+};
+
+class DrawingIndexTest : public ::testing::Test {
+protected:
+    DrawingIndexTest() { SetWorkspace(&m_ws); }
+    ~DrawingIndexTest() override { SetWorkspace(nullptr); }
+
+    Workspace m_ws;
+    FakeMessageService m_messages;
+    DrawLog m_log;
+    GraphicContainer m_drawing{"SKETCH"};
+    DrawingBuilder m_build{m_drawing, &m_log};
+};
+
+TEST_F(DrawingIndexTest, CellCodesAndKeys) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double v;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {999.9, 1000}, {1000.0, 1001}, {0.0, 1000}, {-0.0, 1000}, {-0.5, 0}, {-999.9, 0},
+        {-1000.0, 1}, {-1999.9, 1},
+        // Beyond the 32-bit range: clamped, never undefined.
+        {1e12, 1000 + 2147483}, {inf, 1000 + 2147483}, {-1e12, 2147483}, {-inf, 2147483},
+        {std::nan(""), 1000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GridCode::CellCode(c.v), c.code) << c.v;
+    EXPECT_EQ(GridCode::KeyOf(1500, 250), 10011000);
+    // A key beyond 32 bits wraps instead of overflowing.
+    const int64_t wide = int64_t{1000 + 2147483} * 10000 + (1000 + 2147483);
+    EXPECT_EQ(GridCode::KeyOf(1e12, inf), static_cast<int32_t>(static_cast<uint32_t>(wide)));
+    GridCode cell = GridCode::WithKey(10011000);
+    int32_t x = 0;
+    int32_t y = 0;
+    cell.KeyToCellIndices(x, y);
+    EXPECT_EQ(x, 1001);
+    EXPECT_EQ(y, 1000);
+}
+
+TEST_F(DrawingIndexTest, LineIsFiledUnderItsVertexCellsOnly) {
+    Discrete* a = m_build.Point(500, 500);
+    Discrete* b = m_build.Point(3500, 500);
+    Linear* line = m_build.Line({a, b});
+    std::vector<int32_t> keys;
+    m_drawing.GetLineCells(*line, keys);
+    EXPECT_EQ(keys, (std::vector<int32_t>{GridCode::KeyOf(500, 500), GridCode::KeyOf(3500, 500)}));
+    EXPECT_TRUE(DrawingFaults(m_drawing).empty());
+    // A pick near (2000, 500) searches a cell the line is not in.
+    GridCode* middle = m_drawing.FindCell(GridCode::KeyOf(2000, 500));
+    EXPECT_EQ(middle, nullptr);
+
+    // Moved: out of the old cells (which stay, empty) into the new ones.
+    m_drawing.GetLineCells(*line, keys);
+    EXPECT_EQ(GridCode::RemovePointFromIndex(m_drawing, a), 1);
+    a->GetLocation()->SetXY(-500, 500);
+    m_drawing.ReindexLine(line, keys);
+    m_drawing.AddPoint(a);
+    EXPECT_EQ(m_drawing.FindCell(GridCode::KeyOf(500, 500))->Lines().Count(), 0u);
+    EXPECT_EQ(m_drawing.FindCell(GridCode::KeyOf(500, 500))->Points().Count(), 0u);
+    EXPECT_TRUE(m_drawing.FindCell(GridCode::KeyOf(-500, 500))->Lines().Contains(line));
+    EXPECT_TRUE(DrawingFaults(m_drawing).empty());
+    EXPECT_TRUE(m_messages.Texts().empty());
+    // Moved without being taken out first: its new cell does not hold it.
+    a->GetLocation()->SetXY(-1500, 500);
+    EXPECT_EQ(GridCode::RemovePointFromIndex(m_drawing, a), 0);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Error"}));
+    EXPECT_EQ(m_drawing.FindCell(GridCode::KeyOf(-1500, 500)), nullptr);
+    a->GetLocation()->SetXY(-500, 500);
+}
+
+TEST_F(DrawingIndexTest, PointRemovalAndLookups) {
+    Discrete* first = m_build.Point(100, 100);
+    Discrete* second = m_build.Point(100.5, 100);
+    GridCode* cell = m_drawing.FindCell(GridCode::KeyOf(100, 100));
+    Location* found = nullptr;
+    // Exactly at the tolerance along x; the first in list order wins.
+    EXPECT_EQ(cell->FindPointNear(101, 100, found, 1.0), kFound);
+    EXPECT_EQ(found, first->GetLocation());
+    EXPECT_EQ(cell->FindPointNear(101.5, 100, found, 1.0), kFound);
+    EXPECT_EQ(found, second->GetLocation());
+    EXPECT_EQ(cell->FindPointNear(103, 100, found, 1.0), kNotFound);
+    EXPECT_EQ(found, nullptr);
+
+    EXPECT_EQ(cell->RemovePoint(first), 1);
+    EXPECT_EQ(cell->RemovePoint(first), 0);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Error"}));
+    delete first;
+}
+
+TEST_F(DrawingIndexTest, CrowdedCellsAnswerPicksAsAScanWould) {
+    // Enough points for the fine buckets; two at one position, the later
+    // one listed first after a re-filing.
+    std::vector<Discrete*> points;
+    for (int i = 0; i < 100; ++i) points.push_back(m_build.Point(10.0 + i * 0.7, 20.0 + i * 0.3));
+    Discrete* twin = m_build.Point(10.0, 20.0);
+    GridCode* cell = m_drawing.FindCell(GridCode::KeyOf(10, 20));
+    struct Case {
+        double x, y, tolerance;
+        const Discrete* want;
+    };
+    const Case cases[] = {
+        {10.0, 20.0, 0.0, points[0]},       // first in list order
+        {10.7, 20.3, 0.0, points[1]},
+        {11.4, 20.6, 0.0, points[2]},
+        {11.9, 20.3, 0.5, points[2]},      // exactly at the tolerance
+        {10.35, 20.15, 0.34, nullptr},     // between two points
+        {10.35, 20.15, 0.35, points[0]},
+        {10.35, 20.15, 2.0, points[0]},    // beyond the buckets: a scan
+    };
+    for (const Case& c : cases) {
+        Location* found = nullptr;
+        EXPECT_EQ(cell->FindPointNear(c.x, c.y, found, c.tolerance), c.want ? kFound : kNotFound);
+        EXPECT_EQ(found, c.want ? c.want->GetLocation() : nullptr) << c.x << " " << c.tolerance;
+    }
+    // Taken out, the twin is the only one left there.
+    EXPECT_EQ(cell->RemovePoint(points[0]), 1);
+    Location* found = nullptr;
+    EXPECT_EQ(cell->FindPointNear(10.0, 20.0, found, 0.0), kFound);
+    EXPECT_EQ(found, twin->GetLocation());
+    cell->AddPoint(points[0]);
+    EXPECT_EQ(cell->FindPointNear(10.0, 20.0, found, 0.0), kFound);
+    EXPECT_EQ(found, twin->GetLocation());
+}
+
+TEST_F(DrawingIndexTest, NearestLineIsTheLaterOfEqualOnes) {
+    GridCode cell;
+    cell.SetNonOwning(true);
+    ScriptedDistanceLine far(5.0), near(2.0), equal(2.0), beyond(9.0);
+    struct Case {
+        std::vector<Linear*> lines;
+        const Linear* want;
+        double distance;
+    };
+    const Case cases[] = {
+        {{&far, &near, &beyond}, &near, 2.0},
+        {{&near, &equal}, &equal, 2.0},
+        {{&beyond}, nullptr, 8.0},
+        {{}, nullptr, 8.0},
+    };
+    for (const Case& c : cases) {
+        cell.ClearLists();
+        for (Linear* line : c.lines) cell.AddLine(line);
+        Linear* found = nullptr;
+        double distance = 8.0;
+        EXPECT_EQ(cell.FindNearestLine(0, 0, found, distance), c.want ? kFound : kNotFound);
+        EXPECT_EQ(found, c.want);
+        EXPECT_EQ(distance, c.distance);
+    }
+    cell.ClearLists();
+}
+
+TEST_F(DrawingIndexTest, WindowCollectsCellsByCodeOrder) {
+    for (int x = -5; x <= 2; ++x)
+        for (int y = -4; y <= 2; ++y) m_drawing.GetCell(GridCode::KeyOf(x * 1000 + 10, y * 1000 + 10));
+    CellRefMap inside;
+    GridCode::CollectCellsInWindow(m_drawing.GetCells(), {-3500, -500, -1500, -2500}, inside);
+    std::vector<int32_t> keys;
+    for (const auto& [key, cell] : inside) keys.push_back(key);
+    std::vector<int32_t> want;
+    for (int32_t x = 1; x <= 3; ++x)
+        for (int32_t y = 0; y <= 2; ++y) want.push_back(GridCode::KeyOfCodes(x, y));
+    EXPECT_EQ(keys, want);
+}
+
+// Points at the centres of the cells around the origin, named by cell.
+class WindowDrawTest : public DrawingIndexTest {
+protected:
+    WindowDrawTest() {
+        for (int x : {-1500, -500, 500, 1500})
+            for (int y : {-1500, -500, 500, 1500})
+                m_build.Point(x, y, std::to_string(x) + "," + std::to_string(y));
+    }
+};
+
+TEST_F(WindowDrawTest, DrawsEachCellBetweenTheEdgeCodesOnceInKeyOrder) {
+    struct Case {
+        WorldWindow window;
+        DrawLog drawn;
+    };
+    const Case cases[] = {
+        // Edges on -1000 and 0: the cells on both sides of each edge.
+        {{-1000, 0, 0, -1000},
+         {"-1500,-1500", "-1500,-500", "-1500,500", "-500,-1500", "-500,-500", "-500,500",
+          "500,-1500", "500,-500", "500,500"}},
+        // Straddling both axes: the four inner cells only.
+        {{-200, 300, 200, -300}, {"-500,-500", "-500,500", "500,-500", "500,500"}},
+        {{600, 1700, 1600, 1200}, {"500,1500", "1500,1500"}},
+    };
+    for (const Case& c : cases) {
+        m_log.clear();
+        EXPECT_EQ(m_drawing.DrawRegion(c.window), 1);
+        std::vector<std::string> got = m_log;
+        std::vector<std::string> want = c.drawn;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+        // In key order: x code first, then y code.
+        std::vector<int32_t> keys;
+        for (const std::string& name : m_log) {
+            const double x = std::stod(name);
+            const double y = std::stod(name.substr(name.find(',') + 1));
+            keys.push_back(GridCode::KeyOf(x, y));
+        }
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    }
+}
+
+TEST_F(DrawingIndexTest, WindowDrawsLongLinesCrossingIt) {
+    Linear* line = m_build.Line({m_build.Point(500, 500), m_build.Point(3500, 500)}, "long");
+    m_log.clear();
+    m_drawing.DrawRegion({1400, 600, 1600, 400});
+    EXPECT_EQ(m_log, (DrawLog{"long"}));
+    m_log.clear();
+    m_drawing.DrawRegion({1400, 1600, 1600, 1400});
+    EXPECT_TRUE(m_log.empty());
+    // Once re-filed where it no longer spans cells, it leaves the list.
+    std::vector<int32_t> keys;
+    m_drawing.GetLineCells(*line, keys);
+    GridCode::RemoveLineFromCells(m_drawing, line, keys);
+    m_log.clear();
+    m_drawing.DrawRegion({1400, 600, 1600, 400});
+    EXPECT_TRUE(m_log.empty());
+    m_drawing.AddLine(line);
+}
+
+TEST_F(DrawingIndexTest, FullDrawDrawsEachLineOncePerPass) {
+    Discrete* a = m_build.Point(500, 500, "a");
+    Discrete* b = m_build.Point(3500, 1500, "b");
+    Discrete* c = m_build.Point(-500, 2500, "c");
+    Linear* line = m_build.Line({a, b, c}, "abc");
+    EXPECT_EQ(m_drawing.Draw(), 1);
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "abc"), 1);
+    EXPECT_EQ(m_log.size(), 4u);
+    const uint32_t pass = m_ws.GetDrawPass();
+    EXPECT_EQ(line->GetDrawStamp(), pass);
+    // The pass counter does not wrap at 1000: 1000 passes later the line
+    // is drawn again.
+    for (int i = 0; i < 999; ++i) m_ws.NextDrawPass();
+    m_log.clear();
+    m_drawing.Draw();
+    EXPECT_EQ(m_ws.GetDrawPass(), pass + 1000);
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "abc"), 1);
+}
+
+TEST_F(DrawingIndexTest, EscStopsTheDrawLeavingLaterStamps) {
+    std::vector<Linear*> lines;
+    for (int i = 0; i < 4; ++i)
+        lines.push_back(m_build.Line({m_build.Point(i * 1000 + 10, 10), m_build.Point(i * 1000 + 20, 10)},
+                                     "L" + std::to_string(i)));
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        EscapeView view;
+        view.m_container = &m_drawing;
+        view.m_escapeAt = n + 1;  // Esc waits after the n-th feature
+        m_log.clear();
+        m_drawing.Show().points = 0;
+        EXPECT_EQ(m_drawing.Draw(), 0);
+        ASSERT_EQ(m_log.size(), static_cast<size_t>(n));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(lines[i]->GetDrawStamp() == m_ws.GetDrawPass(), i < n) << i;
+    }
+}
+
+TEST_F(DrawingIndexTest, WindowDrawOfAnotherDrawingUsesItsOwnCells) {
+    m_build.Point(500, 500, "mine");
+    GraphicContainer shown("SHOWN");
+    DrawingBuilder other(shown, &m_log);
+    other.Point(500, 500, "shown");
+    RecordingDrawingView view;
+    view.m_container = &shown;
+    m_log.clear();
+    m_drawing.DrawRegion({0, 1000, 1000, 0});
+    EXPECT_EQ(m_log, (DrawLog{"mine"}));
+}
+
+TEST_F(DrawingIndexTest, ExtentCountsPointsAndTextsNotLines) {
+    double x1 = 1, y1 = 1, x2 = 1, y2 = 1;
+    GraphicContainer lines("LINES");
+    auto* line = new Linear;
+    Location a(100, 100), b(2000, 3000);
+    line->AddVertex(&a);
+    line->AddVertex(&b);
+    lines.AddLine(line);
+    lines.ComputeExtent(x1, y1, x2, y2);
+    EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({0, 0, 0, 0}));
+    m_build.Point(-10, 20);
+    m_build.Point(30, -40);
+    m_drawing.ComputeExtent(x1, y1, x2, y2);
+    EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({-10, -40, 30, 20}));
+}
+
+}  // namespace

@@ -1,0 +1,461 @@
+// The stored records of drawings and their features: defaults, every
+// version branch on hand-made archives, sharing restored on reading, and
+// each object owned and freed once whichever order things go in.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "platform/Archive.h"
+#include "platform/Fakes.h"
+#include "support/DrawingBuilder.h"
+#include "support/RecordBytes.h"
+
+namespace {
+
+class DrawingRecordTest : public ::testing::Test {
+protected:
+    DrawingRecordTest() { SetWorkspace(&m_ws); }
+    ~DrawingRecordTest() override { SetWorkspace(nullptr); }
+
+    // Reads one object of `bytes` at the given version; the object's owner
+    // is the caller.
+    template <class T>
+    std::unique_ptr<T> ReadAt(const std::string& bytes, uint8_t version, int16_t region = 22) {
+        m_ws.SetVersionRead(version);
+        m_ws.SetRegionMode(region);
+        Archive in(bytes);
+        auto obj = in.ReadOwned<T>();
+        m_left = in.Remaining();
+        in.ReleaseUnadopted().swap(m_unadopted);
+        return obj;
+    }
+    // The Spatial part of a record: type, colour, and the width from 6 on.
+    static void SpatialPart(RecordBytes& r, uint8_t version, uint8_t type, uint8_t colour) {
+        r.Byte(type).Byte(colour);
+        if (version >= 6) r.Word(7);
+    }
+    static std::string PointRecord(uint8_t version, uint8_t type) {
+        RecordBytes r;
+        r.NewClass("Discrete");
+        SpatialPart(r, version, type, 4);
+        r.Word(0);  // no attached lines
+        r.NewClass("Location").Double(10.0).Double(20.0);
+        if (version >= 11) r.Byte(kAnchorXY);
+        return r.str();
+    }
+
+    Workspace m_ws;
+    FakeMessageService m_messages;
+    size_t m_left = 0;
+    std::vector<std::unique_ptr<CObject>> m_unadopted;
+};
+
+TEST_F(DrawingRecordTest, NewFeaturesAndDrawingsTakeTheirDefaults) {
+    Discrete empty;
+    EXPECT_EQ(empty.GetTypeCode(), kEmptyPointType);
+    EXPECT_EQ(empty.GetColor(), 1);
+    Discrete made(1.0, 2.0);
+    EXPECT_EQ(made.GetTypeCode(), 0);
+    EXPECT_EQ(made.GetColor(), 1);
+    EXPECT_EQ(made.GetLocation()->GetPointFeature(), &made);
+    Linear line;
+    EXPECT_EQ(line.GetTypeCode(), kNewLineType);
+    EXPECT_EQ(line.GetDrawStamp(), kNeverDrawn);
+    SurveyLine survey;
+    EXPECT_EQ(survey.GetDrawStamp(), 0u);
+    EXPECT_EQ(survey.GetObservedLineId(), 0);
+
+    GraphicContainer drawing;
+    double x1, y1, x2, y2;
+    drawing.GetExtent(x1, y1, x2, y2);
+    EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({0, 0, 1000, 1000}));
+    Visibility show;
+    drawing.GetVisibility(show);
+    EXPECT_EQ(std::vector<int>({show.points, show.lines, show.texts, show.tables, show.geometry}),
+              std::vector<int>({1, 1, 1, 0, 1}));
+    EXPECT_EQ(drawing.GetScale(), 1000);
+    EXPECT_EQ(drawing.GetId(), 0);
+    EXPECT_EQ(drawing.GetCurrentLineType(), 50);
+    EXPECT_EQ(drawing.GetCurrentPointColor(), 1);
+    EXPECT_EQ(drawing.GetCurrentLineColor(), 3);
+    EXPECT_EQ(drawing.GetCurrentLineWidth(), 3);
+    EXPECT_EQ(drawing.GetLengthUnit(), kReadoutMetre);
+    EXPECT_EQ(drawing.GetPlanType(), kNoPlanType);
+    EXPECT_EQ(drawing.GetContainerKind(), kContainerDrawing);
+    drawing.SetScale(500);
+    EXPECT_DOUBLE_EQ(drawing.GetTextScaleFactor(), 0.005);
+    CadCompGraphic computed("COMP");
+    EXPECT_EQ(computed.RetrieveLots(), 1);
+}
+
+TEST_F(DrawingRecordTest, PointRecordsOfEveryVersion) {
+    struct Case {
+        uint8_t version;
+        int16_t region;
+        uint8_t type;
+        uint8_t typeRead;
+        int16_t width;
+        uint8_t anchor;
+    };
+    const Case cases[] = {
+        {1, 22, 45, 45, 3, kAnchorNone},  {5, 22, 45, 45, 3, kAnchorNone},
+        {10, 22, 45, 45, 7, kAnchorNone}, {13, 22, 45, 45, 7, kAnchorXY},
+        {12, 22, 45, 45, 7, kAnchorXY},   {28, 21, 45, 85, 7, kAnchorXY},
+        {28, 21, 50, 90, 7, kAnchorXY},   {28, 21, 30, 30, 7, kAnchorXY},
+        {28, 21, 12, 12, 7, kAnchorXY},   {28, 22, 45, 45, 7, kAnchorXY},
+        {30, 21, 45, 45, 7, kAnchorXY},   {28, 21, 250, 34, 7, kAnchorXY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int{c.version} << " " << c.region << " " << int{c.type});
+        auto point = ReadAt<Discrete>(PointRecord(c.version, c.type), c.version, c.region);
+        EXPECT_EQ(m_left, 0u);
+        EXPECT_EQ(point->GetTypeCode(), c.typeRead);
+        EXPECT_EQ(point->GetColor(), 4);
+        EXPECT_EQ(point->GetWidth(), c.width);
+        EXPECT_EQ(point->GetAnchorCode(), c.anchor);
+        ASSERT_NE(point->GetLocation(), nullptr);
+        EXPECT_EQ(point->GetLocation()->GetPointFeature(), point.get());
+        EXPECT_TRUE(point->OwnsLocation());
+    }
+}
+
+TEST_F(DrawingRecordTest, LineRecordsOfEveryVersion) {
+    for (uint8_t version : {0, 1, 5, 10, 12, 13, 28, 30}) {
+        SCOPED_TRACE(int{version});
+        const bool first = version <= 1;
+        RecordBytes r;
+        r.NewClass("SurveyLine");
+        SpatialPart(r, version, 52, 5);
+        r.Word(1).NewClass("Location").Double(1.0).Double(2.0);
+        if (!first) r.Long(-17);
+        r.String("LOT 5").Byte(8).Byte(9);
+        if (!first) r.Byte(11);
+        if (first) r.Long(23).Byte(1).Byte(2).Byte(12);
+        r.Byte(3).Byte(4);
+        auto line = ReadAt<SurveyLine>(r.str(), version);
+        EXPECT_EQ(m_left, 0u);
+        EXPECT_EQ(line->GetTypeCode(), 52);
+        EXPECT_EQ(line->GetWidth(), version >= 6 ? 7 : 3);
+        ASSERT_EQ(line->GetVertices().size(), 1u);
+        EXPECT_EQ(line->GetName(), "LOT 5");
+        EXPECT_EQ(line->GetLineClass(), 8);
+        EXPECT_EQ(line->GetFlag(), 9);
+        EXPECT_EQ(line->GetObservedLineId(), first ? 23 : -17);
+        EXPECT_EQ(line->GetAuxCode(), first ? 12 : 11);
+        EXPECT_EQ(line->GetSurveyFlag(), 3);
+        EXPECT_EQ(line->GetSecondFlag(), 4);
+        // A bare vertex is the reader's to keep.
+        EXPECT_EQ(m_unadopted.size(), 1u);
+    }
+}
+
+TEST_F(DrawingRecordTest, DrawingRecordSkipFlagFromVersion13) {
+    for (uint8_t version : {12, 13, 30}) {
+        SCOPED_TRACE(int{version});
+        RecordBytes r;
+        r.NewClass("PreCompGraphic").Word(0);
+        r.Double(1).Double(2).Double(3).Double(4);
+        r.Word(0).String("ROAD").Word(500).Word(7).Byte(1).Byte(1);
+        if (version >= 13) r.Byte(1);
+        r.Byte(0xEE);  // what follows the record
+        auto drawing = ReadAt<GraphicContainer>(r.str(), version);
+        EXPECT_EQ(m_left, 1u);
+        EXPECT_EQ(drawing->GetName(), "ROAD");
+        EXPECT_EQ(drawing->GetScale(), 500);
+        EXPECT_EQ(drawing->GetId(), 7);
+        EXPECT_TRUE(drawing->IsMarkedDeleted());
+        EXPECT_EQ(drawing->GetLabelled(), 1);
+        EXPECT_EQ(drawing->GetSkipInVarloFile(), version >= 13 ? 1 : 0);
+        double x1, y1, x2, y2;
+        drawing->GetExtent(x1, y1, x2, y2);
+        EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({1, 2, 3, 4}));
+    }
+}
+
+TEST_F(DrawingRecordTest, PlanTablesAreRefusedUntilTheyCanBeRead) {
+    RecordBytes r;
+    r.NewClass("GraphicContainer").Word(0);
+    r.Double(0).Double(0).Double(1).Double(1);
+    r.Word(1).NewClass("MapTable");
+    EXPECT_THROW(ReadAt<GraphicContainer>(r.str(), 30), ArchiveError);
+}
+
+// A drawing of points, a line over three cells sharing their locations, a
+// text, with every stored field set.
+class DrawingRoundTripTest : public DrawingRecordTest {
+protected:
+    void Fill(GraphicContainer& drawing) {
+        drawing.SetId(9);  // before filing: the cells carry it
+        DrawingBuilder build(drawing);
+        Discrete* a = build.Point(500, 500);
+        Discrete* b = build.Point(1500, 500);
+        Discrete* c = build.Point(-500, -500);
+        m_line = build.Line({a, b, c});
+        build.Line({a, c});
+        build.Text("LOT 12", 600, 600);
+        drawing.SetExtent(-1, -2, 3, 4);
+        drawing.SetScale(500);
+        drawing.SetStatus(1);
+        drawing.SetLabelled(1);
+        drawing.SetSkipInVarloFile(1);
+        drawing.SetDistanceScaling(1);
+        drawing.SetShowPoints(0);
+        drawing.SetLengthUnit(kReadoutFeet);
+        drawing.SetCurrentLineType(55);
+    }
+    Linear* m_line = nullptr;
+};
+
+TEST_F(DrawingRoundTripTest, WrittenAndReadBackKeepsFieldsAndSharing) {
+    m_ws.SetVersionRead(30);
+    GraphicContainer drawing("SKETCH");
+    Fill(drawing);
+    ASSERT_TRUE(DrawingFaults(drawing).empty());
+    Archive out;
+    out.WriteObject(&drawing);
+    const std::string bytes = out.TakeBuffer();
+
+    auto read = ReadAt<GraphicContainer>(bytes, 30);
+    EXPECT_EQ(m_left, 0u);
+    EXPECT_TRUE(m_unadopted.empty());
+    EXPECT_EQ(read->GetName(), "SKETCH");
+    EXPECT_EQ(read->GetScale(), 500);
+    EXPECT_EQ(read->GetId(), 9);
+    EXPECT_EQ(read->GetStatus(), 1);
+    EXPECT_EQ(read->GetLabelled(), 1);
+    EXPECT_EQ(read->GetSkipInVarloFile(), 1);
+    // What is not stored starts from its default.
+    EXPECT_EQ(read->GetDistanceScaling(), 0);
+    EXPECT_EQ(read->GetShowPoints(), 1);
+    EXPECT_EQ(read->GetLengthUnit(), kReadoutMetre);
+    EXPECT_EQ(read->GetCurrentLineType(), 50);
+    EXPECT_TRUE(DrawingFaults(*read).empty());
+    for (const auto& [key, cell] : read->GetCells()) {
+        EXPECT_FALSE(cell->IsNonOwning());  // index cells
+        EXPECT_EQ(cell->GetKey(), key);
+        EXPECT_EQ(cell->GetOwnerId(), 9);
+    }
+    // The three-cell line is one object in its three cells; the point's
+    // location is the line's vertex.
+    std::vector<Linear*> seen;
+    for (const auto& [key, cell] : read->GetCells())
+        for (Linear* line : cell->Lines().Items())
+            if (line->GetVertices().size() == 3) seen.push_back(line);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[1], seen[2]);
+    Location* first = seen[0]->GetVertices()[0];
+    auto* point = dynamic_cast<Discrete*>(first->GetPointFeature());
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetLocation(), first);
+    EXPECT_EQ(point->GetAttachedLines().size(), 2u);
+
+    Archive again;
+    again.WriteObject(read.get());
+    EXPECT_EQ(again.TakeBuffer(), bytes);
+}
+
+TEST_F(DrawingRoundTripTest, JobWithDrawingsWritesTheSameBytesAgain) {
+    m_ws.SetJobInfo(std::make_unique<JobInfo>());
+    for (int32_t mode : {kSerializeWholeJob, kSerializeGraphicsOnly}) {
+        SCOPED_TRACE(mode);
+        m_ws.SetSerializationMode(mode);
+        MapObj store;
+        auto* sketch = new PreCompGraphic("SKETCH");
+        store.AddGraphicContainer(sketch);
+        Fill(*sketch);
+        store.AddGraphicContainer(new CadCompGraphic("COMP"));
+        m_ws.SetVersionRead(30);
+        Archive out;
+        store.Serialize(out);
+        const std::string bytes = out.TakeBuffer();
+
+        MapObj loaded;
+        Archive in(bytes);
+        loaded.Serialize(in);
+        ASSERT_EQ(loaded.GetGraphicContainers().size(), 2u);
+        EXPECT_NE(dynamic_cast<CadCompGraphic*>(loaded.FindGraphicContainerText("COMP")), nullptr);
+        EXPECT_EQ(loaded.FindGraphicContainerText("SKETCH")->GetStore(), &loaded);
+        m_ws.SetVersionRead(30);
+        Archive again;
+        loaded.Serialize(again);
+        EXPECT_EQ(again.TakeBuffer(), bytes);
+    }
+    m_ws.SetSerializationMode(kSerializeWholeJob);
+}
+
+// ---- One owner per object ---------------------------------------------
+
+TEST_F(DrawingRecordTest, SharedLocationsAreFreedOnceInEitherOrder) {
+    for (bool stationFirst : {true, false}) {
+        SCOPED_TRACE(stationFirst);
+        auto station = std::make_unique<Station>("A");
+        station->SetCoordinates(100, 100);
+        Location* held = station->GetLocation();
+        auto drawing = std::make_unique<GraphicContainer>("SKETCH");
+        auto* point = new Discrete(held);
+        EXPECT_FALSE(point->OwnsLocation());
+        drawing->AddPoint(point);
+        Location bare(3100, 100);  // a vertex without a point
+        DrawingBuilder build(*drawing);
+        Discrete* far = build.Point(1100, 100);
+        for (int i = 0; i < 2; ++i) {
+            auto* line = new Linear;
+            for (Location* v : {held, far->GetLocation(), &bare}) line->AddVertex(v);
+            point->AttachLine(line);
+            far->AttachLine(line);
+            drawing->AddLine(line);
+        }
+        EXPECT_TRUE(DrawingFaults(*drawing).empty());
+        if (stationFirst) {
+            station.reset();
+            drawing.reset();
+        } else {
+            drawing.reset();
+            EXPECT_EQ(held->GetPointFeature(), nullptr);
+            station.reset();
+        }
+    }
+}
+
+TEST_F(DrawingRecordTest, PointsGoWithTheirDrawingAndLinesWithTheStore) {
+    int freed = 0;
+    auto* location = new CountedLocation(10, 10, freed);
+    {
+        Discrete point(location);
+        Linear line;
+        line.AddVertex(location);
+        point.AttachLine(&line);
+    }
+    EXPECT_EQ(freed, 1);  // with the point, not the line
+
+    MapObj store;
+    auto* drawing = new GraphicContainer("SKETCH");
+    store.AddGraphicContainer(drawing);
+    auto* a = new CountedLocation(10, 10, freed);
+    auto* b = new CountedLocation(2010, 10, freed);
+    drawing->AddPoint(new Discrete(a));
+    drawing->AddPoint(new Discrete(b));
+    auto* line = new Linear;
+    line->AddVertex(a);
+    line->AddVertex(b);
+    drawing->AddLine(line);
+    EXPECT_EQ(store.DeleteGraphicContainer("SKETCH"), 1);
+    EXPECT_EQ(freed, 3);  // the points at once
+    EXPECT_EQ(store.GetSpatialCount(), 1u);  // the line until the store goes
+}
+
+TEST_F(DrawingRecordTest, DeletedDrawingHandsItsLinesToItsOwnStore) {
+    MapObj store;
+    MapObj other;
+    SetMapObj(&other);  // not the drawing's store
+    auto* drawing = new GraphicContainer("SKETCH");
+    store.AddGraphicContainer(drawing);
+    DrawingBuilder build(*drawing);
+    build.Line({build.Point(500, 500), build.Point(1500, 500), build.Point(2500, 500)});
+    build.Text("12", 999, 999);
+    build.Text("", 10, 10);  // cannot be filed: the store keeps it
+    EXPECT_EQ(store.GetObjectListCount(), 1u);
+    EXPECT_EQ(store.DeleteGraphicContainer("SKETCH"), 1);
+    EXPECT_EQ(store.GetSpatialCount(), 1u);
+    EXPECT_EQ(store.GetObjectListCount(), 2u);
+    EXPECT_EQ(other.GetSpatialCount(), 0u);
+    SetMapObj(nullptr);
+}
+
+// A cell record holding the given points (object references written by the
+// caller).
+TEST_F(DrawingRecordTest, DamagedFilesAreOwnedOnceOrRefused) {
+    m_ws.SetVersionRead(30);
+    // A point listed in two cells is read, and freed once.
+    {
+        GraphicContainer drawing("SKETCH");
+        DrawingBuilder(drawing).Point(10, 10);
+        Discrete* point = drawing.GetCells().begin()->second->Points().Items()[0];
+        drawing.GetCell(GridCode::KeyOf(5000, 5000))->AddPoint(point);
+        Archive out;
+        out.WriteObject(&drawing);
+        auto read = ReadAt<GraphicContainer>(out.TakeBuffer(), 30);
+        EXPECT_EQ(read->GetCells().size(), 2u);
+        // Still both listed; the drawing frees it once.
+        drawing.GetCell(GridCode::KeyOf(5000, 5000))->RemovePoint(point);
+    }
+    // Two points on one point-owned location: refused.
+    {
+        Location shared(1, 1);
+        Discrete first(&shared);
+        Discrete second(&shared);
+        GraphicContainer drawing("SKETCH");
+        GridCode* cell = drawing.GetCell(GridCode::KeyOf(1, 1));
+        cell->AddPoint(&first);
+        cell->AddPoint(&second);
+        Archive out;
+        out.WriteObject(&drawing);
+        cell->ClearLists();
+        first.ForgetLocation(&shared);
+        second.ForgetLocation(&shared);
+        shared.SetPointFeature(nullptr);
+        try {
+            ReadAt<GraphicContainer>(out.TakeBuffer(), 30);
+            ADD_FAILURE() << "read";
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.GetKind(), ArchiveError::Kind::BadIndex);
+        }
+    }
+    // A line filed in two drawings of one file: refused, nothing freed twice
+    // or lost.
+    {
+        GraphicContainer first("ONE");
+        GraphicContainer second("TWO");
+        DrawingBuilder build(first);
+        Linear* line = build.Line({build.Point(10, 10), build.Point(1010, 10)});
+        build.Point(20, 20);
+        second.GetCell(GridCode::KeyOf(10, 10))->AddLine(line);
+        DrawingBuilder(second).Point(30, 30);
+        Archive out;
+        out.WriteObject(&first);
+        out.WriteObject(&second);
+        second.GetCell(GridCode::KeyOf(10, 10))->RemoveLine(line);
+        const std::string bytes = out.TakeBuffer();
+        Archive in(bytes);
+        auto readFirst = in.ReadOwned<GraphicContainer>();
+        EXPECT_THROW(in.ReadOwned<GraphicContainer>(), ArchiveError);
+    }
+    // Two points on one station-held location: read, each freed once; the
+    // location links to the last point read.
+    {
+        Station station("A");
+        station.SetCoordinates(1, 1);
+        auto* first = new Discrete(station.GetLocation());
+        auto* second = new Discrete(station.GetLocation());
+        GraphicContainer drawing("SKETCH");
+        drawing.AddPoint(first);
+        drawing.AddPoint(second);
+        Archive out;
+        out.WriteObject(&station);
+        out.WriteObject(&drawing);
+        const std::string bytes = out.TakeBuffer();
+        Archive in(bytes);
+        auto readStation = in.ReadOwned<Station>();
+        auto read = in.ReadOwned<GraphicContainer>();
+        EXPECT_TRUE(in.ReleaseUnadopted().empty());
+        auto points = read->GetCells().begin()->second->Points().Items();
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_EQ(readStation->GetLocation()->GetPointFeature(), points[1]);
+        read.reset();
+        EXPECT_EQ(readStation->GetLocation()->GetPointFeature(), nullptr);
+    }
+}
+
+}  // namespace
