@@ -16,7 +16,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "compute/CoordConnection.h"
 #include "compute/ui/CalVolMenus.h"
@@ -27,7 +29,9 @@
 #include "entry/ui/EntryMenus.h"
 #include "gui/modal_script.h"
 #include "gui/sample_job_session.h"
+#include "model/JobInfo.h"
 #include "model/MapObj.h"
+#include "model/Station.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
 #include "platform/Launcher.h"
@@ -259,3 +263,83 @@ TEST(RouteDefinitionDialogs, GoToSearchStationAndSelectLot) {
     EXPECT_EQ(select.result(), QDialog::Accepted);
     EXPECT_EQ(select.Text(), "3/1");
 }
+
+namespace {
+
+// A job of three stations on two lines, with the frame's messages recorded.
+class SmallRouteJob : public ::testing::Test {
+protected:
+    SmallRouteJob() {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        SetMapObj(&m_store);
+        for (const char* name : {"1", "2", "3"}) m_store.AddStation(new Station(name));
+    }
+    ~SmallRouteJob() override {
+        SetMapObj(nullptr);
+        SetWorkspace(nullptr);
+    }
+    Workspace m_workspace;
+    MapObj m_store;
+    FakeMessageService m_messages;
+};
+
+TEST_F(SmallRouteJob, RouteBoxTakesNoLineBreakAndEscAsksForTheSequence) {
+    auto* first = new CoordConnection("1");
+    first->SetRoute("1,2");
+    first->AddToJob();
+    auto* second = new CoordConnection("2");
+    second->SetRoute("2,3");
+    second->AddToJob();
+    ConnectivityDefForm form;
+    CConnectivityDefDlg dialog(form);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    dialog.RouteEdit()->setPlainText(QStringLiteral("1,2"));
+    PressEnter(dialog.RouteEdit());
+    EXPECT_EQ(dialog.RouteEdit()->toPlainText(), QStringLiteral("1,2"));
+    EXPECT_TRUE(dialog.isVisible());
+
+    ASSERT_EQ(dialog.List()->count(), 2);
+    dialog.List()->item(1)->setSelected(true);
+    dialog.Button(3008)->click();
+    EXPECT_EQ(dialog.List()->item(0)->text(), QStringLiteral("2     : 2,3"));
+    EXPECT_TRUE(dialog.List()->item(0)->isSelected());
+    m_messages.m_answers = {kAnswerYes};
+    QTest::keyClick(dialog.EntryEdit(), Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{
+                  "Connectivity Sequence have been changed\nDo you want to save the sequence !"});
+    std::string route;
+    m_store.FindCoordConnection("1")->GetRoute(route);
+    EXPECT_EQ(route, "2,3");
+}
+
+TEST_F(SmallRouteJob, CoordinateDialogRefusesEmptyCoordinates) {
+    CoordinateForm form;
+    CCoordinateDlg dialog(form);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    ASSERT_EQ(dialog.List()->count(), 3);
+    EXPECT_EQ(dialog.List()->item(0)->text(),
+              QStringLiteral("         1          0.000          0.000 FRESH"));
+    dialog.StationEdit()->setText(QStringLiteral("2"));
+    PressEnter(dialog.StationEdit());
+    EXPECT_TRUE(dialog.NorthingEdit()->text().isEmpty());
+    PressEnter(dialog.SaveButton());
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Please Enter Coordinates !"});
+    EXPECT_EQ(m_store.FindStation("2")->GetLocation(), nullptr);
+    EXPECT_EQ(dialog.StationEdit()->text(), QStringLiteral("2"));
+    dialog.NorthingEdit()->setText(QStringLiteral("100"));
+    dialog.EastingEdit()->setText(QStringLiteral("200"));
+    dialog.SaveButton()->click();
+    // Loading 2 unchecked Fixed: it is not fixed.
+    EXPECT_EQ(dialog.List()->item(1)->text().toStdString(),
+              "         2        100.000        200.000 COMPUTE");
+    EXPECT_TRUE(dialog.StationEdit()->text().isEmpty());
+}
+
+}  // namespace
