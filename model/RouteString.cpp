@@ -100,6 +100,8 @@ int RouteString::Assign(const std::string& text) {
     return kDone;
 }
 
+bool RouteString::IsRangeItem(std::string_view item) { return ReadItem(item).range; }
+
 int RouteString::ExpandRange(StringList& list, std::string_view item) {
     const ItemStations read = ReadItem(item);
     if (read.refused)

@@ -39,6 +39,8 @@ public:
     // a bad range (more than kMaxRangeStations stations, or a number beyond
     // the int range); 1 otherwise.
     static int ExpandRange(StringList& list, std::string_view item);
+    // Whether ExpandRange expands the item as a range (a bad range is not).
+    static bool IsRangeItem(std::string_view item);
 
     // The route with every range expanded, items joined by ",". A route
     // without a dash comes back as it is. Answers 0, leaving `out`

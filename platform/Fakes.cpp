@@ -1,5 +1,9 @@
 #include "platform/Fakes.h"
 
+#include <tuple>
+
+#include "platform/Format.h"
+
 FakeMessageService::FakeMessageService() { SetMessageService(this); }
 
 FakeMessageService::~FakeMessageService() {
@@ -184,6 +188,15 @@ void FakeFrameService::SetCurrentRouteKind(int16_t kind) {
 void FakeFrameService::ShowRouteListDialog() {
     m_calls.push_back({RecordedFrameCall::Kind::RouteListDialog, m_currentRouteKind, {}});
     if (m_onRouteListDialog) m_onRouteListDialog();
+}
+
+int16_t FakeFrameService::ConvertCoordinateUnits(double& easting, double& northing) {
+    m_calls.push_back({RecordedFrameCall::Kind::CoordUnitConversion, 0,
+                       Format("%.3lf %.3lf", easting, northing)});
+    if (m_conversions.empty()) return 0;
+    std::tie(easting, northing) = m_conversions.front();
+    m_conversions.pop_front();
+    return 1;
 }
 
 int FakeFrameService::CountOf(RecordedFrameCall::Kind kind) const {

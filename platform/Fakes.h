@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Services.h"
@@ -64,6 +65,7 @@ struct RecordedFrameCall {
         ActivateChild,
         RouteKind,
         RouteListDialog,
+        CoordUnitConversion,
     } kind;
     int value = 0;     // pane, step count, cursor code, pick answer, field-book
                        // mode, bar code or route kind
@@ -123,6 +125,10 @@ public:
     void SetCurrentRouteKind(int16_t kind) override;
     // Recorded with the current route kind; runs m_onRouteListDialog.
     void ShowRouteListDialog() override;
+    // Recorded with the pair given as text "%.3lf %.3lf" (easting first);
+    // the next of m_conversions converts it, Cancel when they run out.
+    int16_t ConvertCoordinateUnits(double& easting, double& northing) override;
+    std::vector<std::string> GetCvNumberTexts() const override { return m_cvNumbers; }
 
     std::vector<RecordedFrameCall> m_calls;
     // Answer of GetVarloSetFlag.
@@ -147,6 +153,10 @@ public:
     std::function<void(const std::string&)> m_onAdoptDialog;
     int16_t m_currentRouteKind = 0;
     std::function<void()> m_onRouteListDialog;
+    // Answers of ConvertCoordinateUnits in turn: the converted easting and
+    // northing.
+    std::deque<std::pair<double, double>> m_conversions;
+    std::vector<std::string> m_cvNumbers;
     // Titles of the open child windows, for ActivateChildByTitle.
     std::vector<std::string> m_childTitles;
     // Calls of one kind.

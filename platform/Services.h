@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Codes.h"
 
@@ -82,6 +83,15 @@ public:
     // The route-list dialog "View", modal, on the current route kind;
     // nothing without a frame.
     virtual void ShowRouteListDialog() {}
+    // "Coordinates Unit Conversion": the easting and northing given are
+    // converted in place. 1 on OK, 0 on Cancel (and without a frame).
+    virtual int16_t ConvertCoordinateUnits(double& easting, double& northing) {
+        (void)easting;
+        (void)northing;
+        return 0;
+    }
+    // The frame's list of CV-number texts, in the order they came.
+    virtual std::vector<std::string> GetCvNumberTexts() const { return {}; }
 
     // Pane 0, as SetStatusText(0, text).
     virtual void SetStatusTextSz(const char* text) { SetStatusText(0, text ? text : ""); }

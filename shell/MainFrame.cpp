@@ -13,6 +13,8 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "compute/ui/ConnectivityDefDlg.h"
+#include "compute/ui/CoordinateDlg.h"
 #include "compute/ui/RouteListDlg.h"
 #include "compute/ui/YesToAllDlg.h"
 #include "entry/ui/FieldBookNoDlg.h"
@@ -27,6 +29,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
+#include "entry/ui/EntryMenus.h"
 #include "shell/DataEntryCommands.h"
 #include "shell/NewJobDlg.h"
 #include "shell/Profile.h"
@@ -226,6 +229,11 @@ void CMainFrame::MapSheetCommands() {
         m_commandMap.On(id, [id] { RunSheetViewerCommand(id); });
         m_commandMap.OnUpdate(id, enabled);
     }
+    // The definition dialogs edit the open job themselves.
+    m_commandMap.On(kCmdDefineCoordinates, [this] { RunCoordinateDialog(this, {}, 0); });
+    m_commandMap.On(kCmdDefineShootingLine, [this] { RunConnectivityDialog(this); });
+    m_commandMap.OnUpdate(kCmdDefineCoordinates, enabled);
+    m_commandMap.OnUpdate(kCmdDefineShootingLine, enabled);
 }
 
 void CMainFrame::ShowRouteListDialog() { RunRouteListDialog(this, m_logic.m_currentRouteKind); }

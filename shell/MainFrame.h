@@ -57,6 +57,7 @@ public:
     void SetCurrentRouteKind(int16_t kind) override { m_logic.m_currentRouteKind = kind; }
     // Dialog 707 on the current route kind.
     void ShowRouteListDialog() override;
+    std::vector<std::string> GetCvNumberTexts() const override { return m_logic.m_volumeNumbers; }
     void SetStatusTextSz(const char* text) override;
     void SetStatusPane1Text(const std::string& text) override;
     void SetCoordinateText(double easting, double northing) override;

@@ -36,12 +36,7 @@ CRouteListDlg::CRouteListDlg(RouteListForm& form, QWidget* parent)
     m_list->setSortingEnabled(false);
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The entries are padded into columns: the computation window's face.
-    QFont font(ToQString(CCalVolView::GridFontFace()));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(kListFontHeight);
-    m_list->setFont(font);
+    m_list->setFont(RouteListFont());
     m_list->setMinimumSize(520, 300);
     layout->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
@@ -83,24 +78,35 @@ void CRouteListDlg::TakeSelection() {
         if (m_list->item(row)->isSelected()) m_form.Select(row);
 }
 
-void CRouteListDlg::ShowForm() {
-    m_list->setUpdatesEnabled(false);
-    m_list->clear();
+void CRouteListDlg::ShowForm() { ShowRouteEntries(m_list, m_form); }
+
+QFont RouteListFont() {
+    // The computation window's face.
+    QFont font(ToQString(CCalVolView::GridFontFace()));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(kListFontHeight);
+    return font;
+}
+
+void ShowRouteEntries(QListWidget* list, const RouteListForm& form) {
+    list->setUpdatesEnabled(false);
+    list->clear();
     // The extent is a minimum scroll width: a wider entry scrolls further.
-    const QFontMetrics metrics(m_list->font());
+    const QFontMetrics metrics(list->font());
     const int height = metrics.height() + 2;
-    int width = m_form.m_extent;
-    for (const std::string& entry : m_form.m_entries)
+    int width = form.m_extent;
+    for (const std::string& entry : form.m_entries)
         width = std::max(width, metrics.horizontalAdvance(ToQString(entry)) + 8);
-    for (size_t i = 0; i < m_form.m_entries.size(); ++i) {
-        auto* item = new QListWidgetItem(ToQString(m_form.m_entries[i]));
+    for (size_t i = 0; i < form.m_entries.size(); ++i) {
+        auto* item = new QListWidgetItem(ToQString(form.m_entries[i]));
         item->setSizeHint(QSize(width, height));
-        m_list->addItem(item);
-        if (m_form.m_selected[i]) item->setSelected(true);
+        list->addItem(item);
+        if (form.m_selected[i]) item->setSelected(true);
     }
-    m_list->setUpdatesEnabled(true);
-    if (m_form.m_topIndex > 0 && m_form.m_topIndex < m_list->count())
-        m_list->scrollToItem(m_list->item(m_form.m_topIndex), QAbstractItemView::PositionAtTop);
+    list->setUpdatesEnabled(true);
+    if (form.m_topIndex > 0 && form.m_topIndex < list->count())
+        list->scrollToItem(list->item(form.m_topIndex), QAbstractItemView::PositionAtTop);
 }
 
 void CRouteListDlg::OnCompute() {

@@ -8,6 +8,7 @@
 
 #include "compute/RouteList.h"
 
+class QFont;
 class QListWidget;
 class QPushButton;
 
@@ -39,6 +40,12 @@ private:
     QPushButton* m_view = nullptr;
     QPushButton* m_exit = nullptr;
 };
+
+// The monospaced face of route lists and route boxes: entries are padded
+// into columns.
+QFont RouteListFont();
+// The form's entries, selection and top index into the list widget.
+void ShowRouteEntries(QListWidget* list, const RouteListForm& form);
 
 // Runs the dialog modally on the route kind.
 void RunRouteListDialog(QWidget* parent, int16_t kind);

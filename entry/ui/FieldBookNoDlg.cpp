@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,16 +23,12 @@ QPushButton* MakeButton(const char* text, const char* name) {
     return button;
 }
 
-bool IsEnter(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
 }  // namespace
 
 // ---- Field Book Number --------------------------------------------------------------
 
 CFieldBookNoDlg::CFieldBookNoDlg(FieldBookNoForm& form, QWidget* parent)
-    : QDialog(parent), m_form(form) {
+    : EnterDialog(parent), m_form(form) {
     setWindowTitle(QStringLiteral("Field Book Number"));
     auto* layout = new QGridLayout(this);
     m_list = new QListWidget;
@@ -53,11 +48,8 @@ CFieldBookNoDlg::CFieldBookNoDlg(FieldBookNoForm& form, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     m_open = MakeButton("&Open", "button3042");
-    m_open->setDefault(true);
     m_delete = MakeButton("&Delete", "button3007");
-    m_delete->setAutoDefault(false);
     auto* cancel = MakeButton("Cancel", "button2");
-    cancel->setAutoDefault(false);
     buttons->addWidget(m_open);
     buttons->addWidget(m_delete);
     buttons->addWidget(cancel);
@@ -69,6 +61,8 @@ CFieldBookNoDlg::CFieldBookNoDlg(FieldBookNoForm& form, QWidget* parent)
     connect(m_open, &QPushButton::clicked, this, [this] { OnOpen(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetDefaultButton(m_open);
+    WatchEnter();
 
     m_form.Open();
     ShowForm();
@@ -120,7 +114,7 @@ void CFieldBookNoDlg::OnDelete() {
 using ChangeField = ChangeFieldBookNoForm::Field;
 
 CChangeFBNoDlg::CChangeFBNoDlg(ChangeFieldBookNoForm& form, QWidget* parent)
-    : QDialog(parent), m_form(form) {
+    : EnterDialog(parent), m_form(form) {
     setWindowTitle(QStringLiteral("Change Field Book Number"));
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("From Row ")), 0, 0);
@@ -137,20 +131,13 @@ CChangeFBNoDlg::CChangeFBNoDlg(ChangeFieldBookNoForm& form, QWidget* parent)
     m_ok = MakeButton("OK", "button1087");
     auto* cancel = MakeButton("Cancel", "button2");
     // No default button: Enter walks the focus and runs OK only on OK.
-    for (QPushButton* button : {m_ok, cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        buttons->addWidget(button);
-    }
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
     layout->addLayout(buttons, 3, 0, 1, 2);
 
-    m_ok->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_from, &QLineEdit::returnPressed, this, [this] { OnEnter(ChangeField::FromRow); });
-    connect(m_to, &QLineEdit::returnPressed, this, [this] { OnEnter(ChangeField::ToRow); });
-    connect(m_fieldBook, &QLineEdit::returnPressed, this,
-            [this] { OnEnter(ChangeField::FieldBook); });
+    WatchEnter();
 
     m_form.Open();
     m_from->setFocus();
@@ -185,19 +172,13 @@ void CChangeFBNoDlg::OnEnter(ChangeField from) {
     }
 }
 
-bool CChangeFBNoDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_ok && event->type() == QEvent::KeyPress &&
-        IsEnter(*static_cast<QKeyEvent*>(event))) {
+void CChangeFBNoDlg::OnEnterKey(QWidget* focused) {
+    if (focused == m_ok) {
         OnOk();
-        return true;
+        return;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void CChangeFBNoDlg::keyPressEvent(QKeyEvent* event) {
-    // The edits have moved the focus on already; Enter never closes.
-    if (IsEnter(*event)) return;
-    QDialog::keyPressEvent(event);
+    for (ChangeField field : {ChangeField::FromRow, ChangeField::ToRow, ChangeField::FieldBook})
+        if (focused == EditOf(field)) OnEnter(field);
 }
 
 void CChangeFBNoDlg::OnOk() {

@@ -4,17 +4,14 @@
 // hold what the dialogs show and decide; and the Qt form of EntryDialogs
 // that the main frame installs.
 
-#include <QDialog>
-
 #include "entry/FieldBookDialogs.h"
+#include "platform/qt/EnterDialog.h"
 
-class QEvent;
-class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class CFieldBookNoDlg : public QDialog {
+class CFieldBookNoDlg : public EnterDialog {
 public:
     CFieldBookNoDlg(FieldBookNoForm& form, QWidget* parent = nullptr);
 
@@ -42,7 +39,7 @@ private:
     QPushButton* m_delete = nullptr;
 };
 
-class CChangeFBNoDlg : public QDialog {
+class CChangeFBNoDlg : public EnterDialog {
 public:
     CChangeFBNoDlg(ChangeFieldBookNoForm& form, QWidget* parent = nullptr);
 
@@ -54,9 +51,8 @@ public:
     void OnOk();
 
 protected:
-    // Enter on "OK" runs it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // Enter in an edit moves the focus on; on "OK" it runs OK.
+    void OnEnterKey(QWidget* focused) override;
 
 private:
     // Enter moves the focus on rather than closing.

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +13,7 @@
 using Field = CalVolSheetForm::Field;
 
 CCalVolSheetDlg::CCalVolSheetDlg(CalVolSheetForm& form, JobInfo& job, QWidget* parent)
-    : QDialog(parent), m_form(form), m_job(job) {
+    : EnterDialog(parent), m_form(form), m_job(job) {
     setWindowTitle(QStringLiteral("Input Cal Vol For Main Sheet"));
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Cal Vol Number")), 0, 0);
@@ -42,20 +41,13 @@ CCalVolSheetDlg::CCalVolSheetDlg(CalVolSheetForm& form, JobInfo& job, QWidget* p
     m_ok = new QPushButton(QStringLiteral("OK"));
     m_ok->setObjectName(QStringLiteral("button3123"));
     auto* skip = new QPushButton(QStringLiteral("Skip"));
-    // An ordinary push button: Enter is handled below, never by a default.
-    for (QPushButton* button : {m_ok, skip}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        buttons->addWidget(button);
-    }
+    buttons->addWidget(m_ok);
+    buttons->addWidget(skip);
     layout->addLayout(buttons, 6, 0, 1, 2);
 
-    m_ok->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
     connect(skip, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_volume, &QLineEdit::returnPressed, this, [this] { OnEnter(Field::Volume); });
-    connect(m_start, &QLineEdit::returnPressed, this, [this] { OnEnter(Field::StartPage); });
-    connect(m_end, &QLineEdit::returnPressed, this, [this] { OnEnter(Field::EndPage); });
+    WatchEnter();
 
     m_form.Open(m_job);
     ShowForm();
@@ -95,27 +87,13 @@ void CCalVolSheetDlg::OnEnter(Field from) {
     }
 }
 
-namespace {
-
-bool IsEnter(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
-}  // namespace
-
-bool CCalVolSheetDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_ok && event->type() == QEvent::KeyPress &&
-        IsEnter(*static_cast<QKeyEvent*>(event))) {
+void CCalVolSheetDlg::OnEnterKey(QWidget* focused) {
+    if (focused == m_ok) {
         OnOk();
-        return true;
+        return;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void CCalVolSheetDlg::keyPressEvent(QKeyEvent* event) {
-    // The edits have moved the focus on already; Enter never closes.
-    if (IsEnter(*event)) return;
-    QDialog::keyPressEvent(event);
+    for (Field field : {Field::Volume, Field::StartPage, Field::EndPage})
+        if (focused == EditOf(field)) OnEnter(field);
 }
 
 void CCalVolSheetDlg::OnOk() {

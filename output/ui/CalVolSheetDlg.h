@@ -2,20 +2,18 @@
 // "Input Cal Vol For Main Sheet" (dialog 190): the widgets over
 // CalVolSheetForm, which holds what the dialog shows and decides.
 
-#include <QDialog>
+#include "platform/qt/EnterDialog.h"
 
 #include <cstdint>
 
 #include "output/CalVolSheet.h"
 
 class JobInfo;
-class QEvent;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CCalVolSheetDlg : public QDialog {
+class CCalVolSheetDlg : public EnterDialog {
 public:
     // The form's volume and start page are the preset; OK changes `job`.
     CCalVolSheetDlg(CalVolSheetForm& form, JobInfo& job, QWidget* parent = nullptr);
@@ -31,9 +29,8 @@ public:
     void OnOk();
 
 protected:
-    // Enter on "OK" runs it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // Enter in an edit moves the focus on; on "OK" it runs OK.
+    void OnEnterKey(QWidget* focused) override;
 
 private:
     // Enter moves the focus on rather than closing.

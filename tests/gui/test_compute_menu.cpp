@@ -17,7 +17,7 @@
 #include "compute/ui/RouteListDlg.h"
 #include "entry/ui/EntryMenus.h"
 #include "gui/modal_script.h"
-#include "gui/sample_job_windows.h"
+#include "gui/sample_job_session.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
 #include "platform/Launcher.h"
@@ -53,19 +53,10 @@ bool StartsWith(const std::string& text, const std::string& start) {
 }  // namespace
 
 TEST(ComputeMenu, SampleJobComputesAndListsItsRoutes) {
-    const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});
-    std::string error;
-    ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
-
-    RegisterComputationWindow();
-    Workspace workspace;
-    SetWorkspace(&workspace);
-    KindOpener opener;
-    workspace.SetApplication(&opener);
-    FakeMessageService messages;
-    RecordingLauncher launcher;
-    launcher.SetRoleProgram(LaunchRole::TextEditor, "editor");
-    SetLauncher(&launcher);
+    SampleJobSession session;
+    ASSERT_TRUE(session.m_seeded) << session.m_error;
+    Workspace& workspace = session.m_workspace;
+    RecordingLauncher& launcher = session.m_launcher;
     {
         CMainFrame frame;
         SetFrameService(&frame);
@@ -166,7 +157,4 @@ TEST(ComputeMenu, SampleJobComputesAndListsItsRoutes) {
         workspace.SetMainFrame(nullptr);
         SetFrameService(nullptr);
     }
-    SetLauncher(nullptr);
-    workspace.SetApplication(nullptr);
-    SetWorkspace(nullptr);
 }

@@ -1,0 +1,311 @@
+#include "compute/ConnectivityDef.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "compute/CoordConnection.h"
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
+
+namespace {
+
+std::string PreviewEntry(const std::string& id, const std::string& route) {
+    return Format("%-5s : ", id.c_str()) + route;
+}
+
+bool LineEitherWay(const std::string& from, const std::string& to) {
+    MapObj* job = theMapObj();
+    return job && (job->FindLine(from, to) || job->FindLine(to, from));
+}
+
+bool SurveyModeTwo() { return theWorkspace().GetSurveyMode() == kSurveyMode2; }
+
+}  // namespace
+
+ConnectivityDefForm::ConnectivityDefForm() : RouteListForm(kKindCoordConnection) {}
+
+uint16_t ConnectivityDefForm::Counter() const {
+    const JobInfo* info = theWorkspace().GetJobInfo();
+    return info ? info->GetDefinitionCounter(GetKind()) : 0;
+}
+
+void ConnectivityDefForm::ProposeNextId() { m_idText = Format("%d", Counter() + 1); }
+
+void ConnectivityDefForm::Focus(Control control, bool selected) {
+    m_focus = control;
+    m_focusSelected = selected;
+}
+
+void ConnectivityDefForm::OpenDefinition() {
+    SetKind(kKindCoordConnection);
+    m_title = theWorkspace().GetRegionMode() != kRegion23 ? "Shooting Line Define Dialog "
+                                                              : "Coordinates Connectivity Definition";
+    FillRouteList();
+    ProposeNextId();
+    Focus(Control::Entry, true);
+}
+
+RouteTextEditor ConnectivityDefForm::Editor() {
+    RouteTextEditor editor;
+    editor.m_stationExists = [](const std::string& name) {
+        MapObj* job = theMapObj();
+        return job && job->FindStationByName(name) != nullptr;
+    };
+    editor.m_checkLine = [this](const std::string& from, const std::string& to) {
+        return CheckLine(from, to);
+    };
+    editor.m_checkNewLeg = [this](const std::string& from, const std::string& to) {
+        return CheckNewLeg(from, to);
+    };
+    return editor;
+}
+
+// ---- Overridable operations -----------------------------------------------
+
+bool ConnectivityDefForm::FindRoute(const std::string& id, std::string& route) const {
+    MapObj* job = theMapObj();
+    const CoordConnection* found = job ? job->FindCoordConnection(id) : nullptr;
+    if (!found) return false;
+    found->GetRoute(route);
+    return true;
+}
+
+int16_t ConnectivityDefForm::LoadDefinition(const std::optional<std::string>& id) {
+    if (id)
+        m_idText = *id;
+    else if (m_idText.empty())
+        return 0;
+    std::string route;
+    if (FindRoute(m_idText.substr(0, kIdReadLength), route)) {
+        if (!route.empty()) m_routeText = route;
+    } else {
+        m_routeText.clear();
+    }
+    Focus(Control::Entry);
+    return 1;
+}
+
+int16_t ConnectivityDefForm::ValidateRouteStations(const std::string& route) {
+    return Editor().ValidateStations(route) ? 1 : 0;
+}
+
+int16_t ConnectivityDefForm::CheckLine(const std::string& from, const std::string& to) {
+    if (SurveyModeTwo() || GetKind() == kKindLot) return 1;
+    MapObj* job = theMapObj();
+    if (job && job->FindLineByIds(from, to)) return 1;
+    if (job && job->FindLineByIds(to, from)) return 1;
+    Messages().Beep();
+    Messages().Beep();
+    Messages().MessageBox(Format("Line %s - %s Is Not Found !!", from.c_str(), to.c_str()),
+                          "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    return 0;
+}
+
+int16_t ConnectivityDefForm::CheckNewLeg(const std::string& from, const std::string& to) {
+    if (SurveyModeTwo() || LineEitherWay(from, to)) return 1;
+    Messages().Beep();
+    Messages().Beep();
+    const int answer = Messages().MessageBox(
+        Format("Line %s - %s Is Not Found !!\nPlease Perform Auto Search Missing Line Before "
+               "Computation.\nContinue ?",
+               from.c_str(), to.c_str()),
+        "Warning", MsgButtons::YesNo, MsgIcon::Warning);
+    return answer == kAnswerYes ? 1 : 0;
+}
+
+void ConnectivityDefForm::AddListItem(const std::string& id, const std::string& route) {
+    m_entries.push_back(PreviewEntry(id, route));
+    m_selected.push_back(false);
+    const int count = static_cast<int>(m_entries.size());
+    if (count > kPreviewVisible) m_topIndex = count - kPreviewVisible;
+}
+
+bool ConnectivityDefForm::SaveCurrent() {
+    const std::string id = m_idText.substr(0, kIdReadLength);
+    if (id.empty()) {
+        Messages().MessageBox("Please Enter Route ID !", "", MsgButtons::Ok, MsgIcon::None);
+        return false;
+    }
+    if (m_routeText.empty()) return true;
+    SaveDefinition(id, m_routeText);
+    return true;
+}
+
+void ConnectivityDefForm::SaveDefinition(const std::string& id, const std::string& route) {
+    MapObj* job = theMapObj();
+    if (!job) return;
+    CoordConnection* connection = job->FindCoordConnection(id);
+    if (connection) {
+        std::string oldRoute;
+        connection->GetRoute(oldRoute);
+        const std::string old = PreviewEntry(id, oldRoute);
+        bool replaced = false;
+        for (std::string& entry : m_entries) {
+            if (entry == old) {
+                entry = PreviewEntry(id, route);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) AddListItem(id, route);
+    } else {
+        connection = new CoordConnection(id);
+        if (JobInfo* info = theWorkspace().GetJobInfo())
+            info->StoreDefinitionNumber(GetKind(), std::atoi(id.c_str()));
+        AddListItem(id, route);
+    }
+    connection->SetRoute(route);
+    connection->AddToJob();
+    ProposeNextId();
+    Focus(Control::RouteId, true);
+}
+
+void ConnectivityDefForm::OnDone() {
+    if (!SaveCurrent()) return;
+    m_routeText.clear();
+    m_entryText.clear();
+    Focus(Control::Entry);
+}
+
+void ConnectivityDefForm::SaveSequence() {
+    MapObj* job = theMapObj();
+    if (!job) return;
+    FrameWaitCursor wait;
+    std::vector<CoordConnection*> ordered;
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        CoordConnection* connection = job->FindCoordConnection(GetItemId(index));
+        if (!connection) return;
+        ordered.push_back(connection);
+    }
+    // Every key first, so a new number never displaces a definition not yet
+    // renumbered.
+    for (CoordConnection* connection : ordered) job->RemoveCoordConnectionKey(connection);
+    int number = 0;
+    for (CoordConnection* connection : ordered) {
+        connection->SetId(Format("%d", ++number));
+        connection->AddToJob();
+    }
+    FillRouteList();
+    m_sequenceChanged = false;
+}
+
+// ---- Keyboard and buttons ----------------------------------------------------
+
+void ConnectivityDefForm::OnEnter(Control from) {
+    switch (from) {
+        case Control::RouteId:
+            if (LoadDefinition(std::nullopt) == 1) Focus(Control::Entry);
+            break;
+        case Control::Entry:
+            if (m_entryText.empty()) {
+                Focus(Control::Done);
+                break;
+            }
+            AppendEntry();
+            m_entryText.clear();
+            Focus(Control::Entry);
+            break;
+        case Control::Done: OnDone(); break;
+        default: break;
+    }
+}
+
+void ConnectivityDefForm::AppendEntry() {
+    m_routeScrolledToEnd = false;
+    if (Editor().Append(m_routeText, ToUpperAscii(m_entryText))) m_routeScrolledToEnd = true;
+}
+
+bool ConnectivityDefForm::TakeSelection(size_t& start, size_t& length) const {
+    start = m_routeSelStart;
+    length = m_routeSelLength;
+    return length > 0 && start <= m_routeText.size() && length <= m_routeText.size() - start;
+}
+
+void ConnectivityDefForm::OnDel() {
+    size_t start = 0, length = 0;
+    if (!TakeSelection(start, length)) return;
+    RouteTextEditor::DeleteAt(m_routeText, start, length);
+    m_routeSelLength = 0;
+    m_entryText.clear();
+    Focus(Control::Entry);
+}
+
+void ConnectivityDefForm::OnEdit() {
+    size_t start = 0, length = 0;
+    if (!TakeSelection(start, length)) return;
+    std::string text = m_routeText.substr(start, length);
+    while (m_modifyStations && m_modifyStations(text)) {
+        if (ValidateRouteStations(text) == 1) {
+            RouteTextEditor::ReplaceAt(m_routeText, start, length, text);
+            m_routeSelLength = 0;
+            break;
+        }
+    }
+    m_entryText.clear();
+    Focus(Control::Entry);
+}
+
+void ConnectivityDefForm::OnIns() {
+    size_t start = 0, length = 0;
+    if (!TakeSelection(start, length)) return;
+    std::string text;
+    const RouteTextEditor editor = Editor();
+    while (m_modifyStations && m_modifyStations(text)) {
+        if (ValidateRouteStations(text) == 1 && editor.InsertAt(m_routeText, start, length, text)) {
+            m_routeSelLength = 0;
+            break;
+        }
+    }
+    m_entryText.clear();
+    Focus(Control::Entry);
+}
+
+void ConnectivityDefForm::OnClear() {
+    m_routeText.clear();
+    m_routeSelLength = 0;
+    Focus(Control::Entry);
+}
+
+void ConnectivityDefForm::OnUp() {
+    const std::vector<int> selected = SelectedIndices();
+    if (selected.empty() || selected.front() == 0) return;
+    const int index = selected.front();
+    DeselectAll();
+    std::swap(m_entries[index - 1], m_entries[index]);
+    Select(index - 1);
+    m_sequenceChanged = true;
+}
+
+void ConnectivityDefForm::OnDown() {
+    const std::vector<int> selected = SelectedIndices();
+    if (selected.empty() || selected.front() + 1 >= static_cast<int>(m_entries.size())) return;
+    const int index = selected.front();
+    DeselectAll();
+    std::swap(m_entries[index], m_entries[index + 1]);
+    Select(index + 1);
+    m_sequenceChanged = true;
+}
+
+void ConnectivityDefForm::OnExit() {
+    if (!m_sequenceChanged) return;
+    Messages().Beep();
+    if (Messages().MessageBox("Connectivity Sequence have been changed\nDo you want to save the "
+                              "sequence !",
+                              "Warning", MsgButtons::YesNo, MsgIcon::Question) == kAnswerYes)
+        SaveSequence();
+}
+
+void ConnectivityDefForm::OnCoordinates() {
+    if (m_openCoordinates) m_openCoordinates(m_entryText);
+    Focus(Control::Entry);
+}
+
+void ConnectivityDefForm::OnListDoubleClick() {
+    const std::vector<int> selected = SelectedIndices();
+    if (selected.empty()) return;
+    LoadDefinition(GetItemId(selected.front()));
+    DeselectAll();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The coordinate-connection definition dialog (dialog 718) without its
+// widgets, and the base of the route definition dialogs: a route id box, a
+// station entry box whose entries are checked and appended to the route
+// text, Edit, Del and Ins at the route box's selection, the preview list of
+// the kind's definitions, and saving into the job store at once. The Qt
+// dialog (compute/ui/ConnectivityDefDlg.h) shows the texts and forwards
+// the buttons and Enter.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "compute/RouteList.h"
+#include "compute/RouteText.h"
+
+class ConnectivityDefForm : public RouteListForm {
+public:
+    // The controls Enter and the focus know.
+    enum class Control { RouteId, Entry, Route, Done, Other };
+
+    // The id box takes this many characters and is read as one fewer.
+    static constexpr int kIdBoxLength = 10;
+    static constexpr int kIdReadLength = 9;
+    // After an append the list shows its last this many entries.
+    static constexpr int kPreviewVisible = 17;
+
+    ConnectivityDefForm();
+
+    // Title, preview list, proposed id, focus in the entry box.
+    virtual void OpenDefinition();
+
+    // ---- The operations the definition dialogs override
+    // Puts a definition's route into the route box: with an id, the id goes
+    // into the id box first; without one the id box is read (empty: 0).
+    virtual int16_t LoadDefinition(const std::optional<std::string>& id);
+    virtual int16_t ValidateRouteStations(const std::string& route);
+    virtual int16_t CheckNewLeg(const std::string& from, const std::string& to);
+    virtual int16_t CheckLine(const std::string& from, const std::string& to);
+    virtual void AddListItem(const std::string& id, const std::string& route);
+    // False when it refused (no id).
+    virtual bool SaveCurrent();
+    virtual void SaveDefinition(const std::string& id, const std::string& route);
+    virtual void OnDone();
+    virtual void SaveSequence();
+
+    // ---- Keyboard and buttons
+    // Enter with the focus on `from`.
+    void OnEnter(Control from);
+    // Appends the entry box's text, turned to capitals.
+    void AppendEntry();
+    void OnEdit();
+    void OnDel();
+    void OnIns();
+    void OnClear();
+    void OnUp();
+    void OnDown();
+    // Exit: the sequence question when the order changed.
+    void OnExit();
+    void OnCoordinates();
+    // A double click on the preview list: loads the first selected entry.
+    void OnListDoubleClick();
+
+    // ---- What the dialog shows
+    std::string m_idText;
+    std::string m_entryText;
+    std::string m_routeText;
+    // The route box's selection, from the edit box.
+    size_t m_routeSelStart = 0;
+    size_t m_routeSelLength = 0;
+    Control m_focus = Control::Entry;
+    // Whether the focused box has its text selected.
+    bool m_focusSelected = false;
+    // The route box scrolled to its end after an append.
+    bool m_routeScrolledToEnd = false;
+    bool m_sequenceChanged = false;
+
+    // The Modify Stations dialog: shows `text`, gives it back on OK; false
+    // on Cancel. Unset: Cancel.
+    std::function<bool(std::string& text)> m_modifyStations;
+    // The coordinate dialog on a station name.
+    std::function<void(const std::string& station)> m_openCoordinates;
+
+protected:
+    // The kind's definition route: false when the job has no such id.
+    virtual bool FindRoute(const std::string& id, std::string& route) const;
+    // The counter the next id is proposed from.
+    uint16_t Counter() const;
+    void ProposeNextId();
+    RouteTextEditor Editor();
+    void Focus(Control control, bool selected = false);
+    // The route box's selected text; empty when nothing is selected.
+    bool TakeSelection(size_t& start, size_t& length) const;
+};

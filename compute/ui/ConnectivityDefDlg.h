@@ -1,0 +1,49 @@
+#pragma once
+// "Coordinates Connectivity Definition" (dialog 718): the widgets over
+// ConnectivityDefForm, which holds what the dialog shows and decides.
+
+#include "compute/ConnectivityDef.h"
+#include "platform/qt/EnterDialog.h"
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+class CConnectivityDefDlg : public EnterDialog {
+public:
+    CConnectivityDefDlg(ConnectivityDefForm& form, QWidget* parent = nullptr);
+
+    QLineEdit* IdEdit() const { return m_id; }
+    QLineEdit* EntryEdit() const { return m_entry; }
+    QPlainTextEdit* RouteEdit() const { return m_route; }
+    QListWidget* List() const { return m_list; }
+    QPushButton* Button(int id) const;
+
+    // Esc and the close button run Exit.
+    void reject() override;
+
+protected:
+    void OnEnterKey(QWidget* focused) override;
+
+private:
+    // The widgets' texts and selections into the form, and back.
+    void TakeView();
+    void ShowForm();
+    void ShowList();
+    // Runs a form operation between the two.
+    template <class Op>
+    void Run(Op op);
+    QPushButton* AddButton(const char* text, int id);
+
+    ConnectivityDefForm& m_form;
+    QLineEdit* m_id = nullptr;
+    QLineEdit* m_entry = nullptr;
+    QPlainTextEdit* m_route = nullptr;
+    QListWidget* m_list = nullptr;
+    QPushButton* m_done = nullptr;
+    std::vector<QPushButton*> m_buttons;
+};
+
+// Runs the dialog modally on the open job.
+void RunConnectivityDialog(QWidget* parent);
