@@ -433,4 +433,45 @@ TEST_F(POEntryTest, UpdateStoresTheStoredRowsAndStopsAtTheFirstBadOne) {
     EXPECT_EQ(third->GetDistance().GetValue(), 8.0);
 }
 
+TEST_F(POEntryTest, ClicksArrowsAndMovesPastTheBottomFollowTheGridsOwnRules) {
+    AddPOLine("3", "4", 20.0, 6.0, "CP1");
+    OpenPO();
+    // A bearing left by a click is not checked; a CP number left by a
+    // click commits its row.
+    m_grid.GotoCell(2, 1);
+    m_grid.Type("45.6020");
+    m_grid.Click(0, 5);
+    EXPECT_TRUE(m_messages.Texts().empty());
+    const std::string row[] = {"5", "6", "10.0000", "7"};
+    for (int col = 0; col < 4; ++col) m_grid.QuickSetText(col, 1, row[col]);
+    m_grid.Click(4, 1);
+    m_grid.Type("CP2");
+    m_grid.Click(0, 9);
+    ASSERT_NE(m_store->FindLine("5", "6"), nullptr);
+    EXPECT_EQ(Cell(0, 2), "6");
+
+    // An arrow into the hidden line number goes on to the next row.
+    m_grid.GotoCell(4, 0);
+    m_grid.PressKey(kGridKeyRight);
+    EXPECT_EQ(m_grid.GetCurrentCol(), 0);
+    EXPECT_EQ(m_grid.GetCurrentRow(), 1);
+
+    // The grid grows while it has at most two rows beyond its lines.
+    m_store->DeleteAllLines();
+    for (int i = 0; i < 31; ++i) AddPOLine(std::to_string(100 + i), std::to_string(200 + i), 10.0, 1.0, "CP");
+    OpenPO();
+    ASSERT_EQ(m_grid.GetNumberRows(), 32);
+    m_grid.QuickSetText(2, 31, "typed");
+    m_grid.GotoCell(0, 31);
+    m_grid.PressKey(kGridKeyDown);
+    EXPECT_EQ(m_grid.GetNumberRows(), 33);
+    EXPECT_EQ(Cell(2, 31), "");
+    m_grid.GotoCell(0, 32);
+    m_grid.PressKey(kGridKeyDown);
+    EXPECT_EQ(m_grid.GetNumberRows(), 34);
+    m_grid.GotoCell(0, 33);
+    m_grid.PressKey(kGridKeyDown);
+    EXPECT_EQ(m_grid.GetNumberRows(), 34);
+}
+
 }  // namespace
