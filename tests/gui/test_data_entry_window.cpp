@@ -30,6 +30,7 @@
 #include "entry/ui/FieldBookNoDlg.h"
 #include "gui/menu_shots.h"
 #include "gui/modal_script.h"
+#include "gui/entry_windows.h"
 #include "gui/sample_job_windows.h"
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
@@ -56,44 +57,7 @@ namespace {
 
 void Save(const QPixmap& shot, const char* name) { SaveShotAs(shot, name); }
 
-std::string CellText(QtGrid& grid, int col, int row) {
-    std::string text;
-    grid.Surface().GetCellText(col, row, text);
-    return text;
-}
-
-CFBView* ActiveEntryView(CMainFrame& frame) {
-    CChildFrame* child = frame.WindowsService().ActiveChild();
-    return child ? dynamic_cast<CFBView*>(child->View()) : nullptr;
-}
-
-// Opens the sample job as a new user does (first run, then Recent File) on
-// a shown main frame, runs `body`, then closes the windows and the job.
-void WithSampleJobFrame(const std::function<void(CMainFrame&, Workspace&)>& body) {
-    const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});
-    std::string error;
-    ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
-
-    RegisterComputationWindow();
-    RegisterDataEntryWindow();
-    Workspace workspace;
-    SetWorkspace(&workspace);
-    KindOpener opener;
-    workspace.SetApplication(&opener);
-    FakeMessageService messages;
-    {
-        CMainFrame frame;
-        OpenSampleJobInFrame(frame, 900, 600);
-        EXPECT_EQ(workspace.GetJobOpenFlag(), 1);
-        if (workspace.GetJobOpenFlag() == 1) body(frame, workspace);
-        frame.WindowsService().CloseAllDocuments();
-        EXPECT_EQ(workspace.CloseJob(), kDone);
-        workspace.SetMainFrame(nullptr);
-        SetFrameService(nullptr);
-    }
-    workspace.SetApplication(nullptr);
-    SetWorkspace(nullptr);
-}
+std::string CellText(QtGrid& grid, int col, int row) { return EntryCellText(grid, col, row); }
 
 }  // namespace
 
@@ -101,15 +65,13 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
     WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
         workspace.SetShowMarker(0);
 
-        // The computation window offers Surveyed Line; the modes whose
-        // grids are not built stay greyed.
+        // The computation window offers Surveyed Line and PO Line.
         frame.UpdateCommandStates();
         QAction* surveyed = frame.MenuAction(kCmdSurveyedLine);
         ASSERT_NE(surveyed, nullptr);
         EXPECT_TRUE(surveyed->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdViewAllFieldBooks)->isEnabled());
-        for (int id : {kCmdPoLines})
-            EXPECT_FALSE(frame.MenuAction(id)->isEnabled()) << id;
+        EXPECT_TRUE(frame.MenuAction(kCmdPoLines)->isEnabled());
         SaveMenuShot(frame, "menu_147.png");
 
         ModalScript pick([](QDialog& dialog) {

@@ -18,6 +18,7 @@
 #include "entry/StnEntry.h"
 #include "entry/ui/FBView.h"
 #include "gui/menu_shots.h"
+#include "gui/entry_windows.h"
 #include "gui/sample_job_windows.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
@@ -33,61 +34,20 @@
 
 namespace {
 
-std::string StationCell(QtGrid& grid, int col, int row) {
-    std::string text;
-    grid.Surface().GetCellText(col, row, text);
-    return text;
-}
+std::string StationCell(QtGrid& grid, int col, int row) { return EntryCellText(grid, col, row); }
 
-CFBView* ActiveStationView(CMainFrame& frame) {
-    CChildFrame* child = frame.WindowsService().ActiveChild();
-    return child ? dynamic_cast<CFBView*>(child->View()) : nullptr;
-}
+CFBView* ActiveStationView(CMainFrame& frame) { return ActiveEntryView(frame); }
 
-// Opens a data-entry command's window through its menu action, maximised.
 QtGrid* OpenFromMenu(CMainFrame& frame, int id, const char* title) {
-    frame.UpdateCommandStates();
-    QAction* action = frame.MenuAction(id);
-    EXPECT_NE(action, nullptr);
-    if (!action) return nullptr;
-    EXPECT_TRUE(action->isEnabled()) << id;
-    action->trigger();
-    CChildFrame* child = frame.WindowsService().ActiveChild();
-    EXPECT_NE(child, nullptr);
-    if (!child) return nullptr;
-    EXPECT_EQ(child->windowTitle(), QString::fromLatin1(title));
-    child->showMaximized();
-    QApplication::processEvents();
-    CFBView* view = ActiveStationView(frame);
-    return view ? view->GridWidget() : nullptr;
+    return OpenEntryFromMenu(frame, id, title);
 }
 
-// Types each text into the focused cell and leaves it with Return.
-void TypeCells(QtGrid& grid, std::initializer_list<const char*> texts) {
-    for (const char* text : texts) {
-        for (const char* p = text; *p; ++p) QTest::keyClicks(grid.FocusTarget(), QString(QChar(*p)));
-        QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
-    }
-}
+void TypeCells(QtGrid& grid, std::initializer_list<const char*> texts) { TypeEntryCells(grid, texts); }
 
 TEST(StationLineWindows, StationAndReferenceLineGridsOnTheSampleJob) {
-    const ScopedTempPaths paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false});
-    std::string error;
-    ASSERT_EQ(SeedFirstRun(ThePaths(), error), SeedResult::kSeeded) << error;
-
-    RegisterComputationWindow();
-    RegisterDataEntryWindow();
-    Workspace workspace;
-    SetWorkspace(&workspace);
-    KindOpener opener;
-    workspace.SetApplication(&opener);
-    FakeMessageService messages;
-    {
-        CMainFrame frame;
-        OpenSampleJobInFrame(frame, 900, 600);
-        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+    WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
         workspace.SetRegionMode(kRegion23);
-        messages.m_calls.clear();
+        FakeMessageService messages;
 
         // All Stations: the sample's stations 1-7 with their marks.
         QtGrid* grid = OpenFromMenu(frame, kCmdAllStations, "All Station Marker Type ");
@@ -153,14 +113,7 @@ TEST(StationLineWindows, StationAndReferenceLineGridsOnTheSampleJob) {
                                 StationCell(*grid, 4, row) == "AK1");
         EXPECT_TRUE(listed);
         SaveShotAs(frame.grab(), "enter_computed_line_reference.png");
-
-        frame.WindowsService().CloseAllDocuments();
-        ASSERT_EQ(workspace.CloseJob(), kDone);
-        workspace.SetMainFrame(nullptr);
-        SetFrameService(nullptr);
-    }
-    workspace.SetApplication(nullptr);
-    SetWorkspace(nullptr);
+    });
 }
 
 }  // namespace

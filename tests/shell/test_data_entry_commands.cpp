@@ -69,7 +69,7 @@ TEST_F(DataEntryCommandsTest, EachCommandOpensItsKindInItsModeUnderItsTitle) {
         {kCmdViewAllFieldBooks, kKindDataEntry, 1, "View All Field Book [ Not Editable ]", true},
         {kCmdAllStations, kKindDataEntry, 3, "All Station Marker Type ", true},
         {kCmdLotStations, kKindDataEntry, 4, "Lot Station Marker Type ", true},
-        {kCmdPoLines, kKindPoLineEntry, 5, "PO Line Entry", false},
+        {kCmdPoLines, kKindPoLineEntry, 5, "PO Line Entry", true},
         {kCmdAkLines, kKindDataEntry, 6, "Akui Line Entry ", true},
         {kCmdCompLineReference, kKindDataEntry, 7, "Enter Computed Line Reference", true},
     };
