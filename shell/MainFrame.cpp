@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "compute/ui/ConnectivityDefDlg.h"
+#include "compute/ui/LotDefDlg.h"
 #include "compute/ui/TraverseDefDlg.h"
 #include "compute/ui/CoordinateDlg.h"
 #include "compute/ui/RouteListDlg.h"
@@ -237,6 +238,8 @@ void CMainFrame::MapSheetCommands() {
     m_commandMap.OnUpdate(kCmdDefineShootingLine, enabled);
     m_commandMap.On(kCmdDefineTraverse, [this] { RunTraverseDialog(this); });
     m_commandMap.OnUpdate(kCmdDefineTraverse, enabled);
+    m_commandMap.On(kCmdDefineLot, [this] { RunLotDialog(this); });
+    m_commandMap.OnUpdate(kCmdDefineLot, enabled);
 }
 
 void CMainFrame::ShowRouteListDialog() { RunRouteListDialog(this, m_logic.m_currentRouteKind); }

@@ -25,6 +25,7 @@ CConnectivityDefDlg::CConnectivityDefDlg(ConnectivityDefForm& form, QWidget* par
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* idRow = new QHBoxLayout;
+    m_idRow = idRow;
     m_idLabel = new QLabel(QStringLiteral("Route Number"));
     idRow->addWidget(m_idLabel);
     m_id = new QLineEdit;
@@ -168,6 +169,7 @@ void CConnectivityDefDlg::ShowForm() {
         if (auto* line = qobject_cast<QLineEdit*>(focus)) line->selectAll();
         m_form.m_focusSelected = false;
     }
+    ShowExtras();
 }
 
 template <class Op>
@@ -183,6 +185,8 @@ void CConnectivityDefDlg::RunFormOperation(const std::function<void()>& op) { Ru
 void CConnectivityDefDlg::SetIdLabel(const char* text) {
     m_idLabel->setText(QString::fromLatin1(text));
 }
+
+void CConnectivityDefDlg::AddBesideId(QWidget* widget) { m_idRow->addWidget(widget); }
 
 QPushButton* CConnectivityDefDlg::AddListButton(const char* text, int id) {
     QPushButton* button = AddButton(text, id);

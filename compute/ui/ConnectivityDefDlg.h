@@ -34,6 +34,10 @@ protected:
     // and buttons.
     void RunFormOperation(const std::function<void()>& op);
     void SetIdLabel(const char* text);
+    // What a derived dialog shows beyond the base, after every operation.
+    virtual void ShowExtras() {}
+    // A widget added after the id row's buttons.
+    void AddBesideId(QWidget* widget);
     // A button added after Delete All.
     QPushButton* AddListButton(const char* text, int id);
 
@@ -55,6 +59,7 @@ private:
     QPushButton* m_done = nullptr;
     QLabel* m_idLabel = nullptr;
     QHBoxLayout* m_listButtons = nullptr;
+    QHBoxLayout* m_idRow = nullptr;
     std::vector<QPushButton*> m_buttons;
 };
 

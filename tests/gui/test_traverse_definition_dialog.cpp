@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,12 +14,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <string>
 
 #include "compute/LineNetwork.h"
+#include "compute/Lot.h"
 #include "compute/Traverse.h"
 #include "compute/ui/CalVolMenus.h"
 #include "compute/ui/CalVolView.h"
+#include "compute/ui/LotDefDlg.h"
 #include "compute/ui/TraverseDefDlg.h"
 #include "entry/ui/EntryMenus.h"
 #include "gui/modal_script.h"
@@ -36,13 +40,13 @@ void EnterIn(QWidget* widget) {
     QTest::keyClick(widget, Qt::Key_Return);
 }
 
-}  // namespace
-
-TEST(TraverseDefinitionDialog, SampleJobDefinesATraverseFromTheDefineMenu) {
+// Opens the sample job with a computation window and runs `body` with the
+// frame; the job is closed afterwards.
+void InComputationWindow(
+    const std::function<void(CMainFrame&, FakeMessageService&)>& body) {
     SampleJobSession session;
     ASSERT_TRUE(session.m_seeded) << session.m_error;
     Workspace& workspace = session.m_workspace;
-    FakeMessageService& messages = session.m_messages;
     {
         CMainFrame frame;
         OpenSampleJobInFrame(frame, 1000, 650);
@@ -51,6 +55,17 @@ TEST(TraverseDefinitionDialog, SampleJobDefinesATraverseFromTheDefineMenu) {
         frame.MenuAction(kCmdCalVolTraverse)->trigger();
         QApplication::processEvents();
         frame.UpdateCommandStates();
+        body(frame, session.m_messages);
+        ASSERT_EQ(workspace.CloseJob(), kDone);
+        workspace.SetMainFrame(nullptr);
+        SetFrameService(nullptr);
+    }
+}
+
+}  // namespace
+
+TEST(TraverseDefinitionDialog, SampleJobDefinesATraverseFromTheDefineMenu) {
+    InComputationWindow([](CMainFrame& frame, FakeMessageService& messages) {
         QAction* traverse = frame.MenuAction(kCmdDefineTraverse);
         ASSERT_NE(traverse, nullptr);
         ASSERT_TRUE(traverse->isEnabled());
@@ -94,8 +109,51 @@ TEST(TraverseDefinitionDialog, SampleJobDefinesATraverseFromTheDefineMenu) {
         ASSERT_EQ(messages.Texts().size(), messagesBefore + 1);
         EXPECT_EQ(messages.Texts().back(),
                   "Stn 2 defined more than once\nin Route (1) and Route (2)\nContinue ?");
-        ASSERT_EQ(workspace.CloseJob(), kDone);
-        workspace.SetMainFrame(nullptr);
-        SetFrameService(nullptr);
-    }
+    });
+}
+
+TEST(TraverseDefinitionDialog, SampleJobLotsFromTheDefineMenu) {
+    InComputationWindow([](CMainFrame& frame, FakeMessageService& messages) {
+        QAction* lots = frame.MenuAction(kCmdDefineLot);
+        ASSERT_NE(lots, nullptr);
+        ASSERT_TRUE(lots->isEnabled());
+        const size_t messagesBefore = messages.Texts().size();
+        ModalScript script([&](QDialog& dialog) {
+            auto& shown = static_cast<CLotDefDlg&>(dialog);
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Define Lot"));
+            ASSERT_EQ(shown.List()->count(), 2);
+            EXPECT_TRUE(shown.List()->item(0)->text().startsWith(QStringLiteral("1          : ")));
+            EXPECT_TRUE(shown.List()->item(1)->text().startsWith(QStringLiteral("2          : ")));
+            EXPECT_TRUE(shown.IdEdit()->text().isEmpty());
+            EXPECT_EQ(QApplication::focusWidget(), shown.IdEdit());
+            EXPECT_FALSE(shown.findChild<QPushButton*>(QStringLiteral("button562"))->isEnabled());
+            // A new lot through stations with no line between them.
+            shown.IdEdit()->setText(QStringLiteral("3"));
+            EnterIn(shown.IdEdit());
+            EXPECT_EQ(QApplication::focusWidget(), shown.EntryEdit());
+            shown.FrameBox()->setChecked(true);
+            for (const char* station : {"1", "3", "5"}) {
+                shown.EntryEdit()->setText(QString::fromLatin1(station));
+                EnterIn(shown.EntryEdit());
+            }
+            EXPECT_EQ(shown.RouteEdit()->toPlainText(), QStringLiteral("1,3,5"));
+            EXPECT_TRUE(shown.FrameBox()->isChecked());
+            const QPixmap shot = shown.grab();
+            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("lot_dialog_sample.png"))));
+            EnterIn(shown.EntryEdit());
+            EnterIn(shown.Button(416));
+            EXPECT_EQ(shown.List()->count(), 3);
+            EXPECT_EQ(shown.IdEdit()->text(), QStringLiteral("4"));
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        });
+        lots->trigger();
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        const Lot* lot = theMapObj()->FindLot(3);
+        ASSERT_NE(lot, nullptr);
+        EXPECT_EQ(lot->GetReportByte(), 1);
+        EXPECT_EQ(lot->GetRouteText(), "1,3,5");
+        EXPECT_EQ(messages.Texts().size(), messagesBefore);
+        EXPECT_FALSE(TheLineNetwork().IsBuilt());
+    });
 }
