@@ -171,22 +171,21 @@ void TraverseDefForm::OnExit() {
     RouteComputation::ResetLineNetwork();
 }
 
-const std::vector<std::string>& TraverseDefForm::EntryStations(int index) {
-    const auto at = static_cast<size_t>(index);
-    if (m_stationCache.size() <= at) {
-        m_stationCache.resize(at + 1);
-        m_stationCacheText.resize(at + 1);
-    }
-    const std::string& entry = m_entries[at];
-    if (m_stationCacheText[at] != entry || m_stationCache[at].empty()) {
-        m_stationCacheText[at] = entry;
-        m_stationCache[at] = SplitStations(EntryRoute(entry));
-        std::sort(m_stationCache[at].begin(), m_stationCache[at].end());
-    }
-    return m_stationCache[at];
+void TraverseDefForm::AddEntryStations(int index, FirstEntries& first) const {
+    for (std::string& station : SplitStations(EntryRoute(m_entries[static_cast<size_t>(index)])))
+        first.emplace(std::move(station), index);
 }
 
 int16_t TraverseDefForm::CheckSequenceEntry(const std::string& entry, int index) {
+    if (index <= 0) return 1;
+    FirstEntries first;
+    for (int above = 0; above < index && above < static_cast<int>(m_entries.size()); ++above)
+        AddEntryStations(above, first);
+    return CheckAgainst(entry, index, first);
+}
+
+int16_t TraverseDefForm::CheckAgainst(const std::string& entry, int index,
+                                      const FirstEntries& firstEntries) {
     if (index <= 0) return 1;
     const std::string route = EntryRoute(entry);
     if (route.find(',') == std::string::npos) return 1;
@@ -194,23 +193,18 @@ int16_t TraverseDefForm::CheckSequenceEntry(const std::string& entry, int index)
     ends.SetRouteEnds(route);
     const std::string first = ends.GetStartStation();
     const std::string last = ends.GetEndStation();
-    const bool closed = first == last;
-    const auto holds = [](const std::vector<std::string>& sorted, const std::string& name) {
-        return std::binary_search(sorted.begin(), sorted.end(), name);
+    // The first entry above holding a station; `index` when none does.
+    const auto firstHolding = [&](const std::string& name) {
+        const auto found = firstEntries.find(name);
+        return found == firstEntries.end() || found->second >= index ? index : found->second;
     };
-    bool firstFound = false, lastFound = closed;
-    for (int above = 0; above < index && !(firstFound && lastFound); ++above) {
-        const std::vector<std::string>& stations = EntryStations(above);
-        firstFound = firstFound || holds(stations, first);
-        lastFound = lastFound || holds(stations, last);
-    }
-    if (!firstFound && NotYetFixed(first)) {
+    if (firstHolding(first) == index && NotYetFixed(first)) {
         Messages().Beep();
         Messages().MessageBox(
             Format("The Start Stn %s Coordinates is not defined until this stage !", first.c_str()),
             "Warning", MsgButtons::Ok, MsgIcon::Warning);
     }
-    if (!lastFound && NotYetFixed(last)) {
+    if (first != last && firstHolding(last) == index && NotYetFixed(last)) {
         Messages().Beep();
         Messages().MessageBox(
             Format("The End Stn %s Coordinates is not defined until this stage !", last.c_str()),
@@ -218,25 +212,40 @@ int16_t TraverseDefForm::CheckSequenceEntry(const std::string& entry, int index)
     }
     const std::vector<std::string> stations = SplitStations(route);
     if (stations.size() < 3) return 1;
-    const std::string id = ItemId(entry);
-    for (int above = 0; above < index; ++above) {
-        const std::vector<std::string>& earlier = EntryStations(above);
-        for (size_t at = 1; at + 1 < stations.size(); ++at) {
-            if (!holds(earlier, stations[at])) continue;
-            Messages().Beep();
-            const int answer = Messages().MessageBox(
-                Format("Stn %s defined more than once\nin Route (%s) and Route (%s)\nContinue ?",
-                       stations[at].c_str(), GetItemId(above).c_str(), id.c_str()),
-                "Warning", MsgButtons::YesNo, MsgIcon::Question);
-            return answer == kAnswerYes ? 1 : 0;
+    // The topmost entry holding an interior station, and its first such
+    // station in route order.
+    int earliest = index;
+    std::string shared;
+    for (size_t at = 1; at + 1 < stations.size(); ++at) {
+        const int holder = firstHolding(stations[at]);
+        if (holder < earliest) {
+            earliest = holder;
+            shared = stations[at];
         }
     }
-    return 1;
+    if (earliest == index) return 1;
+    const std::vector<std::string> earlier =
+        SplitStations(EntryRoute(m_entries[static_cast<size_t>(earliest)]));
+    for (size_t at = 1; at + 1 < stations.size(); ++at) {
+        if (std::find(earlier.begin(), earlier.end(), stations[at]) != earlier.end()) {
+            shared = stations[at];
+            break;
+        }
+    }
+    Messages().Beep();
+    const int answer = Messages().MessageBox(
+        Format("Stn %s defined more than once\nin Route (%s) and Route (%s)\nContinue ?",
+               shared.c_str(), GetItemId(earliest).c_str(), ItemId(entry).c_str()),
+        "Warning", MsgButtons::YesNo, MsgIcon::Question);
+    return answer == kAnswerYes ? 1 : 0;
 }
 
 void TraverseDefForm::OnCheck() {
-    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index)
-        if (CheckSequenceEntry(m_entries[static_cast<size_t>(index)], index) == 0) break;
+    FirstEntries first;
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        if (CheckAgainst(m_entries[static_cast<size_t>(index)], index, first) == 0) break;
+        AddEntryStations(index, first);
+    }
 }
 
 void TraverseDefForm::OnDelete() {

@@ -5,6 +5,7 @@
 // check of the preview list. The Qt dialog is compute/ui/TraverseDefDlg.h.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compute/ConnectivityDef.h"
@@ -33,9 +34,8 @@ protected:
     bool FindRoute(const std::string& id, std::string& route) const override;
 
 private:
-    // The stations of entry `index`'s route, ranges expanded, kept per
-    // entry so a Check over a long list splits each route once.
-    const std::vector<std::string>& EntryStations(int index);
-    std::vector<std::string> m_stationCacheText;
-    std::vector<std::vector<std::string>> m_stationCache;
+    // Each station of the entries above, with the first entry holding it.
+    using FirstEntries = std::unordered_map<std::string, int>;
+    void AddEntryStations(int index, FirstEntries& first) const;
+    int16_t CheckAgainst(const std::string& entry, int index, const FirstEntries& first);
 };
