@@ -215,7 +215,12 @@ void ConnectivityDefForm::OnEnter(Control from) {
 
 void ConnectivityDefForm::AppendEntry() {
     m_routeScrolledToEnd = false;
-    if (Editor().Append(m_routeText, ToUpperAscii(m_entryText))) m_routeScrolledToEnd = true;
+    m_legEntry.clear();
+    const std::string before = m_routeText;
+    if (!Editor().Append(m_routeText, ToUpperAscii(m_entryText))) return;
+    if (!m_legEntry.empty()) m_routeText = before + (before.empty() ? "" : ",") + m_legEntry;
+    m_legEntry.clear();
+    m_routeScrolledToEnd = true;
 }
 
 bool ConnectivityDefForm::TakeSelection(size_t& start, size_t& length) const {

@@ -57,7 +57,7 @@ public:
     void OnUp();
     void OnDown();
     // Exit: the sequence question when the order changed.
-    void OnExit();
+    virtual void OnExit();
     void OnCoordinates();
     // A double click on the preview list: loads the first selected entry.
     void OnListDoubleClick();
@@ -83,6 +83,9 @@ public:
     std::function<void(const std::string& station)> m_openCoordinates;
 
 protected:
+    // A leg check may set this to what is appended instead of the typed
+    // entry (a chain of stations ending with it).
+    std::string m_legEntry;
     // The kind's definition route: false when the job has no such id.
     virtual bool FindRoute(const std::string& id, std::string& route) const;
     // The counter the next id is proposed from.

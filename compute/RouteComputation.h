@@ -327,6 +327,9 @@ public:
     // A generated direct line "%dA" over a chain joining a and b; 1 when
     // one exists or was made, 0 when no chain joins them.
     static int16_t ConfigureDirectLine(const std::string& a, const std::string& b);
+    // Files a generated direct line "%dA" over the route, passing over ids
+    // the job holds: 1, else 0.
+    static int16_t MakeGeneratedDirectLine(const std::string& route);
     static int16_t ConfigureDirectLineStr(const std::string& a, const std::string& b);
     // Keeps the first and last station of the route.
     int16_t SetRouteEnds(const std::string& route);

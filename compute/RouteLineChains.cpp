@@ -101,6 +101,10 @@ int16_t MakeGeneratedDirectLine(const std::string& route) {
 
 }  // namespace
 
+int16_t RouteComputation::MakeGeneratedDirectLine(const std::string& route) {
+    return ::MakeGeneratedDirectLine(route);
+}
+
 // ---- The line network
 
 void RouteComputation::BuildLineNetwork(int16_t filter) { TheLineNetwork().Build(filter); }

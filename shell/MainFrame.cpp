@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include "compute/ui/ConnectivityDefDlg.h"
+#include "compute/ui/LotDefDlg.h"
+#include "compute/ui/TraverseDefDlg.h"
 #include "compute/ui/CoordinateDlg.h"
 #include "compute/ui/RouteListDlg.h"
 #include "compute/ui/YesToAllDlg.h"
@@ -234,6 +236,10 @@ void CMainFrame::MapSheetCommands() {
     m_commandMap.On(kCmdDefineShootingLine, [this] { RunConnectivityDialog(this); });
     m_commandMap.OnUpdate(kCmdDefineCoordinates, enabled);
     m_commandMap.OnUpdate(kCmdDefineShootingLine, enabled);
+    m_commandMap.On(kCmdDefineTraverse, [this] { RunTraverseDialog(this); });
+    m_commandMap.OnUpdate(kCmdDefineTraverse, enabled);
+    m_commandMap.On(kCmdDefineLot, [this] { RunLotDialog(this); });
+    m_commandMap.OnUpdate(kCmdDefineLot, enabled);
 }
 
 void CMainFrame::ShowRouteListDialog() { RunRouteListDialog(this, m_logic.m_currentRouteKind); }

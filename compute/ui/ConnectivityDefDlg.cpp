@@ -25,7 +25,9 @@ CConnectivityDefDlg::CConnectivityDefDlg(ConnectivityDefForm& form, QWidget* par
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* idRow = new QHBoxLayout;
-    idRow->addWidget(new QLabel(QStringLiteral("Route Number")));
+    m_idRow = idRow;
+    m_idLabel = new QLabel(QStringLiteral("Route Number"));
+    idRow->addWidget(m_idLabel);
     m_id = new QLineEdit;
     m_id->setObjectName(QStringLiteral("edit541"));
     m_id->setMaxLength(ConnectivityDefForm::kIdBoxLength);
@@ -73,6 +75,7 @@ CConnectivityDefDlg::CConnectivityDefDlg(ConnectivityDefForm& form, QWidget* par
     m_list->setMinimumSize(360, 240);
     right->addWidget(m_list);
     auto* order = new QHBoxLayout;
+    m_listButtons = order;
     auto* up = AddButton("&Up", 3008);
     auto* down = AddButton("Do&wn", 3006);
     auto* saveSequence = AddButton("&Save", 3010);
@@ -166,6 +169,7 @@ void CConnectivityDefDlg::ShowForm() {
         if (auto* line = qobject_cast<QLineEdit*>(focus)) line->selectAll();
         m_form.m_focusSelected = false;
     }
+    ShowExtras();
 }
 
 template <class Op>
@@ -174,6 +178,20 @@ void CConnectivityDefDlg::Run(Op op) {
     m_form.m_focus = Control::Other;
     op();
     ShowForm();
+}
+
+void CConnectivityDefDlg::RunFormOperation(const std::function<void()>& op) { Run(op); }
+
+void CConnectivityDefDlg::SetIdLabel(const char* text) {
+    m_idLabel->setText(QString::fromLatin1(text));
+}
+
+void CConnectivityDefDlg::AddBesideId(QWidget* widget) { m_idRow->addWidget(widget); }
+
+QPushButton* CConnectivityDefDlg::AddListButton(const char* text, int id) {
+    QPushButton* button = AddButton(text, id);
+    m_listButtons->addWidget(button);
+    return button;
 }
 
 void CConnectivityDefDlg::OnEnterKey(QWidget* focused) {

@@ -5,6 +5,10 @@
 #include "compute/ConnectivityDef.h"
 #include "platform/qt/EnterDialog.h"
 
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -25,6 +29,17 @@ public:
 
 protected:
     void OnEnterKey(QWidget* focused) override;
+    // For the dialogs built on this one: a form operation between taking
+    // the widgets' texts and showing the form again, and their own labels
+    // and buttons.
+    void RunFormOperation(const std::function<void()>& op);
+    void SetIdLabel(const char* text);
+    // What a derived dialog shows beyond the base, after every operation.
+    virtual void ShowExtras() {}
+    // A widget added after the id row's buttons.
+    void AddBesideId(QWidget* widget);
+    // A button added after Delete All.
+    QPushButton* AddListButton(const char* text, int id);
 
 private:
     // The widgets' texts and selections into the form, and back.
@@ -42,6 +57,9 @@ private:
     QPlainTextEdit* m_route = nullptr;
     QListWidget* m_list = nullptr;
     QPushButton* m_done = nullptr;
+    QLabel* m_idLabel = nullptr;
+    QHBoxLayout* m_listButtons = nullptr;
+    QHBoxLayout* m_idRow = nullptr;
     std::vector<QPushButton*> m_buttons;
 };
 

@@ -21,7 +21,7 @@ Ring Shifted(const Ring& ring, double dx, double dy) {
     return out;
 }
 
-Ring Closed(Ring ring) {
+Ring ClosedRing(Ring ring) {
     ring.push_back(ring.front());
     return ring;
 }
@@ -85,12 +85,12 @@ TEST(PolygonContains, EdgesAndArrayTable) {
     };
     for (const ContainsCase& c : cases) {
         PolygonGeometry geometry;
-        AddEdgesOf(geometry, Closed(c.ring));
+        AddEdgesOf(geometry, ClosedRing(c.ring));
         EXPECT_EQ(geometry.ContainsPoint(c.x, c.y), c.byEdges) << c.what;
         EXPECT_EQ(PolygonGeometry::ContainsPointInArray(c.ring, c.x, c.y), c.byArray) << c.what;
         // The array test closes the ring itself, so a repeated first point
         // changes nothing.
-        EXPECT_EQ(PolygonGeometry::ContainsPointInArray(Closed(c.ring), c.x, c.y), c.byArray)
+        EXPECT_EQ(PolygonGeometry::ContainsPointInArray(ClosedRing(c.ring), c.x, c.y), c.byArray)
             << c.what << " (closed)";
     }
 }
@@ -101,7 +101,7 @@ TEST(PolygonContains, EdgesAreNotClosedByTheStore) {
     EXPECT_EQ(open.GetElementCount(), 3u);
     EXPECT_EQ(open.ContainsPoint(5, 5), 0);
     PolygonGeometry closed;
-    AddEdgesOf(closed, Closed(kSquare));
+    AddEdgesOf(closed, ClosedRing(kSquare));
     EXPECT_EQ(closed.GetElementCount(), 4u);
     EXPECT_EQ(closed.ContainsPoint(5, 5), 1);
     // Coinciding neighbours make no edge.
@@ -176,7 +176,7 @@ TEST(PolygonSegment, CrossingsMustLieWithinTheSegment) {
         const double dx = grid ? e : 0.0;
         const double dy = grid ? n : 0.0;
         PolygonGeometry geometry;
-        AddEdgesOf(geometry, Closed(Shifted(kSquare, dx, dy)));
+        AddEdgesOf(geometry, ClosedRing(Shifted(kSquare, dx, dy)));
         for (const Case& c : cases) {
             double x = c.x1 + dx;
             double y = c.y1 + dy;

@@ -1,0 +1,102 @@
+// The lot definition form: numbering by the surveyor, no leg checks, the
+// Frame box and lot numbers that are not numbers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compute/Lot.h"
+#include "compute/LotDef.h"
+#include "route_job_builder.h"
+
+namespace {
+
+using LotControl = ConnectivityDefForm::Control;
+
+class LotDefTest : public RouteJob {
+protected:
+    LotDefTest() {
+        SetFrameService(&m_frame);
+        for (const char* name : {"1", "2", "3", "4"}) Fresh(name);
+        Line("1", "2", 0.0, 10.0);
+    }
+    ~LotDefTest() override { SetFrameService(nullptr); }
+
+    void Type(const std::string& entry) {
+        m_form.m_entryText = entry;
+        m_form.OnEnter(LotControl::Entry);
+    }
+    std::string RouteOf(int32_t number) {
+        std::string route;
+        if (Lot* lot = m_store->FindLot(number)) lot->GetRoute(route);
+        return route;
+    }
+
+    FakeFrameService m_frame;
+    LotDefForm m_form;
+};
+
+TEST_F(LotDefTest, RoutesNeedStationsButNoLinesAndDoneProposesTheNextNumber) {
+    m_form.OpenDefinition();
+    EXPECT_EQ(m_form.m_title, "Define Lot");
+    EXPECT_TRUE(m_form.m_idText.empty());
+    EXPECT_EQ(m_form.m_focus, LotControl::RouteId);
+    m_form.m_idText = "0012";
+    m_form.m_frame = true;
+    for (const char* station : {"1", "2", "4", "x"}) Type(station);
+    EXPECT_EQ(m_form.m_routeText, "1,2,4");
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Station !"});
+    m_form.OnDone();
+    EXPECT_EQ(RouteOf(12), "1,2,4");
+    EXPECT_EQ(m_store->FindLot(12)->GetReportByte(), 1);
+    EXPECT_EQ(m_form.m_entries, std::vector<std::string>{"0012       : 1,2,4"});
+    EXPECT_EQ(m_form.m_idText, "13");
+    EXPECT_EQ(m_form.m_focus, LotControl::RouteId);
+    EXPECT_TRUE(m_form.m_routeText.empty());
+    // Filled again, the entry shows the number.
+    m_form.OpenDefinition();
+    EXPECT_EQ(m_form.m_entries, std::vector<std::string>{"12         : 1,2,4"});
+}
+
+TEST_F(LotDefTest, LoadingChecksFrameOrEmptiesTheRoute) {
+    auto* lot = new Lot("12", 12);
+    lot->SetRoute("1,2,3");
+    lot->SetReportByte(1);
+    lot->AddToJob();
+    m_form.OpenDefinition();
+    m_form.m_idText = "12";
+    m_form.OnEnter(LotControl::RouteId);
+    EXPECT_TRUE(m_form.m_frame);
+    EXPECT_EQ(m_form.m_routeText, "1,2,3");
+    EXPECT_EQ(m_form.m_focus, LotControl::Entry);
+    m_form.m_idText = "99";
+    m_form.OnEnter(LotControl::RouteId);
+    EXPECT_TRUE(m_form.m_routeText.empty());
+}
+
+TEST_F(LotDefTest, LotNumberWithoutANumberIsRefusedAndZeroIsALot) {
+    for (const char* text : {"A", "-", ""}) {
+        SCOPED_TRACE(text);
+        m_messages.m_calls.clear();
+        m_form.m_idText = text;
+        m_form.m_routeText = "1,2";
+        m_form.OnDone();
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Please Enter Route ID !"});
+        EXPECT_EQ(m_form.m_routeText, "1,2");
+    }
+    EXPECT_EQ(m_store->FindLot(0), nullptr);
+    m_messages.m_calls.clear();
+    m_form.m_idText = "0";
+    m_form.OnDone();
+    EXPECT_EQ(RouteOf(0), "1,2");
+    m_form.m_idText = "0";
+    m_form.OnEnter(LotControl::RouteId);
+    EXPECT_EQ(m_form.m_routeText, "1,2");
+    m_form.m_routeText = "1,2,3";
+    m_form.OnDone();
+    EXPECT_EQ(RouteOf(0), "1,2,3");
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+}  // namespace

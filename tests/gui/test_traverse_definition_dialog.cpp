@@ -1,0 +1,159 @@
+// The traverse definition dialog on the sample job, opened from the
+// computation window's Define menu as a new user meets it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <string>
+
+#include "compute/LineNetwork.h"
+#include "compute/Lot.h"
+#include "compute/Traverse.h"
+#include "compute/ui/CalVolMenus.h"
+#include "compute/ui/CalVolView.h"
+#include "compute/ui/LotDefDlg.h"
+#include "compute/ui/TraverseDefDlg.h"
+#include "entry/ui/EntryMenus.h"
+#include "gui/modal_script.h"
+#include "gui/sample_job_session.h"
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "platform/Fakes.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+void EnterIn(QWidget* widget) {
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Return);
+}
+
+// Opens the sample job with a computation window and runs `body` with the
+// frame; the job is closed afterwards.
+void InComputationWindow(
+    const std::function<void(CMainFrame&, FakeMessageService&)>& body) {
+    SampleJobSession session;
+    ASSERT_TRUE(session.m_seeded) << session.m_error;
+    Workspace& workspace = session.m_workspace;
+    {
+        CMainFrame frame;
+        OpenSampleJobInFrame(frame, 1000, 650);
+        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+        frame.UpdateCommandStates();
+        frame.MenuAction(kCmdCalVolTraverse)->trigger();
+        QApplication::processEvents();
+        frame.UpdateCommandStates();
+        body(frame, session.m_messages);
+        ASSERT_EQ(workspace.CloseJob(), kDone);
+        workspace.SetMainFrame(nullptr);
+        SetFrameService(nullptr);
+    }
+}
+
+}  // namespace
+
+TEST(TraverseDefinitionDialog, SampleJobDefinesATraverseFromTheDefineMenu) {
+    InComputationWindow([](CMainFrame& frame, FakeMessageService& messages) {
+        QAction* traverse = frame.MenuAction(kCmdDefineTraverse);
+        ASSERT_NE(traverse, nullptr);
+        ASSERT_TRUE(traverse->isEnabled());
+        const size_t messagesBefore = messages.Texts().size();
+        ModalScript script([&](QDialog& dialog) {
+            auto& shown = static_cast<CTraverseDefDlg&>(dialog);
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Traverse Definition"));
+            ASSERT_EQ(shown.List()->count(), 1);
+            EXPECT_EQ(shown.List()->item(0)->text(), QStringLiteral("1     : 1,2,3,4,5,6,7,1"));
+            EXPECT_EQ(shown.IdEdit()->text(), QStringLiteral("2"));
+            EXPECT_EQ(QApplication::focusWidget(), shown.EntryEdit());
+            ASSERT_NE(shown.Button(3051), nullptr);
+            ASSERT_NE(shown.Button(3007), nullptr);
+            for (const char* station : {"1", "2", "3"}) {
+                shown.EntryEdit()->setText(QString::fromLatin1(station));
+                EnterIn(shown.EntryEdit());
+            }
+            EXPECT_EQ(shown.RouteEdit()->toPlainText(), QStringLiteral("1,2,3"));
+            const QPixmap shot = shown.grab();
+            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("traverse_dialog_sample.png"))));
+            // One Enter on the empty entry box saves the traverse; its
+            // interior station 2 is in traverse 1, and Yes goes on.
+            messages.m_answers = {kAnswerYes};
+            EnterIn(shown.EntryEdit());
+            EnterIn(shown.Button(416));
+            EXPECT_EQ(shown.List()->count(), 2);
+            EXPECT_EQ(shown.IdEdit()->text(), QStringLiteral("3"));
+            // Delete removes the selected traverse 2.
+            shown.List()->item(1)->setSelected(true);
+            shown.Button(3007)->click();
+            EXPECT_EQ(shown.List()->count(), 1);
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        });
+        traverse->trigger();
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        EXPECT_EQ(frame.GetCurrentRouteKind(), kKindTraverse);
+        EXPECT_EQ(theMapObj()->FindTraverse("2"), nullptr);
+        EXPECT_NE(theMapObj()->FindTraverse("1"), nullptr);
+        EXPECT_FALSE(TheLineNetwork().IsBuilt());
+        ASSERT_EQ(messages.Texts().size(), messagesBefore + 1);
+        EXPECT_EQ(messages.Texts().back(),
+                  "Stn 2 defined more than once\nin Route (1) and Route (2)\nContinue ?");
+    });
+}
+
+TEST(TraverseDefinitionDialog, SampleJobLotsFromTheDefineMenu) {
+    InComputationWindow([](CMainFrame& frame, FakeMessageService& messages) {
+        QAction* lots = frame.MenuAction(kCmdDefineLot);
+        ASSERT_NE(lots, nullptr);
+        ASSERT_TRUE(lots->isEnabled());
+        const size_t messagesBefore = messages.Texts().size();
+        ModalScript script([&](QDialog& dialog) {
+            auto& shown = static_cast<CLotDefDlg&>(dialog);
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Define Lot"));
+            ASSERT_EQ(shown.List()->count(), 2);
+            EXPECT_TRUE(shown.List()->item(0)->text().startsWith(QStringLiteral("1          : ")));
+            EXPECT_TRUE(shown.List()->item(1)->text().startsWith(QStringLiteral("2          : ")));
+            EXPECT_TRUE(shown.IdEdit()->text().isEmpty());
+            EXPECT_EQ(QApplication::focusWidget(), shown.IdEdit());
+            EXPECT_FALSE(shown.findChild<QPushButton*>(QStringLiteral("button562"))->isEnabled());
+            // A new lot through stations with no line between them.
+            shown.IdEdit()->setText(QStringLiteral("3"));
+            EnterIn(shown.IdEdit());
+            EXPECT_EQ(QApplication::focusWidget(), shown.EntryEdit());
+            shown.FrameBox()->setChecked(true);
+            for (const char* station : {"1", "3", "5"}) {
+                shown.EntryEdit()->setText(QString::fromLatin1(station));
+                EnterIn(shown.EntryEdit());
+            }
+            EXPECT_EQ(shown.RouteEdit()->toPlainText(), QStringLiteral("1,3,5"));
+            EXPECT_TRUE(shown.FrameBox()->isChecked());
+            const QPixmap shot = shown.grab();
+            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("lot_dialog_sample.png"))));
+            EnterIn(shown.EntryEdit());
+            EnterIn(shown.Button(416));
+            EXPECT_EQ(shown.List()->count(), 3);
+            EXPECT_EQ(shown.IdEdit()->text(), QStringLiteral("4"));
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        });
+        lots->trigger();
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        const Lot* lot = theMapObj()->FindLot(3);
+        ASSERT_NE(lot, nullptr);
+        EXPECT_EQ(lot->GetReportByte(), 1);
+        EXPECT_EQ(lot->GetRouteText(), "1,3,5");
+        EXPECT_EQ(messages.Texts().size(), messagesBefore);
+        EXPECT_FALSE(TheLineNetwork().IsBuilt());
+    });
+}
