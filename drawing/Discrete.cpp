@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
+#include "output/OutputDevice.h"
+#include "plan/DrawStyle.h"
+#include "platform/Codes.h"
 #include "model/Workspace.h"
 #include "platform/Archive.h"
 
@@ -95,10 +99,94 @@ int16_t Discrete::DetachLine(Linear* line) {
 
 void Discrete::DrawPoint() { Draw(); }
 
-// Erasing, and the nearest attached line, come with the point behaviour.
-void Discrete::ErasePoint() {}
+void Discrete::ErasePoint() { Erase(); }
 
-Linear* Discrete::NearestAttachedLine(const Linear*, double, double) { return nullptr; }
+int16_t Discrete::GetLocation(double& x, double& y) const {
+    x = 0.0;
+    y = 0.0;
+    if (!m_location) return kFailed;
+    m_location->GetXY(x, y);
+    return kDone;
+}
+
+void Discrete::SetLocation(double x, double y) {
+    if (m_location) {
+        m_location->SetXY(x, y);
+        return;
+    }
+    TakeLocation(new Location(x, y));
+}
+
+int16_t Discrete::OffsetBy(double dx, double dy) {
+    double x = 0.0;
+    double y = 0.0;
+    GetLocation(x, y);
+    MoveTo(x - dx, y - dy);
+    return kDone;
+}
+
+Location* Discrete::GetLinkedLocation() {
+    if (m_location) TakeLocation(m_location);
+    return m_location;
+}
+
+namespace {
+void DrawMarker(const Discrete& point, int16_t mode) {
+    double x = 0.0;
+    double y = 0.0;
+    point.GetLocation(x, y);
+    OutputDevice& device = theOutputDevice();
+    device.SetRasterMode(mode);
+    MarkerStyle style;
+    style.SetStyle(point.GetTypeCode(), point.GetColor(), point.GetWidth());
+    style.DrawPoint(x, y);
+}
+}  // namespace
+
+void Discrete::Draw() {
+    if (!m_location) return;
+    DrawMarker(*this, kRasterDraw);
+}
+
+int16_t Discrete::Erase() {
+    if (!m_location) return kFailed;
+    DrawMarker(*this, kRasterErase);
+    theOutputDevice().SetRasterMode(kRasterDraw);
+    return kDone;
+}
+
+int16_t Discrete::EraseAndRemove() {
+    Erase();
+    DetachAllLines();
+    GraphicContainer* container = nullptr;
+    if (GetCurrentContainer(container)) container->RememberDeleted(this, kDeletedPointKind);
+    return kDone;
+}
+
+int16_t Discrete::DetachAllLines() {
+    // A line of two vertices deletes itself and detaches from this point
+    // on the way: walk a copy.
+    const std::vector<Linear*> lines = m_lines;
+    for (Linear* line : lines) line->RemoveVertex(m_location);
+    m_lines.clear();
+    return kDone;
+}
+
+Linear* Discrete::NearestAttachedLine(const Linear* excluded, double x, double y) {
+    constexpr double kSearchLimit = 10000.0;
+    double limit = kSearchLimit;
+    Linear* best = nullptr;
+    double bestDistance = kSearchLimit;
+    for (Linear* line : m_lines) {
+        if (line == excluded) continue;
+        if (line->FindSegmentWithin(x, y, limit) != 0) continue;
+        if (!best || limit < bestDistance) {
+            best = line;
+            bestDistance = limit;
+        }
+    }
+    return best;
+}
 
 void Discrete::ForgetLocation(const Location* location) {
     if (location != m_location) return;

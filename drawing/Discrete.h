@@ -26,6 +26,8 @@ enum AnchorCode : uint8_t {
 
 // Type code of a point made empty.
 constexpr uint8_t kEmptyPointType = 102;
+// Kind under which a deleted point is kept for undelete.
+constexpr int16_t kDeletedPointKind = 1;
 // Colour code of a new point.
 constexpr uint8_t kPointColor = 1;
 
@@ -48,17 +50,45 @@ public:
     void Serialize(Archive& ar) override;
 
     Location* GetLocation() const { return m_location; }
+    // 1 and the coordinates; 0 and (0, 0) without a location.
+    int16_t GetLocation(double& x, double& y) const;
+    // Set the coordinates; a point without a location gets one, linked
+    // back to it.
+    void SetLocation(double x, double y);
+    void MoveTo(double x, double y) { SetLocation(x, y); }
+    // Moves to (x - dx, y - dy); 1.
+    int16_t OffsetBy(double dx, double dy);
+    // Links the location back to this point and hands it out, for a line
+    // taking it as a vertex.
+    Location* GetLinkedLocation();
+
+    // The marker of the type code; nothing without a location.
+    void Draw() override;
+    // The marker in erase mode; 0 without a location, else 1.
+    int16_t Erase();
+    // Erase, DetachAllLines, then the active drawing keeps the point for
+    // undelete. Taking it out of its cell is the caller's work.
+    int16_t EraseAndRemove();
     // False when no location, or a station holds it.
     bool OwnsLocation() const { return m_location && !m_location->IsStationHeld(); }
     uint8_t GetAnchorCode() const { return m_anchor; }
     void SetAnchorCode(uint8_t anchor) { m_anchor = anchor; }
     const std::vector<Linear*>& GetAttachedLines() const { return m_lines; }
 
+    // Each attached line drops this point's location (RemoveVertex: a line
+    // of two vertices is deleted), then the list is emptied; 1.
+    int16_t DetachAllLines();
+    // Empties the list without telling the lines.
+    void ClearAttachedLines() { m_lines.clear(); }
+
     // PointFeature.
     int16_t AttachLine(Linear* line) override;
     int16_t DetachLine(Linear* line) override;
     void DrawPoint() override;
     void ErasePoint() override;
+    // Each line's first segment within a running limit (10000 at first,
+    // shrinking to each distance found); only a strictly nearer line
+    // replaces the best, so the first of equals stays.
     Linear* NearestAttachedLine(const Linear* excluded, double x, double y) override;
     void ForgetLocation(const Location* location) override;
 

@@ -1,8 +1,15 @@
 #include "drawing/Linear.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "compute/AngleMath.h"
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
 #include "model/Location.h"
+#include "output/OutputDevice.h"
+#include "platform/Codes.h"
 #include "model/Workspace.h"
 #include "platform/Archive.h"
 
@@ -15,6 +22,27 @@ namespace {
 constexpr uint8_t kFirstLayoutVersion = 1;
 
 bool FirstLayout() { return theWorkspace().GetVersionRead() <= kFirstLayoutVersion; }
+
+constexpr std::string_view kNoEndPoints = "Error In Getting Start End Pt !";
+constexpr const char* kVertexNotHeld = "Error In Find Point In Line";
+// The closed-line test counts in tenths of a unit.
+constexpr double kContainsScale = 10.0;
+
+struct GridPoint {
+    int64_t x;
+    int64_t y;
+};
+
+GridPoint ToGrid(double x, double y) {
+    return {static_cast<int64_t>(x * kContainsScale), static_cast<int64_t>(y * kContainsScale)};
+}
+
+// Positive when p lies left of a->b.
+int64_t SideOf(GridPoint a, GridPoint b, GridPoint p) {
+    return (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+}
+
+void XYOf(const Location* location, double& x, double& y) { location->GetXY(x, y); }
 }  // namespace
 
 Linear::Linear() { SetTypeCode(kNewLineType); }
@@ -68,7 +96,141 @@ bool Linear::GetVertexExtent(double& x1, double& y1, double& x2, double& y2) con
     return any;
 }
 
-int16_t Linear::FindSegmentWithin(double, double, double&) const { return 1; }
+int16_t Linear::HitTest(double x, double y, Location*& segmentStart, Location*& segmentEnd,
+                        double tolerance) const {
+    for (size_t i = 1; i < m_vertices.size(); ++i) {
+        Location* a = m_vertices[i - 1];
+        Location* b = m_vertices[i];
+        if (!a || !b) continue;
+        double x1, y1, x2, y2;
+        XYOf(a, x1, y1);
+        XYOf(b, x2, y2);
+        if (PointToLineDistance(x1, y1, x2, y2, x, y) <= tolerance) {
+            segmentStart = a;
+            segmentEnd = b;
+            return kHit;
+        }
+    }
+    return kNoHit;
+}
+
+int16_t Linear::FindSegmentWithin(double x, double y, double& distance) const {
+    for (size_t i = 1; i < m_vertices.size(); ++i) {
+        if (!m_vertices[i - 1] || !m_vertices[i]) continue;
+        double x1, y1, x2, y2;
+        XYOf(m_vertices[i - 1], x1, y1);
+        XYOf(m_vertices[i], x2, y2);
+        // A zero-length segment has no direction to measure across.
+        if (x1 == x2 && y1 == y2) continue;
+        const double d = PerpendicularDistanceToSegment(x1, y1, x2, y2, x, y);
+        if (d <= distance) {
+            distance = d;
+            return kHit;
+        }
+    }
+    return kNoHit;
+}
+
+int16_t Linear::IsInBoundingBox(double, double y) const {
+    double x1, y1, x2, y2;
+    if (!GetEndCoordinates(x1, y1, x2, y2)) return kFailed;
+    const auto low = static_cast<int32_t>(std::min(y1, y2) - 1.0);
+    const auto high = static_cast<int32_t>(std::max(y1, y2) + 1.0);
+    const auto at = static_cast<int32_t>(y);
+    return at >= low && at <= high ? kDone : kFailed;
+}
+
+int16_t Linear::GetEndCoordinates(double& x1, double& y1, double& x2, double& y2) const {
+    Location* first = nullptr;
+    Location* last = nullptr;
+    if (!GetEndPoints(first, last) || !first || !last) return kFailed;
+    XYOf(first, x1, y1);
+    XYOf(last, x2, y2);
+    return kDone;
+}
+
+int16_t Linear::GetEndPoints(Location*& first, Location*& last) const {
+    if (m_vertices.size() < 2) {
+        theOutputDevice().ShowStatus(kNoEndPoints);
+        return kFailed;
+    }
+    first = m_vertices.front();
+    last = m_vertices.back();
+    return kDone;
+}
+
+int16_t Linear::AppendVertex(Location* location) {
+    m_vertices.push_back(location);
+    if (location) location->AttachLine(this);
+    return kDone;
+}
+
+int16_t Linear::DeleteSelf(int16_t mode) {
+    DetachFromPoints(mode);
+    GraphicContainer* container = nullptr;
+    if (GetCurrentContainer(container)) container->RememberDeleted(this, kDeletedLineKind);
+    return kDone;
+}
+
+int16_t Linear::GetMidPoint(double& x, double& y) const {
+    double x1, y1, x2, y2;
+    if (!GetEndCoordinates(x1, y1, x2, y2)) return kFailed;
+    x = (x1 + x2) / 2.0;
+    y = (y1 + y2) / 2.0;
+    return kDone;
+}
+
+int16_t Linear::ContainsPoint(double x, double y) const {
+    if (m_vertices.size() < 2 || m_vertices.front() != m_vertices.back()) return kNoHit;
+    // Winding number with half-open edges, as a filled integer region
+    // counts its outline.
+    const GridPoint p = ToGrid(x, y);
+    int winding = 0;
+    for (size_t i = 1; i < m_vertices.size(); ++i) {
+        if (!m_vertices[i - 1] || !m_vertices[i]) continue;
+        double x1, y1, x2, y2;
+        XYOf(m_vertices[i - 1], x1, y1);
+        XYOf(m_vertices[i], x2, y2);
+        const GridPoint a = ToGrid(x1, y1);
+        const GridPoint b = ToGrid(x2, y2);
+        if (a.y <= p.y && p.y < b.y && SideOf(a, b, p) > 0) ++winding;
+        else if (b.y <= p.y && p.y < a.y && SideOf(a, b, p) < 0) --winding;
+    }
+    return winding != 0 ? kHit : kNoHit;
+}
+
+int16_t Linear::GetNeighbourVertices(const Location* vertex, std::vector<WorldPoint>& out) const {
+    const auto at = std::find(m_vertices.begin(), m_vertices.end(), vertex);
+    if (!vertex || at == m_vertices.end()) {
+        theOutputDevice().ShowMessage(kVertexNotHeld);
+        return kFailed;
+    }
+    const size_t before = out.size();
+    auto add = [&](const Location* location) {
+        if (!location) return;
+        WorldPoint point;
+        XYOf(location, point.x, point.y);
+        out.push_back(point);
+    };
+    if (at != m_vertices.begin()) add(*(at - 1));
+    if (at + 1 != m_vertices.end()) add(*(at + 1));
+    return out.size() > before ? kDone : kFailed;
+}
+
+int16_t Linear::DetachFromPoints(int16_t mode) {
+    for (Location* vertex : m_vertices) {
+        if (!vertex || vertex->GetState() == kLocationLeftByCut) continue;
+        vertex->DetachLine(this);
+        auto* point = dynamic_cast<Discrete*>(vertex->GetPointFeature());
+        if (mode == 1 && point && point->GetAttachedLines().empty())
+            vertex->SetState(kLocationLeftByCut);
+    }
+    return kDone;
+}
+
+bool Linear::HoldsVertex(const Location* location) const {
+    return std::find(m_vertices.begin(), m_vertices.end(), location) != m_vertices.end();
+}
 
 SurveyLine::SurveyLine() {
     m_drawStamp = 0;
@@ -89,4 +251,26 @@ void SurveyLine::Serialize(Archive& ar) {
         SetAuxCode(ar.ReadByte());
     }
     ar >> m_surveyFlag >> m_secondFlag;
+}
+
+int16_t Linear::RemoveVertex(Location* location) {
+    Erase();
+    GraphicContainer* container = nullptr;
+    GetCurrentContainer(container);
+    std::vector<int32_t> keys;
+    if (container) {
+        container->GetLineCells(*this, keys);
+        GridCode::RemoveLineFromCells(*container, this, keys);
+    }
+    if (m_vertices.size() <= 2) {
+        DeleteSelf(0);
+        return kFailed;
+    }
+    if (auto at = std::find(m_vertices.begin(), m_vertices.end(), location); at != m_vertices.end())
+        m_vertices.erase(at);
+    // A joined line may hold the point twice: stay attached while it does.
+    if (location && !HoldsVertex(location)) location->DetachLine(this);
+    Draw();
+    if (container) container->AddLine(this);
+    return kDone;
 }

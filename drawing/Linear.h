@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ActiveView.h"
 #include "model/Spatial.h"
 
 class Location;
@@ -17,6 +18,11 @@ class ReducedLine;
 constexpr uint8_t kNewLineType = 50;
 // Draw-pass stamp of a line never drawn: no pass takes this value.
 constexpr uint32_t kNeverDrawn = 0xFFFFFFFF;
+// Location state of a point left without lines by a trim or a cut; a line
+// detaching itself leaves such points alone.
+constexpr uint8_t kLocationLeftByCut = 51;
+// Kind under which a deleted line is kept for undelete.
+constexpr int16_t kDeletedLineKind = 2;
 
 class Linear : public Spatial {
     DECLARE_SERIAL(Linear)
@@ -56,12 +62,52 @@ public:
     // The observed survey line a survey line stands for; null for a plain
     // line.
     virtual ReducedLine* GetObservedLine() const { return nullptr; }
-    // 0 when a segment lies within `distance` of (x, y), lowering
-    // `distance` to it; 1 otherwise. Measured with the line behaviour; the
-    // base finds nothing.
+    // kHit at the first segment whose distance (PointToLineDistance: 100.0
+    // beyond both of its ranges) is not above the tolerance.
+    int16_t HitTest(double x, double y, Location*& segmentStart, Location*& segmentEnd,
+                    double tolerance) const override;
+    // 1 when trunc(y) lies within the end points' northings widened by 1;
+    // the easting is not looked at. 0 without end points.
+    int16_t IsInBoundingBox(double x, double y) const override;
+    // First and last vertex; with fewer than two, a status text and 0.
+    int16_t GetEndPoints(Location*& first, Location*& last) const override;
+    // Appends the vertex and attaches the line to its point; 1.
+    virtual int16_t AppendVertex(Location* location);
+    // Detaches from the vertex points, then the active drawing keeps the
+    // line for undelete (it owns it from then on); 1. Taking it out of its
+    // cells is the caller's work.
+    virtual int16_t DeleteSelf(int16_t mode);
+
+    // 0 at the first segment whose foot-of-perpendicular distance is not
+    // above `distance`, which takes it; 1 when none. The first wins, not
+    // the nearest.
     virtual int16_t FindSegmentWithin(double x, double y, double& distance) const;
+    // The mean of the end points; 0 without end points.
+    int16_t GetMidPoint(double& x, double& y) const;
+    // 0 when the line is closed on one location and (x, y) lies inside it,
+    // counted on coordinates times 10, truncated: a position on the outline
+    // is inside on its least-x and least-y edges, outside on the others.
+    int16_t ContainsPoint(double x, double y) const;
+    // Appends the coordinates of the vertices before and after the first
+    // occurrence of `vertex`; 1 when one was added. A vertex the line does
+    // not hold: "Error In Find Point In Line" and 0.
+    int16_t GetNeighbourVertices(const Location* vertex, std::vector<WorldPoint>& out) const;
+    // Detaches from every vertex point whose location is not in state 51;
+    // with mode 1 a point left without lines goes to state 51. 1.
+    int16_t DetachFromPoints(int16_t mode);
+    // Drops the first occurrence of the vertex (re-filing the line in the
+    // active drawing) and answers 1; a line of two vertices or fewer is
+    // deleted instead (DeleteSelf(0)) and answers 0. The line stays attached
+    // to the point while it still holds its location.
+    int16_t RemoveVertex(Location* location);
+    // Draws the line in erase mode.
+    virtual void Erase() {}
+    // Whether the location stands among the vertices.
+    bool HoldsVertex(const Location* location) const;
 
 protected:
+    // The coordinates of GetEndPoints; 0 when there are none.
+    int16_t GetEndCoordinates(double& x1, double& y1, double& x2, double& y2) const;
     // The record without the Spatial part's class handling, shared with
     // SurveyLine's old layout.
     void SerializeLinear(Archive& ar);

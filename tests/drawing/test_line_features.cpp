@@ -1,0 +1,337 @@
+// Line and point features on their own: hit tests, end points, the closed
+// line's inside, neighbours, and how lines and points let go of each other
+// so that a line stays attached to a point exactly while it holds it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/Linear.h"
+#include "model/Location.h"
+#include "model/Workspace.h"
+#include "platform/Fakes.h"
+#include "support/DrawingBuilder.h"
+#include "support/RecordingDrawingView.h"
+#include "support/RecordingOutputDevice.h"
+
+namespace {
+
+class LineFeatureTest : public ::testing::Test {
+protected:
+    LineFeatureTest() {
+        SetWorkspace(&m_ws);
+        m_view = std::make_unique<RecordingDrawingView>();
+        m_view->ShowDrawing(&m_drawing);
+    }
+    ~LineFeatureTest() override {
+        m_view.reset();
+        SetWorkspace(nullptr);
+    }
+    std::vector<std::string> StatusTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& call : m_frame.m_calls)
+            if (call.kind == RecordedFrameCall::Kind::Status && call.value == 0)
+                texts.push_back(call.text);
+        return texts;
+    }
+    void ExpectSound() const {
+        const auto faults = DrawingFaults(m_drawing);
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+    }
+
+    Workspace m_ws;
+    FakeMessageService m_messages;
+    FakeFrameService m_frame;
+    ScopedRecordingDevice m_device;
+    GraphicContainer m_drawing{"SKETCH"};
+    std::unique_ptr<RecordingDrawingView> m_view;
+    DrawingBuilder m_build{m_drawing};
+};
+
+TEST_F(LineFeatureTest, HitTestDistanceRule) {
+    struct Case {
+        double x1, y1, x2, y2;  // the segment
+        double px, py, tolerance;
+        int16_t want;
+    };
+    const Case cases[] = {
+        // Beyond both ranges of a diagonal the distance counts as 100.
+        {0, 0, 10, 10, 500, -300, 100.0, kHit},
+        {0, 0, 10, 10, 500, -300, 99.9, kNoHit},
+        // Within the easting range of a horizontal segment: the northing
+        // offset, wherever along it.
+        {0, 0, 10, 0, 5, 3, 3.0, kHit},
+        {0, 0, 10, 0, 5, 3, 2.9, kNoHit},
+        {0, 0, 10, 0, 10, 3, 3.0, kHit},
+        // Within the northing range only: the distance to the infinite line.
+        {0, 0, 10, 0, 50, 0, 0.0, kHit},
+    };
+    for (const Case& c : cases) {
+        Linear* line = m_build.Line({m_build.Point(c.x1, c.y1), m_build.Point(c.x2, c.y2)});
+        Location* start = nullptr;
+        Location* end = nullptr;
+        EXPECT_EQ(line->HitTest(c.px, c.py, start, end, c.tolerance), c.want)
+            << c.px << "," << c.py << " tol " << c.tolerance;
+        if (c.want == kHit) {
+            EXPECT_EQ(start, line->GetVertices().front());
+            EXPECT_EQ(end, line->GetVertices().back());
+        }
+    }
+}
+
+TEST_F(LineFeatureTest, HitTestReportsTheFirstSegmentWithinTolerance) {
+    Discrete* a = m_build.Point(0, 0);
+    Discrete* b = m_build.Point(10, 0);
+    Discrete* c = m_build.Point(10, 1);
+    Linear* line = m_build.Line({a, b, c});
+    Location* start = nullptr;
+    Location* end = nullptr;
+    // Nearer to the second segment, but the first is within tolerance.
+    ASSERT_EQ(line->HitTest(9.9, 0.5, start, end, 1.0), kHit);
+    EXPECT_EQ(start, a->GetLocation());
+    EXPECT_EQ(end, b->GetLocation());
+}
+
+TEST_F(LineFeatureTest, EndPointsNeedTwoVertices) {
+    auto* line = new Linear;
+    m_drawing.RememberDeleted(line, kDeletedLineKind);
+    Location* first = nullptr;
+    Location* last = nullptr;
+    EXPECT_EQ(line->GetEndPoints(first, last), 0);
+    line->AppendVertex(m_build.Point(1, 1)->GetLocation());
+    EXPECT_EQ(line->GetEndPoints(first, last), 0);
+    double x = 0.0;
+    double y = 0.0;
+    EXPECT_EQ(line->GetMidPoint(x, y), 0);
+    EXPECT_EQ(line->IsInBoundingBox(1, 1), 0);
+    EXPECT_EQ(StatusTexts(), (std::vector<std::string>(4, "Error In Getting Start End Pt !")));
+
+    line->AppendVertex(m_build.Point(3, 5)->GetLocation());
+    ASSERT_EQ(line->GetMidPoint(x, y), 1);
+    EXPECT_DOUBLE_EQ(x, 2.0);
+    EXPECT_DOUBLE_EQ(y, 3.0);
+    EXPECT_EQ(line->GetEndPoints(first, last), 1);
+    EXPECT_EQ(first, line->GetVertices().front());
+    EXPECT_EQ(last, line->GetVertices().back());
+}
+
+TEST_F(LineFeatureTest, BoundingBoxTestsTheNorthingOnly) {
+    Linear* line = m_build.Line({m_build.Point(100, 100.5), m_build.Point(110, 120.2)});
+    struct Case {
+        double x, y;
+        int16_t want;
+    };
+    // Limits trunc(99.5) = 99 and trunc(121.2) = 121.
+    const Case cases[] = {{1e6, 110, 1}, {105, 99.0, 1}, {105, 98.9, 0},
+                          {105, 121.9, 1}, {105, 122.0, 0}, {-1e6, 121.0, 1}};
+    for (const Case& c : cases) EXPECT_EQ(line->IsInBoundingBox(c.x, c.y), c.want) << c.y;
+}
+
+TEST_F(LineFeatureTest, ClosedLineContainsPoint) {
+    Discrete* a = m_build.Point(0, 0);
+    Linear* ring = m_build.Line({a, m_build.Point(10, 0), m_build.Point(10, 10),
+                                 m_build.Point(0, 10), a});
+    struct Case {
+        double x, y;
+        int16_t want;
+    };
+    const Case cases[] = {
+        {5, 5, kHit}, {15, 5, kNoHit}, {-0.1, 5, kNoHit},
+        // -0.1 tenths truncate towards zero, onto the outline.
+        {-0.01, 5, kHit},
+        // The outline: inside on the least-x and least-y edges only.
+        {0, 5, kHit}, {5, 0, kHit}, {10, 5, kNoHit}, {5, 10, kNoHit},
+        // Counted in tenths: 9.99 truncates to 99, inside.
+        {9.99, 5, kHit},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ring->ContainsPoint(c.x, c.y), c.want) << c.x << "," << c.y;
+    // The same ring run the other way round.
+    Discrete* b = m_build.Point(20, 0);
+    Linear* reversed = m_build.Line({b, m_build.Point(20, 10), m_build.Point(30, 10),
+                                     m_build.Point(30, 0), b});
+    EXPECT_EQ(reversed->ContainsPoint(25, 5), kHit);
+    // Closed only by coordinates, not by the same location: open.
+    Linear* open = m_build.Line({m_build.Point(40, 0), m_build.Point(50, 0), m_build.Point(50, 10),
+                                 m_build.Point(40, 0)});
+    EXPECT_EQ(open->ContainsPoint(48, 2), kNoHit);
+}
+
+TEST_F(LineFeatureTest, FindSegmentWithinTakesTheFirstAndSkipsZeroLengthSegments) {
+    Discrete* a = m_build.Point(0, 0);
+    Discrete* p = m_build.Point(10, 0);
+    Discrete* b = m_build.Point(10, 10);
+    Linear* line = m_build.Line({a, p, p, b});
+    double best = 10000.0;
+    // Nearer to P-B (1) than to A-P (2): the first within the limit wins.
+    ASSERT_EQ(line->FindSegmentWithin(9, 2, best), kHit);
+    EXPECT_DOUBLE_EQ(best, 2.0);
+    best = 1.5;
+    ASSERT_EQ(line->FindSegmentWithin(9, 2, best), kHit);
+    EXPECT_DOUBLE_EQ(best, 1.0);
+    best = 0.5;
+    EXPECT_EQ(line->FindSegmentWithin(9, 2, best), kNoHit);
+    EXPECT_DOUBLE_EQ(best, 0.5);
+    // Beyond the segments' feet nothing counts.
+    best = 10000.0;
+    EXPECT_EQ(m_build.Line({m_build.Point(0, 50), m_build.Point(10, 50)})
+                  ->FindSegmentWithin(20, 51, best),
+              kNoHit);
+}
+
+TEST_F(LineFeatureTest, NearestAttachedLineKeepsTheFirstOfEquals) {
+    Discrete* p = m_build.Point(0, 0);
+    ScriptedDistanceLine far(5.0);
+    ScriptedDistanceLine nearFirst(2.0);
+    ScriptedDistanceLine nearSecond(2.0);
+    ScriptedDistanceLine nearer(1.0);
+    for (Linear* line : {static_cast<Linear*>(&far), static_cast<Linear*>(&nearFirst),
+                         static_cast<Linear*>(&nearSecond)})
+        p->AttachLine(line);
+    EXPECT_EQ(p->NearestAttachedLine(nullptr, 0, 0), &nearFirst);
+    EXPECT_EQ(p->NearestAttachedLine(&nearFirst, 0, 0), &nearSecond);
+    p->AttachLine(&nearer);
+    EXPECT_EQ(p->NearestAttachedLine(nullptr, 0, 0), &nearer);
+    // Through the location, as the boundary trace asks.
+    EXPECT_EQ(p->GetLocation()->FindNearestAttachedLine(&nearer, 0, 0), &nearFirst);
+    ScriptedDistanceLine beyond(20000.0);
+    Discrete* q = m_build.Point(1, 1);
+    q->AttachLine(&beyond);
+    EXPECT_EQ(q->NearestAttachedLine(nullptr, 0, 0), nullptr);
+    p->ClearAttachedLines();
+    q->ClearAttachedLines();
+}
+
+TEST_F(LineFeatureTest, NeighbourVertices) {
+    Discrete* a = m_build.Point(0, 0);
+    Discrete* b = m_build.Point(1, 0);
+    Discrete* c = m_build.Point(2, 0);
+    Linear* line = m_build.Line({a, b, c});
+    std::vector<WorldPoint> out;
+    EXPECT_EQ(line->GetNeighbourVertices(b->GetLocation(), out), 1);
+    EXPECT_EQ(line->GetNeighbourVertices(c->GetLocation(), out), 1);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].x, 0.0);
+    EXPECT_EQ(out[1].x, 2.0);
+    EXPECT_EQ(out[2].x, 1.0);
+    Discrete* stranger = m_build.Point(5, 5);
+    EXPECT_EQ(line->GetNeighbourVertices(stranger->GetLocation(), out), 0);
+    EXPECT_EQ(out.size(), 3u);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Error In Find Point In Line"}));
+}
+
+TEST_F(LineFeatureTest, DetachFromPointsLeavesCutPointsAlone) {
+    Discrete* a = m_build.Point(0, 0);
+    Discrete* b = m_build.Point(10, 0);
+    Discrete* c = m_build.Point(20, 0);
+    Linear* line = m_build.Line({a, b, c});
+    Linear* other = m_build.Line({b, c});
+    a->GetLocation()->SetState(kLocationLeftByCut);
+    line->DetachFromPoints(1);
+    EXPECT_EQ(a->GetAttachedLines(), (std::vector<Linear*>{line}));
+    EXPECT_TRUE(b->GetAttachedLines() == (std::vector<Linear*>{other}));
+    // B and C keep the other line.
+    EXPECT_NE(b->GetLocation()->GetState(), kLocationLeftByCut);
+    other->DetachFromPoints(1);
+    EXPECT_EQ(b->GetLocation()->GetState(), kLocationLeftByCut);
+    EXPECT_EQ(c->GetLocation()->GetState(), kLocationLeftByCut);
+    a->ClearAttachedLines();
+}
+
+// A point that ends a two-vertex line and a three-vertex line lets go of
+// both: the first line deletes itself, which takes it out of the list being
+// walked.
+TEST_F(LineFeatureTest, DetachAllLinesDeletesTwoVertexLines) {
+    Discrete* p = m_build.Point(0, 0);
+    Discrete* a = m_build.Point(10, 0);
+    Discrete* b = m_build.Point(20, 0);
+    Linear* two = m_build.Line({a, p});
+    Linear* three = m_build.Line({p, a, b});
+    ASSERT_EQ(p->DetachAllLines(), 1);
+    EXPECT_TRUE(p->GetAttachedLines().empty());
+    EXPECT_TRUE(m_drawing.HoldsDeleted(two));
+    EXPECT_FALSE(m_drawing.HoldsDeleted(three));
+    EXPECT_EQ(three->GetVertices(), (std::vector<Location*>{a->GetLocation(), b->GetLocation()}));
+    EXPECT_EQ(a->GetAttachedLines(), (std::vector<Linear*>{three}));
+    ExpectSound();
+}
+
+TEST_F(LineFeatureTest, RemoveVertexStaysAttachedWhileTheLineHoldsThePoint) {
+    Discrete* a = m_build.Point(0, 0);
+    Discrete* p = m_build.Point(1500, 0);
+    Discrete* b = m_build.Point(2500, 0);
+    Discrete* c = m_build.Point(3500, 0);
+    Linear* line = m_build.Line({a, p, p, b, c});
+    ASSERT_EQ(line->RemoveVertex(p->GetLocation()), 1);
+    EXPECT_EQ(line->GetVertices().size(), 4u);
+    EXPECT_EQ(p->GetAttachedLines(), (std::vector<Linear*>{line}));
+    ExpectSound();
+    ASSERT_EQ(line->RemoveVertex(p->GetLocation()), 1);
+    EXPECT_TRUE(p->GetAttachedLines().empty());
+    ExpectSound();
+    // Re-filed: the line left P's cell along with P.
+    ASSERT_EQ(line->RemoveVertex(c->GetLocation()), 1);
+    ExpectSound();
+    ASSERT_EQ(line->RemoveVertex(b->GetLocation()), 0);
+    EXPECT_TRUE(m_drawing.HoldsDeleted(line));
+    EXPECT_TRUE(a->GetAttachedLines().empty());
+    EXPECT_TRUE(b->GetAttachedLines().empty());
+    EXPECT_TRUE(c->GetAttachedLines().empty());
+    ExpectSound();
+}
+
+TEST_F(LineFeatureTest, PointLocation) {
+    Discrete bare;
+    double x = 7.0;
+    double y = 7.0;
+    EXPECT_EQ(bare.GetLocation(x, y), 0);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(bare.Erase(), 0);
+    bare.SetLocation(10, 10);
+    ASSERT_NE(bare.GetLocation(), nullptr);
+    EXPECT_EQ(bare.GetLocation()->GetPointFeature(), &bare);
+    EXPECT_EQ(bare.OffsetBy(1, 2), 1);
+    EXPECT_EQ(bare.GetLocation(x, y), 1);
+    EXPECT_EQ(x, 9.0);
+    EXPECT_EQ(y, 8.0);
+    Location* kept = bare.GetLocation();
+    bare.MoveTo(3, 4);
+    EXPECT_EQ(bare.GetLocation(), kept);
+}
+
+TEST_F(LineFeatureTest, PointDrawsItsMarkerAndErasesInMode0) {
+    Discrete* p = m_build.Point(5, 6);
+    p->SetTypeCode(15);
+    m_device->m_calls.clear();
+    p->Draw();
+    EXPECT_EQ(p->Erase(), 1);
+    std::vector<int32_t> modes;
+    for (const auto& call : m_view->CallsOf(RecordedViewCall::Kind::DrawMode))
+        modes.push_back(call.code);
+    EXPECT_EQ(modes, (std::vector<int32_t>{1, 0, 1}));
+    // The marker is drawn twice, at the point.
+    size_t markers = 0;
+    for (const auto& call : m_device->m_calls)
+        if (call.kind == RecordedDeviceCall::Kind::DrawStyledPoint) {
+            ++markers;
+            EXPECT_EQ(call.x1, 5.0);
+            EXPECT_EQ(call.y1, 6.0);
+        }
+    EXPECT_EQ(markers, 2u);
+}
+
+TEST_F(LineFeatureTest, EraseAndRemoveKeepsThePointForUndelete) {
+    Discrete* p = m_build.Point(0, 0);
+    Discrete* a = m_build.Point(10, 0);
+    Linear* line = m_build.Line({p, a});
+    GridCode::RemovePointFromIndex(m_drawing, p);
+    ASSERT_EQ(p->EraseAndRemove(), 1);
+    EXPECT_TRUE(m_drawing.HoldsDeleted(p));
+    EXPECT_TRUE(m_drawing.HoldsDeleted(line));
+    ExpectSound();
+}
+
+}  // namespace
