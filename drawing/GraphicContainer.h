@@ -256,6 +256,12 @@ public:
     // Created and entered when missing.
     GridCode* GetCell(int32_t key);
     const CellMap& GetCells() const { return m_cells; }
+    // The drawing whose cells are being drawn, while one is: lines give
+    // their bare vertices points there, not in the edited drawing.
+    static GraphicContainer* BeingDrawn();
+    // The drawing a line gives a bare vertex its point in: the one being
+    // drawn, else the active one; null when neither.
+    static GraphicContainer* HomeForNewPoints();
     // Every cell in key order; 0 when stopped by Esc.
     int16_t DrawAllCells();
     // The cells whose keys lie in [low, high], in key order.

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "compute/AngleMath.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "model/Location.h"
+#include "compute/RouteComputation.h"
 #include "output/OutputDevice.h"
+#include "plan/ClipRect.h"
+#include "plan/DrawStyle.h"
+#include "plan/Spline.h"
 #include "platform/Codes.h"
 #include "model/Workspace.h"
 #include "platform/Archive.h"
@@ -43,6 +48,50 @@ int64_t SideOf(GridPoint a, GridPoint b, GridPoint p) {
 }
 
 void XYOf(const Location* location, double& x, double& y) { location->GetXY(x, y); }
+
+// Line types drawn as curves through their vertices; the second dashed.
+constexpr uint8_t kCurveType = 55;
+constexpr uint8_t kDashedCurveType = 56;
+constexpr uint8_t kHighlightColor = 1;
+constexpr int16_t kHighlightWidth = 10;
+
+// The start point of the segment DrawIncremental draws next; one for the
+// whole program.
+std::unique_ptr<Location> g_pendingPoint;
+
+// The mark code of a vertex's point; a bare vertex gets a type-0 point in
+// the drawing being drawn, else the active one.
+uint8_t MarkCodeOf(Location* vertex, bool makePoint) {
+    if (!vertex) return 0;
+    if (auto* point = dynamic_cast<Discrete*>(vertex->GetPointFeature()))
+        return point->GetTypeCode();
+    if (!makePoint || vertex->GetPointFeature()) return 0;
+    GraphicContainer* home = GraphicContainer::HomeForNewPoints();
+    if (!home) return 0;
+    auto* point = new Discrete(vertex);
+    point->SetTypeCode(0);
+    home->AddPoint(point);
+    return 0;
+}
+
+// Curves go through one buffer for the whole program rather than one per
+// curve per draw.
+std::span<const WorldPoint> CurveThrough(std::span<const RoutePoint> input) {
+    static std::vector<RoutePoint> curve(kMaxSplinePoints);
+    static std::vector<WorldPoint> out;
+    GraphicContainer* active = nullptr;
+    Spatial::GetCurrentContainer(active);
+    const double scale = active ? active->GetScale() : 0.0;
+    auto count = static_cast<int32_t>(input.size());
+    ComputeSpline(input, curve, 1, 1, scale, count);
+    out.resize(static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].x = curve[i].m_easting;
+        out[i].y = curve[i].m_northing;
+        out[i].z = 0.0;
+    }
+    return out;
+}
 }  // namespace
 
 Linear::Linear() { SetTypeCode(kNewLineType); }
@@ -251,6 +300,116 @@ void SurveyLine::Serialize(Archive& ar) {
         SetAuxCode(ar.ReadByte());
     }
     ar >> m_surveyFlag >> m_secondFlag;
+}
+
+void Linear::Draw() { DrawChain(kRasterDraw, true); }
+
+void Linear::Erase() {
+    DrawChain(kRasterErase, false);
+    theOutputDevice().SetRasterMode(kRasterDraw);
+}
+
+void Linear::DrawChain(int16_t mode, bool full) {
+    OutputDevice& device = theOutputDevice();
+    DrawStyle style;
+    style.SetStyle(GetTypeCode(), GetColor(), GetWidth());
+    device.SetRasterMode(mode);
+    device.SetLineType(GetTypeCode());
+    if (m_vertices.size() < 3) {
+        for (size_t i = 1; i < m_vertices.size(); ++i) {
+            Location* a = m_vertices[i - 1];
+            Location* b = m_vertices[i];
+            if (!a || !b) continue;
+            const uint8_t markA = MarkCodeOf(a, full);
+            const uint8_t markB = MarkCodeOf(b, full);
+            if (full) device.SetLineEndMarkers(markA, markB);
+            double x1, y1, x2, y2;
+            XYOf(a, x1, y1);
+            XYOf(b, x2, y2);
+            style.DrawLine(x1, y1, x2, y2);
+        }
+        return;
+    }
+    const uint8_t type = GetTypeCode();
+    if (type == kCurveType || type == kDashedCurveType) {
+        std::vector<RoutePoint> route;
+        route.reserve(m_vertices.size());
+        for (const Location* vertex : m_vertices) {
+            if (!vertex) continue;
+            double x, y;
+            XYOf(vertex, x, y);
+            route.emplace_back(x, y);
+        }
+        const auto curve = CurveThrough(route);
+        if (type == kCurveType) device.DrawPolyline(curve);
+        else device.DrawDashedPolyline(curve);
+        return;
+    }
+    std::vector<WorldPoint> route;
+    route.reserve(m_vertices.size());
+    for (const Location* vertex : m_vertices) {
+        if (!vertex) continue;
+        WorldPoint point;
+        XYOf(vertex, point.x, point.y);
+        route.push_back(point);
+    }
+    device.DrawPolyline(route);
+}
+
+void Linear::ForEachSegment(
+    const std::function<void(double, double, double, double)>& fn) const {
+    for (size_t i = 1; i < m_vertices.size(); ++i) {
+        if (!m_vertices[i - 1] || !m_vertices[i]) continue;
+        double x1, y1, x2, y2;
+        XYOf(m_vertices[i - 1], x1, y1);
+        XYOf(m_vertices[i], x2, y2);
+        fn(x1, y1, x2, y2);
+    }
+}
+
+void Linear::DrawPlain() {
+    DrawStyle style;
+    style.SetStyle(GetTypeCode(), GetColor(), GetWidth());
+    ForEachSegment([&](double x1, double y1, double x2, double y2) {
+        style.DrawLine(x1, y1, x2, y2);
+    });
+}
+
+void Linear::DrawHighlighted() {
+    const uint8_t color = GetColor();
+    const int16_t width = GetWidth();
+    SetColor(kHighlightColor);
+    SetWidth(kHighlightWidth);
+    Draw();
+    SetColor(color);
+    SetWidth(width);
+}
+
+void Linear::DrawClipped(const ClipRect& rect) {
+    DrawStyle style;
+    style.SetStyle(GetTypeCode(), GetColor(), GetWidth());
+    ForEachSegment([&](double x1, double y1, double x2, double y2) {
+        if (rect.ClipLine(x1, y1, x2, y2) == kClipInside) style.DrawLine(x1, y1, x2, y2);
+    });
+}
+
+void Linear::DrawIncremental(const Location* location) {
+    if (!location) {
+        g_pendingPoint.reset();
+        return;
+    }
+    double x, y;
+    XYOf(location, x, y);
+    if (!g_pendingPoint) {
+        g_pendingPoint = std::make_unique<Location>(x, y);
+        return;
+    }
+    double px, py;
+    XYOf(g_pendingPoint.get(), px, py);
+    DrawStyle style;
+    style.SetStyle(GetTypeCode(), GetColor(), GetWidth());
+    style.DrawLine(x, y, px, py);
+    g_pendingPoint->SetXY(x, y);
 }
 
 int16_t Linear::RemoveVertex(Location* location) {

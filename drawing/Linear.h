@@ -5,6 +5,7 @@
 // touches them when it goes.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,12 +101,34 @@ public:
     // deleted instead (DeleteSelf(0)) and answers 0. The line stays attached
     // to the point while it still holds its location.
     int16_t RemoveVertex(Location* location);
-    // Draws the line in erase mode.
-    virtual void Erase() {}
+    // Draw mode, the type code as the device's line type; two vertices go
+    // segment by segment with their points' mark codes as end markers (a
+    // bare vertex gets a type-0 point first), more as one polyline, types
+    // 55 and 56 as a curve (56 dashed).
+    void Draw() override;
+    // The segments' visible parts (ClipLine answering 14).
+    void DrawClipped(const ClipRect& rect) override;
+    // As Draw in erase mode, without end markers or new points; then draw
+    // mode again.
+    virtual void Erase();
+    // One segment from the program's pending start point to the location,
+    // which becomes the pending point; the first call only sets it. Null
+    // ends: the pending point goes.
+    virtual void DrawIncremental(const Location* location);
+    // Segment by segment with the style, no raster-mode change, no end
+    // markers, no curve.
+    void DrawPlain();
+    // Once in colour 1 and width 10, keeping its own.
+    void DrawHighlighted();
     // Whether the location stands among the vertices.
     bool HoldsVertex(const Location* location) const;
 
 protected:
+    // Draws the vertex chain in the raster mode; with `full`, end markers
+    // and points for bare vertices.
+    void DrawChain(int16_t mode, bool full);
+    // The coordinates of each segment whose two vertices are present.
+    void ForEachSegment(const std::function<void(double, double, double, double)>& fn) const;
     // The coordinates of GetEndPoints; 0 when there are none.
     int16_t GetEndCoordinates(double& x1, double& y1, double& x2, double& y2) const;
     // The record without the Spatial part's class handling, shared with

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "drawing/Linear.h"
 #include "model/Location.h"
 #include "model/Workspace.h"
+#include "plan/ClipRect.h"
 #include "platform/Fakes.h"
 #include "support/DrawingBuilder.h"
 #include "support/RecordingDrawingView.h"
@@ -332,6 +334,169 @@ TEST_F(LineFeatureTest, EraseAndRemoveKeepsThePointForUndelete) {
     EXPECT_TRUE(m_drawing.HoldsDeleted(p));
     EXPECT_TRUE(m_drawing.HoldsDeleted(line));
     ExpectSound();
+}
+
+using DeviceKind = RecordedDeviceCall::Kind;
+
+// The drawing calls of the device, in order, as kind names with their codes.
+std::vector<std::string> DrawCalls(const RecordingOutputDevice& device) {
+    std::vector<std::string> calls;
+    for (const auto& call : device.m_calls) {
+        switch (call.kind) {
+            case DeviceKind::SetLineEndMarkers:
+                calls.push_back("marks " + std::to_string(call.code) + "," +
+                                std::to_string(call.colour));
+                break;
+            case DeviceKind::DrawLine:
+                calls.push_back("line");
+                break;
+            case DeviceKind::DrawPolyline:
+                calls.push_back("polyline " + std::to_string(call.points.size()));
+                break;
+            case DeviceKind::DrawDashedPolyline:
+                calls.push_back("dashed polyline");
+                break;
+            default:
+                break;
+        }
+    }
+    return calls;
+}
+
+// The segments drawn one by one, as x1, y1, x2, y2.
+std::vector<std::array<double, 4>> DrawnSegments(const RecordingOutputDevice& device) {
+    std::vector<std::array<double, 4>> drawn;
+    for (const auto& call : device.m_calls)
+        if (call.kind == DeviceKind::DrawLine) drawn.push_back({call.x1, call.y1, call.x2, call.y2});
+    return drawn;
+}
+
+TEST_F(LineFeatureTest, DrawChoosesSegmentsPolylineOrCurve) {
+    Discrete* a = m_build.Point(0, 0);
+    Discrete* b = m_build.Point(100, 0);
+    Discrete* c = m_build.Point(100, 100);
+    a->SetTypeCode(0);
+    b->SetTypeCode(15);
+    c->SetTypeCode(7);
+    struct Case {
+        std::vector<Discrete*> points;
+        uint8_t type;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        // End markers before each segment of a two-vertex line.
+        {{a, b}, 50, {"marks 0,15", "line"}},
+        {{a, b, c}, 50, {"polyline 3"}},
+        {{a, b, c}, 55, {}},  // a curve: checked below
+        {{a, b, c}, 56, {"dashed polyline"}},
+        {{a, b}, 56, {"marks 0,15", "line"}},
+    };
+    for (const Case& cs : cases) {
+        auto* line = new Linear;
+        for (Discrete* p : cs.points) line->AppendVertex(p->GetLocation());
+        line->SetTypeCode(cs.type);
+        m_drawing.AddLine(line);
+        m_device->m_calls.clear();
+        line->Draw();
+        EXPECT_EQ(m_device->GetLineType(), cs.type);
+        const auto calls = DrawCalls(*m_device);
+        if (cs.type == 55) {
+            ASSERT_EQ(calls.size(), 1u);
+            const auto& curve = m_device->m_calls.back();
+            ASSERT_EQ(curve.kind, DeviceKind::DrawPolyline);
+            // Through the vertices, with points between them.
+            EXPECT_GT(curve.points.size(), 3u);
+            EXPECT_EQ(curve.points.front(), std::make_pair(0.0, 0.0));
+            EXPECT_EQ(curve.points.back(), std::make_pair(100.0, 100.0));
+        } else {
+            EXPECT_EQ(calls, cs.want) << int{cs.type};
+        }
+    }
+    EXPECT_EQ(m_view->CallsOf(RecordedViewCall::Kind::DrawMode).back().code, kRasterDraw);
+    ExpectSound();
+}
+
+TEST_F(LineFeatureTest, EraseDrawsWithoutMarkersAndReturnsToDrawMode) {
+    Linear* line = m_build.Line({m_build.Point(0, 0), m_build.Point(10, 0)});
+    m_device->m_calls.clear();
+    line->Erase();
+    EXPECT_EQ(DrawCalls(*m_device), (std::vector<std::string>{"line"}));
+    std::vector<int32_t> modes;
+    for (const auto& call : m_view->CallsOf(RecordedViewCall::Kind::DrawMode))
+        modes.push_back(call.code);
+    EXPECT_EQ(modes, (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(LineFeatureTest, DrawClippedDrawsOnlyVisibleParts) {
+    Linear* line = m_build.Line({m_build.Point(-50, 5), m_build.Point(5, 5), m_build.Point(5, 500),
+                                 m_build.Point(500, 500)});
+    ClipRect rect;
+    rect.SetFromCorners(0, 0, 10, 10);
+    m_device->m_calls.clear();
+    line->DrawClipped(rect);
+    const auto drawn = DrawnSegments(*m_device);
+    // The first segment from the left edge, the second up to the top; the
+    // third lies wholly outside.
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0], (std::array<double, 4>{0, 5, 5, 5}));
+    EXPECT_EQ(drawn[1], (std::array<double, 4>{5, 5, 5, 10}));
+}
+
+TEST_F(LineFeatureTest, DrawGivesABareVertexOnePointInTheActiveDrawing) {
+    Discrete* a = m_build.Point(0, 0);
+    auto* bare = new Location(10, 0);
+    auto* line = new Linear;
+    line->AppendVertex(a->GetLocation());
+    line->AppendVertex(bare);
+    m_drawing.AddLine(line);
+    line->Draw();
+    auto* made = dynamic_cast<Discrete*>(bare->GetPointFeature());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTypeCode(), 0);
+    line->Draw();
+    EXPECT_EQ(bare->GetPointFeature(), made);
+    size_t points = 0;
+    for (const auto& [key, cell] : m_drawing.GetCells()) points += cell->Points().Items().size();
+    EXPECT_EQ(points, 2u);
+}
+
+// An overlay drawn in the window plants its bare vertices' points in
+// itself, not in the drawing being edited.
+TEST_F(LineFeatureTest, DrawingAnOverlayLeavesTheActiveDrawingAlone) {
+    GraphicContainer overlay("OVERLAY");
+    DrawingBuilder build(overlay);
+    Discrete* a = build.Point(0, 0);
+    auto* bare = new Location(10, 0);
+    auto* line = new Linear;
+    line->AppendVertex(a->GetLocation());
+    line->AppendVertex(bare);
+    overlay.AddLine(line);
+    ASSERT_EQ(overlay.DrawAllCells(), 1);
+    EXPECT_TRUE(m_drawing.GetCells().empty());
+    Discrete* made = nullptr;
+    for (const auto& [key, cell] : overlay.GetCells())
+        for (Discrete* p : cell->Points().Items())
+            if (p->GetLocation() == bare) made = p;
+    EXPECT_NE(made, nullptr);
+    EXPECT_EQ(GraphicContainer::BeingDrawn(), nullptr);
+}
+
+TEST_F(LineFeatureTest, DrawIncrementalDrawsFromThePendingPoint) {
+    Linear line;
+    Location first(0, 0);
+    Location second(10, 0);
+    Location third(10, 10);
+    m_device->m_calls.clear();
+    line.DrawIncremental(nullptr);
+    line.DrawIncremental(&first);
+    EXPECT_TRUE(m_device->m_calls.empty());
+    line.DrawIncremental(&second);
+    line.DrawIncremental(&third);
+    line.DrawIncremental(nullptr);
+    line.DrawIncremental(&first);  // starts afresh
+    const auto drawn = DrawnSegments(*m_device);
+    EXPECT_EQ(drawn, (std::vector<std::array<double, 4>>{{10, 0, 0, 0}, {10, 10, 10, 0}}));
+    line.DrawIncremental(nullptr);
 }
 
 }  // namespace

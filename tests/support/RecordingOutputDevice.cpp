@@ -161,7 +161,15 @@ void RecordingOutputDevice::DrawArc(double centreX, double centreY, double radiu
 }
 
 void RecordingOutputDevice::DrawPolyline(std::span<const WorldPoint> points) {
-    RecordedDeviceCall& call = Record(Kind::DrawPolyline);
+    RecordPoints(Kind::DrawPolyline, points);
+}
+
+void RecordingOutputDevice::DrawDashedPolyline(std::span<const WorldPoint> points) {
+    RecordPoints(Kind::DrawDashedPolyline, points);
+}
+
+void RecordingOutputDevice::RecordPoints(Kind kind, std::span<const WorldPoint> points) {
+    RecordedDeviceCall& call = Record(kind);
     call.points.reserve(points.size());
     for (const WorldPoint& point : points) call.points.emplace_back(point.x, point.y);
 }

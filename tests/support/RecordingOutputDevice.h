@@ -49,6 +49,7 @@ struct RecordedDeviceCall {
         DrawArc,
         DrawPolyline,
         SetLineEndMarkers,
+        DrawDashedPolyline,
     } kind;
     double x1 = 0.0;  // DrawText, DrawTextWrapped, DrawStoneNumber, AddPoint*,
     double y1 = 0.0;  // WriteDxfText: the point
@@ -114,6 +115,7 @@ public:
     void DrawArc(double centreX, double centreY, double radius, double startX, double startY,
                  double endX, double endY) override;
     void DrawPolyline(std::span<const WorldPoint> points) override;
+    void DrawDashedPolyline(std::span<const WorldPoint> points) override;
     // Report text: recorded only, answering 1 (EnsureLines from
     // m_ensureAnswers, 0 once they run out; headings 1).
     int16_t WriteLine(const std::string& line) override;
@@ -158,6 +160,7 @@ public:
 
 private:
     RecordedDeviceCall& Record(RecordedDeviceCall::Kind kind, double x1 = 0.0, double y1 = 0.0);
+    void RecordPoints(RecordedDeviceCall::Kind kind, std::span<const WorldPoint> points);
     bool Accepts(double x, double y) const { return !m_acceptPoint || m_acceptPoint(x, y); }
 };
 
