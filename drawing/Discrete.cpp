@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "compute/PolygonGeometry.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "output/OutputDevice.h"
 #include "plan/DrawStyle.h"
@@ -192,4 +194,110 @@ void Discrete::ForgetLocation(const Location* location) {
     if (location != m_location) return;
     m_location = nullptr;
     m_linked = false;
+}
+
+namespace {
+// The end of the line that is not `own`.
+Location* FarEnd(Location* first, Location* last, const Location* own) {
+    return first == own ? last : first;
+}
+
+bool Inside(const PolygonGeometry& polygon, const Location* location) {
+    double x = 0.0;
+    double y = 0.0;
+    location->GetXY(x, y);
+    return polygon.ContainsPoint(x, y) == 1;
+}
+
+void PointOfTypeZero(Location* location) {
+    if (auto* point = dynamic_cast<Discrete*>(location->GetPointFeature())) point->SetTypeCode(0);
+}
+}  // namespace
+
+int16_t Discrete::TrimAttachedLines(PolygonGeometry& polygon, GraphicContainer& container) {
+    // Deleted lines leave the list while it is walked.
+    const std::vector<Linear*> lines = m_lines;
+    for (Linear* line : lines) {
+        Location* first = nullptr;
+        Location* last = nullptr;
+        if (!line->GetEndPoints(first, last)) return kFailed;
+        line->Erase();
+        Location* far = FarEnd(first, last, m_location);
+        std::vector<int32_t> keys;
+        if (Inside(polygon, far)) {
+            m_location->SetState(kLocationLeftByCut);
+            DetachLine(line);
+            line->DeleteSelf(0);
+            container.GetLineCells(*line, keys);
+            GridCode::RemoveLineFromCells(container, line, keys);
+            continue;
+        }
+        // Walk the segments from this point's end.
+        std::vector<Location*> walk = line->GetVertices();
+        const bool fromEnd = walk.back() == m_location && walk.front() != m_location;
+        if (fromEnd) std::reverse(walk.begin(), walk.end());
+        size_t crossed = 0;
+        double cx = 0.0;
+        double cy = 0.0;
+        bool found = false;
+        for (size_t i = 1; i < walk.size() && !found; ++i) {
+            if (!walk[i - 1] || !walk[i]) continue;
+            double x2 = 0.0;
+            double y2 = 0.0;
+            walk[i - 1]->GetXY(cx, cy);
+            walk[i]->GetXY(x2, y2);
+            if (polygon.SegmentCrossesEdge(cx, cy, x2, y2) == 1) {
+                found = true;
+                crossed = i;
+            }
+        }
+        if (!found) {
+            line->Draw();
+            continue;
+        }
+        container.GetLineCells(*line, keys);
+        auto* cut = new Discrete(cx, cy);
+        cut->SetTypeCode(0);
+        container.AddPoint(cut);
+        const std::vector<Location*> dropped(walk.begin(), walk.begin() + static_cast<ptrdiff_t>(crossed));
+        std::vector<Location*> kept(walk.begin() + static_cast<ptrdiff_t>(crossed), walk.end());
+        const bool twoVertices = line->GetVertices().size() == 2;
+        if (twoVertices) {
+            // The far end first, the cut last.
+        } else if (fromEnd) {
+            std::reverse(kept.begin(), kept.end());
+        } else {
+            kept.insert(kept.begin(), nullptr);  // the cut's place
+        }
+        line->ClearVertices();
+        for (Location* vertex : kept) {
+            if (vertex) line->AddVertex(vertex);
+            else line->AppendVertex(cut->GetLocation());
+        }
+        if (twoVertices || fromEnd) line->AppendVertex(cut->GetLocation());
+        for (Location* gone : dropped)
+            if (gone && !line->HoldsVertex(gone)) gone->DetachLine(line);
+        PointOfTypeZero(far);
+        container.ReindexLine(line, keys);
+        line->SetObservedLineId(0);
+        line->Draw();
+    }
+    m_lines.clear();
+    return kDone;
+}
+
+int16_t Discrete::RetypeLinesInPolygon(const PolygonGeometry& polygon, uint8_t type,
+                                       uint8_t color, int16_t width) {
+    for (Linear* line : m_lines) {
+        Location* first = nullptr;
+        Location* last = nullptr;
+        if (!line->GetEndPoints(first, last)) return kFailed;
+        if (!Inside(polygon, FarEnd(first, last, m_location))) continue;
+        line->Erase();
+        line->SetTypeCode(type);
+        line->SetColor(color);
+        line->SetWidth(width);
+        line->Draw();
+    }
+    return kDone;
 }

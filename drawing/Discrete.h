@@ -14,7 +14,9 @@
 #include "model/Location.h"
 #include "model/Spatial.h"
 
+class GraphicContainer;
 class Linear;
+class PolygonGeometry;
 
 // Anchor codes: how a point follows a shift of its plan sheet.
 enum AnchorCode : uint8_t {
@@ -80,6 +82,20 @@ public:
     int16_t DetachAllLines();
     // Empties the list without telling the lines.
     void ClearAttachedLines() { m_lines.clear(); }
+
+    // For a point inside the polygon, before it goes: a line whose far end
+    // lies inside too is deleted; another is cut where it leaves the
+    // polygon (walking from this point's end: the vertices up to the first
+    // segment crossing an edge give way to a new type-0 point filed in
+    // `container`; a two-vertex line gets it as its last vertex), loses its
+    // observed line, and its far end's point takes type 0. A line crossing
+    // no edge stays. Then the list is emptied. 0 at a line without end
+    // points, else 1.
+    int16_t TrimAttachedLines(PolygonGeometry& polygon, GraphicContainer& container);
+    // Each attached line whose other end lies inside the polygon takes the
+    // type, colour and width. 0 at a line without end points, else 1.
+    int16_t RetypeLinesInPolygon(const PolygonGeometry& polygon, uint8_t type, uint8_t color,
+                                 int16_t width);
 
     // PointFeature.
     int16_t AttachLine(Linear* line) override;

@@ -28,6 +28,12 @@ constexpr uint8_t kFirstLayoutVersion = 1;
 
 bool FirstLayout() { return theWorkspace().GetVersionRead() <= kFirstLayoutVersion; }
 
+constexpr std::string_view kJoining = "Joining.....";
+constexpr const char* kJoined = "Line Joined";
+constexpr const char* kNotImplemented = "Not Implemented Yet !";
+constexpr const char* kSplitTwoPoint = "Cannot split a two point line !";
+constexpr const char* kSplitAtEnd = "Cannot split on the first point or last point of the line !";
+constexpr const char* kWarning = "Warning";
 constexpr std::string_view kNoEndPoints = "Error In Getting Start End Pt !";
 constexpr const char* kVertexNotHeld = "Error In Find Point In Line";
 // The closed-line test counts in tenths of a unit.
@@ -432,4 +438,82 @@ int16_t Linear::RemoveVertex(Location* location) {
     Draw();
     if (container) container->AddLine(this);
     return kDone;
+}
+
+int16_t Linear::Join(Linear* other) {
+    OutputDevice& device = theOutputDevice();
+    device.ShowStatus(kJoining);
+    // A line cannot take itself in.
+    if (!other || other == this) return kFailed;
+    Location* f1 = nullptr;
+    Location* l1 = nullptr;
+    Location* f2 = nullptr;
+    Location* l2 = nullptr;
+    if (!GetEndPoints(f1, l1) || !other->GetEndPoints(f2, l2)) return kFailed;
+    const std::vector<Location*> theirs = other->GetVertices();
+    auto putInFront = [&](auto first, auto last) {
+        m_vertices.insert(m_vertices.begin(), first, last);
+        for (auto it = first; it != last; ++it)
+            if (*it) (*it)->AttachLine(this);
+    };
+    if (f1 == f2) {
+        putInFront(theirs.rbegin(), theirs.rend());
+    } else if (f1 == l2) {
+        putInFront(theirs.begin(), theirs.end());
+    } else if (l1 == f2) {
+        for (Location* vertex : theirs) AppendVertex(vertex);
+    } else if (l1 == l2) {
+        device.ShowMessage(kNotImplemented);
+        return kFailed;
+    } else {
+        return kFailed;
+    }
+    Erase();
+    other->Erase();
+    Draw();
+    other->DeleteSelf(1);
+    device.SetStatusPane1Text(kJoined);
+    return kDone;
+}
+
+int16_t Linear::Split(Location* vertex, Linear*& piece) {
+    piece = nullptr;
+    OutputDevice& device = theOutputDevice();
+    if (m_vertices.size() == 2) {
+        device.ShowMessageCaption(kSplitTwoPoint, kWarning);
+        return kFailed;
+    }
+    const auto at = std::find(m_vertices.begin(), m_vertices.end(), vertex);
+    if (!vertex || at == m_vertices.end()) return kFailed;
+    if (at == m_vertices.begin() || at + 1 == m_vertices.end()) {
+        device.ShowMessageCaption(kSplitAtEnd, kWarning);
+        return kFailed;
+    }
+    const auto from = static_cast<size_t>(at - m_vertices.begin());
+    if (std::any_of(m_vertices.begin() + static_cast<ptrdiff_t>(from), m_vertices.end(),
+                    [](const Location* v) { return v == nullptr; }))
+        return kFailed;
+    auto* made = new Linear;
+    made->SetTypeCode(static_cast<uint8_t>(GetTypeCode() + 1));
+    for (size_t i = from; i < m_vertices.size(); ++i) made->AppendVertex(m_vertices[i]);
+    const std::vector<Location*> moved(m_vertices.begin() + static_cast<ptrdiff_t>(from) + 1,
+                                       m_vertices.end());
+    m_vertices.resize(from + 1);
+    // After a join a point may stand twice: keep it while it does.
+    for (Location* gone : moved)
+        if (!HoldsVertex(gone)) gone->DetachLine(this);
+    made->Draw();
+    made->SetTypeCode(GetTypeCode());
+    piece = made;
+    return kDone;
+}
+
+Location* Linear::AppendLocation(uint8_t code, Location* location, double x, double y) {
+    if (!location) {
+        auto* point = new Discrete(x, y);
+        point->SetTypeCode(code);
+        location = point->GetLocation();
+    }
+    AppendVertex(location);
+    return location;
 }

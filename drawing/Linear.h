@@ -101,6 +101,20 @@ public:
     // deleted instead (DeleteSelf(0)) and answers 0. The line stays attached
     // to the point while it still holds its location.
     int16_t RemoveVertex(Location* location);
+    // Joins the other line at a common end point: 1 joined (the other line
+    // deleted, kept for undelete), 0 not. The common point stands twice in
+    // a row. Two lines starting at the same point: the other's vertices,
+    // reversed, go in front, so this line keeps its direction. Two lines
+    // ending at the same point are refused ("Not Implemented Yet !").
+    int16_t Join(Linear* other);
+    // Splits at an inner vertex: this line ends there and `piece` (new,
+    // type code this one's, colour and width of a new feature) begins
+    // there. 1 split, 0 not (a two-vertex line and the end vertices are
+    // refused with a warning; a vertex the line does not hold silently).
+    int16_t Split(Location* vertex, Linear*& piece);
+    // Appends the location, or a new point of the mark code at (x, y)
+    // when null (not filed in any drawing); the location appended.
+    Location* AppendLocation(uint8_t code, Location* location, double x, double y);
     // Draw mode, the type code as the device's line type; two vertices go
     // segment by segment with their points' mark codes as end markers (a
     // bare vertex gets a type-0 point first), more as one polyline, types

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "compute/PolygonGeometry.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
@@ -497,6 +499,293 @@ TEST_F(LineFeatureTest, DrawIncrementalDrawsFromThePendingPoint) {
     const auto drawn = DrawnSegments(*m_device);
     EXPECT_EQ(drawn, (std::vector<std::array<double, 4>>{{10, 0, 0, 0}, {10, 10, 10, 0}}));
     line.DrawIncremental(nullptr);
+}
+
+// The vertices of a line as the points' names.
+std::string VertexNames(const Linear& line, const std::map<const Location*, char>& names) {
+    std::string out;
+    for (const Location* v : line.GetVertices()) out += names.count(v) ? names.at(v) : '?';
+    return out;
+}
+
+class LineEditTest : public LineFeatureTest {
+protected:
+    Discrete* Named(char name, double x, double y) {
+        Discrete* p = m_build.Point(x, y);
+        m_names[p->GetLocation()] = name;
+        return p;
+    }
+    std::string Names(const Linear& line) const { return VertexNames(line, m_names); }
+    // Files the line anew after an edit, as the commands do.
+    void Refile(Linear* line) {
+        std::vector<int32_t> keys;
+        m_drawing.GetLineCells(*line, keys);
+        m_drawing.ReindexLine(line, keys);
+    }
+    void Unfile(Linear* line) {
+        std::vector<int32_t> keys;
+        m_drawing.GetLineCells(*line, keys);
+        GridCode::RemoveLineFromCells(m_drawing, line, keys);
+    }
+
+    std::map<const Location*, char> m_names;
+};
+
+TEST_F(LineEditTest, JoinAtEachCommonEnd) {
+    struct Case {
+        const char* mine;
+        const char* theirs;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"AP", "PB", "APPB"},  // this line ends where the other starts
+        {"PB", "AP", "APPB"},  // this line starts where the other ends
+        {"PB", "PA", "APPB"},  // both start there: the other reversed in front
+        {"PBC", "PA", "APPBC"},
+    };
+    for (const Case& c : cases) {
+        m_names.clear();
+        std::map<char, Discrete*> points;
+        double x = 0.0;
+        for (char n : std::string("ABCP")) points[n] = Named(n, x += 10.0, 0.0);
+        auto build = [&](const char* names) {
+            std::vector<Discrete*> list;
+            for (const char* n = names; *n; ++n) list.push_back(points[*n]);
+            Linear* line = new Linear;
+            for (Discrete* p : list) line->AppendVertex(p->GetLocation());
+            m_drawing.AddLine(line);
+            return line;
+        };
+        Linear* mine = build(c.mine);
+        Linear* theirs = build(c.theirs);
+        m_frame.m_calls.clear();
+        ASSERT_EQ(mine->Join(theirs), 1) << c.mine << "+" << c.theirs;
+        EXPECT_EQ(Names(*mine), c.want);
+        EXPECT_TRUE(m_drawing.HoldsDeleted(theirs));
+        EXPECT_EQ(StatusTexts().front(), "Joining.....");
+        Unfile(theirs);
+        Refile(mine);
+        ExpectSound();
+        EXPECT_EQ(points['A']->GetAttachedLines(), (std::vector<Linear*>{mine}));
+        EXPECT_EQ(points['P']->GetAttachedLines(), (std::vector<Linear*>{mine}));
+    }
+    bool pane1 = false;
+    for (const auto& call : m_frame.m_calls)
+        pane1 |= call.kind == RecordedFrameCall::Kind::Status && call.value == 1 &&
+                 call.text == "Line Joined";
+    EXPECT_TRUE(pane1);
+}
+
+TEST_F(LineEditTest, JoinRefusals) {
+    Discrete* a = Named('A', 0, 0);
+    Discrete* b = Named('B', 10, 0);
+    Discrete* p = Named('P', 5, 5);
+    Linear* ap = m_build.Line({a, p});
+    Linear* bp = m_build.Line({b, p});
+    EXPECT_EQ(ap->Join(bp), 0);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Not Implemented Yet !"}));
+    Linear* ab = m_build.Line({a, b});
+    Discrete* c = Named('C', 20, 0);
+    Linear* pc = m_build.Line({p, c});
+    m_messages.m_calls.clear();
+    EXPECT_EQ(pc->Join(ab), 0);  // no common point
+    EXPECT_EQ(ap->Join(ap), 0);  // itself
+    EXPECT_TRUE(m_messages.Texts().empty());
+    EXPECT_EQ(Names(*ap), "AP");
+    EXPECT_EQ(Names(*bp), "BP");
+    EXPECT_EQ(Names(*pc), "PC");
+    ExpectSound();
+}
+
+TEST_F(LineEditTest, SplitAtAnInnerVertex) {
+    Discrete* a = Named('A', 0, 0);
+    Discrete* b = Named('B', 10, 0);
+    Discrete* c = Named('C', 20, 0);
+    Discrete* d = Named('D', 30, 0);
+    Linear* line = m_build.Line({a, b, c, d});
+    line->SetTypeCode(52);
+    line->SetColor(7);
+    Linear* piece = nullptr;
+    m_device->m_calls.clear();
+    ASSERT_EQ(line->Split(c->GetLocation(), piece), 1);
+    ASSERT_NE(piece, nullptr);
+    m_drawing.AddLine(piece);
+    Refile(line);
+    EXPECT_EQ(Names(*line), "ABC");
+    EXPECT_EQ(Names(*piece), "CD");
+    // Flashed once with the type raised by one, then given this line's.
+    EXPECT_EQ(m_device->GetLineType(), 53);
+    EXPECT_EQ(piece->GetTypeCode(), 52);
+    EXPECT_EQ(piece->GetColor(), 3);
+    EXPECT_EQ(piece->GetWidth(), 3);
+    EXPECT_EQ(d->GetAttachedLines(), (std::vector<Linear*>{piece}));
+    EXPECT_EQ(c->GetAttachedLines(), (std::vector<Linear*>{line, piece}));
+    ExpectSound();
+}
+
+TEST_F(LineEditTest, SplitWhereAJoinLeftThePointTwice) {
+    Discrete* a = Named('A', 0, 0);
+    Discrete* p = Named('P', 10, 0);
+    Discrete* b = Named('B', 20, 0);
+    Linear* line = m_build.Line({a, p, p, b});
+    Linear* piece = nullptr;
+    ASSERT_EQ(line->Split(p->GetLocation(), piece), 1);
+    m_drawing.AddLine(piece);
+    Refile(line);
+    EXPECT_EQ(Names(*line), "AP");
+    EXPECT_EQ(Names(*piece), "PPB");
+    EXPECT_EQ(p->GetAttachedLines(), (std::vector<Linear*>{line, piece}));
+    ExpectSound();
+}
+
+TEST_F(LineEditTest, SplitRefusals) {
+    Discrete* a = Named('A', 0, 0);
+    Discrete* b = Named('B', 10, 0);
+    Discrete* c = Named('C', 20, 0);
+    Discrete* x = Named('X', 50, 50);
+    Linear* two = m_build.Line({a, b});
+    Linear* three = m_build.Line({a, b, c});
+    Linear* piece = nullptr;
+    EXPECT_EQ(two->Split(a->GetLocation(), piece), 0);
+    EXPECT_EQ(three->Split(x->GetLocation(), piece), 0);
+    EXPECT_EQ(three->Split(a->GetLocation(), piece), 0);
+    EXPECT_EQ(three->Split(c->GetLocation(), piece), 0);
+    EXPECT_EQ(piece, nullptr);
+    const std::string atEnd = "Cannot split on the first point or last point of the line !";
+    std::vector<std::pair<std::string, std::string>> boxes;
+    for (const auto& call : m_messages.m_calls) boxes.emplace_back(call.text, call.caption);
+    EXPECT_EQ(boxes, (std::vector<std::pair<std::string, std::string>>{
+                         {"Cannot split a two point line !", "Warning"},
+                         {atEnd, "Warning"},
+                         {atEnd, "Warning"}}));
+    EXPECT_EQ(Names(*three), "ABC");
+    ExpectSound();
+}
+
+TEST_F(LineEditTest, AppendLocationMakesAPointOnlyWhenNoneIsGiven) {
+    Discrete* a = Named('A', 0, 0);
+    auto* line = new Linear;
+    EXPECT_EQ(line->AppendLocation(9, a->GetLocation(), 99, 99), a->GetLocation());
+    Location* made = line->AppendLocation(31, nullptr, 5, 6);
+    ASSERT_NE(made, nullptr);
+    auto* point = dynamic_cast<Discrete*>(made->GetPointFeature());
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetTypeCode(), 31);
+    EXPECT_EQ(point->GetAttachedLines(), (std::vector<Linear*>{line}));
+    m_drawing.AddLine(line);
+    m_drawing.AddPoint(point);
+    ExpectSound();
+}
+
+class TrimTest : public LineEditTest {
+protected:
+    TrimTest() {
+        const double xs[] = {0, 100, 100, 0, 0};
+        const double ys[] = {0, 0, 100, 100, 0};
+        m_square.AddEdges(xs, ys, 5);
+    }
+    Linear* Chain(std::initializer_list<Discrete*> points) {
+        Linear* line = m_build.Line(points);
+        line->SetObservedLineId(7);
+        return line;
+    }
+    static std::pair<double, double> XY(const Location* location) {
+        double x = 0.0;
+        double y = 0.0;
+        location->GetXY(x, y);
+        return {x, y};
+    }
+
+    PolygonGeometry m_square;
+};
+
+// A two-vertex line leaving the polygon runs from its far end to the edge.
+TEST_F(TrimTest, TwoVertexLineIsCutAtTheEdge) {
+    for (bool pointFirst : {true, false}) {
+        Discrete* p = Named('P', 50, 50);
+        Discrete* f = Named('F', 150, 50);
+        p->SetTypeCode(5);
+        f->SetTypeCode(15);
+        Linear* line = pointFirst ? Chain({p, f}) : Chain({f, p});
+        ASSERT_EQ(p->TrimAttachedLines(m_square, m_drawing), 1);
+        ASSERT_EQ(line->GetVertices().size(), 2u);
+        EXPECT_EQ(line->GetVertices().front(), f->GetLocation());
+        const Location* cut = line->GetVertices().back();
+        EXPECT_EQ(XY(cut), std::make_pair(100.0, 50.0));
+        auto* cutPoint = dynamic_cast<Discrete*>(cut->GetPointFeature());
+        ASSERT_NE(cutPoint, nullptr);
+        EXPECT_EQ(cutPoint->GetTypeCode(), 0);
+        EXPECT_EQ(f->GetTypeCode(), 0);
+        EXPECT_EQ(line->GetObservedLineId(), 0);
+        EXPECT_TRUE(p->GetAttachedLines().empty());
+        EXPECT_NE(p->GetLocation()->GetState(), kLocationLeftByCut);
+        ExpectSound();
+    }
+}
+
+TEST_F(TrimTest, LineEndingInsideIsDeleted) {
+    Discrete* p = Named('P', 50, 50);
+    Discrete* q = Named('Q', 60, 60);
+    Discrete* r = Named('R', 70, 150);
+    Linear* inside = Chain({p, q});
+    Linear* bent = Chain({p, r, q});
+    ASSERT_EQ(p->TrimAttachedLines(m_square, m_drawing), 1);
+    EXPECT_TRUE(m_drawing.HoldsDeleted(inside));
+    EXPECT_TRUE(m_drawing.HoldsDeleted(bent));
+    EXPECT_EQ(p->GetLocation()->GetState(), kLocationLeftByCut);
+    EXPECT_TRUE(q->GetAttachedLines().empty());
+    EXPECT_TRUE(r->GetAttachedLines().empty());
+    ExpectSound();
+}
+
+// Longer lines: the vertices inside give way to the crossing, at this
+// point's end.
+TEST_F(TrimTest, LongerLineIsCutAtThisPointsEnd) {
+    struct Case {
+        bool pointFirst;
+        const char* want;
+    };
+    for (const Case& c : {Case{true, "XBC"}, Case{false, "CBX"}}) {
+        m_names.clear();
+        Discrete* p = Named('P', 50, 50);
+        Discrete* a = Named('A', 80, 50);
+        Discrete* b = Named('B', 150, 50);
+        Discrete* cc = Named('C', 150, 150);
+        Linear* line = c.pointFirst ? Chain({p, a, b, cc}) : Chain({cc, b, a, p});
+        ASSERT_EQ(p->TrimAttachedLines(m_square, m_drawing), 1);
+        for (const Location* v : line->GetVertices())
+            if (!m_names.count(v)) m_names[v] = 'X';
+        EXPECT_EQ(Names(*line), c.want);
+        const auto& v = line->GetVertices();
+        EXPECT_EQ(XY(c.pointFirst ? v.front() : v.back()), std::make_pair(100.0, 50.0));
+        EXPECT_TRUE(a->GetAttachedLines().empty());
+        EXPECT_EQ(cc->GetTypeCode(), 0);
+        ExpectSound();
+    }
+}
+
+TEST_F(TrimTest, LineWithoutEndPointsStopsTheTrim) {
+    Discrete* p = Named('P', 50, 50);
+    auto* stub = new Linear;
+    m_drawing.RememberDeleted(stub, kDeletedLineKind);
+    p->AttachLine(stub);
+    EXPECT_EQ(p->TrimAttachedLines(m_square, m_drawing), 0);
+    EXPECT_EQ(p->RetypeLinesInPolygon(m_square, 54, 1, 1), 0);
+    p->ClearAttachedLines();
+}
+
+TEST_F(TrimTest, RetypeLinesWhoseOtherEndIsInside) {
+    Discrete* p = Named('P', 50, 50);
+    Discrete* q = Named('Q', 60, 60);
+    Discrete* f = Named('F', 150, 50);
+    Linear* inside = Chain({q, p});
+    Linear* outside = Chain({p, f});
+    ASSERT_EQ(p->RetypeLinesInPolygon(m_square, 54, 9, 6), 1);
+    EXPECT_EQ(inside->GetTypeCode(), 54);
+    EXPECT_EQ(inside->GetColor(), 9);
+    EXPECT_EQ(inside->GetWidth(), 6);
+    EXPECT_EQ(outside->GetTypeCode(), kNewLineType);
+    ExpectSound();
 }
 
 }  // namespace
