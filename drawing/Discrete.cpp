@@ -1,13 +1,18 @@
 #include "drawing/Discrete.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
+#include "compute/AngleMath.h"
 #include "compute/PolygonGeometry.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "output/OutputDevice.h"
+#include "model/StoneNum.h"
 #include "plan/DrawStyle.h"
+#include "plan/GraphicText.h"
 #include "platform/Codes.h"
 #include "model/Workspace.h"
 #include "platform/Archive.h"
@@ -300,4 +305,121 @@ int16_t Discrete::RetypeLinesInPolygon(const PolygonGeometry& polygon, uint8_t t
         line->Draw();
     }
     return kDone;
+}
+
+namespace {
+constexpr float kLabelHeight = 2.0f;
+constexpr int8_t kStoneNumberPlacement = 35;
+constexpr size_t kLabelNeighbours = 9;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+const char* MarkTypeText(uint8_t type) {
+    switch (type) {
+        case 3: case 4: return " pk ";
+        case 5: case 6: return " P ";
+        case 7: case 8: return " p ";
+        case 9: case 10: return " Pg ";
+        case 12: return " T ";
+        case 17: case 18: return " PT ";
+        case 20: return " TT ";
+        case 31: return " GPS ";
+        default: return nullptr;
+    }
+}
+
+// Paper millimetres from the point: towards east or west the label sits
+// nearer.
+double LabelDistanceMm(double direction, int16_t kind) {
+    const bool across = (direction > 0.78 && direction < 2.35) ||
+                        (direction > 3.92 && direction < 5.49);
+    if (kind == kMarkTypeLabel) return across ? 2.0 : 4.0;
+    return across ? 4.0 : 6.0;
+}
+}  // namespace
+
+int16_t Discrete::FindLabelPlacement(double& x, double& y, int16_t kind) {
+    double px = 0.0;
+    double py = 0.0;
+    GetLocation(px, py);
+    double direction = 0.0;
+    if (m_lines.size() == 1) {
+        Location* first = nullptr;
+        Location* last = nullptr;
+        if (m_lines.front()->GetEndPoints(first, last)) {
+            double x1, y1, x2, y2;
+            first->GetXY(x1, y1);
+            last->GetXY(x2, y2);
+            double distance = 0.0;
+            BearingDistanceFromDelta(x2 - x1, y2 - y1, direction, distance);
+            direction += std::numbers::pi / 2.0;
+        }
+    } else if (m_lines.size() > 1) {
+        std::vector<WorldPoint> neighbours;
+        for (const Linear* line : m_lines)
+            if (!line->GetNeighbourVertices(m_location, neighbours))
+                theOutputDevice().ShowMessage("No Next Point Found");
+        if (neighbours.size() > kLabelNeighbours) neighbours.resize(kLabelNeighbours);
+        std::vector<double> bearings;
+        for (const WorldPoint& n : neighbours) {
+            // Exact bearings: equal gaps must compare equal.
+            double bearing = std::atan2(n.x - px, n.y - py);
+            if (bearing < 0.0) bearing += kTwoPi;
+            bearings.push_back(bearing);
+        }
+        double widest = 0.0;
+        for (size_t i = 1; i < bearings.size(); ++i) {
+            double angle = bearings[i] - bearings[i - 1];
+            if (angle < 0.0) angle += kTwoPi;
+            if (angle > widest) {
+                widest = angle;
+                direction = bearings[i - 1] + angle / 2.0;
+            }
+        }
+    }
+    if (direction > kTwoPi) direction -= kTwoPi;
+    GraphicContainer* active = nullptr;
+    GetCurrentContainer(active);
+    const double scale = active ? active->GetScale() : 0.0;
+    const double distance = LabelDistanceMm(direction, kind) * scale / 1000.0;
+    double latitude = 0.0;
+    double departure = 0.0;
+    LatDepFromBearing(direction, distance, latitude, departure);
+    x = px + departure;
+    y = py + latitude;
+    return kDone;
+}
+
+GraphicText* Discrete::CreateMarkTypeLabel() {
+    const char* text = MarkTypeText(GetTypeCode());
+    double x = 0.0;
+    double y = 0.0;
+    if (!text || !m_location || !FindLabelPlacement(x, y, kMarkTypeLabel)) return nullptr;
+    auto* label = new GraphicText;
+    label->InitText(text, x, y, kLabelHeight);
+    label->Draw(kRasterDraw);
+    return label;
+}
+
+GraphicText* Discrete::LabelOnce() {
+    if (!m_location || m_location->GetState() == kLocationLabelled) return nullptr;
+    GraphicText* label = CreateMarkTypeLabel();
+    m_location->SetState(kLocationLabelled);
+    return label;
+}
+
+GraphicText* Discrete::CreateStoneNumberLabel(const std::string& upper, const std::string& lower) {
+    if (upper.empty() || lower.empty() || !m_location) return nullptr;
+    m_location->SetState(kLocationLabelled);
+    auto numbers = std::make_unique<StoneNum>();
+    numbers->SetNumbers(upper, lower);
+    double x = 0.0;
+    double y = 0.0;
+    if (!FindLabelPlacement(x, y, kStoneNumberLabel)) return nullptr;
+    auto* label = new GraphicText;
+    label->SetHeight(kLabelHeight);
+    label->SetFont(static_cast<uint16_t>(TheDrawingView().GetCurrentFont()));
+    label->SetAttribute(std::move(numbers));
+    label->PlaceByKind(kStoneNumberPlacement, x, y);
+    label->Draw(kRasterDraw);
+    return label;
 }

@@ -9,12 +9,14 @@
 // attached lines are borrowed.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/Location.h"
 #include "model/Spatial.h"
 
 class GraphicContainer;
+class GraphicText;
 class Linear;
 class PolygonGeometry;
 
@@ -28,6 +30,16 @@ enum AnchorCode : uint8_t {
 
 // Type code of a point made empty.
 constexpr uint8_t kEmptyPointType = 102;
+// Label kinds of FindLabelPlacement: the mark-type label sits nearer.
+enum LabelKind : int16_t {
+    kStationIdLabel = 0,
+    kMarkTypeLabel = 6,
+    kStoneNumberLabel = 7,
+    kCoordinateLabel = 9,
+};
+// Location state of a point whose label has been made; not stored.
+constexpr uint8_t kLocationLabelled = 1;
+
 // Kind under which a deleted point is kept for undelete.
 constexpr int16_t kDeletedPointKind = 1;
 // Colour code of a new point.
@@ -96,6 +108,21 @@ public:
     // type, colour and width. 0 at a line without end points, else 1.
     int16_t RetypeLinesInPolygon(const PolygonGeometry& polygon, uint8_t type, uint8_t color,
                                  int16_t width);
+
+    // The type's abbreviation beside the point, drawn; null for a type
+    // without one or without an anchor. The caller files it.
+    GraphicText* CreateMarkTypeLabel();
+    // CreateMarkTypeLabel unless the location is labelled already; marks it
+    // labelled either way.
+    GraphicText* LabelOnce();
+    // The stone's two numbers beside the point, drawn; null unless both are
+    // given. Marks the location labelled.
+    GraphicText* CreateStoneNumberLabel(const std::string& upper, const std::string& lower);
+    // The anchor of a label: in the widest gap between the attached lines
+    // (at most 9 neighbours, consecutive pairs only), across a line of its
+    // own, else north; 2 or 4 paper mm off (kind 6), other kinds 4 or 6,
+    // the nearer towards east or west. 1.
+    int16_t FindLabelPlacement(double& x, double& y, int16_t kind);
 
     // PointFeature.
     int16_t AttachLine(Linear* line) override;
