@@ -18,42 +18,13 @@
 #include "plan/ClipRect.h"
 #include "platform/Fakes.h"
 #include "support/DrawingBuilder.h"
+#include "support/FeatureFixture.h"
 #include "support/RecordingDrawingView.h"
 #include "support/RecordingOutputDevice.h"
 
 namespace {
 
-class LineFeatureTest : public ::testing::Test {
-protected:
-    LineFeatureTest() {
-        SetWorkspace(&m_ws);
-        m_view = std::make_unique<RecordingDrawingView>();
-        m_view->ShowDrawing(&m_drawing);
-    }
-    ~LineFeatureTest() override {
-        m_view.reset();
-        SetWorkspace(nullptr);
-    }
-    std::vector<std::string> StatusTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& call : m_frame.m_calls)
-            if (call.kind == RecordedFrameCall::Kind::Status && call.value == 0)
-                texts.push_back(call.text);
-        return texts;
-    }
-    void ExpectSound() const {
-        const auto faults = DrawingFaults(m_drawing);
-        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
-    }
-
-    Workspace m_ws;
-    FakeMessageService m_messages;
-    FakeFrameService m_frame;
-    ScopedRecordingDevice m_device;
-    GraphicContainer m_drawing{"SKETCH"};
-    std::unique_ptr<RecordingDrawingView> m_view;
-    DrawingBuilder m_build{m_drawing};
-};
+using LineFeatureTest = DrawingFeatureTest;
 
 TEST_F(LineFeatureTest, HitTestDistanceRule) {
     struct Case {

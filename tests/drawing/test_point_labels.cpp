@@ -18,6 +18,7 @@
 #include "plan/GraphicText.h"
 #include "platform/Fakes.h"
 #include "support/DrawingBuilder.h"
+#include "support/FeatureFixture.h"
 #include "support/RecordingDrawingView.h"
 #include "support/RecordingOutputDevice.h"
 
@@ -27,18 +28,9 @@ constexpr double kPi = std::numbers::pi;
 // Plan scale of the drawing: a paper millimetre is half a metre.
 constexpr uint16_t kLabelScale = 500;
 
-class PointLabelTest : public ::testing::Test {
+class PointLabelTest : public DrawingFeatureTest {
 protected:
-    PointLabelTest() {
-        SetWorkspace(&m_ws);
-        m_drawing.SetScale(kLabelScale);
-        m_view = std::make_unique<RecordingDrawingView>();
-        m_view->ShowDrawing(&m_drawing);
-    }
-    ~PointLabelTest() override {
-        m_view.reset();
-        SetWorkspace(nullptr);
-    }
+    PointLabelTest() { m_drawing.SetScale(kLabelScale); }
     // The anchor's offset from the point as a bearing and a distance.
     static void AnchorOffset(Discrete& point, int16_t kind, double& bearing, double& distance) {
         double x = 0.0;
@@ -51,14 +43,6 @@ protected:
         if (bearing < -1e-9) bearing += 2 * kPi;
         distance = std::hypot(x - px, y - py);
     }
-
-    Workspace m_ws;
-    FakeMessageService m_messages;
-    FakeFrameService m_frame;
-    ScopedRecordingDevice m_device;
-    GraphicContainer m_drawing{"SKETCH"};
-    std::unique_ptr<RecordingDrawingView> m_view;
-    DrawingBuilder m_build{m_drawing};
 };
 
 TEST_F(PointLabelTest, MarkTypeTexts) {
