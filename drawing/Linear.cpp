@@ -80,6 +80,27 @@ uint8_t MarkCodeOf(Location* vertex, bool makePoint) {
     return 0;
 }
 
+// How many set-back units a DXF segment stops short of a point of the mark
+// code, so that it ends at the symbol's rim.
+double SetBackFactor(uint8_t code) {
+    struct Band {
+        uint8_t low, high;
+        double factor;
+    };
+    static constexpr Band kBands[] = {
+        {1, 2, 1.0},      {3, 4, 2.0 / 3.0}, {5, 6, 1.0},    {7, 8, 2.0 / 3.0}, {9, 14, 1.0},
+        {15, 15, 3.0},    {16, 16, 2.0 / 3.0}, {17, 18, 1.0}, {19, 19, 2.0 / 3.0}, {22, 23, 3.0},
+        {24, 30, 2.0},    {31, 31, 1.0},     {32, 32, 2.0},  {40, 49, 1.0},     {81, 82, 5.0},
+        {83, 84, 4.0},    {85, 87, 1.0},     {88, 89, 2.0},  {90, 90, 1.0},     {92, 93, 1.0},
+        {94, 96, 2.0},    {98, 99, 2.0},     {103, 103, 1.0}, {105, 108, 1.0},
+    };
+    for (const Band& band : kBands)
+        if (code >= band.low && code <= band.high) return band.factor;
+    return 0.0;
+}
+
+constexpr double kDxfSetBackMm = 0.6;
+
 // Curves go through one buffer for the whole program rather than one per
 // curve per draw.
 std::span<const WorldPoint> CurveThrough(std::span<const RoutePoint> input) {
@@ -516,4 +537,56 @@ Location* Linear::AppendLocation(uint8_t code, Location* location, double x, dou
     }
     AppendVertex(location);
     return location;
+}
+
+void Linear::GetSetBackSegment(const Location* a, const Location* b, double unit, double& x1,
+                               double& y1, double& x2, double& y2) {
+    XYOf(a, x1, y1);
+    XYOf(b, x2, y2);
+    const uint8_t codeA = MarkCodeOf(const_cast<Location*>(a), false);
+    const uint8_t codeB = MarkCodeOf(const_cast<Location*>(b), false);
+    if (codeA == 0 && codeB == 0) return;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double length = std::hypot(dx, dy);
+    if (length < 1.0) return;
+    const double ux = dx / length;
+    const double uy = dy / length;
+    const double backA = SetBackFactor(codeA) * unit;
+    const double backB = SetBackFactor(codeB) * unit;
+    const double ax = x1;
+    const double ay = y1;
+    x1 = ax + ux * backA;
+    y1 = ay + uy * backA;
+    x2 = x2 - ux * backB;
+    y2 = y2 - uy * backB;
+}
+
+int16_t Linear::WriteDxfLine(const std::string& layer, double unit) {
+    Location* first = nullptr;
+    Location* last = nullptr;
+    if (!GetEndPoints(first, last) || !first || !last) return kFailed;
+    double x1, y1, x2, y2;
+    GetSetBackSegment(first, last, unit, x1, y1, x2, y2);
+    theOutputDevice().WriteDxfDashedLine(layer, x1, y1, 0.0, x2, y2, 0.0, GetTypeCode());
+    return kDone;
+}
+
+int16_t Linear::WriteDxfVertices(const std::string& layer) {
+    OutputDevice& device = theOutputDevice();
+    GraphicContainer* active = nullptr;
+    GetCurrentContainer(active);
+    const double unit = (active ? active->GetScale() : 0.0) / 1000.0 * kDxfSetBackMm;
+    for (Location* vertex : m_vertices) MarkCodeOf(vertex, true);
+    bool first = true;
+    for (size_t i = 1; i < m_vertices.size(); ++i) {
+        if (!m_vertices[i - 1] || !m_vertices[i]) continue;
+        double x1, y1, x2, y2;
+        GetSetBackSegment(m_vertices[i - 1], m_vertices[i], unit, x1, y1, x2, y2);
+        if (first) device.WriteDxfVertex(layer, x1, y1, 0.0);
+        first = false;
+        device.WriteDxfVertex(layer, x2, y2, 0.0);
+    }
+    device.EndDxfSequence();
+    return kDone;
 }

@@ -96,6 +96,19 @@ public:
     // Detaches from every vertex point whose location is not in state 51;
     // with mode 1 a point left without lines goes to state 51. 1.
     int16_t DetachFromPoints(int16_t mode);
+    // The segment A-B for DXF, each end moved along it towards the other by
+    // its point's set-back factor times `unit` (a mark code's symbol
+    // size); unchanged when both codes are 0 or the segment is shorter
+    // than 1.
+    static void GetSetBackSegment(const Location* a, const Location* b, double unit, double& x1,
+                                  double& y1, double& x2, double& y2);
+    // A two-vertex line as one set-back DXF line of its type; 0 without end
+    // points.
+    int16_t WriteDxfLine(const std::string& layer, double unit);
+    // The vertices of a polyline whose header the caller wrote, each set
+    // back from the segment ending there (unit 0.6 paper mm at the active
+    // drawing's scale), then the end of the sequence; 1.
+    int16_t WriteDxfVertices(const std::string& layer);
     // Drops the first occurrence of the vertex (re-filing the line in the
     // active drawing) and answers 1; a line of two vertices or fewer is
     // deleted instead (DeleteSelf(0)) and answers 0. The line stays attached

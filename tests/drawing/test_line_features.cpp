@@ -760,3 +760,98 @@ TEST_F(TrimTest, RetypeLinesWhoseOtherEndIsInside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineFeatureTest, SetBackFactorsByMarkCode) {
+    struct Case {
+        uint8_t code;
+        double factor;
+    };
+    const Case cases[] = {
+        {0, 0},   {1, 1},   {3, 2.0 / 3}, {5, 1},   {8, 2.0 / 3}, {14, 1}, {15, 3},
+        {16, 2.0 / 3}, {19, 2.0 / 3}, {20, 0}, {21, 0}, {23, 3}, {24, 2}, {30, 2},
+        {31, 1},  {32, 2},  {33, 0},  {40, 1},  {49, 1},  {50, 0},  {80, 0},
+        {81, 5},  {83, 4},  {86, 1},  {88, 2},  {90, 1},  {91, 0},  {93, 1},
+        {96, 2},  {97, 0},  {99, 2},  {100, 0}, {103, 1}, {104, 0}, {108, 1}, {109, 0},
+    };
+    const double unit = 0.5;
+    for (const Case& c : cases) {
+        Discrete* a = m_build.Point(0, 0);
+        Discrete* b = m_build.Point(100, 0);
+        a->SetTypeCode(0);
+        b->SetTypeCode(c.code);
+        double x1, y1, x2, y2;
+        Linear::GetSetBackSegment(a->GetLocation(), b->GetLocation(), unit, x1, y1, x2, y2);
+        EXPECT_DOUBLE_EQ(x1, 0.0);
+        EXPECT_DOUBLE_EQ(x2, 100.0 - c.factor * unit) << int{c.code};
+        EXPECT_DOUBLE_EQ(y2, 0.0);
+    }
+}
+
+TEST_F(LineFeatureTest, SetBackLeavesShortSegmentsAndPlainEnds) {
+    struct Case {
+        double bx, by;
+        uint8_t codeA, codeB;
+        double want[4];
+    };
+    const Case cases[] = {
+        {0.6, 0.7, 15, 15, {0, 0, 0.6, 0.7}},  // shorter than 1
+        {0, 0, 15, 15, {0, 0, 0, 0}},          // zero length
+        {30, 40, 0, 0, {0, 0, 30, 40}},        // both plain
+        {30, 40, 15, 0, {0.6 * 3, 0.8 * 3, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        Discrete* a = m_build.Point(0, 0);
+        Discrete* b = m_build.Point(c.bx, c.by);
+        a->SetTypeCode(c.codeA);
+        b->SetTypeCode(c.codeB);
+        double got[4];
+        Linear::GetSetBackSegment(a->GetLocation(), b->GetLocation(), 1.0, got[0], got[1], got[2],
+                                  got[3]);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.want[i], 1e-9) << c.bx;
+    }
+}
+
+TEST_F(LineFeatureTest, DxfOutputOfLinesAndPolylines) {
+    m_drawing.SetScale(1000);  // unit 0.6
+    Discrete* a = m_build.Point(0, 0);
+    Discrete* b = m_build.Point(100, 0);
+    Discrete* c = m_build.Point(100, 100);
+    b->SetTypeCode(15);
+    c->SetTypeCode(0);
+    Linear* two = m_build.Line({a, b});
+    two->SetTypeCode(52);
+    m_device->m_calls.clear();
+    ASSERT_EQ(two->WriteDxfLine("LOT", 1.0), 1);
+    ASSERT_EQ(m_device->m_calls.size(), 1u);
+    const auto& line = m_device->m_calls[0];
+    EXPECT_EQ(line.kind, DeviceKind::WriteDxfDashedLine);
+    EXPECT_EQ(line.text, "LOT");
+    EXPECT_EQ(line.code, 52);
+    EXPECT_DOUBLE_EQ(line.x1, 0.0);
+    EXPECT_DOUBLE_EQ(line.x2, 97.0);
+
+    auto* bare = new Location(0, 100);
+    Linear* poly = m_build.Line({a, b, c});
+    poly->AppendVertex(bare);
+    m_device->m_calls.clear();
+    ASSERT_EQ(poly->WriteDxfVertices("LOT"), 1);
+    std::vector<std::pair<double, double>> vertices;
+    for (const auto& call : m_device->m_calls)
+        if (call.kind == DeviceKind::WriteDxfVertex) vertices.emplace_back(call.x1, call.y1);
+    // B is written once, set back from A-B; the segment B-C leaves it.
+    EXPECT_EQ(vertices, (std::vector<std::pair<double, double>>{
+                            {0, 0}, {100 - 1.8, 0}, {100, 100}, {0, 100}}));
+    EXPECT_EQ(m_device->m_calls.back().kind, DeviceKind::EndDxfSequence);
+    // The bare vertex got its point.
+    EXPECT_NE(bare->GetPointFeature(), nullptr);
+    // Without end points nothing is written.
+    auto* stub = new Linear;
+    m_drawing.RememberDeleted(stub, kDeletedLineKind);
+    m_device->m_calls.clear();
+    EXPECT_EQ(stub->WriteDxfLine("LOT", 1.0), 0);
+    EXPECT_TRUE(m_device->m_calls.empty());
+}
+
+}  // namespace
