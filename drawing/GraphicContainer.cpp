@@ -296,6 +296,29 @@ int16_t GraphicContainer::AddPoint(Discrete* point) {
     return 1;
 }
 
+Discrete* GraphicContainer::AddPointAt(double x, double y) {
+    auto* point = new Discrete(x, y);
+    point->SetTypeCode(m_currentPointType);
+    point->SetColor(m_currentPointColor);
+    AddPoint(point);
+    return point;
+}
+
+int16_t GraphicContainer::AddPointNoDraw(double x, double y) {
+    AddPointAt(x, y);
+    return 1;
+}
+
+int16_t GraphicContainer::AddPolylineFromPoints(std::span<const WorldPoint> points) {
+    auto* line = new Linear;
+    line->SetTypeCode(m_currentLineType);
+    line->SetColor(m_currentLineColor);
+    line->SetWidth(m_currentLineWidth);
+    for (const WorldPoint& at : points) line->AppendVertex(AddPointAt(at.x, at.y)->GetLocation());
+    AddLine(line);
+    return 1;
+}
+
 int16_t GraphicContainer::AddLine(Linear* line) {
     GridCode scratch = GridCode::OwnedBy(m_id);
     scratch.IndexLine(*this, line);

@@ -855,3 +855,41 @@ TEST_F(LineFeatureTest, DxfOutputOfLinesAndPolylines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineFeatureTest, ImportersAddNewPointsAndLinesUndrawn) {
+    m_drawing.SetCurrentPointType(15);
+    m_drawing.SetCurrentPointColor(4);
+    m_drawing.SetCurrentLineType(52);
+    m_drawing.SetCurrentLineColor(6);
+    m_drawing.SetCurrentLineWidth(7);
+    Discrete* existing = m_build.Point(10, 10);
+    m_device->m_calls.clear();
+    EXPECT_EQ(m_drawing.AddPointNoDraw(10, 10), 1);
+    const std::vector<WorldPoint> pairs{{10, 10}, {20, 10}, {20, 20}};
+    EXPECT_EQ(m_drawing.AddPolylineFromPoints(pairs), 1);
+    EXPECT_TRUE(m_device->m_calls.empty());
+    size_t points = 0;
+    Linear* line = nullptr;
+    for (const auto& [key, cell] : m_drawing.GetCells()) {
+        for (Discrete* p : cell->Points().Items()) {
+            ++points;
+            if (p == existing) continue;
+            EXPECT_EQ(p->GetTypeCode(), 15);
+            EXPECT_EQ(p->GetColor(), 4);
+        }
+        for (Linear* l : cell->Lines().Items()) line = l;
+    }
+    // Every vertex a new point, even where one stood.
+    EXPECT_EQ(points, 5u);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetVertices().size(), 3u);
+    EXPECT_NE(line->GetVertices().front(), existing->GetLocation());
+    EXPECT_EQ(line->GetTypeCode(), 52);
+    EXPECT_EQ(line->GetColor(), 6);
+    EXPECT_EQ(line->GetWidth(), 7);
+    ExpectSound();
+}
+
+}  // namespace
