@@ -296,6 +296,29 @@ int16_t GraphicContainer::AddPoint(Discrete* point) {
     return 1;
 }
 
+Discrete* GraphicContainer::AddPointAt(double x, double y) {
+    auto* point = new Discrete(x, y);
+    point->SetTypeCode(m_currentPointType);
+    point->SetColor(m_currentPointColor);
+    AddPoint(point);
+    return point;
+}
+
+int16_t GraphicContainer::AddPointNoDraw(double x, double y) {
+    AddPointAt(x, y);
+    return 1;
+}
+
+int16_t GraphicContainer::AddPolylineFromPoints(std::span<const WorldPoint> points) {
+    auto* line = new Linear;
+    line->SetTypeCode(m_currentLineType);
+    line->SetColor(m_currentLineColor);
+    line->SetWidth(m_currentLineWidth);
+    for (const WorldPoint& at : points) line->AppendVertex(AddPointAt(at.x, at.y)->GetLocation());
+    AddLine(line);
+    return 1;
+}
+
 int16_t GraphicContainer::AddLine(Linear* line) {
     GridCode scratch = GridCode::OwnedBy(m_id);
     scratch.IndexLine(*this, line);
@@ -353,7 +376,35 @@ GridCode* GraphicContainer::GetCell(int32_t key) {
     return cell.get();
 }
 
+namespace {
+GraphicContainer* g_beingDrawn = nullptr;
+
+// Marks a drawing as the one being drawn for the scope; nests.
+class DrawingScope {
+public:
+    explicit DrawingScope(GraphicContainer* drawing) : m_previous(g_beingDrawn) {
+        g_beingDrawn = drawing;
+    }
+    ~DrawingScope() { g_beingDrawn = m_previous; }
+    DrawingScope(const DrawingScope&) = delete;
+    DrawingScope& operator=(const DrawingScope&) = delete;
+
+private:
+    GraphicContainer* m_previous;
+};
+}  // namespace
+
+GraphicContainer* GraphicContainer::BeingDrawn() { return g_beingDrawn; }
+
+GraphicContainer* GraphicContainer::HomeForNewPoints() {
+    if (g_beingDrawn) return g_beingDrawn;
+    GraphicContainer* active = nullptr;
+    Spatial::GetCurrentContainer(active);
+    return active;
+}
+
 int16_t GraphicContainer::DrawAllCells() {
+    DrawingScope scope(this);
     theOutputDevice().SetRasterMode(kRasterDraw);
     for (const auto& [key, cell] : m_cells)
         if (cell->Draw(m_show.points, m_show.lines, 0, m_show.texts, 0) == 0) return 0;
@@ -361,6 +412,7 @@ int16_t GraphicContainer::DrawAllCells() {
 }
 
 int16_t GraphicContainer::DrawCellsInKeyRange(int32_t low, int32_t high) {
+    DrawingScope scope(this);
     if (low > high) std::swap(low, high);
     for (auto it = m_cells.lower_bound(low); it != m_cells.end() && it->first <= high; ++it)
         if (it->second->DrawWithContainerFlags(*this) == 0) return 0;
@@ -368,6 +420,7 @@ int16_t GraphicContainer::DrawCellsInKeyRange(int32_t low, int32_t high) {
 }
 
 int16_t GraphicContainer::DrawCellsInRect(const WorldWindow& window) {
+    DrawingScope scope(this);
     const auto xRanges = GridCode::CodeRanges(window.left, window.right);
     const auto yRanges = GridCode::CodeRanges(window.bottom, window.top);
     int64_t columns = 0;

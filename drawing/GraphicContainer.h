@@ -16,12 +16,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 #include "drawing/FeatureList.h"
 #include "drawing/GeometryObj.h"
 #include "drawing/GridCode.h"
 #include "drawing/MapRegion.h"
+#include "model/ActiveView.h"
 #include "platform/Object.h"
 
 class Discrete;
@@ -247,6 +249,13 @@ public:
     int16_t AddLine(Linear* line);
     int16_t AddSurveyLine(SurveyLine* line);
     int16_t AddText(GraphicText* text);
+    // A new point of the current point type and colour, filed, not drawn.
+    Discrete* AddPointAt(double x, double y);
+    // The same for the importers; 1.
+    int16_t AddPointNoDraw(double x, double y);
+    // A new line of the current line style through a new point at each
+    // (x, y) pair, never an existing one; filed, nothing drawn; 1.
+    int16_t AddPolylineFromPoints(std::span<const WorldPoint> points);
     void GetLineCells(const Linear& line, std::vector<int32_t>& keys) const;
     void GetTextCells(const GraphicText& text, std::vector<int32_t>& keys) const;
     // Out of the cells of `keys`, then filed by the present geometry.
@@ -256,6 +265,12 @@ public:
     // Created and entered when missing.
     GridCode* GetCell(int32_t key);
     const CellMap& GetCells() const { return m_cells; }
+    // The drawing whose cells are being drawn, while one is: lines give
+    // their bare vertices points there, not in the edited drawing.
+    static GraphicContainer* BeingDrawn();
+    // The drawing a line gives a bare vertex its point in: the one being
+    // drawn, else the active one; null when neither.
+    static GraphicContainer* HomeForNewPoints();
     // Every cell in key order; 0 when stopped by Esc.
     int16_t DrawAllCells();
     // The cells whose keys lie in [low, high], in key order.

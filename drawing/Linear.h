@@ -5,9 +5,11 @@
 // touches them when it goes.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "model/ActiveView.h"
 #include "model/Spatial.h"
 
 class Location;
@@ -17,6 +19,11 @@ class ReducedLine;
 constexpr uint8_t kNewLineType = 50;
 // Draw-pass stamp of a line never drawn: no pass takes this value.
 constexpr uint32_t kNeverDrawn = 0xFFFFFFFF;
+// Location state of a point left without lines by a trim or a cut; a line
+// detaching itself leaves such points alone.
+constexpr uint8_t kLocationLeftByCut = 51;
+// Kind under which a deleted line is kept for undelete.
+constexpr int16_t kDeletedLineKind = 2;
 
 class Linear : public Spatial {
     DECLARE_SERIAL(Linear)
@@ -56,12 +63,101 @@ public:
     // The observed survey line a survey line stands for; null for a plain
     // line.
     virtual ReducedLine* GetObservedLine() const { return nullptr; }
-    // 0 when a segment lies within `distance` of (x, y), lowering
-    // `distance` to it; 1 otherwise. Measured with the line behaviour; the
-    // base finds nothing.
+    // kHit at the first segment whose distance (PointToLineDistance: 100.0
+    // beyond both of its ranges) is not above the tolerance.
+    int16_t HitTest(double x, double y, Location*& segmentStart, Location*& segmentEnd,
+                    double tolerance) const override;
+    // 1 when trunc(y) lies within the end points' northings widened by 1;
+    // the easting is not looked at. 0 without end points.
+    int16_t IsInBoundingBox(double x, double y) const override;
+    // First and last vertex; with fewer than two, a status text and 0.
+    int16_t GetEndPoints(Location*& first, Location*& last) const override;
+    // Appends the vertex and attaches the line to its point; 1.
+    virtual int16_t AppendVertex(Location* location);
+    // Detaches from the vertex points, then the active drawing keeps the
+    // line for undelete (it owns it from then on); 1. Taking it out of its
+    // cells is the caller's work.
+    virtual int16_t DeleteSelf(int16_t mode);
+
+    // 0 at the first segment whose foot-of-perpendicular distance is not
+    // above `distance`, which takes it; 1 when none. The first wins, not
+    // the nearest.
     virtual int16_t FindSegmentWithin(double x, double y, double& distance) const;
+    // The mean of the end points; 0 without end points.
+    int16_t GetMidPoint(double& x, double& y) const;
+    // 0 when the line is closed on one location and (x, y) lies inside it,
+    // counted on coordinates times 10, truncated: a position on the outline
+    // is inside on its least-x and least-y edges, outside on the others.
+    int16_t ContainsPoint(double x, double y) const;
+    // Appends the coordinates of the vertices before and after the first
+    // occurrence of `vertex`; 1 when one was added. A vertex the line does
+    // not hold: "Error In Find Point In Line" and 0.
+    int16_t GetNeighbourVertices(const Location* vertex, std::vector<WorldPoint>& out) const;
+    // Detaches from every vertex point whose location is not in state 51;
+    // with mode 1 a point left without lines goes to state 51. 1.
+    int16_t DetachFromPoints(int16_t mode);
+    // The segment A-B for DXF, each end moved along it towards the other by
+    // its point's set-back factor times `unit` (a mark code's symbol
+    // size); unchanged when both codes are 0 or the segment is shorter
+    // than 1.
+    static void GetSetBackSegment(const Location* a, const Location* b, double unit, double& x1,
+                                  double& y1, double& x2, double& y2);
+    // A two-vertex line as one set-back DXF line of its type; 0 without end
+    // points.
+    int16_t WriteDxfLine(const std::string& layer, double unit);
+    // The vertices of a polyline whose header the caller wrote, each set
+    // back from the segment ending there (unit 0.6 paper mm at the active
+    // drawing's scale), then the end of the sequence; 1.
+    int16_t WriteDxfVertices(const std::string& layer);
+    // Drops the first occurrence of the vertex (re-filing the line in the
+    // active drawing) and answers 1; a line of two vertices or fewer is
+    // deleted instead (DeleteSelf(0)) and answers 0. The line stays attached
+    // to the point while it still holds its location.
+    int16_t RemoveVertex(Location* location);
+    // Joins the other line at a common end point: 1 joined (the other line
+    // deleted, kept for undelete), 0 not. The common point stands twice in
+    // a row. Two lines starting at the same point: the other's vertices,
+    // reversed, go in front, so this line keeps its direction. Two lines
+    // ending at the same point are refused ("Not Implemented Yet !").
+    int16_t Join(Linear* other);
+    // Splits at an inner vertex: this line ends there and `piece` (new,
+    // type code this one's, colour and width of a new feature) begins
+    // there. 1 split, 0 not (a two-vertex line and the end vertices are
+    // refused with a warning; a vertex the line does not hold silently).
+    int16_t Split(Location* vertex, Linear*& piece);
+    // Appends the location, or a new point of the mark code at (x, y)
+    // when null (not filed in any drawing); the location appended.
+    Location* AppendLocation(uint8_t code, Location* location, double x, double y);
+    // Draw mode, the type code as the device's line type; two vertices go
+    // segment by segment with their points' mark codes as end markers (a
+    // bare vertex gets a type-0 point first), more as one polyline, types
+    // 55 and 56 as a curve (56 dashed).
+    void Draw() override;
+    // The segments' visible parts (ClipLine answering 14).
+    void DrawClipped(const ClipRect& rect) override;
+    // As Draw in erase mode, without end markers or new points; then draw
+    // mode again.
+    virtual void Erase();
+    // One segment from the program's pending start point to the location,
+    // which becomes the pending point; the first call only sets it. Null
+    // ends: the pending point goes.
+    virtual void DrawIncremental(const Location* location);
+    // Segment by segment with the style, no raster-mode change, no end
+    // markers, no curve.
+    void DrawPlain();
+    // Once in colour 1 and width 10, keeping its own.
+    void DrawHighlighted();
+    // Whether the location stands among the vertices.
+    bool HoldsVertex(const Location* location) const;
 
 protected:
+    // Draws the vertex chain in the raster mode; with `full`, end markers
+    // and points for bare vertices.
+    void DrawChain(int16_t mode, bool full);
+    // The coordinates of each segment whose two vertices are present.
+    void ForEachSegment(const std::function<void(double, double, double, double)>& fn) const;
+    // The coordinates of GetEndPoints; 0 when there are none.
+    int16_t GetEndCoordinates(double& x1, double& y1, double& x2, double& y2) const;
     // The record without the Spatial part's class handling, shared with
     // SurveyLine's old layout.
     void SerializeLinear(Archive& ar);

@@ -293,10 +293,11 @@ public:
     float GetTextSize() const { return m_textSize; }
     // The line type last given to a printing device's SetPen.
     int32_t GetLineType() const { return m_lineType; }
+    // A line feature makes its type code the current line type as it draws.
+    void SetLineType(int32_t type) { m_lineType = type; }
 
 protected:
     void SetFontKind(int16_t kind) { m_fontKind = kind; }
-    void SetLineType(int32_t type) { m_lineType = type; }
 
 private:
     int16_t m_fontKind = kFontTrueType;

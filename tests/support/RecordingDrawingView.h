@@ -82,6 +82,8 @@ public:
     RecordingDrawingView& operator=(const RecordingDrawingView&) = delete;
 
     GraphicContainer* GetGraphicContainer() const override { return m_container; }
+    // The drawing the window shows; none by default.
+    void ShowDrawing(GraphicContainer* drawing) { m_container = drawing; }
     const ViewTransform* GetViewTransform() const override { return m_transform; }
     int16_t GetPlanScale() const override { return m_planScale; }
     int16_t GetPrintScale() const override { return m_printScale; }

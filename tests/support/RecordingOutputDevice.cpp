@@ -161,7 +161,15 @@ void RecordingOutputDevice::DrawArc(double centreX, double centreY, double radiu
 }
 
 void RecordingOutputDevice::DrawPolyline(std::span<const WorldPoint> points) {
-    RecordedDeviceCall& call = Record(Kind::DrawPolyline);
+    RecordPoints(Kind::DrawPolyline, points);
+}
+
+void RecordingOutputDevice::DrawDashedPolyline(std::span<const WorldPoint> points) {
+    RecordPoints(Kind::DrawDashedPolyline, points);
+}
+
+void RecordingOutputDevice::RecordPoints(Kind kind, std::span<const WorldPoint> points) {
+    RecordedDeviceCall& call = Record(kind);
     call.points.reserve(points.size());
     for (const WorldPoint& point : points) call.points.emplace_back(point.x, point.y);
 }
@@ -252,3 +260,19 @@ ScopedRecordingDevice::ScopedRecordingDevice() {
 }
 
 ScopedRecordingDevice::~ScopedRecordingDevice() { SetOutputDevice(std::move(m_previous)); }
+
+void RecordingOutputDevice::WriteDxfVertex(const std::string& layer, double x, double y, double) {
+    Record(Kind::WriteDxfVertex, x, y).text = layer;
+}
+
+void RecordingOutputDevice::WriteDxfDashedLine(const std::string& layer, double x1, double y1,
+                                               double, double x2, double y2, double,
+                                               uint8_t lineType) {
+    RecordedDeviceCall& call = Record(Kind::WriteDxfDashedLine, x1, y1);
+    call.x2 = x2;
+    call.y2 = y2;
+    call.code = lineType;
+    call.text = layer;
+}
+
+void RecordingOutputDevice::EndDxfSequence() { Record(Kind::EndDxfSequence); }

@@ -49,6 +49,10 @@ struct RecordedDeviceCall {
         DrawArc,
         DrawPolyline,
         SetLineEndMarkers,
+        DrawDashedPolyline,
+        WriteDxfVertex,
+        WriteDxfDashedLine,
+        EndDxfSequence,
     } kind;
     double x1 = 0.0;  // DrawText, DrawTextWrapped, DrawStoneNumber, AddPoint*,
     double y1 = 0.0;  // WriteDxfText: the point
@@ -114,6 +118,12 @@ public:
     void DrawArc(double centreX, double centreY, double radius, double startX, double startY,
                  double endX, double endY) override;
     void DrawPolyline(std::span<const WorldPoint> points) override;
+    void DrawDashedPolyline(std::span<const WorldPoint> points) override;
+    // The point in x1, y1; a dashed line's end in x2, y2 and its type in code.
+    void WriteDxfVertex(const std::string& layer, double x, double y, double z) override;
+    void WriteDxfDashedLine(const std::string& layer, double x1, double y1, double z1, double x2,
+                            double y2, double z2, uint8_t lineType) override;
+    void EndDxfSequence() override;
     // Report text: recorded only, answering 1 (EnsureLines from
     // m_ensureAnswers, 0 once they run out; headings 1).
     int16_t WriteLine(const std::string& line) override;
@@ -158,6 +168,7 @@ public:
 
 private:
     RecordedDeviceCall& Record(RecordedDeviceCall::Kind kind, double x1 = 0.0, double y1 = 0.0);
+    void RecordPoints(RecordedDeviceCall::Kind kind, std::span<const WorldPoint> points);
     bool Accepts(double x, double y) const { return !m_acceptPoint || m_acceptPoint(x, y); }
 };
 
