@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "model/JobInfo.h"
 #include "model/TokenReader.h"
+#include "model/Workspace.h"
+#include "platform/Paths.h"
 
 const char* const kSheetTypeNames[4] = {"PETA KADASTER", "LEMBAR PIAWAI", "SYIT PIAWAI", "SYIT RSO"};
 const char* const kUnitNames[4] = {"Metre", "Feet", "Link", "Chain"};
@@ -222,4 +225,45 @@ bool ReadDatePart(const std::string& text, DateStage stage, int currentYear, int
 int CurrentClockYear() {
     const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
     return static_cast<int>(today.year());
+}
+
+void ApplyJobInfoValues(const JobInfo& work, JobInfo& target, Workspace& workspace) {
+    target.SetStateName(work.GetStateName());
+    target.SetDistrict(work.GetDistrict());
+    target.SetMukim(work.GetMukim());
+    target.SetSection(work.GetSection());
+    target.SetStateCode(work.GetStateCode());
+    target.SetDistrictCode(work.GetDistrictCode());
+    target.SetMukimCode(work.GetMukimCode());
+    target.SetSectionCode(work.GetSectionCode());
+    target.SetStandardSheet(work.GetStandardSheet());
+    target.SetSurveyFileRef(work.GetSurveyFileRef());
+    target.SetLandOfficeFileRef(work.GetLandOfficeFileRef());
+    target.SetSurveyClass(work.GetSurveyClass());
+    target.SetDistanceUnit(work.GetDistanceUnit());
+    target.SetSurveyedBy(work.GetSurveyedBy());
+    target.SetComputedBy(work.GetComputedBy());
+    target.SetCheckedBy(work.GetCheckedBy());
+    target.SetApprovedBy(work.GetApprovedBy());
+    target.SetApprovedDate(work.GetApprovedDate());
+    target.SetCheckedDate(work.GetCheckedDate());
+    target.SetComputedDate(work.GetComputedDate());
+    target.SetCompletionDate(work.GetCompletionDate());
+    target.SetOfficeName(work.GetOfficeName());
+    workspace.SetOfficeName(work.GetOfficeName());
+    for (int slot = 0; slot < JobInfo::kCalVolCount; ++slot) target.GetCalVol(slot) = work.GetCalVol(slot);
+    target.SetSheetType(work.GetSheetType());
+    target.SetAreaType(work.GetAreaType());
+}
+
+int16_t ClassDistanceDecimals(int surveyClass) {
+    return static_cast<int16_t>(surveyClass == 3 ? 1 : surveyClass == 2 ? 2 : 3);
+}
+
+std::string CodeListPath() {
+    const Paths& paths = ThePaths();
+    if (auto user = FindFile(paths.ConfigDir(), "codec.txt")) return user->string();
+    const std::filesystem::path install = paths.MapWindowsPath("c:\\program files\\vlxwin32\\codec.txt");
+    if (auto found = FindFile(install.parent_path(), "codec.txt")) return found->string();
+    return install.string();
 }

@@ -105,3 +105,20 @@ enum DateStage : int { kDateDay = 1, kDateMonth = 2, kDateYear = 3 };
 bool ReadDatePart(const std::string& text, DateStage stage, int currentYear, int16_t& value);
 // The current year of the platform clock.
 int CurrentClockYear();
+
+class JobInfo;
+class Workspace;
+
+// The particulars the dialog edits, copied from `work` into `target`:
+// place names and codes, sheet, file references, class, unit, people,
+// dates, office name (also the workspace's, so later new jobs start with
+// it), the five volumes, sheet type and area type. Nothing else.
+void ApplyJobInfoValues(const JobInfo& work, JobInfo& target, Workspace& workspace);
+
+// The distance decimals a class button sets at once: 3, 2, 1.
+int16_t ClassDistanceDecimals(int surveyClass);
+
+// The code list the dialog reads: the user's copy beside the settings when
+// it exists, else the install folder's (each found ignoring case); the
+// install folder's path when neither exists.
+std::string CodeListPath();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/JobInfo.h"
+#include "model/Workspace.h"
 #include "shell/JobInfoForm.h"
 
 namespace {
@@ -166,4 +168,77 @@ TEST(JobInfoForm, DatePartsAcceptTheirRangeUpToTheClockYear) {
         }
     }
     EXPECT_GE(CurrentClockYear(), 2024);
+}
+
+TEST(JobInfoForm, ApplyCopiesEveryParticularAndTheOfficeToTheWorkspace) {
+    Workspace workspace;
+    JobInfo work;
+    work.SetStateName("JOHOR");
+    work.SetDistrict("DAERAH CONTOH A");
+    work.SetMukim("MUKIM CONTOH 2");
+    work.SetSection("004");
+    work.SetStateCode(1);
+    work.SetDistrictCode(3);
+    work.SetMukimCode(5);
+    work.SetSectionCode(4);
+    work.SetStandardSheet("SP-12");
+    work.SetSurveyFileRef("PU 1/2");
+    work.SetLandOfficeFileRef("PT 3/4");
+    work.SetSurveyClass(3);
+    work.SetDistanceUnit(kDistanceChain);
+    work.SetSurveyedBy("A");
+    work.SetComputedBy("B");
+    work.SetCheckedBy("C");
+    work.SetApprovedBy("D");
+    work.SetApprovedDate(SurveyDate(1, 2, 2001));
+    work.SetCheckedDate(SurveyDate(3, 4, 2002));
+    work.SetComputedDate(SurveyDate(5, 6, 2003));
+    work.SetCompletionDate(SurveyDate(7, 8, 2004));
+    work.SetOfficeName("PEJABAT CONTOH");
+    work.GetCalVol(2).SetName("K/CONTOH");
+    work.GetCalVol(2).SetVolume(9);
+    work.GetCalVol(2).SetStartPage(4);
+    work.GetCalVol(2).SetEndPage(7);
+    work.SetSheetType(kSheetSyitRso);
+    work.SetAreaType(kAreaSmallTown);
+    work.SetDistanceDecimals(1);
+    work.SetLastLineNumber(77);
+
+    JobInfo target;
+    target.SetDistanceDecimals(2);
+    target.SetLastLineNumber(5);
+    ApplyJobInfoValues(work, target, workspace);
+
+    EXPECT_EQ(target.GetStateName(), "JOHOR");
+    EXPECT_EQ(target.GetDistrict(), "DAERAH CONTOH A");
+    EXPECT_EQ(target.GetMukim(), "MUKIM CONTOH 2");
+    EXPECT_EQ(target.GetSection(), "004");
+    EXPECT_EQ(target.GetStateCode(), 1);
+    EXPECT_EQ(target.GetDistrictCode(), 3);
+    EXPECT_EQ(target.GetMukimCode(), 5);
+    EXPECT_EQ(target.GetSectionCode(), 4);
+    EXPECT_EQ(target.GetStandardSheet(), "SP-12");
+    EXPECT_EQ(target.GetSurveyFileRef(), "PU 1/2");
+    EXPECT_EQ(target.GetLandOfficeFileRef(), "PT 3/4");
+    EXPECT_EQ(target.GetSurveyClass(), 3);
+    EXPECT_EQ(target.GetDistanceUnit(), kDistanceChain);
+    EXPECT_EQ(target.GetSurveyedBy() + target.GetComputedBy() + target.GetCheckedBy() + target.GetApprovedBy(), "ABCD");
+    EXPECT_EQ(target.GetApprovedDate().m_year, 2001);
+    EXPECT_EQ(target.GetCheckedDate().m_month, 4);
+    EXPECT_EQ(target.GetComputedDate().m_day, 5);
+    EXPECT_EQ(target.GetCompletionDate().m_year, 2004);
+    EXPECT_EQ(target.GetOfficeName(), "PEJABAT CONTOH");
+    EXPECT_EQ(workspace.GetOfficeName(), "PEJABAT CONTOH");
+    EXPECT_EQ(target.GetCalVol(2).GetName(), "K/CONTOH");
+    EXPECT_EQ(target.GetCalVol(2).GetVolume(), 9);
+    EXPECT_EQ(target.GetCalVol(2).GetStartPage(), 4);
+    EXPECT_EQ(target.GetCalVol(2).GetEndPage(), 7);
+    EXPECT_EQ(target.GetSheetType(), kSheetSyitRso);
+    EXPECT_EQ(target.GetAreaType(), kAreaSmallTown);
+    // Only the particulars travel: decimals and counters stay.
+    EXPECT_EQ(target.GetDistanceDecimals(), 2);
+    EXPECT_EQ(target.GetLastLineNumber(), 5);
+    EXPECT_EQ(ClassDistanceDecimals(1), 3);
+    EXPECT_EQ(ClassDistanceDecimals(2), 2);
+    EXPECT_EQ(ClassDistanceDecimals(3), 1);
 }
