@@ -1,0 +1,107 @@
+// Job > "&Job Info..." on the sample job, as a new user meets it: the
+// sample's particulars selected from the shipped code list, another place
+// picked and kept through Save and reopening.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "compute/ui/CalVolView.h"
+#include "gui/menu_shots.h"
+#include "gui/modal_script.h"
+#include "gui/sample_job_session.h"
+#include "gui/sample_job_windows.h"
+#include "model/JobInfo.h"
+#include "model/Workspace.h"
+#include "platform/Fakes.h"
+#include "shell/JobInfoDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/NewJobDlg.h"
+
+TEST(JobInfoDialog, SampleJobShowsAndKeepsItsParticulars) {
+    SampleJobSession session;
+    ASSERT_TRUE(session.m_seeded) << session.m_error;
+    Workspace& workspace = session.m_workspace;
+    {
+        CMainFrame frame;
+        OpenSampleJobInFrame(frame, 1000, 650);
+        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+        workspace.SetRegionMode(23);
+        frame.UpdateCommandStates();
+        QtJobDialogs dialogs(&frame);
+        SetJobDialogs(&dialogs);
+        QAction* jobInfo = frame.MenuAction(kCmdJobInfo);
+        ASSERT_NE(jobInfo, nullptr);
+        ASSERT_TRUE(jobInfo->isEnabled());
+        ModalScript script([](QDialog& dialog) {
+            auto* info = dynamic_cast<CJobInfoDlg*>(&dialog);
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(info->StateBox()->currentText(), "01 JOHOR");
+            EXPECT_EQ(info->DistrictBox()->currentText(), "07 DAERAH CONTOH A");
+            EXPECT_EQ(info->PlaceBox()->currentText(), "12 MUKIM CONTOH 2");
+            EXPECT_EQ(info->SectionEdit()->text(), "004");
+            EXPECT_TRUE(info->AreaButton(kAreaMukim)->isChecked());
+            EXPECT_EQ(info->findChild<QLineEdit*>("edit1000")->text(), "File Pejabat Ukur");
+            SaveShotAs(dialog.grab(), "job_info_sample.png");
+            info->PlaceBox()->setCurrentIndex(info->PlaceBox()->findText("01 MUKIM CONTOH 1"));
+            info->DoneButton()->click();
+        });
+        jobInfo->trigger();
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        SetJobDialogs(nullptr);
+        ASSERT_NE(workspace.GetJobInfo(), nullptr);
+        EXPECT_EQ(workspace.GetJobInfo()->GetMukim(), "MUKIM CONTOH 1");
+        EXPECT_EQ(workspace.GetJobInfo()->GetMukimCode(), 1);
+        EXPECT_EQ(workspace.GetJobInfo()->GetDistrictCode(), 7);
+        EXPECT_EQ(workspace.GetJobInfo()->GetSection(), "004");
+
+        frame.RunCommand(kCmdJobSave);
+        frame.RunCommand(kCmdCloseAll);
+        CountingJobDialogs counting;
+        SetJobDialogs(&counting);
+        frame.RunCommand(kCmdJobRecent);
+        SetJobDialogs(nullptr);
+        ASSERT_NE(workspace.GetJobInfo(), nullptr);
+        EXPECT_EQ(workspace.GetJobInfo()->GetMukim(), "MUKIM CONTOH 1");
+        EXPECT_EQ(workspace.GetJobInfo()->GetMukimCode(), 1);
+    }
+    SetFrameService(nullptr);
+    workspace.SetMainFrame(nullptr);
+}
+
+TEST(JobInfoDialog, BruneiRegionShowsItsStateAndLabels) {
+    SampleJobSession session;
+    ASSERT_TRUE(session.m_seeded) << session.m_error;
+    JobInfo info;
+    info.SetStateCode(22);
+    info.SetStateName("BRUNEI");
+    info.SetDistrictCode(1);
+    info.SetDistrict("DAERAH CONTOH G");
+    info.SetMukimCode(60);
+    info.SetMukim("BANDAR CONTOH G");
+    info.SetAreaType(kAreaTown);
+    info.SetSection("001");
+    CJobInfoDlg dialog(info, 22);
+    EXPECT_EQ(dialog.StateBox()->count(), 1);
+    EXPECT_EQ(dialog.StateBox()->currentText(), "22 BRUNEI");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1000")->text(), "Rujukan");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1001")->text(), "File Pejabat Tanah");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("edit1002")->text(), "Syit RSO");
+    EXPECT_EQ(dialog.DistrictBox()->currentText(), "01 DAERAH CONTOH G");
+    EXPECT_EQ(dialog.PlaceBox()->currentText(), "60 BANDAR CONTOH G");
+    dialog.show();
+    SaveShotAs(dialog.grab(), "job_info_brunei.png");
+
+    // "Tiga" sets the decimals at once; Cancel keeps everything else.
+    info.SetDistanceDecimals(3);
+    dialog.ClassButton(3)->click();
+    EXPECT_EQ(info.GetDistanceDecimals(), 1);
+    dialog.reject();
+    EXPECT_EQ(info.GetSurveyClass(), kSurveyClassFirst);
+}
