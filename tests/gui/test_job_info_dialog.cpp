@@ -20,6 +20,13 @@
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
 #include "shell/JobInfoDlg.h"
+#include "shell/JobInfoForm.h"
+#include "support/TempPaths.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include "shell/MainFrame.h"
 #include "shell/NewJobDlg.h"
 
@@ -104,4 +111,55 @@ TEST(JobInfoDialog, BruneiRegionShowsItsStateAndLabels) {
     EXPECT_EQ(info.GetDistanceDecimals(), 1);
     dialog.reject();
     EXPECT_EQ(info.GetSurveyClass(), kSurveyClassFirst);
+}
+
+TEST(JobInfoDialog, MissingCodeListIsReportedAndTypedPlacesAreTaken) {
+    const ScopedTempPaths paths;
+    FakeMessageService messages;
+    SetMessageService(&messages);
+    JobInfo info;
+    info.SetStateCode(1);
+    info.SetStateName("JOHOR");
+    CJobInfoDlg dialog(info, 23);
+    const std::string path = (ThePaths().InstallDir() / "codec.txt").string();
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], path + " Not Found !\nPlease copy the file !");
+    EXPECT_EQ(dialog.DistrictBox()->count(), 0);
+    dialog.DistrictBox()->setEditText("7");
+    dialog.PlaceBox()->setEditText("12 kampung baru");
+    dialog.SectionEdit()->setText(" 123 ");
+    dialog.OnDone();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    JobInfo target;
+    dialog.ApplyTo(target);
+    EXPECT_EQ(target.GetDistrictCode(), 7);
+    EXPECT_EQ(target.GetDistrict(), "");
+    EXPECT_EQ(target.GetMukimCode(), 12);
+    EXPECT_EQ(target.GetMukim(), "KAMPUNG BARU");
+    EXPECT_EQ(target.GetSectionCode(), 123);
+    SetMessageService(nullptr);
+}
+
+TEST(JobInfoDialog, ShippedCodeListIsWellFormedAndListsTheSample) {
+    SampleJobSession session;
+    ASSERT_TRUE(session.m_seeded) << session.m_error;
+    const std::string path = CodeListPath();
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::vector<std::string> lines = SplitCodeList(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        ASSERT_LE(line.size(), 99u);
+        EXPECT_EQ(line.find_first_not_of("0123456789"), 6u) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 4) << line;
+        EXPECT_EQ(line.back(), '|') << line;
+    }
+    for (int mode : {21, 22, 23}) {
+        const std::string state = StateEntriesFor(mode).front().substr(0, 2);
+        EXPECT_FALSE(DistrictEntries(lines, state).empty()) << mode;
+    }
+    const std::vector<std::string> districts = DistrictEntries(lines, "01");
+    EXPECT_NE(std::find(districts.begin(), districts.end(), "07 DAERAH CONTOH A"), districts.end());
+    const std::vector<std::string> places = PlaceEntries(lines, "0107", kAreaMukim);
+    EXPECT_NE(std::find(places.begin(), places.end(), "12 MUKIM CONTOH 2"), places.end());
 }
