@@ -16,6 +16,7 @@
 #include "model/Workspace.h"
 #include "platform/Services.h"
 #include "platform/qt/QtText.h"
+#include "shell/JobDateDlg.h"
 #include "shell/JobInfoForm.h"
 
 namespace {
@@ -159,10 +160,22 @@ CJobInfoDlg::CJobInfoDlg(JobInfo& live, int regionMode, QWidget* parent)
     m_done = button("button416", "&Done");
     QPushButton* cancel = button("button2", "Cancel");
     grid->addLayout(buttons, row++, 0, 1, 3);
-    // Their dialogs come with the volume and date forms.
+    // Their dialogs come with the volume form and the editor start.
     m_codeMaintenance->setEnabled(false);
     m_cv->setEnabled(false);
-    m_date->setEnabled(false);
+    connect(m_date, &QPushButton::clicked, this, [this] {
+        // The dialog edits copies; OK takes them back.
+        std::array<SurveyDate, 4> dates = {m_work.GetComputedDate(), m_work.GetCheckedDate(), m_work.GetApprovedDate(),
+                                           m_work.GetCompletionDate()};
+        CJobDateDlg dialog({&dates[0], &dates[1], &dates[2], &dates[3]}, CurrentClockYear(), this);
+        if (dialog.exec() == QDialog::Accepted) {
+            m_work.SetComputedDate(dates[0]);
+            m_work.SetCheckedDate(dates[1]);
+            m_work.SetApprovedDate(dates[2]);
+            m_work.SetCompletionDate(dates[3]);
+        }
+        m_done->setFocus();
+    });
     connect(m_done, &QPushButton::clicked, this, &CJobInfoDlg::OnDone);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_state, &QComboBox::activated, this, [this] {

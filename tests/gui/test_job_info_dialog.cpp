@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "compute/ui/CalVolView.h"
 #include "gui/menu_shots.h"
@@ -19,6 +20,7 @@
 #include "model/JobInfo.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
+#include "shell/JobDateDlg.h"
 #include "shell/JobInfoDlg.h"
 #include "shell/JobInfoForm.h"
 #include "support/TempPaths.h"
@@ -162,4 +164,70 @@ TEST(JobInfoDialog, ShippedCodeListIsWellFormedAndListsTheSample) {
     EXPECT_NE(std::find(districts.begin(), districts.end(), "07 DAERAH CONTOH A"), districts.end());
     const std::vector<std::string> places = PlaceEntries(lines, "0107", kAreaMukim);
     EXPECT_NE(std::find(places.begin(), places.end(), "12 MUKIM CONTOH 2"), places.end());
+}
+
+TEST(JobDateDialog, EachDateKeepsItsRowAndComesBack) {
+    SurveyDate computed(16, 3, 2026), checked(18, 3, 2026), approved, completed(12, 3, 2026);
+    CJobDateDlg dialog({&computed, &checked, &approved, &completed}, 2026);
+    EXPECT_EQ(dialog.Edit(CJobDateDlg::kComputed, 0)->text(), "16");
+    EXPECT_EQ(dialog.Edit(CJobDateDlg::kChecked, 0)->text(), "18");
+    EXPECT_EQ(dialog.Edit(CJobDateDlg::kApproved, 2)->text(), "");
+    EXPECT_EQ(dialog.Edit(CJobDateDlg::kCompleted, 0)->text(), "12");
+    EXPECT_EQ(dialog.Edit(CJobDateDlg::kCompleted, 0)->objectName(), "edit812");
+    EXPECT_EQ(dialog.Edit(CJobDateDlg::kApproved, 0)->objectName(), "edit803");
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    // The first empty edit: the approval day.
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(CJobDateDlg::kApproved, 0));
+    SaveShotAs(dialog.grab(), "job_date_sample.png");
+    dialog.Edit(CJobDateDlg::kApproved, 0)->setText("20");
+    dialog.Edit(CJobDateDlg::kApproved, 1)->setText("3");
+    dialog.Edit(CJobDateDlg::kApproved, 2)->setText("2026");
+    dialog.OnOk();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(approved, SurveyDate(20, 3, 2026));
+    EXPECT_EQ(computed, SurveyDate(16, 3, 2026));
+    EXPECT_EQ(checked, SurveyDate(18, 3, 2026));
+    EXPECT_EQ(completed, SurveyDate(12, 3, 2026));
+}
+
+TEST(JobDateDialog, EnterMovesOnlyPastValidPartsAndOkRefusesLaterYears) {
+    SurveyDate computed, checked, approved, completed;
+    CJobDateDlg dialog({&computed, &checked, &approved, &completed}, 2019);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QLineEdit* day = dialog.Edit(CJobDateDlg::kComputed, 0);
+    ASSERT_EQ(QApplication::focusWidget(), day);
+    const auto enter = [](QWidget* on) {
+        QTest::keyClick(on, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    day->setText("0");
+    enter(day);
+    EXPECT_EQ(QApplication::focusWidget(), day);
+    day->setText("5");
+    enter(day);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(CJobDateDlg::kComputed, 1));
+    enter(dialog.Edit(CJobDateDlg::kComputed, 1));
+    QLineEdit* year = dialog.Edit(CJobDateDlg::kComputed, 2);
+    EXPECT_EQ(QApplication::focusWidget(), year);
+    year->setText("2020");
+    enter(year);
+    EXPECT_EQ(QApplication::focusWidget(), year);
+    // Rows go computed, checked, approved, completed.
+    year->setText("2019");
+    enter(year);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(CJobDateDlg::kChecked, 0));
+    dialog.Edit(CJobDateDlg::kCompleted, 2)->setFocus();
+    enter(dialog.Edit(CJobDateDlg::kCompleted, 2));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.OkButton());
+    dialog.Edit(CJobDateDlg::kApproved, 2)->setText("2020");
+    dialog.OnOk();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(computed, SurveyDate());
+    dialog.Edit(CJobDateDlg::kApproved, 2)->setText("2019");
+    dialog.OnOk();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(computed, SurveyDate(5, 0, 2019));
+    EXPECT_EQ(approved.m_year, 2019);
 }
