@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "model/Workspace.h"
+#include "output/ui/JilidDlg.h"
 #include "platform/Services.h"
 #include "platform/qt/QtText.h"
 #include "shell/JobDateDlg.h"
@@ -160,9 +161,16 @@ CJobInfoDlg::CJobInfoDlg(JobInfo& live, int regionMode, QWidget* parent)
     m_done = button("button416", "&Done");
     QPushButton* cancel = button("button2", "Cancel");
     grid->addLayout(buttons, row++, 0, 1, 3);
-    // Their dialogs come with the volume form and the editor start.
+    // The editor start comes with the code maintenance.
     m_codeMaintenance->setEnabled(false);
-    m_cv->setEnabled(false);
+    connect(m_cv, &QPushButton::clicked, this, [this] {
+        std::array<CalVol, JilidForm::kSlots> volumes;
+        for (int slot = 0; slot < JilidForm::kSlots; ++slot) volumes[slot] = m_work.GetCalVol(slot);
+        CJilidDlg dialog(volumes, m_regionMode, this);
+        dialog.exec();
+        for (int slot = 0; slot < JilidForm::kSlots; ++slot) m_work.GetCalVol(slot) = volumes[slot];
+        m_date->setFocus();
+    });
     connect(m_date, &QPushButton::clicked, this, [this] {
         // The dialog edits copies; OK takes them back.
         std::array<SurveyDate, 4> dates = {m_work.GetComputedDate(), m_work.GetCheckedDate(), m_work.GetApprovedDate(),

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "model/JobInfo.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
+#include "output/ui/JilidDlg.h"
 #include "shell/JobDateDlg.h"
 #include "shell/JobInfoDlg.h"
 #include "shell/JobInfoForm.h"
@@ -79,6 +81,7 @@ TEST(JobInfoDialog, SampleJobShowsAndKeepsItsParticulars) {
         ASSERT_NE(workspace.GetJobInfo(), nullptr);
         EXPECT_EQ(workspace.GetJobInfo()->GetMukim(), "MUKIM CONTOH 1");
         EXPECT_EQ(workspace.GetJobInfo()->GetMukimCode(), 1);
+        EXPECT_EQ(workspace.CloseJob(), kDone);
     }
     SetFrameService(nullptr);
     workspace.SetMainFrame(nullptr);
@@ -230,4 +233,47 @@ TEST(JobDateDialog, EnterMovesOnlyPastValidPartsAndOkRefusesLaterYears) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(computed, SurveyDate(5, 0, 2019));
     EXPECT_EQ(approved.m_year, 2019);
+}
+
+TEST(JilidDialog, CvEditsReachTheParticularsOnlyThroughDone) {
+    SampleJobSession session;
+    ASSERT_TRUE(session.m_seeded) << session.m_error;
+    JobInfo info;
+    info.SetStateCode(1);
+    info.SetStateName("JOHOR");
+    info.SetDistrictCode(7);
+    info.SetDistrict("DAERAH CONTOH A");
+    info.SetMukimCode(12);
+    info.SetMukim("MUKIM CONTOH 2");
+    info.SetSection("004");
+    info.GetCalVol(0).SetName("K/CONTOH");
+    info.GetCalVol(0).SetVolume(118);
+    info.GetCalVol(0).SetStartPage(1);
+    CJobInfoDlg dialog(info, 23);
+    dialog.show();
+    ModalScript script([](QDialog& shown) {
+        auto* jilid = dynamic_cast<CJilidDlg*>(&shown);
+        ASSERT_NE(jilid, nullptr);
+        EXPECT_EQ(jilid->List()->count(), 1);
+        EXPECT_EQ(jilid->NameEdit()->text(), "JK");
+        for (const char* number : {"119", "120"}) {
+            jilid->NameEdit()->setText("k/contoh");
+            jilid->NumberEdit()->setText(number);
+            jilid->StartEdit()->setText("1");
+            jilid->EndEdit()->setText("40");
+            jilid->OnAdd();
+        }
+        EXPECT_EQ(jilid->List()->count(), 3);
+        SaveShotAs(jilid->grab(), "jilid_sample.png");
+        jilid->accept();
+    });
+    dialog.findChild<QPushButton*>("button3067")->click();
+    EXPECT_TRUE(script.m_ran);
+    EXPECT_EQ(dialog.Work().GetCalVol(2).GetVolume(), 120);
+    EXPECT_EQ(info.GetCalVol(2).GetVolume(), 0);
+    dialog.OnDone();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    dialog.ApplyTo(info);
+    EXPECT_EQ(info.GetCalVol(1).GetVolume(), 119);
+    EXPECT_EQ(info.GetCalVol(2).GetEndPage(), 40);
 }
