@@ -161,8 +161,9 @@ CJobInfoDlg::CJobInfoDlg(JobInfo& live, int regionMode, QWidget* parent)
     m_done = button("button416", "&Done");
     QPushButton* cancel = button("button2", "Cancel");
     grid->addLayout(buttons, row++, 0, 1, 3);
-    // The editor start comes with the code maintenance.
-    m_codeMaintenance->setEnabled(false);
+    connect(m_codeMaintenance, &QPushButton::clicked, this, [this] {
+        if (RunCodeMaintenance()) m_listEdited = true;
+    });
     connect(m_cv, &QPushButton::clicked, this, [this] {
         std::array<CalVol, JilidForm::kSlots> volumes;
         for (int slot = 0; slot < JilidForm::kSlots; ++slot) volumes[slot] = m_work.GetCalVol(slot);

@@ -7,7 +7,9 @@
 #include "model/JobInfo.h"
 #include "model/TokenReader.h"
 #include "model/Workspace.h"
+#include "platform/Launcher.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 
 const char* const kSheetTypeNames[4] = {"PETA KADASTER", "LEMBAR PIAWAI", "SYIT PIAWAI", "SYIT RSO"};
 const char* const kUnitNames[4] = {"Metre", "Feet", "Link", "Chain"};
@@ -266,4 +268,28 @@ std::string CodeListPath() {
     const std::filesystem::path install = paths.MapWindowsPath("c:\\program files\\vlxwin32\\codec.txt");
     if (auto found = FindFile(install.parent_path(), "codec.txt")) return found->string();
     return install.string();
+}
+
+bool RunCodeMaintenance() {
+    namespace fs = std::filesystem;
+    const Paths& paths = ThePaths();
+    fs::path user = paths.ConfigDir() / "codec.txt";
+    if (auto found = FindFile(paths.ConfigDir(), "codec.txt")) {
+        user = *found;
+    } else {
+        const fs::path install = paths.MapWindowsPath("c:\\program files\\vlxwin32\\codec.txt");
+        const auto source = FindFile(install.parent_path(), "codec.txt");
+        std::error_code error;
+        fs::create_directories(paths.ConfigDir(), error);
+        if (!source || !fs::copy_file(*source, user, fs::copy_options::overwrite_existing, error)) {
+            const FormMessage missing = MissingCodeListMessage(install.string());
+            Messages().MessageBox(missing.m_text, missing.m_caption, MsgButtons::Ok, MsgIcon::None);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::copy_file(user, user.parent_path() / "codec.bak", fs::copy_options::overwrite_existing, error);
+    Messages().MessageBox(kCodeMaintenanceInfo, "Info", MsgButtons::Ok, MsgIcon::None);
+    TheLauncher().StartRole(LaunchRole::TextEditor, {user.string()}, false);
+    return true;
 }

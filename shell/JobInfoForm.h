@@ -122,3 +122,10 @@ int16_t ClassDistanceDecimals(int surveyClass);
 // it exists, else the install folder's (each found ignoring case); the
 // install folder's path when neither exists.
 std::string CodeListPath();
+
+// "&Code Maintenance": makes the user's copy of the code list from the
+// install folder's when there is none, backs it up to codec.bak beside it,
+// shows the Info text and starts the text editor on it (not waited for,
+// failure ignored). False, with the missing-list message, when there is
+// no list at all.
+bool RunCodeMaintenance();

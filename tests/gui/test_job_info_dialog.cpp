@@ -26,6 +26,8 @@
 #include "shell/JobInfoDlg.h"
 #include "shell/JobInfoForm.h"
 #include "support/TempPaths.h"
+#include "support/TestFiles.h"
+#include "platform/Launcher.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -276,4 +278,42 @@ TEST(JilidDialog, CvEditsReachTheParticularsOnlyThroughDone) {
     dialog.ApplyTo(info);
     EXPECT_EQ(info.GetCalVol(1).GetVolume(), 119);
     EXPECT_EQ(info.GetCalVol(2).GetEndPage(), 40);
+}
+
+TEST(JobInfoDialog, CodeMaintenanceCopiesBacksUpAndEditsTheUsersList) {
+    const ScopedTempPaths paths;
+    FakeMessageService messages;
+    SetMessageService(&messages);
+    RecordingLauncher launcher;
+    launcher.SetRoleProgram(LaunchRole::TextEditor, "editor");
+    SetLauncher(&launcher);
+    const std::filesystem::path install = ThePaths().InstallDir() / "CODEC.TXT";
+    {
+        std::ofstream out(install, std::ios::binary);
+        out << "010701|JH|DAERAH CONTOH A|MUKIM CONTOH 1|\n";
+    }
+    JobInfo info;
+    info.SetStateCode(1);
+    info.SetStateName("JOHOR");
+    CJobInfoDlg dialog(info, 23);
+    EXPECT_TRUE(messages.Texts().empty());
+    dialog.findChild<QPushButton*>("button3071")->click();
+    const std::filesystem::path user = ThePaths().ConfigDir() / "codec.txt";
+    ASSERT_TRUE(std::filesystem::exists(user));
+    EXPECT_EQ(ReadFileBytes(user), ReadFileBytes(install));
+    EXPECT_EQ(ReadFileBytes(ThePaths().ConfigDir() / "codec.bak"), ReadFileBytes(user));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], kCodeMaintenanceInfo);
+    ASSERT_EQ(launcher.m_calls.size(), 1u);
+    EXPECT_EQ(launcher.m_calls[0].args, std::vector<std::string>{user.string()});
+    EXPECT_FALSE(launcher.m_calls[0].wait);
+    {
+        std::ofstream out(user, std::ios::binary | std::ios::app);
+        out << "010802|JH|DAERAH CONTOH B|MUKIM CONTOH 3|\n";
+    }
+    // The next state choice reads the edited list.
+    emit dialog.StateBox()->activated(0);
+    EXPECT_NE(dialog.DistrictBox()->findText("08 DAERAH CONTOH B"), -1);
+    SetLauncher(nullptr);
+    SetMessageService(nullptr);
 }
