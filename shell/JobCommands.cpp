@@ -434,6 +434,7 @@ void JobCommands::OnCloseAll() { Windows().CloseAllDocuments(); }
 void JobCommands::ShowJobInfoDialog() {
     Workspace& workspace = theWorkspace();
     if (!workspace.GetJobInfo()) workspace.SetJobInfo(std::make_unique<JobInfo>());
+    TheJobDialogs().RunJobInfo(*workspace.GetJobInfo(), workspace.GetRegionMode());
 }
 
 void JobCommands::OnWindowComp() {

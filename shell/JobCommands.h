@@ -13,6 +13,7 @@
 #include "shell/Menus.h"
 
 class FrameLogic;
+class JobInfo;
 
 // Modes of the New Job dialog.
 enum NewJobMode : int { kNewJobModeSaveAs = 0, kNewJobModeNew = 74 };
@@ -47,6 +48,14 @@ public:
     virtual void RunVersionMessage() = 0;
     // The "Level" chooser in mode 'G'; true with a layer, false on Cancel.
     virtual bool ChooseLevel(LevelChoice& choice) = 0;
+    // The Job Information dialog on the job's particulars `info` for the
+    // region mode; on OK the particulars it edits are applied to `info`.
+    // The default shows nothing.
+    virtual bool RunJobInfo(JobInfo& info, int regionMode) {
+        (void)info;
+        (void)regionMode;
+        return false;
+    }
 };
 
 JobDialogs& TheJobDialogs();
@@ -86,8 +95,8 @@ public:
     // none exists.
     void OnProcessReport();
     void OnLayerOpen();
-    // Gives the workspace default particulars when it has none. The Job
-    // Information dialog itself comes with its own window later.
+    // Gives the workspace default particulars when it has none, then runs
+    // the Job Information dialog on them.
     void ShowJobInfoDialog();
 
     // drive 'A' or 'B'.

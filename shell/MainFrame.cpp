@@ -204,7 +204,7 @@ void CMainFrame::MapJobCommands() {
     m_commandMap.On(kCmdViewCoordinates, [] { ViewCoordinates(); });
     m_commandMap.On(kCmdViewAllLines, [] { ViewAllLines(); });
     m_commandMap.On(kCmdProcessReport, [&jobs] { jobs.OnProcessReport(); });
-    for (int id : {int(kCmdJobInfo), int(kCmdWindowCad), int(kCmdLayerOpen), int(kCmdLayerOpenNew)})
+    for (int id : {int(kCmdWindowCad), int(kCmdLayerOpen), int(kCmdLayerOpenNew)})
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
+#include "shell/JobInfoDlg.h"
 #include "shell/NewJobForm.h"
 
 namespace {
@@ -100,4 +101,11 @@ bool QtJobDialogs::RunNewJob(NewJobForm& form) {
 void QtJobDialogs::RunVersionMessage() {
     CVerMsgDlg dialog(m_parent);
     dialog.exec();
+}
+
+bool QtJobDialogs::RunJobInfo(JobInfo& info, int regionMode) {
+    CJobInfoDlg dialog(info, regionMode, m_parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.ApplyTo(info);
+    return true;
 }

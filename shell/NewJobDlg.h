@@ -50,6 +50,7 @@ public:
     bool RunNewJob(NewJobForm& form) override;
     void RunVersionMessage() override;
     bool ChooseLevel(LevelChoice&) override { return false; }
+    bool RunJobInfo(JobInfo& info, int regionMode) override;
 
 private:
     QWidget* m_parent;

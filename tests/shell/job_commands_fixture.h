@@ -46,6 +46,11 @@ public:
         choice = m_level;
         return true;
     }
+    bool RunJobInfo(JobInfo& info, int) override {
+        m_jobInfoRuns.push_back(&info);
+        return false;
+    }
+    std::vector<const JobInfo*> m_jobInfoRuns;
 
     bool m_accept = true;
     std::string m_jobName;

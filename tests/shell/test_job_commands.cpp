@@ -615,3 +615,13 @@ TEST_F(JobCommandsTest, SaveKeepsTheWorkingCopyEqualToTheJobFile) {
     EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.tmp"), ReadAll(Data() / "lot12" / "lot12.vlx"));
     EXPECT_FALSE(m_frame.m_progressShown);
 }
+
+TEST_F(JobCommandsTest, NewAndJobInfoRunTheDialogOnTheJobsParticulars) {
+    m_dialogs.m_jobName = "lot13";
+    m_commands.OnJobNew();
+    ASSERT_NE(m_workspace.GetJobInfo(), nullptr);
+    ASSERT_EQ(m_dialogs.m_jobInfoRuns.size(), 1u);
+    EXPECT_EQ(m_dialogs.m_jobInfoRuns[0], m_workspace.GetJobInfo());
+    m_commands.OnJobInfo();
+    EXPECT_EQ(m_dialogs.m_jobInfoRuns.size(), 2u);
+}

@@ -105,7 +105,7 @@ TEST_F(SampleJob, HoldsTheJobItIsMadeOf) {
     const JobInfo* job = m_workspace.GetJobInfo();
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->GetSurveyClass(), 1);
-    EXPECT_EQ(job->GetMukim(), "MUKIM BUKIT MERANTI");
+    EXPECT_EQ(job->GetMukim(), "MUKIM CONTOH 2");
     EXPECT_EQ(job->GetCurrentVolumeSlot(), 0);
     EXPECT_EQ(job->GetCalVol(0).GetName(), "K/CONTOH");
     EXPECT_EQ(job->GetCalVol(0).GetVolume(), 118);
