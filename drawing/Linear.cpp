@@ -9,6 +9,10 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "model/Location.h"
+#include "model/MapObj.h"
+#include "model/Marker.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "compute/RouteComputation.h"
 #include "output/OutputDevice.h"
 #include "plan/ClipRect.h"
@@ -327,6 +331,115 @@ void SurveyLine::Serialize(Archive& ar) {
         SetAuxCode(ar.ReadByte());
     }
     ar >> m_surveyFlag >> m_secondFlag;
+}
+
+namespace {
+ReducedLine* JobLineNumbered(int32_t id) {
+    MapObj* store = theMapObj();
+    if (id == 0 || !store) return nullptr;
+    return store->FindLineByNumber(id < 0 ? -id : id);
+}
+
+// 1 stands for a station without a mark or with mark 0.
+uint8_t StationMarkCode(const Station* station) {
+    if (!station) return 0;
+    const Marker* mark = station->GetMarker();
+    return mark && mark->GetCode() != 0 ? mark->GetCode() : 1;
+}
+
+Location* StationLocation(const Station* station) {
+    return station ? station->GetLocation() : nullptr;
+}
+}  // namespace
+
+ReducedLine* Linear::GetObservedLine() const { return JobLineNumbered(m_observedLineId); }
+
+int16_t Linear::SetObservedLine(ReducedLine*) { return kFailed; }
+
+int16_t Linear::GetObservedBearingDistance(double& bearing, double& distance) const {
+    if (const ReducedLine* line = GetObservedLine()) {
+        line->GetValues(bearing, distance);
+        if (m_observedLineId < 0) ReverseBearing(bearing);
+        return kDone;
+    }
+    double x1, y1, x2, y2;
+    if (!GetEndCoordinates(x1, y1, x2, y2)) return kFailed;
+    BearingDistanceDms(x1, y1, x2, y2, bearing, distance);
+    return kDone;
+}
+
+uint8_t Linear::GetLineTypeCode() const {
+    const ReducedLine* line = GetObservedLine();
+    return line ? line->GetKind() : 0;
+}
+
+int16_t Linear::SetObservedLineRemark(const std::string& text) {
+    ReducedLine* line = JobLineNumbered(m_observedLineId);
+    if (!line) return kFailed;
+    line->SetRemark(text);
+    return kDone;
+}
+
+ReducedLine* SurveyLine::GetObservedLine() const {
+    if (!m_observedLine) m_observedLine = JobLineNumbered(GetObservedLineId());
+    return m_observedLine;
+}
+
+int16_t SurveyLine::SetObservedLine(ReducedLine* line) {
+    m_observedLine = line;
+    return line ? kDone : kFailed;
+}
+
+int16_t SurveyLine::BindObservedLine(ReducedLine* line) {
+    if (!line) return kFailed;
+    m_observedLine = line;
+    SetObservedLineId(line->GetReversed() == 1 ? -line->GetNumber() : line->GetNumber());
+    return kDone;
+}
+
+int16_t SurveyLine::ResolveObservedLine() {
+    ReducedLine* line = JobLineNumbered(GetObservedLineId());
+    if (!line) return kFailed;
+    m_observedLine = line;
+    return kDone;
+}
+
+int16_t SurveyLine::GetObservedBearingDistance(double& bearing, double& distance) const {
+    const ReducedLine* line = GetObservedLine();
+    if (!line) return kFailed;
+    line->GetValues(bearing, distance);
+    if (GetObservedLineId() < 0) ReverseBearing(bearing);
+    return kDone;
+}
+
+uint8_t SurveyLine::GetFromMarkCode() const {
+    const ReducedLine* line = GetObservedLine();
+    return line ? StationMarkCode(line->GetFromStation()) : 0;
+}
+
+uint8_t SurveyLine::GetToMarkCode() const {
+    const ReducedLine* line = GetObservedLine();
+    return line ? StationMarkCode(line->GetToStation()) : 0;
+}
+
+int16_t SurveyLine::GetEndPoints(Location*& first, Location*& last) const {
+    const ReducedLine* line = GetObservedLine();
+    if (!line) return kFailed;
+    Location* from = StationLocation(line->GetFromStation());
+    Location* to = StationLocation(line->GetToStation());
+    if (!from || !to) return kFailed;
+    first = from;
+    last = to;
+    return kDone;
+}
+
+void SurveyLine::Draw() {
+    Location* from = nullptr;
+    Location* to = nullptr;
+    if (!GetEndPoints(from, to)) return;
+    DrawIncremental(from);
+    DrawIncremental(to);
+    DrawIncremental(nullptr);
 }
 
 void Linear::Draw() { DrawChain(kRasterDraw, true); }
