@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "compute/AngleMath.h"
 #include "drawing/Discrete.h"
@@ -17,6 +18,7 @@
 #include "output/OutputDevice.h"
 #include "plan/ClipRect.h"
 #include "plan/DrawStyle.h"
+#include "plan/GraphicText.h"
 #include "plan/Spline.h"
 #include "platform/Codes.h"
 #include "model/Workspace.h"
@@ -639,6 +641,122 @@ int16_t Linear::Split(Location* vertex, Linear*& piece) {
     made->Draw();
     made->SetTypeCode(GetTypeCode());
     piece = made;
+    return kDone;
+}
+
+void Linear::SetVertexPointStyle(uint8_t type, uint8_t color) {
+    GraphicContainer* container = nullptr;
+    GetCurrentContainer(container);
+    std::vector<const Location*> done;
+    for (Location* vertex : m_vertices) {
+        auto* point = vertex ? dynamic_cast<Discrete*>(vertex->GetPointFeature()) : nullptr;
+        // A joined line holds its common point twice: one label is enough.
+        if (!point || std::find(done.begin(), done.end(), vertex) != done.end()) continue;
+        done.push_back(vertex);
+        vertex->ErasePointFeature();
+        point->SetTypeCode(type);
+        point->SetColor(color);
+        if (GraphicText* label = point->CreateMarkTypeLabel()) {
+            if (container)
+                container->AddText(label);
+            else
+                delete label;
+        }
+        vertex->DrawPointFeature();
+    }
+    Erase();
+    Draw();
+}
+
+int16_t Linear::AppendNewVertex(double x1, double y1, double x2, double y2,
+                                GraphicContainer& container, uint8_t anchor) {
+    for (const WorldPoint at : {WorldPoint{x1, y1}, WorldPoint{x2, y2}}) {
+        auto* point = new Discrete(new Location(at.x, at.y), anchor);
+        point->SetTypeCode(0);
+        point->Draw();
+        DrawIncremental(point->GetLocation());
+        container.AddPoint(point);
+        AppendVertex(point->GetLocation());
+    }
+    DrawIncremental(nullptr);
+    return kDone;
+}
+
+int16_t Linear::AppendSnappedPoint(double x, double y) {
+    GraphicContainer* container = nullptr;
+    if (!GetCurrentContainer(container)) return kFailed;
+    return AppendSnappedPointIn(*container, x, y);
+}
+
+int16_t Linear::AppendSnappedPointIn(GraphicContainer& container, double x, double y) {
+    const ActiveDrawingView* view = theWorkspace().GetActiveCadView();
+    const double tolerance = view ? view->GetPickTolerance() : 0.0;
+    Location* location = nullptr;
+    if (container.GetOrCreatePointAt(x, y, location, tolerance) != kFound) {
+        auto* point = new Discrete(x, y);
+        point->SetTypeCode(container.GetCurrentPointType());
+        container.AddPoint(point);
+        location = point->GetLocation();
+    }
+    location->DrawPointFeature();
+    DrawIncremental(location);
+    AppendVertex(location);
+    return kDone;
+}
+
+namespace {
+// Colour of a new point of a mark code from 81 to 99; -1 keeps the default.
+int MarkCodeColor(uint8_t code) {
+    if (code < 81 || code > 99) return -1;
+    switch (code) {
+        case 86: case 87: case 95: case 96: case 98: return 0;
+        case 90: case 91: case 92: case 93: return 3;
+        default: return 1;
+    }
+}
+}  // namespace
+
+int16_t Linear::AppendPointAt(GraphicContainer& container, uint8_t code, double x, double y) {
+    Location* found = nullptr;
+    const GridCode* cell = container.FindCell(GridCode::KeyOf(x, y));
+    if (cell && cell->FindPointNear(x, y, found, 0.0) == kFound) {
+        AppendVertex(found);
+        return kDone;
+    }
+    auto* point = new Discrete(x, y);
+    point->SetTypeCode(code);
+    if (const int color = MarkCodeColor(code); color >= 0) point->SetColor(static_cast<uint8_t>(color));
+    AppendVertex(point->GetLocation());
+    point->Draw();
+    return kDone;
+}
+
+int16_t Linear::Break(GraphicContainer& container) {
+    Erase();
+    double bearing = 0.0;
+    double distance = 0.0;
+    Location* first = nullptr;
+    Location* last = nullptr;
+    if (!GetObservedBearingDistance(bearing, distance) || !GetEndPoints(first, last) || !first ||
+        !last)
+        return kFailed;
+    const double third = distance / 3.0;
+    double reverse = bearing;
+    ReverseBearing(reverse);
+    for (const auto& [end, towards] : {std::pair{first, bearing}, std::pair{last, reverse}}) {
+        double x0, y0, x, y;
+        XYOf(end, x0, y0);
+        PointFromBearingDistance(towards, third, x0, y0, x, y);
+        auto* piece = new Linear;
+        piece->SetTypeCode(GetTypeCode());
+        piece->SetColor(GetColor());
+        piece->DrawIncremental(end);
+        piece->AppendVertex(end);
+        piece->AppendSnappedPointIn(container, x, y);
+        piece->DrawIncremental(nullptr);
+        container.AddLine(piece);
+        piece->Draw();
+    }
     return kDone;
 }
 

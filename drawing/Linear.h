@@ -12,6 +12,7 @@
 #include "model/ActiveView.h"
 #include "model/Spatial.h"
 
+class GraphicContainer;
 class Location;
 class ReducedLine;
 
@@ -141,6 +142,28 @@ public:
     // there. 1 split, 0 not (a two-vertex line and the end vertices are
     // refused with a warning; a vertex the line does not hold silently).
     int16_t Split(Location* vertex, Linear*& piece);
+    // Each vertex point (once, however often it stands in the line) takes
+    // the type and colour and is redrawn; its mark-type label goes into the
+    // active drawing. Then the line is erased and drawn again.
+    void SetVertexPointStyle(uint8_t type, uint8_t color);
+    // Two new type-0 points of the anchor code at (x1, y1) and (x2, y2),
+    // each drawn, filed in `container` and appended with its segment; 1.
+    int16_t AppendNewVertex(double x1, double y1, double x2, double y2,
+                            GraphicContainer& container, uint8_t anchor);
+    // Appends the point of the active drawing at (x, y) within the view's
+    // tolerance (an overlay's point copied in), else a new point of the
+    // current type filed there; draws it and its segment. 1; 0 without an
+    // active drawing.
+    int16_t AppendSnappedPoint(double x, double y);
+    // Appends the point of `container` at exactly (x, y), else a new point
+    // of the mark code (coloured by code for 81-99), drawn but not filed:
+    // the caller files it. 1.
+    int16_t AppendPointAt(GraphicContainer& container, uint8_t code, double x, double y);
+    // Two new lines of this line's type and colour, each from an end point a
+    // third of the observed distance along the line (the far one on the
+    // reversed bearing), filed in `container` and drawn. 1; 0 without
+    // end points. The caller deletes this line.
+    int16_t Break(GraphicContainer& container);
     // Appends the location, or a new point of the mark code at (x, y)
     // when null (not filed in any drawing); the location appended.
     Location* AppendLocation(uint8_t code, Location* location, double x, double y);
@@ -172,6 +195,8 @@ protected:
     void DrawChain(int16_t mode, bool full);
     // The coordinates of each segment whose two vertices are present.
     void ForEachSegment(const std::function<void(double, double, double, double)>& fn) const;
+    // AppendSnappedPoint's work in a given drawing.
+    int16_t AppendSnappedPointIn(GraphicContainer& container, double x, double y);
     // The coordinates of GetEndPoints; 0 when there are none.
     int16_t GetEndCoordinates(double& x1, double& y1, double& x2, double& y2) const;
     // The record without the Spatial part's class handling, shared with
