@@ -9,6 +9,7 @@
 #include "drawing/Discrete.h"
 #include "drawing/Linear.h"
 #include "model/LengthConverter.h"
+#include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/Spatial.h"
 #include "model/Workspace.h"
@@ -538,4 +539,37 @@ int16_t GraphicContainer::RememberDeleted(CObject* object, int16_t kind) {
     m_deletedObjects.emplace_back(object);
     m_deletedKinds.push_back(Format("%d", kind));
     return 1;
+}
+
+int16_t GraphicContainer::FindPointNearInView(double& x, double& y) const {
+    const ActiveDrawingView* view = theWorkspace().GetActiveCadView();
+    if (!view) return kNotFound;
+    std::vector<GraphicContainer*> overlays;
+    view->GetOverlays(overlays);
+    const double tolerance = view->GetPickTolerance();
+    for (const GraphicContainer* overlay : overlays) {
+        if (!overlay || overlay == this) continue;
+        const GridCode* cell = overlay->FindCell(GridCode::KeyOf(x, y));
+        Location* found = nullptr;
+        if (!cell || cell->FindPointNear(x, y, found, tolerance) != kFound) continue;
+        found->GetXY(x, y);
+        return kFound;
+    }
+    return kNotFound;
+}
+
+int16_t GraphicContainer::GetOrCreatePointAt(double& x, double& y, Location*& out,
+                                             double tolerance) {
+    out = nullptr;
+    if (const GridCode* cell = FindCell(GridCode::KeyOf(x, y));
+        cell && cell->FindPointNear(x, y, out, tolerance) == kFound)
+        return kFound;
+    if (FindPointNearInView(x, y) != kFound) return kNotFound;
+    auto* point = new Discrete(x, y);
+    point->SetTypeCode(m_currentPointType);
+    point->SetColor(kPointColor);
+    point->Draw();
+    AddPoint(point);
+    out = point->GetLocation();
+    return kFound;
 }

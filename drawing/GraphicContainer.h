@@ -249,6 +249,14 @@ public:
     int16_t AddLine(Linear* line);
     int16_t AddSurveyLine(SurveyLine* line);
     int16_t AddText(GraphicText* text);
+    // 0 with the Location of a point of this drawing within the tolerance of
+    // (x, y). Else a point of an overlay (the view's tolerance) is copied in:
+    // x, y take its coordinates, a new point of the current type and colour
+    // 1 is drawn and filed here, 0 with its Location. 1 when none is found.
+    int16_t GetOrCreatePointAt(double& x, double& y, Location*& out, double tolerance);
+    // The first overlay point, in map order, within the view's tolerance of
+    // (x, y): 0 with x, y its coordinates; 1 when none.
+    int16_t FindPointNearInView(double& x, double& y) const;
     // A new point of the current point type and colour, filed, not drawn.
     Discrete* AddPointAt(double x, double y);
     // The same for the importers; 1.

@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "compute/AngleMath.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "model/Location.h"
+#include "model/MapObj.h"
+#include "model/Marker.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "compute/RouteComputation.h"
 #include "output/OutputDevice.h"
 #include "plan/ClipRect.h"
 #include "plan/DrawStyle.h"
+#include "plan/GraphicText.h"
 #include "plan/Spline.h"
 #include "platform/Codes.h"
 #include "model/Workspace.h"
@@ -329,6 +335,115 @@ void SurveyLine::Serialize(Archive& ar) {
     ar >> m_surveyFlag >> m_secondFlag;
 }
 
+namespace {
+ReducedLine* JobLineNumbered(int32_t id) {
+    MapObj* store = theMapObj();
+    if (id == 0 || !store) return nullptr;
+    return store->FindLineByNumber(id < 0 ? -id : id);
+}
+
+// 1 stands for a station without a mark or with mark 0.
+uint8_t StationMarkCode(const Station* station) {
+    if (!station) return 0;
+    const Marker* mark = station->GetMarker();
+    return mark && mark->GetCode() != 0 ? mark->GetCode() : 1;
+}
+
+Location* StationLocation(const Station* station) {
+    return station ? station->GetLocation() : nullptr;
+}
+}  // namespace
+
+ReducedLine* Linear::GetObservedLine() const { return JobLineNumbered(m_observedLineId); }
+
+int16_t Linear::SetObservedLine(ReducedLine*) { return kFailed; }
+
+int16_t Linear::GetObservedBearingDistance(double& bearing, double& distance) const {
+    if (const ReducedLine* line = GetObservedLine()) {
+        line->GetValues(bearing, distance);
+        if (m_observedLineId < 0) ReverseBearing(bearing);
+        return kDone;
+    }
+    double x1, y1, x2, y2;
+    if (!GetEndCoordinates(x1, y1, x2, y2)) return kFailed;
+    BearingDistanceDms(x1, y1, x2, y2, bearing, distance);
+    return kDone;
+}
+
+uint8_t Linear::GetLineTypeCode() const {
+    const ReducedLine* line = GetObservedLine();
+    return line ? line->GetKind() : 0;
+}
+
+int16_t Linear::SetObservedLineRemark(const std::string& text) {
+    ReducedLine* line = JobLineNumbered(m_observedLineId);
+    if (!line) return kFailed;
+    line->SetRemark(text);
+    return kDone;
+}
+
+ReducedLine* SurveyLine::GetObservedLine() const {
+    if (!m_observedLine) m_observedLine = JobLineNumbered(GetObservedLineId());
+    return m_observedLine;
+}
+
+int16_t SurveyLine::SetObservedLine(ReducedLine* line) {
+    m_observedLine = line;
+    return line ? kDone : kFailed;
+}
+
+int16_t SurveyLine::BindObservedLine(ReducedLine* line) {
+    if (!line) return kFailed;
+    m_observedLine = line;
+    SetObservedLineId(line->GetReversed() == 1 ? -line->GetNumber() : line->GetNumber());
+    return kDone;
+}
+
+int16_t SurveyLine::ResolveObservedLine() {
+    ReducedLine* line = JobLineNumbered(GetObservedLineId());
+    if (!line) return kFailed;
+    m_observedLine = line;
+    return kDone;
+}
+
+int16_t SurveyLine::GetObservedBearingDistance(double& bearing, double& distance) const {
+    const ReducedLine* line = GetObservedLine();
+    if (!line) return kFailed;
+    line->GetValues(bearing, distance);
+    if (GetObservedLineId() < 0) ReverseBearing(bearing);
+    return kDone;
+}
+
+uint8_t SurveyLine::GetFromMarkCode() const {
+    const ReducedLine* line = GetObservedLine();
+    return line ? StationMarkCode(line->GetFromStation()) : 0;
+}
+
+uint8_t SurveyLine::GetToMarkCode() const {
+    const ReducedLine* line = GetObservedLine();
+    return line ? StationMarkCode(line->GetToStation()) : 0;
+}
+
+int16_t SurveyLine::GetEndPoints(Location*& first, Location*& last) const {
+    const ReducedLine* line = GetObservedLine();
+    if (!line) return kFailed;
+    Location* from = StationLocation(line->GetFromStation());
+    Location* to = StationLocation(line->GetToStation());
+    if (!from || !to) return kFailed;
+    first = from;
+    last = to;
+    return kDone;
+}
+
+void SurveyLine::Draw() {
+    Location* from = nullptr;
+    Location* to = nullptr;
+    if (!GetEndPoints(from, to)) return;
+    DrawIncremental(from);
+    DrawIncremental(to);
+    DrawIncremental(nullptr);
+}
+
 void Linear::Draw() { DrawChain(kRasterDraw, true); }
 
 void Linear::Erase() {
@@ -526,6 +641,122 @@ int16_t Linear::Split(Location* vertex, Linear*& piece) {
     made->Draw();
     made->SetTypeCode(GetTypeCode());
     piece = made;
+    return kDone;
+}
+
+void Linear::SetVertexPointStyle(uint8_t type, uint8_t color) {
+    GraphicContainer* container = nullptr;
+    GetCurrentContainer(container);
+    std::vector<const Location*> done;
+    for (Location* vertex : m_vertices) {
+        auto* point = vertex ? dynamic_cast<Discrete*>(vertex->GetPointFeature()) : nullptr;
+        // A joined line holds its common point twice: one label is enough.
+        if (!point || std::find(done.begin(), done.end(), vertex) != done.end()) continue;
+        done.push_back(vertex);
+        vertex->ErasePointFeature();
+        point->SetTypeCode(type);
+        point->SetColor(color);
+        if (GraphicText* label = point->CreateMarkTypeLabel()) {
+            if (container)
+                container->AddText(label);
+            else
+                delete label;
+        }
+        vertex->DrawPointFeature();
+    }
+    Erase();
+    Draw();
+}
+
+int16_t Linear::AppendNewVertex(double x1, double y1, double x2, double y2,
+                                GraphicContainer& container, uint8_t anchor) {
+    for (const WorldPoint at : {WorldPoint{x1, y1}, WorldPoint{x2, y2}}) {
+        auto* point = new Discrete(new Location(at.x, at.y), anchor);
+        point->SetTypeCode(0);
+        point->Draw();
+        DrawIncremental(point->GetLocation());
+        container.AddPoint(point);
+        AppendVertex(point->GetLocation());
+    }
+    DrawIncremental(nullptr);
+    return kDone;
+}
+
+int16_t Linear::AppendSnappedPoint(double x, double y) {
+    GraphicContainer* container = nullptr;
+    if (!GetCurrentContainer(container)) return kFailed;
+    return AppendSnappedPointIn(*container, x, y);
+}
+
+int16_t Linear::AppendSnappedPointIn(GraphicContainer& container, double x, double y) {
+    const ActiveDrawingView* view = theWorkspace().GetActiveCadView();
+    const double tolerance = view ? view->GetPickTolerance() : 0.0;
+    Location* location = nullptr;
+    if (container.GetOrCreatePointAt(x, y, location, tolerance) != kFound) {
+        auto* point = new Discrete(x, y);
+        point->SetTypeCode(container.GetCurrentPointType());
+        container.AddPoint(point);
+        location = point->GetLocation();
+    }
+    location->DrawPointFeature();
+    DrawIncremental(location);
+    AppendVertex(location);
+    return kDone;
+}
+
+namespace {
+// Colour of a new point of a mark code from 81 to 99; -1 keeps the default.
+int MarkCodeColor(uint8_t code) {
+    if (code < 81 || code > 99) return -1;
+    switch (code) {
+        case 86: case 87: case 95: case 96: case 98: return 0;
+        case 90: case 91: case 92: case 93: return 3;
+        default: return 1;
+    }
+}
+}  // namespace
+
+int16_t Linear::AppendPointAt(GraphicContainer& container, uint8_t code, double x, double y) {
+    Location* found = nullptr;
+    const GridCode* cell = container.FindCell(GridCode::KeyOf(x, y));
+    if (cell && cell->FindPointNear(x, y, found, 0.0) == kFound) {
+        AppendVertex(found);
+        return kDone;
+    }
+    auto* point = new Discrete(x, y);
+    point->SetTypeCode(code);
+    if (const int color = MarkCodeColor(code); color >= 0) point->SetColor(static_cast<uint8_t>(color));
+    AppendVertex(point->GetLocation());
+    point->Draw();
+    return kDone;
+}
+
+int16_t Linear::Break(GraphicContainer& container) {
+    Erase();
+    double bearing = 0.0;
+    double distance = 0.0;
+    Location* first = nullptr;
+    Location* last = nullptr;
+    if (!GetObservedBearingDistance(bearing, distance) || !GetEndPoints(first, last) || !first ||
+        !last)
+        return kFailed;
+    const double third = distance / 3.0;
+    double reverse = bearing;
+    ReverseBearing(reverse);
+    for (const auto& [end, towards] : {std::pair{first, bearing}, std::pair{last, reverse}}) {
+        double x0, y0, x, y;
+        XYOf(end, x0, y0);
+        PointFromBearingDistance(towards, third, x0, y0, x, y);
+        auto* piece = new Linear;
+        piece->SetTypeCode(GetTypeCode());
+        piece->SetColor(GetColor());
+        piece->DrawIncremental(end);
+        piece->AppendVertex(end);
+        piece->AppendSnappedPointIn(container, x, y);
+        piece->DrawIncremental(nullptr);
+        container.AddLine(piece);
+        piece->Draw();
+    }
     return kDone;
 }
 

@@ -12,6 +12,7 @@
 #include "model/ActiveView.h"
 #include "model/Spatial.h"
 
+class GraphicContainer;
 class Location;
 class ReducedLine;
 
@@ -50,8 +51,11 @@ public:
     // Negative when the feature runs against the observed line; 0 none.
     int32_t GetObservedLineId() const { return m_observedLineId; }
     void SetObservedLineId(int32_t id) { m_observedLineId = id; }
-    uint8_t GetAuxCode() const { return m_auxCode; }
+    // The stored byte; only a survey line answers it (255 otherwise).
+    virtual uint8_t GetAuxCode() const { return 255; }
     void SetAuxCode(uint8_t value) { m_auxCode = value; }
+    // 0; a survey line answers its survey flag.
+    virtual uint8_t GetSurveyFlag() const { return 0; }
 
     // The pass the line was last drawn in; not stored.
     uint32_t GetDrawStamp() const { return m_drawStamp; }
@@ -60,9 +64,22 @@ public:
     // The rectangle of the vertices; false without vertices.
     bool GetVertexExtent(double& x1, double& y1, double& x2, double& y2) const;
 
-    // The observed survey line a survey line stands for; null for a plain
-    // line.
-    virtual ReducedLine* GetObservedLine() const { return nullptr; }
+    // The job line of number |id|; null for id 0, without a job or when
+    // the job has no such line.
+    virtual ReducedLine* GetObservedLine() const;
+    // 0, no effect: only a survey line keeps its observed line.
+    virtual int16_t SetObservedLine(ReducedLine* line);
+    // The observed line's effective bearing (packed, reversed for a
+    // negative id) and distance in metres; without one, from the first to
+    // the last vertex. 0 only without end points.
+    virtual int16_t GetObservedBearingDistance(double& bearing, double& distance) const;
+    // The observed line's kind code; 0 without one.
+    virtual uint8_t GetLineTypeCode() const;
+    // Boundary-mark codes of a survey line's stations; 0 for a plain line.
+    virtual uint8_t GetFromMarkCode() const { return 0; }
+    virtual uint8_t GetToMarkCode() const { return 0; }
+    // 1 when the observed line exists and took the text as its remark.
+    int16_t SetObservedLineRemark(const std::string& text);
     // kHit at the first segment whose distance (PointToLineDistance: 100.0
     // beyond both of its ranges) is not above the tolerance.
     int16_t HitTest(double x, double y, Location*& segmentStart, Location*& segmentEnd,
@@ -125,6 +142,28 @@ public:
     // there. 1 split, 0 not (a two-vertex line and the end vertices are
     // refused with a warning; a vertex the line does not hold silently).
     int16_t Split(Location* vertex, Linear*& piece);
+    // Each vertex point (once, however often it stands in the line) takes
+    // the type and colour and is redrawn; its mark-type label goes into the
+    // active drawing. Then the line is erased and drawn again.
+    void SetVertexPointStyle(uint8_t type, uint8_t color);
+    // Two new type-0 points of the anchor code at (x1, y1) and (x2, y2),
+    // each drawn, filed in `container` and appended with its segment; 1.
+    int16_t AppendNewVertex(double x1, double y1, double x2, double y2,
+                            GraphicContainer& container, uint8_t anchor);
+    // Appends the point of the active drawing at (x, y) within the view's
+    // tolerance (an overlay's point copied in), else a new point of the
+    // current type filed there; draws it and its segment. 1; 0 without an
+    // active drawing.
+    int16_t AppendSnappedPoint(double x, double y);
+    // Appends the point of `container` at exactly (x, y), else a new point
+    // of the mark code (coloured by code for 81-99), drawn but not filed:
+    // the caller files it. 1.
+    int16_t AppendPointAt(GraphicContainer& container, uint8_t code, double x, double y);
+    // Two new lines of this line's type and colour, each from an end point a
+    // third of the observed distance along the line (the far one on the
+    // reversed bearing), filed in `container` and drawn. 1; 0 without
+    // end points. The caller deletes this line.
+    int16_t Break(GraphicContainer& container);
     // Appends the location, or a new point of the mark code at (x, y)
     // when null (not filed in any drawing); the location appended.
     Location* AppendLocation(uint8_t code, Location* location, double x, double y);
@@ -156,11 +195,14 @@ protected:
     void DrawChain(int16_t mode, bool full);
     // The coordinates of each segment whose two vertices are present.
     void ForEachSegment(const std::function<void(double, double, double, double)>& fn) const;
+    // AppendSnappedPoint's work in a given drawing.
+    int16_t AppendSnappedPointIn(GraphicContainer& container, double x, double y);
     // The coordinates of GetEndPoints; 0 when there are none.
     int16_t GetEndCoordinates(double& x1, double& y1, double& x2, double& y2) const;
     // The record without the Spatial part's class handling, shared with
     // SurveyLine's old layout.
     void SerializeLinear(Archive& ar);
+    uint8_t AuxCodeByte() const { return m_auxCode; }
     uint32_t m_drawStamp = kNeverDrawn;
 
 private:
@@ -181,16 +223,36 @@ public:
     // The line's record, then the two flags (older layouts in the source).
     void Serialize(Archive& ar) override;
 
-    uint8_t GetSurveyFlag() const { return m_surveyFlag; }
+    uint8_t GetSurveyFlag() const override { return m_surveyFlag; }
+    uint8_t GetAuxCode() const override { return AuxCodeByte(); }
     void SetSurveyFlag(uint8_t value) { m_surveyFlag = value; }
     uint8_t GetSecondFlag() const { return m_secondFlag; }
     void SetSecondFlag(uint8_t value) { m_secondFlag = value; }
 
-    ReducedLine* GetObservedLine() const override { return m_observedLine; }
-    void SetObservedLine(ReducedLine* line) { m_observedLine = line; }
+    // The cached line, else the job's line of number |id| (then cached).
+    ReducedLine* GetObservedLine() const override;
+    // Caches the line; 0 for a null line, else 1.
+    int16_t SetObservedLine(ReducedLine* line) override;
+    // Caches the line and takes its number as the id, negated when the line
+    // is used reversed; 0 for a null line, else 1.
+    int16_t BindObservedLine(ReducedLine* line);
+    // 1 when the job holds the line of number |id| (now cached), else 0.
+    int16_t ResolveObservedLine();
+    // From the observed line only: 0 without one.
+    int16_t GetObservedBearingDistance(double& bearing, double& distance) const override;
+    // The station's mark code, 1 for a station without a mark or with code
+    // 0; 0 without the observed line or the station.
+    uint8_t GetFromMarkCode() const override;
+    uint8_t GetToMarkCode() const override;
+    // The Locations of the observed line's stations; 0 unless both exist.
+    int16_t GetEndPoints(Location*& first, Location*& last) const override;
+    // From the from-station to the to-station, whatever the vertices;
+    // nothing without both stations' Locations.
+    void Draw() override;
 
 private:
     uint8_t m_surveyFlag = 0;
     uint8_t m_secondFlag = 0;
-    ReducedLine* m_observedLine = nullptr;  // borrowed from the job; not stored
+    // Borrowed from the job; not stored, refilled from the id on first use.
+    mutable ReducedLine* m_observedLine = nullptr;
 };

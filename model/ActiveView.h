@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "plan/FontPoint.h"
 
@@ -168,6 +169,9 @@ public:
     virtual void SetDrawMode(int16_t mode);
     // Pick tolerance in world units.
     virtual double GetPickTolerance() const;
+    // The drawings shown over the edited one, in the order of the view's
+    // overlay map; none by default.
+    virtual void GetOverlays(std::vector<GraphicContainer*>& out) const;
     // Takes one pending key press of the window: 0 when it was Esc, else 1
     // (also when none is waiting). Long draws stop on 0.
     virtual int16_t PollEscapeKey();
@@ -291,6 +295,9 @@ inline void ActiveDrawingView::ComputeSymbolUnit(double) {}
 inline void ActiveDrawingView::Beep() {}
 inline void ActiveDrawingView::SetDrawMode(int16_t) {}
 inline double ActiveDrawingView::GetPickTolerance() const { return 0.0; }
+inline void ActiveDrawingView::GetOverlays(std::vector<GraphicContainer*>& out) const {
+    out.clear();
+}
 inline int16_t ActiveDrawingView::PollEscapeKey() { return 1; }
 inline int16_t ActiveDrawingView::PickPointWithRubberFan(std::span<const WorldPoint>, double&,
                                                          double&) {

@@ -241,6 +241,7 @@ public:
         Record(RecordedViewCall::Kind::DrawMode, {}, {}, mode);
     }
     double GetPickTolerance() const override { return m_pickTolerance; }
+    void GetOverlays(std::vector<GraphicContainer*>& out) const override { out = m_overlays; }
     int16_t PickPointWithRubberFan(std::span<const WorldPoint> fixed, double& x,
                                    double& y) override {
         Record(RecordedViewCall::Kind::RubberFan, Flatten(fixed), {},
@@ -291,6 +292,7 @@ public:
     uint32_t m_penColour = 0;
     uint8_t m_penIndex = 0;  // ColorToPenIndex of the pen colour
     double m_pickTolerance = 0.0;
+    std::vector<GraphicContainer*> m_overlays;  // in map order
     int16_t m_pickAnswer = 0;
     double m_pickX = 0.0;
     double m_pickY = 0.0;
