@@ -162,7 +162,7 @@ void CConnectivityDefDlg::ShowForm() {
         case Control::Entry: focus = m_entry; break;
         case Control::Route: focus = m_route; break;
         case Control::Done: focus = m_done; break;
-        case Control::Other: focus = nullptr; break;
+        default: focus = nullptr; break;
     }
     if (focus) focus->setFocus();
     if (m_form.m_focusSelected) {
