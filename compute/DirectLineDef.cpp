@@ -98,7 +98,7 @@ void DirectLineDefForm::OnEnter(Control from) {
             if (m_toText.empty()) break;
             if (!CheckEndBox(m_toText))
                 Focus(Control::To);
-            else if (IsOffset())
+            else if (!HasBook())
                 Focus(Control::Search);
             else
                 Focus(Control::Book, true);

@@ -35,7 +35,7 @@ public:
     virtual int16_t AutoSearch(const std::string& id, const std::string& from,
                                const std::string& to);
     void OnNext() { OnDone(); }
-    void OnDeleteAll();
+    virtual void OnDeleteAll();
     void OnSearch();
 
     std::string m_fromText;
@@ -49,6 +49,8 @@ public:
 protected:
     bool FindRoute(const std::string& id, std::string& route) const override;
     bool IsOffset() const { return GetKind() == kKindBaseRoute; }
+    // Whether a valid to station leads on to the Book box (else to Search).
+    virtual bool HasBook() const { return !IsOffset(); }
     // The existing definition's preview entry takes the new route.
     void ReplaceEntry(const std::string& id, const std::string& oldRoute, const std::string& route);
 
