@@ -42,7 +42,8 @@ CDirectLineDefDlg::CDirectLineDefDlg(DirectLineDefForm& form, QWidget* parent)
     grid->addWidget(m_from, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("To Stn")), 0, 2);
     grid->addWidget(m_to, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Book")), 1, 0);
+    m_bookLabel = new QLabel(QStringLiteral("Book"));
+    grid->addWidget(m_bookLabel, 1, 0);
     grid->addWidget(m_book, 1, 1);
     m_search = new QPushButton(QStringLiteral("&Search"));
     m_search->setObjectName(QStringLiteral("button543"));
@@ -91,6 +92,12 @@ void CDirectLineDefDlg::ShowExtras() {
     show(m_offset[0], m_directForm.m_offsetEnds);
     show(m_offset[1], m_directForm.m_offsetBearing);
     show(m_offset[2], m_directForm.m_offsetDistance);
+}
+
+void CDirectLineDefDlg::HideBookAndOffset() {
+    m_book->hide();
+    m_bookLabel->hide();
+    for (QLineEdit* box : m_offset) box->hide();
 }
 
 QWidget* CDirectLineDefDlg::ExtraFocusWidget(Control control) const {

@@ -9,6 +9,7 @@
 #include "compute/ui/ConnectivityDefDlg.h"
 
 class QGroupBox;
+class QLabel;
 
 class CDirectLineDefDlg : public CConnectivityDefDlg {
 public:
@@ -26,6 +27,8 @@ protected:
     QWidget* ExtraFocusWidget(ConnectivityDefForm::Control control) const override;
     ConnectivityDefForm::Control ExtraControl(QWidget* widget) const override;
     QGroupBox* SearchGroup() const { return m_searchGroup; }
+    // For a dialog without the Book box and the offset boxes.
+    void HideBookAndOffset();
 
 private:
     DirectLineDefForm& m_directForm;
@@ -33,6 +36,7 @@ private:
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;
     QLineEdit* m_book = nullptr;
+    QLabel* m_bookLabel = nullptr;
     QPushButton* m_search = nullptr;
     QPushButton* m_next = nullptr;
     QLineEdit* m_offset[3] = {};

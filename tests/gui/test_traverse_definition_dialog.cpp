@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -20,9 +21,11 @@
 #include "compute/LineNetwork.h"
 #include "compute/Lot.h"
 #include "compute/Traverse.h"
+#include "compute/ConnectionLine.h"
 #include "compute/DirectLine.h"
 #include "compute/ui/CalVolMenus.h"
 #include "compute/ui/CalVolView.h"
+#include "compute/ui/ConnectionLineDefDlg.h"
 #include "compute/ui/DirectLineDefDlg.h"
 #include "compute/ui/LotDefDlg.h"
 #include "compute/ui/TraverseDefDlg.h"
@@ -237,5 +240,44 @@ TEST(TraverseDefinitionDialog, SampleJobOffsetLineFromRefix) {
         EXPECT_FALSE(script.m_rescued);
         EXPECT_NE(theMapObj()->FindBaseRouteLine("R1"), nullptr);
         EXPECT_EQ(messages.Texts().size(), messagesBefore);
+    });
+}
+
+TEST(TraverseDefinitionDialog, SampleJobConnectionLineFromTheDefineMenu) {
+    InComputationWindow([](CMainFrame& frame, FakeMessageService& messages) {
+        QAction* connection = frame.MenuAction(kCmdDefineConnection);
+        ASSERT_NE(connection, nullptr);
+        ASSERT_TRUE(connection->isEnabled());
+        const size_t messagesBefore = messages.Texts().size();
+        std::string id;
+        ModalScript script([&](QDialog& dialog) {
+            auto& shown = static_cast<CConnectionLineDefDlg&>(dialog);
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Define Connection Line"));
+            EXPECT_TRUE(shown.TypeButton(0)->isChecked());
+            EXPECT_EQ(QApplication::focusWidget(), shown.FromEdit());
+            id = shown.IdEdit()->text().toStdString();
+            shown.FromEdit()->setText(QStringLiteral("1"));
+            EnterIn(shown.FromEdit());
+            shown.ToEdit()->setText(QStringLiteral("2"));
+            EnterIn(shown.ToEdit());
+            shown.findChild<QPushButton*>(QStringLiteral("button543"))->click();
+            EXPECT_EQ(shown.RouteEdit()->toPlainText(), QStringLiteral("1,2"));
+            shown.TypeButton(2)->setChecked(true);
+            const QPixmap shot = shown.grab();
+            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("connection_line_dialog_sample.png"))));
+            shown.Button(416)->click();
+            EXPECT_EQ(shown.FromEdit()->text(), QStringLiteral("2"));
+            EXPECT_TRUE(shown.ToEdit()->text().isEmpty());
+            EXPECT_TRUE(shown.TypeButton(2)->isChecked());
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        });
+        connection->trigger();
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        const ConnectionLine* saved = theMapObj()->FindConnectionLine(id);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetLineType(), 2);
+        EXPECT_EQ(messages.Texts().size(), messagesBefore);
+        EXPECT_FALSE(TheLineNetwork().IsBuilt());
     });
 }
