@@ -9,6 +9,7 @@
 
 #include "compute/DirectLine.h"
 #include "compute/DirectLineDef.h"
+#include "compute/LineNetwork.h"
 #include "compute/RouteComputation.h"
 #include "route_job_builder.h"
 
@@ -258,6 +259,20 @@ TEST_F(DirectLineDefTest, OffsetDeleteAllAsksTwice) {
     EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Are You Sure ?", "Are You Sure ??"}));
     EXPECT_EQ(m_store->FindBaseRouteLine("A"), nullptr);
     EXPECT_TRUE(form.m_entries.empty());
+}
+
+TEST_F(DirectLineDefTest, ClosingResetsTheLineNetworkEitherWay) {
+    {
+        DirectLineDefForm form;
+        form.OpenDefinition();
+        form.m_fromText = "1";
+        form.m_toText = "3";
+        form.OnSearch();
+        form.OnExit();
+        EXPECT_FALSE(TheLineNetwork().IsBuilt());
+        form.OnSearch();
+    }
+    EXPECT_FALSE(TheLineNetwork().IsBuilt());
 }
 
 }  // namespace
