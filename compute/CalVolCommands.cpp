@@ -438,6 +438,7 @@ void ComputationReportView::RunComputeCommand(int id) {
             break;
         case kCmdCalVolAutoSearch: OnAutoSearchMissingLines(); break;
         case kCmdCalVolAll: OnComputeAll(); break;
+        case kCmdCalVolDefineRefix: DefineRefix(); break;
         default: break;
     }
 }

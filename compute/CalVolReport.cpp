@@ -41,7 +41,7 @@ constexpr std::array<CalVolCommandEntry, 21> kCommands{{
     {kCmdCalVolResetCoordinates, 0, true},
     {kCmdCalVolAutoSearch, 0, true},
     {kCmdCalVolAll, kReportCodeSubSheet, true},
-    {kCmdCalVolDefineRefix, 0, false},
+    {kCmdCalVolDefineRefix, 0, true},
     {kCmdCalVolDefineBase, 0, false},
     {kCmdCalVolClear, 0, true},
     {kCmdCalVolPrint, 0, true},

@@ -72,6 +72,8 @@ public:
     // Brings the view's window to the front (Process Report). Nothing
     // without a window.
     virtual void ActivateWindow() {}
+    // Define > Refix: the offset-line definition dialog.
+    virtual void DefineRefix() {}
 
     // A resize: the visible-row count becomes the client height over the
     // height of grid row 1 (the default row height when that is 0).

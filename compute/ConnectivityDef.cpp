@@ -217,7 +217,8 @@ void ConnectivityDefForm::AppendEntry() {
     m_routeScrolledToEnd = false;
     m_legEntry.clear();
     const std::string before = m_routeText;
-    if (!Editor().Append(m_routeText, ToUpperAscii(m_entryText))) return;
+    if (!Editor().Append(m_routeText, m_entryCapitals ? ToUpperAscii(m_entryText) : m_entryText))
+        return;
     if (!m_legEntry.empty()) m_routeText = before + (before.empty() ? "" : ",") + m_legEntry;
     m_legEntry.clear();
     m_routeScrolledToEnd = true;

@@ -18,7 +18,7 @@
 class ConnectivityDefForm : public RouteListForm {
 public:
     // The controls Enter and the focus know.
-    enum class Control { RouteId, Entry, Route, Done, Other };
+    enum class Control { RouteId, Entry, Route, Done, Other, From, To, Book, Search, Next };
 
     // The id box takes this many characters and is read as one fewer.
     static constexpr int kIdBoxLength = 10;
@@ -47,7 +47,7 @@ public:
 
     // ---- Keyboard and buttons
     // Enter with the focus on `from`.
-    void OnEnter(Control from);
+    virtual void OnEnter(Control from);
     // Appends the entry box's text, turned to capitals.
     void AppendEntry();
     void OnEdit();
@@ -86,6 +86,8 @@ protected:
     // A leg check may set this to what is appended instead of the typed
     // entry (a chain of stations ending with it).
     std::string m_legEntry;
+    // Entries are turned to capitals before they are appended.
+    bool m_entryCapitals = true;
     // The kind's definition route: false when the job has no such id.
     virtual bool FindRoute(const std::string& id, std::string& route) const;
     // The counter the next id is proposed from.

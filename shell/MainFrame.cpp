@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include "compute/ui/ConnectivityDefDlg.h"
+#include "compute/ui/ConnectionLineDefDlg.h"
+#include "compute/ui/DirectLineDefDlg.h"
 #include "compute/ui/LotDefDlg.h"
 #include "compute/ui/TraverseDefDlg.h"
 #include "compute/ui/CoordinateDlg.h"
@@ -240,6 +242,10 @@ void CMainFrame::MapSheetCommands() {
     m_commandMap.OnUpdate(kCmdDefineTraverse, enabled);
     m_commandMap.On(kCmdDefineLot, [this] { RunLotDialog(this); });
     m_commandMap.OnUpdate(kCmdDefineLot, enabled);
+    m_commandMap.On(kCmdDefineDirectLine, [this] { RunDirectLineDialog(this, kKindDirectLine); });
+    m_commandMap.OnUpdate(kCmdDefineDirectLine, enabled);
+    m_commandMap.On(kCmdDefineConnection, [this] { RunConnectionLineDialog(this); });
+    m_commandMap.OnUpdate(kCmdDefineConnection, enabled);
 }
 
 void CMainFrame::ShowRouteListDialog() { RunRouteListDialog(this, m_logic.m_currentRouteKind); }

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include "compute/ui/CalVolMenus.h"
+#include "compute/ui/DirectLineDefDlg.h"
 #include "compute/ui/RowSelDlg.h"
 #include "platform/Codes.h"
 #include "platform/qt/QtGrid.h"
@@ -83,6 +84,8 @@ std::string CCalVolView::GridFontFace() {
     font.setWeight(QFont::Medium);
     return FromQString(QFontInfo(font).family());
 }
+
+void CCalVolView::DefineRefix() { RunDirectLineDialog(this, kKindBaseRoute); }
 
 void CCalVolView::ActivateWindow() {
     if (!m_frame) return;

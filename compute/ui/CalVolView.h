@@ -35,6 +35,7 @@ public:
 
     // Makes its MDI window the active one.
     void ActivateWindow() override;
+    void DefineRefix() override;
 
 protected:
     bool event(QEvent* e) override;

@@ -24,6 +24,7 @@ CConnectivityDefDlg::CConnectivityDefDlg(ConnectivityDefForm& form, QWidget* par
     setWindowTitle(QStringLiteral("Coordinates Connectivity Definition"));
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
+    m_left = left;
     auto* idRow = new QHBoxLayout;
     m_idRow = idRow;
     m_idLabel = new QLabel(QStringLiteral("Route Number"));
@@ -141,6 +142,7 @@ void CConnectivityDefDlg::TakeView() {
     m_form.DeselectAll();
     for (int row = 0; row < m_list->count(); ++row)
         if (m_list->item(row)->isSelected()) m_form.Select(row);
+    TakeExtras();
 }
 
 void CConnectivityDefDlg::ShowList() { ShowRouteEntries(m_list, m_form); }
@@ -162,7 +164,7 @@ void CConnectivityDefDlg::ShowForm() {
         case Control::Entry: focus = m_entry; break;
         case Control::Route: focus = m_route; break;
         case Control::Done: focus = m_done; break;
-        case Control::Other: focus = nullptr; break;
+        default: focus = ExtraFocusWidget(m_form.m_focus); break;
     }
     if (focus) focus->setFocus();
     if (m_form.m_focusSelected) {
@@ -200,6 +202,7 @@ void CConnectivityDefDlg::OnEnterKey(QWidget* focused) {
     else if (focused == m_entry) from = Control::Entry;
     else if (focused == m_done) from = Control::Done;
     else if (focused == m_route) from = Control::Route;
+    else from = ExtraControl(focused);
     if (from == Control::Other) {
         EnterDialog::OnEnterKey(focused);
         return;

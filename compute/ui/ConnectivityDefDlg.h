@@ -13,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class CConnectivityDefDlg : public EnterDialog {
 public:
@@ -36,6 +37,19 @@ protected:
     void SetIdLabel(const char* text);
     // What a derived dialog shows beyond the base, after every operation.
     virtual void ShowExtras() {}
+    // What a derived dialog's own boxes hold, into the form.
+    virtual void TakeExtras() {}
+    // A derived dialog's widget for a focus the base does not know, and
+    // back.
+    virtual QWidget* ExtraFocusWidget(ConnectivityDefForm::Control) const { return nullptr; }
+    virtual ConnectivityDefForm::Control ExtraControl(QWidget*) const {
+        return ConnectivityDefForm::Control::Other;
+    }
+    // Shows the form again, once a derived dialog's widgets exist.
+    void ShowAgain() { ShowForm(); }
+    // The id row and the column under the route group, for derived
+    // dialogs' own rows.
+    QVBoxLayout* LeftColumn() const { return m_left; }
     // A widget added after the id row's buttons.
     void AddBesideId(QWidget* widget);
     // A button added after Delete All.
@@ -60,6 +74,7 @@ private:
     QLabel* m_idLabel = nullptr;
     QHBoxLayout* m_listButtons = nullptr;
     QHBoxLayout* m_idRow = nullptr;
+    QVBoxLayout* m_left = nullptr;
     std::vector<QPushButton*> m_buttons;
 };
 

@@ -302,7 +302,7 @@ TEST_F(CalVolWindow, ComputeAndReportCommandsEnabledDefinitionDialogsGreyed) {
         ASSERT_NE(action, nullptr) << entry.id;
         EXPECT_EQ(action->isEnabled(), entry.enabled) << entry.id;
     }
-    for (int id : {int(kCmdCalVolDefineRefix), int(kCmdCalVolDefineBase)})
+    for (int id : {int(kCmdCalVolDefineBase)})
         EXPECT_FALSE(m_frame->MenuAction(id)->isEnabled()) << id;
     for (int id : {int(kCmdCalVolTraverse), int(kCmdCalVolAll), int(kCmdCalVolClear), int(kCmdCalVolPrint), int(kCmdCalVolPrintPreview),
                    int(kCmdCalVolTextColour), int(kCmdCalVolPageColour),

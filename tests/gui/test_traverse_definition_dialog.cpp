@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -20,8 +21,12 @@
 #include "compute/LineNetwork.h"
 #include "compute/Lot.h"
 #include "compute/Traverse.h"
+#include "compute/ConnectionLine.h"
+#include "compute/DirectLine.h"
 #include "compute/ui/CalVolMenus.h"
 #include "compute/ui/CalVolView.h"
+#include "compute/ui/ConnectionLineDefDlg.h"
+#include "compute/ui/DirectLineDefDlg.h"
 #include "compute/ui/LotDefDlg.h"
 #include "compute/ui/TraverseDefDlg.h"
 #include "entry/ui/EntryMenus.h"
@@ -153,6 +158,125 @@ TEST(TraverseDefinitionDialog, SampleJobLotsFromTheDefineMenu) {
         ASSERT_NE(lot, nullptr);
         EXPECT_EQ(lot->GetReportByte(), 1);
         EXPECT_EQ(lot->GetRouteText(), "1,3,5");
+        EXPECT_EQ(messages.Texts().size(), messagesBefore);
+        EXPECT_FALSE(TheLineNetwork().IsBuilt());
+    });
+}
+
+TEST(TraverseDefinitionDialog, SampleJobDirectLineSearchFromTheDefineMenu) {
+    InComputationWindow([](CMainFrame& frame, FakeMessageService& messages) {
+        QAction* direct = frame.MenuAction(kCmdDefineDirectLine);
+        ASSERT_NE(direct, nullptr);
+        ASSERT_TRUE(direct->isEnabled());
+        const size_t messagesBefore = messages.Texts().size();
+        std::string route;
+        ModalScript script([&](QDialog& dialog) {
+            auto& shown = static_cast<CDirectLineDefDlg&>(dialog);
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Define Direct Line "));
+            EXPECT_EQ(QApplication::focusWidget(), shown.FromEdit());
+            const QString id = shown.IdEdit()->text();
+            EXPECT_FALSE(id.isEmpty());
+            shown.FromEdit()->setText(QStringLiteral("1"));
+            EnterIn(shown.FromEdit());
+            EXPECT_EQ(QApplication::focusWidget(), shown.ToEdit());
+            shown.ToEdit()->setText(QStringLiteral("4"));
+            EnterIn(shown.ToEdit());
+            EXPECT_EQ(QApplication::focusWidget(), shown.BookEdit());
+            EnterIn(shown.BookEdit());
+            shown.findChild<QPushButton*>(QStringLiteral("button543"))->click();
+            route = shown.RouteEdit()->toPlainText().toStdString();
+            EXPECT_TRUE(route.starts_with("1,")) << route;
+            EXPECT_TRUE(route.ends_with(",4")) << route;
+            const QPixmap shot = shown.grab();
+            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("direct_line_dialog_sample.png"))));
+            shown.findChild<QPushButton*>(QStringLiteral("button544"))->click();
+            EXPECT_TRUE(shown.RouteEdit()->toPlainText().isEmpty());
+            EXPECT_EQ(QApplication::focusWidget(), shown.FromEdit());
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        });
+        direct->trigger();
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        const DirectLine* saved = theMapObj()->FindDirectLineByEnds("1", "4");
+        ASSERT_NE(saved, nullptr);
+        std::string savedRoute;
+        saved->GetRoute(savedRoute);
+        EXPECT_EQ(savedRoute, route);
+        EXPECT_EQ(messages.Texts().size(), messagesBefore);
+        EXPECT_FALSE(TheLineNetwork().IsBuilt());
+    });
+}
+
+TEST(TraverseDefinitionDialog, SampleJobOffsetLineFromRefix) {
+    InComputationWindow([](CMainFrame& frame, FakeMessageService& messages) {
+        QAction* refix = frame.MenuAction(kCmdCalVolDefineRefix);
+        ASSERT_NE(refix, nullptr);
+        ASSERT_TRUE(refix->isEnabled());
+        const size_t messagesBefore = messages.Texts().size();
+        ModalScript script([&](QDialog& dialog) {
+            auto& shown = static_cast<CDirectLineDefDlg&>(dialog);
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Define Offset Line "));
+            EXPECT_EQ(QApplication::focusWidget(), shown.IdEdit());
+            shown.IdEdit()->setText(QStringLiteral("R1"));
+            EnterIn(shown.IdEdit());
+            EXPECT_EQ(QApplication::focusWidget(), shown.FromEdit());
+            shown.FromEdit()->setText(QStringLiteral("1"));
+            shown.ToEdit()->setText(QStringLiteral("4"));
+            shown.findChild<QPushButton*>(QStringLiteral("button543"))->click();
+            EXPECT_FALSE(TheLineNetwork().IsBuilt());
+            EXPECT_FALSE(shown.RouteEdit()->toPlainText().isEmpty());
+            shown.Button(416)->click();
+            EXPECT_EQ(shown.OffsetBox(0)->text(), QStringLiteral("1-4"));
+            EXPECT_FALSE(shown.OffsetBox(1)->text().isEmpty());
+            EXPECT_FALSE(shown.OffsetBox(2)->text().isEmpty());
+            EXPECT_TRUE(shown.IdEdit()->text().isEmpty());
+            EXPECT_EQ(shown.List()->count(), 1);
+            const QPixmap shot = shown.grab();
+            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("offset_line_dialog_sample.png"))));
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        });
+        refix->trigger();
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        EXPECT_NE(theMapObj()->FindBaseRouteLine("R1"), nullptr);
+        EXPECT_EQ(messages.Texts().size(), messagesBefore);
+    });
+}
+
+TEST(TraverseDefinitionDialog, SampleJobConnectionLineFromTheDefineMenu) {
+    InComputationWindow([](CMainFrame& frame, FakeMessageService& messages) {
+        QAction* connection = frame.MenuAction(kCmdDefineConnection);
+        ASSERT_NE(connection, nullptr);
+        ASSERT_TRUE(connection->isEnabled());
+        const size_t messagesBefore = messages.Texts().size();
+        std::string id;
+        ModalScript script([&](QDialog& dialog) {
+            auto& shown = static_cast<CConnectionLineDefDlg&>(dialog);
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Define Connection Line"));
+            EXPECT_TRUE(shown.TypeButton(0)->isChecked());
+            EXPECT_EQ(QApplication::focusWidget(), shown.FromEdit());
+            id = shown.IdEdit()->text().toStdString();
+            shown.FromEdit()->setText(QStringLiteral("1"));
+            EnterIn(shown.FromEdit());
+            shown.ToEdit()->setText(QStringLiteral("2"));
+            EnterIn(shown.ToEdit());
+            shown.findChild<QPushButton*>(QStringLiteral("button543"))->click();
+            EXPECT_EQ(shown.RouteEdit()->toPlainText(), QStringLiteral("1,2"));
+            shown.TypeButton(2)->setChecked(true);
+            const QPixmap shot = shown.grab();
+            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("connection_line_dialog_sample.png"))));
+            shown.Button(416)->click();
+            EXPECT_EQ(shown.FromEdit()->text(), QStringLiteral("2"));
+            EXPECT_TRUE(shown.ToEdit()->text().isEmpty());
+            EXPECT_TRUE(shown.TypeButton(2)->isChecked());
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        });
+        connection->trigger();
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        const ConnectionLine* saved = theMapObj()->FindConnectionLine(id);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetLineType(), 2);
         EXPECT_EQ(messages.Texts().size(), messagesBefore);
         EXPECT_FALSE(TheLineNetwork().IsBuilt());
     });
