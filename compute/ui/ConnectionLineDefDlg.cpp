@@ -1,10 +1,13 @@
 #include "compute/ui/ConnectionLineDefDlg.h"
 
+#include <QPushButton>
 #include <QRadioButton>
 
 CConnectionLineDefDlg::CConnectionLineDefDlg(ConnectionLineDefForm& form, QWidget* parent)
     : CDirectLineDefDlg(form, parent), m_connectionForm(form) {
     HideBookAndOffset();
+    // This dialog's Next has no mnemonic.
+    if (auto* next = findChild<QPushButton*>(QStringLiteral("button544"))) next->setText(QStringLiteral("Next"));
     // Radio buttons 3170, 3171 and 3169 by line type.
     const struct {
         const char* text;

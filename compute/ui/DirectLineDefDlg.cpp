@@ -27,6 +27,8 @@ QLineEdit* NamedEdit(int id) {
 CDirectLineDefDlg::CDirectLineDefDlg(DirectLineDefForm& form, QWidget* parent)
     : CConnectivityDefDlg(form, parent), m_directForm(form) {
     SetIdLabel("Route");
+    for (QGroupBox* group : findChildren<QGroupBox*>())
+        if (group->title() == QStringLiteral("Station Route")) group->setTitle(QStringLiteral("Define Station Route"));
     Button(573)->setText(QStringLiteral("Clear"));
     // Dialog 119 has no coordinates button and no sequence buttons.
     for (int id : {534, 3008, 3006, 3010})

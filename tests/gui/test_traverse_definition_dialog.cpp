@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -173,6 +174,10 @@ TEST(TraverseDefinitionDialog, SampleJobDirectLineSearchFromTheDefineMenu) {
         ModalScript script([&](QDialog& dialog) {
             auto& shown = static_cast<CDirectLineDefDlg&>(dialog);
             EXPECT_EQ(shown.windowTitle(), QStringLiteral("Define Direct Line "));
+            EXPECT_EQ(shown.findChild<QPushButton*>(QStringLiteral("button544"))->text(), QStringLiteral("&Next"));
+            QStringList groups;
+            for (QGroupBox* group : shown.findChildren<QGroupBox*>()) groups << group->title();
+            EXPECT_TRUE(groups.contains(QStringLiteral("Define Station Route"))) << groups.join(", ").toStdString();
             EXPECT_EQ(QApplication::focusWidget(), shown.FromEdit());
             const QString id = shown.IdEdit()->text();
             EXPECT_FALSE(id.isEmpty());
@@ -253,6 +258,7 @@ TEST(TraverseDefinitionDialog, SampleJobConnectionLineFromTheDefineMenu) {
         ModalScript script([&](QDialog& dialog) {
             auto& shown = static_cast<CConnectionLineDefDlg&>(dialog);
             EXPECT_EQ(shown.windowTitle(), QStringLiteral("Define Connection Line"));
+            EXPECT_EQ(shown.findChild<QPushButton*>(QStringLiteral("button544"))->text(), QStringLiteral("Next"));
             EXPECT_TRUE(shown.TypeButton(0)->isChecked());
             EXPECT_EQ(QApplication::focusWidget(), shown.FromEdit());
             id = shown.IdEdit()->text().toStdString();
