@@ -37,6 +37,7 @@
 #include "platform/Fakes.h"
 #include "platform/Format.h"
 #include "platform/GridFake.h"
+#include "bench/OffscreenApp.h"
 
 namespace fs = std::filesystem;
 
@@ -55,16 +56,6 @@ constexpr int kBlocks = 50;
 constexpr int kLotsPerBlock = 60;
 constexpr double kSpacing = 50.0;
 constexpr double kLotSide = 20.0;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_compute_commands";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt must not be torn down by the exit handlers.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 std::string Name(int row, int column) { return Format("S%d", row * kColumns + column + 1); }
 

@@ -18,20 +18,11 @@
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
 #include "platform/Format.h"
+#include "bench/OffscreenApp.h"
 
 namespace {
 
 constexpr int kStations = 20000;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_coordinate_dialog";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt must not be torn down by the exit handlers.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 class StationJob {
 public:

@@ -23,22 +23,13 @@
 #include "platform/Format.h"
 #include "platform/Launcher.h"
 #include "platform/qt/QtGrid.h"
+#include "bench/OffscreenApp.h"
 
 namespace {
 
 constexpr int kStations = 20000;
 constexpr int kLines = 30000;
 constexpr int kBooks = 100;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_fb_entry";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt must not be torn down by the exit handlers.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // The job, made once and kept for every benchmark; the listing goes to a
 // temporary job folder and no editor is started.

@@ -8,18 +8,9 @@
 
 #include "platform/Format.h"
 #include "platform/qt/QtGrid.h"
+#include "bench/OffscreenApp.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_grid";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt must not be torn down by the exit handlers.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 class SideNumbers : public GridListener {
 public:

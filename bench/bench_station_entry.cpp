@@ -21,6 +21,7 @@
 #include "model/Station.h"
 #include "model/Workspace.h"
 #include "platform/qt/QtGrid.h"
+#include "bench/OffscreenApp.h"
 
 namespace {
 
@@ -28,16 +29,6 @@ constexpr int kStations = 20000;
 constexpr int kLines = 30000;
 constexpr int kComputedLines = 10000;
 constexpr int kLots = 3000;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_station_entry";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt must not be torn down by the exit handlers.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // The job, made once and kept for every benchmark.
 void Job() {

@@ -13,18 +13,9 @@
 
 #include "platform/Format.h"
 #include "platform/qt/StatusPanes.h"
+#include "bench/OffscreenApp.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_status_text";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt must not be torn down by the exit handlers.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 void BM_ThirtyThousandStatusTexts(benchmark::State& state) {
     App();
