@@ -573,3 +573,9 @@ int16_t GraphicContainer::GetOrCreatePointAt(double& x, double& y, Location*& ou
     out = point->GetLocation();
     return kFound;
 }
+
+void GraphicContainer::DeleteTextsWithValue(const std::string& value) {
+    // The value strings of the texts come with the text purge of the cells;
+    // until then no text is deleted.
+    (void)value;
+}

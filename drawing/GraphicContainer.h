@@ -292,6 +292,9 @@ public:
     void RemoveTextEverywhere(GraphicText* text);
     // Over points and text insertion points; all 0 for none.
     void ComputeExtent(double& minX, double& minY, double& maxX, double& maxY) const;
+    // Deletes every text of the drawing whose value text equals `value`;
+    // the Script dialog's "Delete Text" runs it.
+    void DeleteTextsWithValue(const std::string& value);
 
     // Lines and texts whose extent spans several cells; not stored.
     void NoteSpanning(Linear* line);

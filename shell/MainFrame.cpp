@@ -40,6 +40,7 @@
 #include "shell/QtWindowService.h"
 #include "shell/SheetCommands.h"
 #include "shell/SplashWnd.h"
+#include "shell/ToolCommands.h"
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
 #include "shell/WindowRegistry.h"
@@ -101,6 +102,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapJobCommands();
     MapDataEntryCommands();
     MapSheetCommands();
+    MapToolCommands(m_commandMap, this);
     BuildMenu(MainFrameMenu());
 
     m_logic.m_autoSaveInterval = FrameLogic::kAutoSaveInterval;
