@@ -95,6 +95,12 @@ int CToolDlg::IdOf(QWidget* widget) const {
 }
 
 void CToolDlg::TakeView() {
+    // The form goes on from where the focus really is: a click may have
+    // moved it.
+    if (const int focused = IdOf(focusWidget())) {
+        m_form->m_focus = focused;
+        m_form->m_selectFocus = false;
+    }
     for (const auto& [id, edit] : m_edits) m_form->m_texts[id] = FromQString(edit->text());
     if (m_list) {
         const QList<QListWidgetItem*> selected = m_list->selectedItems();
