@@ -101,6 +101,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapJobCommands();
     MapDataEntryCommands();
     MapSheetCommands();
+    MapWorkSpaceCommands();
     BuildMenu(MainFrameMenu());
 
     m_logic.m_autoSaveInterval = FrameLogic::kAutoSaveInterval;
