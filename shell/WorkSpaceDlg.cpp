@@ -227,28 +227,16 @@ CWorkSpaceDlg::CWorkSpaceDlg(QWidget* parent) : EnterDialog(parent) {
 
     connect(ok, &QPushButton::clicked, this, &CWorkSpaceDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_userDefine, &QCheckBox::clicked, this, [this] {
-        TakeView();
-        m_form.OnUserDefine();
-        ShowForm();
-    });
-    connect(m_showMarkerType, &QCheckBox::clicked, this, [this] {
-        TakeView();
-        m_form.OnShowMarkerType();
-        ShowForm();
-    });
-    connect(m_textFormat, &QRadioButton::clicked, this, [this] { OnFormatClicked(false); });
-    connect(m_pdfFormat, &QRadioButton::clicked, this, [this] { OnFormatClicked(true); });
-    connect(search, &QPushButton::clicked, this, [this] {
-        TakeView();
-        m_form.OnSearchReader(theWorkspace());
-        ShowForm();
-    });
-    connect(browse, &QPushButton::clicked, this, [this] {
-        TakeView();
-        m_form.OnBrowseReader();
-        ShowForm();
-    });
+    connect(m_userDefine, &QCheckBox::clicked, this, [this] { Apply([this] { m_form.OnUserDefine(); }); });
+    connect(m_showMarkerType, &QCheckBox::clicked, this,
+            [this] { Apply([this] { m_form.OnShowMarkerType(); }); });
+    connect(m_textFormat, &QRadioButton::clicked, this,
+            [this] { Apply([this] { m_form.OnTextFormat(); }); });
+    connect(m_pdfFormat, &QRadioButton::clicked, this,
+            [this] { Apply([this] { m_form.OnPdfFormat(); }); });
+    connect(search, &QPushButton::clicked, this,
+            [this] { Apply([this] { m_form.OnSearchReader(theWorkspace()); }); });
+    connect(browse, &QPushButton::clicked, this, [this] { Apply([this] { m_form.OnBrowseReader(); }); });
     connect(removeStations, &QPushButton::clicked, this, [this] {
         if (m_removeStations) m_removeStations();
     });
@@ -256,7 +244,14 @@ CWorkSpaceDlg::CWorkSpaceDlg(QWidget* parent) : EnterDialog(parent) {
         CMarginDlg dialog(this);
         dialog.exec();
     });
-    connect(trouble, &QPushButton::clicked, this, [this] { OnTroubleShooting(); });
+    connect(trouble, &QPushButton::clicked, this, [this] {
+        Apply([this] {
+            m_form.OnTroubleShooting(theWorkspace(), [this] {
+                CPrintTroubleDlg dialog(theWorkspace(), this);
+                dialog.exec();
+            });
+        });
+    });
     SetDefaultButton(ok);
     WatchEnter();
 
@@ -357,23 +352,11 @@ void CWorkSpaceDlg::ApplyFocus() {
     m_linesPerPage->setFocus();
 }
 
-void CWorkSpaceDlg::OnFormatClicked(bool pdf) {
+void CWorkSpaceDlg::Apply(const std::function<void()>& handler) {
     TakeView();
-    if (pdf)
-        m_form.OnPdfFormat();
-    else
-        m_form.OnTextFormat();
+    handler();
     ShowForm();
     ApplyFocus();
-}
-
-void CWorkSpaceDlg::OnTroubleShooting() {
-    TakeView();
-    m_form.OnTroubleShooting(theWorkspace(), [this] {
-        CPrintTroubleDlg dialog(theWorkspace(), this);
-        dialog.exec();
-    });
-    ShowForm();
 }
 
 void CWorkSpaceDlg::accept() {

@@ -34,8 +34,8 @@ private:
     void TakeView();
     void ShowForm();
     void ApplyFocus();
-    void OnFormatClicked(bool pdf);
-    void OnTroubleShooting();
+    // A button's handler between the widgets and the form.
+    void Apply(const std::function<void()>& handler);
 
     WorkSpaceForm m_form;
     std::function<void()> m_removeStations;

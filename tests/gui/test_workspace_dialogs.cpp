@@ -81,17 +81,26 @@ private:
     MessageService* m_previous;
 };
 
-}  // namespace
-
-TEST(WorkSpaceDialogs, SampleJobWorkSpaceMarginTroubleShootAndRefusedOk) {
+// Opens the sample job in a shown frame as a new user does, runs `body`,
+// then closes the job.
+void OnOpenSampleJob(const std::function<void(CMainFrame&, Workspace&)>& body) {
     SampleJobSession session;
     ASSERT_TRUE(session.m_seeded) << session.m_error;
     Workspace& workspace = session.m_workspace;
-    {
-        CMainFrame frame;
-        OpenSampleJobInFrame(frame, 1000, 650);
-        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
-        frame.UpdateCommandStates();
+    CMainFrame frame;
+    OpenSampleJobInFrame(frame, 1000, 650);
+    ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+    frame.UpdateCommandStates();
+    body(frame, workspace);
+    EXPECT_EQ(workspace.CloseJob(), kDone);
+    workspace.SetMainFrame(nullptr);
+    SetFrameService(nullptr);
+}
+
+}  // namespace
+
+TEST(WorkSpaceDialogs, SampleJobWorkSpaceMarginTroubleShootAndRefusedOk) {
+    OnOpenSampleJob([](CMainFrame& frame, Workspace& workspace) {
         QAction* action = frame.MenuAction(kCmdWorkSpace);
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled());
@@ -173,21 +182,11 @@ TEST(WorkSpaceDialogs, SampleJobWorkSpaceMarginTroubleShootAndRefusedOk) {
         EXPECT_EQ(workspace.GetTotalLinePdf(), 60);
         // OK wrote the settings file.
         EXPECT_TRUE(std::filesystem::exists(ThePaths().SettingsFile()));
-        ASSERT_EQ(workspace.CloseJob(), kDone);
-        workspace.SetMainFrame(nullptr);
-        SetFrameService(nullptr);
-    }
+    });
 }
 
 TEST(WorkSpaceDialogs, SampleJobMarkerTotals) {
-    SampleJobSession session;
-    ASSERT_TRUE(session.m_seeded) << session.m_error;
-    Workspace& workspace = session.m_workspace;
-    {
-        CMainFrame frame;
-        OpenSampleJobInFrame(frame, 1000, 650);
-        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
-        frame.UpdateCommandStates();
+    OnOpenSampleJob([](CMainFrame& frame, Workspace&) {
         QAction* total = frame.MenuAction(kCmdMarkerTotals);
         ASSERT_NE(total, nullptr);
         ASSERT_TRUE(total->isEnabled());
@@ -207,21 +206,11 @@ TEST(WorkSpaceDialogs, SampleJobMarkerTotals) {
         }
         EXPECT_EQ(shownText, QString::fromLatin1(MarkerTotalsText(expected.m_totals).c_str()));
         EXPECT_GT(expected.m_totals.m_newBoundary + expected.m_totals.m_oldBoundary, 0);
-        ASSERT_EQ(workspace.CloseJob(), kDone);
-        workspace.SetMainFrame(nullptr);
-        SetFrameService(nullptr);
-    }
+    });
 }
 
 TEST(WorkSpaceDialogs, SampleJobCoordinateConversion) {
-    SampleJobSession session;
-    ASSERT_TRUE(session.m_seeded) << session.m_error;
-    Workspace& workspace = session.m_workspace;
-    {
-        CMainFrame frame;
-        OpenSampleJobInFrame(frame, 1000, 650);
-        ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
-        frame.UpdateCommandStates();
+    OnOpenSampleJob([](CMainFrame& frame, Workspace& workspace) {
         QAction* coordinates = frame.MenuAction(kCmdDefineCoordinates);
         ASSERT_NE(coordinates, nullptr);
         ASSERT_TRUE(coordinates->isEnabled());
@@ -279,8 +268,5 @@ TEST(WorkSpaceDialogs, SampleJobCoordinateConversion) {
         coordinates->trigger();
         EXPECT_TRUE(script.m_ran);
         EXPECT_FALSE(script.m_rescued);
-        ASSERT_EQ(workspace.CloseJob(), kDone);
-        workspace.SetMainFrame(nullptr);
-        SetFrameService(nullptr);
-    }
+    });
 }
