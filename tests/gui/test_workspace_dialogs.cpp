@@ -34,7 +34,9 @@
 #include "model/Workspace.h"
 #include "model/ui/CoordUnitDlg.h"
 #include "platform/qt/QtMessageService.h"
+#include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/QtWindowService.h"
 #include "shell/WorkSpaceDlg.h"
 
 namespace {
@@ -153,6 +155,19 @@ TEST(WorkSpaceDialogs, SampleJobWorkSpaceMarginTroubleShootAndRefusedOk) {
             EXPECT_EQ(Named<QLineEdit>(shown, "edit3136")->text(), QStringLiteral("-13"));
             EXPECT_EQ(workspace.GetPrintOffsetX(kFormatA), -8);
 
+            // "Remove un-wanted Station" runs at once: every window closed,
+            // the computation window up, the count told.
+            auto* recorded = dynamic_cast<FakeMessageService*>(&Messages());
+            ASSERT_NE(recorded, nullptr);
+            const size_t before = recorded->Texts().size();
+            Named<QPushButton>(shown, "button3122")->click();
+            ASSERT_EQ(recorded->Texts().size(), before + 1);
+            EXPECT_EQ(recorded->Texts().back(), "0 un-referenced stations deleted !");
+            ASSERT_NE(frame.WindowsService().ActiveChild(), nullptr);
+            EXPECT_EQ(frame.WindowsService().ActiveChild()->windowTitle(),
+                      QStringLiteral("Computation Process Report"));
+            QApplication::setActiveWindow(&shown);
+
             // OK with no lines per page: refused with the box, still open.
             Named<QLineEdit>(shown, "edit1000")->setText(QStringLiteral("0"));
             Named<QCheckBox>(shown, "check3097")->setChecked(false);
@@ -269,4 +284,28 @@ TEST(WorkSpaceDialogs, SampleJobCoordinateConversion) {
         EXPECT_TRUE(script.m_ran);
         EXPECT_FALSE(script.m_rescued);
     });
+}
+
+TEST(WorkSpaceDialogs, TroubleShootMovesTheOriginEachTime) {
+    Workspace workspace;
+    CPrintTroubleDlg dialog(workspace);
+    dialog.show();
+    // Left 3, Top 2 on Format A, twice.
+    dialog.HorizontalBox()->setText(QStringLiteral("3"));
+    dialog.VerticalSide()->setCurrentIndex(1);
+    dialog.VerticalBox()->setText(QStringLiteral("2"));
+    dialog.accept();
+    EXPECT_EQ(workspace.GetPrintOffsetX(kFormatA), -8);
+    EXPECT_EQ(workspace.GetPrintOffsetY(kFormatA), -13);
+    dialog.accept();
+    EXPECT_EQ(workspace.GetPrintOffsetX(kFormatA), -11);
+    EXPECT_EQ(workspace.GetPrintOffsetY(kFormatA), -11);
+    // A negative number with Right still moves to the right.
+    dialog.HorizontalSide()->setCurrentIndex(1);
+    dialog.HorizontalBox()->setText(QStringLiteral("-4"));
+    dialog.FormatList()->setCurrentIndex(6);
+    dialog.accept();
+    EXPECT_EQ(workspace.GetOthersOffsetX(), 4);
+    EXPECT_EQ(workspace.GetOthersOffsetY(), 2);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
