@@ -380,6 +380,7 @@ public:
     // Objects displaced by an Add under a taken key, alive until the store
     // is destroyed.
     size_t GetDisplacedCount() const { return m_displaced.Count(); }
+    std::vector<CObject*> GetDisplaced() const { return m_displaced.Items(); }
 
     // --- the job file (model/JobFile.cpp) ----------------------------------
     // The whole job in one direction: header, collections, the version

@@ -103,6 +103,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapDataEntryCommands();
     MapSheetCommands();
     MapToolCommands(m_commandMap, this);
+    MapWorkSpaceCommands();
     BuildMenu(MainFrameMenu());
 
     m_logic.m_autoSaveInterval = FrameLogic::kAutoSaveInterval;

@@ -58,6 +58,8 @@ public:
     // Dialog 707 on the current route kind.
     void ShowRouteListDialog() override;
     std::vector<std::string> GetCvNumberTexts() const override { return m_logic.m_volumeNumbers; }
+    // "Coordinates Unit Conversion" on the pair.
+    int16_t ConvertCoordinateUnits(double& easting, double& northing) override;
     void SetStatusTextSz(const char* text) override;
     void SetStatusPane1Text(const std::string& text) override;
     void SetCoordinateText(double easting, double northing) override;
@@ -89,6 +91,11 @@ public:
     void CloseReportFile();
     // Command 7059.
     void OnToolBar();
+    // WorkSpace (8164), "&Total" (7307) and the WorkSpace dialog's station
+    // clean-up (shell/MainFrameWorkSpace.cpp).
+    void OnWorkSpace();
+    void OnMarkerTotals();
+    void RemoveUnreferencedStations();
     // One tick of the auto-save timer.
     void OnTimer();
 
@@ -129,6 +136,8 @@ private:
     void MapDataEntryCommands();
     // The route lists and the computations' sheet viewers.
     void MapSheetCommands();
+    // WorkSpace and the marker totals.
+    void MapWorkSpaceCommands();
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     QAction* MakeAction(const std::string& text, int id);
     void OnChildActivated();

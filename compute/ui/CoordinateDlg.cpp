@@ -50,8 +50,6 @@ CCoordinateDlg::CCoordinateDlg(CoordinateForm& form, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     m_save = MakeButton("&Save", 416);
     m_conversion = MakeButton("Conversion", 3185);
-    // The unit conversion dialog is not built yet.
-    m_conversion->setEnabled(false);
     auto* exit = MakeButton("Exit", 3038);
     for (QPushButton* button : {m_save, m_conversion, exit}) buttons->addWidget(button);
     layout->addLayout(buttons);

@@ -98,7 +98,7 @@ TEST(RouteDefinitionDialogs, SampleJobCoordinatesAndShootingLine) {
             EXPECT_EQ(shown.windowTitle(), QStringLiteral("Coordinate"));
             EXPECT_TRUE(shown.FixedBox()->isChecked());
             EXPECT_EQ(QApplication::focusWidget(), shown.StationEdit());
-            EXPECT_FALSE(shown.ConversionButton()->isEnabled());
+            EXPECT_TRUE(shown.ConversionButton()->isEnabled());
             // Enter on a station loads it and moves to Northing.
             shown.StationEdit()->setText(QStringLiteral("4"));
             PressEnter(shown.StationEdit());
