@@ -11,6 +11,7 @@
 
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/Location.h"
 #include "model/Workspace.h"
@@ -83,6 +84,12 @@ TEST_F(PointCutTest, MoveTakesTheLinesIntoTheClipboard) {
     EXPECT_TRUE(Attached(m_f, m_pf));
     EXPECT_TRUE(Attached(m_f, m_qf));
     EXPECT_NE(m_f->GetLocation()->GetState(), kLocationLeftByCut);
+    // The cut then takes the points out: the drawing left behind is sound.
+    for (Discrete* cut : {m_p, m_q}) {
+        GridCode::RemovePointFromIndex(m_drawing, cut);
+        m_drawing.RememberDeleted(cut, kDeletedPointKind);
+    }
+    ExpectSound();
 }
 
 // A copy leaves the lines in the drawing and lets every point that is not
