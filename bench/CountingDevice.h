@@ -1,8 +1,9 @@
 #pragma once
 // The drawing device of the drawing benchmarks: it takes what a drawing
 // device takes (every stroke-font point goes into its list, one point object
-// each) and counts each drawing call, so drawing code is measured without a
-// window. A styled point is composed by its style, as on the screen.
+// each) and counts each drawing call and DXF vertex, so drawing code is
+// measured without a window. A styled point is composed by its style, as on
+// the screen.
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
         kSelectSymbolSize,
         kDrawPolyline,
         kDrawDashedPolyline,
+        kWriteDxfVertex,
+        kEndDxfSequence,
         kCallKinds,
     };
 
@@ -98,12 +101,20 @@ public:
     }
     void DrawPolyline(std::span<const WorldPoint> points) override {
         if (!points.empty()) m_checksum += points.back().x;
+        m_polylinePoints += static_cast<int64_t>(points.size());
         Tally(kDrawPolyline);
     }
     void DrawDashedPolyline(std::span<const WorldPoint> points) override {
         if (!points.empty()) m_checksum += points.back().x;
+        m_polylinePoints += static_cast<int64_t>(points.size());
         Tally(kDrawDashedPolyline);
     }
+
+    void WriteDxfVertex(const std::string&, double x, double y, double) override {
+        m_checksum += x + y;
+        Tally(kWriteDxfVertex);
+    }
+    void EndDxfSequence() override { Tally(kEndDxfSequence); }
 
     int64_t CountOf(Call call) const { return m_counts[call]; }
     int64_t Total() const {
@@ -114,6 +125,8 @@ public:
 
     // Sums something of every call, so no drawing is optimised away.
     double m_checksum = 0.0;
+    // Points handed over in polylines, curves included.
+    int64_t m_polylinePoints = 0;
 
 private:
     void Tally(Call call) { ++m_counts[call]; }

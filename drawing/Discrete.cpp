@@ -10,6 +10,7 @@
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "output/OutputDevice.h"
+#include "model/MapObj.h"
 #include "model/StoneNum.h"
 #include "plan/DrawStyle.h"
 #include "plan/GraphicText.h"
@@ -288,6 +289,40 @@ int16_t Discrete::TrimAttachedLines(PolygonGeometry& polygon, GraphicContainer& 
         line->Draw();
     }
     m_lines.clear();
+    return kDone;
+}
+
+int16_t Discrete::CollectAttachedLinesForCut(GraphicContainer& container) {
+    Workspace& ws = theWorkspace();
+    CadClipboard* clipboard = ws.GetClipboard();
+    if (!clipboard || !m_location) return kFailed;
+    const bool move = clipboard->GetModeCode() == kClipboardMove;
+    const uint32_t pass = ws.GetDrawPass();
+    // Detaching changes the list: walk a copy.
+    const std::vector<Linear*> lines = m_lines;
+    for (Linear* line : lines) {
+        if (line->GetDrawStamp() == pass) continue;
+        line->SetDrawStamp(pass);
+        Location* first = nullptr;
+        Location* last = nullptr;
+        if (!line->GetEndPoints(first, last)) return kFailed;
+        line->Erase();
+        clipboard->CopyLineInWindow(*line);
+        m_location->SetState(kLocationLeftByCut);
+        DetachLine(line);
+        if (!move) {
+            line->DetachFromPoints(0);
+            continue;
+        }
+        std::vector<int32_t> keys;
+        container.GetLineCells(*line, keys);
+        GridCode::RemoveLineFromCells(container, line, keys);
+        // Out of every cell, the line would die with no one: the job store
+        // keeps it until the cut is put back or committed.
+        if (MapObj* store = container.GetStore()) store->AddSpatial(line);
+        clipboard->GetCutCell().AddLine(line);
+    }
+    if (!move) m_lines.clear();
     return kDone;
 }
 

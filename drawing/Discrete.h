@@ -104,6 +104,14 @@ public:
     // no edge stays. Then the list is emptied. 0 at a line without end
     // points, else 1.
     int16_t TrimAttachedLines(PolygonGeometry& polygon, GraphicContainer& container);
+    // For a point a cut takes out of `container`: each attached line not
+    // yet handled in this drawing pass is erased, copied into the
+    // workspace's clipboard and detached from this point, whose location
+    // goes to state 51. A move takes the line out of the drawing into the
+    // clipboard's cut cell (the drawing's job store keeps it meanwhile); a
+    // copy lets it detach from its other points and empties the list. 0
+    // without a clipboard or at a line without end points, else 1.
+    int16_t CollectAttachedLinesForCut(GraphicContainer& container);
     // Each attached line whose other end lies inside the polygon takes the
     // type, colour and width. 0 at a line without end points, else 1.
     int16_t RetypeLinesInPolygon(const PolygonGeometry& polygon, uint8_t type, uint8_t color,

@@ -280,6 +280,24 @@ void GraphicContainer::ShowPointCoordinates(const Location& location) {
 
 void GraphicContainer::ShowCoordinates(double x, double y) { ShowReadout(x, y); }
 
+int16_t GraphicContainer::ShowBearingDistance(const Linear& line) {
+    static constexpr const char* kFormats[] = {"Brg %8.4lf  Dist %9.3lf (m) ",
+                                               "Brg %8.4lf  Dist %9.3lf (ft)",
+                                               "Brg %8.4lf  Dist %9.3lf (lk)"};
+    double bearing = 0.0;
+    double distance = 0.0;
+    if (!line.GetObservedBearingDistance(bearing, distance)) return 0;
+    if (m_distanceScaling == 1 && m_scale != 0) distance = distance * 1000.0 / m_scale;
+    std::string text;
+    if (m_lengthUnit >= kReadoutMetre && m_lengthUnit <= kReadoutLink) {
+        double converted = distance;
+        LengthConverter().Convert(LengthConverter::kMetre, distance, m_lengthUnit, converted);
+        text = Format(kFormats[m_lengthUnit], bearing, converted);
+    }
+    theOutputDevice().SetStatusPane1Text(text);
+    return 1;
+}
+
 // ---- Store -----------------------------------------------------------------
 
 int16_t GraphicContainer::RegisterInMapObj() {
@@ -317,6 +335,21 @@ int16_t GraphicContainer::AddPolylineFromPoints(std::span<const WorldPoint> poin
     line->SetWidth(m_currentLineWidth);
     for (const WorldPoint& at : points) line->AppendVertex(AddPointAt(at.x, at.y)->GetLocation());
     AddLine(line);
+    return 1;
+}
+
+int16_t GraphicContainer::AddTextAt(const std::string& text, double x, double y, double bearing,
+                                    float height) {
+    auto* label = new GraphicText;
+    label->SetText(text);
+    label->SetHeight(height);
+    label->SetAlignment(kAlignBottomCentre);
+    double angle = 0.0;
+    BearingToMathAngle(bearing, angle);
+    label->SetAngle(angle);
+    label->SetPosition(x, y);
+    if (const double shift = height / 2.5; shift > 0.0) label->ShiftByPaperDistance(shift, kShiftLower);
+    AddText(label);
     return 1;
 }
 

@@ -226,6 +226,10 @@ public:
 
     void ShowPointCoordinates(const Location& location);
     void ShowCoordinates(double x, double y);
+    // The bearing (packed, as stored) and distance of the line's observed
+    // line, the distance in paper millimetres while distance scaling is on;
+    // 0 and nothing shown when the line has no bearing.
+    int16_t ShowBearingDistance(const Linear& line);
 
     // ---- Store and sheet library
 
@@ -264,6 +268,10 @@ public:
     // A new line of the current line style through a new point at each
     // (x, y) pair, never an existing one; filed, nothing drawn; 1.
     int16_t AddPolylineFromPoints(std::span<const WorldPoint> points);
+    // A new text centred above (x, y), turned to the packed bearing, then
+    // moved height / 2.5 paper mm to its lower side (which draws it, as
+    // every shift does); filed; 1.
+    int16_t AddTextAt(const std::string& text, double x, double y, double bearing, float height);
     void GetLineCells(const Linear& line, std::vector<int32_t>& keys) const;
     void GetTextCells(const GraphicText& text, std::vector<int32_t>& keys) const;
     // Out of the cells of `keys`, then filed by the present geometry.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "drawing/GridCode.h"
 #include "platform/Codes.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
@@ -87,6 +88,12 @@ void Workspace::SetJobInfo(std::unique_ptr<JobInfo> info) { m_jobInfo = std::mov
 void Workspace::EnsureJobInfo() {
     if (!m_jobInfo) Frame().ShowJobInfoDialog();
 }
+
+CadClipboard::CadClipboard() : m_cutCell(new GridCode(GridCode::OwnedBy(0))) {}
+
+CadClipboard::~CadClipboard() = default;
+
+int16_t CadClipboard::CopyLineInWindow(const Linear&) { return 0; }
 
 void Workspace::SetClipboard(std::unique_ptr<CadClipboard> clipboard) {
     m_clipboard = std::move(clipboard);

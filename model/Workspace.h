@@ -29,11 +29,37 @@ class ApplicationWindows;
 class DefaultView;
 class ComputationReportView;
 
+class GridCode;
+class Linear;
+
+// Kind marks of the drawing clipboard: a copy, or a cut whose contents move.
+enum ClipboardMode : int16_t {
+    kClipboardCopy = 77,
+    kClipboardMove = 79,
+};
+
 // The drawing window's cut, copy and paste buffer. The workspace owns it;
-// what it holds comes with the drawing commands.
+// its copying, placing and committing come with the drawing commands.
 class CadClipboard {
 public:
-    virtual ~CadClipboard() = default;
+    CadClipboard();
+    virtual ~CadClipboard();
+    CadClipboard(const CadClipboard&) = delete;
+    CadClipboard& operator=(const CadClipboard&) = delete;
+
+    // ClipboardMode; a copy until set.
+    int16_t GetModeCode() const { return m_modeCode; }
+    void SetModeCode(int16_t code) { m_modeCode = code; }
+    // What a cut took out of the drawing, kept so it can be put back. The
+    // cell does not own them: the job store keeps them meanwhile.
+    GridCode& GetCutCell() { return *m_cutCell; }
+    // Keeps a copy of the line clipped to the clipboard's window; 1 when
+    // a copy was made.
+    virtual int16_t CopyLineInWindow(const Linear& line);
+
+private:
+    int16_t m_modeCode = kClipboardCopy;
+    std::unique_ptr<GridCode> m_cutCell;
 };
 
 // Version byte of the job files this program writes.

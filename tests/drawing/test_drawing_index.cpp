@@ -19,7 +19,9 @@
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
 #include "support/DrawingBuilder.h"
+#include "support/FeatureFixture.h"
 #include "support/RecordingDrawingView.h"
+#include "support/RecordingOutputDevice.h"
 
 namespace {
 
@@ -319,6 +321,45 @@ TEST_F(DrawingIndexTest, ExtentCountsPointsAndTextsNotLines) {
     m_build.Point(30, -40);
     m_drawing.ComputeExtent(x1, y1, x2, y2);
     EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({-10, -40, 30, 20}));
+}
+
+// The passes again with the real features on the recording device: a
+// polyline filed in three cells and a segment crossing the window from
+// cells outside it each go to the device once per draw.
+class RealFeaturePassTest : public DrawingFeatureTest {};
+
+TEST_F(RealFeaturePassTest, EachFeatureOncePerDraw) {
+    using Kind = RecordedDeviceCall::Kind;
+    std::vector<Discrete*> points{m_build.Point(500, 5500), m_build.Point(3500, 6500),
+                                  m_build.Point(-500, 7500), m_build.Point(500, 500),
+                                  m_build.Point(3500, 500)};
+    for (Discrete* p : points) p->SetTypeCode(15);
+    m_build.Line({points[0], points[1], points[2]});
+    m_build.Line({points[3], points[4]});
+    m_drawing.Show().geometry = 0;
+    struct Case {
+        const char* name;
+        bool full;
+        size_t polylines;
+        size_t segments;
+        size_t markers;
+    };
+    const Case cases[] = {
+        {"full", true, 1, 1, 5},
+        {"window", false, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int pass = 0; pass < 2; ++pass) {
+            m_device->m_calls.clear();
+            ASSERT_EQ(c.full ? m_drawing.Draw() : m_drawing.DrawRegion({1400, 600, 1600, 400}), 1);
+            EXPECT_EQ(m_device->CountOf(Kind::DrawPolyline), c.polylines);
+            EXPECT_EQ(m_device->CountOf(Kind::DrawLine), c.segments);
+            EXPECT_EQ(m_device->CountOf(Kind::SetLineEndMarkers), c.segments);
+            EXPECT_EQ(m_device->CountOf(Kind::DrawStyledPoint), c.markers);
+        }
+    }
+    ExpectSound();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
+#include "drawing/Linear.h"
 #include "entry/InputProcessor.h"
 #include "model/Location.h"
 #include "model/Workspace.h"
@@ -64,6 +65,44 @@ TEST_F(GraphicContainerTest, ReadOutsInEachUnit) {
         drawing.ShowCoordinates(1000.0, 2000.0);
         EXPECT_EQ(m_frame.m_panes[1], c.pane);
     }
+}
+
+// The line query: bearing as stored, distance in the drawing's unit, in
+// paper millimetres while distance scaling is on.
+TEST_F(GraphicContainerTest, BearingDistanceReadOut) {
+    struct Case {
+        int16_t unit;
+        uint8_t scaling;
+        double dx;
+        double dy;
+        const char* pane;
+    };
+    const Case cases[] = {
+        {kReadoutMetre, 1, 0.0, 25.0, "Brg   0.0000  Dist    50.000 (m) "},
+        {kReadoutMetre, 0, 0.0, 25.0, "Brg   0.0000  Dist    25.000 (m) "},
+        {kReadoutFeet, 0, 25.0, 0.0, "Brg  90.0000  Dist    82.021 (ft)"},
+        {kReadoutLink, 1, -25.0, 0.0, "Brg 270.0000  Dist   248.548 (lk)"},
+        {3, 0, 0.0, 25.0, ""},
+    };
+    GraphicContainer drawing("SKETCH");
+    drawing.SetScale(500);
+    Location from(1000.0, 2000.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane);
+        Location to(1000.0 + c.dx, 2000.0 + c.dy);
+        Linear line;
+        line.AddVertex(&from);
+        line.AddVertex(&to);
+        drawing.SetLengthUnit(c.unit);
+        drawing.SetDistanceScaling(c.scaling);
+        m_frame.m_panes[1] = "old";
+        EXPECT_EQ(drawing.ShowBearingDistance(line), 1);
+        EXPECT_EQ(m_frame.m_panes[1], c.pane);
+    }
+    Linear bare;
+    m_frame.m_panes[1] = "old";
+    EXPECT_EQ(drawing.ShowBearingDistance(bare), 0);
+    EXPECT_EQ(m_frame.m_panes[1], "old");
 }
 
 TEST_F(GraphicContainerTest, GeometryIsShownHiddenAndUndisplayed) {

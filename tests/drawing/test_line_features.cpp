@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "model/Location.h"
 #include "model/Workspace.h"
 #include "plan/ClipRect.h"
+#include "plan/GraphicText.h"
+#include "output/OutputDevice.h"
 #include "platform/Fakes.h"
 #include "support/DrawingBuilder.h"
 #include "support/FeatureFixture.h"
@@ -890,6 +894,56 @@ TEST_F(LineFeatureTest, ImportersAddNewPointsAndLinesUndrawn) {
     EXPECT_EQ(line->GetColor(), 6);
     EXPECT_EQ(line->GetWidth(), 7);
     ExpectSound();
+}
+
+// The importers' text: centred above its point, turned to the bearing, and
+// moved height / 2.5 paper mm (at the view's scale) to its lower side.
+TEST_F(LineFeatureTest, ImportedTextIsCentredTurnedAndShiftedDown) {
+    struct Case {
+        float height;
+        double bearing;
+        double angle;
+        double x;
+        double y;
+    };
+    // Scale 1000: a 2.5 mm text moves 1 m; bearing 30 is 60 degrees from
+    // east, whose lower side points 30 degrees below east.
+    const double half = std::sqrt(3.0) / 2.0;
+    const Case cases[] = {
+        {0.0f, 30.0, std::numbers::pi / 3.0, 100.0, 200.0},
+        {2.5f, 30.0, std::numbers::pi / 3.0, 100.0 + half, 200.0 - 0.5},
+        {2.5f, 0.0, std::numbers::pi / 2.0, 101.0, 200.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        SCOPED_TRACE(c.bearing);
+        GraphicContainer drawing("MIF");
+        m_device->m_calls.clear();
+        ASSERT_EQ(drawing.AddTextAt("LOT 12", 100.0, 200.0, c.bearing, c.height), 1);
+        GraphicText* text = nullptr;
+        for (const auto& [key, cell] : drawing.GetCells())
+            for (GraphicText* t : cell->Texts().Items()) text = t;
+        ASSERT_NE(text, nullptr);
+        std::string shown;
+        text->GetText(shown);
+        EXPECT_EQ(shown, "LOT 12");
+        EXPECT_EQ(text->GetAlignment(), kAlignBottomCentre);
+        EXPECT_FLOAT_EQ(text->GetHeight(), c.height);
+        // The bearing conversion's own value of pi.
+        EXPECT_NEAR(text->GetAngle(), c.angle, 1e-7);
+        double x = 0.0;
+        double y = 0.0;
+        text->GetPosition(x, y);
+        EXPECT_NEAR(x, c.x, 1e-7);
+        EXPECT_NEAR(y, c.y, 1e-7);
+        // Only the shift draws (filing measures the text's box, no more).
+        size_t draws = 0;
+        for (const auto& call : m_device->m_calls)
+            draws += call.kind == RecordedDeviceCall::Kind::DrawText ||
+                     call.kind == RecordedDeviceCall::Kind::DrawTextWrapped ||
+                     call.kind == RecordedDeviceCall::Kind::DrawPointList;
+        EXPECT_EQ(draws > 0, c.height > 0.0f);
+    }
 }
 
 }  // namespace
