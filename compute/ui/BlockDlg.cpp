@@ -89,8 +89,9 @@ CBlockDlg::CBlockDlg(BlockDefForm& form, QWidget* parent)
 }
 
 void CBlockDlg::Bind(QPushButton* button, void (BlockDefForm::*op)()) {
+    BlockDefForm* form = &m_blockForm;
     connect(button, &QPushButton::clicked, this,
-            [this, op] { RunFormOperation([this, op] { (m_blockForm.*op)(); }); });
+            [this, form, op] { RunFormOperation([form, op] { (form->*op)(); }); });
 }
 
 void CBlockDlg::Rebind(int id, void (BlockDefForm::*op)()) {
