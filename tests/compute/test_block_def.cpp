@@ -307,6 +307,32 @@ TEST_F(BlockDefTest, AFailedReSaveLeavesTheBlockAsItWas) {
     EXPECT_EQ(m_store->FindBlock("8"), nullptr);
 }
 
+// The block's own Delete after a failed re-save still finds every mean
+// line the block made; Delete All resets the block counter.
+TEST_F(BlockDefTest, DeleteAfterAFailedReSaveTakesTheBlocksMeanLines) {
+    m_form.OpenDefinition();
+    TypeBlock("5", "1-3", kBlockRoute);
+    m_form.m_meanLineOnly = true;
+    ASSERT_EQ(m_form.SaveBlock(), 1);
+    ASSERT_EQ(m_store->GetMeanLines().size(), 2u);
+    TypeBlock("5", "1-4", kBlockRoute);
+    EXPECT_EQ(m_form.SaveBlock(), 0);
+    ASSERT_EQ(m_form.m_entries.size(), 1u);
+    m_form.Select(0);
+    m_form.OnDelete();
+    EXPECT_EQ(m_store->FindBlock("5"), nullptr);
+    EXPECT_TRUE(m_store->GetMeanLines().empty());
+    EXPECT_TRUE(m_form.m_entries.empty());
+
+    TypeBlock("6", "1-3", kBlockRoute);
+    ASSERT_EQ(m_form.SaveBlock(), 1);
+    EXPECT_EQ(m_workspace.GetJobInfo()->GetDefinitionCounter(kKindBlock), 6);
+    m_messages.m_answers = {kAnswerYes};
+    m_form.OnDeleteAll();
+    EXPECT_TRUE(m_store->GetBlocks().empty());
+    EXPECT_EQ(m_workspace.GetJobInfo()->GetDefinitionCounter(kKindBlock), 0);
+}
+
 TEST_F(BlockDefTest, ASuccessfulReSaveReplacesThePreviewEntryInPlace) {
     MakeBlock("7", "1-3");
     MakeBlock("8", "9", "1,2,3,4,5,1");
