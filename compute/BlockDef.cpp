@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compute/Block.h"
@@ -286,12 +287,13 @@ bool BlockDefForm::FormAndBuild(Block& block) {
     // The lots the save filed leave the job again; the others get their
     // routes back.
     std::vector<Lot*> filed;
+    std::unordered_set<const Lot*> seen;
     for (Lot* lot : block.GetLots()) {
         const auto found = before.find(lot);
         if (found != before.end()) {
             lot->SetRoute(found->second);
-        } else if (job && job->FindLot(lot->GetLotNumber()) == lot) {
-            filed.push_back(lot);
+        } else if (job && job->FindLot(lot->GetLotNumber()) == lot && seen.insert(lot).second) {
+            filed.push_back(lot);  // a lot listed twice goes once
         }
     }
     for (Lot* lot : filed) {

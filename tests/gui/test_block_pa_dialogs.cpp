@@ -131,6 +131,10 @@ TEST(BlockAndPaDialogs, SampleJobBlockLotPaTextsAndByAll) {
             EXPECT_EQ(carried, "PA 2201 & 2202");
             TypeIntoGrid(grid, "PA 2203");
             SaveBlockShot(shown, "pa_lot_dialog_sample.png");
+            // Enter in the grid is the grid's: nothing is saved yet.
+            QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+            EXPECT_TRUE(shown.isVisible());
+            EXPECT_EQ(theMapObj()->FindLot(1)->GetPaText(), "");
             shown.SaveButton()->click();
             std::string first;
             grid.Engine().GetCellText(0, 0, first);
