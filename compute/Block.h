@@ -93,6 +93,9 @@ public:
     int16_t RemoveFromJob() override;
     // Lots made by the block and not yet filed in the job.
     size_t GetUnstoredLotCount() const { return m_madeLots.size(); }
+    // A lot taken out of the job again becomes the block's own, to be
+    // deleted by DeleteUnstoredLots.
+    void ReturnUnstoredLot(std::unique_ptr<Lot> lot) { m_madeLots.push_back(std::move(lot)); }
 
 private:
     // Fills the lot list without changing a lot; new lots go to m_madeLots.

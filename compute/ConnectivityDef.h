@@ -18,7 +18,9 @@
 class ConnectivityDefForm : public RouteListForm {
 public:
     // The controls Enter and the focus know.
-    enum class Control { RouteId, Entry, Route, Done, Other, From, To, Book, Search, Next };
+    enum class Control {
+        RouteId, Entry, Route, Done, Other, From, To, Book, Search, Next, LotEntry, LotList
+    };
 
     // The id box takes this many characters and is read as one fewer.
     static constexpr int kIdBoxLength = 10;

@@ -13,10 +13,12 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "compute/ui/BlockDlg.h"
 #include "compute/ui/ConnectivityDefDlg.h"
 #include "compute/ui/ConnectionLineDefDlg.h"
 #include "compute/ui/DirectLineDefDlg.h"
 #include "compute/ui/LotDefDlg.h"
+#include "compute/ui/PaDlgs.h"
 #include "compute/ui/TraverseDefDlg.h"
 #include "compute/ui/CoordinateDlg.h"
 #include "compute/ui/RouteListDlg.h"
@@ -249,6 +251,14 @@ void CMainFrame::MapSheetCommands() {
     m_commandMap.OnUpdate(kCmdDefineDirectLine, enabled);
     m_commandMap.On(kCmdDefineConnection, [this] { RunConnectionLineDialog(this); });
     m_commandMap.OnUpdate(kCmdDefineConnection, enabled);
+    m_commandMap.On(kCmdDefineBlock, [this] { RunBlockDialog(this); });
+    m_commandMap.On(kCmdPaLot, [this] { RunPaLotDialog(this, kKindLot); });
+    m_commandMap.On(kCmdPaConnectionOneByOne,
+                    [this] { RunPaLotDialog(this, kKindConnectionLine); });
+    m_commandMap.On(kCmdPaConnectionByAll, [this] { RunPaConnectionsByAllCommand(this); });
+    for (int id : {int(kCmdDefineBlock), int(kCmdPaLot), int(kCmdPaConnectionOneByOne),
+                   int(kCmdPaConnectionByAll)})
+        m_commandMap.OnUpdate(id, enabled);
 }
 
 void CMainFrame::ShowRouteListDialog() { RunRouteListDialog(this, m_logic.m_currentRouteKind); }

@@ -68,12 +68,25 @@ CModifyLotElementDlg::CModifyLotElementDlg(QWidget* parent)
     : CModifyTextDlg("Modify Lot Element", "Enter edited lot or inserting lot:", 451, 452,
                      parent) {}
 
-bool RunModifyStationsDialog(QWidget* parent, std::string& text) {
-    CModifyStationsDlg dialog(parent);
+namespace {
+
+bool RunModifyText(CModifyTextDlg& dialog, std::string& text) {
     dialog.SetText(text);
     if (dialog.exec() != QDialog::Accepted) return false;
     text = dialog.Text();
     return true;
+}
+
+}  // namespace
+
+bool RunModifyStationsDialog(QWidget* parent, std::string& text) {
+    CModifyStationsDlg dialog(parent);
+    return RunModifyText(dialog, text);
+}
+
+bool RunModifyLotElementDialog(QWidget* parent, std::string& text) {
+    CModifyLotElementDlg dialog(parent);
+    return RunModifyText(dialog, text);
 }
 
 // ---- 123 ----------------------------------------------------------------------------

@@ -92,3 +92,5 @@ private:
 
 // Runs "Modify Stations " on `text`: true with the new text on OK.
 bool RunModifyStationsDialog(QWidget* parent, std::string& text);
+// Runs "Modify Lot Element" on `text`: true with the new text on OK.
+bool RunModifyLotElementDialog(QWidget* parent, std::string& text);

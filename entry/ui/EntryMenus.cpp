@@ -8,7 +8,7 @@
 namespace {
 
 MenuItem PelanAkuiPopup(bool region23) {
-    std::vector<MenuItem> items{MenuCommand("&Lot...", kCmdPaLot)};
+    std::vector<MenuItem> items{MenuCommand("&Lot", kCmdPaLot)};
     if (region23)
         items.push_back(
             MenuPopup("Connection Line", {MenuCommand("By All", kCmdPaConnectionByAll),

@@ -1,12 +1,15 @@
 #include "platform/qt/QtGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <algorithm>
 
 #include "platform/qt/QtText.h"
@@ -100,6 +103,9 @@ QtGrid::QtGrid(QWidget* parent) : QTableView(parent) {
     m_editor->setFrame(false);
     m_editor->hide();
     m_editor->installEventFilter(this);
+    // The corner shows the engine's corner heading.
+    m_corner = findChild<QAbstractButton*>();
+    if (m_corner) m_corner->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (m_syncingTop) return;
         m_syncingTop = true;
@@ -269,6 +275,10 @@ bool QtGrid::HeaderEvent(bool top, QEvent* e) {
 }
 
 bool QtGrid::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_corner && e->type() == QEvent::Paint) {
+        PaintCorner();
+        return true;
+    }
     if (watched == horizontalHeader()->viewport()) return HeaderEvent(true, e);
     if (watched == verticalHeader()->viewport()) return HeaderEvent(false, e);
     if (watched == m_editor && e->type() == QEvent::KeyPress) {
@@ -287,6 +297,21 @@ bool QtGrid::eventFilter(QObject* watched, QEvent* e) {
         if (k->key() == Qt::Key_Backtab) return true;
     }
     return QTableView::eventFilter(watched, e);
+}
+
+void QtGrid::PaintCorner() {
+    QStyleOptionHeader option;
+    option.initFrom(m_corner);
+    // The corner button is disabled (it selects nothing); its heading is
+    // drawn as the other headings are.
+    option.state |= QStyle::State_Enabled;
+    option.palette = palette();
+    option.rect = m_corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = ToQString(m_engine.CellForShow(-1, -1).m_text);
+    option.textAlignment = Qt::AlignCenter;
+    QPainter painter(m_corner);
+    m_corner->style()->drawControl(QStyle::CE_Header, &option, &painter, m_corner);
 }
 
 void QtGrid::OpenEditor(int col, int row, const std::string& text) {
@@ -314,10 +339,12 @@ void QtGrid::ShapeChanged(int, int) {
 void QtGrid::Redraw(int col, int row) {
     if (col == -2 && row == -2) {
         viewport()->update();
+        if (m_corner) m_corner->update();
         horizontalHeader()->viewport()->update();
         verticalHeader()->viewport()->update();
     } else if (row == -1) {
         horizontalHeader()->viewport()->update();
+        if (col == -1 && m_corner) m_corner->update();
     } else if (col == -1) {
         verticalHeader()->viewport()->update();
     } else if (col == -2) {

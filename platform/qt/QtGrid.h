@@ -8,6 +8,7 @@
 
 #include "platform/GridEngine.h"
 
+class QAbstractButton;
 class QLineEdit;
 
 class QtGridModel : public QAbstractTableModel {
@@ -91,10 +92,12 @@ private:
     void MeasureRows();
     void FitLastColumn();
     bool HeaderEvent(bool top, QEvent* e);
+    void PaintCorner();
 
     GridEngine m_engine;
     QtGridModel* m_model = nullptr;
     QLineEdit* m_editor = nullptr;
+    QAbstractButton* m_corner = nullptr;
     int m_pressCol = -2;
     int m_pressRow = -2;
     bool m_syncingTop = false;
