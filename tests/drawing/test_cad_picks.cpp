@@ -17,51 +17,18 @@
 #include "model/Location.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
-#include "platform/Fakes.h"
-#include "support/DrawingBuilder.h"
-#include "support/RecordingOutputDevice.h"
-#include "support/ScriptedDrawingView.h"
+#include "support/ScriptedCadScene.h"
 
 namespace {
 
 using InputKind = RecordedInputCall::Kind;
 using ViewKind = RecordedViewCall::Kind;
 
-// A drawing shown in a scripted window, with an overlay drawing, a
-// recording device and fake message and frame services.
-class CadPickTest : public ::testing::Test {
+class CadPickTest : public ScriptedCadTest {
 protected:
-    CadPickTest() {
-        SetWorkspace(&m_ws);
-        m_view = std::make_unique<ScriptedDrawingView>();
-        m_view->ShowDrawing(&m_drawing);
-        m_view->m_pickTolerance = 1.0;
-        m_view->m_overlays = {&m_overlay};
-    }
-    ~CadPickTest() override {
-        m_view.reset();
-        SetInputProcessor(nullptr);
-        SetWorkspace(nullptr);
-    }
-    std::vector<std::string> Pane(int pane) const {
-        std::vector<std::string> texts;
-        for (const auto& call : m_frame.m_calls)
-            if (call.kind == RecordedFrameCall::Kind::Status && call.value == pane)
-                texts.push_back(call.text);
-        return texts;
-    }
+    std::vector<std::string> Pane(int pane) const { return StatusTexts(pane); }
     size_t Beeps() const { return m_view->CountOf(ViewKind::Beep); }
     size_t CellCount() const { return m_drawing.GetCells().size() + m_overlay.GetCells().size(); }
-
-    Workspace m_ws;
-    FakeMessageService m_messages;
-    FakeFrameService m_frame;
-    ScopedRecordingDevice m_device;
-    GraphicContainer m_drawing{"SKETCH"};
-    GraphicContainer m_overlay{"UNDER"};
-    std::unique_ptr<ScriptedDrawingView> m_view;
-    DrawingBuilder m_build{m_drawing};
-    DrawingBuilder m_under{m_overlay};
 };
 
 TEST_F(CadPickTest, PointPickTakesTheFirstListedPointNotTheNearest) {

@@ -16,35 +16,15 @@
 #include "entry/InputProcessor.h"
 #include "model/Location.h"
 #include "model/Workspace.h"
-#include "platform/Fakes.h"
-#include "support/DrawingBuilder.h"
-#include "support/RecordingOutputDevice.h"
-#include "support/ScriptedDrawingView.h"
+#include "support/ScriptedCadScene.h"
 
 namespace {
 
 using MoveInput = RecordedInputCall::Kind;
 
-class CadPointMoveTest : public ::testing::Test {
+class CadPointMoveTest : public ScriptedCadTest {
 protected:
-    CadPointMoveTest() {
-        SetWorkspace(&m_ws);
-        m_view = std::make_unique<ScriptedDrawingView>();
-        m_view->ShowDrawing(&m_drawing);
-        m_view->m_pickTolerance = 1.0;
-    }
-    ~CadPointMoveTest() override {
-        m_view.reset();
-        SetInputProcessor(nullptr);
-        SetWorkspace(nullptr);
-    }
-    std::vector<std::string> StatusPane0() const {
-        std::vector<std::string> texts;
-        for (const auto& call : m_frame.m_calls)
-            if (call.kind == RecordedFrameCall::Kind::Status && call.value == 0)
-                texts.push_back(call.text);
-        return texts;
-    }
+    std::vector<std::string> StatusPane0() const { return StatusTexts(0); }
     // The move as the Move Point command makes it: the point leaves its
     // cell, moves, and is filed in the cell of its new place.
     int16_t MoveAndRefile(Discrete* point, bool bearing = false) {
@@ -59,10 +39,6 @@ protected:
         point->GetLocation(x, y);
         return {x, y};
     }
-    void ExpectSoundIndex() const {
-        const auto faults = DrawingFaults(m_drawing);
-        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
-    }
     // Colours given to the device's pens, in order.
     std::vector<std::string> PenLetters() const {
         std::vector<std::string> letters;
@@ -71,13 +47,6 @@ protected:
         return letters;
     }
 
-    Workspace m_ws;
-    FakeMessageService m_messages;
-    FakeFrameService m_frame;
-    ScopedRecordingDevice m_device;
-    GraphicContainer m_drawing{"SKETCH"};
-    std::unique_ptr<ScriptedDrawingView> m_view;
-    DrawingBuilder m_build{m_drawing};
 };
 
 TEST_F(CadPointMoveTest, InputByPickStartsFromTheLastPoint) {
@@ -112,7 +81,7 @@ TEST_F(CadPointMoveTest, PointWithoutLinesNeverSnaps) {
     m_view->m_script = {{0}};
     EXPECT_EQ(MoveAndRefile(point), 0);
     EXPECT_EQ(At(point), std::make_pair(50.4, 50.3));
-    ExpectSoundIndex();
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
 }
 
 TEST_F(CadPointMoveTest, PointOfTwoLinesSnapsOrTakesTheNewLocation) {
@@ -139,7 +108,7 @@ TEST_F(CadPointMoveTest, PointOfTwoLinesSnapsOrTakesTheNewLocation) {
     EXPECT_EQ(MoveAndRefile(moving), 1);
     EXPECT_EQ(At(moving), std::make_pair(700.0, 800.0));
     EXPECT_EQ(StatusPane0().back(), "New Location.");
-    ExpectSoundIndex();
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
 }
 
 // Cancelled: the lines are drawn once in the moving colour, then again in
@@ -161,7 +130,7 @@ TEST_F(CadPointMoveTest, CancelledMoveRedrawsTheLinesInTheirColours) {
     ASSERT_EQ(lineColours.size(), 2u);
     EXPECT_NE(lineColours[0], lineColours[1]);
     EXPECT_EQ(m_device->m_calls.back().kind, RecordedDeviceCall::Kind::DrawStyledPoint);
-    ExpectSoundIndex();
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
 }
 
 // A point inside 11 polylines moved into the next 1000 m cell: the
@@ -179,7 +148,7 @@ TEST_F(CadPointMoveTest, EveryLineIsRefiledWhenTheNeighbourTableFills) {
               (std::vector<std::string>{"Too Many Lines Attached To This Point"}));
     ASSERT_EQ(m_view->m_inputs.size(), 1u);
     EXPECT_EQ(m_view->m_inputs[0].values.size(), 20u * 3 + 2);
-    ExpectSoundIndex();
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
     EXPECT_EQ(m_drawing.FindCell(GridCode::KeyOf(1010.0, 500.0))->Lines().Count(), 0u);
     const GridCode* east = m_drawing.FindCell(GridCode::KeyOf(2500.0, 500.0));
     ASSERT_NE(east, nullptr);
@@ -243,7 +212,7 @@ TEST_F(CadPointMoveTest, BearingMoveOfAOneLinePointSlidesFromItsNeighbour) {
     const auto letters = PenLetters();
     EXPECT_EQ(std::count(letters.begin(), letters.end(), std::string(1, char(50))), 2);
     EXPECT_EQ(line->GetColor(), 3);
-    ExpectSoundIndex();
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
 
     // With two lines it is the free move.
     m_build.Line({moving, m_build.Point(300.0, 0.0)});
