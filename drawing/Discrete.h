@@ -95,6 +95,17 @@ public:
     // Empties the list without telling the lines.
     void ClearAttachedLines() { m_lines.clear(); }
 
+    // Interactive (PointCommands.cpp). A new point picked from the
+    // workspace's last point: 1, 2 when the pick was not a point.
+    int16_t InputByPick();
+    // Moves the point with rubber lines from its lines' neighbour vertices,
+    // snapping onto a point under the release: 1 moved, 0 not. The caller
+    // files the point in the cell of its new place.
+    int16_t MoveWithRubberBand();
+    // The same; a point of one line slides along the bearing from its
+    // neighbour.
+    int16_t MoveWithBearingDistance();
+
     // For a point inside the polygon, before it goes: a line whose far end
     // lies inside too is deleted; another is cut where it leaves the
     // polygon (walking from this point's end: the vertices up to the first

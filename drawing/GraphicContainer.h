@@ -245,6 +245,44 @@ public:
     // takes it over); 0 when no job is open.
     int16_t RegisterInMapObj();
 
+    // ---- Picks and rubber input (PickCommands.cpp, RubberInput.cpp)
+    //
+    // The modal forms of the pick commands: 1 picked, 0 cancelled, unless
+    // said otherwise. Lookups answer kFound (0) or kNotFound (1).
+
+    int16_t PickPoint(Location*& out);
+    int16_t PickLine(Linear*& out);
+    int16_t PickLineAndEndPoints(Location*& start, Location*& end, Linear*& out);
+    int16_t PickLinePosition(double& x1, double& y1, double& x2, double& y2);
+    int16_t PickText(GraphicText*& out);
+    // Snaps a picked position onto a point of this drawing or an overlay
+    // and shows its coordinates: 1, or 0 when none (or points hidden).
+    int16_t PickPointCoordinates(double& x, double& y);
+    int16_t PickPointLocation(double fromX, double fromY, Location*& out);
+    // The first overlay point within the view's tolerance, x and y left.
+    int16_t FindPointForPaste(double x, double y, Location*& out) const;
+    // The first overlay line hit within the view's tolerance (beeps).
+    int16_t FindLineAtInView(double x, double y, Location*& start, Location*& end,
+                             Linear*& out) const;
+    int16_t FindLineNearInView(double x, double y, double& x1, double& y1, double& x2,
+                               double& y2) const;
+    // The nearest line within `distance` (lowered to it), in the cell under
+    // the position, else with the query flag set in the overlays; null.
+    Linear* FindNearestLine(double x, double y, double& distance) const;
+    int16_t HighlightPickedLines();
+    // Point query; answers 0 when a pick is abandoned.
+    int16_t InquirePoints();
+    int16_t SetCurrentPoint();
+    // Up to 50 corners, closed: x and y hold count = corners + 1 entries.
+    // 0 when the first pick is cancelled or fewer than 3 corners came (the
+    // outline is erased then and the arrays emptied).
+    int16_t DefinePolygon(std::vector<double>& x, std::vector<double>& y, int16_t& count);
+    // Erases the outline and empties the arrays.
+    void ErasePolygonOutline(std::vector<double>& x, std::vector<double>& y, int16_t count);
+    // Up to 51 points, open; needs 2.
+    int16_t DefinePolyline(std::vector<double>& x, std::vector<double>& y, int16_t& count);
+    void ErasePolylineOutline(std::vector<double>& x, std::vector<double>& y, int16_t count);
+
     // ---- Index
 
     // File a feature in its cells; 1. A text whose box cannot be measured

@@ -162,6 +162,11 @@ public:
     virtual char GetModeLetter() const;
     // The font index given to new texts.
     virtual int16_t GetCurrentFont() const;
+    // The query flag: 1 while the query, boundary, area and label-by-line
+    // commands run; line picks then search the overlays too. Without a
+    // drawing window it is 0 and setting it does nothing.
+    virtual int16_t GetQueryFlag() const;
+    virtual void SetQueryFlag(int16_t flag);
 
     // A message beep when the view's sound setting is on.
     virtual void Beep();
@@ -291,6 +296,8 @@ inline int16_t ActiveDrawingView::DragTextBox(double&, double&, const std::strin
 }
 inline char ActiveDrawingView::GetModeLetter() const { return 0; }
 inline int16_t ActiveDrawingView::GetCurrentFont() const { return kStrokeFontIndex; }
+inline int16_t ActiveDrawingView::GetQueryFlag() const { return 0; }
+inline void ActiveDrawingView::SetQueryFlag(int16_t) {}
 inline void ActiveDrawingView::ComputeSymbolUnit(double) {}
 inline void ActiveDrawingView::Beep() {}
 inline void ActiveDrawingView::SetDrawMode(int16_t) {}

@@ -1,5 +1,7 @@
 #include "plan/GraphicText.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 
@@ -83,6 +85,17 @@ KindPlacement PlacementOfKind(int8_t kind) {
 // Scales are unsigned words: 1:40000 must not turn negative.
 double PlanScale() { return static_cast<uint16_t>(TheDrawingView().GetPlanScale()); }
 
+bool OutsideBounds(const TextBoxCorners& box, double x, double y) {
+    double left = box[0].x, right = box[0].x, bottom = box[0].y, top = box[0].y;
+    for (const WorldPoint& corner : box) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    return x < left || x > right || y < bottom || y > top;
+}
+
 bool IsInside(const TextBoxCorners& box, double x, double y) {
     return PolygonGeometry::ContainsPointInArray(box, x, y) == 1;
 }
@@ -133,6 +146,8 @@ void GraphicText::TakeContent(std::unique_ptr<Attribute> content) {
     if (m_content) m_content->SetLabel(nullptr);
     m_content = std::move(content);
     if (m_content) m_content->SetLabel(this);
+    const uint8_t type = m_content ? m_content->GetType() : 0;
+    m_twoBoxes = type == kAttributeStoneNum || type == kAttributeCoordinates;
 }
 
 void GraphicText::SetAttribute(std::unique_ptr<Attribute> content) {
@@ -320,6 +335,10 @@ void GraphicText::Draw(int16_t mode) {
 }
 
 int16_t GraphicText::HitTest(const double& x, const double& y) {
+    // A text of one box that is known is missed outside the box's bounding
+    // rectangle, before its content is read: the scan of every text of a
+    // drawing after a miss stays quick.
+    if (m_extentValid && !m_twoBoxes && OutsideBounds(m_box, x, y)) return kNoHit;
     if (!m_visible || !m_content) return kNoHit;
     const uint8_t type = m_content->GetType();
     if (TheDrawingView().GetModeLetter() == kBearingSpacingMode && type != kAttributeAngle)

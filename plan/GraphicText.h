@@ -178,6 +178,8 @@ private:
 
     uint8_t m_role = kTextOrdinary;
     std::unique_ptr<Attribute> m_content;
+    // Stone numbers and coordinates show a second box beside the first.
+    bool m_twoBoxes = false;
     TextBoxCorners m_box{};
     uint8_t m_upsideDown = 0;
     double m_x = 0.0;

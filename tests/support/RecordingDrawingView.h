@@ -58,6 +58,7 @@ struct RecordedViewCall {
         DrawMode,
         RubberFan,
         RubberFanBrgDist,
+        QueryFlag,
     } kind;
     // The numbers of the call in argument order (points as x, y pairs;
     // polylines and fixed points as x, y, z).
@@ -240,6 +241,12 @@ public:
     void SetDrawMode(int16_t mode) override {
         Record(RecordedViewCall::Kind::DrawMode, {}, {}, mode);
     }
+    int16_t GetQueryFlag() const override { return m_queryFlag; }
+    // Code: the flag set.
+    void SetQueryFlag(int16_t flag) override {
+        Record(RecordedViewCall::Kind::QueryFlag, {}, {}, flag);
+        m_queryFlag = flag;
+    }
     double GetPickTolerance() const override { return m_pickTolerance; }
     void GetOverlays(std::vector<GraphicContainer*>& out) const override { out = m_overlays; }
     int16_t PickPointWithRubberFan(std::span<const WorldPoint> fixed, double& x,
@@ -292,6 +299,7 @@ public:
     uint32_t m_penColour = 0;
     uint8_t m_penIndex = 0;  // ColorToPenIndex of the pen colour
     double m_pickTolerance = 0.0;
+    int16_t m_queryFlag = 0;
     std::vector<GraphicContainer*> m_overlays;  // in map order
     int16_t m_pickAnswer = 0;
     double m_pickX = 0.0;

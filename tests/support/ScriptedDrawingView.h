@@ -33,6 +33,8 @@ struct RecordedInputCall {
         Intersection,
         DragTextObject,
         DragTextBox,
+        RubberFan,
+        RubberFanBrgDist,
     } kind;
     // What the call was given, in argument order (in/out points as they
     // came in).
@@ -74,6 +76,16 @@ public:
         count = static_cast<int16_t>(value);
         return answer;
     }
+    // Values: the fixed points (x, y, z each), then the start point; (x,
+    // y) become the scripted point only on an answer of 1.
+    int16_t PickPointWithRubberFan(std::span<const WorldPoint> fixed, double& x,
+                                   double& y) override {
+        return AnswerFan(RecordedInputCall::Kind::RubberFan, fixed, x, y);
+    }
+    int16_t PickPointWithRubberFanBrgDist(std::span<const WorldPoint> fixed, double& x,
+                                          double& y) override {
+        return AnswerFan(RecordedInputCall::Kind::RubberFanBrgDist, fixed, x, y);
+    }
     int16_t InputIntersectionPoint(double& x, double& y) override {
         return Answer(RecordedInputCall::Kind::Intersection, {}, x, y);
     }
@@ -100,6 +112,20 @@ public:
     std::vector<RecordedInputCall> m_inputs;
 
 private:
+    int16_t AnswerFan(RecordedInputCall::Kind kind, std::span<const WorldPoint> fixed, double& x,
+                      double& y) {
+        std::vector<double> given;
+        for (const WorldPoint& point : fixed) given.insert(given.end(), {point.x, point.y, point.z});
+        given.insert(given.end(), {x, y});
+        double px = x;
+        double py = y;
+        const int16_t answer = Answer(kind, std::move(given), px, py);
+        if (answer == 1) {
+            x = px;
+            y = py;
+        }
+        return answer;
+    }
     int16_t Answer(RecordedInputCall::Kind kind, std::vector<double> given, double& x,
                    double& y) {
         m_inputs.push_back({kind, std::move(given)});

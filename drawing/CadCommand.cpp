@@ -1,0 +1,63 @@
+#include "drawing/CadCommand.h"
+
+#include "entry/InputProcessor.h"
+#include "entry/InteractiveInput.h"
+#include "output/OutputDevice.h"
+
+CadRequest PointRequest(CadInputKind kind, double x, double y) {
+    CadRequest request;
+    request.kind = kind;
+    request.x = x;
+    request.y = y;
+    return request;
+}
+
+CadRequest RubberRequest(CadInputKind kind, double fromX, double fromY) {
+    CadRequest request;
+    request.kind = kind;
+    request.fromX = fromX;
+    request.fromY = fromY;
+    return request;
+}
+
+CadEvent AnswerCadRequest(const CadRequest& request) {
+    CadEvent event;
+    event.x = request.x;
+    event.y = request.y;
+    switch (request.kind) {
+    case CadInputKind::GetPoint:
+        event.answer = theInputProcessor().GetPoint(event.x, event.y);
+        break;
+    case CadInputKind::GetPointFrom:
+        event.answer =
+            theInputProcessor().GetPointFrom(request.fromX, request.fromY, event.x, event.y);
+        break;
+    case CadInputKind::GetPointFromTwo:
+        event.answer = theInputProcessor().GetPointFromTwo(
+            request.fromX, request.fromY, request.from2X, request.from2Y, event.x, event.y);
+        break;
+    case CadInputKind::FreshPick: {
+        InteractiveInput fresh;
+        event.answer = fresh.GetPoint(event.x, event.y);
+        break;
+    }
+    case CadInputKind::FreshPickFrom: {
+        InteractiveInput fresh;
+        event.answer = fresh.GetPointFrom(request.fromX, request.fromY, event.x, event.y);
+        break;
+    }
+    case CadInputKind::RubberBandMove:
+        event.answer = theOutputDevice().RubberBandMove(request.fixed, event.x, event.y);
+        break;
+    case CadInputKind::RubberBandMoveSnap:
+        event.answer = theOutputDevice().RubberBandMoveSnap(request.fixed, event.x, event.y);
+        break;
+    }
+    return event;
+}
+
+int16_t RunCadCommand(CadCommand& command) {
+    CadStep step = command.Start();
+    while (!step.IsDone()) step = command.OnInput(AnswerCadRequest(step.Request()));
+    return step.Result();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The command interface of the drawing window. A drawing command is a small
+// state machine made on the drawing it edits: Start() and OnInput() each
+// answer a CadStep, which is either the pointer input the command waits for
+// next or its end with a result code. The command shows its own prompts
+// before it asks. Value dialogs and questions inside a step stay direct
+// calls on the view and the message service: they are not pointer input.
+//
+// RunCadCommand is the one driver: it answers each request (asking the
+// current input source afresh each time, since a command may replace it),
+// feeds the answer back and returns the result. The modal operations of the
+// drawing (PickPoint, DefinePolygon, ...) are the driver over their machine.
+// Inside the drawing model machines embed sub-machines and never call the
+// driver, so tests can feed events to any of them directly.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/ActiveView.h"
+
+// One kind per input operation a command waits on.
+enum class CadInputKind {
+    GetPoint,            // the current input source's point
+    GetPointFrom,        // ... with a rubber line from a point
+    GetPointFromTwo,     // ... with rubber lines from two points
+    FreshPick,           // a pick through a new interactive source
+    FreshPickFrom,       // ... with a rubber line from a point
+    RubberBandMove,      // the device's rubber fan
+    RubberBandMoveSnap,  // ... sliding along the bearing from the first point
+};
+
+// What a command waits for: the kind, the start values the input receives
+// in (x, y), the rubber-line anchors and the fan's fixed points.
+struct CadRequest {
+    CadInputKind kind = CadInputKind::GetPoint;
+    double x = 0.0;
+    double y = 0.0;
+    double fromX = 0.0;
+    double fromY = 0.0;
+    double from2X = 0.0;
+    double from2Y = 0.0;
+    std::vector<WorldPoint> fixed;
+};
+
+// The answer exactly as the source or the view gave it (1 a point, 0 Esc,
+// 2 or 3 the right button, 2 without a drawing window), and the point.
+struct CadEvent {
+    int16_t answer = 0;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Point answer of a pick.
+constexpr int16_t kCadPoint = 1;
+
+class CadStep {
+public:
+    static CadStep Wait(CadRequest request) {
+        CadStep step;
+        step.m_done = false;
+        step.m_request = std::move(request);
+        return step;
+    }
+    static CadStep Finish(int16_t result) {
+        CadStep step;
+        step.m_result = result;
+        return step;
+    }
+    bool IsDone() const { return m_done; }
+    int16_t Result() const { return m_result; }
+    const CadRequest& Request() const { return m_request; }
+
+private:
+    bool m_done = true;
+    int16_t m_result = 0;
+    CadRequest m_request;
+};
+
+// Shorthands for the requests.
+CadRequest PointRequest(CadInputKind kind, double x = 0.0, double y = 0.0);
+CadRequest RubberRequest(CadInputKind kind, double fromX, double fromY);
+
+class CadCommand {
+public:
+    virtual ~CadCommand() = default;
+    virtual CadStep Start() = 0;
+    virtual CadStep OnInput(const CadEvent& event) = 0;
+};
+
+// Asks for the input a request names and answers it.
+CadEvent AnswerCadRequest(const CadRequest& request);
+// Runs the command to its end; its result.
+int16_t RunCadCommand(CadCommand& command);

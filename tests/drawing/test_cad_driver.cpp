@@ -1,0 +1,280 @@
+// The command driver and the rubber polygon and polyline input: every
+// command leaves the same trace whether its events are fed directly or the
+// driver asks the scripted window for them.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drawing/CadCommand.h"
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/Linear.h"
+#include "drawing/PickCommands.h"
+#include "drawing/PointCommands.h"
+#include "drawing/RubberInput.h"
+#include "entry/InputProcessor.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "support/ScriptedCadScene.h"
+
+namespace {
+
+struct CadDriverScene : ScriptedCadScene {
+    Discrete* subject = nullptr;
+};
+
+// A request as the scripted window records the pick it leads to.
+RecordedInputCall AsRecorded(const CadRequest& r) {
+    using K = RecordedInputCall::Kind;
+    switch (r.kind) {
+    case CadInputKind::GetPoint:
+    case CadInputKind::FreshPick:
+        return {K::PickPoint, {r.x, r.y}};
+    case CadInputKind::GetPointFrom:
+    case CadInputKind::FreshPickFrom:
+        return {K::RubberLine, {r.fromX, r.fromY}};
+    case CadInputKind::GetPointFromTwo:
+        return {K::TwoRubberLines, {r.fromX, r.fromY, r.from2X, r.from2Y}};
+    case CadInputKind::RubberBandMove:
+    case CadInputKind::RubberBandMoveSnap: {
+        RecordedInputCall call{r.kind == CadInputKind::RubberBandMove ? K::RubberFan
+                                                                      : K::RubberFanBrgDist};
+        for (const WorldPoint& p : r.fixed) call.values.insert(call.values.end(), {p.x, p.y, p.z});
+        call.values.insert(call.values.end(), {r.x, r.y});
+        return call;
+    }
+    }
+    return {};
+}
+
+bool IsFan(CadInputKind kind) {
+    return kind == CadInputKind::RubberBandMove || kind == CadInputKind::RubberBandMoveSnap;
+}
+
+struct CadDriverCase {
+    const char* name;
+    std::function<void(CadDriverScene&)> build;
+    std::function<std::unique_ptr<CadCommand>(CadDriverScene&)> make;
+    std::deque<ScriptedInput> script;
+    int16_t want;
+};
+
+template <class C, class... A>
+std::function<std::unique_ptr<CadCommand>(CadDriverScene&)> OnDrawing(A... args) {
+    return [=](CadDriverScene& s) { return std::make_unique<C>(s.m_drawing, args...); };
+}
+
+void PointsAndLines(CadDriverScene& s) {
+    Discrete* a = s.m_build.Point(0.0, 0.0);
+    s.subject = s.m_build.Point(100.0, 0.0);
+    Discrete* b = s.m_build.Point(100.0, 100.0);
+    s.m_build.Point(200.0, 50.0);
+    s.m_build.Line({a, s.subject});
+    s.m_build.Line({s.subject, b});
+    s.m_build.Text("LOT 12", 40.0, 60.0);
+    s.m_under.Line({s.m_under.Point(300.0, 0.0), s.m_under.Point(400.0, 0.0)});
+}
+
+TEST(CadDriver, FedDirectlyOrThroughTheDriverTheTraceIsTheSame) {
+    const CadDriverCase cases[] = {
+        {"point pick", PointsAndLines, OnDrawing<PickPointCommand>(),
+         {{1, 50.0, 50.0}, {1, 100.2, 0.3}}, 1},
+        {"line pick", PointsAndLines, OnDrawing<PickLineCommand>(), {{1, 60.0, 60.0}, {1, 50.0, 0.4}},
+         1},
+        {"line position", PointsAndLines, OnDrawing<PickLinePositionCommand>(),
+         {{1, 350.0, 0.5}}, 1},
+        {"text pick", PointsAndLines, OnDrawing<PickTextCommand>(), {{1, 900.0, 900.0}, {0}}, 0},
+        {"rubber point pick", PointsAndLines, OnDrawing<PickPointLocationCommand>(5.0, 6.0),
+         {{1, 50.0, 50.0}, {1, 200.0, 50.0}}, 1},
+        {"highlight", PointsAndLines, OnDrawing<HighlightPickedLinesCommand>(),
+         {{1, 50.0, 0.2}, {1, 100.1, 50.0}, {0}}, 0},
+        {"point query", PointsAndLines, OnDrawing<InquirePointsCommand>(),
+         {{1, 0.0, 0.0}, {1, 300.0, 300.0}, {1, 200.0, 50.0}, {0}}, 0},
+        {"line query", PointsAndLines,
+         [](CadDriverScene& s) {
+             return std::make_unique<InquireLinesCommand>(
+                 s.m_drawing, [](Linear&) { theOutputDevice().SetStatusPane1Text("LINE"); });
+         },
+         {{1, 50.0, 0.2}, {1, 350.0, 0.2}, {0}}, 0},
+        {"current point", PointsAndLines, OnDrawing<SetCurrentPointCommand>(), {{1, 0.0, 0.0}}, 1},
+        {"polygon", PointsAndLines, [](CadDriverScene&) { return std::make_unique<DefinePolygonCommand>(); },
+         {{1, 0, 0}, {1, 10, 0}, {1, 10, 10}, {1, 0, 10}, {3}}, 1},
+        {"polyline", PointsAndLines,
+         [](CadDriverScene&) { return std::make_unique<DefinePolylineCommand>(); },
+         {{1, 0, 0}, {0}}, 0},
+        {"point by pick", PointsAndLines,
+         [](CadDriverScene& s) {
+             s.m_ws.SetLastEasting(7.0);
+             return std::make_unique<InputByPickCommand>(*s.subject);
+         },
+         {{1, 70.0, 80.0}}, 1},
+        {"rubber move", PointsAndLines,
+         [](CadDriverScene& s) {
+             return std::make_unique<MovePointCommand>(*s.subject, MovePointCommand::Mode::Rubber);
+         },
+         {{1, 200.4, 50.2}}, 1},
+        {"bearing move, cancelled", PointsAndLines,
+         [](CadDriverScene& s) {
+             return std::make_unique<MovePointCommand>(*s.subject,
+                                                       MovePointCommand::Mode::BearingDistance);
+         },
+         {{2, 9.0, 9.0}}, 0},
+    };
+    for (const CadDriverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> driven;
+        std::vector<RecordedInputCall> asked;
+        {
+            CadDriverScene scene;
+            c.build(scene);
+            scene.m_view->m_script = c.script;
+            auto command = c.make(scene);
+            EXPECT_EQ(RunCadCommand(*command), c.want);
+            EXPECT_TRUE(scene.m_view->m_script.empty());
+            driven = scene.Trace();
+            asked = scene.m_view->m_inputs;
+        }
+        CadDriverScene scene;
+        c.build(scene);
+        auto command = c.make(scene);
+        CadStep step = command->Start();
+        size_t next = 0;
+        while (!step.IsDone()) {
+            ASSERT_LT(next, c.script.size());
+            const CadRequest& request = step.Request();
+            const RecordedInputCall recorded = AsRecorded(request);
+            ASSERT_LT(next, asked.size());
+            EXPECT_EQ(recorded.kind, asked[next].kind) << next;
+            EXPECT_EQ(recorded.values, asked[next].values) << next;
+            const ScriptedInput& input = c.script[next++];
+            CadEvent event{input.answer, request.x, request.y};
+            if (IsFan(request.kind) ? input.answer == 1 : input.answer != 0) {
+                event.x = input.x;
+                event.y = input.y;
+            }
+            step = command->OnInput(event);
+        }
+        EXPECT_EQ(step.Result(), c.want);
+        EXPECT_EQ(next, asked.size());
+        EXPECT_EQ(scene.Trace(), driven);
+    }
+}
+
+// The driver asks the current input source afresh at every request: a
+// source replaced during a pick answers the next one.
+TEST(CadDriver, EachRequestAsksTheSourceThatIsCurrentThen) {
+    CadDriverScene scene;
+    scene.m_build.Line({scene.m_build.Point(0.0, 0.0), scene.m_build.Point(100.0, 0.0)});
+    struct FixedSource : InputProcessor {
+        int16_t GetPoint(double& x, double& y) override {
+            x = 50.0;
+            y = 0.1;
+            return 1;
+        }
+    };
+    scene.m_view->m_script = {{1, 500.0, 500.0}};
+    scene.m_view->m_during = [] { SetInputProcessor(std::make_unique<FixedSource>()); };
+    Linear* line = nullptr;
+    EXPECT_EQ(scene.m_drawing.PickLine(line), 1);
+    EXPECT_NE(line, nullptr);
+    EXPECT_EQ(scene.m_view->m_inputs.size(), 1u);
+}
+
+// ---- Polygon and polyline input
+
+struct CadOutlineTest : ::testing::Test {
+    CadDriverScene scene;
+    std::vector<double> x;
+    std::vector<double> y;
+    int16_t count = -1;
+
+    std::vector<int32_t> DrawModes() const {
+        std::vector<int32_t> modes;
+        for (const auto& call : scene.m_view->CallsOf(RecordedViewCall::Kind::DrawMode))
+            modes.push_back(call.code);
+        return modes;
+    }
+    std::vector<std::vector<double>> Lines() const {
+        std::vector<std::vector<double>> lines;
+        for (const auto& c : scene.m_device->m_calls)
+            if (c.kind == RecordedDeviceCall::Kind::DrawLine) lines.push_back({c.x1, c.y1, c.x2, c.y2});
+        return lines;
+    }
+    std::deque<ScriptedInput> Corners(int n) const {
+        std::deque<ScriptedInput> script;
+        for (int i = 0; i < n; ++i) script.push_back({1, double(i), double(i * i)});
+        return script;
+    }
+};
+
+TEST_F(CadOutlineTest, PolygonClosesAfterItsFiftiethCorner) {
+    scene.m_view->m_script = Corners(60);
+    EXPECT_EQ(scene.m_drawing.DefinePolygon(x, y, count), 1);
+    EXPECT_EQ(count, 51);
+    ASSERT_EQ(x.size(), 51u);
+    EXPECT_EQ(x[50], x[0]);
+    EXPECT_EQ(y[49], 49.0 * 49.0);
+    EXPECT_EQ(scene.m_view->m_inputs.size(), 50u);
+    EXPECT_EQ(scene.m_view->m_inputs[0].kind, RecordedInputCall::Kind::PickPoint);
+    EXPECT_EQ(scene.m_view->m_inputs[49].kind, RecordedInputCall::Kind::RubberLine);
+    EXPECT_EQ(scene.m_view->m_inputs[49].values, (std::vector<double>{48.0, 48.0 * 48.0}));
+    EXPECT_EQ(Lines().size(), 50u);
+    ASSERT_FALSE(scene.m_frame.m_calls.empty());
+    EXPECT_EQ(scene.m_frame.m_calls.front().text, "Define The Polygon.....");
+
+    scene.m_drawing.ErasePolygonOutline(x, y, count);
+    EXPECT_TRUE(x.empty());
+    EXPECT_TRUE(y.empty());
+    EXPECT_EQ(Lines().size(), 100u);
+    EXPECT_EQ(DrawModes().back(), 0);
+}
+
+TEST_F(CadOutlineTest, TwoCornersAndACancelEraseBothSegments) {
+    scene.m_view->m_script = {{1, 1.0, 2.0}, {1, 30.0, 40.0}, {0}};
+    EXPECT_EQ(scene.m_drawing.DefinePolygon(x, y, count), 0);
+    EXPECT_TRUE(x.empty());
+    EXPECT_EQ(count, 0);
+    const std::vector<std::vector<double>> want = {
+        {1, 2, 30, 40}, {30, 40, 1, 2}, {1, 2, 30, 40}, {30, 40, 1, 2}};
+    EXPECT_EQ(Lines(), want);
+    EXPECT_EQ(DrawModes(), (std::vector<int32_t>{1, 1, 0, 0}));
+}
+
+TEST_F(CadOutlineTest, CancelledFirstCornerDrawsNothing) {
+    scene.m_view->m_script = {{0}};
+    EXPECT_EQ(scene.m_drawing.DefinePolygon(x, y, count), 0);
+    EXPECT_EQ(scene.m_drawing.DefinePolyline(x, y, count), 0);
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(CadOutlineTest, PolylineStopsAtItsFiftyFirstPointOpen) {
+    scene.m_view->m_script = Corners(60);
+    EXPECT_EQ(scene.m_drawing.DefinePolyline(x, y, count), 1);
+    EXPECT_EQ(count, 51);
+    EXPECT_EQ(scene.m_view->m_inputs.size(), 51u);
+    EXPECT_EQ(x.back(), 50.0);
+    EXPECT_EQ(Lines().size(), 50u);
+    EXPECT_EQ(scene.m_frame.m_calls.front().text, "Define The Polyline.....");
+    scene.m_drawing.ErasePolylineOutline(x, y, count);
+    EXPECT_EQ(Lines().size(), 100u);
+    EXPECT_TRUE(x.empty());
+}
+
+TEST_F(CadOutlineTest, PolylineNeedsTwoPoints) {
+    scene.m_view->m_script = {{1, 5.0, 5.0}, {3}};
+    EXPECT_EQ(scene.m_drawing.DefinePolyline(x, y, count), 0);
+    EXPECT_TRUE(x.empty());
+    EXPECT_TRUE(Lines().empty());
+    scene.m_view->m_script = {{1, 5.0, 5.0}, {1, 8.0, 9.0}, {0}};
+    EXPECT_EQ(scene.m_drawing.DefinePolyline(x, y, count), 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(x, (std::vector<double>{5.0, 8.0}));
+}
+
+}  // namespace
