@@ -272,6 +272,7 @@ public:
     int16_t HighlightPickedLines();
     // Point query; answers 0 when a pick is abandoned.
     int16_t InquirePoints();
+    int16_t InquireLines();
     int16_t SetCurrentPoint();
     // Up to 50 corners, closed: x and y hold count = corners + 1 entries.
     // 0 when the first pick is cancelled or fewer than 3 corners came (the

@@ -286,6 +286,11 @@ int16_t GraphicContainer::InquirePoints() {
     return RunCadCommand(command);
 }
 
+int16_t GraphicContainer::InquireLines() {
+    InquireLinesCommand command(*this, [this](Linear& line) { ShowBearingDistance(line); });
+    return RunCadCommand(command);
+}
+
 int16_t GraphicContainer::SetCurrentPoint() {
     SetCurrentPointCommand command(*this);
     return RunCadCommand(command);

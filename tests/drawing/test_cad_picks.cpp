@@ -167,6 +167,20 @@ TEST_F(CadPickTest, LinePickIgnoresSegmentsCrossingACellWithoutVertices) {
     EXPECT_NE(line, nullptr);
 }
 
+// The line query shows each picked line's bearing and distance until a pick
+// is abandoned, with the query flag set meanwhile.
+TEST_F(CadPickTest, LineQueryShowsEachPickedLineUntilAbandoned) {
+    m_build.Line({m_build.Point(100.0, 100.0), m_build.Point(100.0, 125.0)});
+    m_build.Line({m_build.Point(300.0, 100.0), m_build.Point(325.0, 100.0)});
+    m_view->m_script = {{1, 100.2, 110.0}, {1, 310.0, 100.1}, {0}};
+    EXPECT_EQ(m_drawing.InquireLines(), 0);
+    const std::vector<std::string> panes = Pane(1);
+    ASSERT_GE(panes.size(), 2u);
+    EXPECT_EQ(panes[panes.size() - 2], "Brg   0.0000  Dist    25.000 (m) ");
+    EXPECT_EQ(panes.back(), "Brg  90.0000  Dist    25.000 (m) ");
+    EXPECT_EQ(m_view->m_queryFlag, 0);
+}
+
 TEST_F(CadPickTest, LinePositionSearchesOverlaysWhateverTheFlag) {
     m_under.Line({m_under.Point(0.0, 0.0), m_under.Point(100.0, 50.0)});
     m_view->m_queryFlag = 0;
