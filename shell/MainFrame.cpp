@@ -34,7 +34,9 @@
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
 #include "entry/ui/EntryMenus.h"
+#include "shell/CvCommands.h"
 #include "shell/DataEntryCommands.h"
+#include "shell/MergeCommands.h"
 #include "shell/NewJobDlg.h"
 #include "shell/Profile.h"
 #include "shell/QtWindowService.h"
@@ -101,6 +103,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapJobCommands();
     MapDataEntryCommands();
     MapSheetCommands();
+    MapExchangeCommands();
     BuildMenu(MainFrameMenu());
 
     m_logic.m_autoSaveInterval = FrameLogic::kAutoSaveInterval;
@@ -246,6 +249,20 @@ void CMainFrame::MapSheetCommands() {
     m_commandMap.OnUpdate(kCmdDefineDirectLine, enabled);
     m_commandMap.On(kCmdDefineConnection, [this] { RunConnectionLineDialog(this); });
     m_commandMap.OnUpdate(kCmdDefineConnection, enabled);
+}
+
+void CMainFrame::AddCvNumber(const std::string& text) { ::AddCvNumber(m_logic.m_volumeNumbers, text); }
+
+void CMainFrame::MapExchangeCommands() {
+    for (int id : {int(kCmdGenerateMergeFiles), int(kCmdReadMergeFiles), int(kCmdTotalStationDtm),
+                   int(kCmdTotalStationTc), int(kCmdGenerateFieldSystemData)}) {
+        m_commandMap.On(id, [id] { RunMergeCommand(id); });
+        m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsMergeCommandEnabled(id)); });
+    }
+    for (int id : {int(kCmdGenerateCvLots), int(kCmdGenerateCvTraverses)}) {
+        m_commandMap.On(id, [id] { RunCvCommand(id); });
+        m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsCvCommandEnabled(id)); });
+    }
 }
 
 void CMainFrame::ShowRouteListDialog() { RunRouteListDialog(this, m_logic.m_currentRouteKind); }

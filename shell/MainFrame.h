@@ -58,6 +58,7 @@ public:
     // Dialog 707 on the current route kind.
     void ShowRouteListDialog() override;
     std::vector<std::string> GetCvNumberTexts() const override { return m_logic.m_volumeNumbers; }
+    void AddCvNumber(const std::string& text) override;
     void SetStatusTextSz(const char* text) override;
     void SetStatusPane1Text(const std::string& text) override;
     void SetCoordinateText(double easting, double northing) override;
@@ -129,6 +130,8 @@ private:
     void MapDataEntryCommands();
     // The route lists and the computations' sheet viewers.
     void MapSheetCommands();
+    // Merge files, total-station imports, field-system export, Generate CV.
+    void MapExchangeCommands();
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     QAction* MakeAction(const std::string& text, int id);
     void OnChildActivated();
