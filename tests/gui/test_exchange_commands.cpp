@@ -39,6 +39,7 @@
 #include "shell/MergeCommands.h"
 #include "support/TestFiles.h"
 #include "support/TempFolder.h"
+#include "support/ViewerRecordingLauncher.h"
 
 namespace fs = std::filesystem;
 
@@ -77,17 +78,6 @@ private:
     }
     const char* m_name;
     int m_tries = 0;
-};
-
-// Runs the stand-in companion for real; viewers are only recorded.
-class ExchangeLauncher : public ProcessLauncher {
-public:
-    bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
-               int*) override {
-        m_viewers.push_back(LaunchCall{program, args, wait});
-        return true;
-    }
-    std::vector<LaunchCall> m_viewers;
 };
 
 }  // namespace
@@ -190,7 +180,7 @@ TEST(ExchangeCommands, SampleJobMergeFilesFieldSystemAndCv) {
     WriteBytes(settings, "KWT\nsettings\n\"" + script + "\" answer \"" +
                              (kwt.path() / "args.txt").string() + "\" \"" + answer.string() +
                              "\"\n" + answer.string() + "\n");
-    ExchangeLauncher launcher;
+    ViewerRecordingLauncher launcher;
     SetLauncher(&launcher);
     QAction* cvLots = frame.MenuAction(kCmdGenerateCvLots);
     ASSERT_NE(cvLots, nullptr);

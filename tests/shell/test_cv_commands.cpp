@@ -19,26 +19,10 @@
 #include "shell/CvCommands.h"
 #include "shell/FrameLogic.h"
 #include "support/TempPaths.h"
+#include "support/ViewerRecordingLauncher.h"
 #include "varlo/varlo_job.h"
 
 namespace fs = std::filesystem;
-
-// Runs programs for real, but only records the viewers it is asked to start.
-class CompanionLauncher : public ProcessLauncher {
-public:
-    bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
-               int*) override {
-        m_viewers.push_back(LaunchCall{program, args, wait});
-        return true;
-    }
-    RunResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
-                         std::chrono::milliseconds timeout) override {
-        ++m_runs;
-        return ProcessLauncher::RunAndWait(program, args, timeout);
-    }
-    std::vector<LaunchCall> m_viewers;
-    int m_runs = 0;
-};
 
 // Records what the answer stores.
 class CvTableDevice : public OutputDevice {
@@ -96,7 +80,7 @@ protected:
     }
 
     ScopedTempPaths m_paths;
-    CompanionLauncher m_launcher;
+    ViewerRecordingLauncher m_launcher;
 };
 
 TEST_F(CvCommandsTest, SettingsLinesTable) {
