@@ -80,6 +80,32 @@ private:
     int m_tries = 0;
 };
 
+// The bar's popup `bar` with its submenu `sub` drawn beside its entry.
+void SavePopupShot(CMainFrame& frame, const QString& bar, const QString& sub, const char* name) {
+    QMenu* menu = nullptr;
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == bar) menu = action->menu();
+    ASSERT_NE(menu, nullptr);
+    QMenu* submenu = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == sub) submenu = action->menu();
+    ASSERT_NE(submenu, nullptr);
+    menu->ensurePolished();
+    menu->resize(menu->sizeHint());
+    submenu->ensurePolished();
+    submenu->resize(submenu->sizeHint());
+    const QPixmap left = menu->grab();
+    const QPixmap right = submenu->grab();
+    QPixmap shot(left.width() + right.width() + 4, std::max(left.height(), right.height()));
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(0, 0, left);
+        painter.drawPixmap(left.width() + 4, std::max(0, left.height() - right.height()), right);
+    }
+    SaveExchangeShot(shot, name);
+}
+
 }  // namespace
 
 TEST(ExchangeCommands, SampleJobMergeFilesFieldSystemAndCv) {
@@ -192,29 +218,9 @@ TEST(ExchangeCommands, SampleJobMergeFilesFieldSystemAndCv) {
     EXPECT_NE(sheet.find("| 1201 |"), std::string::npos);
     ASSERT_EQ(launcher.m_viewers.size(), 1u);
 
-    // The popup as the computation window's menu shows it.
-    QMenu* compute = nullptr;
-    for (QAction* action : frame.menuBar()->actions())
-        if (action->text() == QStringLiteral("Compute")) compute = action->menu();
-    ASSERT_NE(compute, nullptr);
-    QMenu* cv = nullptr;
-    for (QAction* action : compute->actions())
-        if (action->text() == QStringLiteral("&Gerenate CV")) cv = action->menu();
-    ASSERT_NE(cv, nullptr);
-    compute->ensurePolished();
-    compute->resize(compute->sizeHint());
-    cv->ensurePolished();
-    cv->resize(cv->sizeHint());
-    const QPixmap left = compute->grab();
-    const QPixmap right = cv->grab();
-    QPixmap shot(left.width() + right.width() + 4, std::max(left.height(), right.height()));
-    shot.fill(Qt::white);
-    {
-        QPainter painter(&shot);
-        painter.drawPixmap(0, 0, left);
-        painter.drawPixmap(left.width() + 4, left.height() - right.height(), right);
-    }
-    SaveExchangeShot(shot, "gerenate_cv_popup.png");
+    // The popups as the computation window's menu shows them.
+    SavePopupShot(frame, "Compute", "&Gerenate CV", "gerenate_cv_popup.png");
+    SavePopupShot(frame, "Data Entry", "File", "data_entry_file_popup.png");
     SetFrameService(nullptr);
     workspace.SetMainFrame(nullptr);
 }

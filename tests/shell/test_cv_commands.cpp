@@ -239,16 +239,27 @@ protected:
         UseCompanion("answer");
     }
     std::string MainSheet() const { return ReadFileBytes(m_temp.path() / "mainsht.txt"); }
+    void SetJobFolderTo(const fs::path& folder) {
+        fs::create_directories(folder);
+        std::string text = folder.string();
+        m_workspace.SetJobFolder(text);
+    }
 };
 
 TEST_F(GenerateCvTest, TwoPassesInSurveyMode2RequestOnceAndShowTheSheet) {
     ASSERT_TRUE(RunCvCommand(kCmdGenerateCvLots));
     EXPECT_EQ(m_frame.GetCurrentRouteKind(), kKindLot);
     EXPECT_EQ(m_launcher.m_runs, 1);
-    const std::vector<std::string> args = CompanionArgs();
-    ASSERT_EQ(args.size(), 2u);
-    const int count = std::stoi(args[1].substr(3));
-    EXPECT_GE(count, 1);
+    // The count asked for is what the first pass's footers consumed.
+    int counted = 0;
+    {
+        SetJobFolderTo(m_temp.path() / "first");
+        WriteMainSheetWithCv(counted);
+        SetJobFolderTo(m_temp.path());
+    }
+    EXPECT_GE(counted, 1);
+    EXPECT_EQ(CompanionArgs(),
+              (std::vector<std::string>{"/F:", Format("/Q:%d", counted)}));
     const std::string sheet = MainSheet();
     // The issued numbers stand in the footers.
     EXPECT_NE(sheet.find("| 1201 |"), std::string::npos) << sheet;
