@@ -221,6 +221,11 @@ TEST(ExchangeCommands, SampleJobMergeFilesFieldSystemAndCv) {
     // The popups as the computation window's menu shows them.
     SavePopupShot(frame, "Compute", "&Gerenate CV", "gerenate_cv_popup.png");
     SavePopupShot(frame, "Data Entry", "File", "data_entry_file_popup.png");
+
+    // The frame's CV-number list, as the drawing window's reader fills it.
+    Frame().AddCvNumber("CP 101");
+    Frame().AddCvNumber("CP 102");
+    EXPECT_EQ(frame.GetCvNumberTexts(), (std::vector<std::string>{"CP 101", "CP 102"}));
     SetFrameService(nullptr);
     workspace.SetMainFrame(nullptr);
 }
