@@ -129,6 +129,7 @@ public:
     // the next of m_conversions converts it, Cancel when they run out.
     int16_t ConvertCoordinateUnits(double& easting, double& northing) override;
     std::vector<std::string> GetCvNumberTexts() const override { return m_cvNumbers; }
+    void AddCvNumber(const std::string& text) override { m_cvNumbers.push_back(text); }
 
     std::vector<RecordedFrameCall> m_calls;
     // Answer of GetVarloSetFlag.

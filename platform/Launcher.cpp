@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <thread>
+
+#include "platform/Services.h"
 
 extern char** environ;
 
@@ -41,6 +45,53 @@ bool EndedWithin(pid_t pid, std::chrono::milliseconds grace, int* status) {
     }
 }
 
+// The exit code of an ended child; 128 + the signal number after a signal.
+int ExitCodeOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Starts `program` with `args`; a hidden program reads an empty input and
+// its output goes nowhere. False when it could not be started.
+bool Spawn(const std::string& program, const std::vector<std::string>& args, bool hidden,
+           pid_t* pid) {
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    // The child starts with no blocked signals and default dispositions, so
+    // a signal we ignore (SIGPIPE) is not ignored by the program we start.
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) return false;
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t files;
+    if (posix_spawn_file_actions_init(&files) != 0) {
+        posix_spawnattr_destroy(&attr);
+        return false;
+    }
+    if (hidden) {
+        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+
+    // posix_spawnp reports a program that cannot be run (missing, not
+    // executable) in its answer, and no shell ever parses the arguments.
+    const int spawned = posix_spawnp(pid, program.c_str(), &files, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    return spawned == 0;
+}
+
 std::atomic<Launcher*> g_launcher{nullptr};
 
 }  // namespace
@@ -65,30 +116,8 @@ bool ProcessLauncher::Start(const std::string& program, const std::vector<std::s
     if (wait && exitCode) *exitCode = -1;
     if (program.empty()) return false;
 
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 2);
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    // The child starts with no blocked signals and default dispositions, so
-    // a signal we ignore (SIGPIPE) is not ignored by the program we start.
-    posix_spawnattr_t attr;
-    if (posix_spawnattr_init(&attr) != 0) return false;
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    // posix_spawnp reports a program that cannot be run (missing, not
-    // executable) in its answer, and no shell ever parses the arguments.
     pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
-    if (spawned != 0) return false;
+    if (!Spawn(program, args, false, &pid)) return false;
 
     if (!wait) {
         // A viewer that fails at once has shown nothing: the caller tells
@@ -115,13 +144,49 @@ bool ProcessLauncher::Start(const std::string& program, const std::vector<std::s
 
     int status = 0;
     if (!WaitFor(pid, &status)) return false;
-    if (exitCode) {
-        if (WIFEXITED(status))
-            *exitCode = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            *exitCode = 128 + WTERMSIG(status);
-    }
+    if (exitCode && (WIFEXITED(status) || WIFSIGNALED(status))) *exitCode = ExitCodeOf(status);
     return true;
+}
+
+RunResult ProcessLauncher::RunAndWait(const std::string& program,
+                                      const std::vector<std::string>& args,
+                                      std::chrono::milliseconds timeout) {
+    RunResult result;
+    if (program.empty()) return result;
+
+    pid_t pid = 0;
+    if (!Spawn(program, args, true, &pid)) return result;
+
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return result;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            WaitFor(pid, &status);
+            result.end = RunEnd::kTimedOut;
+            return result;
+        }
+        // Repaints and timers go on while the program works.
+        Frame().PumpWaitingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    result.end = RunEnd::kEnded;
+    result.exitCode = ExitCodeOf(status);
+    return result;
+}
+
+RunResult RecordingLauncher::RunAndWait(const std::string& program,
+                                        const std::vector<std::string>& args,
+                                        std::chrono::milliseconds timeout) {
+    m_calls.push_back(LaunchCall{program, args, true, timeout});
+    if (m_onRun) m_onRun(m_calls.back());
+    RunResult result;
+    result.end = m_runEnd;
+    if (m_runEnd == RunEnd::kEnded) result.exitCode = m_exitCode;
+    return result;
 }
 
 bool RecordingLauncher::Start(const std::string& program, const std::vector<std::string>& args,

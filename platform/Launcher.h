@@ -7,10 +7,19 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 enum class LaunchRole { TextEditor, PdfReader, ImageViewer, CertificateManager, Companion };
+
+// How a program run by RunAndWait ended.
+enum class RunEnd { kEnded, kNotStarted, kTimedOut };
+
+struct RunResult {
+    RunEnd end = RunEnd::kNotStarted;
+    int exitCode = -1;  // kEnded: the exit code, 128 + signal number after a signal
+};
 
 inline constexpr size_t kLaunchRoleCount = 5;
 
@@ -29,6 +38,13 @@ public:
     virtual bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
                        int* exitCode) = 0;
 
+    // Starts `program` hidden (no window, an empty input, its output
+    // discarded) and waits for it to end, letting the frame service pump
+    // waiting messages meanwhile. A program still running after `timeout`
+    // is stopped by its process id and reaped: kTimedOut.
+    virtual RunResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
+                                 std::chrono::milliseconds timeout) = 0;
+
     // Starts the program configured for `role`.
     bool StartRole(LaunchRole role, const std::vector<std::string>& args, bool wait = false,
                    int* exitCode = nullptr);
@@ -46,6 +62,8 @@ class ProcessLauncher : public Launcher {
 public:
     bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
                int* exitCode) override;
+    RunResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds timeout) override;
 
     // How long a program started without waiting is watched for an early
     // failure; one still running then counts as started.
@@ -59,6 +77,8 @@ struct LaunchCall {
     std::string program;
     std::vector<std::string> args;
     bool wait = false;
+    // RunAndWait only: its time-out; zero for Start.
+    std::chrono::milliseconds timeout{0};
 };
 
 // Fake for tests: records every call and starts nothing.
@@ -67,9 +87,16 @@ public:
     bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
                int* exitCode) override;
 
+    // Recorded like Start (with wait set); runs m_onRun, the test's stand-in
+    // for what the program does, then answers m_runEnd.
+    RunResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds timeout) override;
+
     std::vector<LaunchCall> m_calls;
     bool m_answer = true;  // what Start answers
     int m_exitCode = 0;    // given to waiting callers when m_answer is true
+    RunEnd m_runEnd = RunEnd::kEnded;
+    std::function<void(const LaunchCall&)> m_onRun;
 };
 
 // The program-wide launcher. Setting null restores the process launcher.

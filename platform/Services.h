@@ -92,6 +92,8 @@ public:
     }
     // The frame's list of CV-number texts, in the order they came.
     virtual std::vector<std::string> GetCvNumberTexts() const { return {}; }
+    // Appends a text to that list; nothing without a frame.
+    virtual void AddCvNumber(const std::string& text) { (void)text; }
 
     // Pane 0, as SetStatusText(0, text).
     virtual void SetStatusTextSz(const char* text) { SetStatusText(0, text ? text : ""); }

@@ -36,7 +36,9 @@
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
 #include "entry/ui/EntryMenus.h"
+#include "shell/CvCommands.h"
 #include "shell/DataEntryCommands.h"
+#include "shell/MergeCommands.h"
 #include "shell/NewJobDlg.h"
 #include "shell/Profile.h"
 #include "shell/QtWindowService.h"
@@ -106,6 +108,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapSheetCommands();
     MapToolCommands(m_commandMap, this);
     MapWorkSpaceCommands();
+    MapExchangeCommands();
     BuildMenu(MainFrameMenu());
 
     m_logic.m_autoSaveInterval = FrameLogic::kAutoSaveInterval;
@@ -259,6 +262,20 @@ void CMainFrame::MapSheetCommands() {
     for (int id : {int(kCmdDefineBlock), int(kCmdPaLot), int(kCmdPaConnectionOneByOne),
                    int(kCmdPaConnectionByAll)})
         m_commandMap.OnUpdate(id, enabled);
+}
+
+void CMainFrame::AddCvNumber(const std::string& text) { ::AddCvNumber(m_logic.m_volumeNumbers, text); }
+
+void CMainFrame::MapExchangeCommands() {
+    for (int id : {int(kCmdGenerateMergeFiles), int(kCmdReadMergeFiles), int(kCmdTotalStationDtm),
+                   int(kCmdTotalStationTc), int(kCmdGenerateFieldSystemData)}) {
+        m_commandMap.On(id, [id] { RunMergeCommand(id); });
+        m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsMergeCommandEnabled(id)); });
+    }
+    for (int id : {int(kCmdGenerateCvLots), int(kCmdGenerateCvTraverses)}) {
+        m_commandMap.On(id, [id] { RunCvCommand(id); });
+        m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsCvCommandEnabled(id)); });
+    }
 }
 
 void CMainFrame::ShowRouteListDialog() { RunRouteListDialog(this, m_logic.m_currentRouteKind); }

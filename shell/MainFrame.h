@@ -60,6 +60,7 @@ public:
     std::vector<std::string> GetCvNumberTexts() const override { return m_logic.m_volumeNumbers; }
     // "Coordinates Unit Conversion" on the pair.
     int16_t ConvertCoordinateUnits(double& easting, double& northing) override;
+    void AddCvNumber(const std::string& text) override;
     void SetStatusTextSz(const char* text) override;
     void SetStatusPane1Text(const std::string& text) override;
     void SetCoordinateText(double easting, double northing) override;
@@ -138,6 +139,8 @@ private:
     void MapSheetCommands();
     // WorkSpace and the marker totals.
     void MapWorkSpaceCommands();
+    // Merge files, total-station imports, field-system export, Generate CV.
+    void MapExchangeCommands();
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     QAction* MakeAction(const std::string& text, int id);
     void OnChildActivated();

@@ -2,6 +2,7 @@
 
 #include "compute/CalVolReport.h"
 #include "entry/ui/EntryMenus.h"
+#include "shell/CvCommands.h"
 #include "shell/JobCommands.h"
 #include "shell/SheetCommands.h"
 
@@ -28,7 +29,9 @@ std::vector<MenuItem> BuildMenu(const char* coordConnectionText, bool region23) 
              MenuCommand("B&ase", kCmdCalVolBase), MenuCommand("&Refix...", kCmdCalVolRefix),
              MenuSeparator(), MenuCommand("&Reset Coordinates", kCmdCalVolResetCoordinates),
              MenuCommand("&Auto Search Missing Line", kCmdCalVolAutoSearch), MenuSeparator(),
-             MenuCommand("&All", kCmdCalVolAll), MenuSeparator(), ToolsPopup()}),
+             MenuCommand("&All", kCmdCalVolAll), MenuSeparator(), ToolsPopup(), MenuSeparator(),
+             MenuPopup("&Gerenate CV", {MenuCommand("&Lot", kCmdGenerateCvLots),
+                                        MenuCommand("&Traverse", kCmdGenerateCvTraverses)})}),
         MenuPopup("&Define ", std::move(define)),
         DataEntryPopup(region23),
         SheetPopup(region23),

@@ -3,6 +3,7 @@
 #include "entry/DataEntryView.h"
 #include "shell/DataEntryCommands.h"
 #include "shell/JobCommands.h"
+#include "shell/MergeCommands.h"
 #include "shell/SheetCommands.h"
 
 namespace {
@@ -38,8 +39,12 @@ std::vector<MenuItem> DataEntryItems(bool region23, bool withView) {
     items.push_back(MenuSeparator());
     items.push_back(PelanAkuiPopup(region23));
     items.push_back(MenuSeparator());
-    items.push_back(MenuPopup("File", {MenuCommand("&VARLO Files...", kCmdImportVarlo),
-                                       MenuCommand("&PMX...", kCmdImportPmx)}));
+    items.push_back(MenuPopup(
+        "File", {MenuCommand("&VARLO Files...", kCmdImportVarlo), MenuCommand("&PMX...", kCmdImportPmx),
+                 MenuSeparator(), MenuCommand("&Generate Merge File", kCmdGenerateMergeFiles),
+                 MenuCommand("&Read Merge File...", kCmdReadMergeFiles), MenuSeparator(),
+                 MenuPopup("&Total Station", {MenuCommand("DTM -720...", kCmdTotalStationDtm),
+                                              MenuCommand("TC - 1000...", kCmdTotalStationTc)})}));
     return items;
 }
 

@@ -35,6 +35,7 @@
 #include "shell/DataEntryCommands.h"
 #include "shell/JobCommands.h"
 #include "shell/MainFrame.h"
+#include "shell/MergeCommands.h"
 #include "shell/QtWindowService.h"
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
@@ -147,7 +148,9 @@ TEST(WindowMenus, EveryPopupWhereItsWindowAndRegionPlaceIt) {
         EXPECT_EQ(PopupIds(*marker).back(), kCmdMarkerTotals);
         const MenuItem* file = PopupNamed(entry->items, "File");
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(PopupIds(*file), (std::vector<int>{kCmdImportVarlo, kCmdImportPmx}));
+        EXPECT_EQ(PopupIds(*file),
+                  (std::vector<int>{kCmdImportVarlo, kCmdImportPmx, kCmdGenerateMergeFiles,
+                                    kCmdReadMergeFiles, kCmdTotalStationDtm, kCmdTotalStationTc}));
         const MenuItem* pelanAkui = PopupNamed(entry->items, "Pelan Akui For Cal &Vol");
         ASSERT_NE(pelanAkui, nullptr);
         const MenuItem* connection = PopupNamed(pelanAkui->items, "Connection Line");

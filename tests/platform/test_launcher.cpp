@@ -1,6 +1,7 @@
 #include "platform/Launcher.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/Fakes.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -192,4 +194,84 @@ TEST(Launcher, ProgramWideLauncherCanBeReplacedAndRestored) {
     EXPECT_EQ(fake.m_calls[0].args, std::vector<std::string>{"plan.png"});
     SetLauncher(nullptr);
     EXPECT_NE(dynamic_cast<ProcessLauncher*>(&TheLauncher()), nullptr);
+}
+
+// ---- Run and wait, hidden, with a time-out
+
+namespace {
+
+const std::string kFakeCompanion =
+    (fs::path(VLX_FIXTURES_DIR) / "companion" / "fake-kwt.sh").string();
+
+std::vector<std::string> FileLines(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(ProcessLauncher, RunAndWaitPassesArgumentsVerbatimAndWaitsForTheEnd) {
+    TempFolder folder;
+    const fs::path record = folder.path() / "args.txt";
+    const fs::path answer = folder.path() / "answer.txt";
+    ProcessLauncher launcher;
+    const RunResult run = launcher.RunAndWait(
+        kFakeCompanion,
+        {"answer", record.string(), answer.string(), "/F:PU 1 \"A\";B $(true) *", "/Q:2"},
+        std::chrono::seconds(30));
+    EXPECT_EQ(run.end, RunEnd::kEnded);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> lines = FileLines(record);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "/F:PU 1 \"A\";B $(true) *");
+    EXPECT_EQ(lines[2], "/Q:2");
+    // Ended means written: the answer is there when the call returns.
+    EXPECT_EQ(FileLines(answer), (std::vector<std::string>{"KWT ANSWER", "1201,5", "1201,6", "END"}));
+}
+
+TEST(ProcessLauncher, RunAndWaitGivesAnEmptyInputAndExitCodes) {
+    ProcessLauncher launcher;
+    // A read from the empty input fails at once instead of waiting.
+    EXPECT_EQ(launcher.RunAndWait("/bin/sh", {"-c", "read line; exit $?"}, std::chrono::seconds(30))
+                  .exitCode,
+              1);
+    EXPECT_EQ(launcher.RunAndWait("/bin/sh", {"-c", "exit 7"}, std::chrono::seconds(30)).exitCode, 7);
+    EXPECT_EQ(launcher.RunAndWait("/no/such/program", {}, std::chrono::seconds(30)).end,
+              RunEnd::kNotStarted);
+    EXPECT_EQ(launcher.RunAndWait("", {}, std::chrono::seconds(30)).end, RunEnd::kNotStarted);
+}
+
+TEST(ProcessLauncher, RunAndWaitStopsAProgramPastItsTimeOut) {
+    TempFolder folder;
+    const fs::path record = folder.path() / "args.txt";
+    FakeFrameService frame;
+    ProcessLauncher launcher;
+    const RunResult run = launcher.RunAndWait(
+        kFakeCompanion, {"hang", record.string(), (folder.path() / "a").string(), "/Q:1"},
+        std::chrono::milliseconds(300));
+    EXPECT_EQ(run.end, RunEnd::kTimedOut);
+    // Waiting let the frame handle its messages.
+    EXPECT_GT(frame.CountOf(RecordedFrameCall::Kind::Pump), 0);
+    const std::vector<std::string> lines = FileLines(record);
+    ASSERT_FALSE(lines.empty());
+    const pid_t pid = static_cast<pid_t>(std::stol(lines[0]));
+    // Stopped and reaped: no such process, no zombie.
+    EXPECT_NE(::kill(pid, 0), 0);
+    EXPECT_EQ(ZombieChildren(), 0);
+}
+
+TEST(Launcher, RecordingLauncherRecordsRunsAndAnswersItsScript) {
+    RecordingLauncher launcher;
+    std::vector<std::string> seen;
+    launcher.m_onRun = [&seen](const LaunchCall& call) { seen = call.args; };
+    launcher.m_runEnd = RunEnd::kTimedOut;
+    const RunResult run = launcher.RunAndWait("kwt", {"/F:x", "/Q:3"}, std::chrono::seconds(5));
+    EXPECT_EQ(run.end, RunEnd::kTimedOut);
+    ASSERT_EQ(launcher.m_calls.size(), 1u);
+    EXPECT_EQ(launcher.m_calls[0].program, "kwt");
+    EXPECT_TRUE(launcher.m_calls[0].wait);
+    EXPECT_EQ(launcher.m_calls[0].timeout, std::chrono::seconds(5));
+    EXPECT_EQ(seen, (std::vector<std::string>{"/F:x", "/Q:3"}));
 }

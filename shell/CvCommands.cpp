@@ -1,0 +1,149 @@
+#include "shell/CvCommands.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "compute/ConnectionLine.h"
+#include "compute/RouteComputation.h"
+#include "compute/SurveyDefinition.h"
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "output/Companion.h"
+#include "output/OutputDevice.h"
+#include "output/ReportFiles.h"
+#include "output/ReportViewers.h"
+#include "platform/Codes.h"
+#include "platform/Format.h"
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+#include "platform/TextCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::chrono::milliseconds g_timeout = kCompanionTimeout;
+
+int16_t EndRequest(int16_t answer) {
+    Frame().SetCursorByCode(0);
+    return answer;
+}
+
+// Removes an answer left from an earlier request; false when one is there
+// and stays.
+bool RemoveOldAnswer(const fs::path& answer) {
+    std::error_code ec;
+    fs::remove(answer, ec);
+    return !ec && !fs::exists(fs::symlink_status(answer, ec));
+}
+
+void WriteDefinitionsOfKind(MapObj& store, OutputDevice& device, int16_t kind) {
+    store.BuildRouteList(kind);
+    // Computations may rebuild the store's list: walk a copy.
+    const std::vector<SurveyDefinition*> list = store.GetRouteList();
+    for (SurveyDefinition* definition : list) {
+        auto* loop = dynamic_cast<Loop*>(definition);
+        if (!loop || loop->Compute() != kDone) break;
+        loop->WriteLotSheet();
+    }
+    store.ClearRouteLists();
+    device.WriteMainSheetFooter();
+}
+
+void WriteConnectionLines(MapObj& store, OutputDevice& device) {
+    store.BuildRouteList(kKindConnectionLine);
+    std::vector<ConnectionLine*> lines;
+    for (SurveyDefinition* definition : store.GetRouteList())
+        if (auto* line = dynamic_cast<ConnectionLine*>(definition)) lines.push_back(line);
+    device.WriteSheetHeading();
+    device.WriteText("           GARISAN SAMBUNGAN\r\n");
+    RouteComputation::WriteConnectionLineChains(lines);
+    store.ClearRouteLists();
+    if (!lines.empty()) device.WriteMainSheetFooter();
+}
+
+}  // namespace
+
+void SetCompanionTimeout(std::chrono::milliseconds timeout) {
+    g_timeout = timeout.count() > 0 ? timeout : kCompanionTimeout;
+}
+
+int16_t RequestCvNumbers(int count) {
+    FrameService& frame = Frame();
+    frame.SetStatusTextSz("Requesting CV Number. Please Wait !");
+    frame.SetCursorByCode(kCursorWait);
+    std::string programLine;
+    std::string answerLine;
+    if (!GetKwtPathLine(programLine, kKwtProgramLine)) return EndRequest(kFailed);
+    if (!GetKwtPathLine(answerLine, kKwtAnswerLine)) return EndRequest(kFailed);
+    const fs::path answer = FsPath(answerLine);
+    if (!RemoveOldAnswer(answer)) return EndRequest(kFailed);
+
+    std::vector<std::string> words = SplitProgramWords(programLine);
+    if (words.empty()) return EndRequest(kFailed);
+    // The settings file and the particulars hold Windows-1252 text; the
+    // program gets its arguments as this system spells text.
+    const std::string program = Cp1252ToUtf8(words.front());
+    std::vector<std::string> args;
+    for (size_t i = 1; i < words.size(); ++i) args.push_back(Cp1252ToUtf8(words[i]));
+    const JobInfo* info = theWorkspace().GetJobInfo();
+    args.push_back("/F:" + Cp1252ToUtf8(info ? info->GetSurveyFileRef() : std::string()));
+    args.push_back(Format("/Q:%d", count));
+    const RunResult run = TheLauncher().RunAndWait(program, args, g_timeout);
+    frame.SetStatusTextSz("CV Requested !");
+    if (run.end != RunEnd::kEnded) return EndRequest(kFailed);
+    return EndRequest(ReadCvAnswer(answer, theOutputDevice()));
+}
+
+void WriteMainSheetWithCv(int& count) {
+    if (OpenNumberedReport(kReportCodeMainSheet) != kDone) return;
+    const int requested = count;
+    if (requested != 0) RequestCvNumbers(requested);
+    OutputDevice& device = theOutputDevice();
+    device.SetReportKind(1);
+    device.WriteSheetHeading();
+    if (MapObj* store = theMapObj()) {
+        WriteDefinitionsOfKind(*store, device, Frame().GetCurrentRouteKind());
+        WriteConnectionLines(*store, device);
+    }
+    Messages().Beep();
+    if (requested != 0) {
+        CloseNumberedReport();
+        ViewMainSheet();
+        return;
+    }
+    count = device.GetCvNumbersUsed();
+    CloseNumberedReport();
+}
+
+void OnGenerateCv(int16_t routeKind) {
+    Frame().SetCurrentRouteKind(routeKind);
+    const FrameWaitCursor wait;
+    int count = 0;
+    WriteMainSheetWithCv(count);
+    WriteMainSheetWithCv(count);
+}
+
+void AddCvNumber(std::vector<std::string>& list, const std::string& text) {
+    // At the head of an empty list, else at the tail: the order they came.
+    list.push_back(text);
+}
+
+bool IsCvCommandEnabled(int id) {
+    return (id == kCmdGenerateCvLots || id == kCmdGenerateCvTraverses) &&
+           theWorkspace().GetJobOpenFlag() > 0;
+}
+
+bool RunCvCommand(int id) {
+    if (id == kCmdGenerateCvLots) {
+        OnGenerateCv(kKindLot);
+        return true;
+    }
+    if (id == kCmdGenerateCvTraverses) {
+        OnGenerateCv(kKindTraverse);
+        return true;
+    }
+    return false;
+}

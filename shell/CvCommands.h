@@ -1,0 +1,44 @@
+#pragma once
+// Computation-volume numbers: the Generate CV commands write the main sheet
+// of the job's lots or traverses twice, the first pass counting the
+// footers that need an issued number, the second after asking the
+// companion program for exactly that many. Qt-free; the Qt main frame
+// binds the commands.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum CvCommandId : int {
+    kCmdGenerateCvLots = 7247,
+    kCmdGenerateCvTraverses = 7266,
+};
+
+// The time-out of a request; the default is kCompanionTimeout. Tests
+// shorten it. Zero restores the default.
+void SetCompanionTimeout(std::chrono::milliseconds timeout);
+
+// Asks the companion program (settings-file line 3) for `count` numbers
+// and reads its answer file (line 4) into the current report device. The
+// answer file is removed first and read only after the program ended, so
+// an earlier request's answer is never taken. 1 when an answer was read;
+// 0 when the settings lines are missing, the old answer cannot be removed,
+// the program cannot start, runs past the time-out or writes no answer.
+int16_t RequestCvNumbers(int count);
+
+// One pass of the main sheet of the frame's current route kind (report
+// file 1). With `count` 0 the pass counts the issued numbers its footers
+// consumed into `count`; otherwise it requests that many first and shows
+// the sheet afterwards. A report file that does not open ends the pass.
+void WriteMainSheetWithCv(int& count);
+
+// Generate CV for lots (210) or traverses (220).
+void OnGenerateCv(int16_t routeKind);
+
+// Appends a CV-number text to the frame's list.
+void AddCvNumber(std::vector<std::string>& list, const std::string& text);
+
+bool IsCvCommandEnabled(int id);
+// False for another id.
+bool RunCvCommand(int id);

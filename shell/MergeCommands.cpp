@@ -1,0 +1,105 @@
+#include "shell/MergeCommands.h"
+
+#include <memory>
+#include <string>
+
+#include "entry/InputProcessor.h"
+#include "entry/ui/EntryMenus.h"
+#include "entry/TextFileReader.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "output/ReportFiles.h"
+#include "platform/Codes.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
+#include "varlo/ExchangeFile.h"
+#include "varlo/LineRecords.h"
+#include "varlo/MergeImports.h"
+#include "varlo/MergeInfo.h"
+#include "varlo/RouteBlocks.h"
+
+namespace {
+
+SunFileImport g_sunFileImport;
+
+void Inform(const std::string& text) {
+    Messages().MessageBox(text, "Info", MsgButtons::Ok, MsgIcon::Information);
+}
+
+}  // namespace
+
+void SetSunFileImport(SunFileImport import) { g_sunFileImport = std::move(import); }
+
+bool HasSunFileImport() { return static_cast<bool>(g_sunFileImport); }
+
+void OnGenerateMergeFiles() {
+    FrameService& frame = Frame();
+    frame.SetStatusTextSz("Generating Merge File .....");
+    // Every file is written even when an earlier one failed.
+    const bool info = WriteMergeInfoFile() == kDone;
+    const bool lines =
+        WriteNumberedFile(kReportCodeMergeLines, [](OutputDevice&) { WriteMergeLineFile(); }) ==
+        kDone;
+    const bool routes = WriteMergeRouteFile() == kDone;
+    frame.SetStatusTextSz("Done !");
+    if (info && lines && routes) Inform("Merge Files Generated !");
+}
+
+void OnReadMergeFiles() {
+    FrameService& frame = Frame();
+    SetInputProcessor(nullptr);
+    frame.SetStatusTextSz("Open *.ifo file !");
+    if (OpenWithNewReader("*.ifo", kMergeInfoFilter)) {
+        ReadMergeInfoFile();
+        EndFileInput();
+    }
+    frame.SetStatusTextSz("Open *.ln File");
+    if (!OpenWithNewReader("*.ln", kMergeLineFilter)) return;
+    ReadMergeLineFile();
+    frame.SetStatusTextSz("Open *.blc File");
+    ReadMergeRouteFile();
+    frame.SetStatusTextSz("File Merged !");
+}
+
+void OnTotalStationImport() {
+    ImportVarloFiles();
+    SetInputProcessor(std::make_unique<TextFileReader>());
+    if (g_sunFileImport) g_sunFileImport();
+    EndFileInput();
+}
+
+void OnGenerateFieldSystemData() {
+    const bool lines =
+        WriteNumberedFile(kReportCodeFieldPoints, [](OutputDevice&) { WriteVarloNcpFile(); }) ==
+        kDone;
+    const bool stations = WriteFieldSystemStations() == kDone;
+    if (!lines || !stations) return;
+    const Workspace& workspace = theWorkspace();
+    const char* folder = workspace.GetJobFolder().c_str();
+    const char* name = workspace.GetJobName().c_str();
+    Inform(Format("%s/%s.pob and\n%s/%s.tps Files Generated !\nPlease copy to PDA", folder, name,
+                  folder, name));
+}
+
+bool IsMergeCommandEnabled(int id) {
+    if (theWorkspace().GetJobOpenFlag() <= 0) return false;
+    switch (id) {
+        case kCmdGenerateMergeFiles:
+        case kCmdReadMergeFiles:
+        case kCmdGenerateFieldSystemData: return true;
+        case kCmdTotalStationDtm:
+        case kCmdTotalStationTc: return HasSunFileImport();
+        default: return false;
+    }
+}
+
+bool RunMergeCommand(int id) {
+    switch (id) {
+        case kCmdGenerateMergeFiles: OnGenerateMergeFiles(); return true;
+        case kCmdReadMergeFiles: OnReadMergeFiles(); return true;
+        case kCmdTotalStationDtm:
+        case kCmdTotalStationTc: OnTotalStationImport(); return true;
+        case kCmdGenerateFieldSystemData: OnGenerateFieldSystemData(); return true;
+        default: return false;
+    }
+}

@@ -1,0 +1,175 @@
+// The exchange-file commands of the main frame with the recording fakes:
+// messages, status texts, every file dialog answered or cancelled, the
+// input source left interactive, and a job folder that cannot be written.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entry/TextFileReader.h"
+#include "entry/ui/EntryMenus.h"
+#include "shell/MergeCommands.h"
+#include "varlo/MergeImports.h"
+#include "varlo/varlo_job.h"
+
+class MergeCommandsTest : public VarloJob {
+protected:
+    MergeCommandsTest() {
+        Fixed("1", 1000.0, 1000.0);
+        Line("1", "2", 90.0, 20.0);
+        Line("2", "3", 180.0, 20.0);
+        AddTraverse("1", "1,2,3");
+        AddLot(1, "1,2,3,1");
+        m_workspace.GetJobInfo()->SetStateName("JOHOR");
+    }
+    ~MergeCommandsTest() override { SetSunFileImport(nullptr); }
+
+    // The status texts that tell the steps, in order.
+    std::vector<std::string> StepTexts() const {
+        std::vector<std::string> steps;
+        for (const std::string& text : StatusTexts())
+            if (text.rfind("Open", 0) == 0 || text == "File Merged !" || text == "Done !" ||
+                text.rfind("Generating", 0) == 0)
+                steps.push_back(text);
+        return steps;
+    }
+    std::vector<std::string> RequestedNames() const {
+        std::vector<std::string> names;
+        for (const FileOpenRequest& request : m_dialogs.m_requests) names.push_back(request.fileName);
+        return names;
+    }
+    void SetJobFolder(const std::filesystem::path& folder) {
+        std::string text = folder.string();
+        m_workspace.SetJobFolder(text);
+    }
+
+    FakeFileDialogService m_dialogs;
+};
+
+TEST_F(MergeCommandsTest, GenerateMergeFileWritesThreeFilesThenTellsSo) {
+    OnGenerateMergeFiles();
+    EXPECT_TRUE(std::filesystem::exists(JobFile(".ifo")));
+    EXPECT_TRUE(std::filesystem::exists(JobFile(".ln")));
+    EXPECT_TRUE(std::filesystem::exists(JobFile(".blc")));
+    EXPECT_EQ(StepTexts(), (std::vector<std::string>{"Generating Merge File .....", "Done !"}));
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text, "Merge Files Generated !");
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
+    // The field-book mode is the frame's own: generating leaves it alone.
+    EXPECT_EQ(m_frame.CountOf(RecordedFrameCall::Kind::FieldBookMode), 0);
+}
+
+TEST_F(MergeCommandsTest, UnwritableJobFolderWarnsAndShowsNoSuccess) {
+    SetJobFolder(m_temp.path() / "missing" / "deeper");
+    OnGenerateMergeFiles();
+    ASSERT_EQ(m_messages.Texts().size(), 3u);
+    for (const std::string& text : m_messages.Texts())
+        EXPECT_NE(text, "Merge Files Generated !");
+    m_messages.m_calls.clear();
+    OnGenerateFieldSystemData();
+    ASSERT_EQ(m_messages.Texts().size(), 2u);
+    for (const std::string& text : m_messages.Texts())
+        EXPECT_EQ(text.find("Please copy to PDA"), std::string::npos) << text;
+}
+
+TEST_F(MergeCommandsTest, FieldSystemDataTellsBothFiles) {
+    OnGenerateFieldSystemData();
+    const std::string folder = m_temp.path().string();
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{folder + "/job.pob and\n" + folder +
+                                       "/job.tps Files Generated !\nPlease copy to PDA"});
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
+}
+
+TEST_F(MergeCommandsTest, ReadMergeFileWithEachDialogCancelled) {
+    OnGenerateMergeFiles();
+    const std::string ifo = JobFile(".ifo").string();
+    const std::string ln = JobFile(".ln").string();
+    const std::string blc = JobFile(".blc").string();
+    struct Case {
+        const char* name;
+        std::vector<std::optional<std::string>> answers;
+        std::vector<std::string> requested;
+        std::vector<std::string> steps;
+        bool linesRead;
+        bool routesRead;
+    };
+    const std::vector<std::string> all{"Open *.ifo file !", "Open *.ln File", "Open *.blc File",
+                                       "File Merged !"};
+    const Case cases[] = {
+        {"all read", {ifo, ln, blc}, {"*.ifo", "*.ln", "*.blc"}, all, true, true},
+        {"info cancelled", {std::nullopt, ln, blc}, {"*.ifo", "*.ln", "*.blc"}, all, true, true},
+        {"lines cancelled", {ifo, std::nullopt}, {"*.ifo", "*.ln"},
+         {"Open *.ifo file !", "Open *.ln File"}, false, false},
+        {"routes cancelled", {ifo, ln, std::nullopt}, {"*.ifo", "*.ln", "*.blc"}, all, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        m_frame.m_calls.clear();
+        m_dialogs.m_requests.clear();
+        m_dialogs.m_answers.assign(c.answers.begin(), c.answers.end());
+        m_frame.SetFieldBookMode(7);
+
+        OnReadMergeFiles();
+        EXPECT_EQ(RequestedNames(), c.requested);
+        EXPECT_EQ(StepTexts(), c.steps);
+        EXPECT_EQ(m_store->FindLine("1", "2") != nullptr, c.linesRead);
+        EXPECT_EQ(m_store->FindTraverse("1") != nullptr, c.routesRead);
+        EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
+        EXPECT_EQ(m_frame.GetFieldBookMode(), 7);
+        EXPECT_TRUE(m_messages.Texts().size() == 1u);  // the generate box only
+    }
+    EXPECT_EQ(m_dialogs.m_requests[0].filter, kMergeInfoFilter);
+    EXPECT_EQ(m_dialogs.m_requests[1].filter, kMergeLineFilter);
+    EXPECT_EQ(m_dialogs.m_requests[2].filter, kMergeRouteFilter);
+    EXPECT_EQ(ParseFileFilter(kMergeInfoFilter)[0].description, "VLXWIN Files (*.ifo)");
+}
+
+TEST_F(MergeCommandsTest, TotalStationImportReadsLinesRoutesThenTheSunFile) {
+    EXPECT_FALSE(IsMergeCommandEnabled(kCmdTotalStationDtm));
+    EXPECT_TRUE(IsMergeCommandEnabled(kCmdGenerateMergeFiles));
+    EXPECT_TRUE(IsMergeCommandEnabled(kCmdGenerateFieldSystemData));
+
+    const std::filesystem::path ncp = m_temp.path() / "field.ncp";
+    WriteBytes(ncp, "X1                            X2                            45.0000   "
+                    "12.000              0 \r\n");
+    const std::filesystem::path tps = m_temp.path() / "field.tps";
+    WriteBytes(tps, "T,1\r\nX1,X2\r\nEND\r\n");
+    std::vector<int16_t> kindsSeen;
+    SetSunFileImport([&kindsSeen] {
+        kindsSeen.push_back(theInputProcessor().GetKind());
+        return int16_t{1};
+    });
+    EXPECT_TRUE(IsMergeCommandEnabled(kCmdTotalStationTc));
+
+    m_dialogs.m_answers = {ncp.string(), tps.string()};
+    ASSERT_TRUE(RunMergeCommand(kCmdTotalStationDtm));
+    EXPECT_EQ(RequestedNames(), (std::vector<std::string>{"*.ncp", "*.tps"}));
+    EXPECT_EQ(m_dialogs.m_requests[1].filter, kVarloRouteFilter);
+    EXPECT_NE(m_store->FindLine("X1", "X2"), nullptr);
+    EXPECT_NE(m_store->FindTraverse("1001"), nullptr);  // traverse 1 was there
+    EXPECT_EQ(kindsSeen, std::vector<int16_t>{kInputFile});
+    EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
+    EXPECT_EQ(StatusTexts().back(), "Done !");
+
+    // A cancelled line file ends the department's import; the sun file is
+    // still asked for.
+    m_dialogs.m_requests.clear();
+    m_dialogs.m_answers.clear();
+    ASSERT_TRUE(RunMergeCommand(kCmdTotalStationTc));
+    EXPECT_EQ(RequestedNames(), std::vector<std::string>{"*.ncp"});
+    EXPECT_EQ(kindsSeen.size(), 2u);
+    EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
+}
+
+TEST_F(MergeCommandsTest, CommandsNeedAnOpenJob) {
+    m_workspace.SetJobOpenFlag(0);
+    for (int id : {int(kCmdGenerateMergeFiles), int(kCmdReadMergeFiles),
+                   int(kCmdGenerateFieldSystemData), int(kCmdTotalStationDtm)})
+        EXPECT_FALSE(IsMergeCommandEnabled(id)) << id;
+    EXPECT_FALSE(RunMergeCommand(1));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The fixed-column line records that carry a job's survey lines to other
+// jobs and to the field: the department's line file (.ncp), the field
+// system's line file (.pob, the same records) and the merge line file
+// (.ln). Writers write into the numbered report file their caller opened;
+// the reader reads through the current input source.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ReducedLine;
+
+// Which record a line becomes.
+enum class LineRecordForm {
+    kField,  // .ncp and .pob: effective values, value code 0/1, CR LF
+    kMerge,  // .ln: observed values, the line code of the kind, LF
+};
+
+// One record, line end included. Fields longer than their column are
+// written whole and shift the rest of the record.
+std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form);
+
+// The job store's lines whose kind is not 0, by line number ascending
+// (equal numbers in the store's key order).
+std::vector<const ReducedLine*> ClassedLinesByNumber();
+
+// Writes one record per classed line into the current output device.
+// The field form serves both the department's .ncp and the field system's
+// .pob. Both answer 1.
+int16_t WriteVarloNcpFile();
+int16_t WriteMergeLineFile();
+
+// Reads every line of the open input source as a line record into the
+// open job, numbering from the job particulars' last line number; the
+// counter ends at the last number given. While it reads, refused
+// duplicates are told in the status bar; the frame's field-book mode is
+// put back as it was on every way out. The source is closed and an
+// interactive source made current afterwards. Answers the number of lines
+// filed.
+int32_t ReadMergeLineFile();

@@ -1,0 +1,161 @@
+#include "varlo/RouteBlocks.h"
+
+#include <vector>
+
+#include "compute/Block.h"
+#include "compute/Lot.h"
+#include "compute/SurveyDefinition.h"
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Marker.h"
+#include "model/RouteString.h"
+#include "model/Station.h"
+#include "model/StringList.h"
+#include "output/OutputDevice.h"
+#include "output/ReportFiles.h"
+#include "varlo/ExchangeFile.h"
+#include "platform/Codes.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
+
+namespace {
+
+// The route kinds of the merge route file, in file order, with their
+// record keys.
+struct MergeRouteKind {
+    int16_t kind;
+    const char* key;
+};
+constexpr MergeRouteKind kMergeRouteKinds[] = {
+    {kKindTraverse, "TRAV"},       {kKindBlock, "BLOCK"}, {kKindConnectionLine, "CONN"},
+    {kKindCoordConnection, "COOR"}, {kKindLot, "LOT"},     {kKindDirectLine, "DIRECTLINE"},
+};
+
+void WriteMergeDefinition(OutputDevice& device, const MergeRouteKind& kind,
+                          const SurveyDefinition& definition) {
+    const auto* loop = dynamic_cast<const Loop*>(&definition);
+    if (!loop) return;
+    if (kind.kind == kKindBlock) {
+        const auto& block = static_cast<const Block&>(definition);
+        device.WriteText(Format("BLOCK,%s\n", definition.GetId().c_str()));
+        device.WriteText(block.GetLotText() + "\n");
+        device.WriteText(loop->GetRouteText() + "\n");
+        device.WriteText("END\n");
+        return;
+    }
+    std::string header;
+    if (kind.kind == kKindLot) {
+        const auto& lot = static_cast<const Lot&>(definition);
+        if (lot.GetLotNumber() == 0) return;
+        header = Format("LOT,%ld\n", static_cast<long>(lot.GetLotNumber()));
+    } else {
+        header = Format("%s,%s\n", kind.key, definition.GetId().c_str());
+    }
+    std::string stations;
+    // A header without its stations would make the reader take the next
+    // header for a station line.
+    if (!FormatRouteStations(loop->GetRouteText(), stations)) return;
+    device.WriteText(header);
+    device.WriteText(stations);
+}
+
+}  // namespace
+
+bool FormatRouteStations(const std::string& route, std::string& out) {
+    StringList names;
+    if (!RouteString(route).SplitToList(names) || names.GetCount() == 0) return false;
+    int count = names.GetCount();
+    if (Frame().GetCurrentRouteKind() == kKindLot) --count;
+    const std::string indent =
+        Frame().GetFieldBookMode() == kFieldBookModeRouteReport ? std::string(10, ' ') : "";
+    std::string text;
+    std::string line;
+    int onLine = 0;
+    int written = 0;
+    for (const std::string& name : names) {
+        // The first name is always written, even of a one-name lot route.
+        if (written > 0 && written >= count) break;
+        if (onLine == kStationsPerLine) {
+            text += indent + line + "\r\n";
+            line.clear();
+            onLine = 0;
+        }
+        if (onLine > 0) line += ',';
+        line += name;
+        ++onLine;
+        ++written;
+    }
+    text += indent + line + "\r\n";
+    text += indent + "END\r\n";
+    out = std::move(text);
+    return true;
+}
+
+int16_t WriteRouteStations(const std::string& route) {
+    std::string text;
+    if (!FormatRouteStations(route, text)) return kFailed;
+    theOutputDevice().WriteText(text);
+    return kDone;
+}
+
+std::string FormatKnownStationBlock(const Station& station) {
+    double easting = 0.0;
+    double northing = 0.0;
+    if (!station.GetCoordinates(easting, northing)) easting = northing = 0.0;
+    std::string reference;
+    station.GetReferenceName(reference);
+    std::string text = Format("K,%s,P\r\n", station.GetName().c_str());
+    Marker* marker = station.GetMarker();
+    if (!marker) {
+        text += Format("%.3lf,%.3lf,,,%s,M\r\n", northing, easting, reference.c_str());
+    } else {
+        std::string abbreviation;
+        marker->GetAbbreviation(abbreviation);
+        const std::string upper = marker->GetUpperNumber();
+        if (upper.empty())
+            text += Format("%.3lf,%.3lf,%s,,%s,M\r\n", northing, easting, abbreviation.c_str(),
+                           reference.c_str());
+        else
+            text += Format("%.3lf,%.3lf,%s,%s/%s,%s,M\r\n", northing, easting,
+                           abbreviation.c_str(), upper.c_str(), marker->GetLowerNumber().c_str(),
+                           reference.c_str());
+    }
+    return text + "END\r\n";
+}
+
+int16_t WriteMergeRouteFile() {
+    Frame().SetCurrentRouteKind(0);
+    return WriteNumberedFile(kReportCodeMergeRoutes, [](OutputDevice& device) {
+        MapObj* store = theMapObj();
+        if (!store) return;
+        for (const MergeRouteKind& kind : kMergeRouteKinds) {
+            store->BuildRouteList(kind.kind);
+            const std::vector<SurveyDefinition*> list = store->GetRouteList();
+            store->ClearRouteLists();
+            for (const SurveyDefinition* definition : list)
+                if (definition) WriteMergeDefinition(device, kind, *definition);
+        }
+        for (const auto& [name, station] : store->GetStations()) {
+            if (!station || station->GetStatus() != kStationFixed) continue;
+            double easting = 0.0;
+            double northing = 0.0;
+            if (!station->GetCoordinates(easting, northing)) easting = northing = 0.0;
+            std::string reference;
+            station->GetReferenceName(reference);
+            if (reference.empty()) reference = "  ";
+            device.WriteText(Format("FIXED,%s\n", station->GetName().c_str()));
+            device.WriteText(Format("%.3lf,%.3lf,%s,,,M\n", northing, easting, reference.c_str()));
+            device.WriteText("END\n");
+        }
+    });
+}
+
+int16_t WriteFieldSystemStations() {
+    return WriteNumberedFile(kReportCodeFieldRoutes, [](OutputDevice& device) {
+        const MapObj* store = theMapObj();
+        if (!store) return;
+        for (const auto& [name, station] : store->GetStations())
+            if (station && station->GetStatus() == kStationFixed)
+                device.WriteText(FormatKnownStationBlock(*station));
+    });
+}
