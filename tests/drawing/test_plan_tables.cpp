@@ -212,8 +212,8 @@ TEST_F(TableTest, DeletingTheOnlyRowShowsTheLineLabelsAgain) {
     // The id text is out of the cells and kept for undelete.
     EXPECT_TRUE(m_drawing->HoldsDeleted(id));
     for (const auto& [key, cell] : m_drawing->GetCells()) EXPECT_FALSE(cell->Texts().Contains(id));
-    EXPECT_TRUE(m_messages.Texts() == std::vector<std::string>({"Text Deleted!"}) ||
-                m_messages.Texts().empty());
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(StatusTexts().back(), "Text Deleted!");
 }
 
 TEST_F(TableTest, RowsAreNumberedAcrossTablesAlsoAfterTheJobIsReadAgain) {
@@ -358,6 +358,28 @@ TEST_F(TableTest, OnADxfDeviceTablesAreDxfEntitiesOnTheDrawingsLayer) {
     EXPECT_EQ(written[3], "1");
     EXPECT_EQ(written[6], "1");
     EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+// A text over four cells leaves every one of them and is kept for
+// undelete; without a drawing window the drawing itself keeps it.
+TEST_F(TableTest, DeleteTextTakesTheTextOutOfItsCells) {
+    for (bool window : {true, false}) {
+        SCOPED_TRACE(window);
+        auto* text = new GraphicText;
+        text->SetText("CORNER");
+        text->SetPosition(998.0, 1001.0);
+        m_drawing->AddText(text);
+        std::vector<int32_t> keys;
+        m_drawing->GetTextCells(*text, keys);
+        ASSERT_EQ(keys.size(), 4u);
+        if (!window) m_view->ShowDrawing(nullptr);
+        m_frame.m_calls.clear();
+        EXPECT_EQ(m_drawing->DeleteText(text), 1);
+        for (int32_t key : keys) EXPECT_FALSE(m_drawing->FindCell(key)->Texts().Contains(text));
+        EXPECT_TRUE(m_drawing->HoldsDeleted(text));
+        EXPECT_EQ(StatusTexts(), std::vector<std::string>({"Text Deleted!"}));
+        m_view->ShowDrawing(m_drawing.get());
+    }
 }
 
 // ---- Stored layouts and damaged files
