@@ -28,6 +28,8 @@
 #include "plan/TextDrv.h"
 #include "platform/Fakes.h"
 #include "platform/Paths.h"
+#include "shell/MainFrame.h"
+#include "shell/SplashWnd.h"
 #include "WorldPicture.h"
 #include "support/DrawingBuilder.h"
 #include "support/RecordingDrawingView.h"
@@ -196,6 +198,28 @@ TEST_F(PlanTableSheet, PaintsASheetWithItsTables) {
     const QString shots = QStringLiteral("/work/shots/sheets");
     if (QDir(shots).exists()) image.save(QDir(shots).filePath(name));
     m_drawing.SetSheetLibrary(nullptr);
+}
+
+// The CP numbers the sheets take are the main frame's list, in its order.
+TEST(PlanSheetFrame, SheetsTakeTheMainFramesCpNumbersInOrder) {
+    Workspace ws;
+    SetWorkspace(&ws);
+    {
+        CMainFrame frame;
+        SetFrameService(&frame);
+        frame.Logic().m_volumeNumbers = {"CP12", "CP9", "CP10"};
+        EXPECT_EQ(Frame().GetCvNumberTexts(), (std::vector<std::string>{"CP12", "CP9", "CP10"}));
+        SheetLibrary library("SET");
+        library.AddSheet(new PlanRect);
+        library.AddSheet(new PlanRect);
+        EXPECT_EQ(library.AssignCpNumbers(), 1);
+        EXPECT_EQ(library.GetSheets()[0]->GetName(), "CP12");
+        EXPECT_EQ(library.GetSheets()[1]->GetName(), "CP9");
+        SetFrameService(nullptr);
+    }
+    CSplashWnd::EnableSplashScreen(0);
+    delete CSplashWnd::Current();
+    SetWorkspace(nullptr);
 }
 
 }  // namespace
