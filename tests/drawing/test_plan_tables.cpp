@@ -17,6 +17,7 @@
 #include "drawing/Linear.h"
 #include "drawing/MapTable.h"
 #include "drawing/SheetLibrary.h"
+#include "model/JobFile.h"
 #include "model/Angle.h"
 #include "model/Length.h"
 #include "plan/GraphicText.h"
@@ -24,6 +25,7 @@
 #include "platform/Archive.h"
 #include "support/DrawingBuilder.h"
 #include "support/RecordBytes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -240,15 +242,12 @@ TEST_F(TableTest, RowsAreNumberedAcrossTablesAlsoAfterTheJobIsReadAgain) {
     library->AddSheet(sheet);
     m_store->AddSheetLibrary(library);
     m_store->AddGraphicContainer(m_drawing.release());
-    Archive out;
-    m_store->Serialize(out);
-    const std::string bytes = out.TakeBuffer();
+    TempFolder folder;
+    const std::filesystem::path path = folder.path() / "TABLES.vlx";
+    ASSERT_EQ(m_store->SaveAs(path), 1);
     auto read = std::make_unique<MapObj>();
-    {
-        Archive in(bytes);
-        read->Serialize(in);
-        EXPECT_TRUE(in.AtEnd());
-    }
+    JobFileError error;
+    ASSERT_EQ(read->LoadFile(path, &error), 1) << error.reason;
     SetMapObj(m_store.get());
     GraphicContainer* again = read->FindGraphicContainer("PLAN");
     ASSERT_NE(again, nullptr);
