@@ -99,6 +99,8 @@ TEST_F(SheetTest, EdgeCases) {
              PlanRect& sheet = t.SizedSheet(100, 80, "");
              EXPECT_EQ(sheet.CheckLotsWithinSheet(), 0);
              EXPECT_TRUE(t.m_messages.m_calls.empty());
+             // The start box stays; the caller puts the sheet back.
+             t.ExpectRect({99999999.0, 99999999.0, -9999999.0, -9999999.0});
          }},
         {"5,7-9 centres on lots 5, 7, 8 and 9",
          [](SheetTest& t) {
@@ -124,6 +126,13 @@ TEST_F(SheetTest, EdgeCases) {
              EXPECT_EQ(t.m_messages.m_calls[0].caption, "Warning");
              // Left with the extent of lots 5 and 7; the caller restores it.
              t.ExpectRect({0, 0, 30, 10});
+         }},
+        {"a lot number is read up to its first non-digit",
+         [](SheetTest& t) {
+             t.BoxLot(5, "F", 0, 0, 10, 10);
+             PlanRect& sheet = t.SizedSheet(20, 20, "5A");
+             EXPECT_EQ(sheet.CheckLotsWithinSheet(), 1);
+             t.ExpectRect({-5, -5, 15, 15});
          }},
         {"lots higher than the sheet are refused",
          [](SheetTest& t) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -83,6 +84,11 @@ public:
         Rect r{};
         table.GetRect(r.left, r.bottom, r.right, r.top);
         return r;
+    }
+    size_t TextsCalled(const std::string& text) const {
+        size_t n = 0;
+        for (const TableText& t : DrawnTexts()) n += t.text == text ? 1 : 0;
+        return n;
     }
     std::vector<RecordedDeviceCall> Lines() const {
         std::vector<RecordedDeviceCall> lines;
@@ -193,13 +199,16 @@ TEST_F(TableTest, IdTextsSitBesideTheirLines) {
 
 TEST_F(TableTest, DeletingTheOnlyRowShowsTheLineLabelsAgain) {
     Linear* line = DrawingLine(10, 10, 60, 10, 70001);
+    // A label over four cells is erased once for each of them.
     auto* label = new GraphicText;
-    label->SetText("90\xB0 00'00\"");
-    label->SetPosition(35, 12);
+    label->SetText("LABEL");
+    label->SetPosition(998, 1001);
     label->SetLineNumber(static_cast<uint16_t>(70001));
     m_drawing->AddText(label);
     MapTable& table = NewTable(0, 500);
+    m_device->m_calls.clear();
     ASSERT_EQ(table.AddRowFromLine(*line), 1);
+    EXPECT_EQ(TextsCalled("LABEL"), 4u);
     GraphicText* id = table.GetRows()[0]->GetIdText();
     ASSERT_NE(id, nullptr);
     EXPECT_EQ(id->GetLineNumber(), static_cast<uint16_t>(70001));  // the low 16 bits
@@ -318,6 +327,10 @@ TEST_F(TableTest, WrittenAndReadBackKeepsTheRectangleRowsAndOneSharedIdText) {
     // Class tag, schema, name; no rows; four doubles, text size; the text
     // and three words.
     EXPECT_EQ(userBytes.size(), 6 + 12 + 2 + 4 * 8 + 2 + 5 + 6u);
+    // Left, top, bottom, right: bottom before right.
+    double stored[4];
+    std::memcpy(stored, userBytes.data() + 6 + 12 + 2, sizeof stored);
+    EXPECT_EQ(std::vector<double>(stored, stored + 4), std::vector<double>({1, 4, 2, 3}));
     Archive userIn(userBytes);
     auto userAgain = userIn.ReadOwned<UserMapTable>();
     ASSERT_TRUE(userAgain);
@@ -379,6 +392,56 @@ TEST_F(TableTest, DeleteTextTakesTheTextOutOfItsCells) {
         EXPECT_EQ(StatusTexts(), std::vector<std::string>({"Text Deleted!"}));
         m_view->ShowDrawing(m_drawing.get());
     }
+}
+
+TEST_F(TableTest, TextSizeIdTextsAndCopies) {
+    Linear* line = DrawingLine(10, 10, 60, 10, 9);
+    auto* label = new GraphicText;
+    label->SetText("LABEL");
+    label->SetPosition(30, 12);
+    label->SetLineNumber(9);
+    m_drawing->AddText(label);
+    MapTable& table = NewTable(0, 500);
+    ASSERT_EQ(table.AddRowFromLine(*line), 1);
+    GraphicText* id = table.GetRows()[0]->GetIdText();
+    table.SetTextSize(3);
+    EXPECT_EQ(table.GetTextSize(), 3);
+    EXPECT_FLOAT_EQ(id->GetHeight(), 3.0f);
+    const Rect r = RectOf(table);
+    EXPECT_DOUBLE_EQ(r.right - r.left, FrameWidth() * 1.5);
+
+    // A copy: its own values, linked as partners, and a copy of the id text
+    // for the copy's drawing to file.
+    MapTable copy;
+    EXPECT_EQ(table.CopyTo(copy), 1);
+    const Rect rc = RectOf(copy);
+    EXPECT_EQ(std::vector<double>({rc.left, rc.bottom, rc.right, rc.top}),
+              std::vector<double>({r.left, r.bottom, r.right, r.top}));
+    EXPECT_EQ(copy.GetTextSize(), 3);
+    EXPECT_EQ(copy.GetFirstRowNumber(), 0);
+    ASSERT_EQ(copy.GetRowCount(), 1);
+    const DataSource& row = *copy.GetRows()[0];
+    EXPECT_NE(row.GetBearing(), table.GetRows()[0]->GetBearing());
+    EXPECT_EQ(row.GetBearing()->GetPartner(), row.GetDistance());
+    EXPECT_EQ(row.GetDistance()->GetPartner(), row.GetBearing());
+    ASSERT_NE(row.GetIdText(), nullptr);
+    EXPECT_NE(row.GetIdText(), id);
+    std::unique_ptr<GraphicText> copiedId(row.GetIdText());
+    double x1, y1, x2, y2;
+    id->GetPosition(x1, y1);
+    copiedId->GetPosition(x2, y2);
+    EXPECT_EQ(x1, x2);
+    EXPECT_EQ(y1, y2);
+
+    // Removing the id texts keeps the rows and shows the labels again.
+    EXPECT_EQ(label->GetVisible(), 0);
+    table.RemoveIdTexts();
+    EXPECT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetRows()[0]->GetIdText(), nullptr);
+    EXPECT_TRUE(m_drawing->HoldsDeleted(id));
+    EXPECT_EQ(label->GetVisible(), 1);
+    EXPECT_EQ(m_view->m_calls.back().kind, RecordedViewCall::Kind::DrawMode);
+    EXPECT_EQ(m_view->m_calls.back().code, 1);
 }
 
 // ---- Stored layouts and damaged files
