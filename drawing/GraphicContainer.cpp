@@ -8,6 +8,7 @@
 #include "compute/AngleMath.h"
 #include "drawing/Discrete.h"
 #include "drawing/Linear.h"
+#include "drawing/SheetLibrary.h"
 #include "model/LengthConverter.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
@@ -120,9 +121,8 @@ void GraphicContainer::Serialize(Archive& ar) {
             ar.WriteObject(cell.get());
         }
         m_extent.Serialize(ar);
-        // Tables are written by the plan-table model; until then a drawing
-        // holds none.
-        ar.WriteCount(0);
+        ar.WriteCount(static_cast<uint32_t>(m_tables.size()));
+        for (const auto& table : m_tables) ar.WriteObject(table.get());
         ar.WriteString(m_name);
         ar.WriteWord(m_scale);
         ar.WriteWord(m_id);
@@ -132,13 +132,8 @@ void GraphicContainer::Serialize(Archive& ar) {
     m_store = theMapObj();
     ReadCells(ar);
     m_extent.Serialize(ar);
-    // Plan tables are not read yet: any table is refused as a bad class.
-    for (uint32_t n = ar.ReadCount(); n > 0; --n) {
-        if (CObject* table = ar.ReadObject(nullptr))
-            throw ArchiveError(ArchiveError::Kind::BadClass,
-                               std::string("Unexpected class ") +
-                                   table->GetRuntimeClass()->m_lpszClassName);
-    }
+    for (uint32_t n = ar.ReadCount(); n > 0; --n)
+        if (auto table = ar.ReadOwned<MapTable>()) m_tables.push_back(std::move(table));
     m_name = ar.ReadString();
     m_scale = ar.ReadWord();
     m_id = ar.ReadWord();
@@ -221,6 +216,7 @@ int16_t GraphicContainer::Draw() {
     if (m_show.points == 1 || m_show.lines == 1 || m_show.texts == 1 || m_show.tables == 1)
         if (DrawAllCells() == 0) return 0;
     DrawTables(kRasterDraw);
+    DrawSheets();
     return 1;
 }
 
@@ -230,6 +226,35 @@ int16_t GraphicContainer::DrawRegion(const WorldWindow& window) {
     theOutputDevice().SetRasterMode(kRasterDraw);
     if (DrawCellsInRect(window) == 0) return 0;
     DrawTables(kRasterDraw);
+    DrawSheets();
+    return 1;
+}
+
+void GraphicContainer::DrawSheets() {
+    if (m_showSheets == 1 && m_sheetLibrary) m_sheetLibrary->DrawAll(kRasterDraw);
+}
+
+void GraphicContainer::DrawTables(int16_t mode) {
+    uint16_t before = 0;
+    for (const auto& table : m_tables) {
+        table->SetFirstRowNumber(before);
+        table->Draw(mode);
+        before = static_cast<uint16_t>(before + table->GetRowCount());
+    }
+}
+
+uint16_t GraphicContainer::TotalTableRows() const {
+    uint16_t total = 0;
+    for (const auto& table : m_tables) total = static_cast<uint16_t>(total + table->GetRowCount());
+    return total;
+}
+
+int16_t GraphicContainer::AddTable(double x1, double y1, double x2, double y2) {
+    auto table = std::make_unique<MapTable>();
+    table->SetRect(x1, y1, x2, y2);
+    table->SetFirstRowNumber(TotalTableRows());
+    table->Draw(kRasterDraw);
+    m_tables.push_back(std::move(table));
     return 1;
 }
 
@@ -500,6 +525,20 @@ int16_t GraphicContainer::FindTextAt(double x, double y, GraphicText*& out) cons
 void GraphicContainer::RemoveTextEverywhere(GraphicText* text) {
     for (const auto& [key, cell] : m_cells) cell->RemoveText(text);
     ForgetSpanning(text);
+}
+
+int16_t GraphicContainer::DeleteText(GraphicText* text) {
+    if (!text) return 1;
+    std::vector<int32_t> keys;
+    GetTextCells(*text, keys);
+    GridCode::RemoveTextFromCells(*this, text, keys);
+    ForgetSpanning(text);
+    // Delete hands the text to the drawing shown; with none this drawing
+    // keeps it, so it is never left without an owner.
+    const bool taken = TheDrawingView().GetGraphicContainer() != nullptr;
+    text->Delete();
+    if (!taken) RememberDeleted(text, kDeletedText);
+    return 1;
 }
 
 void GraphicContainer::ComputeExtent(double& minX, double& minY, double& maxX,

@@ -23,6 +23,7 @@
 #include "drawing/GeometryObj.h"
 #include "drawing/GridCode.h"
 #include "drawing/MapRegion.h"
+#include "drawing/MapTable.h"
 #include "model/ActiveView.h"
 #include "platform/Object.h"
 
@@ -73,13 +74,6 @@ struct Visibility {
     uint8_t texts = 1;
     uint8_t tables = 0;
     uint8_t geometry = 1;
-};
-
-// A plan table of a drawing; kept in the list only until the plan-table
-// model fills it.
-class MapTable {
-public:
-    virtual ~MapTable() = default;
 };
 
 class GraphicContainer : public CObject {
@@ -333,10 +327,19 @@ public:
     // The cells whose codes lie between the window's edge codes, each once,
     // then the features spanning several cells that meet the window.
     int16_t DrawCellsInRect(const WorldWindow& window);
-    // Plan tables; drawn with the plan-table model.
-    void DrawTables(int16_t) {}
+    // Every table in list order (1 draw, 0 erase), each numbered after the
+    // rows of the tables before it.
+    void DrawTables(int16_t mode);
+    // The rows of all tables.
+    uint16_t TotalTableRows() const;
+    // A new table over the rectangle (left, bottom, right, top), numbered
+    // after the existing rows, drawn and appended: 1.
+    int16_t AddTable(double x1, double y1, double x2, double y2);
     int16_t FindTextAt(double x, double y, GraphicText*& out) const;
     void RemoveTextEverywhere(GraphicText* text);
+    // Takes the text out of the cells its box gives and deletes it (kept for
+    // undelete): 1.
+    int16_t DeleteText(GraphicText* text);
     // Over points and text insertion points; all 0 for none.
     void ComputeExtent(double& minX, double& minY, double& maxX, double& maxY) const;
     // Deletes every text of the drawing whose value text equals `value`;
@@ -370,6 +373,8 @@ public:
 
 private:
     void ReadCells(Archive& ar);
+    // The linked library's sheets while show sheets is 1.
+    void DrawSheets();
     void ReleaseFeatures();
     void ShowReadout(double x, double y);
 

@@ -1,6 +1,10 @@
 #pragma once
 // A world rectangle given by two corners (metres): a drawing's extent and a
 // plan sheet's rectangle. Stored inline in the records that hold one.
+// Nothing keeps the first corner south-west of the second; the operations
+// below are meant for rectangles that have it so.
+
+#include <cstdint>
 
 #include "platform/Object.h"
 
@@ -28,6 +32,17 @@ public:
         m_x2 = x2;
         m_y2 = y2;
     }
+    // The same under the names the sheet commands use.
+    void SetRect(const double& x1, const double& y1, const double& x2, const double& y2) {
+        Set(x1, y1, x2, y2);
+    }
+    void GetRect(double& x1, double& y1, double& x2, double& y2) const { Get(x1, y1, x2, y2); }
+    // (0, 0)-(width, height).
+    void SetSizeFromOrigin(double width, double height) { Set(0.0, 0.0, width, height); }
+    // 1 when the point lies inside, edges included; else 0.
+    int16_t ContainsPoint(double x, double y) const {
+        return m_x1 <= x && x <= m_x2 && m_y1 <= y && y <= m_y2 ? 1 : 0;
+    }
     void MoveBy(double dx, double dy) {
         m_x1 += dx;
         m_x2 += dx;
@@ -38,6 +53,6 @@ public:
 private:
     double m_x1 = 0.0;
     double m_y1 = 0.0;
-    double m_x2 = 0.0;
-    double m_y2 = 0.0;
+    double m_x2 = 1000.0;
+    double m_y2 = 1000.0;
 };

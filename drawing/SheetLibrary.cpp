@@ -1,6 +1,86 @@
 #include "drawing/SheetLibrary.h"
 
+#include <algorithm>
+
+#include "entry/InputProcessor.h"
 #include "model/MapObj.h"
+#include "output/OutputDevice.h"
+#include "platform/Archive.h"
+#include "platform/Codes.h"
+#include "platform/Services.h"
+
+IMPLEMENT_SERIAL(SheetLibrary, CObject, 1)
+
+SheetLibrary::~SheetLibrary() = default;
+
+void SheetLibrary::Serialize(Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<uint32_t>(m_sheets.size()));
+        for (const auto& sheet : m_sheets) ar.WriteObject(sheet.get());
+        ar.WriteString(m_name);
+        return;
+    }
+    for (uint32_t n = ar.ReadCount(); n > 0; --n)
+        if (auto sheet = ar.ReadOwned<PlanRect>()) m_sheets.push_back(std::move(sheet));
+    m_name = ar.ReadString();
+}
+
+int16_t SheetLibrary::AddSheet(PlanRect* sheet) {
+    if (sheet) m_sheets.emplace_back(sheet);
+    return kDone;
+}
+
+int16_t SheetLibrary::RemoveSheet(PlanRect* sheet) {
+    const auto found = std::find_if(m_sheets.begin(), m_sheets.end(),
+                                    [sheet](const auto& held) { return held.get() == sheet; });
+    if (found == m_sheets.end()) return kFailed;
+    found->release();
+    m_sheets.erase(found);
+    return kDone;
+}
+
+int16_t SheetLibrary::DrawAll(int16_t mode) {
+    for (const auto& sheet : m_sheets) sheet->Draw(mode);
+    return kDone;
+}
+
+int16_t SheetLibrary::PickSheet(PlanRect*& out) {
+    OutputDevice& device = theOutputDevice();
+    device.SetStatusText("Pick A Point Inside The Required Sheet.....");
+    for (;;) {
+        double x = 0.0;
+        double y = 0.0;
+        if (theInputProcessor().GetPoint(x, y) != kDone) {
+            theOutputDevice().SetStatusText("Process Abort !!");
+            return kFailed;
+        }
+        for (const auto& sheet : m_sheets) {
+            if (sheet->ContainsPoint(x, y)) {
+                TheDrawingView().Beep();
+                out = sheet.get();
+                return kDone;
+            }
+        }
+        theOutputDevice().SetStatusText(
+            "Plan Rect Not Found !! Pick A Point Inside The Required Sheet.....");
+    }
+}
+
+int16_t SheetLibrary::AssignCpNumbers() {
+    const std::vector<std::string> numbers = Frame().GetCvNumberTexts();
+    const size_t count = std::min(numbers.size(), m_sheets.size());
+    for (size_t i = 0; i < count; ++i) {
+        m_sheets[i]->SetName(numbers[i]);
+        m_sheets[i]->SetAutoCentre(1);
+    }
+    return kDone;
+}
+
+int16_t SheetLibrary::KillAll() {
+    DrawAll(kRasterErase);
+    m_sheets.clear();
+    return kDone;
+}
 
 int16_t SheetLibrary::RegisterInMapObj() {
     MapObj* store = theMapObj();

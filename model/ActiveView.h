@@ -80,6 +80,13 @@ public:
                                          const std::string& text, double height, double angle,
                                          double lineSpacing, int charsPerLine, uint16_t width);
 
+    // Adds the size of a stroke-font block of 37 characters by 2 lines at
+    // a text height (paper millimetres) at the plan scale to x and y. The
+    // default measures with the workspace's stroke font
+    // (plan/StrokeTextExtent), so every view, the null one included,
+    // answers it.
+    virtual void AddStrokeTextExtent(uint16_t height, double& x, double& y);
+
     // ---- Pens
 
     // Window and off-screen pens for lines: colour, pen style, width code

@@ -20,6 +20,7 @@
 #include "compute/MeanLine.h"
 #include "compute/Traverse.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/SheetLibrary.h"
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
@@ -44,8 +45,6 @@ constexpr int kPaneJobName = 3;
 constexpr int32_t kRegion21LineOffset = 100000;
 // Coordinate connections become traverses numbered from here.
 constexpr int kCoordTraverseOffset = 1000;
-constexpr uint16_t kNewClassTag = 0xFFFF;
-constexpr uint16_t kMaxClassNameLength = 64;
 
 // Set while a job file is read or written: a save asked meanwhile (the
 // hourly auto-save runs between progress steps) must not touch the file.
@@ -121,28 +120,6 @@ void ReadKeyed(Archive& ar, File file) {
     }
 }
 
-// Sheet libraries come with the plan-sheet records; until then a file
-// holding one is refused by the archive's bad-class error, naming the
-// class.
-void ReadNoDrawings(Archive& ar) {
-    for (uint32_t n = ar.ReadCount(); n > 0; --n) {
-        ar.ReadString();
-        const uint16_t tag = ar.ReadWord();
-        if (tag == 0) continue;
-        std::string name = "(back-reference)";
-        if (tag == kNewClassTag) {
-            ar.ReadWord();  // schema
-            const uint16_t length = ar.ReadWord();
-            if (length < kMaxClassNameLength) {
-                name.resize(length);
-                ar.ReadBytes(name.data(), length);
-            }
-        }
-        throw ArchiveError(ArchiveError::Kind::BadClass,
-                           "Unsupported class \"" + name + "\"");
-    }
-}
-
 // Makes `store` the current store while it reads (the records file their
 // field books in the current store), and puts the previous one back.
 class CurrentStore {
@@ -214,7 +191,7 @@ void MapObj::Serialize(Archive& ar) {
         WriteKeyed<CoordConnection>(ar, m_coordConnections);
         StepProgress();
         WriteKeyed<GraphicContainer>(ar, m_graphicContainers);
-        ar.WriteCount(0);  // sheet libraries
+        WriteKeyed<SheetLibrary>(ar, m_sheetLibraries);
         ar.WriteString(m_connectionPlanNumbers);
         ar.WriteWord(static_cast<uint16_t>(ws.GetJobRulesVersion()));
         ar.WriteString(ws.GetSignaturePositionText());
@@ -258,7 +235,7 @@ void MapObj::Serialize(Archive& ar) {
         ReadKeyed<CoordConnection>(ar, [this](CoordConnection* c) { AddCoordConnection(c); });
         StepProgress();
         ReadKeyed<GraphicContainer>(ar, [this](GraphicContainer* g) { AddGraphicContainer(g); });
-        ReadNoDrawings(ar);  // sheet libraries
+        ReadKeyed<SheetLibrary>(ar, [this](SheetLibrary* l) { AddSheetLibrary(l); });
         if (version >= 12) m_connectionPlanNumbers = ar.ReadString();
         if (version >= 24) {
             ws.SetJobRulesVersion(static_cast<int16_t>(ar.ReadWord()));

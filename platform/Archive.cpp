@@ -354,6 +354,23 @@ void Archive::AdoptObject(CObject* obj) {
                                " owned twice");
 }
 
+void Archive::ForgetAdoptedSince(size_t mark) {
+    bool forgot = false;
+    for (size_t i = mark; i < m_loadArray.size(); ++i) {
+        LoadEntry& entry = m_loadArray[i];
+        if (entry.obj && entry.adopted) {
+            entry.obj = nullptr;
+            forgot = true;
+        }
+    }
+    // The pointer index may name freed objects now; it is rebuilt when next
+    // needed.
+    if (forgot && m_loadIndexBuilt) {
+        m_loadIndex = PtrIndexMap();
+        m_loadIndexBuilt = false;
+    }
+}
+
 std::vector<std::unique_ptr<CObject>> Archive::ReleaseUnadopted() {
     std::vector<std::unique_ptr<CObject>> out;
     for (size_t i = 1; i < m_loadArray.size(); ++i) {

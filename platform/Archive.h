@@ -113,6 +113,12 @@ public:
         AdoptObject(obj);
         return std::unique_ptr<T>(obj);
     }
+    // Loading: a mark of what has been read so far, and forgetting the
+    // objects adopted since a mark, for an owner that has freed them (a
+    // record read only to be skipped). A later reference to one is a
+    // bad-index error instead of a pointer to freed memory.
+    size_t GetLoadMark() const { return m_loadArray.size(); }
+    void ForgetAdoptedSince(size_t mark);
     // Objects read but never adopted, handed to the caller (in reading order).
     std::vector<std::unique_ptr<CObject>> ReleaseUnadopted();
 

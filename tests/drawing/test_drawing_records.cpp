@@ -183,7 +183,7 @@ TEST_F(DrawingRecordTest, DrawingRecordSkipFlagFromVersion13) {
     }
 }
 
-TEST_F(DrawingRecordTest, PlanTablesAreRefusedUntilTheyCanBeRead) {
+TEST_F(DrawingRecordTest, TruncatedPlanTableIsRefused) {
     RecordBytes r;
     r.NewClass("GraphicContainer").Word(0);
     r.Double(0).Double(0).Double(1).Double(1);

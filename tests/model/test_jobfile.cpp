@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "drawing/SheetLibrary.h"
 #include "platform/FileSystem.h"
 #include "test_jobfile_fixture.h"
 
@@ -344,23 +345,33 @@ TEST_F(JobFileTest, OldFileGivesTheSameBytesAfterItsFirstSave) {
     EXPECT_EQ(SavedBytes(), first);
 }
 
-TEST_F(JobFileTest, FileHoldingSheetLibrariesIsRefusedNamingTheClass) {
+TEST_F(JobFileTest, SheetLibrariesAreReadIntoTheStore) {
     OldJobFile file(30);
     Archive& ar = file.Rest();
     for (int i = 0; i < 10; ++i) (i == 1 || i == 2 || i == 5) ? ar.WriteLong(0) : ar.WriteCount(0);
+    ar.WriteCount(0);  // drawings
     ar.WriteCount(1);
     ar.WriteString("LIB1");
     ar.WriteWord(0xFFFF);
     ar.WriteWord(1);
     ar.WriteWord(12);
     ar.WriteBytes("SheetLibrary", 12);
+    ar.WriteCount(0);  // no sheets
+    ar.WriteString("LIB1");
+    ar.WriteString("");  // connection plan numbers
+    ar.WriteWord(30);
+    ar.WriteString("");
+    ar.WriteLong(0);
+    ar.WriteLong(0);
+    ar.WriteDouble(0.0);
+    ar.WriteLong(0);   // bases
+    ar.WriteCount(0);  // base route lines
     Write(Job(".vlx"), file.Bytes());
     MapObj store;
     JobFileError error;
-    EXPECT_EQ(store.LoadFile(Job(".vlx"), &error), 0);
-    EXPECT_EQ(error.kind, JobFileError::Kind::kDamaged);
-    EXPECT_EQ(error.archiveKind, ArchiveError::Kind::BadClass);
-    EXPECT_NE(error.reason.find("SheetLibrary"), std::string::npos);
+    EXPECT_EQ(store.LoadFile(Job(".vlx"), &error), 1) << error.reason;
+    ASSERT_NE(store.FindSheetLibrary("LIB1"), nullptr);
+    EXPECT_EQ(store.FindSheetLibrary("LIB1")->GetCount(), 0);
 }
 
 TEST_F(JobFileTest, ObjectsFiledTwiceOrDisplacedAreOwnedOnce) {

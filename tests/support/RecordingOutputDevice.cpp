@@ -276,3 +276,11 @@ void RecordingOutputDevice::WriteDxfDashedLine(const std::string& layer, double 
 }
 
 void RecordingOutputDevice::EndDxfSequence() { Record(Kind::EndDxfSequence); }
+
+void RecordingOutputDevice::WriteDxfLine(const std::string& layer, double x1, double y1,
+                                         double x2, double y2) {
+    RecordedDeviceCall& call = Record(Kind::WriteDxfLine, x1, y1);
+    call.x2 = x2;
+    call.y2 = y2;
+    call.layer = layer;
+}

@@ -53,6 +53,7 @@ struct RecordedDeviceCall {
         WriteDxfVertex,
         WriteDxfDashedLine,
         EndDxfSequence,
+        WriteDxfLine,
     } kind;
     double x1 = 0.0;  // DrawText, DrawTextWrapped, DrawStoneNumber, AddPoint*,
     double y1 = 0.0;  // WriteDxfText: the point
@@ -124,6 +125,9 @@ public:
     void WriteDxfDashedLine(const std::string& layer, double x1, double y1, double z1, double x2,
                             double y2, double z2, uint8_t lineType) override;
     void EndDxfSequence() override;
+    // Both points; the layer in `layer`.
+    void WriteDxfLine(const std::string& layer, double x1, double y1, double x2,
+                      double y2) override;
     // Report text: recorded only, answering 1 (EnsureLines from
     // m_ensureAnswers, 0 once they run out; headings 1).
     int16_t WriteLine(const std::string& line) override;
