@@ -213,7 +213,7 @@ void GraphicContainer::SetExtent(double x1, double y1, double x2, double y2) {
     m_extent.Set(x1, y1, x2, y2);
 }
 
-void GraphicContainer::MoveBy(double dx, double dy) { m_extent.MoveBy(dx, dy); }
+void GraphicContainer::MoveBy(double dx, double dy) { m_extent.MoveBy(-dx, -dy); }
 
 int16_t GraphicContainer::Draw() {
     theWorkspace().NextDrawPass();
