@@ -144,7 +144,12 @@ void GraphicContainer::CopyLonePointsTo(GraphicContainer& target, double dx, dou
     std::vector<const Discrete*> lone;
     for (const auto& [key, cell] : m_cells)
         cell->Points().ForEach([&](const Discrete* point) {
-            if (point->GetLocation() && point->GetAttachedLines().empty()) lone.push_back(point);
+            // A line of one vertex is not copied: its point counts as lone.
+            const auto& lines = point->GetAttachedLines();
+            const bool onCopiedLine = std::any_of(lines.begin(), lines.end(), [](const Linear* l) {
+                return l->GetVertices().size() >= 2;
+            });
+            if (point->GetLocation() && !onCopiedLine) lone.push_back(point);
             return true;
         });
     for (const Discrete* point : lone) {

@@ -388,7 +388,8 @@ private:
     void ReadCells(Archive& ar);
     // A copy of the source's vertices at (x - dx, y - dy); see CopyLine.
     int16_t CopyLineShifted(const Linear& source, double dx, double dy);
-    // Each point on no line, once, moved by (-dx, -dy).
+    // Each point on no line of two vertices or more, once, moved by
+    // (-dx, -dy).
     void CopyLonePointsTo(GraphicContainer& target, double dx, double dy) const;
     void ReleaseFeatures();
     void ShowReadout(double x, double y);

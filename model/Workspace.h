@@ -15,11 +15,11 @@
 
 #include "model/ActiveView.h"
 #include "model/JobInfo.h"
+#include "plan/ClipRect.h"
 #include "plan/TextDrv.h"
 
 class Archive;
 class CObject;
-class ClipRect;
 class GridCode;
 class PolygonGeometry;
 class FrameService;
