@@ -112,20 +112,21 @@ void GraphicContainer::EliminateDuplicateLines() {
     }
 
     // Two-point lines over the same two points: the later ones go to the
-    // job store, which frees them once.
+    // job store, which frees them once, after the walk.
+    std::vector<Linear*> removed;
+    auto isRemoved = [&removed](const Linear* line) {
+        return std::find(removed.begin(), removed.end(), line) != removed.end();
+    };
     for (GridCode* cell : cells) {
         for (Discrete* point : cell->Points().Items()) {
             const std::vector<Linear*> attached = point->GetAttachedLines();
-            std::vector<Linear*> removed;
             for (size_t i = 0; i < attached.size(); ++i) {
                 Linear* first = attached[i];
-                if (!AtMostTwoVertices(*first) ||
-                    std::find(removed.begin(), removed.end(), first) != removed.end())
-                    continue;
+                if (isRemoved(first) || !AtMostTwoVertices(*first)) continue;
                 for (size_t j = i + 1; j < attached.size(); ++j) {
                     Linear* second = attached[j];
-                    if (!AtMostTwoVertices(*second) || !SameEnds(*first, *second) ||
-                        std::find(removed.begin(), removed.end(), second) != removed.end())
+                    if (isRemoved(second) || !AtMostTwoVertices(*second) ||
+                        !SameEnds(*first, *second))
                         continue;
                     removed.push_back(second);
                     point->DetachLine(second);
@@ -133,12 +134,14 @@ void GraphicContainer::EliminateDuplicateLines() {
                     const auto& ends = second->GetVertices();
                     for (Location* end : {ends.front(), ends.back()})
                         if (end && end != point->GetLocation()) end->DetachLine(second);
-                    if (m_store)
-                        m_store->AddSpatial(second);
-                    else
-                        delete second;
                 }
             }
         }
+    }
+    for (Linear* line : removed) {
+        if (m_store)
+            m_store->AddSpatial(line);
+        else
+            delete line;
     }
 }
