@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/CountingDevice.h"
+#include "bench/IndexDrawing.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
@@ -26,64 +27,7 @@
 
 namespace {
 
-constexpr int kPoints = 100000;
-constexpr int kLines = 60000;
-constexpr int kTexts = 40000;
-constexpr double kSide = 5000.0;
-constexpr double kOriginX = 400000.0;
-constexpr double kOriginY = 300000.0;
-
-class Lcg {
-public:
-    uint32_t Next() {
-        m_seed = m_seed * 1103515245u + 12345u;
-        return (m_seed >> 8) & 0xFFFF;
-    }
-    double Coordinate(double origin) { return origin + kSide * Next() / 65536.0; }
-
-private:
-    uint32_t m_seed = 4711;
-};
-
-struct Features {
-    std::vector<Discrete*> points;
-    std::vector<Linear*> lines;
-    std::vector<GraphicText*> texts;
-};
-
-// Made but not filed; the drawing they are filed in takes them over.
-Features MakeFeatures() {
-    Lcg random;
-    Features f;
-    for (int i = 0; i < kPoints; ++i)
-        f.points.push_back(new Discrete(random.Coordinate(kOriginX), random.Coordinate(kOriginY)));
-    for (int i = 0; i < kLines; ++i) {
-        auto* line = new Linear;
-        const int vertices = 2 + static_cast<int>(random.Next() % 4);
-        const size_t start = random.Next() * 2u % kPoints;
-        for (int v = 0; v < vertices; ++v) {
-            Discrete* point = f.points[(start + v * 7u) % kPoints];
-            line->AddVertex(point->GetLocation());
-            point->AttachLine(line);
-        }
-        f.lines.push_back(line);
-    }
-    for (int i = 0; i < kTexts; ++i) {
-        auto* text = new GraphicText;
-        text->SetText("LOT " + std::to_string(10000 + i));
-        text->SetFont(0);
-        text->SetHeight(2.0f);
-        text->SetPosition(random.Coordinate(kOriginX), random.Coordinate(kOriginY));
-        f.texts.push_back(text);
-    }
-    return f;
-}
-
-void File(GraphicContainer& drawing, const Features& f) {
-    for (Discrete* point : f.points) drawing.AddPoint(point);
-    for (Linear* line : f.lines) drawing.AddLine(line);
-    for (GraphicText* text : f.texts) drawing.AddText(text);
-}
+using namespace bench_drawing;
 
 // A filed drawing with the counting device current.
 struct Fixture {

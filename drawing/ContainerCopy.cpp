@@ -2,6 +2,10 @@
 // items anchored to a plan sheet.
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "drawing/Discrete.h"
@@ -56,6 +60,40 @@ bool AnchorOffset(uint8_t code, double dx, double dy, double& mx, double& my) {
 
 }  // namespace
 
+// The points of a drawing by their exact place, the first in cell-list
+// order where several share one: what a lookup at tolerance 0 finds,
+// without rebuilding a cell's search buckets after every new point.
+class ExactPointIndex {
+public:
+    explicit ExactPointIndex(const GraphicContainer& drawing) {
+        for (const auto& [key, cell] : drawing.GetCells())
+            cell->Points().ForEach([this](Discrete* point) {
+                double x = 0.0;
+                double y = 0.0;
+                if (point->GetLocation(x, y)) Add(x, y, point->GetLocation());
+                return true;
+            });
+    }
+    Location* Find(double x, double y) const {
+        if (std::isnan(x) || std::isnan(y)) return nullptr;
+        auto found = m_places.find(Place(x, y));
+        return found == m_places.end() ? nullptr : found->second;
+    }
+    void Add(double x, double y, Location* location) {
+        if (!std::isnan(x) && !std::isnan(y)) m_places.emplace(Place(x, y), location);
+    }
+
+private:
+    // -0 and +0 are one place.
+    static std::pair<double, double> Place(double x, double y) { return {x + 0.0, y + 0.0}; }
+    struct Hash {
+        size_t operator()(const std::pair<double, double>& p) const {
+            return std::hash<double>()(p.first) * 31u ^ std::hash<double>()(p.second);
+        }
+    };
+    std::unordered_map<std::pair<double, double>, Location*, Hash> m_places;
+};
+
 // ---- Clipboard -------------------------------------------------------------
 
 int16_t GraphicContainer::CopyWindow(CadClipboard& clipboard) {
@@ -90,7 +128,8 @@ int16_t GraphicContainer::CopyLineOffset(const Linear& source, double dx, double
     return CopyLineShifted(source, dx, dy);
 }
 
-int16_t GraphicContainer::CopyLineShifted(const Linear& source, double dx, double dy) {
+int16_t GraphicContainer::CopyLineShifted(const Linear& source, double dx, double dy,
+                                          ExactPointIndex* places) {
     std::vector<VertexCopy> vertices;
     for (const Location* vertex : source.GetVertices()) AddVertexCopy(vertex, vertices);
     // A survey line has no vertices of its own: its stations are its ends.
@@ -110,13 +149,18 @@ int16_t GraphicContainer::CopyLineShifted(const Linear& source, double dx, doubl
         // Only a point of this drawing at exactly the place is shared: a
         // copy never reaches into the view's overlays.
         Location* found = nullptr;
-        const GridCode* cell = FindCell(GridCode::KeyOf(vertex.x, vertex.y));
-        if (cell && cell->FindPointNear(vertex.x, vertex.y, found, 0.0) == kFound) {
+        if (places) {
+            found = places->Find(vertex.x, vertex.y);
+        } else if (const GridCode* cell = FindCell(GridCode::KeyOf(vertex.x, vertex.y))) {
+            cell->FindPointNear(vertex.x, vertex.y, found, 0.0);
+        }
+        if (found) {
             line->AppendVertex(found);
             continue;
         }
         Location* made = line->AppendLocation(vertex.type, nullptr, vertex.x, vertex.y);
         AddPoint(dynamic_cast<Discrete*>(made->GetPointFeature()));
+        if (places) places->Add(vertex.x, vertex.y, made);
     }
     line->SetObservedLineId(source.GetObservedLineId());
     line->SetLineClass(source.GetLineClass());
@@ -177,11 +221,12 @@ int16_t GraphicContainer::CopyContentsTo(GraphicContainer& target) {
     target.SetDistanceScaling(m_distanceScaling);
     target.SetName(m_name);
     target.SetScale(GetScale());
+    ExactPointIndex places(target);
     const uint32_t pass = theWorkspace().NextDrawPass();
     for (const auto& [key, cell] : m_cells) {
         cell->Lines().ForEach([&](Linear* line) {
             if (line->GetDrawStamp() == pass) return true;
-            target.CopyLine(*line);
+            target.CopyLineShifted(*line, 0.0, 0.0, &places);
             line->SetDrawStamp(pass);
             return true;
         });
@@ -199,11 +244,12 @@ int16_t GraphicContainer::CopyContentsTo(GraphicContainer& target) {
 int16_t GraphicContainer::MergeOverlay(GraphicContainer& other, double dx, double dy) {
     if (&other == this) return 1;
     const double ratio = static_cast<double>(other.GetScale()) / GetScale();
+    ExactPointIndex places(*this);
     const uint32_t pass = theWorkspace().NextDrawPass();
     for (const auto& [key, cell] : other.GetCells()) {
         cell->Lines().ForEach([&](Linear* line) {
             if (line->GetDrawStamp() == pass) return true;
-            CopyLineOffset(*line, dx, dy);
+            CopyLineShifted(*line, dx, dy, &places);
             line->SetDrawStamp(pass);
             return true;
         });

@@ -369,13 +369,13 @@ int16_t GridCode::WriteMifRegions(ReportDevice& mif, ReportDevice& mid, int16_t 
     }
     if (kind != 1) return 1;
     const uint32_t pass = theWorkspace().GetDrawPass();
+    std::vector<WorldPoint> points;
     m_lines.ForEach([&](Linear* line) {
         if (line->GetDrawStamp() == pass) return true;
         line->SetDrawStamp(pass);
         const auto& vertices = line->GetVertices();
         if (vertices.empty()) return true;
-        std::vector<WorldPoint> points;
-        points.reserve(vertices.size());
+        points.clear();
         for (const Location* vertex : vertices) {
             WorldPoint point;
             if (vertex) vertex->GetXY(point.x, point.y);

@@ -29,6 +29,7 @@
 class CadClipboard;
 class ClipRect;
 class Discrete;
+class ExactPointIndex;
 class GraphicText;
 class Linear;
 class Location;
@@ -387,7 +388,10 @@ public:
 private:
     void ReadCells(Archive& ar);
     // A copy of the source's vertices at (x - dx, y - dy); see CopyLine.
-    int16_t CopyLineShifted(const Linear& source, double dx, double dy);
+    // Whole-drawing copies look the points of this drawing up by place in
+    // `places`, kept up to date with the points made.
+    int16_t CopyLineShifted(const Linear& source, double dx, double dy,
+                            ExactPointIndex* places = nullptr);
     // Each point on no line of two vertices or more, once, moved by
     // (-dx, -dy).
     void CopyLonePointsTo(GraphicContainer& target, double dx, double dy) const;

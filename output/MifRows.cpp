@@ -1,3 +1,5 @@
+#include <charconv>
+#include <initializer_list>
 #include <string>
 
 #include "output/ReportDevice.h"
@@ -5,28 +7,58 @@
 
 namespace {
 constexpr const char* kMifPen = "Pen (1,2,0) \n\n";
+
+// "%.<decimals>lf" of the value, as printf gives it, without its cost: an
+// export writes hundreds of thousands of them.
+void AppendFixed(std::string& out, double value, int decimals) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec == std::errc())
+        out.append(buffer, result.ptr);
+    else
+        out += decimals == 3 ? Format("%.3lf", value) : Format("%.4lf", value);
+}
+
+// The values in fixed notation, separated as given: separators[i] follows
+// value i.
+std::string FixedRow(const char* head, std::initializer_list<double> values, int decimals,
+                     std::initializer_list<const char*> separators) {
+    std::string row(head);
+    auto separator = separators.begin();
+    for (double value : values) {
+        AppendFixed(row, value, decimals);
+        if (separator != separators.end()) row += *separator++;
+    }
+    return row;
+}
 }  // namespace
 
 void ReportDevice::WriteMidRow(const std::string& label, double bearing, double distance) {
-    WriteText(Format("%s,%.4lf,%.4lf\n", label.c_str(), bearing, distance));
+    WriteText(FixedRow((label + ",").c_str(), {bearing, distance}, 4, {",", "\n"}));
 }
 
 void ReportDevice::WriteMifLine(double x1, double y1, double x2, double y2) {
-    WriteText(Format("Line %.3lf %.3lf %.3lf %.3lf\n", x1, y1, x2, y2));
+    WriteText(FixedRow("Line ", {x1, y1, x2, y2}, 3, {" ", " ", " ", "\n"}));
     WriteText(kMifPen);
 }
 
 void ReportDevice::WriteMifPline(std::span<const WorldPoint> vertices) {
     WriteText(Format("Pline %d\n", static_cast<int>(vertices.size())));
-    for (const WorldPoint& vertex : vertices) WriteText(Format("%.3lf %.3lf\n", vertex.x, vertex.y));
+    for (const WorldPoint& vertex : vertices)
+        WriteText(FixedRow("", {vertex.x, vertex.y}, 3, {" ", "\n"}));
     WriteText(kMifPen);
 }
 
 void ReportDevice::WriteMifPoint(double x, double y) {
-    WriteText(Format("Point %.3lf %.3lf\n", x, y));
+    WriteText(FixedRow("Point ", {x, y}, 3, {" ", "\n"}));
     WriteText("Symbol (40,0,12)\n\n");
 }
 
 void ReportDevice::WriteMifRegionRow(double x, double y) {
-    WriteText(Format("%.4lf %.4lf,%.4lf,%.4lf\n", x, y, x, y));
+    std::string xy;
+    AppendFixed(xy, x, 4);
+    std::string yText;
+    AppendFixed(yText, y, 4);
+    WriteText(xy + " " + yText + "," + xy + "," + yText + "\n");
 }
