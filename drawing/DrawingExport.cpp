@@ -276,7 +276,8 @@ void GridCode::WriteDxfTexts(const GraphicContainer& container, const std::strin
         WriteDxfLineOnce(*line, layer, s);
         return true;
     });
-    const std::string textLayer = theWorkspace().GetTxtLayer() == 1 ? layer : layer + "_TXT";
+    const std::string textLayer =
+        theWorkspace().GetTxtLayer() == 1 ? layer : DxfTextLayerName(container.GetName());
     theOutputDevice().SetDxfLayerName(textLayer);
     m_texts.ForEach([&](GraphicText* text) {
         if (text->GetVisitStamp() == pass) return true;
