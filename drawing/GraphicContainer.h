@@ -374,15 +374,18 @@ public:
     // Deletes every text whose value reads `value` (TextPurge.cpp).
     void DeleteTextsWithValue(const std::string& value);
     // Reads the ground strings of a MOSS GENIO file chosen by the user
-    // (GenioImport.cpp): 0 when the dialog was cancelled, else 1.
+    // (GenioImport.cpp): 0 when the dialog was cancelled or the file does
+    // not open (a warning says so), else 1.
     int16_t ImportGenio();
     // Merges the points of the square's centre cell that lie in the square
     // into the first of them (PointMerge.cpp). 1.
     int16_t MergePoints(const ClipRect& square);
-    // Moves the labels of each kind into a drawing of their own. 1.
+    // Moves the labels of each kind into a drawing of their own: 1, or 0
+    // when the layers cannot be had (PointMerge.cpp).
     int16_t SortTextsIntoLayers();
     // The drawing named this one's name and the suffix, made and entered in
-    // the job store when missing; null without a job store.
+    // the job store when missing; null without a job store, and for a plan
+    // until plans make their own layers.
     GraphicContainer* GetOrCreateLayer(const std::string& suffix);
 
 private:
