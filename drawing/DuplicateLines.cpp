@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "drawing/Discrete.h"
@@ -114,9 +115,8 @@ void GraphicContainer::EliminateDuplicateLines() {
     // Two-point lines over the same two points: the later ones go to the
     // job store, which frees them once, after the walk.
     std::vector<Linear*> removed;
-    auto isRemoved = [&removed](const Linear* line) {
-        return std::find(removed.begin(), removed.end(), line) != removed.end();
-    };
+    std::unordered_set<const Linear*> removedSet;
+    auto isRemoved = [&removedSet](const Linear* line) { return removedSet.count(line) != 0; };
     for (GridCode* cell : cells) {
         for (Discrete* point : cell->Points().Items()) {
             const std::vector<Linear*> attached = point->GetAttachedLines();
@@ -129,6 +129,7 @@ void GraphicContainer::EliminateDuplicateLines() {
                         !SameEnds(*first, *second))
                         continue;
                     removed.push_back(second);
+                    removedSet.insert(second);
                     point->DetachLine(second);
                     RemoveLineEverywhere(second);
                     const auto& ends = second->GetVertices();
