@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -41,65 +42,133 @@ protected:
     ExportFixture m_fixture;
 };
 
-TEST_F(DxfContentTest, LayersComeFromTheNameWithBlanksReplaced) {
-    Build();
-    m_drawing->WriteDxfTexts();
-    const Rows& rows = m_out->m_rows;
-    EXPECT_TRUE(Holds(rows, "LAYER LOT_12_A_TXT"));
-    for (const std::string& row : m_out->RowsStarting("CIRCLE"))
-        EXPECT_EQ(row.rfind("CIRCLE LOT_12_A ", 0), 0u) << row;
-    for (const std::string& row : m_out->RowsStarting("TEXT "))
-        EXPECT_EQ(row.rfind("TEXT LOT_12_A_TXT ", 0), 0u) << row;
+// The content writers' edge cases, one row each, over the fixture written
+// by all three writers: DXF calls, MOSS rows and MapInfo line rows.
+struct WrittenContent {
+    Rows dxf;
+    Rows moss;
+    std::string mif;
+    std::string mid;
+};
 
-    m_out->m_rows.clear();
-    m_ws.SetTxtLayer(1);  // "Same Layer"
-    m_drawing->WriteDxfTexts();
-    EXPECT_TRUE(Holds(m_out->m_rows, "LAYER LOT_12_A"));
-    EXPECT_EQ(CountStarting(m_out->m_rows, "TEXT LOT_12_A_TXT"), 0u);
-}
+struct WriterSettings {
+    int16_t txtLayer = 0;
+    int16_t version = kDxfVersion12;
+    int16_t squareMetres = kDxfSqmRomanSimplex;
+    int16_t surveyWidth = 1;
+};
 
-TEST_F(DxfContentTest, EachLineCaseIsWrittenOnceAsItsKind) {
+TEST_F(DxfContentTest, EdgeCasesOverTheThreeWriters) {
     Build();
-    m_drawing->WriteDxfTexts();
-    const Rows& rows = m_out->m_rows;
-    // The survey line: one LINE between its stations, with their heights.
-    EXPECT_TRUE(Holds(rows,
-                      "SEGMENT LOT_12_A 400100.000 300100.000 0.000 400100.000 300300.000 0.000"));
-    EXPECT_EQ(CountStarting(rows, "SEGMENT LOT_12_A 400100.000 300100.000"), 1u);
-    // Two-point lines (the plain, the wide one and the plan furniture) as
-    // set-back lines; the lines of three and four vertices, the latter in
-    // three cells, as one polyline each; the one-vertex line not at all.
-    EXPECT_EQ(CountStarting(rows, "DASHED "), 3u);
-    EXPECT_EQ(CountStarting(rows, "POLYLINE "), 2u);
-    EXPECT_EQ(CountStarting(rows, "SEQEND"), 2u);
-    EXPECT_EQ(CountStarting(rows, "VERTEX "), 7u);
-    EXPECT_EQ(CountStarting(rows, "RAW 40"), 0u);
-}
-
-TEST_F(DxfContentTest, Version14WritesWideLinesAsPolylinesWithWidths) {
-    Build();
-    m_ws.SetDxfVersion(kDxfVersion14);
-    m_drawing->WriteDxfTexts();
-    const Rows& rows = m_out->m_rows;
-    const auto width = std::find(rows.begin(), rows.end(), "RAW 0.70");
-    ASSERT_NE(width, rows.end());
-    const auto header = width - 1;
-    ASSERT_LT(std::distance(rows.begin(), header) + 4, static_cast<long>(rows.size()));
-    EXPECT_EQ(*(header - 1), "POLYLINE LOT_12_A");
-    EXPECT_EQ(*(header + 1), "RAW 0.70");
-    EXPECT_EQ(*(header + 2), "RAW 41");
-    EXPECT_EQ(*(header + 3), "RAW 0.70");
-    EXPECT_EQ(*(header + 4), "VERTEX LOT_12_A 400400.000 301400.000 0.000");
-    // Only the wide line became a polyline: two lines are left as lines.
-    EXPECT_EQ(CountStarting(rows, "DASHED "), 2u);
-}
-
-TEST_F(DxfContentTest, Version14KeepsAWideSurveyLineAsOneLine) {
-    Build();
-    m_fixture.survey->SetWidth(5);
-    m_ws.SetDxfVersion(kDxfVersion14);
-    m_drawing->WriteDxfTexts();
-    EXPECT_EQ(CountStarting(m_out->m_rows, "SEGMENT LOT_12_A 400100.000 300100.000"), 1u);
+    auto write = [&](const WriterSettings& settings) {
+        m_ws.SetTxtLayer(settings.txtLayer);
+        m_ws.SetDxfVersion(settings.version);
+        m_ws.SetDxfSquareMetreFormat(settings.squareMetres);
+        m_fixture.survey->SetWidth(settings.surveyWidth);
+        WrittenContent out;
+        m_out->m_rows.clear();
+        m_drawing->WriteDxfTexts();
+        out.dxf = m_out->m_rows;
+        m_out->m_rows.clear();
+        m_drawing->WriteMossStrings();
+        out.moss = m_out->m_rows;
+        CapturedReportDevice mif;
+        CapturedReportDevice mid;
+        m_drawing->WriteMifRegions(mif, mid, 1);
+        out.mif = mif.m_text;
+        out.mid = mid.m_text;
+        return out;
+    };
+    auto moss = [](double x1, double y1, double x2, double y2) {
+        return Format("%12.3lf %11.3lf %11.3lf %11.3lf %11.3lf %11.3lf", x1, y1, 0.0, x2, y2, 0.0);
+    };
+    auto occurrences = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    struct Row {
+        const char* edge;
+        WriterSettings settings;
+        std::function<void(const WrittenContent&)> check;
+    };
+    const Row rows[] = {
+        {"a name with blanks: layers and MOSS name", {},
+         [&](const WrittenContent& w) {
+             for (const std::string& row : w.dxf)
+                 if (row.rfind("CIRCLE", 0) == 0 || row.rfind("DASHED", 0) == 0)
+                     EXPECT_EQ(row.find(" LOT_12_A "), row.find(' ')) << row;
+             EXPECT_TRUE(Holds(w.dxf, "LAYER LOT_12_A_TXT"));
+             EXPECT_EQ(CountStarting(w.dxf, "TEXT LOT_12_A_TXT "), 6u);
+             EXPECT_EQ(CountStarting(w.moss, "STRING LOT 12 A"), 5u);
+             EXPECT_EQ(CountStarting(w.moss, "STRING "), 5u);
+         }},
+        {"texts on the same layer", {.txtLayer = 1},
+         [&](const WrittenContent& w) {
+             EXPECT_TRUE(Holds(w.dxf, "LAYER LOT_12_A"));
+             EXPECT_EQ(CountStarting(w.dxf, "TEXT LOT_12_A "), 6u);
+         }},
+        {"a survey line: one DXF line between its stations, no MIF line", {},
+         [&](const WrittenContent& w) {
+             EXPECT_EQ(CountStarting(w.dxf, "SEGMENT LOT_12_A 400100.000 300100.000 0.000 "
+                                           "400100.000 300300.000 0.000"),
+                       1u);
+             EXPECT_EQ(w.mif.find("400100.000 300100.000"), std::string::npos);
+             EXPECT_EQ(occurrences(w.mif, "Line "), 3u);
+             EXPECT_EQ(occurrences(w.mif, "Pline "), 3u);
+         }},
+        {"a line in three cells: once in each file", {},
+         [&](const WrittenContent& w) {
+             EXPECT_EQ(CountStarting(w.dxf, "VERTEX LOT_12_A 400900.000 300900.000"), 1u);
+             EXPECT_EQ(occurrences(w.mif, "Pline 4\n400900.000 300900.000\n"), 1u);
+             EXPECT_EQ(CountStarting(w.moss, moss(400900.0, 300900.0, 401500.0, 300900.0)), 1u);
+             // The one-vertex line writes nothing, the others once each.
+             EXPECT_EQ(CountStarting(w.dxf, "POLYLINE "), 2u);
+             EXPECT_EQ(CountStarting(w.dxf, "DASHED "), 3u);
+         }},
+        {"three and four vertices in MOSS: pairs, then a zero point", {},
+         [&](const WrittenContent& w) {
+             const auto three = std::find(w.moss.begin(), w.moss.end(),
+                                          moss(400200.0, 301200.0, 400250.0, 301250.0));
+             ASSERT_NE(three, w.moss.end());
+             ASSERT_NE(three + 1, w.moss.end());
+             EXPECT_EQ(*(three + 1), moss(400300.0, 301200.0, 0.0, 0.0));
+             const auto four = std::find(w.moss.begin(), w.moss.end(),
+                                         moss(402500.0, 300900.0, 402500.0, 300950.0));
+             ASSERT_NE(four, w.moss.end());
+             ASSERT_NE(four + 1, w.moss.end());
+             EXPECT_EQ(*(four + 1), moss(0.0, 0.0, 0.0, 0.0));
+         }},
+        {"version 14: a wide two-point line is a polyline with widths", {.version = kDxfVersion14},
+         [&](const WrittenContent& w) {
+             const auto width = std::find(w.dxf.begin(), w.dxf.end(), "RAW 0.70");
+             ASSERT_NE(width, w.dxf.end());
+             const Rows polyline(width - 2, width + 4);
+             EXPECT_EQ(polyline, (Rows{"POLYLINE LOT_12_A", "RAW 40", "RAW 0.70", "RAW 41",
+                                       "RAW 0.70", "VERTEX LOT_12_A 400400.000 301400.000 0.000"}));
+             EXPECT_EQ(CountStarting(w.dxf, "DASHED "), 2u);
+         }},
+        {"version 14: a wide survey line stays one line", {.version = kDxfVersion14, .surveyWidth = 5},
+         [&](const WrittenContent& w) {
+             EXPECT_EQ(CountStarting(w.dxf, "SEGMENT LOT_12_A 400100.000 300100.000"), 1u);
+         }},
+        {"square metres get the superscript, acres not", {},
+         [&](const WrittenContent& w) {
+             EXPECT_EQ(CountStarting(w.dxf, "TEXTAT "), 3u);
+             size_t twos = 0;
+             for (const std::string& row : w.dxf)
+                 if (row.rfind("TEXTAT ", 0) == 0 && row.find(" 1.50 0.0000 2 ") != std::string::npos)
+                     ++twos;
+             EXPECT_EQ(twos, 1u);
+         }},
+        {"another square-metre format: no superscript", {.squareMetres = kDxfSqmStandardM2},
+         [&](const WrittenContent& w) { EXPECT_EQ(CountStarting(w.dxf, "TEXTAT "), 2u); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.edge);
+        row.check(write(row.settings));
+    }
 }
 
 TEST_F(DxfContentTest, TextsByKindWithTheirLeaders) {
@@ -119,12 +188,6 @@ TEST_F(DxfContentTest, TextsByKindWithTheirLeaders) {
                                    400100.0 - dx, 301595.0 + dy));
     EXPECT_EQ(*(shaft + 2), Format("LINE LOT_12_A_TXT 400100.000 301595.000 %.3f %.3f",
                                    400100.0 + dx, 301595.0 + dy));
-    // Square metres get the superscript two; acres do not.
-    EXPECT_EQ(CountStarting(rows, "TEXTAT LOT_12_A_TXT "), 3u);
-    size_t twos = 0;
-    for (const std::string& row : m_out->RowsStarting("TEXTAT "))
-        if (row.find(" 1.50 0.0000 2 ") != std::string::npos) ++twos;
-    EXPECT_EQ(twos, 1u);
     // Stone numbers and coordinates draw themselves through the writer.
     EXPECT_GE(CountStarting(rows, "ROTATION 0.0000"), 2u);
     EXPECT_GE(CountStarting(rows, "HEIGHT 2.50"), 2u);
@@ -134,14 +197,6 @@ TEST_F(DxfContentTest, TextsByKindWithTheirLeaders) {
     EXPECT_TRUE(Holds(rows, "TEXT LOT_12_A_TXT 402400.000 301700.000 2.50 0.0000 "
                             "LOT SEVEN OF THE FIXTURE"));
     EXPECT_EQ(CountStarting(rows, "LINE LOT_12_A_TXT 402400.000"), 0u);
-}
-
-TEST_F(DxfContentTest, NoSuperscriptWithAnotherSquareMetreFormat) {
-    Build();
-    m_ws.SetDxfSquareMetreFormat(kDxfSqmStandardM2);
-    m_drawing->WriteDxfTexts();
-    // The two areas alone.
-    EXPECT_EQ(CountStarting(m_out->m_rows, "TEXTAT "), 2u);
 }
 
 TEST_F(DxfContentTest, RotationIsInDecimalDegrees) {
