@@ -21,6 +21,7 @@
 #include "model/Station.h"
 #include "model/Workspace.h"
 #include "output/DxfLayerName.h"
+#include "output/FixedNumber.h"
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
 #include "plan/GraphicText.h"
@@ -198,7 +199,9 @@ std::string MidLabel(const Linear& line, double bearing, double distance) {
     }
     std::string label;
     Angle(bearing, kAnglePacked).GetText(label);
-    return label + Format("  %.3lf", distance);
+    label += "  ";
+    AppendFixed(label, distance, 3);
+    return label;
 }
 
 WorldPoint StationPoint(const Station* station) {

@@ -1,24 +1,12 @@
-#include <charconv>
 #include <initializer_list>
 #include <string>
 
+#include "output/FixedNumber.h"
 #include "output/ReportDevice.h"
 #include "platform/Format.h"
 
 namespace {
 constexpr const char* kMifPen = "Pen (1,2,0) \n\n";
-
-// "%.<decimals>lf" of the value, as printf gives it, without its cost: an
-// export writes hundreds of thousands of them.
-void AppendFixed(std::string& out, double value, int decimals) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec == std::errc())
-        out.append(buffer, result.ptr);
-    else
-        out += decimals == 3 ? Format("%.3lf", value) : Format("%.4lf", value);
-}
 
 // The values in fixed notation, separated as given: separators[i] follows
 // value i.
@@ -44,7 +32,7 @@ void ReportDevice::WriteMifLine(double x1, double y1, double x2, double y2) {
 }
 
 void ReportDevice::WriteMifPline(std::span<const WorldPoint> vertices) {
-    WriteText(Format("Pline %d\n", static_cast<int>(vertices.size())));
+    WriteText("Pline " + std::to_string(vertices.size()) + "\n");
     for (const WorldPoint& vertex : vertices)
         WriteText(FixedRow("", {vertex.x, vertex.y}, 3, {" ", "\n"}));
     WriteText(kMifPen);
