@@ -143,6 +143,10 @@ public:
     // the nearer towards east or west. 1.
     int16_t FindLabelPlacement(double& x, double& y, int16_t kind);
 
+    // The boundary-mark symbol as DXF entities on the layer, s the symbol
+    // size; nothing without a location (PointSymbolsDxf.cpp).
+    void WriteDxfSymbol(const std::string& layer, double size) const;
+
     // PointFeature.
     int16_t AttachLine(Linear* line) override;
     int16_t DetachLine(Linear* line) override;

@@ -208,7 +208,7 @@ void GraphicContainer::SetExtent(double x1, double y1, double x2, double y2) {
     m_extent.Set(x1, y1, x2, y2);
 }
 
-void GraphicContainer::MoveBy(double dx, double dy) { m_extent.MoveBy(dx, dy); }
+void GraphicContainer::MoveBy(double dx, double dy) { m_extent.MoveBy(-dx, -dy); }
 
 int16_t GraphicContainer::Draw() {
     theWorkspace().NextDrawPass();
@@ -644,10 +644,4 @@ int16_t GraphicContainer::GetOrCreatePointAt(double& x, double& y, Location*& ou
     AddPoint(point);
     out = point->GetLocation();
     return kFound;
-}
-
-void GraphicContainer::DeleteTextsWithValue(const std::string& value) {
-    // The value strings of the texts come with the text purge of the cells;
-    // until then no text is deleted.
-    (void)value;
 }

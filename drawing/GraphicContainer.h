@@ -27,11 +27,16 @@
 #include "model/ActiveView.h"
 #include "platform/Object.h"
 
+class CadClipboard;
+class ClipRect;
 class Discrete;
+class ExactPointIndex;
 class GraphicText;
 class Linear;
 class Location;
 class MapObj;
+class PolygonGeometry;
+class ReportDevice;
 class SheetLibrary;
 class SurveyLine;
 
@@ -101,7 +106,7 @@ public:
     virtual void GetName(std::string& out) const { out = m_name; }
     virtual void SetSheetRect(const MapRegion&) {}
     virtual void SetExtent(double x1, double y1, double x2, double y2);
-    // Shifts the extent.
+    // Moves the extent to (x - dx, y - dy), as the offsets of features do.
     virtual void MoveBy(double dx, double dy);
     // Draws the part inside the window; 0 when stopped by Esc.
     virtual int16_t DrawRegion(const WorldWindow& window);
@@ -134,8 +139,10 @@ public:
     // drawing.
     virtual int16_t AreaOperation(int16_t) { return 0; }
     virtual int16_t CopyAllTo(GraphicContainer&) { return 1; }
-    // Copies the drawing into another; comes with container copying.
-    virtual int16_t CopyContentsTo(GraphicContainer&) { return 0; }
+    // The target takes this drawing's id, extent, flags, name and scale,
+    // then a copy of each line and text once, and of each point on no line
+    // (ContainerCopy.cpp). 1.
+    virtual int16_t CopyContentsTo(GraphicContainer& target);
     virtual void AutoLabelPlan() {}
     virtual int16_t RetrievePlanLots() { return 0; }
 
@@ -342,9 +349,6 @@ public:
     int16_t DeleteText(GraphicText* text);
     // Over points and text insertion points; all 0 for none.
     void ComputeExtent(double& minX, double& minY, double& maxX, double& maxY) const;
-    // Deletes every text of the drawing whose value text equals `value`;
-    // the Script dialog's "Delete Text" runs it.
-    void DeleteTextsWithValue(const std::string& value);
 
     // Lines and texts whose extent spans several cells; not stored.
     void NoteSpanning(Linear* line);
@@ -371,10 +375,81 @@ public:
     }
     const std::vector<std::string>& GetDeletedKinds() const { return m_deletedKinds; }
 
+    // ---- Copy and transfer (ContainerCopy.cpp)
+
+    // The cells the clipboard's window overlaps go to the clipboard's copy,
+    // polygon copy or cut; the cells stay in the drawing. 1.
+    int16_t CopyWindow(CadClipboard& clipboard);
+    int16_t CopyPolygon(CadClipboard& clipboard, const PolygonGeometry& polygon);
+    int16_t CutWindow(CadClipboard& clipboard);
+    // A new line here with the source's vertices (a line without vertices
+    // of its own by its two end points), sharing a point of this drawing
+    // at exactly a vertex's place, else a new point of the source vertex's
+    // type; the observed-line id, class, type and colour of the source.
+    // 1; nothing is made for fewer than two vertices (0).
+    int16_t CopyLine(const Linear& source);
+    // The same with every vertex at (x - dx, y - dy).
+    int16_t CopyLineOffset(const Linear& source, double dx, double dy);
+    // A new text like the source, filed here. 1.
+    int16_t CopyText(const GraphicText& source);
+    // The same with the height times `factor`, moved by (-dx, -dy). 1.
+    int16_t CopyTextScaled(const GraphicText& source, double factor, double dx, double dy);
+    // Anchored points and texts of every cell move with the sheet, and are
+    // filed again with the lines on the points.
+    void ShiftAnchoredItems(double dx, double dy);
+    // Moves the sheet (and its anchored items) so that the box of the two
+    // locations has equal margins to the drawing area. 1.
+    int16_t CentrePlan(const Location& first, const Location& second);
+    // Copies the other drawing's lines (and points on no line) moved by
+    // (-dx, -dy) and its texts scaled by the ratio of the scales. 1.
+    int16_t MergeOverlay(GraphicContainer& other, double dx, double dy);
+
+    // ---- Export (DrawingExport.cpp); through the current output device
+
+    // DXF entities of every cell on the drawing's layer, then the plan
+    // number.
+    void WriteDxfTexts();
+    // MOSS strings of the lines of every cell.
+    void WriteMossStrings();
+    // MapInfo rows of one kind: 1 lines, 2 points, 3 lot regions. 1.
+    int16_t WriteMifRegions(ReportDevice& mif, ReportDevice& mid, int16_t kind);
+
+    // ---- Rework in place
+
+    // Merges coincident points of each cell and drops two-point lines
+    // joining the same pair of points twice (DuplicateLines.cpp).
+    void EliminateDuplicateLines();
+    // Out of every cell that holds it; 1.
+    int16_t RemoveLineEverywhere(Linear* line);
+    // Deletes every text whose value reads `value` (TextPurge.cpp).
+    void DeleteTextsWithValue(const std::string& value);
+    // Reads the ground strings of a MOSS GENIO file chosen by the user
+    // (GenioImport.cpp): 0 when the dialog was cancelled or the file does
+    // not open (a warning says so), else 1.
+    int16_t ImportGenio();
+    // Merges the points of the square's centre cell that lie in the square
+    // into the first of them (PointMerge.cpp). 1.
+    int16_t MergePoints(const ClipRect& square);
+    // Moves the labels of each kind into a drawing of their own: 1, or 0
+    // when the layers cannot be had (PointMerge.cpp).
+    int16_t SortTextsIntoLayers();
+    // The drawing named this one's name and the suffix, made and entered in
+    // the job store when missing; null without a job store, and for a plan
+    // until plans make their own layers.
+    GraphicContainer* GetOrCreateLayer(const std::string& suffix);
+
 private:
     void ReadCells(Archive& ar);
     // The linked library's sheets while show sheets is 1.
     void DrawSheets();
+    // A copy of the source's vertices at (x - dx, y - dy); see CopyLine.
+    // Whole-drawing copies look the points of this drawing up by place in
+    // `places`, kept up to date with the points made.
+    int16_t CopyLineShifted(const Linear& source, double dx, double dy,
+                            ExactPointIndex* places = nullptr);
+    // Each point on no line of two vertices or more, once, moved by
+    // (-dx, -dy).
+    void CopyLonePointsTo(GraphicContainer& target, double dx, double dy) const;
     void ReleaseFeatures();
     void ShowReadout(double x, double y);
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,7 @@ class GraphicContainer;
 class GraphicText;
 class Linear;
 class Location;
+class ReportDevice;
 class SurveyLine;
 
 // A world window: left, top, right, bottom with top >= bottom.
@@ -145,6 +147,30 @@ public:
                                      CellRefMap& result);
     // The codes between two edges, in code order (negative side first).
     static std::vector<std::pair<int32_t, int32_t>> CodeRanges(double low, double high);
+
+    // ---- Transfer and export (ContainerCopy.cpp, DrawingExport.cpp,
+    // TextPurge.cpp)
+
+    // Anchored points of the cell go into the scratch cell moved by their
+    // anchor (the lines on them taken out of the drawing's cells first,
+    // into the scratch cell); texts of roles 1 to 3 leave every cell for the
+    // scratch cell and move once. The container files them again. 1.
+    int16_t ShiftAnchoredItems(GraphicContainer& container, GridCode& scratch, double dx,
+                               double dy);
+    // Files each text of this scratch cell in the container again.
+    void ReindexCollectedTexts(GraphicContainer& container);
+    // The cell's points, lines and texts as DXF entities on the layer, at
+    // the container's scale; lines and texts once per drawing pass.
+    void WriteDxfTexts(const GraphicContainer& container, const std::string& layer);
+    // The leader of a text at (x, y) pointing at (lx, ly), barbs of 2 paper
+    // millimetres at the container's scale.
+    static void WriteDxfLeader(const GraphicContainer& container, const std::string& layer,
+                               double x, double y, double lx, double ly);
+    void WriteMossStrings(const std::string& name);
+    // Kinds 1 (lines) and 2 (points); the lot regions are the container's.
+    int16_t WriteMifRegions(ReportDevice& mif, ReportDevice& mid, int16_t kind);
+    // Deletes the texts whose value reads `value` from the container.
+    void DeleteTextsWithValue(GraphicContainer& container, const std::string& value);
 
 private:
     GridCode(uint16_t ownerId, int32_t key, bool scratch)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "drawing/GridCode.h"
+#include "plan/ClipRect.h"
 #include "platform/Codes.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"

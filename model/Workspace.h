@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +15,13 @@
 
 #include "model/ActiveView.h"
 #include "model/JobInfo.h"
+#include "plan/ClipRect.h"
 #include "plan/TextDrv.h"
 
 class Archive;
 class CObject;
+class GridCode;
+class PolygonGeometry;
 class FrameService;
 class LineFieldBook;
 struct SettingsLine;
@@ -57,9 +61,23 @@ public:
     // a copy was made.
     virtual int16_t CopyLineInWindow(const Linear& line);
 
+    // ---- Window, copy and cut: a drawing hands over the cells its
+    // selection window overlaps (the cells stay the drawing's).
+
+    // The window copy and cut work in; none until set.
+    void SetSelectionRect(double x1, double y1, double x2, double y2);
+    const ClipRect* GetSelectionRect() const { return m_selection.get(); }
+    // What the clipboard takes from the cells comes with the edit
+    // commands' clipboard object; here they take nothing and answer 0.
+    virtual int16_t CopyWindowContents(const std::map<int32_t, GridCode*>& cells);
+    virtual int16_t CopyPolygonContents(const std::map<int32_t, GridCode*>& cells,
+                                        const PolygonGeometry& polygon);
+    virtual int16_t CutWindowContents(const std::map<int32_t, GridCode*>& cells);
+
 private:
     int16_t m_modeCode = kClipboardCopy;
     std::unique_ptr<GridCode> m_cutCell;
+    std::unique_ptr<ClipRect> m_selection;
 };
 
 // Version byte of the job files this program writes.

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,19 @@ public:
     int16_t EnsureLines(int16_t lines) override;
     // 95 underscores.
     void WriteRule() override;
+
+    // ---- MapInfo rows (written through WriteText, "\n" line ends)
+
+    // MID row "%s,%.4lf,%.4lf\n": label, bearing, distance.
+    void WriteMidRow(const std::string& label, double bearing, double distance);
+    // MIF "Line %.3lf %.3lf %.3lf %.3lf\n", then "Pen (1,2,0) \n\n".
+    void WriteMifLine(double x1, double y1, double x2, double y2);
+    // MIF "Pline %d\n", "%.3lf %.3lf\n" per vertex, then "Pen (1,2,0) \n\n".
+    void WriteMifPline(std::span<const WorldPoint> vertices);
+    // MIF "Point %.3lf %.3lf\n", then "Symbol (40,0,12)\n\n".
+    void WriteMifPoint(double x, double y);
+    // The point file's MID row "%.4lf %.4lf,%.4lf,%.4lf\n": x, y, x, y.
+    void WriteMifRegionRow(double x, double y);
     // Fills the page with blank lines and ends it by the report kind; a page
     // that has already ended is left alone.
     void EndPage() override;
