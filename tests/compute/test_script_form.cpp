@@ -13,7 +13,9 @@
 #include "drawing/GraphicContainer.h"
 #include "model/ActiveView.h"
 #include "model/Marker.h"
+#include "plan/GraphicText.h"
 #include "route_job_builder.h"
+#include "support/DrawingBuilder.h"
 
 namespace {
 
@@ -187,10 +189,19 @@ TEST_F(ScriptFormTest, DeleteTextNeedsAShownDrawing) {
     Start(2, text);
     EXPECT_EQ(Said(), (std::vector<ScriptMessage>{{"No Plan Specified !", "Warning"}}));
     GraphicContainer drawing;
+    DrawingBuilder build{drawing};
+    build.Text("ZZ1", 10.0, 10.0);
+    build.Text("ZZ1", 1500.0, 10.0);  // another cell
+    GraphicText* longer = build.Text("ZZ10", 20.0, 10.0);
     ShowingView showing(&drawing);
     m_workspace.SetActiveCadView(&showing);
     Start(2, text);
     EXPECT_EQ(Said(), std::vector<ScriptMessage>{kDoneInfo});
+    // Every "ZZ1" goes, from every cell; "ZZ10" stays.
+    std::vector<GraphicText*> left;
+    for (const auto& [key, cell] : drawing.GetCells())
+        for (GraphicText* item : cell->Texts().Items()) left.push_back(item);
+    EXPECT_EQ(left, std::vector<GraphicText*>{longer});
     // Without a quote the script does nothing.
     Start(2, "Delete Text = ZZ1 From Plan");
     EXPECT_TRUE(Said().empty());
