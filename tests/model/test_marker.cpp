@@ -86,7 +86,6 @@ void ExpectText(int16_t answer, const std::string& text, const char* expected) {
     }
 }
 
-}  // namespace
 
 TEST_F(MarkerTest, EveryCodeGivesItsTextsInEveryRegionMode) {
     for (int16_t mode : {kRegion21, kRegion22, kRegion23}) {
@@ -333,3 +332,5 @@ TEST_F(MarkerTest, Version28KeptStoneNumbersAsWords) {
     EXPECT_EQ(upper, "12");
     EXPECT_EQ(lower, "0");
 }
+
+}  // namespace
