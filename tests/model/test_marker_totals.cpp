@@ -32,7 +32,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(MarkerTotalsTest, MarksAreClassifiedIgnoringCase) {
     for (const char* mark : {"PpBB", "BKB", "PB", "pkB", "PgKB", "bkb", "PPBB"})
@@ -136,3 +135,5 @@ TEST_F(MarkerTotalsTest, CleanUpKeepsStationsOfLinesHeldOutsideTheLineMap) {
     m_store->PurgeWorkLists();
     EXPECT_EQ(RemoveUnusedStations(*m_store), 2);  // 3 and 4 go with their line
 }
+
+}  // namespace
