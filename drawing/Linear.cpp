@@ -110,20 +110,13 @@ constexpr double kDxfSetBackMm = 0.6;
 // Curves go through one buffer for the whole program rather than one per
 // curve per draw.
 std::span<const WorldPoint> CurveThrough(std::span<const RoutePoint> input) {
-    static std::vector<RoutePoint> curve(kMaxSplinePoints);
-    static std::vector<WorldPoint> out;
+    static std::vector<WorldPoint> curve(kMaxSplinePoints);
     GraphicContainer* active = nullptr;
     Spatial::GetCurrentContainer(active);
     const double scale = active ? active->GetScale() : 0.0;
     auto count = static_cast<int32_t>(input.size());
-    ComputeSpline(input, curve, 1, 1, scale, count);
-    out.resize(static_cast<size_t>(std::max(count, 0)));
-    for (size_t i = 0; i < out.size(); ++i) {
-        out[i].x = curve[i].m_easting;
-        out[i].y = curve[i].m_northing;
-        out[i].z = 0.0;
-    }
-    return out;
+    ComputeSpline(input, std::span<WorldPoint>(curve), 1, 1, scale, count);
+    return std::span<const WorldPoint>(curve).first(static_cast<size_t>(std::max(count, 0)));
 }
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/ActiveView.h"
+
 namespace {
 
 constexpr double kFullTurn = 6.283185307180286;
@@ -121,14 +123,28 @@ void RefineSplineCorners(std::vector<SplineNode>& chain) {
     chain = std::move(refined);
 }
 
-int16_t ComputeSpline(std::span<const RoutePoint> input, std::span<RoutePoint> output,
-                      int16_t refineCorners, int16_t writePoints, double scale, int32_t& count) {
+namespace {
+
+void SetPoint(RoutePoint& point, double x, double y) {
+    point.m_easting = x;
+    point.m_northing = y;
+}
+
+void SetPoint(WorldPoint& point, double x, double y) {
+    point.x = x;
+    point.y = y;
+    point.z = 0.0;
+}
+
+template <typename Point>
+int16_t ComputeSplineInto(std::span<const RoutePoint> input, std::span<Point> output,
+                          int16_t refineCorners, int16_t writePoints, double scale,
+                          int32_t& count) {
     const size_t given = std::min(input.size(), static_cast<size_t>(std::max(count, 0)));
     const size_t room = std::min(output.size(), static_cast<size_t>(kMaxSplinePoints));
     size_t written = 0;
     auto put = [&](double x, double y) {
-        output[written].m_easting = x;
-        output[written].m_northing = y;
+        SetPoint(output[written], x, y);
         ++written;
     };
 
@@ -195,4 +211,16 @@ int16_t ComputeSpline(std::span<const RoutePoint> input, std::span<RoutePoint> o
     }
     count = static_cast<int32_t>(written);
     return 1;
+}
+
+}  // namespace
+
+int16_t ComputeSpline(std::span<const RoutePoint> input, std::span<RoutePoint> output,
+                      int16_t refineCorners, int16_t writePoints, double scale, int32_t& count) {
+    return ComputeSplineInto(input, output, refineCorners, writePoints, scale, count);
+}
+
+int16_t ComputeSpline(std::span<const RoutePoint> input, std::span<WorldPoint> output,
+                      int16_t refineCorners, int16_t writePoints, double scale, int32_t& count) {
+    return ComputeSplineInto(input, output, refineCorners, writePoints, scale, count);
 }

@@ -14,6 +14,8 @@
 
 #include "compute/RouteComputation.h"
 
+struct WorldPoint;
+
 // Most points one curve is made of; callers size their output arrays by it.
 constexpr int32_t kMaxSplinePoints = 100000;
 
@@ -33,6 +35,10 @@ struct SplineNode {
 // copied unchanged; a scale that is not positive gives one step per chord.
 // Answers 1.
 int16_t ComputeSpline(std::span<const RoutePoint> input, std::span<RoutePoint> output,
+                      int16_t refineCorners, int16_t writePoints, double scale, int32_t& count);
+// The same curve written straight as device points (z 0), for drawing
+// without a second copy.
+int16_t ComputeSpline(std::span<const RoutePoint> input, std::span<WorldPoint> output,
                       int16_t refineCorners, int16_t writePoints, double scale, int32_t& count);
 
 // Gives every vertex of the chain that turns by more than about 70 degrees
