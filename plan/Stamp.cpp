@@ -130,10 +130,12 @@ int16_t GraphicText::BuildStamp(uint8_t kind, int8_t planType, int16_t scale, do
         planType == kNoStampType)
         return 0;
     const StampPlace& place = kPlaces[static_cast<size_t>(planType)];
-    const double s = scale / 1000.0;
+    // The plan's scale is an unsigned word: 1:40000 must not turn negative.
+    const int denominator = static_cast<uint16_t>(scale);
+    const double s = denominator / 1000.0;
     double right = place.right;
     if (planType == 0 && theWorkspace().GetCP() == 0) right = kOldFormatARight;
-    const auto wrap = static_cast<int16_t>(scale * place.wrapMm / 1000);
+    const auto wrap = static_cast<int16_t>(denominator * place.wrapMm / 1000);
 
     SetRole(kTextSheetFurniture);
     SetHeight(kStampHeight);

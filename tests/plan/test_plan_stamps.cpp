@@ -56,6 +56,8 @@ TEST_F(PlanStampTest, PlaceWrapAndHeightByTypeFormatAndScale) {
         {0, 1000, 0, 20, 230, 100},   {0, 2500, 1, 42.5, 575, 250}, {0, 1000, -1, 17, 230, 100},
         {1, 1000, 1, 300, 340, 100},  {2, 500, 0, 60, 150, 50},     {4, 1000, 1, 15, 130, 70},
         {5, 2000, 1, 420, 440, 140},  {6, 333, 1, 36.63, 69.93, 26}, {6, 1000, 0, 110, 210, 80},
+        // A scale past 32767 stays a scale, as the plan holds it.
+        {0, static_cast<int16_t>(40000), 1, 680, 9200, 4000},
     };
     m_view->m_currentFont = 3;
     for (const Case& c : cases) {
