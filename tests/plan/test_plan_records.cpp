@@ -185,6 +185,36 @@ TEST_F(PlanRecordTest, TruncatedRecordsAreRefusedAtEveryLength) {
 
 // ---- Jobs ---------------------------------------------------------------------
 
+TEST_F(PlanRecordTest, StoreWithPlansWritesTheSameBytesAgainInEitherMode) {
+    m_ws.SetJobInfo(std::make_unique<JobInfo>());
+    for (int32_t mode : {kSerializeWholeJob, kSerializeGraphicsOnly}) {
+        SCOPED_TRACE(mode);
+        m_ws.SetSerializationMode(mode);
+        MapObj store;
+        auto* plan = new PreCompPlan("CP 12345");
+        store.AddGraphicContainer(plan);
+        Fill(*plan);
+        store.AddGraphicContainer(new Plan("BARE"));
+        m_ws.SetVersionRead(30);
+        Archive out;
+        store.Serialize(out);
+        const std::string bytes = out.TakeBuffer();
+
+        MapObj loaded;
+        Archive in(bytes);
+        loaded.Serialize(in);
+        ASSERT_EQ(loaded.GetGraphicContainers().size(), 2u);
+        auto* read = dynamic_cast<PreCompPlan*>(loaded.FindGraphicContainerText("CP 12345"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetBlockNames(), plan->GetBlockNames());
+        m_ws.SetVersionRead(30);
+        Archive again;
+        loaded.Serialize(again);
+        EXPECT_EQ(again.TakeBuffer(), bytes);
+    }
+    m_ws.SetSerializationMode(kSerializeWholeJob);
+}
+
 class PlanJobTest : public JobFileTest {};
 
 TEST_F(PlanJobTest, JobWithPlansSavesOpensAndSavesAgainByteForByte) {
