@@ -127,14 +127,16 @@ public:
     // A plain drawing answers its name; plans their CP number.
     virtual void GetPlanNumber(std::string& out) const { out = m_name; }
     virtual void SetPlanNumber(const std::string&) {}
-    virtual void GetSheetSize(double&, double&, int16_t&) const {}
+    // Paper width and height (mm) of a plan type.
+    virtual void GetSheetSize(uint8_t, int16_t&, int16_t&) const {}
     virtual void AssignPlanNumberToLots() {}
     virtual void SetStampKind(uint8_t) {}
     virtual uint8_t GetStampKind() const { return 1; }
     virtual void GetLotList(std::string&) const {}
     virtual int16_t SetLotList(const std::string&) { return 0; }
     virtual void DrawPlanNumber(int16_t) {}
-    virtual void PlaceStamp(double, double) {}
+    // Places the surveyor's stamp; its position comes back.
+    virtual void PlaceStamp(double&, double&) {}
     // The area command over lines along a polyline; comes with the lot
     // drawing.
     virtual int16_t AreaOperation(int16_t) { return 0; }
@@ -358,6 +360,12 @@ public:
 
     const std::vector<std::unique_ptr<MapTable>>& GetTables() const { return m_tables; }
     void DeleteTables() { m_tables.clear(); }
+    // Appends without drawing.
+    void AppendTable(std::unique_ptr<MapTable> table) { m_tables.push_back(std::move(table)); }
+
+    // The paper edge of a plan, then for the framed plan types its frame
+    // lines and north arrow as features (plan/PlanFrame.cpp).
+    void DrawFrame();
 
     // The leader arrow from a text's insertion point (x1, y1) to the point
     // it points at (x2, y2), drawn in the current raster mode and not

@@ -170,6 +170,13 @@ public:
     void InitText(const std::string& text, double x, double y, float height);
     void InitNumberText(const std::string& text, double x, double y, float height);
 
+    // Makes this text the surveyor's stamp of a kind (1 to 8) for a plan
+    // of a type, at a scale, hanging from the paper's top-left corner
+    // (plan/Stamp.cpp). 1, or 0 for a plan type without a stamp (the text
+    // is left as it was).
+    int16_t BuildStamp(uint8_t kind, int8_t planType, int16_t scale, double paperLeft,
+                       double paperTop);
+
 private:
     void TakeContent(std::unique_ptr<Attribute> content);
     void Init(std::unique_ptr<Attribute> content, double x, double y, float height);

@@ -189,6 +189,16 @@ fs::path Paths::SettingsFileToRead() const {
     return {};
 }
 
+fs::path Paths::StampFileToRead() const {
+    constexpr std::string_view kStampFileName = "lsstamp.txt";
+    std::error_code ec;
+    for (const fs::path& folder : {m_configDir, m_installDir}) {
+        std::optional<fs::path> found = FindFile(folder, kStampFileName);
+        if (found && fs::is_regular_file(*found, ec)) return *found;
+    }
+    return {};
+}
+
 namespace {
 std::mutex g_pathsMutex;
 std::optional<Paths> g_paths;

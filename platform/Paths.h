@@ -62,6 +62,10 @@ public:
     // folder's copy holding the defaults (its name in any case); empty when
     // there is neither.
     std::filesystem::path SettingsFileToRead() const;
+    // The plan stamp text to read: the user's own in the config folder when
+    // there is one, else the install folder's (each name in any case);
+    // empty when there is neither.
+    std::filesystem::path StampFileToRead() const;
 
     // Private temporary folder, made with mode 0700 on first use and the same
     // for every later call and every copy of this object. Nothing removes it,

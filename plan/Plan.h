@@ -1,0 +1,140 @@
+#pragma once
+// A plan: a drawing that is also one sheet of paper at a fixed scale. It
+// keeps the sheet's format (the plan type), the frame rectangle (the neat
+// line of the drawing, world metres), the certified-plan number printed on
+// the sheet, the lot numbers it shows and the kind of surveyor's stamp it
+// carries; margins from the plan-type table grow the frame into the paper.
+// Everything else is the drawing's.
+//
+// Sheet measures are paper millimetres times scale / 1000.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/GraphicContainer.h"
+#include "drawing/MapRegion.h"
+
+// Status byte of a plan whose drawing area leaves a strip for the title
+// block; only a job file brings it.
+constexpr uint8_t kPlanStatusInset = 44;
+
+class Plan : public GraphicContainer {
+    DECLARE_SERIAL(Plan)
+public:
+    Plan() = default;
+    explicit Plan(std::string_view name);
+
+    // The drawing, the lot list (a count, then 32-bit numbers), the frame,
+    // the plan number and the plan type. The stamp kind is not stored: a
+    // plan read back has kind 1.
+    void Serialize(Archive& ar) override;
+
+    // ---- Overrides of the drawing
+
+    // The paper: the frame grown by the margins of the plan type in the
+    // present CP format; 1.
+    int16_t GetExtent(double& x1, double& y1, double& x2, double& y2) const override;
+    // Where content may go: a fixed area for type 46, the frame less a
+    // title strip for status 44, else the frame; 1.
+    int16_t GetDrawingArea(double& x1, double& y1, double& x2, double& y2) const override;
+    // The paper edge along the stored extent; nothing on a printer.
+    void DrawSheetOutline() override;
+    int16_t RetrieveLots() override { return 0; }
+    // Stores the frame and takes the paper as the drawing's extent.
+    void SetSheetRect(const MapRegion& rect) override;
+    // MoveSheet.
+    void MoveBy(double dx, double dy) override;
+    int16_t DrawRegion(const WorldWindow& window) override;
+    int16_t Draw() override;
+    uint16_t GetContainerKind() const override { return kContainerPlan; }
+    void SetPlanType(uint8_t code) override { m_planType = code; }
+    uint8_t GetPlanType() const override { return m_planType; }
+    void GetPlanNumber(std::string& out) const override { out = m_planNumber; }
+    void SetPlanNumber(const std::string& number) override { m_planNumber = number; }
+    void GetSheetSize(uint8_t code, int16_t& width, int16_t& height) const override;
+    // Gives the listed lots, in order, the plan number (and their lines);
+    // stops at the first number the job has no lot for.
+    void AssignPlanNumberToLots() override;
+    void SetStampKind(uint8_t kind) override { m_stampKind = kind; }
+    uint8_t GetStampKind() const override { return m_stampKind; }
+    // Draws (1) or erases (0) "PA <number>" at the lower left of the sheet
+    // once the plan is labelled; on a DXF writer it becomes a DXF text.
+    void DrawPlanNumber(int16_t mode) override;
+    // Files and draws the stamp of the stamp kind; (x, y) its position.
+    // Plan types without a stamp get nothing and leave x and y.
+    void PlaceStamp(double& x, double& y) override;
+    // A plain plan copies nothing: 1.
+    int16_t CopyAllTo(GraphicContainer&) override { return 1; }
+    int16_t CopyContentsTo(GraphicContainer&) override { return 1; }
+
+    // ---- Operations of plans
+
+    // Labelling by blocks and lots; nothing in a plain plan.
+    virtual void LabelBlockLines() {}
+    virtual void LabelLots() {}
+
+    // Subtracts (dx, dy) from the frame, as every shift does (10, 0 moves
+    // it west), and takes the new paper as the extent.
+    void MoveSheet(double dx, double dy);
+    // The four frame lines round the drawing area (and the title-block
+    // fields below it on a CP sheet in region mode 22); 1.
+    int16_t AddFrameLines();
+    // The north arrow of the plan type; 1.
+    int16_t AddNorthArrow();
+
+    // ---- Fields
+
+    const MapRegion& GetFrameRect() const { return m_frame; }
+    // The frame alone; the extent stays.
+    void SetFrameRect(const MapRegion& frame) { m_frame = frame; }
+    // Lot numbers in the order given; one may occur twice.
+    const std::vector<int32_t>& GetLotNumbers() const { return m_lots; }
+    void SetLotNumbers(std::vector<int32_t> lots) { m_lots = std::move(lots); }
+
+protected:
+    // Paper millimetres to world metres.
+    double SheetFactor() const { return GetScale() / 1000.0; }
+    // The stored extent: the paper as last computed.
+    void GetPaper(double& x1, double& y1, double& x2, double& y2) const {
+        GraphicContainer::GetExtent(x1, y1, x2, y2);
+    }
+
+private:
+    // A new line of two new anchored points, filed; a frame line of a CP
+    // sheet is drawn thick.
+    Linear* AddFurnitureLine(double x1, double y1, double x2, double y2, bool frame);
+
+    uint8_t m_planType = 0;
+    MapRegion m_frame;
+    std::string m_planNumber;
+    std::vector<int32_t> m_lots;
+    uint8_t m_stampKind = 1;
+};
+
+// The plan kind the program makes; adds the names of the blocks whose lots
+// the plan shows.
+class PreCompPlan : public Plan {
+    DECLARE_SERIAL(PreCompPlan)
+public:
+    PreCompPlan() = default;
+    explicit PreCompPlan(std::string_view name) : Plan(name) {}
+
+    // The plan, then the block names (a count, then each string).
+    void Serialize(Archive& ar) override;
+
+    // The id, plan type, extent, frame, plan number, copies of the tables,
+    // the flags, name and scale, then the lines and texts as
+    // CopyContentsTo; 1.
+    int16_t CopyAllTo(GraphicContainer& target) override;
+    int16_t CopyContentsTo(GraphicContainer& target) override {
+        return GraphicContainer::CopyContentsTo(target);
+    }
+
+    const std::vector<std::string>& GetBlockNames() const { return m_blockNames; }
+    void SetBlockNames(std::vector<std::string> names) { m_blockNames = std::move(names); }
+
+private:
+    std::vector<std::string> m_blockNames;
+};
