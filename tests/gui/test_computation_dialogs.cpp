@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "compute/Base.h"
@@ -107,32 +109,49 @@ TEST(ComputationDialogs, SampleJobPoValuesBaseSpecialLotAdoptAndLotCheck) {
         ASSERT_NE(theMapObj()->FindLine("1", "4"), nullptr);
         OpenComputationWindow(workspace);
 
-        // Adjusted PO Values: the PO line, Print once, then a listing that
-        // cannot be written.
+        // Adjusted PO Values: the PO line as a base comparison adjusted it;
+        // after Reset the row shows the plan values only, while Print still
+        // writes the stored adjusted values; then a listing that cannot be
+        // written.
+        ReducedLine* poLine = theMapObj()->FindLine("1", "4");
+        poLine->SetAdjustedBearing(129.3, kAnglePacked);
+        poLine->SetAdjustedDistance(220.6, kMetre);
+        poLine->SetAdjusted(1);
         RunFromMenu(frame, kCmdAdjustedPoValues, "Adjusted P&O Values", [&](QDialog& dialog) {
             auto& shown = static_cast<CAdjPODlg&>(dialog);
             EXPECT_EQ(shown.windowTitle(), QStringLiteral("Adjusted PO Values"));
             ASSERT_EQ(shown.List()->count(), 1);
             EXPECT_EQ(shown.List()->item(0)->text(),
-                      QStringLiteral("1       4       129.2322    220.500"));
+                      QStringLiteral("1       4       129.2322    220.500   129.3000    220.600"));
             SaveShotAs(shown.grab(), "adjusted_po_values_sample.png");
+            shown.Button(3242)->click();
+            ASSERT_EQ(shown.List()->count(), 1);
+            EXPECT_EQ(shown.List()->item(0)->text(), QStringLiteral("1       4       129.2322    220.500"));
             messages.m_calls.clear();
             shown.Button(3119)->click();
             ASSERT_EQ(launcher.m_calls.size(), 1u);
             ASSERT_EQ(launcher.m_calls[0].args.size(), 1u);
-            EXPECT_EQ(launcher.m_calls[0].args[0], AdjustedPOValues::ListingPath().string());
-            EXPECT_TRUE(std::filesystem::exists(AdjustedPOValues::ListingPath()));
+            const std::filesystem::path listing = AdjustedPOValues::ListingPath();
+            EXPECT_EQ(launcher.m_calls[0].args[0], listing.string());
+            std::ifstream file(listing, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_NE(bytes.find("1          4       129.2322    220.500   129.3000    220.600\n"),
+                      std::string::npos)
+                << bytes;
+            EXPECT_TRUE(messages.m_calls.empty());
             // A folder in the listing's place: it cannot be created.
-            std::filesystem::remove(AdjustedPOValues::ListingPath());
-            std::filesystem::create_directory(AdjustedPOValues::ListingPath());
+            file.close();
+            std::filesystem::remove(listing);
+            std::filesystem::create_directory(listing);
             shown.Button(3119)->click();
             EXPECT_EQ(launcher.m_calls.size(), 1u);
             EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Error Open File !"});
-            std::filesystem::remove(AdjustedPOValues::ListingPath());
-            shown.Button(3242)->click();
-            EXPECT_EQ(shown.List()->count(), 1);
-            shown.Button(1)->click();
+            std::filesystem::remove(listing);
+            // Enter presses OK, which closes, as Cancel does.
+            EnterOn(shown.List());
+            EXPECT_FALSE(shown.isVisible());
         });
+        EXPECT_EQ(poLine->IsAdjusted(), 0);
         messages.m_calls.clear();
 
         // Define > Base...: the base 1-4 through the PO line and through
