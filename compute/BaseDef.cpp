@@ -46,6 +46,8 @@ void PutRoute(Base& base, bool po, const std::string& route) {
 
 }  // namespace
 
+BaseDefForm::~BaseDefForm() { RouteComputation::ResetLineNetwork(); }
+
 const std::string& BaseDefForm::Text(int id) const {
     static const std::string empty;
     const auto found = m_texts.find(id);

@@ -32,6 +32,13 @@ public:
         kNewSearch = 3251,
     };
 
+    BaseDefForm() = default;
+    // The searches leave the program-wide line network built over this
+    // job's lines: it goes with the dialog.
+    ~BaseDefForm();
+    BaseDefForm(const BaseDefForm&) = delete;
+    BaseDefForm& operator=(const BaseDefForm&) = delete;
+
     // The preview filled, the next route id proposed.
     void Open() { RefreshList(); }
 

@@ -107,7 +107,8 @@ void CAdoptDlg::OnEnterKey(QWidget* focused) {
         Run([this, id] { m_form.OnOK(id); });
         return;
     }
-    EnterDialog::OnEnterKey(focused);
+    // Enter never closes the dialog.
+    if (id != F::kExit) EnterDialog::OnEnterKey(focused);
 }
 
 void RunAdoptDialog(QWidget* parent) {

@@ -107,10 +107,8 @@ void CBaseDlg::Run(Op op) {
 
 void CBaseDlg::OnEnterKey(QWidget* focused) {
     const int id = m_controls.IdOf(focused);
-    if (id == F::kExit) {
-        reject();
-        return;
-    }
+    // Enter never closes the dialog.
+    if (id == F::kExit) return;
     // Buttons the walk does not know press themselves.
     if (id == F::kDelete || id == F::kDeleteAll || id == F::kNext) {
         EnterDialog::OnEnterKey(focused);

@@ -90,7 +90,8 @@ void CSpcLotDlg::OnEnterKey(QWidget* focused) {
         Run([this, id] { m_form.OnOK(id); });
         return;
     }
-    EnterDialog::OnEnterKey(focused);
+    // Enter never closes the dialog.
+    if (id != F::kCancel) EnterDialog::OnEnterKey(focused);
 }
 
 void RunSpecialLotDialog(QWidget* parent) {

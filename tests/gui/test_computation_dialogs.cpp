@@ -185,6 +185,8 @@ TEST(ComputationDialogs, SampleJobPoValuesBaseSpecialLotAdoptAndLotCheck) {
                       (QStringList{" 1 ( PO )  : 1,4", " 1 ( New ) : 1,2,3,4"}));
             EXPECT_EQ(shown.Edit(BaseDefForm::kRouteId)->text(), QStringLiteral("2"));
             SaveShotAs(shown.grab(), "base_dialog_sample.png");
+            EnterOn(shown.Button(BaseDefForm::kExit));
+            EXPECT_TRUE(shown.isVisible());
             shown.Button(BaseDefForm::kExit)->click();
         });
         ASSERT_EQ(theMapObj()->GetBases().size(), 1u);
@@ -211,6 +213,8 @@ TEST(ComputationDialogs, SampleJobPoValuesBaseSpecialLotAdoptAndLotCheck) {
                 EXPECT_TRUE(spc.isVisible());
                 EXPECT_EQ(Rows(spc.List()), QStringList{"1 = 2"});
                 SaveShotAs(spc.grab(), "special_lot_sample.png");
+                EnterOn(spc.Button(SpecialLotForm::kCancel));
+                EXPECT_TRUE(spc.isVisible());
                 spc.Button(SpecialLotForm::kCancel)->click();
             });
             island->click();
@@ -242,8 +246,35 @@ TEST(ComputationDialogs, SampleJobPoValuesBaseSpecialLotAdoptAndLotCheck) {
             EXPECT_TRUE(shown.isVisible());
             shown.resize(shown.sizeHint());
             SaveShotAs(shown.grab(), "adopt_line_sample.png");
+            // The block's mean line 5-1 is the sample's measured line: the
+            // walk reaches both adoptions, which leave it alone and say so.
+            shown.List()->item(0)->setSelected(true);
+            TypeAndEnter(shown.Edit(AdoptLineForm::kBearing), "284.0600");
+            EXPECT_EQ(QApplication::focusWidget(), shown.Edit(AdoptLineForm::kDistance));
+            TypeAndEnter(shown.Edit(AdoptLineForm::kDistance), "254.600");
+            EXPECT_EQ(QApplication::focusWidget(), shown.Button(AdoptLineForm::kAdoptBearing));
+            messages.m_calls.clear();
+            EnterOn(shown.Button(AdoptLineForm::kAdoptBearing));
+            EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Warning : 5 - 1 is a measured line",
+                                                                 "Warning : 5 - 1 is a measured line"}));
+            EXPECT_DOUBLE_EQ(theMapObj()->FindLine("5", "1")->GetBearing().GetValue(), 284.0545);
+            EXPECT_EQ(QApplication::focusWidget(), shown.Edit(AdoptLineForm::kId));
+            EnterOn(shown.Button(AdoptLineForm::kExit));
+            EXPECT_TRUE(shown.isVisible());
             shown.Button(AdoptLineForm::kExit)->click();
         });
+
+        // The block computation's way in: the block given, its ID greyed.
+        ModalScript given([&](QDialog& dialog) {
+            auto& shown = static_cast<CAdoptDlg&>(dialog);
+            EXPECT_FALSE(shown.Edit(AdoptLineForm::kId)->isEnabled());
+            EXPECT_EQ(shown.Edit(AdoptLineForm::kId)->text(), QStringLiteral("1"));
+            EXPECT_GT(shown.List()->count(), 0);
+            EXPECT_FALSE(shown.Edit(AdoptLineForm::kBearing)->text().isEmpty());
+            shown.Button(AdoptLineForm::kExit)->click();
+        });
+        static_cast<FrameService&>(frame).ShowAdoptDialogForBlock("1");
+        EXPECT_TRUE(given.m_ran);
 
         SetLauncher(nullptr);
     });
