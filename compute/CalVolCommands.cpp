@@ -439,6 +439,7 @@ void ComputationReportView::RunComputeCommand(int id) {
         case kCmdCalVolAutoSearch: OnAutoSearchMissingLines(); break;
         case kCmdCalVolAll: OnComputeAll(); break;
         case kCmdCalVolDefineRefix: DefineRefix(); break;
+        case kCmdCalVolDefineBase: DefineBase(); break;
         default: break;
     }
 }

@@ -42,7 +42,7 @@ constexpr std::array<CalVolCommandEntry, 21> kCommands{{
     {kCmdCalVolAutoSearch, 0, true},
     {kCmdCalVolAll, kReportCodeSubSheet, true},
     {kCmdCalVolDefineRefix, 0, true},
-    {kCmdCalVolDefineBase, 0, false},
+    {kCmdCalVolDefineBase, 0, true},
     {kCmdCalVolClear, 0, true},
     {kCmdCalVolPrint, 0, true},
     {kCmdCalVolPrintPreview, 0, true},

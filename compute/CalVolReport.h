@@ -74,6 +74,8 @@ public:
     virtual void ActivateWindow() {}
     // Define > Refix: the offset-line definition dialog.
     virtual void DefineRefix() {}
+    // Define > Base...: the base dialog.
+    virtual void DefineBase() {}
 
     // A resize: the visible-row count becomes the client height over the
     // height of grid row 1 (the default row height when that is 0).

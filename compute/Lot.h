@@ -144,6 +144,8 @@ public:
     // is refused with a warning: 0, and the lot keeps what it had.
     int16_t SetSpecialLot(std::string_view lotList);
     SpecialLot* GetSpecialLot() const { return m_specialLot.get(); }
+    // The lot no longer includes or excludes other lots.
+    void DeleteSpecialLot() { m_specialLot.reset(); }
 
     int32_t GetLotNumber() const { return m_lotNumber; }
     void SetLotNumber(int32_t lotNumber) { m_lotNumber = lotNumber; }

@@ -13,6 +13,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "compute/ui/AdoptDlg.h"
 #include "compute/ui/BlockDlg.h"
 #include "compute/ui/ConnectivityDefDlg.h"
 #include "compute/ui/ConnectionLineDefDlg.h"
@@ -279,6 +280,10 @@ void CMainFrame::MapExchangeCommands() {
 }
 
 void CMainFrame::ShowRouteListDialog() { RunRouteListDialog(this, m_logic.m_currentRouteKind); }
+
+void CMainFrame::ShowAdoptDialogForBlock(const std::string& blockId) {
+    RunAdoptDialogForBlock(this, blockId);
+}
 
 // ---- Operations --------------------------------------------------------------
 

@@ -57,6 +57,7 @@ public:
     void SetCurrentRouteKind(int16_t kind) override { m_logic.m_currentRouteKind = kind; }
     // Dialog 707 on the current route kind.
     void ShowRouteListDialog() override;
+    void ShowAdoptDialogForBlock(const std::string& blockId) override;
     std::vector<std::string> GetCvNumberTexts() const override { return m_logic.m_volumeNumbers; }
     // "Coordinates Unit Conversion" on the pair.
     int16_t ConvertCoordinateUnits(double& easting, double& northing) override;

@@ -1,5 +1,7 @@
 #include "shell/ToolCommands.h"
 
+#include "compute/ui/AdjPODlg.h"
+#include "compute/ui/AdoptDlg.h"
 #include "compute/ui/ScriptDlg.h"
 #include "compute/ui/ToolDlgs.h"
 #include "entry/ui/EntryMenus.h"
@@ -24,7 +26,13 @@ void MapToolCommands(CommandMap& map, QWidget* frame) {
     map.On(kCmdToolCoordinates, [frame] { RunModal<CCompCoordDlg>(frame); });
     map.On(kCmdToolMissingDistance, [frame] { RunModal<CMissingDistDlg>(frame); });
     map.On(kCmdToolSecant, [frame] { RunModal<CSecantDlg>(frame); });
+    // These read and change the open job.
+    const auto jobOpen = [](CCmdUI& ui) { ui.Enable(theWorkspace().GetJobOpenFlag() > 0); };
+    map.On(kCmdAdoptLine, [frame] { RunAdoptDialog(frame); });
+    map.OnUpdate(kCmdAdoptLine, jobOpen);
+    map.On(kCmdAdjustedPoValues, [frame] { RunModal<CAdjPODlg>(frame); });
+    map.OnUpdate(kCmdAdjustedPoValues, jobOpen);
     // The scripts act on the open job.
     map.On(kCmdScript, [frame] { RunModal<CScriptDlg>(frame); });
-    map.OnUpdate(kCmdScript, [](CCmdUI& ui) { ui.Enable(theWorkspace().GetJobOpenFlag() > 0); });
+    map.OnUpdate(kCmdScript, jobOpen);
 }

@@ -5,6 +5,7 @@
 #include "shell/CvCommands.h"
 #include "shell/JobCommands.h"
 #include "shell/SheetCommands.h"
+#include "shell/ToolCommands.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ std::vector<MenuItem> BuildMenu(const char* coordConnectionText, bool region23) 
              MenuCommand("B&ase", kCmdCalVolBase), MenuCommand("&Refix...", kCmdCalVolRefix),
              MenuSeparator(), MenuCommand("&Reset Coordinates", kCmdCalVolResetCoordinates),
              MenuCommand("&Auto Search Missing Line", kCmdCalVolAutoSearch), MenuSeparator(),
-             MenuCommand("&All", kCmdCalVolAll), MenuSeparator(), ToolsPopup(), MenuSeparator(),
+             MenuCommand("&All", kCmdCalVolAll), MenuSeparator(), ToolsPopup(),
+             MenuCommand("&Adopt Line...", kCmdAdoptLine),
+             MenuCommand("Adjusted P&O Values", kCmdAdjustedPoValues), MenuSeparator(),
              MenuPopup("&Gerenate CV", {MenuCommand("&Lot", kCmdGenerateCvLots),
                                         MenuCommand("&Traverse", kCmdGenerateCvTraverses)})}),
         MenuPopup("&Define ", std::move(define)),

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 
+#include "compute/ui/BaseDlg.h"
 #include "compute/ui/CalVolMenus.h"
 #include "compute/ui/DirectLineDefDlg.h"
 #include "compute/ui/RowSelDlg.h"
@@ -86,6 +87,8 @@ std::string CCalVolView::GridFontFace() {
 }
 
 void CCalVolView::DefineRefix() { RunDirectLineDialog(this, kKindBaseRoute); }
+
+void CCalVolView::DefineBase() { RunBaseDialog(this); }
 
 void CCalVolView::ActivateWindow() {
     if (!m_frame) return;

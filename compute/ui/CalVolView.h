@@ -36,6 +36,7 @@ public:
     // Makes its MDI window the active one.
     void ActivateWindow() override;
     void DefineRefix() override;
+    void DefineBase() override;
 
 protected:
     bool event(QEvent* e) override;

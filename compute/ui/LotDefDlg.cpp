@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "compute/ui/SpcLotDlg.h"
+
 CLotDefDlg::CLotDefDlg(LotDefForm& form, QWidget* parent)
     : CConnectivityDefDlg(form, parent), m_lotForm(form) {
     SetIdLabel("Lot Number");
@@ -15,11 +17,11 @@ CLotDefDlg::CLotDefDlg(LotDefForm& form, QWidget* parent)
     m_frameBox = new QCheckBox(QStringLiteral("Frame"));
     m_frameBox->setObjectName(QStringLiteral("check3131"));
     AddBesideId(m_frameBox);
-    // The special-lot dialog is not built yet.
     QPushButton* island = new QPushButton(QStringLiteral("Island Lot"));
     island->setObjectName(QStringLiteral("button562"));
-    island->setEnabled(false);
+    island->setAutoDefault(false);
     AddBesideId(island);
+    connect(island, &QPushButton::clicked, this, [this] { RunSpecialLotDialog(this); });
     connect(m_frameBox, &QCheckBox::toggled, this, [this](bool on) { m_lotForm.m_frame = on; });
     ShowExtras();
 }

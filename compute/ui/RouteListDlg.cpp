@@ -1,14 +1,12 @@
 #include "compute/ui/RouteListDlg.h"
 
-#include <QFontMetrics>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "compute/ui/CalVolView.h"
+#include "compute/ui/IdControls.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -80,31 +78,12 @@ void CRouteListDlg::TakeSelection() {
 
 void CRouteListDlg::ShowForm() { ShowRouteEntries(m_list, m_form); }
 
-QFont RouteListFont() {
-    // The computation window's face.
-    QFont font(ToQString(CCalVolView::GridFontFace()));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(kListFontHeight);
-    return font;
-}
+QFont RouteListFont() { return MonospacedFont(kListFontHeight); }
 
 void ShowRouteEntries(QListWidget* list, const RouteListForm& form) {
-    list->setUpdatesEnabled(false);
-    list->clear();
-    // The extent is a minimum scroll width: a wider entry scrolls further.
-    const QFontMetrics metrics(list->font());
-    const int height = metrics.height() + 2;
-    int width = form.m_extent;
-    for (const std::string& entry : form.m_entries)
-        width = std::max(width, metrics.horizontalAdvance(ToQString(entry)) + 8);
-    for (size_t i = 0; i < form.m_entries.size(); ++i) {
-        auto* item = new QListWidgetItem(ToQString(form.m_entries[i]));
-        item->setSizeHint(QSize(width, height));
-        list->addItem(item);
-        if (form.m_selected[i]) item->setSelected(true);
-    }
-    list->setUpdatesEnabled(true);
+    ShowListRows(list, form.m_entries, form.m_extent);
+    for (size_t i = 0; i < form.m_entries.size(); ++i)
+        if (form.m_selected[i]) list->item(static_cast<int>(i))->setSelected(true);
     if (form.m_topIndex > 0 && form.m_topIndex < list->count())
         list->scrollToItem(list->item(form.m_topIndex), QAbstractItemView::PositionAtTop);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "block_job_builder.h"
+#include "compute/AdoptForm.h"
 #include "compute/AdoptLines.h"
 
 namespace {
@@ -198,3 +199,116 @@ TEST_F(AdoptLines, NothingSelectedAdoptsNothing) {
 }
 
 }  // namespace
+
+// ---- The dialog's form: the edits, the selection and the Enter walk
+
+class AdoptLineDialog : public AdoptLines {
+protected:
+    AdoptLineForm m_form;
+};
+
+TEST_F(AdoptLineDialog, BlockGivenDisablesTheIdAndShowsTheLastRow) {
+    Line("2", "7", 10.0, 20.0, kLineDirect);
+    Line("6", "3", 190.3015, 19.875, kLineDirect);
+    BlockWith({"2,7", "3,6"});
+    // The block computation leaves the mean lines in the work list.
+    ASSERT_EQ(m_dialog.LoadBlockMeanLines("B1"), kDone);
+    m_form.SetBlockGiven("B1");
+    m_form.Open();
+    EXPECT_FALSE(m_form.m_idEnabled);
+    EXPECT_EQ(m_form.m_idText, "B1");
+    ASSERT_EQ(m_form.Rows().size(), 2u);
+    EXPECT_EQ(m_form.m_bearingText, " 10.3015");
+    EXPECT_EQ(m_form.m_distanceText, "  19.875");
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kBearing);
+}
+
+TEST_F(AdoptLineDialog, EnterWalksToBothAdoptionsForTheSelectedRows) {
+    Line("2", "7", 10.0, 20.0, kLineDirect);
+    Line("3", "6", 11.0, 20.0, kLineDirect);
+    Line("4", "5", 12.0, 20.0, kLineDirect);
+    BlockWith({"2,7", "3,6", "4,5"});
+    m_form.Open();
+    EXPECT_TRUE(m_form.m_idEnabled);
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kId);
+    m_form.m_idText = "B1";
+    m_form.OnOK(AdoptLineForm::kId);
+    ASSERT_EQ(m_form.Rows().size(), 3u);
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kBearing);
+    m_form.m_bearingText = "45.3000";
+    m_form.OnOK(AdoptLineForm::kBearing);
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kDistance);
+    m_form.m_distanceText = "21.25";
+    m_form.OnOK(AdoptLineForm::kDistance);
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kAdoptBearing);
+    m_form.m_selected = {2, 0};
+    // Enter on "Adopt Bearing" goes on to "Adopt Distance".
+    m_form.OnOK(AdoptLineForm::kAdoptBearing);
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{{"2", "7"}, {"4", "5"}}) {
+        const ReducedLine* line = m_store->FindLine(from, to);
+        EXPECT_EQ(line->GetKind(), kLineAdopted) << from;
+        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), 45.3) << from;
+        EXPECT_DOUBLE_EQ(line->GetDistance().GetMetres(), 21.25) << from;
+    }
+    EXPECT_EQ(m_store->FindLine("3", "6")->GetKind(), kLineDirect);
+    // Typed block: the focus goes back to the ID.
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kId);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{});
+}
+
+TEST_F(AdoptLineDialog, BearingAdoptionKeepsTheRowsSelected) {
+    Line("2", "7", 10.0, 20.0, kLineDirect);
+    Line("3", "6", 11.0, 20.0, kLineDirect);
+    BlockWith({"2,7", "3,6"});
+    ASSERT_EQ(m_dialog.LoadBlockMeanLines("B1"), kDone);
+    m_form.SetBlockGiven("B1");
+    m_form.Open();
+    m_form.m_selected = {1};
+    m_form.m_bearingText = "12.0000";
+    m_form.OnAdoptBearing();
+    EXPECT_EQ(m_form.m_selected, std::vector<size_t>{1});
+    EXPECT_DOUBLE_EQ(m_store->FindLine("3", "6")->GetBearing().GetValue(), 12.0);
+    // Block given: after the distance the focus goes to Exit.
+    m_form.m_distanceText = "19";
+    m_form.OnOK(AdoptLineForm::kAdoptDistance);
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kExit);
+    EXPECT_DOUBLE_EQ(m_store->FindLine("3", "6")->GetDistance().GetMetres(), 19.0);
+}
+
+TEST_F(AdoptLineDialog, LaterRowAfterAMissingJobLineAdoptsTheLineItShows) {
+    Line("2", "7", 10.0, 20.0, kLineDirect);
+    Line("4", "5", 30.0, 20.0, kLineDirect);
+    BlockWith({"2,7", "3,6", "4,5"});
+    m_form.m_idText = "B1";
+    m_form.OnOK(AdoptLineForm::kId);
+    ASSERT_EQ(m_form.Rows().size(), 2u);
+    m_form.m_selected = {1};
+    m_form.m_bearingText = "31.0000";
+    m_form.OnAdoptBearing();
+    EXPECT_DOUBLE_EQ(m_store->FindLine("4", "5")->GetBearing().GetValue(), 31.0);
+    EXPECT_DOUBLE_EQ(m_store->FindLine("2", "7")->GetBearing().GetValue(), 10.0);
+}
+
+TEST_F(AdoptLineDialog, FailuresThroughEnter) {
+    Line("2", "7", 10.0, 20.0, kLineDirect);
+    BlockWith({"2,7", "3,6"});
+    m_form.OnOK(AdoptLineForm::kId);
+    m_form.m_idText = "B1";
+    m_store->DeleteMeanLine("B1", 2);
+    m_form.OnOK(AdoptLineForm::kId);
+    EXPECT_TRUE(m_form.Rows().empty());
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kId);
+    EXPECT_TRUE(m_form.m_focusSelected);
+    m_form.OnOK(AdoptLineForm::kBearing);
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kBearing);
+    m_form.OnOK(AdoptLineForm::kDistance);
+    EXPECT_EQ(m_form.m_focus, AdoptLineForm::kDistance);
+    ASSERT_EQ(m_messages.m_calls.size(), 4u);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Invalid ID!", "Error"}, {"Mean Line Not Found", "Info"},
+        {"Invalid Bearing!", "Error"}, {"Invalid Distance!", "Error"}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(m_messages.m_calls[i].text, expected[i].first);
+        EXPECT_EQ(m_messages.m_calls[i].caption, expected[i].second);
+    }
+}

@@ -163,7 +163,7 @@ TEST_F(CalVolReportTest, CommandTableListsEveryIdWithItsReport) {
         {7043, 8, true},    {7359, 10, true},  {8146, 10, true},  {8115, 9, true},
         {8116, 11, true},   {8117, 12, true},  {8118, 13, true},  {8141, 0, true},
         {7044, 15, true},   {8119, 300, true}, {7194, 0, true},   {7179, 0, true},
-        {8114, 2, true},    {7011, 0, true},  {7344, 0, false},  {7172, 0, true},
+        {8114, 2, true},    {7011, 0, true},  {7344, 0, true},  {7172, 0, true},
         {7041, 0, true},    {57609, 0, true},  {7024, 0, true},   {7023, 0, true},
         {7022, 0, true},
     };

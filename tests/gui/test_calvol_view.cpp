@@ -289,7 +289,7 @@ TEST_F(CalVolWindow, MenuFollowsTheRegionMode) {
     EXPECT_EQ(m_frame->ShownMenu(), &MainFrameMenu());
 }
 
-TEST_F(CalVolWindow, ComputeAndReportCommandsEnabledDefinitionDialogsGreyed) {
+TEST_F(CalVolWindow, ComputeReportAndDefinitionCommandsEnabled) {
     m_ws.SetRegionMode(kRegion21);
     ASSERT_NE(OpenComp(), nullptr);
     m_frame->UpdateCommandStates();
@@ -302,9 +302,7 @@ TEST_F(CalVolWindow, ComputeAndReportCommandsEnabledDefinitionDialogsGreyed) {
         ASSERT_NE(action, nullptr) << entry.id;
         EXPECT_EQ(action->isEnabled(), entry.enabled) << entry.id;
     }
-    for (int id : {int(kCmdCalVolDefineBase)})
-        EXPECT_FALSE(m_frame->MenuAction(id)->isEnabled()) << id;
-    for (int id : {int(kCmdCalVolTraverse), int(kCmdCalVolAll), int(kCmdCalVolClear), int(kCmdCalVolPrint), int(kCmdCalVolPrintPreview),
+    for (int id : {int(kCmdCalVolDefineBase), int(kCmdCalVolTraverse), int(kCmdCalVolAll), int(kCmdCalVolClear), int(kCmdCalVolPrint), int(kCmdCalVolPrintPreview),
                    int(kCmdCalVolTextColour), int(kCmdCalVolPageColour),
                    int(kCmdCalVolHeadingColour), int(kCmdJobNew)})
         EXPECT_TRUE(m_frame->MenuAction(id)->isEnabled()) << id;

@@ -132,7 +132,7 @@ TEST(TraverseDefinitionDialog, SampleJobLotsFromTheDefineMenu) {
             EXPECT_TRUE(shown.List()->item(1)->text().startsWith(QStringLiteral("2          : ")));
             EXPECT_TRUE(shown.IdEdit()->text().isEmpty());
             EXPECT_EQ(QApplication::focusWidget(), shown.IdEdit());
-            EXPECT_FALSE(shown.findChild<QPushButton*>(QStringLiteral("button562"))->isEnabled());
+            EXPECT_TRUE(shown.findChild<QPushButton*>(QStringLiteral("button562"))->isEnabled());
             // A new lot through stations with no line between them.
             shown.IdEdit()->setText(QStringLiteral("3"));
             EnterIn(shown.IdEdit());
