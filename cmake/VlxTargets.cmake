@@ -21,6 +21,11 @@ function(vlx_add_test_folder folder)
     # Test files share the heavy GoogleTest headers: compiling them in
     # batches keeps a cold build of every test affordable.
     set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    # A batch includes the test files, so GCC takes a fixture in a file's
+    # anonymous namespace for one in a header and warns about each test.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${T_LIBS})

@@ -86,7 +86,7 @@ void Discrete::Serialize(Archive& ar) {
     // claiming an owned one is a damaged file, refused by the archive.
     if (location && !location->IsStationHeld()) ar.Adopt(location).release();
     TakeLocation(location);
-    m_anchor = ws.GetVersionRead() >= kAnchorVersion ? ar.ReadByte() : kAnchorNone;
+    m_anchor = ws.GetVersionRead() >= kAnchorVersion ? ar.ReadByte() : uint8_t{kAnchorNone};
     if (ws.GetVersionRead() == kRaisedMarkVersion && ws.GetRegionMode() == kRaisedMarkRegion &&
         GetTypeCode() >= kRaisedMarkFrom)
         SetTypeCode(static_cast<uint8_t>(GetTypeCode() + kRaisedMarkFrom));

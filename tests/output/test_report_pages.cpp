@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -295,10 +294,10 @@ TEST_F(ReportPages, TheSheetLetterWrapsAfterX) {
     for (int i = 0; i < 52 + 24 * 56 + 1; ++i) device->WriteLine("l\r\n");
     const std::string bytes = Finish(*device);
     std::string letters;
-    const std::regex letter("'(.)' MS : ");
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), letter);
-         it != std::sregex_iterator(); ++it)
-        letters += (*it)[1].str();
+    // Each page's letter stands as "'X' MS : ".
+    const std::string tail = "' MS : ";
+    for (size_t at = bytes.find(tail); at != std::string::npos; at = bytes.find(tail, at + 1))
+        if (at >= 2 && bytes[at - 2] == '\'') letters += bytes[at - 1];
     EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXAB");
 }
 
