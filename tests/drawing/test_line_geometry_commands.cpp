@@ -17,6 +17,7 @@
 #include "drawing/GeometryForwarding.h"
 #include "drawing/GeometryObj.h"
 #include "drawing/GraphicContainer.h"
+#include "entry/PointInput.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
@@ -163,6 +164,19 @@ TEST_F(LineGeometryTest, TwoIntersectsJoinsTwoCrossings) {
     EXPECT_EQ(m_view->m_inputs[2].values, (std::vector<double>{100.0, 100.0}));
 }
 
+// The picks are the current input source's: typed coordinates serve too.
+TEST_F(LineGeometryTest, TwoIntersectsTakesTypedCoordinates) {
+    Cross(100.0, 100.0);
+    Cross(300.0, 300.0);
+    SetInputProcessor(std::make_unique<CoordinatePointInput>());
+    Script({{1, 100.3, 99.8}, {1, 299.7, 300.2}, {0}});
+    EXPECT_EQ(m_drawing.GeoTwoIntersects(), 0);
+    ASSERT_EQ(Lines().size(), 5u);
+    EXPECT_TRUE(Through(*Lines()[4], 100.0, 100.0));
+    EXPECT_TRUE(Through(*Lines()[4], 300.0, 300.0));
+    EXPECT_EQ(InputKinds(), (std::vector<LgInput>(3, LgInput::ByXY)));
+}
+
 TEST_F(LineGeometryTest, FixOnLineFollowsTheDrawnSegment) {
     m_build.Line({m_build.Point(100.0, 100.0), m_build.Point(300.0, 200.0),
                   m_build.Point(300.0, 400.0)});
@@ -247,6 +261,16 @@ TEST_F(LineGeometryTest, OffsetIntersectAlongTheDirectionLine) {
     }
     EXPECT_TRUE(LgContains(Pane(0), "Select Workline For Direction !"));
     EXPECT_TRUE(LgContains(Pane(0), "Input Bearing Of Work Line.. Right Angle = -1 "));
+}
+
+TEST_F(LineGeometryTest, OffsetIntersectStartsAgainWhenTheBearingIsAbandoned) {
+    Cross(500.0, 500.0);
+    Script({{1, 500.2, 500.3}, {1, 600.0, 500.4}, {1, 30.0}, {0}, {2}});
+    EXPECT_EQ(m_drawing.GeoOffsetIntersect(), 2);
+    EXPECT_EQ(Lines().size(), 2u);
+    const LgStrings pane = Pane(0);
+    EXPECT_EQ(std::count(pane.begin(), pane.end(), "Locate Intersect Point.."), 2);
+    EXPECT_EQ(pane.back(), "Input Processing Abort !!");
 }
 
 TEST_F(LineGeometryTest, OffsetIntersectEndsQuietlyWithoutALineThroughTheIntersection) {
