@@ -1,5 +1,6 @@
 #include "drawing/GeometryObj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -99,6 +100,16 @@ void GeometryObj::DeleteAll() {
     Draw(kRasterErase);
     m_elements.clear();
     ClearSearchState();
+}
+
+std::unique_ptr<Geo> GeometryObj::RemoveElement(const Geo* element) {
+    const auto it = std::find_if(m_elements.begin(), m_elements.end(),
+                                 [element](const auto& e) { return e.get() == element; });
+    if (it == m_elements.end()) return nullptr;
+    std::unique_ptr<Geo> taken = std::move(*it);
+    m_elements.erase(it);
+    ClearSearchState();
+    return taken;
 }
 
 void GeometryObj::Draw(int16_t rasterMode) const {

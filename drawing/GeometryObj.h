@@ -15,6 +15,7 @@
 #include "platform/Object.h"
 
 class Archive;
+class GraphicContainer;
 
 // Marks a missing intersection point.
 constexpr double kNoIntersection = -9999.0;
@@ -67,6 +68,9 @@ public:
     GCircle* AddCircle(double cx, double cy, double radius);
     // Erases every element, deletes them all and ends the near search.
     void DeleteAll();
+    // Takes the element out of the list (null when it is not there) and
+    // ends the near search; nothing is drawn.
+    std::unique_ptr<Geo> RemoveElement(const Geo* element);
 
     // Every element in list order, in the raster mode (1 draws, 0 erases).
     void Draw(int16_t rasterMode) const;
@@ -144,6 +148,50 @@ public:
     int16_t ViewBrDist(double tolerance);
     // "View Br": the bearing of picked work lines, repeatedly.
     int16_t ViewBr(double tolerance);
+
+    // ---- Line and arc commands (LineGeometryCommands.cpp,
+    // ArcGeometryCommands.cpp). Each repeats until a pick or value input is
+    // abandoned and answers that input's answer; the drawing is the one
+    // whose points are snapped to, the tolerance the pick tolerance.
+
+    int16_t BearingAtPoint(GraphicContainer& drawing, double tolerance);
+    int16_t SnapTwoPoints(GraphicContainer& drawing);
+    int16_t TwoIntersects(GraphicContainer& drawing, double tolerance);
+    int16_t FixOnLine(GraphicContainer& drawing);
+    int16_t ParallelLine(GraphicContainer& drawing, double tolerance);
+    int16_t OffsetIntersect(GraphicContainer& drawing, double tolerance);
+    int16_t CornerSetBack(GraphicContainer& drawing, double tolerance);
+    int16_t EqualParts(GraphicContainer& drawing, double tolerance);
+    int16_t LimitLine(GraphicContainer& drawing, double tolerance);
+    int16_t UnlimitLine(GraphicContainer& drawing, double tolerance);
+    int16_t DeleteElement(double tolerance);
+    int16_t IntersectDelete();
+
+    int16_t CircleByCentreRadius(GraphicContainer& drawing, double tolerance);
+    int16_t CircleByCentreTangent(GraphicContainer& drawing, double tolerance);
+    int16_t CircleByTangentTangent(GraphicContainer& drawing, double tolerance);
+    int16_t CircleByThreePoints(GraphicContainer& drawing, double tolerance);
+    int16_t ArcByCentreTwoPoints(GraphicContainer& drawing, double tolerance);
+    // Mode 0 equal chords, 1 equal angles, 2 equal parts.
+    int16_t DivideCircle(GraphicContainer& drawing, double tolerance, int16_t mode);
+    int16_t DivideCircleEqualParts(GraphicContainer& drawing, double tolerance);
+    int16_t DivideCircleEqualChords(GraphicContainer& drawing, double tolerance);
+    int16_t DivideCircleEqualAngles(GraphicContainer& drawing, double tolerance);
+    int16_t DivideCircleByAngle(GraphicContainer& drawing, double tolerance);
+    int16_t DivideCircleByChord(GraphicContainer& drawing, double tolerance);
+    int16_t LimitCircle(GraphicContainer& drawing, double tolerance);
+    int16_t UnlimitCircle(GraphicContainer& drawing, double tolerance);
+    // A picked circle with the bearings (radians) of a located start and
+    // end from its centre, start >= end; null when a pick was abandoned.
+    GCircle* PickCircle(GraphicContainer& drawing, double tolerance, double& cx, double& cy,
+                        double& radius, double& start, double& end);
+    // A picked circle with the bearings of two picked positions (not
+    // snapped) for limiting it; null when a pick was abandoned.
+    GCircle* PickCircleLimits(double tolerance, double& cx, double& cy, double& radius,
+                              double& start, double& end);
+    // Lengthens the segment by a tenth of its length at each end, the
+    // shifts taken along the bearing (radians).
+    static void ExtendSegment(double& x1, double& y1, double& x2, double& y2, double bearing);
 
     // ---- File layout
 

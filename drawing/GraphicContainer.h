@@ -202,6 +202,20 @@ public:
     void SetGeometryShown(uint8_t show);
     // Erases shown geometry, then sets raster mode 0.
     void Undisplay(const WorldWindow& window);
+    // The Line Geometry commands on the construction geometry
+    // (GeometryForwarding.cpp); each answers the command's answer.
+    int16_t GeoBearingAtPoint();
+    int16_t GeoSnapTwoPoints();
+    int16_t GeoTwoIntersects();
+    int16_t GeoFixOnLine();
+    int16_t GeoParallelLine();
+    int16_t GeoOffsetIntersect();
+    int16_t GeoCornerSetBack();
+    int16_t GeoEqualParts();
+    int16_t GeoLimitLine();
+    int16_t GeoUnlimitLine();
+    int16_t GeoDeleteLine();
+    int16_t GeoDeleteAllLines();
 
     // ---- Current styles and point
 

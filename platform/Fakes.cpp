@@ -106,6 +106,7 @@ int16_t FakeFrameService::AskCalVolForMainSheet() {
 
 void FakeFrameService::ShowConfirmationText(const std::string& text) {
     m_calls.push_back({RecordedFrameCall::Kind::Confirmation, 0, text});
+    if (m_onConfirmation) m_onConfirmation(text);
 }
 
 void FakeFrameService::ShowAdoptDialogForBlock(const std::string& blockId) {

@@ -96,7 +96,8 @@ public:
     // Recorded; runs m_onAskCalVol (a test's stand-in for what the user
     // enters) and answers from m_calVolAnswers, 0 (Skip) when they run out.
     int16_t AskCalVolForMainSheet() override;
-    // Recorded with its text.
+    // Recorded with its text; runs m_onConfirmation (the test's answer,
+    // left where the real dialog leaves it), when set.
     void ShowConfirmationText(const std::string& text) override;
     // Recorded in m_adoptDialogBlocks; runs m_onAdoptDialog (the test's
     // adoptions while the dialog is open), when set.
@@ -152,6 +153,7 @@ public:
     // The block ids the adopt dialog was opened for, in order.
     std::vector<std::string> m_adoptDialogBlocks;
     std::function<void(const std::string&)> m_onAdoptDialog;
+    std::function<void(const std::string&)> m_onConfirmation;
     int16_t m_currentRouteKind = 0;
     std::function<void()> m_onRouteListDialog;
     // Answers of ConvertCoordinateUnits in turn: the converted easting and
