@@ -215,3 +215,74 @@ TEST_F(PrintSheet, PrintsTheFixtureIntoAPdfThatToolsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// 254 dpi: one dot is one pixel, so positions can be read off exactly.
+constexpr double kOnePixelADot = 254.0;
+
+QImage BlankPage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool Inked(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 200; }
+
+TEST(QtPainterPage, DotsGrowUpFromTheLowerLeftPastTheOrigin) {
+    QImage image = BlankPage(100, 80);
+    {
+        QPainter qp(&image);
+        QtPainter paper(qp, kOnePixelADot, PainterPoint{10, 20});
+        paper.SetPen(0x000000, 2, PainterPenStyle::Solid);
+        paper.DrawLine({0, 0}, {50, 0});  // 20 dots up from the page's lower edge
+    }
+    EXPECT_TRUE(Inked(image, 30, 80 - 20));
+    EXPECT_FALSE(Inked(image, 30, 20));
+    EXPECT_FALSE(Inked(image, 5, 80 - 20));  // left of the origin
+    EXPECT_TRUE(Inked(image, 12, 80 - 20));
+}
+
+TEST(QtPainterPage, PathsFillOddEvenInTheirColour) {
+    QImage image = BlankPage(100, 100);
+    {
+        QPainter qp(&image);
+        QtPainter paper(qp, kOnePixelADot);
+        // An outer square and an inner one: the inner stays paper.
+        const PainterPoint points[] = {{10, 10}, {90, 10}, {90, 90}, {10, 90},
+                                       {30, 30}, {70, 30}, {70, 70}, {30, 70}};
+        const uint8_t types[] = {kPathMoveTo, kPathLineTo, kPathLineTo, kPathLineToClose,
+                                 kPathMoveTo, kPathLineTo, kPathLineTo, kPathLineToClose};
+        paper.FillPath(points, types, 0x0000ff);
+    }
+    const QColor ring = image.pixelColor(20, 50);
+    EXPECT_EQ(ring.red(), 255);
+    EXPECT_EQ(ring.blue(), 0);
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::white));
+}
+
+TEST(QtPainterPage, TextsAreWindows1252AndMeasuredInDots) {
+    QImage image = BlankPage(400, 100);
+    QPainter qp(&image);
+    QtPainter paper(qp, kOnePixelADot);
+    paper.SetFont(PainterFont{"Arial", 40, 0, kPainterWeightNormal});
+    int32_t plainWidth = 0, degreeWidth = 0, height = 0;
+    paper.MeasureText("45 12", plainWidth, height);
+    paper.MeasureText("45\xB0" "12", degreeWidth, height);
+    EXPECT_GT(degreeWidth, plainWidth);  // the degree sign is a glyph, not a lost byte
+    EXPECT_GE(height, 40);
+    EXPECT_LT(height, 60);
+    // Bottom-left alignment: the text stands on its point.
+    paper.SetTextAlign(kPainterAlignBottom);
+    paper.DrawText({10, 10}, "HHHH");
+    qp.end();
+    bool above = false, below = false;
+    for (int x = 10; x < 120; ++x) {
+        for (int y = 100 - 10 - 30; y < 100 - 12; ++y) above = above || Inked(image, x, y);
+        for (int y = 100 - 8; y < 100; ++y) below = below || Inked(image, x, y);
+    }
+    EXPECT_TRUE(above);
+    EXPECT_FALSE(below);
+}
+
+}  // namespace
