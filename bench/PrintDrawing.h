@@ -56,13 +56,11 @@ public:
 class ShowingView : public ActiveDrawingView {
 public:
     ShowingView() { m_drawing.SetShowPoints(1); }
-    GraphicContainer* GetGraphicContainer() const override {
-        return const_cast<CadCompGraphic*>(&m_drawing);
-    }
+    GraphicContainer* GetGraphicContainer() const override { return &m_drawing; }
     int16_t GetPlanScale() const override { return kDefaultPlanScale; }
 
 private:
-    CadCompGraphic m_drawing{"PLAN"};
+    mutable CadCompGraphic m_drawing{"PLAN"};
 };
 
 struct Line {
