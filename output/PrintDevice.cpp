@@ -109,7 +109,13 @@ double EndRadius(uint8_t code, bool raster) {
     }
 }
 
-int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
+// Whole dots held to 32 bits: a far-off point or a damaged size must not
+// overflow (NaN gives 0).
+int32_t ClampToDots(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int32_t>(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
+int32_t Round(double v) { return ClampToDots(std::round(v)); }
 
 PainterPoint At(PainterPoint p, int32_t dx, int32_t dy) { return {p.x + dx, p.y + dy}; }
 
@@ -588,8 +594,9 @@ void PrintDevice::DrawDashedPolyline(std::span<const WorldPoint> points) {
         const PainterPoint p = ToDots(points[i].x, points[i].y);
         const double dx = static_cast<double>(p.x) - previous.x;
         const double dy = static_cast<double>(p.y) - previous.y;
-        const int32_t step = static_cast<int32_t>(std::hypot(dx, dy));
-        sum = static_cast<int32_t>(static_cast<double>(sum) + std::hypot(dx, dy));
+        const double distance = std::hypot(dx, dy);
+        const int32_t step = ClampToDots(distance);
+        sum = ClampToDots(static_cast<double>(sum) + distance);
         if (sum <= limit) {
             if (dash) m_painter->DrawLine(penAt, p);
             penAt = p;

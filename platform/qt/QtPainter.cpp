@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/qt/QtText.h"
 
@@ -116,7 +117,10 @@ void QtPainter::SetFont(const PainterFont& font) {
     m_fontSpec = font;
     // fontconfig finds the metric twins of the Windows faces.
     m_font = QFont(QString::fromLatin1(font.face.data(), static_cast<qsizetype>(font.face.size())));
-    m_font.setPixelSize(std::max(1, static_cast<int>(font.height * m_scale + 0.5)));
+    // Held to a sane range: a damaged text size must not overflow.
+    constexpr double kMaxPixels = 100000.0;
+    m_font.setPixelSize(
+        static_cast<int>(std::clamp(std::round(font.height * m_scale), 1.0, kMaxPixels)));
     m_font.setWeight(font.weight >= 600 ? QFont::Bold : QFont::Normal);
 }
 

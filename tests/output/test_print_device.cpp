@@ -526,6 +526,20 @@ TEST_F(PrintDeviceTest, ShortArraysDrawNothing) {
     EXPECT_TRUE(Paper().Calls().empty());
 }
 
+TEST_F(PrintDeviceTest, FarPointsAndDamagedSizesStayInRange) {
+    const WorldPoint far[] = {{-1e300, -1e300}, {1e300, 1e300}, {0, 0}, {1e12, -1e12}};
+    for (int32_t type : {kLineTypeSolid, kLineTypeDash}) {
+        Device().SetLineType(type);
+        Device().DrawDashedPolyline(far);
+        Device().DrawPolyline(far);
+        Device().SetLineEndMarkers(24, 24);
+        Device().DrawLine(-1e300, 0, 1e300, 0);
+    }
+    EXPECT_EQ(Device().SelectTextPen(0, std::nan("")), 1);
+    EXPECT_EQ(Device().SetTextStyle(1e300, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_FALSE(Paper().Calls().empty());
+}
+
 TEST_F(PrintDeviceTest, PointListClipsOnlyWhilePrintingASelection) {
     FontPointList list;
     Device().AddPointTail(10, 10, list);
