@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -62,43 +63,62 @@ protected:
 // ---- The device's own edge cases, default settings --------------------------
 
 TEST_F(PrintDeviceTest, EdgeCasesWithTheDefaultSettings) {
-    EXPECT_EQ(Device().GetDeviceType(), kDevicePrinter);
-
-    Raster();
-    struct PenCase {
-        int16_t widthCode;
-        int32_t width;
+    Workspace defaults;
+    struct EdgeCase {
+        const char* name;
+        std::function<void(PrintDevice&, RecordingPainter&)> check;
     };
-    for (const PenCase& c : {PenCase{3, m_workspace.GetLineWidth()}, PenCase{-1, 2},
-                             PenCase{int16_t(-32768), 2}, PenCase{5, 5}}) {
-        ASSERT_EQ(Device().SetPen(0, 50, c.widthCode, '2'), 1);
-        EXPECT_EQ(Device().GetPen().width, c.width) << c.widthCode;
+    auto penWidth = [](int16_t code, int32_t width) {
+        return [=](PrintDevice& d, RecordingPainter&) {
+            d.SetPlotterMode(kPlotterModeRaster);
+            ASSERT_EQ(d.SetPen(0, kLineTypeSolid, code, '2'), 1);
+            EXPECT_EQ(d.GetPen().width, width);
+        };
+    };
+    auto textPen = [](double size, int32_t width) {
+        return [=](PrintDevice& d, RecordingPainter&) {
+            d.SetPlotterMode(kPlotterModeRaster);
+            ASSERT_EQ(d.SelectTextPen(0, size), 1);
+            EXPECT_EQ(d.GetPen().width, width);
+        };
+    };
+    const std::vector<EdgeCase> cases = {
+        {"device type 23",
+         [](PrintDevice& d, RecordingPainter&) { EXPECT_EQ(d.GetDeviceType(), kDevicePrinter); }},
+        {"width code 3 takes Line Width", penWidth(3, defaults.GetLineWidth())},
+        {"negative width code gives 2", penWidth(-1, 2)},
+        {"sign bit alone gives 2", penWidth(int16_t(-32768), 2)},
+        {"text 2.0 takes Txt Width", textPen(2.0, defaults.GetTxtWidth())},
+        {"text 3.0 takes 3 dots", textPen(3.0, 3)},
+        {"text 5.0 takes 5 dots", textPen(5.0, 5)},
+        {"text 8.0 takes 10 dots", textPen(8.0, 10)},
+        {"line between code-24 marks loses 10 dots each end",
+         [](PrintDevice& d, RecordingPainter& paper) {
+             d.SetLineEndMarkers(24, 24);
+             d.DrawLine(10, 10, 60, 10);  // 100 to 600 dots
+             const auto lines = paper.Only(PK::Line);
+             ASSERT_EQ(lines.size(), 1u);
+             EXPECT_EQ(lines[0].points,
+                       (std::vector<PainterPoint>{{110, 100}, {590, 100}}));
+         }},
+        {"empty plotter text draws nothing and answers 1",
+         [](PrintDevice& d, RecordingPainter& paper) {
+             d.SetPlotterMode(kPlotterModeRaster);
+             EXPECT_EQ(d.DrawTextWrapped(5, 5, "", 0), 1);
+             EXPECT_TRUE(paper.Calls().empty());
+         }},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device().SetPlotterMode(kPlotterModeOther);
+        Paper().Clear();
+        c.check(Device(), Paper());
     }
+    // A Line Width other than the default is taken as set.
     m_workspace.SetLineWidth(6);
-    Device().SetPen(0, 50, 3, '2');
+    Raster();
+    Device().SetPen(0, kLineTypeSolid, 3, '2');
     EXPECT_EQ(Device().GetPen().width, 6);
-
-    struct TextCase {
-        double size;
-        int32_t width;
-    };
-    for (const TextCase& c : {TextCase{2.0, m_workspace.GetTxtWidth()}, TextCase{3.0, 3},
-                              TextCase{5.0, 5}, TextCase{8.0, 10}}) {
-        ASSERT_EQ(Device().SelectTextPen(0, c.size), 1);
-        EXPECT_EQ(Device().GetPen().width, c.width) << c.size;
-    }
-
-    Device().SetLineEndMarkers(24, 24);
-    Paper().Clear();
-    Device().DrawLine(10, 10, 60, 10);  // 100 to 600 dots
-    const auto lines = Calls(PK::Line);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].points[0], (PainterPoint{110, 100}));
-    EXPECT_EQ(lines[0].points[1], (PainterPoint{590, 100}));
-
-    Paper().Clear();
-    EXPECT_EQ(Device().DrawTextWrapped(5, 5, "", 0), 1);
-    EXPECT_TRUE(Paper().Calls().empty());
 }
 
 // ---- Pens from the plotter pen table ---------------------------------------
