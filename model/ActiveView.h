@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "plan/FontPoint.h"
+#include "plan/PenPalette.h"
 
+class ClipRect;
 class GraphicContainer;
 class ViewTransform;
 class GraphicText;
@@ -96,7 +98,8 @@ public:
     // index.
     virtual int16_t SetPenColorIndex(uint8_t index);
     // The colour of the current pen, and a colour's palette index (0 for a
-    // colour the palette does not hold).
+    // colour the palette does not hold). The defaults answer by the pen
+    // palette (plan/PenPalette.h).
     virtual uint32_t GetPenColor() const;
     virtual uint8_t ColorToPenIndex(uint32_t colour) const;
 
@@ -155,6 +158,23 @@ public:
                                 TextBoxCorners& box, char kind);
     // The symbol unit in pixels for a paper size at the plan scale.
     virtual void ComputeSymbolUnit(double paperMillimetres);
+
+    // Renders a TrueType text into its outline and hands it to the current
+    // device's DrawTextPath; 1. The default has no font to render with and
+    // answers 0.
+    virtual int16_t OutputTextPath(double x, double y, const std::string& text);
+
+    // ---- Printing
+
+    // The print-selection flag: 1 prints only the print selection window.
+    virtual int16_t GetPrintSelection() const;
+    virtual const ClipRect* GetPrintSelectionWindow() const;
+    // The clipping switch: 1 while lines drawn through a printing device are
+    // clipped to the clip window. By default a view clips exactly while it
+    // prints a selection, to the print selection window; the null view has
+    // neither.
+    virtual int16_t GetClippingSwitch() const;
+    virtual const ClipRect* GetClipWindow() const;
 
     // ---- Interaction
 
@@ -252,9 +272,13 @@ public:
     void ComputeTextBox(double x, double y, const std::string& text, int16_t wrapWidth,
                         TextBoxCorners& box, char kind) override;
     const TrueTypeTextState& GetTextState() const { return m_textState; }
+    // Keeps the palette colour of the index for the current device; 1.
+    int16_t SetPenColorIndex(uint8_t index) override;
+    uint32_t GetPenColor() const override { return m_penColour; }
 
 private:
     TrueTypeTextState m_textState;
+    uint32_t m_penColour = 0;
 };
 
 // A view that does not print answers a new drawing's scale.
@@ -264,7 +288,16 @@ inline const ViewTransform* ActiveDrawingView::GetViewTransform() const { return
 inline int16_t ActiveDrawingView::SetPen(uint32_t, int16_t, int16_t, char) { return 0; }
 inline int16_t ActiveDrawingView::SetPenColorIndex(uint8_t) { return 0; }
 inline uint32_t ActiveDrawingView::GetPenColor() const { return 0; }
-inline uint8_t ActiveDrawingView::ColorToPenIndex(uint32_t) const { return 0; }
+inline uint8_t ActiveDrawingView::ColorToPenIndex(uint32_t colour) const {
+    return ::ColorToPenIndex(colour);
+}
+inline int16_t ActiveDrawingView::OutputTextPath(double, double, const std::string&) { return 0; }
+inline int16_t ActiveDrawingView::GetPrintSelection() const { return 0; }
+inline const ClipRect* ActiveDrawingView::GetPrintSelectionWindow() const { return nullptr; }
+inline int16_t ActiveDrawingView::GetClippingSwitch() const { return GetPrintSelection(); }
+inline const ClipRect* ActiveDrawingView::GetClipWindow() const {
+    return GetPrintSelectionWindow();
+}
 inline int16_t ActiveDrawingView::AddVisiblePointHead(double, double, FontPointList&) {
     return 0;
 }

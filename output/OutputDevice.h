@@ -54,6 +54,13 @@ enum RasterMode : int16_t {
     kRasterMask = 12,
 };
 
+// Modes of SetPlotterMode: the print commands pass 2 for a raster
+// printer, 0 for any other kind.
+enum PlotterMode : int32_t {
+    kPlotterModeOther = 0,
+    kPlotterModeRaster = 2,
+};
+
 // Weight code of the drawing view's texts chosen by SetTextFont.
 constexpr uint8_t kTextFontWeight = 144;
 
@@ -222,7 +229,7 @@ public:
     virtual void StoreCvNumber(int32_t index, int32_t cvNumber, int32_t page);
     virtual int16_t GetReportKind() const;
     virtual int16_t GetCvNumbersUsed() const;
-    // 2 on a pen plotter, 0 otherwise.
+    // kPlotterModeRaster on a raster printer, kPlotterModeOther otherwise.
     virtual void SetPlotterMode(int32_t mode);
     virtual int16_t GetPageLength() const;
     // The field books ("12,13-15") of the lines written next.
@@ -298,6 +305,7 @@ public:
 
 protected:
     void SetFontKind(int16_t kind) { m_fontKind = kind; }
+    void SetTextSize(float size) { m_textSize = size; }
 
 private:
     int16_t m_fontKind = kFontTrueType;

@@ -14,6 +14,8 @@
 
 #include "model/ActiveView.h"
 #include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "plan/ClipRect.h"
 #include "plan/TextBox.h"
 
 struct RecordedBreak {
@@ -34,6 +36,7 @@ struct RecordedViewCall {
     enum class Kind {
         SetPen,
         SetPenColorIndex,
+        TextPath,
         AddPointHead,
         AddPointTail,
         MarkerSymbol,
@@ -266,6 +269,16 @@ public:
         return m_pickAnswer;
     }
 
+    // Records the text and hands the fixed outline below to the current
+    // device, as the window hands over the outline it renders.
+    int16_t OutputTextPath(double x, double y, const std::string& text) override {
+        Record(RecordedViewCall::Kind::TextPath, {x, y}, text);
+        theOutputDevice().DrawTextPath(x, y, m_outlinePoints, m_outlineTypes, m_outlineScale);
+        return 1;
+    }
+    int16_t GetPrintSelection() const override { return m_printSelection; }
+    const ClipRect* GetPrintSelectionWindow() const override { return &m_printWindow; }
+
     // Calls of one kind, in order.
     std::vector<RecordedViewCall> CallsOf(RecordedViewCall::Kind kind) const {
         std::vector<RecordedViewCall> calls;
@@ -304,6 +317,13 @@ public:
     int16_t m_pickAnswer = 0;
     double m_pickX = 0.0;
     double m_pickY = 0.0;
+    // Printing: the print-selection flag and window, and the outline that
+    // OutputTextPath hands over (a unit square by default).
+    int16_t m_printSelection = 0;
+    ClipRect m_printWindow;
+    std::vector<WorldPoint> m_outlinePoints = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<uint8_t> m_outlineTypes = {6, 2, 2, 3};
+    double m_outlineScale = 1.0;
 
 private:
     void Record(RecordedViewCall::Kind kind, std::vector<double> values, std::string text = {},

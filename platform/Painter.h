@@ -1,0 +1,77 @@
+#pragma once
+// What a printing device draws on: the printer's page in dots of 0.1 mm,
+// y up from the lower-left corner of the printed window. Colours are
+// COLORREF values (0x00BBGGRR). Texts are Windows-1252 bytes. The device
+// owns its painter; a Qt painter draws on a PDF page or an image, a
+// recording painter serves the tests.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct PainterPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const PainterPoint&, const PainterPoint&) = default;
+};
+
+enum class PainterPenStyle : uint8_t { Solid, Dotted, DashDot, DashDotDot };
+
+// Point types of a closed path: a move, a line, three points of a cubic
+// Bezier; the "close" forms draw the same.
+enum PathPointType : uint8_t {
+    kPathLineTo = 2,
+    kPathLineToClose = 3,
+    kPathBezierTo = 4,
+    kPathBezierToClose = 5,
+    kPathMoveTo = 6,
+};
+
+// Windows text alignment flags: left 0, right 2, centre 6; top 0, bottom 8.
+enum PainterTextAlign : int32_t {
+    kPainterAlignRight = 2,
+    kPainterAlignCentre = 6,
+    kPainterAlignBottom = 8,
+};
+
+// Font weights as Windows numbers them.
+constexpr int32_t kPainterWeightNormal = 400;
+
+struct PainterFont {
+    std::string face = "Arial";
+    int32_t height = 30;      // dots
+    int32_t escapement = 0;   // tenths of a degree, counter-clockwise
+    int32_t weight = kPainterWeightNormal;
+    friend bool operator==(const PainterFont&, const PainterFont&) = default;
+};
+
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    // Lines and outlines take the pen; a width of 0 draws one dot wide.
+    virtual void SetPen(uint32_t colour, int32_t width, PainterPenStyle style) = 0;
+    // Circles, rectangles and polygons are filled with a solid brush, or
+    // not at all with the hollow one.
+    virtual void SetSolidBrush(uint32_t colour) = 0;
+    virtual void SetHollowBrush() = 0;
+
+    virtual void DrawLine(PainterPoint from, PainterPoint to) = 0;
+    virtual void DrawPolyline(std::span<const PainterPoint> points) = 0;
+    virtual void DrawRectangle(PainterPoint corner1, PainterPoint corner2) = 0;
+    virtual void DrawCircle(PainterPoint centre, int32_t radius) = 0;
+    virtual void DrawPolygon(std::span<const PainterPoint> points) = 0;
+    // One closed figure of moves, lines and Beziers, filled odd-even in the
+    // colour with a one-dot pen of it. The caller has checked the types.
+    virtual void FillPath(std::span<const PainterPoint> points,
+                          std::span<const uint8_t> types, uint32_t colour) = 0;
+
+    // Text: font, alignment flags and colour stay until changed; texts are
+    // written with a transparent background.
+    virtual void SetFont(const PainterFont& font) = 0;
+    virtual void SetTextAlign(int32_t flags) = 0;
+    virtual void SetTextColour(uint32_t colour) = 0;
+    virtual void DrawText(PainterPoint at, const std::string& text) = 0;
+    // Width and height of the text in the current font, in dots.
+    virtual void MeasureText(const std::string& text, int32_t& width, int32_t& height) = 0;
+};

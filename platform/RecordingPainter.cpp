@@ -1,0 +1,77 @@
+#include "platform/RecordingPainter.h"
+
+using K = PainterCall::Kind;
+
+PainterCall& RecordingPainter::Add(K kind) {
+    m_calls.push_back(PainterCall{.kind = kind});
+    return m_calls.back();
+}
+
+void RecordingPainter::SetPen(uint32_t colour, int32_t width, PainterPenStyle style) {
+    PainterCall& call = Add(K::Pen);
+    call.colour = colour;
+    call.value = width;
+    call.style = style;
+}
+
+void RecordingPainter::SetSolidBrush(uint32_t colour) { Add(K::SolidBrush).colour = colour; }
+
+void RecordingPainter::SetHollowBrush() { Add(K::HollowBrush); }
+
+void RecordingPainter::DrawLine(PainterPoint from, PainterPoint to) {
+    Add(K::Line).points = {from, to};
+}
+
+void RecordingPainter::DrawPolyline(std::span<const PainterPoint> points) {
+    Add(K::Polyline).points.assign(points.begin(), points.end());
+}
+
+void RecordingPainter::DrawRectangle(PainterPoint corner1, PainterPoint corner2) {
+    Add(K::Rectangle).points = {corner1, corner2};
+}
+
+void RecordingPainter::DrawCircle(PainterPoint centre, int32_t radius) {
+    PainterCall& call = Add(K::Circle);
+    call.points = {centre};
+    call.value = radius;
+}
+
+void RecordingPainter::DrawPolygon(std::span<const PainterPoint> points) {
+    Add(K::Polygon).points.assign(points.begin(), points.end());
+}
+
+void RecordingPainter::FillPath(std::span<const PainterPoint> points,
+                                std::span<const uint8_t> types, uint32_t colour) {
+    PainterCall& call = Add(K::Path);
+    call.points.assign(points.begin(), points.end());
+    call.types.assign(types.begin(), types.end());
+    call.colour = colour;
+}
+
+void RecordingPainter::SetFont(const PainterFont& font) {
+    m_font = font;
+    Add(K::Font).font = font;
+}
+
+void RecordingPainter::SetTextAlign(int32_t flags) { Add(K::TextAlign).value = flags; }
+
+void RecordingPainter::SetTextColour(uint32_t colour) { Add(K::TextColour).colour = colour; }
+
+void RecordingPainter::DrawText(PainterPoint at, const std::string& text) {
+    PainterCall& call = Add(K::Text);
+    call.points = {at};
+    call.text = text;
+    call.font = m_font;
+}
+
+void RecordingPainter::MeasureText(const std::string& text, int32_t& width, int32_t& height) {
+    width = static_cast<int32_t>(text.size()) * m_font.height / 2;
+    height = m_font.height;
+}
+
+std::vector<PainterCall> RecordingPainter::Only(K kind) const {
+    std::vector<PainterCall> out;
+    for (const PainterCall& call : m_calls)
+        if (call.kind == kind) out.push_back(call);
+    return out;
+}
