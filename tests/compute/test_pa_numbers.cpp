@@ -146,7 +146,7 @@ TEST_F(PaNumbersTest, ExitAsksWhenTheCellMovedOrATextChanged) {
         form.Exit();
         EXPECT_EQ(m_messages.Texts(),
                   c.asks ? std::vector<std::string>{kSaveQuestion} : std::vector<std::string>{});
-        if (c.asks) EXPECT_EQ(m_messages.m_calls.back().caption, "Confirmation");
+        if (c.asks) { EXPECT_EQ(m_messages.m_calls.back().caption, "Confirmation"); }
         EXPECT_EQ(Pa(1), c.saved);
     }
 }

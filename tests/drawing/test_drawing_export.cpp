@@ -97,8 +97,9 @@ TEST_F(DxfContentTest, EdgeCasesOverTheThreeWriters) {
         {"a name with blanks: layers and MOSS name", {},
          [&](const WrittenContent& w) {
              for (const std::string& row : w.dxf)
-                 if (row.rfind("CIRCLE", 0) == 0 || row.rfind("DASHED", 0) == 0)
+                 if (row.rfind("CIRCLE", 0) == 0 || row.rfind("DASHED", 0) == 0) {
                      EXPECT_EQ(row.find(" LOT_12_A "), row.find(' ')) << row;
+                 }
              EXPECT_TRUE(Holds(w.dxf, "LAYER LOT_12_A_TXT"));
              EXPECT_EQ(CountStarting(w.dxf, "TEXT LOT_12_A_TXT "), 6u);
              EXPECT_EQ(CountStarting(w.moss, "STRING LOT 12 A"), 5u);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "compute/ui/CalVolView.h"
 #include "gui/sample_job_windows.h"
 #include "platform/Fakes.h"
 #include "platform/Launcher.h"

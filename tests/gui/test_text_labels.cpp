@@ -148,7 +148,7 @@ TEST_F(TextLabelSheet, PaintsLabelsWithTheirBoxes) {
                 EXPECT_NEAR(anchor.x, x, 1e-9) << kind << " " << b << " " << a;
                 EXPECT_NEAR(anchor.y, y, 1e-9) << kind << " " << b << " " << a;
                 // A bearing of 200 degrees is turned to read left to right.
-                if (bearings[b] == 200.0) EXPECT_GT(std::cos(text->GetAngle()), 0.0);
+                if (bearings[b] == 200.0) { EXPECT_GT(std::cos(text->GetAngle()), 0.0); }
                 texts.push_back(std::move(text));
             }
         }

@@ -120,9 +120,10 @@ TEST(WindowMenus, EveryPopupWhereItsWindowAndRegionPlaceIt) {
         EXPECT_EQ(windowIds[1], kCmdScript);
         const MenuItem* option = PopupNamed(window->items, "Option");
         EXPECT_EQ(option != nullptr, !c.computation);
-        if (option)
+        if (option) {
             EXPECT_EQ(PopupIds(*option), (std::vector<int>{kCmdEntryPageColour, kCmdEntryTextColour,
                                                            kCmdEntryHeadingColour}));
+        }
 
         // View: the report viewers, a route list a kind, the submission
         // files and their copy to a diskette; the same on every window.
@@ -171,9 +172,10 @@ TEST(WindowMenus, EveryPopupWhereItsWindowAndRegionPlaceIt) {
         EXPECT_EQ(IdSet({*sheet}).count(kCmdSheetShootingLine), c.region23 ? 0u : 1u);
         EXPECT_EQ(PopupIds(*sheet).back(), kCmdEntryRouteDefinition);
         const MenuItem* preparation = PopupNamed(menu, "Data Preparation");
-        if (preparation)
+        if (preparation) {
             EXPECT_EQ(PopupIds(*preparation),
                       (std::vector<int>{kCmdPoLines, kCmdGenerateFieldSystemData}));
+        }
 
         // Compute and its calculators are the computation window's.
         const MenuItem* compute = PopupNamed(menu, "Compute");

@@ -779,7 +779,7 @@ TEST_F(PrintDeviceTest, StoneNumbersInTheStrokeFont) {
         EXPECT_EQ(aligns[1].code, kAlignTopCentre);
         const auto circles = Calls(PK::Circle);
         ASSERT_EQ(circles.size(), c.circle ? 1u : 0u);
-        if (c.circle) EXPECT_EQ(circles[0].value, 30);
+        if (c.circle) { EXPECT_EQ(circles[0].value, 30); }
         const auto lines = Calls(PK::Line);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].points, (std::vector<PainterPoint>{{470, 500}, {530, 500}}));

@@ -730,7 +730,7 @@ TEST_F(GraphicTextTest, TextsDrawnInSeveralLinesAreDraggedAsABlock) {
         ASSERT_FALSE(view.m_inputs.empty());
         EXPECT_EQ(view.m_inputs.back().kind, RecordedInputCall::Kind::DragTextBox);
         EXPECT_EQ(view.m_inputs.back().values, (std::vector<double>{1, 2, double(c.wrap)}));
-        if (!c.coordinates) EXPECT_EQ(view.m_dragTexts.back(), "A LONG TEXT");
+        if (!c.coordinates) { EXPECT_EQ(view.m_dragTexts.back(), "A LONG TEXT"); }
     }
     // DragMove takes the block route for a text drawn in several lines, and
     // a refused drag leaves the text as it was.

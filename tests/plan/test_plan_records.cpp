@@ -103,10 +103,11 @@ TEST_F(PlanRecordTest, HandWrittenRecordsReadAtEitherSideOfTheSkipFlag) {
             EXPECT_EQ(number, "PA 1");
             EXPECT_EQ(plan->GetPlanType(), kPlanFormatA3);
             EXPECT_EQ(plan->GetStampKind(), 1);
-            if (auto* pre = dynamic_cast<PreCompPlan*>(plan.get()))
+            if (auto* pre = dynamic_cast<PreCompPlan*>(plan.get())) {
                 EXPECT_EQ(pre->GetBlockNames(), (std::vector<std::string>{"B1", "BLOK 2"}));
+            }
             // Written again it is the newest layout, the skip flag included.
-            if (version >= 13) EXPECT_EQ(Store(*plan), bytes);
+            if (version >= 13) { EXPECT_EQ(Store(*plan), bytes); }
         }
     }
 }

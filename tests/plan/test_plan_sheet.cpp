@@ -333,7 +333,7 @@ TEST_F(PlanSheetTest, PlanNumberWrapWidthRoundsToTheNearestMetre) {
     m_plan.DrawPlanNumber(1);
     ASSERT_EQ(m_device->CountOf(DeviceCall::DrawTextWrapped), 1u);
     for (const auto& call : m_device->m_calls)
-        if (call.kind == DeviceCall::DrawTextWrapped) EXPECT_EQ(call.code, 35);
+        if (call.kind == DeviceCall::DrawTextWrapped) { EXPECT_EQ(call.code, 35); }
 }
 
 TEST_F(PlanSheetTest, PlanNumberOnlyOnLabelledNumberedSheetsOfTheFirstSevenTypes) {

@@ -105,7 +105,7 @@ TEST_F(BackupTest, DriveNotSetUpTouchesNothing) {
             EXPECT_EQ(text.rfind("Drive b: is not set up !\n", 0), 0u) << text;
             EXPECT_NE(text.find("Set VLXWIN32_DRIVE_B to the folder for drive b:"),
                       std::string::npos);
-            if (!value || !*value) EXPECT_EQ(text, kDriveBUnset);
+            if (!value || !*value) { EXPECT_EQ(text, kDriveBUnset); }
             // Nothing saved, closed or copied; no wait cursor left behind.
             EXPECT_EQ(fs::last_write_time(JobFile()), jobTime);
             EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
@@ -115,7 +115,7 @@ TEST_F(BackupTest, DriveNotSetUpTouchesNothing) {
                 EXPECT_EQ(call.kind, RecordedFrameCall::Kind::Cursor);
                 cursors.push_back(call.value);
             }
-            if (!cursors.empty()) EXPECT_EQ(cursors.back(), 0);
+            if (!cursors.empty()) { EXPECT_EQ(cursors.back(), 0); }
             EXPECT_FALSE(fs::exists(m_temp.path() / "no such stick"));
             EXPECT_EQ(ReadAll(notAFolder), "x");
             EXPECT_EQ(DriveFiles(), std::vector<std::string>{});
