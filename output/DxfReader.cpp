@@ -1,6 +1,8 @@
 #include "output/DxfReader.h"
 
+#include <cctype>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -74,7 +76,23 @@ int32_t GroupCodeOf(std::string_view line) {
     return code;
 }
 
-double NumberOf(const std::string& value) { return ParseDouble(Trimmed(value)); }
+// A value's number with C semantics; NaN for a number a double cannot hold
+// and for "inf" and "nan", so that the entity is skipped.
+double NumberOf(const std::string& value) {
+    const std::string_view text = Trimmed(value);
+    size_t used = 0;
+    bool overflowed = false;
+    const double number = ParseDoublePrefix(text, &used, &overflowed);
+    if (overflowed) return std::numeric_limits<double>::quiet_NaN();
+    if (used == 0) {
+        std::string_view word = text;
+        if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
+        std::string head(word.substr(0, 3));
+        for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (head == "inf" || head == "nan") return std::numeric_limits<double>::quiet_NaN();
+    }
+    return number;
+}
 
 // The integer just before `pos`, or 0.
 int NumberBefore(const std::string& text, size_t pos) {
