@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "drawing/Discrete.h"
 #include "drawing/ExactPointIndex.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr size_t kReadChunk = 1 << 20;
 constexpr int32_t kUnknownKeyword = 5;
+constexpr std::string_view kStatusPrefix = "Reading Line ";
 
 enum Keyword : int32_t {
     kKeyEof = -1,
@@ -122,9 +124,14 @@ DxfReader::~DxfReader() {
 }
 
 int32_t DxfReader::KeywordCode(const std::string& line) {
-    for (const KeywordRow& row : kKeywords)
-        if (line == row.keyword) return row.code;
-    return kUnknownKeyword;
+    // Looked up once per entity of files of a million entities.
+    static const std::unordered_map<std::string_view, int32_t> codes = [] {
+        std::unordered_map<std::string_view, int32_t> table;
+        for (const KeywordRow& row : kKeywords) table.emplace(row.keyword, row.code);
+        return table;
+    }();
+    const auto found = codes.find(line);
+    return found == codes.end() ? kUnknownKeyword : found->second;
 }
 
 int16_t DxfReader::ChooseFile() {
@@ -171,9 +178,13 @@ bool DxfReader::ReadLine(std::string& line) {
     if (!gotAny) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ++m_lineCounter;
-    char text[32] = "Reading Line ";
-    const auto [end, error] = std::to_chars(text + 13, text + sizeof text - 1, m_lineCounter);
-    theOutputDevice().SetStatusText(std::string(text, end));
+    // The status text is made in place: a million entities are some
+    // fifteen million lines.
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, m_lineCounter);
+    m_status.resize(kStatusPrefix.size());
+    m_status.append(digits, end);
+    theOutputDevice().SetStatusText(m_status);
     return true;
 }
 
@@ -234,6 +245,7 @@ int16_t DxfReader::Read() {
     m_atEnd = false;
     m_haveHeld = false;
     m_lineCounter = 0;
+    m_status.assign(kStatusPrefix);
     Group group;
     while (ReadGroup(group)) {
         if (group.code == 9 && Trimmed(group.value) == "$ACADVER") {
@@ -244,9 +256,10 @@ int16_t DxfReader::Read() {
             }
             continue;
         }
-        if (group.code == 2 && Trimmed(group.value) == "ENTITIES") {
-            if (ReadEntities() != kDone) break;
-        }
+        // One section read to its end is the import; a section cut short
+        // lets the search go on.
+        if (group.code == 2 && Trimmed(group.value) == "ENTITIES" && ReadEntities() == kDone)
+            break;
     }
     FinishLine();
     std::fclose(m_file);

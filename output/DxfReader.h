@@ -91,6 +91,7 @@ private:
     size_t m_bufferEnd = 0;
     bool m_atEnd = false;
     int32_t m_lineCounter = 0;
+    std::string m_status;
     bool m_haveHeld = false;
     Group m_held;
     // Files of AC1021 and later hold UTF-8.

@@ -192,8 +192,12 @@ TEST_F(DxfReaderTest, CirclesArcsAndInsertsAddNothing) {
 }
 
 TEST_F(DxfReaderTest, VerticesShareExactPointsAndPointEntitiesAlwaysAdd) {
+    // A point of an overlay near a vertex is not copied in: the import does
+    // not depend on what the window shows.
     GraphicContainer& overlay = AddDrawing("OVER");
-    DrawingBuilder(overlay).Point(0.0, 0.0);
+    DrawingBuilder(overlay).Point(10.05, 10.05);
+    m_view->m_overlays = {&overlay};
+    m_view->m_pickTolerance = 1.0;
     ImportBytes(EntitiesFile(
         "0\nPOINT\n8\nV\n10\n5\n20\n5\n30\n0\n0\nPOINT\n8\nV\n10\n5\n20\n5\n30\n0\n" +
         LineEntity("V", 5, 5, 10, 10) + LineEntity("V", 10, 10, 10.0000001, 10)));
@@ -207,7 +211,9 @@ TEST_F(DxfReaderTest, VerticesShareExactPointsAndPointEntitiesAlwaysAdd) {
     EXPECT_EQ(x, 5.0);
     // The first POINT's location is the one the line took.
     EXPECT_EQ(features.lines[0]->GetVertices()[0], features.points[0]->GetLocation());
-    EXPECT_TRUE(InventoryOf(overlay).lines.empty());
+    features.lines[0]->GetVertices()[1]->GetXY(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(10.0, 10.0));
+    EXPECT_EQ(InventoryOf(overlay).points.size(), 1u);
 }
 
 TEST_F(DxfReaderTest, ValuesNeverPassForGroupCodes) {
@@ -270,8 +276,9 @@ TEST_F(DxfReaderTest, CrlfLongTextsAndStatusCount) {
     for (const auto& call : m_frame.m_calls)
         if (call.kind == RecordedFrameCall::Kind::Status && call.text.rfind("Reading Line", 0) == 0)
             last = call.text;
+    // Reading ends with the section: the "0", "EOF" pair is not read.
     const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
-    EXPECT_EQ(last, "Reading Line " + std::to_string(lines));
+    EXPECT_EQ(last, "Reading Line " + std::to_string(lines - 2));
 }
 
 TEST_F(DxfReaderTest, NonFiniteCoordinatesSkipTheirEntity) {

@@ -135,6 +135,13 @@ TEST_F(DxfToolsTest, ExportFixtureDrawingPassesEzdxfAuditAndOgrinfo) {
         ASSERT_EQ(GenerateDxfFile(path.string(), chosen), 1);
         const std::string bytes = ReadFileBytes(path);
         EXPECT_NE(bytes.find("\nLOT_12_A\n"), std::string::npos);
+        // Every point type, line form and text kind went out without a box
+        // but the layer's rename and the closing one.
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                               "Warning|Autocad can not accepts white space in between layer "
+                               "name LOT 12 A ! The system will rename the LOT 12 A to LOT_12_A !",
+                               "Info|Dxf File Generated !"}));
+        m_messages.m_calls.clear();
         ExpectEzdxfAccepts(path);
         ExpectOgrinfoReads(path);
         SetMapObj(&m_store);

@@ -148,27 +148,58 @@ TEST_F(DxfWriterTest, LineBreaksInValuesAreWrittenAsBlanksAndLongLayersStayWhole
     EXPECT_EQ(writer.GetCurrentLayer(), longLayer);
 }
 
+TEST_F(DxfWriterTest, RingsOnlyForTheirMarkerCodes) {
+    m_view = std::make_unique<RecordingDrawingView>();
+    for (const char marker : {'X', '_', '`', 'b', 'c', 'Q', 'a', '\0'}) {
+        SCOPED_TRACE(marker);
+        DxfWriter writer;
+        writer.SetFileName(PathOf("ring.dxf").string());
+        ASSERT_EQ(writer.OpenFile(), 1);
+        writer.WriteDxfPolyline("L", 5.0, 5.0, 0.0, static_cast<uint8_t>(marker));
+        ASSERT_EQ(writer.CloseFile(), 1);
+        const bool ring = marker != '\0' && std::string("X_`bc").find(marker) != std::string::npos;
+        EXPECT_EQ(ReadFileBytes(PathOf("ring.dxf")).empty(), !ring);
+    }
+}
+
 TEST_F(DxfWriterTest, RectangleAndOperationsWithoutACaller) {
     BuildDrawingsAB();
+    m_ws.SetTxtLayer(0);
     m_store.FindGraphicContainerText("A")->SetName("A 1");
-    DxfWriter writer;
+    // Current, as the drawings write through the current device.
+    auto owned = std::make_unique<DxfWriter>();
+    DxfWriter& writer = *owned;
+    SetOutputDevice(std::move(owned));
     writer.SetFileName(PathOf("rect.dxf").string());
     ASSERT_EQ(writer.OpenFile(), 1);
     EXPECT_EQ(writer.DrawRectangle(0.0, 0.0, 10.0, 5.0), 1);
     writer.WriteDxfLayerTable("ONE TWO");
-    writer.WriteDxfPolyline("L", 5.0, 5.0, 0.0, 'Q');
+    EXPECT_EQ(writer.WriteDxfTablesSection(), 1);
+    writer.BeginDxfEntitiesAll();
     EXPECT_EQ(writer.SetPen(1, 0, 0, 'D'), 0);
     EXPECT_EQ(writer.SelectTextPen(1, 2.0), 1);
     EXPECT_EQ(writer.GetDeviceType(), kDeviceDxf);
     ASSERT_EQ(writer.CloseFile(), 1);
-    const auto lines = Lines(ReadFileBytes(PathOf("rect.dxf")));
-    size_t lineCount = 0;
-    for (size_t i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i] == "LINE" && lines[i + 2] == "A_1") ++lineCount;
-    EXPECT_EQ(lineCount, 4u);
+    // The rectangle's four sides on the active drawing's layer, in order.
+    EXPECT_EQ(ReadFileBytes(PathOf("rect.dxf")).substr(0, 336),
+              std::string("  0\nLINE\n  8\nA_1\n10\n0.000000\n20\n0.000000\n30\n0.000\n"
+                          "11\n0.000000\n21\n5.000000\n31\n0.000\n") +
+                  "  0\nLINE\n  8\nA_1\n10\n0.000000\n20\n5.000000\n30\n0.000\n"
+                  "11\n10.000000\n21\n5.000000\n31\n0.000\n"
+                  "  0\nLINE\n  8\nA_1\n10\n10.000000\n20\n5.000000\n30\n0.000\n"
+                  "11\n10.000000\n21\n0.000000\n31\n0.000\n"
+                  "  0\nLINE\n  8\nA_1\n10\n10.000000\n20\n0.000000\n30\n0.000\n"
+                  "11\n0.000000\n21\n0.000000\n31\n0.000\n");
     const std::string bytes = ReadFileBytes(PathOf("rect.dxf"));
     EXPECT_NE(bytes.find("  2\nONE_TWO\n 70\n     1\n 62\n1\n"), std::string::npos);
-    EXPECT_EQ(bytes.find("POLYLINE"), std::string::npos);
+    // Every drawing of the job, no presence test, flag 1.
+    EXPECT_NE(bytes.find("  2\nA_TXT\n 70\n     1\n 62\n     3\n"), std::string::npos);
+    EXPECT_NE(bytes.find("  2\nB_TXT\n 70\n     1\n 62\n     4\n"), std::string::npos);
+    // Both drawings' entities, and the view's drawing back.
+    EXPECT_NE(bytes.find("  8\nB_TXT\n"), std::string::npos);
+    EXPECT_NE(bytes.find("  8\nA_1_TXT\n"), std::string::npos);
+    EXPECT_NE(bytes.find("  1\nMARK\n"), std::string::npos);
+    EXPECT_EQ(m_view->GetGraphicContainer(), m_store.FindGraphicContainerText("A"));
     EXPECT_TRUE(Boxes().empty());
 }
 
