@@ -129,12 +129,16 @@ TEST_F(DxfToolsTest, ExportFixtureDrawingPassesEzdxfAuditAndOgrinfo) {
         view.ShowDrawing(drawing);
         m_ws.SetTxtLayer(txtLayer);
         m_ws.SetDxfVersion(kDxfVersion14);
+        // The second round spells square metres with the superscript two of
+        // code page 1252.
+        m_ws.SetDxfSquareMetreFormat(txtLayer == 1 ? kDxfSqmSuperscript : kDxfSqmRomanSimplex);
         StringList chosen;
         chosen.Add("LOT 12 A");
         const auto path = PathOf("fixture.dxf");
         ASSERT_EQ(GenerateDxfFile(path.string(), chosen), 1);
         const std::string bytes = ReadFileBytes(path);
         EXPECT_NE(bytes.find("\nLOT_12_A\n"), std::string::npos);
+        if (txtLayer == 1) EXPECT_NE(bytes.find(" m\xB2\n"), std::string::npos);
         // Every point type, line form and text kind went out without a box
         // but the layer's rename and the closing one.
         EXPECT_EQ(Boxes(), (std::vector<std::string>{
