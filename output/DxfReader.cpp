@@ -201,8 +201,6 @@ bool DxfReader::ReadGroup(Group& group) {
     return true;
 }
 
-bool DxfReader::NextGroup(Group& group) { return ReadGroup(group); }
-
 void DxfReader::PushBack(const Group& group) {
     m_held = group;
     m_haveHeld = true;
@@ -332,7 +330,7 @@ int16_t DxfReader::ReadEntities() {
 namespace {
 
 // The coordinates of an entity's groups; false when one is not finite.
-struct Coordinates2 {
+struct EntityCoordinates {
     bool has10 = false, has20 = false, has11 = false, has21 = false;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     bool finite = true;
@@ -355,7 +353,7 @@ bool IsCoordinateCode(int32_t code) {
 }  // namespace
 
 void DxfReader::ReadLineEntity(const std::vector<Group>& groups) {
-    Coordinates2 at;
+    EntityCoordinates at;
     for (const Group& g : groups)
         if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
     if (!at.finite || !at.has10) return;
@@ -369,7 +367,7 @@ void DxfReader::ReadLineEntity(const std::vector<Group>& groups) {
 }
 
 void DxfReader::ReadPointEntity(const std::vector<Group>& groups) {
-    Coordinates2 at;
+    EntityCoordinates at;
     for (const Group& g : groups)
         if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
     if (!at.finite) return;
@@ -422,7 +420,7 @@ void DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
             break;
         }
         ReadEntityGroups(groups);
-        Coordinates2 at;
+        EntityCoordinates at;
         for (const Group& g : groups)
             if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
         if (!at.finite) bad = true;

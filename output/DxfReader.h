@@ -52,8 +52,7 @@ private:
     // The next pair: false at the end of the file (or a code line without
     // its value).
     bool ReadGroup(Group& group);
-    // The pair after the current entity's groups, held back for the loop.
-    bool NextGroup(Group& group);
+    // Holds a group 0 back for the loop that reads the next entity.
     void PushBack(const Group& group);
     // The groups of one entity up to (not including) the next group 0.
     void ReadEntityGroups(std::vector<Group>& groups);
@@ -61,7 +60,6 @@ private:
     void SkipToGroupZero();
     // 1 when the section (or file) ended, 0 to stop the import.
     int16_t ReadEntities();
-    void ReadHeaderVersion();
 
     // The drawing "DXF_" + layer; null without a job store.
     Layer* UseLayer(const std::string& layer);

@@ -138,7 +138,9 @@ TEST_F(DxfToolsTest, ExportFixtureDrawingPassesEzdxfAuditAndOgrinfo) {
         ASSERT_EQ(GenerateDxfFile(path.string(), chosen), 1);
         const std::string bytes = ReadFileBytes(path);
         EXPECT_NE(bytes.find("\nLOT_12_A\n"), std::string::npos);
-        if (txtLayer == 1) EXPECT_NE(bytes.find(" m\xB2\n"), std::string::npos);
+        if (txtLayer == 1) {
+            EXPECT_NE(bytes.find(" m\xB2\n"), std::string::npos);
+        }
         // Every point type, line form and text kind went out without a box
         // but the layer's rename and the closing one.
         EXPECT_EQ(Boxes(), (std::vector<std::string>{
