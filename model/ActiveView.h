@@ -59,6 +59,13 @@ public:
     virtual ~ActiveDrawingView() = default;
     // The drawing (graphic container) the view shows.
     virtual GraphicContainer* GetGraphicContainer() const = 0;
+    // Shows another drawing for a while, so that scale-dependent sizes come
+    // from it (the DXF export); ShownDrawingSwitch gives the view its own
+    // drawing back. Without a drawing window it does nothing.
+    virtual void SetGraphicContainer(GraphicContainer* drawing);
+    // Widens the world window at the bottom and the top by `margin` world
+    // units (the DXF import); nothing without a drawing window.
+    virtual void WidenWorldWindowY(double margin);
     // That drawing's plan scale: 1000 means 1:1000.
     virtual int16_t GetPlanScale() const = 0;
     // The view's world-to-window transform, whose world window is the part
@@ -280,6 +287,25 @@ private:
     TrueTypeTextState m_textState;
     uint32_t m_penColour = 0;
 };
+
+// Shows a drawing in the view for the switch's life; the view's own drawing
+// comes back on every way out, exceptions included.
+class ShownDrawingSwitch {
+public:
+    explicit ShownDrawingSwitch(ActiveDrawingView& view)
+        : m_view(view), m_own(view.GetGraphicContainer()) {}
+    ~ShownDrawingSwitch() { m_view.SetGraphicContainer(m_own); }
+    ShownDrawingSwitch(const ShownDrawingSwitch&) = delete;
+    ShownDrawingSwitch& operator=(const ShownDrawingSwitch&) = delete;
+    void Show(GraphicContainer* drawing) { m_view.SetGraphicContainer(drawing); }
+
+private:
+    ActiveDrawingView& m_view;
+    GraphicContainer* m_own;
+};
+
+inline void ActiveDrawingView::SetGraphicContainer(GraphicContainer*) {}
+inline void ActiveDrawingView::WidenWorldWindowY(double) {}
 
 // A view that does not print answers a new drawing's scale.
 inline int16_t ActiveDrawingView::GetPrintScale() const { return kDefaultPlanScale; }

@@ -21,27 +21,6 @@
 
 namespace {
 
-// Every point, line and text of a drawing, each once.
-struct Inventory {
-    std::vector<Discrete*> points;
-    std::vector<Linear*> lines;
-    std::vector<GraphicText*> texts;
-};
-
-Inventory InventoryOf(const GraphicContainer& drawing) {
-    Inventory out;
-    std::set<const void*> seen;
-    for (const auto& [key, cell] : drawing.GetCells()) {
-        for (Discrete* p : cell->Points().Items())
-            if (seen.insert(p).second) out.points.push_back(p);
-        for (Linear* l : cell->Lines().Items())
-            if (seen.insert(l).second) out.lines.push_back(l);
-        for (GraphicText* t : cell->Texts().Items())
-            if (seen.insert(t).second) out.texts.push_back(t);
-    }
-    return out;
-}
-
 Discrete* PointAt(const GraphicContainer& drawing, double x, double y) {
     const GridCode* cell = drawing.FindCell(GridCode::KeyOf(x, y));
     Location* found = nullptr;

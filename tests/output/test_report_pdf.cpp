@@ -16,28 +16,16 @@
 #include "output/ReportPdf.h"
 #include "platform/Format.h"
 #include "test_output_fixture.h"
+#include "support/ExternalTool.h"
 #include "support/TestFiles.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
+using ToolRun = ExternalToolRun;
 
-ToolRun RunTool(const std::string& command) {
-    ToolRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+ToolRun RunTool(const std::string& command) { return RunExternalTool(command); }
 
-std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string Quote(const std::filesystem::path& path) { return ShellQuoted(path); }
 
 // The texts shown on the pages, in order: each "T* (...)Tj" of the
 // content streams, unescaped.

@@ -102,6 +102,27 @@ private:
     DrawLog* m_log;
 };
 
+// Every point, line and text of a drawing, each once, in cell order.
+struct Inventory {
+    std::vector<Discrete*> points;
+    std::vector<Linear*> lines;
+    std::vector<GraphicText*> texts;
+};
+
+inline Inventory InventoryOf(const GraphicContainer& drawing) {
+    Inventory out;
+    std::set<const void*> seen;
+    for (const auto& [key, cell] : drawing.GetCells()) {
+        for (Discrete* p : cell->Points().Items())
+            if (seen.insert(p).second) out.points.push_back(p);
+        for (Linear* l : cell->Lines().Items())
+            if (seen.insert(l).second) out.lines.push_back(l);
+        for (GraphicText* t : cell->Texts().Items())
+            if (seen.insert(t).second) out.texts.push_back(t);
+    }
+    return out;
+}
+
 // The filing faults of a drawing, one line each; empty when it is sound.
 inline std::vector<std::string> DrawingFaults(const GraphicContainer& drawing) {
     std::vector<std::string> faults;

@@ -88,6 +88,14 @@ public:
     GraphicContainer* GetGraphicContainer() const override { return m_container; }
     // The drawing the window shows; none by default.
     void ShowDrawing(GraphicContainer* drawing) { m_container = drawing; }
+    // The switch of an export: every drawing shown is recorded in turn.
+    void SetGraphicContainer(GraphicContainer* drawing) override {
+        m_container = drawing;
+        m_shown.push_back(drawing);
+    }
+    void WidenWorldWindowY(double margin) override { m_widened.push_back(margin); }
+    std::vector<GraphicContainer*> m_shown;
+    std::vector<double> m_widened;
     const ViewTransform* GetViewTransform() const override { return m_transform; }
     int16_t GetPlanScale() const override { return m_planScale; }
     int16_t GetPrintScale() const override { return m_printScale; }

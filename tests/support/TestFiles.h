@@ -20,15 +20,20 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Compares report bytes with tests/fixtures/reports/<name>. With
+// Compares bytes with tests/fixtures/<folder>/<name>. With
 // VLX_UPDATE_GOLDEN=1 the file is written anew instead (review it before it
 // is kept).
-inline void ExpectGolden(const std::string& bytes, const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(VLX_FIXTURES_DIR) / "reports" / name;
+inline void ExpectGoldenIn(const std::string& bytes, const std::string& folder,
+                           const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(VLX_FIXTURES_DIR) / folder / name;
     if (const char* update = std::getenv("VLX_UPDATE_GOLDEN"); update && *update == '1') {
         WriteBytes(path, bytes);
         return;
     }
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     EXPECT_EQ(bytes, ReadFileBytes(path)) << name;
+}
+
+inline void ExpectGolden(const std::string& bytes, const std::string& name) {
+    ExpectGoldenIn(bytes, "reports", name);
 }

@@ -1,0 +1,87 @@
+#pragma once
+// Points of a drawing looked up by their exact place, for whole-drawing
+// copies and imports that share a vertex's point.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "model/Location.h"
+
+// The points of a drawing by their exact place, the first in cell-list
+// order where several share one: what a lookup at tolerance 0 finds,
+// without rebuilding a cell's search buckets after every new point.
+class ExactPointIndex {
+public:
+    explicit ExactPointIndex(const GraphicContainer& drawing) {
+        for (const auto& [key, cell] : drawing.GetCells())
+            cell->Points().ForEach([this](Discrete* point) {
+                double x = 0.0;
+                double y = 0.0;
+                if (point->GetLocation(x, y)) Add(x, y, point->GetLocation());
+                return true;
+            });
+    }
+    Location* Find(double x, double y) const {
+        if (std::isnan(x) || std::isnan(y) || m_slots.empty()) return nullptr;
+        x += 0.0;
+        y += 0.0;
+        for (size_t i = SlotOf(x, y);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot& slot = m_slots[i];
+            if (!slot.location) return nullptr;
+            if (slot.x == x && slot.y == y) return slot.location;
+        }
+    }
+    // A place already held keeps its first point.
+    void Add(double x, double y, Location* location) {
+        if (std::isnan(x) || std::isnan(y) || !location) return;
+        if ((m_count + 1) * 2 > m_slots.size()) Grow();
+        x += 0.0;
+        y += 0.0;
+        for (size_t i = SlotOf(x, y);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot& slot = m_slots[i];
+            if (slot.location) {
+                if (slot.x == x && slot.y == y) return;
+                continue;
+            }
+            slot = Slot{x, y, location};
+            ++m_count;
+            return;
+        }
+    }
+
+private:
+    // Open addressing, at most half full: imports of a million vertices
+    // look every one of them up.
+    struct Slot {
+        double x = 0.0;
+        double y = 0.0;
+        Location* location = nullptr;  // null: empty
+    };
+    // -0 and +0 are one place: callers add 0.0 first.
+    size_t SlotOf(double x, double y) const {
+        uint64_t bx = 0;
+        uint64_t by = 0;
+        std::memcpy(&bx, &x, sizeof bx);
+        std::memcpy(&by, &y, sizeof by);
+        uint64_t h = bx * 0x9E3779B97F4A7C15ull ^ (by + 0x632BE59BD9B4E019ull);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return static_cast<size_t>(h) & (m_slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        m_count = 0;
+        for (const Slot& slot : old)
+            if (slot.location) Add(slot.x, slot.y, slot.location);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};

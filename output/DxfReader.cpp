@@ -1,0 +1,603 @@
+#include "output/DxfReader.h"
+
+#include <cctype>
+#include <charconv>
+#include <limits>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "drawing/Discrete.h"
+#include "drawing/ExactPointIndex.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/Linear.h"
+#include "model/ActiveView.h"
+#include "model/Angle.h"
+#include "model/MapObj.h"
+#include "model/Text.h"
+#include "output/OutputDevice.h"
+#include "plan/GraphicText.h"
+#include "platform/Codes.h"
+#include "platform/FileDialog.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr size_t kReadChunk = 1 << 20;
+constexpr int32_t kUnknownKeyword = 5;
+constexpr std::string_view kStatusPrefix = "Reading Line ";
+
+enum Keyword : int32_t {
+    kKeyEof = -1,
+    kKeyEndSection = 2,
+    kKeyLine = 3320,
+    kKeyPoint = 3420,
+    kKeyText = 3920,
+    kKeyShape = 4020,
+    kKeyPolyline = 4520,
+    kKeyVertex = 4620,
+    kKeyLwPolyline = 4821,
+    kKeySeqEnd = 7000,
+};
+
+struct KeywordRow {
+    const char* keyword;
+    int32_t code;
+};
+constexpr KeywordRow kKeywords[] = {
+    {"EOF", -1},          {"SECTION", 1},       {"ENDSEC", 2},        {"HEADER", 3},
+    {"TABLES", 4},        {"BLOCKS", 5},        {"ENTITIES", 6},      {"INSERT", 152},
+    {"$AXISUNIT", 1010},  {"$EXTMAX", 1110},    {"$EXTMIN", 1210},    {"$INSBASE", 1310},
+    {"$LIMMAX", 1410},    {"$LIMMIN", 1510},    {"$PUCSORG", 1610},   {"$PUCSXDIR", 1710},
+    {"$PUCSYDIR", 1810},  {"$UCSORG", 1910},    {"$UCSXDIR", 2010},   {"$UCSYDIR", 2110},
+    {"$GRIDUNIT", 2210},  {"$SNAPBASE", 2310},  {"$SNAPUNIT", 2410},  {"$VIEWCTR", 2510},
+    {"$VIEWDIR", 2610},   {"APPID", 3021},      {"DIMSTYLE", 3022},   {"LTYPE", 3023},
+    {"LAYER", 3024},      {"STYLE", 3025},      {"VIEW", 3026},       {"UCS", 3027},
+    {"VPORT", 3028},      {"LINE", 3320},       {"POINT", 3420},      {"CIRCLE", 3520},
+    {"ARC", 3620},        {"TEXT", 3920},       {"MTEXT", 3920},      {"SHAPE", 4020},
+    {"ATTRIB", 4420},     {"POLYLINE", 4520},   {"VERTEX", 4620},     {"LWPOLYLINE", 4821},
+    {"$PEXTMIN", 4900},   {"$PEXTMAX", 5000},   {"$PLIMMIN", 5010},   {"$PLIMMAX", 5020},
+    {"SEQEND", 7000},
+};
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// A group code line: its integer, or -1 when it holds none.
+int32_t GroupCodeOf(std::string_view line) {
+    line = Trimmed(line);
+    int32_t code = -1;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), code);
+    if (error != std::errc() || end != line.data() + line.size()) return -1;
+    return code;
+}
+
+// A value's number with C semantics; NaN for a number a double cannot hold
+// and for "inf" and "nan", so that the entity is skipped.
+double NumberOf(const std::string& value) {
+    const std::string_view text = Trimmed(value);
+    size_t used = 0;
+    bool overflowed = false;
+    const double number = ParseDoublePrefix(text, &used, &overflowed);
+    if (overflowed) return std::numeric_limits<double>::quiet_NaN();
+    if (used == 0) {
+        std::string_view word = text;
+        if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
+        std::string head(word.substr(0, 3));
+        for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (head == "inf" || head == "nan") return std::numeric_limits<double>::quiet_NaN();
+    }
+    return number;
+}
+
+// The integer just before `pos`, or 0.
+int NumberBefore(const std::string& text, size_t pos) {
+    size_t start = pos;
+    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+    int value = 0;
+    std::from_chars(text.data() + start, text.data() + pos, value);
+    return value;
+}
+
+// The integer at `pos` after any blanks, or 0.
+int NumberAt(const std::string& text, size_t pos) {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    int value = 0;
+    std::from_chars(text.data() + pos, text.data() + text.size(), value);
+    return value;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+}  // namespace
+
+DxfReader::DxfReader() = default;
+
+DxfReader::~DxfReader() {
+    if (m_file) std::fclose(m_file);
+}
+
+int32_t DxfReader::KeywordCode(const std::string& line) {
+    // Looked up once per entity of files of a million entities.
+    static const std::unordered_map<std::string_view, int32_t> codes = [] {
+        std::unordered_map<std::string_view, int32_t> table;
+        for (const KeywordRow& row : kKeywords) table.emplace(row.keyword, row.code);
+        return table;
+    }();
+    const auto found = codes.find(line);
+    return found == codes.end() ? kUnknownKeyword : found->second;
+}
+
+int16_t DxfReader::ChooseFile() {
+    FileOpenRequest request;
+    request.defaultExtension = "*.dxf";
+    request.fileName = "*.dxf";
+    request.filter = "AUTOCAD Files (*.dxf)|*.TXT|All Files (*.*)|*.*||";
+    const auto chosen = FileDialogs().AskOpenFileName(request);
+    if (!chosen) return kFailed;
+    m_fileName = *chosen;
+    return kDone;
+}
+
+// ---- Lines and pairs ------------------------------------------------------------
+
+bool DxfReader::ReadLine(std::string& line) {
+    line.clear();
+    if (!m_file) return false;
+    bool gotAny = false;
+    for (;;) {
+        if (m_bufferPos == m_bufferEnd) {
+            if (m_atEnd) break;
+            m_bufferEnd = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+            m_bufferPos = 0;
+            if (m_bufferEnd == 0) {
+                m_atEnd = true;
+                break;
+            }
+        }
+        gotAny = true;
+        const char* start = m_buffer.data() + m_bufferPos;
+        const size_t available = m_bufferEnd - m_bufferPos;
+        const void* newline = std::memchr(start, '\n', available);
+        if (!newline) {
+            line.append(start, available);
+            m_bufferPos = m_bufferEnd;
+            continue;
+        }
+        const size_t length = static_cast<size_t>(static_cast<const char*>(newline) - start);
+        line.append(start, length);
+        m_bufferPos += length + 1;
+        break;
+    }
+    if (!gotAny) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++m_lineCounter;
+    // The status text is made in place: a million entities are some
+    // fifteen million lines.
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, m_lineCounter);
+    m_status.resize(kStatusPrefix.size());
+    m_status.append(digits, end);
+    theOutputDevice().SetStatusText(m_status);
+    return true;
+}
+
+bool DxfReader::ReadGroup(Group& group) {
+    if (m_haveHeld) {
+        group = std::move(m_held);
+        m_haveHeld = false;
+        return true;
+    }
+    std::string codeLine;
+    if (!ReadLine(codeLine)) return false;
+    if (!ReadLine(group.value)) return false;
+    group.code = GroupCodeOf(codeLine);
+    return true;
+}
+
+void DxfReader::PushBack(const Group& group) {
+    m_held = group;
+    m_haveHeld = true;
+}
+
+void DxfReader::ReadEntityGroups(std::vector<Group>& groups) {
+    groups.clear();
+    Group group;
+    while (ReadGroup(group)) {
+        if (group.code == 0) {
+            PushBack(group);
+            return;
+        }
+        groups.push_back(std::move(group));
+    }
+}
+
+void DxfReader::SkipToGroupZero() {
+    Group group;
+    while (ReadGroup(group)) {
+        if (group.code == 0) {
+            PushBack(group);
+            return;
+        }
+    }
+}
+
+std::string DxfReader::Value(const std::string& raw) const {
+    return m_utf8 ? Utf8ToCp1252(raw) : raw;
+}
+
+// ---- Reading -----------------------------------------------------------------
+
+int16_t DxfReader::Read() {
+    if (m_file) std::fclose(m_file);
+    m_file = std::fopen(m_fileName.c_str(), "rb");
+    if (!m_file) return kFailed;
+    m_buffer.assign(kReadChunk, 0);
+    m_bufferPos = m_bufferEnd = 0;
+    m_atEnd = false;
+    m_haveHeld = false;
+    m_lineCounter = 0;
+    m_status.assign(kStatusPrefix);
+    Group group;
+    while (ReadGroup(group)) {
+        if (group.code == 9 && Trimmed(group.value) == "$ACADVER") {
+            Group version;
+            if (ReadGroup(version)) {
+                const std::string_view name = Trimmed(version.value);
+                m_utf8 = name.size() >= 6 && name.substr(0, 2) == "AC" && name >= "AC1021";
+            }
+            continue;
+        }
+        // One section read to its end is the import; a section cut short
+        // lets the search go on.
+        if (group.code == 2 && Trimmed(group.value) == "ENTITIES" && ReadEntities() == kDone)
+            break;
+    }
+    FinishLine();
+    std::fclose(m_file);
+    m_file = nullptr;
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+    return kDone;
+}
+
+DxfReader::Layer* DxfReader::UseLayer(const std::string& layer) {
+    auto found = m_layers.find(layer);
+    if (found != m_layers.end()) return &found->second;
+    MapObj* store = theMapObj();
+    if (!store) return nullptr;
+    std::string name = layer;
+    GraphicContainer* drawing = store->GetDxfLayer(name);
+    if (!drawing) return nullptr;
+    Layer& entry = m_layers[layer];
+    entry.drawing = drawing;
+    entry.places = std::make_unique<ExactPointIndex>(*drawing);
+    return &entry;
+}
+
+int16_t DxfReader::ReadEntities() {
+    std::vector<Group> groups;
+    Group group;
+    for (;;) {
+        if (!ReadGroup(group)) return kDone;
+        if (group.code != 0) {
+            SkipToGroupZero();
+            continue;
+        }
+        const int32_t keyword = KeywordCode(std::string(Trimmed(group.value)));
+        switch (keyword) {
+            case kKeyEof:
+            case kKeyEndSection:
+                return kDone;
+            case kKeyLine:
+            case kKeyPoint:
+            case kKeyText:
+            case kKeyPolyline:
+            case kKeyLwPolyline: {
+                ReadEntityGroups(groups);
+                std::string layer = "0";
+                for (const Group& g : groups)
+                    if (g.code == 8) layer = Value(g.value);
+                Layer* target = UseLayer(layer);
+                if (!target) return kFailed;
+                m_current = target;
+                switch (keyword) {
+                    case kKeyLine: ReadLineEntity(groups); break;
+                    case kKeyPoint: ReadPointEntity(groups); break;
+                    case kKeyText: ReadTextEntity(groups); break;
+                    case kKeyPolyline: ReadPolylineEntity(groups); break;
+                    default: ReadLwPolylineEntity(groups); break;
+                }
+                break;
+            }
+            default:
+                // CIRCLE, ARC, INSERT, SHAPE, a VERTEX outside a polyline,
+                // tables and every keyword the table does not know.
+                SkipToGroupZero();
+                break;
+        }
+    }
+}
+
+// ---- Entities -------------------------------------------------------------------
+
+namespace {
+
+// The coordinates of an entity's groups; false when one is not finite.
+struct EntityCoordinates {
+    bool has10 = false, has20 = false, has11 = false, has21 = false;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    bool finite = true;
+    void Take(int32_t code, double value) {
+        if (!std::isfinite(value)) finite = false;
+        switch (code) {
+            case 10: x1 = value; has10 = true; break;
+            case 20: y1 = value; has20 = true; break;
+            case 11: x2 = value; has11 = true; break;
+            case 21: y2 = value; has21 = true; break;
+            default: break;
+        }
+    }
+};
+
+bool IsCoordinateCode(int32_t code) {
+    return code == 10 || code == 20 || code == 30 || code == 11 || code == 21 || code == 31;
+}
+
+}  // namespace
+
+void DxfReader::ReadLineEntity(const std::vector<Group>& groups) {
+    EntityCoordinates at;
+    for (const Group& g : groups)
+        if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
+    if (!at.finite || !at.has10) return;
+    if (!at.has11 || !at.has21) {
+        theOutputDevice().SetStatusText("Warning : Only One Point In Line");
+        return;
+    }
+    StartLine(at.x1, at.y1);
+    AddVertex(at.x2, at.y2);
+    FinishLine();
+}
+
+void DxfReader::ReadPointEntity(const std::vector<Group>& groups) {
+    EntityCoordinates at;
+    for (const Group& g : groups)
+        if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
+    if (!at.finite) return;
+    AddPointAt(at.x1, at.y1);
+}
+
+void DxfReader::ReadTextEntity(const std::vector<Group>& groups) {
+    double x = 0.0;
+    double y = 0.0;
+    double rotation = 0.0;
+    double height = 1.0;
+    std::string text;
+    for (const Group& g : groups) {
+        switch (g.code) {
+            case 1: text = Value(g.value); break;
+            case 10: x = NumberOf(g.value); break;
+            case 20: y = NumberOf(g.value); break;
+            case 40: height = NumberOf(g.value); break;
+            case 50: rotation = NumberOf(g.value); break;
+            default: break;
+        }
+    }
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(height) ||
+        !std::isfinite(rotation))
+        return;
+    AddText(x, y, rotation, height, text);
+}
+
+void DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
+    bool closed = false;
+    for (const Group& g : header)
+        if (g.code == 70) closed = (static_cast<int64_t>(NumberOf(g.value)) & 1) != 0;
+    std::vector<Group> groups;
+    Group group;
+    size_t vertices = 0;
+    double firstX = 0.0;
+    double firstY = 0.0;
+    bool bad = false;
+    for (;;) {
+        if (!ReadGroup(group)) break;
+        if (group.code != 0) {
+            SkipToGroupZero();
+            continue;
+        }
+        const std::string_view keyword = Trimmed(group.value);
+        if (keyword == "SEQEND") break;
+        if (keyword != "VERTEX") {
+            // A polyline cut short: the next entity is the loop's.
+            PushBack(group);
+            break;
+        }
+        ReadEntityGroups(groups);
+        EntityCoordinates at;
+        for (const Group& g : groups)
+            if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
+        if (!at.finite) bad = true;
+        if (bad || !at.has10) continue;
+        if (vertices == 0) {
+            StartLine(at.x1, at.y1);
+            firstX = at.x1;
+            firstY = at.y1;
+        } else {
+            AddVertex(at.x1, at.y1);
+        }
+        ++vertices;
+    }
+    if (bad) {
+        DropLine();
+        return;
+    }
+    if (vertices == 1) WarnOnePointPolyline();
+    if (closed && vertices > 1) AddVertex(firstX, firstY);
+    FinishLine();
+}
+
+void DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
+    int64_t count = -1;
+    bool closed = false;
+    for (const Group& g : groups) {
+        if (g.code == 90) count = static_cast<int64_t>(NumberOf(g.value));
+        if (g.code == 70) closed = (static_cast<int64_t>(NumberOf(g.value)) & 1) != 0;
+        if ((g.code == 10 || g.code == 20) && !std::isfinite(NumberOf(g.value))) return;
+    }
+    if (count == 1) {
+        WarnOnePointLwPolyline();
+        return;
+    }
+    int64_t taken = 0;
+    double x = 0.0;
+    double firstX = 0.0;
+    double firstY = 0.0;
+    for (const Group& g : groups) {
+        if (count > 0 && taken >= count) break;
+        if (g.code == 10) x = NumberOf(g.value);
+        if (g.code != 20) continue;
+        const double y = NumberOf(g.value);
+        if (taken == 0) {
+            StartLine(x, y);
+            firstX = x;
+            firstY = y;
+        } else {
+            AddVertex(x, y);
+        }
+        ++taken;
+    }
+    if (taken == 1) {
+        WarnOnePointLwPolyline();
+        DropLine();
+        return;
+    }
+    if (closed && taken > 1) AddVertex(firstX, firstY);
+    FinishLine();
+}
+
+void DxfReader::WarnOnePointPolyline() {
+    if (m_polylineWarned) return;
+    m_polylineWarned = true;
+    theOutputDevice().ShowMessage("Warning : Only One Point In Poly Line");
+}
+
+void DxfReader::WarnOnePointLwPolyline() {
+    if (m_lwPolylineWarned) return;
+    m_lwPolylineWarned = true;
+    theOutputDevice().ShowMessage("Warning : Only One Point In Poly Line Found !");
+}
+
+// ---- Features -------------------------------------------------------------------
+
+void DxfReader::StartLine(double x, double y) {
+    DropLine();
+    m_line = new Linear;
+    AddVertex(x, y);
+}
+
+void DxfReader::AddVertex(double x, double y) {
+    if (!m_line || !m_current) return;
+    // Only a point of the drawing being filled, at exactly the place, is
+    // shared: an import does not depend on what the view shows.
+    if (Location* found = m_current->places->Find(x, y)) {
+        m_line->AppendVertex(found);
+        return;
+    }
+    GraphicContainer& drawing = *m_current->drawing;
+    Location* made = m_line->AppendLocation(drawing.GetCurrentPointType(), nullptr, x, y);
+    drawing.AddPoint(dynamic_cast<Discrete*>(made->GetPointFeature()));
+    m_current->places->Add(x, y, made);
+}
+
+void DxfReader::FinishLine() {
+    if (!m_line || !m_current) return;
+    m_current->drawing->AddLine(m_line);
+    m_line = nullptr;
+}
+
+void DxfReader::DropLine() {
+    // Its vertices' points stay in the drawing, as points of their own.
+    delete m_line;
+    m_line = nullptr;
+}
+
+void DxfReader::AddPointAt(double x, double y) {
+    if (!m_current) return;
+    Discrete* point = m_current->drawing->AddPointAt(x, y);
+    if (point) m_current->places->Add(x, y, point->GetLocation());
+}
+
+int16_t DxfReader::AddText(double x, double y, double rotation, double height,
+                           const std::string& text) {
+    if (!m_current) return kFailed;
+    auto* label = new GraphicText;
+    const size_t degreeMark = text.find("%%d");
+    const size_t minuteMark = degreeMark == std::string::npos ? std::string::npos
+                                                              : text.find('\'', degreeMark + 3);
+    if (text.find(" m ") != std::string::npos) {
+        label->SetText(text.substr(0, text.size() - 1) + "\xB2");
+    } else if (minuteMark != std::string::npos) {
+        const int degrees = NumberBefore(text, degreeMark);
+        const int minutes = NumberAt(text, degreeMark + 3);
+        const int seconds = NumberAt(text, minuteMark + 1);
+        const double packed = ParseDouble(Format("%d.%02d%02d", degrees, minutes, seconds));
+        auto angle = std::make_unique<Angle>(packed, kAnglePacked);
+        angle->SetFormat(0);
+        const bool ki = text.find("ki") != std::string::npos ||
+                        text.find("Ki") != std::string::npos ||
+                        text.find("KI") != std::string::npos;
+        angle->SetAnnotation(ki ? 1 : 0);
+        label->SetAttribute(std::move(angle));
+    } else {
+        // A bearing without minutes stays as the text it is.
+        label->SetText(text);
+    }
+    label->SetHeight(static_cast<float>(height));
+    label->SetAngle(rotation * kPi / 180.0);
+    label->SetAlignment(kAlignBottomLeft);
+    label->SetPosition(x, y);
+    m_current->drawing->AddText(label);
+    return kDone;
+}
+
+// ---- Import DXF --------------------------------------------------------------------
+
+namespace {
+
+constexpr double kWindowMargin = 10.0;
+
+}  // namespace
+
+int16_t ImportDxfFile(const std::string& fileName) {
+    FrameWaitCursor wait;
+    DxfReader reader;
+    reader.SetFileName(fileName);
+    if (reader.Read() != kDone) {
+        theOutputDevice().ShowMessageCaption("DXF File Not Found !", "Warning");
+        return kFailed;
+    }
+    if (MapObj* store = theMapObj()) {
+        for (const auto& [name, drawing] : store->GetGraphicContainers()) {
+            if (!drawing || drawing->GetKindCode() != kKindDxfLayer) continue;
+            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+            drawing->ComputeExtent(x1, y1, x2, y2);
+            drawing->SetExtent(x1, y1, x2, y2);
+            TheDrawingView().WidenWorldWindowY(kWindowMargin);
+        }
+    }
+    theOutputDevice().ShowMessageCaption("Dxf Import Completed !", "Info");
+    return kDone;
+}
+
+int16_t ImportDxf() {
+    DxfReader chooser;
+    if (chooser.ChooseFile() != kDone) return kAborted;
+    return ImportDxfFile(chooser.GetFileName());
+}

@@ -1,0 +1,471 @@
+// The DXF reader: entities of hand-written files, the pair reading that
+// keeps values from passing for codes, the golden files and files of other
+// programs (ezdxf, ogr2ogr) read back, and damaged files.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <set>
+
+#include "output/DxfReader.h"
+#include "output/DxfWriter.h"
+#include "platform/FileDialog.h"
+#include "platform/Format.h"
+#include "support/ExternalTool.h"
+#include "test_dxf_fixture.h"
+
+namespace {
+
+std::vector<WorldPoint> VerticesOf(const Linear& line) {
+    std::vector<WorldPoint> out;
+    for (const Location* vertex : line.GetVertices()) {
+        WorldPoint p;
+        vertex->GetXY(p.x, p.y);
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::string TextOf(const GraphicText& text) {
+    std::string out;
+    text.GetText(out);
+    return out;
+}
+
+// An ENTITIES section of the given groups (code, value lines) and EOF.
+std::string EntitiesFile(const std::string& body) {
+    return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string LineEntity(const std::string& layer, double x1, double y1, double x2, double y2) {
+    return Format("0\nLINE\n8\n%s\n10\n%.10g\n20\n%.10g\n30\n0.0\n11\n%.10g\n21\n%.10g\n31\n0.0\n",
+                  layer.c_str(), x1, y1, x2, y2);
+}
+
+std::string TextEntity(const std::string& layer, const std::string& text, double x, double y,
+                       double rotation = 0.0) {
+    return Format("0\nTEXT\n8\n%s\n10\n%.10g\n20\n%.10g\n30\n0.0\n40\n2.5\n1\n%s\n50\n%.10g\n",
+                  layer.c_str(), x, y, text.c_str(), rotation);
+}
+
+class DxfReaderTest : public DxfTest {
+protected:
+    DxfReaderTest() { m_view = std::make_unique<RecordingDrawingView>(); }
+
+    int16_t ImportBytes(const std::string& bytes, const std::string& name = "in.dxf") {
+        WriteBytes(PathOf(name), bytes);
+        return ImportDxfFile(PathOf(name).string());
+    }
+    GraphicContainer* Layer(const std::string& name) const {
+        return m_store.FindGraphicContainerText("DXF_" + name);
+    }
+    Inventory Features(const std::string& layer) const {
+        const GraphicContainer* drawing = Layer(layer);
+        EXPECT_NE(drawing, nullptr) << layer;
+        return drawing ? InventoryOf(*drawing) : Inventory{};
+    }
+    std::vector<std::string> LayerNames() const {
+        std::vector<std::string> names;
+        for (const auto& [name, drawing] : m_store.GetGraphicContainers())
+            if (drawing->GetKindCode() == kKindDxfLayer) names.push_back(name);
+        return names;
+    }
+    std::vector<std::string> Texts(const std::string& layer) const {
+        std::vector<std::string> texts;
+        for (const GraphicText* text : Features(layer).texts) texts.push_back(TextOf(*text));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+};
+
+TEST_F(DxfReaderTest, LinesWithAndWithoutHeightsGiveTheSameLine) {
+    ASSERT_EQ(ImportBytes(EntitiesFile(
+                  "0\nLINE\n8\nL\n10\n1.5\n20\n2.5\n30\n7.0\n11\n3.5\n21\n4.5\n31\n8.0\n"
+                  "0\nLINE\n8\nM\n10\n1.5\n20\n2.5\n11\n3.5\n21\n4.5\n")),
+              1);
+    for (const char* layer : {"L", "M"}) {
+        const auto features = Features(layer);
+        ASSERT_EQ(features.lines.size(), 1u) << layer;
+        const auto vertices = VerticesOf(*features.lines[0]);
+        ASSERT_EQ(vertices.size(), 2u);
+        EXPECT_EQ(vertices[0].x, 1.5);
+        EXPECT_EQ(vertices[0].y, 2.5);
+        EXPECT_EQ(vertices[1].x, 3.5);
+        EXPECT_EQ(vertices[1].y, 4.5);
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Info|Dxf Import Completed !"});
+}
+
+TEST_F(DxfReaderTest, ClosedPolylinesRepeatTheirFirstVertex) {
+    ImportBytes(EntitiesFile(
+        // LWPOLYLINE closed by flag 1; POLYLINE closed by 129 (bit 1 with
+        // linetype generation); POLYLINE open with flag 128.
+        "0\nLWPOLYLINE\n8\nLW\n90\n4\n70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n"
+        "20\n10\n"
+        "0\nPOLYLINE\n8\nPC\n66\n1\n70\n129\n"
+        "0\nVERTEX\n8\nPC\n10\n0\n20\n0\n30\n0\n0\nVERTEX\n8\nPC\n10\n5\n20\n0\n30\n0\n"
+        "0\nVERTEX\n8\nPC\n10\n5\n20\n5\n30\n0\n0\nSEQEND\n"
+        "0\nPOLYLINE\n8\nPO\n66\n1\n70\n128\n"
+        "0\nVERTEX\n8\nPO\n10\n0\n20\n0\n30\n0\n0\nVERTEX\n8\nPO\n10\n5\n20\n0\n30\n0\n"
+        "0\nSEQEND\n"));
+    const struct {
+        const char* layer;
+        size_t vertices;
+        bool closed;
+    } cases[] = {{"LW", 5, true}, {"PC", 4, true}, {"PO", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer);
+        const auto features = Features(c.layer);
+        ASSERT_EQ(features.lines.size(), 1u);
+        const auto& vertices = features.lines[0]->GetVertices();
+        ASSERT_EQ(vertices.size(), c.vertices);
+        EXPECT_EQ(vertices.front() == vertices.back(), c.closed);
+        // The closing vertex shares the first one's point.
+        EXPECT_EQ(features.points.size(), c.closed ? c.vertices - 1 : c.vertices);
+    }
+}
+
+TEST_F(DxfReaderTest, PolylineWithoutHeightsIsReadAndTheSectionGoesOn) {
+    ImportBytes(EntitiesFile("0\nPOLYLINE\n8\nP\n66\n1\n"
+                             "0\nVERTEX\n8\nP\n10\n1\n20\n2\n0\nVERTEX\n8\nP\n10\n3\n20\n4\n"
+                             "0\nSEQEND\n" +
+                             LineEntity("AFTER", 0, 0, 1, 1)));
+    const auto features = Features("P");
+    ASSERT_EQ(features.lines.size(), 1u);
+    EXPECT_EQ(VerticesOf(*features.lines[0]).size(), 2u);
+    EXPECT_EQ(Features("AFTER").lines.size(), 1u);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Info|Dxf Import Completed !"});
+}
+
+TEST_F(DxfReaderTest, TextsBecomeTitlesAreasAndBearings) {
+    ImportBytes(EntitiesFile(TextEntity("T", "45%%d30'15", 1, 2) +
+                             TextEntity("T", "KI 12%%d05'09", 1, 2) +
+                             TextEntity("T", "45%%d30", 3, 4) +
+                             TextEntity("T", "1234.5 m 2", 5, 6) + TextEntity("T", "PLAIN", 7, 8)));
+    const auto features = Features("T");
+    ASSERT_EQ(features.texts.size(), 5u);
+    // The bearings show by their own format; their values are checked below.
+    std::vector<std::string> plain;
+    for (const GraphicText* text : features.texts)
+        if (text->GetAttribute()->GetType() != kAttributeAngle) plain.push_back(TextOf(*text));
+    std::sort(plain.begin(), plain.end());
+    EXPECT_EQ(plain, (std::vector<std::string>{"1234.5 m \xB2", "45%%d30", "PLAIN"}));
+    int angles = 0;
+    for (const GraphicText* text : features.texts) {
+        const Attribute* value = text->GetAttribute();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(text->GetAlignment(), kAlignBottomLeft);
+        if (value->GetType() != kAttributeAngle) continue;
+        ++angles;
+        double packed = 0.0;
+        value->GetValueInto(packed);
+        EXPECT_EQ(value->GetUnit(), kAnglePacked);
+        const bool ki = std::abs(packed - 12.0509) < 1e-9;
+        EXPECT_TRUE(ki || std::abs(packed - 45.3015) < 1e-9) << packed;
+        EXPECT_EQ(value->GetAnnotation(), ki ? 1 : 0);
+    }
+    EXPECT_EQ(angles, 2);
+}
+
+TEST_F(DxfReaderTest, RotationIsReadInDecimalDegrees) {
+    ImportBytes(EntitiesFile(TextEntity("R", "TURNED", 10, 20, 90.5)));
+    const auto features = Features("R");
+    ASSERT_EQ(features.texts.size(), 1u);
+    EXPECT_NEAR(features.texts[0]->GetAngle(), 90.5 * std::numbers::pi / 180.0, 1e-12);
+    double x = 0.0, y = 0.0;
+    features.texts[0]->GetPosition(x, y);
+    EXPECT_EQ(x, 10.0);
+    EXPECT_EQ(y, 20.0);
+    EXPECT_FLOAT_EQ(features.texts[0]->GetHeight(), 2.5f);
+}
+
+TEST_F(DxfReaderTest, CirclesArcsAndInsertsAddNothing) {
+    ImportBytes(EntitiesFile("0\nCIRCLE\n8\nC\n10\n1\n20\n1\n30\n0\n40\n105.25\n"
+                             "0\nARC\n8\nC\n10\n1\n20\n1\n40\n2\n50\n0\n51\n90\n"
+                             "0\nINSERT\n8\nC\n2\nBLOCK\n10\n0\n20\n0\n"
+                             "0\nSHAPE\n8\nC\n10\n0\n20\n0\n"));
+    EXPECT_TRUE(LayerNames().empty());
+}
+
+TEST_F(DxfReaderTest, VerticesShareExactPointsAndPointEntitiesAlwaysAdd) {
+    // A point of an overlay near a vertex is not copied in: the import does
+    // not depend on what the window shows.
+    GraphicContainer& overlay = AddDrawing("OVER");
+    DrawingBuilder(overlay).Point(10.05, 10.05);
+    m_view->m_overlays = {&overlay};
+    m_view->m_pickTolerance = 1.0;
+    ImportBytes(EntitiesFile(
+        "0\nPOINT\n8\nV\n10\n5\n20\n5\n30\n0\n0\nPOINT\n8\nV\n10\n5\n20\n5\n30\n0\n" +
+        LineEntity("V", 5, 5, 10, 10) + LineEntity("V", 10, 10, 10.0000001, 10)));
+    const auto features = Features("V");
+    EXPECT_EQ(features.points.size(), 4u);  // two POINTs, (10, 10) and the near one
+    ASSERT_EQ(features.lines.size(), 2u);
+    const Location* shared = features.lines[0]->GetVertices()[1];
+    EXPECT_EQ(shared, features.lines[1]->GetVertices()[0]);
+    double x = 0.0, y = 0.0;
+    features.lines[0]->GetVertices()[0]->GetXY(x, y);
+    EXPECT_EQ(x, 5.0);
+    // The first POINT's location is the one the line took.
+    EXPECT_EQ(features.lines[0]->GetVertices()[0], features.points[0]->GetLocation());
+    features.lines[0]->GetVertices()[1]->GetXY(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(10.0, 10.0));
+    EXPECT_EQ(InventoryOf(overlay).points.size(), 1u);
+}
+
+TEST_F(DxfReaderTest, ValuesNeverPassForGroupCodes) {
+    ImportBytes(EntitiesFile(
+        // Layer "10", colour 10 and handle "10" before the coordinates.
+        "0\nLINE\n5\n10\n8\n10\n62\n10\n10\n1\n20\n2\n11\n3\n21\n4\n"
+        // A skipped CIRCLE whose radius holds a "0".
+        "0\nCIRCLE\n8\nC\n10\n0\n20\n0\n40\n105.25\n"
+        // A bearing text without minutes stays, and does not take the LINE.
+        + TextEntity("T", "45%%d", 0, 0) + LineEntity("NEXT", 0, 0, 1, 1) +
+        // No layer group: layer "0".
+        "0\nPOINT\n10\n9\n20\n9\n"
+        // Groups in another order, coordinates first.
+        "0\nLINE\n21\n40\n11\n30\n20\n20\n10\n10\n8\nORDER\n"));
+    const auto ten = Features("10");
+    ASSERT_EQ(ten.lines.size(), 1u);
+    const auto vertices = VerticesOf(*ten.lines[0]);
+    EXPECT_EQ(vertices[0].x, 1.0);
+    EXPECT_EQ(vertices[1].y, 4.0);
+    EXPECT_EQ(Texts("T"), std::vector<std::string>{"45%%d"});
+    EXPECT_EQ(Features("NEXT").lines.size(), 1u);
+    EXPECT_EQ(Features("0").points.size(), 1u);
+    const auto order = Features("ORDER");
+    ASSERT_EQ(order.lines.size(), 1u);
+    EXPECT_EQ(VerticesOf(*order.lines[0])[1].x, 30.0);
+    EXPECT_EQ(LayerNames(), (std::vector<std::string>{"DXF_0", "DXF_10", "DXF_NEXT", "DXF_ORDER",
+                                                      "DXF_T"}));
+}
+
+TEST_F(DxfReaderTest, OnePointPolylinesWarnOncePerImport) {
+    const std::string onePoly = "0\nPOLYLINE\n8\nP\n66\n1\n0\nVERTEX\n8\nP\n10\n1\n20\n1\n30\n0\n"
+                                "0\nSEQEND\n";
+    const std::string oneLw = "0\nLWPOLYLINE\n8\nW\n90\n1\n10\n1\n20\n1\n";
+    const std::string shortLw = "0\nLWPOLYLINE\n8\nW\n90\n3\n10\n1\n20\n1\n";
+    ImportBytes(EntitiesFile(onePoly + onePoly + oneLw + shortLw + oneLw +
+                             "0\nLINE\n8\nL\n10\n1\n20\n1\n"));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"|Warning : Only One Point In Poly Line",
+                                                 "|Warning : Only One Point In Poly Line Found !",
+                                                 "Info|Dxf Import Completed !"}));
+    // A POLYLINE of one vertex is still a line; an LWPOLYLINE is not.
+    EXPECT_EQ(Features("P").lines.size(), 2u);
+    EXPECT_TRUE(Features("W").lines.empty());
+    EXPECT_TRUE(Features("L").lines.empty());
+    bool lineWarning = false;
+    for (const auto& call : m_frame.m_calls)
+        lineWarning |= call.text == "Warning : Only One Point In Line";
+    EXPECT_TRUE(lineWarning);
+}
+
+TEST_F(DxfReaderTest, CrlfLongTextsAndStatusCount) {
+    const std::string longText(5000, 'X');
+    std::string bytes = EntitiesFile(TextEntity("T", longText, 1, 1) + LineEntity("L", 0, 0, 2, 2));
+    std::string crlf;
+    for (char c : bytes) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    ImportBytes(crlf);
+    EXPECT_EQ(Texts("T"), std::vector<std::string>{longText});
+    ASSERT_EQ(Features("L").lines.size(), 1u);
+    EXPECT_EQ(VerticesOf(*Features("L").lines[0])[1].x, 2.0);
+    std::string last;
+    for (const auto& call : m_frame.m_calls)
+        if (call.kind == RecordedFrameCall::Kind::Status && call.text.rfind("Reading Line", 0) == 0)
+            last = call.text;
+    // Reading ends with the section: the "0", "EOF" pair is not read.
+    const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
+    EXPECT_EQ(last, "Reading Line " + std::to_string(lines - 2));
+}
+
+TEST_F(DxfReaderTest, NonFiniteCoordinatesSkipTheirEntity) {
+    ImportBytes(EntitiesFile(LineEntity("L", 0, 0, 1, 1) +
+                             "0\nLINE\n8\nL\n10\nnan\n20\n0\n11\n1\n21\n1\n"
+                             "0\nPOINT\n8\nL\n10\n1e999\n20\n0\n"
+                             "0\nTEXT\n8\nL\n10\ninf\n20\n0\n1\nX\n"
+                             "0\nLWPOLYLINE\n8\nL\n90\n2\n10\n0\n20\n-inf\n10\n1\n20\n1\n"
+                             "0\nPOLYLINE\n8\nL\n0\nVERTEX\n8\nL\n10\n0\n20\n0\n30\n0\n"
+                             "0\nVERTEX\n8\nL\n10\nnan\n20\n0\n30\n0\n0\nSEQEND\n"));
+    const auto features = Features("L");
+    EXPECT_EQ(features.lines.size(), 1u);
+    EXPECT_TRUE(features.texts.empty());
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Layer("L")->GetExtent(x1, y1, x2, y2);
+    EXPECT_TRUE(std::isfinite(x1) && std::isfinite(y2));
+}
+
+TEST_F(DxfReaderTest, NewerFilesHoldUtf8AndOlderFilesBytes) {
+    const std::string header = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n";
+    ImportBytes(header + EntitiesFile(TextEntity("\xC3\x84", "90\xC2\xB0 \xE2\x82\xAC \xE4\xB8\xAD", 0, 0)));
+    EXPECT_EQ(Texts("\xC4"), std::vector<std::string>{"90\xB0 \x80 ?"});
+    m_store.DeleteAllGraphicContainers();
+    ImportBytes(EntitiesFile(TextEntity("\xC4", "90\xB0", 0, 0)), "old.dxf");
+    EXPECT_EQ(Texts("\xC4"), std::vector<std::string>{"90\xB0"});
+}
+
+TEST_F(DxfReaderTest, MissingAndReadOnlyFiles) {
+    EXPECT_EQ(ImportDxfFile(PathOf("none.dxf").string()), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|DXF File Not Found !"});
+    WriteBytes(PathOf("ro.dxf"), EntitiesFile(LineEntity("RO", 0, 0, 1, 1)));
+    chmod(PathOf("ro.dxf").c_str(), 0444);
+    EXPECT_EQ(ImportDxfFile(PathOf("ro.dxf").string()), 1);
+    EXPECT_EQ(Features("RO").lines.size(), 1u);
+}
+
+TEST_F(DxfReaderTest, ImportAsksForTheFileAndWidensTheWindowPerDxfDrawing) {
+    FakeFileDialogService dialog;
+    EXPECT_EQ(ImportDxf(), 2);
+    ASSERT_EQ(dialog.m_requests.size(), 1u);
+    EXPECT_EQ(dialog.m_requests[0].fileName, "*.dxf");
+    EXPECT_EQ(dialog.m_requests[0].defaultExtension, "*.dxf");
+    EXPECT_EQ(dialog.m_requests[0].filter, "AUTOCAD Files (*.dxf)|*.TXT|All Files (*.*)|*.*||");
+    EXPECT_TRUE(Boxes().empty());
+
+    std::string name = "EARLIER";
+    m_store.GetDxfLayer(name);
+    AddDrawing("PLAIN");
+    WriteBytes(PathOf("two.dxf"),
+               EntitiesFile(LineEntity("A", 100, 200, 300, 400) + TextEntity("B", "T", 50, 60)));
+    dialog.m_answers.push_back(PathOf("two.dxf").string());
+    EXPECT_EQ(ImportDxf(), 1);
+    EXPECT_EQ(m_view->m_widened, std::vector<double>(3, 10.0));
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Layer("A")->GetExtent(x1, y1, x2, y2);
+    EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({100, 200, 300, 400}));
+    Layer("B")->GetExtent(x1, y1, x2, y2);
+    EXPECT_EQ(x1, 50.0);
+    EXPECT_EQ(y1, 60.0);
+}
+
+TEST_F(DxfReaderTest, GoldenFilesImportBack) {
+    ImportDxfFile((std::filesystem::path(VLX_FIXTURES_DIR) / "dxf" / "ab_txt0_v12_r23.dxf").string());
+    EXPECT_EQ(LayerNames(),
+              (std::vector<std::string>{"DXF_A", "DXF_A_TXT", "DXF_B", "DXF_B_TXT"}));
+    EXPECT_EQ(Texts("A_TXT"), (std::vector<std::string>{"12", "1235 m", "2", "34",
+                                                         "45\xB0 30' 10\"", "MARK"}));
+    EXPECT_EQ(Texts("B_TXT"), std::vector<std::string>{"B TEXT"});
+    const auto a = Features("A");
+    std::vector<size_t> counts;
+    for (const Linear* line : a.lines) counts.push_back(line->GetVertices().size());
+    std::sort(counts.begin(), counts.end());
+    // Ring (closed: 3), two polylines of 3, LINEs of the symbol and lines.
+    EXPECT_EQ(counts, (std::vector<size_t>{2, 2, 2, 2, 2, 2, 3, 3, 3}));
+    EXPECT_EQ(Features("B").lines.size(), 1u);
+}
+
+// Files other programs wrote.
+
+TEST_F(DxfReaderTest, FilesWrittenByEzdxfImport) {
+    const std::string script =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.new(sys.argv[2])\n"
+        "msp = doc.modelspace()\n"
+        "msp.add_line((1, 2), (11, 2), dxfattribs={'layer': 'LINES'})\n"
+        "msp.add_point((5, 6), dxfattribs={'layer': 'POINTS'})\n"
+        "msp.add_polyline2d([(0, 0), (1, 1), (2, 0)], dxfattribs={'layer': 'POLY2D'})\n"
+        "msp.add_polyline3d([(0, 0, 1), (1, 1, 2), (2, 0, 3), (3, 3, 3)], "
+        "dxfattribs={'layer': 'POLY3D'})\n"
+        "msp.add_text('HELLO', dxfattribs={'layer': 'TEXTS', 'height': 2.5, 'insert': (7, 8)})\n"
+        "msp.add_circle((0, 0), 5, dxfattribs={'layer': 'CIRCLES'})\n"
+        "blk = doc.blocks.new('B1')\n"
+        "blk.add_line((0, 0), (1, 1), dxfattribs={'layer': 'INBLOCK'})\n"
+        "msp.add_blockref('B1', (3, 3), dxfattribs={'layer': 'INSERTS'})\n"
+        "if sys.argv[2] != 'R12':\n"
+        "    msp.add_lwpolyline([(0, 0), (4, 0), (4, 3)], dxfattribs={'layer': 'LWOPEN'})\n"
+        "    msp.add_lwpolyline([(0, 0), (4, 0), (4, 3), (0, 3)], close=True, "
+        "dxfattribs={'layer': 'LWCLOSED'})\n"
+        "    msp.add_mtext('MTEXT ONE', dxfattribs={'layer': 'MTEXTS', 'insert': (9, 9), "
+        "'char_height': 1.5})\n"
+        "doc.saveas(sys.argv[1])\n";
+    for (const char* version : {"R12", "R2000", "R2018"}) {
+        SCOPED_TRACE(version);
+        m_store.DeleteAllGraphicContainers();
+        const auto path = PathOf(std::string(version) + ".dxf");
+        const ExternalToolRun run = RunExternalTool(std::string(VLX_EZDXF_PYTHON) + " -c \"" +
+                                                    script + "\" " + ShellQuoted(path) + " " +
+                                                    version);
+        ASSERT_EQ(run.status, 0) << "ezdxf is missing: " << run.output;
+        ASSERT_EQ(ImportDxfFile(path.string()), 1);
+        const bool r12 = std::string(version) == "R12";
+        std::vector<std::string> expected = {"DXF_LINES", "DXF_POINTS", "DXF_POLY2D",
+                                             "DXF_POLY3D", "DXF_TEXTS"};
+        if (!r12)
+            expected.insert(expected.end(), {"DXF_LWCLOSED", "DXF_LWOPEN", "DXF_MTEXTS"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(LayerNames(), expected);
+        const auto line = Features("LINES").lines;
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_EQ(VerticesOf(*line[0])[1].x, 11.0);
+        const auto points = Features("POINTS").points;
+        ASSERT_EQ(points.size(), 1u);
+        double x = 0.0, y = 0.0;
+        points[0]->GetLocation(x, y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(5.0, 6.0));
+        ASSERT_EQ(Features("POLY2D").lines.size(), 1u);
+        EXPECT_EQ(VerticesOf(*Features("POLY2D").lines[0]).size(), 3u);
+        ASSERT_EQ(Features("POLY3D").lines.size(), 1u);
+        EXPECT_EQ(VerticesOf(*Features("POLY3D").lines[0]).size(), 4u);
+        const auto texts = Features("TEXTS").texts;
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(TextOf(*texts[0]), "HELLO");
+        texts[0]->GetPosition(x, y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(7.0, 8.0));
+        if (r12) continue;
+        EXPECT_EQ(VerticesOf(*Features("LWOPEN").lines.at(0)).size(), 3u);
+        EXPECT_EQ(VerticesOf(*Features("LWCLOSED").lines.at(0)).size(), 5u);
+        EXPECT_EQ(Texts("MTEXTS"), std::vector<std::string>{"MTEXT ONE"});
+    }
+}
+
+TEST_F(DxfReaderTest, FileWrittenByOgr2ogrImports) {
+    const auto path = PathOf("ogr.dxf");
+    const ExternalToolRun run = RunExternalTool(
+        std::string(VLX_OGR2OGR) + " -f DXF " + ShellQuoted(path) + " " +
+        ShellQuoted(std::filesystem::path(VLX_FIXTURES_DIR) / "dxf" / "features.geojson"));
+    ASSERT_NE(run.status, 127) << "ogr2ogr is missing: run scripts/setup-deps";
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(ImportDxfFile(path.string()), 1);
+    EXPECT_EQ(LayerNames(), (std::vector<std::string>{"DXF_MARKS", "DXF_ROADS"}));
+    const auto roads = Features("ROADS").lines;
+    ASSERT_EQ(roads.size(), 2u);
+    std::vector<size_t> counts;
+    for (const Linear* line : roads) counts.push_back(line->GetVertices().size());
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts, (std::vector<size_t>{2, 3}));
+    const auto marks = Features("MARKS").points;
+    ASSERT_EQ(marks.size(), 1u);
+    double x = 0.0, y = 0.0;
+    marks[0]->GetLocation(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(400100.5, 300200.25));
+}
+
+// Damaged files: cut anywhere or with bytes changed, they import what
+// they can, without a crash, a hang or a leak (the sanitizer build).
+TEST_F(DxfReaderTest, TruncatedAndFlippedFilesImportSafely) {
+    const std::string golden = ReadFileBytes(std::filesystem::path(VLX_FIXTURES_DIR) / "dxf" /
+                                             "ab_txt1_v14_r21.dxf");
+    std::mt19937 random(51);
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes = golden;
+        if (round % 2 == 0) {
+            bytes.resize(random() % bytes.size());
+        } else {
+            const int flips = 1 + static_cast<int>(random() % 20);
+            for (int i = 0; i < flips; ++i) {
+                const char replacements[] = {'\n', '\r', '0', ' ', '-', '\0', 'e', '9', '\xFF'};
+                bytes[random() % bytes.size()] = replacements[random() % sizeof replacements];
+            }
+        }
+        m_store.DeleteAllGraphicContainers();
+        EXPECT_EQ(ImportBytes(bytes, "fuzz.dxf"), 1) << round;
+        for (const auto& [name, drawing] : m_store.GetGraphicContainers()) {
+            const auto faults = DrawingFaults(*drawing);
+            EXPECT_TRUE(faults.empty()) << round << " " << name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Written DXF files checked by other programs: ezdxf's reader and audit,
+// and GDAL's ogrinfo, which must see every entity on its layer and every
+// text as written. The tools must be installed (scripts/setup-deps).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "output/DxfWriter.h"
+#include "platform/TextCodec.h"
+#include "support/ExportFixtureDrawing.h"
+#include "support/ExternalTool.h"
+#include "test_dxf_fixture.h"
+
+namespace {
+
+const char* const kGoldenDxfFiles[] = {"ab_txt0_v12_r23.dxf", "ab_txt1_v14_r21.dxf",
+                                       "ab_txt0_v0_r23.dxf"};
+
+// What ogrinfo should report of a file: features per layer (every entity
+// but VERTEX and SEQEND) and the texts, in UTF-8 with "%%d" as the degree.
+struct ExpectedEntities {
+    std::map<std::string, int> perLayer;
+    std::vector<std::string> texts;
+};
+
+ExpectedEntities EntitiesOf(const std::string& bytes) {
+    ExpectedEntities expected;
+    std::istringstream in(bytes);
+    std::string code;
+    std::string value;
+    bool inEntities = false;
+    std::string kind;
+    auto flush = [&](const std::string& layer, const std::string& text) {
+        if (kind.empty() || kind == "VERTEX" || kind == "SEQEND") return;
+        ++expected.perLayer[layer];
+        if (kind == "TEXT") {
+            std::string shown = Cp1252ToUtf8(text);
+            for (size_t at; (at = shown.find("%%d")) != std::string::npos;)
+                shown.replace(at, 3, "\xC2\xB0");
+            expected.texts.push_back(shown);
+        }
+    };
+    std::string layer;
+    std::string text;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int group = std::atoi(code.c_str());
+        if (group == 2 && value == "ENTITIES") inEntities = true;
+        if (!inEntities) continue;
+        if (group == 0) {
+            flush(layer, text);
+            kind = value == "ENDSEC" ? "" : value;
+            layer.clear();
+            text.clear();
+        } else if (group == 8) {
+            layer = value;
+        } else if (group == 1) {
+            text = value;
+        }
+        if (group == 0 && value == "ENDSEC") break;
+    }
+    std::sort(expected.texts.begin(), expected.texts.end());
+    return expected;
+}
+
+ExpectedEntities OgrEntitiesOf(const std::string& output) {
+    ExpectedEntities seen;
+    std::istringstream in(output);
+    std::string line;
+    const std::string layerField = "  Layer (String) = ";
+    const std::string textField = "  Text (String) = ";
+    while (std::getline(in, line)) {
+        if (line.rfind(layerField, 0) == 0) ++seen.perLayer[line.substr(layerField.size())];
+        if (line.rfind(textField, 0) == 0) seen.texts.push_back(line.substr(textField.size()));
+    }
+    std::sort(seen.texts.begin(), seen.texts.end());
+    return seen;
+}
+
+// ezdxf's reader loads the file; its audit finds nothing to report or fix.
+void ExpectEzdxfAccepts(const std::filesystem::path& path) {
+    const std::string script =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "a = doc.audit()\n"
+        "print('errors', len(a.errors), 'fixes', len(a.fixes))\n"
+        "for e in a.errors + a.fixes: print(e.code, e.message)\n";
+    const ExternalToolRun run = RunExternalTool(std::string(VLX_EZDXF_PYTHON) + " -c \"" + script +
+                                                "\" " + ShellQuoted(path));
+    ASSERT_EQ(run.status, 0) << "ezdxf is missing or refused the file: " << run.output;
+    EXPECT_EQ(run.output, "errors 0 fixes 0\n") << path;
+}
+
+void ExpectOgrinfoReads(const std::filesystem::path& path) {
+    const ExternalToolRun run =
+        RunExternalTool(std::string(VLX_OGRINFO) + " -ro -al " + ShellQuoted(path));
+    ASSERT_NE(run.status, 127) << "ogrinfo is missing: run scripts/setup-deps";
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    const ExpectedEntities expected = EntitiesOf(ReadFileBytes(path));
+    const ExpectedEntities seen = OgrEntitiesOf(run.output);
+    EXPECT_EQ(seen.perLayer, expected.perLayer) << path;
+    EXPECT_EQ(seen.texts, expected.texts) << path;
+    EXPECT_FALSE(expected.texts.empty());
+}
+
+class DxfToolsTest : public DxfTest {};
+
+TEST_F(DxfToolsTest, GoldenFilesPassEzdxfAuditAndOgrinfo) {
+    for (const char* name : kGoldenDxfFiles) {
+        SCOPED_TRACE(name);
+        const auto path = std::filesystem::path(VLX_FIXTURES_DIR) / "dxf" / name;
+        ExpectEzdxfAccepts(path);
+        ExpectOgrinfoReads(path);
+    }
+}
+
+TEST_F(DxfToolsTest, ExportFixtureDrawingPassesEzdxfAuditAndOgrinfo) {
+    for (const int16_t txtLayer : {0, 1}) {
+        SCOPED_TRACE(txtLayer);
+        MapObj store;
+        SetMapObj(&store);
+        auto* drawing = new GraphicContainer("LOT 12 A");
+        store.AddGraphicContainer(drawing);
+        BuildExportFixture(*drawing, store);
+        RecordingDrawingView view;
+        view.ShowDrawing(drawing);
+        m_ws.SetTxtLayer(txtLayer);
+        m_ws.SetDxfVersion(kDxfVersion14);
+        // The second round spells square metres with the superscript two of
+        // code page 1252.
+        m_ws.SetDxfSquareMetreFormat(txtLayer == 1 ? kDxfSqmSuperscript : kDxfSqmRomanSimplex);
+        StringList chosen;
+        chosen.Add("LOT 12 A");
+        const auto path = PathOf("fixture.dxf");
+        ASSERT_EQ(GenerateDxfFile(path.string(), chosen), 1);
+        const std::string bytes = ReadFileBytes(path);
+        EXPECT_NE(bytes.find("\nLOT_12_A\n"), std::string::npos);
+        if (txtLayer == 1) {
+            EXPECT_NE(bytes.find(" m\xB2\n"), std::string::npos);
+        }
+        // Every point type, line form and text kind went out without a box
+        // but the layer's rename and the closing one.
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                               "Warning|Autocad can not accepts white space in between layer "
+                               "name LOT 12 A ! The system will rename the LOT 12 A to LOT_12_A !",
+                               "Info|Dxf File Generated !"}));
+        m_messages.m_calls.clear();
+        ExpectEzdxfAccepts(path);
+        ExpectOgrinfoReads(path);
+        SetMapObj(&m_store);
+    }
+}
+
+}  // namespace
