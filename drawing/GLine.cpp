@@ -202,8 +202,11 @@ void GLine::ProjectPoint(double& x, double& y, int16_t mode) const {
 }
 
 int16_t GLine::IsWithinSegmentBox(double x, double y) const {
-    return std::min(m_x1, m_x2) <= x && x <= std::max(m_x1, m_x2) &&
-           std::min(m_y1, m_y2) <= y && y <= std::max(m_y1, m_y2);
+    // A micrometre of slack: a point computed on a level or upright segment
+    // (a box of no height or width) strays from it by rounding alone.
+    constexpr double kSlack = 1e-6;
+    return std::min(m_x1, m_x2) - kSlack <= x && x <= std::max(m_x1, m_x2) + kSlack &&
+           std::min(m_y1, m_y2) - kSlack <= y && y <= std::max(m_y1, m_y2) + kSlack;
 }
 
 void GLine::Serialize(Archive& ar) {

@@ -78,6 +78,30 @@ TEST(WorkSegment, EndPointBoxIncludesItsBorders) {
         EXPECT_EQ(line.IsWithinSegmentBox(c.x, c.y), c.inside) << c.x << "," << c.y;
 }
 
+// A level or upright segment has a box of no height or width; the crossing
+// points computed on it may stray from it by rounding alone and must still
+// count.
+TEST(WorkSegment, LevelAndUprightSegmentsMeetACircleTheyCross) {
+    struct Case {
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {50.0, 500.0, 350.0, 500.0},
+        {200.0, 350.0, 200.0, 650.0},
+        {412345.678, 301234.5, 412845.678, 301234.5},
+    };
+    for (const Case& c : cases) {
+        GLine line;
+        ASSERT_EQ(line.SetSegment(c.x1, c.y1, c.x2, c.y2), 1);
+        GCircle circle;
+        circle.Set((c.x1 + c.x2) / 2.0 + 0.3, (c.y1 + c.y2) / 2.0 + 0.3, 20.0);
+        double x1, y1, x2, y2;
+        int16_t count = 0;
+        EXPECT_EQ(GeometryObj::IntersectLineCircle(line, circle, x1, y1, x2, y2, count), 1);
+        EXPECT_EQ(count, 2) << c.x1 << "," << c.y1;
+    }
+}
+
 TEST(SegmentCrossing, Table) {
     struct Case {
         const char* what;
