@@ -24,15 +24,12 @@
 #include "platform/Paths.h"
 #include "support/RecordingOutputDevice.h"
 #include "support/ScriptedDrawingView.h"
+#include "support/TempPaths.h"
 
 class PlanSheetTest : public ::testing::Test {
 public:
     PlanSheetTest() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = std::filesystem::path(VLX_SOURCE_DIR) / "data";
-        settings.dataDir = settings.installDir;
-        settings.configDir = settings.installDir;
-        SetPaths(Paths(settings));
+        UseSourceDataPaths();
         SetWorkspace(&m_ws);
         m_ws.SetJobInfo(std::make_unique<JobInfo>());
         m_ws.SetVersionRead(30);

@@ -26,6 +26,7 @@
 #include "platform/Paths.h"
 #include "WorldPicture.h"
 #include "support/RecordingOutputDevice.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ struct Marker {
 class GlyphSheet : public ::testing::Test {
 protected:
     GlyphSheet() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = std::filesystem::path(VLX_SOURCE_DIR) / "data";
-        settings.dataDir = settings.installDir;
-        settings.configDir = settings.installDir;
-        SetPaths(Paths(settings));
+        UseSourceDataPaths();
         SetWorkspace(&m_workspace);
     }
     ~GlyphSheet() override {

@@ -27,6 +27,7 @@
 #include "WorldPicture.h"
 #include "support/RecordingDrawingView.h"
 #include "support/RecordingOutputDevice.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -49,11 +50,7 @@ public:
 class PlanSheetPicture : public ::testing::Test {
 protected:
     PlanSheetPicture() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = std::filesystem::path(VLX_SOURCE_DIR) / "data";
-        settings.dataDir = settings.installDir;
-        settings.configDir = settings.installDir;
-        SetPaths(Paths(settings));
+        UseSourceDataPaths();
         SetWorkspace(&m_ws);
         auto device = std::make_unique<PlanPictureDevice>();
         m_device = device.get();

@@ -34,6 +34,7 @@
 #include "support/DrawingBuilder.h"
 #include "support/RecordingDrawingView.h"
 #include "support/RecordingOutputDevice.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ public:
 class PlanTableSheet : public ::testing::Test {
 protected:
     PlanTableSheet() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = std::filesystem::path(VLX_SOURCE_DIR) / "data";
-        settings.dataDir = settings.installDir;
-        settings.configDir = settings.installDir;
-        SetPaths(Paths(settings));
+        UseSourceDataPaths();
         SetWorkspace(&m_ws);
         auto device = std::make_unique<StrokeTextDevice>();
         m_device = device.get();

@@ -34,6 +34,7 @@
 #include "platform/qt/QtPainter.h"
 #include "support/DrawingBuilder.h"
 #include "support/RecordingDrawingView.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ constexpr uint8_t kPrintedSymbols[] = {
 class PrintSheet : public ::testing::Test {
 protected:
     PrintSheet() : m_savedPaths(ThePaths()) {
-        PathSettings settings;
-        settings.installDir = std::filesystem::path(VLX_SOURCE_DIR) / "data";
-        settings.dataDir = settings.installDir;
-        settings.configDir = settings.installDir;
-        SetPaths(Paths(settings));
+        UseSourceDataPaths();
         SetWorkspace(&m_ws);
         m_previous = SetOutputDevice(nullptr);
         m_view = std::make_unique<RecordingDrawingView>();  // the view of this workspace

@@ -35,6 +35,7 @@
 #include "platform/qt/QtTextMetrics.h"
 #include "WorldPicture.h"
 #include "support/RecordingDrawingView.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -59,11 +60,7 @@ TEST(QtTextMetricsFace, MeasuresInLiberationSans) {
 class TextLabelSheet : public ::testing::Test {
 protected:
     TextLabelSheet() : m_savedPaths(ThePaths()), m_previousDevice(SetOutputDevice(nullptr)) {
-        PathSettings settings;
-        settings.installDir = std::filesystem::path(VLX_SOURCE_DIR) / "data";
-        settings.dataDir = settings.installDir;
-        settings.configDir = settings.installDir;
-        SetPaths(Paths(settings));
+        UseSourceDataPaths();
         SetWorkspace(&m_workspace);
         SetTextMetricsService(&m_metrics);
         SetOutputDevice(std::make_unique<CadScreenDevice>());

@@ -9,6 +9,18 @@
 #include "platform/Paths.h"
 #include "support/TempFolder.h"
 
+#ifdef VLX_SOURCE_DIR
+// Points the program's folders at this tree's data folder (the shipped
+// font, code list and defaults), for tests that read what the program ships.
+inline void UseSourceDataPaths() {
+    PathSettings settings;
+    settings.installDir = std::filesystem::path(VLX_SOURCE_DIR) / "data";
+    settings.dataDir = settings.installDir;
+    settings.configDir = settings.installDir;
+    SetPaths(Paths(settings));
+}
+#endif
+
 struct TempPathsOptions {
     // A folder of the caller's, used as it stands (never made); empty means
     // "install" under the temporary folder. (The "= {}" keeps GCC from
