@@ -2,6 +2,7 @@
 
 #include "compute/ui/AdjPODlg.h"
 #include "compute/ui/AdoptDlg.h"
+#include "compute/ui/RouteExtractDlg.h"
 #include "compute/ui/ScriptDlg.h"
 #include "compute/ui/ToolDlgs.h"
 #include "entry/ui/EntryMenus.h"
@@ -32,6 +33,8 @@ void MapToolCommands(CommandMap& map, QWidget* frame) {
     map.OnUpdate(kCmdAdoptLine, jobOpen);
     map.On(kCmdAdjustedPoValues, [frame] { RunModal<CAdjPODlg>(frame); });
     map.OnUpdate(kCmdAdjustedPoValues, jobOpen);
+    map.On(kCmdRouteSearch, [frame] { RunModal<CRouteExtractDlg>(frame); });
+    map.OnUpdate(kCmdRouteSearch, jobOpen);
     // The scripts act on the open job.
     map.On(kCmdScript, [frame] { RunModal<CScriptDlg>(frame); });
     map.OnUpdate(kCmdScript, jobOpen);
