@@ -103,6 +103,9 @@ public:
     void OnBackupToDisk(char drive);
     void OnRestoreFromDisk(char drive);
     void OnCopyVarloFilesToDisk(char drive);
+    // View > VARLO: the job's submission file of the command (7280 to
+    // 7285) in the text editor. False for another id.
+    static bool OnViewVarloFile(int id);
 
 private:
     // Drops a loaded Varlo set without saving.

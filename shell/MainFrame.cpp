@@ -36,6 +36,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
+#include "shell/HelpCommands.h"
 #include "entry/ui/EntryMenus.h"
 #include "shell/CvCommands.h"
 #include "shell/DataEntryCommands.h"
@@ -108,6 +109,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapDataEntryCommands();
     MapSheetCommands();
     MapToolCommands(m_commandMap, this);
+    MapHelpCommands(m_commandMap);
     MapWorkSpaceCommands();
     MapExchangeCommands();
     BuildMenu(MainFrameMenu());
@@ -215,6 +217,9 @@ void CMainFrame::MapJobCommands() {
     m_commandMap.On(kCmdViewCoordinates, [] { ViewCoordinates(); });
     m_commandMap.On(kCmdViewAllLines, [] { ViewAllLines(); });
     m_commandMap.On(kCmdProcessReport, [&jobs] { jobs.OnProcessReport(); });
+    // View > VARLO: the submission files.
+    for (int id = kCmdVarloFileJob; id <= kCmdVarloFileRoute; ++id)
+        m_commandMap.On(id, [id] { JobCommands::OnViewVarloFile(id); });
     for (int id : {int(kCmdWindowCad), int(kCmdLayerOpen), int(kCmdLayerOpenNew)})
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
 }
