@@ -110,6 +110,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapSheetCommands();
     MapToolCommands(m_commandMap, this);
     MapHelpCommands(m_commandMap);
+    MapDrawingCommands();
     MapWorkSpaceCommands();
     MapExchangeCommands();
     BuildMenu(MainFrameMenu());
@@ -222,6 +223,22 @@ void CMainFrame::MapJobCommands() {
         m_commandMap.On(id, [id] { JobCommands::OnViewVarloFile(id); });
     for (int id : {int(kCmdWindowCad), int(kCmdLayerOpen), int(kCmdLayerOpenNew)})
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+void CMainFrame::MapDrawingCommands() {
+    DrawingCommands& drawing = m_drawingCommands;
+    m_commandMap.On(kCmdSketch, [&drawing] { drawing.OnSketch(); });
+    m_commandMap.On(kCmdFieldDiagram, [&drawing] { drawing.OnFieldDiagram(); });
+    for (int id : {int(kCmdSketch), int(kCmdFieldDiagram)})
+        m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheDrawingWindow().Available()); });
+    VarloCommands& varlo = m_varloCommands;
+    m_commandMap.On(kCmdVarloOpenJob, [&varlo] { varlo.OnOpenJob(); });
+    m_commandMap.On(kCmdVarloViewData, [&varlo] { varlo.OnViewData(); });
+    m_commandMap.On(kCmdVarloProcessData, [&varlo] { varlo.OnProcessData(); });
+    m_commandMap.On(kCmdVarloViewGraphic, [&varlo] { varlo.OnViewGraphic(); });
+    for (int id : {int(kCmdVarloOpenJob), int(kCmdVarloViewData), int(kCmdVarloProcessData),
+                   int(kCmdVarloViewGraphic)})
+        m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheVarloUtility().Available()); });
 }
 
 void CMainFrame::MapDataEntryCommands() {
