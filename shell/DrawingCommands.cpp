@@ -1,7 +1,11 @@
 #include "shell/DrawingCommands.h"
 
+#include <optional>
+
 #include "model/MapObj.h"
 #include "model/Workspace.h"
+#include "platform/FileDialog.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/WindowService.h"
 #include "shell/FrameLogic.h"
@@ -52,4 +56,37 @@ void DrawingCommands::OnFieldDiagram() {
     }
     view.CloseView();
     theWorkspace().SetActiveCadView(nullptr);
+}
+
+std::string MapInfoLayerName(const std::string& chosenPath) {
+    const size_t slash = chosenPath.find_last_of("/\\");
+    const std::string fileName = slash == std::string::npos ? chosenPath : chosenPath.substr(slash + 1);
+    std::string name = fileName.substr(0, fileName.find('.'));
+    return SafeFileName(name) ? name : std::string();
+}
+
+void DrawingCommands::OnImportQdlb() {
+    FileOpenRequest request;
+    request.defaultExtension = "mif";
+    request.fileName = "*.mif";
+    request.filter = "MapInfo Files (*.mif)|*.mif||";
+    const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
+    if (!chosen) return;
+    const std::string layer = MapInfoLayerName(*chosen);
+    // A name that cannot be a file name ends the command as Cancel does.
+    if (layer.empty()) return;
+    const size_t slash = chosen->find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string() : chosen->substr(0, slash + 1);
+    DrawingWindowSeam& view = TheDrawingWindow();
+    if (!view.OpenMapInfo(folder + layer)) return;
+
+    Frame().CreateToolBars();
+    Frame().ShowToolBarByCode(100, 1);
+    m_logic.m_currentLayerName = layer;
+    m_logic.m_currentContainerKind = kMapInfoContainerKind;
+    m_logic.m_fieldBookMode = 'G';
+    if (!OpenTitled(kKindDrawing, layer.c_str())) return;
+    const bool labelled = view.RunLabelDialog();
+    if (!labelled) Messages().MessageBox("NO Labelling !", "", MsgButtons::Ok, MsgIcon::None);
+    view.ImportMapInfo(labelled);
 }

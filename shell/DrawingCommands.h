@@ -1,16 +1,18 @@
 #pragma once
-// The main-frame commands that open a drawing window on something: Sketch
-// and Field Diagram. What the new drawing view then draws goes through
+// The main-frame commands that open a drawing window on something: Sketch,
+// Field Diagram and Import QDLB. What the new drawing view then draws goes through
 // DrawingWindowSeam, which the drawing window implements; until it does,
 // the default is unavailable and the commands stay greyed. No Qt here.
 
 #include <cstdint>
+#include <string>
 
 class FrameLogic;
 
 enum DrawingCommandId : int {
     kCmdSketch = 7086,
     kCmdFieldDiagram = 7349,
+    kCmdImportQdlb = 7347,
 };
 
 // What the frame's commands ask of the drawing view a command has just
@@ -31,6 +33,19 @@ public:
     virtual void CloseView() {}
     // The loaded Varlo file set.
     virtual void DrawVarloFileSet() {}
+
+    // The MapInfo import: opens `basePath` + ".mif" (and ".mid" when there
+    // is one); false when the .mif cannot be opened.
+    virtual bool OpenMapInfo(const std::string& basePath) {
+        (void)basePath;
+        return false;
+    }
+    // The "Label" dialog on the import's columns: true on OK, the chosen
+    // columns then marked for labelling.
+    virtual bool RunLabelDialog() { return false; }
+    // Imports into the active view's drawing, labelled or not, then fits
+    // the view to the drawing's extent.
+    virtual void ImportMapInfo(bool labelled) { (void)labelled; }
 };
 
 DrawingWindowSeam& TheDrawingWindow();
@@ -42,6 +57,13 @@ inline constexpr const char* kFieldDiagramTitle = "Field Diagram.";
 inline constexpr const char* kSketchTitle = "Sketch";
 // The container kind of the field diagram.
 inline constexpr int16_t kFieldDiagramContainerKind = 41;
+// The container kind of an imported MapInfo layer.
+inline constexpr int16_t kMapInfoContainerKind = 31;
+
+// The layer name of a chosen MapInfo file: its file name up to the name's
+// first dot (a dot in a folder does not count). Empty when that is no safe
+// file name: the name becomes a window title and part of file names.
+std::string MapInfoLayerName(const std::string& chosenPath);
 
 class DrawingCommands {
 public:
@@ -54,6 +76,9 @@ public:
     // else a new one loads the job's drawing of that name, or builds it,
     // and a build that fails closes the new window again.
     void OnFieldDiagram();
+    // Asks for a .mif file, opens a drawing window named after it and
+    // imports the file there, with the labels the user picks.
+    void OnImportQdlb();
 
 private:
     FrameLogic& m_logic;

@@ -46,6 +46,7 @@
 #include "shell/QtWindowService.h"
 #include "shell/SheetCommands.h"
 #include "shell/SplashWnd.h"
+#include "shell/SunCommand.h"
 #include "shell/ToolCommands.h"
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
@@ -229,7 +230,8 @@ void CMainFrame::MapDrawingCommands() {
     DrawingCommands& drawing = m_drawingCommands;
     m_commandMap.On(kCmdSketch, [&drawing] { drawing.OnSketch(); });
     m_commandMap.On(kCmdFieldDiagram, [&drawing] { drawing.OnFieldDiagram(); });
-    for (int id : {int(kCmdSketch), int(kCmdFieldDiagram)})
+    m_commandMap.On(kCmdImportQdlb, [&drawing] { drawing.OnImportQdlb(); });
+    for (int id : {int(kCmdSketch), int(kCmdFieldDiagram), int(kCmdImportQdlb)})
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheDrawingWindow().Available()); });
     VarloCommands& varlo = m_varloCommands;
     m_commandMap.On(kCmdVarloOpenJob, [&varlo] { varlo.OnOpenJob(); });
@@ -239,6 +241,8 @@ void CMainFrame::MapDrawingCommands() {
     for (int id : {int(kCmdVarloOpenJob), int(kCmdVarloViewData), int(kCmdVarloProcessData),
                    int(kCmdVarloViewGraphic)})
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheVarloUtility().Available()); });
+    m_commandMap.On(kCmdSun, [] { OnSun(); });
+    m_commandMap.OnUpdate(kCmdSun, [](CCmdUI& ui) { ui.Enable(TheSolar().Available()); });
 }
 
 void CMainFrame::MapDataEntryCommands() {

@@ -13,6 +13,7 @@
 #include "job_commands_fixture.h"
 #include "model/ActiveView.h"
 #include "shell/DrawingCommands.h"
+#include "shell/SunCommand.h"
 #include "shell/VarloCommands.h"
 #include "shell/WindowKinds.h"
 
@@ -238,3 +239,114 @@ TEST_F(DrawingVarloTest, OpenJobAfterAFailedSaveKeepsTheJobOpen) {
 }
 
 }  // namespace
+
+// ---- Import QDLB and SUN ----------------------------------------------------
+
+namespace {
+
+// The MapInfo import and the solar archive as recorded calls.
+class RecordingImports : public RecordingSeams, public SolarSeam {
+public:
+    RecordingImports() { SetSolar(this); }
+    ~RecordingImports() override { SetSolar(nullptr); }
+    bool Available() const override { return true; }
+    bool OpenMapInfo(const std::string& basePath) override {
+        m_log.push_back("open " + basePath);
+        return m_opens;
+    }
+    bool RunLabelDialog() override {
+        m_log.push_back("labels");
+        return m_labels;
+    }
+    void ImportMapInfo(bool labelled) override {
+        m_log.push_back(labelled ? "import labelled" : "import");
+    }
+    void LoadSunFile() override { m_log.push_back("load sun"); }
+    void RunSolarDialog() override { m_log.push_back("solar dialog"); }
+    bool m_opens = true;
+    bool m_labels = true;
+};
+
+}  // namespace
+
+TEST(MapInfoLayerName, CutAtTheFileNamesFirstDotAndSafe) {
+    const struct {
+        const char* path;
+        const char* layer;
+    } cases[] = {
+        {"/home/surveyor/data.v2/lots.mif", "lots"},
+        {"/home/surveyor/data.v2/lots.2024.mif", "lots"},
+        {"/jobs/Lot Plan.MIF", "Lot Plan"},
+        {"lots.mif", "lots"},
+        {"c:\\qdlb\\data.v2\\lots.mif", "lots"},
+        {"/jobs/.mif", ""},     // no name before the dot
+        {"/jobs/..mif", ""},
+        {"/jobs/", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MapInfoLayerName(c.path), c.layer) << c.path;
+}
+
+class ImportSunTest : public JobCommandsTest {
+protected:
+    RecordingImports m_seams;
+    DrawingCommands m_drawing{m_logic};
+};
+
+TEST_F(ImportSunTest, ImportQdlbNamesTheLayerAfterTheFile) {
+    m_files.m_answers.push_back("/survey/data.v2/lots.mif");
+    m_messages.m_calls.clear();
+    m_drawing.OnImportQdlb();
+    ASSERT_EQ(m_files.m_requests.size(), 1u);
+    EXPECT_EQ(m_files.m_requests[0].filter, "MapInfo Files (*.mif)|*.mif||");
+    EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"open /survey/data.v2/lots", "labels",
+                                                       "import labelled"}));
+    EXPECT_EQ(m_logic.m_currentLayerName, "lots");
+    EXPECT_EQ(m_logic.m_currentContainerKind, 31);
+    EXPECT_EQ(m_logic.m_fieldBookMode, 'G');
+    std::vector<std::string> titles;
+    int16_t kind = 0;
+    for (const RecordedWindowCall& call : m_windows.m_calls) {
+        if (call.kind == RecordedWindowCall::Kind::Title) titles.push_back(call.text);
+        if (call.kind == RecordedWindowCall::Kind::Open) kind = call.windowKind;
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"lots"});
+    EXPECT_EQ(kind, kKindDrawing);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+
+    // Cancel in the Label dialog: imported without labels.
+    m_seams.m_log.clear();
+    m_seams.m_labels = false;
+    m_files.m_answers.push_back("/survey/roads.mif");
+    m_drawing.OnImportQdlb();
+    EXPECT_EQ(m_seams.m_log,
+              (std::vector<std::string>{"open /survey/roads", "labels", "import"}));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"NO Labelling !"});
+}
+
+TEST_F(ImportSunTest, ImportQdlbEndsOnCancelAnUnsafeNameOrAnUnreadableFile) {
+    m_drawing.OnImportQdlb();  // cancelled
+    m_files.m_answers.push_back("/survey/.mif");
+    m_drawing.OnImportQdlb();
+    EXPECT_TRUE(m_seams.m_log.empty());
+    m_seams.m_opens = false;
+    m_files.m_answers.push_back("/survey/gone.mif");
+    m_drawing.OnImportQdlb();
+    EXPECT_EQ(m_seams.m_log, std::vector<std::string>{"open /survey/gone"});
+    EXPECT_TRUE(m_logic.m_currentLayerName.empty());
+    for (const RecordedWindowCall& call : m_windows.m_calls)
+        EXPECT_NE(call.kind, RecordedWindowCall::Kind::Open);
+}
+
+TEST_F(ImportSunTest, SunNeedsAnOpenJob) {
+    m_messages.m_calls.clear();
+    OnSun();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Open a job first!"});
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    EXPECT_TRUE(m_seams.m_log.empty());
+
+    NewSavedJob("sun");
+    m_messages.m_calls.clear();
+    OnSun();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"load sun", "solar dialog"}));
+}
