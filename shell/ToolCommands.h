@@ -7,7 +7,25 @@ enum ToolCommand : int {
     kCmdAdoptLine = 7171,
     kCmdAdjustedPoValues = 7292,
     kCmdRouteSearch = 7303,
+    kCmdQueryLine = 7189,
+    kCmdMultipleUpi = 7340,
 };
+
+// "Line Attributes" (Query Line) and "Set UPI Code" (Multiple UPI), run
+// modally on the main frame. Their dialogs come with the drawing window's
+// tools; until they are set, the default is unavailable and both items
+// stay greyed.
+class FrameToolDialogs {
+public:
+    virtual ~FrameToolDialogs() = default;
+    virtual bool Available() const { return false; }
+    virtual void RunLineAttributes() {}
+    virtual void RunMultipleUpi() {}
+};
+
+FrameToolDialogs& TheFrameToolDialogs();
+// Null restores the unavailable default. The caller keeps ownership.
+void SetFrameToolDialogs(FrameToolDialogs* dialogs);
 
 class CommandMap;
 class QWidget;

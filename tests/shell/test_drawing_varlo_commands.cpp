@@ -13,7 +13,9 @@
 #include "job_commands_fixture.h"
 #include "model/ActiveView.h"
 #include "shell/DrawingCommands.h"
+#include "shell/CommandRouting.h"
 #include "shell/SunCommand.h"
+#include "shell/ToolCommands.h"
 #include "shell/VarloCommands.h"
 #include "shell/WindowKinds.h"
 
@@ -349,4 +351,40 @@ TEST_F(ImportSunTest, SunNeedsAnOpenJob) {
     OnSun();
     EXPECT_TRUE(m_messages.m_calls.empty());
     EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"load sun", "solar dialog"}));
+}
+
+// ---- Query Line and Multiple UPI ----------------------------------------------
+
+namespace {
+
+class RecordingToolDialogs : public FrameToolDialogs {
+public:
+    bool Available() const override { return true; }
+    void RunLineAttributes() override { m_runs.push_back("line attributes"); }
+    void RunMultipleUpi() override { m_runs.push_back("upi"); }
+    std::vector<std::string> m_runs;
+};
+
+bool EnabledIn(const CommandMap& map, int id) {
+    CCmdUI ui(id);
+    EXPECT_TRUE(map.Update(ui)) << id;
+    return ui.m_enabled;
+}
+
+}  // namespace
+
+TEST(FrameToolDialogs, GreyedUntilSetThenEachRunsItsDialog) {
+    CommandMap map;
+    MapToolCommands(map, nullptr);
+    EXPECT_FALSE(EnabledIn(map, kCmdQueryLine));
+    EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
+
+    RecordingToolDialogs dialogs;
+    SetFrameToolDialogs(&dialogs);
+    EXPECT_TRUE(EnabledIn(map, kCmdQueryLine));
+    EXPECT_TRUE(map.Run(kCmdQueryLine));
+    EXPECT_TRUE(map.Run(kCmdMultipleUpi));
+    EXPECT_EQ(dialogs.m_runs, (std::vector<std::string>{"line attributes", "upi"}));
+    SetFrameToolDialogs(nullptr);
+    EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
 }
