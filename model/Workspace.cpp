@@ -36,36 +36,6 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
-bool IsExecutableFile(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// Full path of `program` as the launcher would find it: a name with a '/'
-// as it stands, else the first executable of that name in a PATH folder.
-std::optional<fs::path> FindProgram(const std::string& program) {
-    if (program.empty()) return std::nullopt;
-    if (program.find('/') != std::string::npos) {
-        if (IsExecutableFile(program)) return fs::path(program);
-        return std::nullopt;
-    }
-    const char* pathVariable = std::getenv("PATH");
-    std::string_view folders = pathVariable ? pathVariable : "";
-    while (true) {
-        size_t end = folders.find(':');
-        std::string_view folder = folders.substr(0, end);
-        // An empty entry is the current folder, which is never searched:
-        // the reader must not come from wherever the program was started.
-        if (!folder.empty() && folder.front() == '/') {
-            fs::path candidate = fs::path(std::string(folder)) / program;
-            if (IsExecutableFile(candidate)) return candidate;
-        }
-        if (end == std::string_view::npos) break;
-        folders.remove_prefix(end + 1);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 Workspace::Workspace() {

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -21,6 +23,15 @@ namespace {
 const char kDefaultProgram[] = "xdg-open";
 
 size_t RoleIndex(LaunchRole role) { return static_cast<size_t>(role); }
+
+std::string DefaultProgram(LaunchRole role) {
+    return role == LaunchRole::CertificateManager ? std::string() : std::string(kDefaultProgram);
+}
+
+bool IsExecutableFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
 
 // Waits for `pid`, going on after interrupted calls. Answers false when the
 // child cannot be waited for (SIGCHLD ignored, for one).
@@ -96,15 +107,46 @@ std::atomic<Launcher*> g_launcher{nullptr};
 
 }  // namespace
 
-Launcher::Launcher() { m_rolePrograms.fill(kDefaultProgram); }
+Launcher::Launcher() {
+    for (size_t i = 0; i < kLaunchRoleCount; ++i)
+        m_rolePrograms[i] = DefaultProgram(static_cast<LaunchRole>(i));
+}
 
 bool Launcher::StartRole(LaunchRole role, const std::vector<std::string>& args, bool wait,
                          int* exitCode) {
-    return Start(RoleProgram(role), args, wait, exitCode);
+    const std::string& program = RoleProgram(role);
+    if (program.empty()) {
+        if (wait && exitCode) *exitCode = -1;
+        return false;
+    }
+    return Start(program, args, wait, exitCode);
 }
 
 void Launcher::SetRoleProgram(LaunchRole role, const std::string& program) {
-    m_rolePrograms.at(RoleIndex(role)) = program.empty() ? std::string(kDefaultProgram) : program;
+    m_rolePrograms.at(RoleIndex(role)) = program.empty() ? DefaultProgram(role) : program;
+}
+
+std::optional<std::filesystem::path> FindProgram(const std::string& program) {
+    if (program.empty()) return std::nullopt;
+    if (program.find('/') != std::string::npos) {
+        if (IsExecutableFile(program)) return std::filesystem::path(program);
+        return std::nullopt;
+    }
+    const char* pathVariable = std::getenv("PATH");
+    std::string_view folders = pathVariable ? pathVariable : "";
+    while (true) {
+        const size_t end = folders.find(':');
+        const std::string_view folder = folders.substr(0, end);
+        // An empty entry is the current folder, which is never searched: a
+        // program must not come from wherever this one was started.
+        if (!folder.empty() && folder.front() == '/') {
+            std::filesystem::path candidate = std::filesystem::path(std::string(folder)) / program;
+            if (IsExecutableFile(candidate)) return candidate;
+        }
+        if (end == std::string_view::npos) break;
+        folders.remove_prefix(end + 1);
+    }
+    return std::nullopt;
 }
 
 const std::string& Launcher::RoleProgram(LaunchRole role) const {

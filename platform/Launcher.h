@@ -1,17 +1,28 @@
 #pragma once
 // Starts outside programs: the text editor, PDF reader and image viewer that
-// show our outputs, the certificate manager and the companion program.
+// show our outputs, the certificate manager, the companion program, the word
+// processor of the read-me document and the on-line help viewer.
 // A program is always started with an argument list, never through a shell
 // or a command string, so names with blanks, quotes or ';' arrive verbatim.
 
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-enum class LaunchRole { TextEditor, PdfReader, ImageViewer, CertificateManager, Companion };
+enum class LaunchRole {
+    TextEditor,
+    PdfReader,
+    ImageViewer,
+    CertificateManager,
+    Companion,
+    WordProcessor,
+    HelpViewer,
+};
 
 // How a program run by RunAndWait ended.
 enum class RunEnd { kEnded, kNotStarted, kTimedOut };
@@ -21,7 +32,7 @@ struct RunResult {
     int exitCode = -1;  // kEnded: the exit code, 128 + signal number after a signal
 };
 
-inline constexpr size_t kLaunchRoleCount = 5;
+inline constexpr size_t kLaunchRoleCount = 7;
 
 class Launcher {
 public:
@@ -45,11 +56,13 @@ public:
     virtual RunResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
                                  std::chrono::milliseconds timeout) = 0;
 
-    // Starts the program configured for `role`.
+    // Starts the program configured for `role`; false, starting nothing,
+    // while the role has no program.
     bool StartRole(LaunchRole role, const std::vector<std::string>& args, bool wait = false,
                    int* exitCode = nullptr);
     // A program name or path, never a command line. Empty restores the
-    // default, "xdg-open".
+    // role's default: "xdg-open", or none for the certificate manager,
+    // which has no counterpart here.
     void SetRoleProgram(LaunchRole role, const std::string& program);
     const std::string& RoleProgram(LaunchRole role) const;
 
@@ -98,6 +111,11 @@ public:
     RunEnd m_runEnd = RunEnd::kEnded;
     std::function<void(const LaunchCall&)> m_onRun;
 };
+
+// Full path of `program` as the launcher would find it: a name with a '/'
+// as it stands, else the first executable of that name in a PATH folder
+// (never the current folder). nullopt when there is none.
+std::optional<std::filesystem::path> FindProgram(const std::string& program);
 
 // The program-wide launcher. Setting null restores the process launcher.
 // The caller keeps ownership.

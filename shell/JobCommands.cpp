@@ -8,12 +8,14 @@
 #include <system_error>
 
 #include "compute/CalVolReport.h"
+#include "entry/ui/EntryMenus.h"
 #include "model/JobFile.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
+#include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -589,6 +591,30 @@ void JobCommands::OnCopyVarloFilesToDisk(char drive) {
         Warn("VARLO Files transfered !", "Info");
     }
     EndWaitCursor();
+}
+
+bool JobCommands::OnViewVarloFile(int id) {
+    static constexpr struct {
+        int id;
+        const char* suffix;
+    } kFiles[] = {{kCmdVarloFileJob, ".Job"},  {kCmdVarloFileFieldBook, ".bkl"},
+                  {kCmdVarloFileLot, ".lot"},  {kCmdVarloFileBoundary, ".BDY"},
+                  {kCmdVarloFileLine, ".ncp"}, {kCmdVarloFileRoute, ".tps"}};
+    const char* suffix = nullptr;
+    for (const auto& file : kFiles)
+        if (file.id == id) suffix = file.suffix;
+    if (!suffix) return false;
+    Workspace& workspace = theWorkspace();
+    const std::string name = workspace.GetJobName();
+    // Written on Windows, the files come in any case.
+    const fs::path path = FoundOrNew(FoundOrNew(workspace.JobFolderPath(), "VARLO"), name + suffix);
+    if (!SafeFileName(name) || workspace.GetJobFolder().empty() || !Readable(path)) {
+        Warn("VARLO FILE Is Not Generated Yet !", "Info");
+        return true;
+    }
+    // An editor that does not start is not reported.
+    TheLauncher().StartRole(LaunchRole::TextEditor, {path.string()});
+    return true;
 }
 
 // ---- The Job popup ----------------------------------------------------------

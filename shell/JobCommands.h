@@ -103,15 +103,18 @@ public:
     void OnBackupToDisk(char drive);
     void OnRestoreFromDisk(char drive);
     void OnCopyVarloFilesToDisk(char drive);
+    // Saves and closes the open job and every window: false when the save
+    // failed; the job is then kept open.
+    static bool CloseOpenJob();
+    // View > VARLO: the job's submission file of the command (7280 to
+    // 7285) in the text editor. False for another id.
+    static bool OnViewVarloFile(int id);
 
 private:
     // Drops a loaded Varlo set without saving.
     void DiscardVarloSet();
     // Shows the New Version Message once while "CP" is unset.
     void CheckPlanStampFormat();
-    // Saves and closes the open job and every window: false when the save
-    // failed; the job is then kept open.
-    bool CloseOpenJob();
     // After a successful open: name in pane 3, the computation window.
     void ShowOpenedJob(const char* status);
     // Open and Recent File: closes the open job, lets `nameJob` set the

@@ -36,6 +36,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
+#include "shell/HelpCommands.h"
 #include "entry/ui/EntryMenus.h"
 #include "shell/CvCommands.h"
 #include "shell/DataEntryCommands.h"
@@ -45,6 +46,7 @@
 #include "shell/QtWindowService.h"
 #include "shell/SheetCommands.h"
 #include "shell/SplashWnd.h"
+#include "shell/SunCommand.h"
 #include "shell/ToolCommands.h"
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
@@ -108,6 +110,8 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapDataEntryCommands();
     MapSheetCommands();
     MapToolCommands(m_commandMap, this);
+    MapHelpCommands(m_commandMap);
+    MapDrawingCommands();
     MapWorkSpaceCommands();
     MapExchangeCommands();
     BuildMenu(MainFrameMenu());
@@ -215,8 +219,30 @@ void CMainFrame::MapJobCommands() {
     m_commandMap.On(kCmdViewCoordinates, [] { ViewCoordinates(); });
     m_commandMap.On(kCmdViewAllLines, [] { ViewAllLines(); });
     m_commandMap.On(kCmdProcessReport, [&jobs] { jobs.OnProcessReport(); });
+    // View > VARLO: the submission files.
+    for (int id = kCmdVarloFileJob; id <= kCmdVarloFileRoute; ++id)
+        m_commandMap.On(id, [id] { JobCommands::OnViewVarloFile(id); });
     for (int id : {int(kCmdWindowCad), int(kCmdLayerOpen), int(kCmdLayerOpenNew)})
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
+}
+
+void CMainFrame::MapDrawingCommands() {
+    DrawingCommands& drawing = m_drawingCommands;
+    m_commandMap.On(kCmdSketch, [&drawing] { drawing.OnSketch(); });
+    m_commandMap.On(kCmdFieldDiagram, [&drawing] { drawing.OnFieldDiagram(); });
+    m_commandMap.On(kCmdImportQdlb, [&drawing] { drawing.OnImportQdlb(); });
+    for (int id : {int(kCmdSketch), int(kCmdFieldDiagram), int(kCmdImportQdlb)})
+        m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheDrawingWindow().Available()); });
+    VarloCommands& varlo = m_varloCommands;
+    m_commandMap.On(kCmdVarloOpenJob, [&varlo] { varlo.OnOpenJob(); });
+    m_commandMap.On(kCmdVarloViewData, [&varlo] { varlo.OnViewData(); });
+    m_commandMap.On(kCmdVarloProcessData, [&varlo] { varlo.OnProcessData(); });
+    m_commandMap.On(kCmdVarloViewGraphic, [&varlo] { varlo.OnViewGraphic(); });
+    for (int id : {int(kCmdVarloOpenJob), int(kCmdVarloViewData), int(kCmdVarloProcessData),
+                   int(kCmdVarloViewGraphic)})
+        m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheVarloUtility().Available()); });
+    m_commandMap.On(kCmdSun, [] { OnSun(); });
+    m_commandMap.OnUpdate(kCmdSun, [](CCmdUI& ui) { ui.Enable(TheSolar().Available()); });
 }
 
 void CMainFrame::MapDataEntryCommands() {

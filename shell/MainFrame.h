@@ -20,7 +20,9 @@
 #include "platform/qt/QtMessageService.h"
 #include "shell/CommandRouting.h"
 #include "shell/FrameLogic.h"
+#include "shell/DrawingCommands.h"
 #include "shell/JobCommands.h"
+#include "shell/VarloCommands.h"
 #include "shell/Menus.h"
 #include "shell/Toolbars.h"
 
@@ -134,6 +136,8 @@ private:
     void BuildMenu(const std::vector<MenuItem>& menu);
     // The job, window and disk commands.
     void MapJobCommands();
+    // Sketch, Field Diagram and the Varlo menu: greyed until their windows land.
+    void MapDrawingCommands();
     // The data-entry windows' commands and their dialogs.
     void MapDataEntryCommands();
     // The route lists and the computations' sheet viewers.
@@ -153,6 +157,8 @@ private:
     CVlxwin32App* m_app;
     FrameLogic m_logic;
     JobCommands m_jobCommands{m_logic};
+    DrawingCommands m_drawingCommands{m_logic};
+    VarloCommands m_varloCommands{m_logic};
     std::unique_ptr<QtJobDialogs> m_jobDialogs;
     std::unique_ptr<QtEntryDialogs> m_entryDialogs;
     QMdiArea* m_mdiArea = nullptr;

@@ -2,6 +2,7 @@
 
 #include "compute/ui/AdjPODlg.h"
 #include "compute/ui/AdoptDlg.h"
+#include "compute/ui/RouteExtractDlg.h"
 #include "compute/ui/ScriptDlg.h"
 #include "compute/ui/ToolDlgs.h"
 #include "entry/ui/EntryMenus.h"
@@ -17,7 +18,16 @@ void RunModal(QWidget* frame) {
     dialog.exec();
 }
 
+FrameToolDialogs g_unavailableDialogs;
+FrameToolDialogs* g_toolDialogs = &g_unavailableDialogs;
+
 }  // namespace
+
+FrameToolDialogs& TheFrameToolDialogs() { return *g_toolDialogs; }
+
+void SetFrameToolDialogs(FrameToolDialogs* dialogs) {
+    g_toolDialogs = dialogs ? dialogs : &g_unavailableDialogs;
+}
 
 void MapToolCommands(CommandMap& map, QWidget* frame) {
     // The calculators change nothing in the job and need none.
@@ -32,6 +42,12 @@ void MapToolCommands(CommandMap& map, QWidget* frame) {
     map.OnUpdate(kCmdAdoptLine, jobOpen);
     map.On(kCmdAdjustedPoValues, [frame] { RunModal<CAdjPODlg>(frame); });
     map.OnUpdate(kCmdAdjustedPoValues, jobOpen);
+    map.On(kCmdRouteSearch, [frame] { RunModal<CRouteExtractDlg>(frame); });
+    map.OnUpdate(kCmdRouteSearch, jobOpen);
+    map.On(kCmdQueryLine, [] { TheFrameToolDialogs().RunLineAttributes(); });
+    map.On(kCmdMultipleUpi, [] { TheFrameToolDialogs().RunMultipleUpi(); });
+    for (int id : {int(kCmdQueryLine), int(kCmdMultipleUpi)})
+        map.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheFrameToolDialogs().Available()); });
     // The scripts act on the open job.
     map.On(kCmdScript, [frame] { RunModal<CScriptDlg>(frame); });
     map.OnUpdate(kCmdScript, jobOpen);

@@ -262,9 +262,9 @@ void ExpectHelpAndExitReachTheFrame(CMainFrame& frame, AboutCountingHost& host,
     ASSERT_NE(support, nullptr);
     EXPECT_EQ(support->text(), QStringLiteral("Su&pport"));
     EXPECT_TRUE(support->isEnabled());
-    // No help viewer is built: greyed, not inert.
+    // On Line starts the help viewer.
     ASSERT_NE(ActionIn(help, kCmdHelpOnLine), nullptr);
-    EXPECT_FALSE(ActionIn(help, kCmdHelpOnLine)->isEnabled());
+    EXPECT_TRUE(ActionIn(help, kCmdHelpOnLine)->isEnabled());
     QAction* exit = frame.menuBar()->actions().back();
     EXPECT_EQ(exit->text(), QStringLiteral("&Exit"));
     EXPECT_EQ(exit->data().toInt(), int(kCmdAppExit));

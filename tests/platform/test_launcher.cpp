@@ -151,8 +151,20 @@ TEST(ProcessLauncher, WithoutWaitLeavesNoZombies) {
 TEST(Launcher, RolesDefaultToXdgOpenAndCanBeSet) {
     RecordingLauncher launcher;
     for (LaunchRole role : {LaunchRole::TextEditor, LaunchRole::PdfReader, LaunchRole::ImageViewer,
-                            LaunchRole::CertificateManager, LaunchRole::Companion})
+                            LaunchRole::Companion, LaunchRole::WordProcessor, LaunchRole::HelpViewer})
         EXPECT_EQ(launcher.RoleProgram(role), "xdg-open");
+    // No program here stands for the certificate manager: nothing starts
+    // until one is set, and clearing it unsets it again.
+    EXPECT_EQ(launcher.RoleProgram(LaunchRole::CertificateManager), "");
+    int exitCode = 0;
+    EXPECT_FALSE(launcher.StartRole(LaunchRole::CertificateManager, {"x"}, true, &exitCode));
+    EXPECT_EQ(exitCode, -1);
+    EXPECT_TRUE(launcher.m_calls.empty());
+    launcher.SetRoleProgram(LaunchRole::CertificateManager, "certtool");
+    EXPECT_TRUE(launcher.StartRole(LaunchRole::CertificateManager, {"x"}));
+    EXPECT_EQ(launcher.m_calls.size(), 1u);
+    launcher.SetRoleProgram(LaunchRole::CertificateManager, "");
+    EXPECT_EQ(launcher.RoleProgram(LaunchRole::CertificateManager), "");
 
     launcher.SetRoleProgram(LaunchRole::PdfReader, "/usr/bin/my reader");
     EXPECT_EQ(launcher.RoleProgram(LaunchRole::PdfReader), "/usr/bin/my reader");
@@ -182,6 +194,18 @@ TEST(Launcher, StartRoleRecordsProgramArgsAndWait) {
     EXPECT_EQ(launcher.m_calls[1].program, "xdg-open");
     EXPECT_TRUE(launcher.m_calls[1].wait);
     EXPECT_EQ(launcher.m_calls[2].args, std::vector<std::string>{"r.pdf"});
+}
+
+TEST(Launcher, PathWithBlanksAndQuotesReachesEveryRoleAsOneArgument) {
+    RecordingLauncher launcher;
+    launcher.SetRoleProgram(LaunchRole::CertificateManager, "certtool");
+    const std::string path = "/opt/vlx win32/read \"me\" V16.doc";
+    for (size_t i = 0; i < kLaunchRoleCount; ++i) {
+        launcher.m_calls.clear();
+        EXPECT_TRUE(launcher.StartRole(static_cast<LaunchRole>(i), {path}));
+        ASSERT_EQ(launcher.m_calls.size(), 1u) << i;
+        EXPECT_EQ(launcher.m_calls[0].args, std::vector<std::string>{path}) << i;
+    }
 }
 
 TEST(Launcher, ProgramWideLauncherCanBeReplacedAndRestored) {

@@ -1,0 +1,59 @@
+#include "shell/HelpCommands.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/FileDialog.h"
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+#include "shell/CommandRouting.h"
+#include "shell/Menus.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path InstallFile(const char* windowsPath) {
+    return ResolveExisting(ThePaths().MapWindowsPath(windowsPath));
+}
+
+}  // namespace
+
+fs::path OnlineHelpPath() { return InstallFile("c:\\program files\\vlxwin32\\vlxhtml.chm"); }
+
+fs::path ReadMePath() { return InstallFile("c:\\program files\\vlxwin32\\readmeV16.doc"); }
+
+void OnOnlineHelp() { TheLauncher().StartRole(LaunchRole::HelpViewer, {OnlineHelpPath().string()}); }
+
+void OnReadMe() {
+    Launcher& launcher = TheLauncher();
+    const std::string document = ReadMePath().string();
+    if (FindProgram(launcher.RoleProgram(LaunchRole::WordProcessor))) {
+        launcher.StartRole(LaunchRole::WordProcessor, {document});
+        return;
+    }
+    Messages().MessageBox(
+        "Directory For Microsoft Word Not Found !\nSystem is searching for WinWord.exe\nPlease "
+        "locate the file yourself !",
+        "Error", MsgButtons::Ok, MsgIcon::None);
+    FileOpenRequest request;
+    request.fileName = "winword.exe";
+    request.filter = "*.exe|*.exe||";
+    const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
+    if (!chosen) {
+        Messages().MessageBox("The Help file is located in " + PathText(document) +
+                                  " !\nPlease refer to this file later !",
+                              "", MsgButtons::Ok, MsgIcon::None);
+        return;
+    }
+    launcher.Start(*chosen, {document}, false, nullptr);
+}
+
+void OnInstallCertificate() { TheLauncher().StartRole(LaunchRole::CertificateManager, {}); }
+
+void MapHelpCommands(CommandMap& map) {
+    map.On(kCmdHelpOnLine, [] { OnOnlineHelp(); });
+    map.On(kCmdReadMe, [] { OnReadMe(); });
+    map.On(kCmdInstallCertificate, [] { OnInstallCertificate(); });
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The main frame's hand-overs to outside programs: the on-line help, the
+// read-me document and the certificate manager. Each starts its launcher
+// role with an argument list; a program that fails to start is ignored.
+// No Qt here.
+
+#include <filesystem>
+
+enum HelpCommandId : int {
+    kCmdReadMe = 7346,
+};
+
+// vlxhtml.chm and readmeV16.doc of the install folder, in whatever case
+// the installer wrote them.
+std::filesystem::path OnlineHelpPath();
+std::filesystem::path ReadMePath();
+
+// The help viewer on the help file.
+void OnOnlineHelp();
+// The word processor on the read-me document. When the role's program is
+// not found, the user is told and may browse for one, which serves this
+// start only; cancelling says where the document lies.
+void OnReadMe();
+// The certificate manager; nothing starts while none is set.
+void OnInstallCertificate();
+
+class CommandMap;
+// Help > On Line, About and Install Certificate.
+void MapHelpCommands(CommandMap& map);

@@ -1,0 +1,390 @@
+// Sketch, Field Diagram and the Varlo utility menu over a recording stand-in
+// for the drawing window and the Varlo subsystem: which window opens with
+// which title, mode and kind, what the new view is asked to draw, the
+// chain Open Job -> View Data -> Process Data -> View Graphic, and a save
+// that fails keeping the open job.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/GraphicContainer.h"
+#include "job_commands_fixture.h"
+#include "model/ActiveView.h"
+#include "shell/DrawingCommands.h"
+#include "shell/CommandRouting.h"
+#include "shell/SunCommand.h"
+#include "shell/ToolCommands.h"
+#include "shell/VarloCommands.h"
+#include "shell/WindowKinds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What was asked of the drawing window and the Varlo subsystem, in order.
+class RecordingSeams : public DrawingWindowSeam, public VarloUtility {
+public:
+    RecordingSeams() {
+        SetDrawingWindow(this);
+        SetVarloUtility(this);
+    }
+    ~RecordingSeams() override {
+        SetDrawingWindow(nullptr);
+        SetVarloUtility(nullptr);
+    }
+    bool Available() const override { return true; }
+    void DrawSketch() override { m_log.push_back("sketch"); }
+    int16_t FitFieldDiagram() override {
+        m_log.push_back("fit");
+        return m_fits;
+    }
+    void PlotAll() override { m_log.push_back("plot all"); }
+    void CloseView() override { m_log.push_back("close view"); }
+    void DrawVarloFileSet() override { m_log.push_back("draw set"); }
+    bool LoadFileSet() override {
+        m_log.push_back("load");
+        return m_loads;
+    }
+    void ProcessLots(int16_t mode) override { m_log.push_back("process " + std::to_string(mode)); }
+    bool RunViewData() override {
+        m_log.push_back("view data");
+        return m_viewDataOk;
+    }
+    bool RunProcessData() override {
+        m_log.push_back("process data");
+        return m_processDataOk;
+    }
+
+    std::vector<std::string> m_log;
+    int16_t m_fits = 1;
+    bool m_loads = true;
+    bool m_viewDataOk = true;
+    bool m_processDataOk = true;
+};
+
+class DrawingVarloTest : public JobCommandsTest {
+protected:
+    std::vector<RecordedWindowCall> Opened() const {
+        std::vector<RecordedWindowCall> opened;
+        for (const RecordedWindowCall& call : m_windows.m_calls)
+            if (call.kind == RecordedWindowCall::Kind::Open) opened.push_back(call);
+        return opened;
+    }
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (const RecordedWindowCall& call : m_windows.m_calls)
+            if (call.kind == RecordedWindowCall::Kind::Title) titles.push_back(call.text);
+        return titles;
+    }
+
+    RecordingSeams m_seams;
+    DrawingCommands m_drawing{m_logic};
+    VarloCommands m_varlo{m_logic};
+};
+
+TEST_F(DrawingVarloTest, UnsetSeamsAreUnavailable) {
+    SetDrawingWindow(nullptr);
+    SetVarloUtility(nullptr);
+    EXPECT_FALSE(TheDrawingWindow().Available());
+    EXPECT_FALSE(TheVarloUtility().Available());
+    EXPECT_EQ(TheDrawingWindow().FitFieldDiagram(), 0);
+    EXPECT_FALSE(TheVarloUtility().LoadFileSet());
+}
+
+TEST_F(DrawingVarloTest, SketchOpensOnceThenActivates) {
+    m_logic.m_fieldBookMode = 3;
+    m_drawing.OnSketch();
+    ASSERT_EQ(Opened().size(), 1u);
+    EXPECT_EQ(Opened()[0].windowKind, kKindSketch);
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Sketch"});
+    EXPECT_EQ(m_seams.m_log, std::vector<std::string>{"sketch"});
+    EXPECT_EQ(m_logic.m_fieldBookMode, 3);
+
+    m_frame.m_childTitles = {"Sketch"};
+    m_drawing.OnSketch();
+    EXPECT_EQ(Opened().size(), 1u);
+    EXPECT_EQ(m_seams.m_log.size(), 1u);
+}
+
+TEST_F(DrawingVarloTest, FieldDiagramCases) {
+    // Without a job store nothing happens at all.
+    m_drawing.OnFieldDiagram();
+    EXPECT_TRUE(m_frame.m_calls.empty());
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_TRUE(m_logic.m_currentLayerName.empty());
+
+    NewSavedJob("fd");
+    MapObj& store = *theMapObj();
+    struct Case {
+        const char* what;
+        bool stored;
+        bool open;
+        int16_t fits;
+        char mode;  // 0: no window opened
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"built", false, false, 1, 'K', {"fit", "plot all"}},
+        {"fit fails", false, false, 0, 'K', {"fit", "close view"}},
+        {"stored drawing", true, false, 0, 'G', {"plot all"}},
+        {"already open", true, true, 1, 0, {}},
+    };
+    NullDrawingView view;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stored && !store.FindGraphicContainer(kFieldDiagramTitle))
+            store.AddGraphicContainer(new GraphicContainer(kFieldDiagramTitle));
+        m_frame.m_childTitles.clear();
+        if (c.open) m_frame.m_childTitles.push_back(kFieldDiagramTitle);
+        m_windows.m_calls.clear();
+        m_frame.m_calls.clear();
+        m_seams.m_log.clear();
+        m_seams.m_fits = c.fits;
+        m_logic.m_fieldBookMode = 0;
+        m_logic.m_currentContainerKind = 0;
+        m_workspace.SetActiveCadView(&view);
+
+        m_drawing.OnFieldDiagram();
+        EXPECT_EQ(m_frame.CountOf(RecordedFrameCall::Kind::CreateToolBars), 1);
+        ASSERT_EQ(m_frame.CountOf(RecordedFrameCall::Kind::ShowToolBar), 1);
+        EXPECT_EQ(m_logic.m_currentLayerName, "Field Diagram.");
+        EXPECT_EQ(m_seams.m_log, c.log);
+        if (!c.mode) {
+            EXPECT_TRUE(Opened().empty());
+            EXPECT_EQ(m_logic.m_fieldBookMode, 0);
+            continue;
+        }
+        ASSERT_EQ(Opened().size(), 1u);
+        EXPECT_EQ(Opened()[0].windowKind, kKindPlan);
+        EXPECT_EQ(Titles(), std::vector<std::string>{"Field Diagram."});
+        EXPECT_EQ(m_logic.m_fieldBookMode, c.mode);
+        EXPECT_EQ(m_logic.m_currentContainerKind, 41);
+        // A failed build leaves no active drawing view behind.
+        EXPECT_EQ(m_workspace.GetActiveCadView() == nullptr, c.fits == 0 && !c.stored);
+    }
+    m_workspace.SetActiveCadView(nullptr);
+}
+
+TEST_F(DrawingVarloTest, VarloCommandsWantALoadedSet) {
+    for (auto command : {&VarloCommands::OnViewData, &VarloCommands::OnProcessData,
+                         &VarloCommands::OnViewGraphic}) {
+        m_messages.m_calls.clear();
+        (m_varlo.*command)();
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_EQ(m_messages.m_calls[0].text, "Please Open A Varlo File First !");
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    }
+    EXPECT_TRUE(m_seams.m_log.empty());
+    EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(DrawingVarloTest, OpenJobSavesTheJobThenRunsTheChainToTheWhiteDrawing) {
+    NewSavedJob("plain");
+    m_workspace.SetScreenColour(66);
+    m_messages.m_calls.clear();
+    m_windows.m_calls.clear();
+    m_varlo.OnOpenJob();
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+    EXPECT_EQ(m_logic.m_varloJobFlag, 1);
+    EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"load", "process 1", "view data",
+                                                       "process data", "draw set"}));
+    EXPECT_EQ(m_workspace.GetScreenColour(), 0xff0062);
+    ASSERT_EQ(Opened().size(), 1u);
+    EXPECT_EQ(Opened()[0].windowKind, 14);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    // The load's wait cursor came and went, after the save's.
+    std::vector<int> cursors;
+    for (const RecordedFrameCall& call : m_frame.m_calls)
+        if (call.kind == RecordedFrameCall::Kind::Cursor) cursors.push_back(call.value);
+    ASSERT_GE(cursors.size(), 2u);
+    EXPECT_EQ(cursors[cursors.size() - 2], kCursorWait);
+    EXPECT_EQ(cursors.back(), 0);
+}
+
+TEST_F(DrawingVarloTest, CancelInViewDataKeepsTheScratchJob) {
+    m_seams.m_viewDataOk = false;
+    m_varlo.OnOpenJob();
+    EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"load", "process 1", "view data"}));
+    EXPECT_EQ(m_logic.m_varloJobFlag, 1);
+    // Process Data later from the menu, cancelled there.
+    m_seams.m_log.clear();
+    m_seams.m_processDataOk = false;
+    m_varlo.OnProcessData();
+    EXPECT_EQ(m_seams.m_log, std::vector<std::string>{"process data"});
+    EXPECT_EQ(m_logic.m_varloJobFlag, 1);
+}
+
+TEST_F(DrawingVarloTest, OpenJobWhoseLoadFailsLeavesNoSet) {
+    m_seams.m_loads = false;
+    m_varlo.OnOpenJob();
+    EXPECT_EQ(m_seams.m_log, std::vector<std::string>{"load"});
+    EXPECT_EQ(m_logic.m_varloJobFlag, 0);
+}
+
+TEST_F(DrawingVarloTest, OpenJobAfterAFailedSaveKeepsTheJobOpen) {
+    NewSavedJob("kept");
+    // A folder in the job file's place: the save cannot write it.
+    const fs::path jobFile = Data() / "kept" / "kept.vlx";
+    fs::remove(jobFile);
+    fs::create_directories(jobFile / "blocked");
+    m_windows.m_calls.clear();
+    m_varlo.OnOpenJob();
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_NE(theMapObj(), nullptr);
+    EXPECT_TRUE(m_seams.m_log.empty());
+    EXPECT_EQ(m_logic.m_varloJobFlag, 0);
+    for (const RecordedWindowCall& call : m_windows.m_calls)
+        EXPECT_NE(call.kind, RecordedWindowCall::Kind::CloseAll);
+    fs::remove_all(jobFile);
+}
+
+}  // namespace
+
+// ---- Import QDLB and SUN ----------------------------------------------------
+
+namespace {
+
+// The MapInfo import and the solar archive as recorded calls.
+class RecordingImports : public RecordingSeams, public SolarSeam {
+public:
+    RecordingImports() { SetSolar(this); }
+    ~RecordingImports() override { SetSolar(nullptr); }
+    bool Available() const override { return true; }
+    bool OpenMapInfo(const std::string& basePath) override {
+        m_log.push_back("open " + basePath);
+        return m_opens;
+    }
+    bool RunLabelDialog() override {
+        m_log.push_back("labels");
+        return m_labels;
+    }
+    void ImportMapInfo(bool labelled) override {
+        m_log.push_back(labelled ? "import labelled" : "import");
+    }
+    void LoadSunFile() override { m_log.push_back("load sun"); }
+    void RunSolarDialog() override { m_log.push_back("solar dialog"); }
+    bool m_opens = true;
+    bool m_labels = true;
+};
+
+}  // namespace
+
+TEST(MapInfoLayerName, CutAtTheFileNamesFirstDotAndSafe) {
+    const struct {
+        const char* path;
+        const char* layer;
+    } cases[] = {
+        {"/home/surveyor/data.v2/lots.mif", "lots"},
+        {"/home/surveyor/data.v2/lots.2024.mif", "lots"},
+        {"/jobs/Lot Plan.MIF", "Lot Plan"},
+        {"lots.mif", "lots"},
+        {"c:\\qdlb\\data.v2\\lots.mif", "lots"},
+        {"/jobs/.mif", ""},     // no name before the dot
+        {"/jobs/..mif", ""},
+        {"/jobs/", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MapInfoLayerName(c.path), c.layer) << c.path;
+}
+
+class ImportSunTest : public JobCommandsTest {
+protected:
+    RecordingImports m_seams;
+    DrawingCommands m_drawing{m_logic};
+};
+
+TEST_F(ImportSunTest, ImportQdlbNamesTheLayerAfterTheFile) {
+    m_files.m_answers.push_back("/survey/data.v2/lots.mif");
+    m_messages.m_calls.clear();
+    m_drawing.OnImportQdlb();
+    ASSERT_EQ(m_files.m_requests.size(), 1u);
+    EXPECT_EQ(m_files.m_requests[0].filter, "MapInfo Files (*.mif)|*.mif||");
+    EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"open /survey/data.v2/lots", "labels",
+                                                       "import labelled"}));
+    EXPECT_EQ(m_logic.m_currentLayerName, "lots");
+    EXPECT_EQ(m_logic.m_currentContainerKind, 31);
+    EXPECT_EQ(m_logic.m_fieldBookMode, 'G');
+    std::vector<std::string> titles;
+    int16_t kind = 0;
+    for (const RecordedWindowCall& call : m_windows.m_calls) {
+        if (call.kind == RecordedWindowCall::Kind::Title) titles.push_back(call.text);
+        if (call.kind == RecordedWindowCall::Kind::Open) kind = call.windowKind;
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"lots"});
+    EXPECT_EQ(kind, kKindDrawing);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+
+    // Cancel in the Label dialog: imported without labels.
+    m_seams.m_log.clear();
+    m_seams.m_labels = false;
+    m_files.m_answers.push_back("/survey/roads.mif");
+    m_drawing.OnImportQdlb();
+    EXPECT_EQ(m_seams.m_log,
+              (std::vector<std::string>{"open /survey/roads", "labels", "import"}));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"NO Labelling !"});
+}
+
+TEST_F(ImportSunTest, ImportQdlbEndsOnCancelAnUnsafeNameOrAnUnreadableFile) {
+    m_drawing.OnImportQdlb();  // cancelled
+    m_files.m_answers.push_back("/survey/.mif");
+    m_drawing.OnImportQdlb();
+    EXPECT_TRUE(m_seams.m_log.empty());
+    m_seams.m_opens = false;
+    m_files.m_answers.push_back("/survey/gone.mif");
+    m_drawing.OnImportQdlb();
+    EXPECT_EQ(m_seams.m_log, std::vector<std::string>{"open /survey/gone"});
+    EXPECT_TRUE(m_logic.m_currentLayerName.empty());
+    for (const RecordedWindowCall& call : m_windows.m_calls)
+        EXPECT_NE(call.kind, RecordedWindowCall::Kind::Open);
+}
+
+TEST_F(ImportSunTest, SunNeedsAnOpenJob) {
+    m_messages.m_calls.clear();
+    OnSun();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Open a job first!"});
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    EXPECT_TRUE(m_seams.m_log.empty());
+
+    NewSavedJob("sun");
+    m_messages.m_calls.clear();
+    OnSun();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"load sun", "solar dialog"}));
+}
+
+// ---- Query Line and Multiple UPI ----------------------------------------------
+
+namespace {
+
+class RecordingToolDialogs : public FrameToolDialogs {
+public:
+    bool Available() const override { return true; }
+    void RunLineAttributes() override { m_runs.push_back("line attributes"); }
+    void RunMultipleUpi() override { m_runs.push_back("upi"); }
+    std::vector<std::string> m_runs;
+};
+
+bool EnabledIn(const CommandMap& map, int id) {
+    CCmdUI ui(id);
+    EXPECT_TRUE(map.Update(ui)) << id;
+    return ui.m_enabled;
+}
+
+}  // namespace
+
+TEST(FrameToolDialogs, GreyedUntilSetThenEachRunsItsDialog) {
+    CommandMap map;
+    MapToolCommands(map, nullptr);
+    EXPECT_FALSE(EnabledIn(map, kCmdQueryLine));
+    EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
+
+    RecordingToolDialogs dialogs;
+    SetFrameToolDialogs(&dialogs);
+    EXPECT_TRUE(EnabledIn(map, kCmdQueryLine));
+    EXPECT_TRUE(map.Run(kCmdQueryLine));
+    EXPECT_TRUE(map.Run(kCmdMultipleUpi));
+    EXPECT_EQ(dialogs.m_runs, (std::vector<std::string>{"line attributes", "upi"}));
+    SetFrameToolDialogs(nullptr);
+    EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
+}

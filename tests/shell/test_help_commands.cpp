@@ -1,0 +1,175 @@
+// The hand-overs to outside programs: the on-line help, the read-me in the
+// word processor (found, browsed for, or cancelled), the certificate
+// manager, and View > VARLO's submission files.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entry/ui/EntryMenus.h"
+#include "job_commands_fixture.h"
+#include "platform/Launcher.h"
+#include "shell/HelpCommands.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An executable script standing in for a program found in PATH.
+void WriteProgram(const fs::path& path) {
+    WriteBytes(path, "#!/bin/sh\n");
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+class HelpCommandsTest : public ShellTest {
+protected:
+    HelpCommandsTest() { SetLauncher(&m_launcher); }
+    ~HelpCommandsTest() override { SetLauncher(nullptr); }
+
+    fs::path Install() const { return ThePaths().InstallDir(); }
+
+    RecordingLauncher m_launcher;
+    FakeFileDialogService m_files;
+};
+
+}  // namespace
+
+TEST_F(HelpCommandsTest, OnlineHelpAndCertificateManagerStartTheirRoles) {
+    // The installer wrote the help file in another case.
+    WriteBytes(Install() / "VLXHTML.CHM", "help");
+    OnOnlineHelp();
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    EXPECT_EQ(m_launcher.m_calls[0].program, "xdg-open");
+    EXPECT_EQ(m_launcher.m_calls[0].args,
+              std::vector<std::string>{(Install() / "VLXHTML.CHM").string()});
+    EXPECT_FALSE(m_launcher.m_calls[0].wait);
+
+    // No certificate manager is set: nothing starts and nothing is said.
+    m_launcher.m_calls.clear();
+    OnInstallCertificate();
+    EXPECT_TRUE(m_launcher.m_calls.empty());
+    m_launcher.SetRoleProgram(LaunchRole::CertificateManager, "/opt/certs/manager");
+    OnInstallCertificate();
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    EXPECT_EQ(m_launcher.m_calls[0].program, "/opt/certs/manager");
+    EXPECT_TRUE(m_launcher.m_calls[0].args.empty());
+
+    // A program that does not start is not reported.
+    m_launcher.m_answer = false;
+    OnOnlineHelp();
+    OnInstallCertificate();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+TEST_F(HelpCommandsTest, ReadMeWithTheWordProcessorFound) {
+    const fs::path program = m_temp.path() / "office suite" / "writer";
+    WriteProgram(program);
+    m_launcher.SetRoleProgram(LaunchRole::WordProcessor, program.string());
+    OnReadMe();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_TRUE(m_files.m_requests.empty());
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    EXPECT_EQ(m_launcher.m_calls[0].program, program.string());
+    // One argument, blanks and all, with no quotes added.
+    EXPECT_EQ(m_launcher.m_calls[0].args,
+              std::vector<std::string>{(Install() / "readmeV16.doc").string()});
+}
+
+TEST_F(HelpCommandsTest, ReadMeWithTheWordProcessorMissingThenBrowsedOrCancelled) {
+    m_launcher.SetRoleProgram(LaunchRole::WordProcessor, (m_temp.path() / "no writer").string());
+    const std::string kNotFound =
+        "Directory For Microsoft Word Not Found !\nSystem is searching for WinWord.exe\nPlease "
+        "locate the file yourself !";
+
+    // Browsed: that program serves this one start.
+    m_files.m_answers.push_back("/opt/my office/winword.exe");
+    OnReadMe();
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text, kNotFound);
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Error");
+    ASSERT_EQ(m_files.m_requests.size(), 1u);
+    EXPECT_EQ(m_files.m_requests[0].fileName, "winword.exe");
+    EXPECT_EQ(m_files.m_requests[0].filter, "*.exe|*.exe||");
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    EXPECT_EQ(m_launcher.m_calls[0].program, "/opt/my office/winword.exe");
+    EXPECT_EQ(m_launcher.m_calls[0].args,
+              std::vector<std::string>{(Install() / "readmeV16.doc").string()});
+    EXPECT_EQ(m_launcher.RoleProgram(LaunchRole::WordProcessor), (m_temp.path() / "no writer").string());
+
+    // Cancelled: where the document lies, under the program's caption.
+    m_messages.m_calls.clear();
+    m_launcher.m_calls.clear();
+    OnReadMe();
+    ASSERT_EQ(m_messages.m_calls.size(), 2u);
+    EXPECT_EQ(m_messages.m_calls[0].text, kNotFound);
+    EXPECT_EQ(m_messages.m_calls[1].text, "The Help file is located in " +
+                                              (Install() / "readmeV16.doc").string() +
+                                              " !\nPlease refer to this file later !");
+    EXPECT_EQ(m_messages.m_calls[1].caption, "");
+    EXPECT_TRUE(m_launcher.m_calls.empty());
+}
+
+TEST_F(HelpCommandsTest, ReadMeLooksTheDefaultWordProcessorUpInPath) {
+    const fs::path bin = m_temp.path() / "bin";
+    WriteProgram(bin / "xdg-open");
+    const char* saved = std::getenv("PATH");
+    const std::string savedPath = saved ? saved : "";
+    setenv("PATH", bin.c_str(), 1);
+    OnReadMe();
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    EXPECT_EQ(m_launcher.m_calls[0].program, "xdg-open");
+}
+
+// ---- View > VARLO -----------------------------------------------------------
+
+class VarloViewerTest : public JobCommandsTest {
+protected:
+    VarloViewerTest() {
+        SetLauncher(&m_launcher);
+        NewSavedJob("lot7");
+        m_messages.m_calls.clear();
+    }
+    ~VarloViewerTest() override { SetLauncher(nullptr); }
+    fs::path Varlo() const { return Data() / "lot7" / "VARLO"; }
+
+    RecordingLauncher m_launcher;
+};
+
+TEST_F(VarloViewerTest, EachFileInTheEditorOrNotGeneratedYet) {
+    const struct {
+        int id;
+        const char* written;  // as a Windows program may have written it
+    } cases[] = {{kCmdVarloFileJob, "lot7.job"},      {kCmdVarloFileFieldBook, "lot7.BKL"},
+                 {kCmdVarloFileLot, "lot7.lot"},      {kCmdVarloFileBoundary, "lot7.BDY"},
+                 {kCmdVarloFileLine, "lot7.NCP"},     {kCmdVarloFileRoute, "lot7.tps"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        m_messages.m_calls.clear();
+        m_launcher.m_calls.clear();
+        EXPECT_TRUE(JobCommands::OnViewVarloFile(c.id));
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"VARLO FILE Is Not Generated Yet !"});
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
+        EXPECT_TRUE(m_launcher.m_calls.empty());
+
+        WriteBytes(Varlo() / c.written, "x");
+        m_messages.m_calls.clear();
+        EXPECT_TRUE(JobCommands::OnViewVarloFile(c.id));
+        EXPECT_TRUE(m_messages.m_calls.empty());
+        ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+        EXPECT_EQ(m_launcher.m_calls[0].args, std::vector<std::string>{(Varlo() / c.written).string()});
+    }
+    EXPECT_FALSE(JobCommands::OnViewVarloFile(kCmdVarloFileJob - 1));
+
+    // A folder in the file's place is no file to show.
+    m_messages.m_calls.clear();
+    fs::remove(Varlo() / "lot7.tps");
+    fs::create_directories(Varlo() / "lot7.tps");
+    JobCommands::OnViewVarloFile(kCmdVarloFileRoute);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"VARLO FILE Is Not Generated Yet !"});
+}
