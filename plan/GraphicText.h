@@ -177,7 +177,59 @@ public:
     int16_t BuildStamp(uint8_t kind, int8_t planType, int16_t scale, double paperLeft,
                        double paperTop);
 
+    // ---- Bearing and distance labels (plan/LineLabels.cpp)
+    //
+    // The receiver is a template: its height is the labels' height and its
+    // angle field holds the line's bearing while a pair is built. New texts
+    // are filed in the container.
+
+    // A pair of a bearing (packed ddd.mmss) and a distance text.
+    void BuildLineLabels(double x1, double y1, double x2, double y2, GraphicContainer& container,
+                         const double& bearing, const double& distance, uint8_t kind,
+                         uint8_t annotation, uint8_t rounding, uint8_t decimals, uint8_t unit,
+                         uint8_t fitSpacing, uint16_t lineNumber);
+    // The anchor of one part (3 bearing, 5 distance) for a kind, at a
+    // drawing scale.
+    static void ComputeLabelAnchor(double midX, double midY, double& x, double& y,
+                                   const double& bearing, uint8_t kind, int16_t part,
+                                   double scale);
+    // Shifts a placed text by the kind's 1 mm gap; draws it.
+    void ApplyLabelGap(int16_t part, uint8_t kind);
+    // 4 (stacked) when the sample label is at least as long as the line,
+    // else 6 (side by side).
+    uint8_t ChooseLabelLayout(double x1, double y1, double x2, double y2);
+    int16_t BuildIndexPlanLineLabels(double x1, double y1, double x2, double y2,
+                                     GraphicContainer& container, const double& bearing,
+                                     const double& distance, uint16_t lineNumber);
+    // One text of a pair for the plan's automatic labelling.
+    void BuildAutoLineLabel(double x1, double y1, double x2, double y2,
+                            GraphicContainer& container, const double& bearing,
+                            const double& distance, int16_t mode, int16_t part,
+                            uint16_t lineNumber, int16_t styleCode);
+    // One text by the view's label settings: 1, or 0 when the view's kind
+    // has no text of that part.
+    int16_t InitBearingOrDistanceLabel(double x1, double y1, double x2, double y2,
+                                       GraphicContainer& container, const double& bearing,
+                                       const double& distance, int16_t part);
+
 private:
+    struct LabelTextStyle {
+        double textBearing;
+        float height;
+        uint8_t colour;
+        bool fit;
+        double x1, y1, x2, y2;
+    };
+    // A new text of the content, anchored, placed, gapped and filed.
+    static GraphicText* FileLabelText(std::unique_ptr<Attribute> content, double midX,
+                                      double midY, const double& bearing, uint8_t kind,
+                                      int16_t part, GraphicContainer& container,
+                                      const LabelTextStyle& style);
+    // Places a new label text by kind at its part's anchor, gaps and files it.
+    static GraphicText* AnchorAndFile(std::unique_ptr<GraphicText> text, double midX, double midY,
+                                      const double& bearing, uint8_t kind, int16_t part,
+                                      GraphicContainer& container);
+
     void TakeContent(std::unique_ptr<Attribute> content);
     void Init(std::unique_ptr<Attribute> content, double x, double y, float height);
     // Sets the device's TrueType style with another alignment.

@@ -1,0 +1,45 @@
+#pragma once
+// The label kinds of a bearing and distance pair: which texts a kind
+// stands for, where each is anchored and the gap it keeps from the line.
+// The alignment of each text comes with the kind from GraphicText's
+// placement table.
+
+#include <cstdint>
+
+// The two parts of a pair, by their content kinds.
+constexpr int16_t kLabelPartBearing = 3;
+constexpr int16_t kLabelPartDistance = 5;
+
+enum class LabelAnchor : uint8_t {
+    Midpoint,
+    BearingFirst,   // 2 mm along the line, the bearing before the midpoint
+    DistanceFirst,  // the distance before the midpoint
+};
+
+struct LineLabelKind {
+    bool bearing;  // the kind shows a bearing text
+    bool distance;
+    LabelAnchor anchor;
+    // Shift direction of the 1 mm gap (kShiftLower, kShiftUpper), 0 none.
+    int16_t bearingGap;
+    int16_t distanceGap;
+};
+
+// Kinds 0 to 17; any other kind is a pair at the midpoint without a gap.
+const LineLabelKind& LineLabelKindOf(int kind);
+
+// Seconds of bearing step for the automatic and index-plan labels.
+constexpr uint8_t kAutoLabelRounding = 1;
+// Paper millimetres between a kind-6 to 9 anchor and the midpoint, and of
+// the gap.
+constexpr double kLabelAnchorOffsetMm = 2.0;
+constexpr double kLabelGapMm = 1.0;
+// The string whose width decides between the stacked and side-by-side
+// layouts, and the TrueType size it is measured at.
+inline constexpr char kLayoutSample[] = "1230320230010123.125";
+constexpr float kLayoutSampleSize = 2.88f;
+
+// Which texts move, and which way, when a pair changes from one kind to
+// another: kShiftLower, kShiftUpper or 0.
+int16_t ReplacedBearingShift(int oldKind, int newKind);
+int16_t ReplacedDistanceShift(int oldKind, int newKind);

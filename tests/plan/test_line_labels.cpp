@@ -1,0 +1,312 @@
+// Bearing and distance labels: the view's label settings, the label-kind
+// tables and the builders of label pairs.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "compute/AngleMath.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "model/ActiveView.h"
+#include "model/Angle.h"
+#include "model/Length.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "plan/GraphicText.h"
+#include "plan/LineLabels.h"
+#include "plan/PenPalette.h"
+#include "platform/Fakes.h"
+#include "platform/Services.h"
+#include "support/RecordingOutputDevice.h"
+#include "support/ScriptedDrawingView.h"
+
+namespace {
+
+// Every text filed in the drawing, once each.
+std::vector<GraphicText*> FiledLabels(const GraphicContainer& drawing) {
+    std::set<GraphicText*> seen;
+    std::vector<GraphicText*> out;
+    for (const auto& [key, cell] : drawing.GetCells())
+        for (GraphicText* text : cell->Texts().Items())
+            if (seen.insert(text).second) out.push_back(text);
+    return out;
+}
+
+GraphicText* LabelOfType(const GraphicContainer& drawing, uint8_t type) {
+    for (GraphicText* text : FiledLabels(drawing))
+        if (text->GetAttribute() && text->GetAttribute()->GetType() == type) return text;
+    return nullptr;
+}
+
+// The workspace and frame are in place before the view registers itself.
+struct LabelServices {
+    LabelServices() {
+        SetWorkspace(&workspace);
+        SetFrameService(&frame);
+    }
+    ~LabelServices() {
+        SetFrameService(nullptr);
+        SetWorkspace(nullptr);
+    }
+    Workspace workspace;
+    FakeFrameService frame;
+};
+
+class LineLabelTest : public ::testing::Test {
+protected:
+    LineLabelTest() {
+        m_drawing.SetScale(1000);
+        m_view.m_container = &m_drawing;
+    }
+    LabelServices m_services;
+    ScopedRecordingDevice m_device;
+    GraphicContainer m_drawing{"D"};
+    ScriptedDrawingView m_view;
+};
+
+// Which texts each kind stands for, and the 1 mm gap of each part.
+TEST(LineLabelKinds, TextsAndGapsOfEveryKind) {
+    constexpr int16_t U = kShiftUpper;
+    constexpr int16_t D = kShiftLower;
+    struct Case {
+        int kind;
+        bool bearing, distance;
+        int16_t bearingGap, distanceGap;
+    };
+    const Case cases[] = {
+        {0, true, false, U, U},  {1, true, false, D, D}, {2, false, true, U, U},
+        {3, false, true, D, D},  {4, true, true, U, D},  {5, true, true, D, U},
+        {6, true, true, U, U},   {7, true, true, U, U},  {8, true, true, D, D},
+        {9, true, true, D, D},   {10, true, true, 0, 0}, {13, true, true, 0, 0},
+        {14, true, true, 0, 0},  {17, true, true, 0, 0}, {18, true, true, 0, 0},
+        {-1, true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const LineLabelKind& rule = LineLabelKindOf(c.kind);
+        EXPECT_EQ(rule.bearing, c.bearing) << c.kind;
+        EXPECT_EQ(rule.distance, c.distance) << c.kind;
+        EXPECT_EQ(rule.bearingGap, c.bearingGap) << c.kind;
+        EXPECT_EQ(rule.distanceGap, c.distanceGap) << c.kind;
+    }
+}
+
+// The alignments each kind gives a bearing and a distance text (-1: the
+// text keeps its own, 0 for a new text).
+TEST_F(LineLabelTest, AlignmentsOfEveryKind) {
+    struct Case {
+        int kind;
+        int bearing, distance;
+    };
+    const Case cases[] = {
+        {0, 14, 14}, {1, 6, 6},   {2, 14, 14}, {3, 6, 6},   {4, 14, 6},  {5, 6, 14},
+        {6, 10, 8},  {7, 8, 10},  {8, 2, 0},   {9, 0, 2},   {10, 10, -1}, {11, -1, 10},
+        {12, -1, 0}, {13, 0, -1}, {14, 6, 6},  {15, 6, 6},  {16, 6, 6},  {17, 6, 6},
+    };
+    for (const Case& c : cases) {
+        for (const bool bearing : {true, false}) {
+            GraphicText text;
+            if (bearing)
+                text.SetAttribute(std::make_unique<Angle>());
+            else
+                text.SetAttribute(std::make_unique<Length>());
+            text.SetAlignment(7);  // stands for "unchanged"
+            text.PlaceByKind(static_cast<int8_t>(c.kind), 0.0, 0.0);
+            const int expected = bearing ? c.bearing : c.distance;
+            EXPECT_EQ(text.GetAlignment(), expected == -1 ? 7 : expected)
+                << "kind " << c.kind << (bearing ? " bearing" : " distance");
+        }
+    }
+}
+
+// Kinds 6 to 9 anchor 2 mm of paper along the line; which side depends
+// on the part and on the bearing's side of 180.
+TEST(LineLabelKinds, AnchorsOfKindsSixToNine) {
+    struct Case {
+        uint8_t kind;
+        int16_t part;
+        double bearing;
+        double sign;  // +1 forward along the bearing
+    };
+    const Case cases[] = {
+        {6, 3, 200, +1}, {6, 3, 45, -1}, {6, 5, 200, -1}, {6, 5, 45, +1},
+        {8, 3, 200, +1}, {8, 3, 180, -1}, {8, 5, 300, -1}, {8, 5, 180, +1},
+        {7, 3, 200, -1}, {7, 3, 45, +1}, {7, 5, 200, +1}, {7, 5, 45, -1},
+        {9, 3, 200, -1}, {9, 3, 90, +1}, {9, 5, 270, +1}, {9, 5, 90, -1},
+    };
+    for (const Case& c : cases) {
+        double x = 0.0;
+        double y = 0.0;
+        GraphicText::ComputeLabelAnchor(100.0, 50.0, x, y, c.bearing, c.kind, c.part, 1000.0);
+        const double r = DmsToRadiansValue(c.bearing);
+        EXPECT_NEAR(x, 100.0 + c.sign * 2.0 * std::sin(r), 1e-9) << int(c.kind) << " " << c.bearing;
+        EXPECT_NEAR(y, 50.0 + c.sign * 2.0 * std::cos(r), 1e-9) << int(c.kind) << " " << c.bearing;
+    }
+    // Every other kind anchors at the midpoint.
+    for (uint8_t kind : {0, 4, 5, 10, 17}) {
+        double x = 0.0;
+        double y = 0.0;
+        GraphicText::ComputeLabelAnchor(100.0, 50.0, x, y, 200.0, kind, 3, 1000.0);
+        EXPECT_EQ(x, 100.0);
+        EXPECT_EQ(y, 50.0);
+    }
+}
+
+// Kind 6 at 1:1000: anchors 2 m either side of the midpoint, then both
+// texts lifted 1 mm of paper; the two contents name each other.
+TEST_F(LineLabelTest, PairOfKindSixSitsEitherSideOfTheMidpoint) {
+    GraphicText tmpl;
+    tmpl.SetHeight(2.5f);
+    tmpl.BuildLineLabels(0.0, 0.0, 100.0, 0.0, m_drawing, 90.0, 100.0, 6, 0, 10, 2, 0, 0, 17);
+    GraphicText* bearing = LabelOfType(m_drawing, kAttributeAngle);
+    GraphicText* distance = LabelOfType(m_drawing, kAttributeLength);
+    ASSERT_NE(bearing, nullptr);
+    ASSERT_NE(distance, nullptr);
+    double bx = 0.0, by = 0.0, dx = 0.0, dy = 0.0;
+    bearing->GetPosition(bx, by);
+    distance->GetPosition(dx, dy);
+    // East-west line: the bearing reads before the midpoint, the distance
+    // after; both a metre up (1 mm at 1:1000).
+    EXPECT_NEAR(bx, 48.0, 1e-6);
+    EXPECT_NEAR(dx, 52.0, 1e-6);
+    EXPECT_NEAR(by, 1.0, 1e-6);
+    EXPECT_NEAR(dy, 1.0, 1e-6);
+    EXPECT_EQ(bearing->GetAlignment(), 10);
+    EXPECT_EQ(distance->GetAlignment(), 8);
+    EXPECT_EQ(bearing->GetHeight(), 2.5f);
+    EXPECT_EQ(bearing->GetAttribute()->GetPartner(), distance->GetAttribute());
+    EXPECT_EQ(distance->GetAttribute()->GetPartner(), bearing->GetAttribute());
+    EXPECT_EQ(bearing->GetAttribute()->GetLabel(), bearing);
+    EXPECT_EQ(distance->GetAttribute()->GetLabel(), distance);
+    EXPECT_EQ(bearing->GetAttribute()->GetFormat(), 6);
+    EXPECT_EQ(distance->GetAttribute()->GetFormat(), 6);
+    EXPECT_EQ(bearing->GetAttribute()->GetRounding(), 10);
+    EXPECT_EQ(distance->GetAttribute()->GetDecimals(), 2);
+    EXPECT_EQ(distance->GetAttribute()->GetShowUnit(), 0);
+    EXPECT_EQ(bearing->GetLineNumber(), 17);
+    EXPECT_EQ(distance->GetLineNumber(), 17);
+    // Outside region mode 21 the colour stays 0.
+    EXPECT_EQ(bearing->GetColour(), 0);
+}
+
+// Kinds 0 to 3 still make both texts here; a unit other than metres is
+// shown.
+TEST_F(LineLabelTest, PairBuilderMakesBothTextsWhateverTheKind) {
+    GraphicText tmpl;
+    tmpl.BuildLineLabels(0.0, 0.0, 0.0, 50.0, m_drawing, 0.0, 50.0, 2, 0, 1, 3, 1, 0, 0);
+    ASSERT_EQ(FiledLabels(m_drawing).size(), 2u);
+    EXPECT_EQ(LabelOfType(m_drawing, kAttributeLength)->GetAttribute()->GetShowUnit(), 1);
+}
+
+TEST_F(LineLabelTest, LayoutByTheWidthOfTheSampleLabel) {
+    GraphicText tmpl;
+    TextBoxCorners box{};
+    theOutputDevice().SetTextFont(kLayoutSampleSize, 0.0, tmpl.GetFont(), 0);
+    theOutputDevice().ComputeTextBox(0.0, 0.0, kLayoutSample, 0, box);
+    const double width = std::hypot(box[1].x - box[0].x, box[1].y - box[0].y);
+    ASSERT_GT(width, 0.0);
+    EXPECT_EQ(tmpl.ChooseLabelLayout(10.0, 10.0, 10.0 + width * 0.9, 10.0), 4);
+    EXPECT_EQ(tmpl.ChooseLabelLayout(10.0, 10.0, 10.0 + width, 10.0), 4);
+    EXPECT_EQ(tmpl.ChooseLabelLayout(10.0, 10.0, 10.0 + width * 1.1, 10.0), 6);
+    EXPECT_EQ(tmpl.GetHeight(), 2.0f);
+}
+
+// The view's kind 1 has no distance text: nothing is made.
+TEST_F(LineLabelTest, SingleLabelRefusesThePartTheKindLacks) {
+    GraphicText tmpl;
+    for (const auto& [kind, part, made] :
+         {std::tuple{1, 5, 0}, std::tuple{0, 5, 0}, std::tuple{2, 3, 0}, std::tuple{3, 3, 0},
+          std::tuple{1, 3, 1}, std::tuple{3, 5, 1}, std::tuple{4, 5, 1}}) {
+        LabelSettings settings = m_view.GetLabelSettings();
+        settings.kind = static_cast<uint8_t>(kind);
+        m_view.SetLabelSettings(settings);
+        const size_t before = FiledLabels(m_drawing).size();
+        EXPECT_EQ(tmpl.InitBearingOrDistanceLabel(0, 0, 40, 30, m_drawing, 53.0748, 50.0,
+                                                  static_cast<int16_t>(part)),
+                  made)
+            << kind << " " << part;
+        EXPECT_EQ(FiledLabels(m_drawing).size(), before + static_cast<size_t>(made));
+    }
+}
+
+TEST(LabelSettings, NewViewDefaultsFollowTheSurveyClass) {
+    struct Case {
+        int16_t surveyClass;
+        uint8_t rounding;
+        uint8_t decimals;
+    };
+    for (const Case c : {Case{1, 10, 3}, Case{2, 30, 2}, Case{0, 60, 1}, Case{3, 60, 1}}) {
+        const LabelSettings settings = LabelSettingsForSurveyClass(c.surveyClass);
+        EXPECT_EQ(settings.rounding, c.rounding) << c.surveyClass;
+        EXPECT_EQ(settings.decimals, c.decimals) << c.surveyClass;
+        EXPECT_EQ(settings.kind, 0);
+        EXPECT_EQ(settings.annotation, 4);
+        EXPECT_EQ(settings.unit, 0);
+        EXPECT_EQ(settings.spacing, 1);
+    }
+}
+
+// Without a drawing window the settings are kept all the same, and the
+// dialog is cancelled without touching the values.
+TEST(LabelSettings, NullViewKeepsSettingsAndCancelsTheDialog) {
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    SetOutputDevice(nullptr);
+    NullDrawingView view;
+    EXPECT_EQ(view.GetLabelStyle().currentSize, 2.0f);
+    EXPECT_EQ(view.GetLabelStyle().defaultSize, 2.0f);
+    LabelSettings settings;
+    settings.kind = 6;
+    settings.unit = 2;
+    view.SetLabelSettings(settings);
+    EXPECT_EQ(view.GetLabelSettings(), settings);
+    view.SetCurrentColourCode(3);
+    EXPECT_EQ(view.GetLabelStyle().colour, 0xff0000u);
+    EXPECT_EQ(view.CurrentColourCode(), 3);
+    // A colour the palette lacks is code 0.
+    LabelStyle style = view.GetLabelStyle();
+    style.colour = 0x123456;
+    view.SetLabelStyle(style);
+    EXPECT_EQ(view.CurrentColourCode(), 0);
+    double bearing = 45.3020;
+    double distance = 12.5;
+    EXPECT_EQ(view.EditBrgDistLabel(bearing, distance), 0);
+    EXPECT_EQ(bearing, 45.3020);
+    EXPECT_EQ(distance, 12.5);
+    SetWorkspace(nullptr);
+}
+
+TEST(LabelSettings, ScriptedDialogShowsAndStoresTheSettings) {
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    SetOutputDevice(nullptr);
+    {
+        ScriptedDrawingView view;
+        LabelSettings chosen;
+        chosen.kind = 8;
+        chosen.decimals = 2;
+        view.m_labelDialogs.push_back({1, 120.1530, 33.25, chosen, 3.0f, uint8_t{3}, int16_t{2}});
+        double bearing = 10.0;
+        double distance = 5.0;
+        EXPECT_EQ(view.EditBrgDistLabel(bearing, distance), 1);
+        ASSERT_EQ(view.m_shownLabelDialogs.size(), 1u);
+        EXPECT_EQ(view.m_shownLabelDialogs[0].bearing, 10.0);
+        EXPECT_EQ(view.m_shownLabelDialogs[0].settings, LabelSettings{});
+        EXPECT_EQ(bearing, 120.1530);
+        EXPECT_EQ(distance, 33.25);
+        EXPECT_EQ(view.GetLabelSettings(), chosen);
+        EXPECT_EQ(view.GetLabelStyle().currentSize, 3.0f);
+        EXPECT_EQ(view.CurrentColourCode(), 3);
+        EXPECT_EQ(view.GetCurrentFont(), 2);
+        // Out of answers: cancelled, nothing changes.
+        EXPECT_EQ(view.EditBrgDistLabel(bearing, distance), 0);
+        EXPECT_EQ(bearing, 120.1530);
+        EXPECT_EQ(view.GetLabelSettings(), chosen);
+    }
+    SetWorkspace(nullptr);
+}
+
+}  // namespace
