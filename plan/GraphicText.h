@@ -47,6 +47,11 @@ enum TextShift : int16_t {
     kShiftUpper = 4,
 };
 
+class Lot;
+class PolygonGeometry;
+class ReducedLine;
+class SurveyLine;
+
 class GraphicText : public CObject {
     DECLARE_SERIAL(GraphicText)
 public:
@@ -211,6 +216,54 @@ public:
     int16_t InitBearingOrDistanceLabel(double x1, double y1, double x2, double y2,
                                        GraphicContainer& container, const double& bearing,
                                        const double& distance, int16_t part);
+
+    // ---- Grid and coordinate labels (plan/GridLabels.cpp)
+
+    // A new grid-coordinate label at (x, y), filed; the receiver only
+    // holds its bearing. Nothing for a side code other than 18 to 21.
+    void BuildGridLabel(int16_t side, const double& x, const double& y,
+                        GraphicContainer& container);
+    // Makes the receiver the point's coordinate label beside it; drawn. 1.
+    int16_t InitCoordinateLabel(Location& point);
+    // A new coordinate label of the point, filed. 1.
+    static int16_t CreateCoordinateLabel(GraphicContainer& container, Location& point);
+
+    // The automatic label of a drawn survey line: 1, or 0 when it has no
+    // end points.
+    int16_t BuildLineLabel(SurveyLine& line, GraphicContainer& container);
+    // Mark-type and stone-number labels at a line's end points not yet
+    // labelled: 1, or 0 without end points or job line.
+    int16_t LabelLineEndMarks(Location& from, Location& to, ReducedLine& line,
+                              GraphicContainer& container);
+    int16_t LabelSurveyLineStoneNumbers(SurveyLine& line, GraphicContainer& container);
+
+    // ---- Lot labels (plan/LotLabels.cpp)
+
+    // The lot number and area inside the lot: 1, or 0 when the label point
+    // lies outside the plan's drawing area or the lot has no boundary.
+    int16_t LabelLot(Lot& lot, GraphicContainer& plan);
+    // 1 when the four corners of the text's box lie inside the polygon.
+    int16_t IsInsidePolygon(const PolygonGeometry& polygon) const;
+
+    // ---- Labels through the "Bearing & Distance" dialog
+    // (plan/InteractiveLabels.cpp)
+
+    // Label a picked survey line, or the line between two points: 1, or 0
+    // when the dialog was cancelled.
+    int16_t BuildBearingDistanceLabel(Location& from, Location& to, SurveyLine& line,
+                                      GraphicContainer& container);
+    int16_t BuildTwoPointLabel(double x1, double y1, double x2, double y2,
+                               GraphicContainer& container);
+    int16_t BuildLabelsFromDialog(double x1, double y1, double x2, double y2, double bearing,
+                                  double distance, GraphicContainer& container);
+    // Changes the pair of the receiver (a picked label): 1, or 0 when the
+    // dialog was cancelled or a needed half of the pair is missing (then
+    // nothing changes). The receiver is filed again by the caller.
+    int16_t EditBearingDistanceLabel(GraphicContainer& container);
+    // Places the given texts of a pair (either may be null) for a new
+    // kind around the receiver's insertion point.
+    void ReplaceLineLabels(GraphicText* bearingText, GraphicText* distanceText,
+                           GraphicContainer& container, const double& bearing, uint8_t kind);
 
 private:
     struct LabelTextStyle {

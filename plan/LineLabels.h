@@ -1,5 +1,6 @@
 #pragma once
-// The label kinds of a bearing and distance pair: which texts a kind
+// Tables of the labels built from geometry. The label kinds of a bearing
+// and distance pair: which texts a kind
 // stands for, where each is anchored and the gap it keeps from the line.
 // The alignment of each text comes with the kind from GraphicText's
 // placement table.
@@ -43,3 +44,24 @@ constexpr float kLayoutSampleSize = 2.88f;
 // another: kShiftLower, kShiftUpper or 0.
 int16_t ReplacedBearingShift(int oldKind, int newKind);
 int16_t ReplacedDistanceShift(int oldKind, int newKind);
+
+// ---- Grid and coordinate labels
+
+// A grid-coordinate label by side code (18, 19 lines of constant easting;
+// 20, 21 of constant northing) and region mode: the whole metres between
+// the two strings, its bearing, text role and the shift after placing.
+struct GridLabelRule {
+    const char* before;
+    const char* after;
+    double bearing;
+    uint8_t role;
+    double shiftMm;          // 0: not shifted
+    int16_t shiftDirection;  // kShiftLower or kShiftUpper
+};
+// Null for a side code other than 18 to 21.
+const GridLabelRule* GridLabelRuleOf(int16_t side, int16_t regionMode);
+
+constexpr float kGridLabelHeightMm = 2.0f;
+// A coordinate label shows two letter lines, placed left-bottom.
+constexpr uint8_t kCoordinateLabelFormat = 3;
+constexpr int8_t kCoordinateLabelKind = 36;

@@ -14,6 +14,7 @@
 #include "model/ActiveView.h"
 #include "model/Angle.h"
 #include "model/Length.h"
+#include "model/Text.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
@@ -21,6 +22,7 @@
 #include "plan/PenPalette.h"
 #include "platform/Fakes.h"
 #include "platform/Services.h"
+#include "support/DrawingBuilder.h"
 #include "support/RecordingOutputDevice.h"
 #include "support/ScriptedDrawingView.h"
 
@@ -307,6 +309,323 @@ TEST(LabelSettings, ScriptedDialogShowsAndStoresTheSettings) {
         EXPECT_EQ(view.GetLabelSettings(), chosen);
     }
     SetWorkspace(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Grid and coordinate labels
+
+// The side codes in each region mode: text, bearing, role, alignment and
+// the shift after placing (paper mm at the view's 1:1000).
+TEST_F(LineLabelTest, GridLabelsBySideAndRegion) {
+    struct Case {
+        int16_t side;
+        int16_t region;
+        const char* text;
+        double bearing;
+        uint8_t role;
+        int32_t alignment;
+        double shiftMm;
+        int16_t direction;
+    };
+    const Case cases[] = {
+        {18, 23, " T 3512 ", 180, 2, 10, 4.0, kShiftLower},
+        {18, 21, " T 3512 ", 180, 2, 10, 4.0, kShiftLower},
+        {18, 22, " 3512 mE ", 180, 2, 10, 0.0, 0},
+        {19, 21, " T 3512", 180, 2, 0, 1.5, kShiftLower},
+        {19, 22, " B 3512", 0, 2, 0, 1.5, kShiftLower},
+        {19, 23, " B 3512", 0, 2, 0, 1.5, kShiftLower},
+        {20, 22, " 781 mN", 90, 3, 0, 0.0, 0},
+        {20, 21, " U 781", 90, 3, 0, 1.5, kShiftLower},
+        {20, 23, " U 781", 90, 3, 0, 1.5, kShiftLower},
+        {21, 21, " U 781 ", 90, 3, 10, 1.5, kShiftUpper},
+        {21, 22, " S 781 ", 90, 3, 10, 1.5, kShiftUpper},
+        {21, 23, " S 781 ", 90, 3, 10, 1.5, kShiftUpper},
+    };
+    for (const Case& c : cases) {
+        m_services.workspace.SetRegionMode(c.region);
+        GraphicContainer drawing("G");
+        GraphicText scratch;
+        scratch.BuildGridLabel(c.side, -3512.4, -780.6, drawing);
+        const std::vector<GraphicText*> made = FiledLabels(drawing);
+        ASSERT_EQ(made.size(), 1u) << c.side << " " << c.region;
+        const GraphicText& label = *made[0];
+        std::string text;
+        label.GetText(text);
+        EXPECT_EQ(text, c.text) << c.side << " " << c.region;
+        double angle = 0.0;
+        BearingToMathAngle(c.bearing, angle);
+        EXPECT_DOUBLE_EQ(label.GetAngle(), angle);
+        EXPECT_EQ(label.IsUpsideDown(), 0);
+        EXPECT_EQ(label.GetRole(), c.role);
+        EXPECT_EQ(label.GetAlignment(), c.alignment) << c.side;
+        EXPECT_EQ(label.GetHeight(), 2.0f);
+        const double d = c.shiftMm;  // 1 mm of paper is 1 m at 1:1000
+        double ex = -3512.4;
+        double ey = -780.6;
+        if (c.direction == kShiftLower) {
+            ex += d * std::sin(angle);
+            ey -= d * std::cos(angle);
+        } else if (c.direction == kShiftUpper) {
+            ex -= d * std::sin(angle);
+            ey += d * std::cos(angle);
+        }
+        double x = 0.0;
+        double y = 0.0;
+        label.GetPosition(x, y);
+        EXPECT_NEAR(x, ex, 1e-9) << c.side << " " << c.region;
+        EXPECT_NEAR(y, ey, 1e-9) << c.side << " " << c.region;
+    }
+}
+
+TEST_F(LineLabelTest, GridLabelOfAnUnknownSideMakesNothing) {
+    for (int16_t side : {0, 17, 22, 36}) {
+        GraphicText scratch;
+        scratch.BuildGridLabel(side, 100.0, 200.0, m_drawing);
+    }
+    EXPECT_TRUE(FiledLabels(m_drawing).empty());
+}
+
+// A point without a feature keeps its own place; the label shows the two
+// coordinates in letter lines, placed left-bottom and horizontal.
+TEST_F(LineLabelTest, CoordinateLabelOfAPoint) {
+    Location point(1234.5, -678.25);
+    m_view.m_currentFont = 3;
+    EXPECT_EQ(GraphicText::CreateCoordinateLabel(m_drawing, point), 1);
+    const std::vector<GraphicText*> made = FiledLabels(m_drawing);
+    ASSERT_EQ(made.size(), 1u);
+    const GraphicText& label = *made[0];
+    ASSERT_NE(label.GetAttribute(), nullptr);
+    EXPECT_EQ(label.GetAttribute()->GetType(), kAttributeCoordinates);
+    EXPECT_EQ(label.GetAttribute()->GetFormat(), 3);
+    double e = 0.0;
+    double n = 0.0;
+    label.GetAttribute()->GetCoordinates(e, n);
+    EXPECT_EQ(e, 1234.5);
+    EXPECT_EQ(n, -678.25);
+    double x = 0.0;
+    double y = 0.0;
+    label.GetPosition(x, y);
+    EXPECT_EQ(x, 1234.5);
+    EXPECT_EQ(y, -678.25);
+    EXPECT_EQ(label.GetAlignment(), 8);
+    EXPECT_EQ(label.GetHeight(), 2.0f);
+    EXPECT_NEAR(label.GetAngle(), 0.0, 1e-6);
+    EXPECT_EQ(label.GetFont(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Labels through the dialog
+
+// OK with the kind chosen in the dialog and everything else as shown.
+ScriptedLabelDialog ChooseKind(const ActiveDrawingView& view, uint8_t kind, double bearing,
+                               double distance) {
+    LabelSettings settings = view.GetLabelSettings();
+    settings.kind = kind;
+    ScriptedLabelDialog answer;
+    answer.bearing = bearing;
+    answer.distance = distance;
+    answer.settings = settings;
+    return answer;
+}
+
+TEST_F(LineLabelTest, CancelledDialogMakesNothingButResetsUnitAndSize) {
+    LabelSettings settings = m_view.GetLabelSettings();
+    settings.unit = 2;
+    m_view.SetLabelSettings(settings);
+    LabelStyle style = m_view.GetLabelStyle();
+    style.currentSize = 3.5f;
+    style.defaultSize = 2.5f;
+    m_view.SetLabelStyle(style);
+    GraphicText tmpl;
+    EXPECT_EQ(tmpl.BuildTwoPointLabel(0, 0, 30, 40, m_drawing), 0);
+    EXPECT_TRUE(FiledLabels(m_drawing).empty());
+    EXPECT_EQ(m_view.GetLabelSettings().unit, 0);
+    EXPECT_EQ(m_view.GetLabelStyle().currentSize, 2.5f);
+    // The dialog was shown the bearing and distance between the points.
+    ASSERT_EQ(m_view.m_shownLabelDialogs.size(), 1u);
+    EXPECT_NEAR(m_view.m_shownLabelDialogs[0].bearing, 36.5212, 1e-4);
+    EXPECT_NEAR(m_view.m_shownLabelDialogs[0].distance, 50.0, 1e-9);
+}
+
+// Which contents each kind makes, their format codes and partner links.
+TEST_F(LineLabelTest, DialogLabelsOfEveryKind) {
+    for (int kind = 0; kind <= 18; ++kind) {
+        GraphicContainer drawing("K");
+        drawing.SetScale(1000);
+        m_view.m_container = &drawing;
+        m_view.m_labelDialogs.push_back(
+            ChooseKind(m_view, static_cast<uint8_t>(kind), 120.3000, 25.5));
+        GraphicText tmpl;
+        ASSERT_EQ(tmpl.BuildTwoPointLabel(0, 0, 20, -10, drawing), 1) << kind;
+        GraphicText* bearing = LabelOfType(drawing, kAttributeAngle);
+        GraphicText* distance = LabelOfType(drawing, kAttributeLength);
+        const bool wantBearing = kind != 2 && kind != 3 && kind <= 17;
+        const bool wantDistance = kind >= 2 && kind <= 17;
+        EXPECT_EQ(bearing != nullptr, wantBearing) << kind;
+        EXPECT_EQ(distance != nullptr, wantDistance) << kind;
+        if (bearing) {
+            EXPECT_EQ(bearing->GetAttribute()->GetFormat(), kind);
+            EXPECT_EQ(bearing->GetAttribute()->GetLabel(), bearing);
+            EXPECT_EQ(bearing->GetAttribute()->GetPartner(),
+                      distance ? distance->GetAttribute() : nullptr)
+                << kind;
+            // A bearing between 90 and 180 reads turned round, except in
+            // the pairs along the line, which take the bearing as it is.
+            EXPECT_EQ(bearing->IsUpsideDown(), kind >= 6 && kind <= 9 ? 0 : 1) << kind;
+        }
+        if (distance) {
+            EXPECT_EQ(distance->GetAttribute()->GetLabel(), distance);
+            EXPECT_EQ(distance->GetAttribute()->GetPartner(),
+                      bearing ? bearing->GetAttribute() : nullptr)
+                << kind;
+            // Alone, the distance keeps the default format code.
+            if (!bearing)
+                EXPECT_EQ(distance->GetAttribute()->GetFormat(), Length().GetFormat()) << kind;
+            else
+                EXPECT_EQ(distance->GetAttribute()->GetFormat(), kind);
+        }
+        EXPECT_TRUE(DrawingFaults(drawing).empty()) << kind;
+    }
+    m_view.m_container = &m_drawing;
+}
+
+TEST(LineLabelKinds, ShiftsWhenAPairChangesKind) {
+    struct Case {
+        int from, to;
+        int16_t bearing, distance;
+    };
+    const Case cases[] = {
+        {4, 8, kShiftLower, kShiftLower}, {5, 4, 0, 0},
+        {0, 1, kShiftLower, 0},           {1, 0, kShiftUpper, 0},
+        {8, 6, 0, kShiftUpper},           {5, 6, 0, 0},
+        {8, 4, kShiftUpper, 0},           {6, 9, kShiftLower, kShiftLower},
+        {12, 10, kShiftUpper, kShiftUpper}, {4, 4, 0, kShiftLower},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplacedBearingShift(c.from, c.to), c.bearing) << c.from << ">" << c.to;
+        EXPECT_EQ(ReplacedDistanceShift(c.from, c.to), c.distance) << c.from << ">" << c.to;
+    }
+}
+
+class LabelEditTest : public LineLabelTest {
+protected:
+    // A pair of kind 4 along an east-west line; answers the bearing text.
+    GraphicText* MakePair(uint8_t kind = 4) {
+        m_view.m_labelDialogs.push_back(ChooseKind(m_view, kind, 90.0, 100.0));
+        GraphicText tmpl;
+        tmpl.BuildTwoPointLabel(0, 0, 100, 0, m_drawing);
+        return LabelOfType(m_drawing, kAttributeAngle);
+    }
+    // Edits the picked text and files it again, as the edit command does.
+    int16_t Edit(GraphicText& picked) {
+        std::vector<int32_t> keys;
+        m_drawing.GetTextCells(picked, keys);
+        const int16_t result = picked.EditBearingDistanceLabel(m_drawing);
+        m_drawing.ReindexText(&picked, keys);
+        return result;
+    }
+};
+
+// Texts without a bearing or distance content are left alone without
+// showing the dialog.
+TEST_F(LabelEditTest, TextsThatAreNoPairChangeNothing) {
+    GraphicText empty;
+    EXPECT_EQ(empty.EditBearingDistanceLabel(m_drawing), 0);
+    GraphicText plain;
+    plain.SetAttribute(std::make_unique<Text>("LOT"));
+    EXPECT_EQ(plain.EditBearingDistanceLabel(m_drawing), 0);
+    EXPECT_TRUE(m_view.m_shownLabelDialogs.empty());
+}
+
+TEST_F(LabelEditTest, CancelledEditChangesNothing) {
+    GraphicText* bearing = MakePair();
+    ASSERT_NE(bearing, nullptr);
+    double x = 0.0, y = 0.0;
+    bearing->GetPosition(x, y);
+    EXPECT_EQ(Edit(*bearing), 0);
+    double nx = 0.0, ny = 0.0;
+    bearing->GetPosition(nx, ny);
+    EXPECT_EQ(nx, x);
+    EXPECT_EQ(ny, y);
+    // The dialog showed the pair's values and kind.
+    const ShownLabelDialog& shown = m_view.m_shownLabelDialogs.back();
+    EXPECT_NEAR(shown.bearing, 90.0, 1e-9);
+    EXPECT_NEAR(shown.distance, 100.0, 1e-9);
+    EXPECT_EQ(shown.settings.kind, 4);
+}
+
+// From 4 to 8 both texts move to the lower side; the partner is filed
+// by its new box, the new values and style shown.
+TEST_F(LabelEditTest, ChangingKindReplacesBothTexts) {
+    GraphicText* bearing = MakePair(4);
+    ASSERT_NE(bearing, nullptr);
+    GraphicText* distance = LabelOfType(m_drawing, kAttributeLength);
+    ScriptedLabelDialog answer = ChooseKind(m_view, 8, 90.0, 123.456);
+    answer.size = 3.0f;
+    m_view.m_labelDialogs.push_back(answer);
+    EXPECT_EQ(Edit(*bearing), 1);
+    EXPECT_EQ(bearing->GetAttribute()->GetFormat(), 8);
+    EXPECT_EQ(distance->GetAttribute()->GetFormat(), 8);
+    EXPECT_EQ(distance->GetHeight(), 3.0f);
+    double value = 0.0;
+    distance->GetAttribute()->GetValueIn(0, value);
+    EXPECT_NEAR(value, 123.456, 1e-9);
+    double bx = 0.0, by = 0.0, dx = 0.0, dy = 0.0;
+    bearing->GetPosition(bx, by);
+    distance->GetPosition(dx, dy);
+    // The midpoint is the bearing text's old insertion point (1 m above
+    // the line); kind 8 anchors 2 m along it, then 2 mm down.
+    EXPECT_NEAR(bx, 48.0, 1e-6);
+    EXPECT_NEAR(by, 1.0 - 2.0, 1e-6);
+    EXPECT_NEAR(dx, 52.0, 1e-6);
+    EXPECT_NEAR(dy, 1.0 - 2.0, 1e-6);
+    EXPECT_TRUE(DrawingFaults(m_drawing).empty());
+}
+
+TEST_F(LabelEditTest, SameKindRestylesInPlaceAndKeepsTheFiling) {
+    GraphicText* bearing = MakePair(4);
+    ASSERT_NE(bearing, nullptr);
+    GraphicText* distance = LabelOfType(m_drawing, kAttributeLength);
+    double dx = 0.0, dy = 0.0;
+    distance->GetPosition(dx, dy);
+    ScriptedLabelDialog answer = ChooseKind(m_view, 4, 90.0, 98765.4321);
+    answer.size = 6.0f;
+    answer.colourCode = 3;
+    m_view.m_labelDialogs.push_back(answer);
+    EXPECT_EQ(Edit(*distance), 1);
+    EXPECT_EQ(bearing->GetHeight(), 6.0f);
+    EXPECT_EQ(bearing->GetColour(), 3);
+    EXPECT_EQ(distance->GetColour(), 3);
+    double nx = 0.0, ny = 0.0;
+    distance->GetPosition(nx, ny);
+    EXPECT_EQ(nx, dx);
+    EXPECT_EQ(ny, dy);
+    EXPECT_TRUE(DrawingFaults(m_drawing).empty());
+}
+
+// A bearing whose distance partner is gone: kinds 0 and 1 still work, a
+// kind that needs both answers 0 and changes nothing.
+TEST_F(LabelEditTest, BearingWithoutItsDistance) {
+    GraphicText* bearing = MakePair(0);
+    ASSERT_NE(bearing, nullptr);
+    ASSERT_EQ(LabelOfType(m_drawing, kAttributeLength), nullptr);
+    m_view.m_labelDialogs.push_back(ChooseKind(m_view, 4, 45.0, 10.0));
+    EXPECT_EQ(Edit(*bearing), 0);
+    EXPECT_EQ(bearing->GetAttribute()->GetFormat(), 0);
+    EXPECT_EQ(bearing->GetHeight(), 2.0f);
+    m_view.m_labelDialogs.push_back(ChooseKind(m_view, 1, 45.0, 10.0));
+    EXPECT_EQ(Edit(*bearing), 1);
+    EXPECT_EQ(bearing->GetAttribute()->GetFormat(), 1);
+    double value = 0.0;
+    bearing->GetAttribute()->GetValueIn(kAnglePacked, value);
+    EXPECT_NEAR(value, 45.0, 1e-9);
+    EXPECT_TRUE(DrawingFaults(m_drawing).empty());
 }
 
 }  // namespace
