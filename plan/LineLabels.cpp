@@ -6,14 +6,20 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/Linear.h"
 #include "model/ActiveView.h"
 #include "model/Angle.h"
 #include "model/JobInfo.h"
 #include "model/Length.h"
+#include "model/Location.h"
+#include "model/Marker.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "compute/AngleMath.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -58,6 +64,22 @@ ReducedLine* JobLineOfNumber(int32_t number) {
 }
 
 bool InRegion21() { return theWorkspace().GetRegionMode() == kRegion21; }
+
+// Line classes with their own label layouts.
+constexpr uint8_t kFittedLineClass = 5;
+constexpr uint8_t kChosenLayoutLineClass = 10;
+
+// The point of a location: its own stone-number label when the station
+// carries a mark with numbers. Files what was made.
+void LabelStoneNumbers(Location& point, const Station* station, GraphicContainer& container) {
+    auto* feature = dynamic_cast<Discrete*>(point.GetPointFeature());
+    const Marker* marker = station ? station->GetMarker() : nullptr;
+    std::string upper;
+    std::string lower;
+    if (!feature || !marker || marker->GetNumbers(upper, lower) != 1) return;
+    if (GraphicText* label = feature->CreateStoneNumberLabel(upper, lower))
+        container.AddText(label);
+}
 
 uint8_t JobDistanceDecimals() {
     const JobInfo* job = theWorkspace().GetJobInfo();
@@ -289,5 +311,60 @@ int16_t GraphicText::InitBearingOrDistanceLabel(double x1, double y1, double x2,
                                                   : kMeasuredDistanceColour);
     AnchorAndFile(std::move(text), (x1 + x2) / 2.0, (y1 + y2) / 2.0, bearing, kind, part,
                   container);
+    return 1;
+}
+
+int16_t GraphicText::BuildLineLabel(SurveyLine& line, GraphicContainer& container) {
+    ReducedLine* job = line.GetObservedLine();
+    double bearing = 0.0;
+    double distance = 0.0;
+    if (job) {
+        job->GetValues(bearing, distance);
+        if (line.GetObservedLineId() < 0) ReverseBearing(bearing);
+    } else {
+        line.GetObservedBearingDistance(bearing, distance);
+    }
+    Location* first = nullptr;
+    Location* last = nullptr;
+    if (!line.GetEndPoints(first, last) || !first || !last) return 0;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    first->GetXY(x1, y1);
+    last->GetXY(x2, y2);
+    uint8_t kind = bearing > 180.0 ? 5 : 4;
+    uint8_t fit = 0;
+    if (line.GetLineClass() == kFittedLineClass) {
+        kind = 4;
+        fit = 1;
+    } else if (line.GetLineClass() == kChosenLayoutLineClass) {
+        kind = ChooseLabelLayout(x1, y1, x2, y2);
+    }
+    const double textBearing = bearing > 90.0 && bearing < 180.0 ? bearing + 180.0 : bearing;
+    const auto number = static_cast<uint16_t>(InRegion21() && job ? job->GetNumber() : 0);
+    BuildLineLabels(x1, y1, x2, y2, container, textBearing, distance, kind, 0,
+                    kAutoLabelRounding, JobDistanceDecimals(), 0, fit, number);
+    if (job) LabelLineEndMarks(*first, *last, *job, container);
+    return 1;
+}
+
+int16_t GraphicText::LabelLineEndMarks(Location& from, Location& to, ReducedLine& line,
+                                       GraphicContainer& container) {
+    const std::array<std::pair<Location*, const Station*>, 2> ends = {
+        {{&from, line.GetFromStation()}, {&to, line.GetToStation()}}};
+    for (const auto& [point, station] : ends) {
+        if (point->GetState() == kLocationLabelled) continue;
+        if (auto* feature = dynamic_cast<Discrete*>(point->GetPointFeature()))
+            if (GraphicText* label = feature->LabelOnce()) container.AddText(label);
+        LabelStoneNumbers(*point, station, container);
+    }
+    return 1;
+}
+
+int16_t GraphicText::LabelSurveyLineStoneNumbers(SurveyLine& line, GraphicContainer& container) {
+    Location* first = nullptr;
+    Location* last = nullptr;
+    const ReducedLine* job = line.GetObservedLine();
+    if (!line.GetEndPoints(first, last) || !first || !last || !job) return 0;
+    LabelStoneNumbers(*first, job->GetFromStation(), container);
+    LabelStoneNumbers(*last, job->GetToStation(), container);
     return 1;
 }

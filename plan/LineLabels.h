@@ -65,3 +65,23 @@ constexpr float kGridLabelHeightMm = 2.0f;
 // A coordinate label shows two letter lines, placed left-bottom.
 constexpr uint8_t kCoordinateLabelFormat = 3;
 constexpr int8_t kCoordinateLabelKind = 36;
+
+// ---- Lot labels
+
+enum class LotLabelBearing : uint8_t { LongestSide, AsBefore, Horizontal };
+// One placement of a lot's number and area: their label kinds and the
+// bearing both texts take.
+struct LotLabelAttempt {
+    int8_t numberKind;
+    int8_t areaKind;
+    LotLabelBearing bearing;
+};
+constexpr int kLotLabelAttempts = 5;
+// Attempt 0 to 4 for a small or a large lot.
+const LotLabelAttempt& LotLabelAttemptOf(bool large, int attempt);
+// The two positions of an attempt around the label point (cx, cy), q the
+// longest leg's bearing, w 2 mm of paper; kinds 28 and 31 may exchange
+// (kinds and places) so that the number is not lower than the area.
+struct WorldPoint;
+void LotLabelPositions(int8_t& numberKind, int8_t& areaKind, double cx, double cy, double q,
+                       double bearing, double w, WorldPoint& number, WorldPoint& area);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compute/AngleMath.h"
+#include "compute/PolygonGeometry.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "model/ActiveView.h"
@@ -626,6 +627,91 @@ TEST_F(LabelEditTest, BearingWithoutItsDistance) {
     bearing->GetAttribute()->GetValueIn(kAnglePacked, value);
     EXPECT_NEAR(value, 45.0, 1e-9);
     EXPECT_TRUE(DrawingFaults(m_drawing).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Lot labels
+
+TEST(LotLabelAttempts, SmallLotsTryAlongTheLongestLegFirst) {
+    using B = LotLabelBearing;
+    struct Case {
+        bool large;
+        int attempt;
+        int8_t number, area;
+        LotLabelBearing bearing;
+    };
+    const Case cases[] = {
+        {false, 0, 31, 28, B::LongestSide}, {false, 1, 25, 26, B::AsBefore},
+        {false, 2, 28, 31, B::AsBefore},    {false, 3, 25, 26, B::LongestSide},
+        {false, 4, 31, 28, B::LongestSide}, {true, 0, 25, 26, B::Horizontal},
+        {true, 1, 28, 31, B::AsBefore},     {true, 2, 28, 31, B::AsBefore},
+        {true, 3, 25, 26, B::Horizontal},   {true, 4, 25, 26, B::LongestSide},
+    };
+    for (const Case& c : cases) {
+        const LotLabelAttempt& rule = LotLabelAttemptOf(c.large, c.attempt);
+        EXPECT_EQ(rule.numberKind, c.number) << c.large << c.attempt;
+        EXPECT_EQ(rule.areaKind, c.area) << c.large << c.attempt;
+        EXPECT_EQ(rule.bearing, c.bearing) << c.large << c.attempt;
+    }
+}
+
+// Kinds 31 and 28 on either side of 180, w = 2: the number ends up never
+// lower than the area, kinds exchanged with the places.
+TEST(LotLabelPlaces, KindsThirtyOneAndTwentyEight) {
+    struct Case {
+        const char* what;
+        int8_t number, area;
+        double q, bearing;
+        int8_t numberAfter, areaAfter;
+        double nx, ny, ax, ay;
+    };
+    const double s = std::sqrt(2.0);
+    const Case cases[] = {
+        // Along a 45 degree leg: ahead is north-east.
+        {"31, q below 180", 31, 28, 45.0, 45.0, 31, 28, s, s, -s, -s},
+        {"31, q above 180: exchanged", 31, 28, 200.0, 45.0, 28, 31, s, s, -s, -s},
+        {"31 at 225, q above 180", 31, 28, 225.0, 225.0, 31, 28, s, s, -s, -s},
+        // Kind 28: k = 1, p = w / sqrt 2; offset (-p, -p) below 180 and
+        // (p, -p) above, then exchanged to keep the number on top.
+        {"28, q below 180", 28, 31, 45.0, 45.0, 31, 28, 0, 0, -2 * s, -2 * s},
+        {"28 at 225, q above 180", 28, 31, 225.0, 225.0, 31, 28, 2 * s, 0, 0, -2 * s},
+        // Kind 25 stacks both at the label point.
+        {"25", 25, 26, 45.0, 90.0, 25, 26, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int8_t number = c.number;
+        int8_t area = c.area;
+        WorldPoint n{};
+        WorldPoint a{};
+        LotLabelPositions(number, area, 0.0, 0.0, c.q, c.bearing, 2.0, n, a);
+        EXPECT_EQ(number, c.numberAfter) << c.what;
+        EXPECT_EQ(area, c.areaAfter) << c.what;
+        EXPECT_NEAR(n.x, c.nx, 1e-6) << c.what;
+        EXPECT_NEAR(n.y, c.ny, 1e-6) << c.what;
+        EXPECT_NEAR(a.x, c.ax, 1e-6) << c.what;
+        EXPECT_NEAR(a.y, c.ay, 1e-6) << c.what;
+        EXPECT_GE(n.y, a.y - 1e-9) << c.what;
+    }
+}
+
+TEST_F(LineLabelTest, FitTestNeedsAllFourCornersInside) {
+    PolygonGeometry square;
+    const std::vector<WorldPoint> corners = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    square.AddClosedQuadEdges(corners);
+    GraphicText text;
+    text.SetAttribute(std::make_unique<Text>("12"));
+    text.SetHeight(2.0f);
+    text.SetPosition(50.0, 50.0);
+    EXPECT_EQ(text.IsInsidePolygon(square), 1);
+    text.SetPosition(99.9, 50.0);
+    EXPECT_EQ(text.IsInsidePolygon(square), 0);
+    GraphicText empty;
+    empty.SetAttribute(std::make_unique<Text>(""));
+    empty.SetPosition(50.0, 50.0);
+    EXPECT_EQ(empty.IsInsidePolygon(square), 0);
 }
 
 }  // namespace
