@@ -1,10 +1,11 @@
-// Lot labels on a plan: the number and area inside each lot, tried in up
-// to five placements.
+// Labels that read the job: lot numbers and areas inside each lot of a
+// plan, tried in up to five placements, and the colours of job lines' labels.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "compute/Lot.h"
@@ -13,6 +14,8 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "model/Attribute.h"
+#include "model/ReducedLine.h"
+#include "model/Workspace.h"
 #include "plan/GraphicText.h"
 #include "support/ScriptedDrawingView.h"
 
@@ -146,6 +149,50 @@ TEST_F(LotLabelTest, NothingFitsTheFifthPlacementStays) {
     EXPECT_NEAR(nx, c.x + 2.0, 1e-6);
     EXPECT_NEAR(ny, c.y, 1e-6);
     EXPECT_EQ(LotPlanTexts(m_plan).size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// In region mode 21 a measured job line's automatic labels are coloured:
+// bearing 3, distance 1; other modes leave the colour 0 and record the
+// line number.
+TEST_F(LotLabelTest, AutoLabelsOfAMeasuredLineInRegion21) {
+    ScriptedDrawingView view;
+    const ReducedLine* line = Line("A1", "A2", 45.0, 50.0, 1);
+    const auto number = static_cast<uint16_t>(line->GetNumber());
+    for (const auto& [region, bearingColour, distanceColour] :
+         {std::tuple{kRegion21, 3, 1}, std::tuple{kRegion23, 0, 0}}) {
+        m_workspace.SetRegionMode(region);
+        GraphicContainer drawing("A");
+        drawing.SetScale(1000);
+        GraphicText scratch;
+        scratch.BuildAutoLineLabel(0, 0, 35, 35, drawing, 45.0, 50.0, 1, 3, number, 0);
+        scratch.BuildAutoLineLabel(0, 0, 35, 35, drawing, 45.0, 50.0, 1, 5, number, 0);
+        GraphicText* bearing = LotPlanText(drawing, kAttributeAngle);
+        GraphicText* distance = LotPlanText(drawing, kAttributeLength);
+        ASSERT_NE(bearing, nullptr);
+        ASSERT_NE(distance, nullptr);
+        EXPECT_EQ(bearing->GetColour(), bearingColour) << region;
+        EXPECT_EQ(distance->GetColour(), distanceColour) << region;
+        EXPECT_EQ(bearing->GetLineNumber(), number);
+        EXPECT_EQ(bearing->GetAttribute()->GetFormat(), 4);
+    }
+}
+
+// The pair builder colours both texts of a measured line 3 in region 21.
+TEST_F(LotLabelTest, PairOfAMeasuredLineInRegion21) {
+    ScriptedDrawingView view;
+    const ReducedLine* line = Line("B1", "B2", 45.0, 50.0, 1);
+    m_workspace.SetRegionMode(kRegion21);
+    GraphicContainer drawing("B");
+    drawing.SetScale(1000);
+    GraphicText scratch;
+    scratch.BuildLineLabels(0, 0, 35, 35, drawing, 45.0, 50.0, 4, 0, 1, 3, 0, 0,
+                            static_cast<uint16_t>(line->GetNumber()));
+    EXPECT_EQ(LotPlanText(drawing, kAttributeAngle)->GetColour(), 3);
+    EXPECT_EQ(LotPlanText(drawing, kAttributeLength)->GetColour(), 3);
 }
 
 }  // namespace
