@@ -715,3 +715,42 @@ TEST_F(LineLabelTest, FitTestNeedsAllFourCornersInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// Index-plan labels: the layout by the line's length, annotation codes
+// only with "Show KI On Plan", and bearings of 180 or more reduced.
+TEST_F(LineLabelTest, IndexPlanLabels) {
+    struct Case {
+        int16_t showKi;
+        double length;
+        double bearing;
+        uint8_t kind;
+        uint8_t annotation;
+        double shown;
+    };
+    const Case cases[] = {
+        {1, 500.0, 90.0, 6, 1, 90.0},  {1, 0.5, 90.0, 4, 2, 90.0},
+        {0, 500.0, 200.0, 6, 0, 20.0}, {0, 0.5, 180.0, 4, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        m_services.workspace.SetShowKiOnPlan(c.showKi);
+        GraphicContainer drawing("I");
+        drawing.SetScale(1000);
+        GraphicText tmpl;
+        EXPECT_EQ(tmpl.BuildIndexPlanLineLabels(0, 0, c.length, 0, drawing, c.bearing, 12.5, 3),
+                  1);
+        GraphicText* bearing = LabelOfType(drawing, kAttributeAngle);
+        ASSERT_NE(bearing, nullptr);
+        const Attribute& value = *bearing->GetAttribute();
+        EXPECT_EQ(value.GetFormat(), c.kind) << c.length;
+        EXPECT_EQ(value.GetAnnotation(), c.annotation) << c.length;
+        EXPECT_EQ(value.GetRounding(), 1);
+        double shown = 0.0;
+        value.GetValueIn(kAnglePacked, shown);
+        EXPECT_NEAR(shown, c.shown, 1e-9) << c.bearing;
+        EXPECT_EQ(bearing->GetLineNumber(), 3);
+    }
+}
+
+}  // namespace
