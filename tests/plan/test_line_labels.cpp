@@ -574,6 +574,10 @@ TEST_F(LabelEditTest, ChangingKindReplacesBothTexts) {
     EXPECT_EQ(bearing->GetAttribute()->GetFormat(), 8);
     EXPECT_EQ(distance->GetAttribute()->GetFormat(), 8);
     EXPECT_EQ(distance->GetHeight(), 3.0f);
+    bool status = false;
+    for (const RecordedFrameCall& call : m_services.frame.m_calls)
+        status |= call.text == "Bearing =  90.0000 Distance = 123.456";
+    EXPECT_TRUE(status);
     double value = 0.0;
     distance->GetAttribute()->GetValueIn(0, value);
     EXPECT_NEAR(value, 123.456, 1e-9);
