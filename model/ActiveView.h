@@ -54,6 +54,31 @@ struct TrueTypeTextState {
              int16_t font, int32_t alignment, uint8_t colour);
 };
 
+// The bearing and distance label settings of a drawing view, read and set
+// by the label builders and the "Bearing & Distance" dialog.
+struct LabelSettings {
+    uint8_t kind = 0;        // label kind: where the texts of a pair sit
+    uint8_t annotation = 4;  // suffix code shown after the values
+    uint8_t unit = 0;        // length unit: 0 metre, 1 feet, 2 link
+    uint8_t rounding = 60;   // bearing rounding, seconds
+    uint8_t decimals = 1;    // distance decimals
+    int16_t spacing = 1;     // bearing spacing; 0 fits it to the line
+
+    bool operator==(const LabelSettings&) const = default;
+};
+
+// A new view's settings: rounding and decimals follow the job's class of
+// survey (1: 10 s and 3, 2: 30 s and 2, any other: 60 s and 1).
+LabelSettings LabelSettingsForSurveyClass(int16_t surveyClass);
+
+// Label size (paper millimetres) and colours of a view's new labels.
+struct LabelStyle {
+    float currentSize = 2.0f;
+    float defaultSize = 2.0f;
+    uint32_t colour = 0;      // current colour (a colour value)
+    uint32_t textColour = 0;  // current text colour
+};
+
 class ActiveDrawingView {
 public:
     virtual ~ActiveDrawingView() = default;
@@ -196,6 +221,25 @@ public:
     virtual char GetModeLetter() const;
     // The font index given to new texts.
     virtual int16_t GetCurrentFont() const;
+    virtual void SetCurrentFont(int16_t font);
+
+    // ---- Label settings
+    //
+    // Every view keeps them, the null one included, so that the label
+    // builders read the same values whether or not a window is open.
+    const LabelSettings& GetLabelSettings() const { return m_labelSettings; }
+    void SetLabelSettings(const LabelSettings& settings) { m_labelSettings = settings; }
+    const LabelStyle& GetLabelStyle() const { return m_labelStyle; }
+    void SetLabelStyle(const LabelStyle& style) { m_labelStyle = style; }
+    // The colour turned into a palette index (0 for a colour the palette
+    // lacks), and back.
+    uint8_t CurrentColourCode() const { return ::ColorToPenIndex(m_labelStyle.colour); }
+    void SetCurrentColourCode(uint8_t code);
+    // The "Bearing & Distance" dialog: shows the two values and the label
+    // settings, font, colour and label size; on OK stores them back (the
+    // values into the arguments) and answers 1, else 0 with nothing
+    // changed. Without a drawing window it answers 0.
+    virtual int16_t EditBrgDistLabel(double& bearing, double& distance);
     // The query flag: 1 while the query, boundary, area and label-by-line
     // commands run; line picks then search the overlays too. Without a
     // drawing window it is 0 and setting it does nothing.
@@ -259,6 +303,10 @@ public:
     // without a drawing. The base form runs the geometry's own pick loop
     // (drawing/GeometryReadouts.cpp).
     virtual int16_t InputIntersectionPoint(double& x, double& y);
+
+private:
+    LabelSettings m_labelSettings{};
+    LabelStyle m_labelStyle{};
 };
 
 // Plan scale of a new drawing, used where no drawing window is open.
@@ -362,6 +410,20 @@ inline int16_t ActiveDrawingView::DragTextBox(double&, double&, const std::strin
 }
 inline char ActiveDrawingView::GetModeLetter() const { return 0; }
 inline int16_t ActiveDrawingView::GetCurrentFont() const { return kStrokeFontIndex; }
+inline void ActiveDrawingView::SetCurrentFont(int16_t) {}
+inline int16_t ActiveDrawingView::EditBrgDistLabel(double&, double&) { return 0; }
+inline void ActiveDrawingView::SetCurrentColourCode(uint8_t code) {
+    m_labelStyle.colour = PenIndexToColor(code, CurrentPaletteSurface());
+}
+inline LabelSettings LabelSettingsForSurveyClass(int16_t surveyClass) {
+    LabelSettings settings;
+    switch (surveyClass) {
+    case 1: settings.rounding = 10; settings.decimals = 3; break;
+    case 2: settings.rounding = 30; settings.decimals = 2; break;
+    default: break;
+    }
+    return settings;
+}
 inline int16_t ActiveDrawingView::GetQueryFlag() const { return 0; }
 inline void ActiveDrawingView::SetQueryFlag(int16_t) {}
 inline void ActiveDrawingView::ComputeSymbolUnit(double) {}

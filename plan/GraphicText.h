@@ -47,6 +47,11 @@ enum TextShift : int16_t {
     kShiftUpper = 4,
 };
 
+class Lot;
+class PolygonGeometry;
+class ReducedLine;
+class SurveyLine;
+
 class GraphicText : public CObject {
     DECLARE_SERIAL(GraphicText)
 public:
@@ -177,7 +182,107 @@ public:
     int16_t BuildStamp(uint8_t kind, int8_t planType, int16_t scale, double paperLeft,
                        double paperTop);
 
+    // ---- Bearing and distance labels (plan/LineLabels.cpp)
+    //
+    // The receiver is a template: its height is the labels' height and its
+    // angle field holds the line's bearing while a pair is built. New texts
+    // are filed in the container.
+
+    // A pair of a bearing (packed ddd.mmss) and a distance text.
+    void BuildLineLabels(double x1, double y1, double x2, double y2, GraphicContainer& container,
+                         const double& bearing, const double& distance, uint8_t kind,
+                         uint8_t annotation, uint8_t rounding, uint8_t decimals, uint8_t unit,
+                         uint8_t fitSpacing, uint16_t lineNumber);
+    // The anchor of one part (3 bearing, 5 distance) for a kind, at a
+    // drawing scale.
+    static void ComputeLabelAnchor(double midX, double midY, double& x, double& y,
+                                   const double& bearing, uint8_t kind, int16_t part,
+                                   double scale);
+    // Shifts a placed text by the kind's 1 mm gap; draws it.
+    void ApplyLabelGap(int16_t part, uint8_t kind);
+    // 4 (stacked) when the sample label is at least as long as the line,
+    // else 6 (side by side).
+    uint8_t ChooseLabelLayout(double x1, double y1, double x2, double y2);
+    int16_t BuildIndexPlanLineLabels(double x1, double y1, double x2, double y2,
+                                     GraphicContainer& container, const double& bearing,
+                                     const double& distance, uint16_t lineNumber);
+    // One text of a pair for the plan's automatic labelling.
+    void BuildAutoLineLabel(double x1, double y1, double x2, double y2,
+                            GraphicContainer& container, const double& bearing,
+                            const double& distance, int16_t mode, int16_t part,
+                            uint16_t lineNumber, int16_t styleCode);
+    // One text by the view's label settings: 1, or 0 when the view's kind
+    // has no text of that part.
+    int16_t InitBearingOrDistanceLabel(double x1, double y1, double x2, double y2,
+                                       GraphicContainer& container, const double& bearing,
+                                       const double& distance, int16_t part);
+
+    // ---- Grid and coordinate labels (plan/GridLabels.cpp)
+
+    // A new grid-coordinate label at (x, y), filed; the receiver only
+    // holds its bearing. Nothing for a side code other than 18 to 21.
+    void BuildGridLabel(int16_t side, const double& x, const double& y,
+                        GraphicContainer& container);
+    // Makes the receiver the point's coordinate label beside it; drawn. 1.
+    int16_t InitCoordinateLabel(Location& point);
+    // A new coordinate label of the point, filed. 1.
+    static int16_t CreateCoordinateLabel(GraphicContainer& container, Location& point);
+
+    // The automatic label of a drawn survey line: 1, or 0 when it has no
+    // end points.
+    int16_t BuildLineLabel(SurveyLine& line, GraphicContainer& container);
+    // Mark-type and stone-number labels at a line's end points not yet
+    // labelled: 1, or 0 without end points or job line.
+    int16_t LabelLineEndMarks(Location& from, Location& to, ReducedLine& line,
+                              GraphicContainer& container);
+    int16_t LabelSurveyLineStoneNumbers(SurveyLine& line, GraphicContainer& container);
+
+    // ---- Lot labels (plan/LotLabels.cpp)
+
+    // The lot number and area inside the lot: 1, or 0 when the label point
+    // lies outside the plan's drawing area or the lot has no boundary.
+    int16_t LabelLot(Lot& lot, GraphicContainer& plan);
+    // 1 when the four corners of the text's box lie inside the polygon.
+    int16_t IsInsidePolygon(const PolygonGeometry& polygon) const;
+
+    // ---- Labels through the "Bearing & Distance" dialog
+    // (plan/InteractiveLabels.cpp)
+
+    // Label a picked survey line, or the line between two points: 1, or 0
+    // when the dialog was cancelled.
+    int16_t BuildBearingDistanceLabel(Location& from, Location& to, SurveyLine& line,
+                                      GraphicContainer& container);
+    int16_t BuildTwoPointLabel(double x1, double y1, double x2, double y2,
+                               GraphicContainer& container);
+    int16_t BuildLabelsFromDialog(double x1, double y1, double x2, double y2, double bearing,
+                                  double distance, GraphicContainer& container);
+    // Changes the pair of the receiver (a picked label): 1, or 0 when the
+    // dialog was cancelled or a needed half of the pair is missing (then
+    // nothing changes). The receiver is filed again by the caller.
+    int16_t EditBearingDistanceLabel(GraphicContainer& container);
+    // Places the given texts of a pair (either may be null) for a new
+    // kind around the receiver's insertion point.
+    void ReplaceLineLabels(GraphicText* bearingText, GraphicText* distanceText,
+                           GraphicContainer& container, const double& bearing, uint8_t kind);
+
 private:
+    struct LabelTextStyle {
+        double textBearing;
+        float height;
+        uint8_t colour;
+        bool fit;
+        double x1, y1, x2, y2;
+    };
+    // A new text of the content, anchored, placed, gapped and filed.
+    static GraphicText* FileLabelText(std::unique_ptr<Attribute> content, double midX,
+                                      double midY, const double& bearing, uint8_t kind,
+                                      int16_t part, GraphicContainer& container,
+                                      const LabelTextStyle& style);
+    // Places a new label text by kind at its part's anchor, gaps and files it.
+    static GraphicText* AnchorAndFile(std::unique_ptr<GraphicText> text, double midX, double midY,
+                                      const double& bearing, uint8_t kind, int16_t part,
+                                      GraphicContainer& container);
+
     void TakeContent(std::unique_ptr<Attribute> content);
     void Init(std::unique_ptr<Attribute> content, double x, double y, float height);
     // Sets the device's TrueType style with another alignment.

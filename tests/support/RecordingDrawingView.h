@@ -245,6 +245,7 @@ public:
     }
     char GetModeLetter() const override { return m_modeLetter; }
     int16_t GetCurrentFont() const override { return m_currentFont; }
+    void SetCurrentFont(int16_t font) override { m_currentFont = font; }
     void ComputeSymbolUnit(double paperMillimetres) override {
         Record(RecordedViewCall::Kind::SymbolUnit, {paperMillimetres});
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "plan/GraphicText.h"
@@ -41,8 +42,52 @@ struct RecordedInputCall {
     std::vector<double> values{};
 };
 
+// One answer of the "Bearing & Distance" dialog: on OK the values, and
+// the settings the user chose (those left empty stay as shown).
+struct ScriptedLabelDialog {
+    int16_t answer = 1;
+    double bearing = 0.0;
+    double distance = 0.0;
+    std::optional<LabelSettings> settings{};
+    std::optional<float> size{};
+    std::optional<uint8_t> colourCode{};
+    std::optional<int16_t> font{};
+};
+
+// What the dialog was shown.
+struct ShownLabelDialog {
+    double bearing = 0.0;
+    double distance = 0.0;
+    LabelSettings settings{};
+    LabelStyle style{};
+    int16_t font = 0;
+};
+
 class ScriptedDrawingView : public RecordingDrawingView {
 public:
+    int16_t EditBrgDistLabel(double& bearing, double& distance) override {
+        m_shownLabelDialogs.push_back(
+            {bearing, distance, GetLabelSettings(), GetLabelStyle(), GetCurrentFont()});
+        if (m_labelDialogs.empty()) return 0;
+        const ScriptedLabelDialog next = m_labelDialogs.front();
+        m_labelDialogs.pop_front();
+        if (next.answer != 1) return 0;
+        bearing = next.bearing;
+        distance = next.distance;
+        if (next.settings) SetLabelSettings(*next.settings);
+        if (next.size) {
+            LabelStyle style = GetLabelStyle();
+            style.currentSize = *next.size;
+            SetLabelStyle(style);
+        }
+        if (next.colourCode) SetCurrentColourCode(*next.colourCode);
+        if (next.font) SetCurrentFont(*next.font);
+        return 1;
+    }
+    // Dialog answers in turn; when they run out the dialog is cancelled.
+    std::deque<ScriptedLabelDialog> m_labelDialogs;
+    std::vector<ShownLabelDialog> m_shownLabelDialogs;
+
     int16_t PickPoint(double& x, double& y) override {
         return Answer(RecordedInputCall::Kind::PickPoint, {x, y}, x, y);
     }

@@ -1,0 +1,87 @@
+#pragma once
+// Tables of the labels built from geometry. The label kinds of a bearing
+// and distance pair: which texts a kind
+// stands for, where each is anchored and the gap it keeps from the line.
+// The alignment of each text comes with the kind from GraphicText's
+// placement table.
+
+#include <cstdint>
+
+// The two parts of a pair, by their content kinds.
+constexpr int16_t kLabelPartBearing = 3;
+constexpr int16_t kLabelPartDistance = 5;
+
+enum class LabelAnchor : uint8_t {
+    Midpoint,
+    BearingFirst,   // 2 mm along the line, the bearing before the midpoint
+    DistanceFirst,  // the distance before the midpoint
+};
+
+struct LineLabelKind {
+    bool bearing;  // the kind shows a bearing text
+    bool distance;
+    LabelAnchor anchor;
+    // Shift direction of the 1 mm gap (kShiftLower, kShiftUpper), 0 none.
+    int16_t bearingGap;
+    int16_t distanceGap;
+};
+
+// Kinds 0 to 17; any other kind is a pair at the midpoint without a gap.
+const LineLabelKind& LineLabelKindOf(int kind);
+
+// Seconds of bearing step for the automatic and index-plan labels.
+constexpr uint8_t kAutoLabelRounding = 1;
+// Paper millimetres between a kind-6 to 9 anchor and the midpoint, and of
+// the gap.
+constexpr double kLabelAnchorOffsetMm = 2.0;
+constexpr double kLabelGapMm = 1.0;
+// The string whose width decides between the stacked and side-by-side
+// layouts, and the TrueType size it is measured at.
+inline constexpr char kLayoutSample[] = "1230320230010123.125";
+constexpr float kLayoutSampleSize = 2.88f;
+
+// Which texts move, and which way, when a pair changes from one kind to
+// another: kShiftLower, kShiftUpper or 0.
+int16_t ReplacedBearingShift(int oldKind, int newKind);
+int16_t ReplacedDistanceShift(int oldKind, int newKind);
+
+// ---- Grid and coordinate labels
+
+// A grid-coordinate label by side code (18, 19 lines of constant easting;
+// 20, 21 of constant northing) and region mode: the whole metres between
+// the two strings, its bearing, text role and the shift after placing.
+struct GridLabelRule {
+    const char* before;
+    const char* after;
+    double bearing;
+    uint8_t role;
+    double shiftMm;          // 0: not shifted
+    int16_t shiftDirection;  // kShiftLower or kShiftUpper
+};
+// Null for a side code other than 18 to 21.
+const GridLabelRule* GridLabelRuleOf(int16_t side, int16_t regionMode);
+
+constexpr float kGridLabelHeightMm = 2.0f;
+// A coordinate label shows two letter lines, placed left-bottom.
+constexpr uint8_t kCoordinateLabelFormat = 3;
+constexpr int8_t kCoordinateLabelKind = 36;
+
+// ---- Lot labels
+
+enum class LotLabelBearing : uint8_t { LongestSide, AsBefore, Horizontal };
+// One placement of a lot's number and area: their label kinds and the
+// bearing both texts take.
+struct LotLabelAttempt {
+    int8_t numberKind;
+    int8_t areaKind;
+    LotLabelBearing bearing;
+};
+constexpr int kLotLabelAttempts = 5;
+// Attempt 0 to 4 for a small or a large lot.
+const LotLabelAttempt& LotLabelAttemptOf(bool large, int attempt);
+// The two positions of an attempt around the label point (cx, cy), q the
+// longest leg's bearing, w 2 mm of paper; kinds 28 and 31 may exchange
+// (kinds and places) so that the number is not lower than the area.
+struct WorldPoint;
+void LotLabelPositions(int8_t& numberKind, int8_t& areaKind, double cx, double cy, double q,
+                       double bearing, double w, WorldPoint& number, WorldPoint& area);
