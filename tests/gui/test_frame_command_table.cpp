@@ -94,7 +94,7 @@ TEST(FrameCommandTable, EveryRowAsTheFrameBindsIt) {
         frame.UpdateCommandStates();
         for (int id : {int(kCmdSketch), int(kCmdFieldDiagram)}) {
             QAction* action = frame.MenuAction(id);
-            if (action) EXPECT_FALSE(action->isEnabled()) << id;
+            if (action) { EXPECT_FALSE(action->isEnabled()) << id; }
         }
 
         // Definition, tool and other dialogs.
