@@ -6,9 +6,7 @@
 
 #include <filesystem>
 
-enum HelpCommandId : int {
-    kCmdReadMe = 7346,
-};
+#include "shell/Menus.h"
 
 // vlxhtml.chm and readmeV16.doc of the install folder, in whatever case
 // the installer wrote them.

@@ -17,9 +17,10 @@ MenuItem MenuPopup(const char* text, std::vector<MenuItem> items) {
     return {MenuItem::Type::Popup, text, 0, std::move(items)};
 }
 
+// "&About" opens the read-me document; every Help popup carries it.
 MenuItem HelpPopup() {
-    return MenuPopup(
-        "&Help", {MenuCommand("&On Line", kCmdHelpOnLine), MenuCommand("Su&pport", kCmdSupport)});
+    return MenuPopup("&Help", {MenuCommand("&On Line", kCmdHelpOnLine), MenuCommand("Su&pport", kCmdSupport),
+                               MenuCommand("&About", kCmdReadMe)});
 }
 
 MenuItem ExitItem() { return MenuCommand("&Exit", kCmdAppExit); }

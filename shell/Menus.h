@@ -18,6 +18,7 @@ enum ShellCommand : int {
     kCmdVarloProcessData = 7319,
     kCmdVarloViewGraphic = 7320,
     kCmdHelpOnLine = 7331,
+    kCmdReadMe = 7346,
     kCmdScript = 7296,
     kCmdWorkSpace = 8164,
     kCmdSignFile = 7359,

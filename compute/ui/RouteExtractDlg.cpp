@@ -52,6 +52,9 @@ void CRouteExtractDlg::OnEnterKey(QWidget* focused) {
 }
 
 void CRouteExtractDlg::OnSearch() {
+    // The old rows go before the search, so "No Route Found !" never
+    // stands over the previous station's routes.
+    m_list->clear();
     const RouteExtractForm::Result result = m_form.OnSearch(FromQString(m_station->text()));
     ShowListRows(m_list, m_form.m_rows, RouteExtractForm::kExtent);
     if (result == RouteExtractForm::Result::EmptyStation) m_station->setFocus();

@@ -88,11 +88,13 @@ TEST(HelpVarloCommands, SampleJobHelpReadMeAndSubmissionFiles) {
                   std::vector<std::string>{(ThePaths().InstallDir() / "vlxhtml.chm").string()});
         launcher.m_calls.clear();
 
-        // The read-me without a word processor: the "Error" box, then the
+        // Help > About without a word processor: the "Error" box, then the
         // browse, cancelled, and where the document lies.
         launcher.SetRoleProgram(LaunchRole::WordProcessor, "/nonexistent/word processor");
         const std::string document = (ThePaths().InstallDir() / "readmeV16.doc").string();
-        WithRealBoxes(frame, [] { OnReadMe(); },
+        QAction* about = EnabledAction(frame, kCmdReadMe, "&About");
+        ASSERT_NE(about, nullptr);
+        WithRealBoxes(frame, [about] { about->trigger(); },
                       {{"Error",
                         "Directory For Microsoft Word Not Found !\nSystem is searching for "
                         "WinWord.exe\nPlease locate the file yourself !"},

@@ -38,9 +38,21 @@ void SearchByEnter(CRouteExtractDlg& dialog, const char* station) {
 
 }  // namespace
 
+// Notes how many rows the list showed when a box came up.
+class ListWatchingMessages : public FakeMessageService {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                   MsgIcon icon) override {
+        if (m_list) m_rowsAtBox = m_list->count();
+        return FakeMessageService::MessageBox(text, caption, buttons, icon);
+    }
+    QListWidget* m_list = nullptr;
+    int m_rowsAtBox = -1;
+};
+
 TEST(RouteSearchDialog, SampleJobStationsFromTheComputeMenu) {
     WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
-        FakeMessageService messages;
+        ListWatchingMessages messages;
         auto& opener = static_cast<KindOpener&>(*workspace.GetApplication());
         opener.SetWindowKind(kKindComputationReport);
         opener.OnFileNew();
@@ -70,7 +82,10 @@ TEST(RouteSearchDialog, SampleJobStationsFromTheComputeMenu) {
             EXPECT_EQ(dialog.List()->count(), rows.size());
             EXPECT_EQ(QApplication::focusWidget(), dialog.StationEdit());
 
+            // The old rows are gone before the warning comes up.
+            messages.m_list = dialog.List();
             SearchByEnter(dialog, "99");
+            EXPECT_EQ(messages.m_rowsAtBox, 0);
             EXPECT_EQ(dialog.List()->count(), 0);
             ASSERT_EQ(messages.m_calls.size(), 1u);
             EXPECT_EQ(messages.m_calls[0].text, "No Route Found !");

@@ -113,7 +113,7 @@ TEST(MainMenu, HoldsTheFullConfigurationInOrder) {
     const std::vector<int> ids = MenuCommandIds(menu);
     const std::vector<int> expected{394,  395,  7299, 334,  335,  57665, 7371, 7389,
                                     7390, 7363, 7365, 7367, 7359, 7387,  7364, 7388,
-                                    7314, 7318, 7319, 7320, 7331, 7177,  57665};
+                                    7314, 7318, 7319, 7320, 7331, 7177,  7346, 57665};
     EXPECT_EQ(ids, expected);
 
     // The separators of the DigitalSignature popup and its Token popup.
