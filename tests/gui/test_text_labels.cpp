@@ -33,6 +33,7 @@
 #include "plan/TextDrv.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtTextMetrics.h"
+#include "TextSheet.h"
 #include "WorldPicture.h"
 #include "support/RecordingDrawingView.h"
 #include "support/TempPaths.h"
@@ -57,26 +58,7 @@ TEST(QtTextMetricsFace, MeasuresInLiberationSans) {
     EXPECT_EQ(metrics.Face(true).advance['0'], 56);
 }
 
-class TextLabelSheet : public ::testing::Test {
-protected:
-    TextLabelSheet() : m_savedPaths(ThePaths()), m_previousDevice(SetOutputDevice(nullptr)) {
-        UseSourceDataPaths();
-        SetWorkspace(&m_workspace);
-        SetTextMetricsService(&m_metrics);
-        SetOutputDevice(std::make_unique<CadScreenDevice>());
-    }
-    ~TextLabelSheet() override {
-        SetOutputDevice(std::move(m_previousDevice));
-        SetTextMetricsService(nullptr);
-        SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
-    }
-
-    Paths m_savedPaths;
-    std::unique_ptr<OutputDevice> m_previousDevice;
-    Workspace m_workspace;
-    QtTextMetrics m_metrics;
-};
+using TextLabelSheet = TextSheetTest;
 
 std::unique_ptr<Attribute> MakeContent(int kind) {
     switch (kind) {
@@ -169,23 +151,8 @@ TEST_F(TextLabelSheet, PaintsLabelsWithTheirBoxes) {
     QPainter& painter = picture.Painter();
     auto toPixel = [&](double x, double y) { return picture.ToPixel(x, y); };
 
-    painter.setPen(QPen(QColor(70, 110, 255), 1));
-    for (const auto& text : texts) {
-        QPolygonF outline;
-        for (const WorldPoint& corner : text->GetBox()) outline << toPixel(corner.x, corner.y);
-        painter.drawPolygon(outline);
-    }
-    painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    size_t strokes = 0;
-    for (const RecordedViewCall& call : view.CallsOf(RecordedViewCall::Kind::PointList)) {
-        if (call.values.size() < 2) continue;
-        QPainterPath path(toPixel(call.values[0], call.values[1]));
-        for (size_t i = 2; i + 1 < call.values.size(); i += 2)
-            path.lineTo(toPixel(call.values[i], call.values[i + 1]));
-        painter.drawPath(path);
-        ++strokes;
-    }
-    EXPECT_GT(strokes, 500u);
+    for (const auto& text : texts) PaintTextBox(picture, text->GetBox());
+    EXPECT_GT(PaintStrokes(picture, view), 500u);
     painter.setPen(QPen(QColor(0, 150, 0), 2));
     for (const RecordedViewCall& call : view.CallsOf(RecordedViewCall::Kind::Line))
         painter.drawLine(toPixel(call.values[0], call.values[1]),

@@ -544,6 +544,51 @@ TEST_F(LabelEditTest, TextsThatAreNoPairChangeNothing) {
     EXPECT_TRUE(m_view.m_shownLabelDialogs.empty());
 }
 
+// A bearing cannot take another bearing, nor a distance a text, as its
+// partner: the half stays alone, and an edit to a kind that needs both
+// answers 0 and changes neither text.
+TEST_F(LabelEditTest, PartnerOfTheWrongKindIsRefused) {
+    struct Case {
+        const char* what;
+        std::unique_ptr<Attribute> (*own)();
+        std::unique_ptr<Attribute> (*partner)();
+    };
+    auto angle = []() -> std::unique_ptr<Attribute> {
+        return std::make_unique<Angle>(45.0, kAnglePacked);
+    };
+    auto length = []() -> std::unique_ptr<Attribute> {
+        auto value = std::make_unique<Length>();
+        value->SetLengthAndUnit(12.5, 0);
+        return value;
+    };
+    auto text = []() -> std::unique_ptr<Attribute> { return std::make_unique<Text>("LOT"); };
+    const Case cases[] = {
+        {"bearing with a bearing", angle, angle},
+        {"distance with a distance", length, length},
+        {"bearing with a text", angle, text},
+        {"distance with a text", length, text},
+    };
+    for (const Case& c : cases) {
+        GraphicText picked;
+        picked.SetAttribute(c.own());
+        picked.SetHeight(2.0f);
+        GraphicText other;
+        other.SetAttribute(c.partner());
+        other.SetHeight(2.0f);
+        picked.GetAttribute()->SetPartner(other.GetAttribute());
+        picked.GetAttribute()->SetLabel(&picked);
+        EXPECT_EQ(picked.GetAttribute()->GetPartner(), nullptr) << c.what;
+        ScriptedLabelDialog answer = ChooseKind(m_view, 8, 10.0, 20.0);
+        answer.size = 5.0f;
+        m_view.m_labelDialogs = {answer};
+        EXPECT_EQ(picked.EditBearingDistanceLabel(m_drawing), 0) << c.what;
+        EXPECT_EQ(picked.GetHeight(), 2.0f) << c.what;
+        EXPECT_EQ(picked.GetAttribute()->GetFormat(), c.own()->GetFormat()) << c.what;
+        EXPECT_EQ(other.GetHeight(), 2.0f) << c.what;
+    }
+    EXPECT_TRUE(FiledLabels(m_drawing).empty());
+}
+
 TEST_F(LabelEditTest, CancelledEditChangesNothing) {
     GraphicText* bearing = MakePair();
     ASSERT_NE(bearing, nullptr);
@@ -699,6 +744,18 @@ TEST(LotLabelPlaces, KindsThirtyOneAndTwentyEight) {
         EXPECT_NEAR(a.y, c.ay, 1e-6) << c.what;
         EXPECT_GE(n.y, a.y - 1e-9) << c.what;
     }
+    // Along a level leg the two places are level (to the last digits of the
+    // bearing's radians): both move w straight down, 2 m either side.
+    int8_t number = 28;
+    int8_t area = 31;
+    WorldPoint n{};
+    WorldPoint a{};
+    LotLabelPositions(number, area, 100.0, 50.0, 90.0, 90.0, 2.0, n, a);
+    EXPECT_NEAR(n.y, 48.0, 1e-6);
+    EXPECT_NEAR(a.y, 48.0, 1e-6);
+    EXPECT_NEAR(std::abs(n.x - a.x), 4.0, 1e-6);
+    EXPECT_NEAR(n.x + a.x, 200.0, 1e-6);
+    EXPECT_GE(n.y, a.y);
 }
 
 TEST_F(LineLabelTest, FitTestNeedsAllFourCornersInside) {
