@@ -12,12 +12,19 @@
 #include <QPen>
 #include <QString>
 
+#include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "WorldPicture.h"
 #include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "platform/Fakes.h"
+#include "platform/Paths.h"
 #include "plan/TextDrv.h"
 #include "support/RecordingOutputDevice.h"
+#include "support/TempPaths.h"
 
 class PlanPictureDevice : public RecordingOutputDevice {
 public:
@@ -79,3 +86,28 @@ inline bool SavePicture(const QImage& image, const QString& name, const QString&
     if (QDir(shots).exists()) image.save(QDir(shots).filePath(name));
     return saved;
 }
+
+// The shipped data folders, a workspace and the picture device installed,
+// recording messages and frame; all put back at the end.
+class PlanPictureTest : public ::testing::Test {
+protected:
+    PlanPictureTest() : m_savedPaths(ThePaths()) {
+        UseSourceDataPaths();
+        SetWorkspace(&m_ws);
+        auto device = std::make_unique<PlanPictureDevice>();
+        m_device = device.get();
+        m_previous = SetOutputDevice(std::move(device));
+    }
+    ~PlanPictureTest() override {
+        SetOutputDevice(std::move(m_previous));
+        SetWorkspace(nullptr);
+        SetPaths(m_savedPaths);
+    }
+
+    Paths m_savedPaths;
+    Workspace m_ws;
+    FakeMessageService m_messages;
+    FakeFrameService m_frame;
+    PlanPictureDevice* m_device = nullptr;
+    std::unique_ptr<OutputDevice> m_previous;
+};

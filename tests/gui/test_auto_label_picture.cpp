@@ -39,14 +39,9 @@
 
 namespace {
 
-class AutoLabelPicture : public ::testing::Test {
+class AutoLabelPicture : public PlanPictureTest {
 protected:
-    AutoLabelPicture() : m_savedPaths(ThePaths()) {
-        UseSourceDataPaths();
-        SetWorkspace(&m_ws);
-        auto device = std::make_unique<PlanPictureDevice>();
-        m_device = device.get();
-        m_previous = SetOutputDevice(std::move(device));
+    AutoLabelPicture() {
         m_store = std::make_unique<MapObj>();
         SetMapObj(m_store.get());
     }
@@ -55,9 +50,6 @@ protected:
         m_plan.reset();
         SetMapObj(nullptr);
         m_store.reset();
-        SetOutputDevice(std::move(m_previous));
-        SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
     }
 
     // Stations the job has no coordinates for get them along the traverse
@@ -85,12 +77,6 @@ protected:
         }
     }
 
-    Paths m_savedPaths;
-    Workspace m_ws;
-    FakeMessageService m_messages;
-    FakeFrameService m_frame;
-    PlanPictureDevice* m_device = nullptr;
-    std::unique_ptr<OutputDevice> m_previous;
     std::unique_ptr<MapObj> m_store;
     std::unique_ptr<PreCompPlan> m_plan;
     std::unique_ptr<RecordingDrawingView> m_view;

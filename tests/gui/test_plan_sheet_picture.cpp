@@ -24,24 +24,14 @@
 
 namespace {
 
-class PlanSheetPicture : public ::testing::Test {
+class PlanSheetPicture : public PlanPictureTest {
 protected:
-    PlanSheetPicture() : m_savedPaths(ThePaths()) {
-        UseSourceDataPaths();
-        SetWorkspace(&m_ws);
-        auto device = std::make_unique<PlanPictureDevice>();
-        m_device = device.get();
-        m_previous = SetOutputDevice(std::move(device));
+    PlanSheetPicture() {
         m_view = std::make_unique<RecordingDrawingView>();
         m_view->ShowDrawing(&m_plan);
         m_view->m_runBreakers = true;
     }
-    ~PlanSheetPicture() override {
-        m_view.reset();
-        SetOutputDevice(std::move(m_previous));
-        SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
-    }
+    ~PlanSheetPicture() override { m_view.reset(); }
 
     QImage Paint(double left, double bottom, double right, double top, double scale) const {
         return PaintRecorded(*m_device, left, bottom, right, top, scale);
@@ -50,12 +40,6 @@ protected:
         EXPECT_TRUE(SavePicture(image, name, QStringLiteral("/work/shots/plans")));
     }
 
-    Paths m_savedPaths;
-    Workspace m_ws;
-    FakeMessageService m_messages;
-    FakeFrameService m_frame;
-    PlanPictureDevice* m_device = nullptr;
-    std::unique_ptr<OutputDevice> m_previous;
     PreCompPlan m_plan{"12345"};
     std::unique_ptr<RecordingDrawingView> m_view;
 };
