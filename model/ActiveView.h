@@ -79,6 +79,19 @@ struct LabelStyle {
     uint32_t textColour = 0;  // current text colour
 };
 
+class Station;
+
+// The sides a plan's grid coordinates are written along ("Label Grid
+// Text"); 1 on.
+struct GridTextSides {
+    uint8_t left = 0;
+    uint8_t right = 1;
+    uint8_t top = 1;
+    uint8_t bottom = 0;
+
+    bool operator==(const GridTextSides&) const = default;
+};
+
 class ActiveDrawingView {
 public:
     virtual ~ActiveDrawingView() = default;
@@ -303,6 +316,24 @@ public:
     // without a drawing. The base form runs the geometry's own pick loop
     // (drawing/GeometryReadouts.cpp).
     virtual int16_t InputIntersectionPoint(double& x, double& y);
+
+    // ---- Plan labelling
+
+    // The job station at (x, y) within the pick tolerance: kFound (0)
+    // with (x, y) moved onto it and the station, 1 when none. Without a
+    // drawing window, none.
+    virtual int16_t SnapToNearestStation(double& x, double& y, Station*& station) {
+        (void)x;
+        (void)y;
+        station = nullptr;
+        return 1;
+    }
+    // "Label Grid Text": shows the switches; on OK stores the user's into
+    // `sides` and answers 1, else 0 with them as they were.
+    virtual int16_t EditGridTextSides(GridTextSides& sides) {
+        (void)sides;
+        return 0;
+    }
 
 private:
     LabelSettings m_labelSettings{};
