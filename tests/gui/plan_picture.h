@@ -49,6 +49,10 @@ inline QImage PaintRecorded(const PlanPictureDevice& device, double left, double
     auto at = [&](double x, double y) { return picture.ToPixel(x - left, y - bottom); };
     painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const auto& call : device.m_calls) {
+        // Line type '4' (52) is drawn dashed, as the window patterns it.
+        if (call.kind == RecordedDeviceCall::Kind::SetPen)
+            painter.setPen(QPen(Qt::black, 1.5, call.text == "4" ? Qt::DashLine : Qt::SolidLine,
+                                Qt::RoundCap, Qt::RoundJoin));
         if (call.kind == RecordedDeviceCall::Kind::DrawLine)
             painter.drawLine(at(call.x1, call.y1), at(call.x2, call.y2));
         if (call.kind == RecordedDeviceCall::Kind::DrawPolyline && call.points.size() > 1) {
