@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/Discrete.h"
+#include "drawing/ExactPointIndex.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
@@ -55,27 +56,36 @@ bool ClipTo(const ClipRect& rect, double x1, double y1, double x2, double y2,
 
 // A new two-point line of the container between points at the clipped
 // ends (the container's own where it has one there).
-Linear* NewClippedLine(GraphicContainer& plan, const ClippedSegment& piece, uint8_t fromType,
-                       uint8_t toType) {
+Linear* NewClippedLine(GraphicContainer& plan, ExactPointIndex& places,
+                       const ClippedSegment& piece, uint8_t fromType, uint8_t toType) {
     auto* line = new Linear;
     line->SetContainerId(static_cast<int16_t>(plan.GetId()));
     line->SetFlag(piece.fromCut || piece.toCut ? 1 : 0);
     plan.AppendFiledPointAt(*line, piece.fromCut ? uint8_t{0} : fromType, piece.ends[0],
-                            piece.ends[1]);
+                            piece.ends[1], &places);
     plan.AppendFiledPointAt(*line, piece.toCut ? uint8_t{0} : toType, piece.ends[2],
-                            piece.ends[3]);
+                            piece.ends[3], &places);
     return line;
 }
 
 }  // namespace
 
-void GraphicContainer::AppendFiledPointAt(Linear& line, uint8_t type, double x, double y) {
+void GraphicContainer::AppendFiledPointAt(Linear& line, uint8_t type, double x, double y,
+                                          ExactPointIndex* places) {
     Location* found = nullptr;
-    const GridCode* cell = FindCell(GridCode::KeyOf(x, y));
-    const bool existing = cell && cell->FindPointNear(x, y, found, 0.0) == kFound;
-    line.AppendPointAt(*this, type, x, y);
-    // A new point is filed at once, so that the next end finds it.
-    if (!existing) AddPoint(dynamic_cast<Discrete*>(line.GetVertices().back()->GetPointFeature()));
+    if (places) {
+        found = places->Find(x, y);
+    } else if (const GridCode* cell = FindCell(GridCode::KeyOf(x, y))) {
+        cell->FindPointNear(x, y, found, 0.0);
+    }
+    if (found) {
+        line.AppendVertex(found);
+        return;
+    }
+    Location* made = line.AppendNewPoint(type, x, y);
+    // Filed at once, so that the next end finds it.
+    AddPoint(dynamic_cast<Discrete*>(made->GetPointFeature()));
+    if (places) places->Add(x, y, made);
 }
 
 int16_t GraphicContainer::ClipCellsToRect(const ClipRect& rect, const CellRefMap& cells) {
@@ -89,6 +99,7 @@ int16_t GraphicContainer::ClipCellsToRect(const ClipRect& rect, const CellRefMap
     // set, not the stamp, keeps the copy complete.
     std::unordered_set<const Linear*> seenLines;
     std::unordered_set<const GraphicText*> seenTexts;
+    ExactPointIndex places(*this);
 
     auto clipTwoPoint = [&](const Linear& source) {
         Location* first = nullptr;
@@ -100,7 +111,7 @@ int16_t GraphicContainer::ClipCellsToRect(const ClipRect& rect, const CellRefMap
         ClippedSegment piece;
         if (!ClipTo(rect, x1, y1, x2, y2, piece)) return;
         Linear* line =
-            NewClippedLine(*this, piece, source.GetFromMarkCode(), source.GetToMarkCode());
+            NewClippedLine(*this, places, piece, source.GetFromMarkCode(), source.GetToMarkCode());
         line->SetName(source.GetName());
         line->SetObservedLineId(source.GetObservedLineId());
         line->SetLineClass(source.GetLineClass());
@@ -130,7 +141,7 @@ int16_t GraphicContainer::ClipCellsToRect(const ClipRect& rect, const CellRefMap
             b->GetXY(x2, y2);
             ClippedSegment piece;
             if (!ClipTo(rect, x1, y1, x2, y2, piece)) continue;
-            Linear* line = NewClippedLine(*this, piece, PointTypeOf(a), PointTypeOf(b));
+            Linear* line = NewClippedLine(*this, places, piece, PointTypeOf(a), PointTypeOf(b));
             line->SetObservedLineId(source.GetObservedLineId());
             line->SetTypeCode(source.GetTypeCode());
             line->SetColor(source.GetColor());

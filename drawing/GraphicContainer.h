@@ -446,8 +446,10 @@ public:
     // segment by segment; a text when its position lies inside. 1.
     int16_t ClipCellsToRect(const ClipRect& rect, const CellRefMap& cells);
     // Appends to the line this drawing's point at exactly (x, y), else a
-    // new point of the type there, drawn and filed here.
-    void AppendFiledPointAt(Linear& line, uint8_t type, double x, double y);
+    // new point of the type there, drawn and filed here. `places`, when
+    // given, holds this drawing's points by place and takes the new one.
+    void AppendFiledPointAt(Linear& line, uint8_t type, double x, double y,
+                            ExactPointIndex* places = nullptr);
 
     // ---- Rework in place
 

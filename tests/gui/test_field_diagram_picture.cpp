@@ -9,9 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <limits>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,8 +18,6 @@
 #include "compute/SurveyDefinition.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
-#include "model/JobFile.h"
-#include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
@@ -31,38 +26,13 @@
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
 #include "plan_picture.h"
-#include "support/ScriptedDrawingView.h"
 
 namespace {
 
-class FieldDiagramPicture : public PlanPictureTest {
-protected:
-    FieldDiagramPicture() {
-        m_store = std::make_unique<MapObj>();
-        SetMapObj(m_store.get());
-    }
-    ~FieldDiagramPicture() override {
-        m_view.reset();
-        m_plan.reset();
-        SetMapObj(nullptr);
-        m_store.reset();
-    }
-
-    std::unique_ptr<MapObj> m_store;
-    std::unique_ptr<PreCompPlan> m_plan;
-    std::unique_ptr<ScriptedDrawingView> m_view;
-};
+using FieldDiagramPicture = SampleJobPlanPicture;
 
 TEST_F(FieldDiagramPicture, SampleJobsFieldDiagram) {
-    ASSERT_EQ(m_ws.GetTextDrv().LoadFontFile(), 1);
-    JobFileError error;
-    ASSERT_EQ(m_store->LoadFile(std::filesystem::path(VLX_STAGE_DIR) / "sample" / "sample.vlx",
-                                &error),
-              1)
-        << error.reason;
-    m_ws.SetScreenColour(kScreenWhite);
-    m_ws.SetCP(1);
-    m_ws.SetRegionMode(kRegion23);
+    LoadSampleJob();
     // The traverse gives the stations their coordinates.
     m_store->BuildRouteList(kKindTraverse);
     const std::vector<SurveyDefinition*> traverses = m_store->GetRouteList();
@@ -95,22 +65,12 @@ TEST_F(FieldDiagramPicture, SampleJobsFieldDiagram) {
     connection->SetRoute("4,8");
     connection->AddToJob();
 
-    double minX = std::numeric_limits<double>::max(), minY = minX;
-    double maxX = -minX, maxY = -minX;
-    for (const auto& [name, station] : m_store->GetStations()) {
-        double e, n;
-        if (station->GetCoordinates(e, n) == 0) continue;
-        minX = std::min(minX, e);
-        minY = std::min(minY, n);
-        maxX = std::max(maxX, e);
-        maxY = std::max(maxY, n);
-    }
+    double minX, minY, maxX, maxY;
+    StationExtent(minX, minY, maxX, maxY);
     // The field diagram: a 594 x 420 mm paper at 1:1000 around the job.
     const double cx = std::round((minX + maxX) / 2.0), cy = std::round((minY + maxY) / 2.0);
-    m_plan = std::make_unique<PreCompPlan>("Field Diagram.");
-    m_plan->SetId(m_ws.GetJobInfo() ? m_ws.GetJobInfo()->NextGraphicNumber() : 1);
-    m_view = std::make_unique<ScriptedDrawingView>();
-    m_view->ShowDrawing(m_plan.get());
+    ShowPlan("Field Diagram.");
+    m_plan->SetId(1);
     m_view->SnapToStationsOf(*m_store, 0.01);
     m_plan->SetPlanType(kPlanFieldDiagram);
     m_plan->SetStampKind(0);
@@ -140,14 +100,10 @@ TEST_F(FieldDiagramPicture, SampleJobsFieldDiagram) {
         }
     for (const auto& [name, station] : m_store->GetStations()) EXPECT_TRUE(texts.count(name)) << name;
 
-    m_device->m_calls.clear();
-    ASSERT_EQ(m_plan->Draw(), 1);
-    double x1, y1, x2, y2;
-    m_plan->GetExtent(x1, y1, x2, y2);
-    const double scale = 2.0;
-    const QImage sheet = PaintRecorded(*m_device, x1 - 10, y1 - 10, x2 + 10, y2 + 10, scale);
+    const QImage sheet = PaintPlan(2.0);
+    const double x1 = m_paper.x1, y1 = m_paper.y1, x2 = m_paper.x2, y2 = m_paper.y2;
     auto ink = [&](double a1, double b1, double a2, double b2) {
-        return InkIn(sheet, x1 - 10, y2 + 10, scale, a1, b1, a2, b2);
+        return PlanInk(sheet, a1, b1, a2, b2);
     };
     // The north arrow in the top left corner, the lots in the middle, the
     // inner frame along the bottom.
