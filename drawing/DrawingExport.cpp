@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "compute/AngleMath.h"
-#include "compute/Lot.h"
-#include "compute/RouteComputation.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
@@ -17,8 +15,6 @@
 #include "model/Area.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
-#include "model/ReducedLine.h"
-#include "model/Station.h"
 #include "model/Workspace.h"
 #include "output/DxfLayerName.h"
 #include "output/FixedNumber.h"

@@ -7,7 +7,7 @@
 // the files of the outside database and of GDAL's writer stay in step.
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,5 +111,5 @@ private:
     uint8_t m_labelFlag = 0;
     double m_duplicateDistance = kDefaultDuplicateDistance;
     float m_textSize = kDefaultTextSize;
-    std::map<std::string, WorldPoint, std::less<>> m_placed;
+    std::unordered_map<std::string, WorldPoint> m_placed;
 };
