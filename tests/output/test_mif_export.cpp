@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -132,6 +133,16 @@ TEST_F(MifExportTest, TheFilesOfADrawingReadBackAlike) {
     EXPECT_EQ(counts.lines, 6u);
     EXPECT_EQ(counts.points, 30u + 13u + 5u);
     EXPECT_TRUE(counts.labels.empty());
+}
+
+// Files far longer than a report page carry their rows and nothing else.
+TEST_F(MifExportTest, LongFilesHaveNoPageBreaks) {
+    DrawingBuilder build(*m_b);
+    for (int i = 0; i < 500; ++i) build.Point(100.0 + i, 200.0);
+    ASSERT_EQ(RunMifCommand(), 1);
+    const std::string mid = ReadFileBytes(File("B", "_Pt.Mid"));
+    EXPECT_EQ(std::count(mid.begin(), mid.end(), '\n'), 501 + 3);
+    EXPECT_EQ(mid.find("\n\n"), std::string::npos);
 }
 
 TEST_F(MifExportTest, AFileThatCannotBeWrittenStopsTheCommand) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -103,6 +104,9 @@ TEST_F(MifReaderTest, CasesOfTheFormat) {
         {"a vertex count of 0 or less makes no line, a short count ends at a keyword",
          kHeader2 + "Pline 0\nPline -3\nPline 5\n0 0\n1 1\nPoint 2 2\n", "a,1\nb,2\nc,3\nd,4\n",
          {}, 1, 3, {}, {}},
+        {"polylines repeat a text only when far from it in both x and y",
+         kHeader2 + "Pline 2\n0 0\n10 0\nPline 2\n300 0\n310 0\nPline 2\n300 300\n310 300\n",
+         "L,1\nL,2\nL,3\n", {0}, 3, 6, {"L ", "L "}, {}},
         {"a collection's parts share its row",
          kHeader2 + "Collection 2\n  Region 1\n    3\n0 0\n1 1\n0 0\n  Pline 2\n5 5\n6 6\nPoint 9 9\n",
          "c,1\np,2\n", {0}, 2, 6, {"c ", "p "}, {}},
@@ -206,6 +210,27 @@ TEST_F(MifReaderTest, APairWrittenByGdal) {
     EXPECT_EQ(back.points, 1u + 5 + 4 + 3 + 2);
     EXPECT_EQ(back.labels, (std::vector<std::string>{"ML m ", "P1 n "}));
     EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+// Line labels follow the line, point labels lie level, text labels take
+// their Angle clause (through packed degrees: a fraction of a second off).
+TEST_F(MifReaderTest, LabelRotations) {
+    Read(kHeader2 + "Line 0 0 10 10\nPoint 50 50\nText\n  \"T\"\n  500 500 510 510\n  Angle 30\n"
+                    "Text \"U\"\n  900 900 910 910\n",
+         "a,1\nb,2\nt,3\nu,4\n", {0});
+    std::map<std::string, double> angles;
+    for (const auto& [key, cell] : m_drawing->GetCells())
+        cell->Texts().ForEach([&](GraphicText* text) {
+            std::string value;
+            text->GetText(value);
+            angles[value] = text->GetAngle() * 180.0 / 3.14159265358979323846;
+            return true;
+        });
+    ASSERT_EQ(angles.size(), 4u);
+    EXPECT_NEAR(angles["a "], 45.0, 1e-4);
+    EXPECT_NEAR(angles["b "], 0.0, 1e-4);
+    EXPECT_NEAR(angles["T"], 30.0, 1e-4);
+    EXPECT_NEAR(angles["U"], 0.0, 1e-4);
 }
 
 TEST_F(MifReaderTest, GdalTextOnOneLine) {
