@@ -92,7 +92,7 @@ TEST_F(MifExportTest, GdalReadsEveryFile) {
         const char* geometry;
         const char* needle;
     } cases[] = {
-        {"A_Ln.Mif", "Feature Count: 5", "LINESTRING", "Data (String) = 45\xC2\xB000'00\"  70.711"},
+        {"A_Ln.Mif", "Feature Count: 5", "LINESTRING", "Data (String) = 45\xC2\xB0" "00'00\"  70.711"},
         {"A_Pt.Mif", "Feature Count: 30", "POINT", "X (Real) = 400500.0"},
         {"A_Rg.Mif", "Feature Count: 1", "POLYGON", "Centroid_X (Real) = 400200.0"},
         {"B_Ln.Mif", "Feature Count: 1", "LINESTRING", "Distance"},
