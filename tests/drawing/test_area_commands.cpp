@@ -161,6 +161,17 @@ TEST_F(AreaScene, TheWalkAlongADeadEndClosesBackToItsStart) {
     EXPECT_EQ(tolerance, 100.0);
 }
 
+// A spur into a loop: the walk comes round to the spur's inner end again
+// and closes there instead of going round the loop for ever.
+TEST_F(AreaScene, AWalkThatComesRoundToAPointAgainClosesThere) {
+    Linear* spur = Edge(200, -100, 0, 0);
+    Square(0.0, 0.0);
+    double x = 0.0, y = 0.0, area = -1.0, bearing = 0.0, tolerance = 1000.0;
+    EXPECT_EQ(spur->TraceBoundaryPolygon(30.0, 40.0, 30.0, 45.0, x, y, area, bearing, tolerance),
+              nullptr);
+    EXPECT_DOUBLE_EQ(area, 15000.0);
+}
+
 TEST_F(AreaScene, TheWalkReportsTheBoundaryLineTheSegmentCrosses) {
     const std::vector<Linear*> left = Square(0.0, 0.0);
     Square(100.0, 0.0);
