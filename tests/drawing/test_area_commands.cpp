@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -207,28 +208,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Area from picked lines ----------------------------------------------------------------
 
-// The triangle (0,0), (100,0), (100,100) with its second and third lines
-// entered either way round.
+// The triangle (0,0), (100,0), (100,100) as three lines entered either way
+// round, picked in the order given: each way the second segment meets the
+// first, and each way a later one meets the open end.
 struct ChainCase {
     const char* name;
-    bool secondForward;
-    bool thirdForward;
+    std::array<std::array<double, 4>, 3> edges;  // in pick order
+    std::array<std::array<double, 2>, 3> picks;
 };
 
 class PickedLineChains : public AreaScene, public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(PickedLineChains, EachWayRoundClosesTheTriangleAtTheThirdPick) {
     const ChainCase& c = GetParam();
-    Edge(0, 0, 100, 0);
-    if (c.secondForward)
-        Edge(100, 0, 100, 100);
-    else
-        Edge(100, 100, 100, 0);
-    if (c.thirdForward)
-        Edge(100, 100, 0, 0);
-    else
-        Edge(0, 0, 100, 100);
-    m_view->m_script = {{1, 50, 0}, {1, 100, 50}, {1, 50, 50}};
+    for (const auto& e : c.edges) Edge(e[0], e[1], e[2], e[3]);
+    for (const auto& p : c.picks) m_view->m_script.push_back({1, p[0], p[1]});
     m_messages.m_answers = {kNo};
     EXPECT_EQ(m_drawing.AreaByPickedLines(), kDone);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Area = 5000.000 m\xB2\nLabel Area ?"}));
@@ -238,23 +232,28 @@ TEST_P(PickedLineChains, EachWayRoundClosesTheTriangleAtTheThirdPick) {
     EXPECT_TRUE(m_view->m_script.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, PickedLineChains,
-                         ::testing::Values(ChainCase{"SecondStartsAtFirstEnd", true, true},
-                                           ChainCase{"SecondEndsAtFirstEnd", false, true},
-                                           ChainCase{"ThirdEndsAtOpenEnd", true, false},
-                                           ChainCase{"BothReversed", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+constexpr std::array<std::array<double, 2>, 3> kBottomRightDiagonal{{{50, 0}, {100, 50}, {50, 50}}};
 
-// The second segment shares the first segment's start.
-TEST_F(AreaScene, ASecondSegmentAtTheFirstStartChainsFromItsEnd) {
-    Edge(100, 0, 0, 0);
-    Edge(100, 0, 100, 100);
-    Edge(0, 0, 100, 100);
-    m_view->m_script = {{1, 50, 0}, {1, 100, 50}, {1, 50, 50}};
-    m_messages.m_answers = {kYes};
-    EXPECT_EQ(m_drawing.AreaByPickedLines(), kDone);
-    EXPECT_EQ(AreaTexts().size(), 1u);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PickedLineChains,
+    ::testing::Values(
+        // A of the second is the first's A; the third's B meets the open end.
+        ChainCase{"StartAtFirstStart",
+                  {{{100, 0, 0, 0}, {100, 0, 100, 100}, {0, 0, 100, 100}}},
+                  kBottomRightDiagonal},
+        // A of the second is the first's B; the third's A meets the open end.
+        ChainCase{"StartAtFirstEnd",
+                  {{{0, 0, 100, 0}, {100, 0, 100, 100}, {100, 100, 0, 0}}},
+                  kBottomRightDiagonal},
+        // B of the second is the first's B.
+        ChainCase{"EndAtFirstEnd",
+                  {{{0, 0, 100, 0}, {100, 100, 100, 0}, {0, 0, 100, 100}}},
+                  kBottomRightDiagonal},
+        // B of the second is the first's A.
+        ChainCase{"EndAtFirstStart",
+                  {{{0, 0, 100, 0}, {100, 100, 0, 0}, {100, 0, 100, 100}}},
+                  {{{50, 0}, {50, 50}, {100, 50}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AreaScene, RefusedSegmentsAreReportedAndLeaveTheChainAsItWas) {
     Edge(0, 0, 100, 0);
