@@ -36,6 +36,7 @@ class Linear;
 class Location;
 class MapObj;
 class PolygonGeometry;
+class ReducedLine;
 class ReportDevice;
 class SheetLibrary;
 class SurveyLine;
@@ -101,8 +102,9 @@ public:
     virtual int16_t GetExtent(double& x1, double& y1, double& x2, double& y2) const;
     virtual int16_t GetDrawingArea(double& x1, double& y1, double& x2, double& y2) const;
     virtual void DrawSheetOutline() {}
-    // Builds the drawing of the job's lots; comes with the lot drawing.
-    virtual int16_t RetrieveLots() { return 0; }
+    // Survey lines for the job lines of every lot, then of every connection
+    // line (LotImport.cpp): 1, or 0 when the job has no lot.
+    virtual int16_t RetrieveLots();
     virtual void GetName(std::string& out) const { out = m_name; }
     virtual void SetSheetRect(const MapRegion&) {}
     virtual void SetExtent(double x1, double y1, double x2, double y2);
@@ -137,9 +139,10 @@ public:
     virtual void DrawPlanNumber(int16_t) {}
     // Places the surveyor's stamp; its position comes back.
     virtual void PlaceStamp(double&, double&) {}
-    // The area command over lines along a polyline; comes with the lot
-    // drawing.
-    virtual int16_t AreaOperation(int16_t) { return 0; }
+    // Labels the area of each lot along a polyline the user enters
+    // (AreaCommands.cpp): 2 when no polyline was entered, 0 when no line
+    // lies near its first point, else 1. The argument is not used.
+    virtual int16_t AreaOperation(int16_t);
     virtual int16_t CopyAllTo(GraphicContainer&) { return 1; }
     // The target takes this drawing's id, extent, flags, name and scale,
     // then a copy of each line and text once, and of each point on no line
@@ -300,6 +303,27 @@ public:
     // Up to 51 points, open; needs 2.
     int16_t DefinePolyline(std::vector<double>& x, std::vector<double>& y, int16_t& count);
     void ErasePolylineOutline(std::vector<double>& x, std::vector<double>& y, int16_t count);
+
+    // ---- Lots, traverses and areas (LotImport.cpp, AreaCommands.cpp)
+
+    // Survey lines for the job lines of every traverse: 1, or 0 when the job
+    // has none. A job line this drawing already shows is skipped.
+    int16_t ImportTraverse();
+    // A survey line for the job line, styled by what it belongs to (lot id,
+    // connection kind), drawn and filed; 1.
+    int16_t AddLotSurveyLine(ReducedLine& line, const std::string& lotId);
+    int16_t AddTraverseSurveyLine(ReducedLine& line);
+    int16_t AddConnectionSurveyLine(ReducedLine& line, uint8_t kind);
+    // The area of a figure of picked line segments, labelled on request:
+    // 1 with an area, 0 without.
+    int16_t AreaByPickedLines();
+    // The area of the figure of lines around a picked point: 1 done, 0
+    // nothing found, 2 when the pick was cancelled.
+    int16_t AreaAtPickedPoint();
+    // An area label (square metres shown in the workspace's area-label unit
+    // and decimals) centred at (x, y) along the packed bearing, drawn and
+    // filed; 1.
+    int16_t AddAreaLabel(double area, double x, double y, double bearing);
 
     // ---- Index
 

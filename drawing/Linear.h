@@ -189,6 +189,28 @@ public:
     // Whether the location stands among the vertices.
     bool HoldsVertex(const Location* location) const;
 
+    // ---- Enclosing figures (PolygonPath.cpp)
+
+    // Searches the network of lines breadth-first from the segment hit at
+    // (x, y) for the closed figure around that position: 1 with its area,
+    // centre and the bearing of its longest side, drawn highlighted; 0 when
+    // no segment lies within the tolerance (silently) or no figure encloses
+    // the position ("Polygon Not Found !").
+    int16_t FindEnclosingPolygon(double x, double y, double& centreX, double& centreY,
+                                 double& area, double& bearing, double tolerance);
+    // Walks once around the boundary from this line, turning at each point
+    // to the attached line nearest (x, y), and closes the figure: its area,
+    // centre and bearing. Answers the last line of the figure that crosses
+    // the segment (x, y)-(x2, y2), null when none does or the walk breaks
+    // off (no hit, a broken chain). The tolerance becomes 100 after the
+    // first hit test.
+    Linear* TraceBoundaryPolygon(double x, double y, double x2, double y2, double& centreX,
+                                 double& centreY, double& area, double& bearing,
+                                 double& tolerance);
+    // 1 when a segment of the line meets the segment (x1, y1)-(x2, y2), ends
+    // included, else 0.
+    int16_t CrossesSegment(double x1, double y1, double x2, double y2) const;
+
 protected:
     // Draws the vertex chain in the raster mode; with `full`, end markers
     // and points for bare vertices.

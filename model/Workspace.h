@@ -393,6 +393,11 @@ public:
     void SetTextStep(double step) { m_textStep = step; }
     uint8_t GetAreaLabelling() const { return m_areaLabelling; }
     void SetAreaLabelling(uint8_t value) { m_areaLabelling = value; }
+    // Unit (AreaUnit code) and decimals of area labels; not stored.
+    uint8_t GetAreaLabelUnit() const { return m_areaLabelUnit; }
+    void SetAreaLabelUnit(uint8_t unit) { m_areaLabelUnit = unit; }
+    uint8_t GetAreaLabelDecimals() const { return m_areaLabelDecimals; }
+    void SetAreaLabelDecimals(uint8_t decimals) { m_areaLabelDecimals = decimals; }
     int16_t GetDrawingMode() const { return m_drawingMode; }
     void SetDrawingMode(int16_t mode) { m_drawingMode = mode; }
     uint8_t GetComputationMode() const { return m_computationMode; }
@@ -613,6 +618,8 @@ private:
     double m_lastNorthing = 0.0;
     double m_textStep = 2.0;
     uint8_t m_areaLabelling = 0;
+    uint8_t m_areaLabelUnit = 0;
+    uint8_t m_areaLabelDecimals = 0;
     int16_t m_drawingMode = 0;
     uint8_t m_computationMode = 2;
     // Plain texts start shown, like every kind but areas.
