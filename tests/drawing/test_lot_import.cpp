@@ -221,7 +221,7 @@ TEST_P(SurveyLineStyles, ClassTypeColourAndName) {
     m_workspace.SetRegionMode(c.region);
     Fixed("A1", 1000.0, 1000.0);
     Fixed("A2", 1010.0, 1000.0);
-    ReducedLine* job = Line("A1", "A2", 90.0, 10.0, c.what == 0 ? c.kind : kLineObserved);
+    ReducedLine* job = Line("A1", "A2", 90.0, 10.0, c.what == 0 ? c.kind : static_cast<int>(kLineObserved));
     if (c.what == 0) m_first.AddLotSurveyLine(*job, "12");
     if (c.what == 1) m_first.AddTraverseSurveyLine(*job);
     if (c.what == 2) m_first.AddConnectionSurveyLine(*job, c.kind);
