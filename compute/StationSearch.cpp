@@ -84,41 +84,43 @@ int32_t StationGrid::FindNearest(double x, double y, double tolerance) const {
 
 namespace {
 
-int32_t Search(StationGrid::Positions positions, double tolerance, double& x, double& y,
-               StationGrid& grid) {
-    const MapObj* job = theMapObj();
-    if (!job) return -1;
-    grid.Build(*job, positions);
+// The station nearest to (x, y): its name, and (x, y) moved onto it.
+bool TakeNearest(const StationGrid& grid, double tolerance, double& x, double& y,
+                 std::string& name) {
     const int32_t found = grid.FindNearest(x, y, tolerance);
-    if (found >= 0) {
-        x = grid.X(found);
-        y = grid.Y(found);
-    }
-    return found;
+    if (found < 0) return false;
+    name = grid.Name(found);
+    x = grid.X(found);
+    y = grid.Y(found);
+    return true;
 }
 
 }  // namespace
 
-int16_t FindNearestStation(double tolerance, double& x, double& y, std::string& name) {
-    StationGrid grid;
-    const int32_t found = Search(StationGrid::Positions::LaidOut, tolerance, x, y, grid);
-    if (found < 0) {
+int16_t FindNearestStation(const StationGrid& laidOut, double tolerance, double& x, double& y,
+                           std::string& name) {
+    if (!TakeNearest(laidOut, tolerance, x, y, name)) {
         theOutputDevice().SetStatusText("Station Not Found !");
         return kStationNotFound;
     }
-    name = grid.Name(found);
     theOutputDevice().SetStatusText("Found !");
     return kStationFound;
 }
 
+int16_t FindNearestStation(double tolerance, double& x, double& y, std::string& name) {
+    StationGrid grid;
+    if (const MapObj* job = theMapObj()) grid.Build(*job, StationGrid::Positions::LaidOut);
+    return FindNearestStation(grid, tolerance, x, y, name);
+}
+
 int16_t SnapToNearestStation(double tolerance, double& easting, double& northing,
                              std::string& station) {
+    const MapObj* job = theMapObj();
+    if (!job) return kStationNotFound;
     StationGrid grid;
-    const int32_t found =
-        Search(StationGrid::Positions::Coordinates, tolerance, easting, northing, grid);
-    if (found < 0) return kStationNotFound;
-    station = grid.Name(found);
-    return kStationFound;
+    grid.Build(*job, StationGrid::Positions::Coordinates);
+    return TakeNearest(grid, tolerance, easting, northing, station) ? kStationFound
+                                                                    : kStationNotFound;
 }
 
 int16_t ActiveDrawingView::FindNearestStation(double& x, double& y, std::string& name) {

@@ -57,7 +57,11 @@ private:
 
 // Over the laid-out positions of the open job's stations. Found: the name,
 // (x, y) moved onto the station's position, status "Found !" and
-// kStationFound; otherwise "Station Not Found !" and kStationNotFound.
+// kStationFound; otherwise "Station Not Found !" and kStationNotFound. A
+// drawing window keeps a grid of its laid-out stations between layouts and
+// searches it with the first form; the second builds one from the job.
+int16_t FindNearestStation(const StationGrid& laidOut, double tolerance, double& x, double& y,
+                           std::string& name);
 int16_t FindNearestStation(double tolerance, double& x, double& y, std::string& name);
 // Over the coordinates of the open job's stations, without status texts:
 // kStationFound with the position replaced by the station's coordinates
