@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "platform/qt/QtText.h"
 
@@ -41,15 +42,15 @@ CRouteDefineDlg::CRouteDefineDlg(RouteBuilder& builder, QWidget* parent)
             [this](const QString& text) { m_form.m_idEdit = FromQString(text); });
     connect(m_range, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_form.m_rangeEdit = FromQString(text); });
-    // The rows are listed anew, so the item clicked goes after the click.
-    connect(
-        m_list, &QListWidget::itemDoubleClicked, this,
-        [this](QListWidgetItem* item) {
-            const int row = m_list->row(item);
+    // The rows are listed anew, so the rebuild runs after the click is done
+    // with its item.
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int row = m_list->row(item);
+        QTimer::singleShot(0, this, [this, row] {
             m_form.m_selectedRow = row;
             m_form.OnDblclkStationList(row);
-        },
-        Qt::QueuedConnection);
+        });
+    });
     connect(m_addRange, &QPushButton::clicked, this, [this] { m_form.OnAddStationRange(); });
     connect(m_save, &QPushButton::clicked, this, [this] { m_form.OnSave(); });
     connect(m_cancel, &QPushButton::clicked, this, &CRouteDefineDlg::reject);

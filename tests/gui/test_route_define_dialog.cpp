@@ -68,13 +68,22 @@ TEST(RouteDefineDialog, DefineLotListsTheSampleLotAndSavesTheNextTraverse) {
         EXPECT_EQ(builder.GetStationList(), "1,2");
         EXPECT_TRUE(dialog.isVisible());
 
+        // A double click on the closing row builds the route again from the
+        // rows left.
+        QListWidget* list = dialog.StationList();
+        const int last = list->count() - 1;
+        emit list->itemDoubleClicked(list->item(last));
+        QApplication::processEvents();
+        EXPECT_EQ(list->count(), last);
+        EXPECT_EQ(builder.GetStationList(), "1,2,3,4,5,6,7");
+
         // Save under a typed id; the next traverse number is proposed.
         const uint16_t counter = workspace.GetJobInfo()->GetDefinitionCounter(kKindTraverse);
         dialog.IdEdit()->clear();
         QTest::keyClicks(dialog.IdEdit(), QStringLiteral("T9"));
         dialog.SaveButton()->click();
         ASSERT_NE(job->FindTraverse("T9"), nullptr);
-        EXPECT_EQ(job->FindTraverse("T9")->GetRouteText(), "1,2");
+        EXPECT_EQ(job->FindTraverse("T9")->GetRouteText(), "1,2,3,4,5,6,7");
         EXPECT_EQ(dialog.IdEdit()->text(), QString::number(counter + 2));
         EXPECT_EQ(dialog.StationList()->count(), 0);
 
