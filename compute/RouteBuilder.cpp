@@ -158,18 +158,15 @@ int16_t RouteBuilder::AddStationRange(const std::string& text, std::string& segm
     }
     StringList names;
     if (!SplitRoute(text, names)) return kFailed;
-    std::string previous = m_stationList.empty() ? names.GetHead()->text : m_currentStation;
-    // The legs start after the previous station where the range names it.
-    bool started = true;
-    for (const std::string& name : names)
-        if (name == previous) started = false;
+    // A route of its own starts at the range's first station; else the
+    // range continues from the current station.
+    const bool fromRange = m_stationList.empty();
+    std::string previous = fromRange ? names.GetHead()->text : m_currentStation;
     std::string joined;
     for (const std::string& name : names) {
-        joined += (joined.empty() ? "" : ",") + name;
-        if (!started) {
-            started = name == previous;
-            continue;
-        }
+        const bool first = joined.empty();
+        joined += (first ? "" : ",") + name;
+        if (first && fromRange) continue;
         if (!HasStation(previous)) {
             Warn(Format("Station %s Not Found !", previous.c_str()));
             return kFailed;
