@@ -21,6 +21,8 @@ class ClipRect;
 class GraphicContainer;
 class ViewTransform;
 class GraphicText;
+class RouteBuilder;
+class RouteDefineForm;
 
 // A world point of a polyline or a pick: metres of the survey grid.
 struct WorldPoint {
@@ -304,6 +306,24 @@ public:
     // (drawing/GeometryReadouts.cpp).
     virtual int16_t InputIntersectionPoint(double& x, double& y);
 
+    // ---- Route picking
+    //
+    // The job's station nearest to (x, y) among the laid-out positions,
+    // within the pick tolerance (compute/StationSearch.h): 0 with its name
+    // and (x, y) moved onto it, else 1. The default runs that search, so
+    // every view, the null one included, answers it.
+    virtual int16_t FindNearestStation(double& x, double& y, std::string& name);
+    // "Define New Lot": 1 with the number trimmed, 0 Cancel (also without a
+    // drawing window).
+    virtual int16_t AskNewLotNumber(std::string& number);
+    // The window's route picking dialog, one at most. OpenRouteDialog
+    // makes a new one on the builder and shows it (the caller closes the
+    // one left open first); CloseRouteDialog cancels and destroys it.
+    // Without a drawing window there is none.
+    virtual RouteDefineForm* OpenRouteDialog(RouteBuilder& builder);
+    virtual RouteDefineForm* GetRouteDialog() const;
+    virtual void CloseRouteDialog();
+
 private:
     LabelSettings m_labelSettings{};
     LabelStyle m_labelStyle{};
@@ -456,3 +476,7 @@ inline int16_t ActiveDrawingView::InputOrthoOffsetPoint(double&, double&) { retu
 inline int16_t ActiveDrawingView::InputShiftDistance(double&) { return 0; }
 inline int16_t ActiveDrawingView::InputBearing(double&) { return 0; }
 inline int16_t ActiveDrawingView::InputNumberOfParts(int16_t&) { return 0; }
+inline int16_t ActiveDrawingView::AskNewLotNumber(std::string&) { return 0; }
+inline RouteDefineForm* ActiveDrawingView::OpenRouteDialog(RouteBuilder&) { return nullptr; }
+inline RouteDefineForm* ActiveDrawingView::GetRouteDialog() const { return nullptr; }
+inline void ActiveDrawingView::CloseRouteDialog() {}
