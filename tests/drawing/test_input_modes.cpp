@@ -94,12 +94,19 @@ TEST_F(InputModeTest, LineFromAFirstPointTakesThePositionAsGiven) {
 }
 
 TEST_F(InputModeTest, SplinePolylineIsEnteredPlainAndRedrawnAsASpline) {
-    m_build.Point(0.0, 0.0);
+    Discrete* first = m_build.Point(0.0, 0.0);
     m_build.Point(50.0, 10.0);
     m_build.Point(100.0, 0.0);
     m_drawing.SetCurrentLineType(56);
     m_view->m_script = {{1, 0.0, 0.0}, {1, 50.0, 10.0}, {1, 100.0, 0.0}, {0}};
+    // The line in hand, seen through its first point while picks are asked.
+    std::vector<int> typesWhileEntered;
+    m_view->m_during = [&] {
+        for (const Linear* l : first->GetAttachedLines()) typesWhileEntered.push_back(l->GetTypeCode());
+    };
     EXPECT_EQ(m_drawing.RunInputMode(kInputModePolyline), 1);
+    m_view->m_during = nullptr;
+    EXPECT_EQ(typesWhileEntered, (std::vector<int>{50, 50, 50}));
     const Inventory items = InventoryOf(m_drawing);
     ASSERT_EQ(items.lines.size(), 1u);
     EXPECT_EQ(items.lines[0]->GetTypeCode(), 56);
