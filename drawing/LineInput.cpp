@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "compute/AngleMath.h"
 #include "drawing/Discrete.h"
@@ -13,6 +12,7 @@
 #include "output/OutputDevice.h"
 #include "plan/DrawStyle.h"
 #include "platform/Codes.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -55,9 +55,7 @@ void ShowSegmentReadout(double x1, double y1, double x2, double y2) {
     double distance = 0.0;
     BearingDistance(x1, y1, x2, y2, bearing, distance);
     RadiansToDms(bearing);
-    char text[96];
-    std::snprintf(text, sizeof text, kBearingDistanceFormat, bearing, distance);
-    theOutputDevice().SetStatusPane1Text(text);
+    theOutputDevice().SetStatusPane1Text(Format(kBearingDistanceFormat, bearing, distance));
 }
 
 namespace {
@@ -212,9 +210,7 @@ CadStep InputPolylineCommand::Next(CadStep step) {
 }
 
 CadStep InputPolylineCommand::AskNext() {
-    char text[96];
-    std::snprintf(text, sizeof text, kPolylinePointsFormat, m_count);
-    theOutputDevice().ShowStatus(text);
+    theOutputDevice().ShowStatus(Format(kPolylinePointsFormat, m_count));
     return AskFrom(CadInputKind::GetPointFrom, m_last);
 }
 
