@@ -40,6 +40,7 @@ class ReducedLine;
 class ReportDevice;
 class SheetLibrary;
 class SurveyLine;
+struct StoneNumberRecord;
 
 // Container kinds answered by GetContainerKind.
 enum ContainerKind : uint16_t {
@@ -420,6 +421,45 @@ public:
         return m_deletedObjects;
     }
     const std::vector<std::string>& GetDeletedKinds() const { return m_deletedKinds; }
+
+    // ---- Input of points and lines (InputModes.cpp) and drawing aids
+    // (DrawingAids.cpp). Each enters one feature; the drawing window's
+    // commands call them again while they answer 1.
+
+    // Keeps the code as the operation code and runs its builder: 50 point,
+    // 60 line from a first point, 61 two-point line, 62 polyline, 63 lines
+    // from construction geometry inside a polygon; any other code 0.
+    int16_t RunInputMode(int16_t code);
+    // 1 a point made; 2 when the pick was not a point.
+    int16_t InputPoint();
+    // The line input's answer; 1 when a line was added.
+    int16_t InputLineByFirstPoint();
+    // 1 also when the first point was given but no second one.
+    int16_t InputTwoPointLine();
+    int16_t InputPolyline();
+    // 1, or 0 when no polygon was defined.
+    int16_t AutoGeneratePolygon();
+    // A new text (alignment 8) with the font, height and colour code, drawn
+    // and filed; 1.
+    int16_t AddLabelTextAt(const std::string& text, double x, double y, int16_t font,
+                           float height, uint8_t colour);
+
+    int16_t DrawFreehand();
+    int16_t DrawOnSnapGrid();
+    int16_t DrawVerticalChain();
+    int16_t DrawHorzVertChain();
+    int16_t DrawArrow();
+    int16_t DrawConnectionLine();
+    int16_t DrawAbuttalLine();
+    // The clamp symbol at (x1, y1) turned towards (x2, y2), kept when the
+    // user confirms it: 1 kept, 0 refused (nothing left behind). Its eight
+    // points are filed with the line, as every line's vertex points are,
+    // so the drawing frees them once.
+    int16_t PlaceClampMark(double x1, double y1, double x2, double y2);
+    // Clamp marks until a pick is cancelled; 0.
+    int16_t PlaceClampMarks();
+    // The stone-number label the user drags into place: 1 filed, 0 not.
+    int16_t PlaceStoneNumber(const StoneNumberRecord& record);
 
     // ---- Copy and transfer (ContainerCopy.cpp)
 

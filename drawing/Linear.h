@@ -211,6 +211,35 @@ public:
     // included, else 0.
     int16_t CrossesSegment(double x1, double y1, double x2, double y2) const;
 
+    // ---- Interactive input and vertex edits on the active drawing
+    // (LineInput.cpp: the modal forms of the machines in LineInput.h).
+    // Without an active drawing they change nothing and answer as a
+    // failed first pick.
+
+    // 1 when a second point was added, 0 when not; 2 when picking the
+    // first point failed.
+    virtual int16_t InputFromFirstPoint();
+    // 1 a two-vertex line; 0 cancelled or no usable second point; 2 the
+    // first pick aborted; 3 the second.
+    virtual int16_t InputTwoPoint();
+    // 1 with 2 vertices or more, else 0.
+    virtual int16_t InputPolyline();
+    // Inserts picked vertices into the segment start-end, in order; 0.
+    virtual int16_t IncludePoint(Location* start, Location* end);
+    // Removes picked vertices until the line goes: 1; 2 when a pick was
+    // aborted.
+    virtual int16_t ExcludePoint();
+    // Appends picked points of the drawing: 0, or 2 when the first pick
+    // failed.
+    int16_t AppendFromLastPoint();
+    // Vertices from successive picks, snapped to points (on the grid: first
+    // rounded to the snap-grid spacing): 1, or 0 when the first pick failed.
+    int16_t DigitizeFreehand();
+    int16_t DigitizeOnGrid();
+    // Puts the location in front of the vertex at `index` (at the end past
+    // the last) and attaches the line to it.
+    void InsertVertex(size_t index, Location* location);
+
 protected:
     // Draws the vertex chain in the raster mode; with `full`, end markers
     // and points for bare vertices.

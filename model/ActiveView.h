@@ -296,6 +296,12 @@ public:
     virtual int16_t InputOrthoOffsetPoint(double& x, double& y);
     // "Enter Distance".
     virtual int16_t InputShiftDistance(double& distance);
+    // "Draw ToolKit - Horz / Vert Line": a distance and the direction, 72
+    // horizontal or 73 vertical, shown with the given one.
+    virtual int16_t InputHorzVertDistance(double& distance, int16_t& direction);
+    // The grid interval, which is also the snap-grid spacing; not above 0
+    // means no grid (-1.0 without a drawing window).
+    virtual double GetGridInterval() const;
     // "Enter Bearing".
     virtual int16_t InputBearing(double& bearing);
     // "Input Number Of Parts": non-zero with the count.
@@ -474,6 +480,8 @@ inline int16_t ActiveDrawingView::InputPointByXY(double&, double&) { return 0; }
 inline int16_t ActiveDrawingView::InputPointByBrgDist(double&, double&) { return 0; }
 inline int16_t ActiveDrawingView::InputOrthoOffsetPoint(double&, double&) { return 0; }
 inline int16_t ActiveDrawingView::InputShiftDistance(double&) { return 0; }
+inline int16_t ActiveDrawingView::InputHorzVertDistance(double&, int16_t&) { return 0; }
+inline double ActiveDrawingView::GetGridInterval() const { return -1.0; }
 inline int16_t ActiveDrawingView::InputBearing(double&) { return 0; }
 inline int16_t ActiveDrawingView::InputNumberOfParts(int16_t&) { return 0; }
 inline int16_t ActiveDrawingView::AskNewLotNumber(std::string&) { return 0; }

@@ -47,6 +47,7 @@ enum TextShift : int16_t {
     kShiftUpper = 4,
 };
 
+class Linear;
 class Lot;
 class PolygonGeometry;
 class ReducedLine;
@@ -228,9 +229,9 @@ public:
     // A new coordinate label of the point, filed. 1.
     static int16_t CreateCoordinateLabel(GraphicContainer& container, Location& point);
 
-    // The automatic label of a drawn survey line: 1, or 0 when it has no
-    // end points.
-    int16_t BuildLineLabel(SurveyLine& line, GraphicContainer& container);
+    // The automatic label of a drawn survey line (or of a plain line, by
+    // its own vertices): 1, or 0 when it has no end points.
+    int16_t BuildLineLabel(Linear& line, GraphicContainer& container);
     // Mark-type and stone-number labels at a line's end points not yet
     // labelled: 1, or 0 without end points or job line.
     int16_t LabelLineEndMarks(Location& from, Location& to, ReducedLine& line,

@@ -314,7 +314,7 @@ int16_t GraphicText::InitBearingOrDistanceLabel(double x1, double y1, double x2,
     return 1;
 }
 
-int16_t GraphicText::BuildLineLabel(SurveyLine& line, GraphicContainer& container) {
+int16_t GraphicText::BuildLineLabel(Linear& line, GraphicContainer& container) {
     ReducedLine* job = line.GetObservedLine();
     double bearing = 0.0;
     double distance = 0.0;
