@@ -126,3 +126,17 @@ int16_t SnapToNearestStation(double tolerance, double& easting, double& northing
 int16_t ActiveDrawingView::FindNearestStation(double& x, double& y, std::string& name) {
     return ::FindNearestStation(GetPickTolerance(), x, y, name);
 }
+
+int16_t ActiveDrawingView::SnapToNearestStation(double& x, double& y, Station*& station) {
+    station = nullptr;
+    std::string name;
+    double easting = x;
+    double northing = y;
+    if (::SnapToNearestStation(GetPickTolerance(), easting, northing, name) != kStationFound)
+        return kStationNotFound;
+    station = theMapObj()->FindStation(name);
+    if (!station) return kStationNotFound;
+    x = easting;
+    y = northing;
+    return kStationFound;
+}

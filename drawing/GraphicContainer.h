@@ -509,6 +509,9 @@ public:
     int16_t RemoveLineEverywhere(Linear* line);
     // Deletes every text whose value reads `value` (TextPurge.cpp).
     void DeleteTextsWithValue(const std::string& value);
+    // Station ids (and mark abbreviations) beside every point standing on
+    // a job station, filed in the drawing shown (StationIdLabels.cpp).
+    void LabelAllStationIds();
     // Reads the ground strings of a MOSS GENIO file chosen by the user
     // (GenioImport.cpp): 0 when the dialog was cancelled or the file does
     // not open (a warning says so), else 1.

@@ -171,6 +171,8 @@ public:
     int16_t WriteMifRegions(ReportDevice& mif, ReportDevice& mid, int16_t kind);
     // Deletes the texts whose value reads `value` from the container.
     void DeleteTextsWithValue(GraphicContainer& container, const std::string& value);
+    // The station-id labels of the cell's points (StationIdLabels.cpp).
+    void LabelStationIds(GraphicContainer& container);
 
 private:
     GridCode(uint16_t ownerId, int32_t key, bool scratch)

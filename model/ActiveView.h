@@ -81,6 +81,19 @@ struct LabelStyle {
     uint32_t textColour = 0;  // current text colour
 };
 
+class Station;
+
+// The sides a plan's grid coordinates are written along ("Label Grid
+// Text"); 1 on.
+struct GridTextSides {
+    uint8_t left = 0;
+    uint8_t right = 1;
+    uint8_t top = 1;
+    uint8_t bottom = 0;
+
+    bool operator==(const GridTextSides&) const = default;
+};
+
 class ActiveDrawingView {
 public:
     virtual ~ActiveDrawingView() = default;
@@ -329,6 +342,20 @@ public:
     virtual RouteDefineForm* OpenRouteDialog(RouteBuilder& builder);
     virtual RouteDefineForm* GetRouteDialog() const;
     virtual void CloseRouteDialog();
+
+    // ---- Plan labelling
+
+    // The job station nearest (x, y) by its coordinates within the pick
+    // tolerance (compute/StationSearch.h): kFound (0) with (x, y) moved
+    // onto it and the station, 1 when none. The default runs that search,
+    // so every view answers it.
+    virtual int16_t SnapToNearestStation(double& x, double& y, Station*& station);
+    // "Label Grid Text": shows the switches; on OK stores the user's into
+    // `sides` and answers 1, else 0 with them as they were.
+    virtual int16_t EditGridTextSides(GridTextSides& sides) {
+        (void)sides;
+        return 0;
+    }
 
 private:
     LabelSettings m_labelSettings{};

@@ -161,6 +161,12 @@ public:
     uint32_t GetDrawStamp() const { return m_drawStamp; }
     void SetDrawStamp(uint32_t id) { m_drawStamp = id; }
     int16_t HasDrawStamp(uint32_t id) const { return m_drawStamp == id ? 1 : 0; }
+    // The plan-labelling pass that last labelled the line, kept apart from
+    // the draw stamp so that a pass number equal to a drawing's id cannot
+    // hide the line from that drawing. Not stored.
+    uint32_t GetLabelStamp() const { return m_labelStamp; }
+    void SetLabelStamp(uint32_t pass) { m_labelStamp = pass; }
+    int16_t HasLabelStamp(uint32_t pass) const { return m_labelStamp == pass ? 1 : 0; }
 
     // --- filing ------------------------------------------------------------
     // Files the line in the current job store under its FROM-TO key (the
@@ -222,4 +228,5 @@ private:
     uint8_t m_page = 0;
     uint8_t m_reversed = 0;
     uint32_t m_drawStamp = 0;
+    uint32_t m_labelStamp = 0;
 };

@@ -75,6 +75,57 @@ public:
     virtual void LabelBlockLines() {}
     virtual void LabelLots() {}
 
+    // ---- Title blocks (plan/TitleBlocks.cpp): texts of role 1, drawn and
+    // filed; a second run files a second set.
+
+    // Plan type 3.
+    void DrawApprovalTitleBlock();
+    // The stamp, its declaration, the place, file and signature columns.
+    void DrawSectionTitleBlock();
+    // Region mode 21.
+    void DrawEnglishTitleBlock();
+    // Region mode 22.
+    void DrawBruneiTitleBlock();
+    // The field diagram's.
+    void DrawShortTitleBlock();
+
+    // ---- Automatic labelling (plan/AutoLabel.cpp)
+
+    // Grid, lots and stone numbers, after the question when labelled once.
+    void AutoLabelPlan() override;
+    // Ticks and grid coordinates along the drawing area's sides.
+    void LabelGridLines();
+    // A tick of two new anchored points, filed.
+    void AddGridTick(double x1, double y1, double x2, double y2, uint8_t anchor);
+    // Lines inside the drawing area get class 5, their labels and drawn
+    // (and filed) coordinate labels of both ends.
+    void LabelAfterApprovalTitleBlock();
+    // Lines of class 5 and 10; LabelFieldDiagramLines class 5 only.
+    void LabelLines();
+    void LabelFieldDiagramLines();
+    void LabelStoneNumbers();
+    // The names of the class-13 lines, each once, sorted by leading digits.
+    void CollectBlockNames();
+    void AddBlockName(const Linear& line);
+    void SortBlockNames();
+    const std::vector<std::string>& GetLabelBlockNames() const { return m_labelBlockNames; }
+    const GridTextSides& GetGridTextSides() const { return m_gridSides; }
+    void SetGridTextSides(const GridTextSides& sides) { m_gridSides = sides; }
+    // Bearing runs and distances of a route's legs inside the drawing area;
+    // `route` becomes the expanded route. 1, or 0 when the route is empty
+    // or cannot be set.
+    int16_t LabelBlockRoute(std::string& route, int16_t blockFlag, const MapRegion& area);
+    // Pairs of each line of the route: 1, or 0 when a line is missing.
+    int16_t LabelRouteLines(const std::string& route, int16_t pairFlag, const MapRegion& area);
+    void LabelLotList(const std::vector<int32_t>& numbers);
+    // remove 1 takes the number out of the plan's lot list, 0 appends it
+    // when missing; state code 20 never removes.
+    void UpdateLotList(int16_t remove, int32_t number);
+    static int16_t AddUniqueLotNumber(std::vector<int32_t>& numbers, int32_t number);
+    // The numbers of a lot-list text, each once: 1, or 0 when it does not
+    // expand.
+    static int16_t AddLotsFromRoute(std::vector<int32_t>& numbers, const std::string& route);
+
     // Subtracts (dx, dy) from the frame, as every shift does (10, 0 moves
     // it west), and takes the new paper as the extent.
     void MoveSheet(double dx, double dy);
@@ -111,6 +162,18 @@ private:
     std::string m_planNumber;
     std::vector<int32_t> m_lots;
     uint8_t m_stampKind = 1;
+    // Labelling's working list of block names; not stored.
+    std::vector<std::string> m_labelBlockNames;
+    // The sides of "Label Grid Text"; not stored.
+    GridTextSides m_gridSides;
+
+    // A title text: made, drawn, role 1 and filed.
+    void AddTitleText(const std::string& text, double x, double y, float height, double wrapMm);
+    // Paper millimetres from the paper's top-left or bottom-left corner to
+    // world coordinates.
+    void FromTopLeft(double a, double b, double& x, double& y) const;
+    void FromBottomLeft(double a, double b, double& x, double& y) const;
+    void LabelLinesOfClass(bool withClass10);
 };
 
 // The plan kind the program makes; adds the names of the blocks whose lots
@@ -131,6 +194,12 @@ public:
     int16_t CopyContentsTo(GraphicContainer& target) override {
         return GraphicContainer::CopyContentsTo(target);
     }
+
+    // Labels the whole plan: grid, title block, block and lot lines, plan
+    // number and station ids; 1, or 0 when the user declined to label again.
+    int16_t AutoLabel() override;
+    void LabelLots() override;
+    void LabelBlockLines() override;
 
     const std::vector<std::string>& GetBlockNames() const { return m_blockNames; }
     void SetBlockNames(std::vector<std::string> names) { m_blockNames = std::move(names); }

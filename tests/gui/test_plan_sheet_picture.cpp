@@ -5,12 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-#include <QDir>
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPen>
 
 #include <filesystem>
 #include <memory>
@@ -21,99 +16,30 @@
 #include "output/OutputDevice.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
-#include "plan/TextDrv.h"
 #include "platform/Fakes.h"
 #include "platform/Paths.h"
-#include "WorldPicture.h"
+#include "plan_picture.h"
 #include "support/RecordingDrawingView.h"
-#include "support/RecordingOutputDevice.h"
 #include "support/TempPaths.h"
 
 namespace {
 
-// Records, and draws its texts in the stroke font as the screen does, so
-// their strokes are recorded too.
-class PlanPictureDevice : public RecordingOutputDevice {
-public:
-    int16_t DrawTextWrapped(double x, double y, const std::string& text, int16_t width) override {
-        RecordingOutputDevice::DrawTextWrapped(x, y, text, width);
-        return static_cast<int16_t>(
-            theWorkspace().GetTextDrv().DrawStringWrapped(x, y, text, static_cast<uint16_t>(width)));
-    }
-    // The lines of a text the view broke.
-    void DrawText(double x, double y, const std::string& text) override {
-        RecordingOutputDevice::DrawText(x, y, text);
-        theWorkspace().GetTextDrv().DrawString(x, y, text);
-    }
-};
-
-class PlanSheetPicture : public ::testing::Test {
+class PlanSheetPicture : public PlanPictureTest {
 protected:
-    PlanSheetPicture() : m_savedPaths(ThePaths()) {
-        UseSourceDataPaths();
-        SetWorkspace(&m_ws);
-        auto device = std::make_unique<PlanPictureDevice>();
-        m_device = device.get();
-        m_previous = SetOutputDevice(std::move(device));
+    PlanSheetPicture() {
         m_view = std::make_unique<RecordingDrawingView>();
         m_view->ShowDrawing(&m_plan);
         m_view->m_runBreakers = true;
     }
-    ~PlanSheetPicture() override {
-        m_view.reset();
-        SetOutputDevice(std::move(m_previous));
-        SetWorkspace(nullptr);
-        SetPaths(m_savedPaths);
-    }
+    ~PlanSheetPicture() override { m_view.reset(); }
 
-    // The recorded lines and strokes inside the world window, `scale`
-    // pixels a metre.
     QImage Paint(double left, double bottom, double right, double top, double scale) const {
-        WorldPicture picture(right - left, top - bottom, scale);
-        QPainter& painter = picture.Painter();
-        auto at = [&](double x, double y) { return picture.ToPixel(x - left, y - bottom); };
-        painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const auto& call : m_device->m_calls) {
-            if (call.kind == RecordedDeviceCall::Kind::DrawLine)
-                painter.drawLine(at(call.x1, call.y1), at(call.x2, call.y2));
-            if (call.kind == RecordedDeviceCall::Kind::DrawPolyline && call.points.size() > 1) {
-                QPainterPath path(at(call.points[0].first, call.points[0].second));
-                for (size_t i = 1; i < call.points.size(); ++i)
-                    path.lineTo(at(call.points[i].first, call.points[i].second));
-                painter.drawPath(path);
-            }
-        }
-        painter.setPen(QPen(QColor(0, 0, 120), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const auto& line : m_device->Polylines()) {
-            if (line.size() < 2) continue;
-            QPainterPath path(at(line[0].first, line[0].second));
-            for (size_t i = 1; i < line.size(); ++i) path.lineTo(at(line[i].first, line[i].second));
-            painter.drawPath(path);
-        }
-        return picture.Finish();
-    }
-    static int InkIn(const QImage& image, double left, double top, double scale, double x1,
-                     double y1, double x2, double y2) {
-        int dark = 0;
-        for (int py = static_cast<int>((top - y2) * scale); py < (top - y1) * scale; ++py)
-            for (int px = static_cast<int>((x1 - left) * scale); px < (x2 - left) * scale; ++px)
-                if (px >= 0 && py >= 0 && px < image.width() && py < image.height() &&
-                    qGray(image.pixel(px, py)) < 160)
-                    ++dark;
-        return dark;
+        return PaintRecorded(*m_device, left, bottom, right, top, scale);
     }
     static void Save(const QImage& image, const QString& name) {
-        EXPECT_TRUE(image.save(QDir::current().filePath(name)));
-        const QString shots = QStringLiteral("/work/shots/plans");
-        if (QDir(shots).exists()) image.save(QDir(shots).filePath(name));
+        EXPECT_TRUE(SavePicture(image, name, QStringLiteral("/work/shots/plans")));
     }
 
-    Paths m_savedPaths;
-    Workspace m_ws;
-    FakeMessageService m_messages;
-    FakeFrameService m_frame;
-    PlanPictureDevice* m_device = nullptr;
-    std::unique_ptr<OutputDevice> m_previous;
     PreCompPlan m_plan{"12345"};
     std::unique_ptr<RecordingDrawingView> m_view;
 };

@@ -66,6 +66,26 @@ struct ShownLabelDialog {
 
 class ScriptedDrawingView : public RecordingDrawingView {
 public:
+    // ---- Plan labelling: the station snap through m_snap (none when
+    // unset), "Label Grid Text" answered from m_gridTextAnswers (an empty
+    // entry is Cancel; Cancel once they run out).
+    int16_t SnapToNearestStation(double& x, double& y, Station*& station) override {
+        if (!m_snap) return ActiveDrawingView::SnapToNearestStation(x, y, station);
+        return m_snap(x, y, station);
+    }
+    int16_t EditGridTextSides(GridTextSides& sides) override {
+        m_shownGridText.push_back(sides);
+        if (m_gridTextAnswers.empty()) return 0;
+        const std::optional<GridTextSides> next = m_gridTextAnswers.front();
+        m_gridTextAnswers.pop_front();
+        if (!next) return 0;
+        sides = *next;
+        return 1;
+    }
+    std::function<int16_t(double&, double&, Station*&)> m_snap;
+    std::deque<std::optional<GridTextSides>> m_gridTextAnswers;
+    std::vector<GridTextSides> m_shownGridText;
+
     int16_t EditBrgDistLabel(double& bearing, double& distance) override {
         m_shownLabelDialogs.push_back(
             {bearing, distance, GetLabelSettings(), GetLabelStyle(), GetCurrentFont()});

@@ -1,0 +1,243 @@
+// Automatic plan labelling on a district-office job, measured with the
+// fixed face metrics of the window-less view:
+//  - AutoLabel of a plan showing 3,000 lots in 50 blocks (strips of 60
+//    lots), with their 9,050 boundary lines drawn, on a job of 20,000
+//    stations and 30,000 lines (target: under 3 s);
+//  - LabelAllStationIds for 20,000 points over 20,000 stations (target:
+//    under 200 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "compute/Block.h"
+#include "compute/Lot.h"
+#include "drawing/Discrete.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "model/ActiveView.h"
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/Marker.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "bench/MemoryDevice.h"
+#include "output/OutputDevice.h"
+#include "plan/Plan.h"
+#include "plan/PlanTypes.h"
+#include "platform/Format.h"
+
+namespace {
+
+constexpr int kBlocks = 50;
+constexpr int kLotsPerBlock = 60;
+constexpr int kStations = 20000;
+constexpr int kLines = 30000;
+constexpr double kCell = 20.0;       // a lot is a 20 m square
+constexpr double kBlockGap = 60.0;   // between the strips
+constexpr double kFillerX = 50000.0; // stations and lines no plan shows
+
+// The window-less view's metrics, a drawing of its own and an exact
+// station lookup over 1 m buckets.
+class BenchView : public ActiveDrawingView {
+public:
+    explicit BenchView(const MapObj& store) {
+        for (const auto& [name, station] : store.GetStations()) {
+            double e, n;
+            if (station->GetCoordinates(e, n) == 1) m_buckets[Key(e, n)] = station.get();
+        }
+    }
+    GraphicContainer* GetGraphicContainer() const override { return nullptr; }
+    int16_t GetPlanScale() const override { return kDefaultPlanScale; }
+    int16_t SetTextStyle(double height, double angle, uint8_t weight, uint8_t italic,
+                         uint8_t underline, uint8_t fourth, int16_t font, int32_t alignment,
+                         uint8_t colour) override {
+        return m_metrics.SetTextStyle(height, angle, weight, italic, underline, fourth, font,
+                                      alignment, colour);
+    }
+    void ComputeTextBox(double x, double y, const std::string& text, int16_t wrap,
+                        TextBoxCorners& box, char kind) override {
+        m_metrics.ComputeTextBox(x, y, text, wrap, box, kind);
+    }
+    int16_t SnapToNearestStation(double& x, double& y, Station*& station) override {
+        const auto found = m_buckets.find(Key(x, y));
+        if (found == m_buckets.end()) return 1;
+        station = found->second;
+        station->GetCoordinates(x, y);
+        return 0;
+    }
+
+private:
+    static int64_t Key(double x, double y) {
+        return static_cast<int64_t>(std::floor(x)) * 1000003 + static_cast<int64_t>(std::floor(y));
+    }
+    NullDrawingView m_metrics;
+    std::unordered_map<int64_t, Station*> m_buckets;
+};
+
+struct Job {
+    Workspace workspace;
+    MapObj store;
+    int lineNumber = 0;
+    int lines = 0;
+
+    void AddStation(const std::string& name, double x, double y) {
+        auto* station = new Station(name);
+        station->SetCoordinates(x, y);
+        station->SetStatus(kStationFixed);
+        station->SetMarker(new Marker(84));
+        store.AddStation(station);
+    }
+    void AddLine(const std::string& from, const std::string& to, double bearing, double distance) {
+        auto* line = new ReducedLine();
+        line->SetFromStation(from);
+        line->SetToStation(to);
+        line->SetBearing(bearing, kAnglePacked);
+        line->SetDistance(distance, kMetre);
+        line->SetNumber(++lineNumber);
+        line->SetKind(kLineObserved);
+        store.AddLine(line);
+        ++lines;
+    }
+    static std::string P(int block, int i) { return Format("%dP%d", block, i); }
+    static std::string Q(int block, int i) { return Format("%dQ%d", block, i); }
+    static double Y0(int block) { return 1000.0 + block * (kCell + kBlockGap); }
+
+    Job() {
+        SetWorkspace(&workspace);
+        workspace.SetJobInfo(std::make_unique<JobInfo>());
+        workspace.GetJobInfo()->SetSurveyClass(1);
+        SetMapObj(&store);
+        int stations = 0;
+        for (int b = 0; b < kBlocks; ++b) {
+            const double y0 = Y0(b);
+            for (int i = 0; i <= kLotsPerBlock; ++i) {
+                AddStation(P(b, i), 1000.0 + kCell * i, y0);
+                AddStation(Q(b, i), 1000.0 + kCell * i, y0 + kCell);
+                stations += 2;
+            }
+            for (int i = 0; i <= kLotsPerBlock; ++i) AddLine(P(b, i), Q(b, i), 0.0, kCell);
+            // Block notation: the bottom side with the far end of each
+            // dividing line, then the top side back.
+            std::string route = P(b, 0);
+            for (int i = 0; i < kLotsPerBlock; ++i) {
+                AddLine(P(b, i), P(b, i + 1), 90.0, kCell);
+                AddLine(Q(b, i + 1), Q(b, i), 270.0, kCell);
+                const int32_t number = b * kLotsPerBlock + i + 1;
+                auto* lot = new Lot(number);
+                lot->SetRoute(P(b, i) + "," + P(b, i + 1) + "," + Q(b, i + 1) + "," + Q(b, i) +
+                              "," + P(b, i));
+                lot->SetArea(kCell * kCell);
+                lot->AddToJob();
+                route += "," + P(b, i + 1);
+                if (i + 1 < kLotsPerBlock) route += ",-" + Q(b, i + 1);
+            }
+            for (int i = kLotsPerBlock; i >= 0; --i) route += "," + Q(b, i);
+            route += "," + P(b, 0);
+            auto* block = new Block(Format("%d", b + 1));
+            block->SetRoute(route);
+            block->SetLotText(Format("%d-%d", b * kLotsPerBlock + 1, (b + 1) * kLotsPerBlock));
+            block->AddToJob();
+        }
+        // The rest of the job, outside every plan.
+        const int filler = kStations - stations;
+        for (int i = 0; i < filler; ++i)
+            AddStation(Format("F%d", i), kFillerX + 10.0 * (i % 200), 10.0 * (i / 200));
+        for (int i = 0; lines < kLines; ++i)
+            AddLine(Format("F%d", i % filler), Format("F%d", (i + 1 + i / filler) % filler), 90.0,
+                    10.0);
+    }
+    ~Job() {
+        SetMapObj(nullptr);
+        SetWorkspace(nullptr);
+    }
+
+    // A plan over all blocks, filled: the boundary lines drawn as class-5
+    // survey lines and one block-name line per block.
+    std::unique_ptr<PreCompPlan> FilledPlan() {
+        auto plan = std::make_unique<PreCompPlan>("CP1");
+        plan->SetPlanType(kPlanFormatA);
+        plan->SetScale(1000);
+        plan->SetSheetRect(MapRegion(900, 900, 1000 + kCell * kLotsPerBlock + 100,
+                                     Y0(kBlocks) + 100));
+        for (const auto& [key, line] : store.GetLines()) {
+            if (line->GetFromName()[0] == 'F') continue;
+            auto* drawn = new SurveyLine;
+            drawn->BindObservedLine(line.get());
+            drawn->SetLineClass(5);
+            plan->AddSurveyLine(drawn);
+        }
+        for (int b = 0; b < kBlocks; ++b) {
+            auto* name = new Linear;
+            name->SetName(Format("%d", b + 1));
+            name->SetLineClass(13);
+            name->AppendVertex(plan->AddPointAt(1010.0, Y0(b) + 10.0)->GetLocation());
+            name->AppendVertex(plan->AddPointAt(1011.0, Y0(b) + 10.0)->GetLocation());
+            plan->AddLine(name);
+        }
+        return plan;
+    }
+};
+
+Job& TheJob() {
+    static Job job;
+    return job;
+}
+
+void BM_AutoLabelPlan(benchmark::State& state) {
+    Job& job = TheJob();
+    SetOutputDevice(std::make_unique<MemoryDevice>());
+    BenchView view(job.store);
+    job.workspace.SetActiveCadView(&view);
+    size_t texts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(plan->AutoLabel());
+        state.PauseTiming();
+        texts = 0;
+        for (const auto& [key, cell] : plan->GetCells()) texts += cell->Texts().Items().size();
+        plan.reset();
+        state.ResumeTiming();
+    }
+    state.counters["texts"] = static_cast<double>(texts);
+    job.workspace.SetActiveCadView(nullptr);
+    SetOutputDevice(nullptr);
+}
+BENCHMARK(BM_AutoLabelPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LabelAllStationIds(benchmark::State& state) {
+    Job& job = TheJob();
+    SetOutputDevice(std::make_unique<MemoryDevice>());
+    BenchView view(job.store);
+    job.workspace.SetActiveCadView(&view);
+    job.workspace.SetRegionMode(kRegion22);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto drawing = std::make_unique<PreCompPlan>("IDS");
+        drawing->SetScale(1000);
+        for (const auto& [name, station] : job.store.GetStations()) {
+            double e, n;
+            station->GetCoordinates(e, n);
+            drawing->AddPointAt(e + 0.2, n + 0.2);
+        }
+        state.ResumeTiming();
+        drawing->LabelAllStationIds();
+        state.PauseTiming();
+        drawing.reset();
+        state.ResumeTiming();
+    }
+    job.workspace.SetRegionMode(kRegion23);
+    job.workspace.SetActiveCadView(nullptr);
+    SetOutputDevice(nullptr);
+}
+BENCHMARK(BM_LabelAllStationIds)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,577 @@
+// Automatic labelling of a filled plan: grid ticks and coordinates along
+// the drawing area, the title block, bearings and distances of the block
+// and lot boundaries, lot numbers and areas, notes on special lines, stone
+// numbers, station ids and the plan number.
+//
+// A job line is labelled once per run: labelling marks it with the run's
+// pass number in its own label stamp.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "compute/Block.h"
+#include "compute/Lot.h"
+#include "compute/RouteComputation.h"
+#include "drawing/Discrete.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/RouteString.h"
+#include "model/Station.h"
+#include "model/StringList.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "plan/GraphicText.h"
+#include "plan/LineLabels.h"
+#include "plan/Plan.h"
+#include "plan/PlanTypes.h"
+#include "platform/Codes.h"
+#include "platform/Format.h"
+
+namespace {
+
+// Line classes of drawn lines that labelling reads.
+constexpr uint8_t kClassBoundary = 5;
+constexpr uint8_t kClassFieldDiagram = 10;
+constexpr uint8_t kClassBlockName = 13;
+constexpr uint8_t kClassAzimuthNote = 16;
+constexpr uint8_t kClassMarkNote = 17;
+// Job line kinds with index-plan labels.
+constexpr uint8_t kKindIndexPlan = 9;
+constexpr uint8_t kKindAdoptedIndex = 11;
+// Grid label side codes.
+constexpr int16_t kGridBottom = 18;
+constexpr int16_t kGridTop = 19;
+constexpr int16_t kGridLeft = 20;
+constexpr int16_t kGridRight = 21;
+// Tick anchors: ticks of easting lines move along y, of northing lines
+// along x.
+constexpr uint8_t kTickAnchorEasting = 2;
+constexpr uint8_t kTickAnchorNorthing = 3;
+// Bearings closer than this (packed ddd.mmss) share one bearing text.
+constexpr double kSameBearing = 0.0001;
+constexpr float kNoteHeight = 2.5f;
+// Lots of this state stay in a plan's lot list even when not labelled.
+constexpr int16_t kStateKeepsLotList = 20;
+
+// The integer value of a name's leading digits (C rules: 0 for none).
+long LeadingNumber(const std::string& name) { return std::atol(name.c_str()); }
+
+// The items of a comma-separated text, empty ones included.
+std::vector<std::string> SplitItems(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) return items;
+        start = comma + 1;
+    }
+}
+
+// Each line of the drawing once, in cell order.
+template <class Fn>
+void ForEachLineOnce(const GraphicContainer& plan, Fn&& fn) {
+    std::unordered_set<const Linear*> seen;
+    for (const auto& [key, cell] : plan.GetCells()) {
+        // A copy: labelling may file new features while it walks.
+        const std::vector<Linear*> lines = cell->Lines().Items();
+        for (Linear* line : lines)
+            if (seen.insert(line).second) fn(*line);
+    }
+}
+
+bool EndsInside(const MapRegion& area, const Location& a, const Location& b) {
+    double x1, y1, x2, y2;
+    a.GetXY(x1, y1);
+    b.GetXY(x2, y2);
+    return area.ContainsPoint(x1, y1) == 1 && area.ContainsPoint(x2, y2) == 1;
+}
+
+// Both stations' coordinates when both lie inside the area.
+bool StationsInside(const ReducedLine& line, const MapRegion& area, double& x1, double& y1,
+                    double& x2, double& y2) {
+    const Station* from = line.GetFromStation();
+    const Station* to = line.GetToStation();
+    if (!from || !to) return false;
+    if (from->GetCoordinates(x1, y1) == 0 || to->GetCoordinates(x2, y2) == 0) return false;
+    return area.ContainsPoint(x1, y1) == 1 && area.ContainsPoint(x2, y2) == 1;
+}
+
+// The bearing a route label shows, and the order of its two ends: a line
+// used reversed reads backwards from its stored order; any other reads
+// with its stations swapped.
+void RouteLabelGeometry(const ReducedLine& line, double& x1, double& y1, double& x2, double& y2,
+                        double& bearing, double& distance) {
+    line.GetValues(bearing, distance);
+    if (line.GetReversed() == 1) {
+        bearing = line.GetEffectiveBearing().GetReverseValue();
+    } else {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+}
+
+uint16_t LabelNumber(const ReducedLine& line) { return static_cast<uint16_t>(line.GetNumber()); }
+
+MapRegion DrawingAreaOf(const GraphicContainer& plan) {
+    double l, b, r, t;
+    plan.GetDrawingArea(l, b, r, t);
+    return MapRegion(l, b, r, t);
+}
+
+// The multiples of g from the first one not below `low` up to `high`.
+std::vector<double> GridValues(double low, double high, double g) {
+    std::vector<double> values;
+    if (!(g > 0.0) || !std::isfinite(low) || !std::isfinite(high)) return values;
+    auto k = static_cast<long long>(std::trunc(low / g));
+    while (static_cast<double>(k) * g < low) ++k;
+    for (; static_cast<double>(k) * g <= high; ++k) values.push_back(static_cast<double>(k) * g);
+    return values;
+}
+
+// Joins a pending route to the lot's own route in the lot's working
+// route: true with `route` the joined route.
+bool MergeLotRoute(Lot& lot, std::string& route) {
+    lot.SetSheetRoute(lot.GetRouteText());
+    if (lot.MergeOutline(route) != 1) return false;
+    route = lot.GetSheetRoute();
+    return true;
+}
+
+}  // namespace
+
+// ---- Entry points -------------------------------------------------------------
+
+int16_t PreCompPlan::AutoLabel() {
+    Workspace& ws = theWorkspace();
+    ws.NextDrawPass();
+    if (GetLabelled() == 1 &&
+        theOutputDevice().AskYesNo("The Plan Has Been Labeled !\nLabel Again ?", "Ask") == kNo)
+        return 0;
+    SetLabelled(1);
+    const uint8_t type = GetPlanType();
+    if (type == kPlanFormatAO) {
+        DrawApprovalTitleBlock();
+        LabelAfterApprovalTitleBlock();
+    } else {
+        LabelGridLines();
+        if (type <= kPlanFormatC3 || (type >= kPlanFormatCP && type <= kPlanFormatTL)) {
+            switch (ws.GetRegionMode()) {
+                case kRegion21: DrawEnglishTitleBlock(); break;
+                case kRegion22: DrawBruneiTitleBlock(); break;
+                default: DrawSectionTitleBlock(); break;
+            }
+        }
+        ws.NextDrawPass();
+        LabelBlockLines();
+        LabelLines();
+    }
+    DrawPlanNumber(1);
+    if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();
+    return 1;
+}
+
+void Plan::AutoLabelPlan() {
+    Workspace& ws = theWorkspace();
+    if (GetLabelled() == 1 &&
+        theOutputDevice().AskYesNo("The Plan Has Been Labeled !\nLabel Again ?", "Ask") == kNo)
+        return;
+    ws.NextDrawPass();
+    SetLabelled(1);
+    LabelGridLines();
+    LabelLots();
+    LabelStoneNumbers();
+}
+
+// ---- Grid -------------------------------------------------------------------
+
+void Plan::LabelGridLines() {
+    const double scale = GetScale();
+    const double g = scale / 10.0;
+    const double t = 5.0 * scale / 1000.0;
+    double l, b, r, top;
+    GetDrawingArea(l, b, r, top);
+    const int16_t region = theWorkspace().GetRegionMode();
+    GridTextSides sides = m_gridSides;
+    if (region == kRegion22) {
+        sides = GridTextSides{1, 0, 0, 1};
+    } else if (region == kRegion21) {
+        // Cancel keeps the sides as they are.
+        TheDrawingView().EditGridTextSides(m_gridSides);
+        sides = m_gridSides;
+    }
+    const bool inset = region == kRegion22;
+    GraphicText scratch;
+    for (double x : GridValues(l, r, g)) {
+        if (region == kRegion23) {
+            scratch.BuildGridLabel(x >= 0.0 ? kGridBottom : kGridTop, x, b, *this);
+        } else {
+            if (sides.bottom == 1) scratch.BuildGridLabel(kGridBottom, x, inset ? b + t : b, *this);
+            if (sides.top == 1) scratch.BuildGridLabel(kGridTop, x, inset ? top - t : top, *this);
+        }
+        AddGridTick(x, b, x, b + t, kTickAnchorEasting);
+        AddGridTick(x, top, x, top - t, kTickAnchorEasting);
+    }
+    for (double y : GridValues(b, top, g)) {
+        if (region == kRegion23) {
+            if (y >= 0.0)
+                scratch.BuildGridLabel(kGridLeft, l, y, *this);
+            else
+                scratch.BuildGridLabel(kGridRight, r, y, *this);
+        } else {
+            if (sides.right == 1) scratch.BuildGridLabel(kGridRight, inset ? r - t : r, y, *this);
+            if (sides.left == 1) scratch.BuildGridLabel(kGridLeft, inset ? l + t : l, y, *this);
+        }
+        AddGridTick(l, y, l + t, y, kTickAnchorNorthing);
+        AddGridTick(r - t, y, r, y, kTickAnchorNorthing);
+    }
+}
+
+void Plan::AddGridTick(double x1, double y1, double x2, double y2, uint8_t anchor) {
+    auto* tick = new Linear;
+    // Drawn segment by segment as its points are made.
+    tick->AppendNewVertex(x1, y1, x2, y2, *this, anchor);
+    AddLine(tick);
+}
+
+// ---- Lines ------------------------------------------------------------------
+
+void Plan::LabelAfterApprovalTitleBlock() {
+    const MapRegion area = DrawingAreaOf(*this);
+    GraphicText scratch;
+    // A point ending several lines gets one coordinate label.
+    std::unordered_set<const Location*> labelled;
+    ForEachLineOnce(*this, [&](Linear& line) {
+        Location* first = nullptr;
+        Location* last = nullptr;
+        // A line without both ends is left out; the others go on.
+        if (line.GetEndPoints(first, last) == 0 || !first || !last) return;
+        if (!EndsInside(area, *first, *last)) return;
+        line.SetLineClass(kClassBoundary);
+        if (auto* survey = dynamic_cast<SurveyLine*>(&line)) scratch.BuildLineLabel(*survey, *this);
+        // Filed, so that the next redraw keeps them.
+        for (Location* end : {first, last})
+            if (labelled.insert(end).second) GraphicText::CreateCoordinateLabel(*this, *end);
+    });
+}
+
+void Plan::LabelLines() { LabelLinesOfClass(true); }
+
+void Plan::LabelFieldDiagramLines() { LabelLinesOfClass(false); }
+
+void Plan::LabelLinesOfClass(bool withClass10) {
+    const MapRegion area = DrawingAreaOf(*this);
+    const uint32_t pass = theWorkspace().GetDrawPass();
+    GraphicText scratch;
+    auto endsOf = [](const Linear& line, Location*& first, Location*& last) {
+        if (line.GetEndPoints(first, last) != 0 && first && last) return true;
+        theOutputDevice().ShowMessageCaption(
+            "Extract Point Error In Label Line !\nPlease Contact Program Vendor !", "Warning");
+        return false;
+    };
+    ForEachLineOnce(*this, [&](Linear& line) {
+        ReducedLine* job = line.GetObservedLine();
+        const uint8_t lineClass = line.GetLineClass();
+        Location* first = nullptr;
+        Location* last = nullptr;
+        if (lineClass == kClassBoundary || (withClass10 && lineClass == kClassFieldDiagram)) {
+            if (job) {
+                if (job->HasLabelStamp(pass) == 1) return;
+                job->SetLabelStamp(pass);
+            }
+            // Only this line is left out; the rest of its cell is labelled.
+            if (!endsOf(line, first, last)) return;
+            if (!EndsInside(area, *first, *last)) return;
+            if (auto* survey = dynamic_cast<SurveyLine*>(&line))
+                scratch.BuildLineLabel(*survey, *this);
+            return;
+        }
+        if (!job) return;
+        if (!endsOf(line, first, last)) return;
+        std::string note;
+        if (lineClass == kClassMarkNote)
+            note = Format("BKB dlm garisan %s-%s", job->GetFromName().c_str(),
+                          job->GetToName().c_str());
+        else if (lineClass == kClassAzimuthNote)
+            note = "garisan Az +/- 50 m";
+        if (note.empty()) {
+            scratch.LabelLineEndMarks(*first, *last, *job, *this);
+            return;
+        }
+        double x1, y1, x2, y2;
+        first->GetXY(x1, y1);
+        last->GetXY(x2, y2);
+        auto text = std::make_unique<GraphicText>();
+        text->InitText(note, (x1 + x2) / 2.0, (y1 + y2) / 2.0, kNoteHeight);
+        text->SetJustification(kJustifyCentre);
+        text->Draw(kRasterDraw);
+        AddText(text.release());
+    });
+}
+
+void Plan::LabelStoneNumbers() {
+    GraphicText scratch;
+    ForEachLineOnce(*this, [&](Linear& line) {
+        if (auto* survey = dynamic_cast<SurveyLine*>(&line))
+            scratch.LabelSurveyLineStoneNumbers(*survey, *this);
+    });
+}
+
+// ---- Block names ------------------------------------------------------------
+
+void Plan::CollectBlockNames() {
+    ForEachLineOnce(*this, [&](Linear& line) {
+        if (line.GetLineClass() == kClassBlockName) AddBlockName(line);
+    });
+    SortBlockNames();
+}
+
+void Plan::AddBlockName(const Linear& line) {
+    const std::string& name = line.GetName();
+    if (std::find(m_labelBlockNames.begin(), m_labelBlockNames.end(), name) ==
+        m_labelBlockNames.end())
+        m_labelBlockNames.push_back(name);
+}
+
+void Plan::SortBlockNames() {
+    std::stable_sort(m_labelBlockNames.begin(), m_labelBlockNames.end(),
+                     [](const std::string& a, const std::string& b) {
+                         return LeadingNumber(a) < LeadingNumber(b);
+                     });
+}
+
+// ---- Lots -------------------------------------------------------------------
+
+void PreCompPlan::LabelLots() {
+    CollectBlockNames();
+    MapObj* store = theMapObj();
+    std::vector<int32_t> numbers;
+    for (const std::string& name : GetLabelBlockNames()) {
+        const Block* block = store ? store->FindBlockByName(name) : nullptr;
+        if (!block) {
+            const auto number = static_cast<int32_t>(LeadingNumber(name));
+            if (store && store->FindLot(number)) AddUniqueLotNumber(numbers, number);
+            continue;
+        }
+        // A block whose lot list does not expand is left out alone.
+        AddLotsFromRoute(numbers, block->GetLotText());
+    }
+    LabelLotList(numbers);
+}
+
+void Plan::LabelLotList(const std::vector<int32_t>& numbers) {
+    MapObj* store = theMapObj();
+    GraphicText scratch;
+    for (int32_t number : numbers) {
+        Lot* lot = store ? store->FindLot(number) : nullptr;
+        if (!lot) {
+            theOutputDevice().ShowMessage(Format("Lot %ld Not Found !", static_cast<long>(number)));
+            continue;
+        }
+        const int16_t labelled = scratch.LabelLot(*lot, *this);
+        UpdateLotList(labelled == 1 ? 0 : 1, number);
+    }
+}
+
+void Plan::UpdateLotList(int16_t remove, int32_t number) {
+    const JobInfo* job = theWorkspace().GetJobInfo();
+    if (job && job->GetStateCode() == kStateKeepsLotList) remove = 0;
+    const auto found = std::find(m_lots.begin(), m_lots.end(), number);
+    if (found != m_lots.end()) {
+        if (remove == 1) m_lots.erase(found);
+        return;
+    }
+    if (remove == 0) m_lots.push_back(number);
+}
+
+int16_t Plan::AddUniqueLotNumber(std::vector<int32_t>& numbers, int32_t number) {
+    if (std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+        numbers.push_back(number);
+    return 1;
+}
+
+int16_t Plan::AddLotsFromRoute(std::vector<int32_t>& numbers, const std::string& route) {
+    std::string expanded;
+    if (RouteString(route).ExpandRanges(expanded) == 0) return 0;
+    for (const std::string& item : SplitItems(expanded))
+        if (!item.empty()) AddUniqueLotNumber(numbers, static_cast<int32_t>(LeadingNumber(item)));
+    return 1;
+}
+
+// ---- Blocks and routes ------------------------------------------------------
+
+void PreCompPlan::LabelBlockLines() {
+    CollectBlockNames();
+    const MapRegion area = DrawingAreaOf(*this);
+    MapObj* store = theMapObj();
+    if (!store) return;
+    const bool region21 = theWorkspace().GetRegionMode() == kRegion21;
+    std::string planNumber;
+    GetPlanNumber(planNumber);
+    std::string route;
+    bool pending = false;
+    bool lotRoute = false;
+    std::vector<int32_t> numbers;
+    for (const std::string& name : GetLabelBlockNames()) {
+        const bool lotName = region21 && name.find('L') != std::string::npos;
+        if (const Block* block = lotName ? nullptr : store->FindBlockByName(name)) {
+            if (pending) LabelBlockRoute(route, 0, area);
+            pending = false;
+            lotRoute = false;
+            route = block->GetRouteText();
+            LabelBlockRoute(route, 1, area);
+            if (LabelRouteLines(route, 1, area) == 0) return;
+            AddLotsFromRoute(numbers, block->GetLotText());
+            continue;
+        }
+        const auto number = static_cast<int32_t>(LeadingNumber(name));
+        Lot* lot = store->FindLot(number);
+        if (!lot) continue;
+        AddUniqueLotNumber(numbers, number);
+        lot->SetPaText(planNumber);
+        if (!lotRoute) {
+            route = lot->GetRouteText();
+            pending = true;
+            lotRoute = true;
+        } else if (!MergeLotRoute(*lot, route)) {
+            LabelBlockRoute(route, 0, area);
+            route = lot->GetRouteText();
+        }
+    }
+    if (pending) LabelBlockRoute(route, 0, area);
+    LabelLotList(numbers);
+    numbers.clear();
+    const std::vector<int32_t> listed = GetLotNumbers();
+    for (int32_t number : listed) {
+        Lot* lot = store->FindLot(number);
+        if (!lot) continue;
+        if (LabelRouteLines(lot->GetRouteText(), 0, area) == 0) return;
+    }
+}
+
+int16_t Plan::LabelBlockRoute(std::string& route, int16_t blockFlag, const MapRegion& area) {
+    StringList stations;
+    RouteString(route).SplitToList(stations);
+    if (stations.GetHead() == nullptr) return 0;
+    std::string joined;
+    for (const StringList::Node* node = stations.GetHead(); node; node = node->next.get()) {
+        if (!joined.empty()) joined += ',';
+        joined += node->text;
+    }
+    route = joined;
+    // The block's perimeter: the far ends of its dividing lines left out.
+    std::string walked = route;
+    if (blockFlag == 1) RouteString().CollapsePairs(walked);
+
+    RouteComputation computation(kRouteParseOnly);
+    if (computation.SetRoute(walked) == 0) {
+        theOutputDevice().ShowMessage("Line Not Found !");
+        return 0;
+    }
+    const uint32_t pass = theWorkspace().GetDrawPass();
+    GraphicText scratch;
+    struct Run {
+        bool open = false;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        double bearing = 0.0;
+        int16_t legs = 0;
+        uint16_t number = 0;
+    } run;
+    auto writeRun = [&]() {
+        if (!run.open) return;
+        scratch.BuildAutoLineLabel(run.x1, run.y1, run.x2, run.y2, *this, run.bearing, 0.0,
+                                   run.legs, kLabelPartBearing, run.number, 0);
+        run.open = false;
+    };
+    for (ReducedLine* line : computation.GetLines()) {
+        if (!line) continue;
+        if (line->HasLabelStamp(pass) == 1) continue;
+        line->SetLabelStamp(pass);
+        double x1, y1, x2, y2;
+        if (!StationsInside(*line, area, x1, y1, x2, y2)) {
+            writeRun();
+            continue;
+        }
+        // The leg's ends in the direction the route walks it.
+        const bool reversed = line->GetReversed() == 1;
+        const double fromX = reversed ? x2 : x1, fromY = reversed ? y2 : y1;
+        const double toX = reversed ? x1 : x2, toY = reversed ? y1 : y2;
+        double bearing, distance;
+        RouteLabelGeometry(*line, x1, y1, x2, y2, bearing, distance);
+        if (line->GetKind() == kKindIndexPlan) {
+            writeRun();
+            scratch.BuildIndexPlanLineLabels(x1, y1, x2, y2, *this, bearing, distance,
+                                             LabelNumber(*line));
+            continue;
+        }
+        scratch.BuildAutoLineLabel(x1, y1, x2, y2, *this, bearing, distance, 1,
+                                   kLabelPartDistance, LabelNumber(*line), 0);
+        if (run.open && std::fabs(run.bearing - bearing) < kSameBearing) {
+            run.x2 = toX;
+            run.y2 = toY;
+            ++run.legs;
+            continue;
+        }
+        writeRun();
+        run = Run{true, fromX, fromY, toX, toY, bearing, 1, LabelNumber(*line)};
+    }
+    writeRun();
+    return 1;
+}
+
+int16_t Plan::LabelRouteLines(const std::string& route, int16_t pairFlag, const MapRegion& area) {
+    MapObj* store = theMapObj();
+    if (!store) return 0;
+    const std::vector<std::string> items = SplitItems(route);
+    const uint32_t pass = theWorkspace().GetDrawPass();
+    GraphicText scratch;
+    std::string current = items.front();
+    for (size_t i = 1; i < items.size(); ++i) {
+        const std::string& item = items[i];
+        std::string next;
+        if (pairFlag == 1) {
+            if (item.empty() || item[0] != '-') {
+                current = item;
+                continue;
+            }
+            next = item.substr(1);
+        } else {
+            next = item;
+        }
+        ReducedLine* line = store->FindLine(current, next);
+        if (!line) {
+            line = store->FindLine(next, current);
+            if (line) line->SetReversed(1);
+        }
+        if (!line) {
+            theOutputDevice().ShowMessage(
+                Format("Line %s - %s Not Found !", current.c_str(), next.c_str()));
+            return 0;
+        }
+        current = next;
+        if (line->HasLabelStamp(pass) == 1) continue;
+        line->SetLabelStamp(pass);
+        double x1, y1, x2, y2;
+        if (!StationsInside(*line, area, x1, y1, x2, y2)) continue;
+        double bearing, distance;
+        RouteLabelGeometry(*line, x1, y1, x2, y2, bearing, distance);
+        const uint16_t number = LabelNumber(*line);
+        if (line->GetKind() == kKindIndexPlan || line->GetKind() == kKindAdoptedIndex) {
+            scratch.BuildIndexPlanLineLabels(x1, y1, x2, y2, *this, bearing, distance, number);
+            continue;
+        }
+        scratch.BuildAutoLineLabel(x1, y1, x2, y2, *this, bearing, distance, 1, kLabelPartBearing,
+                                   number, 0);
+        scratch.BuildAutoLineLabel(x1, y1, x2, y2, *this, bearing, distance, 1,
+                                   kLabelPartDistance, number, 0);
+    }
+    return 1;
+}

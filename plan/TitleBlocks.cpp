@@ -1,0 +1,387 @@
+// Title blocks: the fixed texts of a labelled sheet with the job's place
+// names, scale, file references, people and dates. Positions are paper
+// millimetres from a corner of the paper; every text is sheet furniture
+// filed in the plan, so it is saved and edited like any other text.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/CalVol.h"
+#include "model/JobInfo.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "plan/GraphicText.h"
+#include "plan/Plan.h"
+#include "plan/PlanTypes.h"
+#include "platform/Format.h"
+
+namespace {
+
+// States printed without "NEGERI": Negeri Sembilan and Kuala Lumpur.
+constexpr int16_t kStateNegeriSembilan = 5;
+constexpr int16_t kStateKualaLumpur = 14;
+// Perak's sheets name the coordinate datum.
+constexpr int16_t kStatePerak = 8;
+constexpr uint8_t kStampWithoutDeclaration = 8;
+
+// The job particulars, or empty ones without a job.
+const JobInfo& Particulars() {
+    static const JobInfo kEmpty;
+    const JobInfo* info = theWorkspace().GetJobInfo();
+    return info ? *info : kEmpty;
+}
+
+std::string StateLine(const JobInfo& job) {
+    const int16_t code = job.GetStateCode();
+    if (code == kStateNegeriSembilan || code == kStateKualaLumpur) return job.GetStateName();
+    return Format("NEGERI  %s", job.GetStateName().c_str());
+}
+
+std::string DistrictLine(const JobInfo& job) {
+    if (job.GetDistrict().empty()) return "DAERAH";
+    return Format("DAERAH  %s", job.GetDistrict().c_str());
+}
+
+// Empty for an area kind other than town, mukim and small town.
+std::string AreaLine(const JobInfo& job, bool bareMukim) {
+    const char* name = job.GetMukim().c_str();
+    switch (job.GetAreaType()) {
+        case 0: return Format("BANDAR  %s", name);
+        case 1:
+            if (bareMukim && job.GetMukim().empty()) return "MUKIM";
+            return Format("MUKIM   %s", name);
+        case 2: return Format("PEKAN   %s", name);
+        default: return {};
+    }
+}
+
+std::string ScaleLine(uint16_t scale) { return Format("SKALA  1 : %d", static_cast<int>(scale)); }
+
+// The first computation volume: "JK" line of the approval block, or the
+// volume's own name first.
+std::string VolumeLine(const JobInfo& job, bool named) {
+    const CalVol& volume = job.GetCalVol(0);
+    const int number = volume.GetVolume();
+    const int first = volume.GetStartPage();
+    const int last = volume.GetEndPage();
+    if (!named) return Format("JK               %d %d-%d", number, first, last);
+    return Format("%s %d %d-%d", volume.GetName().c_str(), number, first, last);
+}
+
+bool IsSmallSheet(uint8_t type) {
+    return type >= kPlanFormatA3 && type <= kPlanFormatC3;
+}
+
+// The place column of the section block: first row from top-left, height
+// and spacing.
+struct PlaceColumn {
+    double a, b;
+    float height;
+    double spacing;
+};
+
+PlaceColumn SectionPlaceColumn(uint8_t type, bool oldFormat) {
+    switch (type) {
+        case kPlanFormatA: return {30, 20, 5, 15};
+        case kPlanFormatB: return {312.5, oldFormat ? 19.5 : 15.0, 5, 15};
+        case kPlanFormatA3: return {25, 13.5, 4, 10};
+        case kPlanFormatB3: return {220, 13.5, 4, 10};
+        case kPlanFormatC3: return {320, 215, 4, 10};
+        default: return {457, 300, 5, 15};  // types 2 and 27 to 31
+    }
+}
+
+}  // namespace
+
+// ---- Helpers ------------------------------------------------------------------
+
+void Plan::AddTitleText(const std::string& text, double x, double y, float height,
+                        double wrapMm) {
+    // A missing field leaves nothing to show: no text is filed for it.
+    if (text.empty()) return;
+    const long scaled = std::lround(wrapMm * SheetFactor());
+    const auto wrap = static_cast<int16_t>(std::min<long>(scaled, INT16_MAX));
+    auto title = std::make_unique<GraphicText>();
+    title->InitTitleText(text, x, y, height, wrap);
+    title->Draw(kRasterDraw);
+    title->SetRole(kTextSheetFurniture);
+    AddText(title.release());
+}
+
+void Plan::FromTopLeft(double a, double b, double& x, double& y) const {
+    double x1, y1, x2, y2;
+    GetPaper(x1, y1, x2, y2);
+    x = x1 + a * SheetFactor();
+    y = y2 - b * SheetFactor();
+}
+
+void Plan::FromBottomLeft(double a, double b, double& x, double& y) const {
+    double x1, y1, x2, y2;
+    GetPaper(x1, y1, x2, y2);
+    x = x1 + a * SheetFactor();
+    y = y1 + b * SheetFactor();
+}
+
+// ---- Approval ---------------------------------------------------------------
+
+void Plan::DrawApprovalTitleBlock() {
+    const JobInfo& job = Particulars();
+    constexpr double kWrap = 105.0;
+    const SurveyDate& done = job.GetCompletionDate();
+    std::string date;
+    if (done.m_day != 0 && done.m_month != 0 && done.m_year != 0)
+        date = Format("%02d/%02d/%04d", done.m_day, done.m_month, done.m_year);
+    struct Row {
+        std::string text;
+        double a, b;
+        float height;
+    };
+    const Row rows[] = {
+        {StateLine(job), 30, 30, 5.5f},
+        {DistrictLine(job), 30, 45, 5.5f},
+        {AreaLine(job, true), 30, 60, 5.5f},
+        {ScaleLine(GetScale()), 30, 105, 4.0f},
+        {Format("No. Fail              %s", job.GetSurveyFileRef().c_str()), 30, 185, 3.0f},
+        {"Lembar Piawai ", 30, 195, 3.0f},
+        {Format("Diukur oleh            %s", job.GetSurveyedBy().c_str()), 30, 205, 3.0f},
+        {"Ukuran Siap pada       " + date, 30, 215, 3.0f},
+        {"BK ", 30, 225, 3.0f},
+        {VolumeLine(job, false), 30, 235, 3.0f},
+        {"Disediakan oleh", 30, 500, 2.5f},
+        {Format("Diperiksa oleh       %s", job.GetCheckedBy().c_str()), 30, 530, 2.5f},
+        {Format("Diluluskan oleh       %s", job.GetApprovedBy().c_str()), 30, 560, 2.5f},
+        {"PENGARAH UKUR", 80, 590, 2.5f},
+    };
+    for (const Row& row : rows) {
+        if (row.text.empty()) continue;
+        double x, y;
+        FromTopLeft(row.a, row.b, x, y);
+        AddTitleText(row.text, x, y, row.height, kWrap);
+    }
+}
+
+// ---- Section ----------------------------------------------------------------
+
+void Plan::DrawSectionTitleBlock() {
+    const JobInfo& job = Particulars();
+    const uint8_t type = m_planType;
+    const bool small = IsSmallSheet(type);
+    const bool oldFormat = theWorkspace().GetCP() == 0;
+    const double wrap = small ? 70.0 : 100.0;
+    const double s = SheetFactor();
+
+    // The stamp first; its place anchors the declaration. A sheet without
+    // a stamp hangs the declaration from the paper's top-left corner.
+    double x0, y0;
+    FromTopLeft(0, 0, x0, y0);
+    PlaceStamp(x0, y0);
+    double d = 35.0;
+    if (type == kPlanFormatA3 || type == kPlanFormatB3) d = 50.0;
+    if (type == kPlanFormatC3) d = 40.0;
+    const double y = y0 - d * s;
+    const uint8_t stamp = m_stampKind;
+    if (stamp == 6 || stamp == 7)
+        AddTitleText("Bahawa saya bertanggungjawab sepenuhnya ke atas salah betulnya ukuran ini.",
+                     x0, y, 2.0f, wrap);
+    else if (stamp != kStampWithoutDeclaration)
+        AddTitleText("Saya bertanggungjawab atas salah betulnya ukuran ini.", x0, y, 2.0f, wrap);
+    const double e = small ? 8.0 : 10.0;
+    AddTitleText("Bertarikh................haribulan............................tahun........", x0,
+                 y - e * s, 2.0f, wrap);
+    const double f = small ? 20.0 : 30.0;
+    AddTitleText(std::string(small ? 98 : 119, '.'), x0, y - f * s, 2.0f, wrap);
+    AddTitleText("Juruukur Tanah Yang Dilesen Di Bawah Akta 458", x0, y - (f + 5.0) * s, 2.0f,
+                 wrap);
+
+    // Place column.
+    const PlaceColumn place = SectionPlaceColumn(type, oldFormat);
+    const std::string placeTexts[] = {
+        StateLine(job),
+        DistrictLine(job),
+        AreaLine(job, false),
+        job.GetSection().empty() ? std::string("SEKSYEN")
+                                 : Format("SEKSYEN %s", job.GetSection().c_str()),
+        "LOT",
+    };
+    double px, py;
+    for (size_t row = 0; row < std::size(placeTexts); ++row) {
+        if (placeTexts[row].empty()) continue;
+        FromTopLeft(place.a, place.b + place.spacing * static_cast<double>(row), px, py);
+        AddTitleText(placeTexts[row], px, py, place.height, wrap);
+    }
+    const double scaleRow = place.b + place.spacing * 5.0;
+    FromTopLeft(place.a, scaleRow, px, py);
+    AddTitleText(ScaleLine(GetScale()), px, py, small ? 3.0f : 3.5f, wrap);
+
+    // File column.
+    const double q = small ? 7.0 : 10.0;
+    double fa = 300.0, fb = 300.0;  // type 2, and 27 to 31
+    switch (type) {
+        case kPlanFormatA: fa = oldFormat ? 20.0 : 17.0; fb = scaleRow + 80.0; break;
+        case kPlanFormatB: fa = 300.0; fb = scaleRow + 120.0; break;
+        case kPlanFormatA3: fa = 15.0; fb = scaleRow + 20.0; break;
+        case kPlanFormatB3: fa = 210.0; fb = 150.0; break;
+        case kPlanFormatC3: fa = 210.0; fb = 210.0; break;
+        default: break;
+    }
+    static const char* const kSheetLines[] = {"Peta Kadaster %s", "Lembar Piawai %s",
+                                              "Syit Piawai %s"};
+    const uint8_t sheetKind = job.GetSheetType();
+    const std::string fileTexts[] = {
+        Format("Fail Ukur %s", job.GetSurveyFileRef().c_str()),
+        Format("Fail Pej Tanah %s", job.GetLandOfficeFileRef().c_str()),
+        sheetKind <= 2 ? Format(kSheetLines[sheetKind], job.GetStandardSheet().c_str())
+                       : std::string(),
+        VolumeLine(job, true),
+    };
+    for (size_t row = 0; row < std::size(fileTexts); ++row) {
+        if (fileTexts[row].empty()) continue;
+        FromTopLeft(fa, fb + q * static_cast<double>(row), px, py);
+        AddTitleText(fileTexts[row], px, py, 2.5f, wrap);
+    }
+    const double lastRow = fb + q * 3.0;
+    double ba = fa, bb = lastRow + 10.0;
+    if (type == kPlanFormatB3 || type == kPlanFormatC3) {
+        ba = 210.0;
+        bb = lastRow + 2.0 * q;
+    } else if (type != kPlanFormatA && type != kPlanFormatB && type != kPlanFormatA3) {
+        ba = 300.0;
+        bb = lastRow + q;
+    }
+    FromTopLeft(ba, bb, px, py);
+    AddTitleText("BK ", px, py, 2.5f, wrap);
+    if (job.GetStateCode() == kStatePerak) {
+        FromTopLeft(ba, bb + 2.0 * q, px, py);
+        AddTitleText("Asas Kodinet 0", px, py, 2.5f, wrap);
+    }
+
+    // Signature column.
+    double sa = 20.0, sb = 300.0;  // type 2, and 27 to 31
+    switch (type) {
+        case kPlanFormatA: sa = oldFormat ? 20.0 : 17.0; sb = 320.0; break;
+        case kPlanFormatB: sa = 300.0; sb = 484.0; break;
+        case kPlanFormatA3: sa = 15.0; sb = 215.0; break;
+        case kPlanFormatB3: sa = 210.0; sb = 320.0; break;
+        case kPlanFormatC3: sa = 20.0; sb = 200.0; break;
+        default: break;
+    }
+    const double spacing = small ? 15.0 : 20.0;
+    const std::string signatures[] = {
+        "Disediakan oleh",
+        Format("Diperiksa oleh  %s", job.GetCheckedBy().c_str()),
+        "Diluluskan oleh",
+    };
+    for (size_t row = 0; row < std::size(signatures); ++row) {
+        FromTopLeft(sa, sb + spacing * static_cast<double>(row), px, py);
+        AddTitleText(signatures[row], px, py, 2.5f, wrap);
+    }
+}
+
+// ---- English (region mode 21) -----------------------------------------------
+
+void Plan::DrawEnglishTitleBlock() {
+    const JobInfo& job = Particulars();
+    const SurveyDate& done = job.GetCompletionDate();
+    struct Row {
+        std::string text;
+        double a, b;
+        float height;
+        double wrap;
+    };
+    const Row rows[] = {
+        {"2nd Class Survey", 22, 115, 4.0f, 90},
+        {"Skew Grid Bearing & Co-ordinates", 22, 109, 4.0f, 90},
+        {job.GetLandOfficeFileRef(), 115, 100, 5.0f, 200},
+        {"Certified that this plan correctly represent a Survey", 115, 70, 3.0f, 200},
+        {"personally executed by me", 115, 60, 3.0f, 200},
+        {".................. Surveyor", 115, 40, 3.0f, 200},
+        {Format("%02d.%02d.%4d  Date", done.m_day, done.m_month, done.m_year), 115, 30, 3.0f,
+         200},
+        {Format("SKEL   1 : %d", static_cast<int>(GetScale())), 172.5, 30, 5.0f, 200},
+        {m_planNumber, 356, 28, 6.5f, 0},
+    };
+    for (const Row& row : rows) {
+        double x, y;
+        FromBottomLeft(row.a, row.b, x, y);
+        AddTitleText(row.text, x, y, row.height, row.wrap);
+    }
+}
+
+// ---- Land acquisition (region mode 22) --------------------------------------
+
+void Plan::DrawBruneiTitleBlock() {
+    const JobInfo& job = Particulars();
+    const SurveyDate& done = job.GetCompletionDate();
+    const char* frame = "CP%sBM";
+    switch (m_planType) {
+        case 28: frame = "MP%sBM"; break;
+        case 29: frame = "GP%sBM"; break;
+        case 30: frame = "GT%sBM"; break;
+        case 31: frame = "TL%sBM"; break;
+        default: break;
+    }
+    struct Row {
+        std::string text;
+        double a, b;
+        float height;
+    };
+    const Row rows[] = {
+        {"LOT - LOT", 22, 105, 4.0f},
+        {"Berhubung Dengan Pengambilan Balik Bagi Tanah Lot-Lot No.", 22, 99, 2.0f},
+        {"Kerana Terlibat Dalam Rancangan Pembesaran Jalan Kebangsaan", 22, 87, 2.0f},
+        {"Diantara Simpang Kawasan Perumahan ", 22, 81, 2.0f},
+        {Format("KAMPUNG %s", job.GetSection().c_str()), 22, 75, 4.0f},
+        {Format("MUKIM %s", job.GetMukim().c_str()), 22, 63, 4.0f},
+        {Format("DAERAH %s", job.GetDistrict().c_str()), 22, 51, 4.0f},
+        {"Lembaran", 22, 39, 2.0f},
+        {"Lihat Pelan No.", 22, 33, 2.0f},
+        {"Rujukan Kebenaran :   Bil:", 115, 100, 2.0f},
+        {Format("Rujukan Pejabat Tanah :  Bil: %s", job.GetLandOfficeFileRef().c_str()), 115, 90,
+         2.0f},
+        {Format("Rujukan Ukur :  Bil: %s", job.GetSurveyFileRef().c_str()), 115, 80, 2.0f},
+        {Format("Peringkat Ukuran : Ke - %d", static_cast<int>(job.GetSurveyClass())), 115, 70,
+         2.0f},
+        {Format("Diukur Oleh : %s", job.GetSurveyedBy().c_str()), 115, 60, 2.0f},
+        {Format("Tarikh Selesai : %02d.%02d.%4d", done.m_day, done.m_month, done.m_year), 115, 50,
+         2.0f},
+        {"Buku Ukuran : ", 115, 40, 2.0f},
+        {"R.S.O Vol : ", 115, 30, 2.0f},
+        {Format("Dibuat oleh : %s ", job.GetComputedBy().c_str()), 315, 110, 2.0f},
+        {Format("Diperiksa oleh : %s ", job.GetCheckedBy().c_str()), 315, 98, 2.0f},
+        {Format("Dibenarkan oleh : %s ", job.GetApprovedBy().c_str()), 315, 86, 2.0f},
+        // Printed twice, as the department's sheets have it.
+        {Format("Diperiksa oleh : %s ", job.GetCheckedBy().c_str()), 315, 74, 2.0f},
+        {"Tarikh :", 315, 39, 2.0f},
+        {"Juruukur Agung", 370, 55, 2.0f},
+        {"Zadoru Darodu Doruduziri", 364, 52, 2.0f},
+    };
+    for (const Row& row : rows) {
+        double x, y;
+        FromBottomLeft(row.a, row.b, x, y);
+        AddTitleText(row.text, x, y, row.height, row.a < 100.0 ? 90.0 : 95.0);
+    }
+    double x, y;
+    FromBottomLeft(315, 26, x, y);
+    AddTitleText(Format("Sekil 1/%d", static_cast<int>(GetScale())), x, y, 4.0f, 0.0);
+    FromBottomLeft(356, 28, x, y);
+    AddTitleText(Format(frame, m_planNumber.c_str()), x, y, 6.5f, 0.0);
+}
+
+// ---- Short (field diagram) --------------------------------------------------
+
+void Plan::DrawShortTitleBlock() {
+    const JobInfo& job = Particulars();
+    constexpr double kWrap = 90.0;
+    const std::string texts[] = {StateLine(job), DistrictLine(job), AreaLine(job, false),
+                                 ScaleLine(GetScale()), job.GetSurveyFileRef()};
+    const float heights[] = {4.0f, 4.0f, 4.0f, 3.0f, 3.0f};
+    for (size_t row = 0; row < std::size(texts); ++row) {
+        if (texts[row].empty()) continue;
+        double x, y;
+        FromTopLeft(15.0, 15.0 + 9.0 * static_cast<double>(row), x, y);
+        AddTitleText(texts[row], x, y, heights[row], kWrap);
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Plan sheets painted for a look by eye: a recording device that draws its
+// texts in the shipped stroke font (so their strokes are recorded too), the
+// recorded lines and strokes painted into a picture, ink counts in a world
+// rectangle and saving a picture.
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "WorldPicture.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "platform/Fakes.h"
+#include "platform/Paths.h"
+#include "plan/TextDrv.h"
+#include "support/RecordingOutputDevice.h"
+#include "support/TempPaths.h"
+
+class PlanPictureDevice : public RecordingOutputDevice {
+public:
+    int16_t DrawTextWrapped(double x, double y, const std::string& text, int16_t width) override {
+        RecordingOutputDevice::DrawTextWrapped(x, y, text, width);
+        return static_cast<int16_t>(
+            theWorkspace().GetTextDrv().DrawStringWrapped(x, y, text, static_cast<uint16_t>(width)));
+    }
+    // The lines of a text the view broke.
+    void DrawText(double x, double y, const std::string& text) override {
+        RecordingOutputDevice::DrawText(x, y, text);
+        theWorkspace().GetTextDrv().DrawString(x, y, text);
+    }
+};
+
+// The recorded lines and strokes inside the world window, `scale` pixels a
+// metre.
+inline QImage PaintRecorded(const PlanPictureDevice& device, double left, double bottom,
+                            double right, double top, double scale) {
+    WorldPicture picture(right - left, top - bottom, scale);
+    QPainter& painter = picture.Painter();
+    auto at = [&](double x, double y) { return picture.ToPixel(x - left, y - bottom); };
+    painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const auto& call : device.m_calls) {
+        if (call.kind == RecordedDeviceCall::Kind::DrawLine)
+            painter.drawLine(at(call.x1, call.y1), at(call.x2, call.y2));
+        if (call.kind == RecordedDeviceCall::Kind::DrawPolyline && call.points.size() > 1) {
+            QPainterPath path(at(call.points[0].first, call.points[0].second));
+            for (size_t i = 1; i < call.points.size(); ++i)
+                path.lineTo(at(call.points[i].first, call.points[i].second));
+            painter.drawPath(path);
+        }
+    }
+    painter.setPen(QPen(QColor(0, 0, 120), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const auto& line : device.Polylines()) {
+        if (line.size() < 2) continue;
+        QPainterPath path(at(line[0].first, line[0].second));
+        for (size_t i = 1; i < line.size(); ++i) path.lineTo(at(line[i].first, line[i].second));
+        painter.drawPath(path);
+    }
+    return picture.Finish();
+}
+
+// Dark pixels of the picture inside the world rectangle.
+inline int InkIn(const QImage& image, double left, double top, double scale, double x1, double y1,
+                 double x2, double y2) {
+    int dark = 0;
+    for (int py = static_cast<int>((top - y2) * scale); py < (top - y1) * scale; ++py)
+        for (int px = static_cast<int>((x1 - left) * scale); px < (x2 - left) * scale; ++px)
+            if (px >= 0 && py >= 0 && px < image.width() && py < image.height() &&
+                qGray(image.pixel(px, py)) < 160)
+                ++dark;
+    return dark;
+}
+
+// Into the working folder, and into the shots folder when there is one.
+inline bool SavePicture(const QImage& image, const QString& name, const QString& shots) {
+    const bool saved = image.save(QDir::current().filePath(name));
+    if (QDir(shots).exists()) image.save(QDir(shots).filePath(name));
+    return saved;
+}
+
+// The shipped data folders, a workspace and the picture device installed,
+// recording messages and frame; all put back at the end.
+class PlanPictureTest : public ::testing::Test {
+protected:
+    PlanPictureTest() : m_savedPaths(ThePaths()) {
+        UseSourceDataPaths();
+        SetWorkspace(&m_ws);
+        auto device = std::make_unique<PlanPictureDevice>();
+        m_device = device.get();
+        m_previous = SetOutputDevice(std::move(device));
+    }
+    ~PlanPictureTest() override {
+        SetOutputDevice(std::move(m_previous));
+        SetWorkspace(nullptr);
+        SetPaths(m_savedPaths);
+    }
+
+    Paths m_savedPaths;
+    Workspace m_ws;
+    FakeMessageService m_messages;
+    FakeFrameService m_frame;
+    PlanPictureDevice* m_device = nullptr;
+    std::unique_ptr<OutputDevice> m_previous;
+};

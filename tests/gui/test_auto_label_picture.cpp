@@ -1,0 +1,206 @@
+// The sample job's two lots on a Format A plan at 1:1000, labelled in region
+// mode 23 and painted into a picture for a look by eye: the section title
+// block, the stamp and its declaration, grid labels along the frame, a
+// bearing and a distance on every boundary line and the lot numbers above
+// their areas.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compute/Lot.h"
+#include "compute/RouteComputation.h"
+#include "drawing/Discrete.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "model/Attribute.h"
+#include "model/JobFile.h"
+#include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "plan/GraphicText.h"
+#include "plan/Plan.h"
+#include "plan/PlanTypes.h"
+#include "platform/Fakes.h"
+#include "platform/Paths.h"
+#include "plan_picture.h"
+#include "support/RecordingDrawingView.h"
+#include "support/TempPaths.h"
+
+namespace {
+
+class AutoLabelPicture : public PlanPictureTest {
+protected:
+    AutoLabelPicture() {
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+    }
+    ~AutoLabelPicture() override {
+        m_view.reset();
+        m_plan.reset();
+        SetMapObj(nullptr);
+        m_store.reset();
+    }
+
+    // Stations the job has no coordinates for get them along the traverse
+    // from station 1, leg by leg, as its computation would.
+    void WalkTraverse(const std::vector<std::string>& route) {
+        for (size_t i = 1; i < route.size(); ++i) {
+            Station* from = m_store->FindStation(route[i - 1]);
+            Station* to = m_store->FindStation(route[i]);
+            ASSERT_TRUE(from && to);
+            double e = 0, n = 0;
+            ASSERT_EQ(from->GetCoordinates(e, n), 1) << route[i - 1];
+            double bearing = 0, distance = 0;
+            if (ReducedLine* line = m_store->FindLine(route[i - 1], route[i])) {
+                line->GetValues(bearing, distance);
+            } else {
+                line = m_store->FindLine(route[i], route[i - 1]);
+                ASSERT_NE(line, nullptr);
+                line->GetValues(bearing, distance);
+                bearing = line->GetEffectiveBearing().GetReverseValue();
+            }
+            double te = 0, tn = 0;
+            if (to->GetCoordinates(te, tn) == 1) continue;
+            const double radians = RouteComputation::DmsToRadians(bearing);
+            to->SetCoordinates(e + distance * std::sin(radians), n + distance * std::cos(radians));
+        }
+    }
+
+    std::unique_ptr<MapObj> m_store;
+    std::unique_ptr<PreCompPlan> m_plan;
+    std::unique_ptr<RecordingDrawingView> m_view;
+};
+
+TEST_F(AutoLabelPicture, LabelsTheSampleJobsTwoLots) {
+    ASSERT_EQ(m_ws.GetTextDrv().LoadFontFile(), 1);
+    JobFileError error;
+    ASSERT_EQ(m_store->LoadFile(std::filesystem::path(VLX_STAGE_DIR) / "sample" / "sample.vlx",
+                                &error),
+              1)
+        << error.reason;
+    m_ws.SetScreenColour(kScreenWhite);
+    m_ws.SetCP(1);
+    m_ws.SetRegionMode(kRegion23);
+    WalkTraverse({"1", "2", "3", "4", "5", "6", "7", "1"});
+
+    // The plan: the lots' lines drawn, one block-name line per lot.
+    m_plan = std::make_unique<PreCompPlan>("PA1");
+    m_view = std::make_unique<RecordingDrawingView>();
+    m_view->ShowDrawing(m_plan.get());
+    m_view->m_runBreakers = true;
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+    for (const auto& [name, station] : m_store->GetStations()) {
+        double e, n;
+        if (station->GetCoordinates(e, n) == 0) continue;
+        minX = std::min(minX, e);
+        minY = std::min(minY, n);
+        maxX = std::max(maxX, e);
+        maxY = std::max(maxY, n);
+    }
+    const double cx = std::round((minX + maxX) / 2.0), cy = std::round((minY + maxY) / 2.0);
+    m_plan->SetPlanType(kPlanFormatA);
+    m_plan->SetScale(1000);
+    m_plan->SetSheetRect(MapRegion(cx - 225, cy - 196.5, cx + 225, cy + 196.5));
+    m_plan->SetPlanNumber("118");
+    m_plan->SetStampKind(3);
+    m_plan->Show().points = 0;
+    std::set<ReducedLine*> drawn;
+    m_ws.SetAutoSearch(0);
+    m_ws.SetPrintIndividualLot(0);
+    for (int32_t number : {1, 2}) {
+        Lot* lot = m_store->FindLot(number);
+        ASSERT_NE(lot, nullptr);
+        // Computed, so that the areas are the lots' own.
+        ASSERT_EQ(lot->Compute(), 1);
+        RouteComputation route(kRouteParseOnly);
+        ASSERT_EQ(route.SetRouteSilently(lot->GetRouteText()), 1);
+        for (ReducedLine* job : route.GetLines()) {
+            if (!drawn.insert(job).second) continue;
+            auto* line = new SurveyLine;
+            line->BindObservedLine(job);
+            line->SetLineClass(5);
+            m_plan->AddSurveyLine(line);
+        }
+        double e = 0, n = 0;
+        m_store->FindStation(number == 1 ? "3" : "6")->GetCoordinates(e, n);
+        auto* name = new Linear;
+        name->SetName(std::to_string(number));
+        name->SetLineClass(13);
+        name->AppendVertex(m_plan->AddPointAt(e, n)->GetLocation());
+        name->AppendVertex(m_plan->AddPointAt(e + 1, n)->GetLocation());
+        m_plan->AddLine(name);
+    }
+    m_plan->DrawFrame();
+    ASSERT_EQ(m_plan->AutoLabel(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls.front().text;
+
+    // What the labelling filed.
+    std::set<GraphicText*> texts;
+    for (const auto& [key, cell] : m_plan->GetCells())
+        for (GraphicText* text : cell->Texts().Items()) texts.insert(text);
+    size_t bearings = 0, distances = 0, lots = 0, areas = 0, grid = 0, furniture = 0;
+    for (const GraphicText* text : texts) {
+        const uint8_t kind = text->GetAttribute() ? text->GetAttribute()->GetType() : 255;
+        bearings += kind == kAttributeAngle;
+        distances += kind == kAttributeLength;
+        lots += kind == kAttributeLotText;
+        areas += kind == kAttributeArea;
+        grid += text->GetRole() == kTextGridEasting || text->GetRole() == kTextGridNorthing;
+        furniture += text->GetRole() == kTextSheetFurniture;
+    }
+    // Eight boundary lines: a distance on each, a bearing on each run.
+    EXPECT_EQ(distances, drawn.size());
+    EXPECT_GE(bearings, 1u);
+    EXPECT_EQ(lots, 2u);
+    EXPECT_EQ(areas, 2u);
+    // Large lots: the number centred above the area.
+    for (const GraphicText* number : texts) {
+        if (!number->GetAttribute() || number->GetAttribute()->GetType() != kAttributeLotText)
+            continue;
+        double nx, ny;
+        number->GetPosition(nx, ny);
+        bool above = false;
+        for (const GraphicText* area : texts) {
+            if (!area->GetAttribute() || area->GetAttribute()->GetType() != kAttributeArea) continue;
+            double ax, ay;
+            area->GetPosition(ax, ay);
+            above = above || (std::fabs(ax - nx) < 1e-6 && ny > ay);
+        }
+        EXPECT_TRUE(above);
+    }
+    EXPECT_GT(grid, 4u);
+    EXPECT_GT(furniture, 15u);
+    EXPECT_EQ(m_plan->GetLotNumbers(), (std::vector<int32_t>{1, 2}));
+
+    m_device->m_calls.clear();
+    ASSERT_EQ(m_plan->Draw(), 1);
+    double x1, y1, x2, y2;
+    m_plan->GetExtent(x1, y1, x2, y2);
+    const double scale = 2.0;
+    const QImage sheet = PaintRecorded(*m_device, x1 - 10, y1 - 10, x2 + 10, y2 + 10, scale);
+    auto ink = [&](double a1, double b1, double a2, double b2) {
+        return InkIn(sheet, x1 - 10, y2 + 10, scale, a1, b1, a2, b2);
+    };
+    // The title block down the left margin, the lots in the middle.
+    EXPECT_GT(ink(x1, y1, cx - 225, y2), 2000);
+    EXPECT_GT(ink(minX, minY, maxX, maxY), 1000);
+    EXPECT_TRUE(SavePicture(sheet, QStringLiteral("auto_label_sample_plan.png"),
+                            QStringLiteral("/work/shots/i62")));
+    const QImage lotsClose = PaintRecorded(*m_device, minX - 20, minY - 20, maxX + 20, maxY + 20, 6.0);
+    EXPECT_TRUE(SavePicture(lotsClose, QStringLiteral("auto_label_sample_lots.png"),
+                            QStringLiteral("/work/shots/i62")));
+}
+
+}  // namespace

@@ -1,0 +1,532 @@
+// Automatic plan labelling: the question before labelling again, grid
+// ticks and coordinates, bearing runs along routes, block and lot
+// boundaries, the plan's lot list, notes on special lines and the lines
+// whose end points cannot be had.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compute/Block.h"
+#include "compute/Lot.h"
+#include "compute/lot_job_builder.h"
+#include "drawing/Discrete.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "model/Attribute.h"
+#include "model/ReducedLine.h"
+#include "model/Workspace.h"
+#include "plan/GraphicText.h"
+#include "plan/Plan.h"
+#include "plan/PlanTypes.h"
+#include "platform/Codes.h"
+#include "support/ScriptedDrawingView.h"
+
+namespace {
+
+class AutoLabelTest : public LotJob {
+protected:
+    AutoLabelTest() {
+        m_view.ShowDrawing(&m_plan);
+        Frame(kPlanFormatA, 1000, 900, 900, 1300, 1200);
+    }
+    void Frame(uint8_t type, uint16_t scale, double x1, double y1, double x2, double y2) {
+        m_plan.SetPlanType(type);
+        m_plan.SetScale(scale);
+        m_plan.SetSheetRect(MapRegion(x1, y1, x2, y2));
+    }
+    MapRegion Area() const {
+        double l, b, r, t;
+        m_plan.GetDrawingArea(l, b, r, t);
+        return MapRegion(l, b, r, t);
+    }
+    std::vector<GraphicText*> AllTexts() const {
+        std::set<GraphicText*> seen;
+        std::vector<GraphicText*> out;
+        for (const auto& [key, cell] : m_plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items())
+                if (seen.insert(text).second) out.push_back(text);
+        return out;
+    }
+    std::vector<GraphicText*> OfKind(uint8_t kind) const {
+        std::vector<GraphicText*> out;
+        for (GraphicText* text : AllTexts())
+            if (text->GetAttribute() && text->GetAttribute()->GetType() == kind)
+                out.push_back(text);
+        return out;
+    }
+    std::vector<GraphicText*> OfRole(uint8_t role) const {
+        std::vector<GraphicText*> out;
+        for (GraphicText* text : AllTexts())
+            if (text->GetRole() == role) out.push_back(text);
+        return out;
+    }
+    static std::string Shown(const GraphicText& text) {
+        std::string s;
+        text.GetText(s);
+        return s;
+    }
+    std::multiset<std::string> ShownOf(const std::vector<GraphicText*>& texts) const {
+        std::multiset<std::string> out;
+        for (const GraphicText* text : texts) out.insert(Shown(*text));
+        return out;
+    }
+    std::vector<Linear*> Lines() const {
+        std::set<Linear*> seen;
+        std::vector<Linear*> out;
+        for (const auto& [key, cell] : m_plan.GetCells())
+            for (Linear* line : cell->Lines().Items())
+                if (seen.insert(line).second) out.push_back(line);
+        return out;
+    }
+    // The job line drawn in the plan with a line class.
+    SurveyLine* Drawn(ReducedLine* job, uint8_t lineClass) {
+        auto* line = new SurveyLine;
+        line->BindObservedLine(job);
+        line->SetLineClass(lineClass);
+        m_plan.AddSurveyLine(line);
+        return line;
+    }
+    // A block-name line of class 13 at (x, y).
+    void BlockName(const std::string& name, double x, double y) {
+        auto* line = new Linear;
+        line->SetName(name);
+        line->SetLineClass(13);
+        line->AppendVertex(m_plan.AddPointAt(x, y)->GetLocation());
+        line->AppendVertex(m_plan.AddPointAt(x + 1.0, y)->GetLocation());
+        m_plan.AddLine(line);
+    }
+    Block* MakeBlock(const std::string& id, const std::string& route, const std::string& lots) {
+        auto* block = new Block(id);
+        block->SetRoute(route);
+        block->SetLotText(lots);
+        block->AddToJob();
+        return block;
+    }
+    // Stations 1 to 8 of the perimeter with coordinates, and the two
+    // dividing lines 2-7 and 3-6 of the three-lot block.
+    void PerimeterBlock() {
+        Perimeter();
+        const double xs[] = {1000, 1020, 1040, 1060, 1060, 1040, 1020, 1000};
+        const double ys[] = {1000, 1000, 1000, 1000, 1020, 1020, 1020, 1020};
+        for (int i = 0; i < 8; ++i) Fixed(std::to_string(i + 1), xs[i], ys[i]);
+        Line("2", "7", 0.0, 20.0);
+        Line("3", "6", 0.0, 20.0);
+    }
+    std::vector<std::string> Messages() const { return m_messages.Texts(); }
+    // A square lot whose four stations all have coordinates.
+    Lot* PlacedSquare(int32_t number, const std::string& prefix, double x, double y) {
+        Lot* lot = SquareLot(number, prefix, x, y, 30.0);
+        Fixed(prefix + "2", x + 30.0, y);
+        Fixed(prefix + "3", x + 30.0, y + 30.0);
+        Fixed(prefix + "4", x, y + 30.0);
+        lot->SetArea(900.0);
+        return lot;
+    }
+
+    ScriptedDrawingView m_view;
+    PreCompPlan m_plan{"CP1"};
+};
+
+TEST_F(AutoLabelTest, LabelledPlanAsksBeforeLabellingAgain) {
+    m_plan.SetLabelled(1);
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(m_plan.AutoLabel(), 0);
+    EXPECT_TRUE(AllTexts().empty());
+    EXPECT_TRUE(Lines().empty());
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text, "The Plan Has Been Labeled !\nLabel Again ?");
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Ask");
+
+    // Yes labels again: a second set of title texts, the flag stays.
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_plan.AutoLabel(), 1);
+    const size_t once = OfRole(kTextSheetFurniture).size();
+    EXPECT_GT(once, 10u);
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_plan.AutoLabel(), 1);
+    EXPECT_EQ(OfRole(kTextSheetFurniture).size(), 2 * once);
+    EXPECT_EQ(m_plan.GetLabelled(), 1);
+}
+
+// The index-plan command: the same question, then grid, lots and stone
+// numbers; no title block.
+TEST_F(AutoLabelTest, IndexPlanLabelsGridAndLots) {
+    PlacedSquare(7, "A", 1000.0, 1000.0);
+    BlockName("7", 1010, 1010);
+    m_plan.SetLabelled(1);
+    m_messages.m_answers = {kNo};
+    m_plan.AutoLabelPlan();
+    EXPECT_TRUE(AllTexts().empty());
+    m_messages.m_answers = {kYes};
+    m_plan.AutoLabelPlan();
+    // The text device of these tests has no pens of its own and says so;
+    // the questions are the only other messages.
+    for (const std::string& text : Messages())
+        if (text != "Set Pen In Base Class")
+            EXPECT_EQ(text, "The Plan Has Been Labeled !\nLabel Again ?");
+    EXPECT_EQ(OfKind(kAttributeLotText).size(), 1u);
+    EXPECT_FALSE(OfRole(kTextGridEasting).empty());
+    EXPECT_TRUE(OfRole(kTextSheetFurniture).empty());
+    EXPECT_EQ(m_plan.GetLotNumbers(), (std::vector<int32_t>{7}));
+}
+
+// 1:500: grid lines every 50 m, ticks 2.5 m long; easting ticks follow a
+// sheet shift along y (anchor 2), northing ticks along x (anchor 3).
+TEST_F(AutoLabelTest, GridAtOneToFiveHundred) {
+    Frame(kPlanFormatA, 500, 1234, 2010, 1391, 2110);
+    m_plan.LabelGridLines();
+    EXPECT_EQ(ShownOf(OfRole(kTextGridEasting)),
+              (std::multiset<std::string>{" T 1250 ", " T 1300 ", " T 1350 "}));
+    EXPECT_EQ(ShownOf(OfRole(kTextGridNorthing)),
+              (std::multiset<std::string>{" U 2050", " U 2100"}));
+    const std::vector<Linear*> ticks = Lines();
+    ASSERT_EQ(ticks.size(), 10u);
+    int easting = 0;
+    for (const Linear* tick : ticks) {
+        ASSERT_EQ(tick->GetVertices().size(), 2u);
+        double x1, y1, x2, y2;
+        tick->GetVertices()[0]->GetXY(x1, y1);
+        tick->GetVertices()[1]->GetXY(x2, y2);
+        EXPECT_NEAR(std::hypot(x2 - x1, y2 - y1), 2.5, 1e-9);
+        const uint8_t anchor = x1 == x2 ? kAnchorY : kAnchorX;
+        easting += x1 == x2 ? 1 : 0;
+        for (Location* end : tick->GetVertices()) {
+            auto* point = dynamic_cast<Discrete*>(end->GetPointFeature());
+            ASSERT_NE(point, nullptr);
+            EXPECT_EQ(point->GetAnchorCode(), anchor);
+        }
+    }
+    EXPECT_EQ(easting, 6);
+}
+
+// Region mode 23 labels every easting line at the bottom: kind 18 from 0
+// on, kind 19 left of it; northing lines at the left from 0 on.
+TEST_F(AutoLabelTest, RegionTwentyThreeAcrossZero) {
+    Frame(kPlanFormatA, 1000, -120, -50, 130, 50);
+    m_plan.LabelGridLines();
+    const std::vector<GraphicText*> eastings = OfRole(kTextGridEasting);
+    EXPECT_EQ(ShownOf(eastings), (std::multiset<std::string>{" T 0 ", " T 100 ", " B 100"}));
+    for (const GraphicText* text : eastings) {
+        double x, y;
+        text->GetPosition(x, y);
+        EXPECT_LT(std::fabs(y - -50.0), 10.0) << Shown(*text);
+    }
+    EXPECT_EQ(ShownOf(OfRole(kTextGridNorthing)), (std::multiset<std::string>{" U 0"}));
+}
+
+// The sides: region 22 left and bottom, inside the ticks, without the
+// dialog; region 21 asks "Label Grid Text" with the sides as they are, and
+// Cancel keeps them.
+TEST_F(AutoLabelTest, GridSidesByRegion) {
+    struct Case {
+        int16_t region;
+        std::optional<GridTextSides> answer;
+        size_t eastingTexts, northingTexts;
+        bool dialog;
+    };
+    // 2 easting lines (1000, 1100 at 1:1000) and 2 northing lines.
+    const Case cases[] = {
+        {kRegion22, std::nullopt, 2, 2, false},
+        {kRegion21, std::nullopt, 2, 2, true},
+        {kRegion21, GridTextSides{1, 1, 1, 1}, 4, 4, true},
+        {kRegion21, GridTextSides{0, 0, 0, 0}, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.region << " " << c.eastingTexts);
+        PreCompPlan plan("G");
+        m_view.ShowDrawing(&plan);
+        plan.SetScale(1000);
+        plan.SetSheetRect(MapRegion(950, 1950, 1150, 2150));
+        m_workspace.SetRegionMode(c.region);
+        m_view.m_shownGridText.clear();
+        m_view.m_gridTextAnswers = {c.answer};
+        plan.LabelGridLines();
+        size_t eastings = 0, northings = 0;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second) continue;
+                eastings += text->GetRole() == kTextGridEasting;
+                northings += text->GetRole() == kTextGridNorthing;
+            }
+        EXPECT_EQ(eastings, c.eastingTexts);
+        EXPECT_EQ(northings, c.northingTexts);
+        ASSERT_EQ(m_view.m_shownGridText.size(), c.dialog ? 1u : 0u);
+        if (c.dialog) EXPECT_EQ(m_view.m_shownGridText[0], (GridTextSides{0, 1, 1, 0}));
+        m_view.ShowDrawing(&m_plan);
+    }
+}
+
+// Three legs of one bearing: one bearing text over the run, a distance
+// text per leg; the range in the route is written out for the caller.
+TEST_F(AutoLabelTest, EqualBearingsShareOneBearingText) {
+    Fixed("1", 1000, 1000);
+    Fixed("2", 1020, 1000);
+    Fixed("3", 1040, 1000);
+    Fixed("4", 1060, 1000);
+    Fixed("5", 1060, 1030);
+    Line("1", "2", 90.0, 20.0);
+    Line("2", "3", 90.0, 20.0);
+    Line("3", "4", 90.0, 20.0);
+    Line("4", "5", 0.0, 30.0);
+    m_workspace.NextDrawPass();
+    std::string route = "1-5";
+    EXPECT_EQ(m_plan.LabelBlockRoute(route, 0, Area()), 1);
+    EXPECT_EQ(route, "1,2,3,4,5");
+    const auto bearings = OfKind(kAttributeAngle);
+    EXPECT_EQ(bearings.size(), 2u);
+    EXPECT_EQ(OfKind(kAttributeLength).size(), 4u);
+    std::multiset<double> values;
+    for (const GraphicText* text : bearings) {
+        double value = 0.0;
+        text->GetAttribute()->GetValueInto(value);
+        values.insert(value);
+    }
+    EXPECT_EQ(values, (std::multiset<double>{0.0, 90.0}));
+
+    // The same pass labels nothing twice.
+    route = "1,2,3";
+    EXPECT_EQ(m_plan.LabelBlockRoute(route, 0, Area()), 1);
+    EXPECT_EQ(OfKind(kAttributeLength).size(), 4u);
+}
+
+// A route the engine cannot set: after the engine's own question, "Line
+// Not Found !" and 0.
+TEST_F(AutoLabelTest, RouteWithoutALine) {
+    Fixed("1", 1000, 1000);
+    Fixed("2", 1020, 1000);
+    m_messages.m_answers = {kNo};
+    std::string route = "1,2";
+    EXPECT_EQ(m_plan.LabelBlockRoute(route, 0, Area()), 0);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), "Line Not Found !");
+    route = "";
+    EXPECT_EQ(m_plan.LabelBlockRoute(route, 0, Area()), 0);
+}
+
+// With the pair flag only the marked far ends give lines: the dividing
+// lines of the block; a missing line ends with its message.
+TEST_F(AutoLabelTest, RouteLinesWithThePairFlag) {
+    PerimeterBlock();
+    m_workspace.NextDrawPass();
+    const std::string route = "1,2,-7,3,-6,4,5,6,7,8,1";
+    EXPECT_EQ(m_plan.LabelRouteLines(route, 1, Area()), 1);
+    EXPECT_EQ(OfKind(kAttributeAngle).size(), 2u);
+    EXPECT_EQ(OfKind(kAttributeLength).size(), 2u);
+    const uint32_t pass = m_workspace.GetDrawPass();
+    EXPECT_EQ(m_store->FindLine("2", "7")->HasLabelStamp(pass), 1);
+    EXPECT_EQ(m_store->FindLine("1", "2")->HasLabelStamp(pass), 0);
+
+    EXPECT_EQ(m_plan.LabelRouteLines(route, 0, Area()), 0);
+    EXPECT_EQ(Messages().back(), "Line 2 - -7 Not Found !");
+    // Every item a next station: the perimeter's lines, once each.
+    EXPECT_EQ(m_plan.LabelRouteLines("1,2,3,4,5,6,7,8,1", 0, Area()), 1);
+    EXPECT_EQ(OfKind(kAttributeAngle).size(), 10u);
+}
+
+// A block: its perimeter in bearing runs, its dividing lines in pairs,
+// then its lot list; lots the job lacks are reported.
+TEST_F(AutoLabelTest, BlockLinesAndMissingLots) {
+    PerimeterBlock();
+    MakeBlock("1", "1,2,-7,3,-6,4,5,6,7,8,1", "21-22");
+    BlockName("1", 1030, 1010);
+    m_workspace.NextDrawPass();
+    m_plan.LabelBlockLines();
+    // Runs 1-4 and 5-8, single legs 4-5 and 8-1, and the two dividing
+    // lines.
+    EXPECT_EQ(OfKind(kAttributeAngle).size(), 6u);
+    EXPECT_EQ(OfKind(kAttributeLength).size(), 10u);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Lot 21 Not Found !", "Lot 22 Not Found !"}));
+}
+
+// Two lots named on the plan whose routes join: one perimeter in runs, the
+// shared side labelled from the plan's lot list; both lots labelled, given
+// the plan number and entered in the lot list.
+TEST_F(AutoLabelTest, TwoLotsMergeIntoOneRoute) {
+    const std::vector<Lot*> lots = Strip({7, 8}, "", 1000.0, 1000.0, true);
+    for (Lot* lot : lots) lot->Compute();
+    m_plan.SetPlanNumber("5678");
+    BlockName("7", 1010, 1010);
+    BlockName("8", 1030, 1010);
+    m_workspace.NextDrawPass();
+    m_plan.LabelBlockLines();
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    // Perimeter: runs P0-P2 and Q2-Q0, single P2-Q2 and Q0-P0; then P1-Q1.
+    EXPECT_EQ(OfKind(kAttributeAngle).size(), 5u);
+    EXPECT_EQ(OfKind(kAttributeLength).size(), 7u);
+    EXPECT_EQ(OfKind(kAttributeLotText).size(), 2u);
+    EXPECT_EQ(m_plan.GetLotNumbers(), (std::vector<int32_t>{7, 8}));
+    for (Lot* lot : lots) EXPECT_EQ(lot->GetPaText(), "5678");
+    const uint32_t pass = m_workspace.GetDrawPass();
+    for (const auto& [key, line] : m_store->GetLines()) EXPECT_EQ(line->HasLabelStamp(pass), 1);
+}
+
+// A lot outside the drawing area is not labelled and leaves the lot list,
+// except in state 20; a lot the job lacks is reported.
+TEST_F(AutoLabelTest, LotListAfterLabelling) {
+    PlacedSquare(7, "A", 1000.0, 1000.0);
+    PlacedSquare(8, "B", 5000.0, 5000.0);
+    struct Case {
+        int16_t state;
+        std::vector<int32_t> before, labelled, after;
+    };
+    const Case cases[] = {
+        {10, {8, 3}, {7, 8}, {3, 7}},
+        {20, {8, 3}, {7, 8}, {8, 3, 7}},
+        {10, {}, {99}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        m_workspace.GetJobInfo()->SetStateCode(c.state);
+        m_plan.SetLotNumbers(c.before);
+        m_plan.LabelLotList(c.labelled);
+        EXPECT_EQ(m_plan.GetLotNumbers(), c.after);
+    }
+    EXPECT_EQ(Messages().back(), "Lot 99 Not Found !");
+    EXPECT_EQ(OfKind(kAttributeLotText).size(), 2u);  // lot 7, twice
+}
+
+TEST_F(AutoLabelTest, UpdateLotListInStateTwenty) {
+    struct Case {
+        int16_t state, remove;
+        std::vector<int32_t> after;
+    };
+    const Case cases[] = {
+        {20, 1, {4, 5}}, {20, 0, {4, 5}}, {10, 1, {5}}, {10, 0, {4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << " " << c.remove);
+        m_workspace.GetJobInfo()->SetStateCode(c.state);
+        m_plan.SetLotNumbers({4, 5});
+        m_plan.UpdateLotList(c.remove, 4);
+        EXPECT_EQ(m_plan.GetLotNumbers(), c.after);
+    }
+    m_plan.SetLotNumbers({4});
+    m_plan.UpdateLotList(0, 6);
+    m_plan.UpdateLotList(1, 9);
+    EXPECT_EQ(m_plan.GetLotNumbers(), (std::vector<int32_t>{4, 6}));
+}
+
+// Block names by their leading digits; a name without digits counts 0.
+TEST_F(AutoLabelTest, BlockNamesSortByLeadingDigits) {
+    for (const char* name : {"10", "2", "x", "3A", "2"}) BlockName(name, 1000, 1000);
+    m_plan.CollectBlockNames();
+    EXPECT_EQ(m_plan.GetLabelBlockNames(), (std::vector<std::string>{"x", "2", "3A", "10"}));
+}
+
+// A block whose lot list does not expand is left out alone: the blocks and
+// lots after it are still labelled.
+TEST_F(AutoLabelTest, MalformedBlockLotListSkipsOnlyThatBlock) {
+    PlacedSquare(7, "A", 1000.0, 1000.0);
+    PlacedSquare(8, "B", 1100.0, 1000.0);
+    MakeBlock("1", "A1,A2,A3,A4,A1", "1-200000");
+    MakeBlock("2", "A1,A2,A3,A4,A1", "7");
+    BlockName("1", 1000, 1000);
+    BlockName("2", 1000, 1000);
+    BlockName("8", 1000, 1000);
+    m_plan.LabelLots();
+    EXPECT_EQ(OfKind(kAttributeLotText).size(), 2u);
+    EXPECT_EQ(m_plan.GetLotNumbers(), (std::vector<int32_t>{7, 8}));
+}
+
+// One line whose ends cannot be had is left out; the later lines of its
+// cell are labelled. LabelLines says so once, the approval pass silently.
+TEST_F(AutoLabelTest, LineWithoutEndsSkipsOnlyItself) {
+    Fixed("1", 1000, 1000);
+    Fixed("2", 1020, 1000);
+    Fixed("3", 1020, 1040);
+    auto* broken = new Linear;
+    broken->SetLineClass(5);
+    broken->AppendVertex(m_plan.AddPointAt(1001, 1001)->GetLocation());
+    m_plan.AddLine(broken);
+    Drawn(Line("1", "2", 90.0, 20.0), 5);
+    Drawn(Line("2", "3", 0.0, 40.0), 10);
+    m_workspace.NextDrawPass();
+    m_plan.LabelLines();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Extract Point Error In Label Line !\nPlease Contact Program Vendor !"}));
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    EXPECT_EQ(OfKind(kAttributeAngle).size(), 2u);
+    EXPECT_EQ(OfKind(kAttributeLength).size(), 2u);
+
+    // Field-diagram lines: class 5 alone.
+    PreCompPlan diagram("FD");
+    m_view.ShowDrawing(&diagram);
+    diagram.SetScale(1000);
+    diagram.SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    auto* line = new SurveyLine;
+    line->BindObservedLine(m_store->FindLine("2", "3"));
+    line->SetLineClass(10);
+    diagram.AddSurveyLine(line);
+    m_workspace.NextDrawPass();
+    diagram.LabelFieldDiagramLines();
+    size_t texts = 0;
+    for (const auto& [key, cell] : diagram.GetCells()) texts += cell->Texts().Items().size();
+    EXPECT_EQ(texts, 0u);
+    m_view.ShowDrawing(&m_plan);
+}
+
+// Notes on the lines of classes 17 and 16, centred at the midpoint.
+TEST_F(AutoLabelTest, NotesOnSpecialLines) {
+    Fixed("A", 1000, 1000);
+    Fixed("B", 1040, 1000);
+    Fixed("C", 1040, 1060);
+    Drawn(Line("A", "B", 90.0, 40.0), 17);
+    Drawn(Line("B", "C", 0.0, 60.0), 16);
+    m_workspace.NextDrawPass();
+    m_plan.LabelLines();
+    const auto notes = OfKind(kAttributeText);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(ShownOf(notes),
+              (std::multiset<std::string>{"BKB dlm garisan A-B", "garisan Az +/- 50 m"}));
+    for (const GraphicText* note : notes) {
+        EXPECT_EQ(note->GetHorizontalJustification(), kJustifyCentre);
+        EXPECT_EQ(note->GetHeight(), 2.5f);
+    }
+}
+
+// The approval pass gives lines inside the drawing area class 5, their
+// labels, and one filed coordinate label per end point; a line without
+// ends is passed over silently.
+TEST_F(AutoLabelTest, ApprovalPassFilesCoordinateLabels) {
+    Fixed("1", 1000, 1000);
+    Fixed("2", 1020, 1000);
+    Fixed("3", 1020, 1040);
+    Fixed("4", 5000, 5000);
+    auto* broken = new Linear;
+    broken->AppendVertex(m_plan.AddPointAt(1001, 1001)->GetLocation());
+    m_plan.AddLine(broken);
+    SurveyLine* a = Drawn(Line("1", "2", 90.0, 20.0), 0);
+    SurveyLine* b = Drawn(Line("2", "3", 0.0, 40.0), 0);
+    SurveyLine* outside = Drawn(Line("3", "4", 45.0, 5000.0), 0);
+    m_plan.LabelAfterApprovalTitleBlock();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(a->GetLineClass(), 5);
+    EXPECT_EQ(b->GetLineClass(), 5);
+    EXPECT_EQ(outside->GetLineClass(), 0);
+    EXPECT_EQ(OfKind(kAttributeAngle).size(), 2u);
+    EXPECT_EQ(OfKind(kAttributeCoordinates).size(), 3u);
+}
+
+// Labelling keeps its pass in the line's label stamp. A run in pass 7
+// leaves the draw stamp alone, so a drawing of id 7 that skips the lines
+// stamped with its id still takes this one.
+TEST_F(AutoLabelTest, LabellingLeavesTheDrawStamp) {
+    PerimeterBlock();
+    ReducedLine* side = m_store->FindLine("2", "7");
+    side->SetDrawStamp(3);
+    while (m_workspace.GetDrawPass() != 7) m_workspace.NextDrawPass();
+    ASSERT_EQ(m_plan.LabelRouteLines("2,7", 0, Area()), 1);
+    EXPECT_EQ(side->HasLabelStamp(7), 1);
+    EXPECT_EQ(side->GetDrawStamp(), 3u);
+    EXPECT_EQ(side->HasDrawStamp(7), 0);
+}
+
+}  // namespace
