@@ -108,6 +108,9 @@ public:
     void PlaceByKind(int8_t kind, const double& x, const double& y);
     // Moves the text by paper millimetres (TextShift), then draws it.
     void ShiftByPaperDistance(double mm, int16_t direction);
+    // Turns the insertion point clockwise about the base by `angle`
+    // radians, and the text's own bearing with it.
+    void RotateAbout(double baseX, double baseY, double angle);
     void SetReference(double x, double y, double angle);
     void GetReference(double& x, double& y, double& angle) const;
 
