@@ -146,6 +146,7 @@ int16_t PreCompGraphic::AutoLabel() { return ApplyToPolygon(kPolygonAutoLabel); 
 
 int16_t GraphicContainer::ApplyPolygonOperation(const std::vector<double>& x,
                                                 const std::vector<double>& y, int16_t count) {
+    if (count < 1 || x.empty() || y.empty()) return kFailed;
     PolygonSelection selection(x, y, count);
     selection.SelectCells(m_cells);
     const PolygonGeometry& polygon = selection.polygon;

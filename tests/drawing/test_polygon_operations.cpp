@@ -508,10 +508,10 @@ TEST_F(PolygonRotateTest, TheCommandAsksForTheBaseAgainUntilItLandsOnAPoint) {
 // ---- Automatic labels -------------------------------------------------------
 
 // A label as recorded: its kind, place and shown text.
-using LabelRecord = std::tuple<int, double, double, std::string>;
+using PolygonLabelRecord = std::tuple<int, double, double, std::string>;
 
-std::vector<LabelRecord> LabelsOf(const GraphicContainer& drawing) {
-    std::vector<LabelRecord> out;
+std::vector<PolygonLabelRecord> PolygonLabelsOf(const GraphicContainer& drawing) {
+    std::vector<PolygonLabelRecord> out;
     for (GraphicText* text : InventoryOf(drawing).texts) {
         double x = 0.0, y = 0.0;
         text->GetPosition(x, y);
@@ -535,7 +535,7 @@ protected:
     std::pair<int, int> Counts() const {
         int bearings = 0;
         int distances = 0;
-        for (const LabelRecord& label : LabelsOf(m_drawing)) {
+        for (const PolygonLabelRecord& label : PolygonLabelsOf(m_drawing)) {
             if (std::get<0>(label) == kAttributeAngle) ++bearings;
             if (std::get<0>(label) == kAttributeLength) ++distances;
         }
@@ -576,57 +576,57 @@ void PolygonLabelTest::BearingDistanceDmsOf(WorldPoint a, WorldPoint b, double& 
     distance = std::hypot(dx, dy);
 }
 
-constexpr WorldPoint kA{100, 100};
-constexpr WorldPoint kB{100, 200};
-constexpr WorldPoint kC{100, 300};
+constexpr WorldPoint kLabelA{100, 100};
+constexpr WorldPoint kLabelB{100, 200};
+constexpr WorldPoint kLabelC{100, 300};
 
 TEST_F(PolygonLabelTest, CollinearLinesEndToEndGetABearingLabelEach) {
-    Discrete* a = m_build.Point(kA.x, kA.y);
-    Discrete* b = m_build.Point(kB.x, kB.y);
-    Discrete* c = m_build.Point(kC.x, kC.y);
+    Discrete* a = m_build.Point(kLabelA.x, kLabelA.y);
+    Discrete* b = m_build.Point(kLabelB.x, kLabelB.y);
+    Discrete* c = m_build.Point(kLabelC.x, kLabelC.y);
     Linear* ab = m_build.Line({a, b});
     Linear* bc = m_build.Line({b, c});
     Label();
-    ExpectDistance(kA, kB);
-    ExpectDistance(kB, kC);
-    ExpectBearing(kA, kB);
-    ExpectBearing(kB, kC);
+    ExpectDistance(kLabelA, kLabelB);
+    ExpectDistance(kLabelB, kLabelC);
+    ExpectBearing(kLabelA, kLabelB);
+    ExpectBearing(kLabelB, kLabelC);
     EXPECT_EQ(Counts(), std::make_pair(2, 2));
-    EXPECT_EQ(LabelsOf(m_drawing), LabelsOf(m_expected));
+    EXPECT_EQ(PolygonLabelsOf(m_drawing), PolygonLabelsOf(m_expected));
     EXPECT_EQ(ab->GetFlag(), 1);
     EXPECT_EQ(bc->GetFlag(), 1);
 }
 
 TEST_F(PolygonLabelTest, TwoLinesFromOnePointOnOneBearingShareABearingLabel) {
-    Discrete* a = m_build.Point(kA.x, kA.y);
-    Discrete* b = m_build.Point(kB.x, kB.y);
-    Discrete* c = m_build.Point(kC.x, kC.y);
+    Discrete* a = m_build.Point(kLabelA.x, kLabelA.y);
+    Discrete* b = m_build.Point(kLabelB.x, kLabelB.y);
+    Discrete* c = m_build.Point(kLabelC.x, kLabelC.y);
     m_build.Line({a, b});
     m_build.Line({a, c});
     Label();
-    ExpectDistance(kA, kB);
-    ExpectDistance(kA, kC);
-    ExpectBearing(kA, kC);
+    ExpectDistance(kLabelA, kLabelB);
+    ExpectDistance(kLabelA, kLabelC);
+    ExpectBearing(kLabelA, kLabelC);
     EXPECT_EQ(Counts(), std::make_pair(1, 2));
-    EXPECT_EQ(LabelsOf(m_drawing), LabelsOf(m_expected));
+    EXPECT_EQ(PolygonLabelsOf(m_drawing), PolygonLabelsOf(m_expected));
 }
 
 TEST_F(PolygonLabelTest, ALineLeavingThePolygonIsNotLabelledAndEndsTheRun) {
-    Discrete* a = m_build.Point(kA.x, kA.y);
-    Discrete* b = m_build.Point(kB.x, kB.y);
-    Discrete* c = m_build.Point(kC.x, kC.y);
+    Discrete* a = m_build.Point(kLabelA.x, kLabelA.y);
+    Discrete* b = m_build.Point(kLabelB.x, kLabelB.y);
+    Discrete* c = m_build.Point(kLabelC.x, kLabelC.y);
     Discrete* out = m_build.Point(100, 995);
     m_build.Line({a, b});
     Linear* leaving = m_build.Line({b, out});
     // Would extend the first run, had the leaving line not ended it.
     m_build.Line({a, c});
     Label();
-    ExpectDistance(kA, kB);
-    ExpectBearing(kA, kB);
-    ExpectDistance(kA, kC);
-    ExpectBearing(kA, kC);
+    ExpectDistance(kLabelA, kLabelB);
+    ExpectBearing(kLabelA, kLabelB);
+    ExpectDistance(kLabelA, kLabelC);
+    ExpectBearing(kLabelA, kLabelC);
     EXPECT_EQ(Counts(), std::make_pair(2, 2));
-    EXPECT_EQ(LabelsOf(m_drawing), LabelsOf(m_expected));
+    EXPECT_EQ(PolygonLabelsOf(m_drawing), PolygonLabelsOf(m_expected));
     EXPECT_EQ(leaving->GetFlag(), 1);
 }
 
@@ -640,7 +640,7 @@ TEST_F(PolygonLabelTest, ALineInTwoSelectedCellsIsLabelledTwice) {
     ExpectDistance({900, 500}, {1100, 500});
     ExpectBearing({900, 500}, {1100, 500});
     EXPECT_EQ(Counts(), std::make_pair(1, 2));
-    EXPECT_EQ(LabelsOf(m_drawing), LabelsOf(m_expected));
+    EXPECT_EQ(PolygonLabelsOf(m_drawing), PolygonLabelsOf(m_expected));
 }
 
 TEST_F(PolygonLabelTest, PolylinesAreLabelledSegmentBySegment) {
@@ -654,7 +654,7 @@ TEST_F(PolygonLabelTest, PolylinesAreLabelledSegmentBySegment) {
     ExpectBearing({100, 100}, {100, 200});
     ExpectBearing({100, 200}, {200, 200});
     EXPECT_EQ(Counts(), std::make_pair(2, 2));
-    EXPECT_EQ(LabelsOf(m_drawing), LabelsOf(m_expected));
+    EXPECT_EQ(PolygonLabelsOf(m_drawing), PolygonLabelsOf(m_expected));
     EXPECT_EQ(line->GetFlag(), 1);
 }
 
@@ -671,26 +671,26 @@ TEST_F(PolygonLabelTest, APolylineSegmentLeavingWithNoRunPendingIsLabelled) {
     ExpectBearing({400, 900}, {400, 995});
     ExpectBearing({400, 995}, {495, 900});
     EXPECT_EQ(Counts(), std::make_pair(2, 2));
-    EXPECT_EQ(LabelsOf(m_drawing), LabelsOf(m_expected));
+    EXPECT_EQ(PolygonLabelsOf(m_drawing), PolygonLabelsOf(m_expected));
 }
 
 TEST_F(PolygonLabelTest, OverlayLinesAreLabelledIntoTheEditedDrawing) {
-    Discrete* a = m_under.Point(kA.x, kA.y);
-    Discrete* b = m_under.Point(kB.x, kB.y);
+    Discrete* a = m_under.Point(kLabelA.x, kLabelA.y);
+    Discrete* b = m_under.Point(kLabelB.x, kLabelB.y);
     m_under.Line({a, b});
     Label();
-    ExpectDistance(kA, kB);
-    ExpectBearing(kA, kB);
+    ExpectDistance(kLabelA, kLabelB);
+    ExpectBearing(kLabelA, kLabelB);
     EXPECT_EQ(Counts(), std::make_pair(1, 1));
-    EXPECT_EQ(LabelsOf(m_drawing), LabelsOf(m_expected));
+    EXPECT_EQ(PolygonLabelsOf(m_drawing), PolygonLabelsOf(m_expected));
     EXPECT_TRUE(InventoryOf(m_overlay).texts.empty());
 }
 
 TEST_F(PolygonLabelTest, ThePlainDrawingsAutoLabelIsTheSameOperation) {
     PreCompGraphic sketch("PRE");
     m_view->ShowDrawing(&sketch);
-    Discrete* a = DrawingBuilder(sketch).Point(kA.x, kA.y);
-    Discrete* b = DrawingBuilder(sketch).Point(kB.x, kB.y);
+    Discrete* a = DrawingBuilder(sketch).Point(kLabelA.x, kLabelA.y);
+    Discrete* b = DrawingBuilder(sketch).Point(kLabelB.x, kLabelB.y);
     DrawingBuilder(sketch).Line({a, b});
     ScriptSquare(0, 0, 990, 990);
     GraphicContainer& drawing = sketch;
