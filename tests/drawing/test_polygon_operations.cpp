@@ -285,9 +285,11 @@ TEST_F(PolygonOpsTest, RestyledTextsAreFiledByTheirNewBox) {
     m_drawing.ApplyToPolygon(kPolygonSetTextStyle);
     EXPECT_FLOAT_EQ(text->GetHeight(), 20.0f);
     EXPECT_EQ(text->GetFont(), 3);
-    EXPECT_GT(ExtentOf(*text).maxX, 1000.0);
-    EXPECT_TRUE(m_drawing.FindCell(GridCode::KeyOf(1001, 500))->Texts().Contains(text));
+    // Window draws east of the cell edge find it.
     EXPECT_TRUE(Faults().empty());
+    ASSERT_GT(ExtentOf(*text).maxX, 1000.0);
+    const GridCode* east = m_drawing.FindCell(GridCode::KeyOf(1001, 500));
+    EXPECT_TRUE(east && east->Texts().Contains(text));
 }
 
 TEST_F(PolygonOpsTest, SizeAndFontFollowTheirSwitches) {
