@@ -52,14 +52,18 @@ void GraphicText::RotateAbout(double baseX, double baseY, double angle) {
     GetPosition(x, y);
     TurnAbout(baseX, baseY, angle, x, y);
     SetPosition(x, y);
-    double bearing = 0.0;
-    GetBearing(bearing);
-    DmsToRadians(bearing);
+    // The drawn direction turns; the bearing of a text marked upside-down
+    // is 180 degrees off it and turning that instead would flip the text.
+    const uint8_t upsideDown = IsUpsideDown();
+    double drawn = 0.0;
+    MathAngleToBearing(GetAngle(), drawn);
+    DmsToRadians(drawn);
     double packed = 0.0;
-    AddAnglesDms(bearing, angle, packed);
+    AddAnglesDms(drawn, angle, packed);
     double turned = 0.0;
     BearingToMathAngle(packed, turned);
     SetAngle(turned);
+    SetUpsideDown(upsideDown);
 }
 
 // ---- The drawing's part -------------------------------------------------------
@@ -95,7 +99,10 @@ void GraphicContainer::RestoreCollected(GridCode& scratch) {
         double angle = 0.0;
         text->GetReference(x, y, angle);
         text->SetPosition(x, y);
+        // A turn keeps the upside-down mark: it is the one the text had.
+        const uint8_t upsideDown = text->IsUpsideDown();
         text->SetAngle(angle);
+        text->SetUpsideDown(upsideDown);
         AddText(text);
     }
     ShowCollected(scratch, kRasterDraw);

@@ -479,6 +479,32 @@ TEST_F(PolygonRotateTest, ATextWithACornerOutsideTheWindowLeavesEveryCell) {
     EXPECT_TRUE(Faults().empty());
 }
 
+TEST_F(PolygonRotateTest, ALabelReadingLeftToRightIsTurnedByTheBearingOnly) {
+    // A label on a bearing from 180 on is drawn turned back and marked.
+    GraphicText* label = m_build.Text("12.34", 505, 505);
+    label->SetBearing(200.0);
+    ASSERT_EQ(label->IsUpsideDown(), 1);
+    const double drawn = label->GetAngle();
+
+    m_messages.m_answers = {kNo};
+    ScriptRotation({45.0}, true);
+    m_drawing.ApplyToPolygon(kPolygonRotate);
+    double bearing = 0.0;
+    label->GetBearing(bearing);
+    EXPECT_NEAR(bearing, 200.0, 1e-9);
+    EXPECT_EQ(label->IsUpsideDown(), 1);
+    EXPECT_NEAR(label->GetAngle(), drawn, 1e-12);
+
+    ScriptRotation({90.0});
+    m_drawing.ApplyToPolygon(kPolygonRotate);
+    label->GetBearing(bearing);
+    EXPECT_NEAR(bearing, 290.0, 1e-4);
+    EXPECT_EQ(label->IsUpsideDown(), 1);
+    // Drawn turned a quarter clockwise, not flipped.
+    EXPECT_NEAR(std::remainder(label->GetAngle() - (drawn - M_PI / 2.0), 2.0 * M_PI), 0.0, 1e-6);
+    EXPECT_TRUE(Faults().empty());
+}
+
 TEST_F(PolygonRotateTest, TheCommandAsksForTheBaseAgainUntilItLandsOnAPoint) {
     ApplyToPolygonCommand command(m_drawing, kPolygonRotate);
     CadStep step = command.Start();
