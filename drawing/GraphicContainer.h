@@ -118,9 +118,9 @@ public:
     virtual uint16_t GetContainerKind() const { return kContainerDrawing; }
     virtual int16_t SetLotsFromText(const std::string&) { return 0; }
     virtual int16_t ClipDrawingIntoSheet(const CellRefMap&) { return 0; }
-    // Labels the lines inside a polygon the user defines; comes with the
-    // polygon operations.
-    virtual int16_t AutoLabel() { return 0; }
+    // Labels the lines inside a polygon the user defines (polygon
+    // operation 23); 1 when a polygon was entered.
+    virtual int16_t AutoLabel();
     virtual void SetPlanType(uint8_t) {}
     virtual uint8_t GetPlanType() const { return kNoPlanType; }
     // Scale denominator: 1000 means 1:1000.
@@ -527,6 +527,51 @@ public:
     // until plans make their own layers.
     GraphicContainer* GetOrCreateLayer(const std::string& suffix);
 
+    // ---- Polygon operations (PolygonOperations.cpp, PolygonRotation.cpp,
+    // PolygonLabels.cpp)
+    //
+    // Each works on the cells under the polygon's bounding box (the
+    // selected cells) and walks each cell's lists as they were when the cell
+    // was reached. Texts take part only while their kind is shown.
+
+    // Stores the code as the operation code, lets the user enter a polygon
+    // and runs the operation on it: 0 when no polygon was entered, else 1
+    // whatever the operation answered, so the repeating commands call it
+    // again while it answers 1.
+    int16_t ApplyToPolygon(int16_t code);
+    // The operation of the present code over the closed polygon of `count`
+    // entries: 1 when it ran, 0 when no cell lies under it (code 23 always
+    // runs) or "Are You Sure !" was answered No.
+    int16_t ApplyPolygonOperation(const std::vector<double>& x, const std::vector<double>& y,
+                                  int16_t count);
+    // ApplyToPolygon with the present operation code, and with 200; 1.
+    int16_t PolygonChangeTypes();
+    int16_t TrimBlock();
+    // The operations by code over the selected cells; 1.
+    int16_t PolygonDeletePoints(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonSetPointType(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonSetLineType(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonTrimBlock(PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonDeleteTexts(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonSetTextRotation(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonSetTextStyle(const PolygonGeometry& polygon, const CellRefMap& cells);
+    // The touching texts go into the clipboard's cell, erased; they stay
+    // filed here. 0 without a clipboard.
+    int16_t PolygonCollectTextsToMove(const PolygonGeometry& polygon, const CellRefMap& cells);
+    // Distance labels of the segments inside and one bearing label per run
+    // of equal bearing, filed in this drawing, whoever holds the cells.
+    int16_t PolygonAutoLabelLines(const PolygonGeometry& polygon, const CellRefMap& cells);
+    // Turns the points and texts inside about a picked base point by typed
+    // bearings until confirmed: 1, or 0 when abandoned (every feature back
+    // where it was).
+    int16_t PolygonRotate(const PolygonGeometry& polygon, const CellRefMap& cells);
+    // The features of a rotation's scratch cell: its points, the lines on
+    // them and its texts drawn (1) or erased (0); put back where they were
+    // and filed; filed where they are now.
+    void ShowCollected(const GridCode& scratch, int16_t mode);
+    void RestoreCollected(GridCode& scratch);
+    void ReindexRotated(GridCode& scratch);
+
 private:
     void ReadCells(Archive& ar);
     // The linked library's sheets while show sheets is 1.
@@ -587,6 +632,8 @@ public:
     PreCompGraphic() = default;
     explicit PreCompGraphic(std::string_view name) : GraphicContainer(name) {}
     void Serialize(Archive& ar) override { GraphicContainer::Serialize(ar); }
+    // Polygon operation 23, as the base.
+    int16_t AutoLabel() override;
 };
 
 // The computation drawing: its lot retrieval does nothing.

@@ -67,6 +67,15 @@ public:
     // The window copy and cut work in; none until set.
     void SetSelectionRect(double x1, double y1, double x2, double y2);
     const ClipRect* GetSelectionRect() const { return m_selection.get(); }
+    // The point the contents are placed by; (0, 0) until set.
+    void SetReferencePoint(double x, double y) {
+        m_referenceX = x;
+        m_referenceY = y;
+    }
+    void GetReferencePoint(double& x, double& y) const {
+        x = m_referenceX;
+        y = m_referenceY;
+    }
     // What the clipboard takes from the cells comes with the edit
     // commands' clipboard object; here they take nothing and answer 0.
     virtual int16_t CopyWindowContents(const std::map<int32_t, GridCode*>& cells);
@@ -78,6 +87,8 @@ private:
     int16_t m_modeCode = kClipboardCopy;
     std::unique_ptr<GridCode> m_cutCell;
     std::unique_ptr<ClipRect> m_selection;
+    double m_referenceX = 0.0;
+    double m_referenceY = 0.0;
 };
 
 // Version byte of the job files this program writes.
