@@ -168,9 +168,11 @@ TEST_F(AutoLabelTest, IndexPlanLabelsGridAndLots) {
     m_plan.AutoLabelPlan();
     // The text device of these tests has no pens of its own and says so;
     // the questions are the only other messages.
-    for (const std::string& text : Messages())
-        if (text != "Set Pen In Base Class")
+    for (const std::string& text : Messages()) {
+        if (text != "Set Pen In Base Class") {
             EXPECT_EQ(text, "The Plan Has Been Labeled !\nLabel Again ?");
+        }
+    }
     EXPECT_EQ(OfKind(kAttributeLotText).size(), 1u);
     EXPECT_FALSE(OfRole(kTextGridEasting).empty());
     EXPECT_TRUE(OfRole(kTextSheetFurniture).empty());
@@ -259,7 +261,9 @@ TEST_F(AutoLabelTest, GridSidesByRegion) {
         EXPECT_EQ(eastings, c.eastingTexts);
         EXPECT_EQ(northings, c.northingTexts);
         ASSERT_EQ(m_view.m_shownGridText.size(), c.dialog ? 1u : 0u);
-        if (c.dialog) EXPECT_EQ(m_view.m_shownGridText[0], (GridTextSides{0, 1, 1, 0}));
+        if (c.dialog) {
+            EXPECT_EQ(m_view.m_shownGridText[0], (GridTextSides{0, 1, 1, 0}));
+        }
         m_view.ShowDrawing(&m_plan);
     }
 }
