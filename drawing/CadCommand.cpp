@@ -3,6 +3,7 @@
 #include "entry/InputProcessor.h"
 #include "entry/InteractiveInput.h"
 #include "output/OutputDevice.h"
+#include "plan/GraphicText.h"
 
 CadRequest PointRequest(CadInputKind kind, double x, double y) {
     CadRequest request;
@@ -17,6 +18,13 @@ CadRequest RubberRequest(CadInputKind kind, double fromX, double fromY) {
     request.kind = kind;
     request.fromX = fromX;
     request.fromY = fromY;
+    return request;
+}
+
+CadRequest DragTextRequest(GraphicText& text) {
+    CadRequest request;
+    request.kind = CadInputKind::DragText;
+    request.text = &text;
     return request;
 }
 
@@ -51,6 +59,11 @@ CadEvent AnswerCadRequest(const CadRequest& request) {
         break;
     case CadInputKind::RubberBandMoveSnap:
         event.answer = theOutputDevice().RubberBandMoveSnap(request.fixed, event.x, event.y);
+        break;
+    case CadInputKind::DragText:
+        // 1 when the text was dropped at a new place (it holds it).
+        event.answer = request.text ? request.text->DragMove() : static_cast<int16_t>(0);
+        if (request.text) request.text->GetPosition(event.x, event.y);
         break;
     }
     return event;

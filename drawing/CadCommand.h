@@ -18,6 +18,8 @@
 
 #include "model/ActiveView.h"
 
+class GraphicText;
+
 // One kind per input operation a command waits on.
 enum class CadInputKind {
     GetPoint,            // the current input source's point
@@ -27,6 +29,7 @@ enum class CadInputKind {
     FreshPickFrom,       // ... with a rubber line from a point
     RubberBandMove,      // the device's rubber fan
     RubberBandMoveSnap,  // ... sliding along the bearing from the first point
+    DragText,            // the user drags the request's text into place
 };
 
 // What a command waits for: the kind, the start values the input receives
@@ -40,6 +43,8 @@ struct CadRequest {
     double from2X = 0.0;
     double from2Y = 0.0;
     std::vector<WorldPoint> fixed;
+    // The text a drag moves (borrowed).
+    GraphicText* text = nullptr;
 };
 
 // The answer exactly as the source or the view gave it (1 a point, 0 Esc,
@@ -79,6 +84,7 @@ private:
 // Shorthands for the requests.
 CadRequest PointRequest(CadInputKind kind, double x = 0.0, double y = 0.0);
 CadRequest RubberRequest(CadInputKind kind, double fromX, double fromY);
+CadRequest DragTextRequest(GraphicText& text);
 
 class CadCommand {
 public:

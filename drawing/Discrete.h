@@ -72,6 +72,9 @@ public:
     void MoveTo(double x, double y) { SetLocation(x, y); }
     // Moves to (x - dx, y - dy); 1.
     int16_t OffsetBy(double dx, double dy);
+    // Turns the point clockwise about the base by `angle` radians, by its
+    // bearing and distance from the base; nothing without a location.
+    void RotateAbout(double baseX, double baseY, double angle);
     // Links the location back to this point and hands it out, for a line
     // taking it as a vertex.
     Location* GetLinkedLocation();

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "compute/AngleMath.h"
-#include "compute/Lot.h"
-#include "compute/RouteComputation.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
@@ -17,11 +15,10 @@
 #include "model/Area.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
-#include "model/ReducedLine.h"
-#include "model/Station.h"
 #include "model/Workspace.h"
 #include "output/DxfLayerName.h"
 #include "output/FixedNumber.h"
+#include "output/MifExport.h"
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
 #include "plan/GraphicText.h"
@@ -204,13 +201,6 @@ std::string MidLabel(const Linear& line, double bearing, double distance) {
     return label;
 }
 
-WorldPoint StationPoint(const Station* station) {
-    WorldPoint point;
-    if (const Location* location = station ? station->GetLocation() : nullptr)
-        location->GetXY(point.x, point.y);
-    return point;
-}
-
 // The job's lots as MapInfo regions, those whose label point lies in the
 // drawing's extent.
 void WriteLotRegions(const GraphicContainer& container, ReportDevice& mif, ReportDevice& mid) {
@@ -218,41 +208,7 @@ void WriteLotRegions(const GraphicContainer& container, ReportDevice& mif, Repor
     if (!store) return;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     container.GetExtent(x1, y1, x2, y2);
-    store->BuildRouteList(kKindLot);
-    const std::vector<SurveyDefinition*> lots = store->GetRouteList();
-    for (SurveyDefinition* definition : lots) {
-        auto* lot = dynamic_cast<Lot*>(definition);
-        if (!lot || lot->GetLotNumber() == 0) continue;
-        RouteComputation route(kRouteLot);
-        if (lot->ComputeLabelPoint(route) == 0) continue;
-        const double cx = lot->GetLabelEasting();
-        const double cy = lot->GetLabelNorthing();
-        if (cx < std::min(x1, x2) || cx > std::max(x1, x2) || cy < std::min(y1, y2) ||
-            cy > std::max(y1, y2))
-            continue;
-        const std::vector<ReducedLine*>& legs = route.GetLines();
-        if (legs.empty() || !legs.front()) continue;
-        mif.WriteText("Region  1\n");
-        mif.WriteText(Format("  %d\n", static_cast<int>(legs.size() + 1)));
-        const ReducedLine& first = *legs.front();
-        const WorldPoint start =
-            StationPoint(first.GetReversed() ? first.GetToStation() : first.GetFromStation());
-        mif.WriteText(Format("%.3lf %.3lf\n", start.x, start.y));
-        for (const ReducedLine* leg : legs) {
-            const WorldPoint end = leg ? StationPoint(leg->GetReversed() ? leg->GetFromStation()
-                                                                         : leg->GetToStation())
-                                       : WorldPoint{};
-            mif.WriteText(Format("%.3lf %.3lf\n", end.x, end.y));
-        }
-        mif.WriteText("   Pen (1,2,0)\n");
-        mif.WriteText("\t  Brush (2,16777215,16777215)\n");
-        mif.WriteText(Format("Center %.6lf %.6lf\n", cx, cy));
-        double area = 0.0;
-        lot->GetArea(area);
-        mid.WriteText(Format("%d,%.6lf,m\xB2,%.6lf,%.6lf\n", static_cast<int>(lot->GetLotNumber()),
-                             area, cx, cy));
-    }
-    store->ClearRouteLists();
+    WriteMifLotRegions(CollectMifLotRegions(*store), x1, y1, x2, y2, mif, mid);
 }
 
 }  // namespace
@@ -377,8 +333,9 @@ int16_t GridCode::WriteMifRegions(ReportDevice& mif, ReportDevice& mid, int16_t 
     m_lines.ForEach([&](Linear* line) {
         if (line->GetDrawStamp() == pass) return true;
         line->SetDrawStamp(pass);
+        // A line needs two vertices: MapInfo refuses a one-point Pline.
         const auto& vertices = line->GetVertices();
-        if (vertices.empty()) return true;
+        if (vertices.size() < 2) return true;
         points.clear();
         for (const Location* vertex : vertices) {
             WorldPoint point;

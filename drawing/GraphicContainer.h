@@ -36,9 +36,11 @@ class Linear;
 class Location;
 class MapObj;
 class PolygonGeometry;
+class ReducedLine;
 class ReportDevice;
 class SheetLibrary;
 class SurveyLine;
+struct StoneNumberRecord;
 
 // Container kinds answered by GetContainerKind.
 enum ContainerKind : uint16_t {
@@ -101,8 +103,9 @@ public:
     virtual int16_t GetExtent(double& x1, double& y1, double& x2, double& y2) const;
     virtual int16_t GetDrawingArea(double& x1, double& y1, double& x2, double& y2) const;
     virtual void DrawSheetOutline() {}
-    // Builds the drawing of the job's lots; comes with the lot drawing.
-    virtual int16_t RetrieveLots() { return 0; }
+    // Survey lines for the job lines of every lot, then of every connection
+    // line (LotImport.cpp): 1, or 0 when the job has no lot.
+    virtual int16_t RetrieveLots();
     virtual void GetName(std::string& out) const { out = m_name; }
     virtual void SetSheetRect(const MapRegion&) {}
     virtual void SetExtent(double x1, double y1, double x2, double y2);
@@ -117,9 +120,9 @@ public:
     // A plan takes the part of the source drawing's cells inside its
     // drawing area.
     virtual int16_t ClipDrawingIntoSheet(const CellMap&) { return 0; }
-    // Labels the lines inside a polygon the user defines; comes with the
-    // polygon operations.
-    virtual int16_t AutoLabel() { return 0; }
+    // Labels the lines inside a polygon the user defines (polygon
+    // operation 23); 1 when a polygon was entered.
+    virtual int16_t AutoLabel();
     virtual void SetPlanType(uint8_t) {}
     virtual uint8_t GetPlanType() const { return kNoPlanType; }
     // Scale denominator: 1000 means 1:1000.
@@ -139,9 +142,10 @@ public:
     virtual void DrawPlanNumber(int16_t) {}
     // Places the surveyor's stamp; its position comes back.
     virtual void PlaceStamp(double&, double&) {}
-    // The area command over lines along a polyline; comes with the lot
-    // drawing.
-    virtual int16_t AreaOperation(int16_t) { return 0; }
+    // Labels the area of each lot along a polyline the user enters
+    // (AreaCommands.cpp): 2 when no polyline was entered, 0 when no line
+    // lies near its first point, else 1. The argument is not used.
+    virtual int16_t AreaOperation(int16_t);
     virtual int16_t CopyAllTo(GraphicContainer&) { return 1; }
     // The target takes this drawing's id, extent, flags, name and scale,
     // then a copy of each line and text once, and of each point on no line
@@ -303,6 +307,27 @@ public:
     int16_t DefinePolyline(std::vector<double>& x, std::vector<double>& y, int16_t& count);
     void ErasePolylineOutline(std::vector<double>& x, std::vector<double>& y, int16_t count);
 
+    // ---- Lots, traverses and areas (LotImport.cpp, AreaCommands.cpp)
+
+    // Survey lines for the job lines of every traverse: 1, or 0 when the job
+    // has none. A job line this drawing already shows is skipped.
+    int16_t ImportTraverse();
+    // A survey line for the job line, styled by what it belongs to (lot id,
+    // connection kind), drawn and filed; 1.
+    int16_t AddLotSurveyLine(ReducedLine& line, const std::string& lotId);
+    int16_t AddTraverseSurveyLine(ReducedLine& line);
+    int16_t AddConnectionSurveyLine(ReducedLine& line, uint8_t kind);
+    // The area of a figure of picked line segments, labelled on request:
+    // 1 with an area, 0 without.
+    int16_t AreaByPickedLines();
+    // The area of the figure of lines around a picked point: 1 done, 0
+    // nothing found, 2 when the pick was cancelled.
+    int16_t AreaAtPickedPoint();
+    // An area label (square metres shown in the workspace's area-label unit
+    // and decimals) centred at (x, y) along the packed bearing, drawn and
+    // filed; 1.
+    int16_t AddAreaLabel(double area, double x, double y, double bearing);
+
     // ---- Index
 
     // File a feature in its cells; 1. A text whose box cannot be measured
@@ -399,6 +424,45 @@ public:
     }
     const std::vector<std::string>& GetDeletedKinds() const { return m_deletedKinds; }
 
+    // ---- Input of points and lines (InputModes.cpp) and drawing aids
+    // (DrawingAids.cpp). Each enters one feature; the drawing window's
+    // commands call them again while they answer 1.
+
+    // Keeps the code as the operation code and runs its builder: 50 point,
+    // 60 line from a first point, 61 two-point line, 62 polyline, 63 lines
+    // from construction geometry inside a polygon; any other code 0.
+    int16_t RunInputMode(int16_t code);
+    // 1 a point made; 2 when the pick was not a point.
+    int16_t InputPoint();
+    // The line input's answer; 1 when a line was added.
+    int16_t InputLineByFirstPoint();
+    // 1 also when the first point was given but no second one.
+    int16_t InputTwoPointLine();
+    int16_t InputPolyline();
+    // 1, or 0 when no polygon was defined.
+    int16_t AutoGeneratePolygon();
+    // A new text (alignment 8) with the font, height and colour code, drawn
+    // and filed; 1.
+    int16_t AddLabelTextAt(const std::string& text, double x, double y, int16_t font,
+                           float height, uint8_t colour);
+
+    int16_t DrawFreehand();
+    int16_t DrawOnSnapGrid();
+    int16_t DrawVerticalChain();
+    int16_t DrawHorzVertChain();
+    int16_t DrawArrow();
+    int16_t DrawConnectionLine();
+    int16_t DrawAbuttalLine();
+    // The clamp symbol at (x1, y1) turned towards (x2, y2), kept when the
+    // user confirms it: 1 kept, 0 refused (nothing left behind). Its eight
+    // points are filed with the line, as every line's vertex points are,
+    // so the drawing frees them once.
+    int16_t PlaceClampMark(double x1, double y1, double x2, double y2);
+    // Clamp marks until a pick is cancelled; 0.
+    int16_t PlaceClampMarks();
+    // The stone-number label the user drags into place: 1 filed, 0 not.
+    int16_t PlaceStoneNumber(const StoneNumberRecord& record);
+
     // ---- Copy and transfer (ContainerCopy.cpp)
 
     // The cells the clipboard's window overlaps go to the clipboard's copy,
@@ -478,6 +542,51 @@ public:
     // until plans make their own layers.
     GraphicContainer* GetOrCreateLayer(const std::string& suffix);
 
+    // ---- Polygon operations (PolygonOperations.cpp, PolygonRotation.cpp,
+    // PolygonLabels.cpp)
+    //
+    // Each works on the cells under the polygon's bounding box (the
+    // selected cells) and walks each cell's lists as they were when the cell
+    // was reached. Texts take part only while their kind is shown.
+
+    // Stores the code as the operation code, lets the user enter a polygon
+    // and runs the operation on it: 0 when no polygon was entered, else 1
+    // whatever the operation answered, so the repeating commands call it
+    // again while it answers 1.
+    int16_t ApplyToPolygon(int16_t code);
+    // The operation of the present code over the closed polygon of `count`
+    // entries: 1 when it ran, 0 when no cell lies under it (code 23 always
+    // runs) or "Are You Sure !" was answered No.
+    int16_t ApplyPolygonOperation(const std::vector<double>& x, const std::vector<double>& y,
+                                  int16_t count);
+    // ApplyToPolygon with the present operation code, and with 200; 1.
+    int16_t PolygonChangeTypes();
+    int16_t TrimBlock();
+    // The operations by code over the selected cells; 1.
+    int16_t PolygonDeletePoints(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonSetPointType(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonSetLineType(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonTrimBlock(PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonDeleteTexts(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonSetTextRotation(const PolygonGeometry& polygon, const CellRefMap& cells);
+    int16_t PolygonSetTextStyle(const PolygonGeometry& polygon, const CellRefMap& cells);
+    // The touching texts go into the clipboard's cell, erased; they stay
+    // filed here. 0 without a clipboard.
+    int16_t PolygonCollectTextsToMove(const PolygonGeometry& polygon, const CellRefMap& cells);
+    // Distance labels of the segments inside and one bearing label per run
+    // of equal bearing, filed in this drawing, whoever holds the cells.
+    int16_t PolygonAutoLabelLines(const PolygonGeometry& polygon, const CellRefMap& cells);
+    // Turns the points and texts inside about a picked base point by typed
+    // bearings until confirmed: 1, or 0 when abandoned (every feature back
+    // where it was).
+    int16_t PolygonRotate(const PolygonGeometry& polygon, const CellRefMap& cells);
+    // The features of a rotation's scratch cell: its points, the lines on
+    // them and its texts drawn (1) or erased (0); put back where they were
+    // and filed; filed where they are now.
+    void ShowCollected(const GridCode& scratch, int16_t mode);
+    void RestoreCollected(GridCode& scratch);
+    void ReindexRotated(GridCode& scratch);
+
 private:
     void ReadCells(Archive& ar);
     // The linked library's sheets while show sheets is 1.
@@ -538,6 +647,8 @@ public:
     PreCompGraphic() = default;
     explicit PreCompGraphic(std::string_view name) : GraphicContainer(name) {}
     void Serialize(Archive& ar) override { GraphicContainer::Serialize(ar); }
+    // Polygon operation 23, as the base.
+    int16_t AutoLabel() override;
 };
 
 // The computation drawing: its lot retrieval does nothing.

@@ -101,7 +101,18 @@ void GridCode::KeyToCellIndices(int32_t& xCode, int32_t& yCode) const {
 // ---- Lists --------------------------------------------------------------
 
 int16_t GridCode::AddPoint(Discrete* point) {
-    if (m_points.Add(point)) m_bucketsBuilt = false, m_buckets.clear();
+    if (!m_points.Add(point)) return 1;
+    // A new point comes last in the list, so built buckets take it as they
+    // are: input that adds a point after each lookup stays linear.
+    int64_t bucket = 0;
+    double px = 0.0;
+    double py = 0.0;
+    if (m_bucketsBuilt && point->GetLocation(px, py) && BucketOf(px, py, bucket)) {
+        m_buckets[bucket].push_back(point);
+        return 1;
+    }
+    m_bucketsBuilt = false;
+    m_buckets.clear();
     return 1;
 }
 

@@ -192,6 +192,57 @@ public:
     // Whether the location stands among the vertices.
     bool HoldsVertex(const Location* location) const;
 
+    // ---- Enclosing figures (PolygonPath.cpp)
+
+    // Searches the network of lines breadth-first from the segment hit at
+    // (x, y) for the closed figure around that position: 1 with its area,
+    // centre and the bearing of its longest side, drawn highlighted; 0 when
+    // no segment lies within the tolerance (silently) or no figure encloses
+    // the position ("Polygon Not Found !").
+    int16_t FindEnclosingPolygon(double x, double y, double& centreX, double& centreY,
+                                 double& area, double& bearing, double tolerance);
+    // Walks once around the boundary from this line, turning at each point
+    // to the attached line nearest (x, y), and closes the figure: its area,
+    // centre and bearing. Answers the last line of the figure that crosses
+    // the segment (x, y)-(x2, y2), null when none does or the walk breaks
+    // off (no hit, a broken chain). The tolerance becomes 100 after the
+    // first hit test.
+    Linear* TraceBoundaryPolygon(double x, double y, double x2, double y2, double& centreX,
+                                 double& centreY, double& area, double& bearing,
+                                 double& tolerance);
+    // 1 when a segment of the line meets the segment (x1, y1)-(x2, y2), ends
+    // included, else 0.
+    int16_t CrossesSegment(double x1, double y1, double x2, double y2) const;
+
+    // ---- Interactive input and vertex edits on the active drawing
+    // (LineInput.cpp: the modal forms of the machines in LineInput.h).
+    // Without an active drawing they change nothing and answer as a
+    // failed first pick.
+
+    // 1 when a second point was added, 0 when not; 2 when picking the
+    // first point failed.
+    virtual int16_t InputFromFirstPoint();
+    // 1 a two-vertex line; 0 cancelled or no usable second point; 2 the
+    // first pick aborted; 3 the second.
+    virtual int16_t InputTwoPoint();
+    // 1 with 2 vertices or more, else 0.
+    virtual int16_t InputPolyline();
+    // Inserts picked vertices into the segment start-end, in order; 0.
+    virtual int16_t IncludePoint(Location* start, Location* end);
+    // Removes picked vertices until the line goes: 1; 2 when a pick was
+    // aborted.
+    virtual int16_t ExcludePoint();
+    // Appends picked points of the drawing: 0, or 2 when the first pick
+    // failed.
+    int16_t AppendFromLastPoint();
+    // Vertices from successive picks, snapped to points (on the grid: first
+    // rounded to the snap-grid spacing): 1, or 0 when the first pick failed.
+    int16_t DigitizeFreehand();
+    int16_t DigitizeOnGrid();
+    // Puts the location in front of the vertex at `index` (at the end past
+    // the last) and attaches the line to it.
+    void InsertVertex(size_t index, Location* location);
+
 protected:
     // Draws the vertex chain in the raster mode; with `full`, end markers
     // and points for bare vertices.

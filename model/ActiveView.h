@@ -21,6 +21,8 @@ class ClipRect;
 class GraphicContainer;
 class ViewTransform;
 class GraphicText;
+class RouteBuilder;
+class RouteDefineForm;
 
 // A world point of a polyline or a pick: metres of the survey grid.
 struct WorldPoint {
@@ -307,6 +309,12 @@ public:
     virtual int16_t InputOrthoOffsetPoint(double& x, double& y);
     // "Enter Distance".
     virtual int16_t InputShiftDistance(double& distance);
+    // "Draw ToolKit - Horz / Vert Line": a distance and the direction, 72
+    // horizontal or 73 vertical, shown with the given one.
+    virtual int16_t InputHorzVertDistance(double& distance, int16_t& direction);
+    // The grid interval, which is also the snap-grid spacing; not above 0
+    // means no grid (-1.0 without a drawing window).
+    virtual double GetGridInterval() const;
     // "Enter Bearing".
     virtual int16_t InputBearing(double& bearing);
     // "Input Number Of Parts": non-zero with the count.
@@ -317,17 +325,31 @@ public:
     // (drawing/GeometryReadouts.cpp).
     virtual int16_t InputIntersectionPoint(double& x, double& y);
 
+    // ---- Route picking
+    //
+    // The job's station nearest to (x, y) among the laid-out positions,
+    // within the pick tolerance (compute/StationSearch.h): 0 with its name
+    // and (x, y) moved onto it, else 1. The default runs that search, so
+    // every view, the null one included, answers it.
+    virtual int16_t FindNearestStation(double& x, double& y, std::string& name);
+    // "Define New Lot": 1 with the number trimmed, 0 Cancel (also without a
+    // drawing window).
+    virtual int16_t AskNewLotNumber(std::string& number);
+    // The window's route picking dialog, one at most. OpenRouteDialog
+    // makes a new one on the builder and shows it (the caller closes the
+    // one left open first); CloseRouteDialog cancels and destroys it.
+    // Without a drawing window there is none.
+    virtual RouteDefineForm* OpenRouteDialog(RouteBuilder& builder);
+    virtual RouteDefineForm* GetRouteDialog() const;
+    virtual void CloseRouteDialog();
+
     // ---- Plan labelling
 
-    // The job station at (x, y) within the pick tolerance: kFound (0)
-    // with (x, y) moved onto it and the station, 1 when none. Without a
-    // drawing window, none.
-    virtual int16_t SnapToNearestStation(double& x, double& y, Station*& station) {
-        (void)x;
-        (void)y;
-        station = nullptr;
-        return 1;
-    }
+    // The job station nearest (x, y) by its coordinates within the pick
+    // tolerance (compute/StationSearch.h): kFound (0) with (x, y) moved
+    // onto it and the station, 1 when none. The default runs that search,
+    // so every view answers it.
+    virtual int16_t SnapToNearestStation(double& x, double& y, Station*& station);
     // "Label Grid Text": shows the switches; on OK stores the user's into
     // `sides` and answers 1, else 0 with them as they were.
     virtual int16_t EditGridTextSides(GridTextSides& sides) {
@@ -485,5 +507,11 @@ inline int16_t ActiveDrawingView::InputPointByXY(double&, double&) { return 0; }
 inline int16_t ActiveDrawingView::InputPointByBrgDist(double&, double&) { return 0; }
 inline int16_t ActiveDrawingView::InputOrthoOffsetPoint(double&, double&) { return 0; }
 inline int16_t ActiveDrawingView::InputShiftDistance(double&) { return 0; }
+inline int16_t ActiveDrawingView::InputHorzVertDistance(double&, int16_t&) { return 0; }
+inline double ActiveDrawingView::GetGridInterval() const { return -1.0; }
 inline int16_t ActiveDrawingView::InputBearing(double&) { return 0; }
 inline int16_t ActiveDrawingView::InputNumberOfParts(int16_t&) { return 0; }
+inline int16_t ActiveDrawingView::AskNewLotNumber(std::string&) { return 0; }
+inline RouteDefineForm* ActiveDrawingView::OpenRouteDialog(RouteBuilder&) { return nullptr; }
+inline RouteDefineForm* ActiveDrawingView::GetRouteDialog() const { return nullptr; }
+inline void ActiveDrawingView::CloseRouteDialog() {}

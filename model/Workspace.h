@@ -67,6 +67,15 @@ public:
     // The window copy and cut work in; none until set.
     void SetSelectionRect(double x1, double y1, double x2, double y2);
     const ClipRect* GetSelectionRect() const { return m_selection.get(); }
+    // The point the contents are placed by; (0, 0) until set.
+    void SetReferencePoint(double x, double y) {
+        m_referenceX = x;
+        m_referenceY = y;
+    }
+    void GetReferencePoint(double& x, double& y) const {
+        x = m_referenceX;
+        y = m_referenceY;
+    }
     // What the clipboard takes from the cells comes with the edit
     // commands' clipboard object; here they take nothing and answer 0.
     virtual int16_t CopyWindowContents(const std::map<int32_t, GridCode*>& cells);
@@ -78,6 +87,8 @@ private:
     int16_t m_modeCode = kClipboardCopy;
     std::unique_ptr<GridCode> m_cutCell;
     std::unique_ptr<ClipRect> m_selection;
+    double m_referenceX = 0.0;
+    double m_referenceY = 0.0;
 };
 
 // Version byte of the job files this program writes.
@@ -393,6 +404,11 @@ public:
     void SetTextStep(double step) { m_textStep = step; }
     uint8_t GetAreaLabelling() const { return m_areaLabelling; }
     void SetAreaLabelling(uint8_t value) { m_areaLabelling = value; }
+    // Unit (AreaUnit code) and decimals of area labels; not stored.
+    uint8_t GetAreaLabelUnit() const { return m_areaLabelUnit; }
+    void SetAreaLabelUnit(uint8_t unit) { m_areaLabelUnit = unit; }
+    uint8_t GetAreaLabelDecimals() const { return m_areaLabelDecimals; }
+    void SetAreaLabelDecimals(uint8_t decimals) { m_areaLabelDecimals = decimals; }
     int16_t GetDrawingMode() const { return m_drawingMode; }
     void SetDrawingMode(int16_t mode) { m_drawingMode = mode; }
     uint8_t GetComputationMode() const { return m_computationMode; }
@@ -613,6 +629,8 @@ private:
     double m_lastNorthing = 0.0;
     double m_textStep = 2.0;
     uint8_t m_areaLabelling = 0;
+    uint8_t m_areaLabelUnit = 0;
+    uint8_t m_areaLabelDecimals = 0;
     int16_t m_drawingMode = 0;
     uint8_t m_computationMode = 2;
     // Plain texts start shown, like every kind but areas.

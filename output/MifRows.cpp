@@ -23,7 +23,17 @@ std::string FixedRow(const char* head, std::initializer_list<double> values, int
 }  // namespace
 
 void ReportDevice::WriteMidRow(const std::string& label, double bearing, double distance) {
-    WriteText(FixedRow((label + ",").c_str(), {bearing, distance}, 4, {",", "\n"}));
+    std::string head;
+    if (!label.empty()) {
+        head += '"';
+        for (char c : label) {
+            if (c == '"') head += '"';
+            head += c;
+        }
+        head += '"';
+    }
+    head += ',';
+    WriteText(FixedRow(head.c_str(), {bearing, distance}, 4, {",", "\n"}));
 }
 
 void ReportDevice::WriteMifLine(double x1, double y1, double x2, double y2) {
@@ -34,7 +44,7 @@ void ReportDevice::WriteMifLine(double x1, double y1, double x2, double y2) {
 void ReportDevice::WriteMifPline(std::span<const WorldPoint> vertices) {
     WriteText("Pline " + std::to_string(vertices.size()) + "\n");
     for (const WorldPoint& vertex : vertices)
-        WriteText(FixedRow("", {vertex.x, vertex.y}, 3, {" ", "\n"}));
+        WriteText(FixedRow("", {vertex.x, vertex.y}, 4, {" ", "\n"}));
     WriteText(kMifPen);
 }
 
@@ -49,4 +59,21 @@ void ReportDevice::WriteMifRegionRow(double x, double y) {
     std::string yText;
     AppendFixed(yText, y, 4);
     WriteText(xy + " " + yText + "," + xy + "," + yText + "\n");
+}
+
+void ReportDevice::WriteMifRegion(std::span<const WorldPoint> ring, double centreX,
+                                  double centreY) {
+    WriteText("Region  1\n");
+    WriteText("  " + std::to_string(ring.size()) + "\n");
+    for (const WorldPoint& vertex : ring)
+        WriteText(FixedRow("", {vertex.x, vertex.y}, 3, {" ", "\n"}));
+    WriteText("   Pen (1,2,0)\n");
+    WriteText("\t  Brush (2,16777215,16777215)\n");
+    WriteText(FixedRow("Center ", {centreX, centreY}, 6, {" ", "\n"}));
+}
+
+void ReportDevice::WriteMidRegionRow(int32_t lotNumber, double area, double centreX,
+                                     double centreY) {
+    WriteText(FixedRow((std::to_string(lotNumber) + ",").c_str(), {area, centreX, centreY}, 6,
+                       {",m\xB2,", ",", "\n"}));
 }

@@ -93,16 +93,24 @@ public:
 
     // ---- MapInfo rows (written through WriteText, "\n" line ends)
 
-    // MID row "%s,%.4lf,%.4lf\n": label, bearing, distance.
+    // MID row "%s,%.4lf,%.4lf\n": label, bearing, distance. A label that
+    // is not empty goes in double quotes with its own quotes doubled: it
+    // holds the seconds sign.
     void WriteMidRow(const std::string& label, double bearing, double distance);
     // MIF "Line %.3lf %.3lf %.3lf %.3lf\n", then "Pen (1,2,0) \n\n".
     void WriteMifLine(double x1, double y1, double x2, double y2);
-    // MIF "Pline %d\n", "%.3lf %.3lf\n" per vertex, then "Pen (1,2,0) \n\n".
+    // MIF "Pline %d\n", "%.4lf %.4lf\n" per vertex, then "Pen (1,2,0) \n\n".
     void WriteMifPline(std::span<const WorldPoint> vertices);
     // MIF "Point %.3lf %.3lf\n", then "Symbol (40,0,12)\n\n".
     void WriteMifPoint(double x, double y);
     // The point file's MID row "%.4lf %.4lf,%.4lf,%.4lf\n": x, y, x, y.
     void WriteMifRegionRow(double x, double y);
+    // MIF "Region  1\n", "  %d\n" (ring vertices), "%.3lf %.3lf\n" per
+    // vertex, the pen and brush lines and "Center %.6lf %.6lf\n".
+    void WriteMifRegion(std::span<const WorldPoint> ring, double centreX, double centreY);
+    // The region file's MID row "%d,%.6lf,m\xB2,%.6lf,%.6lf\n": lot number,
+    // area and label point.
+    void WriteMidRegionRow(int32_t lotNumber, double area, double centreX, double centreY);
     // Fills the page with blank lines and ends it by the report kind; a page
     // that has already ended is left alone.
     void EndPage() override;

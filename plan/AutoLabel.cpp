@@ -237,9 +237,9 @@ void Plan::LabelGridLines() {
 
 void Plan::AddGridTick(double x1, double y1, double x2, double y2, uint8_t anchor) {
     auto* tick = new Linear;
+    // Drawn segment by segment as its points are made.
     tick->AppendNewVertex(x1, y1, x2, y2, *this, anchor);
     AddLine(tick);
-    tick->Draw();
 }
 
 // ---- Lines ------------------------------------------------------------------

@@ -94,6 +94,8 @@ public:
     void SetAngle(const double& radians);
     double GetAngle() const { return m_angle; }
     uint8_t IsUpsideDown() const { return m_upsideDown; }
+    // Sets the mark alone, the drawn angle as it is (a text put back).
+    void SetUpsideDown(uint8_t on) { m_upsideDown = on; }
     // Height in paper millimetres; the TrueType size becomes 1.44 x it.
     void SetHeight(float height);
     float GetHeight() const { return m_height; }
@@ -109,6 +111,10 @@ public:
     void PlaceByKind(int8_t kind, const double& x, const double& y);
     // Moves the text by paper millimetres (TextShift), then draws it.
     void ShiftByPaperDistance(double mm, int16_t direction);
+    // Turns the insertion point clockwise about the base by `angle`
+    // radians, and the drawn text with it; a text marked upside-down stays
+    // marked, so its bearing turns by the angle too.
+    void RotateAbout(double baseX, double baseY, double angle);
     void SetReference(double x, double y, double angle);
     void GetReference(double& x, double& y, double& angle) const;
 
@@ -229,8 +235,8 @@ public:
     // A new coordinate label of the point, filed. 1.
     static int16_t CreateCoordinateLabel(GraphicContainer& container, Location& point);
 
-    // The automatic label of a drawn line of a job line (a survey line, or
-    // a plan's line made from one): 1, or 0 when it has no end points.
+    // The automatic label of a drawn survey line (or of a plain line, by
+    // its own vertices): 1, or 0 when it has no end points.
     int16_t BuildLineLabel(Linear& line, GraphicContainer& container);
     // Mark-type and stone-number labels at a line's end points not yet
     // labelled: 1, or 0 without end points or job line.

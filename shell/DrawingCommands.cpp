@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "drawing/GraphicContainer.h"
 #include "model/MapObj.h"
+#include "output/OutputDevice.h"
 #include "model/Workspace.h"
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
@@ -66,19 +68,13 @@ std::string MapInfoLayerName(const std::string& chosenPath) {
 }
 
 void DrawingCommands::OnImportQdlb() {
-    FileOpenRequest request;
-    request.defaultExtension = "mif";
-    request.fileName = "*.mif";
-    request.filter = "MapInfo Files (*.mif)|*.mif||";
-    const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
-    if (!chosen) return;
-    const std::string layer = MapInfoLayerName(*chosen);
+    MifReader reader;
+    if (reader.Open() != 1) return;
     // A name that cannot be a file name ends the command as Cancel does.
+    const std::string layer = MapInfoLayerName(reader.GetBaseName());
     if (layer.empty()) return;
-    const size_t slash = chosen->find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? std::string() : chosen->substr(0, slash + 1);
-    DrawingWindowSeam& view = TheDrawingWindow();
-    if (!view.OpenMapInfo(folder + layer)) return;
+    MifLabelChoice choice;
+    reader.ReadColumns(choice.columns);
 
     Frame().CreateToolBars();
     Frame().ShowToolBarByCode(100, 1);
@@ -86,7 +82,14 @@ void DrawingCommands::OnImportQdlb() {
     m_logic.m_currentContainerKind = kMapInfoContainerKind;
     m_logic.m_fieldBookMode = 'G';
     if (!OpenTitled(kKindDrawing, layer.c_str())) return;
-    const bool labelled = view.RunLabelDialog();
-    if (!labelled) Messages().MessageBox("NO Labelling !", "", MsgButtons::Ok, MsgIcon::None);
-    view.ImportMapInfo(labelled);
+    DrawingWindowSeam& view = TheDrawingWindow();
+    if (!view.RunLabelDialog(choice)) {
+        choice.chosen.clear();
+        Messages().MessageBox("NO Labelling !", "", MsgButtons::Ok, MsgIcon::None);
+    }
+    reader.TakeLabelChoice(choice);
+    if (GraphicContainer* drawing = TheDrawingView().GetGraphicContainer()) {
+        reader.ReadObjects(*drawing);
+        view.GenerateExtent();
+    }
 }

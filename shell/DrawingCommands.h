@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "output/MifReader.h"
+
 class FrameLogic;
 
 enum DrawingCommandId : int {
@@ -34,18 +36,14 @@ public:
     // The loaded Varlo file set.
     virtual void DrawVarloFileSet() {}
 
-    // The MapInfo import: opens `basePath` + ".mif" (and ".mid" when there
-    // is one); false when the .mif cannot be opened.
-    virtual bool OpenMapInfo(const std::string& basePath) {
-        (void)basePath;
+    // The "Label" dialog on the import's columns: true on OK, with the
+    // chosen columns; both answers carry the dialog's distance and size.
+    virtual bool RunLabelDialog(MifLabelChoice& choice) {
+        (void)choice;
         return false;
     }
-    // The "Label" dialog on the import's columns: true on OK, the chosen
-    // columns then marked for labelling.
-    virtual bool RunLabelDialog() { return false; }
-    // Imports into the active view's drawing, labelled or not, then fits
-    // the view to the drawing's extent.
-    virtual void ImportMapInfo(bool labelled) { (void)labelled; }
+    // Fits the view to its drawing's extent and draws it.
+    virtual void GenerateExtent() {}
 };
 
 DrawingWindowSeam& TheDrawingWindow();
@@ -77,7 +75,7 @@ public:
     // and a build that fails closes the new window again.
     void OnFieldDiagram();
     // Asks for a .mif file, opens a drawing window named after it and
-    // imports the file there, with the labels the user picks.
+    // imports the pair into its drawing, with the labels the user picks.
     void OnImportQdlb();
 
 private:

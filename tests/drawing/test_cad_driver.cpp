@@ -18,6 +18,10 @@
 #include "drawing/PickCommands.h"
 #include "drawing/PointCommands.h"
 #include "drawing/RubberInput.h"
+#include "drawing/DrawingAids.h"
+#include "drawing/InputModes.h"
+#include "drawing/LineInput.h"
+#include "plan/GraphicText.h"
 #include "entry/InputProcessor.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -27,6 +31,15 @@ namespace {
 
 struct CadDriverScene : ScriptedCadScene {
     Discrete* subject = nullptr;
+    // A line the line-input commands build; never filed.
+    std::unique_ptr<Linear> fresh = std::make_unique<Linear>();
+    ~CadDriverScene() { fresh->DetachFromPoints(0); }
+    // The point of the drawing exactly at (x, y).
+    Location* At(double x, double y) {
+        Location* found = nullptr;
+        m_drawing.GetOrCreatePointAt(x, y, found, 0.0);
+        return found;
+    }
 };
 
 // A request as the scripted window records the pick it leads to.
@@ -49,6 +62,12 @@ RecordedInputCall AsRecorded(const CadRequest& r) {
         call.values.insert(call.values.end(), {r.x, r.y});
         return call;
     }
+    case CadInputKind::DragText: {
+        double x = 0.0;
+        double y = 0.0;
+        if (r.text) r.text->GetPosition(x, y);
+        return {K::DragTextObject, {x, y}};
+    }
     }
     return {};
 }
@@ -68,6 +87,11 @@ struct CadDriverCase {
 template <class C, class... A>
 std::function<std::unique_ptr<CadCommand>(CadDriverScene&)> OnDrawing(A... args) {
     return [=](CadDriverScene& s) { return std::make_unique<C>(s.m_drawing, args...); };
+}
+
+template <class C, class... A>
+std::function<std::unique_ptr<CadCommand>(CadDriverScene&)> OnFreshLine(A... args) {
+    return [=](CadDriverScene& s) { return std::make_unique<C>(*s.fresh, s.m_drawing, args...); };
 }
 
 void PointsAndLines(CadDriverScene& s) {
@@ -119,6 +143,58 @@ TEST(CadDriver, FedDirectlyOrThroughTheDriverTheTraceIsTheSame) {
              return std::make_unique<MovePointCommand>(*s.subject, MovePointCommand::Mode::Rubber);
          },
          {{1, 200.4, 50.2}}, 1},
+        {"two-point line", PointsAndLines, OnFreshLine<InputTwoPointCommand>(),
+         {{1, 0.0, 0.0}, {1, 500.0, 500.0}, {1, 100.0, 100.2}}, 1},
+        {"line from a first point", PointsAndLines, OnFreshLine<InputFromFirstPointCommand>(),
+         {{1, 0.0, 0.0}, {1, 30.0, 30.0}}, 1},
+        {"polyline input", PointsAndLines, OnFreshLine<InputPolylineCommand>(),
+         {{1, 0.0, 0.0}, {1, 100.0, 0.0}, {1, 7.0, 7.0}, {1, 100.0, 100.0}, {0}}, 1},
+        {"include points", PointsAndLines,
+         [](CadDriverScene& s) {
+             Location* a = s.At(0.0, 0.0);
+             Location* e = s.At(100.0, 100.0);
+             s.fresh->AppendVertex(a);
+             s.fresh->AppendVertex(e);
+             return std::make_unique<IncludePointCommand>(*s.fresh, s.m_drawing, a, e);
+         },
+         {{1, 200.0, 50.0}, {1, 300.0, 300.0}, {0}}, 0},
+        {"exclude points", PointsAndLines,
+         [](CadDriverScene& s) {
+             // Filed: removing a vertex files the line again.
+             Linear* line = s.m_build.Line({s.m_build.Point(0.0, 500.0), s.m_build.Point(50.0, 500.0),
+                                            s.m_build.Point(100.0, 500.0)});
+             return std::make_unique<ExcludePointCommand>(*line, s.m_drawing);
+         },
+         {{1, 50.0, 500.0}, {0}}, 2},
+        {"append points", PointsAndLines, OnFreshLine<AppendFromLastPointCommand>(),
+         {{1, 0.0, 0.0}, {1, 100.0, 0.0}, {1, 5.0, 5.0}, {0}}, 0},
+        {"grid digitising", PointsAndLines,
+         [](CadDriverScene& s) {
+             s.m_view->m_gridInterval = 10.0;
+             return std::make_unique<DigitizeCommand>(*s.fresh, s.m_drawing, true);
+         },
+         {{1, 1234.9, 1236.0}, {1, 99.0, 1.0}, {0}}, 1},
+        {"point builder", PointsAndLines, OnDrawing<InputPointBuilder>(), {{1, 5.0, 5.0}}, 1},
+        {"two-point builder", PointsAndLines, OnDrawing<InputLineBuilder>(int16_t{61}),
+         {{1, 0.0, 0.0}, {0}}, 1},
+        {"lines in a polygon", PointsAndLines,
+         [](CadDriverScene& s) {
+             s.m_drawing.GetGeometry().AddWorkSegment(0.0, 20.0, 1.0, 20.0);
+             s.m_drawing.GetGeometry().AddWorkSegment(20.0, 0.0, 20.0, 1.0);
+             s.m_drawing.GetGeometry().AddWorkSegment(0.0, 0.0, 1.0, 1.0);
+             return std::make_unique<AutoGeneratePolygonCommand>(s.m_drawing);
+         },
+         {{1, -10.0, -10.0}, {1, 150.0, -10.0}, {1, 150.0, 150.0}, {1, -10.0, 150.0}, {0}}, 1},
+        {"free draw", PointsAndLines, OnDrawing<DigitizeLineCommand>(false),
+         {{1, 10.0, 10.0}, {1, 0.3, 0.2}, {0}}, 1},
+        {"arrow", PointsAndLines, OnDrawing<DrawArrowCommand>(), {{1, 0.0, 0.0}, {1, 0.0, 20.0}},
+         1},
+        {"connection line", PointsAndLines, OnDrawing<ConnectionLineCommand>(),
+         {{1, 0.0, 0.0}, {1, 100.0, 100.0}}, 1},
+        {"abuttal line", PointsAndLines, OnDrawing<AbuttalLineCommand>(),
+         {{1, 100.0, 100.0}, {1, 300.0, 300.0}}, 1},
+        {"clamp marks", PointsAndLines, OnDrawing<ClampMarksCommand>(),
+         {{1, 0.0, 0.0}, {1, 10.0, 0.0}, {1, 40.0, 0.0}, {0}}, 0},
         {"bearing move, cancelled", PointsAndLines,
          [](CadDriverScene& s) {
              return std::make_unique<MovePointCommand>(*s.subject,
@@ -137,6 +213,7 @@ TEST(CadDriver, FedDirectlyOrThroughTheDriverTheTraceIsTheSame) {
             auto command = c.make(scene);
             EXPECT_EQ(RunCadCommand(*command), c.want);
             EXPECT_TRUE(scene.m_view->m_script.empty());
+            EXPECT_TRUE(DrawingFaults(scene.m_drawing).empty());
             driven = scene.Trace();
             asked = scene.m_view->m_inputs;
         }

@@ -117,12 +117,12 @@ TEST_F(DxfContentTest, EdgeCasesOverTheThreeWriters) {
                        1u);
              EXPECT_EQ(w.mif.find("400100.000 300100.000"), std::string::npos);
              EXPECT_EQ(occurrences(w.mif, "Line "), 3u);
-             EXPECT_EQ(occurrences(w.mif, "Pline "), 3u);
+             EXPECT_EQ(occurrences(w.mif, "Pline "), 2u);
          }},
         {"a line in three cells: once in each file", {},
          [&](const WrittenContent& w) {
              EXPECT_EQ(CountStarting(w.dxf, "VERTEX LOT_12_A 400900.000 300900.000"), 1u);
-             EXPECT_EQ(occurrences(w.mif, "Pline 4\n400900.000 300900.000\n"), 1u);
+             EXPECT_EQ(occurrences(w.mif, "Pline 4\n400900.0000 300900.0000\n"), 1u);
              EXPECT_EQ(CountStarting(w.moss, moss(400900.0, 300900.0, 401500.0, 300900.0)), 1u);
              // The one-vertex line writes nothing, the others once each.
              EXPECT_EQ(CountStarting(w.dxf, "POLYLINE "), 2u);
@@ -408,18 +408,19 @@ TEST_F(MifContentTest, LinesOnceWithoutSurveyLinesAndFurnitureUnlabelled) {
     Build();
     EXPECT_EQ(m_drawing->WriteMifRegions(m_mif, m_mid, 1), 1);
     const std::string& mif = m_mif.m_text;
-    // two-point, wide, furniture as Line; one, three and four vertices as
-    // Pline; the survey line not at all.
+    // two-point, wide, furniture as Line; three and four vertices as Pline;
+    // the survey line and the one-vertex line (no MapInfo object) not at
+    // all.
     auto count = [](const std::string& text, const std::string& what) {
         size_t n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     };
     EXPECT_EQ(count(mif, "Line "), 3u);
-    EXPECT_EQ(count(mif, "Pline "), 3u);
-    EXPECT_NE(mif.find("Pline 4\n400900.000 300900.000\n"), std::string::npos);
-    EXPECT_EQ(count(mif, "Pen (1,2,0) \n\n"), 6u);
-    EXPECT_EQ(count(m_mid.m_text, "\n"), 6u);
+    EXPECT_EQ(count(mif, "Pline "), 2u);
+    EXPECT_NE(mif.find("Pline 4\n400900.0000 300900.0000\n"), std::string::npos);
+    EXPECT_EQ(count(mif, "Pen (1,2,0) \n\n"), 5u);
+    EXPECT_EQ(count(m_mid.m_text, "\n"), 5u);
     // The furniture line's row has no label.
     EXPECT_NE(m_mid.m_text.find("\n,"), std::string::npos);
 }

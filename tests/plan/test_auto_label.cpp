@@ -155,6 +155,30 @@ TEST_F(AutoLabelTest, LabelledPlanAsksBeforeLabellingAgain) {
     EXPECT_EQ(m_plan.GetLabelled(), 1);
 }
 
+// The index-plan command: the same question, then grid, lots and stone
+// numbers; no title block.
+TEST_F(AutoLabelTest, IndexPlanLabelsGridAndLots) {
+    PlacedSquare(7, "A", 1000.0, 1000.0);
+    BlockName("7", 1010, 1010);
+    m_plan.SetLabelled(1);
+    m_messages.m_answers = {kNo};
+    m_plan.AutoLabelPlan();
+    EXPECT_TRUE(AllTexts().empty());
+    m_messages.m_answers = {kYes};
+    m_plan.AutoLabelPlan();
+    // The text device of these tests has no pens of its own and says so;
+    // the questions are the only other messages.
+    for (const std::string& text : Messages()) {
+        if (text != "Set Pen In Base Class") {
+            EXPECT_EQ(text, "The Plan Has Been Labeled !\nLabel Again ?");
+        }
+    }
+    EXPECT_EQ(OfKind(kAttributeLotText).size(), 1u);
+    EXPECT_FALSE(OfRole(kTextGridEasting).empty());
+    EXPECT_TRUE(OfRole(kTextSheetFurniture).empty());
+    EXPECT_EQ(m_plan.GetLotNumbers(), (std::vector<int32_t>{7}));
+}
+
 // 1:500: grid lines every 50 m, ticks 2.5 m long; easting ticks follow a
 // sheet shift along y (anchor 2), northing ticks along x (anchor 3).
 TEST_F(AutoLabelTest, GridAtOneToFiveHundred) {
@@ -237,7 +261,9 @@ TEST_F(AutoLabelTest, GridSidesByRegion) {
         EXPECT_EQ(eastings, c.eastingTexts);
         EXPECT_EQ(northings, c.northingTexts);
         ASSERT_EQ(m_view.m_shownGridText.size(), c.dialog ? 1u : 0u);
-        if (c.dialog) EXPECT_EQ(m_view.m_shownGridText[0], (GridTextSides{0, 1, 1, 0}));
+        if (c.dialog) {
+            EXPECT_EQ(m_view.m_shownGridText[0], (GridTextSides{0, 1, 1, 0}));
+        }
         m_view.ShowDrawing(&m_plan);
     }
 }

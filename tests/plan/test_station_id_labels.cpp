@@ -132,11 +132,26 @@ TEST_F(StationIdLabelTest, IdPlacedAtTheStation) {
     EXPECT_EQ(label->GetAlignment(), expected.GetAlignment());
 }
 
-// Without a snap answer nothing is labelled.
-TEST_F(StationIdLabelTest, NoStationNoLabel) {
+// The view's own snap, the job's coordinate search: the points 0.3 m off
+// their stations are found within a 0.5 tolerance and not within 0.1.
+TEST_F(StationIdLabelTest, JobSnapWithinThePickTolerance) {
+    using Labels = std::multiset<std::pair<uint8_t, std::string>>;
+    const uint8_t id = kAttributeNumText;
     m_view.m_snap = nullptr;
-    m_drawing.LabelAllStationIds();
-    EXPECT_TRUE(Labels().empty());
+    const std::pair<double, Labels> cases[] = {
+        {0.1, {}},
+        {0.5, {{id, "S1"}, {id, "S2"}, {id, "S3"}}},
+    };
+    for (const auto& [tolerance, expected] : cases) {
+        SCOPED_TRACE(tolerance);
+        m_view.m_pickTolerance = tolerance;
+        PreCompPlan drawing("T");
+        m_view.ShowDrawing(&drawing);
+        Points(drawing);
+        drawing.LabelAllStationIds();
+        EXPECT_EQ(LabelsOf(drawing), expected);
+        m_view.ShowDrawing(&m_drawing);
+    }
 }
 
 // Outside region mode 23 the whole-plan labelling ends with the station

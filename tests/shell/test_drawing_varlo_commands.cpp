@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "shell/ToolCommands.h"
 #include "shell/VarloCommands.h"
 #include "shell/WindowKinds.h"
+#include "support/RecordingDrawingView.h"
 
 namespace fs = std::filesystem;
 
@@ -252,20 +256,14 @@ public:
     RecordingImports() { SetSolar(this); }
     ~RecordingImports() override { SetSolar(nullptr); }
     bool Available() const override { return true; }
-    bool OpenMapInfo(const std::string& basePath) override {
-        m_log.push_back("open " + basePath);
-        return m_opens;
-    }
-    bool RunLabelDialog() override {
-        m_log.push_back("labels");
+    bool RunLabelDialog(MifLabelChoice& choice) override {
+        m_log.push_back("labels " + std::to_string(choice.columns.size()));
+        choice.chosen = {0};
         return m_labels;
     }
-    void ImportMapInfo(bool labelled) override {
-        m_log.push_back(labelled ? "import labelled" : "import");
-    }
+    void GenerateExtent() override { m_log.push_back("extent"); }
     void LoadSunFile() override { m_log.push_back("load sun"); }
     void RunSolarDialog() override { m_log.push_back("solar dialog"); }
-    bool m_opens = true;
     bool m_labels = true;
 };
 
@@ -295,13 +293,23 @@ protected:
 };
 
 TEST_F(ImportSunTest, ImportQdlbNamesTheLayerAfterTheFile) {
-    m_files.m_answers.push_back("/survey/data.v2/lots.mif");
+    const fs::path folder = fs::temp_directory_path() / ("vlx-qdlb-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "data.v2");
+    const std::string mif = "Version 300\nColumns 1\n  Name Char(10)\nData\n\nPoint 1 2\n";
+    std::ofstream(folder / "data.v2" / "lots.mif") << mif;
+    std::ofstream(folder / "data.v2" / "lots.mid") << "\"A\"\n";
+    std::ofstream(folder / "ROADS.MIF") << mif;
+    // The new window's view shows the drawing the pair is read into.
+    GraphicContainer imported("lots");
+    RecordingDrawingView view;
+    view.ShowDrawing(&imported);
+    m_files.m_answers.push_back((folder / "data.v2" / "lots.mif").string());
     m_messages.m_calls.clear();
     m_drawing.OnImportQdlb();
+    EXPECT_FALSE(imported.GetCells().empty());
     ASSERT_EQ(m_files.m_requests.size(), 1u);
-    EXPECT_EQ(m_files.m_requests[0].filter, "MapInfo Files (*.mif)|*.mif||");
-    EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"open /survey/data.v2/lots", "labels",
-                                                       "import labelled"}));
+    EXPECT_EQ(m_files.m_requests[0].filter, "MapInfo Files (*.mif)|*.mif|All Files (*.*)|*.*||");
+    EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"labels 1", "extent"}));
     EXPECT_EQ(m_logic.m_currentLayerName, "lots");
     EXPECT_EQ(m_logic.m_currentContainerKind, 31);
     EXPECT_EQ(m_logic.m_fieldBookMode, 'G');
@@ -313,27 +321,27 @@ TEST_F(ImportSunTest, ImportQdlbNamesTheLayerAfterTheFile) {
     }
     EXPECT_EQ(titles, std::vector<std::string>{"lots"});
     EXPECT_EQ(kind, kKindDrawing);
-    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_TRUE(m_messages.Texts().empty());
 
-    // Cancel in the Label dialog: imported without labels.
+    // Cancel in the Label dialog: imported without labels. The .MIF is
+    // found in any case; without a .mid the first object tells.
     m_seams.m_log.clear();
     m_seams.m_labels = false;
-    m_files.m_answers.push_back("/survey/roads.mif");
+    m_files.m_answers.push_back((folder / "roads.mif").string());
     m_drawing.OnImportQdlb();
-    EXPECT_EQ(m_seams.m_log,
-              (std::vector<std::string>{"open /survey/roads", "labels", "import"}));
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"NO Labelling !"});
+    EXPECT_EQ(m_seams.m_log, (std::vector<std::string>{"labels 1", "extent"}));
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"NO Labelling !",
+                                                            "Mid File rec not match to Mif Rec !"}));
+    fs::remove_all(folder);
 }
 
 TEST_F(ImportSunTest, ImportQdlbEndsOnCancelAnUnsafeNameOrAnUnreadableFile) {
     m_drawing.OnImportQdlb();  // cancelled
     m_files.m_answers.push_back("/survey/.mif");
     m_drawing.OnImportQdlb();
-    EXPECT_TRUE(m_seams.m_log.empty());
-    m_seams.m_opens = false;
     m_files.m_answers.push_back("/survey/gone.mif");
     m_drawing.OnImportQdlb();
-    EXPECT_EQ(m_seams.m_log, std::vector<std::string>{"open /survey/gone"});
+    EXPECT_TRUE(m_seams.m_log.empty());
     EXPECT_TRUE(m_logic.m_currentLayerName.empty());
     for (const RecordedWindowCall& call : m_windows.m_calls)
         EXPECT_NE(call.kind, RecordedWindowCall::Kind::Open);

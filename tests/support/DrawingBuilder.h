@@ -170,6 +170,18 @@ inline std::vector<std::string> DrawingFaults(const GraphicContainer& drawing) {
     for (const Linear* l : lines) {
         std::vector<int32_t> keys;
         GridCode::CollectLineCells(*l, keys);
+        // A survey line is filed by its stations, whatever its vertices.
+        Location* from = nullptr;
+        Location* to = nullptr;
+        if (dynamic_cast<const SurveyLine*>(l) && l->GetEndPoints(from, to)) {
+            keys.clear();
+            for (const Location* end : {from, to}) {
+                double x = 0.0;
+                double y = 0.0;
+                end->GetXY(x, y);
+                GridCode::AddKeyOnce(keys, GridCode::KeyOf(x, y));
+            }
+        }
         expectCells(l, keys, "line");
         for (const Location* v : l->GetVertices()) {
             auto* p = v ? dynamic_cast<Discrete*>(v->GetPointFeature()) : nullptr;

@@ -39,6 +39,7 @@ struct RecordedInputCall {
         DragTextBox,
         RubberFan,
         RubberFanBrgDist,
+        HorzVertDistance,
     } kind;
     // What the call was given, in argument order (in/out points as they
     // came in).
@@ -171,6 +172,17 @@ public:
                                           double& y) override {
         return AnswerFan(RecordedInputCall::Kind::RubberFanBrgDist, fixed, x, y);
     }
+    // Values: the direction shown; the scripted point gives the distance
+    // in x and the direction in y.
+    int16_t InputHorzVertDistance(double& distance, int16_t& direction) override {
+        double code = direction;
+        const int16_t answer =
+            Answer(RecordedInputCall::Kind::HorzVertDistance, {code}, distance, code);
+        direction = static_cast<int16_t>(code);
+        return answer;
+    }
+    double GetGridInterval() const override { return m_gridInterval; }
+    double m_gridInterval = -1.0;
     int16_t InputIntersectionPoint(double& x, double& y) override {
         return Answer(RecordedInputCall::Kind::Intersection, {}, x, y);
     }
