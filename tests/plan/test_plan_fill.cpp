@@ -32,6 +32,7 @@
 #include "plan/PlanFromSheet.h"
 #include "plan/PlanTypes.h"
 #include "platform/Codes.h"
+#include "platform/Fakes.h"
 #include "support/DrawingBuilder.h"
 #include "support/RecordingOutputDevice.h"
 #include "support/ScriptedDrawingView.h"
@@ -535,6 +536,14 @@ protected:
         m_plan.SetStampKind(0);
         m_plan.SetSheetRect(MapRegion(800, 800, 1394, 1220));
     }
+    std::vector<std::string> StatusTexts() const {
+        std::vector<std::string> out;
+        for (const RecordedFrameCall& call : m_frame.m_calls)
+            if (call.kind == RecordedFrameCall::Kind::Status) out.push_back(call.text);
+        return out;
+    }
+
+    FakeFrameService m_frame;
 };
 
 TEST_F(FieldDiagramTest, JobWithoutLotsGivesNothing) {
@@ -555,6 +564,7 @@ TEST_F(FieldDiagramTest, LotsConnectionsAndMeasuredLinesEachOnce) {
     Connection("C1", "P0", "C");
     for (int32_t number : {1, 2}) m_store->FindLot(number)->SetArea(400.0);
     ASSERT_EQ(m_plan.RetrievePlanLots(), 1);
+    EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Retrieving Lot 1", "Retrieving Lot 2"}));
 
     // Every job line drawn once: the lots' measured boundaries too.
     const std::map<int32_t, int> counts = JobLineCounts();
