@@ -98,7 +98,9 @@ class LabelPointCoordinatesCommand : public PickLoopCommand<PickPointCommand> {
 public:
     explicit LabelPointCoordinatesCommand(GraphicContainer& drawing)
         : PickLoopCommand(drawing, false) {}
-    CadStep OnInput(const CadEvent& event) override { return Always1(PickLoopCommand::OnInput(event)); }
+    CadStep OnInput(const CadEvent& event) override {
+        return Always1(PickLoopCommand::OnInput(event));
+    }
     CadStep Start() override { return Always1(PickLoopCommand::Start()); }
 
 private:

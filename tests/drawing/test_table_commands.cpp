@@ -22,7 +22,9 @@ namespace {
 class TableCommandTest : public ScriptedCadTest {
 protected:
     // A two-point line of the drawing, east-west at height y.
-    Linear* RowLine(double y) { return m_build.Line({m_build.Point(0.0, y), m_build.Point(50.0, y)}); }
+    Linear* RowLine(double y) {
+        return m_build.Line({m_build.Point(0.0, y), m_build.Point(50.0, y)});
+    }
     MapTable& Table(size_t n) const { return *m_drawing.GetTables()[n]; }
     // Drawing fits a table's frame to its text, which these tests do not
     // load: the rectangles are set again before each pick.

@@ -20,7 +20,9 @@ namespace {
 
 class VertexEditTest : public ScriptedCadTest {
 protected:
-    void ExpectSoundIndex() const { EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{}); }
+    void ExpectSoundIndex() const {
+        EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
+    }
     bool Filed(const Linear* line) const {
         for (const Linear* l : InventoryOf(m_drawing).lines)
             if (l == line) return true;
