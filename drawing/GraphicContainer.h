@@ -424,6 +424,61 @@ public:
     }
     const std::vector<std::string>& GetDeletedKinds() const { return m_deletedKinds; }
 
+    // ---- Vertex, line, text and table editing (VertexEditCommands.cpp,
+    // TextEditCommands.cpp, TableCommands.cpp): the modal forms of their
+    // machines. Loops end when a pick is cancelled.
+
+    // By the view's delete code: 50 a point, 60 lines, 81 a work line, 90
+    // a text; that command's answer, 0 for any other code.
+    int16_t DispatchInputKey(int16_t code);
+    // 1, or 0 when the pick is cancelled.
+    int16_t DeletePickedPoint();
+    // 0 when a pick is cancelled, 1 when a question is declined.
+    int16_t DeletePickedLines();
+    void IncludePointInLine();
+    void AppendPointToLine();
+    void ExcludePointFromLine();
+    void JoinLines();
+    void SplitLine();
+    // 1, or 0 when nothing was picked or the point's old cell is missing.
+    int16_t MovePoint();
+    int16_t TrimLine();
+    // 0 at the cancelled pick.
+    int16_t SetLineTypeOfPicked();
+    int16_t SetVertexPointTypesOfPicked();
+    int16_t ApplyPointTypeToPicked();
+    // The text to move and the reference text's placement; null when a
+    // pick is cancelled.
+    GraphicText* PickTextAndReference(double& x, double& y, double& angle, int32_t& alignment);
+    GraphicText* PickReferenceText(double& x, double& y, double& angle, int32_t& alignment,
+                                   float& height);
+    // 1 after the dialog, 0 when the pick is cancelled.
+    int16_t EditPickedText();
+    // The text was given a new placement; (x, y, angle, alignment) was its
+    // previous one. Filed again and drawn: 1, or 0 without a text.
+    int16_t MoveRotateText(GraphicText* text, double x, double y, double angle,
+                           int32_t alignment);
+    // 1, or 0 when the pick is cancelled.
+    int16_t MoveTextByDrag();
+    int16_t MoveBearingDistanceText();
+    int16_t DeletePickedText();
+    void LabelLinesByPick();
+    void LabelBetweenTwoPoints();
+    int16_t LabelPointCoordinates();
+    // Every text whose content is of the kind takes the height, and is
+    // filed again by its new box.
+    void SetTextHeightByKind(int16_t kind, float height);
+    // The list position of the table under a point of the current input
+    // source; -1 when the input is cancelled.
+    int32_t FindTablePosition();
+    // 1 with the table, 0 when cancelled.
+    int16_t PickTable(MapTable*& out);
+    void AddLinesToTable();
+    // 1 when deleted, else 0.
+    int16_t DeleteTable();
+    // Out of the list, unnumbered; null for a position outside it.
+    std::unique_ptr<MapTable> TakeTable(size_t position);
+
     // ---- Input of points and lines (InputModes.cpp) and drawing aids
     // (DrawingAids.cpp). Each enters one feature; the drawing window's
     // commands call them again while they answer 1.

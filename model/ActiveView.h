@@ -94,6 +94,22 @@ struct GridTextSides {
     bool operator==(const GridTextSides&) const = default;
 };
 
+// The fields of a text the "Text Attribute" dialog edits besides its
+// content: font flags, position, font, colour code, height (paper mm) and
+// bearing (packed).
+struct TextAttributeFields {
+    int16_t bold = 0;
+    int16_t italic = 0;
+    int16_t underline = 0;
+    int16_t fourth = 0;
+    double x = 0.0;
+    double y = 0.0;
+    uint16_t font = 0;
+    uint8_t colour = 0;
+    float height = 0.0f;
+    double bearing = 0.0;
+};
+
 class ActiveDrawingView {
 public:
     virtual ~ActiveDrawingView() = default;
@@ -234,6 +250,9 @@ public:
                                 int16_t wrapWidth);
     // The view's mode letter: 'S' in the bearing-spacing mode.
     virtual char GetModeLetter() const;
+    // Set by commands for their duration (57 while a point moves, 89 while a
+    // text is dragged), back to 0 on every exit.
+    virtual void SetModeLetter(char) {}
     // The font index given to new texts.
     virtual int16_t GetCurrentFont() const;
     virtual void SetCurrentFont(int16_t font);
@@ -255,6 +274,15 @@ public:
     // values into the arguments) and answers 1, else 0 with nothing
     // changed. Without a drawing window it answers 0.
     virtual int16_t EditBrgDistLabel(double& bearing, double& distance);
+    // Edits a picked text: a bearing or distance of a label pair through
+    // the pair's edit (the "Bearing & Distance" dialog), any other text
+    // through the "Text Attribute" dialog, whose fields the text takes on
+    // OK. 1 on OK, else 0 (plan/TextAttributes.cpp).
+    int16_t EditTextAttributes(GraphicText& text);
+    // The "Text Attribute" dialog over the text's fields; it writes the
+    // content into the text's attribute itself on OK. 1 on OK, else 0;
+    // without a drawing window 0.
+    virtual int16_t ShowTextAttributeDialog(GraphicText& text, TextAttributeFields& fields);
     // The query flag: 1 while the query, boundary, area and label-by-line
     // commands run; line picks then search the overlays too. Without a
     // drawing window it is 0 and setting it does nothing.
@@ -465,6 +493,9 @@ inline char ActiveDrawingView::GetModeLetter() const { return 0; }
 inline int16_t ActiveDrawingView::GetCurrentFont() const { return kStrokeFontIndex; }
 inline void ActiveDrawingView::SetCurrentFont(int16_t) {}
 inline int16_t ActiveDrawingView::EditBrgDistLabel(double&, double&) { return 0; }
+inline int16_t ActiveDrawingView::ShowTextAttributeDialog(GraphicText&, TextAttributeFields&) {
+    return 0;
+}
 inline void ActiveDrawingView::SetCurrentColourCode(uint8_t code) {
     m_labelStyle.colour = PenIndexToColor(code, CurrentPaletteSurface());
 }

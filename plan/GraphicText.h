@@ -255,9 +255,9 @@ public:
     // ---- Labels through the "Bearing & Distance" dialog
     // (plan/InteractiveLabels.cpp)
 
-    // Label a picked survey line, or the line between two points: 1, or 0
-    // when the dialog was cancelled.
-    int16_t BuildBearingDistanceLabel(Location& from, Location& to, SurveyLine& line,
+    // Label a picked line (by its job line when it has one), or the line
+    // between two points: 1, or 0 when the dialog was cancelled.
+    int16_t BuildBearingDistanceLabel(Location& from, Location& to, Linear& line,
                                       GraphicContainer& container);
     int16_t BuildTwoPointLabel(double x1, double y1, double x2, double y2,
                                GraphicContainer& container);

@@ -60,7 +60,7 @@ int16_t GraphicText::BuildTwoPointLabel(double x1, double y1, double x2, double 
     return BuildLabelsFromDialog(x1, y1, x2, y2, bearing, distance, container);
 }
 
-int16_t GraphicText::BuildBearingDistanceLabel(Location& from, Location& to, SurveyLine& line,
+int16_t GraphicText::BuildBearingDistanceLabel(Location& from, Location& to, Linear& line,
                                                GraphicContainer& container) {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     from.GetXY(x1, y1);

@@ -129,6 +129,26 @@ public:
     std::deque<ScriptedLabelDialog> m_labelDialogs;
     std::vector<ShownLabelDialog> m_shownLabelDialogs;
 
+    // ---- Text editing: the mode letters set, in order; the "Text
+    // Attribute" dialog answered from m_textAttributeAnswers (an empty
+    // entry is Cancel; Cancel once they run out).
+    void SetModeLetter(char letter) override {
+        m_modeLetters.push_back(letter);
+        m_modeLetter = letter;
+    }
+    std::vector<char> m_modeLetters;
+    int16_t ShowTextAttributeDialog(GraphicText&, TextAttributeFields& fields) override {
+        m_shownTextAttributes.push_back(fields);
+        if (m_textAttributeAnswers.empty()) return 0;
+        const std::optional<TextAttributeFields> next = m_textAttributeAnswers.front();
+        m_textAttributeAnswers.pop_front();
+        if (!next) return 0;
+        fields = *next;
+        return 1;
+    }
+    std::deque<std::optional<TextAttributeFields>> m_textAttributeAnswers;
+    std::vector<TextAttributeFields> m_shownTextAttributes;
+
     int16_t PickPoint(double& x, double& y) override {
         return Answer(RecordedInputCall::Kind::PickPoint, {x, y}, x, y);
     }

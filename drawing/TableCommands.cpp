@@ -1,0 +1,111 @@
+#include "drawing/TableCommands.h"
+
+#include <memory>
+
+#include "drawing/GraphicContainer.h"
+#include "drawing/Linear.h"
+#include "drawing/MapTable.h"
+#include "drawing/PickCommands.h"
+#include "model/ActiveView.h"
+#include "output/OutputDevice.h"
+#include "platform/Codes.h"
+
+CadStep FindTablePositionCommand::Start() {
+    theOutputDevice().ShowStatus(kPickInsideTable);
+    return Ask();
+}
+
+CadStep FindTablePositionCommand::Ask() {
+    auto ask = std::make_unique<AskPointCommand>();
+    AskPointCommand* asked = ask.get();
+    return Run(std::move(ask), [this, asked](int16_t answer) {
+        OutputDevice& device = theOutputDevice();
+        if (answer != kCadPoint) {
+            device.ShowStatus(kProcessAbort);
+            return CadStep::Finish(kFailed);
+        }
+        const auto& tables = m_drawing.GetTables();
+        for (size_t i = 0; i < tables.size(); ++i) {
+            if (tables[i]->ContainsPoint(asked->X(), asked->Y())) {
+                TheDrawingView().Beep();
+                m_position = static_cast<int32_t>(i);
+                return CadStep::Finish(kDone);
+            }
+        }
+        device.ShowStatus(kTableNotFound);
+        return Ask();
+    });
+}
+
+CadStep AddLinesToTableCommand::Start() {
+    auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
+    FindTablePositionCommand* found = find.get();
+    return Run(std::move(find), [this, found](int16_t answer) {
+        if (answer != kDone) return CadStep::Finish(kFailed);
+        return NextLine(found->GetPosition());
+    });
+}
+
+CadStep AddLinesToTableCommand::NextLine(int32_t position) {
+    auto pick = std::make_unique<PickLineCommand>(m_drawing);
+    PickLineCommand* picked = pick.get();
+    return Run(std::move(pick), [this, picked, position](int16_t answer) {
+        if (answer == kCadPoint && picked->GetLine()) {
+            m_drawing.GetTables()[static_cast<size_t>(position)]->AddRowFromLine(
+                *picked->GetLine());
+            return NextLine(position);
+        }
+        m_drawing.DrawTables(kRasterErase);
+        m_drawing.DrawTables(kRasterDraw);
+        return CadStep::Finish(kFailed);
+    });
+}
+
+CadStep DeleteTableCommand::Start() {
+    auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
+    FindTablePositionCommand* found = find.get();
+    return Run(std::move(find), [this, found](int16_t answer) {
+        if (answer != kDone || theOutputDevice().ConfirmAreYouSure() != kYes)
+            return CadStep::Finish(kFailed);
+        std::unique_ptr<MapTable> table =
+            m_drawing.TakeTable(static_cast<size_t>(found->GetPosition()));
+        // The id texts go to the drawing's deleted objects; the table
+        // itself is freed here.
+        if (table) table->RemoveIdTexts();
+        m_drawing.DrawTables(kRasterErase);
+        m_drawing.DrawTables(kRasterDraw);
+        return CadStep::Finish(table ? kDone : kFailed);
+    });
+}
+
+// ---- The drawing's modal forms ------------------------------------------------------------
+
+std::unique_ptr<MapTable> GraphicContainer::TakeTable(size_t position) {
+    if (position >= m_tables.size()) return nullptr;
+    std::unique_ptr<MapTable> table = std::move(m_tables[position]);
+    m_tables.erase(m_tables.begin() + static_cast<ptrdiff_t>(position));
+    return table;
+}
+
+int32_t GraphicContainer::FindTablePosition() {
+    FindTablePositionCommand command(*this);
+    return RunCadCommand(command) == kDone ? command.GetPosition() : -1;
+}
+
+int16_t GraphicContainer::PickTable(MapTable*& out) {
+    out = nullptr;
+    const int32_t position = FindTablePosition();
+    if (position < 0 || static_cast<size_t>(position) >= m_tables.size()) return 0;
+    out = m_tables[static_cast<size_t>(position)].get();
+    return 1;
+}
+
+void GraphicContainer::AddLinesToTable() {
+    AddLinesToTableCommand command(*this);
+    RunCadCommand(command);
+}
+
+int16_t GraphicContainer::DeleteTable() {
+    DeleteTableCommand command(*this);
+    return RunCadCommand(command);
+}

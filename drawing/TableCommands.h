@@ -1,0 +1,55 @@
+#pragma once
+// The plan-table commands of a drawing: pick a table by a point inside it,
+// add picked lines to a table as rows, delete a table. Row numbers run on
+// from table to table in list order, so each change redraws every table.
+
+#include <cstdint>
+
+#include "drawing/SequenceCommand.h"
+
+class GraphicContainer;
+
+inline constexpr char kPickInsideTable[] = "Pick A Point Inside The Required Table.....";
+inline constexpr char kTableNotFound[] =
+    "Plan Table Not Found !! Pick A Point Inside The Required Table.....";
+inline constexpr char kProcessAbort[] = "Process Abort !!";
+
+// A point of the current input source inside a table, asked again until
+// one is: 1 with the position of the first table in list order holding it
+// (borders included), 0 when the input is cancelled.
+class FindTablePositionCommand : public SequenceCommand {
+public:
+    explicit FindTablePositionCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    CadStep Start() override;
+    int32_t GetPosition() const { return m_position; }
+
+private:
+    CadStep Ask();
+
+    GraphicContainer& m_drawing;
+    int32_t m_position = -1;
+};
+
+// Picks a table, then lines until a pick is cancelled, each a new row of
+// the table; then all tables are drawn again, numbered anew. 0.
+class AddLinesToTableCommand : public SequenceCommand {
+public:
+    explicit AddLinesToTableCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    CadStep Start() override;
+
+private:
+    CadStep NextLine(int32_t position);
+
+    GraphicContainer& m_drawing;
+};
+
+// Picks a table and, when confirmed, takes it out of the list with its
+// rows' id texts; the other tables are numbered anew. 1 deleted, else 0.
+class DeleteTableCommand : public SequenceCommand {
+public:
+    explicit DeleteTableCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    CadStep Start() override;
+
+private:
+    GraphicContainer& m_drawing;
+};
