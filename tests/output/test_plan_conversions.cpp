@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawing/Discrete.h"
+#include "drawing/PolygonOperations.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "output/PlanConversions.h"
@@ -24,6 +25,7 @@
 #include "support/DrawingBuilder.h"
 #include "support/RecordingDrawingView.h"
 #include "support/RecordingPrintTarget.h"
+#include "support/ScriptedCadScene.h"
 #include "support/TempPaths.h"
 #include "support/TestFiles.h"
 
@@ -403,6 +405,31 @@ TEST_F(ConversionTest, GpsFieldsAreReadWithCSemantics) {
     Conv().OnGpsPoints();
     Conv().OnGpsPoints();
     EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+}  // namespace
+
+
+namespace {
+
+class TextTurnTest : public ScriptedCadTest {};
+
+TEST_F(TextTurnTest, PolygonChangeRotationTurnsTheTextsInsideToTheTypedBearing) {
+    m_ws.SetLastBearing(30.0);
+    m_ws.SetTextSwitch(kShowPlainTexts, 0);
+    GraphicText* inside = m_build.Text("INSIDE", 100, 100);
+    GraphicText* outside = m_build.Text("OUTSIDE", 900, 900);
+    const double outsideAngle = outside->GetAngle();
+    // A bearing, a square round the first text, then Cancel.
+    m_view->m_script = {{1, 90.0}, {1, 0, 0}, {1, 500, 0}, {1, 500, 500}, {1, 0, 500}, {0}, {0}};
+    PlanConversions conversions(*m_view);
+    conversions.OnPolygonChangeRotation();
+
+    EXPECT_EQ(conversions.m_polygonOperation, kPolygonSetTextRotation);
+    EXPECT_EQ(m_ws.GetTextSwitch(kShowPlainTexts), 1);
+    EXPECT_EQ(m_ws.GetLastBearing(), 90.0);
+    EXPECT_NE(inside->GetAngle(), outsideAngle);
+    EXPECT_EQ(outside->GetAngle(), outsideAngle);
 }
 
 }  // namespace
