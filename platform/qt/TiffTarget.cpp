@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/HpglTarget.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtPainter.h"
 
@@ -66,4 +67,9 @@ bool TiffPrintTarget::EndDocument() {
     QImageWriter writer(QString::fromStdString(m_tif.string()), "tiff");
     writer.setCompression(1);
     return writer.write(out);
+}
+
+void InstallBuiltInPrinters(PrinterLayer& printers) {
+    printers.Add(std::make_unique<TiffPrintTarget>());
+    printers.Add(std::make_unique<HpglPlotterTarget>());
 }

@@ -38,3 +38,7 @@ private:
     std::filesystem::path m_tif;
     std::string m_document;
 };
+
+// Adds the program's own printers: the TIFF printer, which becomes the
+// default, and the HP-GL plotter.
+void InstallBuiltInPrinters(PrinterLayer& printers);
