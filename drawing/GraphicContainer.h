@@ -117,7 +117,9 @@ public:
     virtual int16_t Draw();
     virtual uint16_t GetContainerKind() const { return kContainerDrawing; }
     virtual int16_t SetLotsFromText(const std::string&) { return 0; }
-    virtual int16_t ClipDrawingIntoSheet(const CellRefMap&) { return 0; }
+    // A plan takes the part of the source drawing's cells inside its
+    // drawing area.
+    virtual int16_t ClipDrawingIntoSheet(const CellMap&) { return 0; }
     // Labels the lines inside a polygon the user defines (polygon
     // operation 23); 1 when a polygon was entered.
     virtual int16_t AutoLabel();
@@ -499,6 +501,19 @@ public:
     void WriteMossStrings();
     // MapInfo rows of one kind: 1 lines, 2 points, 3 lot regions. 1.
     int16_t WriteMifRegions(ReportDevice& mif, ReportDevice& mid, int16_t kind);
+
+    // ---- Clipped copy into a plan (ClipCells.cpp)
+
+    // The lines and texts of the cells, clipped to the rectangle, copied
+    // here: each line once however many cells hold it (its draw stamp then
+    // holds this drawing's id), a two-point line as one line, a longer one
+    // segment by segment; a text when its position lies inside. 1.
+    int16_t ClipCellsToRect(const ClipRect& rect, const CellRefMap& cells);
+    // Appends to the line this drawing's point at exactly (x, y), else a
+    // new point of the type there, drawn and filed here. `places`, when
+    // given, holds this drawing's points by place and takes the new one.
+    void AppendFiledPointAt(Linear& line, uint8_t type, double x, double y,
+                            ExactPointIndex* places = nullptr);
 
     // ---- Rework in place
 

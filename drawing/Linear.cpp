@@ -716,12 +716,17 @@ int16_t Linear::AppendPointAt(GraphicContainer& container, uint8_t code, double 
         AppendVertex(found);
         return kDone;
     }
+    AppendNewPoint(code, x, y);
+    return kDone;
+}
+
+Location* Linear::AppendNewPoint(uint8_t code, double x, double y) {
     auto* point = new Discrete(x, y);
     point->SetTypeCode(code);
     if (const int color = MarkCodeColor(code); color >= 0) point->SetColor(static_cast<uint8_t>(color));
     AppendVertex(point->GetLocation());
     point->Draw();
-    return kDone;
+    return point->GetLocation();
 }
 
 int16_t Linear::Break(GraphicContainer& container) {

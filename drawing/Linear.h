@@ -159,6 +159,9 @@ public:
     // of the mark code (coloured by code for 81-99), drawn but not filed:
     // the caller files it. 1.
     int16_t AppendPointAt(GraphicContainer& container, uint8_t code, double x, double y);
+    // AppendPointAt's new point: of the mark code (coloured by code for
+    // 81-99) at (x, y), appended and drawn, not filed; its location.
+    Location* AppendNewPoint(uint8_t code, double x, double y);
     // Two new lines of this line's type and colour, each from an end point a
     // third of the observed distance along the line (the far one on the
     // reversed bearing), filed in `container` and drawn. 1; 0 without

@@ -256,7 +256,7 @@ void Plan::LabelAfterApprovalTitleBlock() {
         if (line.GetEndPoints(first, last) == 0 || !first || !last) return;
         if (!EndsInside(area, *first, *last)) return;
         line.SetLineClass(kClassBoundary);
-        if (auto* survey = dynamic_cast<SurveyLine*>(&line)) scratch.BuildLineLabel(*survey, *this);
+        scratch.BuildLineLabel(line, *this);
         // Filed, so that the next redraw keeps them.
         for (Location* end : {first, last})
             if (labelled.insert(end).second) GraphicText::CreateCoordinateLabel(*this, *end);
@@ -290,8 +290,7 @@ void Plan::LabelLinesOfClass(bool withClass10) {
             // Only this line is left out; the rest of its cell is labelled.
             if (!endsOf(line, first, last)) return;
             if (!EndsInside(area, *first, *last)) return;
-            if (auto* survey = dynamic_cast<SurveyLine*>(&line))
-                scratch.BuildLineLabel(*survey, *this);
+            scratch.BuildLineLabel(line, *this);
             return;
         }
         if (!job) return;

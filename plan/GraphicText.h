@@ -235,8 +235,8 @@ public:
     // A new coordinate label of the point, filed. 1.
     static int16_t CreateCoordinateLabel(GraphicContainer& container, Location& point);
 
-    // The automatic label of a drawn survey line (or of a plain line, by
-    // its own vertices): 1, or 0 when it has no end points.
+    // The automatic label of a drawn line of a job line (a survey line, or
+    // a plan's line made from one): 1, or 0 when it has no end points.
     int16_t BuildLineLabel(Linear& line, GraphicContainer& container);
     // Mark-type and stone-number labels at a line's end points not yet
     // labelled: 1, or 0 without end points or job line.

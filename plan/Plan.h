@@ -16,6 +16,8 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/MapRegion.h"
 
+class ReducedLine;
+
 // Status byte of a plan whose drawing area leaves a strip for the title
 // block; only a job file brings it.
 constexpr uint8_t kPlanStatusInset = 44;
@@ -126,6 +128,41 @@ public:
     // expand.
     static int16_t AddLotsFromRoute(std::vector<int32_t>& numbers, const std::string& route);
 
+    // ---- Filling (plan/PlanFill.cpp)
+
+    // The lot list as text, runs of consecutive numbers as "first-last"
+    // ("1-3,5,7-8"), in list order; an empty list leaves `out` alone.
+    void GetLotList(std::string& out) const override;
+    // Replaces the lot list with the numbers of the text, ranges expanded,
+    // order and repeats kept, and gives the lots the plan number: 1. 0 for
+    // an empty or malformed text (the list stays empty). A plan skipped in
+    // the Varlo file keeps an empty list and answers 1.
+    int16_t SetLotList(const std::string& text) override;
+    // The furniture, then the lot list and, when it was taken, the lots; 1
+    // or SetLotList's 0.
+    int16_t SetLotsFromText(const std::string& text) override;
+    // The lines of every listed lot, each job line once, named by its lot
+    // number ("Lot %ld Not Found !" for a missing lot), then the job's
+    // connection lines that reach the drawing area and a point of the plan;
+    // 1.
+    int16_t BuildLotsFromList();
+    // The furniture, then the lines and texts of the source cells inside
+    // the drawing area, clipped to it; 1.
+    int16_t ClipDrawingIntoSheet(const CellMap& source) override;
+    // The field diagram: every lot's lines, the connection lines and the
+    // measured lines of the job, station ids, line and lot labels, the
+    // north arrow, the short title block and an inner frame 5 mm inside the
+    // paper. 0 with "No Lot Found " when the job has no lot.
+    int16_t RetrievePlanLots() override;
+    // A new two-point line of the kind (10 a connection line, else a lot
+    // line) between points of the plan at the two places (new ones of the
+    // mark codes, filed, where the plan has none); drawn, not filed.
+    Linear* MakeLineFeature(double x1, double y1, double x2, double y2, uint8_t fromMark,
+                            uint8_t toMark, uint8_t kind);
+    // The same for a job line between its stations, with its number as the
+    // observed-line id; null when a station has no coordinates.
+    Linear* MakeJobLineFeature(const ReducedLine& job);
+
     // Subtracts (dx, dy) from the frame, as every shift does (10, 0 moves
     // it west), and takes the new paper as the extent.
     void MoveSheet(double dx, double dy);
@@ -153,6 +190,10 @@ protected:
     }
 
 private:
+    // The job's connection lines of a point of the plan, each job line
+    // once; with `area`, only those reaching the drawing area, their ends
+    // outside it unmarked.
+    void AddConnectionLines(bool areaTest);
     // A new line of two new anchored points, filed; a frame line of a CP
     // sheet is drawn thick.
     Linear* AddFurnitureLine(double x1, double y1, double x2, double y2, bool frame);

@@ -12,18 +12,26 @@
 #include <QPen>
 #include <QString>
 
+#include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "WorldPicture.h"
+#include "model/JobFile.h"
+#include "model/MapObj.h"
+#include "model/Station.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Fakes.h"
 #include "platform/Paths.h"
+#include "plan/Plan.h"
 #include "plan/TextDrv.h"
 #include "support/RecordingOutputDevice.h"
+#include "support/ScriptedDrawingView.h"
 #include "support/TempPaths.h"
 
 class PlanPictureDevice : public RecordingOutputDevice {
@@ -49,6 +57,10 @@ inline QImage PaintRecorded(const PlanPictureDevice& device, double left, double
     auto at = [&](double x, double y) { return picture.ToPixel(x - left, y - bottom); };
     painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const auto& call : device.m_calls) {
+        // Line type '4' (52) is drawn dashed, as the window patterns it.
+        if (call.kind == RecordedDeviceCall::Kind::SetPen)
+            painter.setPen(QPen(Qt::black, 1.5, call.text == "4" ? Qt::DashLine : Qt::SolidLine,
+                                Qt::RoundCap, Qt::RoundJoin));
         if (call.kind == RecordedDeviceCall::Kind::DrawLine)
             painter.drawLine(at(call.x1, call.y1), at(call.x2, call.y2));
         if (call.kind == RecordedDeviceCall::Kind::DrawPolyline && call.points.size() > 1) {
@@ -110,4 +122,71 @@ protected:
     FakeFrameService m_frame;
     PlanPictureDevice* m_device = nullptr;
     std::unique_ptr<OutputDevice> m_previous;
+};
+
+// The staged sample job in a store of its own (stroke font loaded, white
+// screen, new CP format, region mode 23), the plan under test and the view
+// that shows it.
+class SampleJobPlanPicture : public PlanPictureTest {
+protected:
+    SampleJobPlanPicture() : m_store(std::make_unique<MapObj>()) { SetMapObj(m_store.get()); }
+    ~SampleJobPlanPicture() override {
+        m_view.reset();
+        m_plan.reset();
+        SetMapObj(nullptr);
+        m_store.reset();
+    }
+
+    void LoadSampleJob() {
+        ASSERT_EQ(m_ws.GetTextDrv().LoadFontFile(), 1);
+        JobFileError error;
+        ASSERT_EQ(m_store->LoadFile(std::filesystem::path(VLX_STAGE_DIR) / "sample" / "sample.vlx",
+                                    &error),
+                  1)
+            << error.reason;
+        m_ws.SetScreenColour(kScreenWhite);
+        m_ws.SetCP(1);
+        m_ws.SetRegionMode(kRegion23);
+    }
+    // The rectangle of the stations that have coordinates.
+    void StationExtent(double& minX, double& minY, double& maxX, double& maxY) const {
+        minX = minY = std::numeric_limits<double>::max();
+        maxX = maxY = -minX;
+        for (const auto& [name, station] : m_store->GetStations()) {
+            double e, n;
+            if (station->GetCoordinates(e, n) == 0) continue;
+            minX = std::min(minX, e);
+            minY = std::min(minY, n);
+            maxX = std::max(maxX, e);
+            maxY = std::max(maxY, n);
+        }
+    }
+    // A new plan of the name, shown in a new view.
+    void ShowPlan(const std::string& name) {
+        m_plan = std::make_unique<PreCompPlan>(name);
+        m_view = std::make_unique<ScriptedDrawingView>();
+        m_view->ShowDrawing(m_plan.get());
+    }
+    // The whole plan drawn and painted with 10 m round its paper, `scale`
+    // pixels a metre; m_paper keeps the paper.
+    QImage PaintPlan(double scale) {
+        m_device->m_calls.clear();
+        EXPECT_EQ(m_plan->Draw(), 1);
+        m_plan->GetExtent(m_paper.x1, m_paper.y1, m_paper.x2, m_paper.y2);
+        m_paintScale = scale;
+        return PaintRecorded(*m_device, m_paper.x1 - 10, m_paper.y1 - 10, m_paper.x2 + 10,
+                             m_paper.y2 + 10, scale);
+    }
+    // Dark pixels of a PaintPlan picture inside the world rectangle.
+    int PlanInk(const QImage& image, double x1, double y1, double x2, double y2) const {
+        return InkIn(image, m_paper.x1 - 10, m_paper.y2 + 10, m_paintScale, x1, y1, x2, y2);
+    }
+
+    std::unique_ptr<MapObj> m_store;
+    std::unique_ptr<PreCompPlan> m_plan;
+    std::unique_ptr<ScriptedDrawingView> m_view;
+    struct {
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    } m_paper;
+    double m_paintScale = 1.0;
 };

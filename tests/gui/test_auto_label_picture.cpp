@@ -39,19 +39,8 @@
 
 namespace {
 
-class AutoLabelPicture : public PlanPictureTest {
+class AutoLabelPicture : public SampleJobPlanPicture {
 protected:
-    AutoLabelPicture() {
-        m_store = std::make_unique<MapObj>();
-        SetMapObj(m_store.get());
-    }
-    ~AutoLabelPicture() override {
-        m_view.reset();
-        m_plan.reset();
-        SetMapObj(nullptr);
-        m_store.reset();
-    }
-
     // Stations the job has no coordinates for get them along the traverse
     // from station 1, leg by leg, as its computation would.
     void WalkTraverse(const std::vector<std::string>& route) {
@@ -76,39 +65,17 @@ protected:
             to->SetCoordinates(e + distance * std::sin(radians), n + distance * std::cos(radians));
         }
     }
-
-    std::unique_ptr<MapObj> m_store;
-    std::unique_ptr<PreCompPlan> m_plan;
-    std::unique_ptr<RecordingDrawingView> m_view;
 };
 
 TEST_F(AutoLabelPicture, LabelsTheSampleJobsTwoLots) {
-    ASSERT_EQ(m_ws.GetTextDrv().LoadFontFile(), 1);
-    JobFileError error;
-    ASSERT_EQ(m_store->LoadFile(std::filesystem::path(VLX_STAGE_DIR) / "sample" / "sample.vlx",
-                                &error),
-              1)
-        << error.reason;
-    m_ws.SetScreenColour(kScreenWhite);
-    m_ws.SetCP(1);
-    m_ws.SetRegionMode(kRegion23);
+    LoadSampleJob();
     WalkTraverse({"1", "2", "3", "4", "5", "6", "7", "1"});
 
     // The plan: the lots' lines drawn, one block-name line per lot.
-    m_plan = std::make_unique<PreCompPlan>("PA1");
-    m_view = std::make_unique<RecordingDrawingView>();
-    m_view->ShowDrawing(m_plan.get());
+    ShowPlan("PA1");
     m_view->m_runBreakers = true;
-    double minX = std::numeric_limits<double>::max(), minY = minX;
-    double maxX = -minX, maxY = -minX;
-    for (const auto& [name, station] : m_store->GetStations()) {
-        double e, n;
-        if (station->GetCoordinates(e, n) == 0) continue;
-        minX = std::min(minX, e);
-        minY = std::min(minY, n);
-        maxX = std::max(maxX, e);
-        maxY = std::max(maxY, n);
-    }
+    double minX, minY, maxX, maxY;
+    StationExtent(minX, minY, maxX, maxY);
     const double cx = std::round((minX + maxX) / 2.0), cy = std::round((minY + maxY) / 2.0);
     m_plan->SetPlanType(kPlanFormatA);
     m_plan->SetScale(1000);
@@ -184,14 +151,10 @@ TEST_F(AutoLabelPicture, LabelsTheSampleJobsTwoLots) {
     EXPECT_GT(furniture, 15u);
     EXPECT_EQ(m_plan->GetLotNumbers(), (std::vector<int32_t>{1, 2}));
 
-    m_device->m_calls.clear();
-    ASSERT_EQ(m_plan->Draw(), 1);
-    double x1, y1, x2, y2;
-    m_plan->GetExtent(x1, y1, x2, y2);
-    const double scale = 2.0;
-    const QImage sheet = PaintRecorded(*m_device, x1 - 10, y1 - 10, x2 + 10, y2 + 10, scale);
+    const QImage sheet = PaintPlan(2.0);
+    const double x1 = m_paper.x1, y1 = m_paper.y1, y2 = m_paper.y2;
     auto ink = [&](double a1, double b1, double a2, double b2) {
-        return InkIn(sheet, x1 - 10, y2 + 10, scale, a1, b1, a2, b2);
+        return PlanInk(sheet, a1, b1, a2, b2);
     };
     // The title block down the left margin, the lots in the middle.
     EXPECT_GT(ink(x1, y1, cx - 225, y2), 2000);

@@ -4,12 +4,15 @@
 // script. Otherwise a RecordingDrawingView, made the workspace's active view
 // for its life.
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "model/MapObj.h"
+#include "model/Station.h"
 #include "plan/GraphicText.h"
 #include "support/RecordingDrawingView.h"
 
@@ -83,6 +86,23 @@ public:
         return 1;
     }
     std::function<int16_t(double&, double&, Station*&)> m_snap;
+    // The snap onto the store's stations with coordinates within
+    // `tolerance` of the place, which moves onto the station found.
+    void SnapToStationsOf(const MapObj& store, double tolerance) {
+        m_snap = [&store, tolerance](double& x, double& y, Station*& station) -> int16_t {
+            for (const auto& [name, candidate] : store.GetStations()) {
+                double e, n;
+                if (candidate->GetCoordinates(e, n) == 0) continue;
+                if (std::fabs(e - x) <= tolerance && std::fabs(n - y) <= tolerance) {
+                    x = e;
+                    y = n;
+                    station = candidate.get();
+                    return 0;
+                }
+            }
+            return 1;
+        };
+    }
     std::deque<std::optional<GridTextSides>> m_gridTextAnswers;
     std::vector<GridTextSides> m_shownGridText;
 

@@ -1,0 +1,27 @@
+#include "plan/PlanFromSheet.h"
+
+#include <string>
+
+#include "drawing/ContainerFactory.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/PlanRect.h"
+
+GraphicContainer* MakePlanFromSheet(PlanRect& sheet, const GraphicContainer* shown) {
+    std::string name;
+    sheet.MakeNextName(name);
+    GraphicContainer* plan = CreateGraphicContainer(name, kDrawingWindowPlan);
+    if (!plan) return nullptr;
+    const size_t underscore = name.find('_');
+    plan->SetPlanNumber(underscore != std::string::npos && underscore > 0
+                            ? name.substr(0, underscore)
+                            : name);
+    plan->SetPlanType(sheet.GetFormat());
+    plan->SetScale(sheet.GetScale());
+    plan->SetStampKind(sheet.GetStampKind());
+    plan->SetSheetRect(sheet);
+    if (sheet.GetAutoCentre() == 1)
+        plan->SetLotsFromText(sheet.GetLotList());
+    else if (shown)
+        plan->ClipDrawingIntoSheet(shown->GetCells());
+    return plan;
+}

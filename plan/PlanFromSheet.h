@@ -1,0 +1,15 @@
+#pragma once
+// A plan made from a sheet of a sheet library: what the drawing window's
+// Transfer commands do before they open the plan's window.
+
+class GraphicContainer;
+class PlanRect;
+
+// Makes a plan (drawing kind 41) under the sheet's next name, then gives it,
+// in this order, the plan number (the name up to its first "_" when that
+// is not the first character, else the whole name), the sheet's format as
+// plan type, its scale, its stamp kind and its rectangle as frame. An
+// auto-centred sheet fills the plan from its lot list; any other takes the
+// part of the shown drawing inside the plan's drawing area (nothing without
+// one). The plan, owned by the job store; null when none could be made.
+GraphicContainer* MakePlanFromSheet(PlanRect& sheet, const GraphicContainer* shown);
