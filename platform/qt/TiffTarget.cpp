@@ -12,8 +12,8 @@
 
 namespace {
 
-// Larger pages than an A0 sheet at 600 dpi are refused, not allocated.
-constexpr double kMaxPixels = 1.4e9;
+// Pages larger than an A0 sheet at 300 dpi are refused, not allocated.
+constexpr double kMaxPixels = 1.5e8;
 constexpr double kMmPerInch = 25.4;
 
 }  // namespace
