@@ -1,6 +1,8 @@
 #include "shell/ShellHost.h"
 
 #include "model/Workspace.h"
+#include "platform/Printers.h"
+#include "platform/qt/TiffTarget.h"
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
@@ -9,6 +11,7 @@
 QtShellHost::QtShellHost() {
     SetMessageService(&m_messages);
     SetFileDialogService(&m_fileDialogs);
+    if (!ThePrinters().DefaultTarget()) InstallBuiltInPrinters(ThePrinters());
 }
 
 QtShellHost::~QtShellHost() {

@@ -1,0 +1,75 @@
+#include "platform/qt/TiffTarget.h"
+
+#include <QImageWriter>
+#include <QString>
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/HpglTarget.h"
+#include "platform/Paths.h"
+#include "platform/qt/QtPainter.h"
+
+namespace {
+
+// Pages larger than an A0 sheet at 300 dpi are refused, not allocated.
+constexpr double kMaxPixels = 1.5e8;
+constexpr double kMmPerInch = 25.4;
+
+}  // namespace
+
+TiffPrintTarget::TiffPrintTarget() = default;
+TiffPrintTarget::~TiffPrintTarget() = default;
+
+std::unique_ptr<Painter> TiffPrintTarget::StartPage(const std::string& documentName,
+                                                    const PrintPaper& paper) {
+    m_painter.reset();
+    m_grp.clear();
+    m_tif.clear();
+    const std::filesystem::path folder = ThePaths().MapWindowsPath(kTiffDriverFolder);
+    if (folder.empty()) return nullptr;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (int n = 1; n < 100000 && m_grp.empty(); ++n) {
+        const std::string stem = "AAA" + std::to_string(n);
+        if (FindFile(folder, stem + ".GRP") || FindFile(folder, stem + ".TIF")) continue;
+        m_grp = folder / (stem + ".GRP");
+        m_tif = folder / (stem + ".TIF");
+    }
+    const double width = std::round(paper.WidthMm() / kMmPerInch * m_dpi);
+    const double height = std::round(paper.HeightMm() / kMmPerInch * m_dpi);
+    if (m_grp.empty() || !(width >= 1 && height >= 1) || width * height > kMaxPixels)
+        return nullptr;
+    m_image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Grayscale8);
+    if (m_image.isNull()) return nullptr;
+    m_image.fill(Qt::white);
+    const int dotsPerMetre = static_cast<int>(std::lround(m_dpi / kMmPerInch * 1000.0));
+    m_image.setDotsPerMeterX(dotsPerMetre);
+    m_image.setDotsPerMeterY(dotsPerMetre);
+    m_document = documentName;
+    m_painter = std::make_unique<QPainter>(&m_image);
+    return std::make_unique<QtPainter>(*m_painter, m_dpi);
+}
+
+bool TiffPrintTarget::EndDocument() {
+    if (!m_painter) return false;
+    m_painter->end();
+    m_painter.reset();
+    {
+        // The driver's job record: the document it came from.
+        std::ofstream grp(m_grp, std::ios::binary | std::ios::trunc);
+        grp << m_document << "\r\n";
+        if (!grp) return false;
+    }
+    QImage out = m_monochrome ? m_image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)
+                              : m_image;
+    m_image = QImage();
+    QImageWriter writer(QString::fromStdString(m_tif.string()), "tiff");
+    writer.setCompression(1);
+    return writer.write(out);
+}
+
+void InstallBuiltInPrinters(PrinterLayer& printers) {
+    printers.Add(std::make_unique<TiffPrintTarget>());
+    printers.Add(std::make_unique<HpglPlotterTarget>());
+}

@@ -1,0 +1,435 @@
+// The plan conversions over recording printers: which printer is default
+// when, the paper each plan is printed on, the TIFF collection's questions
+// and copies, the HP-GL copy, GPS points and the polygon text turn.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/Discrete.h"
+#include "drawing/PolygonOperations.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "output/PlanConversions.h"
+#include "plan/Plan.h"
+#include "platform/Codes.h"
+#include "platform/Fakes.h"
+#include "platform/FileDialog.h"
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
+#include "support/DrawingBuilder.h"
+#include "support/RecordingDrawingView.h"
+#include "support/RecordingPrintTarget.h"
+#include "support/ScriptedCadScene.h"
+#include "support/TempPaths.h"
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kOfficePrinter[] = "Office Laser";
+constexpr char kWaitQuestion[] =
+    "The Conversion will take about 20 seconds depending on your computer speed...\n\nPlease "
+    "wait ! ";
+constexpr char kLongerQuestion[] = "The Conversion process needs longer time...\nContinue? ";
+
+class ConversionTest : public ::testing::Test {
+protected:
+    ConversionTest() {
+        SetWorkspace(&m_ws);
+        SetLauncher(&m_launcher);
+        m_previousDevice = SetOutputDevice(nullptr);
+        m_view = std::make_unique<RecordingDrawingView>();
+        m_jobFolder = m_paths.Settings().dataDir / "jobs" / "A1";
+        fs::create_directories(m_jobFolder);
+        std::string job = (m_jobFolder / "A1.vlx").string();
+        m_ws.SetJobFolderFromPath(job);
+
+        m_plan.SetScale(1000);
+        m_plan.SetPlanType(5);
+        m_plan.SetSheetRect(MapRegion(0, 0, 300, 400));
+        m_plan.SetPlanNumber("12345");
+        DrawingBuilder build(m_plan);
+        build.Line({build.Point(20, 20), build.Point(120, 220)});
+        m_view->ShowDrawing(&m_plan);
+
+        auto office = std::make_unique<RecordingPrintTarget>(kOfficePrinter, 2);
+        auto tiff = std::make_unique<RecordingPrintTarget>(kTiffPrinterName, 2);
+        auto hpgl = std::make_unique<RecordingPrintTarget>(kHpglPlotterName, 0);
+        m_office = office.get();
+        m_tiff = tiff.get();
+        m_hpgl = hpgl.get();
+        m_printers.Add(std::move(office));
+        m_printers.Add(std::move(tiff));
+        m_printers.Add(std::move(hpgl));
+        m_tiff->m_onEnd = [this](const RecordingPrintTarget::Document&) {
+            WriteDriverFile("AAA1.GRP", "job");
+            if (m_writesImage) WriteDriverFile("AAA1.TIF", "II*image");
+        };
+        m_hpgl->m_onEnd = [this](const RecordingPrintTarget::Document& document) {
+            const fs::path folder = ThePaths().MapWindowsPath("c:\\Program~1");
+            fs::create_directories(folder);
+            std::ofstream(folder / document.name) << "IN;PU0,0;PD100,100;";
+        };
+        m_own = std::make_unique<PlanConversions>(*m_view);
+        Conv().m_tiffPause = std::chrono::milliseconds(0);
+    }
+    ~ConversionTest() override {
+        m_view.reset();
+        SetOutputDevice(std::move(m_previousDevice));
+        SetLauncher(nullptr);
+        SetWorkspace(nullptr);
+    }
+
+    fs::path DriverFolder() const { return ThePaths().MapWindowsPath(kTiffDriverFolder); }
+    void WriteDriverFile(const std::string& name, const std::string& bytes) {
+        fs::create_directories(DriverFolder());
+        std::ofstream(DriverFolder() / name, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& call : m_messages.m_calls)
+            if (call.kind == RecordedMessage::Kind::Box) texts.push_back(call.caption + ": " + call.text);
+        return texts;
+    }
+    std::vector<std::string> Questions() const {
+        std::vector<std::string> texts;
+        for (const auto& call : m_messages.m_calls)
+            if (call.kind == RecordedMessage::Kind::Question) texts.push_back(call.text);
+        return texts;
+    }
+    std::string DefaultPrinter() const {
+        std::string name;
+        m_printers.GetDefaultPrinter(name);
+        return name;
+    }
+    // The plan's point at exactly (x, y).
+    const Discrete* GpsPointAt(double x, double y) const {
+        for (const Discrete* point : InventoryOf(m_plan).points) {
+            double px = 0, py = 0;
+            point->GetLocation(px, py);
+            if (px == x && py == y) return point;
+        }
+        return nullptr;
+    }
+    fs::path Target() const { return m_jobFolder / "12345.tif"; }
+    std::string GeneratedQuestion() const {
+        return PathText(Target()) + " File Generated !\nView The File ?";
+    }
+
+    ScopedTempPaths m_paths;
+    Workspace m_ws;
+    FakeMessageService m_messages;
+    FakeFrameService m_frame;
+    RecordingLauncher m_launcher;
+    RecordingPrinterLayer m_printers;
+    std::unique_ptr<OutputDevice> m_previousDevice;
+    std::unique_ptr<RecordingDrawingView> m_view;
+    PreCompPlan m_plan{"PLAN"};
+    fs::path m_jobFolder;
+    RecordingPrintTarget* m_office = nullptr;
+    RecordingPrintTarget* m_tiff = nullptr;
+    RecordingPrintTarget* m_hpgl = nullptr;
+    bool m_writesImage = true;
+    std::unique_ptr<PlanConversions> m_own;
+    PlanConversions& Conv() { return *m_own; }
+};
+
+TEST(PlanOrientation, FollowsTheSheetTypeTable) {
+    const std::pair<uint8_t, PaperOrientation> cases[] = {
+        {0, PaperOrientation::Landscape},  {1, PaperOrientation::Portrait},
+        {2, PaperOrientation::Landscape},  {3, PaperOrientation::Portrait},
+        {4, PaperOrientation::Landscape},  {5, PaperOrientation::Portrait},
+        {6, PaperOrientation::Landscape},  {7, PaperOrientation::Landscape},
+        {9, PaperOrientation::Landscape},  {11, PaperOrientation::Landscape},
+        {12, PaperOrientation::Portrait},  {47, PaperOrientation::Portrait},
+        {48, PaperOrientation::Landscape}, {100, PaperOrientation::Portrait},
+    };
+    for (const auto& [type, orientation] : cases)
+        EXPECT_EQ(OrientationForSheetType(type), orientation) << int(type);
+}
+
+TEST_F(ConversionTest, CpToTiffPrintsOnTheTiffPrinterAndCopiesIntoTheJobFolder) {
+    m_messages.m_answers = {kNo};  // do not view
+    Conv().OnCpToTiff();
+
+    // Switched to the TIFF printer twice, then back to the office's.
+    EXPECT_EQ(m_printers.SwitchNames(),
+              (std::vector<std::string>{kTiffPrinterName, kTiffPrinterName, kOfficePrinter}));
+    EXPECT_EQ(DefaultPrinter(), kOfficePrinter);
+    ASSERT_EQ(m_tiff->m_documents.size(), 1u);
+    EXPECT_EQ(m_tiff->m_documents[0].name, "12345");
+    EXPECT_EQ(m_tiff->m_documents[0].deviceMode, kPlotterModeRaster);
+    EXPECT_GT(m_tiff->m_documents[0].painterCalls, 0u);
+    EXPECT_TRUE(m_office->m_documents.empty());
+    EXPECT_EQ(Questions(), (std::vector<std::string>{GeneratedQuestion()}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(ReadFileBytes(Target()), std::string("II*image"));
+    EXPECT_TRUE(m_launcher.m_calls.empty());
+    // The screen device is current again.
+    EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
+}
+
+TEST_F(ConversionTest, AnsweringYesShowsTheCopyInTheImageViewerAndWaits) {
+    Conv().OnCpToTiff();
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    EXPECT_EQ(m_launcher.m_calls[0].program, m_launcher.RoleProgram(LaunchRole::ImageViewer));
+    EXPECT_EQ(m_launcher.m_calls[0].args, (std::vector<std::string>{Target().string()}));
+    EXPECT_TRUE(m_launcher.m_calls[0].wait);
+    EXPECT_TRUE(fs::exists(Target()));
+}
+
+TEST_F(ConversionTest, TheTiffPrinterAlreadyDefault) {
+    ASSERT_EQ(m_printers.SetDefaultPrinter(kTiffPrinterName, {}), 1);
+    m_printers.m_switches.clear();
+    m_messages.m_answers = {kNo};
+    // CP to TIFF still switches to it, which sets the orientation.
+    Conv().OnCpToTiff();
+    EXPECT_EQ(m_printers.SwitchNames(),
+              (std::vector<std::string>{kTiffPrinterName, kTiffPrinterName}));
+
+    // Sign CP prints without switching and switches back to the same.
+    struct Signer : CpSigningSeam {
+        bool Available() const override { return true; }
+        bool RunDialog() override { return true; }
+        void Sign(const fs::path& target) override { signedFiles.push_back(target); }
+        std::vector<fs::path> signedFiles;
+    } signer;
+    SetCpSigner(&signer);
+    m_printers.m_switches.clear();
+    m_messages.m_answers = {kNo, kYes};
+    Conv().OnSignCp();
+    SetCpSigner(nullptr);
+    EXPECT_EQ(m_printers.SwitchNames(), (std::vector<std::string>{kTiffPrinterName}));
+    EXPECT_EQ(m_tiff->m_documents.size(), 2u);
+    EXPECT_EQ(Questions().back(), PathText(Target()) + " Converted !\nContinue for signing ?");
+    EXPECT_EQ(signer.signedFiles, (std::vector<fs::path>{Target()}));
+    EXPECT_TRUE(fs::exists(ThePaths().MapWindowsPath("c:\\vlxdata")));
+}
+
+TEST_F(ConversionTest, SignCpStaysUnavailableWithoutASigner) {
+    EXPECT_FALSE(TheCpSigner().Available());
+    Conv().OnSignCp();
+    EXPECT_TRUE(m_printers.m_switches.empty());
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+TEST_F(ConversionTest, SignCpRefusesATargetThatWasNotCopied) {
+    struct Signer : CpSigningSeam {
+        bool Available() const override { return true; }
+        bool RunDialog() override {
+            ++runs;
+            return true;
+        }
+        int runs = 0;
+    } signer;
+    SetCpSigner(&signer);
+    // The job folder is gone: the copy fails.
+    fs::remove_all(m_jobFolder);
+    m_messages.m_answers = {kNo, kYes};
+    Conv().OnSignCp();
+    SetCpSigner(nullptr);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: Copy File Failed!",
+                                                 "Warning: Tif File Not Generated !"}));
+    EXPECT_EQ(signer.runs, 0);
+}
+
+TEST_F(ConversionTest, ThePaperFollowsTheSheetType) {
+    struct Case {
+        uint8_t type;
+        bool plan;
+        PaperOrientation orientation;
+    };
+    for (const Case& c : {Case{5, true, PaperOrientation::Portrait},
+                          Case{9, true, PaperOrientation::Landscape},
+                          Case{0, false, PaperOrientation::Portrait}}) {
+        GraphicContainer drawing("12345");
+        m_plan.SetPlanType(c.type);
+        m_view->ShowDrawing(c.plan ? static_cast<GraphicContainer*>(&m_plan) : &drawing);
+        m_tiff->m_documents.clear();
+        m_messages.m_answers = {kNo};
+        Conv().OnCpToTiff();
+        ASSERT_EQ(m_tiff->m_documents.size(), 1u) << int(c.type);
+        const PrintPaper& paper = m_tiff->m_documents[0].paper;
+        EXPECT_EQ(paper.orientation, c.orientation) << int(c.type);
+        if (c.plan) {
+            // The plan's extent at 1:1000.
+            double x1, y1, x2, y2;
+            m_plan.GetExtent(x1, y1, x2, y2);
+            EXPECT_DOUBLE_EQ(paper.WidthMm() * paper.HeightMm(), (x2 - x1) * (y2 - y1));
+        } else {
+            EXPECT_DOUBLE_EQ(paper.WidthMm(), 210.0);
+            EXPECT_DOUBLE_EQ(paper.HeightMm(), 297.0);
+        }
+    }
+}
+
+TEST_F(ConversionTest, NoToTheFirstWaitingQuestionGivesUp) {
+    m_writesImage = false;
+    m_messages.m_answers = {kNo};
+    Conv().OnCpToTiff();
+    EXPECT_EQ(Questions(), (std::vector<std::string>{kWaitQuestion}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: The System Not Able to locate the Tif File !"}));
+    EXPECT_FALSE(fs::exists(Target()));
+    EXPECT_EQ(DefaultPrinter(), kOfficePrinter);
+}
+
+TEST_F(ConversionTest, TheLongerWaitAsksEveryFiftyTests) {
+    m_writesImage = false;
+    m_messages.m_answers = {kYes, kYes, kNo};
+    Conv().OnCpToTiff();
+    EXPECT_EQ(Questions(), (std::vector<std::string>{kWaitQuestion, kLongerQuestion, kLongerQuestion}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: The System Not Able to locate the Tif File !"}));
+}
+
+TEST_F(ConversionTest, AnImageThatComesLateIsCollected) {
+    m_writesImage = false;
+    int asked = 0;
+    // The driver finishes while the user reads the first question.
+    m_messages.m_answers = {kYes, kNo};
+    m_frame.m_onPump = [&] {
+        if (++asked == 3) WriteDriverFile("AAA1.TIF", "late");
+    };
+    Conv().OnCpToTiff();
+    EXPECT_EQ(Questions(), (std::vector<std::string>{kWaitQuestion, GeneratedQuestion()}));
+    EXPECT_EQ(ReadFileBytes(Target()), "late");
+}
+
+TEST_F(ConversionTest, FailuresOfTheDriver) {
+    // No converter.
+    m_printers.Clear();
+    auto office = std::make_unique<RecordingPrintTarget>(kOfficePrinter, 2);
+    m_printers.Add(std::move(office));
+    Conv().OnCpToTiff();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning: Convertor Not Found !"}));
+
+    // A driver that writes nothing at all.
+    m_messages.m_calls.clear();
+    auto silent = std::make_unique<RecordingPrintTarget>(kTiffPrinterName, 2);
+    m_printers.Add(std::move(silent));
+    Conv().OnCpToTiff();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "Error: Documents and Settings\\User\\Local Settings\\Temp\\AAA*.GPR "
+                           "Not Found !"}));
+    EXPECT_EQ(DefaultPrinter(), kOfficePrinter);
+}
+
+TEST_F(ConversionTest, OldDriverFilesAreClearedFirst) {
+    WriteDriverFile("aaa7.grp", "old");
+    WriteDriverFile("AAA7.tif", "old");
+    WriteDriverFile("KEEP.TIF", "other");
+    m_messages.m_answers = {kNo};
+    Conv().OnCpToTiff();
+    EXPECT_FALSE(fs::exists(DriverFolder() / "aaa7.grp"));
+    EXPECT_FALSE(fs::exists(DriverFolder() / "AAA7.tif"));
+    EXPECT_TRUE(fs::exists(DriverFolder() / "KEEP.TIF"));
+    EXPECT_EQ(ReadFileBytes(Target()), std::string("II*image"));
+}
+
+TEST_F(ConversionTest, APlanNameThatIsNoFileNameIsRefused) {
+    for (const char* name : {"..", "12/345", "A\\B", ""}) {
+        m_plan.SetPlanNumber(name);
+        m_messages.m_calls.clear();
+        Conv().OnCpToTiff();
+        Conv().OnCpToHpgl();
+        const std::string warning = std::string("Warning: The drawing name ") + name +
+                                    " cannot be used as a file name !";
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{warning, warning})) << name;
+    }
+    EXPECT_TRUE(m_printers.m_switches.empty());
+    EXPECT_TRUE(m_tiff->m_documents.empty());
+    EXPECT_TRUE(m_hpgl->m_documents.empty());
+}
+
+TEST_F(ConversionTest, CpToHpglPrintsOnThePlotterAndCopiesItsFile) {
+    Conv().OnCpToHpgl();
+    ASSERT_EQ(m_hpgl->m_documents.size(), 1u);
+    EXPECT_EQ(m_hpgl->m_documents[0].deviceMode, kPlotterModeOther);
+    EXPECT_EQ(m_printers.SwitchNames(),
+              (std::vector<std::string>{kHpglPlotterName, kOfficePrinter}));
+    EXPECT_EQ(ReadFileBytes(m_jobFolder / "12345"), "IN;PU0,0;PD100,100;");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Info: " + PathText(m_jobFolder / "12345") +
+                                                 " HPGL File Generated !"}));
+}
+
+TEST_F(ConversionTest, AFailedHpglCopyIsToldAndNotReportedGenerated) {
+    fs::remove_all(m_jobFolder);
+    Conv().OnCpToHpgl();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: Copy File Failed!"}));
+}
+
+TEST_F(ConversionTest, APrinterThatCannotStartAPageIsTold) {
+    m_hpgl->m_pageOk = false;
+    Conv().OnCpToHpgl();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Info: Printer not set or unknown error",
+                                                 "Error: Copy File Failed!"}));
+    EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
+}
+
+TEST_F(ConversionTest, GpsPointsAreReadUntilALineWithoutComma) {
+    const fs::path file = m_paths.path() / "gps.txt";
+    std::ofstream(file, std::ios::binary) << " 1000.5 , 2000.25\r\n3000 4000\r\n5,6\r\n";
+    FakeFileDialogService dialog;
+    dialog.m_answers = {file.string()};
+    const size_t before = InventoryOf(m_plan).points.size();
+    Conv().OnGpsPoints();
+    ASSERT_EQ(dialog.m_requests.size(), 1u);
+    EXPECT_EQ(dialog.m_requests[0].defaultExtension, "TXT");
+    EXPECT_EQ(dialog.m_requests[0].fileName, "*.TXT");
+    EXPECT_EQ(dialog.m_requests[0].filter, "Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*||");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning: Wrong File Format !"}));
+    ASSERT_EQ(InventoryOf(m_plan).points.size(), before + 1);
+    const Discrete* point = GpsPointAt(1000.5, 2000.25);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetTypeCode(), kGpsPointTypeCode);
+}
+
+TEST_F(ConversionTest, GpsFieldsAreReadWithCSemantics) {
+    const fs::path file = m_paths.path() / "gps.txt";
+    std::ofstream(file, std::ios::binary) << "abc,12.5xyz\n7,\n";
+    FakeFileDialogService dialog;
+    dialog.m_answers = {file.string()};
+    Conv().OnGpsPoints();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_NE(GpsPointAt(0, 12.5), nullptr);
+    EXPECT_NE(GpsPointAt(7, 0), nullptr);
+
+    // Cancel, and a file that cannot be opened, end without a word.
+    dialog.m_answers = {std::nullopt, (m_paths.path() / "missing.txt").string()};
+    Conv().OnGpsPoints();
+    Conv().OnGpsPoints();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+}  // namespace
+
+
+namespace {
+
+class TextTurnTest : public ScriptedCadTest {};
+
+TEST_F(TextTurnTest, PolygonChangeRotationTurnsTheTextsInsideToTheTypedBearing) {
+    m_ws.SetLastBearing(30.0);
+    m_ws.SetTextSwitch(kShowPlainTexts, 0);
+    GraphicText* inside = m_build.Text("INSIDE", 100, 100);
+    GraphicText* outside = m_build.Text("OUTSIDE", 900, 900);
+    const double outsideAngle = outside->GetAngle();
+    // A bearing, a square round the first text, then Cancel.
+    m_view->m_script = {{1, 90.0}, {1, 0, 0}, {1, 500, 0}, {1, 500, 500}, {1, 0, 500}, {0}, {0}};
+    PlanConversions conversions(*m_view);
+    conversions.OnPolygonChangeRotation();
+
+    EXPECT_EQ(conversions.m_polygonOperation, kPolygonSetTextRotation);
+    EXPECT_EQ(m_ws.GetTextSwitch(kShowPlainTexts), 1);
+    EXPECT_EQ(m_ws.GetLastBearing(), 90.0);
+    EXPECT_NE(inside->GetAngle(), outsideAngle);
+    EXPECT_EQ(outside->GetAngle(), outsideAngle);
+}
+
+}  // namespace
