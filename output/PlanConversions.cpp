@@ -156,6 +156,8 @@ void PrintPlanWithOverlays(ActiveDrawingView& view, PrintDevice& device) {
     transform.SetWindow(x1, y1, x2, y2);
     transform.SetScale(drawing->GetScale(), 0);
     // No plotting origins: the sheet's lower-left corner is the page's.
+    // Frames are drawn whatever the plan type.
+    device.SetFrameFlag(1);
     drawing->Draw();
     std::vector<GraphicContainer*> overlays;
     view.GetOverlays(overlays);

@@ -59,6 +59,10 @@ public:
     double GetSecondEndRadius() const { return m_secondEndRadius; }
     char GetModeLetter() const { return m_modeLetter; }
     int32_t GetPlotterMode() const { return m_plotterMode; }
+    // 1 when the page's sheet frames are drawn (plan sheets of the formats
+    // with a frame, and every plan converted to an image file), else 0.
+    void SetFrameFlag(int16_t flag) { m_frameFlag = flag; }
+    int16_t GetFrameFlag() const { return m_frameFlag; }
 
     // The pen of lines and symbols.
     struct Pen {
@@ -101,5 +105,6 @@ private:
     bool m_endsForNextLine = false;
     char m_modeLetter = 0;
     int32_t m_plotterMode = kPlotterModeOther;
+    int16_t m_frameFlag = 0;
     std::vector<PainterPoint> m_scratch;
 };

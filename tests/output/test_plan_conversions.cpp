@@ -166,6 +166,8 @@ TEST_F(ConversionTest, CpToTiffPrintsOnTheTiffPrinterAndCopiesIntoTheJobFolder) 
     ASSERT_EQ(m_tiff->m_documents.size(), 1u);
     EXPECT_EQ(m_tiff->m_documents[0].name, "12345");
     EXPECT_EQ(m_tiff->m_documents[0].deviceMode, kPlotterModeRaster);
+    // Sheet frames are drawn whatever the plan type.
+    EXPECT_EQ(m_tiff->m_documents[0].frameFlag, 1);
     EXPECT_GT(m_tiff->m_documents[0].painterCalls, 0u);
     EXPECT_TRUE(m_office->m_documents.empty());
     EXPECT_EQ(Questions(), (std::vector<std::string>{GeneratedQuestion()}));
@@ -285,6 +287,11 @@ TEST_F(ConversionTest, TheLongerWaitAsksEveryFiftyTests) {
     m_messages.m_answers = {kYes, kYes, kNo};
     Conv().OnCpToTiff();
     EXPECT_EQ(Questions(), (std::vector<std::string>{kWaitQuestion, kLongerQuestion, kLongerQuestion}));
+    for (const auto& call : m_messages.m_calls) {
+        if (call.kind == RecordedMessage::Kind::Question) {
+            EXPECT_EQ(call.caption, "Warning");
+        }
+    }
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: The System Not Able to locate the Tif File !"}));
 }
 
@@ -351,6 +358,7 @@ TEST_F(ConversionTest, CpToHpglPrintsOnThePlotterAndCopiesItsFile) {
     Conv().OnCpToHpgl();
     ASSERT_EQ(m_hpgl->m_documents.size(), 1u);
     EXPECT_EQ(m_hpgl->m_documents[0].deviceMode, kPlotterModeOther);
+    EXPECT_EQ(m_hpgl->m_documents[0].frameFlag, 1);
     EXPECT_EQ(m_printers.SwitchNames(),
               (std::vector<std::string>{kHpglPlotterName, kOfficePrinter}));
     EXPECT_EQ(ReadFileBytes(m_jobFolder / "12345"), "IN;PU0,0;PD100,100;");

@@ -48,6 +48,7 @@ public:
         std::string name;
         PrintPaper paper;
         int32_t deviceMode = -1;  // the printing device's plotter mode
+        int16_t frameFlag = -1;   // and its frame flag
         size_t painterCalls = 0;
     };
 
@@ -76,8 +77,10 @@ private:
         explicit Spy(Document& document) : m_document(document) {}
         ~Spy() override { m_document.painterCalls = Calls().size(); }
         void SetPen(uint32_t colour, int32_t width, PainterPenStyle style) override {
-            if (auto* device = dynamic_cast<PrintDevice*>(&theOutputDevice()))
+            if (auto* device = dynamic_cast<PrintDevice*>(&theOutputDevice())) {
                 m_document.deviceMode = device->GetPlotterMode();
+                m_document.frameFlag = device->GetFrameFlag();
+            }
             RecordingPainter::SetPen(colour, width, style);
         }
 
