@@ -1,6 +1,7 @@
-// CP to TIFF of an A1 plan filled from the large drawing of the drawing
-// benchmarks, through the built-in TIFF printer at 300 dpi, up to the copy
-// in the job folder (target under 5 s).
+// CP to TIFF of an A1 plan through the built-in TIFF printer at 300 dpi, up
+// to the copy in the job folder (target under 5 s). The plan holds the
+// boundaries of 3,000 lots of 20 m squares and 200 connection lines at
+// 1:2000, as a dense cadastral sheet does.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,7 @@
 
 #include "bench/ConversionFolders.h"
 #include "bench/CountingDevice.h"
-#include "bench/LargeDrawing.h"
+#include "bench/LotGridJob.h"
 #include "bench/OffscreenApp.h"
 #include "model/ActiveView.h"
 #include "model/Workspace.h"
@@ -35,11 +36,10 @@ private:
 };
 
 void BM_CpToTiffOfAnA1Plan(benchmark::State& state) {
-    using namespace large_drawing;
     App();
     BenchFolders folders("vlx-bench-tiff");
-    Fixture fixture;
-    if (fixture.workspace.GetTextDrv().LoadFontFile() != 1) {
+    lot_grid::LotGridJob job;
+    if (job.workspace.GetTextDrv().LoadFontFile() != 1) {
         state.SkipWithError("font file not found");
         return;
     }
@@ -47,18 +47,25 @@ void BM_CpToTiffOfAnA1Plan(benchmark::State& state) {
     FakeFrameService frame;
     const std::filesystem::path jobFolder = folders.Data() / "JOB";
     std::filesystem::create_directories(jobFolder);
-    std::string job = (jobFolder / "JOB.vlx").string();
-    fixture.workspace.SetJobFolderFromPath(job);
+    std::string jobPath = (jobFolder / "JOB.vlx").string();
+    job.workspace.SetJobFolderFromPath(jobPath);
 
     PreCompPlan plan("A1");
     plan.SetId(1);
     plan.SetPlanNumber("A1");
     plan.SetPlanType(8);  // "A1(L) 550 x 800"
-    plan.SetScale(5000);
-    plan.SetSheetRect(MapRegion(kOriginX + 500, kOriginY + 1000, kOriginX + 4400, kOriginY + 3750));
+    plan.SetScale(2000);
+    plan.SetSheetRect(MapRegion(900, 900, 2460, 2000));
     PlanView view(plan);
-    fixture.workspace.SetActiveCadView(&view);
-    plan.ClipDrawingIntoSheet(fixture.drawing->GetCells());
+    job.workspace.SetActiveCadView(&view);
+    std::vector<int32_t> numbers;
+    for (int32_t n = 1; n <= lot_grid::kColumns * lot_grid::kRows; ++n) numbers.push_back(n);
+    plan.SetLotNumbers(numbers);
+    {
+        auto previous = SetOutputDevice(std::make_unique<CountingDevice>());
+        plan.BuildLotsFromList();
+        SetOutputDevice(std::move(previous));
+    }
 
     PrinterLayer printers;
     InstallBuiltInPrinters(printers);
@@ -72,7 +79,7 @@ void BM_CpToTiffOfAnA1Plan(benchmark::State& state) {
     if (!std::filesystem::exists(tiff)) state.SkipWithError("no TIFF written");
     else state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(tiff));
     SetPrinters(nullptr);
-    fixture.workspace.SetActiveCadView(nullptr);
+    job.workspace.SetActiveCadView(&job.view);
 }
 BENCHMARK(BM_CpToTiffOfAnA1Plan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
