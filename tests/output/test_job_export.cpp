@@ -17,6 +17,7 @@
 #include "output/JobExport.h"
 #include "plan/Plan.h"
 #include "platform/Fakes.h"
+#include "model/JobInfo.h"
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
 #include "support/DrawingBuilder.h"
@@ -146,8 +147,13 @@ TEST_F(JobExportTest, NothingHappensWithoutNamesOrTarget) {
 }
 
 TEST_F(JobExportTest, ANewJobFileHoldsTheDrawingsOnceWithItsOwnParticulars) {
-    // The open job's file as it is before.
+    // The open job's file and the settings file as they are before.
     ASSERT_EQ(m_open.SaveAs(m_data / "before.vlx"), 1);
+    if (!m_ws.GetJobInfo()) m_ws.SetJobInfo(std::make_unique<JobInfo>());
+    m_ws.WriteSettings();
+    const fs::path settings = ThePaths().SettingsFile();
+    const std::string settingsBefore = ReadFileBytes(settings);
+    ASSERT_FALSE(settingsBefore.empty());
 
     JobExportForm form = FormFor("new", {"LAYER A", "PA1", "PA1"});
     EXPECT_EQ(form.Export(), 1);
@@ -162,6 +168,11 @@ TEST_F(JobExportTest, ANewJobFileHoldsTheDrawingsOnceWithItsOwnParticulars) {
     ASSERT_EQ(m_open.SaveAs(m_data / "after.vlx"), 1);
     EXPECT_EQ(ReadFileBytes(m_data / "after.vlx"), ReadFileBytes(m_data / "before.vlx"));
     EXPECT_EQ(m_ws.GetOfficeName(), "OPEN OFFICE");
+    // Nothing wrote the settings file, and the open job's settings write
+    // it as before.
+    EXPECT_EQ(ReadFileBytes(settings), settingsBefore);
+    m_ws.WriteSettings();
+    EXPECT_EQ(ReadFileBytes(settings), settingsBefore);
 }
 
 TEST_F(JobExportTest, AnExistingJobKeepsItsOwnAndTakesTheDrawings) {
