@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "compute/Block.h"
@@ -43,18 +42,13 @@ constexpr double kCell = 20.0;       // a lot is a 20 m square
 constexpr double kBlockGap = 60.0;   // between the strips
 constexpr double kFillerX = 50000.0; // stations and lines no plan shows
 
-// The window-less view's metrics, a drawing of its own and an exact
-// station lookup over 1 m buckets.
+// The window-less view's metrics and a drawing of its own; station ids snap
+// through the program's own coordinate search.
 class BenchView : public ActiveDrawingView {
 public:
-    explicit BenchView(const MapObj& store) {
-        for (const auto& [name, station] : store.GetStations()) {
-            double e, n;
-            if (station->GetCoordinates(e, n) == 1) m_buckets[Key(e, n)] = station.get();
-        }
-    }
     GraphicContainer* GetGraphicContainer() const override { return nullptr; }
     int16_t GetPlanScale() const override { return kDefaultPlanScale; }
+    double GetPickTolerance() const override { return 0.5; }
     int16_t SetTextStyle(double height, double angle, uint8_t weight, uint8_t italic,
                          uint8_t underline, uint8_t fourth, int16_t font, int32_t alignment,
                          uint8_t colour) override {
@@ -65,20 +59,9 @@ public:
                         TextBoxCorners& box, char kind) override {
         m_metrics.ComputeTextBox(x, y, text, wrap, box, kind);
     }
-    int16_t SnapToNearestStation(double& x, double& y, Station*& station) override {
-        const auto found = m_buckets.find(Key(x, y));
-        if (found == m_buckets.end()) return 1;
-        station = found->second;
-        station->GetCoordinates(x, y);
-        return 0;
-    }
 
 private:
-    static int64_t Key(double x, double y) {
-        return static_cast<int64_t>(std::floor(x)) * 1000003 + static_cast<int64_t>(std::floor(y));
-    }
     NullDrawingView m_metrics;
-    std::unordered_map<int64_t, Station*> m_buckets;
 };
 
 struct Job {
@@ -193,7 +176,7 @@ Job& TheJob() {
 void BM_AutoLabelPlan(benchmark::State& state) {
     Job& job = TheJob();
     SetOutputDevice(std::make_unique<MemoryDevice>());
-    BenchView view(job.store);
+    BenchView view;
     job.workspace.SetActiveCadView(&view);
     size_t texts = 0;
     for (auto _ : state) {
@@ -216,7 +199,7 @@ BENCHMARK(BM_AutoLabelPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LabelAllStationIds(benchmark::State& state) {
     Job& job = TheJob();
     SetOutputDevice(std::make_unique<MemoryDevice>());
-    BenchView view(job.store);
+    BenchView view;
     job.workspace.SetActiveCadView(&view);
     job.workspace.SetRegionMode(kRegion22);
     for (auto _ : state) {

@@ -113,14 +113,35 @@ int16_t FindNearestStation(double tolerance, double& x, double& y, std::string& 
     return FindNearestStation(grid, tolerance, x, y, name);
 }
 
+namespace {
+
+const StationGrid* s_scopedCoordinates = nullptr;
+
+}  // namespace
+
+CoordinateSnapScope::CoordinateSnapScope() {
+    if (s_scopedCoordinates) return;
+    if (const MapObj* job = theMapObj()) m_grid.Build(*job, StationGrid::Positions::Coordinates);
+    s_scopedCoordinates = &m_grid;
+    m_outermost = true;
+}
+
+CoordinateSnapScope::~CoordinateSnapScope() {
+    if (m_outermost) s_scopedCoordinates = nullptr;
+}
+
 int16_t SnapToNearestStation(double tolerance, double& easting, double& northing,
                              std::string& station) {
     const MapObj* job = theMapObj();
     if (!job) return kStationNotFound;
-    StationGrid grid;
-    grid.Build(*job, StationGrid::Positions::Coordinates);
-    return TakeNearest(grid, tolerance, easting, northing, station) ? kStationFound
-                                                                    : kStationNotFound;
+    StationGrid built;
+    const StationGrid* grid = s_scopedCoordinates;
+    if (!grid) {
+        built.Build(*job, StationGrid::Positions::Coordinates);
+        grid = &built;
+    }
+    return TakeNearest(*grid, tolerance, easting, northing, station) ? kStationFound
+                                                                     : kStationNotFound;
 }
 
 int16_t ActiveDrawingView::FindNearestStation(double& x, double& y, std::string& name) {

@@ -68,3 +68,19 @@ int16_t FindNearestStation(double tolerance, double& x, double& y, std::string& 
 // and its name, else kStationNotFound with both left alone.
 int16_t SnapToNearestStation(double tolerance, double& easting, double& northing,
                              std::string& station);
+
+// While one lives, the coordinate searches answer from one grid of the open
+// job's stations, built when the outermost scope starts, instead of building
+// a grid for every call: for passes that snap many points (labelling) and do
+// not move or add stations meanwhile. Nested scopes share the outer grid.
+class CoordinateSnapScope {
+public:
+    CoordinateSnapScope();
+    ~CoordinateSnapScope();
+    CoordinateSnapScope(const CoordinateSnapScope&) = delete;
+    CoordinateSnapScope& operator=(const CoordinateSnapScope&) = delete;
+
+private:
+    StationGrid m_grid;
+    bool m_outermost = false;
+};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/StationSearch.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
@@ -30,6 +31,7 @@ void GraphicContainer::LabelAllStationIds() {
     std::vector<GridCode*> cells;
     cells.reserve(m_cells.size());
     for (const auto& [key, cell] : m_cells) cells.push_back(cell.get());
+    const CoordinateSnapScope snaps;
     for (GridCode* cell : cells) cell->LabelStationIds(*this);
 }
 
@@ -46,6 +48,7 @@ void GridCode::LabelStationIds(GraphicContainer& container) {
         text->PlaceByKind(kStationLabelKind, x, y);
         return text;
     };
+    const CoordinateSnapScope snaps;
     // A copy: new texts may be filed in this cell while it is walked.
     const std::vector<Discrete*> points = m_points.Items();
     for (Discrete* point : points) {
