@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "platform/Fakes.h"
 #include "platform/Paths.h"
 #include "plan/Plan.h"
+#include "plan/PlanTypes.h"
 #include "plan/TextDrv.h"
 #include "support/RecordingOutputDevice.h"
 #include "support/ScriptedDrawingView.h"
@@ -166,6 +168,20 @@ protected:
         m_plan = std::make_unique<PreCompPlan>(name);
         m_view = std::make_unique<ScriptedDrawingView>();
         m_view->ShowDrawing(m_plan.get());
+    }
+    // A field diagram (type 48, no stamp, 1:1000) on a 594 x 420 mm paper
+    // centred on the job's stations, shown and snapping to them.
+    void ShowFieldDiagramPlan() {
+        double minX, minY, maxX, maxY;
+        StationExtent(minX, minY, maxX, maxY);
+        const double cx = std::round((minX + maxX) / 2.0), cy = std::round((minY + maxY) / 2.0);
+        ShowPlan("Field Diagram.");
+        m_plan->SetId(1);
+        m_view->SnapToStationsOf(*m_store, 0.01);
+        m_plan->SetPlanType(kPlanFieldDiagram);
+        m_plan->SetStampKind(0);
+        m_plan->SetScale(1000);
+        m_plan->SetSheetRect(MapRegion(cx - 297, cy - 210, cx + 297, cy + 210));
     }
     // The whole plan drawn and painted with 10 m round its paper, `scale`
     // pixels a metre; m_paper keeps the paper.

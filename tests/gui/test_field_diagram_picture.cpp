@@ -65,17 +65,10 @@ TEST_F(FieldDiagramPicture, SampleJobsFieldDiagram) {
     connection->SetRoute("4,8");
     connection->AddToJob();
 
+    // The field diagram: a 594 x 420 mm paper at 1:1000 around the job.
     double minX, minY, maxX, maxY;
     StationExtent(minX, minY, maxX, maxY);
-    // The field diagram: a 594 x 420 mm paper at 1:1000 around the job.
-    const double cx = std::round((minX + maxX) / 2.0), cy = std::round((minY + maxY) / 2.0);
-    ShowPlan("Field Diagram.");
-    m_plan->SetId(1);
-    m_view->SnapToStationsOf(*m_store, 0.01);
-    m_plan->SetPlanType(kPlanFieldDiagram);
-    m_plan->SetStampKind(0);
-    m_plan->SetScale(1000);
-    m_plan->SetSheetRect(MapRegion(cx - 297, cy - 210, cx + 297, cy + 210));
+    ShowFieldDiagramPlan();
     m_plan->Show().points = 0;
     ASSERT_EQ(m_plan->RetrievePlanLots(), 1);
     EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls.front().text;

@@ -66,16 +66,7 @@ protected:
         m_ws.SetAutoSearch(0);
         m_ws.SetPrintIndividualLot(0);
         for (int32_t number : {1, 2}) ASSERT_EQ(m_store->FindLot(number)->Compute(), 1);
-        double minX, minY, maxX, maxY;
-        StationExtent(minX, minY, maxX, maxY);
-        const double cx = std::round((minX + maxX) / 2.0), cy = std::round((minY + maxY) / 2.0);
-        ShowPlan("Field Diagram.");
-        m_plan->SetId(1);
-        m_view->SnapToStationsOf(*m_store, 0.01);
-        m_plan->SetPlanType(kPlanFieldDiagram);
-        m_plan->SetStampKind(0);
-        m_plan->SetScale(1000);
-        m_plan->SetSheetRect(MapRegion(cx - 297, cy - 210, cx + 297, cy + 210));
+        ShowFieldDiagramPlan();
         m_plan->SetPlanNumber("12345");
         m_plan->Show().points = 0;
         ASSERT_EQ(m_plan->RetrievePlanLots(), 1);
