@@ -1,0 +1,244 @@
+#include "certsrc/src/OpenSsl.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/provider.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "certsrc/src/CertificateStore.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace ossl {
+
+namespace {
+
+// The providers loaded, unloaded again at exit (before the library's own
+// clean-up, which would not free them).
+struct Providers {
+    OSSL_PROVIDER* defaults = nullptr;
+    OSSL_PROVIDER* legacy = nullptr;
+    Providers() {
+        // Loading a provider by name stops OpenSSL from loading the default
+        // one by itself, so both are named.
+        defaults = OSSL_PROVIDER_load(nullptr, "default");
+        legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        ERR_clear_error();
+    }
+    ~Providers() {
+        if (legacy) OSSL_PROVIDER_unload(legacy);
+        if (defaults) OSSL_PROVIDER_unload(defaults);
+    }
+};
+
+}  // namespace
+
+bool Start() {
+    static const Providers providers;
+    return providers.defaults != nullptr;
+}
+
+namespace {
+
+bool ParseP12(const std::string& bytes, const SecretText& password, Credentials& out) {
+    BioPtr in(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+    if (!in) return false;
+    P12Ptr p12(d2i_PKCS12_bio(in.get(), nullptr));
+    if (!p12) return false;
+    EVP_PKEY* key = nullptr;
+    X509* cert = nullptr;
+    STACK_OF(X509)* chain = nullptr;
+    if (PKCS12_parse(p12.get(), password.c_str(), &key, &cert, &chain) != 1) return false;
+    out.key.reset(key);
+    out.cert.reset(cert);
+    out.chain.reset(chain ? chain : sk_X509_new_null());
+    return out.key && out.cert && out.chain && X509_check_private_key(out.cert.get(), out.key.get()) == 1;
+}
+
+}  // namespace
+
+bool LoadCredentials(const CertificateSource& source, Credentials& out, std::string& status) {
+    std::string bytes;
+    bool parsed = false;
+    if (source.kind == kCertificateStore || source.kind == kCertificateStoreDetached) {
+        certstore::Ensure();
+        const fs::path installed = certstore::InstalledCertificate();
+        if (!FileExists(installed)) {
+            status = kStatusNoStoreCertificate;
+            return false;
+        }
+        if (!ReadFile(installed, bytes)) {
+            status = Format(kStatusCannotRead, PathText(installed).c_str());
+            return false;
+        }
+        std::optional<SecretText> password = PasswordPrompts().AskPassword(
+            {"Certificate Password", "Enter the password of the installed certificate:"});
+        if (!password) {
+            WipeBytes(bytes);
+            status = kStatusCancelled;
+            return false;
+        }
+        parsed = ParseP12(bytes, *password, out);
+    } else if (source.kind == kCertificateP12File) {
+        if (source.p12Bytes) {
+            parsed = ParseP12(*source.p12Bytes, source.password, out);
+        } else {
+            if (!ReadFile(FsPath(source.p12Path), bytes)) {
+                status = Format(kStatusCannotRead, source.p12Path.c_str());
+                return false;
+            }
+            parsed = ParseP12(bytes, source.password, out);
+        }
+    }
+    WipeBytes(bytes);
+    ERR_clear_error();
+    if (!parsed) {
+        out = Credentials{};
+        status = kStatusBadCertificate;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+int WriterWrite(BIO* bio, const char* data, int size) {
+    auto* writer = static_cast<AtomicFileWriter*>(BIO_get_data(bio));
+    if (size <= 0) return 0;
+    return writer->Write(std::string_view(data, static_cast<size_t>(size))) ? size : -1;
+}
+
+long WriterCtrl(BIO*, int cmd, long, void*) { return cmd == BIO_CTRL_FLUSH ? 1 : 0; }
+
+int WriterCreate(BIO* bio) {
+    BIO_set_init(bio, 1);
+    return 1;
+}
+
+const BIO_METHOD* WriterMethod() {
+    static BIO_METHOD* method = [] {
+        BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "file writer");
+        BIO_meth_set_write(m, WriterWrite);
+        BIO_meth_set_ctrl(m, WriterCtrl);
+        BIO_meth_set_create(m, WriterCreate);
+        return m;
+    }();
+    return method;
+}
+
+}  // namespace
+
+BioPtr NewWriterBio(AtomicFileWriter& writer) {
+    BioPtr bio(BIO_new(WriterMethod()));
+    if (bio) BIO_set_data(bio.get(), &writer);
+    return bio;
+}
+
+BioPtr OpenReadBio(const std::string& corePath) {
+    if (corePath.empty()) return nullptr;
+    const fs::path path = FsPath(corePath);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return nullptr;
+    BioPtr bio(BIO_new_file(path.c_str(), "rb"));
+    ERR_clear_error();
+    return bio;
+}
+
+std::string LocalTimeText(const ASN1_TIME* time) {
+    std::tm utc{};
+    if (!time || ASN1_TIME_to_tm(time, &utc) != 1) return {};
+    const std::time_t when = timegm(&utc);
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return {};
+    char text[64];
+    const size_t n = std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
+    return std::string(text, n);
+}
+
+namespace {
+
+std::string Utf8Of(const ASN1_STRING* value) {
+    unsigned char* utf8 = nullptr;
+    const int n = ASN1_STRING_to_UTF8(&utf8, value);
+    if (n < 0) return {};
+    std::string text(reinterpret_cast<char*>(utf8), static_cast<size_t>(n));
+    OPENSSL_free(utf8);
+    return text;
+}
+
+}  // namespace
+
+std::string NameEntry(const X509_NAME* name, int nid) {
+    const int at = X509_NAME_get_index_by_NID(name, nid, -1);
+    if (at < 0) return {};
+    return Utf8ToCp1252(Utf8Of(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, at))));
+}
+
+std::string NameLine(const X509_NAME* name) {
+    BioPtr out(BIO_new(BIO_s_mem()));
+    const unsigned long flags =
+        XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_FN_SN | (ASN1_STRFLGS_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+    X509_NAME_print_ex(out.get(), name, 0, flags);
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(out.get(), &data);
+    return Utf8ToCp1252(std::string_view(data, n > 0 ? static_cast<size_t>(n) : 0));
+}
+
+std::string CertificateDer(X509* cert) {
+    unsigned char* der = nullptr;
+    const int n = i2d_X509(cert, &der);
+    if (n <= 0) return {};
+    std::string bytes(reinterpret_cast<char*>(der), static_cast<size_t>(n));
+    OPENSSL_free(der);
+    return bytes;
+}
+
+namespace {
+
+std::vector<fs::path> FilesOf(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Every object of a PEM file, or the one of a DER file.
+template <class Ptr, class ReadPem, class ReadDer>
+void ReadObjects(const fs::path& file, std::vector<Ptr>& out, ReadPem readPem, ReadDer readDer) {
+    BioPtr in(BIO_new_file(file.c_str(), "rb"));
+    if (!in) return;
+    const size_t before = out.size();
+    while (auto* object = readPem(in.get(), nullptr, nullptr, nullptr)) out.emplace_back(object);
+    if (out.size() == before) {
+        BioPtr der(BIO_new_file(file.c_str(), "rb"));
+        if (der)
+            if (auto* object = readDer(der.get(), nullptr)) out.emplace_back(object);
+    }
+    ERR_clear_error();
+}
+
+}  // namespace
+
+std::vector<X509Ptr> CertificatesInFolder(const fs::path& folder) {
+    std::vector<X509Ptr> certs;
+    for (const fs::path& file : FilesOf(folder))
+        ReadObjects(file, certs, PEM_read_bio_X509, d2i_X509_bio);
+    return certs;
+}
+
+std::vector<CrlPtr> CrlsInFolder(const fs::path& folder) {
+    std::vector<CrlPtr> crls;
+    for (const fs::path& file : FilesOf(folder))
+        ReadObjects(file, crls, PEM_read_bio_X509_CRL, d2i_X509_CRL_bio);
+    return crls;
+}
+
+}  // namespace ossl

@@ -1,0 +1,91 @@
+#pragma once
+// The signing component's use of OpenSSL 3: owners for its objects, its
+// start-up, reading the signer's certificate and key, and the small
+// conversions both classes share. Only the signing component includes this.
+
+#include <openssl/bio.h>
+#include <openssl/cms.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "certsrc/src/SigningTypes.h"
+
+class AtomicFileWriter;
+
+namespace ossl {
+
+template <class T, void (*Free)(T*)>
+struct Deleter {
+    void operator()(T* p) const { Free(p); }
+};
+
+inline void FreeX509Stack(STACK_OF(X509) * s) { sk_X509_pop_free(s, X509_free); }
+inline void FreeCrlStack(STACK_OF(X509_CRL) * s) { sk_X509_CRL_pop_free(s, X509_CRL_free); }
+inline void FreeBio(BIO* b) { BIO_free_all(b); }
+
+using BioPtr = std::unique_ptr<BIO, Deleter<BIO, FreeBio>>;
+using X509Ptr = std::unique_ptr<X509, Deleter<X509, X509_free>>;
+using CrlPtr = std::unique_ptr<X509_CRL, Deleter<X509_CRL, X509_CRL_free>>;
+using KeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
+using CmsPtr = std::unique_ptr<CMS_ContentInfo, Deleter<CMS_ContentInfo, CMS_ContentInfo_free>>;
+using X509StackPtr = std::unique_ptr<STACK_OF(X509), Deleter<STACK_OF(X509), FreeX509Stack>>;
+using CrlStackPtr = std::unique_ptr<STACK_OF(X509_CRL), Deleter<STACK_OF(X509_CRL), FreeCrlStack>>;
+using StorePtr = std::unique_ptr<X509_STORE, Deleter<X509_STORE, X509_STORE_free>>;
+using StoreCtxPtr = std::unique_ptr<X509_STORE_CTX, Deleter<X509_STORE_CTX, X509_STORE_CTX_free>>;
+using P12Ptr = std::unique_ptr<PKCS12, Deleter<PKCS12, PKCS12_free>>;
+
+// Loads the default provider and the legacy one beside it (older .p12
+// files are protected with RC2 or 3DES), once. False when the library
+// cannot start; the legacy provider missing is no failure.
+bool Start();
+
+// The signer's key, certificate and the rest of its chain.
+struct Credentials {
+    KeyPtr key;
+    X509Ptr cert;
+    X509StackPtr chain;
+};
+
+// Reads the certificate the source names: a .p12 file or its bytes, or the
+// store's certificate with its password asked. False with the status text.
+bool LoadCredentials(const CertificateSource& source, Credentials& out, std::string& status);
+
+// A BIO that writes through the writer (which the caller keeps and commits).
+BioPtr NewWriterBio(AtomicFileWriter& writer);
+
+// A file BIO reading the file at a core path; null when it cannot be opened.
+BioPtr OpenReadBio(const std::string& corePath);
+
+// "%d/%m/%Y %H:%M:%S" in local time; empty when the time cannot be read.
+std::string LocalTimeText(const ASN1_TIME* time);
+
+// The value of one name entry (by NID) as core text; empty when absent.
+std::string NameEntry(const X509_NAME* name, int nid);
+// The whole name on one line ("C=MY, O=..., CN=...") as core text.
+std::string NameLine(const X509_NAME* name);
+
+// The DER bytes of a certificate.
+std::string CertificateDer(X509* cert);
+
+// Every certificate in the PEM or DER files of a folder (none when it is
+// missing); unreadable files are passed over.
+std::vector<X509Ptr> CertificatesInFolder(const std::filesystem::path& folder);
+std::vector<CrlPtr> CrlsInFolder(const std::filesystem::path& folder);
+
+}  // namespace ossl
+
+namespace ossl {
+
+// The detached CMS signature (DER) of the bytes `content` gives, read
+// through to its end. False with the status text on failure.
+bool SignDetachedContent(const Credentials& credentials, BIO* content, std::string& der,
+                         std::string& status);
+
+}  // namespace ossl

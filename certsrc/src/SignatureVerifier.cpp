@@ -1,0 +1,247 @@
+#include "certsrc/src/SignatureVerifier.h"
+
+#include <openssl/err.h>
+#include <openssl/x509v3.h>
+
+#include "certsrc/src/CertificateStore.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+
+std::unique_ptr<SignatureVerifier> SignatureVerifier::Create() {
+    if (!ossl::Start()) return nullptr;
+    return std::unique_ptr<SignatureVerifier>(new SignatureVerifier);
+}
+
+bool SignatureVerifier::Fail(std::string status) {
+    m_status = std::move(status);
+    ERR_clear_error();
+    return false;
+}
+
+bool SignatureVerifier::Succeed() {
+    m_status = kStatusSuccess;
+    ERR_clear_error();
+    return true;
+}
+
+bool SignatureVerifier::VerifySignature(const std::string& signedFile,
+                                        const std::string& contentFile) {
+    m_cms.reset();
+    m_errorFlag = 1;
+    ossl::BioPtr in = ossl::OpenReadBio(signedFile);
+    if (!in) return Fail(Format(kStatusCannotRead, signedFile.c_str()));
+    ossl::CmsPtr cms(d2i_CMS_bio(in.get(), nullptr));
+    if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed ||
+        sk_CMS_SignerInfo_num(CMS_get0_SignerInfos(cms.get())) < 1)
+        return Fail(kStatusNoSignature);
+
+    ossl::BioPtr content;
+    if (CMS_is_detached(cms.get())) {
+        content = ossl::OpenReadBio(contentFile);
+        if (!content) return Fail(Format(kStatusCannotRead, contentFile.c_str()));
+    }
+    // The signature alone: whether its certificate is trusted or revoked is
+    // asked apart.
+    if (CMS_verify(cms.get(), nullptr, nullptr, content.get(), nullptr,
+                   CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1)
+        return Fail(kStatusMismatch);
+    m_cms = std::move(cms);
+    m_errorFlag = 0;
+    return Succeed();
+}
+
+CMS_SignerInfo* SignatureVerifier::SignerInfo(int index) {
+    if (!m_cms) {
+        Fail(kStatusNoSignature);
+        return nullptr;
+    }
+    STACK_OF(CMS_SignerInfo)* infos = CMS_get0_SignerInfos(m_cms.get());
+    if (index < 1 || index > sk_CMS_SignerInfo_num(infos)) {
+        Fail(kStatusNoSignature);
+        return nullptr;
+    }
+    return sk_CMS_SignerInfo_value(infos, index - 1);
+}
+
+X509* SignatureVerifier::Signer(int index) {
+    CMS_SignerInfo* info = SignerInfo(index);
+    if (!info) return nullptr;
+    X509* signer = nullptr;
+    CMS_SignerInfo_get0_algs(info, nullptr, &signer, nullptr, nullptr);
+    if (!signer) Fail(kStatusNoSignature);
+    return signer;
+}
+
+namespace {
+
+// The e-mail of the subject, else the first of the subject's other names.
+std::string EmailOf(X509* cert) {
+    std::string email = ossl::NameEntry(X509_get_subject_name(cert), NID_pkcs9_emailAddress);
+    if (!email.empty()) return email;
+    STACK_OF(OPENSSL_STRING)* emails = X509_get1_email(cert);
+    if (emails && sk_OPENSSL_STRING_num(emails) > 0) email = sk_OPENSSL_STRING_value(emails, 0);
+    X509_email_free(emails);
+    return email;
+}
+
+std::string Part(const char* key, const std::string& value) {
+    return (value.empty() ? std::string() : std::string(key) + "=" + value) + "|";
+}
+
+}  // namespace
+
+std::string SignatureVerifier::GetSignerName(int index) {
+    X509* signer = Signer(index);
+    if (!signer) return {};
+    const X509_NAME* subject = X509_get_subject_name(signer);
+    std::string name = Part("C", ossl::NameEntry(subject, NID_countryName)) +
+                       Part("O", ossl::NameEntry(subject, NID_organizationName)) +
+                       Part("CN", ossl::NameEntry(subject, NID_commonName)) +
+                       Part("E", EmailOf(signer));
+    Succeed();
+    return name;
+}
+
+std::string SignatureVerifier::GetCertificate(int index) {
+    X509* signer = Signer(index);
+    if (!signer) return {};
+    std::string der = ossl::CertificateDer(signer);
+    Succeed();
+    return der;
+}
+
+int SignatureVerifier::GetCertificateSize(int index) {
+    return static_cast<int>(GetCertificate(index).size());
+}
+
+std::string SignatureVerifier::GetSigningTime(int index) {
+    CMS_SignerInfo* info = SignerInfo(index);
+    if (!info) return {};
+    const int at = CMS_signed_get_attr_by_NID(info, NID_pkcs9_signingTime, -1);
+    X509_ATTRIBUTE* attribute = at >= 0 ? CMS_signed_get_attr(info, at) : nullptr;
+    ASN1_TYPE* value = attribute ? X509_ATTRIBUTE_get0_type(attribute, 0) : nullptr;
+    std::string text;
+    if (value && (value->type == V_ASN1_UTCTIME || value->type == V_ASN1_GENERALIZEDTIME))
+        text = ossl::LocalTimeText(reinterpret_cast<const ASN1_TIME*>(value->value.asn1_string));
+    if (text.empty()) {
+        Fail(kStatusNoSigningTime);
+        return {};
+    }
+    Succeed();
+    return text;
+}
+
+namespace {
+
+// The system's CAs and the store's trusted ones.
+ossl::StorePtr TrustStore() {
+    certstore::Ensure();
+    ossl::StorePtr store(X509_STORE_new());
+    if (!store) return nullptr;
+    X509_STORE_set_default_paths(store.get());
+    for (const ossl::X509Ptr& cert : ossl::CertificatesInFolder(certstore::TrustedFolder()))
+        X509_STORE_add_cert(store.get(), cert.get());  // a duplicate is refused, and harmless
+    ERR_clear_error();
+    return store;
+}
+
+int AcceptEveryError(int, X509_STORE_CTX*) { return 1; }
+
+}  // namespace
+
+// The signer's chain as far as it can be built from the signature's
+// certificates and the trust store; `error` gets the verification's result.
+ossl::X509StackPtr SignatureVerifier::Chain(X509* signer, X509_STORE* store, bool acceptAll,
+                                            int* error) {
+    ossl::X509StackPtr untrusted(CMS_get1_certs(m_cms.get()));
+    ossl::StoreCtxPtr context(X509_STORE_CTX_new());
+    if (!context ||
+        X509_STORE_CTX_init(context.get(), store, signer, untrusted.get()) != 1) {
+        *error = X509_V_ERR_UNSPECIFIED;
+        return nullptr;
+    }
+    if (acceptAll) X509_STORE_CTX_set_verify_cb(context.get(), AcceptEveryError);
+    const int verified = X509_verify_cert(context.get());
+    *error = verified == 1 ? X509_V_OK : X509_STORE_CTX_get_error(context.get());
+    if (*error == X509_V_OK && verified != 1) *error = X509_V_ERR_UNSPECIFIED;
+    ossl::X509StackPtr chain(X509_STORE_CTX_get1_chain(context.get()));
+    ERR_clear_error();
+    return chain;
+}
+
+bool SignatureVerifier::CheckTrust(int index) {
+    X509* signer = Signer(index);
+    if (!signer) return false;
+    ossl::StorePtr store = TrustStore();
+    if (!store) return Fail(kStatusNotTrusted);
+    int error = X509_V_OK;
+    Chain(signer, store.get(), false, &error);
+    if (error == X509_V_OK) return Succeed();
+    if (error == X509_V_ERR_CERT_HAS_EXPIRED) return Fail(kStatusExpired);
+    return Fail(kStatusNotTrusted);
+}
+
+namespace {
+
+bool IsCurrent(const X509_CRL* crl) {
+    const ASN1_TIME* last = X509_CRL_get0_lastUpdate(crl);
+    const ASN1_TIME* next = X509_CRL_get0_nextUpdate(crl);
+    return last && X509_cmp_current_time(last) < 0 && (!next || X509_cmp_current_time(next) > 0);
+}
+
+enum class Revocation { kGood, kRevoked, kUnknown };
+
+// What the current CRLs of `issuer` among `crls` say of `cert`.
+Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<ossl::CrlPtr>& crls) {
+    EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
+    bool found = false;
+    for (const ossl::CrlPtr& crl : crls) {
+        if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
+            continue;
+        if (!issuerKey || X509_CRL_verify(crl.get(), issuerKey) != 1 || !IsCurrent(crl.get()))
+            continue;
+        found = true;
+        X509_REVOKED* entry = nullptr;
+        if (X509_CRL_get0_by_cert(crl.get(), &entry, cert) == 1) return Revocation::kRevoked;
+    }
+    return found ? Revocation::kGood : Revocation::kUnknown;
+}
+
+}  // namespace
+
+bool SignatureVerifier::CheckRevocation(int index) {
+    X509* signer = Signer(index);
+    if (!signer) return false;
+    ossl::StorePtr store = TrustStore();
+    int error = X509_V_OK;
+    ossl::X509StackPtr chain = store ? Chain(signer, store.get(), true, &error) : nullptr;
+    if (!chain || sk_X509_num(chain.get()) < 1) return Fail(kStatusRevocationUnknown);
+
+    const std::vector<ossl::CrlPtr> crls = ossl::CrlsInFolder(certstore::CrlFolder());
+    bool unknown = false;
+    const int count = sk_X509_num(chain.get());
+    for (int i = 0; i < count; ++i) {
+        X509* cert = sk_X509_value(chain.get(), i);
+        // A self-signed root ends the chain: no one else vouches for it.
+        if (i == count - 1 && X509_self_signed(cert, 0) == 1) break;
+        X509* issuer = i + 1 < count ? sk_X509_value(chain.get(), i + 1) : nullptr;
+        if (!issuer || X509_check_issued(issuer, cert) != X509_V_OK) {
+            unknown = true;
+            continue;
+        }
+        const Revocation state = RevocationOf(cert, issuer, crls);
+        if (state == Revocation::kRevoked) return Fail(kStatusRevoked);
+        if (state == Revocation::kUnknown) unknown = true;
+    }
+    if (unknown) return Fail(kStatusRevocationUnknown);
+    return Succeed();
+}
+
+bool SignatureVerifier::SaveSignature(const DetachedSignature& signature,
+                                      const std::string& signatureFile) {
+    if (signature.der.empty()) return Fail(kStatusNoSignature);
+    if (!ReplaceFileContents(FsPath(signatureFile), signature.der))
+        return Fail(Format(kStatusCannotWrite, signatureFile.c_str()));
+    return Succeed();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Verifies CMS signatures (an attached .p7m, or a detached .p7s with its
+// content file) and answers for the verified signature: its signer, signing
+// time and certificate, and whether that certificate is trusted and not
+// revoked. Trust and revocation are told apart from the signature itself.
+//
+// Each call leaves a status text for GetStatus: "Success" or a short
+// English reason. Signers are counted from 1.
+
+#include <memory>
+#include <string>
+
+#include "certsrc/src/OpenSsl.h"
+#include "certsrc/src/SigningTypes.h"
+
+class SignatureVerifier {
+public:
+    // Null when the crypto library cannot start.
+    static std::unique_ptr<SignatureVerifier> Create();
+
+    // Verifies `signedFile` (core path). A detached signature is checked
+    // against `contentFile`; an attached one ignores it. The content is
+    // streamed from its file.
+    bool VerifySignature(const std::string& signedFile, const std::string& contentFile);
+    // Non-zero when the last verification failed.
+    int GetErrorFlag() const { return m_errorFlag; }
+    const std::string& GetStatus() const { return m_status; }
+
+    // "C=..|O=..|CN=..|E=..|": country, organisation, name and e-mail of the
+    // signer; a part the certificate lacks is left empty ("C=MY||CN=..|E=..|").
+    std::string GetSignerName(int index);
+    // The signer's certificate in DER, and its size in bytes.
+    std::string GetCertificate(int index);
+    int GetCertificateSize(int index);
+    // "%d/%m/%Y %H:%M:%S" in local time.
+    std::string GetSigningTime(int index);
+
+    // The status becomes "Success" when the signer's certificate leads to a
+    // CA of the system's or of the store's trusted/ folder and is valid now.
+    bool CheckTrust(int index);
+    // The status becomes "Success" only when a current CRL of each issuer
+    // in the chain is in the store's crl/ folder and none lists the
+    // certificate.
+    bool CheckRevocation(int index);
+
+    // Writes a signature from FileSigner::SignDetached to `signatureFile`.
+    bool SaveSignature(const DetachedSignature& signature, const std::string& signatureFile);
+
+private:
+    SignatureVerifier() = default;
+    bool Fail(std::string status);
+    bool Succeed();
+    // The signer's certificate of the last verified signature; null (and a
+    // failure status) when there is none.
+    X509* Signer(int index);
+    CMS_SignerInfo* SignerInfo(int index);
+    ossl::X509StackPtr Chain(X509* signer, X509_STORE* store, bool acceptAll, int* error);
+
+    std::string m_status = kStatusSuccess;
+    int m_errorFlag = 0;
+    ossl::CmsPtr m_cms;  // the last signature verified
+};

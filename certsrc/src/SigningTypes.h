@@ -1,0 +1,67 @@
+#pragma once
+// What the signing component's callers hand it and get back: where the
+// certificate comes from, the detached signature value, and the status
+// texts its calls leave.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "certsrc/src/SecretText.h"
+
+// The kind argument of the signing calls: where the certificate comes from.
+enum CertificateKind : int {
+    kCertificateStore = 0,          // SignAttached and SignFiles
+    kCertificateStoreDetached = 2,  // SignDetached
+    kCertificateP12File = 3,
+};
+
+// The certificate a signing call uses. For the certificate store the file
+// and password are empty: the store's certificate is used and its password
+// asked through the password prompt. For a .p12 either the file's path
+// (core text) or, for the token's copy, its bytes in memory.
+struct CertificateSource {
+    int kind = kCertificateP12File;
+    std::string p12Path;
+    std::optional<std::string> p12Bytes;  // wiped when the source goes
+    SecretText password;
+
+    CertificateSource() = default;
+    CertificateSource(CertificateSource&&) = default;
+    CertificateSource& operator=(CertificateSource&&) = default;
+    ~CertificateSource();
+
+    static CertificateSource Store(int kind = kCertificateStore);
+    static CertificateSource P12File(std::string path, std::string_view password);
+    static CertificateSource P12Bytes(std::string bytes, std::string_view password);
+};
+
+// SignDetached's result, handed to SaveSignature: a DER CMS SignedData
+// without its content.
+struct DetachedSignature {
+    std::string der;
+};
+
+// Status texts of the component's calls.
+inline constexpr const char* kStatusSuccess = "Success";
+inline constexpr const char* kStatusBadCertificate = "The certificate or its password is not valid.";
+inline constexpr const char* kStatusNoStoreCertificate =
+    "No certificate is installed in the certificate store.";
+inline constexpr const char* kStatusCancelled = "Signing was cancelled.";
+inline constexpr const char* kStatusCannotRead = "The file %s cannot be read.";
+inline constexpr const char* kStatusCannotWrite = "The file %s cannot be written.";
+inline constexpr const char* kStatusMismatch = "The signature does not match the file.";
+inline constexpr const char* kStatusNoSignature = "The file holds no signature.";
+inline constexpr const char* kStatusNoSigningTime = "The signature holds no signing time.";
+inline constexpr const char* kStatusNotTrusted = "The signer's certificate is not trusted.";
+inline constexpr const char* kStatusExpired = "The signer's certificate has expired.";
+inline constexpr const char* kStatusRevoked = "The signer's certificate is revoked.";
+inline constexpr const char* kStatusRevocationUnknown =
+    "The revocation status of the signer's certificate is unknown.";
+inline constexpr const char* kStatusPdfNotSigned = "The PDF file %s cannot be signed.";
+inline constexpr const char* kStatusCryptoFailed = "The signature could not be made.";
+
+// True when the callers take the file for a PDF, which is signed in place:
+// its name (without the folder) holds ".pdf" after its first character,
+// letter case counting. The pack list of signed files uses the same rule.
+bool IsPdfFileName(std::string_view path);
