@@ -10,19 +10,26 @@ CertificateSource CertificateSource::Store(int kind) {
     return source;
 }
 
-CertificateSource CertificateSource::P12File(std::string path, std::string_view password) {
+namespace {
+
+CertificateSource P12Source(std::string_view password) {
     CertificateSource source;
     source.kind = kCertificateP12File;
-    source.p12Path = std::move(path);
     source.password = SecretText(password);
     return source;
 }
 
+}  // namespace
+
+CertificateSource CertificateSource::P12File(std::string path, std::string_view password) {
+    CertificateSource source = P12Source(password);
+    source.p12Path = std::move(path);
+    return source;
+}
+
 CertificateSource CertificateSource::P12Bytes(std::string bytes, std::string_view password) {
-    CertificateSource source;
-    source.kind = kCertificateP12File;
+    CertificateSource source = P12Source(password);
     source.p12Bytes = std::move(bytes);
-    source.password = SecretText(password);
     return source;
 }
 
