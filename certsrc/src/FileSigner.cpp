@@ -4,6 +4,7 @@
 #include <openssl/err.h>
 
 #include "certsrc/src/OpenSsl.h"
+#include "certsrc/src/PdfSignature.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -164,7 +165,8 @@ bool FileSigner::SignFiles(const std::vector<std::string>& files, const Certific
     };
     for (const std::string& file : files) {
         if (IsPdfFileName(file)) {
-            failed(Format(kStatusPdfNotSigned, file.c_str()));
+            std::string status;
+            if (!pdfsig::SignInPlace(credentials, file, status)) failed(status);
             continue;
         }
         ossl::BioPtr content = ossl::OpenReadBio(file);

@@ -27,8 +27,10 @@ public:
 
     const std::string& GetStatus() const { return m_status; }
 
-    // Signs each file (core paths): a PDF in place, any other file into a
-    // detached signature "<file>.p7s". The certificate is read once. Every
+    // Signs each file (core paths): a PDF in place (an incremental update
+    // holding an adbe.pkcs7.detached signature; a PDF that cannot be signed
+    // is left byte for byte), any other file into a detached signature
+    // "<file>.p7s". The certificate is read once. Every
     // file is tried; the status is "Success" when all were signed, else the
     // first failure's text.
     bool SignFiles(const std::vector<std::string>& files, const CertificateSource& source);

@@ -3,7 +3,11 @@
 #include <openssl/err.h>
 #include <openssl/x509v3.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "certsrc/src/CertificateStore.h"
+#include "certsrc/src/PdfSignature.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -49,6 +53,63 @@ bool SignatureVerifier::VerifySignature(const std::string& signedFile,
     m_cms = std::move(cms);
     m_errorFlag = 0;
     return Succeed();
+}
+
+int SignatureVerifier::VerifySignedPdf(const std::string& pdfFile, int& isSigned) {
+    m_cms.reset();
+    m_errorFlag = 1;
+    isSigned = 0;
+    std::string der;
+    std::vector<pdfsig::Range> ranges;
+    switch (pdfsig::LastSignature(pdfFile, der, ranges)) {
+        case pdfsig::Found::kUnreadable:
+            Fail(Format(kStatusCannotRead, pdfFile.c_str()));
+            return 1;
+        case pdfsig::Found::kNotSigned:
+            Fail(kStatusNoSignature);
+            return 1;
+        case pdfsig::Found::kMalformed:
+            isSigned = 1;
+            Fail(kStatusMismatch);
+            return 1;
+        case pdfsig::Found::kChangedAfter:
+            isSigned = 1;
+            Fail(kStatusPdfChanged);
+            return 1;
+        case pdfsig::Found::kSigned:
+            isSigned = 1;
+            break;
+    }
+    ossl::BioPtr in(BIO_new_mem_buf(der.data(), static_cast<int>(der.size())));
+    ossl::CmsPtr cms(in ? d2i_CMS_bio(in.get(), nullptr) : nullptr);
+    if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed || !CMS_is_detached(cms.get()) ||
+        sk_CMS_SignerInfo_num(CMS_get0_SignerInfos(cms.get())) < 1) {
+        Fail(kStatusMismatch);
+        return 1;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(FsPath(pdfFile).c_str(), "rb"), std::fclose);
+    if (!file) {
+        Fail(Format(kStatusCannotRead, pdfFile.c_str()));
+        return 1;
+    }
+    pdfsig::RangeSource source;
+    source.file = file.get();
+    source.ranges = ranges;
+    ossl::BioPtr content = pdfsig::NewRangeBio(source);
+    const bool verified = content && CMS_verify(cms.get(), nullptr, nullptr, content.get(), nullptr,
+                                                CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) == 1;
+    if (source.failed) {
+        Fail(Format(kStatusCannotRead, pdfFile.c_str()));
+        return 1;
+    }
+    if (!verified) {
+        Fail(kStatusMismatch);
+        return 1;
+    }
+    m_cms = std::move(cms);
+    m_errorFlag = 0;
+    Succeed();
+    return 0;
 }
 
 CMS_SignerInfo* SignatureVerifier::SignerInfo(int index) {

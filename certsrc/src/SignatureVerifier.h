@@ -22,6 +22,11 @@ public:
     // against `contentFile`; an attached one ignores it. The content is
     // streamed from its file.
     bool VerifySignature(const std::string& signedFile, const std::string& contentFile);
+    // Verifies the last signature of a PDF: its byte ranges must start at
+    // 0, leave out exactly its /Contents and end at the end of the file.
+    // Answers 0 when it holds; `isSigned` is 0 when the PDF holds no
+    // signature.
+    int VerifySignedPdf(const std::string& pdfFile, int& isSigned);
     // Non-zero when the last verification failed.
     int GetErrorFlag() const { return m_errorFlag; }
     const std::string& GetStatus() const { return m_status; }

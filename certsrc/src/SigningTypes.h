@@ -59,6 +59,7 @@ inline constexpr const char* kStatusRevoked = "The signer's certificate is revok
 inline constexpr const char* kStatusRevocationUnknown =
     "The revocation status of the signer's certificate is unknown.";
 inline constexpr const char* kStatusPdfNotSigned = "The PDF file %s cannot be signed.";
+inline constexpr const char* kStatusPdfChanged = "The PDF file was changed after it was signed.";
 inline constexpr const char* kStatusCryptoFailed = "The signature could not be made.";
 
 // True when the callers take the file for a PDF, which is signed in place:
