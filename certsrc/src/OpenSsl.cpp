@@ -116,28 +116,33 @@ int WriterWrite(BIO* bio, const char* data, int size) {
 
 long WriterCtrl(BIO*, int cmd, long, void*) { return cmd == BIO_CTRL_FLUSH ? 1 : 0; }
 
-int WriterCreate(BIO* bio) {
+int MarkStarted(BIO* bio) {
     BIO_set_init(bio, 1);
     return 1;
 }
 
-const BIO_METHOD* WriterMethod() {
-    static BIO_METHOD* method = [] {
-        BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "file writer");
-        BIO_meth_set_write(m, WriterWrite);
-        BIO_meth_set_ctrl(m, WriterCtrl);
-        BIO_meth_set_create(m, WriterCreate);
-        return m;
-    }();
+}  // namespace
+
+BIO_METHOD* NewSourceSinkMethod(const char* name) {
+    BIO_METHOD* method = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, name);
+    BIO_meth_set_create(method, MarkStarted);
     return method;
 }
 
-}  // namespace
+BioPtr NewObjectBio(const BIO_METHOD* method, void* object) {
+    BioPtr bio(BIO_new(method));
+    if (bio) BIO_set_data(bio.get(), object);
+    return bio;
+}
 
 BioPtr NewWriterBio(AtomicFileWriter& writer) {
-    BioPtr bio(BIO_new(WriterMethod()));
-    if (bio) BIO_set_data(bio.get(), &writer);
-    return bio;
+    static BIO_METHOD* method = [] {
+        BIO_METHOD* m = NewSourceSinkMethod("file writer");
+        BIO_meth_set_write(m, WriterWrite);
+        BIO_meth_set_ctrl(m, WriterCtrl);
+        return m;
+    }();
+    return NewObjectBio(method, &writer);
 }
 
 BioPtr OpenReadBio(const std::string& corePath) {

@@ -57,6 +57,11 @@ struct Credentials {
 // store's certificate with its password asked. False with the status text.
 bool LoadCredentials(const CertificateSource& source, Credentials& out, std::string& status);
 
+// A BIO method of our own (made once, never freed), and a BIO of it over
+// `object`, which the BIO's callbacks get from BIO_get_data.
+BIO_METHOD* NewSourceSinkMethod(const char* name);
+BioPtr NewObjectBio(const BIO_METHOD* method, void* object);
+
 // A BIO that writes through the writer (which the caller keeps and commits).
 BioPtr NewWriterBio(AtomicFileWriter& writer);
 

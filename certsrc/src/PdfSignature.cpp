@@ -171,24 +171,16 @@ long RangeCtrl(BIO* bio, int cmd, long, void*) {
     return 0;
 }
 
-int RangeCreate(BIO* bio) {
-    BIO_set_init(bio, 1);
-    return 1;
-}
-
 }  // namespace
 
 ossl::BioPtr NewRangeBio(RangeSource& source) {
     static BIO_METHOD* method = [] {
-        BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "file ranges");
+        BIO_METHOD* m = ossl::NewSourceSinkMethod("file ranges");
         BIO_meth_set_read(m, RangeRead);
         BIO_meth_set_ctrl(m, RangeCtrl);
-        BIO_meth_set_create(m, RangeCreate);
         return m;
     }();
-    ossl::BioPtr bio(BIO_new(method));
-    if (bio) BIO_set_data(bio.get(), &source);
-    return bio;
+    return ossl::NewObjectBio(method, &source);
 }
 
 namespace {

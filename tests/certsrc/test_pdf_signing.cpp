@@ -149,6 +149,14 @@ TEST_F(PdfSigningTest, MainSheetWithObjectStreams) {
     SignTwice(Rewritten(MainSheet("plain.pdf"), "mainsht.pdf"), false);
 }
 
+// Two pages of a grid printed through Qt's PDF writer (QPdfWriter on A4 at
+// 150 dpi, as the print service writes printed grids), with its fonts.
+TEST_F(PdfSigningTest, PdfFromQtsWriter) {
+    const fs::path pdf = Work() / "printed-grid.pdf";
+    fs::copy_file(fs::path(VLX_FIXTURES_DIR) / "certsrc" / "printed-grid.pdf", pdf);
+    SignTwice(pdf, true);
+}
+
 TEST_F(PdfSigningTest, ChangesAfterSigningAreFound) {
     const fs::path pdf = MainSheet("mainsht.pdf");
     ASSERT_TRUE(m_signer->SignFiles({pdf.string()}, P12()));
