@@ -41,6 +41,7 @@ protected:
         info->SetOfficeName("JABATAN UKUR DAN PEMETAAN");
         info->SetComputedBy("AHMAD SURVEYOR");
         m_workspace.SetJobInfo(std::move(info));
+        TrustCa();
     }
     void TearDown() override { SetWorkspace(nullptr); }
 
@@ -115,6 +116,7 @@ protected:
         EXPECT_EQ(m_verifier->GetSignerName(1), kSignerName);
         EXPECT_EQ(m_verifier->GetSigningTime(1).size(), 19u);
         EXPECT_TRUE(m_verifier->GetCertificate(1) == ReadFileBytes(Pki().File("signer.der")));
+        EXPECT_TRUE(m_verifier->CheckTrust(1)) << m_verifier->GetStatus();
     }
 
     // Signs the PDF twice in place, checking it after each.
@@ -211,6 +213,16 @@ TEST_F(PdfSigningTest, PdfThatCannotBeSignedIsLeftAsItWas) {
         EXPECT_EQ(m_signer->GetStatus(), "The PDF file " + pdf.string() + " cannot be signed.");
         EXPECT_TRUE(ReadFileBytes(pdf) == before);
     }
+
+    // A full disk while the signed file is written.
+    {
+        FailingFileOps ops;
+        ops.failWriteNumber = 1;  // a small sheet is written in one piece
+        ScopedFileOps scoped(&ops);
+        EXPECT_FALSE(m_signer->SignFiles({good.string()}, P12()));
+        EXPECT_EQ(m_signer->GetStatus(), "The PDF file " + good.string() + " cannot be signed.");
+    }
+    EXPECT_TRUE(ReadFileBytes(good) == goodBytes);
 
     // A folder that cannot be written: the update has nowhere to go.
     {
