@@ -239,3 +239,18 @@ TEST_F(SigningTest, ShowCertificateDescribesTheP12sCertificate) {
     EXPECT_EQ(m_signer->ShowCertificate(P12("signer.p12", "wrong")), "");
     EXPECT_EQ(m_signer->GetStatus(), "The certificate or its password is not valid.");
 }
+
+TEST_F(SigningTest, ChangedContentInsideAnAttachedSignatureFails) {
+    const fs::path file = WriteContent("plan.tif", BinaryBytes(3000) + "MARKER" + BinaryBytes(3000));
+    const std::string p7m = file.string() + ".p7m";
+    ASSERT_TRUE(m_signer->SignAttached(file.string(), p7m, P12()));
+    std::string bytes = ReadFileBytes(p7m);
+    const size_t marker = bytes.find("MARKER");
+    ASSERT_NE(marker, std::string::npos);
+    bytes[marker] = 'N';
+    WriteBytes(p7m, bytes);
+    EXPECT_FALSE(m_verifier->VerifySignature(p7m, file.string()));
+    EXPECT_EQ(m_verifier->GetStatus(), "The signature does not match the file.");
+    EXPECT_NE(m_verifier->GetErrorFlag(), 0);
+    EXPECT_NE(Judge(p7m).status, 0);
+}
