@@ -9,6 +9,8 @@
 
 #include <openssl/err.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
