@@ -9,10 +9,28 @@
 
 #include "platform/Object.h"
 
+class AlmanacPoly;
+
 class SolarComputation : public CObject {
     DECLARE_SERIAL(SolarComputation)
 public:
     SolarComputation() = default;
+
+    // The steps of a set's computation (SolarObserve::Compute), radians.
+    // Refraction and parallax at the mean altitude.
+    void ComputeRefractionParallax();
+    void CorrectAltitude();
+    // From the sums of the left and right bubble readings and the level's
+    // division (seconds of arc).
+    void ComputeLevelCorrection(double left, double right, int16_t division);
+    // The month's quartic at the mean time of day `day`.
+    void ComputeDeclination(int16_t day, const AlmanacPoly& poly);
+    // The sun's azimuth at the station's latitude.
+    void ComputeAzimuth(double latitude);
+    // The true and grid bearing of the mark with the convergence.
+    void ComputeGridBearing(double convergence);
+    // Every angle to packed ddd.mmss, the mean time to local packed h.mm.
+    void ToDisplayUnits();
 
     double m_meanTime = 0.0;
     double m_meanSunReading = 0.0;       // "P.Ke Mth"

@@ -76,6 +76,15 @@ public:
     // tells the user of a failure (WarnSunFileNotWritten).
     int16_t StoreAndSave();
 
+    // Computes sets 1, 2 and 3 (those held) with the almanac version given,
+    // then compares them. A station whose latitude is not found is told
+    // once.
+    void ComputeAll(int32_t almanacVersion);
+    // The grid bearings of the valid computed sets 1 to 3: their mean, the
+    // marks of the sets used, and a warning through the output device when
+    // they disagree by more than 10 seconds.
+    void CompareSets();
+
     // Kept by the comparison of the sets; not archived.
     double GetMeanGridBearing() const { return m_meanGridBearing; }
     void SetMeanGridBearing(double packed) { m_meanGridBearing = packed; }

@@ -18,6 +18,15 @@
 #include "solar/SolarComputation.h"
 #include "solar/SurveyTime.h"
 
+class SolarInfo;
+
+// What SolarObserve::Compute did.
+enum SolarComputeResult : int16_t {
+    kSolarNotComputed = 0,   // not valid, or no almanac for the date
+    kSolarComputed = 1,
+    kSolarNoLatitude = 2,    // the station's latitude was not found: no result
+};
+
 class SolarObserve : public CObject {
     DECLARE_SERIAL(SolarObserve)
 public:
@@ -64,6 +73,18 @@ public:
     // 1 when the set was complete when it was last stored.
     uint8_t GetValid() const { return m_valid; }
     void SetValid(uint8_t valid) { m_valid = valid; }
+
+    // Computes the set against its record with the almanac version given
+    // (0 the first): means, station latitude and convergence, refraction,
+    // level, declination, azimuth and grid bearing, in display units after.
+    // The record's state origin is computed afresh.
+    int16_t Compute(SolarInfo& record, int32_t almanacVersion);
+    // The steps, in radians, into the result.
+    void MeanReferenceReading();
+    void MeanSunReading();
+    void MeanAltitude();
+    void MeanTime();
+    void SumBubbles(double& left, double& right) const;
 
     // The result of the last computation; null before the first.
     SolarComputation* GetResult() const { return m_result.get(); }

@@ -57,6 +57,9 @@ protected:
     std::filesystem::path m_folder;
 };
 
+// One second of arc in radians.
+inline constexpr double kSecond = 4.84813681109536e-06;
+
 // Degrees, minutes and seconds in radians.
 inline double Radians(double degrees, double minutes, double seconds) {
     return (degrees + minutes / 60.0 + seconds / 3600.0) * 3.141592653589793 / 180.0;

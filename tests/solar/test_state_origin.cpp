@@ -10,7 +10,6 @@ using namespace solar;
 
 namespace {
 
-constexpr double kSecond = 4.84813681109536e-06;
 // 0.001 seconds of arc, in radians and in packed ddd.mmss.
 constexpr double kMilliSecond = 0.001 * kSecond;
 constexpr double kPackedMilliSecond = 1e-7;
