@@ -776,8 +776,21 @@ void MapObj::DeleteAllSheetLibraries() {
 
 int16_t MapObj::AddSolarInfo(SolarInfo* info) {
     if (!info) return 0;
-    Displace(File(m_solarInfo, SolarKey(info->GetStation(), info->GetReference()), info));
+    const std::string key = SolarKey(info->GetStation(), info->GetReference());
+    for (auto it = m_solarInfo.begin(); it != m_solarInfo.end();) {
+        if (it->second.get() == info && it->first != key) {
+            it->second.release();
+            it = m_solarInfo.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Displace(File(m_solarInfo, key, info));
     return 1;
+}
+
+void MapObj::FileSolarInfoUnder(const std::string& key, SolarInfo* info) {
+    Displace(File(m_solarInfo, key, info));
 }
 
 SolarInfo* MapObj::FindSolarInfo(std::string_view station, std::string_view reference) const {

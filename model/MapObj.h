@@ -304,11 +304,21 @@ public:
     const NameMap<SheetLibrary>& GetSheetLibraries() const { return m_sheetLibraries; }
 
     // --- solar records ---------------------------------------------------
-    // Key: station, "_", reference mark.
+    // Key: station, "_", reference mark. A record is filed once: adding it
+    // under its own key takes it out from under any other key (its station
+    // or mark may have changed since it was filed).
     int16_t AddSolarInfo(SolarInfo* info);
     SolarInfo* FindSolarInfo(std::string_view station, std::string_view reference) const;
     void DeleteAllSolarInfo();
     const NameMap<SolarInfo>& GetSolarInfo() const { return m_solarInfo; }
+    // The job's solar archive, "<job>.sun" in the job folder
+    // (solar/SolarArchive.cpp). Loading answers 0 when there is no file to
+    // read; a damaged file is reported to the user and leaves the records
+    // as they were (answer 0). Saving rewrites the whole archive from the
+    // map, or keeps the previous one and answers 0; it tells the user
+    // nothing (callers do, with WarnSunFileNotWritten).
+    int16_t LoadSunFile();
+    int16_t SaveSunFile();
 
     // --- features handed over by destroyed drawing cells -----------------
     // A text or line can lie in several cells: each is kept once and
@@ -416,6 +426,8 @@ private:
     template <class Map, class K, class T>
     bool HandBack(Map& map, const K& key, T* obj);
     void Displace(CObject* obj);
+    // Files a record read from the solar archive under the key read with it.
+    void FileSolarInfoUnder(const std::string& key, SolarInfo* info);
 
     void IndexLineNumber(ReducedLine* line);
     void UnindexLineNumber(const ReducedLine* line);

@@ -1,0 +1,3 @@
+#include "solar/SolarComputation.h"
+
+IMPLEMENT_SERIAL(SolarComputation, CObject, 1)
