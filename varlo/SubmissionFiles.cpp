@@ -365,14 +365,15 @@ void RegisterFirstStation(const std::string& stations, KnownStations& known) {
 }
 
 // The header and the station lines of one definition; nothing at all when
-// the route cannot be split.
-void WriteRouteBlock(OutputDevice& device, const std::string& header, const std::string& route,
+// the route cannot be split (false).
+bool WriteRouteBlock(OutputDevice& device, const std::string& header, const std::string& route,
                      KnownStations* known) {
     std::string stations;
-    if (!FormatRouteStations(route, stations)) return;
+    if (!FormatRouteStations(route, stations)) return false;
     if (known) RegisterFirstStation(stations, *known);
     device.WriteText(header);
     device.WriteText(stations);
+    return true;
 }
 
 // A special lot's station list: its own route, then the routes of its
@@ -408,8 +409,10 @@ int16_t WriteVarloTpsFile() {
         for (int16_t kind : {int16_t(kKindTraverse), int16_t(kKindCoordConnection)})
             for (const SurveyDefinition* definition : RouteListOf(*store, kind))
                 if (const auto* loop = dynamic_cast<const Loop*>(definition))
-                    WriteRouteBlock(device, Format("T,%d\r\n", ++running), loop->GetRouteText(),
-                                    registering);
+                    // A route left out takes no number: the numbers stay a run.
+                    if (WriteRouteBlock(device, Format("T,%d\r\n", running + 1),
+                                        loop->GetRouteText(), registering))
+                        ++running;
         for (const SurveyDefinition* definition : RouteListOf(*store, kKindConnectionLine))
             if (const auto* connection = dynamic_cast<const ConnectionLine*>(definition))
                 WriteRouteBlock(device,
