@@ -237,6 +237,10 @@ public:
     // The mean of the route's vertices, moved inside the lot, becomes the
     // label point. 1, or 0 when the route cannot be set on `route`.
     int16_t ComputeLabelPoint(RouteComputation& route);
+    // The same over a route the caller has set already (the submission
+    // files ask about missing lines as the route engine does). 0 for a
+    // route without lines.
+    int16_t SetLabelPointFromRoute(const RouteComputation& route);
     // Moves the label point inside the closed vertex list, trying steps of
     // 1.0 towards +x, -x, +y and -y within the bounding box.
     void MoveLabelInside(std::span<const WorldPoint> vertices, double minX, double minY,

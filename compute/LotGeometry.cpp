@@ -33,6 +33,10 @@ WorldPoint EndInDirectionOfUse(const ReducedLine& line) {
 
 int16_t Lot::ComputeLabelPoint(RouteComputation& route) {
     if (!route.SetRouteSilently(GetRouteText())) return kFailed;
+    return SetLabelPointFromRoute(route);
+}
+
+int16_t Lot::SetLabelPointFromRoute(const RouteComputation& route) {
     const std::vector<ReducedLine*>& lines = route.GetLines();
     // A route without lines has no mean point to offer.
     if (lines.empty()) return kFailed;

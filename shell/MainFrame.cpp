@@ -24,6 +24,7 @@
 #include "compute/ui/CoordinateDlg.h"
 #include "compute/ui/RouteListDlg.h"
 #include "compute/ui/YesToAllDlg.h"
+#include "entry/DataEntryView.h"
 #include "entry/ui/FieldBookNoDlg.h"
 #include "model/Workspace.h"
 #include "output/ReportFiles.h"
@@ -35,6 +36,7 @@
 #include "platform/qt/QtPrintService.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
+#include "varlo/ui/VarloDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/HelpCommands.h"
 #include "entry/ui/EntryMenus.h"
@@ -46,6 +48,7 @@
 #include "shell/QtWindowService.h"
 #include "shell/SheetCommands.h"
 #include "shell/SplashWnd.h"
+#include "shell/SubmissionCommands.h"
 #include "shell/SunCommand.h"
 #include "shell/ToolCommands.h"
 #include "shell/Vlxwin32App.h"
@@ -141,6 +144,7 @@ CMainFrame::~CMainFrame() {
     if (&Frame() == this) SetFrameService(nullptr);
     if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);
     if (&TheEntryDialogs() == m_entryDialogs.get()) SetEntryDialogs(nullptr);
+    if (&TheSubmissionDialogs() == m_submissionDialogs.get()) SetSubmissionDialogs(nullptr);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);
     // The children go while the frame's parts still exist.
     if (m_mdiArea) m_windows->CloseAllDocuments();
@@ -298,6 +302,14 @@ void CMainFrame::MapExchangeCommands() {
                    int(kCmdTotalStationTc), int(kCmdGenerateFieldSystemData)}) {
         m_commandMap.On(id, [id] { RunMergeCommand(id); });
         m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsMergeCommandEnabled(id)); });
+    }
+    // The submission files; Route Definition also from the computation
+    // window (the data-entry view takes its id and does nothing).
+    m_submissionDialogs = std::make_unique<QtSubmissionDialogs>(this);
+    SetSubmissionDialogs(m_submissionDialogs.get());
+    for (int id : {int(kCmdGenerateVarloFiles), int(kCmdEntryRouteDefinition)}) {
+        m_commandMap.On(id, [id] { RunSubmissionCommand(id); });
+        m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsSubmissionCommandEnabled(id)); });
     }
     for (int id : {int(kCmdGenerateCvLots), int(kCmdGenerateCvTraverses)}) {
         m_commandMap.On(id, [id] { RunCvCommand(id); });

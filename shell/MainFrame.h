@@ -34,6 +34,7 @@ class QtColourDialog;
 class QtPrintService;
 class QtEntryDialogs;
 class QtJobDialogs;
+class QtSubmissionDialogs;
 class QtWindowService;
 class StatusPanes;
 
@@ -144,7 +145,8 @@ private:
     void MapSheetCommands();
     // WorkSpace and the marker totals.
     void MapWorkSpaceCommands();
-    // Merge files, total-station imports, field-system export, Generate CV.
+    // Merge files, total-station imports, field-system export, Generate CV,
+    // the submission files and the route definition report.
     void MapExchangeCommands();
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     QAction* MakeAction(const std::string& text, int id);
@@ -161,6 +163,7 @@ private:
     VarloCommands m_varloCommands{m_logic};
     std::unique_ptr<QtJobDialogs> m_jobDialogs;
     std::unique_ptr<QtEntryDialogs> m_entryDialogs;
+    std::unique_ptr<QtSubmissionDialogs> m_submissionDialogs;
     QMdiArea* m_mdiArea = nullptr;
     std::unique_ptr<StatusPanes> m_panes;
     std::unique_ptr<FrameProgress> m_progress;

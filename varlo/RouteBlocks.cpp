@@ -98,29 +98,27 @@ int16_t WriteRouteStations(const std::string& route) {
     return kDone;
 }
 
-std::string FormatKnownStationBlock(const Station& station) {
+std::string FormatKnownStationCoordinates(const Station& station) {
     double easting = 0.0;
     double northing = 0.0;
     if (!station.GetCoordinates(easting, northing)) easting = northing = 0.0;
     std::string reference;
     station.GetReferenceName(reference);
-    std::string text = Format("K,%s,P\r\n", station.GetName().c_str());
     Marker* marker = station.GetMarker();
-    if (!marker) {
-        text += Format("%.3lf,%.3lf,,,%s,M\r\n", northing, easting, reference.c_str());
-    } else {
-        std::string abbreviation;
-        marker->GetAbbreviation(abbreviation);
-        const std::string upper = marker->GetUpperNumber();
-        if (upper.empty())
-            text += Format("%.3lf,%.3lf,%s,,%s,M\r\n", northing, easting, abbreviation.c_str(),
-                           reference.c_str());
-        else
-            text += Format("%.3lf,%.3lf,%s,%s/%s,%s,M\r\n", northing, easting,
-                           abbreviation.c_str(), upper.c_str(), marker->GetLowerNumber().c_str(),
-                           reference.c_str());
-    }
-    return text + "END\r\n";
+    if (!marker) return Format("%.3lf,%.3lf,,,%s,M", northing, easting, reference.c_str());
+    std::string abbreviation;
+    marker->GetAbbreviation(abbreviation);
+    const std::string upper = marker->GetUpperNumber();
+    if (upper.empty())
+        return Format("%.3lf,%.3lf,%s,,%s,M", northing, easting, abbreviation.c_str(),
+                      reference.c_str());
+    return Format("%.3lf,%.3lf,%s,%s/%s,%s,M", northing, easting, abbreviation.c_str(),
+                  upper.c_str(), marker->GetLowerNumber().c_str(), reference.c_str());
+}
+
+std::string FormatKnownStationBlock(const Station& station) {
+    return Format("K,%s,P\r\n", station.GetName().c_str()) +
+           FormatKnownStationCoordinates(station) + "\r\nEND\r\n";
 }
 
 int16_t WriteMergeRouteFile() {

@@ -29,6 +29,9 @@ int16_t WriteRouteStations(const std::string& route);
 // A known station's block: "K,<name>,P", its coordinate line with the mark
 // fields and reference name, "END"; CR LF each.
 std::string FormatKnownStationBlock(const Station& station);
+// Its coordinate line alone, without a line end: northing, easting, mark
+// abbreviation, stone numbers, reference name, "M".
+std::string FormatKnownStationCoordinates(const Station& station);
 
 // The merge route file "<job>.blc": traverses, blocks, connection lines,
 // coordinate connections, numbered lots and direct lines, then the fixed

@@ -5,6 +5,7 @@
 #include "shell/JobCommands.h"
 #include "shell/MergeCommands.h"
 #include "shell/SheetCommands.h"
+#include "shell/SubmissionCommands.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ std::vector<MenuItem> BuildMenu(bool region23) {
         SheetPopup(region23),
         ViewPopup(),
     };
-    if (region23) menu.push_back(DataPreparationPopup());
+    // Only the data-entry window generates the submission files from here.
+    if (region23) menu.push_back(DataPreparationPopup(true));
     menu.push_back(ChildWindowPopup(
         {MenuPopup("Option", {MenuCommand("&Page Color...", kCmdEntryPageColour),
                               MenuCommand("&Text Colour...", kCmdEntryTextColour),
@@ -141,10 +143,12 @@ MenuItem SheetPopup(bool region23) {
     return MenuPopup("S&heet", std::move(items));
 }
 
-MenuItem DataPreparationPopup() {
-    return MenuPopup("Data Preparation", {MenuCommand("&CP Information...", kCmdPoLines),
-                                          MenuCommand("&Generate CP Data To Field System",
-                                                      kCmdGenerateFieldSystemData)});
+MenuItem DataPreparationPopup(bool withVarloFiles) {
+    std::vector<MenuItem> items{
+        MenuCommand("&CP Information...", kCmdPoLines),
+        MenuCommand("&Generate CP Data To Field System", kCmdGenerateFieldSystemData)};
+    if (withVarloFiles) items.push_back(MenuCommand("Generate &VARLO Files", kCmdGenerateVarloFiles));
+    return MenuPopup("Data Preparation", std::move(items));
 }
 
 MenuItem ToolsPopup() {

@@ -54,6 +54,7 @@ MenuItem ViewPopup();
 // The definition items, for a Define popup.
 std::vector<MenuItem> DefineItems(bool region23);
 MenuItem SheetPopup(bool region23);
-MenuItem DataPreparationPopup();
+// Menu 136 also generates the submission files from it; 147 does not.
+MenuItem DataPreparationPopup(bool withVarloFiles = false);
 // The calculators of the computation window's Compute popup.
 MenuItem ToolsPopup();

@@ -35,6 +35,7 @@
 #include "shell/DataEntryCommands.h"
 #include "shell/JobCommands.h"
 #include "shell/MainFrame.h"
+#include "shell/SubmissionCommands.h"
 #include "shell/MergeCommands.h"
 #include "shell/QtWindowService.h"
 #include "shell/Vlxwin32App.h"
@@ -173,8 +174,10 @@ TEST(WindowMenus, EveryPopupWhereItsWindowAndRegionPlaceIt) {
         EXPECT_EQ(PopupIds(*sheet).back(), kCmdEntryRouteDefinition);
         const MenuItem* preparation = PopupNamed(menu, "Data Preparation");
         if (preparation) {
-            EXPECT_EQ(PopupIds(*preparation),
-                      (std::vector<int>{kCmdPoLines, kCmdGenerateFieldSystemData}));
+            // Only the data-entry window generates the submission files here.
+            std::vector<int> ids{kCmdPoLines, kCmdGenerateFieldSystemData};
+            if (!c.computation) ids.push_back(kCmdGenerateVarloFiles);
+            EXPECT_EQ(PopupIds(*preparation), ids);
         }
 
         // Compute and its calculators are the computation window's.

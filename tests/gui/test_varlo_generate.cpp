@@ -1,0 +1,191 @@
+// Generate VARLO Files and Route Definition on the sample job, as a new
+// user meets them: Data Entry > Surveyed Line opens the data-entry window,
+// its Data Preparation > Generate VARLO Files shows "VARLO Format ", OK
+// writes the six files and tells so, View > VARLO > Job Detail shows the
+// job file, and the computation window's Route Definition shows route.txt.
+// Pictures of the dialog and the box are left in the working folder.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compute/ui/CalVolMenus.h"
+#include "entry/DataEntryView.h"
+#include "entry/ui/EntryMenus.h"
+#include "entry/ui/FieldBookNoDlg.h"
+#include "shell/DataEntryCommands.h"
+#include "gui/entry_windows.h"
+#include "gui/menu_shots.h"
+#include "gui/modal_script.h"
+#include "platform/Launcher.h"
+#include "platform/qt/QtMessageService.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/SubmissionCommands.h"
+#include "support/TestFiles.h"
+#include "varlo/ui/VarloDlg.h"
+#include "varlo/varlo_columns.h"
+
+namespace fs = std::filesystem;
+namespace vc = varlo_columns;
+
+namespace {
+
+std::vector<std::string> ListRows(const QListWidget& list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.count(); ++i) rows.push_back(list.item(i)->text().toStdString());
+    return rows;
+}
+
+// Answers every dialog of the command as the user would: checks and
+// pictures "VARLO Format " and presses OK, answers Yes to each question,
+// and records every box.
+class GenerateScript {
+public:
+    GenerateScript() { Next(); }
+    std::vector<std::string> m_rows;
+    std::vector<std::pair<std::string, std::string>> m_boxes;  // caption, text
+
+private:
+    void Next() {
+        if (m_scripts.size() < 8)
+            m_scripts.push_back(std::make_unique<ModalScript>([this](QDialog& d) { Handle(d); }));
+    }
+    void Handle(QDialog& dialog) {
+        // The success box is the last dialog: no script may be left waiting
+        // once this one is gone.
+        const auto* last = qobject_cast<QMessageBox*>(&dialog);
+        if (!last || last->text() != QStringLiteral("6 VARLO Files Generated !")) Next();
+        if (auto* check = dynamic_cast<VarloDlg*>(&dialog)) {
+            m_rows = ListRows(*check->List());
+            check->resize(600, 460);
+            SaveShotAs(check->grab(), "varlo_format_230.png");
+            check->OkButton()->click();
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        if (!box) {
+            dialog.reject();
+            return;
+        }
+        m_boxes.emplace_back(box->windowTitle().toStdString(), box->text().toStdString());
+        if (box->text() == QStringLiteral("6 VARLO Files Generated !"))
+            SaveShotAs(box->grab(), "varlo_files_generated.png");
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        (yes ? yes : box->buttons().first())->click();
+    }
+    std::vector<std::unique_ptr<ModalScript>> m_scripts;
+};
+
+}  // namespace
+
+TEST(VarloGenerate, SampleJobSubmissionFilesAndRouteDefinition) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
+        RecordingLauncher launcher;
+        launcher.SetRoleProgram(LaunchRole::TextEditor, "editor");
+        SetLauncher(&launcher);
+        const fs::path folder = workspace.JobFolderPath();
+        const std::string job = workspace.GetJobName();
+
+        // Data Entry > Surveyed Line on FB101.
+        ModalScript pick([](QDialog& dialog) {
+            auto& books = static_cast<CFieldBookNoDlg&>(dialog);
+            books.List()->setCurrentRow(0);
+            books.OnOpen();
+        });
+        frame.UpdateCommandStates();
+        frame.MenuAction(kCmdSurveyedLine)->trigger();
+        ASSERT_TRUE(pick.m_ran);
+        ASSERT_EQ(frame.ShownMenu(), &DataEntryMenu136());
+
+        // Data Preparation > Generate VARLO Files, with the real boxes.
+        frame.UpdateCommandStates();
+        QAction* generate = frame.MenuAction(kCmdGenerateVarloFiles);
+        ASSERT_NE(generate, nullptr);
+        EXPECT_TRUE(generate->isEnabled());
+        EXPECT_EQ(generate->text(), QStringLiteral("Generate &VARLO Files"));
+        {
+            QtMessageService boxes(&frame);
+            MessageService* before = &Messages();
+            SetMessageService(&boxes);
+            GenerateScript script;
+            generate->trigger();
+            SetMessageService(before);
+            ASSERT_FALSE(script.m_rows.empty());
+            const std::vector<std::string>& rows = script.m_rows;
+            EXPECT_EQ(rows.front(), "Survey File Number : PU/CONTOH/2026/118");
+            const std::string volume = " 118" + std::string(13, ' ') + "1" + std::string(15, ' ') + "1  ";
+            EXPECT_NE(std::find(rows.begin(), rows.end(), volume), rows.end());
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                    [](const std::string& row) {
+                                        return row.rfind("     FB10", 0) == 0;
+                                    }),
+                      2);
+            EXPECT_NE(std::find(rows.begin(), rows.end(),
+                                "          01          07             12         004"),
+                      rows.end());
+            EXPECT_EQ(rows.back(),
+                      "**Warning : No CP Number specified ! Please check the plan layer !**");
+            // The sample's two lots carry no CP number: asked, then the box.
+            ASSERT_EQ(script.m_boxes.size(), 3u);
+            EXPECT_EQ(script.m_boxes[0].second, "Lot 1 no CP number attached !\nContinue ?");
+            EXPECT_EQ(script.m_boxes[2],
+                      (std::pair<std::string, std::string>{"Info", "6 VARLO Files Generated !"}));
+        }
+        const fs::path varlo = folder / "VARLO";
+        auto bytes = [&](const char* extension) { return ReadFileBytes(varlo / (job + extension)); };
+        EXPECT_EQ(vc::ReadRecords(bytes(".job"), vc::kJob).size(), 1u);
+        EXPECT_EQ(vc::ReadRecords(bytes(".bkl"), vc::kBkl).size(), 2u);
+        EXPECT_EQ(vc::ReadRecords(bytes(".bdy"), vc::kBdy).size(), 9u);
+        EXPECT_EQ(vc::ReadRecords(bytes(".lot"), vc::kLot).size(), 2u);
+        EXPECT_EQ(vc::ReadRecords(bytes(".ncp"), vc::kNcp).size(), 8u);
+        const std::vector<vc::TpsBlock> tps = vc::ReadTps(bytes(".tps"));
+        ASSERT_EQ(tps.size(), 5u);
+        EXPECT_EQ(tps[0].header, "T,1");
+        EXPECT_EQ(tps[1].stations, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+
+        // View > VARLO > Job Detail: the job file in the text editor.
+        frame.UpdateCommandStates();
+        QAction* jobDetail = frame.MenuAction(kCmdVarloFileJob);
+        ASSERT_NE(jobDetail, nullptr);
+        ASSERT_TRUE(jobDetail->isEnabled());
+        jobDetail->trigger();
+        ASSERT_EQ(launcher.m_calls.size(), 1u);
+        EXPECT_EQ(launcher.m_calls[0].program, "editor");
+        ASSERT_EQ(launcher.m_calls[0].args.size(), 1u);
+        EXPECT_EQ(fs::path(launcher.m_calls[0].args[0]), varlo / (job + ".job"));
+        launcher.m_calls.clear();
+
+        // Back in the computation window: S&heet > Route Definition.
+        frame.WindowsService().ActiveChild()->close();
+        QApplication::processEvents();
+        frame.UpdateCommandStates();
+        ASSERT_EQ(frame.ShownMenu(), &CalVolMenu147());
+        QAction* route = frame.MenuAction(kCmdEntryRouteDefinition);
+        ASSERT_NE(route, nullptr);
+        ASSERT_TRUE(route->isEnabled());
+        EXPECT_EQ(route->text(), QStringLiteral("&Route Definition"));
+        route->trigger();
+        ASSERT_EQ(launcher.m_calls.size(), 1u);
+        EXPECT_EQ(launcher.m_calls[0].args,
+                  std::vector<std::string>{(folder / "route.txt").string()});
+        const std::string report = ReadFileBytes(folder / "route.txt");
+        for (const char* piece : {"          T,1\n          1,2,3,4,5,6,7,1\r\n          END\r\n",
+                                  "          L,1,01,07,12,004,0.000\n          1,2,3,4,5\r\n",
+                                  "          L,2,01,07,12,004,0.000\n          1,5,6,7\r\n",
+                                  "          K,1,P\n"})
+            EXPECT_NE(report.find(piece), std::string::npos) << piece;
+        SetLauncher(nullptr);
+    });
+}

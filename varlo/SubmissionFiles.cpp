@@ -1,0 +1,456 @@
+#include "varlo/SubmissionFiles.h"
+
+#include <functional>
+#include <vector>
+
+#include "compute/ConnectionLine.h"
+#include "compute/Lot.h"
+#include "compute/RouteComputation.h"
+#include "compute/SurveyDefinition.h"
+#include "model/Area.h"
+#include "model/CalVol.h"
+#include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
+#include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "output/AllLineList.h"
+#include "output/OutputDevice.h"
+#include "output/ReportFiles.h"
+#include "platform/Codes.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
+#include "varlo/ExchangeFile.h"
+#include "varlo/LineRecords.h"
+#include "varlo/RouteBlocks.h"
+
+namespace {
+
+constexpr const char* kCalVolWarning = "Please Check Cal Vol Entry !";
+// A UPI prefix of this length is the lot's own.
+constexpr size_t kUpiPrefixLength = 9;
+// From this area on (square metres) the lot file gives hectares.
+constexpr double kHectareFrom = 20000.0;
+constexpr double kSquareMetresPerHectare = 10000.0;
+
+// The numbered file of `code`, written by `write`; when the file cannot be
+// opened (the user was told) `write` still runs into a device that keeps
+// nothing, so its checks and the values it computes for later files are
+// the same either way. 1 when the file was written out.
+int16_t WriteNumberedFileAlways(int16_t code, const std::function<void(OutputDevice&)>& write) {
+    bool ran = false;
+    const int16_t written = WriteNumberedFile(code, [&](OutputDevice& device) {
+        ran = true;
+        write(device);
+    });
+    if (!ran) {
+        OutputDevice nowhere;
+        write(nowhere);
+    }
+    return written;
+}
+
+// The route list of a kind, the store's lists emptied again.
+std::vector<SurveyDefinition*> RouteListOf(MapObj& store, int16_t kind) {
+    store.BuildRouteList(kind);
+    std::vector<SurveyDefinition*> list = store.GetRouteList();
+    store.ClearRouteLists();
+    return list;
+}
+
+void Warn(const std::string& text) {
+    Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void StationCoordinates(const Station* station, double& easting, double& northing) {
+    easting = northing = 0.0;
+    if (const Location* location = station ? station->GetLocation() : nullptr)
+        location->GetXY(easting, northing);
+}
+
+const char* ValueCode(const ReducedLine& line, bool islandLot) {
+    const uint8_t kind = line.GetKind();
+    if (kind == kLineDirect) return "1";
+    return !islandLot && kind == kLineAdopted ? "1" : "0";
+}
+
+}  // namespace
+
+const JobInfo& VarloJobInfo() {
+    static const JobInfo empty;
+    const JobInfo* job = theWorkspace().GetJobInfo();
+    return job ? *job : empty;
+}
+
+// ---- .job and .bkl ------------------------------------------------------------
+
+SurveyFileNumbers SplitSurveyFileNumber(const std::string& reference) {
+    SurveyFileNumbers numbers;
+    const size_t amp = reference.find('&');
+    if (amp == std::string::npos) {
+        numbers.first = reference;
+        return numbers;
+    }
+    numbers.two = true;
+    numbers.first = reference.substr(0, amp);
+    if (amp + 2 < reference.size()) numbers.second = reference.substr(amp + 2);
+    return numbers;
+}
+
+std::string FormatVarloJobRecord(const std::string& number, const JobInfo& job,
+                                 const CalVol& volume) {
+    const SurveyDate& done = job.GetCompletionDate();
+    const SurveyDate& approved = job.GetApprovedDate();
+    return Format("%-18s%02d/%02d/%04d%02d/%02d/%04d%-4d%-3d%-4d%-3d\r\n", number.c_str(),
+                  done.m_day, done.m_month, done.m_year, approved.m_day, approved.m_month,
+                  approved.m_year, volume.GetVolume(), volume.GetStartPage(), volume.GetVolume(),
+                  volume.GetEndPage());
+}
+
+std::string FormatVarloBklRecord(const std::string& book, const std::string& number,
+                                 const std::string& assistant) {
+    return Format("%-8s%-18s%-35s\r\n", book.c_str(), number.c_str(), assistant.c_str());
+}
+
+VarloJobResult WriteVarloJobFile() {
+    VarloJobResult result;
+    bool any = false;
+    result.written = WriteNumberedFileAlways(kReportCodeVarloJob, [&](OutputDevice& device) {
+        const JobInfo& job = VarloJobInfo();
+        const SurveyFileNumbers numbers = SplitSurveyFileNumber(job.GetSurveyFileRef());
+        const int passes = numbers.two ? 2 : 1;
+        for (int pass = 0; pass < passes && result.goOn; ++pass) {
+            const std::string& number = pass == 0 ? numbers.first : numbers.second;
+            for (int slot = 0; slot < JobInfo::kCalVolCount; ++slot) {
+                const CalVol& volume = job.GetCalVol(slot);
+                if (volume.GetVolume() == 0) continue;
+                if (volume.GetEndPage() == 0) {
+                    result.goOn = false;
+                    break;
+                }
+                device.WriteText(FormatVarloJobRecord(number, job, volume));
+                any = true;
+            }
+        }
+    });
+    if (!result.goOn) {
+        Messages().Beep(kBeepDefault);
+        Messages().MessageBox(kCalVolWarning, "Error", MsgButtons::Ok, MsgIcon::Error);
+    } else if (!any) {
+        Messages().Beep(kBeepDefault);
+        Warn(kCalVolWarning);
+    }
+    return result;
+}
+
+int16_t WriteVarloBklFile() {
+    return WriteNumberedFile(kReportCodeVarloFieldBooks, [](OutputDevice& device) {
+        const MapObj* store = theMapObj();
+        if (!store) return;
+        const JobInfo& job = VarloJobInfo();
+        for (const auto& [name, book] : store->GetFieldBooks()) {
+            if (!book || book->GetKind() != kFieldBook || book->GetName().empty()) continue;
+            const std::string& reference = book->GetSurveyFileNumber().empty()
+                                               ? job.GetSurveyFileRef()
+                                               : book->GetSurveyFileNumber();
+            const std::string& assistant = book->GetFieldAssistant().empty()
+                                               ? job.GetSurveyedBy()
+                                               : book->GetFieldAssistant();
+            const SurveyFileNumbers numbers = SplitSurveyFileNumber(reference);
+            device.WriteText(FormatVarloBklRecord(book->GetName(), numbers.first, assistant));
+            if (numbers.two)
+                device.WriteText(FormatVarloBklRecord(book->GetName(), numbers.second, assistant));
+        }
+    });
+}
+
+// ---- .bdy and .lot --------------------------------------------------------------
+
+std::string VarloUpi(const Lot& lot, const JobInfo& job) {
+    const long number = static_cast<long>(lot.GetLotNumber());
+    if (lot.GetExtraText().size() == kUpiPrefixLength)
+        return Format("%9s%ld", lot.GetExtraText().c_str(), number);
+    return Format("%02d%02d%02d%3s%ld", job.GetStateCode(), job.GetDistrictCode(),
+                  job.GetMukimCode(), job.GetSection().c_str(), number);
+}
+
+std::string HectareText(double squareMetres) {
+    Area area;
+    area.SetValueAutoUnit(squareMetres / kSquareMetresPerHectare, kHectare);
+    std::string text;
+    area.FormatValue(text);
+    return text;
+}
+
+std::string SquareMetreText(double squareMetres, int16_t decimals) {
+    Area area;
+    area.Set(squareMetres, kSquareMetre, static_cast<uint8_t>(decimals));
+    std::string text;
+    area.FormatValue(text);
+    return text;
+}
+
+bool IsLeftOutOfVarloFiles(const Lot& lot) {
+    return lot.GetMeanLineOnly() || lot.GetReportByte() || lot.GetLotNumber() == 0;
+}
+
+std::string FormatBoundaryRecord(const ReducedLine& line, bool reversed, const std::string& upi,
+                                 int16_t surveyClass, const char* valueCode,
+                                 const std::string& cpNumber) {
+    const Station* from = reversed ? line.GetToStation() : line.GetFromStation();
+    const Station* to = reversed ? line.GetFromStation() : line.GetToStation();
+    const LineEndTexts fromTexts = LineEndTextsOf(from);
+    const LineEndTexts toTexts = LineEndTextsOf(to);
+    double fromE = 0, fromN = 0, toE = 0, toN = 0;
+    StationCoordinates(from, fromE, fromN);
+    StationCoordinates(to, toE, toN);
+    const Angle& bearing = line.GetEffectiveBearing();
+    return Format(
+        "%-16s%-13s%-10s%-12.3lf%-12.3lfP%-9.4lf%-10.3lfM  %-13s%-10s%-12.3lf%-12.3lfP%1d%-2s%-2s"
+        "%-12s%-12s\r\n",
+        upi.c_str(), fromTexts.mark.c_str(), fromTexts.stone.c_str(), fromE, fromN,
+        reversed ? bearing.GetReverseValue() : bearing.GetValue(),
+        line.GetEffectiveDistance().GetMetres(), toTexts.mark.c_str(), toTexts.stone.c_str(), toE,
+        toN, static_cast<int>(surveyClass), "1", valueCode, cpNumber.c_str(), "0");
+}
+
+std::string FormatVarloLotRecord(const Lot& lot, const std::string& upi, const JobInfo& job) {
+    double area = 0.0;
+    lot.GetArea(area);
+    const double x = lot.GetLabelEasting();
+    const double y = lot.GetLabelNorthing();
+    if (job.GetSurveyClass() == kSurveyClassSecond || area >= kHectareFrom)
+        return Format("%-16s%-12.3lf%-12.3lf%-16sH  \r\n", upi.c_str(), x, y,
+                      HectareText(area).c_str());
+    const int16_t decimals = job.GetAreaDecimals();
+    if (decimals == 0) {
+        if (area > 10.0) return Format("%-16s%-12.3lf%-12.3lf%-16.0lfM  \r\n", upi.c_str(), x, y, area);
+        return Format("%-16s%-12.3lf%-12.3lf%-16.1lfM  \r\n", upi.c_str(), x, y, area);
+    }
+    return Format("%-16s%-12.3lf%-12.3lf%-16sM  \r\n", upi.c_str(), x, y,
+                  SquareMetreText(area, decimals).c_str());
+}
+
+namespace {
+
+// The route of `lot` set on `route`, the engine asking about a missing line
+// as it always does, and the lot's label point computed from it. False when
+// the route cannot be built: the lot then gets no records.
+bool SetLotRoute(Lot& lot, RouteComputation& route) {
+    if (!route.SetRoute(lot.GetRouteText())) return false;
+    return lot.SetLabelPointFromRoute(route) == kDone;
+}
+
+void WriteLotBoundary(OutputDevice& device, Lot& lot, LabelledLots& labelled, bool& askForCp) {
+    const JobInfo& job = VarloJobInfo();
+    const bool ignoreCommon = theWorkspace().GetIgnoreCommonLotBoundary() != 0;
+    if (askForCp && lot.GetPaText().empty()) {
+        const int answer = Messages().MessageBox(
+            Format("Lot %ld no CP number attached !\nContinue ?",
+                   static_cast<long>(lot.GetLotNumber())),
+            "Warning", MsgButtons::YesNo, MsgIcon::Question);
+        if (answer != kAnswerYes) askForCp = false;
+    }
+    RouteComputation route(kRouteLot);
+    if (!SetLotRoute(lot, route)) return;
+    labelled.insert(&lot);
+    const std::string upi = VarloUpi(lot, job);
+    for (const ReducedLine* line : route.GetLines()) {
+        if (!line) continue;
+        const std::string& cp = ignoreCommon ? lot.GetPaText() : line->GetRemark();
+        device.WriteText(FormatBoundaryRecord(*line, line->GetReversed() != 0, upi,
+                                              job.GetSurveyClass(), ValueCode(*line, false), cp));
+    }
+    if (const SpecialLot* special = lot.GetSpecialLot())
+        WriteVarloBdyIslandLines(device, *special, upi);
+}
+
+void WriteIslandConnection(OutputDevice& device, const ConnectionLine& connection) {
+    MapObj* store = theMapObj();
+    if (!connection.GetFromStation() || !connection.GetToStation()) {
+        Warn("Island Lot Connection Line Not Found !");
+        return;
+    }
+    const std::string& from = connection.GetFromName();
+    const std::string& to = connection.GetToName();
+    // A line stored the other way round is the same line.
+    ReducedLine* line = store->FindLine(from, to);
+    if (!line) line = store->FindLine(to, from);
+    if (!line) {
+        Warn(Format("Island Lot Connection Line %s - %s Not Found !", from.c_str(), to.c_str()));
+        return;
+    }
+    device.WriteText(FormatBoundaryRecord(*line, false, "", VarloJobInfo().GetSurveyClass(),
+                                          ValueCode(*line, false), line->GetRemark()));
+}
+
+}  // namespace
+
+void WriteVarloBdyIslandLines(OutputDevice& device, const SpecialLot& special,
+                              const std::string& upi) {
+    const JobInfo& job = VarloJobInfo();
+    const bool ignoreCommon = theWorkspace().GetIgnoreCommonLotBoundary() != 0;
+    for (const std::vector<Lot*>* list : {&special.GetIncludedLots(), &special.GetExcludedLots()}) {
+        for (Lot* island : *list) {
+            if (!island) continue;
+            RouteComputation route(kRouteLot);
+            // An island whose route cannot be built is left out alone.
+            if (!SetLotRoute(*island, route)) continue;
+            for (const ReducedLine* line : route.GetLines()) {
+                if (!line) continue;
+                const std::string& cp = ignoreCommon ? island->GetPaText() : line->GetRemark();
+                device.WriteText(FormatBoundaryRecord(*line, line->GetReversed() != 0, upi,
+                                                      job.GetSurveyClass(), ValueCode(*line, true),
+                                                      cp));
+            }
+        }
+    }
+}
+
+int16_t WriteVarloBdyFile(LabelledLots& labelled) {
+    return WriteNumberedFileAlways(kReportCodeVarloBoundary, [&labelled](OutputDevice& device) {
+        MapObj* store = theMapObj();
+        if (!store) return;
+        bool askForCp = true;
+        for (SurveyDefinition* definition : RouteListOf(*store, kKindLot)) {
+            auto* lot = dynamic_cast<Lot*>(definition);
+            if (lot && !IsLeftOutOfVarloFiles(*lot)) WriteLotBoundary(device, *lot, labelled, askForCp);
+        }
+        for (SurveyDefinition* definition : RouteListOf(*store, kKindConnectionLine)) {
+            const auto* connection = dynamic_cast<const ConnectionLine*>(definition);
+            if (connection && connection->GetLineType() == kIslandLotConnectionLine)
+                WriteIslandConnection(device, *connection);
+        }
+    });
+}
+
+int16_t WriteVarloLotFile(const LabelledLots& labelled) {
+    return WriteNumberedFile(kReportCodeVarloLots, [&labelled](OutputDevice& device) {
+        MapObj* store = theMapObj();
+        if (!store) return;
+        const JobInfo& job = VarloJobInfo();
+        for (SurveyDefinition* definition : RouteListOf(*store, kKindLot)) {
+            const auto* lot = dynamic_cast<const Lot*>(definition);
+            // A lot without a label point of this run would carry a stale one.
+            if (!lot || IsLeftOutOfVarloFiles(*lot) || !labelled.contains(lot)) continue;
+            device.WriteText(FormatVarloLotRecord(*lot, VarloUpi(*lot, job), job));
+        }
+    });
+}
+
+// ---- .ncp and .tps --------------------------------------------------------------
+
+int16_t WriteVarloNcpFileWhole() {
+    return WriteNumberedFile(kReportCodeVarloLines, [](OutputDevice&) { WriteVarloNcpFile(); });
+}
+
+std::string RouteLotAreaText(double squareMetres) {
+    const int16_t decimals = VarloJobInfo().GetAreaDecimals();
+    if (decimals != 0) return SquareMetreText(squareMetres, decimals);
+    if (squareMetres > 1.0) return Format("%.1lf00", squareMetres);
+    return Format("%.0lf.000", squareMetres);
+}
+
+namespace {
+
+// Registers the first name of a formatted station list when the job has
+// a station of that name.
+void RegisterFirstStation(const std::string& stations, KnownStations& known) {
+    const size_t start = stations.find_first_not_of(' ');
+    if (start == std::string::npos) return;
+    const std::string first = stations.substr(start, stations.find_first_of(",\r", start) - start);
+    if (const MapObj* store = theMapObj())
+        if (const Station* station = store->FindStation(first)) known.emplace(first, station);
+}
+
+// The header and the station lines of one definition; nothing at all when
+// the route cannot be split (false).
+bool WriteRouteBlock(OutputDevice& device, const std::string& header, const std::string& route,
+                     KnownStations* known) {
+    std::string stations;
+    if (!FormatRouteStations(route, stations)) return false;
+    if (known) RegisterFirstStation(stations, *known);
+    device.WriteText(header);
+    device.WriteText(stations);
+    return true;
+}
+
+// A special lot's station list: its own route, then the routes of its
+// included and its excluded lots.
+std::string TpsLotRoute(const Lot& lot) {
+    std::string route = lot.GetRouteText();
+    if (const SpecialLot* special = lot.GetSpecialLot())
+        for (const std::vector<Lot*>* list : {&special->GetIncludedLots(), &special->GetExcludedLots()})
+            for (const Lot* island : *list)
+                if (island) route += "," + island->GetRouteText();
+    return route;
+}
+
+}  // namespace
+
+int16_t WriteRouteStationsAndRegister(const std::string& route, KnownStations& known) {
+    std::string stations;
+    if (!FormatRouteStations(route, stations)) return kFailed;
+    RegisterFirstStation(stations, known);
+    theOutputDevice().WriteText(stations);
+    return kDone;
+}
+
+int16_t WriteVarloTpsFile() {
+    FrameService& frame = Frame();
+    frame.SetCurrentRouteKind(0);
+    return WriteNumberedFile(kReportCodeVarloRoutes, [&frame](OutputDevice& device) {
+        MapObj* store = theMapObj();
+        if (!store) return;
+        KnownStations known;
+        KnownStations* registering = theWorkspace().GetAutoSearch() != 0 ? &known : nullptr;
+        int running = 0;
+        for (int16_t kind : {int16_t(kKindTraverse), int16_t(kKindCoordConnection)})
+            for (const SurveyDefinition* definition : RouteListOf(*store, kind))
+                if (const auto* loop = dynamic_cast<const Loop*>(definition))
+                    // A route left out takes no number: the numbers stay a run.
+                    if (WriteRouteBlock(device, Format("T,%d\r\n", running + 1),
+                                        loop->GetRouteText(), registering))
+                        ++running;
+        for (const SurveyDefinition* definition : RouteListOf(*store, kKindConnectionLine))
+            if (const auto* connection = dynamic_cast<const ConnectionLine*>(definition))
+                WriteRouteBlock(device,
+                                Format(connection->GetLineType() == kBoundaryLineType ? "B,%s\r\n"
+                                                                                    : "C,%s\r\n",
+                                       connection->GetId().c_str()),
+                                connection->GetRouteText(), registering);
+        frame.SetCurrentRouteKind(kKindLot);
+        const JobInfo& job = VarloJobInfo();
+        for (const SurveyDefinition* definition : RouteListOf(*store, kKindLot)) {
+            const auto* lot = dynamic_cast<const Lot*>(definition);
+            if (!lot || lot->GetMeanLineOnly() || lot->GetReportByte()) continue;
+            double area = 0.0;
+            lot->GetArea(area);
+            WriteRouteBlock(device,
+                            Format("L,%ld,%02d,%02d,%02d,%3s,%s\r\n",
+                                   static_cast<long>(lot->GetLotNumber()), job.GetStateCode(),
+                                   job.GetDistrictCode(), job.GetMukimCode(),
+                                   job.GetSection().c_str(), RouteLotAreaText(area).c_str()),
+                            TpsLotRoute(*lot), registering);
+        }
+        for (const auto& [name, station] : store->GetStations())
+            if (station && station->GetStatus() == kStationFixed) known.emplace(name, station.get());
+        for (const auto& [name, station] : known) device.WriteText(FormatKnownStationBlock(*station));
+    });
+}
+
+// ---- The set --------------------------------------------------------------------
+
+bool WriteVarloFileSet() {
+    const VarloJobResult job = WriteVarloJobFile();
+    if (!job.goOn) return false;
+    bool all = job.written == kDone;
+    all = WriteVarloBklFile() == kDone && all;
+    LabelledLots labelled;
+    all = WriteVarloBdyFile(labelled) == kDone && all;
+    all = WriteVarloLotFile(labelled) == kDone && all;
+    all = WriteVarloNcpFileWhole() == kDone && all;
+    all = WriteVarloTpsFile() == kDone && all;
+    return all;
+}
