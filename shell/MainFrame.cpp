@@ -51,6 +51,7 @@
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
 #include "shell/WindowRegistry.h"
+#include "solar/ui/SolarCommands.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ CMainFrame::~CMainFrame() {
     if (&Frame() == this) SetFrameService(nullptr);
     if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);
     if (&TheEntryDialogs() == m_entryDialogs.get()) SetEntryDialogs(nullptr);
+    UninstallSolarCommands(this);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);
     // The children go while the frame's parts still exist.
     if (m_mdiArea) m_windows->CloseAllDocuments();
@@ -241,6 +243,7 @@ void CMainFrame::MapDrawingCommands() {
     for (int id : {int(kCmdVarloOpenJob), int(kCmdVarloViewData), int(kCmdVarloProcessData),
                    int(kCmdVarloViewGraphic)})
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheVarloUtility().Available()); });
+    InstallSolarCommands(this);
     m_commandMap.On(kCmdSun, [] { OnSun(); });
     m_commandMap.OnUpdate(kCmdSun, [](CCmdUI& ui) { ui.Enable(TheSolar().Available()); });
 }
