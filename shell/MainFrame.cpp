@@ -54,6 +54,7 @@
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
 #include "shell/WindowRegistry.h"
+#include "solar/ui/SolarCommands.h"
 
 namespace {
 
@@ -145,6 +146,8 @@ CMainFrame::~CMainFrame() {
     if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);
     if (&TheEntryDialogs() == m_entryDialogs.get()) SetEntryDialogs(nullptr);
     if (&TheSubmissionDialogs() == m_submissionDialogs.get()) SetSubmissionDialogs(nullptr);
+
+    UninstallSolarCommands(this);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);
     // The children go while the frame's parts still exist.
     if (m_mdiArea) m_windows->CloseAllDocuments();
@@ -245,6 +248,7 @@ void CMainFrame::MapDrawingCommands() {
     for (int id : {int(kCmdVarloOpenJob), int(kCmdVarloViewData), int(kCmdVarloProcessData),
                    int(kCmdVarloViewGraphic)})
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheVarloUtility().Available()); });
+    InstallSolarCommands(this);
     m_commandMap.On(kCmdSun, [] { OnSun(); });
     m_commandMap.OnUpdate(kCmdSun, [](CCmdUI& ui) { ui.Enable(TheSolar().Available()); });
 }

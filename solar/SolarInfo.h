@@ -85,6 +85,11 @@ public:
     // they disagree by more than 10 seconds.
     void CompareSets();
 
+    // The observation form of sets A and B (the comparison's marks) through
+    // the current device, line by line: 1, or 0 with nothing written when
+    // the two sets are not both held and computed.
+    int16_t WriteForm();
+
     // Kept by the comparison of the sets; not archived.
     double GetMeanGridBearing() const { return m_meanGridBearing; }
     void SetMeanGridBearing(double packed) { m_meanGridBearing = packed; }

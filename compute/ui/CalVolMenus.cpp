@@ -5,6 +5,7 @@
 #include "shell/CvCommands.h"
 #include "shell/JobCommands.h"
 #include "shell/SheetCommands.h"
+#include "shell/SunCommand.h"
 #include "shell/ToolCommands.h"
 
 namespace {
@@ -33,7 +34,8 @@ std::vector<MenuItem> BuildMenu(const char* coordConnectionText, bool region23) 
              MenuCommand("&All", kCmdCalVolAll), MenuSeparator(), ToolsPopup(),
              MenuCommand("&Adopt Line...", kCmdAdoptLine),
              MenuCommand("Adjusted P&O Values", kCmdAdjustedPoValues),
-             MenuCommand("&Search", kCmdRouteSearch), MenuSeparator(),
+             MenuCommand("&Search", kCmdRouteSearch), MenuCommand("&SUN", kCmdSun),
+             MenuSeparator(),
              MenuPopup("&Gerenate CV", {MenuCommand("&Lot", kCmdGenerateCvLots),
                                         MenuCommand("&Traverse", kCmdGenerateCvTraverses)})}),
         MenuPopup("&Define ", std::move(define)),

@@ -8,6 +8,7 @@
 #include "solar/AlmanacTables.h"
 #include "solar/SolarAngles.h"
 #include "solar_fixture.h"
+#include "support/SolarObservation.h"
 
 namespace {
 
@@ -99,24 +100,6 @@ TEST(Almanac, YearsAvailable) {
 
 // ---- sets built backwards from a bearing ------------------------------------------------
 
-struct Pointing {
-    int16_t day = 15;
-    int16_t month = 2;  // March
-    int16_t year = 2026;
-    int hour = 9;        // mean local time, whole hours and minutes
-    int minute = 0;
-    double altitude = 0.6;        // observed, radians
-    double markBearing = 1.0;     // true bearing of the mark, radians
-    double referenceReading = 0.3;  // face left, radians
-    int16_t bubbles[8] = {};
-};
-
-double Wrap(double v) {
-    while (v >= solar::kTwoPi) v -= solar::kTwoPi;
-    while (v < 0) v += solar::kTwoPi;
-    return v;
-}
-
 class SolarComputeTest : public SolarTest {
 protected:
     // The record: Selangor, 3000 m north and 2000 m east of the origin.
@@ -129,60 +112,15 @@ protected:
         }
         return *m_record;
     }
-    // The station's latitude and convergence as the record derives them.
-    void Station(double& latitude, double& convergence) {
-        StateOrigin origin = Record().GetStateOrigin();
-        origin.SetByStateCode(Record().GetStateCode());
-        origin.ComputeFromCassiniOrigin();
-        latitude = origin.m_stationLatitude;
-        convergence = origin.m_convergence;
-    }
     // A valid set whose readings see the sun where the almanac puts it at
     // the mean time, and the mark at `markBearing`.
     SolarObserve& AddSet(int16_t number, const Pointing& p) {
-        Record().SetDate(p.day, p.month, p.year);
-        double latitude = 0.0;
-        double convergence = 0.0;
-        Station(latitude, convergence);
-        const double h = p.altitude;
-        const double hc = h - (0.0002548066167306681 / std::tan(h) - 4.266360393763917e-05 * std::cos(h));
-        const double t = p.hour + p.minute / 60.0;
-        AlmanacLoader almanac;
-        EXPECT_EQ(almanac.LoadMonth(p.year, p.month), 1);
-        const double x = (p.day + (t - 8) / 24) / 32;
-        const double declination = almanac.GetPoly()->Evaluate(x) * solar::kDegToRad;
-        double azimuth = std::acos(
-            std::clamp((std::sin(declination) - std::sin(hc) * std::sin(latitude)) /
-                           (std::cos(hc) * std::cos(latitude)),
-                       -1.0, 1.0));
-        if (t > 12) azimuth = solar::kTwoPi - azimuth;
-        const double sun = Wrap(p.referenceReading + azimuth - p.markBearing);
-        const double zenith = solar::kHalfPi - h;
-        auto set = std::make_unique<SolarObserve>(number);
-        set->SetReading(0, RadiansToPackedDms(p.referenceReading));
-        set->SetReading(9, RadiansToPackedDms(Wrap(p.referenceReading + solar::kPi)));
-        for (int i : {1, 3}) set->SetReading(i, RadiansToPackedDms(sun));
-        for (int i : {5, 7}) set->SetReading(i, RadiansToPackedDms(Wrap(sun + solar::kPi)));
-        for (int i : {2, 4}) set->SetReading(i, RadiansToPackedDms(zenith));
-        for (int i : {6, 8}) set->SetReading(i, RadiansToPackedDms(solar::kTwoPi - zenith));
-        // Pointings 3 and 1 minutes either side of the mean time.
-        const int minutes = p.hour * 60 + p.minute;
-        const int offsets[4] = {-3, -1, 1, 3};
-        for (int n = 0; n < 4; ++n)
-            set->SetTime(n + 1, SurveyTime((minutes + offsets[n]) / 60, (minutes + offsets[n]) % 60));
-        for (int b = 0; b < 8; ++b) set->SetBubble(b, p.bubbles[b]);
-        set->SetValid(1);
+        std::unique_ptr<SolarObserve> set = ConstructSet(Record(), number, p);
         SolarObserve& out = *set;
         Record().AddSet(std::move(set));
         return out;
     }
-    // The grid bearing the set should give, radians.
-    double ExpectedGrid(const Pointing& p) {
-        double latitude = 0.0;
-        double convergence = 0.0;
-        Station(latitude, convergence);
-        return Wrap(p.markBearing + convergence);
-    }
+    double ExpectedGrid(const Pointing& p) { return ExpectedGridBearing(Record(), p); }
     static double Grid(const SolarObserve& set) {
         return PackedDmsToRadians(set.GetResult()->m_gridBearing);
     }
@@ -305,7 +243,7 @@ TEST_F(SolarComputeTest, SunOnTheMeridianGivesAFiniteAzimuth) {
     double latitude = 0.0;
     double convergence = 0.0;
     Record().SetDate(p.day, p.month, p.year);
-    Station(latitude, convergence);
+    StationOf(Record(), latitude, convergence);
     AlmanacLoader almanac;
     ASSERT_EQ(almanac.LoadMonth(p.year, p.month), 1);
     const double declination =
@@ -344,16 +282,16 @@ TEST_F(SolarComputeTest, ReadingsAcrossNorthAsADegreeAway) {
     }
     // Reference reading that puts the sun's face-left reading at 359 deg
     // 59 min 58 sec, and one a degree earlier.
-    const double across = Wrap(solar::kTwoPi - 2 * kSecond - sunReading);
-    for (double reference : {across, Wrap(across - degree), Wrap(-3 * kSecond)}) {
+    const double across = WrapCircle(solar::kTwoPi - 2 * kSecond - sunReading);
+    for (double reference : {across, WrapCircle(across - degree), WrapCircle(-3 * kSecond)}) {
         SCOPED_TRACE(reference);
         m_record.reset();
         p.referenceReading = reference;
         SolarObserve& set = AddSet(1, p);
         // Each pointing 4 sec either side, so their plain mean is a half
         // circle off when they straddle north.
-        set.SetReading(1, RadiansToPackedDms(Wrap(PackedDmsToRadians(set.GetReading(1)) + 4 * kSecond)));
-        set.SetReading(3, RadiansToPackedDms(Wrap(PackedDmsToRadians(set.GetReading(3)) - 4 * kSecond)));
+        set.SetReading(1, RadiansToPackedDms(WrapCircle(PackedDmsToRadians(set.GetReading(1)) + 4 * kSecond)));
+        set.SetReading(3, RadiansToPackedDms(WrapCircle(PackedDmsToRadians(set.GetReading(3)) - 4 * kSecond)));
         ASSERT_EQ(set.Compute(Record(), 0), kSolarComputed);
         EXPECT_NEAR(Grid(set), ExpectedGrid(p), 0.01 * kSecond);
     }
@@ -402,8 +340,8 @@ TEST_F(SolarComputeTest, SurveyMode2SubtractsTheConvergence) {
     SolarObserve& set = AddSet(1, p);
     ASSERT_EQ(set.Compute(Record(), 0), kSolarComputed);
     double latitude = 0.0, convergence = 0.0;
-    Station(latitude, convergence);
-    EXPECT_NEAR(Grid(set), Wrap(p.markBearing - convergence), 0.01 * kSecond);
+    StationOf(Record(), latitude, convergence);
+    EXPECT_NEAR(Grid(set), WrapCircle(p.markBearing - convergence), 0.01 * kSecond);
 }
 
 // ---- comparing sets -----------------------------------------------------------------------
@@ -426,7 +364,7 @@ TEST_F(CompareSetsTest, TwoSets) {
     EXPECT_TRUE(m_messages.m_calls.empty());
     EXPECT_EQ(Marks(), (std::vector<int>{1, 1, 0}));
     double latitude = 0.0, convergence = 0.0;
-    Station(latitude, convergence);
+    StationOf(Record(), latitude, convergence);
     EXPECT_NEAR(PackedDmsToRadians(Record().GetMeanGridBearing()), 1.0 + 4.5 * kSecond + convergence,
                 0.01 * kSecond);
 
@@ -448,7 +386,7 @@ TEST_F(CompareSetsTest, ThreeSetsUseTheClosestPair) {
     EXPECT_TRUE(m_messages.m_calls.empty());
     EXPECT_EQ(Marks(), (std::vector<int>{0, 1, 1}));
     double latitude = 0.0, convergence = 0.0;
-    Station(latitude, convergence);
+    StationOf(Record(), latitude, convergence);
     EXPECT_NEAR(PackedDmsToRadians(Record().GetMeanGridBearing()), 1.0 + 33 * kSecond + convergence,
                 0.01 * kSecond);
 
@@ -486,10 +424,10 @@ TEST_F(CompareSetsTest, BearingsAcrossNorth) {
     // Mark bearings 4 sec either side of north less the convergence, so the
     // grid bearings straddle north.
     double latitude = 0.0, convergence = 0.0;
-    Station(latitude, convergence);
+    StationOf(Record(), latitude, convergence);
     for (auto [number, seconds] : {std::pair<int16_t, double>{1, -4}, {2, 4}}) {
         Pointing p;
-        p.markBearing = Wrap(seconds * kSecond - convergence);
+        p.markBearing = WrapCircle(seconds * kSecond - convergence);
         AddSet(number, p);
     }
     Record().ComputeAll(0);

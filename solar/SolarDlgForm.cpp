@@ -1,0 +1,497 @@
+#include "solar/SolarDlgForm.h"
+
+#include <cstdlib>
+
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
+#include "solar/Almanac.h"
+#include "solar/SolarAngles.h"
+#include "solar/SolarArchive.h"
+#include "solar/SolarInfo.h"
+#include "solar/SunForm.h"
+
+using F = SolarDlgForm;
+
+namespace {
+
+const char* const kMonths[F::kMonthCount] = {"JAN", "FEB", "MAC", "APR", "MEI", "JUN",
+                                             "JULAI", "OGOS", "SEPT", "OCT", "NOV", "DIS"};
+
+// The state list entries the opening selects.
+constexpr int kJohoreIndex = 0;
+constexpr int kLabuanIndex = 12;
+constexpr int kSabahIndex = 13;
+constexpr int kBruneiIndex = 14;
+// Vertical readings at or below this were not taken.
+constexpr double kNoReading = 0.00001;
+// Region mode 21's origin latitude before a computation.
+const char* const kRegion21OriginLatitude = "4.1444";
+
+// What the dialog's fields hold: at most `size` characters.
+std::string Limited(const std::string& text, size_t size) { return text.substr(0, size); }
+
+double Number(const std::string& text) { return std::atof(text.c_str()); }
+int Integer(const std::string& text) { return std::atoi(text.c_str()); }
+
+bool Region21() { return theWorkspace().GetRegionMode() == kRegion21; }
+
+void Tell(const char* text, const char* caption) {
+    Messages().MessageBox(text, caption, MsgButtons::Ok, MsgIcon::None);
+}
+
+// The Enter walk over the fields that need no more than a step: the
+// field's check and where the focus goes next.
+enum class Check { None, Angle, Time };
+struct Step {
+    int field;
+    Check check;
+    int next;
+};
+constexpr Step kSteps[] = {
+    {F::kObserver, Check::None, F::kDay},
+    {F::kFieldBook, Check::None, F::kPage},
+    {F::kPage, Check::None, F::kStationNorthing},
+    {F::kStationNorthing, Check::None, F::kStationEasting},
+    {F::kStationEasting, Check::None, 1014},
+    {1014, Check::Angle, 1015},
+    {1015, Check::Time, 1032},
+    {1032, Check::Angle, 1019},
+    {1019, Check::Angle, 1042},
+    {1042, Check::Time, 1033},
+    {1033, Check::Angle, 1021},
+    {1021, Check::Angle, 1045},
+    {1045, Check::Time, 1020},
+    {1020, Check::Angle, 1034},
+    {1034, Check::Angle, 1065},
+    {1065, Check::Time, 1022},
+    {1022, Check::Angle, 1036},
+    {1036, Check::Angle, 1082},
+    {1082, Check::Angle, F::kCompute},
+};
+
+}  // namespace
+
+SolarDlgForm::SolarDlgForm() = default;
+SolarDlgForm::~SolarDlgForm() = default;
+
+const char* SolarDlgForm::MonthName(int index) {
+    return index >= 0 && index < kMonthCount ? kMonths[index] : "";
+}
+
+const std::string& SolarDlgForm::Text(int id) const {
+    static const std::string empty;
+    const auto found = m_texts.find(id);
+    return found == m_texts.end() ? empty : found->second;
+}
+
+void SolarDlgForm::Focus(int control, bool selected) {
+    m_focus = control;
+    m_focusSelected = selected;
+}
+
+void SolarDlgForm::Refuse(int id, const char* message) {
+    Messages().MessageBox(message, "Error", MsgButtons::Ok, MsgIcon::Error);
+    Text(id).clear();
+    Focus(id, false);
+}
+
+bool SolarDlgForm::CheckAngle(int id) {
+    std::string& text = Text(id);
+    if (text.empty() || !IsValidPackedAngle(Number(text))) {
+        Refuse(id, "Invalid Angle!");
+        return false;
+    }
+    text = Format("%.4f", Number(text));
+    return true;
+}
+
+bool SolarDlgForm::CheckTime(int id) {
+    const std::string& text = Text(id);
+    const double value = Number(text);
+    if (text.empty() || text.size() > 7 || value <= 0.0 || value >= 24.0) {
+        Refuse(id, "Invalid Time!");
+        return false;
+    }
+    return true;
+}
+
+// ---- opening and clearing ---------------------------------------------------------
+
+void SolarDlgForm::OnInitDialog() {
+    ResetHeader();
+    m_monthIndex = 0;
+    const Workspace& ws = theWorkspace();
+    if (ws.GetSurveyMode() == kSurveyMode2)
+        m_stateIndex = kLabuanIndex;
+    else if (ws.GetRegionMode() == kRegion21)
+        m_stateIndex = kSabahIndex;
+    else if (ws.GetRegionMode() == kRegion22)
+        m_stateIndex = kBruneiIndex;
+    else
+        m_stateIndex = kJohoreIndex;
+    SetRecord(nullptr);
+    m_utm = false;
+    if (Region21()) Text(kOriginLatitude) = kRegion21OriginLatitude;
+    Focus(kObserver, false);
+}
+
+void SolarDlgForm::ResetHeader() {
+    m_buffers = Buffers();
+    m_set = 1;
+    ClearSetFields();
+}
+
+void SolarDlgForm::ResetSet() {
+    for (std::string& time : m_buffers.times) time.clear();
+    for (std::string& bubble : m_buffers.bubbles) bubble.clear();
+}
+
+void SolarDlgForm::ClearSetFields() {
+    for (int id : kReadingFields) Text(id).clear();
+    for (int id : kTimeFields) Text(id).clear();
+    for (int id : kBubbleFields) Text(id).clear();
+    Text(kSetNumber) = Format("%d", m_set);
+}
+
+void SolarDlgForm::SetRecord(SolarInfo* stored) {
+    m_record = stored;
+    m_owned.reset();
+}
+
+void SolarDlgForm::MakeRecord(const std::string& station, const std::string& reference) {
+    m_owned = std::make_unique<SolarInfo>(station, reference);
+    m_record = m_owned.get();
+}
+
+void SolarDlgForm::TakeStored(SolarInfo* stored) {
+    SetRecord(stored);
+    ResetHeader();
+}
+
+// ---- the Enter walk ---------------------------------------------------------------
+
+void SolarDlgForm::OnOK(int focused) {
+    for (const Step& step : kSteps) {
+        if (step.field != focused) continue;
+        if (step.check == Check::Angle && !CheckAngle(focused)) return;
+        if (step.check == Check::Time && !CheckTime(focused)) return;
+        // From the page on, the edit that takes the focus has its text
+        // selected.
+        Focus(step.next, focused != kObserver);
+        return;
+    }
+    switch (focused) {
+        case kDay: {
+            const std::string& text = Text(kDay);
+            const int day = Integer(text);
+            if (text.empty() || text.size() > 2 || day < 1 || day > 31) {
+                Refuse(kDay, "Invalid ID!");
+                return;
+            }
+            Focus(kMonth, false);
+            return;
+        }
+        case kMonth:
+            if (m_monthIndex < 0) {
+                Messages().MessageBox("Invalid Month!", "Error", MsgButtons::Ok, MsgIcon::Error);
+                m_monthIndex = 0;
+                Focus(kMonth, false);
+                return;
+            }
+            Focus(kYear, false);
+            return;
+        case kYear: {
+            const std::string& text = Text(kYear);
+            if (text.empty() || text.size() > 4) {
+                Refuse(kYear, "Invalid Year!");
+                return;
+            }
+            if (!AlmanacLoader::IsYearAvailable(Integer(text))) {
+                Tell("Almanac not found !!", "WARNING");
+                Focus(kYear, false);
+                return;
+            }
+            Focus(kState, false);
+            return;
+        }
+        case kState:
+            if (m_stateIndex < 0) {
+                Messages().MessageBox("Invalid State!", "Error", MsgButtons::Ok, MsgIcon::Error);
+                Focus(kState, false);
+                return;
+            }
+            Focus(kStation, false);
+            return;
+        case kStation:
+            if (Text(kStation).empty()) {
+                Refuse(kStation, "Invalid Station!");
+                return;
+            }
+            Focus(kReference, false);
+            return;
+        case kReference:
+            if (Text(kReference).empty()) {
+                Refuse(kReference, "Invalid Station!");
+                return;
+            }
+            LookupStation();
+            Focus(kFieldBook, false);
+            return;
+        case kCompute:
+            OnCompute();
+            Focus(kNext, false);
+            return;
+        case kNext: OnNext(); return;
+        case kDone: OnDone(); return;
+        default: return;  // bubbles and origin fields
+    }
+}
+
+void SolarDlgForm::LookupStation() {
+    MapObj* store = theMapObj();
+    SolarInfo* stored = store ? store->FindSolarInfo(Text(kStation), Text(kReference)) : nullptr;
+    if (!stored) {
+        MakeRecord(Text(kStation), Text(kReference));
+        return;
+    }
+    TakeStored(stored);
+    ShowHeader();
+    ShowSet();
+}
+
+// ---- saving -----------------------------------------------------------------------
+
+void SolarDlgForm::SaveHeader() {
+    Focus(kObserver, false);
+    if (!m_record) MakeRecord("", "");
+    Buffers& b = m_buffers;
+    b.observer = Text(kObserver);
+    b.day = Limited(Text(kDay), 4);
+    b.year = Limited(Text(kYear), 4);
+    b.station = Text(kStation);
+    b.reference = Text(kReference);
+    b.fieldBook = Text(kFieldBook);
+    b.page = Limited(Text(kPage), 4);
+    SolarInfo& r = *m_record;
+    r.SetObserver(b.observer);
+    r.SetDate(static_cast<int16_t>(Integer(b.day)), static_cast<int16_t>(m_monthIndex),
+              static_cast<int16_t>(Integer(b.year)));
+    r.SetStateFromListIndex(static_cast<int16_t>(m_stateIndex));
+    r.SetStationAndReference(b.station, b.reference);
+    r.SetFieldBook(b.fieldBook);
+    r.SetPage(static_cast<int16_t>(Integer(b.page)));
+    StateOrigin& origin = r.GetStateOrigin();
+    origin.m_stationNorthing = Number(Text(kStationNorthing));
+    origin.m_stationEasting = Number(Text(kStationEasting));
+    if (Region21()) {
+        origin.m_originEasting = Number(Text(kOriginEasting));
+        origin.m_originNorthing = Number(Text(kOriginNorthing));
+        origin.m_originLatitude = Number(Text(kOriginLatitude));
+    }
+}
+
+void SolarDlgForm::SaveSet() {
+    if (!m_record) return;
+    if (Text(kReadingFields[0]).empty()) {
+        Tell("Invalid data enter or in-complete !", "Warning");
+        return;
+    }
+    std::unique_ptr<SolarObserve> made;
+    SolarObserve* set = m_record->FindSet(m_set);
+    if (!set) {
+        made = std::make_unique<SolarObserve>();
+        set = made.get();
+    }
+    set->SetSetNumber(static_cast<int16_t>(m_set));
+    for (int i = 0; i < SolarObserve::kReadingCount; ++i)
+        set->SetReading(i, Number(Text(kReadingFields[i])));
+    bool complete = true;
+    for (int i : {2, 4, 6, 8})
+        if (set->GetReading(i) <= kNoReading) complete = false;
+    for (int n = 0; n < SolarObserve::kTimeCount; ++n) {
+        m_buffers.times[n] = Limited(Text(kTimeFields[n]), 8);
+        if (!set->SetTimeFromText(n + 1, m_buffers.times[n])) complete = false;
+    }
+    for (int i = 0; i < SolarObserve::kBubbleCount; ++i) {
+        m_buffers.bubbles[i] = Limited(Text(kBubbleFields[i]), 1);
+        set->SetBubble(i, static_cast<int16_t>(Integer(m_buffers.bubbles[i])));
+    }
+    set->SetValid(complete ? 1 : 0);
+    if (made) m_record->AddSet(std::move(made));
+    if (!complete) Tell("Invalid data enter or in-complete !", "Warning");
+}
+
+// ---- showing ----------------------------------------------------------------------
+
+SolarObserve* SolarDlgForm::CurrentSetRecord() const {
+    return m_record ? m_record->FindSet(m_set) : nullptr;
+}
+
+void SolarDlgForm::ShowSet() {
+    const SolarObserve* set = CurrentSetRecord();
+    if (!set) {
+        ResetSet();
+        ClearSetFields();
+        ClearResults();
+        Focus(kReadingFields[0], false);
+        return;
+    }
+    Text(kSetNumber) = Format("%d", set->GetSetNumber());
+    for (int i = 0; i < SolarObserve::kReadingCount; ++i)
+        Text(kReadingFields[i]) = Format("%.4f", set->GetReading(i));
+    for (int n = 0; n < SolarObserve::kTimeCount; ++n) {
+        const SurveyTime time = set->GetTime(n + 1);
+        Text(kTimeFields[n]) = Format("%d.%02d", time.m_hours, time.m_minutes);
+    }
+    for (int i = 0; i < SolarObserve::kBubbleCount; ++i)
+        Text(kBubbleFields[i]) = Format("%d", set->GetBubble(i));
+    ShowResults();
+}
+
+void SolarDlgForm::ShowHeader() {
+    if (!m_record) return;
+    const SolarInfo& r = *m_record;
+    int16_t day = 0;
+    int16_t month = 0;
+    std::string year;
+    r.GetDate(day, month, year);
+    Text(kObserver) = r.GetObserver();
+    Text(kDay) = Format("%d", day);
+    m_monthIndex = month >= 0 && month < kMonthCount ? month : -1;
+    Text(kYear) = year;
+    const int state = r.GetStateListIndex();
+    m_stateIndex = state >= 0 && state < kSolarStateListCount ? state : -1;
+    Text(kStation) = r.GetStation();
+    Text(kReference) = r.GetReference();
+    Text(kFieldBook) = r.GetFieldBook();
+    Text(kPage) = Format("%d", r.GetPage());
+    const StateOrigin& origin = r.GetStateOrigin();
+    Text(kStationNorthing) = Format("%.3f", origin.m_stationNorthing);
+    Text(kStationEasting) = Format("%.3f", origin.m_stationEasting);
+    Text(kOriginEasting) = Format("%.4f", origin.m_originEasting);
+    Text(kOriginNorthing) = Format("%.4f", origin.m_originNorthing);
+}
+
+void SolarDlgForm::ShowResults() {
+    const SolarObserve* set = CurrentSetRecord();
+    const SolarComputation* result = set ? set->GetResult() : nullptr;
+    if (!result) return;
+    auto show = [this](double value, std::initializer_list<int> ids) {
+        for (int id : ids) Text(id) = Format("%.4f", value);
+    };
+    Text(kMeanTime) = Format("%.2f", result->m_meanTime);
+    show(result->m_meanSunReading, {kMeanSun, kMeanSun2});
+    show(result->m_meanReferenceReading, {kMeanReference, kMeanReference2});
+    show(result->m_meanAltitude, {kMeanAltitude});
+    show(result->m_refractionParallax, {kRefraction});
+    show(result->m_correctedAltitude, {kCorrectedAltitude, kCorrectedAltitude2});
+    show(result->m_sunAzimuth, {kSunAzimuth});
+    show(result->m_difference, {kDifference});
+    show(result->m_trueBearing, {kTrueBearing});
+    show(result->m_levelCorrection, {kLevel});
+    show(result->m_declination, {kDeclination});
+    show(result->m_gridBearing, {kGridBearing});
+    const StateOrigin& origin = m_record->GetStateOrigin();
+    show(origin.m_eastingDiff, {kEastingDiff});
+    show(origin.m_northingDiff, {kNorthingDiff});
+    show(origin.m_originEasting, {kOriginEasting});
+    show(origin.m_originNorthing, {kOriginNorthing});
+    show(origin.m_originLatitude, {kOriginLatitude});
+    show(origin.m_stationLatitude, {kLatitude, kStationLatitude});
+    show(origin.m_latitudeDiff, {kLatitudeDiff});
+    show(origin.m_longitudeDiff, {kLongitudeDiff});
+    show(origin.m_convergence, {kConvergenceFactor, kConvergence});
+    Text(kConvergence2) = Format(m_record->GetStateCode() == kSolarLabuan ? "-%.4f" : "%.4f",
+                                 origin.m_convergence);
+    show(m_record->GetMeanGridBearing(), {kMeanGridBearing});
+}
+
+void SolarDlgForm::ClearResults() {
+    for (int id : {kMeanTime, kMeanSun, kMeanSun2, kMeanReference, kMeanReference2, kMeanAltitude,
+                   kRefraction, kCorrectedAltitude, kCorrectedAltitude2, kSunAzimuth,
+                   kDifference, kTrueBearing, kLevel, kDeclination, kGridBearing, kEastingDiff,
+                   kNorthingDiff, kLatitude, kStationLatitude, kLatitudeDiff, kLongitudeDiff,
+                   kConvergenceFactor, kConvergence, kConvergence2, kMeanGridBearing})
+        Text(id).clear();
+    if (!Region21()) Text(kOriginLatitude).clear();
+}
+
+// ---- the buttons ------------------------------------------------------------------
+
+void SolarDlgForm::OnCompute() {
+    SaveHeaderAndSet();
+    if (!m_record) return;
+    m_record->ComputeAll(AlmanacVersion());
+    ClearResults();
+    ShowResults();
+}
+
+void SolarDlgForm::MoveToSet(int set) {
+    m_set = set;
+    ClearResults();
+    ShowSet();
+}
+
+void SolarDlgForm::OnNext() {
+    SaveHeaderAndSet();
+    if (m_set < kLastSet) {
+        MoveToSet(m_set + 1);
+        return;
+    }
+    Tell("Maximun Set has been reached !!!", "");
+    Focus(kCompute, false);
+}
+
+void SolarDlgForm::OnPrev() {
+    SaveHeaderAndSet();
+    if (m_set > 1) {
+        MoveToSet(m_set - 1);
+        return;
+    }
+    Tell("MINIMUM Record is Reached", "");
+}
+
+void SolarDlgForm::OnSearch() {
+    if (!m_azimuthLine) return;
+    std::string station;
+    std::string reference;
+    if (m_azimuthLine(station, reference)) OpenSolarInfo(station, reference);
+}
+
+void SolarDlgForm::OpenSolarInfo(const std::string& station, const std::string& reference) {
+    MapObj* store = theMapObj();
+    SolarInfo* stored = store ? store->FindSolarInfo(station, reference) : nullptr;
+    if (!stored) {
+        MakeRecord(station, reference);
+        Tell("Solar Set Not Found", "Warning");
+        return;
+    }
+    TakeStored(stored);
+    stored->ComputeAll(AlmanacVersion());
+    ShowHeader();
+    ShowSet();
+}
+
+bool SolarDlgForm::OnDone() {
+    if (Text(kStation).empty() || Text(kReference).empty()) {
+        Tell("Please Enter The Station ID !", "Warning");
+        return false;
+    }
+    SaveHeaderAndSet();
+    // The store takes the record over whether or not the archive is written.
+    if (m_owned.get() == m_record) m_owned.release();
+    if (!m_record->StoreAndSave()) {
+        // The dialog stays: what was entered is not thrown away.
+        WarnSunFileNotWritten();
+        return false;
+    }
+    m_endCode = kDone;
+    return true;
+}
+
+void SolarDlgForm::OnPrint() {
+    if (!m_record) return;
+    if (WriteSunForm(*m_record)) ShowSunForm();
+}

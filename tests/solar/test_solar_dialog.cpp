@@ -1,0 +1,419 @@
+// The solar observation dialog and the Azimuth Line dialog without their
+// widgets: the Enter walk with its checks, sets typed and computed, Next
+// and Prev, Done, Search and the list of records.
+#include "platform/Format.h"
+#include "solar/AzimuthLineForm.h"
+#include "solar/SolarDlgForm.h"
+#include "solar_fixture.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/SolarObservation.h"
+
+namespace {
+
+using F = SolarDlgForm;
+
+class SolarDialogTest : public SolarTest {
+protected:
+    SolarDialogTest() { m_form.OnInitDialog(); }
+
+    RecordedMessage Only() {
+        EXPECT_EQ(m_messages.m_calls.size(), 1u);
+        RecordedMessage m = m_messages.m_calls.empty() ? RecordedMessage{} : m_messages.m_calls[0];
+        m_messages.m_calls.clear();
+        return m;
+    }
+    void Header(const char* station, const char* reference, int stateIndex) {
+        m_form.Text(F::kObserver) = "AHMAD";
+        m_form.Text(F::kDay) = "15";
+        m_form.m_monthIndex = 2;
+        m_form.Text(F::kYear) = "2026";
+        m_form.m_stateIndex = stateIndex;
+        m_form.Text(F::kStation) = station;
+        m_form.Text(F::kReference) = reference;
+        m_form.Text(F::kFieldBook) = "FB7";
+        m_form.Text(F::kPage) = "12";
+        m_form.OnOK(F::kReference);
+    }
+    // Types the set's readings as the surveyor reads them off (packed, to
+    // the second), times and bubbles.
+    void TypeSet(const SolarObserve& set) {
+        for (int i = 0; i < 10; ++i)
+            m_form.Text(F::kReadingFields[i]) = Format("%.4f", set.GetReading(i));
+        for (int n = 0; n < 4; ++n)
+            m_form.Text(F::kTimeFields[n]) =
+                Format("%d.%02d", set.GetTime(n + 1).m_hours, set.GetTime(n + 1).m_minutes);
+        for (int b = 0; b < 8; ++b) m_form.Text(F::kBubbleFields[b]) = Format("%d", set.GetBubble(b));
+    }
+    // The same set as the record holds it once typed: readings as shown.
+    static std::unique_ptr<SolarObserve> AsTyped(const SolarObserve& set) {
+        auto typed = std::make_unique<SolarObserve>(set.GetSetNumber());
+        for (int i = 0; i < 10; ++i)
+            typed->SetReading(i, std::atof(Format("%.4f", set.GetReading(i)).c_str()));
+        for (int n = 1; n <= 4; ++n) typed->SetTime(n, set.GetTime(n));
+        typed->SetValid(1);
+        return typed;
+    }
+
+    SolarDlgForm m_form;
+};
+
+// ---- the Enter walk ---------------------------------------------------------------
+
+TEST_F(SolarDialogTest, EnterWalkChecksEachFieldAndMovesOn) {
+    struct Case {
+        int field;
+        const char* text;  // null: a combo box, by `index`
+        int index;
+        const char* message;  // null: none
+        const char* caption;
+        int next;
+        const char* after;  // the field's text afterwards
+    };
+    const Case cases[] = {
+        {F::kObserver, "AHMAD", 0, nullptr, "", F::kDay, "AHMAD"},
+        {F::kDay, "0", 0, "Invalid ID!", "Error", F::kDay, ""},
+        {F::kDay, "32", 0, "Invalid ID!", "Error", F::kDay, ""},
+        {F::kDay, "031", 0, "Invalid ID!", "Error", F::kDay, ""},
+        {F::kDay, "", 0, "Invalid ID!", "Error", F::kDay, ""},
+        {F::kDay, "31", 0, nullptr, "", F::kMonth, "31"},
+        {F::kMonth, nullptr, -1, "Invalid Month!", "Error", F::kMonth, nullptr},
+        {F::kMonth, nullptr, 7, nullptr, "", F::kYear, nullptr},
+        {F::kYear, "1986", 0, "Almanac not found !!", "WARNING", F::kYear, "1986"},
+        {F::kYear, "12345", 0, "Invalid Year!", "Error", F::kYear, ""},
+        {F::kYear, "", 0, "Invalid Year!", "Error", F::kYear, ""},
+        {F::kYear, "2005", 0, nullptr, "", F::kState, "2005"},
+        {F::kState, nullptr, -1, "Invalid State!", "Error", F::kState, nullptr},
+        {F::kState, nullptr, 9, nullptr, "", F::kStation, nullptr},
+        {F::kStation, "", 0, "Invalid Station!", "Error", F::kStation, ""},
+        {F::kStation, "S1", 0, nullptr, "", F::kReference, "S1"},
+        {F::kReference, "", 0, "Invalid Station!", "Error", F::kReference, ""},
+        {F::kReference, "S2", 0, nullptr, "", F::kFieldBook, "S2"},
+        {F::kFieldBook, "FB", 0, nullptr, "", F::kPage, "FB"},
+        {F::kPage, "12", 0, nullptr, "", F::kStationNorthing, "12"},
+        {F::kStationNorthing, "1.5", 0, nullptr, "", F::kStationEasting, "1.5"},
+        {F::kStationEasting, "2.5", 0, nullptr, "", 1014, "2.5"},
+        {1014, "45.3", 0, nullptr, "", 1015, "45.3000"},
+        {1014, "45.6", 0, "Invalid Angle!", "Error", 1014, ""},
+        {1014, "360.0", 0, "Invalid Angle!", "Error", 1014, ""},
+        {1014, "", 0, "Invalid Angle!", "Error", 1014, ""},
+        {1015, "24.00", 0, "Invalid Time!", "Error", 1015, ""},
+        {1015, "0", 0, "Invalid Time!", "Error", 1015, ""},
+        {1015, "9.300000", 0, "Invalid Time!", "Error", 1015, ""},
+        {1015, "9.30", 0, nullptr, "", 1032, "9.30"},
+        {1032, "120", 0, nullptr, "", 1019, "120.0000"},
+        {1019, "60.1", 0, nullptr, "", 1042, "60.1000"},
+        {1042, "9.31", 0, nullptr, "", 1033, "9.31"},
+        {1033, "1", 0, nullptr, "", 1021, "1.0000"},
+        {1021, "1", 0, nullptr, "", 1045, "1.0000"},
+        {1045, "9.33", 0, nullptr, "", 1020, "9.33"},
+        {1020, "1", 0, nullptr, "", 1034, "1.0000"},
+        {1034, "1", 0, nullptr, "", 1065, "1.0000"},
+        {1065, "9.35", 0, nullptr, "", 1022, "9.35"},
+        {1022, "1", 0, nullptr, "", 1036, "1.0000"},
+        {1036, "1", 0, nullptr, "", 1082, "1.0000"},
+        {1082, "180.2", 0, nullptr, "", F::kCompute, "180.2000"},
+        // Bubbles and origin fields do nothing on Enter.
+        {1023, "5", 0, nullptr, "", 1023, "5"},
+        {F::kOriginNorthing, "7", 0, nullptr, "", F::kOriginNorthing, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + (c.text ? c.text : "#") + " " +
+                     std::to_string(c.index));
+        if (c.text)
+            m_form.Text(c.field) = c.text;
+        else if (c.field == F::kMonth)
+            m_form.m_monthIndex = c.index;
+        else
+            m_form.m_stateIndex = c.index;
+        m_form.m_focus = c.field;
+        m_form.OnOK(c.field);
+        if (c.message) {
+            const RecordedMessage m = Only();
+            EXPECT_EQ(m.text, c.message);
+            EXPECT_EQ(m.caption, c.caption);
+            EXPECT_EQ(m.icon, std::string(c.caption) == "Error" ? MsgIcon::Error : MsgIcon::None);
+        } else {
+            EXPECT_TRUE(m_messages.m_calls.empty());
+        }
+        EXPECT_EQ(m_form.m_focus, c.next);
+        if (c.after) {
+            EXPECT_EQ(m_form.Text(c.field), c.after);
+        }
+        // From the page on, the field that takes the focus is selected.
+        const bool header = c.field == F::kObserver || c.field == F::kDay ||
+                            c.field == F::kMonth || c.field == F::kYear || c.field == F::kState ||
+                            c.field == F::kStation || c.field == F::kReference;
+        if (!c.message && c.next != c.field) {
+            EXPECT_EQ(m_form.m_focusSelected, !header);
+        }
+    }
+    // The month's refusal selects the first month.
+    m_form.m_monthIndex = -1;
+    m_form.OnOK(F::kMonth);
+    EXPECT_EQ(m_form.m_monthIndex, 0);
+}
+
+TEST_F(SolarDialogTest, OpeningByRegionAndSurveyMode) {
+    EXPECT_EQ(m_form.m_stateIndex, 0);
+    EXPECT_EQ(m_form.m_monthIndex, 0);
+    EXPECT_FALSE(m_form.m_utm);
+    EXPECT_EQ(m_form.Record(), nullptr);
+    EXPECT_EQ(m_form.Text(F::kSetNumber), "1");
+    EXPECT_EQ(m_form.Text(F::kOriginLatitude), "");
+    struct Case {
+        int16_t region, surveyMode;
+        int state;
+        const char* originLatitude;
+    } cases[] = {{kRegion21, kSurveyMode1, 13, "4.1444"},
+                 {kRegion22, kSurveyMode1, 14, ""},
+                 {kRegion23, kSurveyMode2, 12, ""},
+                 {kRegion21, kSurveyMode2, 12, "4.1444"}};
+    for (const Case& c : cases) {
+        m_ws.SetRegionMode(c.region);
+        m_ws.SetSurveyMode(c.surveyMode);
+        SolarDlgForm form;
+        form.OnInitDialog();
+        EXPECT_EQ(form.m_stateIndex, c.state) << c.region;
+        EXPECT_EQ(form.Text(F::kOriginLatitude), c.originLatitude);
+    }
+    EXPECT_STREQ(F::MonthName(2), "MAC");
+    EXPECT_STREQ(F::MonthName(6), "JULAI");
+    EXPECT_STREQ(F::MonthName(11), "DIS");
+}
+
+// ---- a full observation -----------------------------------------------------------
+
+TEST_F(SolarDialogTest, ThreeSetsComputedStoredAndSearchedBack) {
+    // Selangor, 3000 m north and 2000 m east of the origin.
+    Header("S1", "S2", 9);
+    EXPECT_NE(m_form.Record(), nullptr);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    m_form.Text(F::kStationNorthing) = "58961.000";
+    m_form.Text(F::kStationEasting) = "-19759.000";
+
+    SolarInfo reference("S1", "S2");
+    reference.SetStateCode(kSolarSelangor);
+    reference.GetStateOrigin().m_stationNorthing = 58961;
+    reference.GetStateOrigin().m_stationEasting = -19759;
+    const int hours[3] = {9, 10, 15};
+    for (int16_t n = 1; n <= 3; ++n) {
+        Pointing p;
+        p.hour = hours[n - 1];
+        p.markBearing = 1.0 + n * 2 * kSecond;
+        const auto set = ConstructSet(reference, n, p);
+        EXPECT_EQ(m_form.CurrentSet(), n);
+        TypeSet(*set);
+        reference.AddSet(AsTyped(*set));
+        m_form.OnOK(F::kCompute);
+        EXPECT_EQ(m_form.m_focus, F::kNext);
+        reference.ComputeAll(0);
+        const SolarComputation& r = *reference.FindSet(n)->GetResult();
+        EXPECT_EQ(m_form.Text(F::kMeanTime), Format("%.2f", r.m_meanTime));
+        EXPECT_EQ(m_form.Text(F::kMeanSun), Format("%.4f", r.m_meanSunReading));
+        EXPECT_EQ(m_form.Text(F::kMeanSun2), Format("%.4f", r.m_meanSunReading));
+        EXPECT_EQ(m_form.Text(F::kGridBearing), Format("%.4f", r.m_gridBearing));
+        EXPECT_EQ(m_form.Text(F::kDeclination), Format("%.4f", r.m_declination));
+        EXPECT_EQ(m_form.Text(F::kConvergence2),
+                  Format("%.4f", reference.GetStateOrigin().m_convergence));
+        EXPECT_EQ(m_form.Text(F::kMeanGridBearing), Format("%.4f", reference.GetMeanGridBearing()));
+        EXPECT_NEAR(PackedDmsToRadians(std::atof(m_form.Text(F::kGridBearing).c_str())),
+                    ExpectedGridBearing(reference, p), 60 * kSecond);
+        if (n < 3) m_form.OnNext();
+    }
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    const std::string meanGrid = m_form.Text(F::kMeanGridBearing);
+    const std::string set3Grid = m_form.Text(F::kGridBearing);
+    const std::string readings3 = m_form.Text(1032);
+
+    m_form.OnNext();
+    RecordedMessage m = Only();
+    EXPECT_EQ(m.text, "Maximun Set has been reached !!!");
+    EXPECT_EQ(m.caption, "");
+    EXPECT_EQ(m_form.m_focus, F::kCompute);
+    EXPECT_EQ(m_form.CurrentSet(), 3);
+    // Prev shows set 2 with its results.
+    m_form.OnPrev();
+    EXPECT_EQ(m_form.Text(F::kSetNumber), "2");
+    EXPECT_FALSE(m_form.Text(F::kGridBearing).empty());
+    m_form.OnPrev();
+    m_form.OnPrev();
+    m = Only();
+    EXPECT_EQ(m.text, "MINIMUM Record is Reached");
+    EXPECT_EQ(m.caption, "");
+
+    ASSERT_TRUE(m_form.OnDone());
+    EXPECT_EQ(m_form.m_endCode, F::kDone);
+    ASSERT_TRUE(std::filesystem::exists(SunFile()));
+
+    // SUN again: the archive alone, searched through Azimuth Line.
+    m_store.DeleteAllSolarInfo();
+    ASSERT_EQ(m_store.LoadSunFile(), 1);
+    SolarDlgForm again;
+    again.OnInitDialog();
+    std::vector<std::string> rows;
+    again.m_azimuthLine = [&rows](std::string& station, std::string& mark) {
+        AzimuthLineForm line;
+        line.Open();
+        rows = line.m_rows;
+        line.OnListDblClk(0);
+        EXPECT_FALSE(line.OnOK(AzimuthLineForm::kStation));
+        EXPECT_FALSE(line.OnOK(AzimuthLineForm::kReference));
+        EXPECT_EQ(line.m_focus, AzimuthLineForm::kSearch);
+        EXPECT_TRUE(line.OnOK(AzimuthLineForm::kSearch));
+        station = line.m_station;
+        mark = line.m_reference;
+        return true;
+    };
+    again.OnSearch();
+    EXPECT_EQ(rows, (std::vector<std::string>{"        S1-S2        "}));
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(again.Text(F::kObserver), "AHMAD");
+    EXPECT_EQ(again.Text(F::kDay), "15");
+    EXPECT_EQ(again.m_monthIndex, 2);
+    EXPECT_EQ(again.m_stateIndex, 9);
+    EXPECT_EQ(again.Text(F::kPage), "12");
+    EXPECT_EQ(again.Text(F::kStationNorthing), "58961.000");
+    EXPECT_EQ(again.Text(F::kMeanGridBearing), meanGrid);
+    again.OnNext();
+    again.OnNext();
+    EXPECT_EQ(again.Text(F::kGridBearing), set3Grid);
+    EXPECT_EQ(again.Text(1032), readings3);
+}
+
+TEST_F(SolarDialogTest, LabuanConvergenceIsShownNegated) {
+    Header("L1", "L2", 12);
+    m_form.Text(F::kStationNorthing) = "360000";
+    m_form.Text(F::kStationEasting) = "480000";
+    SolarInfo reference("L1", "L2");
+    reference.SetStateCode(kSolarLabuan);
+    reference.GetStateOrigin().m_stationNorthing = 360000;
+    reference.GetStateOrigin().m_stationEasting = 480000;
+    TypeSet(*ConstructSet(reference, 1, Pointing()));
+    m_form.OnCompute();
+    const double convergence = m_form.Record()->GetStateOrigin().m_convergence;
+    EXPECT_EQ(m_form.Text(F::kConvergence2), Format("-%.4f", convergence));
+    EXPECT_EQ(m_form.Text(F::kConvergence), Format("%.4f", convergence));
+}
+
+TEST_F(SolarDialogTest, IncompleteSetsAndTheTimeChecks) {
+    Header("S1", "S2", 0);
+    // Nothing in the first reading: nothing saved.
+    m_form.OnCompute();
+    EXPECT_EQ(Only().text, "Invalid data enter or in-complete !");
+    EXPECT_EQ(m_form.Record()->FindSet(1), nullptr);
+    // A vertical reading missing: stored, not valid.
+    m_form.Text(1014) = "10";
+    for (int id : {1015, 1042, 1045, 1065}) m_form.Text(id) = "9.30";
+    for (int id : {1019, 1021, 1034}) m_form.Text(id) = "60";
+    m_form.OnNext();
+    const RecordedMessage m = Only();
+    EXPECT_EQ(m.text, "Invalid data enter or in-complete !");
+    EXPECT_EQ(m.caption, "Warning");
+    ASSERT_NE(m_form.Record()->FindSet(1), nullptr);
+    EXPECT_EQ(m_form.Record()->FindSet(1)->GetValid(), 0);
+    // Set 2 is new: its fields empty, the focus on the first reading.
+    EXPECT_EQ(m_form.Text(1014), "");
+    EXPECT_EQ(m_form.Text(F::kSetNumber), "2");
+    EXPECT_EQ(m_form.m_focus, 1014);
+    // 24.00 passes when saved though Enter refuses it.
+    m_form.Text(1014) = "10";
+    for (int id : {1015, 1042, 1045}) m_form.Text(id) = "9.30";
+    m_form.Text(1065) = "24.00";
+    for (int id : {1019, 1021, 1034, 1036}) m_form.Text(id) = "60";
+    m_form.OnPrev();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_form.Record()->FindSet(2)->GetValid(), 1);
+    EXPECT_EQ(m_form.Record()->FindSet(2)->GetTime(4), SurveyTime(24, 0));
+}
+
+TEST_F(SolarDialogTest, BruneiReopensAsWilayah) {
+    Header("B1", "B2", 14);
+    m_form.Text(1014) = "10";
+    ASSERT_TRUE(m_form.OnDone());
+    Only();  // the incomplete set
+    m_store.DeleteAllSolarInfo();
+    ASSERT_EQ(m_store.LoadSunFile(), 1);
+    SolarDlgForm again;
+    again.OnInitDialog();
+    again.OpenSolarInfo("B1", "B2");
+    EXPECT_EQ(again.m_stateIndex, 11);
+    EXPECT_STREQ(SolarStateListName(11), "WILAYAH PERSEKUTUAN");
+}
+
+TEST_F(SolarDialogTest, DoneNeedsTheStationAndKeepsTheDialogWhenTheArchiveFails) {
+    m_form.Text(F::kStation) = "S1";
+    EXPECT_FALSE(m_form.OnDone());
+    RecordedMessage m = Only();
+    EXPECT_EQ(m.text, "Please Enter The Station ID !");
+    EXPECT_EQ(m.caption, "Warning");
+    EXPECT_EQ(m_form.m_endCode, 0);
+
+    Header("S1", "S2", 0);
+    m_form.Text(1014) = "10";
+    {
+        ReadOnlyFolder readOnly(m_folder);
+        EXPECT_FALSE(m_form.OnDone());
+    }
+    ASSERT_EQ(m_messages.m_calls.size(), 2u);
+    EXPECT_EQ(m_messages.m_calls[1].text,
+              "The solar file " + SunFile().string() + " could not be written !");
+    EXPECT_EQ(m_form.m_endCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(SunFile()));
+    // What was entered is still there and stores once the folder can be
+    // written.
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_form.Text(1014), "10");
+    EXPECT_TRUE(m_form.OnDone());
+    EXPECT_TRUE(std::filesystem::exists(SunFile()));
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"S1_S2"}));
+}
+
+TEST_F(SolarDialogTest, SearchForARecordNotStored) {
+    m_form.m_azimuthLine = [](std::string& station, std::string& mark) {
+        station = "X1";
+        mark = "X2";
+        return true;
+    };
+    m_form.OnSearch();
+    const RecordedMessage m = Only();
+    EXPECT_EQ(m.text, "Solar Set Not Found");
+    EXPECT_EQ(m.caption, "Warning");
+    ASSERT_NE(m_form.Record(), nullptr);
+    EXPECT_EQ(m_form.Record()->GetStation(), "X1");
+    EXPECT_TRUE(m_store.GetSolarInfo().empty());
+    // Cancelled: nothing changes.
+    SolarInfo* before = m_form.Record();
+    m_form.m_azimuthLine = [](std::string&, std::string&) { return false; };
+    m_form.OnSearch();
+    EXPECT_EQ(m_form.Record(), before);
+}
+
+// A station of more than ten characters is listed unshortened, and picking
+// its line names its own station and mark.
+TEST_F(SolarDialogTest, AzimuthLineListAndLongStationNames) {
+    m_store.AddSolarInfo(new SolarInfo("STATION1234", "MARK"));
+    m_store.AddSolarInfo(new SolarInfo("A12", "A13"));
+    AzimuthLineForm line;
+    line.Open();
+    EXPECT_EQ(line.m_rows, (std::vector<std::string>{"       A12-A13       ", "STATION1234-MARK      "}));
+    EXPECT_EQ(line.m_focus, AzimuthLineForm::kStation);
+    line.OnListDblClk(1);
+    EXPECT_EQ(line.Text(AzimuthLineForm::kStation), "STATION1234");
+    EXPECT_EQ(line.Text(AzimuthLineForm::kReference), "MARK");
+    line.OnListDblClk(0);
+    EXPECT_EQ(line.Text(AzimuthLineForm::kStation), "A12");
+    EXPECT_EQ(line.Text(AzimuthLineForm::kReference), "A13");
+    line.OnListDblClk(5);
+    EXPECT_EQ(line.Text(AzimuthLineForm::kStation), "A12");
+
+    line.Text(AzimuthLineForm::kStation).clear();
+    EXPECT_FALSE(line.OnOK(AzimuthLineForm::kStation));
+    const RecordedMessage m = Only();
+    EXPECT_EQ(m.text, "Invalid ID!");
+    EXPECT_EQ(m.caption, "Error");
+    EXPECT_EQ(m.icon, MsgIcon::Error);
+    EXPECT_EQ(line.m_focus, AzimuthLineForm::kStation);
+    EXPECT_TRUE(line.m_focusSelected);
+}
+
+}  // namespace
