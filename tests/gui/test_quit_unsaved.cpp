@@ -122,4 +122,70 @@ TEST(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
     SetWorkspace(nullptr);
 }
 
+TEST(QuitUnsaved, JobWhoseFolderWentSaysItWasSavedBefore) {
+    ScopedTempPaths paths;
+    Workspace ws;
+    SetWorkspace(&ws);
+    auto frame = std::make_unique<CMainFrame>();
+    SetFrameService(frame.get());
+    ws.SetMainFrame(frame.get());
+    QtMessageService messages(frame.get());
+    SetMessageService(&messages);
+
+    const std::filesystem::path folder = paths.path() / "jobs" / "lot12";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "x").string();
+    ws.SetJobFolderFromPath(path);
+    ws.SetJobName("lot12");
+    ASSERT_EQ(ws.OpenJob(), 1);
+    ws.SetJobInfo(std::make_unique<JobInfo>());
+    ws.SetAutoSave(1);
+    ASSERT_EQ(ws.SaveJob(), 1);
+    theMapObj()->AddStation(new Station("S1"));
+    frame->show();
+    QApplication::processEvents();
+    // The job's folder is moved away while the job is open.
+    const std::filesystem::path moved = paths.path() / "elsewhere";
+    std::filesystem::rename(folder, moved);
+
+    QString question;
+    BoxAnswers answers({
+        [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
+        [&](QMessageBox& box) {
+            question = box.text();
+            QTimer::singleShot(50, &box, [&box] {
+                EXPECT_TRUE(box.grab().save(
+                    QDir::current().filePath(QStringLiteral("quit_folder_gone.png"))));
+                box.button(QMessageBox::No)->click();
+            });
+        },
+    });
+    frame->close();
+    EXPECT_TRUE(answers.Done());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(ws.GetJobOpenFlag(), 1);
+    const QString expected = QString::fromStdString(
+        "The job could not be saved.\nThe job was saved as " + (folder / "lot12.vlx").string() +
+        " at its last save, but what changed since cannot be written there: Save As can keep "
+        "it.\nDo you want to quit without saving ?");
+    EXPECT_EQ(question, expected);
+    EXPECT_FALSE(question.contains(QStringLiteral("has not been saved before")));
+
+    BoxAnswers again({
+        [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
+        [](QMessageBox& box) { Press(box, QMessageBox::Yes); },
+    });
+    frame->close();
+    for (int i = 0; i < 10 && frame->isVisible(); ++i) QApplication::processEvents();
+    EXPECT_TRUE(again.Done());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(std::filesystem::exists(moved / "lot12.vlx"));
+
+    SetMessageService(nullptr);
+    frame.reset();
+    CSplashWnd::EnableSplashScreen(0);
+    delete CSplashWnd::Current();
+    SetWorkspace(nullptr);
+}
+
 }  // namespace
