@@ -85,6 +85,22 @@ TEST_F(JobCommandsTest, VersionMessageOnceWhileUnset) {
     EXPECT_EQ(m_dialogs.m_versionMessages, 1);
 }
 
+TEST_F(JobCommandsTest, VersionMessageOnceInAFirstSessionFromRecentFileThenNew) {
+    // A first run's settings file: "CP" unset, no job recorded.
+    m_workspace.SetCP(-1);
+    m_workspace.WriteSettings();
+    // Recent File with no job recorded falls through to Open, cancelled:
+    // the settings file is not written.
+    m_commands.OnJobRecent();
+    EXPECT_EQ(m_dialogs.m_versionMessages, 1);
+    EXPECT_EQ(m_workspace.GetCP(), 1);
+    // New reads the settings again, "CP" unset among them.
+    m_dialogs.m_accept = false;
+    m_commands.OnJobNew();
+    EXPECT_EQ(m_dialogs.m_versionMessages, 1);
+    EXPECT_EQ(m_workspace.GetCP(), 1);
+}
+
 TEST_F(JobCommandsTest, SaveAsCopiesThenSecondSaveAsFailsWithNoJobOpen) {
     NewSavedJob("a1");
     m_dialogs.m_jobName = "a1_1";
