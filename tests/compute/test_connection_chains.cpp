@@ -95,6 +95,29 @@ TEST_F(Chains, StraightChainByPackedBearingAsUsed) {
     }
 }
 
+TEST_F(Chains, StraightChainRunningNorthEitherSideOfIt) {
+    const struct {
+        double first, second;
+        uint8_t straight;
+    } cases[] = {
+        {0.0, 359.595999, 1},  // a hundredth of a second apart
+        {359.595999, 0.0, 1},
+        {0.0, 359.5959, 0},    // a whole second
+        {0.0, 179.595999, 0},  // the other way
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        Line("A", "B", c.first, 10.0);
+        Line("B", "C", c.second, 10.0);
+        RouteComputation route(kRouteConnectionLine);
+        ASSERT_EQ(route.AddConnectionLineStr("A", "B"), 1);
+        ASSERT_EQ(route.AddConnectionLineStr("B", "C"), 1);
+        EXPECT_EQ(route.GetStraightChain(), c.straight);
+    }
+}
+
 TEST_F(Chains, WindowLinesInTheStandardStyleOnly) {
     Line("A", "B", 90.0, 10.0);
     RouteComputation route(kRouteConnectionLine);

@@ -206,6 +206,34 @@ TEST_F(LineSearch, StraightChainComparesPackedBearings) {
     }
 }
 
+// A chain running north: bearings either side of it are as far apart as
+// they are across north.
+TEST_F(LineSearch, StraightChainAcrossNorth) {
+    const struct {
+        double first, second;
+        bool straight;
+    } cases[] = {
+        {0.0000, 359.5959, true},   // one second
+        {359.5959, 0.0000, true},
+        {359.59595, 0.00005, true},
+        {0.0000, 359.5958, false},  // two seconds
+        {0.0000, 180.0000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        Line("A", "C", c.first, 10.0);
+        Line("C", "B", c.second, 10.0);
+        RouteComputation route(kRouteTraverse);
+        std::string found;
+        EXPECT_EQ(route.SearchLineRoute(found, "A", "B"), c.straight ? 1 : 0);
+        if (c.straight) {
+            EXPECT_EQ(found, "C,B");
+        }
+    }
+}
+
 // The straight search from B to A, reversed, lists the stations after A.
 TEST_F(LineSearch, LineRouteFromTheOtherEnd) {
     for (int i = 0; i < 60; ++i) Line("A", Format("L%02d", i), 90.0, 5.0);
