@@ -20,6 +20,17 @@ protected:
         EXPECT_EQ(block->BuildMeanLines(0), kDone);
         return block;
     }
+    // The block computed without the adopt dialog, its dividing line 3-6
+    // an adopted job line of that bearing and distance: its mean line.
+    const MeanLine* ComputedWithAdopted36(double bearing, double distance) {
+        Line("3", "6", bearing, distance, kLineAdopted);
+        Block* block = DefinedBlock();
+        m_workspace.SetIgnoreAdoptLine(1);
+        EXPECT_EQ(block->Compute(), kDone);
+        const MeanLine* second = m_store->FindMeanLine("B1", 2);
+        EXPECT_NE(second, nullptr);
+        return second;
+    }
     std::vector<std::string> LogTexts() const { return m_log.Texts(); }
     bool Logged(const std::string& text) const {
         for (const std::string& line : m_log.Texts())
@@ -154,11 +165,7 @@ TEST_F(MeanLines, AdoptionDuringTheComputationShowsInTheRows) {
 }
 
 TEST_F(MeanLines, CancelGivesBlockMeanLinesTheirComputedValues) {
-    Line("3", "6", 0.0030, 20.25, kLineAdopted);
-    Block* block = DefinedBlock();
-    m_workspace.SetIgnoreAdoptLine(1);
-    ASSERT_EQ(block->Compute(), kDone);
-    const MeanLine* second = m_store->FindMeanLine("B1", 2);
+    const MeanLine* second = ComputedWithAdopted36(0.0030, 20.25);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetAdopted(), 1);
     EXPECT_DOUBLE_EQ(second->GetBearing(), 0.0);
@@ -266,11 +273,7 @@ TEST_F(MeanLines, AdoptedRowIsTurnedOnlyWhenTheMeanRunsTheOtherWay) {
 TEST_F(MeanLines, DividingLineAdoptedAcrossNorthReportsOneDirection) {
     // The dividing line 3-6 runs north: the block's mean of it is due
     // north, its adopted job line 10 seconds west of north.
-    Line("3", "6", 359.5950, 20.0, kLineAdopted);
-    Block* block = DefinedBlock();
-    m_workspace.SetIgnoreAdoptLine(1);
-    ASSERT_EQ(block->Compute(), kDone);
-    const MeanLine* second = m_store->FindMeanLine("B1", 2);
+    const MeanLine* second = ComputedWithAdopted36(359.5950, 20.0);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->GetAdopted(), 1);
     const std::string& report = m_device->m_bytes;
