@@ -5,6 +5,7 @@
 #include <set>
 
 #include "compute/CalVolReport.h"
+#include "model/JobInfo.h"
 #include "model/Station.h"
 #include "job_commands_fixture.h"
 #include "platform/GridFake.h"
@@ -88,7 +89,10 @@ TEST_F(JobCommandsTest, VersionMessageOnceWhileUnset) {
 TEST_F(JobCommandsTest, VersionMessageOnceInAFirstSessionFromRecentFileThenNew) {
     // A first run's settings file: "CP" unset, no job recorded.
     m_workspace.SetCP(-1);
+    m_workspace.SetJobInfo(std::make_unique<JobInfo>());  // settings are written with one
     m_workspace.WriteSettings();
+    m_workspace.SetJobInfo(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(ThePaths().SettingsFile()));
     // Recent File with no job recorded falls through to Open, cancelled:
     // the settings file is not written.
     m_commands.OnJobRecent();
