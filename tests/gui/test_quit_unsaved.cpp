@@ -59,29 +59,46 @@ void Press(QMessageBox& box, QMessageBox::StandardButton which) {
     QTimer::singleShot(0, &box, [&box, which] { box.button(which)->click(); });
 }
 
-TEST(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
+// The frame shown with the job lot12 open, saved once and changed since,
+// "AUTO SAVE" on, and the real message boxes.
+class QuitUnsaved : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetWorkspace(&ws);
+        frame = std::make_unique<CMainFrame>();
+        SetFrameService(frame.get());
+        ws.SetMainFrame(frame.get());
+        messages = std::make_unique<QtMessageService>(frame.get());
+        SetMessageService(messages.get());
+        std::filesystem::create_directories(folder);
+        std::string path = (folder / "x").string();
+        ws.SetJobFolderFromPath(path);
+        ws.SetJobName("lot12");
+        ASSERT_EQ(ws.OpenJob(), 1);
+        ws.SetJobInfo(std::make_unique<JobInfo>());
+        ws.SetAutoSave(1);
+        ASSERT_EQ(ws.SaveJob(), 1);
+        theMapObj()->AddStation(new Station("S1"));
+        frame->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        SetMessageService(nullptr);
+        messages.reset();
+        frame.reset();
+        CSplashWnd::EnableSplashScreen(0);
+        delete CSplashWnd::Current();
+        SetWorkspace(nullptr);
+    }
+
     ScopedTempPaths paths;
     Workspace ws;
-    SetWorkspace(&ws);
-    auto frame = std::make_unique<CMainFrame>();
-    SetFrameService(frame.get());
-    ws.SetMainFrame(frame.get());
-    QtMessageService messages(frame.get());
-    SetMessageService(&messages);
-
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<QtMessageService> messages;
     const std::filesystem::path folder = paths.path() / "jobs" / "lot12";
-    std::filesystem::create_directories(folder);
-    std::string path = (folder / "x").string();
-    ws.SetJobFolderFromPath(path);
-    ws.SetJobName("lot12");
-    ASSERT_EQ(ws.OpenJob(), 1);
-    ws.SetJobInfo(std::make_unique<JobInfo>());
-    ws.SetAutoSave(1);
-    ASSERT_EQ(ws.SaveJob(), 1);
-    theMapObj()->AddStation(new Station("S1"));
-    frame->show();
-    QApplication::processEvents();
+};
 
+TEST_F(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
     QString question;
     {
         ReadOnlyFolder readOnly(folder);
@@ -115,35 +132,9 @@ TEST(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
         EXPECT_EQ(theMapObj(), nullptr);
     }
 
-    SetMessageService(nullptr);
-    frame.reset();
-    CSplashWnd::EnableSplashScreen(0);
-    delete CSplashWnd::Current();
-    SetWorkspace(nullptr);
 }
 
-TEST(QuitUnsaved, JobWhoseFolderWentSaysItWasSavedBefore) {
-    ScopedTempPaths paths;
-    Workspace ws;
-    SetWorkspace(&ws);
-    auto frame = std::make_unique<CMainFrame>();
-    SetFrameService(frame.get());
-    ws.SetMainFrame(frame.get());
-    QtMessageService messages(frame.get());
-    SetMessageService(&messages);
-
-    const std::filesystem::path folder = paths.path() / "jobs" / "lot12";
-    std::filesystem::create_directories(folder);
-    std::string path = (folder / "x").string();
-    ws.SetJobFolderFromPath(path);
-    ws.SetJobName("lot12");
-    ASSERT_EQ(ws.OpenJob(), 1);
-    ws.SetJobInfo(std::make_unique<JobInfo>());
-    ws.SetAutoSave(1);
-    ASSERT_EQ(ws.SaveJob(), 1);
-    theMapObj()->AddStation(new Station("S1"));
-    frame->show();
-    QApplication::processEvents();
+TEST_F(QuitUnsaved, JobWhoseFolderWentSaysItWasSavedBefore) {
     // The job's folder is moved away while the job is open.
     const std::filesystem::path moved = paths.path() / "elsewhere";
     std::filesystem::rename(folder, moved);
@@ -181,11 +172,6 @@ TEST(QuitUnsaved, JobWhoseFolderWentSaysItWasSavedBefore) {
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(std::filesystem::exists(moved / "lot12.vlx"));
 
-    SetMessageService(nullptr);
-    frame.reset();
-    CSplashWnd::EnableSplashScreen(0);
-    delete CSplashWnd::Current();
-    SetWorkspace(nullptr);
 }
 
 }  // namespace
