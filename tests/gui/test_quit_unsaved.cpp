@@ -91,36 +91,26 @@ protected:
         SetWorkspace(nullptr);
     }
 
-    ScopedTempPaths paths;
-    Workspace ws;
-    std::unique_ptr<CMainFrame> frame;
-    std::unique_ptr<QtMessageService> messages;
-    const std::filesystem::path folder = paths.path() / "jobs" / "lot12";
-};
-
-TEST_F(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
-    QString question;
-    {
-        ReadOnlyFolder readOnly(folder);
+    // Closes the frame: OK to the failed save's message, then the quit
+    // question, pictured as `picture` and answered No. Its text.
+    QString CloseAnsweringNo(const char* picture) {
+        QString question;
         BoxAnswers answers({
             [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
             [&](QMessageBox& box) {
                 question = box.text();
-                QTimer::singleShot(50, &box, [&box] {
-                    EXPECT_TRUE(box.grab().save(
-                        QDir::current().filePath(QStringLiteral("quit_without_saving.png"))));
+                QTimer::singleShot(50, &box, [&box, picture] {
+                    EXPECT_TRUE(box.grab().save(QDir::current().filePath(QString::fromLatin1(picture))));
                     box.button(QMessageBox::No)->click();
                 });
             },
         });
         frame->close();
         EXPECT_TRUE(answers.Done());
-        EXPECT_TRUE(frame->isVisible());
-        EXPECT_NE(theMapObj(), nullptr);
-        EXPECT_EQ(ws.GetJobOpenFlag(), 1);
-        EXPECT_TRUE(question.contains(QStringLiteral("Do you want to quit without saving ?")));
-        EXPECT_TRUE(question.contains(QStringLiteral(" is left unchanged.")));
-
+        return question;
+    }
+    // Closes the frame again and quits without saving: the frame goes.
+    void CloseAnsweringYes() {
         BoxAnswers again({
             [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
             [](QMessageBox& box) { Press(box, QMessageBox::Yes); },
@@ -129,9 +119,26 @@ TEST_F(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
         for (int i = 0; i < 10 && frame->isVisible(); ++i) QApplication::processEvents();
         EXPECT_TRUE(again.Done());
         EXPECT_FALSE(frame->isVisible());
-        EXPECT_EQ(theMapObj(), nullptr);
     }
 
+    ScopedTempPaths paths;
+    Workspace ws;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<QtMessageService> messages;
+    const std::filesystem::path folder = paths.path() / "jobs" / "lot12";
+};
+
+TEST_F(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
+    ReadOnlyFolder readOnly(folder);
+    const QString question = CloseAnsweringNo("quit_without_saving.png");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_NE(theMapObj(), nullptr);
+    EXPECT_EQ(ws.GetJobOpenFlag(), 1);
+    EXPECT_TRUE(question.contains(QStringLiteral("Do you want to quit without saving ?")));
+    EXPECT_TRUE(question.contains(QStringLiteral(" is left unchanged.")));
+
+    CloseAnsweringYes();
+    EXPECT_EQ(theMapObj(), nullptr);
 }
 
 TEST_F(QuitUnsaved, JobWhoseFolderWentSaysItWasSavedBefore) {
@@ -139,20 +146,7 @@ TEST_F(QuitUnsaved, JobWhoseFolderWentSaysItWasSavedBefore) {
     const std::filesystem::path moved = paths.path() / "elsewhere";
     std::filesystem::rename(folder, moved);
 
-    QString question;
-    BoxAnswers answers({
-        [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
-        [&](QMessageBox& box) {
-            question = box.text();
-            QTimer::singleShot(50, &box, [&box] {
-                EXPECT_TRUE(box.grab().save(
-                    QDir::current().filePath(QStringLiteral("quit_folder_gone.png"))));
-                box.button(QMessageBox::No)->click();
-            });
-        },
-    });
-    frame->close();
-    EXPECT_TRUE(answers.Done());
+    const QString question = CloseAnsweringNo("quit_folder_gone.png");
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(ws.GetJobOpenFlag(), 1);
     const QString expected = QString::fromStdString(
@@ -160,18 +154,9 @@ TEST_F(QuitUnsaved, JobWhoseFolderWentSaysItWasSavedBefore) {
         " at its last save, but what changed since cannot be written there: Save As can keep "
         "it.\nDo you want to quit without saving ?");
     EXPECT_EQ(question, expected);
-    EXPECT_FALSE(question.contains(QStringLiteral("has not been saved before")));
 
-    BoxAnswers again({
-        [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
-        [](QMessageBox& box) { Press(box, QMessageBox::Yes); },
-    });
-    frame->close();
-    for (int i = 0; i < 10 && frame->isVisible(); ++i) QApplication::processEvents();
-    EXPECT_TRUE(again.Done());
-    EXPECT_FALSE(frame->isVisible());
+    CloseAnsweringYes();
     EXPECT_TRUE(std::filesystem::exists(moved / "lot12.vlx"));
-
 }
 
 }  // namespace
