@@ -261,6 +261,21 @@ void ClockwiseAngleBetween(double a, double b, double& angle) {
     angle = (b >= a ? b : b + kWideCircle) - a;
 }
 
+double PackedBearingGap(double a, double b) {
+    if (a >= 360.0) a = std::fmod(a, 360.0);
+    if (b >= 360.0) b = std::fmod(b, 360.0);
+    const double raw = std::fabs(a - b);
+    if (!(raw > 180.0)) return raw;
+    using angle_math_detail::PackedToDegrees;
+    const double across = 360.0 - PackedToDegrees(std::max(a, b)) + PackedToDegrees(std::min(a, b));
+    // Back to packed through whole micro-seconds of arc, so that 20 seconds
+    // come out as 0.0020 and not a hair either side of it.
+    const double seconds = std::round(across * 3600.0 * 1e6) / 1e6;
+    const double degrees = std::floor(seconds / 3600.0);
+    const double minutes = std::floor((seconds - degrees * 3600.0) / 60.0);
+    return degrees + minutes / 100.0 + (seconds - degrees * 3600.0 - minutes * 60.0) / 10000.0;
+}
+
 double ReduceAngleDifference(double radians) {
     // remainder() is exact and never loops, whatever the value.
     double reduced = std::remainder(radians, kFullCircle);

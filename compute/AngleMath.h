@@ -82,6 +82,12 @@ void ClockwiseAngleBetween(double a, double b, double& angle);
 // bearings on either side of north differ by their few seconds, not by
 // nearly a full circle. A value that is not finite gives NaN.
 double ReduceAngleDifference(double radians);
+// How far apart two packed bearings are, as packed numbers compare them:
+// |a - b| while they lie within half a circle of each other; otherwise
+// they lie either side of north and the gap is taken across it, so that
+// 359.5950 and 0.0010 are 0.0020 apart. Whole circles are dropped first.
+// NaN when either is NaN.
+double PackedBearingGap(double a, double b);
 
 enum AngleQuadrantCode : int16_t {
     kQuadrantNone = 0,  // NaN: in no quadrant

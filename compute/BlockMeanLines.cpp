@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "compute/AngleMath.h"
 #include "compute/MeanLine.h"
 #include "compute/RouteComputation.h"
 #include "model/Angle.h"
@@ -102,7 +103,8 @@ void MeanLine::WriteReportRow() const {
     const char* const row = "     GARISAN    %8s   -   %8s          %10s   %10s Ki\r\n";
     if (m_adopted == 1 || m_jobLine->GetKind() == kLineAk) {
         double mean = m_bearing;
-        if (std::fabs(mean - bearing) > kOppositeBearing)
+        // Across north: a mean of 0 00 10 against 359 59 50 runs the same way.
+        if (PackedBearingGap(mean, bearing) > kOppositeBearing)
             RouteComputation::ReverseBearingDms(m_bearing, mean);
         std::string meanBearing;
         RouteComputation::FormatDms(mean, meanBearing);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/AngleMath.h"
 #include "compute/ConnectionLine.h"
 #include "compute/RouteComputation.h"
 #include "model/Angle.h"
@@ -58,7 +59,9 @@ int16_t RouteComputation::AddConnectionLineStr(const std::string& from, const st
         if (!CreateHeader()) return kFailed;
     }
     if (!AddLeg(*line)) return kFailed;
-    if (std::fabs(bearing - m_chainBearing) > kChainTolerance) m_straightChain = 0;
+    // Taken across north: a chain running north stays straight whichever
+    // side of north its bearings fall.
+    if (PackedBearingGap(bearing, m_chainBearing) > kChainTolerance) m_straightChain = 0;
     if (m_header->m_legCount == 1) m_startStation = from;
     m_endStation = to;
     return kDone;

@@ -162,9 +162,10 @@ int16_t RouteComputation::SearchStraightChain(std::string& route, const std::str
                 if (expanded.count(next)) continue;
                 double bearing = 0.0;
                 if (current >= 0) {
-                    // Packed numbers compared as numbers, not as angles.
+                    // Packed numbers compared as numbers, not as angles,
+                    // but across north when they lie either side of it.
                     if (!GetLineBearingTo(net.GetName(station), net.GetName(next), bearing)) continue;
-                    if (std::fabs(bearing - reference) > kStraightTolerance) continue;
+                    if (PackedBearingGap(bearing, reference) > kStraightTolerance) continue;
                 }
                 if (next == target) {
                     if (current < 0) continue;

@@ -39,17 +39,28 @@ bool RemoveOldAnswer(const fs::path& answer) {
     return !ec && !fs::exists(fs::symlink_status(answer, ec));
 }
 
-void WriteDefinitionsOfKind(MapObj& store, OutputDevice& device, int16_t kind) {
+// False when a definition's computation stopped the listing; the
+// computation window then says why, as the other Compute commands do.
+bool WriteDefinitionsOfKind(MapObj& store, OutputDevice& device, int16_t kind) {
     store.BuildRouteList(kind);
     // Computations may rebuild the store's list: walk a copy.
     const std::vector<SurveyDefinition*> list = store.GetRouteList();
+    bool complete = true;
     for (SurveyDefinition* definition : list) {
         auto* loop = dynamic_cast<Loop*>(definition);
-        if (!loop || loop->Compute() != kDone) break;
+        if (!loop || loop->Compute() != kDone) {
+            complete = false;
+            break;
+        }
         loop->WriteLotSheet();
     }
     store.ClearRouteLists();
     device.WriteMainSheetFooter();
+    if (!complete) {
+        if (!device.GetErrorText().empty()) ComputationLog().AddReportLine(device.GetErrorText());
+        ComputationLog().AddReportLine("Process Abort !!");
+    }
+    return complete;
 }
 
 void WriteConnectionLines(MapObj& store, OutputDevice& device) {
@@ -97,32 +108,37 @@ int16_t RequestCvNumbers(int count) {
     return EndRequest(ReadCvAnswer(answer, theOutputDevice()));
 }
 
-void WriteMainSheetWithCv(int& count) {
-    if (OpenNumberedReport(kReportCodeMainSheet) != kDone) return;
+int16_t WriteMainSheetWithCv(int& count) {
+    if (OpenNumberedReport(kReportCodeMainSheet) != kDone) return kDone;
     const int requested = count;
     if (requested != 0) RequestCvNumbers(requested);
     OutputDevice& device = theOutputDevice();
     device.SetReportKind(1);
     device.WriteSheetHeading();
+    bool complete = true;
     if (MapObj* store = theMapObj()) {
-        WriteDefinitionsOfKind(*store, device, Frame().GetCurrentRouteKind());
+        complete = WriteDefinitionsOfKind(*store, device, Frame().GetCurrentRouteKind());
         WriteConnectionLines(*store, device);
     }
     Messages().Beep();
     if (requested != 0) {
         CloseNumberedReport();
         ViewMainSheet();
-        return;
+    } else {
+        count = device.GetCvNumbersUsed();
+        CloseNumberedReport();
     }
-    count = device.GetCvNumbersUsed();
-    CloseNumberedReport();
+    return complete ? kDone : kFailed;
 }
 
 void OnGenerateCv(int16_t routeKind) {
     Frame().SetCurrentRouteKind(routeKind);
     const FrameWaitCursor wait;
     int count = 0;
-    WriteMainSheetWithCv(count);
+    // A first pass stopped by a computation counted an unfinished sheet:
+    // no numbers are requested for it, and the question that stopped it is
+    // not asked again.
+    if (WriteMainSheetWithCv(count) != kDone) return;
     WriteMainSheetWithCv(count);
 }
 

@@ -31,9 +31,12 @@ int16_t RequestCvNumbers(int count);
 // file 1). With `count` 0 the pass counts the issued numbers its footers
 // consumed into `count`; otherwise it requests that many first and shows
 // the sheet afterwards. A report file that does not open ends the pass.
-void WriteMainSheetWithCv(int& count);
+// 0 when a definition's computation stopped the listing (the computation
+// window says why; the connection lines are still written), else 1.
+int16_t WriteMainSheetWithCv(int& count);
 
-// Generate CV for lots (210) or traverses (220).
+// Generate CV for lots (210) or traverses (220). The second pass runs only
+// after a first pass that listed every definition.
 void OnGenerateCv(int16_t routeKind);
 
 // Appends a CV-number text to the frame's list.

@@ -17,14 +17,26 @@ namespace {
 // mode.
 enum ExitAnswer { kExitCancel, kExitYes, kExitNo };
 
+// What the failed save leaves of the job: its last saved file unchanged;
+// or, when that file has gone with its folder, that the job was saved
+// before and only the changes since are at stake; or nothing at all.
+std::string WhatIsKept() {
+    const Workspace& workspace = theWorkspace();
+    const std::filesystem::path job = workspace.JobFilePath(".vlx");
+    const std::filesystem::path found = job.empty() ? job : ResolveExisting(job);
+    if (!found.empty() && FileExists(found))
+        return Format("The last saved file %s is left unchanged.", PathText(found).c_str());
+    // A size is recorded when the job was opened from its file or saved.
+    if (!job.empty() && workspace.GetJobFileSize() > 0)
+        return Format("The job was saved as %s at its last save, but what changed since "
+                      "cannot be written there: Save As can keep it.",
+                      PathText(job).c_str());
+    return "The job has not been saved before: its work will be lost.";
+}
+
 // After a save at exit failed: 1 when the user chooses to quit anyway.
 bool AskQuitWithoutSaving() {
-    const std::filesystem::path job = theWorkspace().JobFilePath(".vlx");
-    const std::filesystem::path found = job.empty() ? job : ResolveExisting(job);
-    const std::string kept =
-        !found.empty() && FileExists(found)
-            ? Format("The last saved file %s is left unchanged.", PathText(found).c_str())
-            : std::string("The job has not been saved before: its work will be lost.");
+    const std::string kept = WhatIsKept();
     return Messages().AskYesNo("The job could not be saved.\n" + kept +
                                    "\nDo you want to quit without saving ?",
                                "Confirmation") == kYes;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/FileDialog.h"
+#include "platform/FileSystem.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -18,17 +19,33 @@ fs::path InstallFile(const char* windowsPath) {
     return ResolveExisting(ThePaths().MapWindowsPath(windowsPath));
 }
 
+// A document the installer did not write: the user is told where it
+// belongs, as for the other files of the install folder.
+bool DocumentInstalled(const fs::path& document) {
+    if (FileExists(document)) return true;
+    Messages().MessageBox(PathText(document) + " Not Found !\nPlease copy the file !", "Error",
+                          MsgButtons::Ok, MsgIcon::None);
+    return false;
+}
+
 }  // namespace
 
 fs::path OnlineHelpPath() { return InstallFile("c:\\program files\\vlxwin32\\vlxhtml.chm"); }
 
 fs::path ReadMePath() { return InstallFile("c:\\program files\\vlxwin32\\readmeV16.doc"); }
 
-void OnOnlineHelp() { TheLauncher().StartRole(LaunchRole::HelpViewer, {OnlineHelpPath().string()}); }
+void OnOnlineHelp() {
+    const fs::path help = OnlineHelpPath();
+    if (!DocumentInstalled(help)) return;
+    TheLauncher().StartRole(LaunchRole::HelpViewer, {help.string()});
+}
 
 void OnReadMe() {
     Launcher& launcher = TheLauncher();
-    const std::string document = ReadMePath().string();
+    const fs::path readMe = ReadMePath();
+    // Without the document no word processor is looked for.
+    if (!DocumentInstalled(readMe)) return;
+    const std::string document = readMe.string();
     if (FindProgram(launcher.RoleProgram(LaunchRole::WordProcessor))) {
         launcher.StartRole(LaunchRole::WordProcessor, {document});
         return;

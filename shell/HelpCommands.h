@@ -13,11 +13,13 @@
 std::filesystem::path OnlineHelpPath();
 std::filesystem::path ReadMePath();
 
-// The help viewer on the help file.
+// The help viewer on the help file; when the file is not installed the
+// user is told where it belongs and nothing starts.
 void OnOnlineHelp();
-// The word processor on the read-me document. When the role's program is
-// not found, the user is told and may browse for one, which serves this
-// start only; cancelling says where the document lies.
+// The word processor on the read-me document, told as the help file when
+// it is not installed. When the role's program is not found, the user is
+// told and may browse for one, which serves this start only; cancelling
+// says where the document lies.
 void OnReadMe();
 // The certificate manager; nothing starts while none is set.
 void OnInstallCertificate();

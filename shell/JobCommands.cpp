@@ -162,7 +162,10 @@ void JobCommands::DiscardVarloSet() {
 void JobCommands::CheckPlanStampFormat() {
     Workspace& workspace = theWorkspace();
     if (workspace.GetCP() >= 0) return;
-    TheJobDialogs().RunVersionMessage();
+    // The settings file keeps "CP" unset until it is next written, and every
+    // job command reads it again: the message is shown once a session.
+    if (!m_versionMessageShown) TheJobDialogs().RunVersionMessage();
+    m_versionMessageShown = true;
     workspace.SetCP(1);
 }
 

@@ -113,7 +113,8 @@ public:
 private:
     // Drops a loaded Varlo set without saving.
     void DiscardVarloSet();
-    // Shows the New Version Message once while "CP" is unset.
+    // While "CP" is unset, sets it to the new format after the New Version
+    // Message, shown the first time only.
     void CheckPlanStampFormat();
     // After a successful open: name in pane 3, the computation window.
     void ShowOpenedJob(const char* status);
@@ -131,6 +132,7 @@ private:
     void OpenSavedAsJob(const std::string& jobName);
 
     FrameLogic& m_logic;
+    bool m_versionMessageShown = false;
 };
 
 // Command ids of the job and disk commands.

@@ -37,19 +37,19 @@ void WriteMergeDefinition(OutputDevice& device, const MergeRouteKind& kind,
     if (!loop) return;
     if (kind.kind == kKindBlock) {
         const auto& block = static_cast<const Block&>(definition);
-        device.WriteText(Format("BLOCK,%s\n", definition.GetId().c_str()));
-        device.WriteText(block.GetLotText() + "\n");
-        device.WriteText(loop->GetRouteText() + "\n");
-        device.WriteText("END\n");
+        device.WriteText(Format("BLOCK,%s\r\n", definition.GetId().c_str()));
+        device.WriteText(block.GetLotText() + "\r\n");
+        device.WriteText(loop->GetRouteText() + "\r\n");
+        device.WriteText("END\r\n");
         return;
     }
     std::string header;
     if (kind.kind == kKindLot) {
         const auto& lot = static_cast<const Lot&>(definition);
         if (lot.GetLotNumber() == 0) return;
-        header = Format("LOT,%ld\n", static_cast<long>(lot.GetLotNumber()));
+        header = Format("LOT,%ld\r\n", static_cast<long>(lot.GetLotNumber()));
     } else {
-        header = Format("%s,%s\n", kind.key, definition.GetId().c_str());
+        header = Format("%s,%s\r\n", kind.key, definition.GetId().c_str());
     }
     std::string stations;
     // A header without its stations would make the reader take the next
@@ -141,9 +141,9 @@ int16_t WriteMergeRouteFile() {
             std::string reference;
             station->GetReferenceName(reference);
             if (reference.empty()) reference = "  ";
-            device.WriteText(Format("FIXED,%s\n", station->GetName().c_str()));
-            device.WriteText(Format("%.3lf,%.3lf,%s,,,M\n", northing, easting, reference.c_str()));
-            device.WriteText("END\n");
+            device.WriteText(Format("FIXED,%s\r\n", station->GetName().c_str()));
+            device.WriteText(Format("%.3lf,%.3lf,%s,,,M\r\n", northing, easting, reference.c_str()));
+            device.WriteText("END\r\n");
         }
     });
 }

@@ -456,6 +456,28 @@ TEST(AngleMath, AngleDifferencesAreReducedIntoAHalfTurnEitherSide) {
     EXPECT_TRUE(std::isnan(ReduceAngleDifference(std::nan(""))));
 }
 
+TEST(AngleMath, PackedBearingGapIsTakenAcrossNorth) {
+    const struct {
+        double a, b, gap;
+    } cases[] = {
+        {0.0010, 359.5950, 0.0020},     // 20 seconds either side of north
+        {359.5950, 0.0010, 0.0020},
+        {0.0000, 359.5959, 0.0001},     // one second, as 0 00 01 from 0 00 00
+        {90.0010, 89.5950, 0.4060},     // on one side: packed numbers as they are
+        {10.3000, 10.3000, 0.0},
+        {180.0010, 0.0000, 179.5950},   // really the other way
+        {179.5950, 359.5950, 180.0},    // half a circle exactly
+        {0.0000, 180.0000, 180.0},
+        {200.0000, 10.0000, 170.0},     // across north: 160 + 10
+        {360.0000, 0.0000, 0.0},        // a whole circle is north
+        {359.5950, 720.0010, 0.0020},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(PackedBearingGap(c.a, c.b), c.gap, 1e-9) << c.a << " " << c.b;
+    EXPECT_TRUE(std::isnan(PackedBearingGap(std::nan(""), 10.0)));
+    EXPECT_TRUE(std::isnan(PackedBearingGap(350.0, std::nan(""))));
+}
+
 TEST(AngleMath, DistancesToSegmentsAndCrossings) {
     // Horizontal segment from (0, 0) to (10, 0).
     EXPECT_DOUBLE_EQ(PointToLineDistance(0, 0, 10, 0, 4, 3), 3.0);

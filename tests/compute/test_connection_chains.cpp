@@ -69,19 +69,23 @@ TEST_F(Chains, ALineThatDoesNotContinueWritesTheChain) {
 
 TEST_F(Chains, StraightChainByPackedBearingAsUsed) {
     struct Case {
+        double first;   // bearing of the first line
         double second;  // bearing of the stored second line
         bool storedBackwards;  // stored as C-B
         uint8_t straight;
     };
     const Case cases[] = {
-        {90.0, false, 1},     {270.0, true, 1},     {90.00002, false, 0},
-        {90.000005, false, 1}, {270.00002, true, 0},
+        {90.0, 90.0, false, 1},      {90.0, 270.0, true, 1},     {90.0, 90.00002, false, 0},
+        {90.0, 90.000005, false, 1}, {90.0, 270.00002, true, 0},
+        // Running north, either side of it by a hundredth of a second.
+        {0.0, 359.595999, false, 1}, {359.595999, 0.0, false, 1}, {0.0, 179.595999, true, 1},
+        {0.0, 359.5959, false, 0},   {0.0, 179.595999, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);
         m_store = std::make_unique<MapObj>();
         SetMapObj(m_store.get());
-        Line("A", "B", 90.0, 10.0);
+        Line("A", "B", c.first, 10.0);
         if (c.storedBackwards)
             Line("C", "B", c.second, 10.0);
         else
@@ -89,7 +93,7 @@ TEST_F(Chains, StraightChainByPackedBearingAsUsed) {
         RouteComputation route(kRouteConnectionLine);
         ASSERT_EQ(route.AddConnectionLineStr("A", "B"), 1);
         ASSERT_EQ(route.AddConnectionLineStr("B", "C"), 1);
-        EXPECT_DOUBLE_EQ(route.GetChainBearing(), 90.0);
+        EXPECT_DOUBLE_EQ(route.GetChainBearing(), c.first);
         EXPECT_EQ(route.GetStraightChain(), c.straight);
         EXPECT_EQ(route.GetHeader()->m_legCount, 2);
     }

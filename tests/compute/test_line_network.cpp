@@ -177,22 +177,29 @@ TEST_F(LineSearch, BearingToALineFoundReversedIsTheBackBearing) {
 }
 
 // Straight chains A-C-B: the second line is stored either way round; the
-// packed bearings may differ by at most 0.0001.
+// packed bearings may differ by at most 0.0001, across north when they lie
+// either side of it.
 TEST_F(LineSearch, StraightChainComparesPackedBearings) {
     struct Case {
+        double first;    // bearing of the first line
         double second;   // bearing of the stored second line
         bool reversed;   // stored as B-C
         bool straight;
     };
     const Case cases[] = {
-        {45.0000, false, true},   {45.00005, false, true}, {45.0002, false, false},
-        {225.0000, true, true},   {225.0002, true, false}, {135.0000, false, false},
+        {45.0, 45.0000, false, true},   {45.0, 45.00005, false, true},
+        {45.0, 45.0002, false, false},  {45.0, 225.0000, true, true},
+        {45.0, 225.0002, true, false},  {45.0, 135.0000, false, false},
+        // Running north: as far apart as they are across it.
+        {0.0, 359.5959, false, true},   {359.5959, 0.0, false, true},
+        {359.59595, 0.00005, false, true}, {0.0, 179.5959, true, true},
+        {0.0, 359.5958, false, false},  {0.0, 180.0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);
         m_store = std::make_unique<MapObj>();
         SetMapObj(m_store.get());
-        Line("A", "C", 45.0, 10.0);
+        Line("A", "C", c.first, 10.0);
         if (c.reversed)
             Line("B", "C", c.second, 10.0);
         else

@@ -20,6 +20,17 @@ protected:
         EXPECT_EQ(block->BuildMeanLines(0), kDone);
         return block;
     }
+    // The block computed without the adopt dialog, its dividing line 3-6
+    // an adopted job line of that bearing and distance: its mean line.
+    const MeanLine* ComputedWithAdopted36(double bearing, double distance) {
+        Line("3", "6", bearing, distance, kLineAdopted);
+        Block* block = DefinedBlock();
+        m_workspace.SetIgnoreAdoptLine(1);
+        EXPECT_EQ(block->Compute(), kDone);
+        const MeanLine* second = m_store->FindMeanLine("B1", 2);
+        EXPECT_NE(second, nullptr);
+        return second;
+    }
     std::vector<std::string> LogTexts() const { return m_log.Texts(); }
     bool Logged(const std::string& text) const {
         for (const std::string& line : m_log.Texts())
@@ -154,11 +165,7 @@ TEST_F(MeanLines, AdoptionDuringTheComputationShowsInTheRows) {
 }
 
 TEST_F(MeanLines, CancelGivesBlockMeanLinesTheirComputedValues) {
-    Line("3", "6", 0.0030, 20.25, kLineAdopted);
-    Block* block = DefinedBlock();
-    m_workspace.SetIgnoreAdoptLine(1);
-    ASSERT_EQ(block->Compute(), kDone);
-    const MeanLine* second = m_store->FindMeanLine("B1", 2);
+    const MeanLine* second = ComputedWithAdopted36(0.0030, 20.25);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetAdopted(), 1);
     EXPECT_DOUBLE_EQ(second->GetBearing(), 0.0);
@@ -224,6 +231,67 @@ TEST_F(MeanLines, RowOfLineStoredTheOtherWay) {
     meanLine.WriteReportRow();
     EXPECT_EQ(m_device->m_bytes,
               " \r\n     GARISAN           2   -          7             0 00 00       20.000 Ki\r\n");
+}
+
+// A report row of an adopted mean line: the Ki row with the mean line's
+// bearing, the Ak row under it with the job line's.
+std::string AdoptedRows(const char* meanBearing, const char* jobBearing) {
+    return std::string(" \r\n") + "     GARISAN           2   -          7          " + meanBearing +
+           "       20.000 Ki\r\n" + "                                                 " +
+           jobBearing + "       20.000 Ak\r\n";
+}
+
+TEST_F(MeanLines, AdoptedRowIsTurnedOnlyWhenTheMeanRunsTheOtherWay) {
+    const struct {
+        double mean, job;
+        const char* meanPrinted;
+        const char* jobPrinted;
+    } cases[] = {
+        {0.0010, 359.5950, "   0 00 10", " 359 59 50"},
+        {359.5950, 0.0010, " 359 59 50", "   0 00 10"},
+        {90.0010, 89.5950, "  90 00 10", "  89 59 50"},
+        {180.0010, 0.0000, "   0 00 10", "   0 00 00"},
+        {179.5950, 359.5950, " 359 59 50", " 359 59 50"},
+    };
+    Perimeter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanPrinted);
+        m_store->DeleteLineBetween("2", "7");
+        Line("2", "7", c.job, 20.0, kLineAdopted);
+        MeanLine meanLine("B", 1);
+        meanLine.SetRoutes("7,8,1,2", "2,3,4,5,6,7");
+        meanLine.SetAdopted(1);
+        meanLine.SetBearing(c.mean);
+        meanLine.SetDistance(20.0);
+        ASSERT_NE(meanLine.FindJobLine(), nullptr);
+        m_device->m_bytes.clear();
+        meanLine.WriteReportRow();
+        EXPECT_EQ(m_device->m_bytes, AdoptedRows(c.meanPrinted, c.jobPrinted));
+    }
+}
+
+TEST_F(MeanLines, DividingLineAdoptedAcrossNorthReportsOneDirection) {
+    // The dividing line 3-6 runs north: the block's mean of it is due
+    // north, its adopted job line 10 seconds west of north.
+    const MeanLine* second = ComputedWithAdopted36(359.5950, 20.0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->GetAdopted(), 1);
+    const std::string& report = m_device->m_bytes;
+    const size_t row = report.find("     GARISAN           3   -          6");
+    ASSERT_NE(row, std::string::npos) << report;
+    const std::string rows = report.substr(row, report.find(" Ak\r\n", row) + 5 - row);
+    EXPECT_EQ(rows.find("180 00"), std::string::npos) << rows;
+    EXPECT_NE(rows.find(" 359 59 50       20.000 Ak\r\n"), std::string::npos) << rows;
+
+    // Compute Lot: the lot on that line's east side, and its sheet, use the
+    // line as adopted.
+    m_device->m_bytes.clear();
+    Lot* lot = m_store->FindLot(2);
+    ASSERT_NE(lot, nullptr);
+    ASSERT_EQ(lot->Compute(), kDone);
+    lot->WriteLotSheet();
+    EXPECT_NE(m_device->m_bytes.find("359 59 50"), std::string::npos) << m_device->m_bytes;
+    EXPECT_EQ(m_device->m_bytes.find("179 59 50"), std::string::npos) << m_device->m_bytes;
 }
 
 }  // namespace

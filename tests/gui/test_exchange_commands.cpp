@@ -25,16 +25,20 @@
 #include <string>
 
 #include "compute/CalVolReport.h"
+#include "compute/Lot.h"
 #include "compute/ui/CalVolView.h"
 #include "entry/InputProcessor.h"
 #include "entry/ui/EntryMenus.h"
 #include "gui/sample_job_session.h"
 #include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "output/Companion.h"
 #include "platform/FileDialog.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtMessageService.h"
 #include "shell/CvCommands.h"
+#include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/MergeCommands.h"
 #include "support/TestFiles.h"
@@ -218,6 +222,63 @@ TEST(ExchangeCommands, SampleJobMergeFilesFieldSystemAndCv) {
     EXPECT_NE(sheet.find("| 1201 |"), std::string::npos);
     ASSERT_EQ(launcher.m_viewers.size(), 1u);
 
+    // A lot that starts from a station without coordinates, and No to the
+    // question: the computation window says why the sheet stopped, the
+    // question is not asked again, and no numbers are requested.
+    {
+        MapObj& store = *theMapObj();
+        const struct {
+            const char* from;
+            const char* to;
+            double bearing;
+            double distance;
+        } lines[] = {{"E", "F", 0.0, 100.0}, {"F", "G", 90.0, 100.0}, {"G", "E", 225.0, 141.421}};
+        for (const auto& l : lines) {
+            for (const char* name : {l.from, l.to})
+                if (!store.FindStation(name)) store.AddStation(new Station(name));
+            auto* line = new ReducedLine();
+            line->SetFromStation(l.from);
+            line->SetToStation(l.to);
+            line->SetBearing(l.bearing, kAnglePacked);
+            line->SetDistance(l.distance, kMetre);
+            line->SetKind(kLineObserved);
+            store.AddLine(line);
+        }
+        auto* lot = new Lot("3", 3);
+        lot->SetRoute("E,F,G,E");
+        lot->AddToJob();
+        auto* view = dynamic_cast<CCalVolView*>(frame.WindowsService().ActiveChild()->View());
+        ASSERT_NE(view, nullptr);
+        session.m_messages.m_calls.clear();
+        session.m_messages.m_answers = {kNo};
+        std::remove(answer.c_str());
+        SetLauncher(&launcher);
+        launcher.m_viewers.clear();
+        cvLots->trigger();
+        SetLauncher(&session.m_launcher);
+        QApplication::processEvents();
+        std::vector<std::string> questions;
+        for (const RecordedMessage& call : session.m_messages.m_calls)
+            if (call.kind == RecordedMessage::Kind::Question) questions.push_back(call.text);
+        EXPECT_EQ(questions, std::vector<std::string>{"Coordinates for Start Station are 0.0 In "
+                                                      "Lot 3 !!\nDo you want to continue ?"});
+        std::vector<std::string> log;
+        for (int row = 0; row <= view->ReportGrid().GetLastRow(); ++row) {
+            std::string text;
+            view->ReportGrid().Grid().GetCellText(0, row, text);
+            log.push_back(text);
+        }
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+                  (std::vector<std::string>{"Coordinates for Start Station are 0.0 0.0!!",
+                                            "Process Abort !!"}));
+        EXPECT_FALSE(fs::exists(answer));
+        EXPECT_TRUE(launcher.m_viewers.empty());
+        SaveExchangeShot(frame.grab(), "gerenate_cv_stopped.png");
+        lot->RemoveFromJob();
+        delete lot;
+    }
+
     // The popups as the computation window's menu shows them.
     SavePopupShot(frame, "Compute", "&Gerenate CV", "gerenate_cv_popup.png");
     SavePopupShot(frame, "Data Entry", "File", "data_entry_file_popup.png");
@@ -226,6 +287,8 @@ TEST(ExchangeCommands, SampleJobMergeFilesFieldSystemAndCv) {
     Frame().AddCvNumber("CP 101");
     Frame().AddCvNumber("CP 102");
     EXPECT_EQ(frame.GetCvNumberTexts(), (std::vector<std::string>{"CP 101", "CP 102"}));
+    // The sample job closes with the test: its store is not left to the next.
+    EXPECT_EQ(workspace.CloseJob(), kDone);
     SetFrameService(nullptr);
     workspace.SetMainFrame(nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
@@ -53,6 +54,19 @@ TEST(FirstRun, RecentFileOpensTheSampleJobWithItsComputationWindow) {
         frame.AddReportLine("Job Opened !");
         QApplication::processEvents();
         frame.grab().save(QDir::current().filePath(QStringLiteral("first_run_recent_file.png")));
+
+        // Job > New in the same first session: the settings file still
+        // holds "CP" unset, but the New Version Message was seen already.
+        CountingJobDialogs dialogs;  // the New Job dialog cancelled
+        SetJobDialogs(&dialogs);
+        frame.UpdateCommandStates();
+        QAction* newJob = frame.MenuAction(kCmdJobNew);
+        ASSERT_NE(newJob, nullptr);
+        newJob->trigger();
+        SetJobDialogs(nullptr);
+        EXPECT_EQ(dialogs.m_versionMessages, 0);
+        EXPECT_EQ(workspace.GetCP(), 1);
+        EXPECT_EQ(workspace.GetJobOpenFlag(), 1);
 
         ASSERT_EQ(workspace.CloseJob(), kDone);
         workspace.SetMainFrame(nullptr);

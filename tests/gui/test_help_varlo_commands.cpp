@@ -28,6 +28,7 @@
 #include "shell/MainFrame.h"
 #include "shell/Menus.h"
 #include "shell/WindowKinds.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -69,6 +70,23 @@ void WithRealBoxes(CMainFrame& frame, const std::function<void()>& command,
     SetMessageService(before);
 }
 
+// The install folder here is the build's staged one: documents a test
+// writes there go again when it ends.
+class InstalledForTheTest {
+public:
+    void Write(const std::filesystem::path& path, const std::string& bytes) {
+        WriteBytes(path, bytes);
+        m_paths.push_back(path);
+    }
+    ~InstalledForTheTest() {
+        std::error_code ec;
+        for (const auto& path : m_paths) std::filesystem::remove(path, ec);
+    }
+
+private:
+    std::vector<std::filesystem::path> m_paths;
+};
+
 }  // namespace
 
 TEST(HelpVarloCommands, SampleJobHelpReadMeAndSubmissionFiles) {
@@ -77,23 +95,41 @@ TEST(HelpVarloCommands, SampleJobHelpReadMeAndSubmissionFiles) {
         RecordingLauncher launcher;
         SetLauncher(&launcher);
         FakeFileDialogService files;  // the browse is cancelled
+        InstalledForTheTest installed;
 
-        // Help > On Line: the help viewer on the install folder's help file.
+        // Help > On Line while the help file is not installed: the user is
+        // told where it belongs, and no viewer starts.
+        const std::filesystem::path helpFile = ThePaths().InstallDir() / "vlxhtml.chm";
         QAction* help = EnabledAction(frame, kCmdHelpOnLine, "&On Line");
         ASSERT_NE(help, nullptr);
+        WithRealBoxes(frame, [help] { help->trigger(); },
+                      {{"Error", helpFile.string() + " Not Found !\nPlease copy the file !"}},
+                      "help_not_found.png");
+        EXPECT_TRUE(launcher.m_calls.empty());
+
+        // Installed: the help viewer on it.
+        installed.Write(helpFile, "help");
         help->trigger();
         ASSERT_EQ(launcher.m_calls.size(), 1u);
         EXPECT_EQ(launcher.m_calls[0].program, "xdg-open");
-        EXPECT_EQ(launcher.m_calls[0].args,
-                  std::vector<std::string>{(ThePaths().InstallDir() / "vlxhtml.chm").string()});
+        EXPECT_EQ(launcher.m_calls[0].args, std::vector<std::string>{helpFile.string()});
         launcher.m_calls.clear();
 
-        // Help > About without a word processor: the "Error" box, then the
-        // browse, cancelled, and where the document lies.
+        // Help > About while the read-me is not installed: told the same
+        // way, and no word processor is looked for.
         launcher.SetRoleProgram(LaunchRole::WordProcessor, "/nonexistent/word processor");
         const std::string document = (ThePaths().InstallDir() / "readmeV16.doc").string();
         QAction* about = EnabledAction(frame, kCmdReadMe, "&About");
         ASSERT_NE(about, nullptr);
+        WithRealBoxes(frame, [about] { about->trigger(); },
+                      {{"Error", document + " Not Found !\nPlease copy the file !"}},
+                      "readme_not_found.png");
+        EXPECT_TRUE(launcher.m_calls.empty());
+        EXPECT_TRUE(files.m_requests.empty());
+
+        // Installed, without a word processor: the "Error" box, then the
+        // browse, cancelled, and where the document lies.
+        installed.Write(document, "doc");
         WithRealBoxes(frame, [about] { about->trigger(); },
                       {{"Error",
                         "Directory For Microsoft Word Not Found !\nSystem is searching for "

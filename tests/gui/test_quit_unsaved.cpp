@@ -59,51 +59,58 @@ void Press(QMessageBox& box, QMessageBox::StandardButton which) {
     QTimer::singleShot(0, &box, [&box, which] { box.button(which)->click(); });
 }
 
-TEST(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
-    ScopedTempPaths paths;
-    Workspace ws;
-    SetWorkspace(&ws);
-    auto frame = std::make_unique<CMainFrame>();
-    SetFrameService(frame.get());
-    ws.SetMainFrame(frame.get());
-    QtMessageService messages(frame.get());
-    SetMessageService(&messages);
+// The frame shown with the job lot12 open, saved once and changed since,
+// "AUTO SAVE" on, and the real message boxes.
+class QuitUnsaved : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetWorkspace(&ws);
+        frame = std::make_unique<CMainFrame>();
+        SetFrameService(frame.get());
+        ws.SetMainFrame(frame.get());
+        messages = std::make_unique<QtMessageService>(frame.get());
+        SetMessageService(messages.get());
+        std::filesystem::create_directories(folder);
+        std::string path = (folder / "x").string();
+        ws.SetJobFolderFromPath(path);
+        ws.SetJobName("lot12");
+        ASSERT_EQ(ws.OpenJob(), 1);
+        ws.SetJobInfo(std::make_unique<JobInfo>());
+        ws.SetAutoSave(1);
+        ASSERT_EQ(ws.SaveJob(), 1);
+        theMapObj()->AddStation(new Station("S1"));
+        frame->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        SetMessageService(nullptr);
+        messages.reset();
+        frame.reset();
+        CSplashWnd::EnableSplashScreen(0);
+        delete CSplashWnd::Current();
+        SetWorkspace(nullptr);
+    }
 
-    const std::filesystem::path folder = paths.path() / "jobs" / "lot12";
-    std::filesystem::create_directories(folder);
-    std::string path = (folder / "x").string();
-    ws.SetJobFolderFromPath(path);
-    ws.SetJobName("lot12");
-    ASSERT_EQ(ws.OpenJob(), 1);
-    ws.SetJobInfo(std::make_unique<JobInfo>());
-    ws.SetAutoSave(1);
-    ASSERT_EQ(ws.SaveJob(), 1);
-    theMapObj()->AddStation(new Station("S1"));
-    frame->show();
-    QApplication::processEvents();
-
-    QString question;
-    {
-        ReadOnlyFolder readOnly(folder);
+    // Closes the frame: OK to the failed save's message, then the quit
+    // question, pictured as `picture` and answered No. Its text.
+    QString CloseAnsweringNo(const char* picture) {
+        QString question;
         BoxAnswers answers({
             [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
             [&](QMessageBox& box) {
                 question = box.text();
-                QTimer::singleShot(50, &box, [&box] {
-                    EXPECT_TRUE(box.grab().save(
-                        QDir::current().filePath(QStringLiteral("quit_without_saving.png"))));
+                QTimer::singleShot(50, &box, [&box, picture] {
+                    EXPECT_TRUE(box.grab().save(QDir::current().filePath(QString::fromLatin1(picture))));
                     box.button(QMessageBox::No)->click();
                 });
             },
         });
         frame->close();
         EXPECT_TRUE(answers.Done());
-        EXPECT_TRUE(frame->isVisible());
-        EXPECT_NE(theMapObj(), nullptr);
-        EXPECT_EQ(ws.GetJobOpenFlag(), 1);
-        EXPECT_TRUE(question.contains(QStringLiteral("Do you want to quit without saving ?")));
-        EXPECT_TRUE(question.contains(QStringLiteral(" is left unchanged.")));
-
+        return question;
+    }
+    // Closes the frame again and quits without saving: the frame goes.
+    void CloseAnsweringYes() {
         BoxAnswers again({
             [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
             [](QMessageBox& box) { Press(box, QMessageBox::Yes); },
@@ -112,14 +119,44 @@ TEST(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
         for (int i = 0; i < 10 && frame->isVisible(); ++i) QApplication::processEvents();
         EXPECT_TRUE(again.Done());
         EXPECT_FALSE(frame->isVisible());
-        EXPECT_EQ(theMapObj(), nullptr);
     }
 
-    SetMessageService(nullptr);
-    frame.reset();
-    CSplashWnd::EnableSplashScreen(0);
-    delete CSplashWnd::Current();
-    SetWorkspace(nullptr);
+    ScopedTempPaths paths;
+    Workspace ws;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<QtMessageService> messages;
+    const std::filesystem::path folder = paths.path() / "jobs" / "lot12";
+};
+
+TEST_F(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
+    ReadOnlyFolder readOnly(folder);
+    const QString question = CloseAnsweringNo("quit_without_saving.png");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_NE(theMapObj(), nullptr);
+    EXPECT_EQ(ws.GetJobOpenFlag(), 1);
+    EXPECT_TRUE(question.contains(QStringLiteral("Do you want to quit without saving ?")));
+    EXPECT_TRUE(question.contains(QStringLiteral(" is left unchanged.")));
+
+    CloseAnsweringYes();
+    EXPECT_EQ(theMapObj(), nullptr);
+}
+
+TEST_F(QuitUnsaved, JobWhoseFolderWentSaysItWasSavedBefore) {
+    // The job's folder is moved away while the job is open.
+    const std::filesystem::path moved = paths.path() / "elsewhere";
+    std::filesystem::rename(folder, moved);
+
+    const QString question = CloseAnsweringNo("quit_folder_gone.png");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(ws.GetJobOpenFlag(), 1);
+    const QString expected = QString::fromStdString(
+        "The job could not be saved.\nThe job was saved as " + (folder / "lot12.vlx").string() +
+        " at its last save, but what changed since cannot be written there: Save As can keep "
+        "it.\nDo you want to quit without saving ?");
+    EXPECT_EQ(question, expected);
+
+    CloseAnsweringYes();
+    EXPECT_TRUE(std::filesystem::exists(moved / "lot12.vlx"));
 }
 
 }  // namespace

@@ -307,6 +307,29 @@ TEST_F(GenerateCvTest, WithJK1TheSheetIsShownInThePdfReader) {
     EXPECT_EQ(fs::path(m_launcher.m_viewers[0].args.at(0)).filename(), "mainsht.pdf");
 }
 
+TEST_F(GenerateCvTest, NoToTheStartCoordinatesQuestionIsReportedAndAskedOnce) {
+    // Lot 2 starts from a station without coordinates.
+    Line("E", "F", 0.0, 100.0);
+    Line("F", "G", 90.0, 100.0);
+    Line("G", "E", 225.0, 141.421);
+    AddLot(2, "E,F,G,E");
+    m_messages.m_answers = {kNo};
+    ASSERT_TRUE(RunCvCommand(kCmdGenerateCvLots));
+    std::vector<std::string> questions;
+    for (const RecordedMessage& call : m_messages.m_calls)
+        if (call.kind == RecordedMessage::Kind::Question) questions.push_back(call.text);
+    EXPECT_EQ(questions, std::vector<std::string>{"Coordinates for Start Station are 0.0 In Lot 2 "
+                                                  "!!\nDo you want to continue ?"});
+    const std::vector<std::string> log = m_log.Texts();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+              (std::vector<std::string>{"Coordinates for Start Station are 0.0 0.0!!",
+                                        "Process Abort !!"}));
+    // No numbers are asked for an unfinished sheet, and none is shown.
+    EXPECT_EQ(m_launcher.m_runs, 0);
+    EXPECT_TRUE(m_launcher.m_viewers.empty());
+}
+
 TEST_F(GenerateCvTest, PassWhoseSheetDoesNotOpenRequestsNothing) {
     std::string folder = (m_temp.path() / "missing" / "deeper").string();
     m_workspace.SetJobFolder(folder);

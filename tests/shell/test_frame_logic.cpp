@@ -182,6 +182,25 @@ TEST_F(FrameLogicTest, QuitQuestionOfAJobNeverSavedSaysItsWorkIsLost) {
     EXPECT_TRUE(JobFileHoldsTheStation());
 }
 
+TEST_F(FrameLogicTest, QuitQuestionOfASavedJobWhoseFolderWentSaysOnlyTheChangesAreAtStake) {
+    OpenJob();
+    m_ws.SetAutoSave(1);
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    theMapObj()->AddStation(new Station("S2"));
+    // The folder is moved away while the job is open.
+    const std::filesystem::path moved = m_temp.path() / "moved";
+    std::filesystem::rename(m_folder, moved);
+    m_messages.m_answers = {kAnswerOk, kNo};
+    EXPECT_EQ(m_logic.CloseForExit(), 0);
+    EXPECT_EQ(m_messages.Texts().back(),
+              "The job could not be saved.\nThe job was saved as " + JobFile().string() +
+                  " at its last save, but what changed since cannot be written there: Save As "
+                  "can keep it.\nDo you want to quit without saving ?");
+    EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
+    // What was saved is still there, where the folder went.
+    EXPECT_TRUE(std::filesystem::exists(moved / "ABC.vlx"));
+}
+
 TEST_F(FrameLogicTest, VarloScratchJobIsDroppedWithoutSaving) {
     OpenJob();
     m_ws.SetAutoSave(1);

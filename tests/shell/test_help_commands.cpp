@@ -65,7 +65,37 @@ TEST_F(HelpCommandsTest, OnlineHelpAndCertificateManagerStartTheirRoles) {
     EXPECT_TRUE(m_messages.m_calls.empty());
 }
 
+TEST_F(HelpCommandsTest, DocumentsNotInstalledAreNamedAndNothingStarts) {
+    const fs::path writer = m_temp.path() / "writer";
+    WriteProgram(writer);
+    m_launcher.SetRoleProgram(LaunchRole::WordProcessor, writer.string());
+    const struct {
+        const char* name;
+        void (*command)();
+        const char* document;
+    } cases[] = {{"on line", OnOnlineHelp, "vlxhtml.chm"}, {"about", OnReadMe, "readmeV16.doc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.m_calls.clear();
+        c.command();
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_EQ(m_messages.m_calls[0].text,
+                  (Install() / c.document).string() + " Not Found !\nPlease copy the file !");
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Error");
+        EXPECT_TRUE(m_launcher.m_calls.empty());
+        EXPECT_TRUE(m_files.m_requests.empty());
+
+        // A folder of that name is no document either.
+        fs::create_directories(Install() / c.document);
+        m_messages.m_calls.clear();
+        c.command();
+        EXPECT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_TRUE(m_launcher.m_calls.empty());
+    }
+}
+
 TEST_F(HelpCommandsTest, ReadMeWithTheWordProcessorFound) {
+    WriteBytes(Install() / "readmeV16.doc", "doc");
     const fs::path program = m_temp.path() / "office suite" / "writer";
     WriteProgram(program);
     m_launcher.SetRoleProgram(LaunchRole::WordProcessor, program.string());
@@ -80,6 +110,7 @@ TEST_F(HelpCommandsTest, ReadMeWithTheWordProcessorFound) {
 }
 
 TEST_F(HelpCommandsTest, ReadMeWithTheWordProcessorMissingThenBrowsedOrCancelled) {
+    WriteBytes(Install() / "readmeV16.doc", "doc");
     m_launcher.SetRoleProgram(LaunchRole::WordProcessor, (m_temp.path() / "no writer").string());
     const std::string kNotFound =
         "Directory For Microsoft Word Not Found !\nSystem is searching for WinWord.exe\nPlease "
@@ -114,6 +145,7 @@ TEST_F(HelpCommandsTest, ReadMeWithTheWordProcessorMissingThenBrowsedOrCancelled
 }
 
 TEST_F(HelpCommandsTest, ReadMeLooksTheDefaultWordProcessorUpInPath) {
+    WriteBytes(Install() / "readmeV16.doc", "doc");
     const fs::path bin = m_temp.path() / "bin";
     WriteProgram(bin / "xdg-open");
     const char* saved = std::getenv("PATH");

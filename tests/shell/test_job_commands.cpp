@@ -5,6 +5,7 @@
 #include <set>
 
 #include "compute/CalVolReport.h"
+#include "model/JobInfo.h"
 #include "model/Station.h"
 #include "job_commands_fixture.h"
 #include "platform/GridFake.h"
@@ -83,6 +84,25 @@ TEST_F(JobCommandsTest, VersionMessageOnceWhileUnset) {
     EXPECT_EQ(m_workspace.GetCP(), 1);
     m_commands.OnJobNew();
     EXPECT_EQ(m_dialogs.m_versionMessages, 1);
+}
+
+TEST_F(JobCommandsTest, VersionMessageOnceInAFirstSessionFromRecentFileThenNew) {
+    // A first run's settings file: "CP" unset, no job recorded.
+    m_workspace.SetCP(-1);
+    m_workspace.SetJobInfo(std::make_unique<JobInfo>());  // settings are written with one
+    m_workspace.WriteSettings();
+    m_workspace.SetJobInfo(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(ThePaths().SettingsFile()));
+    // Recent File with no job recorded falls through to Open, cancelled:
+    // the settings file is not written.
+    m_commands.OnJobRecent();
+    EXPECT_EQ(m_dialogs.m_versionMessages, 1);
+    EXPECT_EQ(m_workspace.GetCP(), 1);
+    // New reads the settings again, "CP" unset among them.
+    m_dialogs.m_accept = false;
+    m_commands.OnJobNew();
+    EXPECT_EQ(m_dialogs.m_versionMessages, 1);
+    EXPECT_EQ(m_workspace.GetCP(), 1);
 }
 
 TEST_F(JobCommandsTest, SaveAsCopiesThenSecondSaveAsFailsWithNoJobOpen) {

@@ -45,6 +45,9 @@ protected:
         SetMapObj(m_store.get());
         m_workspace.SetJobInfo(std::make_unique<JobInfo>());
     }
+    // A fresh job imports the routes of the file written by
+    // RouteFileReadsBackThroughTheTransferImport.
+    void ExpectRoutesReadBack(const std::filesystem::path& file);
     void ReadLinesInto(const std::string& bytes) {
         const std::filesystem::path path = m_temp.path() / "in.ln";
         WriteBytes(path, bytes);
@@ -232,14 +235,32 @@ TEST_F(MergeFilesTest, RouteFileReadsBackThroughTheTransferImport) {
     ASSERT_EQ(WriteMergeRouteFile(), 1);
     EXPECT_EQ(m_frame.GetCurrentRouteKind(), 0);
     const std::string blc = JobFileBytes(".blc");
-    EXPECT_NE(blc.find("TRAV,1\nA,B,C,D,A\r\nEND\r\n"), std::string::npos) << blc;
-    EXPECT_NE(blc.find("BLOCK,B1\n1-3\n1,2,-7,3,-6,4,5,6,7,8,1\nEND\n"), std::string::npos);
-    EXPECT_NE(blc.find("FIXED,A\n2000.000,1000.000,R5,,,M\nEND\n"), std::string::npos);
-    EXPECT_NE(blc.find("FIXED,E\n20.250,10.500,  ,,,M\nEND\n"), std::string::npos);
+    EXPECT_NE(blc.find("TRAV,1\r\nA,B,C,D,A\r\nEND\r\n"), std::string::npos) << blc;
+    EXPECT_NE(blc.find("BLOCK,B1\r\n1-3\r\n1,2,-7,3,-6,4,5,6,7,8,1\r\nEND\r\n"),
+              std::string::npos);
+    EXPECT_NE(blc.find("FIXED,A\r\n2000.000,1000.000,R5,,,M\r\nEND\r\n"), std::string::npos);
+    EXPECT_NE(blc.find("FIXED,E\r\n20.250,10.500,  ,,,M\r\nEND\r\n"), std::string::npos);
     EXPECT_EQ(blc.find("LOT,0"), std::string::npos);
+    // One line end throughout, as the program's other record files.
+    for (size_t at = blc.find('\n'); at != std::string::npos; at = blc.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && blc[at - 1] == '\r') << "bare line feed at " << at;
 
+    // Read back as written, and as a file of line feeds only (one written
+    // before, or passed through a tool that dropped the carriage returns).
+    std::string lineFeeds;
+    for (const char c : blc)
+        if (c != '\r') lineFeeds += c;
+    const std::filesystem::path lfOnly = m_temp.path() / "lf only.blc";
+    WriteBytes(lfOnly, lineFeeds);
+    for (const std::filesystem::path& file : {JobFile(".blc"), lfOnly}) {
+        SCOPED_TRACE(file.filename().string());
+        ExpectRoutesReadBack(file);
+    }
+}
+
+void MergeFilesTest::ExpectRoutesReadBack(const std::filesystem::path& file) {
     SwitchToEmptyJob();
-    OpenInReader(JobFile(".blc"));
+    OpenInReader(file);
     theInputProcessor().ImportPmxRoutes();
     EXPECT_EQ(m_store->FindTraverse("1")->GetRouteText(), "A,B,C,D,A");
     EXPECT_EQ(m_store->FindTraverse("2")->GetRouteText(), "D,E");
@@ -267,7 +288,7 @@ TEST_F(MergeFilesTest, UnsplittableRouteLeavesItsHeaderOutToo) {
     AddTraverse("2", ",,");
     AddTraverse("3", "C,D,E");
     ASSERT_EQ(WriteMergeRouteFile(), 1);
-    EXPECT_EQ(JobFileBytes(".blc"), "TRAV,1\nA,B,C\r\nEND\r\nTRAV,3\nC,D,E\r\nEND\r\n");
+    EXPECT_EQ(JobFileBytes(".blc"), "TRAV,1\r\nA,B,C\r\nEND\r\nTRAV,3\r\nC,D,E\r\nEND\r\n");
 
     SwitchToEmptyJob();
     OpenInReader(JobFile(".blc"));
