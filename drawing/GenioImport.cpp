@@ -1,6 +1,7 @@
 // Ground strings of a MOSS GENIO file read into a drawing: each string a
 // line whose vertices are new points with easting, northing and height.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +127,11 @@ int16_t GraphicContainer::ImportGenio() {
             continue;
         }
         SplitAtBlanks(piece, tokens);
+        // A row holding a value no coordinate can be (1e999, nan) adds
+        // nothing, as a damaged entity of the other readers does.
+        if (std::any_of(tokens.begin(), tokens.end(),
+                        [](const std::string& token) { return !std::isfinite(TokenValue(token)); }))
+            continue;
         size_t next = 0;
         while (line) {
             int read = 0;

@@ -167,6 +167,10 @@ MapObj::~MapObj() {
     DeleteAllConnectionLines();
     DeleteAllCoordConnections();
     DeleteAllGraphicContainers();
+    // A drawing a damaged file left half read hands its features to the
+    // work lists as the filed ones do, so it goes while they stand.
+    for (CObject* object : m_unfiled.Items())
+        if (dynamic_cast<GraphicContainer*>(object)) m_unfiled.Take(object).reset();
     DeleteAllSheetLibraries();
     ClearLineNumberIndex();
     DeleteAllBases();

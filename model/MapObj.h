@@ -99,9 +99,10 @@ public:
     MapObj();
     // Deletes the owned objects: field books, lines, stations, lots; then
     // direct lines, base-route lines, blocks, traverses, mean lines,
-    // connection lines, coordinate connections, drawings and sheet
-    // libraries; then bases and solar records; then the work lists and last
-    // the displaced objects. A store that is the current one stops being it.
+    // connection lines, coordinate connections, drawings (the unfiled ones
+    // too) and sheet libraries; then bases and solar records; then the work
+    // lists and last the displaced objects. A store that is the current one
+    // stops being it.
     ~MapObj() override;
     MapObj(const MapObj&) = delete;
     MapObj& operator=(const MapObj&) = delete;

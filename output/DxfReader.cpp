@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <charconv>
-#include <limits>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -69,31 +70,45 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// A group code line: its integer, or -1 when it holds none.
+// A group code line: its leading integer. A line holding anything but
+// blanks, digits, "." and "-" is damaged and reads as group 0, so that the
+// entity ends there instead of taking the next entity's groups; -1 for a
+// number no code can be.
 int32_t GroupCodeOf(std::string_view line) {
+    for (const char c : line)
+        if (c != ' ' && c != '\t' && c != '.' && c != '-' && (c < '0' || c > '9')) return 0;
     line = Trimmed(line);
-    int32_t code = -1;
+    int32_t code = 0;
     const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), code);
-    if (error != std::errc() || end != line.data() + line.size()) return -1;
+    if (error == std::errc::result_out_of_range) return -1;
     return code;
 }
 
-// A value's number with C semantics; NaN for a number a double cannot hold
-// and for "inf" and "nan", so that the entity is skipped.
+// A value's number with C semantics (its leading numeric part); NaN for a
+// value that is no number at all, for a number a double cannot hold and
+// for "inf" and "nan", so that the entity is skipped.
 double NumberOf(const std::string& value) {
     const std::string_view text = Trimmed(value);
     size_t used = 0;
     bool overflowed = false;
     const double number = ParseDoublePrefix(text, &used, &overflowed);
-    if (overflowed) return std::numeric_limits<double>::quiet_NaN();
-    if (used == 0) {
-        std::string_view word = text;
-        if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
-        std::string head(word.substr(0, 3));
-        for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (head == "inf" || head == "nan") return std::numeric_limits<double>::quiet_NaN();
-    }
+    if (overflowed || used == 0) return std::numeric_limits<double>::quiet_NaN();
     return number;
+}
+
+// A flag or count: the number's integer part when it is finite and fits,
+// else absent.
+std::optional<int32_t> IntegerOf(const std::string& value) {
+    const double number = NumberOf(value);
+    if (!(number >= std::numeric_limits<int32_t>::min() &&
+          number <= std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    return static_cast<int32_t>(number);
+}
+
+// A text height the stored float holds.
+bool FitsHeight(double height) {
+    return std::fabs(height) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 // The integer just before `pos`, or 0.
@@ -390,8 +405,7 @@ void DxfReader::ReadTextEntity(const std::vector<Group>& groups) {
             default: break;
         }
     }
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(height) ||
-        !std::isfinite(rotation))
+    if (!std::isfinite(x) || !std::isfinite(y) || !FitsHeight(height) || !std::isfinite(rotation))
         return;
     AddText(x, y, rotation, height, text);
 }
@@ -399,7 +413,7 @@ void DxfReader::ReadTextEntity(const std::vector<Group>& groups) {
 void DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
     bool closed = false;
     for (const Group& g : header)
-        if (g.code == 70) closed = (static_cast<int64_t>(NumberOf(g.value)) & 1) != 0;
+        if (g.code == 70) closed = (IntegerOf(g.value).value_or(0) & 1) != 0;
     std::vector<Group> groups;
     Group group;
     size_t vertices = 0;
@@ -447,8 +461,8 @@ void DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
     int64_t count = -1;
     bool closed = false;
     for (const Group& g : groups) {
-        if (g.code == 90) count = static_cast<int64_t>(NumberOf(g.value));
-        if (g.code == 70) closed = (static_cast<int64_t>(NumberOf(g.value)) & 1) != 0;
+        if (g.code == 90) count = IntegerOf(g.value).value_or(-1);
+        if (g.code == 70) closed = (IntegerOf(g.value).value_or(0) & 1) != 0;
         if ((g.code == 10 || g.code == 20) && !std::isfinite(NumberOf(g.value))) return;
     }
     if (count == 1) {
@@ -523,7 +537,11 @@ void DxfReader::FinishLine() {
 }
 
 void DxfReader::DropLine() {
-    // Its vertices' points stay in the drawing, as points of their own.
+    if (!m_line) return;
+    // Its vertices' points stay in the drawing, as points of their own,
+    // and no longer list the line.
+    for (Location* vertex : m_line->GetVertices())
+        if (vertex) vertex->DetachLine(m_line);
     delete m_line;
     m_line = nullptr;
 }

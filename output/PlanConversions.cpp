@@ -141,6 +141,9 @@ PrintPaper PaperForDrawing(const GraphicContainer* drawing) {
         if (w >= 1.0 && h >= 1.0) {
             paper.shortMm = std::min(w, h);
             paper.longMm = std::max(w, h);
+            // The sheet as it lies: a wide plan on an upright page is cut.
+            if (w > h) paper.orientation = PaperOrientation::Landscape;
+            if (h > w) paper.orientation = PaperOrientation::Portrait;
         }
     }
     return paper;
@@ -203,6 +206,7 @@ int16_t PlanConversions::PrintPlan(const std::string& documentName) {
     }
     EndOutput();
     const bool written = target->EndDocument();
+    if (!written) ShowPrintError(-1);
     if (Frame().GetVarloSetFlag() && m_drawVarloFileSet) m_drawVarloFileSet();
     return written ? kDone : kFailed;
 }
@@ -333,6 +337,12 @@ void PlanConversions::OnSignCp() {
 void PlanConversions::OnCpToHpgl() {
     std::string name;
     if (!TakePlanName(name)) return;
+    const fs::path output = ThePaths().MapWindowsPath(kHpglOutputFolder) / FsPath(name);
+    // An older plot of the name must not pass for this one.
+    std::error_code ec;
+    fs::remove(output, ec);
+    const bool stale = fs::exists(output, ec);
+    const fs::file_time_type staleTime = stale ? fs::last_write_time(output, ec) : fs::file_time_type{};
     {
         // File > Print with the plotter the user would pick there.
         DefaultPrinterKeeper kept(*this);
@@ -340,11 +350,13 @@ void PlanConversions::OnCpToHpgl() {
             ShowPrintError(-1);
             return;
         }
-        PrintPlan(name);
+        // A failed print has told its error.
+        if (PrintPlan(name) != kDone) return;
     }
-    const fs::path output = ThePaths().MapWindowsPath(kHpglOutputFolder) / FsPath(name);
+    const bool written =
+        fs::exists(output, ec) && (!stale || fs::last_write_time(output, ec) != staleTime);
     const fs::path copy = JobFile(name);
-    if (!CopyReplacing(output, copy)) {
+    if (!written || !CopyReplacing(output, copy)) {
         Error("Copy File Failed!");
         return;
     }

@@ -37,7 +37,8 @@ inline constexpr uint8_t kGpsPointTypeCode = 104;
 // no plan answers type 100, portrait.
 PaperOrientation OrientationForSheetType(uint8_t sheetType);
 // The paper of a drawing: a plan's extent at its scale, any other drawing
-// A4; oriented by its sheet type.
+// A4. A plan lies as its extent does; the sheet type orients a square plan,
+// one of no extent and any other drawing.
 PrintPaper PaperForDrawing(const GraphicContainer* drawing);
 
 // The print device's part of a plan print: the drawing whole as a sheet at

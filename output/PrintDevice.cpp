@@ -242,7 +242,8 @@ int16_t PrintDevice::SetTextStyle(double height, double angle, uint8_t, uint8_t,
     SetFontKind(fontKind);
     SetTextSize(static_cast<float>(height));
     m_textAlignment = alignment;
-    const uint8_t printed = InRegion21() ? colour : static_cast<uint8_t>(index);
+    // Mapped in every region mode; only the stroke-font pen keeps the code.
+    const auto printed = static_cast<uint8_t>(index);
     m_textColour = PaperColour(printed);
     TheDrawingView().SetTextStyle(height, angle, m_weight, m_italic, m_underline, m_fourth,
                                   fontKind, alignment, printed);

@@ -57,6 +57,14 @@ constexpr uint8_t kTickAnchorEasting = 2;
 constexpr uint8_t kTickAnchorNorthing = 3;
 // Bearings closer than this (packed ddd.mmss) share one bearing text.
 constexpr double kSameBearing = 0.0001;
+
+// Plans leave out what the exports leave out: a lot of a block computed
+// for its mean lines only is not gathered from block names, a block so
+// computed is passed over, and a lot whose report byte is set is not
+// labelled from a lot list.
+bool BlockExcluded(const Lot& lot) { return lot.GetMeanLineOnly() == 1; }
+bool BlockExcluded(const Block& block) { return block.GetMeanLineOnly() == 1; }
+bool LabelExcluded(const Lot& lot) { return lot.GetReportByte() == 1; }
 constexpr float kNoteHeight = 2.5f;
 // Lots of this state stay in a plan's lot list even when not labelled.
 constexpr int16_t kStateKeepsLotList = 20;
@@ -335,13 +343,12 @@ void Plan::CollectBlockNames() {
 
 void Plan::AddBlockName(const Linear& line) {
     const std::string& name = line.GetName();
-    if (std::find(m_labelBlockNames.begin(), m_labelBlockNames.end(), name) ==
-        m_labelBlockNames.end())
-        m_labelBlockNames.push_back(name);
+    if (std::find(m_blockNames.begin(), m_blockNames.end(), name) == m_blockNames.end())
+        m_blockNames.push_back(name);
 }
 
 void Plan::SortBlockNames() {
-    std::stable_sort(m_labelBlockNames.begin(), m_labelBlockNames.end(),
+    std::stable_sort(m_blockNames.begin(), m_blockNames.end(),
                      [](const std::string& a, const std::string& b) {
                          return LeadingNumber(a) < LeadingNumber(b);
                      });
@@ -353,20 +360,24 @@ void PreCompPlan::LabelLots() {
     CollectBlockNames();
     MapObj* store = theMapObj();
     std::vector<int32_t> numbers;
-    for (const std::string& name : GetLabelBlockNames()) {
+    for (const std::string& name : GetBlockNames()) {
         const Block* block = store ? store->FindBlockByName(name) : nullptr;
         if (!block) {
             const auto number = static_cast<int32_t>(LeadingNumber(name));
-            if (store && store->FindLot(number)) AddUniqueLotNumber(numbers, number);
+            const Lot* lot = store ? store->FindLot(number) : nullptr;
+            if (lot && !BlockExcluded(*lot)) AddUniqueLotNumber(numbers, number);
             continue;
         }
+        if (BlockExcluded(*block)) continue;
         // A block whose lot list does not expand is left out alone.
         AddLotsFromRoute(numbers, block->GetLotText());
     }
-    LabelLotList(numbers);
+    LabelListedLots(numbers, false);
 }
 
-void Plan::LabelLotList(const std::vector<int32_t>& numbers) {
+void Plan::LabelLotList(const std::vector<int32_t>& numbers) { LabelListedLots(numbers, true); }
+
+void Plan::LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelExcluded) {
     MapObj* store = theMapObj();
     GraphicText scratch;
     for (int32_t number : numbers) {
@@ -375,6 +386,7 @@ void Plan::LabelLotList(const std::vector<int32_t>& numbers) {
             theOutputDevice().ShowMessage(Format("Lot %ld Not Found !", static_cast<long>(number)));
             continue;
         }
+        if (passLabelExcluded && LabelExcluded(*lot)) continue;
         const int16_t labelled = scratch.LabelLot(*lot, *this);
         UpdateLotList(labelled == 1 ? 0 : 1, number);
     }
@@ -419,12 +431,13 @@ void PreCompPlan::LabelBlockLines() {
     bool pending = false;
     bool lotRoute = false;
     std::vector<int32_t> numbers;
-    for (const std::string& name : GetLabelBlockNames()) {
+    for (const std::string& name : GetBlockNames()) {
         const bool lotName = region21 && name.find('L') != std::string::npos;
         if (const Block* block = lotName ? nullptr : store->FindBlockByName(name)) {
             if (pending) LabelBlockRoute(route, 0, area);
             pending = false;
             lotRoute = false;
+            if (BlockExcluded(*block)) continue;
             route = block->GetRouteText();
             LabelBlockRoute(route, 1, area);
             if (LabelRouteLines(route, 1, area) == 0) return;
@@ -433,7 +446,7 @@ void PreCompPlan::LabelBlockLines() {
         }
         const auto number = static_cast<int32_t>(LeadingNumber(name));
         Lot* lot = store->FindLot(number);
-        if (!lot) continue;
+        if (!lot || BlockExcluded(*lot)) continue;
         AddUniqueLotNumber(numbers, number);
         lot->SetPaText(planNumber);
         if (!lotRoute) {
@@ -451,7 +464,7 @@ void PreCompPlan::LabelBlockLines() {
     const std::vector<int32_t> listed = GetLotNumbers();
     for (int32_t number : listed) {
         Lot* lot = store->FindLot(number);
-        if (!lot) continue;
+        if (!lot || BlockExcluded(*lot)) continue;
         if (LabelRouteLines(lot->GetRouteText(), 0, area) == 0) return;
     }
 }

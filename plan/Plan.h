@@ -106,11 +106,15 @@ public:
     void LabelLines();
     void LabelFieldDiagramLines();
     void LabelStoneNumbers();
-    // The names of the class-13 lines, each once, sorted by leading digits.
+    // The names of the class-13 lines added to the block-name list, each
+    // once, and the list sorted by leading digits.
     void CollectBlockNames();
     void AddBlockName(const Linear& line);
     void SortBlockNames();
-    const std::vector<std::string>& GetLabelBlockNames() const { return m_labelBlockNames; }
+    // The names of the survey blocks whose lots the plan shows; only a
+    // PreCompPlan stores them.
+    const std::vector<std::string>& GetBlockNames() const { return m_blockNames; }
+    void SetBlockNames(std::vector<std::string> names) { m_blockNames = std::move(names); }
     const GridTextSides& GetGridTextSides() const { return m_gridSides; }
     void SetGridTextSides(const GridTextSides& sides) { m_gridSides = sides; }
     // Bearing runs and distances of a route's legs inside the drawing area;
@@ -119,6 +123,8 @@ public:
     int16_t LabelBlockRoute(std::string& route, int16_t blockFlag, const MapRegion& area);
     // Pairs of each line of the route: 1, or 0 when a line is missing.
     int16_t LabelRouteLines(const std::string& route, int16_t pairFlag, const MapRegion& area);
+    // Labels the listed lots, passing over those whose report byte is set,
+    // and keeps the plan's lot list.
     void LabelLotList(const std::vector<int32_t>& numbers);
     // remove 1 takes the number out of the plan's lot list, 0 appends it
     // when missing; state code 20 never removes.
@@ -184,6 +190,12 @@ public:
 protected:
     // Paper millimetres to world metres.
     double SheetFactor() const { return GetScale() / 1000.0; }
+    // LabelLotList; the lots gathered from the block names are labelled
+    // whatever their report byte.
+    void LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelExcluded);
+
+    // Filled and read by the labelling; the PreCompPlan record holds it.
+    std::vector<std::string> m_blockNames;
     // The stored extent: the paper as last computed.
     void GetPaper(double& x1, double& y1, double& x2, double& y2) const {
         GraphicContainer::GetExtent(x1, y1, x2, y2);
@@ -203,8 +215,6 @@ private:
     std::string m_planNumber;
     std::vector<int32_t> m_lots;
     uint8_t m_stampKind = 1;
-    // Labelling's working list of block names; not stored.
-    std::vector<std::string> m_labelBlockNames;
     // The sides of "Label Grid Text"; not stored.
     GridTextSides m_gridSides;
 
@@ -241,10 +251,4 @@ public:
     int16_t AutoLabel() override;
     void LabelLots() override;
     void LabelBlockLines() override;
-
-    const std::vector<std::string>& GetBlockNames() const { return m_blockNames; }
-    void SetBlockNames(std::vector<std::string> names) { m_blockNames = std::move(names); }
-
-private:
-    std::vector<std::string> m_blockNames;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,6 +285,18 @@ TEST_F(GenioTest, AReadOnlyFileIsRead) {
     m_dialogs.m_answers.push_back(copy.string());
     EXPECT_EQ(m_drawing->ImportGenio(), 1);
     EXPECT_EQ(LinesOf(*m_drawing).size(), 2u);
+}
+
+TEST_F(GenioTest, RowsOfValuesNoCoordinateCanBeAddNothing) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "damaged.mos";
+    std::ofstream(file, std::ios::binary) << "GENIO GROUND\n080,B1\n100 200 3\n1e999 200 3\n"
+                                             "nan 5 6\n102 -inf 7\n101 201 4\n0 0 0\n999\n";
+    m_dialogs.m_answers.push_back(file.string());
+    EXPECT_EQ(m_drawing->ImportGenio(), 1);
+    EXPECT_EQ(Strings(), (std::vector<std::vector<double>>{{100, 200, 3, 101, 201, 4}}));
+    EXPECT_EQ(PointCount(*m_drawing), 2u);
+    ExpectSound(*m_drawing);
 }
 
 // ---- Point merging ---------------------------------------------------------------

@@ -5,7 +5,9 @@
 
 #include <random>
 
+#include "drawing/GraphicContainer.h"
 #include "drawing/SheetLibrary.h"
+#include "support/DrawingBuilder.h"
 #include "platform/FileSystem.h"
 #include "test_jobfile_fixture.h"
 
@@ -461,6 +463,50 @@ TEST_F(JobFileTest, DamagedFilesNeverOpenHalfAndChangeNothing) {
         SCOPED_TRACE(at);
         tryOpen(bytes);
         if (HasFatalFailure()) return;
+    }
+}
+
+// A job with drawings cut at any byte: each open refuses with the message
+// and frees the half-read store whole (the sanitizer build), and the job
+// opens after all once the file is whole again.
+TEST_F(JobFileTest, AJobCutInsideItsDrawingsIsRefusedAndFreed) {
+    m_ws.SetJobInfo(std::make_unique<JobInfo>());
+    SetMapObj(new MapObj);
+    for (const char* name : {"A", "B"}) {
+        auto* drawing = new GraphicContainer(name);
+        theMapObj()->AddGraphicContainer(drawing);
+        DrawingBuilder build(*drawing);
+        build.Line({build.Point(1000.0, 2000.0), build.Point(1050.0, 2060.0)});
+    }
+    const std::string good = SavedBytes();
+    delete theMapObj();
+    SetMapObj(nullptr);
+    m_ws.SetJobInfo(nullptr);
+
+    const std::string damaged =
+        "The job file " + Job(".vlx").string() + " is damaged or incomplete (";
+    for (size_t size = 0; size < good.size(); ++size) {
+        SCOPED_TRACE(size);
+        Write(Job(".vlx"), good.substr(0, size));
+        Write(Job(".tmp"), good.substr(0, size));
+        m_messages.m_calls.clear();
+        EXPECT_EQ(m_ws.OpenJob(), 0);
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        const std::string& text = m_messages.m_calls[0].text;
+        EXPECT_TRUE(text.rfind(damaged, 0) == 0 || text == kNewer) << text;
+        EXPECT_EQ(theMapObj(), nullptr);
+        EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+    }
+    Write(Job(".vlx"), good);
+    Write(Job(".tmp"), good);
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    ASSERT_NE(theMapObj(), nullptr);
+    for (const char* name : {"A", "B"}) {
+        const GraphicContainer* drawing = theMapObj()->FindGraphicContainerText(name);
+        ASSERT_NE(drawing, nullptr) << name;
+        EXPECT_EQ(InventoryOf(*drawing).lines.size(), 1u) << name;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "output/DxfReader.h"
 #include "output/DxfWriter.h"
+#include "output/JobExport.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
 #include "support/ExternalTool.h"
@@ -440,6 +441,114 @@ TEST_F(DxfReaderTest, FileWrittenByOgr2ogrImports) {
     double x = 0.0, y = 0.0;
     marks[0]->GetLocation(x, y);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(400100.5, 300200.25));
+}
+
+// A code line that is not a number ends the entity, as a group 0 would:
+// the entity never takes the next one's groups.
+TEST_F(DxfReaderTest, ADamagedGroupCodeLineEndsTheEntity) {
+    // "6Z" for the colour's "62": the LINE ends before its coordinates.
+    ImportBytes(EntitiesFile("0\nLINE\n8\nROAD\n6Z\n1\n10\n1\n20\n2\n11\n3\n21\n4\n" +
+                             LineEntity("KEPT", 0, 0, 1, 1)));
+    EXPECT_TRUE(Features("ROAD").lines.empty());
+    EXPECT_TRUE(Features("ROAD").points.empty());
+    EXPECT_EQ(Features("KEPT").lines.size(), 1u);
+
+    // A letter O for the 0 between a LINE and a POINT.
+    m_store.DeleteAllGraphicContainers();
+    ImportBytes(EntitiesFile("0\nLINE\n8\nROAD\n10\n1\n20\n2\n11\n3\n21\n4\n"
+                             "O\nPOINT\n8\nMARK\n10\n5\n20\n6\n"));
+    const auto road = Features("ROAD");
+    ASSERT_EQ(road.lines.size(), 1u);
+    const auto vertices = VerticesOf(*road.lines[0]);
+    ASSERT_EQ(vertices.size(), 2u);
+    EXPECT_EQ(std::make_pair(vertices[0].x, vertices[0].y), std::make_pair(1.0, 2.0));
+    EXPECT_EQ(std::make_pair(vertices[1].x, vertices[1].y), std::make_pair(3.0, 4.0));
+    const auto mark = Features("MARK");
+    EXPECT_TRUE(mark.lines.empty());
+    ASSERT_EQ(mark.points.size(), 1u);
+    double x = 0, y = 0;
+    mark.points[0]->GetLocation(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(5.0, 6.0));
+}
+
+// Values that are no number, or that the stored field cannot hold, skip
+// their entity; the rest of the file is read.
+TEST_F(DxfReaderTest, ValuesThatAreNoNumberSkipTheirEntity) {
+    const std::string kept = LineEntity("L", 415000, 300000, 415010, 300010);
+    const char* const damaged[] = {
+        "0\nPOINT\n8\nL\n10\nABC\n20\n300005\n",
+        "0\nPOINT\n8\nL\n10\n415005\n20\n\n",
+        "0\nLINE\n8\nL\n10\n415000\n20\nx\n11\n415001\n21\n300001\n",
+        "0\nTEXT\n8\nL\n10\n415000\n20\n300000\n40\n1e39\n1\nHIGH\n",
+        "0\nTEXT\n8\nL\n10\n415000\n20\n300000\n50\nNORTH\n1\nTURNED\n",
+        "0\nLWPOLYLINE\n8\nL\n90\n2\n10\n415000\n20\n300000\n10\n?\n20\n300001\n",
+    };
+    for (const char* entity : damaged) {
+        SCOPED_TRACE(entity);
+        m_store.DeleteAllGraphicContainers();
+        ImportBytes(EntitiesFile(kept + entity));
+        const auto features = Features("L");
+        EXPECT_EQ(features.lines.size(), 1u);
+        EXPECT_EQ(features.points.size(), 2u);
+        EXPECT_TRUE(features.texts.empty());
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        Layer("L")->GetExtent(x1, y1, x2, y2);
+        EXPECT_EQ(x1, 415000.0);
+        EXPECT_EQ(y1, 300000.0);
+    }
+}
+
+// Flags and counts that no integer holds are taken as absent: the entity
+// reads as one without them.
+TEST_F(DxfReaderTest, FlagsAndCountsOutOfRangeAreAbsent) {
+    const std::string polyline = "0\nVERTEX\n8\nP\n10\n0\n20\n0\n30\n0\n"
+                                 "0\nVERTEX\n8\nP\n10\n5\n20\n0\n30\n0\n0\nSEQEND\n";
+    const std::string lwVertices = "10\n0\n20\n0\n10\n5\n20\n0\n";
+    for (const char* value : {"1e300", "-1e300", "nan", "inf", "4294967297"}) {
+        SCOPED_TRACE(value);
+        m_store.DeleteAllGraphicContainers();
+        ImportBytes(EntitiesFile(std::string("0\nPOLYLINE\n8\nP\n70\n") + value + "\n" +
+                                 polyline + "0\nLWPOLYLINE\n8\nW\n90\n" + value +
+                                 "\n70\n" + value + "\n" + lwVertices));
+        ASSERT_EQ(Features("P").lines.size(), 1u);
+        EXPECT_EQ(Features("P").lines[0]->GetVertices().size(), 2u);  // not closed
+        ASSERT_EQ(Features("W").lines.size(), 1u);
+        EXPECT_EQ(Features("W").lines[0]->GetVertices().size(), 2u);
+    }
+}
+
+// A polyline dropped half built leaves its points, which no longer list
+// it: the job saves and opens again whole.
+TEST_F(DxfReaderTest, ADroppedPolylineLeavesAJobThatSavesAndOpens) {
+    const char* const files[] = {
+        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n",
+        "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\nP\n0\nVERTEX\n8\nP\n10\n1\n20\n2\n30\n0\n"
+        "0\nVERTEX\n8\nP\n10\nnan\n20\n3\n30\n0\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        m_store.DeleteAllGraphicContainers();
+        ASSERT_EQ(ImportBytes(file), 1);
+        size_t points = 0;
+        for (const auto& [name, drawing] : m_store.GetGraphicContainers()) {
+            EXPECT_TRUE(InventoryOf(*drawing).lines.empty()) << name;
+            EXPECT_TRUE(DrawingFaults(*drawing).empty()) << name;
+            for (const Discrete* point : InventoryOf(*drawing).points) {
+                ++points;
+                EXPECT_TRUE(point->GetAttachedLines().empty());
+            }
+        }
+        EXPECT_EQ(points, 1u);
+        ASSERT_EQ(m_store.SaveAs(PathOf("after.vlx")), 1);
+        Workspace ws;
+        WorkspaceSwap swap(ws);
+        MapObj reopened;
+        ASSERT_EQ(reopened.LoadFile(PathOf("after.vlx")), 1);
+        size_t reopenedPoints = 0;
+        for (const auto& [name, drawing] : reopened.GetGraphicContainers())
+            reopenedPoints += InventoryOf(*drawing).points.size();
+        EXPECT_EQ(reopenedPoints, 1u);
+    }
 }
 
 // Damaged files: cut anywhere or with bytes changed, they import what

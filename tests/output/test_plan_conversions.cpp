@@ -17,6 +17,7 @@
 #include "output/OutputDevice.h"
 #include "output/PlanConversions.h"
 #include "plan/Plan.h"
+#include "plan/PlanTypes.h"
 #include "platform/Codes.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialog.h"
@@ -242,17 +243,39 @@ TEST_F(ConversionTest, SignCpRefusesATargetThatWasNotCopied) {
     EXPECT_EQ(signer.runs, 0);
 }
 
-TEST_F(ConversionTest, ThePaperFollowsTheSheetType) {
+TEST_F(ConversionTest, ThePaperIsTheSheetAsItLies) {
+    std::vector<PlanTypeEntry> types(PlanTypeTable().begin(), PlanTypeTable().end());
+    types.push_back(FindPlanType(99));  // a type the table lacks
+    types.back().code = 99;
+    for (const PlanTypeEntry& type : types) {
+        // The frame inside the margins, so that the extent is the sheet.
+        const PlanMargins& m = PlanTypeMargins(type.code, m_ws.GetCP());
+        m_plan.SetPlanType(type.code);
+        m_plan.SetSheetRect(MapRegion(m.left, m.bottom, type.width - m.right, type.height - m.top));
+        m_tiff->m_documents.clear();
+        m_messages.m_answers = {kNo};
+        Conv().OnCpToTiff();
+        ASSERT_EQ(m_tiff->m_documents.size(), 1u) << int(type.code);
+        const PrintPaper& paper = m_tiff->m_documents[0].paper;
+        EXPECT_NEAR(paper.WidthMm(), type.width, 1e-9) << int(type.code);
+        EXPECT_NEAR(paper.HeightMm(), type.height, 1e-9) << int(type.code);
+    }
+}
+
+TEST_F(ConversionTest, TheSheetTypeOrientsWhatHasNoExtent) {
     struct Case {
         uint8_t type;
         bool plan;
         PaperOrientation orientation;
     };
-    for (const Case& c : {Case{5, true, PaperOrientation::Portrait},
-                          Case{9, true, PaperOrientation::Landscape},
+    // Types of no margins: a point frame is a plan of no extent.
+    for (const Case& c : {Case{9, true, PaperOrientation::Landscape},
+                          Case{12, true, PaperOrientation::Portrait},
+                          Case{17, true, PaperOrientation::Portrait},
                           Case{0, false, PaperOrientation::Portrait}}) {
         GraphicContainer drawing("12345");
         m_plan.SetPlanType(c.type);
+        m_plan.SetSheetRect(MapRegion(50, 50, 50, 50));
         m_view->ShowDrawing(c.plan ? static_cast<GraphicContainer*>(&m_plan) : &drawing);
         m_tiff->m_documents.clear();
         m_messages.m_answers = {kNo};
@@ -260,15 +283,8 @@ TEST_F(ConversionTest, ThePaperFollowsTheSheetType) {
         ASSERT_EQ(m_tiff->m_documents.size(), 1u) << int(c.type);
         const PrintPaper& paper = m_tiff->m_documents[0].paper;
         EXPECT_EQ(paper.orientation, c.orientation) << int(c.type);
-        if (c.plan) {
-            // The plan's extent at 1:1000.
-            double x1, y1, x2, y2;
-            m_plan.GetExtent(x1, y1, x2, y2);
-            EXPECT_DOUBLE_EQ(paper.WidthMm() * paper.HeightMm(), (x2 - x1) * (y2 - y1));
-        } else {
-            EXPECT_DOUBLE_EQ(paper.WidthMm(), 210.0);
-            EXPECT_DOUBLE_EQ(paper.HeightMm(), 297.0);
-        }
+        EXPECT_DOUBLE_EQ(paper.shortMm, 210.0);
+        EXPECT_DOUBLE_EQ(paper.longMm, 297.0);
     }
 }
 
@@ -372,12 +388,43 @@ TEST_F(ConversionTest, AFailedHpglCopyIsToldAndNotReportedGenerated) {
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: Copy File Failed!"}));
 }
 
-TEST_F(ConversionTest, APrinterThatCannotStartAPageIsTold) {
-    m_hpgl->m_pageOk = false;
-    Conv().OnCpToHpgl();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Info: Printer not set or unknown error",
-                                                 "Error: Copy File Failed!"}));
-    EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
+TEST_F(ConversionTest, AnOlderPlotOfTheNameIsNeverPassedOffAsThisOne) {
+    const fs::path plotterFolder = ThePaths().MapWindowsPath("c:\\Program~1");
+    const std::string printError = "Info: Printer not set or unknown error";
+    const std::string generated = "Info: " + PathText(m_jobFolder / "12345") + " HPGL File Generated !";
+    struct Case {
+        const char* what;
+        bool pageOk;
+        bool endOk;
+        bool plotterWrites;
+        std::vector<std::string> boxes;
+        const char* copied;  // null: no copy in the job folder
+    };
+    const Case cases[] = {
+        {"page refused", false, true, true, {printError}, nullptr},
+        {"document not written", true, false, true, {printError}, nullptr},
+        {"printed", true, true, true, {generated}, "IN;PU0,0;PD100,100;"},
+        // Last: the plotter writes nothing from here on.
+        {"printed, no file", true, true, false, {"Error: Copy File Failed!"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(m_jobFolder / "12345");
+        fs::create_directories(plotterFolder);
+        std::ofstream(plotterFolder / "12345", std::ios::binary) << "IN;OLD PLOT;";
+        m_hpgl->m_pageOk = c.pageOk;
+        m_hpgl->m_endOk = c.endOk;
+        if (!c.plotterWrites) m_hpgl->m_onEnd = nullptr;
+        m_messages.m_calls.clear();
+        Conv().OnCpToHpgl();
+        EXPECT_EQ(Boxes(), c.boxes);
+        if (c.copied)
+            EXPECT_EQ(ReadFileBytes(m_jobFolder / "12345"), c.copied);
+        else
+            EXPECT_FALSE(fs::exists(m_jobFolder / "12345"));
+        EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
+        EXPECT_EQ(DefaultPrinter(), kOfficePrinter);
+    }
 }
 
 TEST_F(ConversionTest, GpsPointsAreReadUntilALineWithoutComma) {

@@ -197,15 +197,16 @@ TEST_F(PrintDeviceTest, PenZeroDrawsNothingAndKeepsThePreviousPenAndStyle) {
     }
 }
 
-TEST_F(PrintDeviceTest, RegionTwentyOneKeepsLineColoursAndTextCodes) {
+TEST_F(PrintDeviceTest, RegionTwentyOneKeepsLineColoursAndStrokePenCodes) {
     m_workspace.SetRegionMode(kRegion21);
     SetAllPens(3);  // index 2 elsewhere
     ASSERT_EQ(Device().SetPen(0x123456, 50, 1, '2'), 1);
     EXPECT_EQ(Device().GetPen().colour, 0x123456u);
     ASSERT_EQ(Device().SelectTextPen(4, 2.0), 1);
     EXPECT_EQ(Device().GetPen().colour, PenIndexToColor(4, PaletteSurface::Paper));
+    // TrueType texts take the mapped index there as everywhere.
     ASSERT_EQ(Device().SetTextStyle(2.0, 0, 0, 0, 0, 0, 0, 0, 11), 1);
-    EXPECT_EQ(Device().GetTextColour(), PenIndexToColor(11, PaletteSurface::Paper));
+    EXPECT_EQ(Device().GetTextColour(), PenIndexToColor(2, PaletteSurface::Paper));
     m_workspace.SetRegionMode(kRegion23);
     ASSERT_EQ(Device().SetPen(0x123456, 50, 1, '2'), 1);
     EXPECT_EQ(Device().GetPen().colour, PenIndexToColor(2, PaletteSurface::Paper));

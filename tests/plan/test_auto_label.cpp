@@ -25,6 +25,7 @@
 #include "plan/GraphicText.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
+#include "platform/Archive.h"
 #include "platform/Codes.h"
 #include "support/ScriptedDrawingView.h"
 
@@ -422,7 +423,78 @@ TEST_F(AutoLabelTest, UpdateLotListInStateTwenty) {
 TEST_F(AutoLabelTest, BlockNamesSortByLeadingDigits) {
     for (const char* name : {"10", "2", "x", "3A", "2"}) BlockName(name, 1000, 1000);
     m_plan.CollectBlockNames();
-    EXPECT_EQ(m_plan.GetLabelBlockNames(), (std::vector<std::string>{"x", "2", "3A", "10"}));
+    EXPECT_EQ(m_plan.GetBlockNames(), (std::vector<std::string>{"x", "2", "3A", "10"}));
+}
+
+// The block names labelling gathers are the plan's own: saved with it,
+// and those a saved plan brings are labelled when it is labelled again.
+TEST_F(AutoLabelTest, BlockNamesAreKeptWithThePlan) {
+    PlacedSquare(7, "A", 1000.0, 1000.0);
+    PlacedSquare(8, "B", 1100.0, 1000.0);
+    BlockName("7", 1000, 1000);
+    m_plan.LabelLots();
+    EXPECT_EQ(m_plan.GetBlockNames(), std::vector<std::string>{"7"});
+    EXPECT_EQ(m_plan.GetLotNumbers(), std::vector<int32_t>{7});
+
+    // A name the record brings without a block-name line of its own.
+    m_plan.SetBlockNames({"8", "7"});
+    Archive out;
+    out.WriteObject(&m_plan);
+    const std::string bytes = out.TakeBuffer();
+    m_workspace.SetVersionRead(30);
+    Archive in(bytes);
+    std::unique_ptr<PreCompPlan> reopened = in.ReadOwned<PreCompPlan>();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetBlockNames(), (std::vector<std::string>{"8", "7"}));
+    reopened->LabelLots();
+    EXPECT_EQ(reopened->GetBlockNames(), (std::vector<std::string>{"7", "8"}));
+    EXPECT_EQ(reopened->GetLotNumbers(), (std::vector<int32_t>{7, 8}));
+}
+
+// What the exports leave out, labelling leaves out: blocks and lots of
+// mean lines only, and lots whose report byte is set when a lot list is
+// labelled.
+TEST_F(AutoLabelTest, ExcludedBlocksAndLotsAreNotLabelled) {
+    struct Case {
+        const char* what;
+        bool blockMeanOnly;
+        int32_t lotMeanOnly;  // the lot given the flag, or 0
+        int32_t reportLot;    // the lot given the report byte, or 0
+        std::vector<int32_t> byLots, byBlockLines;
+    };
+    const Case cases[] = {
+        {"none", false, 0, 0, {7, 8, 9}, {7, 8, 9}},
+        {"block of mean lines", true, 0, 0, {9}, {9}},
+        {"lot of mean lines", false, 9, 0, {7, 8}, {7, 8}},
+        {"report byte", false, 0, 8, {7, 8, 9}, {7, 9}},
+    };
+    const std::vector<Lot*> lots = {PlacedSquare(7, "A", 1000.0, 1000.0),
+                                    PlacedSquare(8, "B", 1100.0, 1000.0),
+                                    PlacedSquare(9, "C", 1000.0, 1100.0)};
+    Block* block = MakeBlock("1", "A1,A2,A3,A4,A1", "7-8");
+    BlockName("1", 1000, 1000);
+    BlockName("9", 1000, 1100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        block->SetMeanLineOnly(c.blockMeanOnly ? 1 : 0);
+        for (Lot* lot : lots) {
+            lot->SetMeanLineOnly(lot->GetLotNumber() == c.lotMeanOnly ? 1 : 0);
+            lot->SetReportByte(lot->GetLotNumber() == c.reportLot ? 1 : 0);
+        }
+
+        m_plan.SetLotNumbers({});
+        m_plan.LabelLots();
+        std::vector<int32_t> got = m_plan.GetLotNumbers();
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.byLots);
+
+        m_plan.SetLotNumbers({});
+        m_workspace.NextDrawPass();
+        m_plan.LabelBlockLines();
+        got = m_plan.GetLotNumbers();
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.byBlockLines);
+    }
 }
 
 // A block whose lot list does not expand is left out alone: the blocks and

@@ -61,11 +61,14 @@ public:
         return std::make_unique<Spy>(m_documents.back());
     }
     bool EndDocument() override {
+        if (!m_endOk) return false;
         if (m_onEnd && !m_documents.empty()) m_onEnd(m_documents.back());
         return true;
     }
 
     bool m_pageOk = true;
+    // False: the document is not written.
+    bool m_endOk = true;
     std::deque<Document> m_documents;  // stays put while a page draws
     // What the driver writes when a document ends.
     std::function<void(const Document&)> m_onEnd;
