@@ -7,6 +7,9 @@
 //   particulars.txt  the job particulars, one "Key: value" per line
 //   lines.txt        observation records, read as the line import reads them
 //   routes.pmx       fixed stations, traverses and lots in the PMX transfer form
+//
+// The traverse is computed, and the drawing "SAMPLE" made from the lots and
+// the traverse, as the program would make them.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +18,8 @@
 class Paths;
 
 inline constexpr const char* kSampleJobName = "sample";
+// The job's drawing: its lots and traverse with the stations' marks.
+inline constexpr const char* kSampleDrawingName = "SAMPLE";
 
 // Builds the job from `sourceDir` and writes it to `output`. 1 when written;
 // 0 with `error` telling why (a source missing or malformed, a message the
