@@ -1,8 +1,11 @@
 // The drawing primitives of the view: each converts world points to
 // logical ones and draws on both surfaces.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "cad/CadView.h"
@@ -57,6 +60,29 @@ PainterPoint At(const PainterPoint& p, double dx, double dy) {
     return {static_cast<int32_t>(p.x + dx), static_cast<int32_t>(p.y + dy)};
 }
 
+// The strokes of a mark symbol, without allocating: thousands are drawn
+// per redraw.
+class SymbolStrokes {
+public:
+    void Add(std::initializer_list<PainterPoint> stroke) {
+        const size_t start = Start(m_count);
+        std::copy(stroke.begin(), stroke.end(), m_points.begin() + start);
+        m_ends[m_count++] = start + stroke.size();
+    }
+    template <class F>
+    void ForEach(F draw) const {
+        for (size_t k = 0; k < m_count; ++k)
+            draw(std::span<const PainterPoint>(m_points.data() + Start(k), m_ends[k] - Start(k)));
+    }
+
+private:
+    size_t Start(size_t k) const { return k == 0 ? 0 : m_ends[k - 1]; }
+
+    std::array<PainterPoint, 16> m_points{};
+    std::array<size_t, 4> m_ends{};
+    size_t m_count = 0;
+};
+
 }  // namespace
 
 void CCadView::DrawLine(double x1, double y1, double x2, double y2) {
@@ -76,33 +102,24 @@ void CCadView::DrawPlainSegment(double x1, double y1, double x2, double y2) {
     OnBoth([&](Painter& p) { p.DrawLine(from, to); });
 }
 
-namespace {
-
-// A pattern's strokes as logical polylines: a move starts one.
-template <class Convert>
-std::vector<std::vector<PainterPoint>> StrokesOf(const std::vector<RoutePoint>& points,
-                                                 Convert convert) {
-    std::vector<std::vector<PainterPoint>> strokes;
-    for (const RoutePoint& point : points) {
-        if (point.m_valid == kPenMoveTo || strokes.empty()) strokes.emplace_back();
-        strokes.back().push_back(convert(point.m_easting, point.m_northing));
-    }
-    return strokes;
-}
-
-}  // namespace
-
 void CCadView::DrawPatternSegment(double x1, double y1, double x2, double y2) {
     LinePattern pattern;
     pattern.DrawSegment(m_penLetter, x1, y1, x2, y2);
-    const auto strokes = StrokesOf(pattern.GetScreenPoints(), [this](double x, double y) {
-        PainterPoint p;
-        WorldToScreen(x, y, p);
-        return p;
-    });
+    // The strokes as logical polylines, one after another: a move starts
+    // one.
+    const std::vector<RoutePoint>& route = pattern.GetScreenPoints();
+    std::vector<PainterPoint> points(route.size());
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < route.size(); ++i) {
+        WorldToScreen(route[i].m_easting, route[i].m_northing, points[i]);
+        if (route[i].m_valid == kPenMoveTo || i == 0) starts.push_back(i);
+    }
+    starts.push_back(points.size());
+    const std::span<const PainterPoint> all(points);
     OnBoth([&](Painter& p) {
-        for (const auto& stroke : strokes)
-            if (stroke.size() >= 2) p.DrawPolyline(stroke);
+        for (size_t k = 0; k + 1 < starts.size(); ++k)
+            if (starts[k + 1] - starts[k] >= 2)
+                p.DrawPolyline(all.subspan(starts[k], starts[k + 1] - starts[k]));
     });
 }
 
@@ -259,23 +276,25 @@ void CCadView::DrawMarkerSymbol(int16_t kind, double x, double y) {
     // the range the surfaces draw at is left out.
     if (!WorldToScreen(x, y, p)) return;
     const double u = m_symbolUnit;
-    std::vector<std::vector<PainterPoint>> strokes;
+    SymbolStrokes strokes;
     switch (kind) {
     case kMarkerSquare:
         SelectBrush(std::nullopt);
-        OnBoth([&](Painter& painter) { painter.DrawRectangle(At(p, -2 * u, -2 * u), At(p, 2 * u, 2 * u)); });
-        strokes = {{At(p, -2 * u, -2 * u), At(p, 2 * u, 2 * u)},
-                   {At(p, -2 * u, 2 * u), At(p, 2 * u, -2 * u)}};
+        OnBoth([&](Painter& painter) {
+            painter.DrawRectangle(At(p, -2 * u, -2 * u), At(p, 2 * u, 2 * u));
+        });
+        strokes.Add({At(p, -2 * u, -2 * u), At(p, 2 * u, 2 * u)});
+        strokes.Add({At(p, -2 * u, 2 * u), At(p, 2 * u, -2 * u)});
         break;
     case kMarkerArrowIn:
-        strokes = {{At(p, -7 * u, 0), At(p, -2 * u, 0)},
-                   {At(p, -2 * u, 0), At(p, -4 * u, -3 * u)},
-                   {At(p, -2 * u, 0), At(p, -4 * u, 3 * u)}};
+        strokes.Add({At(p, -7 * u, 0), At(p, -2 * u, 0)});
+        strokes.Add({At(p, -2 * u, 0), At(p, -4 * u, -3 * u)});
+        strokes.Add({At(p, -2 * u, 0), At(p, -4 * u, 3 * u)});
         break;
     case kMarkerHexagon22:
     case kMarkerHexagon23:
-        strokes = {{At(p, 0, 2 * u), At(p, -2 * u, u), At(p, -2 * u, -u), At(p, 0, -2 * u),
-                    At(p, 2 * u, -u), At(p, 2 * u, u), At(p, 0, 2 * u)}};
+        strokes.Add({At(p, 0, 2 * u), At(p, -2 * u, u), At(p, -2 * u, -u), At(p, 0, -2 * u),
+                    At(p, 2 * u, -u), At(p, 2 * u, u), At(p, 0, 2 * u)});
         break;
     case kMarkerCircle24:
     case kMarkerCircle25:
@@ -285,24 +304,24 @@ void CCadView::DrawMarkerSymbol(int16_t kind, double x, double y) {
         m_symbolSize = 2 * m_symbolUnit;
         DrawSymbolCircle(p);
         return;
-    case kMarkerBarAcross: strokes = {{At(p, -2 * u, 0), At(p, 2 * u, 0)}}; break;
-    case kMarkerBarUp: strokes = {{At(p, 0, -2 * u), At(p, 0, 2 * u)}}; break;
+    case kMarkerBarAcross: strokes.Add({At(p, -2 * u, 0), At(p, 2 * u, 0)}); break;
+    case kMarkerBarUp: strokes.Add({At(p, 0, -2 * u), At(p, 0, 2 * u)}); break;
     case kMarkerTriangle:
-        strokes = {{At(p, 0, -u), At(p, 2 * u, -u), At(p, 0, std::trunc(2.5 * u)),
-                    At(p, -2 * u, -u), At(p, 2 * u, -u)}};
+        strokes.Add({At(p, 0, -u), At(p, 2 * u, -u), At(p, 0, std::trunc(2.5 * u)),
+                    At(p, -2 * u, -u), At(p, 2 * u, -u)});
         break;
     case kMarkerArrowOut:
-        strokes = {{At(p, 0, 0), At(p, 6 * u, 0)},
-                   {At(p, 0, 0), At(p, u, -u)},
-                   {At(p, 0, 0), At(p, u, u)}};
+        strokes.Add({At(p, 0, 0), At(p, 6 * u, 0)});
+        strokes.Add({At(p, 0, 0), At(p, u, -u)});
+        strokes.Add({At(p, 0, 0), At(p, u, u)});
         break;
     case kMarkerTriangleUp:
-        strokes = {{At(p, -4 * u, -2 * u), At(p, 4 * u, -2 * u), At(p, 0, 4 * u),
-                    At(p, -4 * u, -2 * u)}};
+        strokes.Add({At(p, -4 * u, -2 * u), At(p, 4 * u, -2 * u), At(p, 0, 4 * u),
+                    At(p, -4 * u, -2 * u)});
         break;
     case kMarkerTriangleDown:
-        strokes = {{At(p, -4 * u, 2 * u), At(p, 4 * u, 2 * u), At(p, 0, -4 * u),
-                    At(p, -4 * u, 2 * u)}};
+        strokes.Add({At(p, -4 * u, 2 * u), At(p, 4 * u, 2 * u), At(p, 0, -4 * u),
+                    At(p, -4 * u, 2 * u)});
         break;
     case kMarkerRedDisc: {
         ComputeSymbolUnit(kRedDiscMm);
@@ -313,12 +332,14 @@ void CCadView::DrawMarkerSymbol(int16_t kind, double x, double y) {
         return;
     }
     case kMarkerCross:
-        strokes = {{At(p, -u, -u), At(p, u, u)}, {At(p, -u, u), At(p, u, -u)}};
+        strokes.Add({At(p, -u, -u), At(p, u, u)});
+        strokes.Add({At(p, -u, u), At(p, u, -u)});
         break;
     default: return;
     }
     OnBoth([&](Painter& painter) {
-        for (const auto& stroke : strokes) painter.DrawPolyline(stroke);
+        strokes.ForEach(
+            [&](std::span<const PainterPoint> stroke) { painter.DrawPolyline(stroke); });
     });
 }
 

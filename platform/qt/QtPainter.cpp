@@ -2,7 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
-#include <QPolygonF>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +12,14 @@ namespace {
 
 constexpr double kDotsPerInch = 254.0;  // a dot is 0.1 mm
 
-QPolygonF ToPolygon(std::span<const PainterPoint> points, auto map) {
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(points.size()));
-    for (const PainterPoint& p : points) polygon << map(p);
-    return polygon;
+// Most figures are short: a stroke of a pattern, a mark symbol.
+using PointBuffer = QVarLengthArray<QPointF, 16>;
+
+PointBuffer ToPoints(std::span<const PainterPoint> points, auto map) {
+    PointBuffer out;
+    out.reserve(static_cast<qsizetype>(points.size()));
+    for (const PainterPoint& p : points) out.append(map(p));
+    return out;
 }
 
 }  // namespace
@@ -37,11 +40,7 @@ QColor QtPainter::ToQColor(uint32_t c) {
 }
 
 QPointF QtPainter::Map(PainterPoint p) const {
-    if (m_mapping) {
-        double x = 0.0, y = 0.0;
-        m_mapping->ToDevice(p.x, p.y, x, y);
-        return {x, y};
-    }
+    if (m_mapping) return {(p.x - m_originX) * m_scaleX, (p.y - m_originY) * m_scaleY};
     return {(p.x + m_origin.x) * m_scale, m_pageHeight - (p.y + m_origin.y) * m_scale};
 }
 
@@ -74,6 +73,14 @@ void QtPainter::ApplyPen() {
     }
     pen.setStyle(style);
     m_painter.setPen(pen);
+    // A thin solid pen on an image is drawn pixel by pixel: far cheaper
+    // per line than the painter, and exact for every raster operation.
+    m_directPen = m_direct && m_mapping && thin && style == Qt::SolidLine;
+    if (m_directPen) {
+        m_directColour = ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb();
+        m_directBits = m_direct->bits();
+        m_directStride = m_direct->bytesPerLine();
+    }
 }
 
 void QtPainter::ApplyBrush() {
@@ -95,6 +102,14 @@ void QtPainter::SetHollowBrush() {
 
 void QtPainter::SetLogicalMapping(const LogicalMapping& mapping) {
     m_mapping = mapping;
+    // Worked out once: every point goes through them.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    mapping.ToDevice(mapping.windowOrgX, mapping.windowOrgY, x0, y0);
+    mapping.ToDevice(mapping.windowOrgX + 1.0, mapping.windowOrgY + 1.0, x1, y1);
+    m_scaleX = x1 - x0;
+    m_scaleY = y1 - y0;
+    m_originX = mapping.windowOrgX;
+    m_originY = mapping.windowOrgY;
     ApplyPen();
 }
 
@@ -114,13 +129,78 @@ void QtPainter::SetRasterOp(RasterOp op) {
     ApplyBrush();
 }
 
+void QtPainter::DrawDirectImage(QImage& image) {
+    m_direct = &image;
+    ApplyPen();
+}
+
+bool QtPainter::DrawsDirect() const {
+    return m_direct && m_mapping && m_directPen && m_rop != RasterOp::Nop;
+}
+
+// One pixel, by the raster operation, as a Windows pen sets it.
+void QtPainter::PutPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= m_direct->width() || y >= m_direct->height()) return;
+    auto* pixel = reinterpret_cast<QRgb*>(m_directBits + y * m_directStride) + x;
+    const QRgb pen = m_directColour;
+    switch (m_rop) {
+    case RasterOp::CopyPen: *pixel = pen; break;
+    case RasterOp::Black: *pixel = 0xff000000u; break;
+    case RasterOp::Not: *pixel = ~*pixel | 0xff000000u; break;
+    case RasterOp::MergeNotPen: *pixel = ~pen | *pixel | 0xff000000u; break;
+    case RasterOp::MaskPen: *pixel = (pen & *pixel) | 0xff000000u; break;
+    case RasterOp::Nop: break;
+    }
+}
+
+// From one device point to the other, the last pixel left out as Windows
+// leaves it (a polyline's joints are set once).
+void QtPainter::DirectSegment(QPointF from, QPointF to) {
+    const auto x0 = static_cast<long long>(std::floor(from.x()));
+    const auto y0 = static_cast<long long>(std::floor(from.y()));
+    const auto x1 = static_cast<long long>(std::floor(to.x()));
+    const auto y1 = static_cast<long long>(std::floor(to.y()));
+    const long long dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    // Points far off the image are clipped by the view first; what is
+    // left is walked pixel by pixel, held to the image's reach.
+    constexpr long long kReach = 1 << 20;
+    if (std::llabs(x0) > kReach || std::llabs(y0) > kReach || std::llabs(x1) > kReach ||
+        std::llabs(y1) > kReach) {
+        m_painter.drawLine(from, to);
+        return;
+    }
+    long long x = x0, y = y0, error = dx + dy;
+    while (x != x1 || y != y1) {
+        PutPixel(static_cast<int>(x), static_cast<int>(y));
+        const long long twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
 void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {
-    if (Draws()) m_painter.drawLine(Map(from), Map(to));
+    if (!Draws()) return;
+    if (DrawsDirect())
+        DirectSegment(Map(from), Map(to));
+    else
+        m_painter.drawLine(Map(from), Map(to));
 }
 
 void QtPainter::DrawPolyline(std::span<const PainterPoint> points) {
-    if (Draws())
-        m_painter.drawPolyline(ToPolygon(points, [this](PainterPoint p) { return Map(p); }));
+    if (!Draws()) return;
+    if (DrawsDirect()) {
+        for (size_t i = 1; i < points.size(); ++i) DirectSegment(Map(points[i - 1]), Map(points[i]));
+        return;
+    }
+    const PointBuffer buffer = ToPoints(points, [this](PainterPoint p) { return Map(p); });
+    m_painter.drawPolyline(buffer.data(), static_cast<int>(buffer.size()));
 }
 
 void QtPainter::DrawRectangle(PainterPoint corner1, PainterPoint corner2) {
@@ -134,8 +214,9 @@ void QtPainter::DrawCircle(PainterPoint centre, int32_t radius) {
 }
 
 void QtPainter::DrawPolygon(std::span<const PainterPoint> points) {
-    if (Draws())
-        m_painter.drawPolygon(ToPolygon(points, [this](PainterPoint p) { return Map(p); }));
+    if (!Draws()) return;
+    const PointBuffer buffer = ToPoints(points, [this](PainterPoint p) { return Map(p); });
+    m_painter.drawPolygon(buffer.data(), static_cast<int>(buffer.size()));
 }
 
 void QtPainter::DrawEllipse(PainterPoint corner1, PainterPoint corner2) {
@@ -267,6 +348,7 @@ public:
         m_painter = std::make_unique<QPainter>(&m_image);
         m_qt = std::make_unique<QtPainter>(*m_painter, kPixelDotsPerInch);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_qt->DrawDirectImage(m_image);
         // A surface made anew carries on with the state it had.
         if (m_state.mapping) m_qt->SetLogicalMapping(*m_state.mapping);
         m_qt->SetRasterOp(m_state.rop);
@@ -286,38 +368,54 @@ public:
     QPainter& Raw() { return *m_painter; }
     const SurfaceState& State() const { return m_state; }
 
+    // A setting the surface has already costs nothing: the view sets its
+    // pen before every line.
     void SetPen(uint32_t colour, int32_t width, PainterPenStyle style) override {
+        if (m_state.penColour == colour && m_state.penWidth == width && m_state.penStyle == style)
+            return;
         m_state.penColour = colour;
         m_state.penWidth = width;
         m_state.penStyle = style;
+        Changed();
         m_qt->SetPen(colour, width, style);
     }
     void SetSolidBrush(uint32_t colour) override {
+        if (m_state.brush == colour) return;
         m_state.brush = colour;
+        Changed();
         m_qt->SetSolidBrush(colour);
     }
     void SetHollowBrush() override {
+        if (!m_state.brush) return;
         m_state.brush.reset();
+        Changed();
         m_qt->SetHollowBrush();
     }
     void SetLogicalMapping(const LogicalMapping& mapping) override {
+        if (m_state.mapping == mapping) return;
         m_state.mapping = mapping;
+        Changed();
         m_qt->SetLogicalMapping(mapping);
     }
     void SetRasterOp(RasterOp op) override {
+        if (m_state.rop == op) return;
         m_state.rop = op;
+        Changed();
         m_qt->SetRasterOp(op);
     }
     void SetFont(const PainterFont& font) override {
         m_state.font = font;
+        Changed();
         m_qt->SetFont(font);
     }
     void SetTextAlign(int32_t flags) override {
         m_state.align = flags;
+        Changed();
         m_qt->SetTextAlign(flags);
     }
     void SetTextColour(uint32_t colour) override {
         m_state.textColour = colour;
+        Changed();
         m_qt->SetTextColour(colour);
     }
     void MeasureText(const std::string& text, int32_t& width, int32_t& height) override {
@@ -359,10 +457,11 @@ private:
     // of the bitmap leaves output the bitmap gets alike to the bitmap.
     bool Drawn() {
         if (!m_canvas.m_windowIsCopy) return true;
-        if (m_canvas.m_window->State() == m_canvas.m_bitmap->State()) return !m_window;
+        if (m_canvas.StatesAlike()) return !m_window;
         m_canvas.MakeWindowReal();
         return true;
     }
+    void Changed() { m_canvas.m_statesKnown = false; }
 
     QtCanvas& m_canvas;
     QImage& m_image;
@@ -446,6 +545,14 @@ void QtCanvas::CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t h
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(x, y), m_bitmapImage, QRect(sourceX, sourceY, width, height));
     p.restore();
+}
+
+bool QtCanvas::StatesAlike() {
+    if (!m_statesKnown) {
+        m_statesAlike = m_window->State() == m_bitmap->State();
+        m_statesKnown = true;
+    }
+    return m_statesAlike;
 }
 
 void QtCanvas::MakeWindowReal() {

@@ -52,6 +52,10 @@ public:
                  PainterPoint end) override;
     void DrawEllipse(PainterPoint corner1, PainterPoint corner2) override;
 
+    // Thin solid lines of the drawing window go straight into the image
+    // the painter is open on.
+    void DrawDirectImage(QImage& image);
+
     static QColor ToQColor(uint32_t colorref);
     // Device pixels per dot of 0.1 mm.
     double PixelsPerDot() const { return m_scale; }
@@ -62,6 +66,9 @@ private:
     void ApplyBrush();
     // False while the raster operation draws nothing.
     bool Draws() const { return m_rop != RasterOp::Nop; }
+    bool DrawsDirect() const;
+    void DirectSegment(QPointF from, QPointF to);
+    void PutPixel(int x, int y);
 
     QPainter& m_painter;
     double m_scale;
@@ -72,11 +79,20 @@ private:
     int32_t m_align = 0;
     QColor m_textColour = Qt::black;
     std::optional<LogicalMapping> m_mapping;
+    double m_scaleX = 1.0;  // device pixels per logical unit, signed
+    double m_scaleY = 1.0;
+    double m_originX = 0.0;
+    double m_originY = 0.0;
     RasterOp m_rop = RasterOp::CopyPen;
     uint32_t m_penColour = 0;
     int32_t m_penWidth = 0;
     PainterPenStyle m_penStyle = PainterPenStyle::Solid;
     std::optional<uint32_t> m_brushColour;  // none: hollow
+    QImage* m_direct = nullptr;
+    bool m_directPen = false;
+    QRgb m_directColour = 0;
+    uchar* m_directBits = nullptr;
+    qsizetype m_directStride = 0;
 };
 
 class QtCanvas : public Canvas {
@@ -104,6 +120,9 @@ private:
     // have had the same output since the last full copy; it is made real
     // the moment they differ.
     void MakeWindowReal();
+    // Whether the two surfaces would draw the same output alike; worked
+    // out again only after a setting changed.
+    bool StatesAlike();
     void Open();
     void Close();
 
@@ -114,5 +133,7 @@ private:
     std::unique_ptr<Surface> m_window;
     std::unique_ptr<Surface> m_bitmap;
     bool m_windowIsCopy = true;
+    bool m_statesKnown = false;
+    bool m_statesAlike = false;
     friend class Surface;
 };
