@@ -198,20 +198,10 @@ bool ReadRoutes(const fs::path& path, std::string& error) {
     return true;
 }
 
-// Takes the computation reports and keeps nothing.
-class QuietDevice : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view) override { return 1; }
-    int16_t WriteLine(const std::string&) override { return 1; }
-    int16_t EnsureLines(int16_t) override { return 0; }
-    int16_t WriteSheetHeading() override { return 1; }
-    int16_t GetPageLength() const override { return 1000; }
-};
-
 // The traverses computed as Compute does, so the stations have
 // coordinates.
 bool ComputeTraverses(MapObj& store, std::string& error) {
-    SetOutputDevice(std::make_unique<QuietDevice>());
+    SetOutputDevice(std::make_unique<QuietReportDevice>());
     RouteComputation::ResetLineNetwork();
     bool done = true;
     for (const auto& [id, traverse] : store.GetTraverses()) {

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "output/OutputDevice.h"
 
 class Paths;
 
@@ -27,6 +30,17 @@ inline constexpr const char* kSampleDrawingName = "SAMPLE";
 // own and puts the program-wide ones back.
 int16_t BuildSampleJob(const std::filesystem::path& sourceDir,
                        const std::filesystem::path& output, std::string& error);
+
+// Takes the reports of computations and keeps nothing: the build computes
+// the sample's traverse through it.
+class QuietReportDevice : public OutputDevice {
+public:
+    int16_t WriteText(std::string_view) override { return 1; }
+    int16_t WriteLine(const std::string&) override { return 1; }
+    int16_t EnsureLines(int16_t) override { return 0; }
+    int16_t WriteSheetHeading() override { return 1; }
+    int16_t GetPageLength() const override { return 1000; }
+};
 
 enum class SeedResult : uint8_t {
     kSeeded,          // sample copied (or kept) and settings written

@@ -64,16 +64,6 @@ std::vector<std::string> Lines(const std::string& bytes) {
     return lines;
 }
 
-// Takes the reports of the computations and nothing else.
-class QuietDevice : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view) override { return 1; }
-    int16_t WriteLine(const std::string&) override { return 1; }
-    int16_t EnsureLines(int16_t) override { return 0; }
-    int16_t WriteSheetHeading() override { return 1; }
-    int16_t GetPageLength() const override { return 1000; }
-};
-
 // The sample read back through the program's job-file reader into a
 // workspace and store of the test's own.
 class SampleJob : public ::testing::Test {
@@ -199,7 +189,7 @@ TEST_F(SampleJob, HoldsTheDrawingOfItsLots) {
 
 TEST_F(SampleJob, AComputedCopyClosesWithinItsClassLimit) {
     Load(Build("a"));
-    SetOutputDevice(std::make_unique<QuietDevice>());
+    SetOutputDevice(std::make_unique<QuietReportDevice>());
     RouteComputation::ResetLineNetwork();
     const int32_t limit = RouteComputation::PrecisionLimit();
     EXPECT_EQ(limit, 8000);
