@@ -1,6 +1,7 @@
 // Filling a drawing with the job's lots, traverses and connection lines:
 // one survey line per job line, styled by what the line belongs to.
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -16,6 +17,8 @@
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
+#include "model/RouteString.h"
+#include "model/Station.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
@@ -181,6 +184,82 @@ int16_t GraphicContainer::ImportTraverse() {
     }
     job->ClearRouteLists();
     return kDone;
+}
+
+// ---- The window of the imports
+
+namespace {
+
+// Each definition's route stations in order, ranges expanded.
+template <class Fn>
+void ForEachRoute(int16_t definitionKind, Fn&& fn) {
+    MapObj* job = theMapObj();
+    if (!job) return;
+    job->BuildRouteList(definitionKind);
+    const std::vector<SurveyDefinition*> list = job->GetRouteList();
+    job->ClearRouteLists();
+    for (SurveyDefinition* item : list) {
+        auto* definition = dynamic_cast<Loop*>(item);
+        if (!definition) continue;
+        std::string route, expanded;
+        definition->GetRoute(route);
+        if (RouteString(route).ExpandRanges(expanded) != 1) continue;
+        std::vector<std::string> stations;
+        size_t start = 0;
+        while (start <= expanded.size()) {
+            const size_t comma = std::min(expanded.find(',', start), expanded.size());
+            if (comma > start) stations.push_back(expanded.substr(start, comma - start));
+            start = comma + 1;
+        }
+        fn(*definition, stations);
+    }
+}
+
+}  // namespace
+
+bool ExtentOfRoutes(int16_t definitionKind, double& xMin, double& yMin, double& xMax,
+                    double& yMax) {
+    constexpr double kStart = 9999999.9;
+    constexpr double kMargin = 100.0;
+    double x1 = kStart, y1 = kStart, x2 = -kStart, y2 = -kStart;
+    bool any = false;
+    MapObj* job = theMapObj();
+    ForEachRoute(definitionKind, [&](Loop& definition,
+                                     const std::vector<std::string>& stations) {
+        if (auto* lot = dynamic_cast<Lot*>(&definition))
+            theOutputDevice().SetStatusText(
+                Format("Lot %ld Extent", static_cast<long>(lot->GetLotNumber())));
+        else
+            theOutputDevice().SetStatusText(
+                Format("Traverse %s Extent", definition.GetId().c_str()));
+        // Every leg's start: all but the last station.
+        for (size_t i = 0; i + 1 < stations.size(); ++i) {
+            const Station* station = job->FindStation(stations[i]);
+            double x = 0, y = 0;
+            if (!station || station->GetCoordinates(x, y) != 1) continue;
+            x1 = std::min(x1, x);
+            y1 = std::min(y1, y);
+            x2 = std::max(x2, x);
+            y2 = std::max(y2, y);
+            any = true;
+        }
+    });
+    if (!any) return false;
+    xMin = x1 - kMargin;
+    yMin = y1 - kMargin;
+    xMax = x2 + kMargin;
+    yMax = y2 + kMargin;
+    return true;
+}
+
+std::vector<std::string> StationsOfRoutes(int16_t definitionKind) {
+    std::vector<std::string> out;
+    std::unordered_set<std::string> seen;
+    ForEachRoute(definitionKind, [&](Loop&, const std::vector<std::string>& stations) {
+        for (const std::string& name : stations)
+            if (seen.insert(name).second) out.push_back(name);
+    });
+    return out;
 }
 
 // ---- The drawing window's import commands ---------------------------------------

@@ -3,6 +3,8 @@
 // the drawing window's import commands.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "drawing/CadCommand.h"
 
@@ -21,6 +23,16 @@ SurveyLineStyle LotLineStyle(uint8_t jobLineKind);
 SurveyLineStyle TraverseLineStyle(int16_t regionMode);
 // The job line of a connection line of the kind.
 SurveyLineStyle ConnectionLineStyle(uint8_t connectionKind);
+
+// The window the lot and traverse imports fit the view to: the box of the
+// start stations of every leg of the job's definitions of the kind (lots
+// or traverses; the last leg's end is not visited), widened by 100 m on
+// every side. False, the window left as it was, when no station of such a
+// route has coordinates.
+bool ExtentOfRoutes(int16_t definitionKind, double& xMin, double& yMin, double& xMax,
+                    double& yMax);
+// The stations of the job's routes of the kind, each once, in route order.
+std::vector<std::string> StationsOfRoutes(int16_t definitionKind);
 
 // Import Lot: the job's lots and connection lines, and in region modes 21
 // and 22 its traverses too. The lot import's answer.

@@ -44,6 +44,7 @@ void HpglPainter::SetPen(uint32_t colour, int32_t, PainterPenStyle style) {
     case PainterPenStyle::Dotted: m_out += "LT1;"; break;
     case PainterPenStyle::DashDot: m_out += "LT4;"; break;
     case PainterPenStyle::DashDotDot: m_out += "LT6;"; break;
+    case PainterPenStyle::Dashed: m_out += "LT2;"; break;
     }
 }
 

@@ -4,6 +4,10 @@
 // COLORREF values (0x00BBGGRR). Texts are Windows-1252 bytes. The device
 // owns its painter; a Qt painter draws on a PDF page or an image, a
 // recording painter serves the tests.
+//
+// The drawing window draws on painters too, two of them (window and
+// off-screen bitmap, platform/Canvas.h): it gives each a logical mapping of
+// its own and a raster operation, which a printing painter never gets.
 
 #include <cstdint>
 #include <span>
@@ -15,7 +19,7 @@ struct PainterPoint {
     friend bool operator==(const PainterPoint&, const PainterPoint&) = default;
 };
 
-enum class PainterPenStyle : uint8_t { Solid, Dotted, DashDot, DashDotDot };
+enum class PainterPenStyle : uint8_t { Solid, Dotted, DashDot, DashDotDot, Dashed };
 
 // Point types of a closed path: a move, a line, three points of a cubic
 // Bezier; the "close" forms draw the same.
@@ -36,6 +40,38 @@ enum PainterTextAlign : int32_t {
 
 // Font weights as Windows numbers them.
 constexpr int32_t kPainterWeightNormal = 400;
+
+// Raster operations of the drawing window, named as Windows names them.
+// A painter that prints only copies.
+enum class RasterOp : uint8_t {
+    CopyPen,       // R2_COPYPEN: the pen's colour
+    Not,           // R2_NOT: the destination inverted, whatever the pen
+    Black,         // R2_BLACK: black
+    MergeNotPen,   // R2_MERGENOTPEN: the inverted pen OR the destination
+    MaskPen,       // R2_MASKPEN: the pen AND the destination
+    Nop,           // R2_NOP: nothing drawn
+};
+
+// An isotropic mapping of logical units to device pixels, as the drawing
+// window sets it: window extent and origin in logical units, viewport
+// extent in pixels (a negative extent flips its axis). Both axes get the
+// smaller of the two scales, so a unit is as long across as up.
+struct LogicalMapping {
+    int32_t windowExtX = 1;
+    int32_t windowExtY = 1;
+    int32_t windowOrgX = 0;
+    int32_t windowOrgY = 0;
+    int32_t viewportExtX = 1;
+    int32_t viewportExtY = 1;
+
+    // Pixels per logical unit (the same on both axes); 0 for a mapping
+    // without extent.
+    double Scale() const;
+    // A logical point in device pixels, and back.
+    void ToDevice(double lx, double ly, double& dx, double& dy) const;
+    void ToLogical(double dx, double dy, double& lx, double& ly) const;
+    friend bool operator==(const LogicalMapping&, const LogicalMapping&) = default;
+};
 
 struct PainterFont {
     std::string face = "Arial";
@@ -74,4 +110,25 @@ public:
     virtual void DrawText(PainterPoint at, const std::string& text) = 0;
     // Width and height of the text in the current font, in dots.
     virtual void MeasureText(const std::string& text, int32_t& width, int32_t& height) = 0;
+
+    // ---- The drawing window's
+    //
+    // A printing painter keeps its own mapping and copies; the defaults
+    // leave it so.
+
+    // From now on points are logical units of the mapping.
+    virtual void SetLogicalMapping(const LogicalMapping& mapping) { (void)mapping; }
+    virtual void SetRasterOp(RasterOp op) { (void)op; }
+    // The arc of the ellipse in the box, anticlockwise (y up) from where
+    // the ray from the box's centre through `start` meets it to where the
+    // ray through `end` does; the whole ellipse when the two rays are one.
+    virtual void DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
+                         PainterPoint end) {
+        (void)corner1, (void)corner2, (void)start, (void)end;
+    }
+    // The ellipse in the box of two opposite corners, filled with the
+    // brush selected.
+    virtual void DrawEllipse(PainterPoint corner1, PainterPoint corner2) {
+        (void)corner1, (void)corner2;
+    }
 };

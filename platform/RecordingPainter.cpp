@@ -1,5 +1,7 @@
 #include "platform/RecordingPainter.h"
 
+#include <algorithm>
+
 using K = PainterCall::Kind;
 
 PainterCall& RecordingPainter::Add(K kind) {
@@ -69,9 +71,45 @@ void RecordingPainter::MeasureText(const std::string& text, int32_t& width, int3
     height = m_font.height;
 }
 
+void RecordingPainter::SetLogicalMapping(const LogicalMapping& mapping) {
+    Add(K::Mapping).mapping = mapping;
+}
+
+void RecordingPainter::SetRasterOp(RasterOp op) { Add(K::Raster).rop = op; }
+
+void RecordingPainter::DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
+                               PainterPoint end) {
+    Add(K::Arc).points = {corner1, corner2, start, end};
+}
+
+void RecordingPainter::DrawEllipse(PainterPoint corner1, PainterPoint corner2) {
+    Add(K::Ellipse).points = {corner1, corner2};
+}
+
 std::vector<PainterCall> RecordingPainter::Only(K kind) const {
     std::vector<PainterCall> out;
     for (const PainterCall& call : m_calls)
         if (call.kind == kind) out.push_back(call);
     return out;
+}
+
+void RecordingCanvas::Reserve(int32_t width, int32_t height) {
+    m_width = std::max(m_width, width);
+    m_height = std::max(m_height, height);
+    m_calls.push_back({CanvasCall::Kind::Reserve, {width, height}});
+}
+
+void RecordingCanvas::FillBitmap(uint32_t colour) {
+    m_calls.push_back({CanvasCall::Kind::Fill, {colour}});
+}
+
+void RecordingCanvas::CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height,
+                                         int32_t sourceX, int32_t sourceY) {
+    m_calls.push_back({CanvasCall::Kind::Copy, {x, y, width, height, sourceX, sourceY}});
+}
+
+void RecordingCanvas::Clear() {
+    m_calls.clear();
+    m_window.Clear();
+    m_bitmap.Clear();
 }

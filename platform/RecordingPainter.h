@@ -1,10 +1,12 @@
 #pragma once
-// A painter that keeps every call, for tests and benchmarks of printing.
-// Texts measure by a fixed metric: each byte half the font height wide,
-// one font height high.
+// A painter that keeps every call, for tests and benchmarks of printing
+// and of the drawing window (RecordingCanvas: one per surface). Texts
+// measure by a fixed metric: each byte half the font height wide, one font
+// height high.
 
 #include <vector>
 
+#include "platform/Canvas.h"
 #include "platform/Painter.h"
 
 struct PainterCall {
@@ -22,6 +24,10 @@ struct PainterCall {
         TextAlign,
         TextColour,
         Text,
+        Mapping,
+        Raster,
+        Arc,
+        Ellipse,
     } kind;
     std::vector<PainterPoint> points{};  // in call order
     std::vector<uint8_t> types{};        // of a path
@@ -30,6 +36,8 @@ struct PainterCall {
     PainterPenStyle style = PainterPenStyle::Solid;
     PainterFont font{};
     std::string text{};
+    LogicalMapping mapping{};
+    RasterOp rop = RasterOp::CopyPen;
 };
 
 class RecordingPainter : public Painter {
@@ -49,6 +57,12 @@ public:
     void SetTextColour(uint32_t colour) override;
     void DrawText(PainterPoint at, const std::string& text) override;
     void MeasureText(const std::string& text, int32_t& width, int32_t& height) override;
+    void SetLogicalMapping(const LogicalMapping& mapping) override;
+    void SetRasterOp(RasterOp op) override;
+    // Points: the box's corners, then start and end.
+    void DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
+                 PainterPoint end) override;
+    void DrawEllipse(PainterPoint corner1, PainterPoint corner2) override;
 
     const std::vector<PainterCall>& Calls() const { return m_calls; }
     void Clear() { m_calls.clear(); }
@@ -61,4 +75,42 @@ private:
 
     std::vector<PainterCall> m_calls;
     PainterFont m_font;
+};
+
+// What a recording canvas did besides drawing.
+struct CanvasCall {
+    enum class Kind : uint8_t { Reserve, Fill, Copy } kind;
+    // Reserve: width, height; Fill: colour; Copy: x, y, width, height,
+    // source x, source y.
+    std::vector<int64_t> values{};
+    friend bool operator==(const CanvasCall&, const CanvasCall&) = default;
+};
+
+// Two recording painters, window and bitmap, and the canvas's own calls.
+class RecordingCanvas : public Canvas {
+public:
+    RecordingCanvas() = default;
+    RecordingCanvas(int32_t width, int32_t height) : m_width(width), m_height(height) {}
+
+    Painter& WindowPainter() override { return m_window; }
+    Painter& BitmapPainter() override { return m_bitmap; }
+    int32_t Width() const override { return m_width; }
+    int32_t Height() const override { return m_height; }
+    void Reserve(int32_t width, int32_t height) override;
+    void FillBitmap(uint32_t colour) override;
+    void CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX,
+                            int32_t sourceY) override;
+
+    RecordingPainter& Window() { return m_window; }
+    RecordingPainter& Bitmap() { return m_bitmap; }
+    const std::vector<CanvasCall>& Calls() const { return m_calls; }
+    // Forgets every call of the canvas and both painters.
+    void Clear();
+
+private:
+    RecordingPainter m_window;
+    RecordingPainter m_bitmap;
+    std::vector<CanvasCall> m_calls;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
-#include <QPolygonF>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +12,14 @@ namespace {
 
 constexpr double kDotsPerInch = 254.0;  // a dot is 0.1 mm
 
-QPolygonF ToPolygon(std::span<const PainterPoint> points, auto map) {
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(points.size()));
-    for (const PainterPoint& p : points) polygon << map(p);
-    return polygon;
+// Most figures are short: a stroke of a pattern, a mark symbol.
+using PointBuffer = QVarLengthArray<QPointF, 16>;
+
+PointBuffer ToPoints(std::span<const PainterPoint> points, auto map) {
+    PointBuffer out;
+    out.reserve(static_cast<qsizetype>(points.size()));
+    for (const PainterPoint& p : points) out.append(map(p));
+    return out;
 }
 
 }  // namespace
@@ -37,50 +40,210 @@ QColor QtPainter::ToQColor(uint32_t c) {
 }
 
 QPointF QtPainter::Map(PainterPoint p) const {
+    if (m_mapping) return {(p.x - m_originX) * m_scaleX, (p.y - m_originY) * m_scaleY};
     return {(p.x + m_origin.x) * m_scale, m_pageHeight - (p.y + m_origin.y) * m_scale};
 }
 
 void QtPainter::SetPen(uint32_t colour, int32_t width, PainterPenStyle style) {
-    QPen pen(ToQColor(colour));
-    if (width <= 0)
-        pen.setCosmetic(true);
-    else
-        pen.setWidthF(width * m_scale);
-    switch (style) {
-    case PainterPenStyle::Solid: pen.setStyle(Qt::SolidLine); break;
-    case PainterPenStyle::Dotted: pen.setStyle(Qt::DotLine); break;
-    case PainterPenStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
-    case PainterPenStyle::DashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
-    }
-    m_painter.setPen(pen);
+    m_penColour = colour;
+    m_penWidth = width;
+    m_penStyle = style;
+    ApplyPen();
 }
 
-void QtPainter::SetSolidBrush(uint32_t colour) { m_painter.setBrush(ToQColor(colour)); }
+void QtPainter::ApplyPen() {
+    QPen pen(ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour));
+    const double pixels = m_penWidth * (m_mapping ? m_mapping->Scale() : m_scale);
+    // A Windows pen of one pixel or less draws one pixel, and only such a
+    // pen dashes on the screen.
+    const bool thin = m_mapping ? pixels <= 1.0 : m_penWidth <= 0;
+    if (thin)
+        pen.setCosmetic(true);
+    else
+        pen.setWidthF(pixels);
+    Qt::PenStyle style = Qt::SolidLine;
+    if (thin || !m_mapping) {
+        switch (m_penStyle) {
+        case PainterPenStyle::Solid: style = Qt::SolidLine; break;
+        case PainterPenStyle::Dotted: style = Qt::DotLine; break;
+        case PainterPenStyle::DashDot: style = Qt::DashDotLine; break;
+        case PainterPenStyle::DashDotDot: style = Qt::DashDotDotLine; break;
+        case PainterPenStyle::Dashed: style = Qt::DashLine; break;
+        }
+    }
+    pen.setStyle(style);
+    m_painter.setPen(pen);
+    // A thin solid pen on an image is drawn pixel by pixel: far cheaper
+    // per line than the painter, and exact for every raster operation.
+    m_directPen = m_direct && m_mapping && thin && style == Qt::SolidLine;
+    if (m_directPen) {
+        m_directColour = ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb();
+        m_directBits = m_direct->bits();
+        m_directStride = m_direct->bytesPerLine();
+    }
+}
 
-void QtPainter::SetHollowBrush() { m_painter.setBrush(Qt::NoBrush); }
+void QtPainter::ApplyBrush() {
+    if (m_brushColour)
+        m_painter.setBrush(ToQColor(m_rop == RasterOp::Black ? 0 : *m_brushColour));
+    else
+        m_painter.setBrush(Qt::NoBrush);
+}
+
+void QtPainter::SetSolidBrush(uint32_t colour) {
+    m_brushColour = colour;
+    ApplyBrush();
+}
+
+void QtPainter::SetHollowBrush() {
+    m_brushColour.reset();
+    ApplyBrush();
+}
+
+void QtPainter::SetLogicalMapping(const LogicalMapping& mapping) {
+    m_mapping = mapping;
+    // Worked out once: every point goes through them.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    mapping.ToDevice(mapping.windowOrgX, mapping.windowOrgY, x0, y0);
+    mapping.ToDevice(mapping.windowOrgX + 1.0, mapping.windowOrgY + 1.0, x1, y1);
+    m_scaleX = x1 - x0;
+    m_scaleY = y1 - y0;
+    m_originX = mapping.windowOrgX;
+    m_originY = mapping.windowOrgY;
+    ApplyPen();
+}
+
+void QtPainter::SetRasterOp(RasterOp op) {
+    m_rop = op;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (op) {
+    case RasterOp::CopyPen:
+    case RasterOp::Black:
+    case RasterOp::Nop: break;
+    case RasterOp::Not: mode = QPainter::RasterOp_NotDestination; break;
+    case RasterOp::MergeNotPen: mode = QPainter::RasterOp_NotSourceOrDestination; break;
+    case RasterOp::MaskPen: mode = QPainter::RasterOp_SourceAndDestination; break;
+    }
+    m_painter.setCompositionMode(mode);
+    ApplyPen();
+    ApplyBrush();
+}
+
+void QtPainter::DrawDirectImage(QImage& image) {
+    m_direct = &image;
+    ApplyPen();
+}
+
+bool QtPainter::DrawsDirect() const {
+    return m_direct && m_mapping && m_directPen && m_rop != RasterOp::Nop;
+}
+
+// One pixel, by the raster operation, as a Windows pen sets it.
+void QtPainter::PutPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= m_direct->width() || y >= m_direct->height()) return;
+    auto* pixel = reinterpret_cast<QRgb*>(m_directBits + y * m_directStride) + x;
+    const QRgb pen = m_directColour;
+    switch (m_rop) {
+    case RasterOp::CopyPen: *pixel = pen; break;
+    case RasterOp::Black: *pixel = 0xff000000u; break;
+    case RasterOp::Not: *pixel = ~*pixel | 0xff000000u; break;
+    case RasterOp::MergeNotPen: *pixel = ~pen | *pixel | 0xff000000u; break;
+    case RasterOp::MaskPen: *pixel = (pen & *pixel) | 0xff000000u; break;
+    case RasterOp::Nop: break;
+    }
+}
+
+// From one device point to the other, the last pixel left out as Windows
+// leaves it (a polyline's joints are set once).
+void QtPainter::DirectSegment(QPointF from, QPointF to) {
+    const auto x0 = static_cast<long long>(std::floor(from.x()));
+    const auto y0 = static_cast<long long>(std::floor(from.y()));
+    const auto x1 = static_cast<long long>(std::floor(to.x()));
+    const auto y1 = static_cast<long long>(std::floor(to.y()));
+    const long long dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    // Points far off the image are clipped by the view first; what is
+    // left is walked pixel by pixel, held to the image's reach.
+    constexpr long long kReach = 1 << 20;
+    if (std::llabs(x0) > kReach || std::llabs(y0) > kReach || std::llabs(x1) > kReach ||
+        std::llabs(y1) > kReach) {
+        m_painter.drawLine(from, to);
+        return;
+    }
+    long long x = x0, y = y0, error = dx + dy;
+    while (x != x1 || y != y1) {
+        PutPixel(static_cast<int>(x), static_cast<int>(y));
+        const long long twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
 
 void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {
-    m_painter.drawLine(Map(from), Map(to));
+    if (!Draws()) return;
+    if (DrawsDirect())
+        DirectSegment(Map(from), Map(to));
+    else
+        m_painter.drawLine(Map(from), Map(to));
 }
 
 void QtPainter::DrawPolyline(std::span<const PainterPoint> points) {
-    m_painter.drawPolyline(ToPolygon(points, [this](PainterPoint p) { return Map(p); }));
+    if (!Draws()) return;
+    if (DrawsDirect()) {
+        for (size_t i = 1; i < points.size(); ++i) DirectSegment(Map(points[i - 1]), Map(points[i]));
+        return;
+    }
+    const PointBuffer buffer = ToPoints(points, [this](PainterPoint p) { return Map(p); });
+    m_painter.drawPolyline(buffer.data(), static_cast<int>(buffer.size()));
 }
 
 void QtPainter::DrawRectangle(PainterPoint corner1, PainterPoint corner2) {
-    m_painter.drawRect(QRectF(Map(corner1), Map(corner2)).normalized());
+    if (Draws()) m_painter.drawRect(QRectF(Map(corner1), Map(corner2)).normalized());
 }
 
 void QtPainter::DrawCircle(PainterPoint centre, int32_t radius) {
-    m_painter.drawEllipse(Map(centre), radius * m_scale, radius * m_scale);
+    if (!Draws()) return;
+    const double r = radius * (m_mapping ? m_mapping->Scale() : m_scale);
+    m_painter.drawEllipse(Map(centre), r, r);
 }
 
 void QtPainter::DrawPolygon(std::span<const PainterPoint> points) {
-    m_painter.drawPolygon(ToPolygon(points, [this](PainterPoint p) { return Map(p); }));
+    if (!Draws()) return;
+    const PointBuffer buffer = ToPoints(points, [this](PainterPoint p) { return Map(p); });
+    m_painter.drawPolygon(buffer.data(), static_cast<int>(buffer.size()));
+}
+
+void QtPainter::DrawEllipse(PainterPoint corner1, PainterPoint corner2) {
+    if (Draws()) m_painter.drawEllipse(QRectF(Map(corner1), Map(corner2)).normalized());
+}
+
+void QtPainter::DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
+                        PainterPoint end) {
+    if (!Draws()) return;
+    // Angles are taken with y up, as the points come; Qt's run
+    // anticlockwise on the surface, which is the same turn.
+    const double cx = (static_cast<double>(corner1.x) + corner2.x) / 2.0;
+    const double cy = (static_cast<double>(corner1.y) + corner2.y) / 2.0;
+    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+    const double a0 = std::atan2(start.y - cy, start.x - cx) * kDegrees;
+    const double a1 = std::atan2(end.y - cy, end.x - cx) * kDegrees;
+    double span = a1 - a0;
+    while (span <= 0.0) span += 360.0;
+    const QRectF box = QRectF(Map(corner1), Map(corner2)).normalized();
+    constexpr double kSixteenths = 16.0;
+    m_painter.drawArc(box, static_cast<int>(std::lround(a0 * kSixteenths)),
+                      static_cast<int>(std::lround(span * kSixteenths)));
 }
 
 void QtPainter::FillPath(std::span<const PainterPoint> points, std::span<const uint8_t> types,
                          uint32_t colour) {
+    if (!Draws()) return;
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     const size_t count = std::min(points.size(), types.size());
@@ -129,6 +292,7 @@ void QtPainter::SetTextAlign(int32_t flags) { m_align = flags; }
 void QtPainter::SetTextColour(uint32_t colour) { m_textColour = ToQColor(colour); }
 
 void QtPainter::DrawText(PainterPoint at, const std::string& text) {
+    if (!Draws()) return;
     const QString line = ToQString(text);
     const QFontMetricsF metrics(m_font, m_painter.device());
     const double width = metrics.horizontalAdvance(line);
@@ -152,3 +316,258 @@ void QtPainter::MeasureText(const std::string& text, int32_t& width, int32_t& he
     width = static_cast<int32_t>(metrics.horizontalAdvance(ToQString(text)) / m_scale);
     height = static_cast<int32_t>(metrics.height() / m_scale);
 }
+
+// ---- QtCanvas
+
+namespace {
+
+// Everything a surface's output depends on besides the points.
+struct SurfaceState {
+    std::optional<LogicalMapping> mapping;
+    RasterOp rop = RasterOp::CopyPen;
+    uint32_t penColour = 0;
+    int32_t penWidth = 0;
+    PainterPenStyle penStyle = PainterPenStyle::Solid;
+    std::optional<uint32_t> brush;
+    PainterFont font{};
+    int32_t align = 0;
+    uint32_t textColour = 0;
+    friend bool operator==(const SurfaceState&, const SurfaceState&) = default;
+};
+
+constexpr double kPixelDotsPerInch = 254.0;  // text heights in pixels
+
+}  // namespace
+
+class QtCanvas::Surface : public Painter {
+public:
+    Surface(QtCanvas& canvas, QImage& image, bool window)
+        : m_canvas(canvas), m_image(image), m_window(window) {}
+
+    void Open() {
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_qt = std::make_unique<QtPainter>(*m_painter, kPixelDotsPerInch);
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_qt->DrawDirectImage(m_image);
+        // A surface made anew carries on with the state it had.
+        if (m_state.mapping) m_qt->SetLogicalMapping(*m_state.mapping);
+        m_qt->SetRasterOp(m_state.rop);
+        m_qt->SetPen(m_state.penColour, m_state.penWidth, m_state.penStyle);
+        if (m_state.brush)
+            m_qt->SetSolidBrush(*m_state.brush);
+        else
+            m_qt->SetHollowBrush();
+        m_qt->SetFont(m_state.font);
+        m_qt->SetTextAlign(m_state.align);
+        m_qt->SetTextColour(m_state.textColour);
+    }
+    void Close() {
+        m_qt.reset();
+        m_painter.reset();
+    }
+    QPainter& Raw() { return *m_painter; }
+    const SurfaceState& State() const { return m_state; }
+
+    // A setting the surface has already costs nothing: the view sets its
+    // pen before every line.
+    void SetPen(uint32_t colour, int32_t width, PainterPenStyle style) override {
+        if (m_state.penColour == colour && m_state.penWidth == width && m_state.penStyle == style)
+            return;
+        m_state.penColour = colour;
+        m_state.penWidth = width;
+        m_state.penStyle = style;
+        Changed();
+        m_qt->SetPen(colour, width, style);
+    }
+    void SetSolidBrush(uint32_t colour) override {
+        if (m_state.brush == colour) return;
+        m_state.brush = colour;
+        Changed();
+        m_qt->SetSolidBrush(colour);
+    }
+    void SetHollowBrush() override {
+        if (!m_state.brush) return;
+        m_state.brush.reset();
+        Changed();
+        m_qt->SetHollowBrush();
+    }
+    void SetLogicalMapping(const LogicalMapping& mapping) override {
+        if (m_state.mapping == mapping) return;
+        m_state.mapping = mapping;
+        Changed();
+        m_qt->SetLogicalMapping(mapping);
+    }
+    void SetRasterOp(RasterOp op) override {
+        if (m_state.rop == op) return;
+        m_state.rop = op;
+        Changed();
+        m_qt->SetRasterOp(op);
+    }
+    void SetFont(const PainterFont& font) override {
+        m_state.font = font;
+        Changed();
+        m_qt->SetFont(font);
+    }
+    void SetTextAlign(int32_t flags) override {
+        m_state.align = flags;
+        Changed();
+        m_qt->SetTextAlign(flags);
+    }
+    void SetTextColour(uint32_t colour) override {
+        m_state.textColour = colour;
+        Changed();
+        m_qt->SetTextColour(colour);
+    }
+    void MeasureText(const std::string& text, int32_t& width, int32_t& height) override {
+        m_qt->MeasureText(text, width, height);
+    }
+
+    void DrawLine(PainterPoint from, PainterPoint to) override {
+        if (Drawn()) m_qt->DrawLine(from, to);
+    }
+    void DrawPolyline(std::span<const PainterPoint> points) override {
+        if (Drawn()) m_qt->DrawPolyline(points);
+    }
+    void DrawRectangle(PainterPoint corner1, PainterPoint corner2) override {
+        if (Drawn()) m_qt->DrawRectangle(corner1, corner2);
+    }
+    void DrawCircle(PainterPoint centre, int32_t radius) override {
+        if (Drawn()) m_qt->DrawCircle(centre, radius);
+    }
+    void DrawPolygon(std::span<const PainterPoint> points) override {
+        if (Drawn()) m_qt->DrawPolygon(points);
+    }
+    void FillPath(std::span<const PainterPoint> points, std::span<const uint8_t> types,
+                  uint32_t colour) override {
+        if (Drawn()) m_qt->FillPath(points, types, colour);
+    }
+    void DrawText(PainterPoint at, const std::string& text) override {
+        if (Drawn()) m_qt->DrawText(at, text);
+    }
+    void DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
+                 PainterPoint end) override {
+        if (Drawn()) m_qt->DrawArc(corner1, corner2, start, end);
+    }
+    void DrawEllipse(PainterPoint corner1, PainterPoint corner2) override {
+        if (Drawn()) m_qt->DrawEllipse(corner1, corner2);
+    }
+
+private:
+    // Whether this surface draws the output itself: a window that is a copy
+    // of the bitmap leaves output the bitmap gets alike to the bitmap.
+    bool Drawn() {
+        if (!m_canvas.m_windowIsCopy) return true;
+        if (m_canvas.StatesAlike()) return !m_window;
+        m_canvas.MakeWindowReal();
+        return true;
+    }
+    void Changed() { m_canvas.m_statesKnown = false; }
+
+    QtCanvas& m_canvas;
+    QImage& m_image;
+    bool m_window;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QtPainter> m_qt;
+    SurfaceState m_state;
+};
+
+QtCanvas::QtCanvas(int32_t width, int32_t height)
+    : m_width(std::max(width, 1)),
+      m_height(std::max(height, 1)),
+      m_windowImage(m_width, m_height, QImage::Format_RGB32),
+      m_bitmapImage(m_width, m_height, QImage::Format_RGB32),
+      m_window(std::make_unique<Surface>(*this, m_windowImage, true)),
+      m_bitmap(std::make_unique<Surface>(*this, m_bitmapImage, false)) {
+    m_windowImage.fill(Qt::black);
+    m_bitmapImage.fill(Qt::black);
+    Open();
+}
+
+QtCanvas::~QtCanvas() { Close(); }
+
+Painter& QtCanvas::WindowPainter() { return *m_window; }
+
+Painter& QtCanvas::BitmapPainter() { return *m_bitmap; }
+
+void QtCanvas::Open() {
+    m_window->Open();
+    m_bitmap->Open();
+}
+
+void QtCanvas::Close() {
+    m_window->Close();
+    m_bitmap->Close();
+}
+
+void QtCanvas::Reserve(int32_t width, int32_t height) {
+    if (width <= m_width && height <= m_height) return;
+    MakeWindowReal();
+    const bool copy = m_windowIsCopy;
+    Close();
+    const int32_t w = std::max(width, m_width);
+    const int32_t h = std::max(height, m_height);
+    for (QImage* image : {&m_windowImage, &m_bitmapImage}) {
+        QImage grown(w, h, QImage::Format_RGB32);
+        grown.fill(Qt::black);
+        QPainter p(&grown);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(0, 0), *image);
+        p.end();
+        *image = std::move(grown);
+    }
+    m_width = w;
+    m_height = h;
+    Open();
+    m_windowIsCopy = copy;
+}
+
+void QtCanvas::FillBitmap(uint32_t colour) {
+    QPainter& p = m_bitmap->Raw();
+    if (m_windowIsCopy) MakeWindowReal();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(m_bitmapImage.rect(), QtPainter::ToQColor(colour));
+    p.restore();
+}
+
+void QtCanvas::CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height,
+                                  int32_t sourceX, int32_t sourceY) {
+    // The view copies its whole client from the same place: the window
+    // shows nothing but the bitmap then (outside the client it is never
+    // seen), so it can follow the bitmap lazily.
+    if (x == 0 && y == 0 && sourceX == 0 && sourceY == 0) {
+        m_windowIsCopy = true;
+        return;
+    }
+    MakeWindowReal();
+    QPainter& p = m_window->Raw();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(x, y), m_bitmapImage, QRect(sourceX, sourceY, width, height));
+    p.restore();
+}
+
+bool QtCanvas::StatesAlike() {
+    if (!m_statesKnown) {
+        m_statesAlike = m_window->State() == m_bitmap->State();
+        m_statesKnown = true;
+    }
+    return m_statesAlike;
+}
+
+void QtCanvas::MakeWindowReal() {
+    if (!m_windowIsCopy) return;
+    m_windowIsCopy = false;
+    QPainter& p = m_window->Raw();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), m_bitmapImage);
+    p.restore();
+}
+
+const QImage& QtCanvas::WindowImage() {
+    MakeWindowReal();
+    return m_windowImage;
+}
+
+const QImage& QtCanvas::BitmapImage() { return m_bitmapImage; }

@@ -1,13 +1,26 @@
 #pragma once
-// The printing painter done with Qt: draws on whatever the QPainter is
-// open on (a QPdfWriter page or a QImage). Dots of 0.1 mm become device
-// pixels by the device's resolution, y is flipped so that it grows up from
-// the page's lower edge, and an origin offset in dots places the printed
-// window on the page. Texts are converted from Windows-1252 here.
+// The painters done with Qt.
+//
+// QtPainter draws on whatever the QPainter is open on (a QPdfWriter page or
+// a QImage). Printing: dots of 0.1 mm become device pixels by the device's
+// resolution, y is flipped so that it grows up from the page's lower edge,
+// and an origin offset in dots places the printed window on the page. Once
+// given a logical mapping (the drawing window) it maps by that instead, and
+// pen widths are logical units, one unit or less drawing one pixel as a
+// Windows pen does. Texts are converted from Windows-1252 here.
+//
+// QtCanvas is the drawing window's pair of surfaces: window and off-screen
+// bitmap as two images, drawn without antialiasing so that the raster
+// operations act on whole pixels (an inverting figure drawn twice leaves
+// every pixel as it was).
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
+#include <memory>
+#include <optional>
 
+#include "platform/Canvas.h"
 #include "platform/Painter.h"
 
 class QtPainter : public Painter {
@@ -31,6 +44,17 @@ public:
     void SetTextColour(uint32_t colour) override;
     void DrawText(PainterPoint at, const std::string& text) override;
     void MeasureText(const std::string& text, int32_t& width, int32_t& height) override;
+    void SetLogicalMapping(const LogicalMapping& mapping) override;
+    // R2_NOT inverts, R2_MASKPEN ANDs pen and destination, R2_MERGENOTPEN
+    // ORs the inverted pen with it, R2_BLACK draws black and R2_NOP nothing.
+    void SetRasterOp(RasterOp op) override;
+    void DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
+                 PainterPoint end) override;
+    void DrawEllipse(PainterPoint corner1, PainterPoint corner2) override;
+
+    // Thin solid lines of the drawing window go straight into the image
+    // the painter is open on.
+    void DrawDirectImage(QImage& image);
 
     static QColor ToQColor(uint32_t colorref);
     // Device pixels per dot of 0.1 mm.
@@ -38,6 +62,13 @@ public:
 
 private:
     QPointF Map(PainterPoint p) const;
+    void ApplyPen();
+    void ApplyBrush();
+    // False while the raster operation draws nothing.
+    bool Draws() const { return m_rop != RasterOp::Nop; }
+    bool DrawsDirect() const;
+    void DirectSegment(QPointF from, QPointF to);
+    void PutPixel(int x, int y);
 
     QPainter& m_painter;
     double m_scale;
@@ -47,4 +78,62 @@ private:
     PainterFont m_fontSpec;
     int32_t m_align = 0;
     QColor m_textColour = Qt::black;
+    std::optional<LogicalMapping> m_mapping;
+    double m_scaleX = 1.0;  // device pixels per logical unit, signed
+    double m_scaleY = 1.0;
+    double m_originX = 0.0;
+    double m_originY = 0.0;
+    RasterOp m_rop = RasterOp::CopyPen;
+    uint32_t m_penColour = 0;
+    int32_t m_penWidth = 0;
+    PainterPenStyle m_penStyle = PainterPenStyle::Solid;
+    std::optional<uint32_t> m_brushColour;  // none: hollow
+    QImage* m_direct = nullptr;
+    bool m_directPen = false;
+    QRgb m_directColour = 0;
+    uchar* m_directBits = nullptr;
+    qsizetype m_directStride = 0;
+};
+
+class QtCanvas : public Canvas {
+public:
+    // Both surfaces width x height, black.
+    QtCanvas(int32_t width, int32_t height);
+    ~QtCanvas() override;
+
+    Painter& WindowPainter() override;
+    Painter& BitmapPainter() override;
+    int32_t Width() const override { return m_width; }
+    int32_t Height() const override { return m_height; }
+    void Reserve(int32_t width, int32_t height) override;
+    void FillBitmap(uint32_t colour) override;
+    void CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX,
+                            int32_t sourceY) override;
+
+    // The surfaces as they are now (the window brought up to date first).
+    const QImage& WindowImage();
+    const QImage& BitmapImage();
+
+private:
+    class Surface;
+    // The window is a copy of the bitmap, not drawn itself, while the two
+    // have had the same output since the last full copy; it is made real
+    // the moment they differ.
+    void MakeWindowReal();
+    // Whether the two surfaces would draw the same output alike; worked
+    // out again only after a setting changed.
+    bool StatesAlike();
+    void Open();
+    void Close();
+
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    QImage m_windowImage;
+    QImage m_bitmapImage;
+    std::unique_ptr<Surface> m_window;
+    std::unique_ptr<Surface> m_bitmap;
+    bool m_windowIsCopy = true;
+    bool m_statesKnown = false;
+    bool m_statesAlike = false;
+    friend class Surface;
 };

@@ -1,17 +1,25 @@
 #include "tools/make-sample-job/SampleJob.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include "compute/RouteComputation.h"
+#include "compute/Traverse.h"
+#include "drawing/ContainerFactory.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/LotImport.h"
 #include "entry/InputProcessor.h"
 #include "entry/TextFileReader.h"
 #include "model/CalVol.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
+#include "model/Marker.h"
 #include "model/ObservedLine.h"
+#include "model/Station.h"
 #include "model/SurveyDate.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -190,6 +198,60 @@ bool ReadRoutes(const fs::path& path, std::string& error) {
     return true;
 }
 
+// The traverses computed as Compute does, so the stations have
+// coordinates.
+bool ComputeTraverses(MapObj& store, std::string& error) {
+    SetOutputDevice(std::make_unique<QuietReportDevice>());
+    RouteComputation::ResetLineNetwork();
+    bool done = true;
+    for (const auto& [id, traverse] : store.GetTraverses()) {
+        if (traverse->Compute() != kDone) {
+            error = "traverse " + id + " does not compute";
+            done = false;
+            break;
+        }
+    }
+    RouteComputation::ResetLineNetwork();
+    store.ClearRouteLists();
+    SetOutputDevice(nullptr);
+    return done;
+}
+
+// The drawing "SAMPLE": the survey lines of the lots and the traverse, a
+// point of its mark's type at each of their stations, and the extent
+// Import Lot fits the view to.
+bool MakeDrawing(MapObj& store, std::string& error) {
+    GraphicContainer* drawing = CreateGraphicContainer(kSampleDrawingName, kDrawingWindowSketch);
+    if (!drawing) {
+        error = "the drawing cannot be made";
+        return false;
+    }
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!ExtentOfRoutes(kKindLot, x1, y1, x2, y2)) {
+        error = "the lots have no coordinates";
+        return false;
+    }
+    drawing->SetExtent(x1, y1, x2, y2);
+    if (drawing->RetrieveLots() != kDone || drawing->ImportTraverse() != kDone) {
+        error = "the lots or the traverse cannot be drawn";
+        return false;
+    }
+    std::vector<std::string> stations = StationsOfRoutes(kKindLot);
+    for (const std::string& name : StationsOfRoutes(kKindTraverse))
+        if (std::find(stations.begin(), stations.end(), name) == stations.end())
+            stations.push_back(name);
+    for (const std::string& name : stations) {
+        const Station* station = store.FindStation(name);
+        double x = 0, y = 0;
+        if (!station || station->GetCoordinates(x, y) != 1) continue;
+        // 1 stands for a station without a mark.
+        const Marker* mark = station->GetMarker();
+        drawing->SetCurrentPointType(mark && mark->GetCode() != 0 ? mark->GetCode() : 1);
+        drawing->AddPointAt(x, y);
+    }
+    return true;
+}
+
 // Puts the program-wide workspace, store, input source and output device
 // back on every way out.
 class BuildScope {
@@ -228,6 +290,13 @@ int16_t BuildSampleJob(const fs::path& sourceDir, const fs::path& output, std::s
     // The readers report trouble in boxes; a sample that raised one is broken.
     if (!scope.m_messages.m_calls.empty()) {
         error = "the sources raised: " + scope.m_messages.m_calls.front().text;
+        return kFailed;
+    }
+
+    if (!ComputeTraverses(scope.m_store, error) || !MakeDrawing(scope.m_store, error))
+        return kFailed;
+    if (const std::vector<std::string> raised = scope.m_messages.Texts(); !raised.empty()) {
+        error = "the drawing raised: " + raised.front();
         return kFailed;
     }
 

@@ -7,14 +7,22 @@
 //   particulars.txt  the job particulars, one "Key: value" per line
 //   lines.txt        observation records, read as the line import reads them
 //   routes.pmx       fixed stations, traverses and lots in the PMX transfer form
+//
+// The traverse is computed, and the drawing "SAMPLE" made from the lots and
+// the traverse, as the program would make them.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "output/OutputDevice.h"
 
 class Paths;
 
 inline constexpr const char* kSampleJobName = "sample";
+// The job's drawing: its lots and traverse with the stations' marks.
+inline constexpr const char* kSampleDrawingName = "SAMPLE";
 
 // Builds the job from `sourceDir` and writes it to `output`. 1 when written;
 // 0 with `error` telling why (a source missing or malformed, a message the
@@ -22,6 +30,17 @@ inline constexpr const char* kSampleJobName = "sample";
 // own and puts the program-wide ones back.
 int16_t BuildSampleJob(const std::filesystem::path& sourceDir,
                        const std::filesystem::path& output, std::string& error);
+
+// Takes the reports of computations and keeps nothing: the build computes
+// the sample's traverse through it.
+class QuietReportDevice : public OutputDevice {
+public:
+    int16_t WriteText(std::string_view) override { return 1; }
+    int16_t WriteLine(const std::string&) override { return 1; }
+    int16_t EnsureLines(int16_t) override { return 0; }
+    int16_t WriteSheetHeading() override { return 1; }
+    int16_t GetPageLength() const override { return 1000; }
+};
 
 enum class SeedResult : uint8_t {
     kSeeded,          // sample copied (or kept) and settings written

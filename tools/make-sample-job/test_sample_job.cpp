@@ -13,7 +13,14 @@
 #include <string>
 #include <vector>
 
+#include <set>
+#include <utility>
+
 #include "compute/Lot.h"
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "support/DrawingContents.h"
 #include "compute/RouteComputation.h"
 #include "compute/Traverse.h"
 #include "model/CalVol.h"
@@ -56,16 +63,6 @@ std::vector<std::string> Lines(const std::string& bytes) {
     while (std::getline(in, line)) lines.push_back(line);
     return lines;
 }
-
-// Takes the reports of the computations and nothing else.
-class QuietDevice : public OutputDevice {
-public:
-    int16_t WriteText(std::string_view) override { return 1; }
-    int16_t WriteLine(const std::string&) override { return 1; }
-    int16_t EnsureLines(int16_t) override { return 0; }
-    int16_t WriteSheetHeading() override { return 1; }
-    int16_t GetPageLength() const override { return 1000; }
-};
 
 // The sample read back through the program's job-file reader into a
 // workspace and store of the test's own.
@@ -126,9 +123,11 @@ TEST_F(SampleJob, HoldsTheJobItIsMadeOf) {
     EXPECT_NE(m_store->FindLot(1), nullptr);
     EXPECT_NE(m_store->FindLot(2), nullptr);
 
-    // Stations 1 and 4 are fixed; the traverse computes the rest.
+    // Stations 1 and 4 are fixed; the build computed the traverse for the
+    // rest.
     for (const auto& [name, station] : m_store->GetStations())
-        EXPECT_EQ(station->GetStatus(), name == "1" || name == "4" ? kStationFixed : kStationFresh)
+        EXPECT_EQ(station->GetStatus(),
+                  name == "1" || name == "4" ? kStationFixed : kStationComputed)
             << name;
     double easting = 0, northing = 0;
     m_store->FindStation("4")->GetCoordinates(easting, northing);
@@ -150,9 +149,47 @@ TEST_F(SampleJob, HoldsTheJobItIsMadeOf) {
         EXPECT_NE(m_store->FindStation(name)->GetMarker(), nullptr) << name;
 }
 
+// The drawing the job's lots and traverse make: the eight job lines (the
+// seven sides and the dividing line 1-5), a point of its mark's type at
+// each of the seven stations, and Import Lot's window around them.
+TEST_F(SampleJob, HoldsTheDrawingOfItsLots) {
+    Load(Build("a"));
+    const GraphicContainer* drawing = m_store->FindGraphicContainer(kSampleDrawingName);
+    ASSERT_NE(drawing, nullptr);
+    const DrawingContents contents = ContentsOf(*drawing);
+    EXPECT_EQ(contents.lines, 8u);
+    EXPECT_EQ(contents.points, 7u);
+    std::set<std::pair<double, double>> at;
+    std::set<uint8_t> types;
+    for (const auto& [key, cell] : drawing->GetCells())
+        cell->Points().ForEach([&](Discrete* point) {
+            double x = 0, y = 0;
+            point->GetLocation(x, y);
+            at.insert({x, y});
+            types.insert(point->GetTypeCode());
+            return true;
+        });
+    double xMin = 1e300, yMin = 1e300, xMax = -1e300, yMax = -1e300;
+    for (const auto& [name, station] : m_store->GetStations()) {
+        double x = 0, y = 0;
+        ASSERT_EQ(station->GetCoordinates(x, y), 1) << name;
+        EXPECT_TRUE(at.count({x, y})) << name;
+        const uint8_t code = station->GetMarker()->GetCode();
+        EXPECT_TRUE(types.count(code)) << name;
+        xMin = std::min(xMin, x), yMin = std::min(yMin, y);
+        xMax = std::max(xMax, x), yMax = std::max(yMax, y);
+    }
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    drawing->GetExtent(x1, y1, x2, y2);
+    EXPECT_DOUBLE_EQ(x1, xMin - 100);
+    EXPECT_DOUBLE_EQ(y1, yMin - 100);
+    EXPECT_DOUBLE_EQ(x2, xMax + 100);
+    EXPECT_DOUBLE_EQ(y2, yMax + 100);
+}
+
 TEST_F(SampleJob, AComputedCopyClosesWithinItsClassLimit) {
     Load(Build("a"));
-    SetOutputDevice(std::make_unique<QuietDevice>());
+    SetOutputDevice(std::make_unique<QuietReportDevice>());
     RouteComputation::ResetLineNetwork();
     const int32_t limit = RouteComputation::PrecisionLimit();
     EXPECT_EQ(limit, 8000);

@@ -1,0 +1,321 @@
+#pragma once
+// The drawing view of every drawing window, without the window: its state,
+// its world window with the mapping onto the client area, its pens and the
+// drawing primitives that the screen output device forwards to it. Every
+// primitive draws twice, into the window and into the off-screen bitmap
+// that repaints the window, so the bitmap holds what the window shows;
+// only window-only output (raster mode 12, inverting drags) differs.
+//
+// World points (metres, north up) become logical units of the view's
+// transform (the longer side of the window spans 16000), which each
+// surface's painter maps isotropically onto the client area, y up.
+//
+// The Qt window holds one, gives it a window port and a canvas, and
+// forwards its events; tests make it on a recording canvas and a fake port.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "cad/ViewWindowPort.h"
+#include "compute/RouteBuilder.h"
+#include "model/ActiveView.h"
+#include "plan/ClipRect.h"
+#include "plan/ViewTransform.h"
+#include "platform/Canvas.h"
+
+class SurveyDefinition;
+
+// A client area without width is taken as this size for the mapping.
+constexpr int32_t kDefaultClientWidth = 594;
+constexpr int32_t kDefaultClientHeight = 327;
+
+// Raster modes of SetDrawMode.
+enum ViewDrawMode : int16_t {
+    kDrawModeErase = 0,
+    kDrawModeDraw = 1,
+    kDrawModeWindowOnly = 12,
+};
+
+// Mode letters the primitives look at.
+constexpr char kModeLetterInvertingDrag = 'Y';  // 89
+constexpr char kPenLetterFilledCopy = 'g';
+
+// A world window: xmin, ymin, xmax, ymax.
+struct ViewWindow {
+    double xMin = 0.0;
+    double yMin = 0.0;
+    double xMax = 0.0;
+    double yMax = 0.0;
+    friend bool operator==(const ViewWindow&, const ViewWindow&) = default;
+};
+
+// A rectangle and points in logical units (rubber figures).
+struct LogicalRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// The pen both surfaces draw with, as last created.
+struct ViewPen {
+    uint32_t colour = 0;
+    int16_t style = 0;
+    int32_t width = 1;
+    bool filled = false;
+};
+
+// The text state of the view (typed texts and their fonts).
+struct ViewTextState {
+    std::string inHand;
+    std::string typed;
+    PickPoint typedAnchor{};  // screen anchor of the typed text
+    double anchorX = 0.0;
+    double anchorY = 0.0;
+    double angle = 0.0;
+    int16_t font = kStrokeFontIndex;
+    uint32_t colour = 0;
+    uint32_t textColour = 0;
+    float size = 2.0f;
+    float defaultSize = 2.0f;
+    int32_t alignment = 0;
+    uint8_t weight = 0;
+    uint8_t italic = 0;
+    uint8_t underline = 0;
+    TextBoxCorners lastBox{};
+    PickPoint lastPick{};  // screen point of the last accepted pick
+};
+
+class CCadView : public ActiveDrawingView {
+public:
+    // The view draws on `canvas` and asks `port` about its window.
+    CCadView(ViewWindowPort& port, std::unique_ptr<Canvas> canvas);
+    // Forgets the drawings it refers to (the job store keeps them) and
+    // leaves the workspace without an active view when it was that view.
+    ~CCadView() override;
+    CCadView(const CCadView&) = delete;
+    CCadView& operator=(const CCadView&) = delete;
+
+    // The window has been made: the surfaces take the size of the largest
+    // screen (or of the client when larger) and the screen colour, and the
+    // view becomes the workspace's active drawing view. 0.
+    int16_t OnCreate();
+    // The client has a new size: the surfaces grow to hold it, and the
+    // visible offset stays inside them.
+    void OnSize(int32_t width, int32_t height, bool minimised);
+
+    // ---- The drawing shown
+
+    GraphicContainer* GetGraphicContainer() const override { return m_container; }
+    void SetGraphicContainer(GraphicContainer* drawing) override { m_container = drawing; }
+    void WidenWorldWindowY(double margin) override;
+    // The drawing's scale, 1000 without one.
+    int16_t GetPlanScale() const override;
+    const ViewTransform* GetViewTransform() const override { return m_transform.get(); }
+    int16_t GetPrintScale() const override { return m_printScale; }
+
+    // ---- World window and mapping
+
+    // Shows the world window given (widened on one axis to the client's
+    // aspect): the previous window is kept, both surfaces get the mapping,
+    // the clip rectangle is the client's world rectangle, and the pick
+    // tolerance and symbol unit are computed again. The view's own world
+    // window fields are not changed. 1.
+    int16_t SetWorldWindow(double xMin, double yMin, double xMax, double yMax);
+    // 1 % of the longer side of the clip rectangle; stored and answered.
+    void ComputePickTolerance(double& tolerance);
+    // The symbol unit becomes two pixels in logical units, the half unit
+    // its half.
+    void ComputePixelUnit();
+    // A world point in logical units, truncated toward zero and held to
+    // the 32-bit range (NaN gives 0); false when it lies beyond the range
+    // the surfaces can draw at.
+    bool WorldToScreen(double x, double y, PainterPoint& out) const;
+    // A client pixel in world coordinates.
+    void ScreenToWorld(::PickPoint client, double& x, double& y) const;
+    // The bitmap filled with the screen colour and copied to the window.
+    void ClearDisplay();
+    void ResetOffscreen();
+    // The bitmap's painter given the mapping.
+    void SetupOffscreenDC();
+    void SetWindowMapping();
+    void CopyBitmapToWindow();
+
+    // ---- Pens
+
+    int16_t SetPen(uint32_t colour, int16_t penStyle, int16_t widthCode, char modeLetter) override;
+    int16_t SetPenColorIndex(uint8_t index) override;
+    uint32_t GetPenColor() const override { return m_pen.colour; }
+    // The palette colour of an index for the current device.
+    uint32_t PenIndexToColor(uint32_t index) const;
+    void SetDrawMode(int16_t mode) override;
+
+    // ---- Primitives
+
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void DrawPlainSegment(double x1, double y1, double x2, double y2);
+    void DrawPatternSegment(double x1, double y1, double x2, double y2);
+    void DrawPolyline(std::span<const WorldPoint> points) override;
+    void DrawPatternPolyline(std::span<const WorldPoint> points);
+    void DrawDashedPolyline(std::span<const WorldPoint> points) override;
+    int32_t DrawRectangle(double x1, double y1, double x2, double y2) override;
+    // One rectangle with the brush selected.
+    void DrawBox(double x1, double y1, double x2, double y2);
+    void DrawCircle(double x, double y, double radius) override;
+    void DrawPointSymbol(double x, double y) override;
+    // A circle of the current symbol size at a logical point.
+    void DrawSymbolCircle(PainterPoint centre);
+    void DrawArc(double centreX, double centreY, double radius, double startX, double startY,
+                 double endX, double endY) override;
+    void ComputeSymbolUnit(double paperMillimetres) override;
+    void SelectSymbolSize(uint8_t code) override;
+    void DrawMarkerSymbol(int16_t kind, double x, double y) override;
+    int16_t AddVisiblePointHead(double x, double y, FontPointList& list) override;
+    int16_t AddVisiblePointTail(double x, double y, FontPointList& list) override;
+    int16_t DrawPointList(const FontPointList& list) override;
+
+    // ---- Fields the core reads
+
+    double GetPickTolerance() const override { return m_pickTolerance; }
+    double GetGridInterval() const override { return m_gridInterval; }
+    int16_t GetQueryFlag() const override { return m_queryFlag; }
+    void SetQueryFlag(int16_t flag) override { m_queryFlag = flag; }
+    char GetModeLetter() const override { return static_cast<char>(m_modeLetter); }
+    void SetModeLetter(char letter) override { m_modeLetter = static_cast<uint8_t>(letter); }
+    // A beep while the sound flag is set.
+    void Beep() override;
+
+    // ---- State, for the window and the commands
+
+    const ViewWindow& GetWorldWindow() const { return m_worldWindow; }
+    void SetWorldWindowFields(const ViewWindow& window) { m_worldWindow = window; }
+    const ViewWindow& GetPreviousWindow() const { return m_previousWindow; }
+    const ClipRect& GetViewClipRect() const { return *m_clipRect; }
+    const ViewPen& GetPen() const { return m_pen; }
+    uint8_t GetPenLetter() const { return m_penLetter; }
+    int32_t GetSymbolUnit() const { return m_symbolUnit; }
+    int32_t GetHalfUnit() const { return m_halfUnit; }
+    int32_t GetSymbolSize() const { return m_symbolSize; }
+    int16_t GetOffscreenFlag() const { return m_offscreenFlag; }
+    // Raster mode 12 clears it; the redisplay paths set it again.
+    void SetOffscreenFlag(int16_t flag) { m_offscreenFlag = flag; }
+    int32_t GetScreenColour() const { return m_screenColour; }
+    int32_t GetBitmapWidth() const { return m_bitmapWidth; }
+    int32_t GetBitmapHeight() const { return m_bitmapHeight; }
+    int32_t GetVisibleOffsetX() const { return m_visibleOffsetX; }
+    int32_t GetVisibleOffsetY() const { return m_visibleOffsetY; }
+    // The client's size for the mapping: 594 x 327 while it has no width.
+    void GetMappedClientSize(int32_t& width, int32_t& height) const;
+    Canvas& GetCanvas() { return *m_canvas; }
+    const LogicalMapping& GetMapping() const { return m_mapping; }
+
+    // The rest of the state, read and set by the window's commands.
+    struct Flags {
+        uint8_t sketch = 0;
+        int32_t rubberRasterMode = 0;
+        int16_t ctrl = 0;
+        int16_t shift = 0;
+        int16_t capsLock = 0;
+        int16_t operationCode = 0;
+        uint8_t edit = 0;
+        uint8_t extents = 0;
+        uint8_t rightButton = 0;
+        uint8_t zoomBox = 0;
+        uint8_t sound = 1;
+        int32_t lotCounter = 1;
+        int16_t stepDirection = 3;
+        char printModeLetter = '(';
+        int16_t paperFormat = 0;
+        int16_t printSelection = 0;
+        int32_t signaturePending = 0;
+        int16_t overlayCount = 0;
+    };
+    Flags& GetFlags() { return m_flags; }
+    const Flags& GetFlags() const { return m_flags; }
+    ViewTextState& GetTextState() { return m_text; }
+    LogicalRect& GetRubberRect() { return m_rubberRect; }
+    PainterPoint& GetRubberEnd() { return m_rubberEnd; }
+    PainterPoint& GetRubberAnchor() { return m_rubberAnchor; }
+    double& GetRubberAnchorWorldX() { return m_rubberAnchorX; }
+    double& GetRubberAnchorWorldY() { return m_rubberAnchorY; }
+    ViewWindow& GetPrintWindow() { return m_printWindow; }
+    ClipRect& GetPrintSelectionRect() { return m_printSelectionWindow; }
+    // Made on first need.
+    ClipRect& GetSavedClipRect();
+    bool HasSavedClipRect() const { return m_savedClipRect != nullptr; }
+    GraphicContainer* GetOverlayInHand() const { return m_overlayInHand; }
+    void SetOverlayInHand(GraphicContainer* overlay) { m_overlayInHand = overlay; }
+    std::map<std::string, GraphicContainer*>& GetOverlayMap() { return m_overlays; }
+    RouteBuilder& GetRouteBuilder() { return m_routeBuilder; }
+    SurveyDefinition*& PickedRoute() { return m_pickedRoute; }
+    void SetGridInterval(double interval) { m_gridInterval = interval; }
+    void SetPickTolerance(double tolerance) { m_pickTolerance = tolerance; }
+
+private:
+    // Both surfaces' painters, window first.
+    template <class F>
+    void OnBoth(F draw) {
+        draw(m_canvas->WindowPainter());
+        draw(m_canvas->BitmapPainter());
+    }
+    void SetRasterOps(RasterOp window, RasterOp bitmap);
+    // Pens of the colour, style and width on both surfaces; brush kept.
+    void MakePens(uint32_t colour, int16_t style, int32_t width);
+    void SelectBrush(std::optional<uint32_t> solid);
+    bool BlackScreen() const;
+    // DPtoLP of the window's mapping, rounded as Windows rounds.
+    void DeviceToLogical(int32_t dx, int32_t dy, int32_t& lx, int32_t& ly) const;
+    // The surfaces grow to the client's size.
+    void FitSurfacesToClient();
+    // The drawing's scale, 1000 without one.
+    double ContainerScale() const;
+
+    ViewWindowPort& m_port;
+    std::unique_ptr<Canvas> m_canvas;
+    LogicalMapping m_mapping;
+    RasterOp m_windowRop = RasterOp::CopyPen;
+    RasterOp m_bitmapRop = RasterOp::CopyPen;
+    std::optional<uint32_t> m_brush;  // none: the hollow brush
+
+    // Fields in the order the view declares them.
+    ViewPen m_pen;
+    int32_t m_bitmapHeight = 0;
+    int32_t m_bitmapWidth = 0;
+    int32_t m_visibleOffsetX = 0;
+    int32_t m_visibleOffsetY = 0;
+    Flags m_flags;
+    int16_t m_queryFlag = 0;
+    uint8_t m_modeLetter = 0;
+    int32_t m_screenColour = 0;
+    int16_t m_offscreenFlag = 1;
+    int32_t m_symbolUnit = 0;
+    int32_t m_halfUnit = 0;
+    int32_t m_symbolSize = 0;
+    double m_pickTolerance = 0.0;
+    ViewWindow m_worldWindow{0.0, 0.0, 1000.0, 1000.0};
+    LogicalRect m_rubberRect;
+    PainterPoint m_rubberEnd;
+    PainterPoint m_rubberAnchor;
+    std::unique_ptr<ViewTransform> m_transform;
+    std::unique_ptr<ClipRect> m_clipRect;
+    GraphicContainer* m_container = nullptr;
+    GraphicContainer* m_overlayInHand = nullptr;
+    std::map<std::string, GraphicContainer*> m_overlays;
+    ViewTextState m_text;
+    double m_rubberAnchorX = 0.0;
+    double m_rubberAnchorY = 0.0;
+    ViewWindow m_printWindow;
+    int16_t m_printScale = 800;
+    double m_gridInterval = -1.0;
+    ViewWindow m_previousWindow;
+    uint8_t m_penLetter = 0;
+    RouteBuilder m_routeBuilder;
+    SurveyDefinition* m_pickedRoute = nullptr;
+    ClipRect m_printSelectionWindow;
+    std::unique_ptr<ClipRect> m_savedClipRect;
+};

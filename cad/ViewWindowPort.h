@@ -1,0 +1,55 @@
+#pragma once
+// What the drawing view needs of the window it lives in: the client area's
+// size, the largest screen's size, conversions between screen and client
+// pixels, the cursor, and a repaint request. The Qt window gives the real
+// form; FakeViewWindowPort serves the tests and benchmarks.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/Services.h"
+
+class ViewWindowPort {
+public:
+    virtual ~ViewWindowPort() = default;
+    // 0 x 0 before the window has a size.
+    virtual void GetClientSize(int32_t& width, int32_t& height) const = 0;
+    // The largest monitor's size: the surfaces are made at least this big.
+    virtual void GetScreenSize(int32_t& width, int32_t& height) const = 0;
+    virtual PickPoint ScreenToClient(PickPoint point) const = 0;
+    virtual PickPoint ClientToScreen(PickPoint point) const = 0;
+    // In screen pixels.
+    virtual PickPoint GetCursorPosition() const = 0;
+    // The window shows its surface anew at the next turn of the event loop.
+    virtual void RequestRepaint() = 0;
+};
+
+// A window at a fixed place of a fixed screen; counts the repaint requests.
+class FakeViewWindowPort : public ViewWindowPort {
+public:
+    void GetClientSize(int32_t& width, int32_t& height) const override {
+        width = m_clientWidth;
+        height = m_clientHeight;
+    }
+    void GetScreenSize(int32_t& width, int32_t& height) const override {
+        width = m_screenWidth;
+        height = m_screenHeight;
+    }
+    PickPoint ScreenToClient(PickPoint point) const override {
+        return {point.x - m_originX, point.y - m_originY};
+    }
+    PickPoint ClientToScreen(PickPoint point) const override {
+        return {point.x + m_originX, point.y + m_originY};
+    }
+    PickPoint GetCursorPosition() const override { return m_cursor; }
+    void RequestRepaint() override { ++m_repaints; }
+
+    int32_t m_clientWidth = 0;
+    int32_t m_clientHeight = 0;
+    int32_t m_screenWidth = 1920;
+    int32_t m_screenHeight = 1080;
+    int32_t m_originX = 0;  // the client's top-left corner on the screen
+    int32_t m_originY = 0;
+    PickPoint m_cursor{};
+    int m_repaints = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The drawing window's two surfaces, in device pixels: the window itself
+// and the off-screen bitmap that repaints it. Each has a painter of its
+// own (pen, brush, raster operation, logical mapping); the view draws
+// every primitive on both. The Qt form draws into two images
+// (platform/qt/QtPainter.h); a recording form serves the tests
+// (platform/RecordingPainter.h).
+
+#include <cstdint>
+
+#include "platform/Painter.h"
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual Painter& WindowPainter() = 0;
+    virtual Painter& BitmapPainter() = 0;
+
+    // Width and height of both surfaces.
+    virtual int32_t Width() const = 0;
+    virtual int32_t Height() const = 0;
+    // Grows both surfaces to at least width x height; never shrinks them.
+    // What they show is kept.
+    virtual void Reserve(int32_t width, int32_t height) = 0;
+    // The whole bitmap in one colour (0x00BBGGRR), whatever its painter's
+    // mapping and raster operation.
+    virtual void FillBitmap(uint32_t colour) = 0;
+    // The bitmap's pixels from (sourceX, sourceY) onto the window at
+    // (x, y), width x height of them, copied as they are.
+    virtual void CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height,
+                                    int32_t sourceX, int32_t sourceY) = 0;
+};
