@@ -479,21 +479,6 @@ void CFBEntry::CommitStone(int col, int row) {
     if (CheckStoneNumber(col, row) == 1) MoveAfterColumn(col);
 }
 
-bool CFBEntry::LeftAsRefused(int col, int row) const {
-    std::string text;
-    m_grid.GetCellText(col, row, text);
-    return m_refused.col == col && m_refused.row == row && m_refused.text == text;
-}
-
-void CFBEntry::RefuseValue(int col, int row, const char* text) {
-    // The typed text stays for the surveyor to mend; told again each time.
-    m_errorState = kErrorShown;
-    m_refused = {col, row, {}};
-    m_grid.GetCellText(col, row, m_refused.text);
-    Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::None);
-    GoTo(col, row);
-}
-
 void CFBEntry::CommitBearing(int row) {
     std::string text;
     m_grid.GetCellText(kFBColBearing, row, text);

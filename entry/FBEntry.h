@@ -152,16 +152,11 @@ private:
     // A mark chosen from a popup for the mark cell (col, row): written
     // there, then the entry moves on as from a typed mark.
     void TakeMarkChoice(int col, int row);
-    // True when the cell still holds the text refused there last.
-    bool LeftAsRefused(int col, int row) const;
     void CommitMark(int col, int row);
     void CommitStone(int col, int row);
     void CommitBearing(int row);
     void CommitDistance(int oldCol, int oldRow, int row);
     void CommitPage(int oldCol, int oldRow, int row);
-    // Tells why a value is refused and goes back to its cell, which keeps
-    // the typed text.
-    void RefuseValue(int col, int row, const char* text);
     int ReadMark(int col, int row, int16_t& code);
     static void SplitStone(const std::string& cell, std::string& first, std::string& second);
     static bool MarkMatches(Station* station, const End& end);
@@ -169,11 +164,4 @@ private:
     void WriteListing();
     Station* FindStationOfId(const std::string& id) const;
 
-    // The cell refused last and the text it was refused with.
-    struct RefusedCell {
-        int col = -1;
-        int row = -1;
-        std::string text;
-    };
-    RefusedCell m_refused;
 };
