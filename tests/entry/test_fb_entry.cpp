@@ -15,6 +15,7 @@
 #include "entry/DataEntryView.h"
 #include "entry/FBEntry.h"
 #include "entry_grid_fixture.h"
+#include "fb_row_walks.h"
 #include "model/Station.h"
 #include "platform/Launcher.h"
 #include "support/TempFolder.h"
@@ -48,15 +49,7 @@ protected:
         if (mark) added.SetMarkerText(mark, upper, lower);
         return added;
     }
-    std::string MarkOf(const std::string& name) {
-        Station* station = m_store->FindStation(name);
-        Marker* mark = station ? station->GetMarker() : nullptr;
-        if (!mark) return "none";
-        std::string text;
-        mark->GetAbbreviation(text);
-        const std::string upper = mark->GetUpperNumber();
-        return upper.empty() ? text : text + " " + upper + "/" + mark->GetLowerNumber();
-    }
+    std::string MarkOf(const std::string& name) { return fbwalk::MarkOf(*m_store, name); }
     // Columns 0-8 of a row joined by "|".
     std::string FBRow(int row) const {
         std::string out = Cell(0, row);
