@@ -163,5 +163,4 @@ private:
     void SetMark(Station* station, const End& end);
     void WriteListing();
     Station* FindStationOfId(const std::string& id) const;
-
 };
