@@ -202,6 +202,7 @@ void ConnectivityDefForm::OnEnter(Control from) {
         case Control::Entry:
             if (m_entryText.empty()) {
                 Focus(Control::Done);
+                if (m_emptyEntrySaves) OnDone();
                 break;
             }
             AppendEntry();

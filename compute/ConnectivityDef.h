@@ -90,6 +90,9 @@ protected:
     std::string m_legEntry;
     // Entries are turned to capitals before they are appended.
     bool m_entryCapitals = true;
+    // Enter on an empty station entry saves at once (else it only moves
+    // to Done, and a second Enter saves).
+    bool m_emptyEntrySaves = false;
     // The kind's definition route: false when the job has no such id.
     virtual bool FindRoute(const std::string& id, std::string& route) const;
     // The counter the next id is proposed from.

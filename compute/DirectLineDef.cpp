@@ -25,6 +25,7 @@ constexpr int kReplacedVisible = 16;
 DirectLineDefForm::DirectLineDefForm(int16_t kind) : m_openKind(kind) {
     SetKind(kind);
     m_entryCapitals = false;
+    m_emptyEntrySaves = true;
 }
 
 DirectLineDefForm::~DirectLineDefForm() { RouteComputation::ResetLineNetwork(); }
@@ -106,14 +107,6 @@ void DirectLineDefForm::OnEnter(Control from) {
         case Control::Book: Focus(Control::Search); break;
         case Control::Search: OnSearch(); break;
         case Control::Next: OnNext(); break;
-        case Control::Entry:
-            if (m_entryText.empty()) {
-                Focus(Control::Done);
-                OnDone();
-                break;
-            }
-            ConnectivityDefForm::OnEnter(from);
-            break;
         default: ConnectivityDefForm::OnEnter(from); break;
     }
 }

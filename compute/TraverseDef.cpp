@@ -44,7 +44,10 @@ bool NotYetFixed(const std::string& name) {
 
 }  // namespace
 
-TraverseDefForm::TraverseDefForm() { SetKind(kKindTraverse); }
+TraverseDefForm::TraverseDefForm() {
+    SetKind(kKindTraverse);
+    m_emptyEntrySaves = true;
+}
 
 TraverseDefForm::~TraverseDefForm() { RouteComputation::ResetLineNetwork(); }
 

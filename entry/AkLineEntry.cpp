@@ -313,13 +313,7 @@ void CAkLineEntry::CommitDistanceCell(int row) {
         GoTo(kAkColReference, row);
         return;
     }
-    if (m_errorState == kErrorShown) {
-        m_errorState = kErrorNone;
-    } else {
-        Messages().MessageBox("Invalid Distance !", "Warning", MsgButtons::Ok, MsgIcon::None);
-        m_errorState = kErrorShown;
-    }
-    GoTo(kColDistance, row);
+    RefuseValue(kColDistance, row, "Invalid Distance !");
 }
 
 void CAkLineEntry::CommitReferenceCell(int row) {

@@ -33,11 +33,14 @@ constexpr int kMaxPage = 128;
 struct FBColumn {
     const char* heading;
     int width;
+    // The widest text the column must show whole, at any font.
+    const char* holds;
 };
 
 constexpr FBColumn kFBLayout[kFBColumns - 2] = {
-    {"Dari", 50}, {"J.Tanda", 50}, {"No.Batu", 50}, {"Ke", 50},
-    {"J.Tanda", 50}, {"No.Batu", 50}, {"Bering", 60}, {"Jarak", 60},
+    {"Dari", 50, ""},    {"J.Tanda", 50, ""}, {"No.Batu", 50, ""},
+    {"Ke", 50, ""},      {"J.Tanda", 50, ""}, {"No.Batu", 50, ""},
+    {"Bering", 60, "359\xB0" "59'59\""}, {"Jarak", 60, ""},
 };
 
 std::string UpperCased(std::string text) {
@@ -87,7 +90,10 @@ std::unique_ptr<CFBEntry> CFBEntry::Create(GridEngine& grid, int8_t mode) {
     grid.QuickSetText(kFBColLineId, -1, "Line ID");
     entry->LoadColours();
     grid.SetSideHeadingWidth(kSideHeadingWidth);
-    for (int c = 0; c < kFBColPage; ++c) grid.SetColWidth(c, kFBLayout[c].width);
+    for (int c = 0; c < kFBColPage; ++c) {
+        grid.SetColWidth(c, kFBLayout[c].width);
+        grid.SetColFitText(c, kFBLayout[c].holds);
+    }
     const int pageWidth = mode == kFBModeView ? 100 : showPage != 0 ? 80 : 0;
     grid.SetColWidth(kFBColPage, pageWidth);
     grid.SetColHidden(kFBColPage, pageWidth == 0);
@@ -261,10 +267,12 @@ int CFBEntry::ValidateRow(int row) {
 }
 
 int CFBEntry::CheckStoneNumber(int col, int row) {
-    if (m_errorState == kErrorShown) {
+    // A refused stone number left again as it was is emptied: no number.
+    if (LeftAsRefused(col, row)) {
         SetCell(col, row, "");
+        m_refused = {};
         m_errorState = kErrorNone;
-        return 0;
+        return 1;
     }
     std::string text;
     m_grid.GetCellText(col, row, text);
@@ -276,6 +284,7 @@ int CFBEntry::CheckStoneNumber(int col, int row) {
                           MsgIcon::None);
     GoTo(col, row);
     m_errorState = kErrorShown;
+    m_refused = {col, row, text};
     return 0;
 }
 
@@ -378,7 +387,14 @@ void CFBEntry::ProposeTo(int row) {
 }
 
 void CFBEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
-    if (IsView() || !TakeCellChange(newCol, oldRow, newRow)) return;
+    if (IsView()) return;
+    // A mark handed back from a popup is the user's choice, not a move of
+    // the cursor: the rules that pass moves by do not swallow it.
+    if (m_chosenPopupItem > 0 && (oldCol == kFBColFromMark || oldCol == kFBColToMark)) {
+        TakeMarkChoice(oldCol, oldRow);
+        return;
+    }
+    if (!TakeCellChange(newCol, oldRow, newRow)) return;
     // A cell entered with the mouse is not committed unless typed into.
     if (m_clickFlag && !m_typing) {
         m_clickFlag = 0;
@@ -386,7 +402,8 @@ void CFBEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
     }
     m_typing = 0;
     m_clickFlag = 0;
-    const int row = newRow;
+    // The cell checked is the one left, whichever row the cursor went to.
+    const int row = oldRow;
     if (row > LoadedCount()) return;
     m_currentRow = row;
     switch (oldCol) {
@@ -403,32 +420,36 @@ void CFBEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
     }
 }
 
-void CFBEntry::SettlePopup(int markCol, int row) {
-    const int16_t keep = theWorkspace().GetKeepDefaultMarker();
-    if (keep != 0) {
-        std::string text;
-        if (m_grid.GetCellText(markCol, row, text) != kDone) return;
-        if (text.empty() && (keep == 1 || keep == 2))
-            SetCell(markCol, row, keep == 1 ? theWorkspace().GetDefaultMarker() : m_lastMarkText);
+void CFBEntry::TakeMarkChoice(int col, int row) {
+    m_lastColumn = col;
+    m_currentRow = row;
+    if (row <= LoadedCount()) {
+        ApplyMenuMark();
+        // The from mark moves on to To, the to mark to the bearing.
+        MoveAfterColumn(col == kFBColFromMark ? kFBColFromStone : kFBColToStone);
     }
     m_chosenPopupItem = 0;
-    if (markCol == kFBColToMark) m_errorState = kErrorNone;
+}
+
+void CFBEntry::SettlePopup(int markCol, int row) {
+    // A popup closed without a choice leaves the mark to the setting.
+    const int16_t keep = theWorkspace().GetKeepDefaultMarker();
+    std::string text;
+    if ((keep == 1 || keep == 2) && m_grid.GetCellText(markCol, row, text) == kDone && text.empty())
+        SetCell(markCol, row, keep == 1 ? theWorkspace().GetDefaultMarker() : m_lastMarkText);
+    m_chosenPopupItem = 0;
 }
 
 void CFBEntry::CommitStation(int col, int row) {
-    // A popup offered when this cell was left before is settled first.
-    if (m_chosenPopupItem == -1) {
-        SettlePopup(col + 1, row);
-        return;
-    }
-    if (m_errorState == kErrorShown) {
-        m_errorState = kErrorNone;
-        return;
-    }
+    // Every entry of a station cell is looked up, whatever was refused
+    // before: the row's marks always belong to the station shown.
     if (FillFromStation(col, row) != 3 || theWorkspace().GetUserDefineMarker() == 1) return;
     MoveAfterColumn(col);
-    m_chosenPopupItem = -1;
-    GoTo(col == kFBColFrom ? kFBColTo : kFBColBearing, m_currentRow);
+    // The popup is modal: a choice has been applied by now; one still
+    // pending was closed without a choice.
+    if (m_chosenPopupItem == kPopupPending) SettlePopup(col + 1, row);
+    if (col == kFBColFrom) ProposeTo(row);
+    GoTo(col == kFBColFrom ? kFBColTo : kFBColBearing, row);
 }
 
 void CFBEntry::CommitMark(int col, int row) {
@@ -455,24 +476,7 @@ void CFBEntry::CommitMark(int col, int row) {
 }
 
 void CFBEntry::CommitStone(int col, int row) {
-    if (m_errorState == kErrorShown) {
-        SetCell(col, row, "");
-        m_errorState = kErrorNone;
-        return;
-    }
     if (CheckStoneNumber(col, row) == 1) MoveAfterColumn(col);
-}
-
-void CFBEntry::RefuseValue(int col, int row, const char* text) {
-    if (m_errorState == kErrorShown) {
-        // A second bad value in the same cell is zeroed silently.
-        SetCell(col, row, "0.0000");
-        m_errorState = kErrorNone;
-    } else {
-        m_errorState = kErrorShown;
-        Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::None);
-    }
-    GoTo(col, row);
 }
 
 void CFBEntry::CommitBearing(int row) {
@@ -539,7 +543,8 @@ void CFBEntry::CommitPage(int oldCol, int oldRow, int row) {
 
 void CFBEntry::MoveAfterColumn(int index) {
     int next = kColumnOrder[index + 1];
-    int row = m_grid.GetCurrentRow();
+    // The working row: the row of the cell left, or of the mark clicked.
+    int row = m_currentRow;
     if (next == -1) {
         ++row;
         next = kColumnOrder[0];
@@ -572,22 +577,23 @@ void CFBEntry::ShowMarkMenu(int col, int row) {
     for (const MarkMenuItem& item : MarkMenuItems(theWorkspace().GetRegionMode()))
         m_grid.AddMenuItem(item.id, item.menuText);
     // Modal: the window's command for the chosen item runs before the
-    // popup's caller goes on.
+    // popup's caller goes on; until then the popup is pending.
+    m_chosenPopupItem = kPopupPending;
     const int chosen = m_grid.PopupMenuBeside(col, row);
     if (chosen == 0) return;
-    if (m_popupChosen) {
+    m_chosenPopupItem = chosen;
+    if (m_popupChosen)
         m_popupChosen(chosen);
-    } else {
-        m_chosenPopupItem = chosen;
-        OnCellChange(m_lastColumn, m_lastColumn + 1, m_currentRow, m_currentRow);
-    }
+    else
+        TakeMarkChoice(col, row);
 }
 
 void CFBEntry::ApplyMenuMark() {
     theOutputDevice().SetStatusText("Select Marker");
     if (m_lastColumn != kFBColFromMark && m_lastColumn != kFBColToMark) return;
-    if (m_grid.GetCurrentRow() > LoadedCount()) return;
-    m_currentRow = m_grid.GetCurrentRow();
+    // The working cell: the one the popup was offered for or the one
+    // right-clicked, wherever the cursor is.
+    if (m_currentRow > LoadedCount()) return;
     std::string text;
     if (!MarkTextFromMenuItem(m_chosenPopupItem, text)) return;
     SetCell(m_lastColumn, m_currentRow, text);
@@ -595,6 +601,12 @@ void CFBEntry::ApplyMenuMark() {
 }
 
 int CFBEntry::FillFromStation(int col, int row) {
+    const int markCol = col + 1;
+    const int stoneCol = col + 2;
+    // The mark and stone number shown belong to the station the cell
+    // held before: they go with it.
+    SetCell(markCol, row, "");
+    SetCell(stoneCol, row, "");
     if (!ReadStationIds(col == kFBColFrom ? kFBReadFrom : kFBReadTo, row)) return 3;
     if (col == kFBColTo) {
         std::string from;
@@ -607,26 +619,24 @@ int CFBEntry::FillFromStation(int col, int row) {
         }
     }
     const Workspace& workspace = theWorkspace();
-    const int markCol = col + 1;
     Station* station = FindStationOfId(col == kFBColFrom ? m_from : m_to);
-    if (!station) {
-        if (workspace.GetUserDefineMarker() != 1) {
-            SetCell(markCol, row, "");
-        } else if (workspace.GetKeepDefaultMarker() == 1) {
-            SetCell(markCol, row, workspace.GetDefaultMarker());
-        } else if (workspace.GetKeepDefaultMarker() == 2) {
-            SetCell(markCol, row, m_lastMarkText);
+    Marker* mark = station ? station->GetMarker() : nullptr;
+    if (!mark || mark->GetCode() == kNoMarkType) {
+        // Only a station without a mark takes the default one.
+        if (workspace.GetUserDefineMarker() == 1) {
+            if (workspace.GetKeepDefaultMarker() == 1)
+                SetCell(markCol, row, workspace.GetDefaultMarker());
+            else if (workspace.GetKeepDefaultMarker() == 2)
+                SetCell(markCol, row, m_lastMarkText);
         }
         return 3;
     }
-    Marker* mark = station->GetMarker();
-    if (!mark || mark->GetCode() == kNoMarkType) return 3;
     std::string text;
     MarkTextFromCode(mark->GetCode(), text);
     SetCell(markCol, row, text);
     m_lastMarkText = text;
     const std::string upper = mark->GetUpperNumber();
-    if (!upper.empty()) SetCell(col + 2, row, StoneText(upper, mark->GetLowerNumber()));
+    if (!upper.empty()) SetCell(stoneCol, row, StoneText(upper, mark->GetLowerNumber()));
     if (col == kFBColFrom) ProposeTo(row);
     GoTo(col + 3, row);
     return 1;
@@ -704,14 +714,18 @@ bool CFBEntry::OnMenuStart(int col, int, GridSection section) {
 }
 
 void CFBEntry::OnMenuCommand(int col, int row, GridSection section, int item) {
-    if (section != kGridArea) return;
+    if (section != kGridArea || IsView()) return;
+    if (col != kFBColFromMark && col != kFBColToMark) return;
+    // The cell clicked is the working cell, wherever the cursor is.
     m_chosenPopupItem = item;
+    if (col == kFBColFromMark) {
+        TakeMarkChoice(col, row);
+        return;
+    }
     m_lastColumn = col;
     m_currentRow = row;
-    if (col == kFBColFromMark)
-        OnCellChange(kFBColFromMark, kFBColFromStone, row, row);
-    else if (col == kFBColToMark)
-        ApplyMenuMark();
+    ApplyMenuMark();
+    m_chosenPopupItem = 0;
 }
 
 // ---- Refresh, printing and the listing ------------------------------------------

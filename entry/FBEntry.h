@@ -40,6 +40,9 @@ enum FBGridColumn : int {
 // ReadStationIds of this grid: the from cell, the to cell, or both.
 enum FBStationIds : int { kFBReadFrom = 0, kFBReadTo = 3, kFBReadBoth = 4 };
 
+// The chosen popup item while a mark popup is up and nothing is chosen.
+constexpr int kPopupPending = -1;
+
 // The listing mode while Print writes the text listing.
 constexpr int16_t kFBListingMode = 23;
 
@@ -146,13 +149,14 @@ private:
     void ProposeTo(int row);
     void SettlePopup(int markCol, int row);
     void CommitStation(int col, int row);
+    // A mark chosen from a popup for the mark cell (col, row): written
+    // there, then the entry moves on as from a typed mark.
+    void TakeMarkChoice(int col, int row);
     void CommitMark(int col, int row);
     void CommitStone(int col, int row);
     void CommitBearing(int row);
     void CommitDistance(int oldCol, int oldRow, int row);
     void CommitPage(int oldCol, int oldRow, int row);
-    // Refuses a bad second value of a cell by zeroing it, a first by telling.
-    void RefuseValue(int col, int row, const char* text);
     int ReadMark(int col, int row, int16_t& code);
     static void SplitStone(const std::string& cell, std::string& first, std::string& second);
     static bool MarkMatches(Station* station, const End& end);

@@ -429,16 +429,21 @@ void CGridEntry::CommitBearing(int row) {
         m_grid.RedrawCell(kColBearing, row);
         return;
     }
-    if (m_errorState == kErrorShown) {
-        // A second bad bearing in the same cell is zeroed silently.
-        m_grid.QuickSetText(kColBearing, row, "0.0000");
-        m_grid.RedrawCell(kColBearing, row);
-        m_errorState = kErrorNone;
-    } else {
-        m_errorState = kErrorShown;
-        Messages().MessageBox("Invalid Bearing !", "Warning", MsgButtons::Ok, MsgIcon::None);
-    }
-    GoTo(kColBearing, row);
+    RefuseValue(kColBearing, row, "Invalid Bearing !");
+}
+
+void CGridEntry::RefuseValue(int col, int row, const char* text) {
+    m_errorState = kErrorShown;
+    m_refused = {col, row, {}};
+    m_grid.GetCellText(col, row, m_refused.text);
+    Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::None);
+    GoTo(col, row);
+}
+
+bool CGridEntry::LeftAsRefused(int col, int row) const {
+    std::string text;
+    m_grid.GetCellText(col, row, text);
+    return m_refused.col == col && m_refused.row == row && m_refused.text == text;
 }
 
 void CGridEntry::CommitDistance(int oldCol, int oldRow, int row) {
@@ -464,15 +469,7 @@ void CGridEntry::CommitDistance(int oldCol, int oldRow, int row) {
             CommitRow(row);
         return;
     }
-    if (m_errorState == kErrorShown) {
-        m_grid.QuickSetText(kColDistance, row, "0.0000");
-        m_grid.RedrawCell(kColDistance, row);
-        m_errorState = kErrorNone;
-    } else {
-        Messages().MessageBox("Invalid Distance !", "Warning", MsgButtons::Ok, MsgIcon::None);
-        m_errorState = kErrorShown;
-    }
-    GoTo(kColDistance, row);
+    RefuseValue(kColDistance, row, "Invalid Distance !");
 }
 
 void CGridEntry::DeleteRowOnDoubleClick(int row) {

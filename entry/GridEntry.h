@@ -220,8 +220,21 @@ protected:
     GridEngine& m_grid;
 
     // The bearing cell's commit: a valid text rewritten, a bad one told
-    // once and then zeroed, an empty one given the buffer's bearing.
+    // every time and left as typed, an empty one given the buffer's bearing.
     void CommitBearing(int row);
+    // Tells why a value is refused and goes back to its cell, which keeps
+    // the typed text: every entry of a cell is checked, whatever was
+    // refused there before, and no other value takes its place.
+    void RefuseValue(int col, int row, const char* text);
+    // True when the cell still holds the text refused there last.
+    bool LeftAsRefused(int col, int row) const;
+    // The cell refused last and the text it was refused with.
+    struct RefusedCell {
+        int col = -1;
+        int row = -1;
+        std::string text;
+    };
+    RefusedCell m_refused;
 
 private:
     void CommitDistance(int oldCol, int oldRow, int row);

@@ -4,6 +4,7 @@
 
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
+#include "model/Workspace.h"
 #include "platform/Paths.h"
 
 const char* const RecordFileReader::kRecordFileFilter =
@@ -64,6 +65,8 @@ int16_t RecordFileReader::BrowseFile() {
     request.defaultExtension = m_extension;
     request.fileName = m_extension;
     request.filter = m_filter;
+    // The surveyor's files are beside the job, not beside the program.
+    request.initialFolder = theWorkspace().FileDialogFolder().string();
     std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
     if (!chosen) return kFailed;
     m_path = std::move(*chosen);

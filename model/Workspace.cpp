@@ -128,6 +128,13 @@ fs::path Workspace::JobFolderPath() const {
     return FsPath(m_jobFolder);
 }
 
+fs::path Workspace::FileDialogFolder() const {
+    const fs::path job = JobFolderPath();
+    std::error_code ec;
+    if (!job.empty() && fs::is_directory(job, ec)) return job;
+    return ThePaths().DataDir();
+}
+
 std::optional<FoundFile> Workspace::FindFile(const fs::path& path) const {
     const fs::path found = ResolveExisting(path);
     std::error_code ec;

@@ -270,6 +270,9 @@ public:
     std::filesystem::path JobFilePath(const std::string& suffix) const;
     // The job folder as the file system names it; empty without one.
     std::filesystem::path JobFolderPath() const;
+    // Where file dialogs start: the job folder while it is there, else the
+    // data folder.
+    std::filesystem::path FileDialogFolder() const;
     // The same with a prefix before the name ("rescue_").
     std::filesystem::path JobFilePath(const std::string& prefix, const std::string& suffix) const;
 

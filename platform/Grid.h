@@ -153,6 +153,9 @@ public:
     virtual int GetNumberCols() const = 0;
     virtual int SetNumberCols(int cols) = 0;
     virtual int SetColWidth(int col, int width) = 0;
+    // The column is shown at least as wide as `text` at the grid's font
+    // (the widest text it must hold); empty: its width alone.
+    virtual int SetColFitText(int col, const std::string& text) = 0;
     virtual int GetColWidth(int col) const = 0;
     virtual int SetColHidden(int col, bool hidden) = 0;
     virtual int SetSideHeadingWidth(int width) = 0;

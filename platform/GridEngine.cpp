@@ -37,6 +37,7 @@ void GridEngine::Resize(int rows, int cols) {
         m_cells = std::move(cells);
         m_colWidths.resize(cols, 75);
         m_colHidden.resize(cols, 0);
+        m_colFitText.resize(cols);
     }
     m_rows = rows;
     m_cols = cols;
@@ -210,6 +211,18 @@ int GridEngine::SetColWidth(int col, int width) {
 int GridEngine::GetColWidth(int col) const {
     if (col < 0 || col >= m_cols) return 0;
     return m_colHidden[col] ? 0 : m_colWidths[col];
+}
+
+int GridEngine::SetColFitText(int col, const std::string& text) {
+    if (col < 0 || col >= m_cols) return kFailed;
+    m_colFitText[col] = text;
+    if (m_presenter) m_presenter->LayoutChanged();
+    return kDone;
+}
+
+const std::string& GridEngine::ColFitText(int col) const {
+    static const std::string kNone;
+    return col >= 0 && col < m_cols ? m_colFitText[col] : kNone;
 }
 
 int GridEngine::SetColHidden(int col, bool hidden) {

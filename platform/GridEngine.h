@@ -42,6 +42,9 @@ public:
     int SetNumberCols(int cols) override;
     int SetColWidth(int col, int width) override;
     int GetColWidth(int col) const override;
+    int SetColFitText(int col, const std::string& text) override;
+    // The text a column must hold, for the presenter to measure.
+    const std::string& ColFitText(int col) const;
     int SetColHidden(int col, bool hidden) override;
     int SetSideHeadingWidth(int width) override;
     int SetRowHeight(int row, int height) override;
@@ -121,6 +124,7 @@ private:
     std::vector<GridCell> m_cells;
     std::vector<int> m_colWidths;
     std::vector<char> m_colHidden;
+    std::vector<std::string> m_colFitText;
     std::unordered_map<int, int> m_rowHeights;
     int m_defaultRowHeight = 20;
     int m_shownRowHeight = 0;

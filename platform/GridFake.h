@@ -29,6 +29,8 @@ public:
     void HeadingDoubleClick(int col) { UserDoubleClick(col, -1); }
     // The next popup answers `item` (0: dismissed).
     void ChoosePopupItem(int item) { m_popupAnswers.push_back(item); }
+    // Drops the answers no popup took.
+    void ClearPopupAnswers() { m_popupAnswers.clear(); }
     void RightClick(int col, int row) { UserRightClick(col, row); }
 
     // What a window would show.

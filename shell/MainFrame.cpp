@@ -99,6 +99,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     m_previousLog = &ComputationLog();
     SetComputationLogService(&m_computationLog);
     m_printService = std::make_unique<QtPrintService>(this);
+    m_printService->SetStartFolder([] { return theWorkspace().FileDialogFolder().string(); });
     m_previousPrint = &ThePrintService();
     SetPrintService(m_printService.get());
     m_colourDialog = std::make_unique<QtColourDialog>(this);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <algorithm>
 
@@ -233,12 +234,21 @@ void QtGrid::FitLastColumn() {
     int last = m_engine.GetNumberCols() - 1;
     while (last >= 0 && m_engine.IsColHidden(last)) --last;
     if (last < 0) return;
-    int width = m_engine.GetColWidth(last);
+    int width = ShownColWidth(last);
     if (m_lastColumnFills) {
         const int rest = viewport()->width() - horizontalHeader()->sectionPosition(last);
         width = std::max(width, rest);
     }
     if (columnWidth(last) != width) setColumnWidth(last, width);
+}
+
+int QtGrid::ShownColWidth(int col) const {
+    const int width = m_engine.GetColWidth(col);
+    const std::string& text = m_engine.ColFitText(col);
+    if (text.empty()) return width;
+    // The cell's text margins on both sides, and the grid line.
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 3;
+    return std::max(width, fontMetrics().horizontalAdvance(ToQString(text)) + margins);
 }
 
 void QtGrid::MeasureRows() {
@@ -403,7 +413,7 @@ void QtGrid::LayoutChanged() {
     verticalHeader()->setFixedWidth(m_engine.SideHeadingWidth());
     for (int c = 0; c < m_engine.GetNumberCols(); ++c) {
         setColumnHidden(c, m_engine.IsColHidden(c));
-        if (!m_engine.IsColHidden(c)) setColumnWidth(c, m_engine.GetColWidth(c));
+        if (!m_engine.IsColHidden(c)) setColumnWidth(c, ShownColWidth(c));
     }
     FitLastColumn();
     MeasureRows();

@@ -91,6 +91,8 @@ private:
     // the engine's row height, and tells the engine and the owner.
     void MeasureRows();
     void FitLastColumn();
+    // The engine's width, widened to the text the column must hold.
+    int ShownColWidth(int col) const;
     bool HeaderEvent(bool top, QEvent* e);
     void PaintCorner();
 

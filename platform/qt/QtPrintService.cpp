@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QPaintEvent>
 #include <QPainter>
@@ -103,7 +104,9 @@ QByteArray QtPrintService::PdfOf(const std::vector<GridPrintPage>& pages) {
 
 bool QtPrintService::PrintPages(const std::vector<GridPrintPage>& pages) {
     if (pages.empty()) return false;
-    const QString path = QFileDialog::getSaveFileName(m_parent, "Print", QString(), "PDF (*.pdf)");
+    const std::string folder = m_startFolder ? m_startFolder() : std::string();
+    const QString path = QFileDialog::getSaveFileName(
+        m_parent, "Print", QFile::decodeName(QByteArray::fromStdString(folder)), "PDF (*.pdf)");
     if (path.isEmpty()) return false;
     const QByteArray bytes = PdfOf(pages);
     return ReplaceFileContents(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));

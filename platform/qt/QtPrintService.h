@@ -5,6 +5,9 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "platform/PrintService.h"
 
@@ -17,6 +20,9 @@ public:
     int AskPrintRange() override;
     int PageCount(int rows) override;
     bool PrintPages(const std::vector<GridPrintPage>& pages) override;
+    // The folder the PDF file dialog starts in, asked each time; unset or
+    // empty: the dialog's own choice.
+    void SetStartFolder(std::function<std::string()> folder) { m_startFolder = std::move(folder); }
     void PreviewPages(const std::vector<GridPrintPage>& pages) override;
 
     // The preview window of the pages (which must outlive it), not yet
@@ -33,6 +39,7 @@ public:
 
 private:
     QWidget* m_parent;
+    std::function<std::string()> m_startFolder;
 };
 
 class QtColourDialog : public ColourDialogService {

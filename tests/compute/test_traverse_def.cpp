@@ -146,9 +146,7 @@ TEST_F(TraverseDefTest, DoneSavesAndProposesTheNextNumber) {
     Type("1");
     Type("2");
     Type("3");
-    Type("");  // an empty entry moves to Done
-    EXPECT_EQ(m_form.m_focus, TraverseControl::Done);
-    m_form.OnEnter(TraverseControl::Done);
+    Type("");  // one Enter on the empty entry saves
     EXPECT_EQ(RouteOf("1"), "1,2,3");
     EXPECT_TRUE(m_form.m_routeText.empty());
     EXPECT_EQ(m_form.m_idText, "2");

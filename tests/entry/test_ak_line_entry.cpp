@@ -172,17 +172,22 @@ TEST_F(AkLineEntryTest, ANewRowBecomesAnAkLineWithAReferenceRecordAndTheReferenc
     EXPECT_EQ(m_store->FindLine("21", "22")->GetFieldBook(), line->GetFieldBook());
 }
 
-TEST_F(AkLineEntryTest, BadCellsAreToldOnceThenCleared) {
+TEST_F(AkLineEntryTest, BadCellsAreToldEachTimeAndKeepTheirText) {
     OpenAk(m_grid);
     m_grid.GotoCell(2, 0);
     m_grid.Type("45.7000\r");
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Bearing !"});
     EXPECT_EQ(m_grid.GetCurrentCol(), 2);
     m_grid.Type("\r");
-    EXPECT_EQ(Cell(2, 0), "0.0000");
-    m_grid.GotoCell(3, 0);
-    m_grid.Type("-4\r");
+    EXPECT_EQ(m_messages.Texts().size(), 2u);
+    EXPECT_EQ(Cell(2, 0), "45.7000");
+    // Mended, it leads on to the distance.
+    m_grid.Type("45.3000\r");
+    EXPECT_EQ(m_grid.GetCurrentCol(), 3);
+    m_grid.Type("-4\r\r");
     EXPECT_EQ(m_messages.Texts().back(), "Invalid Distance !");
+    EXPECT_EQ(m_messages.Texts().size(), 4u);
+    EXPECT_EQ(Cell(3, 0), "-4");
     EXPECT_EQ(m_grid.GetCurrentCol(), 3);
 }
 

@@ -10,6 +10,8 @@
 
 #include "entry/RecordFileReader.h"
 #include "entry/TextFileReader.h"
+#include "model/Workspace.h"
+#include "platform/Paths.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
 #include "support/TempFolder.h"
@@ -49,6 +51,34 @@ TEST_F(BrowseTest, FiltersSplitIntoEntriesOfTrimmedPatterns) {
     EXPECT_TRUE(ParseFileFilter("").empty());
     EXPECT_TRUE(HasWildcard("*.ncp"));
     EXPECT_FALSE(HasWildcard("a.ncp"));
+}
+
+// The dialog starts beside the open job; without one, or when its folder
+// has gone, in the data folder.
+TEST_F(BrowseTest, BrowseStartsInTheJobFolderElseTheDataFolder) {
+    const fs::path gone = m_temp.path() / "moved";
+    struct Case {
+        const char* name;
+        fs::path jobFolder;
+        fs::path expected;
+    } cases[] = {{"job", m_temp.path(), m_temp.path()},
+                 {"no job", {}, ThePaths().DataDir()},
+                 {"folder gone", gone, ThePaths().DataDir()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace workspace;
+        SetWorkspace(&workspace);
+        if (!c.jobFolder.empty()) {
+            std::string folder = c.jobFolder.string();
+            workspace.SetJobFolder(folder);
+        }
+        m_dialogs.m_requests.clear();
+        TextFileReader reader;
+        EXPECT_EQ(reader.OpenWithFilter("*.ifo", "Info (*.ifo)|*.ifo||"), 0);
+        ASSERT_EQ(m_dialogs.m_requests.size(), 1u);
+        EXPECT_EQ(fs::path(m_dialogs.m_requests[0].initialFolder), c.expected);
+        SetWorkspace(nullptr);
+    }
 }
 
 TEST_F(BrowseTest, BrowseAsksWithTheStoredExtensionAndFilter) {

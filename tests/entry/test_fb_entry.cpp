@@ -15,6 +15,7 @@
 #include "entry/DataEntryView.h"
 #include "entry/FBEntry.h"
 #include "entry_grid_fixture.h"
+#include "fb_row_walks.h"
 #include "model/Station.h"
 #include "platform/Launcher.h"
 #include "support/TempFolder.h"
@@ -48,15 +49,7 @@ protected:
         if (mark) added.SetMarkerText(mark, upper, lower);
         return added;
     }
-    std::string MarkOf(const std::string& name) {
-        Station* station = m_store->FindStation(name);
-        Marker* mark = station ? station->GetMarker() : nullptr;
-        if (!mark) return "none";
-        std::string text;
-        mark->GetAbbreviation(text);
-        const std::string upper = mark->GetUpperNumber();
-        return upper.empty() ? text : text + " " + upper + "/" + mark->GetLowerNumber();
-    }
+    std::string MarkOf(const std::string& name) { return fbwalk::MarkOf(*m_store, name); }
     // Columns 0-8 of a row joined by "|".
     std::string FBRow(int row) const {
         std::string out = Cell(0, row);
@@ -161,7 +154,8 @@ TEST_F(FBEntryTest, AnUnknownStationOffersThePopupAndTheChoiceComesBackThroughTh
     EXPECT_EQ(items.size(), 36u);
     EXPECT_EQ(FBRow(0), "7|BKL||8|||||");
     EXPECT_EQ(m_grid.GetCurrentCol(), 3);
-    EXPECT_EQ(Fb().m_chosenPopupItem, -1);
+    // The choice is taken: nothing is left pending for the next cell.
+    EXPECT_EQ(Fb().m_chosenPopupItem, 0);
     EXPECT_EQ(m_messages.BeepCount(), 2);
     EXPECT_EQ(m_frame.m_panes[0], "Select Marker");
 }
@@ -298,18 +292,159 @@ TEST_F(FBEntryTest, RowChecksTellWhatIsWrong) {
     EXPECT_EQ(Fb().m_from + "-" + Fb().m_to, "A1-B2");
 }
 
-TEST_F(FBEntryTest, TheSecondBadBearingInACellIsZeroedSilently) {
-    m_workspace.SetUserDefineMarker(1);
+// A value refused is told on every entry of its cell, keeps the text typed
+// and is never swapped for another value; the row is not stored from it.
+TEST_F(FBEntryTest, ARefusedValueIsToldEachTimeAndKeepsItsText) {
+    struct Case {
+        int col;
+        const char* text;
+        const char* said;
+    } cases[] = {{6, "abc", "Invalid Bearing !"},  {6, "361", "Invalid Bearing !"},
+                 {6, "90.6000", "Invalid Bearing !"}, {7, "-5", "Invalid Distance !"},
+                 {7, "0", "Invalid Distance !"},     {7, "abc", "Invalid Distance !"}};
+    AddStation("1", "BKL");
+    AddStation("3", "BKL");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        m_store->DeleteAllLines();
+        OpenFB();
+        TypeCells({"1", "3"});
+        ASSERT_EQ(m_grid.GetCurrentCol(), 6);
+        if (c.col == 7) TypeCells({"45.3020"});
+        TypeCells({c.text});
+        // Left again as it stands, and again with another bad value.
+        TypeCells({"", c.col == 6 ? "400" : "-7"});
+        EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{c.said, c.said, c.said}));
+        EXPECT_EQ(Cell(c.col, 0), c.col == 6 ? "400" : "-7");
+        EXPECT_EQ(m_grid.GetCurrentCol(), c.col);
+        EXPECT_EQ(m_store->FindLine("1", "3"), nullptr);
+    }
+}
+
+// The sequence a surveyor typed: a wrong bearing twice, a negative distance,
+// then the mended values; only those reach the job, not the row before's.
+TEST_F(FBEntryTest, AMistypedRowStoresOnlyTheMendedValues) {
+    AddStation("1", "BKL");
+    AddStation("3", "BKL");
+    AddLine("5", "1", 10.0, 100.04);
     OpenFB();
-    m_grid.QuickSetText(0, 0, "1");
-    m_grid.QuickSetText(3, 0, "2");
-    Place(6, 0);
-    TypeCells({"90.6000"});
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Bearing !"});
-    EXPECT_EQ(m_grid.GetCurrentCol(), 6);
-    TypeCells({"x"});
-    EXPECT_EQ(Cell(6, 0), "0.0000");
-    EXPECT_EQ(m_messages.Texts().size(), 1u);
+    Place(0, 1);
+    TypeCells({"1", "3", "361.0000", "400"});
+    EXPECT_EQ(Cell(6, 1), "400");
+    m_grid.Click(7, 1);
+    TypeCells({"-5", ""});
+    EXPECT_EQ(Cell(7, 1), "-5");
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{"Invalid Bearing !", "Invalid Bearing !",
+                                        "Invalid Distance !", "Invalid Distance !"}));
+    EXPECT_EQ(m_store->FindLine("1", "3"), nullptr);
+    m_grid.Click(6, 1);
+    TypeCells({"45.3020", "100.041"});
+    ReducedLine* line = m_store->FindLine("1", "3");
+    ASSERT_NE(line, nullptr);
+    EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), 45.302);
+    EXPECT_DOUBLE_EQ(line->GetDistance().GetValue(), 100.041);
+    EXPECT_EQ(m_messages.Texts().size(), 4u);
+}
+
+// After a stored line the next row starts at its To: Enter on it, or the
+// station typed again, fills the station's mark and proposes the next To
+// over whatever the row held.
+TEST_F(FBEntryTest, TheRowAfterAStoredLineFillsItsMarkAndProposesTo) {
+    for (bool retype : {false, true}) {
+        SCOPED_TRACE(retype);
+        m_store->DeleteAllLines();
+        m_store->DeleteAllStations();
+        AddStation("1", "BKL", "4", "5");
+        OpenFB();
+        m_grid.QuickSetText(3, 1, "9");
+        m_grid.QuickSetText(2, 1, "9/9");
+        m_grid.ChoosePopupItem(1021);
+        TypeCells({"1", "2", "45.3020", "12.3"});
+        ASSERT_NE(m_store->FindLine("1", "2"), nullptr);
+        ASSERT_EQ(m_grid.GetCurrentRow(), 1);
+        ASSERT_EQ(Cell(0, 1), "2");
+        TypeCells({retype ? "2" : ""});
+        EXPECT_EQ(FBRow(1), "2|BKB||3|||||");
+        EXPECT_EQ(m_grid.GetCurrentCol(), 3);
+    }
+}
+
+// A To typed over a stored station's, or equal to From: the marks shown
+// follow the station now in the cell.
+TEST_F(FBEntryTest, AStationRetypedTakesItsOwnMarkAndStone) {
+    struct Case {
+        int col;
+        const char* text;
+        const char* row;
+        const char* said;
+    } cases[] = {
+        {3, "3", "1|BKL|12/3|3||", ""},
+        {3, "4", "1|BKL|12/3|4|PB|7/8", ""},
+        {0, "3", "3|||2|BKL|12/3", ""},
+        {3, "1", "1|BKL|12/3|1||", "Invalid Line ID !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        m_store->DeleteAllLines();
+        m_store->DeleteAllStations();
+        AddLine("1", "2", 10.0, 5.0);
+        m_store->FindStation("1")->SetMarkerText("BKL", "12", "3");
+        m_store->FindStation("2")->SetMarkerText("BKL", "12", "3");
+        AddStation("3", nullptr);
+        AddStation("4", "PB", "7", "8");
+        OpenFB();
+        Place(c.col, 0);
+        TypeCells({c.text});
+        std::string row = Cell(0, 0);
+        for (int col = 1; col <= 5; ++col) row += "|" + Cell(col, 0);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(m_messages.Texts().empty() ? "" : m_messages.Texts().front(), c.said);
+    }
+}
+
+// The mark of a right-click menu goes to the cell clicked, not to the row
+// the cursor is on.
+TEST_F(FBEntryTest, ARightClickMarksTheCellClicked) {
+    AddLine("1", "2", 10.0, 5.0);
+    AddLine("2", "3", 10.0, 5.0);
+    AddStation("5", "BKL");
+    OpenFB();
+    Place(0, 2);
+    TypeCells({"5"});
+    ASSERT_EQ(Cell(3, 2), "6");
+    m_grid.QuickSetText(3, 2, "7");
+    for (int col : {4, 1}) {
+        SCOPED_TRACE(col);
+        m_grid.QuickSetText(col, 0, "");
+        m_grid.ChoosePopupItem(1021);
+        m_grid.RightClick(col, 0);
+        EXPECT_EQ(Cell(col, 0), "BKB");
+        EXPECT_EQ(Cell(col, 2), col == 1 ? "BKL" : "");
+        EXPECT_EQ(Cell(3, 2), "7");
+    }
+}
+
+// The walk reported: From popup answered, To proposed and entered, values
+// typed: the To popup comes, the bearing and distance land in their cells.
+TEST_F(FBEntryTest, AfterTheFromPopupLeavingToIsLookedUpAndOffersItsOwn) {
+    OpenFB();
+    m_grid.ChoosePopupItem(1022);
+    TypeCells({"1"});
+    m_grid.ChoosePopupItem(1021);
+    TypeCells({"", "45.3020", "12.3"});
+    EXPECT_EQ(m_grid.PopupsShown().size(), 2u);
+    EXPECT_EQ(FBRow(0), "1|BKL||2|BKB|| 45.3020|12.300|");
+    ASSERT_NE(m_store->FindLine("1", "2"), nullptr);
+    EXPECT_EQ(MarkOf("1"), "BKL");
+    EXPECT_EQ(MarkOf("2"), "BKB");
+    // A To equal to From is refused there.
+    m_grid.ChoosePopupItem(1022);
+    TypeCells({"7"});
+    Place(3, 1);
+    TypeCells({"7"});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Line ID !"});
+    EXPECT_EQ(m_grid.GetCurrentCol(), 0);
 }
 
 TEST_F(FBEntryTest, ANewRowReachesTheJobAtItsLastCellWithItsMarks) {
@@ -398,36 +533,6 @@ TEST_F(FBEntryTest, UpdateAndF12StoreOnlyChangedLoadedRows) {
     m_grid.Type("\r");
     EXPECT_EQ(m_messages.BeepCount(), 0);
     EXPECT_EQ(m_grid.GetCurrentRow(), 1);
-}
-
-// A popup on the from-station leaves the next station cell to settle it, so
-// the to-station's mark cell stays empty: storing the row keeps its mark.
-TEST_F(FBEntryTest, AToStationLeftWithoutItsMarkKeepsIt) {
-    AddStation("2", "PB", "12", "");
-    OpenFB();
-    m_grid.ChoosePopupItem(1021);
-    TypeCells({"9"});
-    ASSERT_EQ(m_grid.GetCurrentCol(), 3);
-    TypeCells({"2"});
-    EXPECT_EQ(Cell(4, 0), "");
-    TypeCells({"", "10", "5"});
-    ASSERT_NE(m_store->FindLine("9", "2"), nullptr);
-    EXPECT_EQ(MarkOf("9"), "BKB");
-    EXPECT_EQ(MarkOf("2"), "PB 12/");
-}
-
-TEST_F(FBEntryTest, KeepDefaultMarkerFillsTheMarkCellWhereThePopupIsSettled) {
-    for (int16_t keep : {1, 2}) {
-        SCOPED_TRACE(keep);
-        m_workspace.SetKeepDefaultMarker(keep);
-        m_workspace.SetDefaultMarker("TKL");
-        OpenFB();
-        m_grid.ChoosePopupItem(1034);
-        TypeCells({"9", "10"});
-        EXPECT_EQ(Cell(4, 0), keep == 1 ? "TKL" : "BL");
-        EXPECT_EQ(Fb().m_chosenPopupItem, 0);
-        EXPECT_EQ(m_grid.GetCurrentCol(), 4);
-    }
 }
 
 TEST_F(FBEntryTest, ARowRefusedAsADuplicateLeavesTheStationsAsTheyWere) {

@@ -109,32 +109,28 @@ TEST_F(LineEntryTest, AnEmptyBearingTakesTheLastOneWhenBothStationsAreThere) {
     EXPECT_EQ(Cell(2, 2), "");
 }
 
-TEST_F(LineEntryTest, ASecondBadBearingInTheSameCellIsZeroedSilently) {
-    Open();
-    m_grid.GotoCell(0, 0);
-    m_grid.Type("1\r2\r");
-    m_grid.Type("400\r");
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Bearing !"});
-    EXPECT_EQ(m_messages.m_calls.front().caption, "Warning");
-    EXPECT_EQ(m_grid.GetCurrentCol(), 2);
-    m_grid.Type("abc\r");
-    EXPECT_EQ(m_messages.Texts().size(), 1u);
-    EXPECT_EQ(Cell(2, 0), "0.0000");
-}
-
-TEST_F(LineEntryTest, DistancesAtOrBelowZeroAreRefused) {
-    for (const char* bad : {"0", "-5"}) {
+// Every entry of a bad value is told and stays as typed: no value the
+// surveyor did not type takes its place.
+TEST_F(LineEntryTest, BadValuesAreToldEachTimeAndKeepTheirText) {
+    struct Case {
+        const char* typed;  // after From and To
+        int col;
+        const char* said;
+        const char* cell;
+    } cases[] = {{"400\r\rabc\r", 2, "Invalid Bearing !", "abc"},
+                 {"10\r0\r\rx\r", 3, "Invalid Distance !", "x"},
+                 {"10\r-5\r\r-6\r", 3, "Invalid Distance !", "-6"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         Reopen();
         m_grid.GotoCell(0, 0);
-        m_grid.Type(std::string("1\r2\r10\r") + bad + "\r");
-        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Distance !"}) << bad;
-        EXPECT_EQ(m_grid.GetCurrentCol(), 3);
+        m_grid.Type(std::string("1\r2\r") + c.typed);
+        EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{c.said, c.said, c.said}));
+        EXPECT_EQ(m_messages.m_calls.front().caption, "Warning");
+        EXPECT_EQ(m_grid.GetCurrentCol(), c.col);
+        EXPECT_EQ(Cell(c.col, 0), c.cell);
         EXPECT_EQ(m_entry->LoadedCount(), 0);
     }
-    // A second bad distance in the same cell is zeroed silently.
-    m_grid.Type("x\r");
-    EXPECT_EQ(m_messages.Texts().size(), 1u);
-    EXPECT_EQ(Cell(3, 0), "0.0000");
 }
 
 TEST_F(LineEntryTest, TypingStartsOnlyWhereARowMayBeEntered) {

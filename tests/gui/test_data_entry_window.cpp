@@ -265,7 +265,7 @@ TEST_F(FieldBookDialogWidgets, ChangeFieldBookNumberWalksOnEnterAndEndsOnlyOnOk)
 namespace {
 
 // A bad bearing typed into the Qt grid meets a real message box; after OK
-// the cursor is back on the bearing, and a second bad one is zeroed.
+// the cursor is back on the bearing, and a second bad one is told again.
 TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
     Workspace workspace;
     SetWorkspace(&workspace);
@@ -300,8 +300,11 @@ TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
         EXPECT_EQ(shown, QStringLiteral("Invalid Bearing !"));
         EXPECT_EQ(grid.Surface().GetCurrentCol(), 2);
         EXPECT_EQ(grid.Surface().GetCurrentRow(), 0);
+        // A second bad one is told again and stays as typed.
+        ModalScript again([](QDialog& box) { box.accept(); });
         type(QStringLiteral("500"));
-        EXPECT_EQ(CellText(grid, 2, 0), "0.0000");
+        EXPECT_TRUE(again.m_ran);
+        EXPECT_EQ(CellText(grid, 2, 0), "500");
         EXPECT_EQ(grid.Surface().GetCurrentCol(), 2);
         SetMessageService(nullptr);
         entry.reset();

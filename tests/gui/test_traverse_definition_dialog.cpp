@@ -96,7 +96,6 @@ TEST(TraverseDefinitionDialog, SampleJobDefinesATraverseFromTheDefineMenu) {
             // interior station 2 is in traverse 1, and Yes goes on.
             messages.m_answers = {kAnswerYes};
             EnterIn(shown.EntryEdit());
-            EnterIn(shown.Button(416));
             EXPECT_EQ(shown.List()->count(), 2);
             EXPECT_EQ(shown.IdEdit()->text(), QStringLiteral("3"));
             // Delete removes the selected traverse 2.
@@ -146,8 +145,8 @@ TEST(TraverseDefinitionDialog, SampleJobLotsFromTheDefineMenu) {
             EXPECT_TRUE(shown.FrameBox()->isChecked());
             const QPixmap shot = shown.grab();
             EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("lot_dialog_sample.png"))));
+            // One Enter on the empty entry box saves the lot.
             EnterIn(shown.EntryEdit());
-            EnterIn(shown.Button(416));
             EXPECT_EQ(shown.List()->count(), 3);
             EXPECT_EQ(shown.IdEdit()->text(), QStringLiteral("4"));
             QTest::keyClick(&shown, Qt::Key_Escape);

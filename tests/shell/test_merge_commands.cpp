@@ -123,6 +123,9 @@ TEST_F(MergeCommandsTest, ReadMergeFileWithEachDialogCancelled) {
         EXPECT_EQ(m_frame.GetFieldBookMode(), 7);
         EXPECT_TRUE(m_messages.Texts().size() == 1u);  // the generate box only
     }
+    // Each dialog starts beside the job.
+    for (const FileOpenRequest& request : m_dialogs.m_requests)
+        EXPECT_EQ(std::filesystem::path(request.initialFolder), JobFile(".ifo").parent_path());
     EXPECT_EQ(m_dialogs.m_requests[0].filter, kMergeInfoFilter);
     EXPECT_EQ(m_dialogs.m_requests[1].filter, kMergeLineFilter);
     EXPECT_EQ(m_dialogs.m_requests[2].filter, kMergeRouteFilter);
