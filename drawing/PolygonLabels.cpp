@@ -2,8 +2,6 @@
 // segment labelled and one bearing label for each run of segments of equal
 // bearing. The run goes on from line to line and from cell to cell.
 
-#include <cmath>
-
 #include "compute/AngleMath.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
@@ -44,7 +42,7 @@ public:
         m_distance = distance;
         m_template.InitBearingOrDistanceLabel(x1, y1, x2, y2, m_target, bearing, distance,
                                               kLabelPartDistance);
-        if (m_pending && std::fabs(m_bearing - bearing) <= tolerance && m_key == key) {
+        if (m_pending && PackedBearingGap(m_bearing, bearing) <= tolerance && m_key == key) {
             m_endX = x2;
             m_endY = y2;
             return;

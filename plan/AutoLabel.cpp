@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "compute/AngleMath.h"
 #include "compute/Block.h"
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
@@ -526,7 +527,7 @@ int16_t Plan::LabelBlockRoute(std::string& route, int16_t blockFlag, const MapRe
         }
         scratch.BuildAutoLineLabel(x1, y1, x2, y2, *this, bearing, distance, 1,
                                    kLabelPartDistance, LabelNumber(*line), 0);
-        if (run.open && std::fabs(run.bearing - bearing) < kSameBearing) {
+        if (run.open && PackedBearingGap(run.bearing, bearing) < kSameBearing) {
             run.x2 = toX;
             run.y2 = toY;
             ++run.legs;

@@ -639,6 +639,38 @@ TEST_F(PolygonLabelTest, TwoLinesFromOnePointOnOneBearingShareABearingLabel) {
     EXPECT_EQ(PolygonLabelsOf(m_drawing), PolygonLabelsOf(m_expected));
 }
 
+// Two lines from one point a few seconds either side of north share one
+// bearing label, as they do on one side of it; lines running apart, or
+// further apart than the tolerance, keep a label each.
+TEST_F(PolygonLabelTest, LinesFromOnePointShareABearingLabelAcrossNorth) {
+    struct Case {
+        double firstSeconds, secondSeconds;  // east of north, negative west
+        bool secondSouth;
+        bool shared;
+    };
+    const Case cases[] = {
+        {-1.0, 1.0, false, true},  {1.0, -1.0, false, true},  {1.0, 3.0, false, true},
+        {-3.0, 3.0, false, false}, {1.0, 7.0, false, false}, {-1.0, 1.0, true, false},
+        {1.0, -1.0, true, false},
+    };
+    const double second = M_PI / (180.0 * 3600.0);
+    double x = 100.0;
+    for (const Case& c : cases) {
+        Discrete* a = m_build.Point(x, 500);
+        m_build.Line({a, m_build.Point(x + 200.0 * std::tan(c.firstSeconds * second), 700)});
+        const double along = c.secondSouth ? -300.0 : 300.0;
+        m_build.Line(
+            {a, m_build.Point(x + along * std::tan(c.secondSeconds * second), 500 + along)});
+        const auto before = Counts();
+        ScriptSquare(x - 40, 50, x + 40, 950);
+        EXPECT_EQ(m_drawing.AutoLabel(), 1);
+        EXPECT_EQ(Counts().first - before.first, c.shared ? 1 : 2)
+            << c.firstSeconds << " " << c.secondSeconds;
+        EXPECT_EQ(Counts().second - before.second, 2);
+        x += 100.0;
+    }
+}
+
 TEST_F(PolygonLabelTest, ALineLeavingThePolygonIsNotLabelledAndEndsTheRun) {
     Discrete* a = m_build.Point(kLabelA.x, kLabelA.y);
     Discrete* b = m_build.Point(kLabelB.x, kLabelB.y);

@@ -302,6 +302,45 @@ TEST_F(AutoLabelTest, EqualBearingsShareOneBearingText) {
     EXPECT_EQ(OfKind(kAttributeLength).size(), 4u);
 }
 
+// Two legs of a boundary running north share one bearing text when their
+// bearings are closer than a second, whichever side of north each lies;
+// legs really turning back, or two seconds apart, keep a text each.
+TEST_F(AutoLabelTest, BearingRunsAcrossNorth) {
+    struct Case {
+        double first, second;
+        bool shared;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, true},
+        {359.59598, 0.00003, true},  // 59.8" and 0.3" either side of north
+        {0.00003, 359.59598, true},
+        {360.0, 0.0, true},
+        {0.0001, 0.0003, false},  // two seconds apart on one side
+        {359.5959, 0.0001, false},  // and across north
+        {0.0, 180.0, false},
+        {359.5959, 179.5959, false},
+    };
+    m_workspace.NextDrawPass();
+    int index = 0;
+    for (const Case& c : cases) {
+        // Labels follow the lines' values; the stations only place them.
+        const std::string base = std::to_string(++index * 10);
+        const std::string a = base + "1", b = base + "2", e = base + "3";
+        const double x = 960.0 + 20.0 * index;
+        Fixed(a, x, 1000);
+        Fixed(b, x, 1020);
+        Fixed(e, x, 1040);
+        Line(a, b, c.first, 20.0);
+        Line(b, e, c.second, 20.0);
+        const size_t before = OfKind(kAttributeAngle).size();
+        std::string route = a + "," + b + "," + e;
+        EXPECT_EQ(m_plan.LabelBlockRoute(route, 0, Area()), 1);
+        EXPECT_EQ(OfKind(kAttributeAngle).size() - before, c.shared ? 1u : 2u)
+            << c.first << " " << c.second;
+    }
+    EXPECT_EQ(OfKind(kAttributeLength).size(), 2 * std::size(cases));
+}
+
 // A route the engine cannot set: after the engine's own question, "Line
 // Not Found !" and 0.
 TEST_F(AutoLabelTest, RouteWithoutALine) {
