@@ -226,6 +226,8 @@ TEST(ExchangeCommands, SampleJobMergeFilesFieldSystemAndCv) {
     Frame().AddCvNumber("CP 101");
     Frame().AddCvNumber("CP 102");
     EXPECT_EQ(frame.GetCvNumberTexts(), (std::vector<std::string>{"CP 101", "CP 102"}));
+    // The sample job closes with the test: its store is not left to the next.
+    EXPECT_EQ(workspace.CloseJob(), kDone);
     SetFrameService(nullptr);
     workspace.SetMainFrame(nullptr);
 }
