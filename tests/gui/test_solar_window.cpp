@@ -145,7 +145,7 @@ TEST(SolarWindow, SampleJobObservationStoredPrintedImportedAndListed) {
     ASSERT_NE(station, nullptr);
     double easting = 0.0, northing = 0.0;
     station->GetLocation()->GetXY(easting, northing);
-    // The readings as 90's constructed observations make them, for the
+    // The readings as the constructed observations make them, for the
     // station's own position in Johore.
     SolarInfo reference("1", "4");
     reference.SetStateCode(kSolarJohore);
