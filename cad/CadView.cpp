@@ -68,6 +68,11 @@ int16_t CCadView::OnCreate() {
     m_screenColour = theWorkspace().GetScreenColour();
     m_canvas->FillBitmap(m_screenColour == kScreenBlack ? kBlack : kWhite);
     theWorkspace().SetActiveCadView(this);
+    // The layer the frame's Level dialog chose; the field-book mode says
+    // how.
+    const FrameService& frame = Frame();
+    AttachChosenLevel(frame.GetCurrentLayerName(), frame.GetCurrentContainerKind(),
+                      frame.GetFieldBookMode());
     return 0;
 }
 

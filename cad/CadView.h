@@ -29,6 +29,7 @@
 #include "platform/Canvas.h"
 
 class SurveyDefinition;
+class MapRegion;
 
 // A client area without width is taken as this size for the mapping.
 constexpr int32_t kDefaultClientWidth = 594;
@@ -108,6 +109,72 @@ public:
     // The client has a new size: the surfaces grow to hold it, and the
     // visible offset stays inside them.
     void OnSize(int32_t width, int32_t height, bool minimised);
+    // The window is being activated: it becomes the active drawing view.
+    void OnActivateView();
+    // The mouse moved over the window: it becomes the active drawing view
+    // when the workspace has none.
+    void OnMouseMove();
+    // A key went down (virtual-key code): Home fits the drawing, the arrows
+    // and page keys move the window by 20 world units, numeric-pad plus and
+    // minus zoom, while no text is being typed.
+    void OnKeyDown(int virtualKey);
+
+    // ---- Levels and overlays
+
+    // Attaches the layer the frame's Level dialog chose: 'G' loads it, 'J'
+    // makes a new one, any other mode attaches nothing.
+    void AttachChosenLevel(const std::string& name, int16_t kind, char mode);
+    int16_t LoadLevel(const std::string& name, int16_t kind);
+    int16_t NewLevel(const std::string& name, int16_t kind);
+    // By name from the job store: the current drawing when the view has
+    // none, else an overlay; an unknown name makes a new drawing in a view
+    // without one and does nothing in a view with one. 1.
+    int16_t AttachLevel(const std::string& name, int16_t kind);
+    // A new drawing of the kind (31, 32, 41, 46) only while the view has
+    // none. 1.
+    int16_t CreateContainer(const std::string& name, int16_t kind);
+    int16_t AddOverlay(GraphicContainer* overlay);
+    void DrawOverlays();
+    // Forgets the overlays; the job store keeps the drawings.
+    void RemoveAllOverlays();
+    const std::map<std::string, GraphicContainer*>& GetOverlays() const { return m_overlays; }
+    // The overlay being drawn or edited, else the current drawing.
+    GraphicContainer* GetEditContainer() const {
+        return m_overlayInHand ? m_overlayInHand : m_container;
+    }
+    // A drawing made for a command (field diagram, sheet transfer): named,
+    // titled, with the plan type, scale and sheet rectangle given, fitted
+    // to its extent and registered as the active view. 1.
+    int16_t CreateNamedDrawing(const std::string& name, int16_t kind, uint16_t scale,
+                               uint8_t planType, const MapRegion* sheet);
+    // The window's title: the current layer's name, then ", " and each
+    // overlay's name.
+    void UpdateLayerTitle();
+    // The drawing's scale / 100000, 1000 without one.
+    double GetTextFactor() const;
+    // The world window again, then the bitmap copied to the window.
+    void Refresh();
+
+    // ---- Redraw
+
+    // The common redraw at the view clip rectangle.
+    void Redisplay();
+    // Fits the whole drawing into the window and draws it.
+    void OnPlotAll();
+    // The first time the drawing's extent, later the current window,
+    // cleared and drawn again.
+    void OnRegenerate();
+    // Dotted grid lines every `interval` world units; none when it is not
+    // above 0.
+    void DrawGrid(uint32_t colour, double interval);
+    // Hooks of the clipboard frame, signature, sketch and a loaded
+    // submission-file set; they draw nothing until their commands are
+    // built.
+    virtual int16_t DrawClipboardFrame(int16_t mode);
+    virtual void RedrawSignatureBitmap() {}
+    virtual void PlaceSignatureBitmap(int16_t mode) { (void)mode; }
+    virtual void DrawSketch() {}
+    virtual void DrawVarloFileSet() {}
 
     // ---- The drawing shown
 
@@ -205,6 +272,7 @@ public:
     // Raster mode 12 clears it; the redisplay paths set it again.
     void SetOffscreenFlag(int16_t flag) { m_offscreenFlag = flag; }
     int32_t GetScreenColour() const { return m_screenColour; }
+    void SetScreenColour(int32_t colour) { m_screenColour = colour; }
     int32_t GetBitmapWidth() const { return m_bitmapWidth; }
     int32_t GetBitmapHeight() const { return m_bitmapHeight; }
     int32_t GetVisibleOffsetX() const { return m_visibleOffsetX; }

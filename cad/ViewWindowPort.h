@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "platform/Services.h"
 
@@ -22,6 +23,12 @@ public:
     virtual PickPoint GetCursorPosition() const = 0;
     // The window shows its surface anew at the next turn of the event loop.
     virtual void RequestRepaint() = 0;
+    // The window's document title (Windows-1252).
+    virtual void SetTitle(const std::string& title) { (void)title; }
+    // The drawing the window shows, so that Layer finds the window.
+    virtual void SetDrawingName(const std::string& name) { (void)name; }
+    // Closes the window (later, when a command of the view is running).
+    virtual void CloseWindow() {}
 };
 
 // A window at a fixed place of a fixed screen; counts the repaint requests.
@@ -43,6 +50,9 @@ public:
     }
     PickPoint GetCursorPosition() const override { return m_cursor; }
     void RequestRepaint() override { ++m_repaints; }
+    void SetTitle(const std::string& title) override { m_title = title; }
+    void SetDrawingName(const std::string& name) override { m_drawingName = name; }
+    void CloseWindow() override { ++m_closes; }
 
     int32_t m_clientWidth = 0;
     int32_t m_clientHeight = 0;
@@ -52,4 +62,7 @@ public:
     int32_t m_originY = 0;
     PickPoint m_cursor{};
     int m_repaints = 0;
+    std::string m_title;
+    std::string m_drawingName;
+    int m_closes = 0;
 };

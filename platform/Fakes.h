@@ -93,6 +93,8 @@ public:
     void ShowJobInfoDialog() override;
     int32_t GetVarloSetFlag() const override { return m_varloSetFlag; }
     char GetFieldBookMode() const override { return m_fieldBookMode; }
+    std::string GetCurrentLayerName() const override { return m_currentLayerName; }
+    int16_t GetCurrentContainerKind() const override { return m_currentContainerKind; }
     // Recorded; runs m_onAskCalVol (a test's stand-in for what the user
     // enters) and answers from m_calVolAnswers, 0 (Skip) when they run out.
     int16_t AskCalVolForMainSheet() override;
@@ -137,6 +139,8 @@ public:
     int32_t m_varloSetFlag = 0;
     // Answer of GetFieldBookMode.
     char m_fieldBookMode = 0;
+    std::string m_currentLayerName;
+    int16_t m_currentContainerKind = 0;
     // Last text shown in each pane.
     std::string m_panes[4];
     // Answers of AskCalVolForMainSheet in turn.

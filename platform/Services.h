@@ -16,7 +16,7 @@ enum class MsgIcon { None, Information, Warning, Error, Question };
 // What a message box answers, by the button pressed.
 enum MsgAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 // The system sounds a beep plays.
-enum BeepKind : int { kBeepDefault = 0, kBeepInformation = 1, kBeepStop = 2 };
+enum BeepKind : int { kBeepDefault = 0, kBeepInformation = 1, kBeepStop = 2, kBeepWarning = 3 };
 
 class MessageService {
 public:
@@ -116,6 +116,10 @@ public:
     }
     // Sets what the next data-entry or drawing window opens on.
     virtual void SetFieldBookMode(char mode) { (void)mode; }
+    // The layer the next drawing window opens on, as the Level dialog (or
+    // a command that opens a drawing) chose it: its name and container kind.
+    virtual std::string GetCurrentLayerName() const { return {}; }
+    virtual int16_t GetCurrentContainerKind() const { return 0; }
     // The hourly auto-save timer: started only while a job is open.
     virtual void StartAutoSaveTimer() {}
     virtual void KillAutoSaveTimer() {}

@@ -83,6 +83,10 @@ void RecordingWindowService::ShowMainMaximised() {
     m_maximised = true;
 }
 
+void RecordingWindowService::MaximiseActiveChild() {
+    m_calls.push_back(Call(RecordedWindowCall::Kind::MaximiseChild));
+}
+
 void RecordingWindowService::BringMainToFront() {
     m_calls.push_back(Call(RecordedWindowCall::Kind::Foreground));
 }

@@ -38,6 +38,8 @@ public:
     virtual void ShowMainMaximised() = 0;
     // Brings the main window to the foreground.
     virtual void BringMainToFront() = 0;
+    // Maximises the active child, laid out at once.
+    virtual void MaximiseActiveChild() {}
 };
 
 WindowService& Windows();
@@ -63,7 +65,7 @@ public:
 };
 
 struct RecordedWindowCall {
-    enum class Kind { Open, Title, CloseAll, Activate, Maximise, Foreground };
+    enum class Kind { Open, Title, CloseAll, Activate, Maximise, Foreground, MaximiseChild };
     Kind kind = Kind::Open;
     int16_t windowKind = 0;  // Open
     int resource = 0;        // Open
@@ -86,6 +88,7 @@ public:
     void ActivateChild(size_t index) override;
     void ShowMainMaximised() override;
     void BringMainToFront() override;
+    void MaximiseActiveChild() override;
 
     std::vector<RecordedWindowCall> m_calls;
     // The open children in next-window order, the active one first.

@@ -20,6 +20,7 @@
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 #include "platform/WindowService.h"
+#include "shell/DrawingCommands.h"
 #include "shell/FrameLogic.h"
 #include "shell/WindowKinds.h"
 
@@ -502,6 +503,8 @@ void JobCommands::OnLayerOpen() {
     app->SetWindowKind(choice.m_kind == kLevelPlan ? kKindPlan : kKindDrawing);
     app->OnFileNew();
     Windows().SetActiveTitle(choice.m_name);
+    Windows().MaximiseActiveChild();
+    TheDrawingWindow().PlotAll();
 }
 
 // ---- Removable disks --------------------------------------------------------
@@ -631,7 +634,10 @@ MenuItem ChildJobPopup() {
                      {MenuCommand("&New...", kCmdJobNew), MenuCommand("&Open...", kCmdJobOpen),
                       MenuCommand("&Recent File", kCmdJobRecent), MenuCommand("&Save", kCmdJobSave),
                       MenuCommand("Save &As", kCmdJobSaveAs), MenuSeparator(),
-                      MenuCommand("&Job Info...", kCmdJobInfo), MenuSeparator(), std::move(backup),
+                      MenuCommand("&Job Info...", kCmdJobInfo), MenuSeparator(),
+                      MenuPopup("&Window", {MenuCommand("&COMP", kCmdWindowComp),
+                                            MenuCommand("C&AD", kCmdWindowCad)}),
+                      MenuCommand("&Layer...", kCmdLayerOpen), MenuSeparator(), std::move(backup),
                       std::move(restore), MenuSeparator(), MenuCommand("Clo&se All", kCmdCloseAll),
                       MenuCommand("&Quit", kCmdAppExit)});
 }

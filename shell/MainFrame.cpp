@@ -214,8 +214,6 @@ void CMainFrame::MapJobCommands() {
     m_commandMap.On(kCmdRestoreFromB, [&jobs] { jobs.OnRestoreFromDisk('B'); });
     m_commandMap.On(kCmdCopyVarloToA, [&jobs] { jobs.OnCopyVarloFilesToDisk('A'); });
     m_commandMap.On(kCmdCopyVarloToB, [&jobs] { jobs.OnCopyVarloFilesToDisk('B'); });
-    // Job Info waits for the Job Information dialog, CAD and Layer for the
-    // drawing window's level chooser: handled, but disabled.
     m_commandMap.On(kCmdJobInfo, [&jobs] { jobs.OnJobInfo(); });
     m_commandMap.On(kCmdWindowCad, [&jobs] { jobs.OnWindowCad(); });
     m_commandMap.On(kCmdLayerOpen, [&jobs] { jobs.OnLayerOpen(); });
@@ -230,8 +228,6 @@ void CMainFrame::MapJobCommands() {
     // View > VARLO: the submission files.
     for (int id = kCmdVarloFileJob; id <= kCmdVarloFileRoute; ++id)
         m_commandMap.On(id, [id] { JobCommands::OnViewVarloFile(id); });
-    for (int id : {int(kCmdWindowCad), int(kCmdLayerOpen), int(kCmdLayerOpenNew)})
-        m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
 }
 
 void CMainFrame::MapDrawingCommands() {

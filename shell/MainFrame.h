@@ -56,6 +56,8 @@ public:
     int32_t GetVarloSetFlag() const override { return m_logic.m_varloJobFlag; }
     char GetFieldBookMode() const override { return m_logic.m_fieldBookMode; }
     void SetFieldBookMode(char mode) override { m_logic.m_fieldBookMode = mode; }
+    std::string GetCurrentLayerName() const override { return m_logic.m_currentLayerName; }
+    int16_t GetCurrentContainerKind() const override { return m_logic.m_currentContainerKind; }
     int16_t GetCurrentRouteKind() const override { return m_logic.m_currentRouteKind; }
     void SetCurrentRouteKind(int16_t kind) override { m_logic.m_currentRouteKind = kind; }
     // Dialog 707 on the current route kind.

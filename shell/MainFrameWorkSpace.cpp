@@ -11,16 +11,6 @@
 #include "shell/WorkSpaceDlg.h"
 #include "shell/WorkSpaceForm.h"
 
-namespace {
-
-// No drawing window is built yet: nothing to regenerate.
-DrawingRegeneration& DrawingViews() {
-    static DrawingRegeneration none;
-    return none;
-}
-
-}  // namespace
-
 void CMainFrame::MapWorkSpaceCommands() {
     m_commandMap.On(kCmdWorkSpace, [this] { OnWorkSpace(); });
     m_commandMap.On(kCmdMarkerTotals, [this] { OnMarkerTotals(); });
@@ -36,7 +26,7 @@ void CMainFrame::OnWorkSpace() {
             dialog.SetRemoveStations([this] { RemoveUnreferencedStations(); });
             return dialog.exec() == QDialog::Accepted;
         },
-        DrawingViews());
+        TheDrawingRegeneration());
 }
 
 void CMainFrame::OnMarkerTotals() { ::OnMarkerTotals(); }

@@ -9,6 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "cad/LevelForm.h"
+#include "cad/ui/LevelDlg.h"
+#include "model/MapObj.h"
 #include "platform/qt/QtText.h"
 #include "shell/JobInfoDlg.h"
 #include "shell/NewJobForm.h"
@@ -96,6 +99,17 @@ CVerMsgDlg::CVerMsgDlg(QWidget* parent) : QDialog(parent) {
 bool QtJobDialogs::RunNewJob(NewJobForm& form) {
     CNewJobDlg dialog(form, m_parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtJobDialogs::ChooseLevel(LevelChoice& choice) {
+    LevelForm form;
+    form.m_mode = kLevelModeOpen;
+    form.Open(theMapObj(), nullptr);
+    CLevelDlg dialog(form, m_parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    choice.m_name = form.m_levelName;
+    choice.m_kind = form.m_kind;
+    return true;
 }
 
 void QtJobDialogs::RunVersionMessage() {

@@ -49,7 +49,8 @@ public:
     explicit QtJobDialogs(QWidget* parent) : m_parent(parent) {}
     bool RunNewJob(NewJobForm& form) override;
     void RunVersionMessage() override;
-    bool ChooseLevel(LevelChoice&) override { return false; }
+    // The "Level" dialog in mode 'G' on the job's drawings.
+    bool ChooseLevel(LevelChoice& choice) override;
     bool RunJobInfo(JobInfo& info, int regionMode) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "shell/QtWindowService.h"
 
+#include <QCoreApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QStyle>
 #include <algorithm>
@@ -93,6 +95,16 @@ void QtWindowService::ShowMainMaximised() {
     if (!m_frame) return;
     m_frame->showMaximized();
     m_frame->repaint();
+}
+
+void QtWindowService::MaximiseActiveChild() {
+    CChildFrame* child = ActiveChild();
+    if (!child) return;
+    if (!child->isMaximized()) child->showMaximized();
+    // The view's size now, not at the next layout pass: the command that
+    // follows maps the drawing onto it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout* layout = child->layout()) layout->activate();
 }
 
 void QtWindowService::BringMainToFront() {

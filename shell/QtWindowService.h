@@ -20,6 +20,7 @@ public:
     std::vector<ChildWindowInfo> Children() const override;
     void ActivateChild(size_t index) override;
     void ShowMainMaximised() override;
+    void MaximiseActiveChild() override;
     void BringMainToFront() override;
 
     CChildFrame* ActiveChild() const;

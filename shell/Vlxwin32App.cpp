@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cad/CadViewWidget.h"
 #include "compute/ui/CalVolView.h"
 #include "entry/ui/FBView.h"
 #include "entry/InputProcessor.h"
@@ -79,6 +80,7 @@ int CVlxwin32App::InitInstance(const std::vector<std::string>& args) {
     // The views of the window kinds built so far.
     RegisterComputationWindow();
     RegisterDataEntryWindow();
+    RegisterDrawingWindows();
     // 3, 4: sockets and OLE need no start here. 5: the recent-file list.
     m_host.LoadProfile();
     // 6: the start-up template is the default row of the kind table.

@@ -288,6 +288,17 @@ void WorkSpaceForm::OnTroubleShooting(Workspace& ws, const std::function<void()>
     ShowSheetOrigins(ws);
 }
 
+namespace {
+DrawingRegeneration* g_regeneration = nullptr;
+}  // namespace
+
+DrawingRegeneration& TheDrawingRegeneration() {
+    static DrawingRegeneration none;
+    return g_regeneration ? *g_regeneration : none;
+}
+
+void SetDrawingRegeneration(DrawingRegeneration* regeneration) { g_regeneration = regeneration; }
+
 bool RunWorkSpaceCommand(const std::function<bool()>& runDialog, DrawingRegeneration& drawing) {
     if (!runDialog || !runDialog()) return false;
     Workspace& ws = theWorkspace();

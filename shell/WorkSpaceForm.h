@@ -138,6 +138,11 @@ public:
     virtual void Regenerate(int32_t colour) { (void)colour; }
 };
 
+// The drawing window's form; the default has no view. Null restores it.
+// The caller keeps ownership.
+DrawingRegeneration& TheDrawingRegeneration();
+void SetDrawingRegeneration(DrawingRegeneration* regeneration);
+
 // WorkSpace: `runDialog` (true on OK); on OK the settings file is written
 // and an active drawing view whose background differs from "Screen Color"
 // takes it and is regenerated. Answers whether the dialog ended with OK.

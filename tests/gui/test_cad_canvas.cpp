@@ -21,6 +21,7 @@
 #include "model/Station.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
+#include "cad_pixels.h"
 #include "plan_picture.h"
 #include "platform/Fakes.h"
 #include "platform/qt/QtPainter.h"
@@ -86,14 +87,6 @@ protected:
     std::unique_ptr<CCadView> m_view;
     std::unique_ptr<MapObj> m_store;
 };
-
-int InkPixels(const QImage& image, QRgb background) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xffffff) != (background & 0xffffff)) ++count;
-    return count;
-}
 
 TEST_F(QtCanvasView, InvertingFigureDrawnTwiceRestoresEveryPixel) {
     for (int32_t screen : {kScreenWhite, kScreenBlack}) {

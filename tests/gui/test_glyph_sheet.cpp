@@ -32,7 +32,7 @@ namespace {
 
 using Polyline = std::vector<std::pair<double, double>>;
 
-struct Marker {
+struct GlyphMarker {
     double x;
     double y;
 };
@@ -107,10 +107,10 @@ TEST_F(GlyphSheet, PaintsTheShippedFontLegibly) {
     const auto north = Draw(700, 20, "RUNS NORTH", height, std::numbers::pi / 2, 24);
     EXPECT_FALSE(north.empty());
 
-    std::vector<Marker> markers;
+    std::vector<GlyphMarker> markers;
     const int32_t codes[] = {0, 2, 6, 10, 14};
     for (int i = 0; i < 5; ++i) {
-        const Marker m{150.0 + 120.0 * (i % 3), 120.0 - 50.0 * (i / 3)};
+        const GlyphMarker m{150.0 + 120.0 * (i % 3), 120.0 - 50.0 * (i / 3)};
         markers.push_back(m);
         const std::string text = "ALIGN " + std::to_string(codes[i]);
         EXPECT_FALSE(Draw(m.x, m.y, text, height, 0.0, codes[i]).empty());
@@ -127,7 +127,7 @@ TEST_F(GlyphSheet, PaintsTheShippedFontLegibly) {
     painter.setPen(QPen(QColor(200, 200, 255), 1));
     for (double y : {200.0, 170.0}) painter.drawLine(toPixel(0, y), toPixel(width, y));
     painter.setPen(QPen(Qt::red, 2));
-    for (const Marker& m : markers) {
+    for (const GlyphMarker& m : markers) {
         painter.drawLine(toPixel(m.x - 3, m.y), toPixel(m.x + 3, m.y));
         painter.drawLine(toPixel(m.x, m.y - 3), toPixel(m.x, m.y + 3));
     }

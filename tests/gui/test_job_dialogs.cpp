@@ -149,14 +149,14 @@ protected:
 
 }  // namespace
 
-TEST_F(JobFrame, FrameRunsJobCommandsAndKeepsCadDisabled) {
+TEST_F(JobFrame, FrameRunsJobCommandsAndCadRunsTheLevelDialog) {
     FakeMessageService messages;
     {
         CMainFrame frame;
         Attach(frame);
         frame.UpdateCommandStates();
         ASSERT_NE(frame.MenuAction(kCmdWindowCad), nullptr);
-        EXPECT_FALSE(frame.MenuAction(kCmdWindowCad)->isEnabled());
+        EXPECT_TRUE(frame.MenuAction(kCmdWindowCad)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdJobNew)->isEnabled());
 
         frame.RunCommand(kCmdWindowComp);

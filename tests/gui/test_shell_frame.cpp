@@ -101,7 +101,8 @@ TEST_F(ShellFrame, StartUpShowsTheEmptyFrameWithMenu219AndTheIdlePanes) {
         // Later issues' items are there, disabled; the shell's own run.
         ASSERT_NE(frame.MenuAction(kCmdJobOpen), nullptr);
         EXPECT_TRUE(frame.MenuAction(kCmdJobOpen)->isEnabled());
-        EXPECT_FALSE(frame.MenuAction(kCmdWindowCad)->isEnabled());
+        // CAD runs the Level dialog.
+        EXPECT_TRUE(frame.MenuAction(kCmdWindowCad)->isEnabled());
         EXPECT_FALSE(frame.MenuAction(kCmdInitToken)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdSupport)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdAppExit)->isEnabled());
@@ -378,6 +379,8 @@ TEST_F(FrameTest, KindMenusAndTheViewFirstInTheChain) {
     EXPECT_TRUE(m_frame->RunCommand(kCmdCheckToken));
     EXPECT_EQ(viewRuns, 1);
     // A kind without a view of its own opens the default view.
+    // (start-up registers the drawing view for plans)
+    UnregisterWindowKind(kKindPlan);
     CChildFrame* plain = Open(kKindPlan, "Plan");
     EXPECT_NE(dynamic_cast<CVlxwin32View*>(plain->View()), nullptr);
     EXPECT_EQ(m_frame->ShownMenu(), &MainFrameMenu());

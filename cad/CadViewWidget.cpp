@@ -1,0 +1,215 @@
+#include "cad/CadViewWidget.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPainter>
+#include <QScreen>
+
+#include "cad/CadMenus.h"
+#include "compute/ui/LotCheckDlg.h"
+#include "model/Workspace.h"
+#include "output/PlanConversions.h"
+#include "platform/WindowService.h"
+#include "platform/qt/QtPainter.h"
+#include "shell/ChildFrame.h"
+#include "shell/DrawingCommands.h"
+#include "shell/WindowKinds.h"
+#include "shell/WindowRegistry.h"
+#include "shell/WorkSpaceForm.h"
+
+namespace {
+
+CadViewWidget* ActiveCadWidget() {
+    auto* view = dynamic_cast<CCadView*>(theWorkspace().GetActiveCadView());
+    if (!view) return nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* cad = dynamic_cast<CadViewWidget*>(widget); cad && &cad->View() == view) return cad;
+    return nullptr;
+}
+
+// What the frame's drawing commands ask of the drawing window they opened.
+class QtDrawingWindowSeam : public DrawingWindowSeam {
+public:
+    void PlotAll() override {
+        if (CadViewWidget* widget = ActiveCadWidget()) widget->View().OnPlotAll();
+    }
+    void CloseView() override {
+        if (CadViewWidget* widget = ActiveCadWidget()) widget->CloseWindow();
+    }
+};
+
+// WorkSpace OK: the active view takes a changed screen colour.
+class QtDrawingRegeneration : public DrawingRegeneration {
+public:
+    bool ActiveBackground(int32_t& colour) const override {
+        CadViewWidget* widget = ActiveCadWidget();
+        if (!widget) return false;
+        colour = widget->View().GetScreenColour();
+        return true;
+    }
+    void Regenerate(int32_t colour) override {
+        CadViewWidget* widget = ActiveCadWidget();
+        if (!widget) return;
+        widget->View().SetScreenColour(colour);
+        widget->View().OnRegenerate();
+    }
+};
+
+}  // namespace
+
+int VirtualKeyOf(int qtKey, bool keypad) {
+    switch (qtKey) {
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Plus: return keypad ? 107 : 0;
+    case Qt::Key_Minus: return keypad ? 109 : 0;
+    default: return 0;
+    }
+}
+
+CadViewWidget::CadViewWidget(CChildFrame* child) : m_child(child) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    int32_t width = 0, height = 0;
+    GetScreenSize(width, height);
+    auto canvas = std::make_unique<QtCanvas>(width, height);
+    m_canvas = canvas.get();
+    m_view = std::make_unique<CCadView>(*this, std::move(canvas));
+    if (m_child) {
+        connect(m_child, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) m_view->OnActivateView();
+                });
+    }
+    MapCommands();
+    m_view->OnCreate();
+}
+
+CadViewWidget::~CadViewWidget() = default;
+
+QImage CadViewWidget::WindowImage() const {
+    return m_canvas->WindowImage().copy(0, 0, width(), height());
+}
+
+void CadViewWidget::MapCommands() {
+    CCadView& view = *m_view;
+    for (int id : {int(kCadPlotAll), int(kCadButtonPlotAll)}) m_commandMap.On(id, [&view] { view.OnPlotAll(); });
+    for (int id : {int(kCadRegenerate), int(kCadRegenerateAlt), int(kCadButtonRegenerate)})
+        m_commandMap.On(id, [&view] { view.OnRegenerate(); });
+    for (int id : {int(kCadClear), int(kCadClearAlt)}) m_commandMap.On(id, [&view] { view.ClearDisplay(); });
+    m_commandMap.On(kCadCheckLotBoundary, [this] {
+        CLotCheckDlg dialog(this);
+        dialog.exec();
+    });
+    // Sign CP is the view's while a signer is installed; the frame's Check
+    // Token, on the same id, never runs from a drawing window.
+    m_commandMap.On(kCadSignCp, [&view] {
+        if (TheCpSigner().Available()) PlanConversions(view).OnSignCp();
+    });
+    m_commandMap.OnUpdate(kCadSignCp, [](CCmdUI& ui) { ui.Enable(TheCpSigner().Available()); });
+}
+
+void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
+    // Before the window is shown it has no size, as a window being made.
+    width = isVisible() ? this->width() : 0;
+    height = isVisible() ? this->height() : 0;
+}
+
+void CadViewWidget::GetScreenSize(int32_t& width, int32_t& height) const {
+    width = 0;
+    height = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize size = screen->size();
+        width = std::max(width, static_cast<int32_t>(size.width()));
+        height = std::max(height, static_cast<int32_t>(size.height()));
+    }
+    if (width == 0) {
+        width = 1024;
+        height = 768;
+    }
+}
+
+PickPoint CadViewWidget::ScreenToClient(PickPoint point) const {
+    const QPoint p = mapFromGlobal(QPoint(point.x, point.y));
+    return {p.x(), p.y()};
+}
+
+PickPoint CadViewWidget::ClientToScreen(PickPoint point) const {
+    const QPoint p = mapToGlobal(QPoint(point.x, point.y));
+    return {p.x(), p.y()};
+}
+
+PickPoint CadViewWidget::GetCursorPosition() const {
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+void CadViewWidget::RequestRepaint() { update(); }
+
+void CadViewWidget::SetTitle(const std::string& title) {
+    if (m_child) m_child->Document().SetTitle(title);
+}
+
+void CadViewWidget::SetDrawingName(const std::string& name) {
+    if (m_child) m_child->SetDrawingName(name);
+}
+
+void CadViewWidget::CloseWindow() {
+    QWidget* window = m_child ? static_cast<QWidget*>(m_child) : this;
+    QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CadViewWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), m_canvas->WindowImage(), area);
+}
+
+void CadViewWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool minimised = m_child && m_child->isMinimized();
+    m_view->OnSize(width(), height(), minimised);
+}
+
+void CadViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    m_view->OnMouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+void CadViewWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
+    if (key == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    m_view->OnKeyDown(key);
+}
+
+void RegisterDrawingWindows() {
+    auto make = [](CChildFrame& child) -> QWidget* { return new CadViewWidget(&child); };
+    RegisterWindowKind(kKindDrawing, {make, &CadMenu135()});
+    WindowKindViews plan{make, &CadMenu218()};
+    plan.altResource = kResPlanSigning;
+    plan.altMenu = &CadMenu182();
+    RegisterWindowKind(kKindPlan, plan);
+    RegisterWindowKind(kKindSketch, {make, &CadMenu168()});
+    RegisterWindowKind(kKindVarloGraphic, {make, &CadMenu178()});
+    static QtDrawingWindowSeam seam;
+    SetDrawingWindow(&seam);
+    static QtDrawingRegeneration regeneration;
+    SetDrawingRegeneration(&regeneration);
+}
