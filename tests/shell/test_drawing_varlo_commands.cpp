@@ -38,7 +38,7 @@ public:
         SetDrawingWindow(nullptr);
         SetVarloUtility(nullptr);
     }
-    bool Available() const override { return true; }
+    bool Available(int) const override { return true; }
     void DrawSketch() override { m_log.push_back("sketch"); }
     int16_t FitFieldDiagram() override {
         m_log.push_back("fit");
@@ -92,7 +92,9 @@ TEST_F(DrawingVarloTest, UnsetSeamsAreUnavailable) {
     SetDrawingWindow(nullptr);
     SetVarloUtility(nullptr);
     EXPECT_FALSE(TheDrawingWindow().Available());
-    EXPECT_FALSE(TheVarloUtility().Available());
+    for (int id : {int(kCmdVarloOpenJob), int(kCmdVarloViewData), int(kCmdVarloProcessData),
+                   int(kCmdVarloViewGraphic)})
+        EXPECT_FALSE(TheVarloUtility().Available(id)) << id;
     EXPECT_EQ(TheDrawingWindow().FitFieldDiagram(), 0);
     EXPECT_FALSE(TheVarloUtility().LoadFileSet());
 }
@@ -255,7 +257,7 @@ class RecordingImports : public RecordingSeams, public SolarSeam {
 public:
     RecordingImports() { SetSolar(this); }
     ~RecordingImports() override { SetSolar(nullptr); }
-    bool Available() const override { return true; }
+    bool Available(int) const override { return true; }
     bool RunLabelDialog(MifLabelChoice& choice) override {
         m_log.push_back("labels " + std::to_string(choice.columns.size()));
         choice.chosen = {0};
@@ -367,7 +369,7 @@ namespace {
 
 class RecordingToolDialogs : public FrameToolDialogs {
 public:
-    bool Available() const override { return true; }
+    bool Available(int) const override { return true; }
     void RunLineAttributes() override { m_runs.push_back("line attributes"); }
     void RunMultipleUpi() override { m_runs.push_back("upi"); }
     std::vector<std::string> m_runs;
