@@ -11,6 +11,7 @@
 #include "platform/Fakes.h"
 #include "platform/Launcher.h"
 #include "test_workspace_fixture.h"
+#include "varlo/VarloRecords.h"
 
 namespace fs = std::filesystem;
 
