@@ -4,13 +4,18 @@
 // route block and a known station.
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/Format.h"
-#include "support/TestFiles.h"
 
 namespace varlo_set {
+
+// The benchmarks use the set too, without the test library's helpers.
+inline void WriteSetFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // `text` placed at `column` of a record of `width` blanks.
 inline void Put(std::string& record, size_t column, const std::string& text) {
@@ -76,12 +81,12 @@ inline std::filesystem::path WriteSmallSet(const std::filesystem::path& folder,
         for (const std::string& record : records) bytes += record + lineEnd;
         return bytes;
     };
-    WriteBytes(folder / "SET.job", lines({"PU/1/2026         01/02/202603/04/2026   7  5   7  9"}));
-    WriteBytes(folder / "SET.Bkl", lines({"FB1     1/2026            ALI BIN ABU"}));
-    WriteBytes(folder / "SET.lot", lines({LotRecord("140102012000001", "1.0000", "H  ")}));
-    WriteBytes(folder / "SET.Bdy", lines(Square("140102012000001", 1000.0, 1000.0, 100.0)));
-    WriteBytes(folder / "SET.Ncp", lines({LineRecord("A", "B"), LineRecord("B", "C")}));
-    WriteBytes(folder / "SET.Tps", lines({"T,1", "A,B,C", "END", "L,1,14,01,02, 12,1.000", "A,B,C",
+    WriteSetFile(folder / "SET.job", lines({"PU/1/2026         01/02/202603/04/2026   7  5   7  9"}));
+    WriteSetFile(folder / "SET.Bkl", lines({"FB1     1/2026            ALI BIN ABU"}));
+    WriteSetFile(folder / "SET.lot", lines({LotRecord("140102012000001", "1.0000", "H  ")}));
+    WriteSetFile(folder / "SET.Bdy", lines(Square("140102012000001", 1000.0, 1000.0, 100.0)));
+    WriteSetFile(folder / "SET.Ncp", lines({LineRecord("A", "B"), LineRecord("B", "C")}));
+    WriteSetFile(folder / "SET.Tps", lines({"T,1", "A,B,C", "END", "L,1,14,01,02, 12,1.000", "A,B,C",
                                           "END", "K,A,P", "1000.000,1000.000,,,,M", "END"}));
     return folder;
 }
