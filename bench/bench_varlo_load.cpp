@@ -14,6 +14,7 @@
 #include "platform/Format.h"
 #include "tests/support/TempFolder.h"
 #include "tests/varlo/varlo_set.h"
+#include "varlo/VarloRecords.h"
 
 namespace {
 

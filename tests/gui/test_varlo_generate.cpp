@@ -36,6 +36,7 @@
 #include "platform/qt/QtMessageService.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/JobCommands.h"
 #include "shell/SubmissionCommands.h"
 #include "shell/VarloCommands.h"
 #include "support/TestFiles.h"
@@ -218,12 +219,27 @@ TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
         const std::vector<vc::Record> lots =
             vc::ReadRecords(ReadFileBytes(set / (job + ".lot")), vc::kLot);
 
+        // Data Entry > File's imports are enabled while the job is open.
+        frame.UpdateCommandStates();
+        for (int id : {int(kCmdImportVarlo), int(kCmdImportPmx)}) {
+            QAction* import = frame.MenuAction(id);
+            ASSERT_NE(import, nullptr) << id;
+            EXPECT_TRUE(import->isEnabled()) << id;
+        }
+
+        // Job > Close All: the frame's own menu carries the Varlo menu.
+        QAction* closeAll = frame.MenuAction(kCmdCloseAll);
+        ASSERT_NE(closeAll, nullptr);
+        closeAll->trigger();
+        QApplication::processEvents();
         frame.UpdateCommandStates();
         QAction* open = frame.MenuAction(kCmdVarloOpenJob);
         ASSERT_NE(open, nullptr);
         EXPECT_TRUE(open->isEnabled());
         for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData), int(kCmdVarloViewGraphic)})
-            if (QAction* greyed = frame.MenuAction(id)) EXPECT_FALSE(greyed->isEnabled()) << id;
+            if (QAction* greyed = frame.MenuAction(id)) {
+                EXPECT_FALSE(greyed->isEnabled()) << id;
+            }
 
         FakeFileDialogService files;
         files.m_answers = {(set / (job + ".job")).string()};
@@ -238,7 +254,10 @@ TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
             const VarloLot& lot = *records.Lots()[i];
             EXPECT_EQ(lot.m_upi, lots[i].at("upi"));
             EXPECT_NEAR(lot.m_calculatedArea, areas[i], 0.01) << i;
-            EXPECT_EQ(lot.m_coordinateCheck, 1) << i;
+            // The sample's stations other than 1 and 4 have no coordinates
+            // until the job is computed, so its files give them as 0,0:
+            // the coordinate check rightly fails.
+            EXPECT_EQ(lot.m_coordinateCheck, 0) << i;
         }
         EXPECT_EQ(records.Lines().size(), 8u);
         ASSERT_NE(theMapObj(), nullptr);
