@@ -11,6 +11,7 @@
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "varlo/VarloRecords.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,7 @@ std::string WithoutTrailingSlashes(std::string path) {
 
 }  // namespace
 
-Workspace::Workspace() {
+Workspace::Workspace() : m_varloRecords(std::make_unique<VarloRecordLists>()) {
     // Grid colours: the first grid white with a grey background; the other
     // three alternate green and white columns.
     for (int row = 0; row < kGridRows; ++row) {
@@ -53,6 +54,34 @@ Workspace::Workspace() {
 }
 
 Workspace::~Workspace() = default;
+
+void Workspace::AddVarloLot(std::unique_ptr<VarloLot> lot) { m_varloRecords->AddLot(std::move(lot)); }
+
+void Workspace::AddVarloJob(std::unique_ptr<VarloJobRecord> record) {
+    m_varloRecords->AddJob(std::move(record));
+}
+
+void Workspace::AddVarloFieldBook(std::unique_ptr<VarloFieldBookRecord> record) {
+    m_varloRecords->AddFieldBook(std::move(record));
+}
+
+void Workspace::AddVarloRoute(std::unique_ptr<VarloRouteRecord> record) {
+    m_varloRecords->AddRoute(std::move(record));
+}
+
+void Workspace::AddVarloLine(std::unique_ptr<VarloLineRecord> record) {
+    m_varloRecords->AddLine(std::move(record));
+}
+
+VarloLot* Workspace::FindVarloLot(const std::string& upi) const {
+    return m_varloRecords->FindLot(upi);
+}
+
+VarloLot* Workspace::GetVarloLotAt(int32_t index) const { return m_varloRecords->GetLotAt(index); }
+
+void Workspace::DeleteVarloLots() { m_varloRecords->DeleteLots(); }
+
+void Workspace::ClearVarloRecords() { m_varloRecords->Clear(); }
 
 void Workspace::SetJobInfo(std::unique_ptr<JobInfo> info) { m_jobInfo = std::move(info); }
 

@@ -19,6 +19,12 @@
 #include "plan/TextDrv.h"
 
 class Archive;
+class VarloFieldBookRecord;
+class VarloJobRecord;
+class VarloLineRecord;
+class VarloLot;
+class VarloRecordLists;
+class VarloRouteRecord;
 class CObject;
 class GridCode;
 class PolygonGeometry;
@@ -191,7 +197,6 @@ public:
     static constexpr int kGridColours = 10;
     static constexpr int kPenColours = 24;
     static constexpr int kPenSizes = 9;
-    static constexpr int kVarloLists = 5;
     static constexpr int kSketchLineOptions = 8;
     // Longest job folder SetJobFolder takes, as the folder is written with
     // "c:\" for the data folder.
@@ -355,11 +360,30 @@ public:
     // The stroke font, held for the whole run.
     TextDrv& GetTextDrv() { return m_textDrv; }
     const TextDrv& GetTextDrv() const { return m_textDrv; }
-    // The record lists of a loaded Varlo file set (0..4); the records
-    // belong to the Varlo code.
-    std::vector<CObject*>& GetVarloList(int index) {
-        return m_varloLists.at(static_cast<size_t>(index));
-    }
+    // The records of a loaded submission-file set (varlo/VarloRecords.h):
+    // lots, job, field-book, route and line records. Each list owns its
+    // records.
+    void AddVarloLot(std::unique_ptr<VarloLot> lot);
+    void AddVarloJob(std::unique_ptr<VarloJobRecord> record);
+    void AddVarloFieldBook(std::unique_ptr<VarloFieldBookRecord> record);
+    void AddVarloRoute(std::unique_ptr<VarloRouteRecord> record);
+    void AddVarloLine(std::unique_ptr<VarloLineRecord> record);
+    // The first lot of that UPI (exact), or null.
+    VarloLot* FindVarloLot(const std::string& upi) const;
+    // The lot at a 0-based position, or null out of range.
+    VarloLot* GetVarloLotAt(int32_t index) const;
+    void DeleteVarloLots();
+    // Every record of the five lists deleted.
+    void ClearVarloRecords();
+    const VarloRecordLists& GetVarloRecords() const { return *m_varloRecords; }
+    // Asks for a file of a set and reads the six files into the lists and a
+    // new job store (varlo/VarloFileSet.cpp). 1 when the whole set was
+    // read; 0 after the reason was shown.
+    int16_t LoadVarloFileSet();
+    // Recomputes every loaded lot from its boundary records, then computes
+    // the job store's traverses, lots, radiation lines and connection
+    // lines. 1.
+    int16_t ProcessVarloLots();
 
     // Numbers the drawing passes: 0 before the first call, then 1, 2, ...
     // 32 bits never run out in a session, so an object stamped in an old
@@ -618,7 +642,7 @@ private:
     std::unique_ptr<CadClipboard> m_clipboard;
     TextDrv m_textDrv;
     uint32_t m_drawPass = 0;
-    std::array<std::vector<CObject*>, kVarloLists> m_varloLists;
+    std::unique_ptr<VarloRecordLists> m_varloRecords;
 
     int16_t m_surveyMode = kSurveyMode1;
     int16_t m_regionMode = kRegion23;

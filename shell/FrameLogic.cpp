@@ -110,8 +110,7 @@ void FrameLogic::OnTimerTick() {
 void FrameLogic::CloseJob() {
     Workspace& workspace = theWorkspace();
     workspace.SetJobInfo(nullptr);
-    // The record lists only point at the Varlo records.
-    for (int i = 0; i < Workspace::kVarloLists; ++i) workspace.GetVarloList(i).clear();
+    workspace.ClearVarloRecords();
     DeleteStore();
     m_varloJobFlag = 0;
 }

@@ -147,6 +147,7 @@ CMainFrame::~CMainFrame() {
     if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);
     if (&TheEntryDialogs() == m_entryDialogs.get()) SetEntryDialogs(nullptr);
     if (&TheSubmissionDialogs() == m_submissionDialogs.get()) SetSubmissionDialogs(nullptr);
+    if (&TheVarloUtility() == &m_varloUtility) SetVarloUtility(nullptr);
 
     UninstallSolarCommands(this);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);
@@ -242,9 +243,10 @@ void CMainFrame::MapDrawingCommands() {
     m_commandMap.On(kCmdVarloViewData, [&varlo] { varlo.OnViewData(); });
     m_commandMap.On(kCmdVarloProcessData, [&varlo] { varlo.OnProcessData(); });
     m_commandMap.On(kCmdVarloViewGraphic, [&varlo] { varlo.OnViewGraphic(); });
+    SetVarloUtility(&m_varloUtility);
     for (int id : {int(kCmdVarloOpenJob), int(kCmdVarloViewData), int(kCmdVarloProcessData),
                    int(kCmdVarloViewGraphic)})
-        m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheVarloUtility().Available()); });
+        m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(TheVarloUtility().Available(id)); });
     InstallSolarCommands(this);
     m_commandMap.On(kCmdSun, [] { OnSun(); });
     m_commandMap.OnUpdate(kCmdSun, [](CCmdUI& ui) { ui.Enable(TheSolar().Available()); });
@@ -300,7 +302,8 @@ void CMainFrame::AddCvNumber(const std::string& text) { ::AddCvNumber(m_logic.m_
 
 void CMainFrame::MapExchangeCommands() {
     for (int id : {int(kCmdGenerateMergeFiles), int(kCmdReadMergeFiles), int(kCmdTotalStationDtm),
-                   int(kCmdTotalStationTc), int(kCmdGenerateFieldSystemData)}) {
+                   int(kCmdTotalStationTc), int(kCmdGenerateFieldSystemData),
+                   int(kCmdImportPmx), int(kCmdImportVarlo)}) {
         m_commandMap.On(id, [id] { RunMergeCommand(id); });
         m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsMergeCommandEnabled(id)); });
     }

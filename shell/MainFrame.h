@@ -163,6 +163,7 @@ private:
     JobCommands m_jobCommands{m_logic};
     DrawingCommands m_drawingCommands{m_logic};
     VarloCommands m_varloCommands{m_logic};
+    VarloFileSetUtility m_varloUtility;
     std::unique_ptr<QtJobDialogs> m_jobDialogs;
     std::unique_ptr<QtEntryDialogs> m_entryDialogs;
     std::unique_ptr<QtSubmissionDialogs> m_submissionDialogs;

@@ -86,7 +86,9 @@ bool IsMergeCommandEnabled(int id) {
     switch (id) {
         case kCmdGenerateMergeFiles:
         case kCmdReadMergeFiles:
-        case kCmdGenerateFieldSystemData: return true;
+        case kCmdGenerateFieldSystemData:
+        case kCmdImportPmx:
+        case kCmdImportVarlo: return true;
         case kCmdTotalStationDtm:
         case kCmdTotalStationTc: return HasSunFileImport();
         default: return false;
@@ -100,6 +102,8 @@ bool RunMergeCommand(int id) {
         case kCmdTotalStationDtm:
         case kCmdTotalStationTc: OnTotalStationImport(); return true;
         case kCmdGenerateFieldSystemData: OnGenerateFieldSystemData(); return true;
+        case kCmdImportPmx: ImportPmxFiles(); return true;
+        case kCmdImportVarlo: ImportVarloFiles(); return true;
         default: return false;
     }
 }

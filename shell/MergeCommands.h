@@ -33,7 +33,8 @@ void OnTotalStationImport();
 // Writes <job>.pob and <job>.tps for the field data collector.
 void OnGenerateFieldSystemData();
 
-// The merge and field-system commands need an open job; the total-station
+// The merge, field-system and transfer-import commands (Data Entry > File's
+// "&VARLO Files..." and "&PMX...") need an open job; the total-station
 // imports also the sun-file import.
 bool IsMergeCommandEnabled(int id);
 // Runs the command of `id`: false for an id not listed above (nor 7370).

@@ -1,6 +1,7 @@
 #include "shell/VarloCommands.h"
 
 #include "model/Workspace.h"
+#include "platform/Codes.h"
 #include "platform/Services.h"
 #include "platform/WindowService.h"
 #include "shell/DrawingCommands.h"
@@ -18,6 +19,13 @@ VarloUtility* g_utility = &g_unavailable;
 VarloUtility& TheVarloUtility() { return *g_utility; }
 
 void SetVarloUtility(VarloUtility* utility) { g_utility = utility ? utility : &g_unavailable; }
+
+bool VarloFileSetUtility::LoadFileSet() { return theWorkspace().LoadVarloFileSet() == kDone; }
+
+void VarloFileSetUtility::ProcessLots(int16_t mode) {
+    (void)mode;
+    theWorkspace().ProcessVarloLots();
+}
 
 bool VarloCommands::HasSet() const {
     if (m_logic.m_varloJobFlag) return true;

@@ -15,7 +15,11 @@ class FrameLogic;
 class VarloUtility {
 public:
     virtual ~VarloUtility() = default;
-    virtual bool Available() const { return false; }
+    // Whether the Varlo menu's command `id` is built (MenuCommandId).
+    virtual bool Available(int id) const {
+        (void)id;
+        return false;
+    }
     // Lets the user pick a .job file and reads its set into the
     // workspace's Varlo records and a fresh job store; false when it did not.
     virtual bool LoadFileSet() { return false; }
@@ -24,6 +28,17 @@ public:
     // The View Data and Process Data property sheets: true on OK.
     virtual bool RunViewData() { return false; }
     virtual bool RunProcessData() { return false; }
+};
+
+// The loader and the processing of the submission-file set. The data and
+// check sheets and the drawing of a set are not built yet: their commands
+// stay greyed, and Open Job shows nothing after processing.
+class VarloFileSetUtility : public VarloUtility {
+public:
+    bool Available(int id) const override { return id == kCmdVarloOpenJob; }
+    bool LoadFileSet() override;
+    // The mode is not used.
+    void ProcessLots(int16_t mode) override;
 };
 
 VarloUtility& TheVarloUtility();

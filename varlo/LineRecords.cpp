@@ -39,20 +39,6 @@ const char* FieldValueCode(uint8_t kind) {
     return kind == kLineDirect || kind == kLineAdopted ? "1" : "0";
 }
 
-// Puts the frame's field-book mode back as it found it, on every way out.
-class FieldBookModeScope {
-public:
-    explicit FieldBookModeScope(char mode) : m_saved(Frame().GetFieldBookMode()) {
-        Frame().SetFieldBookMode(mode);
-    }
-    ~FieldBookModeScope() { Frame().SetFieldBookMode(m_saved); }
-    FieldBookModeScope(const FieldBookModeScope&) = delete;
-    FieldBookModeScope& operator=(const FieldBookModeScope&) = delete;
-
-private:
-    char m_saved;
-};
-
 }  // namespace
 
 std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form) {

@@ -9,7 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/Services.h"
+
 class ReducedLine;
+
+// The frame's field-book mode set for a scope and put back as it was on
+// every way out.
+class FieldBookModeScope {
+public:
+    explicit FieldBookModeScope(char mode) : m_saved(Frame().GetFieldBookMode()) {
+        Frame().SetFieldBookMode(mode);
+    }
+    ~FieldBookModeScope() { Frame().SetFieldBookMode(m_saved); }
+    FieldBookModeScope(const FieldBookModeScope&) = delete;
+    FieldBookModeScope& operator=(const FieldBookModeScope&) = delete;
+
+private:
+    char m_saved;
+};
 
 // Which record a line becomes.
 enum class LineRecordForm {

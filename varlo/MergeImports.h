@@ -12,6 +12,7 @@ extern const char* const kMergeInfoFilter;
 extern const char* const kMergeLineFilter;
 extern const char* const kMergeRouteFilter;
 extern const char* const kVarloRouteFilter;
+extern const char* const kPmxRouteFilter;
 
 // A new text-file reader made current (the old source deleted) asks for a
 // file with the default name and filter and opens it: true when open.
@@ -27,3 +28,7 @@ int16_t ReadMergeRouteFile();
 // (.tps) imported. Cancelling the line file ends the command; cancelling
 // the route file still ends with "Done !".
 void ImportVarloFiles();
+
+// The same pair with the transfer file's keyword records: cancelling the
+// line file still asks for the route file.
+void ImportPmxFiles();

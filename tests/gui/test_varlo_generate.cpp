@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "compute/Lot.h"
+#include "compute/RouteComputation.h"
 #include "compute/ui/CalVolMenus.h"
 #include "entry/DataEntryView.h"
 #include "entry/ui/EntryMenus.h"
@@ -28,12 +30,18 @@
 #include "gui/entry_windows.h"
 #include "gui/menu_shots.h"
 #include "gui/modal_script.h"
+#include "model/MapObj.h"
+#include "platform/FileDialog.h"
 #include "platform/Launcher.h"
 #include "platform/qt/QtMessageService.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/JobCommands.h"
 #include "shell/SubmissionCommands.h"
+#include "shell/VarloCommands.h"
 #include "support/TestFiles.h"
+#include "varlo/SubmissionFiles.h"
+#include "varlo/VarloRecords.h"
 #include "varlo/ui/VarloDlg.h"
 #include "varlo/varlo_columns.h"
 
@@ -187,5 +195,79 @@ TEST(VarloGenerate, SampleJobSubmissionFilesAndRouteDefinition) {
                                   "          K,1,P\n"})
             EXPECT_NE(report.find(piece), std::string::npos) << piece;
         SetLauncher(nullptr);
+    });
+}
+
+// The sample job's set generated, then read back by Varlo > Open Job: the
+// job is saved and closed, the set loads under the job's name and its two
+// lots come out at the sample's areas. Only Open Job of the Varlo menu is
+// enabled; a second Open Job, cancelled, drops the set.
+TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
+        const fs::path folder = workspace.JobFolderPath();
+        const std::string job = workspace.GetJobName();
+        ASSERT_TRUE(WriteVarloFileSet());
+        // The sample's lot areas as its own job computes them.
+        std::vector<double> areas;
+        for (int32_t number : {1, 2}) {
+            RouteComputation route(kRouteLot);
+            ASSERT_EQ(route.SetRoute(theMapObj()->FindLot(number)->GetRouteText()), 1);
+            ASSERT_EQ(route.ComputeWithArea(), 1);
+            areas.push_back(route.GetHeader()->m_area);
+        }
+        const fs::path set = folder / "VARLO";
+        const std::vector<vc::Record> lots =
+            vc::ReadRecords(ReadFileBytes(set / (job + ".lot")), vc::kLot);
+
+        // Data Entry > File's imports are enabled while the job is open.
+        frame.UpdateCommandStates();
+        for (int id : {int(kCmdImportVarlo), int(kCmdImportPmx)}) {
+            QAction* import = frame.MenuAction(id);
+            ASSERT_NE(import, nullptr) << id;
+            EXPECT_TRUE(import->isEnabled()) << id;
+        }
+
+        // Job > Close All: the frame's own menu carries the Varlo menu.
+        QAction* closeAll = frame.MenuAction(kCmdCloseAll);
+        ASSERT_NE(closeAll, nullptr);
+        closeAll->trigger();
+        QApplication::processEvents();
+        frame.UpdateCommandStates();
+        QAction* open = frame.MenuAction(kCmdVarloOpenJob);
+        ASSERT_NE(open, nullptr);
+        EXPECT_TRUE(open->isEnabled());
+        for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData), int(kCmdVarloViewGraphic)})
+            if (QAction* greyed = frame.MenuAction(id)) {
+                EXPECT_FALSE(greyed->isEnabled()) << id;
+            }
+
+        FakeFileDialogService files;
+        files.m_answers = {(set / (job + ".job")).string()};
+        open->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(workspace.GetJobOpenFlag(), 0);
+        EXPECT_TRUE(fs::exists(folder / (job + ".vlx")));
+        EXPECT_EQ(workspace.GetJobName(), job);
+        const VarloRecordLists& records = workspace.GetVarloRecords();
+        ASSERT_EQ(records.Lots().size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const VarloLot& lot = *records.Lots()[i];
+            EXPECT_EQ(lot.m_upi, lots[i].at("upi"));
+            EXPECT_NEAR(lot.m_calculatedArea, areas[i], 0.01) << i;
+            // The sample's stations other than 1 and 4 have no coordinates
+            // until the job is computed, so its files give them as 0,0:
+            // the coordinate check rightly fails.
+            EXPECT_EQ(lot.m_coordinateCheck, 0) << i;
+        }
+        EXPECT_EQ(records.Lines().size(), 8u);
+        ASSERT_NE(theMapObj(), nullptr);
+        EXPECT_NE(theMapObj()->FindTraverse("1"), nullptr);
+
+        frame.UpdateCommandStates();
+        EXPECT_TRUE(frame.MenuAction(kCmdVarloOpenJob)->isEnabled());
+        files.m_answers = {std::nullopt};
+        frame.MenuAction(kCmdVarloOpenJob)->trigger();
+        EXPECT_TRUE(workspace.GetVarloRecords().IsEmpty());
+        EXPECT_EQ(theMapObj(), nullptr);
     });
 }

@@ -11,6 +11,7 @@
 #include "platform/Fakes.h"
 #include "platform/Launcher.h"
 #include "test_workspace_fixture.h"
+#include "varlo/VarloRecords.h"
 
 namespace fs = std::filesystem;
 
@@ -262,7 +263,7 @@ TEST_F(WorkspaceTest, OwnsItsParticularsAndClipboard) {
     EXPECT_NE(m_workspace.GetClipboard(), nullptr);
     m_workspace.SetJobInfo(nullptr);
     EXPECT_EQ(m_workspace.GetJobInfo(), nullptr);
-    EXPECT_TRUE(m_workspace.GetVarloList(4).empty());
+    EXPECT_TRUE(m_workspace.GetVarloRecords().IsEmpty());
 }
 
 }  // namespace

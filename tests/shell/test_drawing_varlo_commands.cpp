@@ -22,6 +22,8 @@
 #include "shell/VarloCommands.h"
 #include "shell/WindowKinds.h"
 #include "support/RecordingDrawingView.h"
+#include "varlo/VarloRecords.h"
+#include "varlo/varlo_set.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +40,7 @@ public:
         SetDrawingWindow(nullptr);
         SetVarloUtility(nullptr);
     }
-    bool Available() const override { return true; }
+    bool Available(int) const override { return true; }
     void DrawSketch() override { m_log.push_back("sketch"); }
     int16_t FitFieldDiagram() override {
         m_log.push_back("fit");
@@ -92,7 +94,9 @@ TEST_F(DrawingVarloTest, UnsetSeamsAreUnavailable) {
     SetDrawingWindow(nullptr);
     SetVarloUtility(nullptr);
     EXPECT_FALSE(TheDrawingWindow().Available());
-    EXPECT_FALSE(TheVarloUtility().Available());
+    for (int id : {int(kCmdVarloOpenJob), int(kCmdVarloViewData), int(kCmdVarloProcessData),
+                   int(kCmdVarloViewGraphic)})
+        EXPECT_FALSE(TheVarloUtility().Available(id)) << id;
     EXPECT_EQ(TheDrawingWindow().FitFieldDiagram(), 0);
     EXPECT_FALSE(TheVarloUtility().LoadFileSet());
 }
@@ -255,7 +259,7 @@ class RecordingImports : public RecordingSeams, public SolarSeam {
 public:
     RecordingImports() { SetSolar(this); }
     ~RecordingImports() override { SetSolar(nullptr); }
-    bool Available() const override { return true; }
+    bool Available(int) const override { return true; }
     bool RunLabelDialog(MifLabelChoice& choice) override {
         m_log.push_back("labels " + std::to_string(choice.columns.size()));
         choice.chosen = {0};
@@ -395,4 +399,49 @@ TEST(FrameToolDialogs, GreyedUntilSetThenEachRunsItsDialog) {
     EXPECT_EQ(dialogs.m_runs, (std::vector<std::string>{"line attributes", "upi"}));
     SetFrameToolDialogs(nullptr);
     EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
+}
+
+// Open Job with the submission-file utility itself: the set loads and its
+// lot is processed; nothing shows after it until the sheets are built.
+class VarloOpenJobTest : public JobCommandsTest {
+protected:
+    VarloOpenJobTest() { SetVarloUtility(&m_utility); }
+    ~VarloOpenJobTest() override {
+        SetVarloUtility(nullptr);
+        m_logic.CloseJob();
+    }
+
+    VarloFileSetUtility m_utility;
+    VarloCommands m_varlo{m_logic};
+};
+
+TEST_F(VarloOpenJobTest, SetLoadsAndProcessesAndASecondOpenJobFreesTheFirst) {
+    EXPECT_TRUE(TheVarloUtility().Available(kCmdVarloOpenJob));
+    for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData), int(kCmdVarloViewGraphic)})
+        EXPECT_FALSE(TheVarloUtility().Available(id)) << id;
+
+    const fs::path folder = varlo_set::WriteSmallSet(Data() / "set");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m_files.m_answers = {(folder / "SET.job").string()};
+        m_windows.m_calls.clear();
+        m_varlo.OnOpenJob();
+        EXPECT_EQ(m_logic.m_varloJobFlag, 1);
+        EXPECT_EQ(m_workspace.GetJobName(), "SET");
+        std::string pane3;
+        for (const RecordedFrameCall& call : m_frame.m_calls)
+            if (call.kind == RecordedFrameCall::Kind::Status && call.value == 3) pane3 = call.text;
+        EXPECT_EQ(pane3, "SET");
+        ASSERT_EQ(m_workspace.GetVarloRecords().Lots().size(), 1u);
+        const VarloLot& lot = *m_workspace.GetVarloLotAt(0);
+        EXPECT_NEAR(lot.m_calculatedArea, 10000.0, 1e-6);
+        EXPECT_EQ(lot.m_coordinateCheck, 1);
+        EXPECT_NE(theMapObj()->FindTraverse("1"), nullptr);
+        for (const RecordedWindowCall& call : m_windows.m_calls)
+            EXPECT_NE(call.kind, RecordedWindowCall::Kind::Open);
+    }
+    // Job > New and the other job switches drop the set and its records.
+    m_logic.CloseJob();
+    EXPECT_TRUE(m_workspace.GetVarloRecords().IsEmpty());
+    EXPECT_EQ(theMapObj(), nullptr);
 }

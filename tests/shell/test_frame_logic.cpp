@@ -18,6 +18,7 @@
 #include "shell/FrameLogic.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempPaths.h"
+#include "varlo/VarloRecords.h"
 
 namespace {
 
@@ -212,11 +213,12 @@ TEST_F(FrameLogicTest, VarloScratchJobIsDroppedWithoutSaving) {
 
     OpenJob();
     m_logic.m_varloJobFlag = 1;
-    m_ws.GetVarloList(2).push_back(nullptr);
+    m_ws.AddVarloFieldBook(std::make_unique<VarloFieldBookRecord>());
+    m_ws.AddVarloLot(std::make_unique<VarloLot>());
     m_logic.CloseJob();
     EXPECT_EQ(theMapObj(), nullptr);
     EXPECT_EQ(m_ws.GetJobInfo(), nullptr);
-    EXPECT_TRUE(m_ws.GetVarloList(2).empty());
+    EXPECT_TRUE(m_ws.GetVarloRecords().IsEmpty());
     EXPECT_EQ(m_logic.m_varloJobFlag, 0);
     EXPECT_FALSE(std::filesystem::exists(JobFile()));
 }

@@ -172,7 +172,47 @@ TEST_F(MergeCommandsTest, TotalStationImportReadsLinesRoutesThenTheSunFile) {
 TEST_F(MergeCommandsTest, CommandsNeedAnOpenJob) {
     m_workspace.SetJobOpenFlag(0);
     for (int id : {int(kCmdGenerateMergeFiles), int(kCmdReadMergeFiles),
-                   int(kCmdGenerateFieldSystemData), int(kCmdTotalStationDtm)})
+                   int(kCmdGenerateFieldSystemData), int(kCmdTotalStationDtm),
+                   int(kCmdImportVarlo), int(kCmdImportPmx)})
         EXPECT_FALSE(IsMergeCommandEnabled(id)) << id;
     EXPECT_FALSE(RunMergeCommand(1));
+}
+
+TEST_F(MergeCommandsTest, TransferImportsReadTheLineFileThenTheirRouteDialect) {
+    EXPECT_TRUE(IsMergeCommandEnabled(kCmdImportVarlo));
+    EXPECT_TRUE(IsMergeCommandEnabled(kCmdImportPmx));
+    const std::filesystem::path ncp = m_temp.path() / "field.ncp";
+    WriteBytes(ncp, "X1                            X2                            45.0000   "
+                    "12.000              0 \r\n");
+    const std::filesystem::path pmx = m_temp.path() / "field.tps";
+    WriteBytes(pmx, "TRAV,7\r\nX1,X2\r\nEND\r\nFIXED,X1\r\n1000.000,2000.000,,,,M\r\nEND\r\n");
+
+    m_dialogs.m_answers = {ncp.string(), pmx.string()};
+    ASSERT_TRUE(RunMergeCommand(kCmdImportPmx));
+    EXPECT_EQ(RequestedNames(), (std::vector<std::string>{"*.ncp", "*.tps"}));
+    EXPECT_EQ(m_dialogs.m_requests[1].filter, kPmxRouteFilter);
+    EXPECT_NE(m_store->FindLine("X1", "X2"), nullptr);
+    EXPECT_NE(m_store->FindTraverse("7"), nullptr);
+    double e = 0.0, n = 0.0;
+    ASSERT_EQ(m_store->FindStation("X1")->GetCoordinates(e, n), 1);
+    EXPECT_EQ(e, 2000.0);
+    EXPECT_EQ(n, 1000.0);
+    EXPECT_EQ(StepTexts(),
+              (std::vector<std::string>{"Open *.ncp file !", "Open *.tps file !", "Done !"}));
+    EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
+    EXPECT_EQ(m_frame.GetFieldBookMode(), 0);
+
+    // Cancelling the line file still asks for the route file, and ends
+    // with "Done !"; the department's import ends at once.
+    for (const auto& [id, asked] : std::vector<std::pair<int, std::vector<std::string>>>{
+             {kCmdImportPmx, {"*.ncp", "*.tps"}}, {kCmdImportVarlo, {"*.ncp"}}}) {
+        SCOPED_TRACE(id);
+        m_dialogs.m_requests.clear();
+        m_dialogs.m_answers.clear();
+        m_frame.m_calls.clear();
+        ASSERT_TRUE(RunMergeCommand(id));
+        EXPECT_EQ(RequestedNames(), asked);
+        EXPECT_EQ(StepTexts().back(), id == kCmdImportPmx ? "Done !" : "Open *.ncp file !");
+        EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
+    }
 }
