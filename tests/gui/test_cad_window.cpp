@@ -298,4 +298,13 @@ TEST_F(CadWindowTest, WindowClosedUnderItsOwnCommandClosesAfterItReturns) {
     EXPECT_TRUE(second.isNull());
 }
 
+TEST_F(CadWindowTest, TitleShowsBytesAboveAsciiThroughWindows1252) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CChildFrame* child = m_frame.WindowsService().ActiveChild();
+    // 0x80-0x9f are where Windows-1252 and Latin-1 part.
+    widget->SetTitle("LOT \x80 \x93" "A\x94 \xe9\xff");
+    EXPECT_EQ(child->windowTitle(), QString::fromUtf8("LOT \u20ac \u201cA\u201d \u00e9\u00ff"));
+}
+
 }  // namespace
