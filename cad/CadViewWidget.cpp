@@ -1,6 +1,7 @@
 #include "cad/CadViewWidget.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,7 +16,10 @@
 #include "platform/WindowService.h"
 #include "platform/qt/QtPainter.h"
 #include "shell/ChildFrame.h"
+#include "drawing/CadCommand.h"
+#include "platform/qt/PickLoop.h"
 #include "shell/DrawingCommands.h"
+#include "shell/MainFrame.h"
 #include "shell/WindowKinds.h"
 #include "shell/WindowRegistry.h"
 #include "shell/WorkSpaceForm.h"
@@ -171,6 +175,21 @@ void CadViewWidget::SetDrawingName(const std::string& name) {
 void CadViewWidget::CloseWindow() {
     QWidget* window = m_child ? static_cast<QWidget*>(m_child) : this;
     QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CadViewWidget::closeEvent(QCloseEvent* event) {
+    // Not under a running command: it would go on in a view that is gone.
+    // Its commands end at their next step; the window closes when the
+    // command has returned.
+    if (auto* frame = dynamic_cast<CMainFrame*>(window())) {
+        QWidget* closing = m_child ? static_cast<QWidget*>(m_child) : this;
+        AbortCadCommandsOn(m_view.get());
+        if (frame->Picking().DeferWindowClose(closing)) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 void CadViewWidget::paintEvent(QPaintEvent* event) {

@@ -1,8 +1,11 @@
 #include "drawing/CadCommand.h"
 
+#include <algorithm>
+
 #include "entry/InputProcessor.h"
 #include "entry/InteractiveInput.h"
 #include "output/OutputDevice.h"
+#include "model/Workspace.h"
 #include "plan/GraphicText.h"
 
 CadRequest PointRequest(CadInputKind kind, double x, double y) {
@@ -69,8 +72,53 @@ CadEvent AnswerCadRequest(const CadRequest& request) {
     return event;
 }
 
+namespace {
+
+// The commands running now, innermost last, with the view each runs on.
+struct RunningCommand {
+    const ActiveDrawingView* view = nullptr;
+    bool aborted = false;
+};
+std::vector<RunningCommand*>& RunningCommands() {
+    static std::vector<RunningCommand*> running;
+    return running;
+}
+
+class RunningScope {
+public:
+    explicit RunningScope(RunningCommand& entry) : m_entry(entry) { RunningCommands().push_back(&entry); }
+    ~RunningScope() { std::erase(RunningCommands(), &m_entry); }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    RunningCommand& m_entry;
+};
+
+}  // namespace
+
 int16_t RunCadCommand(CadCommand& command) {
+    RunningCommand entry{theWorkspace().GetActiveCadView()};
+    RunningScope scope(entry);
     CadStep step = command.Start();
-    while (!step.IsDone()) step = command.OnInput(AnswerCadRequest(step.Request()));
+    while (!step.IsDone()) {
+        // Checked again after the answer: the close comes while it waits.
+        if (!entry.aborted) {
+            const CadEvent event = AnswerCadRequest(step.Request());
+            if (!entry.aborted) {
+                step = command.OnInput(event);
+                continue;
+            }
+        }
+        command.Abort();
+        return 0;
+    }
     return step.Result();
+}
+
+bool AbortCadCommandsOn(const ActiveDrawingView* view) {
+    bool any = false;
+    for (RunningCommand* entry : RunningCommands())
+        if (view && entry->view == view) entry->aborted = any = true;
+    return any;
 }

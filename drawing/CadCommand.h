@@ -91,9 +91,17 @@ public:
     virtual ~CadCommand() = default;
     virtual CadStep Start() = 0;
     virtual CadStep OnInput(const CadEvent& event) = 0;
+    // The view running the command closed while it waited: called instead
+    // of OnInput; the command takes back what it shows or holds meanwhile.
+    virtual void Abort() {}
 };
 
 // Asks for the input a request names and answers it.
 CadEvent AnswerCadRequest(const CadRequest& request);
-// Runs the command to its end; its result.
+// Runs the command to its end; its result. A command whose view closes
+// meanwhile ends through Abort() and answers 0, as an Esc does.
 int16_t RunCadCommand(CadCommand& command);
+
+// The drawing window of `view` is closing: every command running on it ends
+// at its next step. True when one was running there.
+bool AbortCadCommandsOn(const ActiveDrawingView* view);

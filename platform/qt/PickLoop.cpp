@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/qt/Cursors.h"
 #include "platform/qt/EventPump.h"
@@ -18,7 +19,8 @@ PickLoop::~PickLoop() {
 
 int16_t PickLoop::WaitMouseInput(PickPoint& point) {
     WatchApplicationEnd();
-    if (m_loop || !m_frame || m_closePending || ApplicationEnding()) return kPickEnded;
+    if (m_loop || !m_frame || m_closePending || !m_windowsToClose.empty() || ApplicationEnding())
+        return kPickEnded;
 
     QEventLoop loop;
     m_loop = &loop;
@@ -45,16 +47,33 @@ bool PickLoop::DeferClose() {
     return true;
 }
 
+bool PickLoop::DeferWindowClose(QWidget* window) {
+    if (!m_loop && m_commandDepth == 0) {
+        std::erase(m_windowsToClose, window);  // this close is the one that was waiting
+        return false;
+    }
+    if (std::find(m_windowsToClose.begin(), m_windowsToClose.end(), window) == m_windowsToClose.end())
+        m_windowsToClose.emplace_back(window);
+    if (m_loop) Finish(kPickEnded);
+    return true;
+}
+
 PickLoop::CommandScope::CommandScope(PickLoop& loop) : m_loop(loop) { ++m_loop.m_commandDepth; }
 
 PickLoop::CommandScope::~CommandScope() {
-    if (--m_loop.m_commandDepth == 0 && m_loop.m_closePending) m_loop.RunDeferredClose();
+    if (--m_loop.m_commandDepth == 0 && (m_loop.m_closePending || !m_loop.m_windowsToClose.empty()))
+        m_loop.RunDeferredClose();
 }
 
 void PickLoop::RunDeferredClose() {
     // From the event loop, once the command's stack is gone.
     QTimer::singleShot(0, this, [this] {
-        if (!m_closePending || m_commandDepth > 0 || m_loop) return;
+        if (m_commandDepth > 0 || m_loop) return;
+        const std::vector<QPointer<QWidget>> windows = std::move(m_windowsToClose);
+        m_windowsToClose.clear();
+        for (const auto& window : windows)
+            if (window) window->close();
+        if (!m_closePending) return;
         m_closePending = false;
         if (m_frame && m_frame->isVisible()) m_frame->close();
     });

@@ -18,7 +18,8 @@
 // returns (CommandScope), the frame is closed again from the event loop,
 // with its question and save. The frame wraps every command in a
 // CommandScope, and so the work of its timer and of its own close handler,
-// which pump events too.
+// which pump events too. A window inside the frame (a drawing window)
+// closed under a command waits the same way (DeferWindowClose).
 
 #include <QObject>
 #include <QPointer>
@@ -45,6 +46,9 @@ public:
     // handler then ignores the close event); a waiting pick answers 0.
     bool DeferClose();
     bool ClosePending() const { return m_closePending; }
+    // The same from the close handler of a window inside the frame: it is
+    // closed again when the last command returns.
+    bool DeferWindowClose(QWidget* window);
 
     // Marks a command running in the frame for its lifetime. When the
     // outermost one ends with a close pending, the frame is closed from
@@ -77,6 +81,7 @@ private:
     bool m_answered = false;  // this turn's answer is given; the loop is ending
     PickPoint* m_point = nullptr;
     bool m_closePending = false;
+    std::vector<QPointer<QWidget>> m_windowsToClose;
     int m_commandDepth = 0;
     std::vector<QPointer<QWidget>> m_tracked;  // widgets we turned tracking on for
 };

@@ -80,6 +80,8 @@ void QtPainter::ApplyPen() {
         m_directColour = ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb();
         m_directBits = m_direct->bits();
         m_directStride = m_direct->bytesPerLine();
+        m_directWidth = m_direct->width();
+        m_directHeight = m_direct->height();
     }
 }
 
@@ -140,7 +142,7 @@ bool QtPainter::DrawsDirect() const {
 
 // One pixel, by the raster operation, as a Windows pen sets it.
 void QtPainter::PutPixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= m_direct->width() || y >= m_direct->height()) return;
+    if (x < 0 || y < 0 || x >= m_directWidth || y >= m_directHeight) return;
     auto* pixel = reinterpret_cast<QRgb*>(m_directBits + y * m_directStride) + x;
     const QRgb pen = m_directColour;
     switch (m_rop) {

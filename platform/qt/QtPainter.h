@@ -93,6 +93,8 @@ private:
     QRgb m_directColour = 0;
     uchar* m_directBits = nullptr;
     qsizetype m_directStride = 0;
+    int m_directWidth = 0;  // the bounds, read once: PutPixel runs per pixel
+    int m_directHeight = 0;
 };
 
 class QtCanvas : public Canvas {

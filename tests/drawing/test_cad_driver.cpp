@@ -354,4 +354,61 @@ TEST_F(CadOutlineTest, PolylineNeedsTwoPoints) {
     EXPECT_EQ(x, (std::vector<double>{5.0, 8.0}));
 }
 
+// A rubber line machine that records what the driver fed it.
+class RubberLineRecorder : public CadCommand {
+public:
+    CadStep Start() override { return Ask(); }
+    CadStep OnInput(const CadEvent& event) override {
+        answers.push_back(event.answer);
+        return answers.size() < 3 ? Ask() : CadStep::Finish(kCadPoint);
+    }
+    void Abort() override { ++aborts; }
+    std::vector<int16_t> answers;
+    int aborts = 0;
+
+private:
+    CadStep Ask() { return CadStep::Wait(RubberRequest(CadInputKind::GetPointFrom, 1.0, 2.0)); }
+};
+
+TEST(CadDriverAbort, ClosingTheRunningViewEndsTheMachineThroughAbort) {
+    struct Case {
+        const char* name;
+        int closeAtWait;      // the wait during which a window closes (0: none)
+        bool ownView;         // the window is the one the command runs on
+        size_t answersFed;
+        int aborts;
+        int16_t result;
+    };
+    const Case cases[] = {
+        {"no close", 0, true, 3, 0, kCadPoint},
+        {"own view, first wait", 1, true, 0, 1, 0},
+        {"own view, third wait", 3, true, 2, 1, 0},
+        {"another view", 2, false, 3, 0, kCadPoint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedCadScene scene;
+        ScriptedDrawingView other;  // becomes active; the scene's view is made so again
+        theWorkspace().SetActiveCadView(scene.m_view.get());
+        scene.m_view->m_script = {{1, 5.0, 5.0}, {1, 6.0, 6.0}, {1, 7.0, 7.0}};
+        int waits = 0;
+        scene.m_view->m_during = [&] {
+            if (++waits == c.closeAtWait) {
+                EXPECT_EQ(AbortCadCommandsOn(c.ownView ? scene.m_view.get() : &other), c.ownView);
+            }
+        };
+        RubberLineRecorder machine;
+        EXPECT_EQ(RunCadCommand(machine), c.result);
+        EXPECT_EQ(machine.answers.size(), c.answersFed);
+        EXPECT_EQ(machine.aborts, c.aborts);
+        // Nothing is left marked: the next command runs whole.
+        RubberLineRecorder next;
+        scene.m_view->m_during = nullptr;
+        scene.m_view->m_script = {{1, 5.0, 5.0}, {1, 6.0, 6.0}, {1, 7.0, 7.0}};
+        EXPECT_EQ(RunCadCommand(next), kCadPoint);
+        EXPECT_EQ(next.aborts, 0);
+        EXPECT_FALSE(AbortCadCommandsOn(scene.m_view.get()));
+    }
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <functional>
@@ -18,7 +20,10 @@
 #include "cad_pixels.h"
 #include "cad/CadViewWidget.h"
 #include "cad/ui/LevelDlg.h"
+#include "drawing/CadCommand.h"
 #include "drawing/GraphicContainer.h"
+#include "model/Workspace.h"
+#include "platform/qt/PickLoop.h"
 #include "menu_shots.h"
 #include "modal_script.h"
 #include "output/PlanConversions.h"
@@ -232,6 +237,74 @@ TEST_F(CadWindowTest, WorkSpaceWithAnotherScreenColourRegenerates) {
     const QImage shown = widget->WindowImage();
     EXPECT_EQ(shown.pixel(1, 1) & 0xffffff, Screen() & 0xffffff);
     EXPECT_GT(InkPixels(shown, Screen()), 50);
+}
+
+// A rubber line machine that first waits for a pick in the frame, as the
+// drawing window's picks do.
+class WaitingRubberLine : public CadCommand {
+public:
+    CadStep Start() override {
+        PickPoint point;
+        pickAnswer = Frame().WaitMouseInput(point);
+        return CadStep::Wait(RubberRequest(CadInputKind::GetPointFrom, 10.0, 20.0));
+    }
+    CadStep OnInput(const CadEvent&) override {
+        ++inputs;
+        return CadStep::Finish(kCadPoint);
+    }
+    void Abort() override { ++aborts; }
+    int16_t pickAnswer = -1;
+    int inputs = 0;
+    int aborts = 0;
+};
+
+TEST_F(CadWindowTest, WindowClosedUnderItsOwnCommandClosesAfterItReturns) {
+    CadViewWidget* opened = OpenSampleDrawing();
+    ASSERT_NE(opened, nullptr);
+    QPointer<CadViewWidget> widget(opened);
+    QPointer<CChildFrame> child(m_frame.WindowsService().ActiveChild());
+    // Closed as the title bar's button does, while the pick waits; Escape
+    // ends the wait should the close not.
+    QTimer::singleShot(0, child.data(), [child] { child->close(); });
+    QTimer::singleShot(3000, &m_frame, [this] { QTest::keyClick(&m_frame, Qt::Key_Escape); });
+    WaitingRubberLine machine;
+    int16_t result = -1;
+    {
+        PickLoop::CommandScope scope(m_frame.Picking());
+        result = RunCadCommand(machine);
+        EXPECT_FALSE(widget.isNull());
+        EXPECT_TRUE(child->isVisible());
+    }
+    EXPECT_EQ(machine.pickAnswer, kPickEnded);
+    EXPECT_EQ(machine.aborts, 1);
+    EXPECT_EQ(machine.inputs, 0);
+    EXPECT_EQ(result, 0);
+    // Closed from the event loop once the command has returned.
+    for (int i = 0; i < 3 && child; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(child.isNull());
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_EQ(m_session.m_workspace.GetActiveCadView(), nullptr);
+    EXPECT_TRUE(m_frame.isVisible());
+    EXPECT_FALSE(m_frame.Picking().ClosePending());
+    // With nothing running, a close is at once.
+    CadViewWidget* again = OpenSampleDrawing();
+    ASSERT_NE(again, nullptr);
+    QPointer<CChildFrame> second(m_frame.WindowsService().ActiveChild());
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+}
+
+TEST_F(CadWindowTest, TitleShowsBytesAboveAsciiThroughWindows1252) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CChildFrame* child = m_frame.WindowsService().ActiveChild();
+    // 0x80-0x9f are where Windows-1252 and Latin-1 part.
+    widget->SetTitle("LOT \x80 \x93" "A\x94 \xe9\xff");
+    EXPECT_EQ(child->windowTitle(), QString::fromUtf8("LOT \u20ac \u201cA\u201d \u00e9\u00ff"));
 }
 
 }  // namespace
