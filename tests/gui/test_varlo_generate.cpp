@@ -254,10 +254,9 @@ TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
             const VarloLot& lot = *records.Lots()[i];
             EXPECT_EQ(lot.m_upi, lots[i].at("upi"));
             EXPECT_NEAR(lot.m_calculatedArea, areas[i], 0.01) << i;
-            // The sample's stations other than 1 and 4 have no coordinates
-            // until the job is computed, so its files give them as 0,0:
-            // the coordinate check rightly fails.
-            EXPECT_EQ(lot.m_coordinateCheck, 0) << i;
+            // The sample's traverse is computed, so its files carry every
+            // station's coordinates and the lots close on them.
+            EXPECT_EQ(lot.m_coordinateCheck, 1) << i;
         }
         EXPECT_EQ(records.Lines().size(), 8u);
         ASSERT_NE(theMapObj(), nullptr);
