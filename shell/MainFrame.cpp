@@ -47,6 +47,7 @@
 #include "shell/SheetCommands.h"
 #include "shell/SplashWnd.h"
 #include "shell/SunCommand.h"
+#include "shell/TokenCommands.h"
 #include "shell/ToolCommands.h"
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
@@ -111,6 +112,7 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapSheetCommands();
     MapToolCommands(m_commandMap, this);
     MapHelpCommands(m_commandMap);
+    MapTokenCommands(m_commandMap, m_logic);
     MapDrawingCommands();
     MapWorkSpaceCommands();
     MapExchangeCommands();
