@@ -93,8 +93,17 @@ public:
         if (conn->module->C_GetSlotList(CK_TRUE, nullptr, &count) == CKR_OK && count > 0) {
             std::vector<CK_SLOT_ID> slots(count);
             if (conn->module->C_GetSlotList(CK_TRUE, slots.data(), &count) == CKR_OK && count > 0) {
+                // A module may list a blank token beside the initialised one.
                 conn->slot = slots[0];
                 conn->hasSlot = true;
+                for (CK_ULONG i = 0; i < count; ++i) {
+                    CK_TOKEN_INFO info{};
+                    if (conn->module->C_GetTokenInfo(slots[i], &info) == CKR_OK &&
+                        (info.flags & CKF_TOKEN_INITIALIZED)) {
+                        conn->slot = slots[i];
+                        break;
+                    }
+                }
             }
         }
         *ctx = conn.release();
