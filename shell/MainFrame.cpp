@@ -13,6 +13,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "certsrc/src/ui/TokenDialogs.h"
 #include "compute/ui/AdoptDlg.h"
 #include "compute/ui/BlockDlg.h"
 #include "compute/ui/ConnectivityDefDlg.h"
@@ -112,6 +113,8 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapSheetCommands();
     MapToolCommands(m_commandMap, this);
     MapHelpCommands(m_commandMap);
+    m_tokenDialogs = std::make_unique<QtTokenDialogs>(this);
+    SetTokenDialogService(m_tokenDialogs.get());
     MapTokenCommands(m_commandMap, m_logic);
     MapDrawingCommands();
     MapWorkSpaceCommands();
@@ -143,6 +146,7 @@ CMainFrame::~CMainFrame() {
     if (&Frame() == this) SetFrameService(nullptr);
     if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);
     if (&TheEntryDialogs() == m_entryDialogs.get()) SetEntryDialogs(nullptr);
+    if (&TokenDialogs() == m_tokenDialogs.get()) SetTokenDialogService(nullptr);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);
     // The children go while the frame's parts still exist.
     if (m_mdiArea) m_windows->CloseAllDocuments();

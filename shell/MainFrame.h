@@ -33,6 +33,7 @@ class PickLoop;
 class QtColourDialog;
 class QtPrintService;
 class QtEntryDialogs;
+class QtTokenDialogs;
 class QtJobDialogs;
 class QtWindowService;
 class StatusPanes;
@@ -161,6 +162,7 @@ private:
     VarloCommands m_varloCommands{m_logic};
     std::unique_ptr<QtJobDialogs> m_jobDialogs;
     std::unique_ptr<QtEntryDialogs> m_entryDialogs;
+    std::unique_ptr<QtTokenDialogs> m_tokenDialogs;
     QMdiArea* m_mdiArea = nullptr;
     std::unique_ptr<StatusPanes> m_panes;
     std::unique_ptr<FrameProgress> m_progress;

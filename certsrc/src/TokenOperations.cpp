@@ -91,6 +91,12 @@ std::string TokenErrorText(uint32_t code) {
 
 // ---- dialogs
 
+ChangePinCheck CheckChangePin(std::string_view oldPin, std::string_view newPin,
+                              std::string_view confirmation) {
+    if (oldPin.empty() || newPin.empty() || confirmation.empty()) return ChangePinCheck::Incomplete;
+    return newPin == confirmation ? ChangePinCheck::Accepted : ChangePinCheck::Mismatch;
+}
+
 TokenDialogService& TokenDialogs() {
     static CancellingTokenDialogs cancelling;
     return g_dialogs ? *g_dialogs : cancelling;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "certsrc/src/SecretText.h"
@@ -35,6 +36,15 @@ struct ChangePinAnswer {
     SecretText newPin;
     SecretText confirmation;
 };
+
+// The PIN boxes of the token dialogs take at most this many characters.
+inline constexpr int kTokenPinMaxLength = 8;
+
+// "Change Token User Pin"'s OK: nothing while a box is empty; a new PIN
+// other than its confirmation (letter case counting) is sent back.
+enum class ChangePinCheck { Incomplete, Mismatch, Accepted };
+ChangePinCheck CheckChangePin(std::string_view oldPin, std::string_view newPin,
+                              std::string_view confirmation);
 
 // The dialogs the token commands open mid-sequence. The program installs
 // the Qt ones; without them every dialog is cancelled.

@@ -102,7 +102,7 @@ TEST_F(ShellFrame, StartUpShowsTheEmptyFrameWithMenu219AndTheIdlePanes) {
         ASSERT_NE(frame.MenuAction(kCmdJobOpen), nullptr);
         EXPECT_TRUE(frame.MenuAction(kCmdJobOpen)->isEnabled());
         EXPECT_FALSE(frame.MenuAction(kCmdWindowCad)->isEnabled());
-        EXPECT_FALSE(frame.MenuAction(kCmdInitToken)->isEnabled());
+        EXPECT_FALSE(frame.MenuAction(kCmdSignFile)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdSupport)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdAppExit)->isEnabled());
 
