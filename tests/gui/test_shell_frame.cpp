@@ -17,6 +17,7 @@
 #include <QTimerEvent>
 #include <filesystem>
 
+#include "certsrc/src/TokenOperations.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
@@ -384,7 +385,12 @@ TEST_F(FrameTest, KindMenusAndTheViewFirstInTheChain) {
     m_frame->WindowsService().CloseAllDocuments();
     QApplication::processEvents();
     EXPECT_EQ(m_frame->ShownMenu(), &MainFrameMenu());
-    EXPECT_FALSE(m_frame->RunCommand(kCmdCheckToken));
+    // Without the view the frame runs its own Check Token (its PIN dialog
+    // cancelled here).
+    FakeTokenDialogService pins;
+    EXPECT_TRUE(m_frame->RunCommand(kCmdCheckToken));
+    EXPECT_EQ(pins.m_pinRequests, 1);
+    EXPECT_EQ(viewRuns, 1);
     UnregisterWindowKind(kKindSketch);
 }
 
