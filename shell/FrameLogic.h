@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "certsrc/src/SecretText.h"
+
 class FrameLogic {
 public:
     // The auto-save timer's id and interval.
@@ -62,6 +64,9 @@ public:
     // Computation-volume numbers of the companion program's commands.
     std::vector<std::string> m_volumeNumbers;
     std::vector<std::string> m_volumeNumbersSecond;
+    // The USB token's user PIN while the program runs: empty at start,
+    // forgotten after a refused login, wiped at exit. Never shown.
+    SecretText m_tokenUserPin;
 
 private:
     bool m_saving = false;

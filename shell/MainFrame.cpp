@@ -13,6 +13,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "certsrc/src/ui/TokenDialogs.h"
 #include "compute/ui/AdoptDlg.h"
 #include "compute/ui/BlockDlg.h"
 #include "compute/ui/ConnectivityDefDlg.h"
@@ -50,6 +51,7 @@
 #include "shell/SplashWnd.h"
 #include "shell/SubmissionCommands.h"
 #include "shell/SunCommand.h"
+#include "shell/TokenCommands.h"
 #include "shell/ToolCommands.h"
 #include "shell/Vlxwin32App.h"
 #include "shell/WindowKinds.h"
@@ -116,6 +118,9 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     MapSheetCommands();
     MapToolCommands(m_commandMap, this);
     MapHelpCommands(m_commandMap);
+    m_tokenDialogs = std::make_unique<QtTokenDialogs>(this);
+    SetTokenDialogService(m_tokenDialogs.get());
+    MapTokenCommands(m_commandMap, m_logic);
     MapDrawingCommands();
     MapWorkSpaceCommands();
     MapExchangeCommands();
@@ -148,6 +153,7 @@ CMainFrame::~CMainFrame() {
     if (&TheEntryDialogs() == m_entryDialogs.get()) SetEntryDialogs(nullptr);
     if (&TheSubmissionDialogs() == m_submissionDialogs.get()) SetSubmissionDialogs(nullptr);
     if (&TheVarloUtility() == &m_varloUtility) SetVarloUtility(nullptr);
+    if (&TokenDialogs() == m_tokenDialogs.get()) SetTokenDialogService(nullptr);
 
     UninstallSolarCommands(this);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);

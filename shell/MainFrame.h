@@ -33,6 +33,7 @@ class PickLoop;
 class QtColourDialog;
 class QtPrintService;
 class QtEntryDialogs;
+class QtTokenDialogs;
 class QtJobDialogs;
 class QtSubmissionDialogs;
 class QtWindowService;
@@ -167,6 +168,7 @@ private:
     std::unique_ptr<QtJobDialogs> m_jobDialogs;
     std::unique_ptr<QtEntryDialogs> m_entryDialogs;
     std::unique_ptr<QtSubmissionDialogs> m_submissionDialogs;
+    std::unique_ptr<QtTokenDialogs> m_tokenDialogs;
     QMdiArea* m_mdiArea = nullptr;
     std::unique_ptr<StatusPanes> m_panes;
     std::unique_ptr<FrameProgress> m_progress;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "cad/CadViewWidget.h"
+#include "certsrc/src/SigningConfig.h"
 #include "compute/ui/CalVolView.h"
 #include "entry/ui/FBView.h"
 #include "entry/InputProcessor.h"
@@ -83,6 +84,8 @@ int CVlxwin32App::InitInstance(const std::vector<std::string>& args) {
     RegisterDrawingWindows();
     // 3, 4: sockets and OLE need no start here. 5: the recent-file list.
     m_host.LoadProfile();
+    // The token's settings (signing.cfg), read once.
+    LoadSigningConfig();
     // 6: the start-up template is the default row of the kind table.
     // 7.
     const CommandLineInfo command = ParseCommandLine(args);

@@ -17,6 +17,7 @@
 #include <QTimerEvent>
 #include <filesystem>
 
+#include "certsrc/src/TokenOperations.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
@@ -103,7 +104,7 @@ TEST_F(ShellFrame, StartUpShowsTheEmptyFrameWithMenu219AndTheIdlePanes) {
         EXPECT_TRUE(frame.MenuAction(kCmdJobOpen)->isEnabled());
         // CAD runs the Level dialog.
         EXPECT_TRUE(frame.MenuAction(kCmdWindowCad)->isEnabled());
-        EXPECT_FALSE(frame.MenuAction(kCmdInitToken)->isEnabled());
+        EXPECT_FALSE(frame.MenuAction(kCmdSignFile)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdSupport)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdAppExit)->isEnabled());
 
@@ -387,7 +388,12 @@ TEST_F(FrameTest, KindMenusAndTheViewFirstInTheChain) {
     m_frame->WindowsService().CloseAllDocuments();
     QApplication::processEvents();
     EXPECT_EQ(m_frame->ShownMenu(), &MainFrameMenu());
-    EXPECT_FALSE(m_frame->RunCommand(kCmdCheckToken));
+    // Without the view the frame runs its own Check Token (its PIN dialog
+    // cancelled here).
+    FakeTokenDialogService pins;
+    EXPECT_TRUE(m_frame->RunCommand(kCmdCheckToken));
+    EXPECT_EQ(pins.m_pinRequests, 1);
+    EXPECT_EQ(viewRuns, 1);
     UnregisterWindowKind(kKindSketch);
 }
 

@@ -1,0 +1,80 @@
+#include "certsrc/src/SigningConfig.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "platform/Paths.h"
+
+#ifndef VLX_P11_PROXY_MODULE
+#define VLX_P11_PROXY_MODULE "p11-kit-proxy.so"
+#endif
+
+namespace {
+
+SigningConfig g_config;
+
+std::string_view Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// The file's bytes, read through one descriptor that is made private
+// before anything is read from it; empty when it cannot be opened.
+std::string ReadPrivately(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return {};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    if ((info.st_mode & 077) != 0) ::fchmod(fd, info.st_mode & 0600);
+    std::string bytes;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, size_t(got));
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace
+
+std::string SigningConfig::DefaultPkcs11Module() { return VLX_P11_PROXY_MODULE; }
+
+std::filesystem::path SigningConfig::File() { return ThePaths().ConfigDir() / "signing.cfg"; }
+
+SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
+    SigningConfig config;
+    std::string bytes = ReadPrivately(file);
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = Trimmed(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = Trimmed(line.substr(0, equals));
+        const std::string_view value = Trimmed(line.substr(equals + 1));
+        if (key == "security_officer_pin") {
+            config.securityOfficerPin = SecretText(value);
+        } else if (key == "view_certificate_password") {
+            config.viewCertificatePassword = SecretText(value);
+        } else if (key == "pkcs11_module" && !value.empty()) {
+            config.pkcs11Module = std::string(value);
+        }
+    }
+    WipeBytes(bytes);
+    return config;
+}
+
+const SigningConfig& TheSigningConfig() { return g_config; }
+
+void LoadSigningConfig() { g_config = SigningConfig::Read(); }
+
+void SetSigningConfig(SigningConfig config) { g_config = std::move(config); }

@@ -1,0 +1,295 @@
+// The token library on PKCS#11 through p11-kit.
+
+#include <p11-kit/p11-kit.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "certsrc/src/SecretText.h"
+#include "certsrc/src/TokenApi.h"
+
+namespace {
+
+// The certificate file is the data object with this label.
+constexpr std::string_view kCertificateLabel = "EF03";
+
+CK_ATTRIBUTE LabelAttribute() {
+    return {CKA_LABEL, const_cast<char*>(kCertificateLabel.data()), CK_ULONG(kCertificateLabel.size())};
+}
+
+uint32_t ToTokenCode(CK_RV rv) {
+    switch (rv) {
+        case CKR_OK:
+            return kTokenOk;
+        case CKR_PIN_INCORRECT:
+            return kTokenAccessDenied;
+        case CKR_PIN_LOCKED:
+            return kTokenNoRetryLeft;
+        case CKR_TOKEN_NOT_PRESENT:
+        case CKR_TOKEN_NOT_RECOGNIZED:
+        case CKR_SLOT_ID_INVALID:
+            return kTokenDeviceNotFound;
+        case CKR_DEVICE_REMOVED:
+            return kTokenDeviceRemoved;
+        case CKR_DEVICE_ERROR:
+            return kTokenDeviceError;
+        case CKR_HOST_MEMORY:
+        case CKR_DEVICE_MEMORY:
+            return kTokenOutOfMemory;
+        case CKR_ARGUMENTS_BAD:
+            return kTokenInvalidParameter;
+        case CKR_DATA_LEN_RANGE:
+            return kTokenDataTooLong;
+        case CKR_SESSION_COUNT:
+            return kTokenDeviceInUse;
+        default:
+            return kTokenUnknown;
+    }
+}
+
+struct Connection {
+    CK_FUNCTION_LIST* module = nullptr;
+    bool hasSlot = false;
+    CK_SLOT_ID slot = 0;
+    CK_SESSION_HANDLE session = CK_INVALID_HANDLE;
+    // The file being created: its recorded size and the bytes written so far.
+    bool creating = false;
+    uint32_t createSize = 0;
+    std::string pending;
+    // The file opened.
+    CK_OBJECT_HANDLE opened = CK_INVALID_HANDLE;
+
+    ~Connection() { WipeBytes(pending); }
+};
+
+Connection* Conn(TokenContext ctx) { return static_cast<Connection*>(ctx); }
+
+CK_UTF8CHAR_PTR PinBytes(const char* pin) {
+    return reinterpret_cast<CK_UTF8CHAR_PTR>(const_cast<char*>(pin));
+}
+
+class Pkcs11TokenApi : public TokenApi {
+public:
+    explicit Pkcs11TokenApi(std::string modulePath) : m_modulePath(std::move(modulePath)) {
+        // p11-kit would otherwise print its failures on standard error.
+        p11_kit_be_quiet();
+    }
+
+    uint32_t epas_CreateContext(TokenContext* ctx, uint32_t, uint32_t) override {
+        *ctx = nullptr;
+        auto conn = std::make_unique<Connection>();
+        conn->module = p11_kit_module_load(m_modulePath.c_str(), 0);
+        if (!conn->module) return kTokenCannotOpenDriver;
+        const CK_RV rv = p11_kit_module_initialize(conn->module);
+        if (rv != CKR_OK) {
+            p11_kit_module_release(conn->module);
+            return ToTokenCode(rv);
+        }
+        // The first slot with a token; none leaves the device to be not found.
+        CK_ULONG count = 0;
+        if (conn->module->C_GetSlotList(CK_TRUE, nullptr, &count) == CKR_OK && count > 0) {
+            std::vector<CK_SLOT_ID> slots(count);
+            if (conn->module->C_GetSlotList(CK_TRUE, slots.data(), &count) == CKR_OK && count > 0) {
+                // A module may list a blank token beside the initialised one.
+                conn->slot = slots[0];
+                conn->hasSlot = true;
+                for (CK_ULONG i = 0; i < count; ++i) {
+                    CK_TOKEN_INFO info{};
+                    if (conn->module->C_GetTokenInfo(slots[i], &info) == CKR_OK &&
+                        (info.flags & CKF_TOKEN_INITIALIZED)) {
+                        conn->slot = slots[i];
+                        break;
+                    }
+                }
+            }
+        }
+        *ctx = conn.release();
+        return kTokenOk;
+    }
+
+    uint32_t epas_DeleteContext(TokenContext ctx) override {
+        Connection* conn = Conn(ctx);
+        if (!conn) return kTokenInvalidParameter;
+        const CK_RV rv = p11_kit_module_finalize(conn->module);
+        p11_kit_module_release(conn->module);
+        delete conn;
+        return ToTokenCode(rv);
+    }
+
+    uint32_t epas_OpenDevice(TokenContext ctx, uint32_t, const void*) override {
+        Connection* conn = Conn(ctx);
+        if (!conn) return kTokenInvalidParameter;
+        if (!conn->hasSlot) return kTokenDeviceNotFound;
+        return ToTokenCode(conn->module->C_OpenSession(
+            conn->slot, CKF_SERIAL_SESSION | CKF_RW_SESSION, nullptr, nullptr, &conn->session));
+    }
+
+    uint32_t epas_CloseDevice(TokenContext ctx) override {
+        Connection* conn = Conn(ctx);
+        if (!conn || conn->session == CK_INVALID_HANDLE) return kTokenInvalidParameter;
+        // Closing the last session logs the token out as well.
+        const CK_RV rv = conn->module->C_CloseSession(conn->session);
+        conn->session = CK_INVALID_HANDLE;
+        return ToTokenCode(rv);
+    }
+
+    uint32_t epas_Verify(TokenContext ctx, uint32_t who, const char* pin, size_t length) override {
+        Connection* conn = Conn(ctx);
+        if (!conn || conn->session == CK_INVALID_HANDLE) return kTokenInvalidParameter;
+        CK_FUNCTION_LIST* m = conn->module;
+        if (who == kTokenSecurityOfficer) {
+            // A check only: the security officer is logged out again, so
+            // the user can log in on the same session.
+            const CK_RV rv = m->C_Login(conn->session, CKU_SO, PinBytes(pin), CK_ULONG(length));
+            if (rv != CKR_OK) return ToTokenCode(rv);
+            m->C_Logout(conn->session);
+            return kTokenOk;
+        }
+        if (who != kTokenUser) return kTokenInvalidParameter;
+        CK_RV rv = m->C_Login(conn->session, CKU_USER, PinBytes(pin), CK_ULONG(length));
+        if (rv == CKR_USER_ALREADY_LOGGED_IN) {
+            // Another check on the same session: log out and test this PIN.
+            m->C_Logout(conn->session);
+            rv = m->C_Login(conn->session, CKU_USER, PinBytes(pin), CK_ULONG(length));
+        }
+        return ToTokenCode(rv);
+    }
+
+    uint32_t epas_ChangeCode(TokenContext ctx, uint32_t who, const char* oldPin, size_t oldLength,
+                             const char* newPin, size_t newLength) override {
+        Connection* conn = Conn(ctx);
+        if (!conn || conn->session == CK_INVALID_HANDLE || who != kTokenUser)
+            return kTokenInvalidParameter;
+        return ToTokenCode(conn->module->C_SetPIN(conn->session, PinBytes(oldPin), CK_ULONG(oldLength),
+                                                  PinBytes(newPin), CK_ULONG(newLength)));
+    }
+
+    uint32_t epas_CreateFile(TokenContext ctx, uint32_t, uint8_t* record, size_t length) override {
+        Connection* conn = Conn(ctx);
+        if (!conn || conn->session == CK_INVALID_HANDLE || length < TokenFileRecord::kSize)
+            return kTokenInvalidParameter;
+        const TokenFileRecord wanted = TokenFileRecord::Unpack(record);
+        if (wanted.fileId != kTokenCertificateFileId) return kTokenInvalidFile;
+        CK_OBJECT_HANDLE existing = CK_INVALID_HANDLE;
+        const uint32_t found = Find(*conn, existing);
+        if (found == kTokenOk) return kTokenFileExists;
+        if (found != kTokenFileNotFound) return found;
+        conn->creating = true;
+        conn->createSize = wanted.size;
+        WipeBytes(conn->pending);
+        return kTokenOk;
+    }
+
+    uint32_t epas_OpenFile(TokenContext ctx, uint32_t, uint32_t fileId, uint8_t* record,
+                           size_t length) override {
+        Connection* conn = Conn(ctx);
+        if (!conn || conn->session == CK_INVALID_HANDLE || length < TokenFileRecord::kSize)
+            return kTokenInvalidParameter;
+        if (fileId != kTokenCertificateFileId) return kTokenFileNotFound;
+        CK_OBJECT_HANDLE object = CK_INVALID_HANDLE;
+        if (const uint32_t code = Find(*conn, object); code != kTokenOk) return code;
+        CK_ATTRIBUTE value{CKA_VALUE, nullptr, 0};
+        const CK_RV rv = conn->module->C_GetAttributeValue(conn->session, object, &value, 1);
+        if (rv != CKR_OK) return ToTokenCode(rv);
+        conn->opened = object;
+        TokenFileRecord opened;
+        opened.size = uint32_t(value.ulValueLen);
+        const auto packed = opened.Pack();
+        std::memcpy(record, packed.data(), packed.size());
+        return kTokenOk;
+    }
+
+    // The object is made on the token once every byte of the recorded size
+    // has come, so a failed write leaves nothing behind.
+    uint32_t epas_Write(TokenContext ctx, uint32_t, size_t offset, const uint8_t* bytes, size_t count,
+                        size_t* written) override {
+        *written = 0;
+        Connection* conn = Conn(ctx);
+        if (!conn || conn->session == CK_INVALID_HANDLE) return kTokenInvalidParameter;
+        if (!conn->creating || offset != conn->pending.size()) return kTokenInvalidFile;
+        if (offset + count > conn->createSize) return kTokenDataTooLong;
+        conn->pending.append(reinterpret_cast<const char*>(bytes), count);
+        if (conn->pending.size() < conn->createSize) {
+            *written = count;
+            return kTokenOk;
+        }
+        CK_OBJECT_CLASS dataClass = CKO_DATA;
+        CK_BBOOL yes = CK_TRUE;
+        CK_BBOOL no = CK_FALSE;
+        CK_ATTRIBUTE attributes[] = {
+            {CKA_CLASS, &dataClass, sizeof dataClass},
+            {CKA_TOKEN, &yes, sizeof yes},
+            {CKA_PRIVATE, &yes, sizeof yes},
+            {CKA_MODIFIABLE, &no, sizeof no},
+            LabelAttribute(),
+            {CKA_VALUE, conn->pending.data(), CK_ULONG(conn->pending.size())},
+        };
+        CK_OBJECT_HANDLE object = CK_INVALID_HANDLE;
+        const CK_RV rv = conn->module->C_CreateObject(conn->session, attributes,
+                                                      CK_ULONG(std::size(attributes)), &object);
+        conn->creating = false;
+        WipeBytes(conn->pending);
+        if (rv != CKR_OK) return ToTokenCode(rv);
+        *written = count;
+        return kTokenOk;
+    }
+
+    uint32_t epas_Read(TokenContext ctx, uint32_t, size_t offset, uint8_t* buffer, size_t count,
+                       size_t* read) override {
+        *read = 0;
+        Connection* conn = Conn(ctx);
+        if (!conn || conn->session == CK_INVALID_HANDLE || conn->opened == CK_INVALID_HANDLE)
+            return kTokenInvalidParameter;
+        if (offset != 0) return kTokenInvalidParameter;
+        CK_ATTRIBUTE value{CKA_VALUE, buffer, CK_ULONG(count)};
+        const CK_RV rv = conn->module->C_GetAttributeValue(conn->session, conn->opened, &value, 1);
+        if (rv == CKR_BUFFER_TOO_SMALL) return kTokenInvalidParameter;
+        if (rv != CKR_OK) return ToTokenCode(rv);
+        *read = value.ulValueLen;
+        return kTokenOk;
+    }
+
+    uint32_t epas_CloseFile(TokenContext ctx) override {
+        Connection* conn = Conn(ctx);
+        if (!conn) return kTokenInvalidParameter;
+        conn->opened = CK_INVALID_HANDLE;
+        conn->creating = false;
+        WipeBytes(conn->pending);
+        return kTokenOk;
+    }
+
+    uint32_t epas_DeleteFile(TokenContext ctx, uint32_t, uint32_t fileId) override {
+        Connection* conn = Conn(ctx);
+        if (!conn || conn->session == CK_INVALID_HANDLE) return kTokenInvalidParameter;
+        if (fileId != kTokenCertificateFileId) return kTokenFileNotFound;
+        CK_OBJECT_HANDLE object = CK_INVALID_HANDLE;
+        if (const uint32_t code = Find(*conn, object); code != kTokenOk) return code;
+        return ToTokenCode(conn->module->C_DestroyObject(conn->session, object));
+    }
+
+private:
+    // The data object labelled "EF03" the session sees.
+    static uint32_t Find(Connection& conn, CK_OBJECT_HANDLE& object) {
+        CK_FUNCTION_LIST* m = conn.module;
+        CK_OBJECT_CLASS dataClass = CKO_DATA;
+        CK_ATTRIBUTE filter[] = {{CKA_CLASS, &dataClass, sizeof dataClass}, LabelAttribute()};
+        CK_RV rv = m->C_FindObjectsInit(conn.session, filter, CK_ULONG(std::size(filter)));
+        if (rv != CKR_OK) return ToTokenCode(rv);
+        CK_ULONG found = 0;
+        rv = m->C_FindObjects(conn.session, &object, 1, &found);
+        m->C_FindObjectsFinal(conn.session);
+        if (rv != CKR_OK) return ToTokenCode(rv);
+        return found == 1 ? kTokenOk : kTokenFileNotFound;
+    }
+
+    std::string m_modulePath;
+};
+
+}  // namespace
+
+std::unique_ptr<TokenApi> MakePkcs11TokenApi(std::string modulePath) {
+    return std::make_unique<Pkcs11TokenApi>(std::move(modulePath));
+}

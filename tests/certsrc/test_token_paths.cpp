@@ -1,0 +1,365 @@
+// Every message of the token operations, driven through the scripted token
+// library: the context, the busy device, PIN refusals, the PIN change, and
+// each file call's failure through all of the error texts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "certsrc/src/SigningConfig.h"
+#include "certsrc/src/TokenApi.h"
+#include "certsrc/src/TokenOperations.h"
+#include "platform/Fakes.h"
+#include "platform/FileDialog.h"
+#include "support/TempPaths.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class TokenPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSigningConfig(SigningConfig{});
+        m_token.m_file = "p12-bytes";
+    }
+    void TearDown() override { SetSigningConfig(SigningConfig{}); }
+
+    TokenOperations Ops() {
+        TokenOperations ops(m_pin);
+        ops.m_sleep = [this](int ms) { m_pauses.push_back(ms); };
+        return ops;
+    }
+    void Script(const std::string& call, std::deque<uint32_t> codes) { m_token.m_script[call] = codes; }
+    // Every context made was deleted, every device opened was closed.
+    void ExpectClosed() const {
+        EXPECT_EQ(m_token.Count("epas_CreateContext"), m_token.Count("epas_DeleteContext"));
+    }
+
+    FakeMessageService m_messages;
+    FakeTokenApi m_token;
+    FakeTokenDialogService m_dialogs;
+    SecretText m_pin{"1234"};
+    std::vector<int> m_pauses;
+};
+
+TEST(TokenRecord, PacksFortyFourLittleEndianBytes) {
+    TokenFileRecord record;
+    record.size = 0x01020304;
+    const auto bytes = record.Pack();
+    const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + 13);
+    EXPECT_EQ(head, (std::vector<uint8_t>{0x03, 0xEF, 0, 0, 0, 0, 0, 0, 0x04, 0x03, 0x02, 0x01, 2}));
+    for (size_t i = 13; i < bytes.size(); ++i) EXPECT_EQ(bytes[i], 0) << i;
+    const TokenFileRecord back = TokenFileRecord::Unpack(bytes.data());
+    EXPECT_EQ(back.fileId, 0xEF03u);
+    EXPECT_EQ(back.size, 0x01020304u);
+    EXPECT_EQ(back.type, 2);
+}
+
+TEST(TokenErrorTexts, EveryCode) {
+    const std::vector<std::pair<uint32_t, std::string>> table = {
+        {0, ""},
+        {1, "Error : Can't open the driver."},
+        {2, "Error : Driver version not supported."},
+        {3, "Error : Invalid command sent to API."},
+        {4, "Error : Access denied."},
+        {5, "Error : Counter already zero."},
+        {6, "Error : Device not found."},
+        {7, "Error : Device removed."},
+        {8, "Error : Device communication error."},
+        {9, "Error : Directory does not exist."},
+        {10, "Error : File not found."},
+        {11, "Error : Device memory is corrupted."},
+        {12, "Error : Internal hardware error."},
+        {13, "Error : Invalid response received from the device."},
+        {14, "Error : PIN retry attempts has expired."},
+        {15, "Error : Directory or file already exist."},
+        {16, "Error : Not enough memory to perform the operation."},
+        {17, "Error : Invalid parameter sent to API."},
+        {18, "Error : An unknown error occurred."},
+        {19, "Error : Input data is too long."},
+        {20, "Error : Invalid file selected or operation."},
+        {21, "Error : The device is currently in use."},
+        {22, "Error : The version of this library is not supported."},
+        {23, "Error : Communication time-out."},
+        {24, "Error : Item not found."},
+        {25, "Error : Communication error, command aborted."},
+        {26, "Error : An unknown error occurred."},
+        {254, "Error : An unknown error occurred."},
+        {255, "Error : Invalid status."},
+        {256, "Error : An unknown error occurred."},
+    };
+    for (const auto& [code, text] : table) EXPECT_EQ(TokenErrorText(code), text) << code;
+}
+
+TEST_F(TokenPathTest, ConnectionFailures) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::deque<uint32_t>> script;
+        Texts texts;
+        int opens;
+        int16_t result;
+        bool forgetsPin;
+    };
+    const std::deque<uint32_t> busy9(9, kTokenDeviceInUse), busy10(10, kTokenDeviceInUse);
+    const int16_t done = kTokenDone, failed = kTokenFailed;
+    const std::vector<Case> cases = {
+        {"no context", {{"epas_CreateContext", {1}}}, {"Error in CreateContent"}, 0, failed, false},
+        {"no device", {{"epas_OpenDevice", {6}}}, {"Token Cannot Be Detected !"}, 1, failed, false},
+        {"busy until the last attempt", {{"epas_OpenDevice", busy9}}, {}, 10, done, false},
+        {"busy at every attempt", {{"epas_OpenDevice", busy10}}, {"Token Cannot Be Detected !"}, 10, failed, false},
+        {"SO denied", {{"epas_Verify(SO)", {4}}}, {"SO Login Failed ! ACCESS Denied !"}, 1, failed, true},
+        {"SO locked", {{"epas_Verify(SO)", {14}}}, {"SO Login Failed ! No More Try Allow !! "}, 1, failed, true},
+        {"SO other", {{"epas_Verify(SO)", {8}}}, {"SO ogin Failed !"}, 1, failed, true},
+        {"user denied", {{"epas_Verify(User)", {4}}}, {"Login Failed ! ACCESS Denied !"}, 1, failed, true},
+        {"user locked", {{"epas_Verify(User)", {14}}}, {"Login Failed ! No More Try Allow !! "}, 1, failed, true},
+        {"user other", {{"epas_Verify(User)", {18}}}, {"Login Failed !"}, 1, failed, true},
+        {"device close", {{"epas_CloseDevice", {8}}}, {"Close device Failed"}, 1, done, false},
+        {"context delete", {{"epas_DeleteContext", {8}}}, {"Delete context handle"}, 1, done, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.m_calls.clear();
+        m_token.m_calls.clear();
+        m_token.m_script = c.script;
+        m_pauses.clear();
+        m_pin = SecretText("1234");
+        EXPECT_EQ(Ops().LoginToken(), c.result);
+        EXPECT_EQ(m_messages.Texts(), c.texts);
+        EXPECT_EQ(m_token.Count("epas_OpenDevice"), c.opens);
+        EXPECT_EQ(m_pauses, std::vector<int>(c.opens > 1 ? c.opens - 1 : 0, 100));
+        // A refused PIN is forgotten; the user's is not tried after the SO's.
+        EXPECT_EQ(m_pin.empty(), c.forgetsPin);
+        if (c.name[0] == 'S') {
+            EXPECT_EQ(m_token.Count("epas_Verify(User)"), 0);
+        }
+        if (c.opens > 0) {
+            EXPECT_EQ(m_token.Count("epas_DeleteContext"), 1);
+        }
+        if (std::string(c.name).starts_with("busy at")) {
+            EXPECT_EQ(m_token.Count("epas_CloseDevice"), 0);
+        }
+    }
+}
+
+TEST_F(TokenPathTest, CaptionsOfTheConnectionMessages) {
+    Script("epas_CreateContext", {1});
+    Ops().LoginToken();
+    Script("epas_Verify(SO)", {4});
+    Ops().LoginToken();
+    ASSERT_EQ(m_messages.m_calls.size(), 2u);
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
+    EXPECT_EQ(m_messages.m_calls[1].caption, "Error");
+}
+
+TEST_F(TokenPathTest, FileCallFailuresShowTheirErrorText) {
+    // Each code the token can answer, through create, write, open and read.
+    std::vector<uint32_t> codes;
+    for (uint32_t code = 1; code <= 26; ++code) codes.push_back(code);
+    codes.push_back(255);
+    for (const char* call : {"epas_CreateFile", "epas_Write", "epas_OpenFile", "epas_Read"}) {
+        for (uint32_t code : codes) {
+            SCOPED_TRACE(std::string(call) + " " + std::to_string(code));
+            m_messages.m_calls.clear();
+            m_token.m_calls.clear();
+            m_token.m_file.reset();
+            m_token.m_script = {{call, {code}}};
+            const bool writing = call == std::string("epas_CreateFile") || call == std::string("epas_Write");
+            int16_t result = 0;
+            if (writing) {
+                result = Ops().WriteTokenCertificate("p12-bytes");
+                EXPECT_FALSE(m_token.m_file.has_value());
+            } else {
+                m_token.m_file = "p12-bytes";
+                std::string bytes = "old";
+                result = Ops().ReadTokenCertificate(bytes);
+                EXPECT_TRUE(bytes.empty());
+            }
+            EXPECT_EQ(result, kTokenFailed);
+            EXPECT_EQ(m_messages.Texts(), Texts{TokenErrorText(code)});
+            // The file opened is closed, then the device and the context.
+            const bool fileOpened = call != std::string("epas_CreateFile") && call != std::string("epas_OpenFile");
+            EXPECT_EQ(m_token.Count("epas_CloseFile"), fileOpened ? 1 : 0);
+            EXPECT_EQ(m_token.Count("epas_CloseDevice"), 1);
+            EXPECT_EQ(m_token.m_calls.back(), "epas_DeleteContext");
+        }
+    }
+}
+
+TEST_F(TokenPathTest, WriteAndReadThenCloseFailures) {
+    m_token.m_file.reset();
+    EXPECT_EQ(Ops().WriteTokenCertificate("abc"), kTokenDone);
+    EXPECT_EQ(m_messages.Texts(), Texts{"File Transfered to Token !!"});
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
+    std::string bytes;
+    EXPECT_EQ(Ops().ReadTokenCertificate(bytes), kTokenDone);
+    EXPECT_EQ(bytes, "abc");
+    // The file is there already: create refused, nothing written.
+    m_messages.m_calls.clear();
+    EXPECT_EQ(Ops().WriteTokenCertificate("other"), kTokenFailed);
+    EXPECT_EQ(m_messages.Texts(), Texts{"Error : Directory or file already exist."});
+    EXPECT_EQ(*m_token.m_file, "abc");
+
+    // A refused file close ends the write without the success message.
+    m_messages.m_calls.clear();
+    m_token.m_file.reset();
+    Script("epas_CloseFile", {8});
+    EXPECT_EQ(Ops().WriteTokenCertificate("abc"), kTokenFailed);
+    EXPECT_EQ(m_messages.Texts(), Texts{"Close File Failed"});
+    m_messages.m_calls.clear();
+    Script("epas_CloseFile", {8});
+    EXPECT_EQ(Ops().ReadTokenCertificate(bytes), kTokenDone);
+    EXPECT_EQ(m_messages.Texts(), Texts{"Close File Failed"});
+    ExpectClosed();
+}
+
+TEST_F(TokenPathTest, InitTokenResetsThenFindsTheTokenClean) {
+    EXPECT_EQ(Ops().InitToken(), kTokenDone);
+    EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+    EXPECT_EQ(m_messages.Texts(), (Texts{"Token Reset !!", "Clean Token !!"}));
+    // Its own "not detected" text ends in a blank.
+    m_messages.m_calls.clear();
+    Script("epas_OpenDevice", {kTokenDeviceNotFound});
+    Ops().InitToken();
+    EXPECT_EQ(m_messages.Texts(), Texts{"Token Cannot Be Detected ! "});
+}
+
+TEST_F(TokenPathTest, PinChangeRefusals) {
+    const std::vector<std::pair<uint32_t, std::string>> table = {
+        {4, "Change User Pin Failed !! ! ACCESS Denied !"},
+        {14, "Change User Pin Failed !! ! No More Try Allow !! "},
+        {8, "Change User Pin Failed !!"},
+    };
+    for (const auto& [code, text] : table) {
+        m_messages.m_calls.clear();
+        Script("epas_ChangeCode", {code});
+        m_pin = SecretText("1234");
+        EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText("5678")), kTokenFailed);
+        EXPECT_EQ(m_messages.Texts(), Texts{text});
+        EXPECT_EQ(m_pin.view(), "1234");
+    }
+    m_messages.m_calls.clear();
+    Script("epas_Verify(SO)", {4});
+    EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText("5678")), kTokenFailed);
+    EXPECT_EQ(m_token.Count("epas_ChangeCode"), 3);
+    m_messages.m_calls.clear();
+    EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText("5678")), kTokenDone);
+    EXPECT_EQ(m_messages.Texts(), Texts{"User Pin Changed !"});
+    EXPECT_EQ(m_pin.view(), "5678");
+    EXPECT_EQ(m_token.m_userPin, "5678");
+}
+
+TEST_F(TokenPathTest, ChangeUserPinAsksAgainUntilCancelButNotOnceLocked) {
+    m_token.m_userPin = "1234";
+    // Refused with 4 twice, asked again each time; cancelled the third time.
+    m_dialogs.m_changes = {std::pair{"1111", "9999"}, std::pair{"2222", "9999"}, std::nullopt};
+    Ops().OnChangeUserPin();
+    EXPECT_EQ(m_dialogs.m_changeRequests, 3);
+    EXPECT_EQ(m_messages.Texts(),
+              (Texts{"Login Failed ! ACCESS Denied !", "Login Failed ! ACCESS Denied !"}));
+    EXPECT_TRUE(m_pin.empty());
+
+    // A refusal with 14 (no try left) ends the command.
+    m_messages.m_calls.clear();
+    m_dialogs.m_changeRequests = 0;
+    m_dialogs.m_changes = {std::pair{"1111", "9999"}, std::pair{"1234", "9999"}};
+    Script("epas_Verify(User)", {14});
+    Ops().OnChangeUserPin();
+    EXPECT_EQ(m_dialogs.m_changeRequests, 1);
+    EXPECT_EQ(m_messages.Texts(), Texts{"Login Failed ! No More Try Allow !! "});
+    // Likewise for the security officer's PIN.
+    m_messages.m_calls.clear();
+    m_dialogs.m_changeRequests = 0;
+    Script("epas_Verify(SO)", {14});
+    Ops().OnChangeUserPin();
+    EXPECT_EQ(m_dialogs.m_changeRequests, 1);
+    EXPECT_EQ(m_messages.Texts(), Texts{"SO Login Failed ! No More Try Allow !! "});
+
+    // The right old PIN: changed.
+    m_messages.m_calls.clear();
+    m_dialogs.m_changes = {std::pair{"1234", "9999"}};
+    Ops().OnChangeUserPin();
+    EXPECT_EQ(m_messages.Texts(), Texts{"User Pin Changed !"});
+    EXPECT_EQ(m_pin.view(), "9999");
+    EXPECT_EQ(m_token.m_userPin, "9999");
+}
+
+TEST_F(TokenPathTest, CheckTokenAndTheKeptPin) {
+    m_token.m_userPin = "1234";
+    m_pin.Clear();
+    m_dialogs.m_pins = {std::string("1234"), std::string("0000"), std::nullopt};
+    Ops().OnCheckToken();
+    Ops().OnCheckToken();
+    Ops().OnCheckToken();  // cancelled: nothing shown
+    EXPECT_EQ(m_messages.Texts(),
+              (Texts{"Token Key Found !", "Login Failed ! ACCESS Denied !", "Token Key Not Found !"}));
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
+    EXPECT_EQ(m_messages.m_calls[2].caption, "Warning");
+
+    // A wrong PIN kept fails one login and is forgotten; the next command asks.
+    m_messages.m_calls.clear();
+    m_dialogs.m_pinRequests = 0;
+    m_pin = SecretText("0000");
+    Ops().OnInitToken();
+    EXPECT_EQ(m_dialogs.m_pinRequests, 0);
+    EXPECT_TRUE(m_pin.empty());
+    m_dialogs.m_pins = {std::string("1234")};
+    Ops().OnInitToken();
+    EXPECT_EQ(m_dialogs.m_pinRequests, 1);
+    EXPECT_EQ(m_messages.Texts(), (Texts{"Login Failed ! ACCESS Denied !", "Token Reset !!"}));
+    EXPECT_EQ(m_pin.view(), "1234");
+}
+
+TEST_F(TokenPathTest, CancelledDialogsEndCommandsSilently) {
+    m_pin.Clear();
+    Ops().OnInitToken();
+    Ops().OnInstallCertToToken();
+    Ops().OnViewCertificate();
+    Ops().OnChangeUserPin();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_token.Count("epas_CreateContext"), 0);
+    EXPECT_EQ(m_dialogs.m_pinRequests, 3);
+    EXPECT_EQ(m_dialogs.m_changeRequests, 1);
+}
+
+TEST_F(TokenPathTest, InstallCertificateAsksForAP12) {
+    ScopedTempPaths paths;
+    FakeFileDialogService files;
+    m_token.m_file.reset();
+    const std::filesystem::path p12 = paths.path() / "mine.p12";
+    WriteBytes(p12, "pkcs12-bytes");
+    files.m_answers = {std::nullopt, (paths.path() / "missing.p12").string(), p12.string()};
+    EXPECT_EQ(Ops().InstallCertificateToToken(), kTokenCancelled);
+    EXPECT_EQ(Ops().InstallCertificateToToken(), kTokenFailed);
+    EXPECT_EQ(Ops().InstallCertificateToToken(), kTokenDone);
+    EXPECT_EQ(m_messages.Texts(), (Texts{"File Not Found !", "File Transfered to Token !!"}));
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warining");
+    EXPECT_EQ(*m_token.m_file, "pkcs12-bytes");
+    ASSERT_EQ(files.m_requests.size(), 3u);
+    EXPECT_EQ(files.m_requests[0].fileName, "*.p12");
+    EXPECT_EQ(files.m_requests[0].filter, "Certificate Files ( *.p12) | (*.p12) | All Files (*.*) |*.* ||");
+    EXPECT_EQ(files.m_requests[0].initialFolder, ThePaths().DataDir().string());
+}
+
+TEST_F(TokenPathTest, ViewCertificateFailures) {
+    // Login refused: "Token Key Not Found !"; file missing: its error text.
+    Script("epas_Verify(User)", {4});
+    Ops().OnViewCertificate();
+    EXPECT_EQ(m_messages.Texts(), (Texts{"Login Failed ! ACCESS Denied !", "Token Key Not Found !"}));
+    m_messages.m_calls.clear();
+    m_pin = SecretText("1234");
+    m_token.m_file.reset();
+    Ops().OnViewCertificate();
+    EXPECT_EQ(m_messages.Texts(), Texts{"Error : File not found."});
+    // Bytes that are no .p12: the dialog says so.
+    m_messages.m_calls.clear();
+    m_token.m_file = "not a p12";
+    Ops().OnViewCertificate();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    ASSERT_EQ(m_dialogs.m_certificates.size(), 1u);
+    EXPECT_EQ(m_dialogs.m_certificates[0], kStatusBadCertificate);
+}
+
+}  // namespace
