@@ -21,6 +21,6 @@ run: deps
 	scripts/run-program $(BUILD_DIR)/bin/vlxwin32
 
 test: deps
-	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DVLX_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DVLX_SANITIZE=ON -DVLX_BUILD_BENCH=OFF
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD_DIR) --output-on-failure -j $(JOBS)
