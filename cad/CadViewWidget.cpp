@@ -37,6 +37,17 @@ CadViewWidget* ActiveCadWidget() {
 // What the frame's drawing commands ask of the drawing window they opened.
 class QtDrawingWindowSeam : public DrawingWindowSeam {
 public:
+    // Each opener is offered once the view draws what it opens: the sketch
+    // (DrawSketch), the field diagram (FitFieldDiagram), the QDLB import
+    // (RunLabelDialog, GenerateExtent). None does yet.
+    bool Available(int command) const override {
+        switch (command) {
+        case kCmdSketch: return false;        // DrawSketch is a hook
+        case kCmdFieldDiagram: return false;  // FitFieldDiagram is not filled
+        case kCmdImportQdlb: return false;    // nor RunLabelDialog and GenerateExtent
+        default: return false;
+        }
+    }
     void PlotAll() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->View().OnPlotAll();
     }

@@ -22,8 +22,12 @@ enum DrawingCommandId : int {
 class DrawingWindowSeam {
 public:
     virtual ~DrawingWindowSeam() = default;
-    // Whether drawing windows can be opened at all.
-    virtual bool Available() const { return false; }
+    // Whether the view draws what `command` (kCmdSketch, kCmdFieldDiagram,
+    // kCmdImportQdlb) opens; the command stays greyed until it does.
+    virtual bool Available(int command) const {
+        (void)command;
+        return false;
+    }
     // The field-book sketch.
     virtual void DrawSketch() {}
     // Builds the field diagram: 1 built; 0 when it cannot be (the view has

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/LineWalk.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -162,8 +163,6 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
     const auto y0 = static_cast<long long>(std::floor(from.y()));
     const auto x1 = static_cast<long long>(std::floor(to.x()));
     const auto y1 = static_cast<long long>(std::floor(to.y()));
-    const long long dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     // Points far off the image are clipped by the view first; what is
     // left is walked pixel by pixel, held to the image's reach.
     constexpr long long kReach = 1 << 20;
@@ -172,19 +171,10 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
         m_painter.drawLine(from, to);
         return;
     }
-    long long x = x0, y = y0, error = dx + dy;
-    while (x != x1 || y != y1) {
+    // Only the part on the image (and a pixel round it) is walked.
+    LineWalk(x0, y0, x1, y1).WalkIn(-1, -1, m_directWidth, m_directHeight, [this](long long x, long long y) {
         PutPixel(static_cast<int>(x), static_cast<int>(y));
-        const long long twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
 void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {

@@ -10,9 +10,11 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -33,6 +35,7 @@
 #include "shell/ChildFrame.h"
 #include "shell/NewJobDlg.h"
 #include "shell/QtWindowService.h"
+#include "shell/Toolbars.h"
 #include "shell/WindowRegistry.h"
 #include "shell/WorkSpaceForm.h"
 
@@ -89,45 +92,225 @@ TEST_F(CadWindowTest, LayerActivatesTheOpenWindow) {
     EXPECT_EQ(sampleWindows, 1);
 }
 
-TEST_F(CadWindowTest, EveryMenuItemIsEnabledExactlyWhenRouted) {
+// Whether a target of the chain has a handler for `id`.
+bool Handled(const std::vector<CommandTarget*>& chain, int id) {
+    for (CommandTarget* target : chain) {
+        CCmdUI probe(id);
+        if (target && target->OnUpdateCommand(probe)) return true;
+    }
+    return false;
+}
+
+// Routed ids whose update handler greys them under a condition of their
+// command, in the sample job: Sign CP without a signer; Import QDLB, the
+// frame's, until the drawing window draws what it opens.
+const std::set<int> kGreyedByTheirCondition{kCadSignCp, kCmdImportQdlb};
+
+// Every item and every toolbar button as the user sees it: enabled exactly
+// when a target of the chain handles its id, so nothing is enabled and
+// inert, and nothing routed stays greyed.
+TEST_F(CadWindowTest, EveryMenuItemAndButtonIsEnabledExactlyWhenRouted) {
     ASSERT_NE(OpenSampleDrawing(), nullptr);
     CChildFrame* child = m_frame.WindowsService().ActiveChild();
     // The chain as the frame walks it (no application in this test).
     const std::vector<CommandTarget*> chain{child->ViewTarget(), &child->Document(), child, &m_frame};
-    const std::set<int> routedHere{kCadPlotAll,    kCadRegenerate,      kCadClear,
-                                   kCadCheckLotBoundary, kCadMissingBrgDist, kCmdWindowCad,
-                                   kCmdLayerOpen};
-    for (const auto* menu : {&CadMenu135(), &CadMenu218(), &CadMenu168(), &CadMenu178(), &CadMenu182()}) {
+    auto expectRouted = [&](int id, bool enabled, const char* where) {
+        const bool handled = Handled(chain, id);
+        if (!handled || !kGreyedByTheirCondition.count(id)) {
+            EXPECT_EQ(enabled, handled) << where << " " << id;
+        } else {
+            EXPECT_FALSE(enabled) << where << " " << id;
+        }
+    };
+    // The shown menu (135) through its actions; the others through the chain.
+    m_frame.UpdateCommandStates();
+    for (int id : MenuCommandIds(CadMenu135())) {
+        QAction* action = m_frame.MenuAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        expectRouted(id, action->isEnabled(), "menu 135");
+    }
+    for (const auto* menu : {&CadMenu218(), &CadMenu168(), &CadMenu178(), &CadMenu182()}) {
         for (int id : MenuCommandIds(*menu)) {
             CCmdUI ui(id);
             RouteUpdate(chain, ui);
-            bool handled = false;
-            for (CommandTarget* target : chain) {
-                CCmdUI probe(id);
-                if (target && target->OnUpdateCommand(probe)) {
-                    handled = true;
-                    break;
-                }
-            }
-            if (!handled) {
-                EXPECT_FALSE(ui.m_enabled) << id;
-            }
-            if (routedHere.count(id)) {
-                EXPECT_TRUE(ui.m_enabled) << id;
-            }
+            expectRouted(id, ui.m_enabled, "menu");
+        }
+    }
+    int buttons = 0;
+    for (int code : {int(kBarDisplay), int(kBarGeometry), int(kBarLine), int(kBarPoint), int(kBarText),
+                     int(kBarSketch)}) {
+        QToolBar* bar = m_frame.ToolBar(code);
+        ASSERT_NE(bar, nullptr) << code;
+        for (QAction* action : bar->actions()) {
+            bool ok = false;
+            const int id = action->data().toInt(&ok);
+            if (!ok || id == 0) continue;
+            ++buttons;
+            expectRouted(id, action->isEnabled(), "button");
+        }
+    }
+    // Every button of the six bars was walked.
+    int defined = 0;
+    for (const ToolBarDef& def : MainToolBars())
+        for (int id : def.buttons) defined += id != 0;
+    for (int id : SketchBar().buttons) defined += id != 0;
+    EXPECT_EQ(buttons, defined);
+    // Routed here: enabled whatever else gets routed.
+    for (int id : {int(kCadPlotAll), int(kCadRegenerate), int(kCadClear), int(kCadCheckLotBoundary),
+                   int(kCadMissingBrgDist), int(kCmdWindowCad), int(kCmdLayerOpen)}) {
+        ASSERT_NE(m_frame.MenuAction(id), nullptr) << id;
+        EXPECT_TRUE(m_frame.MenuAction(id)->isEnabled()) << id;
+    }
+    for (QAction* action : m_frame.ToolBar(kBarDisplay)->actions()) {
+        const int id = action->data().toInt();
+        if (id == kCadButtonPlotAll || id == kCadButtonRegenerate) {
+            EXPECT_TRUE(action->isEnabled()) << id;
         }
     }
     // Sign CP stays greyed without a signer, though the frame handles its id.
-    CCmdUI sign(kCadSignCp);
-    RouteUpdate(chain, sign);
-    EXPECT_FALSE(sign.m_enabled);
     ASSERT_NE(m_frame.MenuAction(kCadSignCp), nullptr);
     EXPECT_FALSE(m_frame.MenuAction(kCadSignCp)->isEnabled());
-    // Commands not built here stay greyed.
-    for (int id : {int(kCadZoomIn), int(kCadPan), int(kCadExtent), int(kCadPenOption)}) {
-        ASSERT_NE(m_frame.MenuAction(id), nullptr) << id;
-        EXPECT_FALSE(m_frame.MenuAction(id)->isEnabled()) << id;
+    // "Polygon Cut" has no behaviour: it is in no drawing menu here.
+    for (const auto* menu : {&CadMenu135(), &CadMenu218()}) {
+        const std::vector<int> ids = MenuCommandIds(*menu);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 7308), 0);
     }
+}
+
+// The frame's openers of drawing windows ask the seam per command: each is
+// greyed until the view draws what it opens.
+TEST_F(CadWindowTest, DrawingOpenersAreOfferedPerCommand) {
+    auto enabled = [this](int id) {
+        CCmdUI ui(id);
+        m_frame.OnUpdateCommand(ui);
+        return ui.m_enabled;
+    };
+    // The drawing window's own seam: none of the three yet.
+    for (int id : {int(kCmdSketch), int(kCmdFieldDiagram), int(kCmdImportQdlb)}) {
+        EXPECT_FALSE(TheDrawingWindow().Available(id)) << id;
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    struct SketchOnly : DrawingWindowSeam {
+        bool Available(int command) const override { return command == kCmdSketch; }
+    } sketchOnly;
+    DrawingWindowSeam* installed = &TheDrawingWindow();
+    SetDrawingWindow(&sketchOnly);
+    EXPECT_TRUE(enabled(kCmdSketch));
+    EXPECT_FALSE(enabled(kCmdFieldDiagram));
+    EXPECT_FALSE(enabled(kCmdImportQdlb));
+    SetDrawingWindow(installed);
+}
+
+// The command id at a path of popup and item texts ("&Input>&Point>Arbitrary
+// Pt"), or -1.
+int IdAt(const std::vector<MenuItem>& menu, const std::string& path) {
+    const std::vector<MenuItem>* items = &menu;
+    std::string rest = path;
+    while (true) {
+        const size_t cut = rest.find('>');
+        const std::string text = rest.substr(0, cut);
+        const MenuItem* found = nullptr;
+        for (const MenuItem& item : *items)
+            if (item.type != MenuItem::Type::Separator && item.text == text) found = &item;
+        if (!found) return -1;
+        if (cut == std::string::npos) return found->type == MenuItem::Type::Command ? found->id : -1;
+        if (found->type != MenuItem::Type::Popup) return -1;
+        items = &found->items;
+        rest = rest.substr(cut + 1);
+    }
+}
+
+// The layer and plan menus carry each family of the drawing window under
+// its popup with the commands' own texts and ids; items that belong to one
+// kind of window only are in that one's menu.
+TEST(CadMenus, CommandsUnderTheirPopupsWithTheirTextsAndIds) {
+    struct Row {
+        const char* path;
+        int id;
+        bool in135;
+        bool in218;
+    };
+    const Row rows[] = {
+        {"&Job>&Print...", 57607, true, true},
+        {"&Job>&Window Print...", 7229, true, true},
+        {"&Display>Apply &Scalling...", 7230, true, true},
+        {"&Input>&Point>Arbitrary Pt", 32790, true, true},
+        {"&Input>&Point>Br. & Dist...", 32788, true, true},
+        {"&Input>&Line>Br && &Dist", 32820, true, true},
+        {"&Input>&Line>&3. Set Spline Type", 32832, true, true},
+        {"&Input>Line &Geometry>&Brg At Point", 940, true, true},
+        {"&Input>Line &Geometry>Save Geometry File", 7169, true, true},
+        {"&Input>&Arc Geometry>Centre,2Tangent", 7096, true, true},
+        {"&Input>&Arc Geometry>View  XY", 7106, true, true},
+        {"&Input>Draw &Toolbox>&Grid Intervals", 32783, true, true},
+        {"&Input>&Import Lot", 60020, true, false},
+        {"&Input>Import Traverse", 7223, true, false},
+        {"&Input>Import &DXF", 7293, true, true},
+        {"&Input>Import QDLB", 7347, true, true},
+        {"&Edit>Cu&t\tCtrl+X", 57635, true, true},
+        {"&Edit>&Eliminate Duplicate Line", 7333, true, true},
+        {"Te&xt Input>&Font", 60021, true, true},
+        {"Te&xt Input>Move With Arrow", 7334, true, true},
+        {"La&bel>&Stone Number", 7278, true, false},
+        {"La&bel>Abutal &Lot Number", 7297, false, true},
+        {"La&bel>Auto Label Inde&x Plan", 7279, false, true},
+        {"La&bel>Station ID", 7350, false, true},
+        {"T&able>Table Text &Size", 7058, true, true},
+        {"La&yer>&Overlay>&Merge...", 7252, true, true},
+        {"La&yer>Delete &All...", 7208, true, true},
+        {"S&heet>Transfer A&ll", 7295, true, true},
+        {"A&rea Setting>Subdivision By Pivot &Bearing", 7341, true, true},
+        {"A&rea Setting>P&oint Pick", 7276, true, true},
+        {"&Query>&Query Pojnt", 8158, true, true},
+        {"&Query>Missing Brg/Dist", 7332, true, true},
+        {"&Query>Total Dist", 7356, false, true},
+        {"&Plan>Check &Lot Boundary ..", 7211, true, true},
+        {"&Plan>Clamp Mark", 7357, true, false},
+        {"&Plan>Edit CP &Number && Lot...", 7196, false, true},
+        {"&Plan>Centre Plan", 7267, false, true},
+        {"&Plan>Sign &CP", 7365, true, true},
+        {"&Plan>Sign &JK", 7383, true, true},
+        {"&Plan>&GPS Points", 7362, true, true},
+        {"&Plan>Polygon Change Rotation", 7369, true, true},
+        {"&Field Diagram>P&A Label", 7262, false, true},
+        {"&Generate>Quillmap &xFile>&Selected", 7192, true, true},
+        {"&Generate>&DXF ( autocad )", 32859, true, true},
+        {"&Generate>&MIF ( MapInfo )", 32861, true, true},
+        {"&Generate>&VARLO Files", 8148, true, false},
+        {"Con&version>CP To &Tiff File", 7384, true, true},
+        {"Con&version>CP To &HPGL", 65535, true, true},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(IdAt(CadMenu135(), row.path), row.in135 ? row.id : -1) << row.path;
+        EXPECT_EQ(IdAt(CadMenu218(), row.path), row.in218 ? row.id : -1) << row.path;
+    }
+    // "Missing Brg/Dist" beside "View 2 Pts Brg/Dist".
+    for (const auto* menu : {&CadMenu135(), &CadMenu218()}) {
+        const std::vector<int> ids = MenuCommandIds(*menu);
+        const auto view2 = std::find(ids.begin(), ids.end(), 7348);
+        ASSERT_NE(view2, ids.end());
+        EXPECT_EQ(*(view2 + 1), 7332);
+        // No command twice in one menu but Quit, which Exit repeats.
+        std::vector<int> once(ids);
+        once.erase(std::remove(once.begin(), once.end(), int(kCmdAppExit)), once.end());
+        EXPECT_EQ(std::set<int>(once.begin(), once.end()).size(), once.size());
+    }
+    // The viewers: Print, the Zoom group and their own popups.
+    EXPECT_EQ(IdAt(CadMenu168(), "&Job>&Print"), 7298);
+    EXPECT_EQ(IdAt(CadMenu168(), "&Display>&Zoom>Zoom &8X"), 40023);
+    EXPECT_EQ(IdAt(CadMenu168(), "&Graphic Define>Co&nnection Line"), 7353);
+    EXPECT_EQ(IdAt(CadMenu168(), "&Station>&On/Off ID"), 7294);
+    EXPECT_EQ(IdAt(CadMenu178(), "&Job>&Print"), 7298);
+    EXPECT_EQ(IdAt(CadMenu178(), "&View>&Data"), 7322);
+    EXPECT_EQ(IdAt(CadMenu178(), "&View>&Text On/Off"), 7294);
+    EXPECT_EQ(IdAt(CadMenu182(), "&Display>View &Option..."), 7203);
+    EXPECT_EQ(IdAt(CadMenu182(), "&Display>&Extent..."), 60029);
+    EXPECT_EQ(IdAt(CadMenu182(), "&Sign>Insert Signature"), 7368);
+    EXPECT_EQ(IdAt(CadMenu182(), "&Sign>Sign &CP"), 7365);
+    EXPECT_EQ(IdAt(CadMenu182(), "&Sign>Sign &JK"), 7383);
+    // The child windows' Job popup: Window > COMP and CAD, and Layer.
+    EXPECT_EQ(IdAt(CadMenu135(), "&Job>&Window>C&AD"), 335);
+    EXPECT_EQ(IdAt(CadMenu218(), "&Job>&Layer..."), 7052);
 }
 
 TEST_F(CadWindowTest, ReachPlotAllRegenerateClearAndMissingBrgDist) {

@@ -93,7 +93,8 @@ protected:
 TEST_F(DrawingVarloTest, UnsetSeamsAreUnavailable) {
     SetDrawingWindow(nullptr);
     SetVarloUtility(nullptr);
-    EXPECT_FALSE(TheDrawingWindow().Available());
+    for (int id : {int(kCmdSketch), int(kCmdFieldDiagram), int(kCmdImportQdlb)})
+        EXPECT_FALSE(TheDrawingWindow().Available(id)) << id;
     for (int id : {int(kCmdVarloOpenJob), int(kCmdVarloViewData), int(kCmdVarloProcessData),
                    int(kCmdVarloViewGraphic)})
         EXPECT_FALSE(TheVarloUtility().Available(id)) << id;
