@@ -22,8 +22,11 @@
 #include "cad_pixels.h"
 #include "cad/CadViewWidget.h"
 #include "cad/ui/LevelDlg.h"
+#include "compute/ui/ScriptDlg.h"
 #include "drawing/CadCommand.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "plan/GraphicText.h"
 #include "model/Workspace.h"
 #include "platform/qt/PickLoop.h"
 #include "menu_shots.h"
@@ -175,6 +178,60 @@ TEST_F(CadWindowTest, EveryMenuItemAndButtonIsEnabledExactlyWhenRouted) {
         const std::vector<int> ids = MenuCommandIds(*menu);
         EXPECT_EQ(std::count(ids.begin(), ids.end(), 7308), 0);
     }
+}
+
+// The texts of a drawing, each once.
+std::set<const GraphicText*> TextsOf(const GraphicContainer& drawing) {
+    std::set<const GraphicText*> texts;
+    for (const auto& [key, cell] : drawing.GetCells())
+        for (const GraphicText* text : cell->Texts().Items()) texts.insert(text);
+    return texts;
+}
+
+// Window > Script's "Delete Text" from the drawing window's menu works on
+// the window's drawing: the texts of the value go, others stay, and "Done
+// !" instead of "No Plan Specified !".
+TEST_F(CadWindowTest, ScriptDeletesTheValuesTextsFromTheOpenDrawing) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    GraphicContainer& drawing = *widget->View().GetGraphicContainer();
+    // Texts typed on the drawing, one of them a longer value.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    drawing.GetExtent(x1, y1, x2, y2);
+    std::vector<const GraphicText*> typed;
+    for (const char* value : {"ZZ1", "ZZ1", "ZZ10"}) {
+        auto* text = new GraphicText;
+        text->SetText(value);
+        text->SetHeight(2.0f);
+        text->SetPosition(x1 + (x2 - x1) * (0.3 + 0.2 * typed.size()), (y1 + y2) / 2);
+        drawing.AddText(text);
+        typed.push_back(text);
+    }
+    const std::set<const GraphicText*> before = TextsOf(drawing);
+    m_session.m_messages.m_calls.clear();
+    QAction* scriptAction = m_frame.MenuAction(kCmdScript);
+    ASSERT_NE(scriptAction, nullptr);
+    ASSERT_TRUE(scriptAction->isEnabled());
+    ModalScript run([](QDialog& shown) {
+        auto& dialog = dynamic_cast<CScriptDlg&>(shown);
+        QListWidget* list = dialog.List();
+        const QRect row = list->visualItemRect(list->item(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        EXPECT_EQ(dialog.Edit()->text(), QStringLiteral("Delete Text = \"AAA\" From Plan"));
+        dialog.Edit()->setText(QStringLiteral("Delete Text = \"ZZ1\" From Plan"));
+        dialog.Edit()->setFocus();
+        QTest::keyClick(dialog.Edit(), Qt::Key_Return);
+        dialog.reject();
+    });
+    scriptAction->trigger();
+    EXPECT_TRUE(run.m_ran);
+    EXPECT_EQ(m_session.m_messages.Texts(), std::vector<std::string>{"Done !"});
+    std::set<const GraphicText*> expected = before;
+    expected.erase(typed[0]);
+    expected.erase(typed[1]);
+    EXPECT_EQ(TextsOf(drawing), expected);
+    EXPECT_TRUE(TextsOf(drawing).count(typed[2]));
 }
 
 // The frame's openers of drawing windows ask the seam per command: each is
