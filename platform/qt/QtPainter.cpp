@@ -141,21 +141,6 @@ bool QtPainter::DrawsDirect() const {
     return m_direct && m_mapping && m_directPen && m_rop != RasterOp::Nop;
 }
 
-// One pixel, by the raster operation, as a Windows pen sets it.
-void QtPainter::PutPixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= m_directWidth || y >= m_directHeight) return;
-    auto* pixel = reinterpret_cast<QRgb*>(m_directBits + y * m_directStride) + x;
-    const QRgb pen = m_directColour;
-    switch (m_rop) {
-    case RasterOp::CopyPen: *pixel = pen; break;
-    case RasterOp::Black: *pixel = 0xff000000u; break;
-    case RasterOp::Not: *pixel = ~*pixel | 0xff000000u; break;
-    case RasterOp::MergeNotPen: *pixel = ~pen | *pixel | 0xff000000u; break;
-    case RasterOp::MaskPen: *pixel = (pen & *pixel) | 0xff000000u; break;
-    case RasterOp::Nop: break;
-    }
-}
-
 // From one device point to the other, the last pixel left out as Windows
 // leaves it (a polyline's joints are set once).
 void QtPainter::DirectSegment(QPointF from, QPointF to) {
@@ -171,10 +156,26 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
         m_painter.drawLine(from, to);
         return;
     }
-    // Only the part on the image (and a pixel round it) is walked.
-    LineWalk(x0, y0, x1, y1).WalkIn(-1, -1, m_directWidth, m_directHeight, [this](long long x, long long y) {
-        PutPixel(static_cast<int>(x), static_cast<int>(y));
-    });
+    // Only the part on the image is walked, each pixel set by the raster
+    // operation as a Windows pen sets it (chosen once per line).
+    const LineWalk walk(x0, y0, x1, y1);
+    uchar* const bits = m_directBits;
+    const qsizetype stride = m_directStride;
+    const QRgb pen = m_directColour;
+    auto walkWith = [&](auto raster) {
+        walk.WalkIn(0, 0, m_directWidth - 1, m_directHeight - 1, [&](long long x, long long y) {
+            auto* pixel = reinterpret_cast<QRgb*>(bits + y * stride) + x;
+            *pixel = raster(*pixel);
+        });
+    };
+    switch (m_rop) {
+    case RasterOp::CopyPen: walkWith([pen](QRgb) { return pen; }); break;
+    case RasterOp::Black: walkWith([](QRgb) { return QRgb{0xff000000u}; }); break;
+    case RasterOp::Not: walkWith([](QRgb pixel) { return ~pixel | 0xff000000u; }); break;
+    case RasterOp::MergeNotPen: walkWith([pen](QRgb pixel) { return ~pen | pixel | 0xff000000u; }); break;
+    case RasterOp::MaskPen: walkWith([pen](QRgb pixel) { return (pen & pixel) | 0xff000000u; }); break;
+    case RasterOp::Nop: break;
+    }
 }
 
 void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {

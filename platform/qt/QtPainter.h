@@ -68,7 +68,6 @@ private:
     bool Draws() const { return m_rop != RasterOp::Nop; }
     bool DrawsDirect() const;
     void DirectSegment(QPointF from, QPointF to);
-    void PutPixel(int x, int y);
 
     QPainter& m_painter;
     double m_scale;
@@ -93,7 +92,7 @@ private:
     QRgb m_directColour = 0;
     uchar* m_directBits = nullptr;
     qsizetype m_directStride = 0;
-    int m_directWidth = 0;  // the bounds, read once: PutPixel runs per pixel
+    int m_directWidth = 0;  // the bounds, read once per line
     int m_directHeight = 0;
 };
 
