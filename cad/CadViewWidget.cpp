@@ -104,6 +104,10 @@ CadViewWidget::CadViewWidget(CChildFrame* child) : m_child(child) {
     auto canvas = std::make_unique<QtCanvas>(width, height);
     m_canvas = canvas.get();
     m_view = std::make_unique<CCadView>(*this, std::move(canvas));
+    // What the primitives change shows once per turn of the event loop.
+    m_canvas->SetDirtyNotice([this] {
+        QMetaObject::invokeMethod(this, [this] { update(m_canvas->TakeDirty()); }, Qt::QueuedConnection);
+    });
     if (m_child) {
         connect(m_child, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates before, Qt::WindowStates now) {

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "platform/LineWalk.h"
@@ -43,6 +44,27 @@ QColor QtPainter::ToQColor(uint32_t c) {
 QPointF QtPainter::Map(PainterPoint p) const {
     if (m_mapping) return {(p.x - m_originX) * m_scaleX, (p.y - m_originY) * m_scaleY};
     return {(p.x + m_origin.x) * m_scale, m_pageHeight - (p.y + m_origin.y) * m_scale};
+}
+
+QRect QtPainter::DeviceBounds(std::span<const PainterPoint> points) const {
+    if (points.empty()) return {};
+    const QPointF first = Map(points[0]);
+    double left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
+    for (const PainterPoint& p : points) {
+        const QPointF at = Map(p);
+        left = std::min(left, at.x());
+        right = std::max(right, at.x());
+        top = std::min(top, at.y());
+        bottom = std::max(bottom, at.y());
+    }
+    // Far off the image: clamped, the part that can show is the image's.
+    constexpr double kReach = 1 << 24;
+    const QRectF bounds(QPointF(std::clamp(left, -kReach, kReach), std::clamp(top, -kReach, kReach)),
+                        QPointF(std::clamp(right, -kReach, kReach), std::clamp(bottom, -kReach, kReach)));
+    // The pen's width and a pixel of rounding either side.
+    const double scale = m_mapping ? std::max(std::abs(m_scaleX), std::abs(m_scaleY)) : m_scale;
+    const int pad = static_cast<int>(std::ceil(m_penWidth * scale / 2.0)) + 2;
+    return bounds.toAlignedRect().adjusted(-pad, -pad, pad, pad);
 }
 
 void QtPainter::SetPen(uint32_t colour, int32_t width, PainterPenStyle style) {
@@ -416,33 +438,55 @@ public:
     }
 
     void DrawLine(PainterPoint from, PainterPoint to) override {
-        if (Drawn()) m_qt->DrawLine(from, to);
+        if (!Drawn()) return;
+        m_qt->DrawLine(from, to);
+        const PainterPoint ends[] = {from, to};
+        Touched(ends);
     }
     void DrawPolyline(std::span<const PainterPoint> points) override {
-        if (Drawn()) m_qt->DrawPolyline(points);
+        if (!Drawn()) return;
+        m_qt->DrawPolyline(points);
+        Touched(points);
     }
     void DrawRectangle(PainterPoint corner1, PainterPoint corner2) override {
-        if (Drawn()) m_qt->DrawRectangle(corner1, corner2);
+        if (!Drawn()) return;
+        m_qt->DrawRectangle(corner1, corner2);
+        const PainterPoint corners[] = {corner1, corner2};
+        Touched(corners);
     }
     void DrawCircle(PainterPoint centre, int32_t radius) override {
-        if (Drawn()) m_qt->DrawCircle(centre, radius);
+        if (!Drawn()) return;
+        m_qt->DrawCircle(centre, radius);
+        Touched();
     }
     void DrawPolygon(std::span<const PainterPoint> points) override {
-        if (Drawn()) m_qt->DrawPolygon(points);
+        if (!Drawn()) return;
+        m_qt->DrawPolygon(points);
+        Touched(points);
     }
     void FillPath(std::span<const PainterPoint> points, std::span<const uint8_t> types,
                   uint32_t colour) override {
-        if (Drawn()) m_qt->FillPath(points, types, colour);
+        if (!Drawn()) return;
+        m_qt->FillPath(points, types, colour);
+        Touched(points);
     }
     void DrawText(PainterPoint at, const std::string& text) override {
-        if (Drawn()) m_qt->DrawText(at, text);
+        if (!Drawn()) return;
+        m_qt->DrawText(at, text);
+        Touched();
     }
     void DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
                  PainterPoint end) override {
-        if (Drawn()) m_qt->DrawArc(corner1, corner2, start, end);
+        if (!Drawn()) return;
+        m_qt->DrawArc(corner1, corner2, start, end);
+        const PainterPoint corners[] = {corner1, corner2};
+        Touched(corners);
     }
     void DrawEllipse(PainterPoint corner1, PainterPoint corner2) override {
-        if (Drawn()) m_qt->DrawEllipse(corner1, corner2);
+        if (!Drawn()) return;
+        m_qt->DrawEllipse(corner1, corner2);
+        const PainterPoint corners[] = {corner1, corner2};
+        Touched(corners);
     }
 
 private:
@@ -455,6 +499,14 @@ private:
         return true;
     }
     void Changed() { m_canvas.m_statesKnown = false; }
+    // What was drawn shows in the window: drawn on it, or on the bitmap
+    // while the window is a copy of it. Without points, anywhere.
+    void Touched(std::span<const PainterPoint> points = {}) {
+        if (!m_window && !m_canvas.m_windowIsCopy) return;
+        // The whole window is to be repainted already (a redraw).
+        if (m_canvas.m_dirty.contains(m_image.rect())) return;
+        m_canvas.MarkDirty(points.empty() ? m_image.rect() : m_qt->DeviceBounds(points));
+    }
 
     QtCanvas& m_canvas;
     QImage& m_image;
@@ -528,6 +580,7 @@ void QtCanvas::CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t h
     // The view copies its whole client from the same place: the window
     // shows nothing but the bitmap then (outside the client it is never
     // seen), so it can follow the bitmap lazily.
+    MarkDirty(QRect(x, y, width, height));
     if (x == 0 && y == 0 && sourceX == 0 && sourceY == 0) {
         m_windowIsCopy = true;
         return;
@@ -564,3 +617,13 @@ const QImage& QtCanvas::WindowImage() {
 }
 
 const QImage& QtCanvas::BitmapImage() { return m_bitmapImage; }
+
+void QtCanvas::MarkDirty(const QRect& area) {
+    const QRect part = area.intersected(m_windowImage.rect());
+    if (part.isEmpty()) return;
+    const bool first = m_dirty.isEmpty();
+    m_dirty |= part;
+    if (first && m_dirtyNotice) m_dirtyNotice();
+}
+
+QRect QtCanvas::TakeDirty() { return std::exchange(m_dirty, QRect()); }

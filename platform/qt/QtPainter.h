@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,6 +58,8 @@ public:
     void DrawDirectImage(QImage& image);
 
     static QColor ToQColor(uint32_t colorref);
+    // The device pixels the pen may set drawing through `points`.
+    QRect DeviceBounds(std::span<const PainterPoint> points) const;
     // Device pixels per dot of 0.1 mm.
     double PixelsPerDot() const { return m_scale; }
 
@@ -115,6 +118,13 @@ public:
     const QImage& WindowImage();
     const QImage& BitmapImage();
 
+    // Told once when the window's picture first changes after the changed
+    // part was last taken, so that the window repaints once per turn of
+    // the event loop, and only what changed.
+    void SetDirtyNotice(std::function<void()> notice) { m_dirtyNotice = std::move(notice); }
+    // The part of the window changed since the last call (empty: none).
+    QRect TakeDirty();
+
 private:
     class Surface;
     // The window is a copy of the bitmap, not drawn itself, while the two
@@ -126,6 +136,7 @@ private:
     bool StatesAlike();
     void Open();
     void Close();
+    void MarkDirty(const QRect& area);
 
     int32_t m_width = 0;
     int32_t m_height = 0;
@@ -134,6 +145,8 @@ private:
     std::unique_ptr<Surface> m_window;
     std::unique_ptr<Surface> m_bitmap;
     bool m_windowIsCopy = true;
+    QRect m_dirty;
+    std::function<void()> m_dirtyNotice;
     bool m_statesKnown = false;
     bool m_statesAlike = false;
     friend class Surface;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTimer>
@@ -232,6 +233,56 @@ TEST_F(CadWindowTest, ScriptDeletesTheValuesTextsFromTheOpenDrawing) {
     expected.erase(typed[1]);
     EXPECT_EQ(TextsOf(drawing), expected);
     EXPECT_TRUE(TextsOf(drawing).count(typed[2]));
+}
+
+// Records the areas the window repaints.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintRecorder() override {
+        if (m_widget) m_widget->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) m_areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+    QPointer<QWidget> m_widget;
+    std::vector<QRect> m_areas;
+};
+
+// Primitives drawn outside a redraw (a command's line) show at the next
+// turn of the event loop, in one repaint of the part they changed.
+TEST_F(CadWindowTest, PrimitivesRepaintWhatTheyChangedOncePerTurn) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    QApplication::processEvents();
+    CCadView& view = widget->View();
+    const ClipRect& clip = view.GetViewClipRect();
+    const double x = (clip.GetLeft() + clip.GetRight()) / 2, y = (clip.GetBottom() + clip.GetTop()) / 2;
+    const double step = (clip.GetRight() - clip.GetLeft()) / 50;
+    const QImage before = widget->WindowImage();
+    PaintRecorder paints(widget);
+    view.DrawLine(x - step, y, x + step, y);
+    view.DrawLine(x - step, y - step, x + step, y + step);
+    EXPECT_TRUE(paints.m_areas.empty());
+    // The repaint asked, then done (offscreen windows repaint on the next
+    // update request).
+    for (int turn = 0; turn < 5 && paints.m_areas.empty(); ++turn) QTest::qWait(20);
+    ASSERT_EQ(paints.m_areas.size(), 1u);
+    const QRect painted = paints.m_areas[0];
+    EXPECT_LT(painted.width() * painted.height(), widget->width() * widget->height() / 10);
+    const QImage after = widget->WindowImage();
+    int changed = 0;
+    for (int py = 0; py < after.height(); ++py)
+        for (int px = 0; px < after.width(); ++px)
+            if (after.pixel(px, py) != before.pixel(px, py)) {
+                ++changed;
+                EXPECT_TRUE(painted.contains(px, py)) << px << "," << py;
+            }
+    EXPECT_GT(changed, 10);
+    // Nothing drawn since: no further repaint.
+    QTest::qWait(60);
+    EXPECT_EQ(paints.m_areas.size(), 1u);
 }
 
 // The frame's openers of drawing windows ask the seam per command: each is
