@@ -140,6 +140,9 @@ void CadViewWidget::MapCommands() {
         if (TheCpSigner().Available()) PlanConversions(view).OnSignCp();
     });
     m_commandMap.OnUpdate(kCadSignCp, [](CCmdUI& ui) { ui.Enable(TheCpSigner().Available()); });
+    // GPS Points is the view's: the frame's PA numbers of all connection
+    // lines share its id and must not run from a drawing window.
+    m_commandMap.On(kCadGpsPoints, [&view] { PlanConversions(view).OnGpsPoints(); });
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

@@ -16,6 +16,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -26,6 +29,7 @@
 #include "compute/ui/ScriptDlg.h"
 #include "drawing/CadCommand.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
 #include "plan/GraphicText.h"
 #include "model/Workspace.h"
@@ -33,6 +37,8 @@
 #include "menu_shots.h"
 #include "modal_script.h"
 #include "output/PlanConversions.h"
+#include "platform/FileDialog.h"
+#include "platform/Format.h"
 #include "platform/qt/StatusPanes.h"
 #include "sample_job_session.h"
 #include "cad_window_support.h"
@@ -450,6 +456,48 @@ TEST_F(CadWindowTest, ReachPlotAllRegenerateClearAndMissingBrgDist) {
     });
     m_frame.MenuAction(kCadMissingBrgDist)->trigger();
     EXPECT_EQ(caption, QStringLiteral("Compute Brg / Dist"));
+}
+
+// "&GPS Points" runs the view's GPS import, not the frame's PA numbers of
+// connection lines that share its id: the file's points join the drawing.
+TEST_F(CadWindowTest, GpsPointsFromTheMenuReadPointsIntoTheDrawing) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    GraphicContainer& drawing = *widget->View().GetGraphicContainer();
+    const ClipRect& clip = widget->View().GetViewClipRect();
+    const double x = (clip.GetLeft() + clip.GetRight()) / 2, y = (clip.GetBottom() + clip.GetTop()) / 2;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vlx_cad_window_gps.txt";
+    std::ofstream(file, std::ios::binary) << Format("%.3f,%.3f\r\n%.3f,%.3f\r\n", x, y, x + 1.0, y + 1.0);
+    FakeFileDialogService files;
+    files.m_answers = {file.string()};
+    // Should a dialog open (the frame's command), it is closed and named.
+    QString opened;
+    QTimer::singleShot(2000, &m_frame, [&opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    QAction* gps = m_frame.MenuAction(kCadGpsPoints);
+    ASSERT_NE(gps, nullptr);
+    m_frame.UpdateCommandStates();
+    ASSERT_TRUE(gps->isEnabled());
+    gps->trigger();
+    EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
+    EXPECT_EQ(files.m_requests.size(), 1u);
+    int found = 0;
+    for (const auto& [key, cell] : drawing.GetCells()) {
+        for (const Discrete* point : cell->Points().Items()) {
+            double px = 0, py = 0;
+            point->GetLocation(px, py);
+            if (point->GetTypeCode() == kGpsPointTypeCode &&
+                ((std::abs(px - x) < 1e-3 && std::abs(py - y) < 1e-3) ||
+                 (std::abs(px - x - 1.0) < 1e-3 && std::abs(py - y - 1.0) < 1e-3)))
+                ++found;
+        }
+    }
+    EXPECT_EQ(found, 2);
+    std::filesystem::remove(file);
 }
 
 TEST_F(CadWindowTest, WorkSpaceWithAnotherScreenColourRegenerates) {
