@@ -25,13 +25,15 @@
 #include "shell/WindowRegistry.h"
 #include "shell/WorkSpaceForm.h"
 
-// Answers the Level dialog: `name` chosen in the Map list, then Open.
-inline std::unique_ptr<ModalScript> ChooseInLevelDialog(const QString& name, QStringList* seen = nullptr) {
-    return std::make_unique<ModalScript>([name, seen](QDialog& dialog) {
+// Answers the Level dialog: `name` chosen in the Map list (the Plan list
+// with `inPlans`), then Open.
+inline std::unique_ptr<ModalScript> ChooseInLevelDialog(const QString& name, QStringList* seen = nullptr,
+                                                        bool inPlans = false) {
+    return std::make_unique<ModalScript>([name, seen, inPlans](QDialog& dialog) {
         auto* level = dynamic_cast<CLevelDlg*>(&dialog);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Level"));
-        QListWidget* map = level->MapList();
+        QListWidget* map = inPlans ? level->PlanList() : level->MapList();
         if (seen)
             for (int i = 0; i < map->count(); ++i) seen->push_back(map->item(i)->text());
         const QList<QListWidgetItem*> found = map->findItems(name, Qt::MatchExactly);

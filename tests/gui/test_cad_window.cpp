@@ -28,6 +28,7 @@
 #include "cad/ui/LevelDlg.h"
 #include "compute/ui/ScriptDlg.h"
 #include "drawing/CadCommand.h"
+#include "drawing/ContainerFactory.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
@@ -83,6 +84,26 @@ TEST_F(CadWindowTest, OpenedFromTheMenusShowsSampleMaximisedAndFitted) {
     EXPECT_GT(InkPixels(shown, Screen()), 50);
     SaveShotAs(m_frame.grab(), "cad_window_sample.png");
     SaveMenuShot(m_frame, "cad_window_menu135.png");
+}
+
+// A plan opens with menu 218, or 182 while the job is open for signing.
+TEST_F(CadWindowTest, PlanWindowCarriesMenu218Or182WhenOpenForSigning) {
+    ASSERT_NE(CreateGraphicContainer("PLAN1", kDrawingWindowPlan), nullptr);
+    Workspace& ws = m_session.m_workspace;
+    for (const int32_t mode : {int32_t(kSerializeWholeJob), int32_t(kSerializeGraphicsOnly)}) {
+        SCOPED_TRACE(mode);
+        ws.SetSerializationMode(mode);
+        auto script = ChooseInLevelDialog(QStringLiteral("PLAN1"), nullptr, true);
+        m_frame.RunCommand(kCmdWindowCad);
+        EXPECT_TRUE(script->m_ran);
+        QApplication::processEvents();
+        ASSERT_NE(ActiveCad(), nullptr);
+        EXPECT_EQ(m_frame.WindowsService().ActiveChild()->windowTitle(), QStringLiteral("PLAN1"));
+        EXPECT_EQ(m_frame.ShownMenu(), mode ? &CadMenu182() : &CadMenu218());
+        m_frame.WindowsService().CloseAllDocuments();
+        QApplication::processEvents();
+    }
+    ws.SetSerializationMode(kSerializeWholeJob);
 }
 
 TEST_F(CadWindowTest, LayerActivatesTheOpenWindow) {
