@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "cad/CadMenus.h"
+#include "cad/CadRoutesDisplay.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -42,6 +43,14 @@ public:
     }
     void CloseView() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->CloseWindow();
+    }
+    // Import QDLB: the "Label" dialog and Generate Extent.
+    bool Offers(int command) const override { return command == kCmdImportQdlb; }
+    bool RunLabelDialog(MifLabelChoice& choice) override {
+        return RunMifLabelDialog(choice, ActiveCadWidget());
+    }
+    void GenerateExtent() override {
+        if (CadViewWidget* widget = ActiveCadWidget()) widget->View().OnGenerateExtent();
     }
 };
 
@@ -125,6 +134,7 @@ void CadViewWidget::MapCommands() {
         if (TheCpSigner().Available()) PlanConversions(view).OnSignCp();
     });
     m_commandMap.OnUpdate(kCadSignCp, [](CCmdUI& ui) { ui.Enable(TheCpSigner().Available()); });
+    MapDisplayCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

@@ -41,6 +41,9 @@ struct ExportTarget {
 // The folder to make is the first one below the drive's folder (or below
 // "/"), when the target lies deeper.
 ExportTarget ResolveExportTarget(const std::string& typed, const std::string& jobFolder);
+// The same rule for another extension (upper case, without the dot).
+ExportTarget ResolveTypedTarget(const std::string& typed, const std::string& jobFolder,
+                                const std::string& extension);
 
 class JobExportForm {
 public:

@@ -24,6 +24,12 @@ public:
     virtual ~DrawingWindowSeam() = default;
     // Whether drawing windows can be opened at all.
     virtual bool Available() const { return false; }
+    // Whether the view does what the command (Sketch, Field Diagram,
+    // Import QDLB) needs of it.
+    virtual bool Offers(int command) const {
+        (void)command;
+        return Available();
+    }
     // The field-book sketch.
     virtual void DrawSketch() {}
     // Builds the field diagram: 1 built; 0 when it cannot be (the view has

@@ -243,7 +243,7 @@ void CMainFrame::MapDrawingCommands() {
     m_commandMap.On(kCmdFieldDiagram, [&drawing] { drawing.OnFieldDiagram(); });
     m_commandMap.On(kCmdImportQdlb, [&drawing] { drawing.OnImportQdlb(); });
     for (int id : {int(kCmdSketch), int(kCmdFieldDiagram), int(kCmdImportQdlb)})
-        m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheDrawingWindow().Available()); });
+        m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(TheDrawingWindow().Offers(id)); });
     VarloCommands& varlo = m_varloCommands;
     m_commandMap.On(kCmdVarloOpenJob, [&varlo] { varlo.OnOpenJob(); });
     m_commandMap.On(kCmdVarloViewData, [&varlo] { varlo.OnViewData(); });
