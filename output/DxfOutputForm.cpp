@@ -17,7 +17,7 @@ void DxfOutputForm::Open(const MapObj* store, const std::string& activeName) {
     m_names.clear();
     if (store)
         for (const auto& [name, drawing] : store->GetGraphicContainers())
-            if (drawing) m_names.push_back(drawing->GetName());
+            if (drawing && !drawing->IsMarkedDeleted()) m_names.push_back(drawing->GetName());
     m_activeName = activeName;
     m_currentLayer = true;
     OnCurrentLayer();

@@ -12,7 +12,8 @@ class MapObj;
 
 class DxfOutputForm {
 public:
-    // The job's drawings in store order, and which are selected.
+    // The job's drawings in store order (not those marked deleted), and
+    // which are selected.
     std::vector<std::string> m_names;
     std::vector<bool> m_selected;
     std::string m_activeName;
