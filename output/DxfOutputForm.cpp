@@ -56,9 +56,7 @@ bool DxfOutputForm::Ok() {
 
 void DxfOutputForm::Browse() {
     FileOpenRequest request;
-    request.initialFolder = "C:";
-    const std::optional<std::string> drive = CorePath(ThePaths().MapWindowsPath("C:\\"));
-    if (drive) request.initialFolder = *drive;
+    request.initialFolder = BrowseStartFolder();
     request.fileName = "*.DXF";
     // Names here are case-sensitive, and "(*.DXF)" would match no file.
     request.filter = "DXF Files (*.DXF)|*.DXF;*.dxf|All Files (*.*)|*.* ||";

@@ -84,11 +84,14 @@ void JobExportForm::RemoveExport(size_t index) {
     if (index < m_exports.size()) m_exports.erase(m_exports.begin() + static_cast<ptrdiff_t>(index));
 }
 
+std::string BrowseStartFolder() {
+    const std::optional<std::string> drive = CorePath(ThePaths().MapWindowsPath("C:\\"));
+    return drive ? *drive : std::string("C:");
+}
+
 void JobExportForm::Browse() {
     FileOpenRequest request;
-    request.initialFolder = "C:";
-    const std::optional<std::string> drive = CorePath(ThePaths().MapWindowsPath("C:\\"));
-    if (drive) request.initialFolder = *drive;
+    request.initialFolder = BrowseStartFolder();
     request.fileName = "*.VLX";
     request.filter = "Job Files ( *.VLX) | *.db | All Files (*.db) |*.db ||";
     if (std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request))

@@ -16,21 +16,6 @@
 
 namespace {
 
-// OK (the default button) and, when asked, Cancel in a row.
-QPushButton* AddButtons(QBoxLayout* layout, QDialog* dialog, bool cancel) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    row->addWidget(ok);
-    if (cancel) {
-        auto* close = new QPushButton(QStringLiteral("Cancel"));
-        QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-        row->addWidget(close);
-    }
-    layout->addLayout(row);
-    return ok;
-}
-
 void FocusSelected(QLineEdit* edit) {
     edit->setFocus();
     edit->selectAll();
@@ -58,7 +43,7 @@ CExtentDlg::CExtentDlg(ExtentForm& form, QWidget* parent) : EnterDialog(parent),
     grid->addWidget(new QLabel(QStringLiteral("Bottom")), 4, 1);
     grid->addWidget(m_edits[1], 5, 1);
     layout->addLayout(grid);
-    QPushButton* ok = AddButtons(layout, this, true);
+    QPushButton* ok = AddOkRow(layout, true);
     connect(ok, &QPushButton::clicked, this, &CExtentDlg::OnOk);
     SetDefaultButton(ok);
     WatchEnter();
@@ -84,7 +69,7 @@ CShowObjDlg::CShowObjDlg(ShowObjForm& form, QWidget* parent) : EnterDialog(paren
         boxes->addWidget(m_boxes[i]);
     }
     layout->addWidget(group);
-    QPushButton* ok = AddButtons(layout, this, false);
+    QPushButton* ok = AddOkRow(layout, false);
     connect(ok, &QPushButton::clicked, this, &CShowObjDlg::OnOk);
     SetDefaultButton(ok);
     WatchEnter();
@@ -112,7 +97,7 @@ CTextScaleDlg::CTextScaleDlg(TextScaleForm& form, QWidget* parent)
     m_apply->setChecked(form.m_applyBox);
     (new QVBoxLayout(group))->addWidget(m_apply);
     layout->addWidget(group);
-    QPushButton* ok = AddButtons(layout, this, false);
+    QPushButton* ok = AddOkRow(layout, false);
     connect(ok, &QPushButton::clicked, this, &CTextScaleDlg::OnOk);
     SetDefaultButton(ok);
     WatchEnter();
@@ -141,7 +126,7 @@ CGridDlg::CGridDlg(GridSizeForm& form, QWidget* parent) : EnterDialog(parent), m
     m_on->setChecked(form.m_on);
     row->addWidget(m_on);
     layout->addLayout(row);
-    QPushButton* ok = AddButtons(layout, this, false);
+    QPushButton* ok = AddOkRow(layout, false);
     connect(ok, &QPushButton::clicked, this, &CGridDlg::OnOk);
     SetDefaultButton(ok);
     WatchEnter();
@@ -194,7 +179,7 @@ CPenDlg::CPenDlg(PenOptionForm& form, QWidget* parent) : EnterDialog(parent), m_
     buttons->addWidget(notSet);
     buttons->addWidget(black);
     layout->addLayout(buttons);
-    QPushButton* ok = AddButtons(layout, this, true);
+    QPushButton* ok = AddOkRow(layout, true);
     Refill();
 
     connect(m_list, &QListWidget::itemDoubleClicked, this,
@@ -246,7 +231,7 @@ CRangeDlg::CRangeDlg(LotRangeForm& form, QWidget* parent) : EnterDialog(parent),
     grid->addWidget(new QLabel(QStringLiteral("Save As")), 1, 0);
     grid->addWidget(m_saveAs, 1, 1);
     layout->addLayout(grid);
-    QPushButton* ok = AddButtons(layout, this, true);
+    QPushButton* ok = AddOkRow(layout, true);
     connect(ok, &QPushButton::clicked, this, &CRangeDlg::OnOk);
     SetDefaultButton(ok);
     WatchEnter();

@@ -74,13 +74,7 @@ CDxfOutputDlg::CDxfOutputDlg(DxfOutputForm& form, QWidget* parent) : EnterDialog
     fileRow->addWidget(browse);
     layout->addLayout(fileRow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* ok = AddOkRow(layout, true);
 
     // Nothing checked where the setting holds no known value.
     for (QButtonGroup* group : {versionGroup, formatGroup}) group->setExclusive(false);
@@ -103,7 +97,6 @@ CDxfOutputDlg::CDxfOutputDlg(DxfOutputForm& form, QWidget* parent) : EnterDialog
     });
     connect(browse, &QPushButton::clicked, this, &CDxfOutputDlg::OnBrowse);
     connect(ok, &QPushButton::clicked, this, &CDxfOutputDlg::OnOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetDefaultButton(ok);
     WatchEnter();
 }

@@ -27,15 +27,8 @@ CMiLabelDlg::CMiLabelDlg(MiLabelForm& form, QWidget* parent) : EnterDialog(paren
     m_size = new QLineEdit(ToQString(form.m_sizeEdit));
     grid->addWidget(m_size, 1, 1);
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* ok = AddOkRow(layout, true);
     connect(ok, &QPushButton::clicked, this, &CMiLabelDlg::OnOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetDefaultButton(ok);
     WatchEnter();
 }
