@@ -48,6 +48,14 @@ private:
     }
 };
 
+// The status texts of pane 0, in order.
+std::vector<std::string> Pane0Of(const FakeFrameService& frame) {
+    std::vector<std::string> texts;
+    for (const RecordedFrameCall& call : frame.m_calls)
+        if (call.kind == RecordedFrameCall::Kind::Status && call.value == 0) texts.push_back(call.text);
+    return texts;
+}
+
 class CadDisplayTest : public ::testing::Test {
 protected:
     CadDisplayTest() {
@@ -85,12 +93,7 @@ protected:
         return {t.GetWindowXMin(), t.GetWindowYMin(), t.GetWindowXMax(), t.GetWindowYMax()};
     }
     size_t Ink() const { return InkOf(m_canvas->Bitmap()).size(); }
-    std::vector<std::string> Pane0() const {
-        std::vector<std::string> texts;
-        for (const RecordedFrameCall& call : m_frame.m_calls)
-            if (call.kind == RecordedFrameCall::Kind::Status && call.value == 0) texts.push_back(call.text);
-        return texts;
-    }
+    std::vector<std::string> Pane0() const { return Pane0Of(m_frame); }
 
     FakeMessageService m_messages;
     FakeFrameService m_frame;
@@ -560,12 +563,7 @@ protected:
         m_view.reset();
         SetFrameService(nullptr);
     }
-    std::vector<std::string> Pane0() const {
-        std::vector<std::string> texts;
-        for (const RecordedFrameCall& call : m_frame.m_calls)
-            if (call.kind == RecordedFrameCall::Kind::Status && call.value == 0) texts.push_back(call.text);
-        return texts;
-    }
+    std::vector<std::string> Pane0() const { return Pane0Of(m_frame); }
     size_t Lines() const { return InventoryOf(*m_drawing).lines.size(); }
     // A traverse from P1 to a station X east of the lots, over a line no
     // lot has.
