@@ -119,11 +119,18 @@ void CCadView::GetMappedClientSize(int32_t& width, int32_t& height) const {
 int16_t CCadView::SetWorldWindow(double xMin, double yMin, double xMax, double yMax) {
     m_previousWindow = {m_transform->GetWindowXMin(), m_transform->GetWindowYMin(),
                         m_transform->GetWindowXMax(), m_transform->GetWindowYMax()};
-    m_transform->SetWindow(xMin, yMin, xMax, yMax);
+    // An empty or inverted window cannot be mapped: the view keeps the
+    // window it shows.
+    const bool usable = xMax > xMin && yMax > yMin;
+    if (usable) m_transform->SetWindow(xMin, yMin, xMax, yMax);
     int32_t width = 0, height = 0;
     GetMappedClientSize(width, height);
     m_transform->SetDeviceRects(0.0, height, width, 0.0);
-    m_transform->SetScale(ContainerScale(), 1);
+    if (m_transform->SetScale(ContainerScale(), 1) == 0 && usable) {
+        const ViewWindow& kept = m_previousWindow;
+        m_transform->SetWindow(kept.xMin, kept.yMin, kept.xMax, kept.yMax);
+        m_transform->SetScale(ContainerScale(), 1);
+    }
     FitSurfacesToClient();
 
     const int32_t logicalHeight = m_transform->GetLogicalHeight();

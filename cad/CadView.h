@@ -176,6 +176,39 @@ public:
     virtual void DrawSketch() {}
     virtual void DrawVarloFileSet() {}
 
+    // ---- Display commands and imports (CadViewDisplay.cpp); dialogs
+    // through TheDisplayDialogs()
+
+    // Widens the clip rectangle by `factor` of its width and height on
+    // every side (a negative factor narrows it) and redisplays.
+    void ZoomByFactor(double factor);
+    // The window shown before the last one, when there was one.
+    void OnPrevView();
+    // "Extent": the drawing's extent as typed; the window stays empty
+    // until the next Regenerate or Plot All.
+    void OnExtent();
+    // The extent of the points and texts, 20 more below and above, drawn.
+    void OnGenerateExtent();
+    void OnViewOption();
+    void OnScale();
+    void OnApplyScaling();
+    void EditGridInterval();
+    // Lines snapped to the grid, one after another, until one is not made.
+    void OnSnapGrid();
+    void OnTolerance();
+    // Length unit of the drawing: 0 metre, 1 feet, 2 link.
+    void OnUnit(int16_t unit);
+    void OnPenOption();
+    // Import Lot and Import Traverse into the current drawing; the MOSS
+    // import's window fitting around the GENIO reader.
+    void ImportLot();
+    void ImportTraverse();
+    int16_t ImportMossFile();
+    // The world window on the job's lots (or traverses) widened by 100,
+    // shown and made the drawing's extent; false with both kept when the
+    // job has no such route with coordinates.
+    bool FitToRoutes(int16_t definitionKind);
+
     // ---- The drawing shown
 
     GraphicContainer* GetGraphicContainer() const override { return m_container; }

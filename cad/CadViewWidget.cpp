@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "cad/CadMenus.h"
+#include "cad/CadRoutesDisplay.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -39,12 +40,12 @@ class QtDrawingWindowSeam : public DrawingWindowSeam {
 public:
     // Each opener is offered once the view draws what it opens: the sketch
     // (DrawSketch), the field diagram (FitFieldDiagram), the QDLB import
-    // (RunLabelDialog, GenerateExtent). None does yet.
+    // (RunLabelDialog, GenerateExtent).
     bool Available(int command) const override {
         switch (command) {
         case kCmdSketch: return false;        // DrawSketch is a hook
         case kCmdFieldDiagram: return false;  // FitFieldDiagram is not filled
-        case kCmdImportQdlb: return false;    // nor RunLabelDialog and GenerateExtent
+        case kCmdImportQdlb: return true;
         default: return false;
         }
     }
@@ -53,6 +54,13 @@ public:
     }
     void CloseView() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->CloseWindow();
+    }
+    // Import QDLB: the "Label" dialog and Generate Extent.
+    bool RunLabelDialog(MifLabelChoice& choice) override {
+        return RunMifLabelDialog(choice, ActiveCadWidget());
+    }
+    void GenerateExtent() override {
+        if (CadViewWidget* widget = ActiveCadWidget()) widget->View().OnGenerateExtent();
     }
 };
 
@@ -143,6 +151,8 @@ void CadViewWidget::MapCommands() {
     // GPS Points is the view's: the frame's PA numbers of all connection
     // lines share its id and must not run from a drawing window.
     m_commandMap.On(kCadGpsPoints, [&view] { PlanConversions(view).OnGpsPoints(); });
+
+    MapDisplayCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

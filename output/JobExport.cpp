@@ -32,12 +32,18 @@ bool IsDrivePath(const std::string& text) {
 }  // namespace
 
 ExportTarget ResolveExportTarget(const std::string& typed, const std::string& jobFolder) {
+    return ResolveTypedTarget(typed, jobFolder, "VLX");
+}
+
+ExportTarget ResolveTypedTarget(const std::string& typed, const std::string& jobFolder,
+                                const std::string& extension) {
     const size_t cut = typed.find_last_of("\\/");
     const std::string head = cut == std::string::npos ? std::string() : typed.substr(0, cut + 1);
     std::string name = cut == std::string::npos ? typed : typed.substr(cut + 1);
     // Folder names keep their case here: only the file name is upper-cased.
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (name.find(".VLX") == std::string::npos) name += name.find('.') == std::string::npos ? ".VLX" : "VLX";
+    if (name.find("." + extension) == std::string::npos)
+        name += name.find('.') == std::string::npos ? "." + extension : extension;
 
     ExportTarget target;
     if (head.empty()) {
@@ -78,11 +84,14 @@ void JobExportForm::RemoveExport(size_t index) {
     if (index < m_exports.size()) m_exports.erase(m_exports.begin() + static_cast<ptrdiff_t>(index));
 }
 
+std::string BrowseStartFolder() {
+    const std::optional<std::string> drive = CorePath(ThePaths().MapWindowsPath("C:\\"));
+    return drive ? *drive : std::string("C:");
+}
+
 void JobExportForm::Browse() {
     FileOpenRequest request;
-    request.initialFolder = "C:";
-    const std::optional<std::string> drive = CorePath(ThePaths().MapWindowsPath("C:\\"));
-    if (drive) request.initialFolder = *drive;
+    request.initialFolder = BrowseStartFolder();
     request.fileName = "*.VLX";
     request.filter = "Job Files ( *.VLX) | *.db | All Files (*.db) |*.db ||";
     if (std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request))

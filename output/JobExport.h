@@ -41,6 +41,11 @@ struct ExportTarget {
 // The folder to make is the first one below the drive's folder (or below
 // "/"), when the target lies deeper.
 ExportTarget ResolveExportTarget(const std::string& typed, const std::string& jobFolder);
+// The folder the export dialogs' Browse starts in: the one drive C: maps to.
+std::string BrowseStartFolder();
+// The same rule for another extension (upper case, without the dot).
+ExportTarget ResolveTypedTarget(const std::string& typed, const std::string& jobFolder,
+                                const std::string& extension);
 
 class JobExportForm {
 public:

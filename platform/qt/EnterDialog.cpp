@@ -1,6 +1,7 @@
 #include "platform/qt/EnterDialog.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -11,6 +12,20 @@ bool IsEnterKey(const QKeyEvent& event) {
 EnterDialog::EnterDialog(QWidget* parent) : QDialog(parent) {}
 
 void EnterDialog::SetDefaultButton(QPushButton* button) { m_default = button; }
+
+QPushButton* EnterDialog::AddOkRow(QBoxLayout* layout, bool withCancel) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    row->addWidget(ok);
+    if (withCancel) {
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        row->addWidget(cancel);
+    }
+    layout->addLayout(row);
+    return ok;
+}
 
 void EnterDialog::WatchEnter() {
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QBoxLayout;
 class QPushButton;
 
 class EnterDialog : public QDialog {
@@ -21,6 +22,9 @@ protected:
     virtual void OnEnterKey(QWidget* focused);
     // Enter presses this button from anywhere but another push button.
     void SetDefaultButton(QPushButton* button);
+    // A row of "OK" and, when asked, "Cancel" (which rejects) at the right
+    // of `layout`; the OK button.
+    QPushButton* AddOkRow(QBoxLayout* layout, bool withCancel);
     // Call once every control is made: no push button is auto-default and
     // Enter is watched on every control.
     void WatchEnter();

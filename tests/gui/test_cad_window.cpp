@@ -133,9 +133,8 @@ bool Handled(const std::vector<CommandTarget*>& chain, int id) {
 }
 
 // Routed ids whose update handler greys them under a condition of their
-// command, in the sample job: Sign CP without a signer; Import QDLB, the
-// frame's, until the drawing window draws what it opens.
-const std::set<int> kGreyedByTheirCondition{kCadSignCp, kCmdImportQdlb};
+// command, in the sample job: Sign CP without a signer.
+const std::set<int> kGreyedByTheirCondition{kCadSignCp};
 
 // Every item and every toolbar button as the user sees it: enabled exactly
 // when a target of the chain handles its id, so nothing is enabled and
@@ -320,11 +319,14 @@ TEST_F(CadWindowTest, DrawingOpenersAreOfferedPerCommand) {
         m_frame.OnUpdateCommand(ui);
         return ui.m_enabled;
     };
-    // The drawing window's own seam: none of the three yet.
-    for (int id : {int(kCmdSketch), int(kCmdFieldDiagram), int(kCmdImportQdlb)}) {
+    // The drawing window's own seam: Import QDLB (its label dialog and
+    // Generate Extent are the view's), not yet the sketch or field diagram.
+    for (int id : {int(kCmdSketch), int(kCmdFieldDiagram)}) {
         EXPECT_FALSE(TheDrawingWindow().Available(id)) << id;
         EXPECT_FALSE(enabled(id)) << id;
     }
+    EXPECT_TRUE(TheDrawingWindow().Available(kCmdImportQdlb));
+    EXPECT_TRUE(enabled(kCmdImportQdlb));
     struct SketchOnly : DrawingWindowSeam {
         bool Available(int command) const override { return command == kCmdSketch; }
     } sketchOnly;
