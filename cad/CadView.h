@@ -447,6 +447,11 @@ private:
     // cursor position even where the pointer cannot move.
     PainterPoint PlaceCursorAt(PainterPoint logical);
     int16_t WaitInput(::PickPoint& point);
+    // The two fans; sliding along the bearing from the first fixed point.
+    int16_t RubberFanLoop(std::span<const WorldPoint> fixed, double& x, double& y, bool slide);
+    // One pass of Zoom In (a box) or Pan (a line): false when it ends
+    // without a second click, the figure erased.
+    bool TwoClickPass(bool box, double& x1, double& y1, double& x2, double& y2);
 
     GraphicText* m_textInHand = nullptr;
     double m_savedTextX = 0.0;

@@ -254,81 +254,37 @@ int16_t CCadView::PickPointWithTwoRubberLines(double xa, double ya, double xb, d
     }
 }
 
-namespace {
-
-// The fan's lines from the fixed points to one end, drawn or erased.
-struct Fan {
-    std::vector<PainterPoint> from;
-    PainterPoint end{};
-    bool drawn = false;
-};
-
-}  // namespace
-
 int16_t CCadView::PickPointWithRubberFan(std::span<const WorldPoint> fixed, double& x, double& y) {
-    ScopeExit restore([] { Frame().SetCursorByCode(0); });
-    SetDrawMode(kDrawModeDraw);
-    SetRubberAnchor(WorldToLogical(x, y));
-    Fan fan;
-    for (const WorldPoint& p : fixed) fan.from.push_back(WorldToLogical(p.x, p.y));
-    auto lines = [&] {
-        DrawInverted([&](Painter& p) {
-            for (PainterPoint from : fan.from) p.DrawLine(from, fan.end);
-        });
-    };
-    auto erase = [&] {
-        if (fan.drawn) lines();
-        fan.drawn = false;
-    };
-    for (;;) {
-        ::PickPoint screen;
-        double wx = 0.0, wy = 0.0;
-        PainterPoint logical;
-        switch (WaitInput(screen)) {
-        case kPickMoved:
-            ScreenToWorldAndLogical(screen, wx, wy, logical);
-            erase();
-            fan.end = logical;
-            lines();
-            fan.drawn = true;
-            ShowCursorCoordinates(wx, wy);
-            break;
-        case kPickPoint:
-            erase();
-            ScreenToWorldAndLogical(screen, x, y, logical);
-            ShowCursorCoordinates(x, y);
-            SetDrawMode(kDrawModeDraw);
-            return 1;
-        default:
-            // The caller draws the lines back at the start position on
-            // both surfaces; the window keeps no figure of the fan.
-            erase();
-            return 2;
-        }
-    }
+    return RubberFanLoop(fixed, x, y, false);
 }
 
 int16_t CCadView::PickPointWithRubberFanBrgDist(std::span<const WorldPoint> fixed, double& x,
                                                 double& y) {
-    if (fixed.empty()) return PickPointWithRubberFan(fixed, x, y);
+    return RubberFanLoop(fixed, x, y, !fixed.empty());
+}
+
+int16_t CCadView::RubberFanLoop(std::span<const WorldPoint> fixed, double& x, double& y, bool slide) {
     ScopeExit restore([] { Frame().SetCursorByCode(0); });
     SetDrawMode(kDrawModeDraw);
     SetRubberAnchor(WorldToLogical(x, y));
-    const double x0 = fixed[0].x, y0 = fixed[0].y;
-    // The bearing is fixed at the start; the point slides along it.
-    const double packed = RadiansToDmsValue(BearingRadians(x0, y0, x, y));
-    const double sinB = std::sin(DmsToRadiansValue(packed)), cosB = std::cos(DmsToRadiansValue(packed));
-    Fan fan;
-    for (const WorldPoint& p : fixed) fan.from.push_back(WorldToLogical(p.x, p.y));
+    std::vector<PainterPoint> from;
+    for (const WorldPoint& p : fixed) from.push_back(WorldToLogical(p.x, p.y));
+    PainterPoint end{};
+    bool drawn = false;
     auto lines = [&] {
         DrawInverted([&](Painter& p) {
-            for (PainterPoint from : fan.from) p.DrawLine(from, fan.end);
+            for (PainterPoint start : from) p.DrawLine(start, end);
         });
     };
     auto erase = [&] {
-        if (fan.drawn) lines();
-        fan.drawn = false;
+        if (drawn) lines();
+        drawn = false;
     };
+    // Sliding, the point keeps the bearing from the first fixed point to
+    // the start position.
+    const double x0 = slide ? fixed[0].x : 0.0, y0 = slide ? fixed[0].y : 0.0;
+    const double packed = slide ? RadiansToDmsValue(BearingRadians(x0, y0, x, y)) : 0.0;
+    const double sinB = std::sin(DmsToRadiansValue(packed)), cosB = std::cos(DmsToRadiansValue(packed));
     double px = x, py = y;
     bool moved = false;
     for (;;) {
@@ -336,24 +292,36 @@ int16_t CCadView::PickPointWithRubberFanBrgDist(std::span<const WorldPoint> fixe
         double wx = 0.0, wy = 0.0;
         PainterPoint logical;
         const int16_t code = WaitInput(screen);
+        if (code != kPickMoved && code != kPickPoint) {
+            // The caller draws its lines back at the start position on both
+            // surfaces; the window keeps no figure of the fan.
+            erase();
+            return 2;
+        }
+        ScreenToWorldAndLogical(screen, wx, wy, logical);
         if (code == kPickMoved) {
-            ScreenToWorldAndLogical(screen, wx, wy, logical);
-            double bearing = 0.0, distance = 0.0;
-            BearingDistance(x0, y0, wx, wy, bearing, distance);
-            PointFromBearingDistance(packed, distance, x0, y0, px, py);
+            if (slide) {
+                double bearing = 0.0, distance = 0.0;
+                BearingDistance(x0, y0, wx, wy, bearing, distance);
+                PointFromBearingDistance(packed, distance, x0, y0, px, py);
+            } else {
+                px = wx;
+                py = wy;
+            }
             moved = true;
             erase();
-            fan.end = WorldToLogical(px, py);
+            end = slide ? WorldToLogical(px, py) : logical;
             lines();
-            fan.drawn = true;
+            drawn = true;
             ShowCursorCoordinates(px, py);
             continue;
         }
         erase();
-        if (code != kPickPoint) return 2;
-        if (!moved) {
+        if (!slide) {
+            px = wx;
+            py = wy;
+        } else if (!moved) {
             // A click before any move: its projection onto the bearing.
-            ScreenToWorldAndLogical(screen, wx, wy, logical);
             const double along = (wx - x0) * sinB + (wy - y0) * cosB;
             px = x0 + sinB * along;
             py = y0 + cosB * along;

@@ -28,90 +28,80 @@ enum VirtualKey : int {
 
 }  // namespace
 
+bool CCadView::TwoClickPass(bool box, double& x1, double& y1, double& x2, double& y2) {
+    bool anchored = false;
+    auto move = [&](PainterPoint to) {
+        if (box)
+            MoveRubberRect(to);
+        else
+            MoveRubberLine(to);
+    };
+    auto erase = [&] {
+        if (box)
+            DrawRubberRect(m_rubberAnchor, m_rubberEnd);
+        else
+            MoveRubberLine(m_rubberAnchor);
+    };
+    for (;;) {
+        ::PickPoint screen;
+        double x = 0.0, y = 0.0;
+        PainterPoint logical;
+        const int16_t code = WaitInput(screen);
+        if (code != kPickMoved && code != kPickPoint) {
+            // Esc or the right button: the window stays as it was.
+            if (anchored) erase();
+            return false;
+        }
+        ScreenToWorldAndLogical(screen, x, y, logical);
+        if (code == kPickMoved) {
+            if (anchored) move(logical);
+            ShowCursorCoordinates(x, y);
+        } else if (!anchored) {
+            SetRubberAnchor(logical);
+            x1 = x;
+            y1 = y;
+            anchored = true;
+        } else {
+            // A box keeps its last outline until the redraw takes it; a
+            // line is erased at once.
+            if (box)
+                move(logical);
+            else
+                erase();
+            x2 = x;
+            y2 = y;
+            return true;
+        }
+    }
+}
+
 void CCadView::OnZoomIn() {
     ScopeExit restore([] { Frame().SetCursorByCode(0); });
-    for (;;) {
-        bool anchored = false;
-        double x1 = 0.0, y1 = 0.0;
-        for (;;) {
-            ::PickPoint screen;
-            double x = 0.0, y = 0.0;
-            PainterPoint logical;
-            const int16_t code = WaitInput(screen);
-            if (code == kPickMoved) {
-                ScreenToWorldAndLogical(screen, x, y, logical);
-                if (anchored) MoveRubberRect(logical);
-                ShowCursorCoordinates(x, y);
-                continue;
-            }
-            if (code != kPickPoint) {
-                // Esc or the right button: the window stays as it was.
-                if (anchored) DrawRubberRect(m_rubberAnchor, m_rubberEnd);
-                return;
-            }
-            ScreenToWorldAndLogical(screen, x, y, logical);
-            if (!anchored) {
-                SetRubberAnchor(logical);
-                x1 = x;
-                y1 = y;
-                anchored = true;
-                continue;
-            }
-            MoveRubberRect(logical);
-            if (x == x1 || y == y1) {
-                // A box without area shows nothing: start again.
-                DrawRubberRect(m_rubberAnchor, m_rubberEnd);
-                anchored = false;
-                continue;
-            }
-            m_flags.zoomBox = 1;
-            GetSavedClipRect() = *m_clipRect;
-            m_clipRect->SetFromCorners(x1, y1, x, y);
-            Redisplay();
-            break;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    while (TwoClickPass(true, x1, y1, x2, y2)) {
+        if (x1 == x2 || y1 == y2) {
+            // A box without area shows nothing: the next box.
+            DrawRubberRect(m_rubberAnchor, m_rubberEnd);
+            continue;
         }
+        m_flags.zoomBox = 1;
+        GetSavedClipRect() = *m_clipRect;
+        m_clipRect->SetFromCorners(x1, y1, x2, y2);
+        Redisplay();
     }
 }
 
 void CCadView::OnPan() {
     ScopeExit restore([] { Frame().SetCursorByCode(0); });
-    for (;;) {
-        bool anchored = false;
-        double x1 = 0.0, y1 = 0.0;
-        for (;;) {
-            ::PickPoint screen;
-            double x = 0.0, y = 0.0;
-            PainterPoint logical;
-            const int16_t code = WaitInput(screen);
-            if (code == kPickMoved) {
-                ScreenToWorldAndLogical(screen, x, y, logical);
-                if (anchored) MoveRubberLine(logical);
-                ShowCursorCoordinates(x, y);
-                continue;
-            }
-            if (code != kPickPoint) {
-                if (anchored) MoveRubberLine(m_rubberAnchor);
-                return;
-            }
-            ScreenToWorldAndLogical(screen, x, y, logical);
-            if (!anchored) {
-                SetRubberAnchor(logical);
-                x1 = x;
-                y1 = y;
-                anchored = true;
-                continue;
-            }
-            MoveRubberLine(m_rubberAnchor);
-            GetSavedClipRect() = *m_clipRect;
-            // The drawing follows the mouse from the first click to the
-            // second.
-            const double dx = x1 - x, dy = y1 - y;
-            ClipRect& clip = *m_clipRect;
-            clip.SetFromCorners(clip.GetLeft() + dx, clip.GetBottom() + dy, clip.GetRight() + dx,
-                                clip.GetTop() + dy);
-            Redisplay();
-            break;
-        }
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    while (TwoClickPass(false, x1, y1, x2, y2)) {
+        GetSavedClipRect() = *m_clipRect;
+        // The drawing follows the mouse from the first click to the second.
+        const double dx = x1 - x2, dy = y1 - y2;
+        ClipRect& clip = *m_clipRect;
+        clip.SetFromCorners(clip.GetLeft() + dx, clip.GetBottom() + dy, clip.GetRight() + dx,
+                            clip.GetTop() + dy);
+        Redisplay();
     }
 }
 

@@ -64,6 +64,9 @@ bool SheetAreaMillimetres(int16_t format, int16_t cpValue, uint8_t planType, dou
 }
 
 bool PaperSizeMillimetres(int16_t format, double& width, double& height) {
+    // The B formats and the FORMAT_ sheets print on paper of their area.
+    if ((format >= 17 && format <= 26) || (format >= 32 && format <= 37))
+        return SheetAreaMillimetres(format, 1, 0, width, height);
     switch (format) {
     case 0:
     case 2:
@@ -82,22 +85,6 @@ bool PaperSizeMillimetres(int16_t format, double& width, double& height) {
     case 12: return Set({841, 1189}, width, height);
     case 13: return Set({594, 841}, width, height);
     case 16: return Set({210, 297}, width, height);
-    case 17:
-    case 18: return Set({966, 697}, width, height);
-    case 19: return Set({673, 490}, width, height);
-    case 20: return Set({466, 343}, width, height);
-    case 21: return Set({319, 240}, width, height);
-    case 22:
-    case 23: return Set({697, 966}, width, height);
-    case 24: return Set({490, 673}, width, height);
-    case 25: return Set({343, 466}, width, height);
-    case 26: return Set({240, 319}, width, height);
-    case 32: return Set({1105, 750}, width, height);
-    case 33: return Set({750, 1105}, width, height);
-    case 34: return Set({820, 560}, width, height);
-    case 35: return Set({584, 807}, width, height);
-    case 36: return Set({584, 386}, width, height);
-    case 37: return Set({410, 560}, width, height);
     default: return false;
     }
 }

@@ -77,28 +77,39 @@ void ValueDialog::FocusAll(QLineEdit* edit) {
     edit->selectAll();
 }
 
-// ---- "Enter Bearing"
+// ---- One value: "Enter Bearing", "Enter Distance", "Input Number Of Parts"
 
-CBearingDlg::CBearingDlg(BearingForm& form, QWidget* parent)
-    : ValueDialog(parent), m_form(form), m_edit(NumberEdit(form.edit)), m_ok(Button("OK")) {
-    setWindowTitle(QStringLiteral("Enter Bearing"));
-    auto* cancel = Button("Cancel");
+OneValueDialog::OneValueDialog(const char* caption, const std::string& text, int16_t unit,
+                               bool withCancel, std::function<FormClose(const std::string&)> ok,
+                               QWidget* parent)
+    : ValueDialog(parent), m_edit(NumberEdit(text)), m_ok(Button("OK")) {
+    setWindowTitle(QString::fromLatin1(caption));
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_edit);
+    if (unit != kNoUnitBox) row->addWidget(UnitBox(unit));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_edit);
-    layout->addLayout(ButtonRow({m_ok, cancel}));
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        m_form.edit = FromQString(m_edit->text());
-        CloseBy(m_form.OnOk());
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(row);
+    QPushButton* cancel = withCancel ? Button("Cancel") : nullptr;
+    layout->addLayout(cancel ? ButtonRow({m_ok, cancel}) : ButtonRow({m_ok}));
+    connect(m_ok, &QPushButton::clicked, this,
+            [this, ok = std::move(ok)] { CloseBy(ok(FromQString(m_edit->text()))); });
+    if (cancel) connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetDefaultButton(m_ok);
     WatchEnter();
 }
 
-void CBearingDlg::showEvent(QShowEvent* event) {
+void OneValueDialog::showEvent(QShowEvent* event) {
     ValueDialog::showEvent(event);
     FocusAll(m_edit);
 }
+
+CBearingDlg::CBearingDlg(BearingForm& form, QWidget* parent)
+    : OneValueDialog("Enter Bearing", form.edit, kNoUnitBox, true,
+                     [&form](const std::string& text) {
+                         form.edit = text;
+                         return form.OnOk();
+                     },
+                     parent) {}
 
 // ---- "Enter Bearing & Distance"
 
@@ -183,29 +194,13 @@ void CXYDlg::OnOk() {
     CloseBy(m_form.OnOk());
 }
 
-// ---- "Enter Distance"
-
 CShiftDistDlg::CShiftDistDlg(ShiftDistForm& form, QWidget* parent)
-    : ValueDialog(parent), m_form(form), m_edit(NumberEdit(form.edit)), m_ok(Button("OK")) {
-    setWindowTitle(QStringLiteral("Enter Distance"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_edit);
-    row->addWidget(UnitBox(form.unit));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(ButtonRow({m_ok}));
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        m_form.edit = FromQString(m_edit->text());
-        CloseBy(m_form.OnOk());
-    });
-    SetDefaultButton(m_ok);
-    WatchEnter();
-}
-
-void CShiftDistDlg::showEvent(QShowEvent* event) {
-    ValueDialog::showEvent(event);
-    FocusAll(m_edit);
-}
+    : OneValueDialog("Enter Distance", form.edit, form.unit, false,
+                     [&form](const std::string& text) {
+                         form.edit = text;
+                         return form.OnOk();
+                     },
+                     parent) {}
 
 // ---- "Draw ToolKit - Horz / Vert Line"
 
@@ -259,28 +254,13 @@ void CHorzVertDlg::OnOk() {
     CloseBy(close);
 }
 
-// ---- "Input Number Of Parts"
-
 CPartsDlg::CPartsDlg(PartsForm& form, QWidget* parent)
-    : ValueDialog(parent), m_form(form), m_edit(NumberEdit(form.edit)), m_ok(Button("OK")) {
-    setWindowTitle(QStringLiteral("Input Number Of Parts"));
-    auto* cancel = Button("Cancel");
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_edit);
-    layout->addLayout(ButtonRow({m_ok, cancel}));
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        m_form.edit = FromQString(m_edit->text());
-        CloseBy(m_form.OnOk());
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    SetDefaultButton(m_ok);
-    WatchEnter();
-}
-
-void CPartsDlg::showEvent(QShowEvent* event) {
-    ValueDialog::showEvent(event);
-    FocusAll(m_edit);
-}
+    : OneValueDialog("Input Number Of Parts", form.edit, kNoUnitBox, true,
+                     [&form](const std::string& text) {
+                         form.edit = text;
+                         return form.OnOk();
+                     },
+                     parent) {}
 
 // ---- The view's dialogs
 

@@ -5,6 +5,8 @@
 // (cad/ValueForms.h). Each opens docked at the main window's lower-left
 // corner, above its status bar.
 
+#include <functional>
+
 #include "cad/ValueForms.h"
 #include "platform/qt/EnterDialog.h"
 
@@ -27,19 +29,28 @@ protected:
     static void FocusAll(QLineEdit* edit);
 };
 
-class CBearingDlg : public ValueDialog {
+// A dialog of one edit, an optional unit box, OK and an optional Cancel;
+// the edit opens focused with its text selected.
+class OneValueDialog : public ValueDialog {
 public:
-    CBearingDlg(BearingForm& form, QWidget* parent = nullptr);
     QLineEdit* Edit() const { return m_edit; }
     QPushButton* OkButton() const { return m_ok; }
 
 protected:
+    static constexpr int16_t kNoUnitBox = -1;
+    // `ok` takes the edit's text and answers how the dialog closes.
+    OneValueDialog(const char* caption, const std::string& text, int16_t unit, bool withCancel,
+                   std::function<FormClose(const std::string&)> ok, QWidget* parent);
     void showEvent(QShowEvent* event) override;
 
 private:
-    BearingForm& m_form;
     QLineEdit* m_edit;
     QPushButton* m_ok;
+};
+
+class CBearingDlg : public OneValueDialog {
+public:
+    CBearingDlg(BearingForm& form, QWidget* parent = nullptr);
 };
 
 class CBrgDistDlg : public ValueDialog {
@@ -82,19 +93,9 @@ private:
     QPushButton* m_ok;
 };
 
-class CShiftDistDlg : public ValueDialog {
+class CShiftDistDlg : public OneValueDialog {
 public:
     CShiftDistDlg(ShiftDistForm& form, QWidget* parent = nullptr);
-    QLineEdit* Edit() const { return m_edit; }
-    QPushButton* OkButton() const { return m_ok; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    ShiftDistForm& m_form;
-    QLineEdit* m_edit;
-    QPushButton* m_ok;
 };
 
 class CHorzVertDlg : public ValueDialog {
@@ -118,19 +119,9 @@ private:
     QPushButton* m_ok;
 };
 
-class CPartsDlg : public ValueDialog {
+class CPartsDlg : public OneValueDialog {
 public:
     CPartsDlg(PartsForm& form, QWidget* parent = nullptr);
-    QLineEdit* Edit() const { return m_edit; }
-    QPushButton* OkButton() const { return m_ok; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    PartsForm& m_form;
-    QLineEdit* m_edit;
-    QPushButton* m_ok;
 };
 
 // Installs the dialogs as the drawing view's value dialogs, over the
