@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "cad_picking_fixture.h"
 #include "compute/AngleMath.h"
@@ -254,6 +255,44 @@ TEST_F(CadPickingTest, DialogsDockAtTheFrameCornerAboveTheStatusBar) {
     EXPECT_EQ(placed.right, 214);
     EXPECT_EQ(placed.bottom, 810 - 22 - 4 - 1);
     EXPECT_EQ(placed.top, placed.bottom - 120);
+}
+
+TEST_F(CadPickingTest, MouseRotateTurnsTheTextTowardsTheCursorAroundItsBoxCentre) {
+    GraphicText text;
+    text.SetText("ROTATE");
+    text.SetHeight(2.0f);
+    text.SetPosition(200.0, 150.0);
+    text.UpdateExtent();
+    double cx = 0.0, cy = 0.0;
+    for (const WorldPoint& corner : text.GetBox()) {
+        cx += corner.x / 4.0;
+        cy += corner.y / 4.0;
+    }
+    PainterPoint logical;
+    auto pixelOf = [&](double wx, double wy) {
+        m_view->WorldToScreen(wx, wy, logical);
+        double dx = 0, dy = 0;
+        m_view->GetMapping().ToDevice(logical.x, logical.y, dx, dy);
+        return std::pair<int32_t, int32_t>(std::lround(dx), std::lround(dy));
+    };
+    const auto north = pixelOf(cx, cy + 100.0), west = pixelOf(cx - 100.0, cy);
+    // The first move is ignored, Esc and the double click too.
+    Script({At(kPickMoved, west.first, west.second), Code(kPickEnded), Code(kPickRightDouble),
+            At(kPickMoved, west.first, west.second), At(kPickPoint, north.first, north.second)});
+    EXPECT_EQ(m_view->MouseRotateText(text), 1);
+    EXPECT_NEAR(text.GetAngle(), std::numbers::pi / 2.0, 0.02);
+    EXPECT_EQ(m_view->GetModeLetter(), 0);
+    EXPECT_TRUE(WindowIsBitmap()) << Differing();
+    // Due west: beta 3/2 pi, the angle 7.85398634 - beta, about pi.
+    Script({At(kPickMoved, north.first, north.second), At(kPickPoint, west.first, west.second)});
+    EXPECT_EQ(m_view->MouseRotateText(text), 1);
+    EXPECT_NEAR(text.GetAngle(), std::numbers::pi, 0.02);
+    // The right button keeps the angle it had.
+    Script({At(kPickMoved, north.first, north.second), At(kPickMoved, north.first, north.second),
+            Code(kPickRightButton)});
+    EXPECT_EQ(m_view->MouseRotateText(text), 2);
+    EXPECT_NEAR(text.GetAngle(), std::numbers::pi, 0.02);
+    EXPECT_TRUE(WindowIsBitmap()) << Differing();
 }
 
 // ---- The landed commands through the real loops
