@@ -245,7 +245,8 @@ void CCadView::SetRasterOps(RasterOp window, RasterOp bitmap) {
     m_windowRop = window;
     m_bitmapRop = bitmap;
     m_canvas->WindowPainter().SetRasterOp(window);
-    m_canvas->BitmapPainter().SetRasterOp(bitmap);
+    // A drag on the window surface leaves the bitmap alone.
+    m_canvas->BitmapPainter().SetRasterOp(m_windowOnly ? RasterOp::Nop : bitmap);
 }
 
 int16_t CCadView::SetPen(uint32_t colour, int16_t penStyle, int16_t widthCode, char modeLetter) {

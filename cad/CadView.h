@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -356,6 +357,144 @@ public:
     SurveyDefinition*& PickedRoute() { return m_pickedRoute; }
     void SetGridInterval(double interval) { m_gridInterval = interval; }
     void SetPickTolerance(double tolerance) { m_pickTolerance = tolerance; }
+
+    // ---- Picking, modal input, mouse and keyboard (cad/CadViewPicking.cpp,
+    // cad/CadViewInput.cpp, cad/CadViewZoom.cpp)
+    //
+    // The loops read the frame's WaitMouseInput only; rubber figures are
+    // drawn inverted on the window surface, never into the bitmap, and are
+    // erased before a loop returns.
+
+    // 1 with the clicked point; 0 for Esc and for the right button (which
+    // says "Input Processing Abort !!").
+    int16_t PickPoint(double& x, double& y) override;
+    // 1 point, 0 Esc, 3 right button.
+    int16_t PickPointWithRubberLine(double x0, double y0, double& x, double& y) override;
+    // One step for callers that loop: 0 a move (the cursor in (x, y)),
+    // 1 a click (the line stays drawn), 3 the right button; Esc is ignored.
+    int16_t TrackRubberLine(double x0, double y0, double& x, double& y);
+    // 1 point, 3 right button, 2 anything else (Esc included).
+    int16_t PickPointWithTwoRubberLines(double xa, double ya, double xb, double yb, double& x,
+                                        double& y) override;
+    // Fans of any number of lines; 1 with the point, else 2 with (x, y)
+    // unchanged and the lines drawn back to it.
+    int16_t PickPointWithRubberFan(std::span<const WorldPoint> fixed, double& x,
+                                   double& y) override;
+    // The moving point slides along the bearing from the first fixed point
+    // to the start position.
+    int16_t PickPointWithRubberFanBrgDist(std::span<const WorldPoint> fixed, double& x,
+                                          double& y) override;
+    // Drags the rubber rectangle the caller set (logical units): 1 with the
+    // click's world point, else 2.
+    int16_t DragRectangle(double& x, double& y);
+    // A sheet of the format at the scale placed by hand: 1 with the sheet
+    // centred on the click.
+    int16_t PlaceSheetRectangle(int16_t format, int16_t scale, ViewWindow& rect);
+    // A row (1 .. n-1; row 0 is the heading) of the table between the two
+    // world corners: 1 with the row, else 2.
+    int16_t PickTableRow(double x1, double y1, double x2, double y2, int16_t rows, int16_t& row);
+    // Drags the outline of the text's box: 1 with the dropped anchor, 2 on
+    // an abort.
+    int16_t DragTextBox(double& x, double& y, const std::string& text, int16_t wrapWidth) override;
+    // Drags the text on the window surface: 1 with the text at the click
+    // (the caller draws it), 2 on an abort.
+    int16_t DragTextObject(GraphicText& text) override;
+    // Turns the text about its box centre with the mouse: 1 with the angle
+    // set (the caller draws it), 2 on the right button.
+    int16_t MouseRotateText(GraphicText& text);
+    // Puts the cursor at the client's centre: its world point.
+    void CentreCursor(double& x, double& y);
+
+    void SetRubberAnchor(PainterPoint logical);
+    void MoveRubberLine(PainterPoint logical);
+    void MoveRubberRect(PainterPoint logical);
+    void DrawRubberRect(PainterPoint from, PainterPoint to);
+    void MoveRubberBox(PainterPoint logical);
+
+    // Status and feedback.
+    void ShowStatusMessage(const std::string& text);
+    void ShowCursorCoordinates(double x, double y);
+    void ShowBrgDistStatus(double bearing, double distance);
+    void ShowNorthEastStatus(double x, double y);
+    // 0 when the window had an Esc waiting, else 1.
+    int16_t PollEscapeKey() override;
+    // A dialog of unchanged size at the frame's lower-left corner, above
+    // its status bar: `frameLeft`/`frameBottom` the frame's outer edges,
+    // `border` the sizing-frame width, `statusHeight` the status bar's.
+    static LogicalRect PlaceDialogAtFrameCorner(const LogicalRect& dialog, int32_t frameLeft,
+                                                int32_t frameBottom, int32_t border,
+                                                int32_t statusHeight);
+
+    // Value input through the six value dialogs; distances in metres,
+    // shown in the drawing's unit (and at the plan scale with distance
+    // scaling on).
+    int16_t InputShiftDistance(double& distance) override;
+    int16_t InputHorzVertDistance(double& distance, int16_t& direction) override;
+    int16_t InputBearing(double& bearing) override;
+    int16_t InputNumberOfParts(int16_t& count) override;
+    int16_t InputPointByBrgDist(double& x, double& y) override;
+    int16_t InputPointByXY(double& x, double& y) override;
+    // A distance in metres as the dialogs show it, and back.
+    double DistanceToShown(double metres) const;
+    double DistanceFromShown(double shown) const;
+
+    // Mouse and keyboard.
+    void OnLButtonDown();
+    void OnRButtonDown();
+    void OnRButtonUp();
+    void OnChar(int character);
+    void HandleTextKey(int key);
+    void StartNextTextLine();
+    void CommitTypedText();
+    void EndTextEntry();
+    void RestartTextCommand(char modeLetter);
+    void RunPolygonOperation();
+    // The text the step modes (81, 82, 83, 87) work on; its placement and
+    // spacing are kept for Esc.
+    void SetTextInHand(GraphicText* text);
+    GraphicText* GetTextInHand() const { return m_textInHand; }
+    // Runs a command of the window by id (the text commands the handlers
+    // start); the window installs it.
+    void SetCommandRunner(std::function<bool(int)> runner) { m_runCommand = std::move(runner); }
+
+    // Zoom and pan.
+    void OnZoomIn();
+    void OnPan();
+    void ZoomByFactor(double factor);
+    void HandleNavigationKey(int virtualKey);
+
+    // Sheet sizes: the drawing area of a format at a scale in world units,
+    // and the paper in millimetres; a format outside the tables leaves the
+    // sizes as they were.
+    void GetSheetArea(int16_t format, int16_t scale, double& width, double& height) const;
+    static void GetPaperSize(int16_t format, double& width, double& height);
+
+private:
+    // The client point of a screen point, in world coordinates and in
+    // logical units.
+    void ScreenToWorldAndLogical(::PickPoint screen, double& x, double& y, PainterPoint& logical) const;
+    PainterPoint WorldToLogical(double x, double y) const;
+    // Draws on the window surface only, inverting, with the hollow brush.
+    void DrawInverted(const std::function<void(Painter&)>& draw);
+    // Puts the cursor on a logical point; the loop takes it as the last
+    // cursor position even where the pointer cannot move.
+    PainterPoint PlaceCursorAt(PainterPoint logical);
+    int16_t WaitInput(::PickPoint& point);
+    // The two fans; sliding along the bearing from the first fixed point.
+    int16_t RubberFanLoop(std::span<const WorldPoint> fixed, double& x, double& y, bool slide);
+    // One pass of Zoom In (a box) or Pan (a line): false when it ends
+    // without a second click, the figure erased.
+    bool TwoClickPass(bool box, double& x1, double& y1, double& x2, double& y2);
+
+    GraphicText* m_textInHand = nullptr;
+    double m_savedTextX = 0.0;
+    double m_savedTextY = 0.0;
+    double m_savedTextAngle = 0.0;
+    int32_t m_savedTextAlignment = 0;
+    int16_t m_savedTextSpacing = 0;
+    std::function<bool(int)> m_runCommand;
+    // While set the bitmap takes no drawing (the text drags).
+    bool m_windowOnly = false;
 
 private:
     // Both surfaces' painters, window first.

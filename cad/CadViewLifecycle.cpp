@@ -13,21 +13,6 @@
 namespace {
 
 constexpr uint32_t kGridColour = 0x0080ff;
-// The navigation keys move the window by this many world units.
-constexpr double kNavigationStep = 20.0;
-constexpr double kKeyZoom = 0.2;
-
-enum VirtualKey : int {
-    kVkPageUp = 33,
-    kVkPageDown = 34,
-    kVkHome = 36,
-    kVkLeft = 37,
-    kVkUp = 38,
-    kVkRight = 39,
-    kVkDown = 40,
-    kVkAdd = 107,
-    kVkSubtract = 109,
-};
 
 WorldWindow ClipWindow(const ClipRect& clip) {
     return {clip.GetLeft(), clip.GetTop(), clip.GetRight(), clip.GetBottom()};
@@ -38,40 +23,6 @@ WorldWindow ClipWindow(const ClipRect& clip) {
 // ---- Activation
 
 void CCadView::OnActivateView() { theWorkspace().SetActiveCadView(this); }
-
-void CCadView::OnMouseMove() {
-    if (!theWorkspace().GetActiveCadView()) theWorkspace().SetActiveCadView(this);
-}
-
-void CCadView::OnKeyDown(int virtualKey) {
-    if (m_flags.edit) return;
-    ClipRect& clip = *m_clipRect;
-    const double left = clip.GetLeft(), bottom = clip.GetBottom();
-    const double right = clip.GetRight(), top = clip.GetTop();
-    switch (virtualKey) {
-    case kVkPageUp:
-    case kVkUp:
-        clip.SetFromCorners(left, bottom + kNavigationStep, right, top + kNavigationStep);
-        break;
-    case kVkPageDown:
-    case kVkDown:
-        clip.SetFromCorners(left, bottom - kNavigationStep, right, top - kNavigationStep);
-        break;
-    case kVkLeft: clip.SetFromCorners(left - kNavigationStep, bottom, right - kNavigationStep, top); break;
-    case kVkRight: clip.SetFromCorners(left + kNavigationStep, bottom, right + kNavigationStep, top); break;
-    case kVkHome: OnPlotAll(); return;
-    case kVkAdd:
-    case kVkSubtract: {
-        const double f = virtualKey == kVkAdd ? -kKeyZoom : kKeyZoom;
-        GetSavedClipRect() = clip;
-        const double w = std::fabs(left - right), h = std::fabs(top - bottom);
-        clip.SetFromCorners(left - f * w, bottom - f * h, right + f * w, top + f * h);
-        break;
-    }
-    default: return;
-    }
-    Redisplay();
-}
 
 // ---- Levels and overlays
 

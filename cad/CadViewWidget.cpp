@@ -5,12 +5,16 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
 
 #include "cad/CadMenus.h"
 #include "cad/CadRoutesDisplay.h"
+#include "cad/CadRoutesInput.h"
+#include "platform/qt/EventPump.h"
+#include "platform/qt/QtText.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -153,6 +157,8 @@ void CadViewWidget::MapCommands() {
     m_commandMap.On(kCadGpsPoints, [&view] { PlanConversions(view).OnGpsPoints(); });
 
     MapDisplayCommands(m_commandMap, view, this);
+
+    MapInputCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
@@ -213,6 +219,7 @@ void CadViewWidget::closeEvent(QCloseEvent* event) {
         QWidget* closing = m_child ? static_cast<QWidget*>(m_child) : this;
         AbortCadCommandsOn(m_view.get());
         if (frame->Picking().DeferWindowClose(closing)) {
+            m_closing = true;
             event->ignore();
             return;
         }
@@ -239,12 +246,35 @@ void CadViewWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void CadViewWidget::keyPressEvent(QKeyEvent* event) {
     const int key = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
-    if (key == 0) {
+    CCadView::Flags& flags = m_view->GetFlags();
+    flags.ctrl = (event->modifiers() & Qt::ControlModifier) ? 1 : 0;
+    flags.shift = (event->modifiers() & Qt::ShiftModifier) ? 1 : 0;
+    // Typed characters reach the view as Windows sends them after the key.
+    const std::string typed = event->key() == Qt::Key_Backspace ? std::string(1, '\b') : FromQString(event->text());
+    if (key == 0 && (!flags.edit || typed.empty())) {
         QWidget::keyPressEvent(event);
         return;
     }
-    m_view->OnKeyDown(key);
+    if (key != 0) m_view->OnKeyDown(key);
+    for (char c : typed) m_view->OnChar(static_cast<unsigned char>(c));
 }
+
+void CadViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_view->OnLButtonDown();
+    else if (event->button() == Qt::RightButton)
+        m_view->OnRButtonDown();
+    QWidget::mousePressEvent(event);
+}
+
+void CadViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) m_view->OnRButtonUp();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CadViewWidget::SetCursorPosition(PickPoint point) { QCursor::setPos(point.x, point.y); }
+
+int CadViewWidget::TakePendingKey() { return TakeEscapePressed() ? 27 : 0; }
 
 void RegisterDrawingWindows() {
     auto make = [](CChildFrame& child) -> QWidget* { return new CadViewWidget(&child); };

@@ -32,8 +32,13 @@ public:
     void SetTitle(const std::string& title) override;
     void SetDrawingName(const std::string& name) override;
     void CloseWindow() override;
+    void SetCursorPosition(PickPoint point) override;
+    int TakePendingKey() override;
+    bool IsClosing() const override { return m_closing; }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -46,6 +51,7 @@ private:
     CChildFrame* m_child;
     QtCanvas* m_canvas = nullptr;  // the view owns it
     std::unique_ptr<CCadView> m_view;
+    bool m_closing = false;  // a close waits for the running command
 };
 
 // Windows virtual-key code of a Qt key; 0 for keys the view does not know.

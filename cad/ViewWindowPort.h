@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -29,6 +30,13 @@ public:
     virtual void SetDrawingName(const std::string& name) { (void)name; }
     // Closes the window (later, when a command of the view is running).
     virtual void CloseWindow() {}
+    // Puts the mouse cursor at a screen point (where the desktop lets it).
+    virtual void SetCursorPosition(PickPoint point) { (void)point; }
+    // Takes one key press the window holds back (a virtual-key code), or
+    // 0 when none waits.
+    virtual int TakePendingKey() { return 0; }
+    // True once the window is being closed under a running command.
+    virtual bool IsClosing() const { return false; }
 };
 
 // A window at a fixed place of a fixed screen; counts the repaint requests.
@@ -53,6 +61,19 @@ public:
     void SetTitle(const std::string& title) override { m_title = title; }
     void SetDrawingName(const std::string& name) override { m_drawingName = name; }
     void CloseWindow() override { ++m_closes; }
+    // The cursor moves only when m_cursorMoves is set, as on a desktop
+    // that lets programs place it; every request is recorded.
+    void SetCursorPosition(PickPoint point) override {
+        m_cursorSets.push_back(point);
+        if (m_cursorMoves) m_cursor = point;
+    }
+    int TakePendingKey() override {
+        if (m_pendingKeys.empty()) return 0;
+        const int key = m_pendingKeys.front();
+        m_pendingKeys.erase(m_pendingKeys.begin());
+        return key;
+    }
+    bool IsClosing() const override { return m_closing; }
 
     int32_t m_clientWidth = 0;
     int32_t m_clientHeight = 0;
@@ -65,4 +86,8 @@ public:
     std::string m_title;
     std::string m_drawingName;
     int m_closes = 0;
+    std::vector<PickPoint> m_cursorSets;
+    bool m_cursorMoves = true;
+    std::vector<int> m_pendingKeys;
+    bool m_closing = false;
 };

@@ -64,9 +64,9 @@ CadEvent AnswerCadRequest(const CadRequest& request) {
         event.answer = theOutputDevice().RubberBandMoveSnap(request.fixed, event.x, event.y);
         break;
     case CadInputKind::DragText:
-        // 1 when the text was dropped at a new place (it holds it).
-        event.answer = request.text ? request.text->DragMove() : static_cast<int16_t>(0);
-        if (request.text) request.text->GetPosition(event.x, event.y);
+        // The drag moves only the outline; the command places the text.
+        event.answer = request.text ? request.text->DragOutline(event.x, event.y)
+                                    : static_cast<int16_t>(0);
         break;
     }
     return event;

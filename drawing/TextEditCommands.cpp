@@ -91,6 +91,11 @@ CadStep TextEditCommand::Edited(GraphicText& text) {
     return CadStep::Finish(kDone);
 }
 
+CadStep DragTextCommand::OnInput(const CadEvent& event) {
+    if (event.answer == kCadPoint) m_text.PlaceDropped(event.x, event.y);
+    return CadStep::Finish(event.answer);
+}
+
 CadStep TextEditCommand::Drag(GraphicText& text) {
     auto keys = std::make_shared<std::vector<int32_t>>();
     m_drawing.GetTextCells(text, *keys);

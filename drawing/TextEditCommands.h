@@ -54,12 +54,13 @@ private:
     TextPlacement m_reference;
 };
 
-// The user drags the text: the drag's answer.
+// The user drags the text: the drag's answer. On a drop (1) the text goes
+// to the event's point; otherwise it stays where it was.
 class DragTextCommand : public CadCommand {
 public:
     explicit DragTextCommand(GraphicText& text) : m_text(text) {}
     CadStep Start() override { return CadStep::Wait(DragTextRequest(m_text)); }
-    CadStep OnInput(const CadEvent& event) override { return CadStep::Finish(event.answer); }
+    CadStep OnInput(const CadEvent& event) override;
 
 private:
     GraphicText& m_text;

@@ -242,10 +242,10 @@ public:
     // ---- Interaction
 
     // Lets the user drag the text: 1 when a left click fixed its new
-    // position (the text holds it), else 0 or 2.
+    // position (the text holds it), 2 on an abort (0 without a window).
     virtual int16_t DragTextObject(GraphicText& text);
     // Drags the box outline of the text from (x, y): 1 with (x, y) the
-    // dropped anchor, else 0 or 2.
+    // dropped anchor, 2 on an abort (0 without a window).
     virtual int16_t DragTextBox(double& x, double& y, const std::string& text,
                                 int16_t wrapWidth);
     // The view's mode letter: 'S' in the bearing-spacing mode.
@@ -301,9 +301,10 @@ public:
     // Takes one pending key press of the window: 0 when it was Esc, else 1
     // (also when none is waiting). Long draws stop on 0.
     virtual int16_t PollEscapeKey();
-    // Modal picks of a point with rubber lines from the fixed points (up to
-    // 100) to the cursor, and from up to 10 with the bearing and distance
-    // from the last one shown. Answer the pick result; (x, y) is the point.
+    // Modal picks of a point with rubber lines from the fixed points (any
+    // number) to the cursor, and the same sliding along the bearing from the
+    // first fixed point to the start. 1 with the point in (x, y), else 2
+    // with (x, y) as it was.
     virtual int16_t PickPointWithRubberFan(std::span<const WorldPoint> fixed, double& x,
                                            double& y);
     virtual int16_t PickPointWithRubberFanBrgDist(std::span<const WorldPoint> fixed, double& x,
@@ -320,8 +321,8 @@ public:
     virtual int16_t PickPoint(double& x, double& y);
     // Pick with a rubber line from the given point: 0 cancelled, 3 aborted.
     virtual int16_t PickPointWithRubberLine(double fromX, double fromY, double& x, double& y);
-    // Pick with rubber lines from both given points: 1 to 3 with the
-    // point, 0 when cancelled.
+    // Pick with rubber lines from both given points: 1 with the point, 3
+    // for the right button, 2 for Esc and anything else. Only 1 is a point.
     virtual int16_t PickPointWithTwoRubberLines(double x1, double y1, double x2, double y2,
                                                 double& x, double& y);
     // "Enter Coordinates": 0 when cancelled.

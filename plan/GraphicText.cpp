@@ -457,17 +457,39 @@ int16_t GraphicText::DragTextBlock() {
     SelectTextStyle();
     double x = m_x;
     double y = m_y;
-    const int16_t wrap = GetWrapWidth();
-    if (TheDrawingView().DragTextBox(x, y, text, wrap) != 1) return 0;
-    if (m_alignment == kAlignTopLeft)
-        m_alignment = wrap != 0 ? kAlignTopLeft : kAlignBottomCentre;
-    else if (m_alignment == kAlignBottomLeft)
-        m_alignment = m_content->GetType() == kAttributeCoordinates ? kAlignBottomLeft
-                                                                    : kAlignBottomCentre;
-    else
-        m_alignment = kAlignBottomCentre;
-    SetPosition(x, y);
+    if (TheDrawingView().DragTextBox(x, y, text, GetWrapWidth()) != 1) return 0;
+    PlaceDropped(x, y);
     return 1;
+}
+
+int16_t GraphicText::DragOutline(double& x, double& y) {
+    GetPosition(x, y);
+    if (!m_content) return 0;
+    if (m_content->GetDrawnId() > 1) {
+        std::string text;
+        if (!GetText(text)) return 0;
+        SelectTextStyle();
+        return TheDrawingView().DragTextBox(x, y, text, GetWrapWidth());
+    }
+    const double oldX = m_x;
+    const double oldY = m_y;
+    const int16_t answer = TheDrawingView().DragTextObject(*this);
+    GetPosition(x, y);
+    SetPosition(oldX, oldY);
+    return answer;
+}
+
+void GraphicText::PlaceDropped(double x, double y) {
+    if (m_content && m_content->GetDrawnId() > 1) {
+        if (m_alignment == kAlignTopLeft)
+            m_alignment = GetWrapWidth() != 0 ? kAlignTopLeft : kAlignBottomCentre;
+        else if (m_alignment == kAlignBottomLeft)
+            m_alignment = m_content->GetType() == kAttributeCoordinates ? kAlignBottomLeft
+                                                                        : kAlignBottomCentre;
+        else
+            m_alignment = kAlignBottomCentre;
+    }
+    SetPosition(x, y);
 }
 
 // ---- Initialisers ---------------------------------------------------------------

@@ -173,6 +173,13 @@ public:
     // block): 1 when moved, 0 when cancelled (the text put back).
     int16_t DragMove();
     int16_t DragTextBlock();
+    // The view's drag of the text's outline (of its box for a block): the
+    // answer (1 dropped) and the dropped point in (x, y); the text stays
+    // where it is.
+    int16_t DragOutline(double& x, double& y);
+    // Puts the text at a dropped point; a block takes the alignment a
+    // dropped block gets.
+    void PlaceDropped(double x, double y);
 
     // ---- Initialisers of plan layout and labelling: height, position, the
     // view's current font and a new content.

@@ -174,6 +174,28 @@ TEST_F(TextEditTest, DraggedTextIsFiledAtItsNewPlace) {
     EXPECT_EQ(m_drawing.MoveTextByDrag(), 0);
 }
 
+// The drag command places the text itself from the event: on 1 at its
+// point, otherwise where it was, whatever the drag did meanwhile.
+TEST_F(TextEditTest, DragCommandPutsTheTextAtTheEventsPointOnlyOnADrop) {
+    GraphicText* text = m_build.Text("DRAG", 100.0, 100.0);
+    DragTextCommand dropped(*text);
+    ASSERT_FALSE(dropped.Start().IsDone());
+    const CadStep done = dropped.OnInput({1, 250.0, 300.0});
+    EXPECT_TRUE(done.IsDone());
+    EXPECT_EQ(done.Result(), 1);
+    double x = 0.0, y = 0.0;
+    text->GetPosition(x, y);
+    EXPECT_EQ(x, 250.0);
+    EXPECT_EQ(y, 300.0);
+
+    DragTextCommand cancelled(*text);
+    cancelled.Start();
+    EXPECT_EQ(cancelled.OnInput({0, 900.0, 900.0}).Result(), 0);
+    text->GetPosition(x, y);
+    EXPECT_EQ(x, 250.0);
+    EXPECT_EQ(y, 300.0);
+}
+
 TEST_F(TextEditTest, MoveWithArrowRefusesALotNumber) {
     auto number = std::make_unique<LotText>();
     number->SetLotNumber(12);
