@@ -180,9 +180,6 @@ public:
     // ---- Display commands and imports (CadViewDisplay.cpp); dialogs
     // through TheDisplayDialogs()
 
-    // Widens the clip rectangle by `factor` of its width and height on
-    // every side (a negative factor narrows it) and redisplays.
-    void ZoomByFactor(double factor);
     // The window shown before the last one, when there was one.
     void OnPrevView();
     // "Extent": the drawing's extent as typed; the window stays empty
@@ -460,6 +457,8 @@ public:
     // Zoom and pan.
     void OnZoomIn();
     void OnPan();
+    // Widens the clip rectangle by `factor` of its width and height on
+    // every side (a negative factor narrows it) and redisplays.
     void ZoomByFactor(double factor);
     void HandleNavigationKey(int virtualKey);
 

@@ -23,16 +23,6 @@ constexpr char kModeLetterImportLot = 'K';
 
 }  // namespace
 
-void CCadView::ZoomByFactor(double factor) {
-    ClipRect& clip = *m_clipRect;
-    GetSavedClipRect() = clip;
-    const double left = clip.GetLeft(), bottom = clip.GetBottom();
-    const double right = clip.GetRight(), top = clip.GetTop();
-    const double w = std::fabs(left - right), h = std::fabs(top - bottom);
-    clip.SetFromCorners(left - factor * w, bottom - factor * h, right + factor * w, top + factor * h);
-    Redisplay();
-}
-
 void CCadView::OnPrevView() {
     const ViewWindow& p = m_previousWindow;
     if (p.xMin == 0.0 && p.yMin == 0.0 && p.xMax == 0.0 && p.yMax == 0.0) return;
