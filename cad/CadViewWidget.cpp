@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "cad/CadMenus.h"
+#include "cad/CadRoutesText.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -125,6 +126,7 @@ void CadViewWidget::MapCommands() {
         if (TheCpSigner().Available()) PlanConversions(view).OnSignCp();
     });
     m_commandMap.OnUpdate(kCadSignCp, [](CCmdUI& ui) { ui.Enable(TheCpSigner().Available()); });
+    MapTextCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
