@@ -88,6 +88,22 @@ double ConvertArea(double value, uint8_t from, uint8_t to) {
 
 constexpr std::array<uint8_t, 4> kRoundings{1, 10, 30, 60};
 
+// "Font" from a dialog's Font button on its height, font index and colour,
+// which take the chosen ones on OK.
+int16_t RunFontDialog(TextDialogService& dialogs, float& height, int16_t& font,
+                      uint8_t& colour) {
+    FontForm form;
+    form.m_height = height;
+    form.m_face = FontFaceName(font);
+    form.m_colour = colour;
+    form.Open(BlackScreen());
+    if (dialogs.RunFont(form) != 1) return 0;
+    height = static_cast<float>(form.m_height);
+    font = FontIndexOfFace(form.m_face);
+    colour = form.m_colour;
+    return 1;
+}
+
 const char* KindName(uint8_t kind) {
     switch (kind) {
     case kTextKindText:
@@ -323,15 +339,9 @@ int16_t TextAttrForm::OnLabel(TextDialogService& dialogs) {
 }
 
 int16_t TextAttrForm::OnFont(TextDialogService& dialogs) {
-    FontForm font;
-    font.m_height = m_fields.height;
-    font.m_face = FontFaceName(static_cast<int16_t>(m_fields.font));
-    font.m_colour = m_fields.colour;
-    font.Open(BlackScreen());
-    if (dialogs.RunFont(font) != 1) return 0;
-    m_fields.height = static_cast<float>(font.m_height);
-    m_fields.font = static_cast<uint16_t>(FontIndexOfFace(font.m_face));
-    m_fields.colour = font.m_colour;
+    auto font = static_cast<int16_t>(m_fields.font);
+    if (RunFontDialog(dialogs, m_fields.height, font, m_fields.colour) != 1) return 0;
+    m_fields.font = static_cast<uint16_t>(font);
     m_sizeText = Format("%.1lf", static_cast<double>(m_fields.height));
     return 1;
 }
@@ -449,16 +459,7 @@ void BrgDistForm::OnUnit(int position) {
 }
 
 int16_t BrgDistForm::OnFont(TextDialogService& dialogs) {
-    FontForm font;
-    font.m_height = m_height;
-    font.m_face = FontFaceName(m_font);
-    font.m_colour = m_colour;
-    font.Open(BlackScreen());
-    if (dialogs.RunFont(font) != 1) return 0;
-    m_height = static_cast<float>(font.m_height);
-    m_font = FontIndexOfFace(font.m_face);
-    m_colour = font.m_colour;
-    return 1;
+    return RunFontDialog(dialogs, m_height, m_font, m_colour);
 }
 
 bool BrgDistForm::Ok() {
