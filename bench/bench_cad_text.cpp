@@ -35,7 +35,6 @@ constexpr double kWindowHeight = 250.0;
 class Scene {
 public:
     explicit Scene(int labels) {
-        App();
         SetWorkspace(&m_workspace);
         m_workspace.SetVersionRead(kJobFileVersion);
         m_workspace.SetScreenColour(kScreenBlack);
@@ -76,6 +75,7 @@ public:
     CCadView& View() { return *m_view; }
 
 private:
+    QApplication& m_app = App();  // before the fonts are measured
     Workspace m_workspace;
     QtTextMetrics m_metrics;
     QtGlyphOutlines m_outlines;
