@@ -390,4 +390,33 @@ TEST_F(CadTextTest, EditTextAttributesOnALabelPair) {
     m_view->SetGraphicContainer(nullptr);
 }
 
+// Typing feedback: the typed text as outlines at 1.44 x the height in the
+// colour in use, shown in pane 1; the cursor on the window only.
+TEST_F(CadTextTest, TypedTextAndCursor) {
+    FakeFrameService frame;
+    ShowSquare();
+    m_view->SetCurrentFont(0);
+    ViewTextState& typing = m_view->GetTextState();
+    typing.anchorX = 500;
+    typing.anchorY = 500;
+    typing.typed = "AB";
+    LabelStyle style = m_view->GetLabelStyle();
+    style.currentSize = 2.5f;
+    style.textColour = 0xff0000;
+    m_view->SetLabelStyle(style);
+    m_view->DrawTextCursor(true);
+    EXPECT_EQ(Window().Only(K::Text).size(), 1u);
+    EXPECT_EQ(Window().Only(K::Text)[0].text, "_");
+    EXPECT_TRUE(Bitmap().Only(K::Text).empty());
+    EXPECT_EQ(m_view->GetTrueTypeState().alignment, 8);
+    m_canvas->Clear();
+    m_view->DrawCurrentText();
+    EXPECT_FLOAT_EQ(m_view->GetTrueTypeState().glyphSize, 3.6f);
+    ASSERT_EQ(Paths(Window()).size(), 1u);
+    EXPECT_EQ(Paths(Window())[0].colour, m_view->PenIndexToColor(3));
+    ASSERT_FALSE(frame.m_calls.empty());
+    EXPECT_EQ(frame.m_calls.back().value, 1);
+    EXPECT_EQ(frame.m_calls.back().text, "AB");
+}
+
 }  // namespace
