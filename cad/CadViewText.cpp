@@ -119,8 +119,17 @@ int16_t CCadView::DrawTextOutline(double x, double y, const std::string& text) {
 }
 
 int16_t CCadView::DrawTextWrapped(double x, double y, const std::string& text, int16_t width) {
+    // A printing device gets each line as its outline: the screen's
+    // surfaces are not the page.
+    const bool screen = theOutputDevice().GetDeviceType() == kDeviceScreen;
+    auto drawLine = [this, screen](double lx, double ly, const std::string& line) {
+        if (screen)
+            DrawTextIfVisible(lx, ly, line);
+        else
+            OutputTextPath(lx, ly, line);
+    };
     if (width == 0) {
-        DrawTextIfVisible(x, y, text);
+        drawLine(x, y, text);
         return 1;
     }
     const FaceMetrics& face = TextMetrics().Face(m_trueType.italic != 0);
@@ -139,12 +148,12 @@ int16_t CCadView::DrawTextWrapped(double x, double y, const std::string& text, i
     const double chars = static_cast<double>(text.size()) / ratio;
     const size_t n = chars >= 1.0 ? static_cast<size_t>(chars) : 0;
     if (n == 0 || n >= text.size()) {
-        DrawTextIfVisible(x, y, text);
+        drawLine(x, y, text);
         return 1;
     }
     const std::vector<std::string> lines = BreakTextIntoLines(text, n);
     for (size_t k = 0; k < lines.size(); ++k)
-        DrawTextIfVisible(x, y - static_cast<double>(k) * lineStep, lines[k]);
+        drawLine(x, y - static_cast<double>(k) * lineStep, lines[k]);
     return static_cast<int16_t>(std::min(ratio, 32767.0));
 }
 

@@ -33,8 +33,10 @@ public:
         m_points.assign(points.begin(), points.end());
         m_types.assign(types.begin(), types.end());
         m_scale = scale;
+        ++m_paths;
     }
     double m_x = 0, m_y = 0, m_scale = 0;
+    int m_paths = 0;
     std::vector<WorldPoint> m_points;
     std::vector<uint8_t> m_types;
 };
@@ -417,6 +419,23 @@ TEST_F(CadTextTest, TypedTextAndCursor) {
     ASSERT_FALSE(frame.m_calls.empty());
     EXPECT_EQ(frame.m_calls.back().value, 1);
     EXPECT_EQ(frame.m_calls.back().text, "AB");
+}
+
+// Printing, a text's lines go to the device as outlines, not to the screen.
+TEST_F(CadTextTest, WrappedTextOnAPrinterGoesToTheDevice) {
+    ShowSquare();
+    auto owned = std::make_unique<PathDevice>();
+    PathDevice& device = *owned;
+    SetOutputDevice(std::move(owned));
+    Style(0, 0);
+    EXPECT_EQ(m_view->DrawTextWrapped(500, 500, "AAAA AAAA AAAA", 0), 1);
+    EXPECT_EQ(device.m_paths, 1);
+    EXPECT_EQ(m_view->DrawTextWrapped(500, 500, "AAAA AAAA AAAA", 5), 2);
+    EXPECT_EQ(device.m_paths, 4);
+    EXPECT_DOUBLE_EQ(device.m_y, 495.6);
+    EXPECT_TRUE(Paths(Window()).empty());
+    EXPECT_TRUE(Paths(Bitmap()).empty());
+    SetOutputDevice(nullptr);
 }
 
 }  // namespace
