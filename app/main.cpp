@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtGlyphOutlines.h"
 #include "platform/qt/QtTextMetrics.h"
 #include "shell/ShellHost.h"
 #include "shell/Vlxwin32App.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     // Text boxes are measured in the TrueType face from here on.
     const QtTextMetrics textMetrics;
     SetTextMetricsService(&textMetrics);
+    // TrueType texts are drawn as the system fonts' outlines.
+    const QtGlyphOutlines glyphOutlines;
+    SetGlyphOutlineService(&glyphOutlines);
     std::vector<std::string> args;
     for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());
 
@@ -27,6 +31,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
     host.DestroyMainFrame();
+    SetGlyphOutlineService(nullptr);
     SetTextMetricsService(nullptr);
     return status;
 }

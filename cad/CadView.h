@@ -277,6 +277,46 @@ public:
     int16_t AddVisiblePointTail(double x, double y, FontPointList& list) override;
     int16_t DrawPointList(const FontPointList& list) override;
 
+    // ---- TrueType text (cad/CadViewText.cpp)
+    //
+    // The state the texts are drawn with is a TrueTypeTextState (font in
+    // use, colour code, glyph size, alignment, weight 188 bold or 144); the
+    // values given to new texts are the selected font (GetCurrentFont), the
+    // label style's current size (the height) and text colour (the
+    // selected colour).
+
+    int16_t SetTextStyle(double size, double angle, uint8_t bold, uint8_t italic,
+                         uint8_t underline, uint8_t fourth, int16_t fontIndex, int32_t alignment,
+                         uint8_t colourIndex) override;
+    void SetTextAlignment(int32_t code) override { m_trueType.alignment = code; }
+    void DrawTextIfVisible(double x, double y, const std::string& text) override;
+    int16_t DrawTextWrapped(double x, double y, const std::string& text, int16_t width) override;
+    int16_t MeasureTextAgainstLength(double x1, double y1, double x2, double y2,
+                                     const std::string& text) override;
+    void ComputeTextBox(double x, double y, const std::string& text, int16_t wrapWidth,
+                        TextBoxCorners& box, char kind) override;
+    int16_t OutputTextPath(double x, double y, const std::string& text) override;
+    void DrawStationLabel(double x, double y, const std::string& label) override;
+    int16_t GetCurrentFont() const override { return m_text.font; }
+    void SetCurrentFont(int16_t font) override { m_text.font = font; }
+    int16_t EditBrgDistLabel(double& bearing, double& distance) override;
+    int16_t ShowTextAttributeDialog(GraphicText& text, TextAttributeFields& fields) override;
+    // The face of a font index, and the font in use from a face.
+    static std::string GetFontFaceName(int16_t index);
+    void SetFontByFaceName(const std::string& face);
+    // The text filled as its glyph outlines at the anchor, on both
+    // surfaces. 1.
+    int16_t DrawTextOutline(double x, double y, const std::string& text);
+    // Typing feedback: the cursor "_" at the text anchor, and the text
+    // being typed.
+    void DrawTextCursor(bool show);
+    void DrawCurrentText();
+    // The Font command: font, height and colour of new texts.
+    void OnTextFont();
+    const TrueTypeTextState& GetTrueTypeState() const { return m_trueType; }
+    // The last text box in logical units (the drags draw it).
+    const std::array<PainterPoint, 4>& GetScreenTextBox() const { return m_screenTextBox; }
+
     // ---- Fields the core reads
 
     double GetPickTolerance() const override { return m_pickTolerance; }
@@ -557,4 +597,7 @@ private:
     SurveyDefinition* m_pickedRoute = nullptr;
     ClipRect m_printSelectionWindow;
     std::unique_ptr<ClipRect> m_savedClipRect;
+    // TrueType text (cad/CadViewText.cpp).
+    TrueTypeTextState m_trueType;
+    std::array<PainterPoint, 4> m_screenTextBox{};
 };

@@ -497,8 +497,10 @@ inline int16_t ActiveDrawingView::EditBrgDistLabel(double&, double&) { return 0;
 inline int16_t ActiveDrawingView::ShowTextAttributeDialog(GraphicText&, TextAttributeFields&) {
     return 0;
 }
+// The colour as on paper: the screen's swap of black and white is made when
+// drawing, so black stays code 0 on a black screen too.
 inline void ActiveDrawingView::SetCurrentColourCode(uint8_t code) {
-    m_labelStyle.colour = PenIndexToColor(code, CurrentPaletteSurface());
+    m_labelStyle.colour = PenIndexToColor(code, PaletteSurface::Paper);
 }
 inline LabelSettings LabelSettingsForSurveyClass(int16_t surveyClass) {
     LabelSettings settings;
