@@ -50,6 +50,7 @@
 #include "varlo/SubmissionFiles.h"
 #include "varlo/VarloRecords.h"
 #include "varlo/ui/VarloDlg.h"
+#include "varlo/ui/VarloSheets.h"
 #include "varlo/varlo_columns.h"
 
 namespace fs = std::filesystem;
@@ -207,8 +208,8 @@ TEST(VarloGenerate, SampleJobSubmissionFilesAndRouteDefinition) {
 
 // The sample job's set generated, then read back by Varlo > Open Job: the
 // job is saved and closed, the set loads under the job's name and its two
-// lots come out at the sample's areas. Only Open Job of the Varlo menu is
-// enabled; a second Open Job, cancelled, drops the set.
+// lots come out at the sample's areas; its data sheet follows. View Graphic
+// stays greyed; a second Open Job, cancelled, drops the set.
 TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
     WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
         const fs::path folder = workspace.JobFolderPath();
@@ -243,15 +244,22 @@ TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
         QAction* open = frame.MenuAction(kCmdVarloOpenJob);
         ASSERT_NE(open, nullptr);
         EXPECT_TRUE(open->isEnabled());
-        for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData), int(kCmdVarloViewGraphic)})
-            if (QAction* greyed = frame.MenuAction(id)) {
-                EXPECT_FALSE(greyed->isEnabled()) << id;
-            }
+        // The sheets are there; the drawing of a set is not yet.
+        for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData)})
+            EXPECT_TRUE(frame.MenuAction(id)->isEnabled()) << id;
+        ASSERT_NE(frame.MenuAction(kCmdVarloViewGraphic), nullptr);
+        EXPECT_FALSE(frame.MenuAction(kCmdVarloViewGraphic)->isEnabled());
 
         FakeFileDialogService files;
         files.m_answers = {(set / (job + ".job")).string()};
+        // The loaded set's data sheet follows; Cancel ends there.
+        ModalScript dataSheet([](QDialog& dialog) {
+            EXPECT_NE(dynamic_cast<CVarloDataSheet*>(&dialog), nullptr);
+            dialog.reject();
+        });
         open->trigger();
         QApplication::processEvents();
+        EXPECT_TRUE(dataSheet.m_ran);
         EXPECT_EQ(workspace.GetJobOpenFlag(), 0);
         EXPECT_TRUE(fs::exists(folder / (job + ".vlx")));
         EXPECT_EQ(workspace.GetJobName(), job);
