@@ -426,6 +426,9 @@ void QtGrid::LayoutChanged() {
     }
     verticalHeader()->setDefaultSectionSize(m_engine.DefaultRowHeight());
     horizontalHeader()->setMinimumHeight(m_engine.GetRowHeight(-1));
+    // Rows of wrapped texts taller than the rest.
+    for (const auto& [row, height] : m_engine.RowHeights())
+        if (row >= 0 && row < m_model->rowCount()) verticalHeader()->resizeSection(row, height);
     verticalHeader()->setFixedWidth(m_engine.SideHeadingWidth());
     for (int c = 0; c < m_engine.GetNumberCols(); ++c) {
         setColumnHidden(c, m_engine.IsColHidden(c));

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -257,4 +258,26 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
         EXPECT_TRUE(alone.m_ran);
         EXPECT_FALSE(alone.m_rescued);
     });
+}
+
+// Auto-size in the Qt grid: a wrapped cell of two lines makes its row twice
+// as tall, and a column is at least as wide as its title at the grid's font.
+TEST(VarloSheets, AutoSizedQtGridShowsWrappedRowsAndWholeTitles) {
+    QtGrid grid;
+    grid.resize(500, 300);
+    grid.show();
+    CGridCtrl control(grid.Engine());
+    control.SetRowCount(4);
+    control.SetColumnCount(2);
+    control.SetFixedRowCount(1);
+    control.SetItemText(0, 0, "    A long column title    ");
+    control.SetItemText(2, 1, "first line\nsecond line");
+    control.SetItemFormat(2, 1, kGridFormatText);
+    control.AutoSize();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.rowHeight(1), 2 * grid.Engine().DefaultRowHeight());
+    EXPECT_EQ(grid.rowHeight(0), grid.Engine().DefaultRowHeight());
+    EXPECT_GE(grid.columnWidth(0),
+              grid.fontMetrics().horizontalAdvance(QStringLiteral("    A long column title    ")));
+    EXPECT_EQ(grid.verticalHeader()->width(), 0);
 }
