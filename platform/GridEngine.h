@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Grid.h"
@@ -81,6 +82,8 @@ public:
     int FontHeight() const { return m_fontHeight; }
     int SideHeadingWidth() const { return m_sideWidth; }
     int DefaultRowHeight() const { return m_defaultRowHeight; }
+    // The rows given a height of their own (row -1: the top heading).
+    const std::unordered_map<int, int>& RowHeights() const { return m_rowHeights; }
     // A slice of the grid as text, for printing and preview.
     GridPrintPage BuildPrintPage(int col0, int col1, int row0, int row1, bool topHeading,
                                  bool sideHeading) const;

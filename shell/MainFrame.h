@@ -25,6 +25,7 @@
 #include "shell/VarloCommands.h"
 #include "shell/Menus.h"
 #include "shell/Toolbars.h"
+#include "varlo/ui/VarloSheets.h"
 
 class CChildFrame;
 class CVlxwin32App;
@@ -164,7 +165,7 @@ private:
     JobCommands m_jobCommands{m_logic};
     DrawingCommands m_drawingCommands{m_logic};
     VarloCommands m_varloCommands{m_logic};
-    VarloFileSetUtility m_varloUtility;
+    QtVarloUtility m_varloUtility{this};
     std::unique_ptr<QtJobDialogs> m_jobDialogs;
     std::unique_ptr<QtEntryDialogs> m_entryDialogs;
     std::unique_ptr<QtSubmissionDialogs> m_submissionDialogs;

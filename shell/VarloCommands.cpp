@@ -59,7 +59,10 @@ void VarloCommands::OnViewData() {
 
 void VarloCommands::OnProcessData() {
     if (!HasSet()) return;
-    if (TheVarloUtility().RunProcessData()) OnViewGraphic();
+    // OK goes on to the drawing only where it is built: an empty window
+    // would change the screen colour for nothing.
+    if (TheVarloUtility().RunProcessData() && TheVarloUtility().Available(kCmdVarloViewGraphic))
+        OnViewGraphic();
 }
 
 void VarloCommands::OnViewGraphic() {

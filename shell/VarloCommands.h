@@ -30,9 +30,9 @@ public:
     virtual bool RunProcessData() { return false; }
 };
 
-// The loader and the processing of the submission-file set. The data and
-// check sheets and the drawing of a set are not built yet: their commands
-// stay greyed, and Open Job shows nothing after processing.
+// The loader and the processing of the submission-file set, without
+// windows: the sheets are QtVarloUtility's (varlo/ui/VarloSheets.h), and
+// the drawing of a set is not built yet, so View Graphic stays greyed.
 class VarloFileSetUtility : public VarloUtility {
 public:
     bool Available(int id) const override { return id == kCmdVarloOpenJob; }
@@ -55,7 +55,8 @@ public:
     // Saves and closes the open job (a save that fails keeps it open and
     // ends the command), drops a scratch job, loads a set and shows it.
     void OnOpenJob();
-    // These three need a loaded set; OK on a sheet runs the next one.
+    // These three need a loaded set; OK on a sheet runs the next one, the
+    // drawing only while View Graphic is available.
     void OnViewData();
     void OnProcessData();
     void OnViewGraphic();

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -200,7 +202,21 @@ void QtGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && index.isValid()) m_engine.UserDoubleClick(index.column(), index.row());
 }
 
-void QtGrid::mouseMoveEvent(QMouseEvent*) {}
+void QtGrid::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_dragOut || !(e->buttons() & Qt::LeftButton) || m_pressCol < 0) return;
+    if (viewport()->rect().contains(e->position().toPoint())) return;
+    // The press becomes the drag: no release reaches the engine.
+    m_pressCol = m_pressRow = -2;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(DragData());
+    drag->exec(Qt::CopyAction);
+}
+
+QMimeData* QtGrid::DragData() const {
+    auto* data = new QMimeData;
+    data->setText(ToQString(m_engine.CopySelection()));
+    return data;
+}
 
 void QtGrid::wheelEvent(QWheelEvent* e) {
     QScrollBar* bar = verticalScrollBar();
@@ -410,6 +426,9 @@ void QtGrid::LayoutChanged() {
     }
     verticalHeader()->setDefaultSectionSize(m_engine.DefaultRowHeight());
     horizontalHeader()->setMinimumHeight(m_engine.GetRowHeight(-1));
+    // Rows of wrapped texts taller than the rest.
+    for (const auto& [row, height] : m_engine.RowHeights())
+        if (row >= 0 && row < m_model->rowCount()) verticalHeader()->resizeSection(row, height);
     verticalHeader()->setFixedWidth(m_engine.SideHeadingWidth());
     for (int c = 0; c < m_engine.GetNumberCols(); ++c) {
         setColumnHidden(c, m_engine.IsColHidden(c));

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QMimeData;
 
 class QtGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -58,6 +59,11 @@ public:
     // The last shown column widens to fill the rows' area, never below the
     // width the engine gives it.
     void SetLastColumnFills(bool fills);
+    // A press dragged out of the grid carries the selection as text.
+    void SetDragOut(bool on) { m_dragOut = on; }
+    bool DragOut() const { return m_dragOut; }
+    // What such a drag carries: the engine's copy of the selection.
+    QMimeData* DragData() const;
 
 signals:
     // The rows' area or the height of its rows changed: `height` is the
@@ -104,4 +110,5 @@ private:
     int m_pressRow = -2;
     bool m_syncingTop = false;
     bool m_lastColumnFills = false;
+    bool m_dragOut = false;
 };

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
@@ -31,18 +34,23 @@
 #include "gui/menu_shots.h"
 #include "gui/modal_script.h"
 #include "model/MapObj.h"
+#include "model/Station.h"
 #include "platform/FileDialog.h"
 #include "platform/Launcher.h"
 #include "platform/qt/QtMessageService.h"
+#include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/JobCommands.h"
+#include "shell/JobInfoDlg.h"
+#include "shell/NewJobDlg.h"
 #include "shell/SubmissionCommands.h"
 #include "shell/VarloCommands.h"
 #include "support/TestFiles.h"
 #include "varlo/SubmissionFiles.h"
 #include "varlo/VarloRecords.h"
 #include "varlo/ui/VarloDlg.h"
+#include "varlo/ui/VarloSheets.h"
 #include "varlo/varlo_columns.h"
 
 namespace fs = std::filesystem;
@@ -200,8 +208,8 @@ TEST(VarloGenerate, SampleJobSubmissionFilesAndRouteDefinition) {
 
 // The sample job's set generated, then read back by Varlo > Open Job: the
 // job is saved and closed, the set loads under the job's name and its two
-// lots come out at the sample's areas. Only Open Job of the Varlo menu is
-// enabled; a second Open Job, cancelled, drops the set.
+// lots come out at the sample's areas; its data sheet follows. View Graphic
+// stays greyed; a second Open Job, cancelled, drops the set.
 TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
     WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
         const fs::path folder = workspace.JobFolderPath();
@@ -236,15 +244,22 @@ TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
         QAction* open = frame.MenuAction(kCmdVarloOpenJob);
         ASSERT_NE(open, nullptr);
         EXPECT_TRUE(open->isEnabled());
-        for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData), int(kCmdVarloViewGraphic)})
-            if (QAction* greyed = frame.MenuAction(id)) {
-                EXPECT_FALSE(greyed->isEnabled()) << id;
-            }
+        // The sheets are there; the drawing of a set is not yet.
+        for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData)})
+            EXPECT_TRUE(frame.MenuAction(id)->isEnabled()) << id;
+        ASSERT_NE(frame.MenuAction(kCmdVarloViewGraphic), nullptr);
+        EXPECT_FALSE(frame.MenuAction(kCmdVarloViewGraphic)->isEnabled());
 
         FakeFileDialogService files;
         files.m_answers = {(set / (job + ".job")).string()};
+        // The loaded set's data sheet follows; Cancel ends there.
+        ModalScript dataSheet([](QDialog& dialog) {
+            EXPECT_NE(dynamic_cast<CVarloDataSheet*>(&dialog), nullptr);
+            dialog.reject();
+        });
         open->trigger();
         QApplication::processEvents();
+        EXPECT_TRUE(dataSheet.m_ran);
         EXPECT_EQ(workspace.GetJobOpenFlag(), 0);
         EXPECT_TRUE(fs::exists(folder / (job + ".vlx")));
         EXPECT_EQ(workspace.GetJobName(), job);
@@ -268,5 +283,100 @@ TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
         frame.MenuAction(kCmdVarloOpenJob)->trigger();
         EXPECT_TRUE(workspace.GetVarloRecords().IsEmpty());
         EXPECT_EQ(theMapObj(), nullptr);
+    });
+}
+
+// In a new job made through the New Job dialog, Data Entry > File >
+// "&VARLO Files..." reads the sample's .ncp and .tps, and, in a second new
+// job, "&PMX..." reads that .ncp and the sample's transfer file: each ends
+// with "Done !" and leaves the sample's lines and definitions in the job.
+TEST(VarloGenerate, NewJobsImportTheSampleSetAndItsPmxFile) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
+        const std::string job = workspace.GetJobName();
+        const fs::path set = workspace.JobFolderPath() / "VARLO";
+        ASSERT_TRUE(WriteVarloFileSet());
+        const std::vector<vc::Record> lines =
+            vc::ReadRecords(ReadFileBytes(set / (job + ".ncp")), vc::kNcp);
+        ASSERT_EQ(lines.size(), 8u);
+        const fs::path pmx = fs::path(VLX_SOURCE_DIR) / "data" / "sample" / "routes.pmx";
+        ASSERT_TRUE(fs::exists(pmx));
+        frame.RunCommand(kCmdJobSave);
+
+        QtJobDialogs dialogs(&frame);
+        SetJobDialogs(&dialogs);
+        // Job > New, the name typed into the dialog and OK pressed.
+        auto newJob = [&](const QString& name) {
+            // The job particulars follow the name: left for later with Cancel
+            // (Done asks for the place codes first).
+            std::unique_ptr<ModalScript> particulars;
+            ModalScript script([name, &particulars](QDialog& dialog) {
+                auto* form = dynamic_cast<CNewJobDlg*>(&dialog);
+                ASSERT_NE(form, nullptr);
+                form->JobNameEdit()->clear();
+                QTest::keyClicks(form->JobNameEdit(), name);
+                auto* box = form->findChild<QDialogButtonBox*>();
+                ASSERT_NE(box, nullptr);
+                particulars = std::make_unique<ModalScript>([](QDialog& next) {
+                    auto* info = dynamic_cast<CJobInfoDlg*>(&next);
+                    ASSERT_NE(info, nullptr);
+                    info->findChild<QPushButton*>(QStringLiteral("button2"))->click();
+                });
+                box->button(QDialogButtonBox::Ok)->click();
+            });
+            frame.UpdateCommandStates();
+            QAction* action = frame.MenuAction(kCmdJobNew);
+            ASSERT_NE(action, nullptr);
+            ASSERT_TRUE(action->isEnabled());
+            action->trigger();
+            QApplication::processEvents();
+            EXPECT_TRUE(script.m_ran);
+            EXPECT_FALSE(script.m_rescued);
+            ASSERT_NE(particulars, nullptr);
+            EXPECT_TRUE(particulars->m_ran);
+            EXPECT_FALSE(particulars->m_rescued);
+            EXPECT_EQ(workspace.GetJobOpenFlag(), 1);
+            EXPECT_EQ(workspace.GetJobName(), name.toStdString());
+            ASSERT_NE(theMapObj(), nullptr);
+            EXPECT_EQ(theMapObj()->FindLine(lines[0].at("from"), lines[0].at("to")), nullptr);
+        };
+        // The item run from the shown menu with the files chosen in turn.
+        auto import = [&](int id, std::vector<std::string> answers) {
+            frame.UpdateCommandStates();
+            QAction* action = frame.MenuAction(id);
+            ASSERT_NE(action, nullptr) << id;
+            ASSERT_TRUE(action->isEnabled()) << id;
+            FakeFileDialogService files;
+            for (const std::string& answer : answers) files.m_answers.push_back(answer);
+            action->trigger();
+            QApplication::processEvents();
+            ASSERT_EQ(files.m_requests.size(), 2u);
+            EXPECT_TRUE(files.m_answers.empty());
+            EXPECT_EQ(frame.Panes().PaneText(0), QStringLiteral("Done !"));
+        };
+        auto expectSample = [&] {
+            const MapObj* store = theMapObj();
+            ASSERT_NE(store, nullptr);
+            for (const vc::Record& line : lines)
+                EXPECT_NE(theMapObj()->FindLine(line.at("from"), line.at("to")), nullptr)
+                    << line.at("from") << "-" << line.at("to");
+            EXPECT_NE(store->FindTraverse("1"), nullptr);
+            EXPECT_NE(store->FindLot(1), nullptr);
+            EXPECT_NE(store->FindLot(2), nullptr);
+        };
+
+        newJob(QStringLiteral("VARLOIN"));
+        EXPECT_EQ(frame.MenuAction(kCmdImportVarlo)->text(), QStringLiteral("&VARLO Files..."));
+        import(kCmdImportVarlo, {(set / (job + ".ncp")).string(), (set / (job + ".tps")).string()});
+        expectSample();
+
+        newJob(QStringLiteral("PMXIN"));
+        EXPECT_EQ(frame.MenuAction(kCmdImportPmx)->text(), QStringLiteral("&PMX..."));
+        import(kCmdImportPmx, {(set / (job + ".ncp")).string(), pmx.string()});
+        expectSample();
+        // The transfer file's fixed stations carry their coordinates.
+        double e = 0.0, n = 0.0;
+        ASSERT_NE(theMapObj()->FindStation("4"), nullptr);
+        EXPECT_EQ(theMapObj()->FindStation("4")->GetCoordinates(e, n), 1);
+        SetJobDialogs(nullptr);
     });
 }

@@ -40,7 +40,7 @@ public:
         SetDrawingWindow(nullptr);
         SetVarloUtility(nullptr);
     }
-    bool Available(int) const override { return true; }
+    bool Available(int id) const override { return id != kCmdVarloViewGraphic || m_graphicAvailable; }
     void DrawSketch() override { m_log.push_back("sketch"); }
     int16_t FitFieldDiagram() override {
         m_log.push_back("fit");
@@ -68,6 +68,7 @@ public:
     bool m_loads = true;
     bool m_viewDataOk = true;
     bool m_processDataOk = true;
+    bool m_graphicAvailable = true;
 };
 
 class DrawingVarloTest : public JobCommandsTest {
@@ -223,6 +224,19 @@ TEST_F(DrawingVarloTest, CancelInViewDataKeepsTheScratchJob) {
     m_varlo.OnProcessData();
     EXPECT_EQ(m_seams.m_log, std::vector<std::string>{"process data"});
     EXPECT_EQ(m_logic.m_varloJobFlag, 1);
+}
+
+// Until the drawing of a set is built, OK on the check sheet ends the chain:
+// no window opens and the screen colour stays.
+TEST_F(DrawingVarloTest, ProcessDataGoesOnToTheDrawingOnlyWhileItIsAvailable) {
+    m_seams.m_graphicAvailable = false;
+    const int32_t colour = m_workspace.GetScreenColour();
+    m_varlo.OnOpenJob();
+    EXPECT_EQ(m_seams.m_log,
+              (std::vector<std::string>{"load", "process 1", "view data", "process data"}));
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_EQ(m_workspace.GetScreenColour(), colour);
+    EXPECT_NE(colour, kVarloScreenColour);
 }
 
 TEST_F(DrawingVarloTest, OpenJobWhoseLoadFailsLeavesNoSet) {
@@ -417,6 +431,7 @@ protected:
 };
 
 TEST_F(VarloOpenJobTest, SetLoadsAndProcessesAndASecondOpenJobFreesTheFirst) {
+    // Without windows only Open Job is there.
     EXPECT_TRUE(TheVarloUtility().Available(kCmdVarloOpenJob));
     for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData), int(kCmdVarloViewGraphic)})
         EXPECT_FALSE(TheVarloUtility().Available(id)) << id;
