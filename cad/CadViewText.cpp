@@ -259,7 +259,7 @@ void CCadView::DrawCurrentText() {
 int16_t CCadView::EditBrgDistLabel(double& bearing, double& distance) {
     const LabelSettings settings = GetLabelSettings();
     LabelStyle style = GetLabelStyle();
-    BrgDistForm form;
+    BrgDistAttrForm form;
     form.m_bearing = bearing;
     form.m_distance = distance;
     form.m_valuesGiven = 1;

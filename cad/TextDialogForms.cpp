@@ -415,7 +415,7 @@ bool TextAttrForm::Ok() {
 
 // ---- "Bearing & Distance"
 
-void BrgDistForm::Open() {
+void BrgDistAttrForm::Open() {
     m_annotationList = {"NONE",
                         "Br     Dist Ki",
                         "Br Ki  Dist Ki",
@@ -446,9 +446,9 @@ void BrgDistForm::Open() {
     }
 }
 
-void BrgDistForm::OnSwap() { SwapBearingText(m_bearingText); }
+void BrgDistAttrForm::OnSwap() { SwapBearingText(m_bearingText); }
 
-void BrgDistForm::OnUnit(int position) {
+void BrgDistAttrForm::OnUnit(int position) {
     m_unitSel = position;
     if (position < 0) return;
     const auto unit = static_cast<uint8_t>(position);
@@ -458,11 +458,11 @@ void BrgDistForm::OnUnit(int position) {
     m_unit = unit;
 }
 
-int16_t BrgDistForm::OnFont(TextDialogService& dialogs) {
+int16_t BrgDistAttrForm::OnFont(TextDialogService& dialogs) {
     return RunFontDialog(dialogs, m_height, m_font, m_colour);
 }
 
-bool BrgDistForm::Ok() {
+bool BrgDistAttrForm::Ok() {
     if (m_formatSel >= 0) m_format = static_cast<uint8_t>(m_formatSel);
     if (m_annotationSel >= 0) m_annotation = static_cast<uint8_t>(m_annotationSel);
     if (m_decimalsSel >= 0) m_decimals = static_cast<uint8_t>(m_decimalsSel);

@@ -123,7 +123,7 @@ private:
 
 // ---- "Bearing & Distance" (102)
 
-class BrgDistForm {
+class BrgDistAttrForm {
 public:
     double m_bearing = 0.0;
     double m_distance = 0.0;
@@ -160,7 +160,7 @@ public:
     virtual ~TextDialogService() = default;
     virtual int16_t RunTextAttribute(TextAttrForm& form) { (void)form; return 0; }
     virtual int16_t RunTextLabel(TextLabelForm& form) { (void)form; return 0; }
-    virtual int16_t RunBrgDist(BrgDistForm& form) { (void)form; return 0; }
+    virtual int16_t RunBrgDist(BrgDistAttrForm& form) { (void)form; return 0; }
     virtual int16_t RunFont(FontForm& form) { (void)form; return 0; }
 };
 

@@ -187,7 +187,7 @@ void CTextAttrDlg::OnOk() {
 
 // ---- "Bearing & Distance"
 
-CBrgDistAttrDlg::CBrgDistAttrDlg(BrgDistForm& form, TextDialogService& dialogs,
+CBrgDistAttrDlg::CBrgDistAttrDlg(BrgDistAttrForm& form, TextDialogService& dialogs,
                                  QWidget* parent)
     : EnterDialog(parent), m_form(form), m_dialogs(dialogs) {
     setWindowTitle(QStringLiteral("Bearing & Distance"));
@@ -275,7 +275,7 @@ int16_t QtTextDialogs::RunTextLabel(TextLabelForm& form) {
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
-int16_t QtTextDialogs::RunBrgDist(BrgDistForm& form) {
+int16_t QtTextDialogs::RunBrgDist(BrgDistAttrForm& form) {
     CBrgDistAttrDlg dialog(form, *this, Parent());
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }

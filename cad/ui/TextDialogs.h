@@ -75,7 +75,7 @@ private:
 
 class CBrgDistAttrDlg : public EnterDialog {
 public:
-    CBrgDistAttrDlg(BrgDistForm& form, TextDialogService& dialogs, QWidget* parent = nullptr);
+    CBrgDistAttrDlg(BrgDistAttrForm& form, TextDialogService& dialogs, QWidget* parent = nullptr);
     QLineEdit* BearingEdit() const { return m_bearing; }
     QLineEdit* DistanceEdit() const { return m_distance; }
     QComboBox* UnitList() const { return m_unit; }
@@ -86,7 +86,7 @@ public:
 private:
     void Take();
 
-    BrgDistForm& m_form;
+    BrgDistAttrForm& m_form;
     TextDialogService& m_dialogs;
     QLineEdit* m_bearing = nullptr;
     QLineEdit* m_distance = nullptr;
@@ -103,7 +103,7 @@ class QtTextDialogs : public TextDialogService {
 public:
     int16_t RunTextAttribute(TextAttrForm& form) override;
     int16_t RunTextLabel(TextLabelForm& form) override;
-    int16_t RunBrgDist(BrgDistForm& form) override;
+    int16_t RunBrgDist(BrgDistAttrForm& form) override;
     int16_t RunFont(FontForm& form) override;
 };
 

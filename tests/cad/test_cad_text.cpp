@@ -271,7 +271,7 @@ TEST_F(CadTextTest, BearingDistanceDialogFilledAndStoredBack) {
     style.currentSize = 2.5f;
     m_view->SetLabelStyle(style);
     double bearing = 45.302, distance = 12.5;
-    dialogs.onBrgDist = [](BrgDistForm& form) {
+    dialogs.onBrgDist = [](BrgDistAttrForm& form) {
         EXPECT_EQ(form.m_bearingText, " 45.3020");
         EXPECT_EQ(form.m_distanceText, "  12.500");
         EXPECT_EQ(form.m_formatSel, 5);
@@ -364,7 +364,7 @@ TEST_F(CadTextTest, EditTextAttributesOnALabelPair) {
     ScriptedTextDialogs dialogs;
     GraphicContainer drawing;
     m_view->SetGraphicContainer(&drawing);
-    dialogs.onBrgDist = [](BrgDistForm& form) {
+    dialogs.onBrgDist = [](BrgDistAttrForm& form) {
         form.m_formatSel = 4;  // "Br   /  Dist": a pair
         return OkAnswer(form.Ok());
     };
@@ -378,7 +378,7 @@ TEST_F(CadTextTest, EditTextAttributesOnALabelPair) {
     ASSERT_NE(bearing, nullptr);
     ASSERT_NE(bearing->GetAttribute()->GetPartner(), nullptr);
     dialogs.opened.clear();
-    dialogs.onBrgDist = [](BrgDistForm& form) {
+    dialogs.onBrgDist = [](BrgDistAttrForm& form) {
         EXPECT_EQ(form.m_bearingText, " 90.0000");
         EXPECT_EQ(form.m_distanceText, " 100.000");
         form.m_bearingText = "90.3000";

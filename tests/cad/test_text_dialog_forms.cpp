@@ -300,7 +300,7 @@ TEST(TextLabelFormTable, BearingSpacingAndAreaUnits) {
 }
 
 TEST(BrgDistFormTable, OpensSelectionsAndOk) {
-    BrgDistForm form;
+    BrgDistAttrForm form;
     form.m_rounding = 45;
     form.m_spacing = 9;
     form.m_bearing = 45.302;
@@ -324,7 +324,7 @@ TEST(BrgDistFormTable, OpensSelectionsAndOk) {
 }
 
 TEST(BrgDistFormTable, ValuesHiddenUnlessGivenAndUnitConverts) {
-    BrgDistForm form;
+    BrgDistAttrForm form;
     form.Open();
     EXPECT_EQ(form.m_bearingText, "");
     form.m_distanceText = "12.3456";

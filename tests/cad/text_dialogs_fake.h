@@ -18,7 +18,7 @@ public:
 
     std::function<int16_t(TextAttrForm&)> onTextAttribute;
     std::function<int16_t(TextLabelForm&)> onTextLabel;
-    std::function<int16_t(BrgDistForm&)> onBrgDist;
+    std::function<int16_t(BrgDistAttrForm&)> onBrgDist;
     std::function<int16_t(FontForm&)> onFont;
     std::vector<const char*> opened;  // dialog numbers in order
 
@@ -30,7 +30,7 @@ public:
         opened.push_back("204");
         return onTextLabel ? onTextLabel(form) : int16_t{0};
     }
-    int16_t RunBrgDist(BrgDistForm& form) override {
+    int16_t RunBrgDist(BrgDistAttrForm& form) override {
         opened.push_back("102");
         return onBrgDist ? onBrgDist(form) : int16_t{0};
     }
