@@ -6,9 +6,30 @@ function(vlx_glob_sources out folder)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Precompiled headers. The standard library's most-used headers, for every
+# target; the core adds its most-included headers, the window library and the
+# window tests the Qt classes most of their files use. Test executables share
+# one precompiled header per kind (REUSE_FROM), since their flags match.
+set(VLX_PCH_STD
+    <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdlib> <cstring>
+    <filesystem> <functional> <limits> <map> <memory> <optional> <span>
+    <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>)
+set(VLX_PCH_CORE
+    ${CMAKE_SOURCE_DIR}/model/Workspace.h ${CMAKE_SOURCE_DIR}/model/MapObj.h
+    ${CMAKE_SOURCE_DIR}/platform/Format.h ${CMAKE_SOURCE_DIR}/platform/Codes.h
+    ${CMAKE_SOURCE_DIR}/platform/Services.h ${CMAKE_SOURCE_DIR}/platform/Archive.h
+    ${CMAKE_SOURCE_DIR}/output/OutputDevice.h
+    ${CMAKE_SOURCE_DIR}/drawing/GraphicContainer.h)
+set(VLX_PCH_QT
+    <QApplication> <QWidget> <QDialog> <QString> <QLabel> <QLineEdit>
+    <QPushButton> <QCheckBox> <QRadioButton> <QComboBox> <QGroupBox>
+    <QListWidget> <QPlainTextEdit> <QHBoxLayout> <QVBoxLayout> <QGridLayout>
+    <QKeyEvent> <QPainter> <QFont> <QAction> <QTimer>)
+set(VLX_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
+
 # One test executable per folder, labelled with the folder's name.
 function(vlx_add_test_folder folder)
-  cmake_parse_arguments(T "GUI;NOSUPPORT" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;NOSUPPORT;PCH_QT" "PCH_FROM" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp
        ${CMAKE_SOURCE_DIR}/tests/${folder}/*.h)
@@ -40,6 +61,16 @@ function(vlx_add_test_folder folder)
   target_compile_definitions(test_${name} PRIVATE
       VLX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       VLX_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  # The first test executable of a kind precompiles the headers, the others
+  # reuse them (system headers only: a test file sees no project name it did
+  # not include).
+  if(T_PCH_FROM)
+    target_precompile_headers(test_${name} REUSE_FROM ${T_PCH_FROM})
+  elseif(T_PCH_QT)
+    target_precompile_headers(test_${name} PRIVATE ${VLX_PCH_STD} ${VLX_PCH_GTEST} ${VLX_PCH_QT})
+  else()
+    target_precompile_headers(test_${name} PRIVATE ${VLX_PCH_STD} ${VLX_PCH_GTEST})
+  endif()
   add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS ${folder} TIMEOUT 900)
   if(T_GUI)

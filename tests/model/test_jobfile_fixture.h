@@ -189,7 +189,7 @@ public:
         if (m_version < 27) cut += 2;
         if (m_version < 19) cut += 2;
         if (m_version < 13) cut += 1;
-        bytes.resize(bytes.size() - cut);
+        bytes.erase(bytes.size() - cut);
         return bytes + m_rest.Buffer().substr(m_skip);
     }
 
