@@ -35,6 +35,9 @@ struct LoopCase {
     bool rightFlag;
     bool abortText;
     bool movesSetOut = false;  // a move already gives the point out
+    // Centred text: the click moves the anchor by its offset from the box
+    // centre instead of becoming the anchor.
+    bool byBoxOffset = false;
 };
 
 const WorldPoint kFanPoints[] = {{50.0, 50.0, 0.0}, {350.0, 250.0, 0.0}, {50.0, 250.0, 0.0}};
@@ -76,7 +79,7 @@ TEST_F(CadPickingTest, EachLoopAnswersTheCodeThatEndsIt) {
         {"rectangle", Rectangle, kPickRightButton, 2, false, false, true},
         {"rectangle", Rectangle, kPickRightDouble, 2, false, false, true},
         {"rectangle", Rectangle, kPickEnded, 2, false, false, true},
-        {"text box", TextBox, kPickPoint, 1, false, false},
+        {"text box", TextBox, kPickPoint, 1, false, false, false, true},
         {"text box", TextBox, kPickRightButton, 2, false, false},
         {"text box", TextBox, kPickEnded, 2, false, false},
     };
@@ -88,10 +91,24 @@ TEST_F(CadPickingTest, EachLoopAnswersTheCodeThatEndsIt) {
         Script({At(kPickMoved, 120, 100), At(kPickMoved, 240, 130),
                 c.code == kPickPoint ? At(kPickPoint, 300, 80) : Code(c.code)});
         double x = 250.0, y = 50.0;
+        auto want = click;
+        if (c.byBoxOffset) {
+            ASSERT_EQ(m_view->GetTextState().alignment, 0);
+            TextBoxCorners box{};
+            m_view->ComputeTextBox(x, y, "LOT 7", 0, box, 0);
+            double cx = 0.0, cy = 0.0;
+            for (const WorldPoint& corner : box) {
+                cx += corner.x / 4.0;
+                cy += corner.y / 4.0;
+            }
+            // A real box: its centre is off the anchor, so the two rules differ.
+            ASSERT_GT(std::hypot(cx - x, cy - y), 0.5);
+            want = {x + click.first - cx, y + click.second - cy};
+        }
         EXPECT_EQ(c.run(*m_view, x, y), c.want);
         if (c.want == 1) {
-            EXPECT_NEAR(x, click.first, 1e-9);
-            EXPECT_NEAR(y, click.second, 1e-9);
+            EXPECT_NEAR(x, want.first, 1e-9);
+            EXPECT_NEAR(y, want.second, 1e-9);
         } else if (c.movesSetOut) {
             EXPECT_NEAR(x, World(240, 130).first, 1e-9);
         } else {
@@ -262,20 +279,26 @@ TEST_F(CadPickingTest, MouseRotateTurnsTheTextTowardsTheCursorAroundItsBoxCentre
     text.SetText("ROTATE");
     text.SetHeight(2.0f);
     text.SetPosition(200.0, 150.0);
-    text.UpdateExtent();
-    double cx = 0.0, cy = 0.0;
-    for (const WorldPoint& corner : text.GetBox()) {
-        cx += corner.x / 4.0;
-        cy += corner.y / 4.0;
-    }
-    PainterPoint logical;
-    auto pixelOf = [&](double wx, double wy) {
-        m_view->WorldToScreen(wx, wy, logical);
-        double dx = 0, dy = 0;
-        m_view->GetMapping().ToDevice(logical.x, logical.y, dx, dy);
-        return std::pair<int32_t, int32_t>(std::lround(dx), std::lround(dy));
+    // The pixels due north and due west of the text's current box centre.
+    std::pair<int32_t, int32_t> north, west;
+    auto aimAtBoxCentre = [&] {
+        text.UpdateExtent();
+        double cx = 0.0, cy = 0.0;
+        for (const WorldPoint& corner : text.GetBox()) {
+            cx += corner.x / 4.0;
+            cy += corner.y / 4.0;
+        }
+        auto pixelOf = [&](double wx, double wy) {
+            PainterPoint logical;
+            m_view->WorldToScreen(wx, wy, logical);
+            double dx = 0, dy = 0;
+            m_view->GetMapping().ToDevice(logical.x, logical.y, dx, dy);
+            return std::pair<int32_t, int32_t>(std::lround(dx), std::lround(dy));
+        };
+        north = pixelOf(cx, cy + 100.0);
+        west = pixelOf(cx - 100.0, cy);
     };
-    const auto north = pixelOf(cx, cy + 100.0), west = pixelOf(cx - 100.0, cy);
+    aimAtBoxCentre();
     // The first move is ignored, Esc and the double click too.
     Script({At(kPickMoved, west.first, west.second), Code(kPickEnded), Code(kPickRightDouble),
             At(kPickMoved, west.first, west.second), At(kPickPoint, north.first, north.second)});
@@ -283,7 +306,10 @@ TEST_F(CadPickingTest, MouseRotateTurnsTheTextTowardsTheCursorAroundItsBoxCentre
     EXPECT_NEAR(text.GetAngle(), std::numbers::pi / 2.0, 0.02);
     EXPECT_EQ(m_view->GetModeLetter(), 0);
     EXPECT_TRUE(WindowIsBitmap()) << Differing();
-    // Due west: beta 3/2 pi, the angle 7.85398634 - beta, about pi.
+    // The turned text's box has moved round its anchor: the next turn is
+    // around the new centre. Due west: beta 3/2 pi, the angle
+    // 7.85398634 - beta, about pi.
+    aimAtBoxCentre();
     Script({At(kPickMoved, north.first, north.second), At(kPickPoint, west.first, west.second)});
     EXPECT_EQ(m_view->MouseRotateText(text), 1);
     EXPECT_NEAR(text.GetAngle(), std::numbers::pi, 0.02);

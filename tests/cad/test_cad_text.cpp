@@ -351,7 +351,7 @@ TEST_F(CadTextTest, EditTextAttributesOnAPlainText) {
     EXPECT_EQ(x, 150.0);
     EXPECT_EQ(y, 200.0);
     EXPECT_EQ(text.GetHeight(), 3.0f);
-    EXPECT_EQ(dialogs.opened, std::vector<const char*>{"101"});
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"101"});
     // Cancel leaves the text as it was.
     dialogs.onTextAttribute = nullptr;
     EXPECT_EQ(m_view->EditTextAttributes(text), 0);
@@ -385,7 +385,7 @@ TEST_F(CadTextTest, EditTextAttributesOnALabelPair) {
         return OkAnswer(form.Ok());
     };
     EXPECT_EQ(m_view->EditTextAttributes(*bearing), 1);
-    EXPECT_EQ(dialogs.opened, std::vector<const char*>{"102"});
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"102"});
     double value = 0;
     bearing->GetAttribute()->GetValueInto(value);
     EXPECT_NEAR(value, 90.3, 1e-9);

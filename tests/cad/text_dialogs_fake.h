@@ -4,6 +4,7 @@
 // and answers what the handler answers (Cancel without one).
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cad/TextDialogForms.h"
@@ -20,7 +21,7 @@ public:
     std::function<int16_t(TextLabelForm&)> onTextLabel;
     std::function<int16_t(BrgDistAttrForm&)> onBrgDist;
     std::function<int16_t(FontForm&)> onFont;
-    std::vector<const char*> opened;  // dialog numbers in order
+    std::vector<std::string> opened;  // dialog numbers in order
 
     int16_t RunTextAttribute(TextAttrForm& form) override {
         opened.push_back("101");
