@@ -1,0 +1,146 @@
+#include "cad/ui/PointLineTypeDlgs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "drawing/PointLineCommands.h"
+#include "model/Workspace.h"
+#include "plan/LineTypes.h"
+#include "platform/Format.h"
+#include "platform/qt/QtText.h"
+
+namespace {
+
+QListWidget* ListOf(const std::vector<std::string>& texts, int selected) {
+    auto* list = new QListWidget;
+    for (const std::string& text : texts) list->addItem(ToQString(text));
+    if (selected >= 0 && selected < list->count()) {
+        list->setCurrentRow(selected);
+        list->scrollToItem(list->item(selected));
+    } else {
+        list->setCurrentRow(-1);
+    }
+    return list;
+}
+
+std::vector<std::string> Texts(const std::vector<std::string_view>& views) {
+    return {views.begin(), views.end()};
+}
+
+// A labelled list in a column.
+QVBoxLayout* Column(const char* label, QListWidget* list) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(new QLabel(QString::fromLatin1(label)));
+    column->addWidget(list);
+    return column;
+}
+
+class QtPointLineTypeDialogs : public PointLineTypeDialogs {
+public:
+    void SetParent(QWidget* parent) { m_parent = parent; }
+    bool EditPointType(uint8_t& type, uint8_t& colour) override {
+        PointTypeForm form;
+        form.type = PointTypeText(type);
+        form.colour = colour;
+        form.regionMode = theWorkspace().GetRegionMode();
+        CPointTypeDlg dialog(form, Owner());
+        if (dialog.exec() != QDialog::Accepted) return false;
+        type = PointTypeCode(form.type);
+        colour = form.colour;
+        return true;
+    }
+    bool EditLineType(uint8_t& type, uint8_t& colour, int16_t& width) override {
+        LineTypeForm form;
+        form.type = type;
+        form.colour = colour;
+        form.width = width;
+        CLineTypeDlg dialog(form, Owner());
+        if (dialog.exec() != QDialog::Accepted) return false;
+        type = static_cast<uint8_t>(form.type);
+        colour = form.colour;
+        width = form.width;
+        return true;
+    }
+
+private:
+    QWidget* Owner() const { return m_parent ? m_parent->window() : nullptr; }
+    QPointer<QWidget> m_parent;
+};
+
+}  // namespace
+
+CPointTypeDlg::CPointTypeDlg(PointTypeForm& form, QWidget* parent) : EnterDialog(parent), m_form(form) {
+    setWindowTitle(QStringLiteral("Point Type"));
+    m_form.Open();
+    m_types = ListOf(Texts(PointTypeList(m_form.regionMode)), m_form.typeSelection);
+    m_colours = ListOf(Texts(TypeColourList()), m_form.colourSelection);
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(Column("Type", m_types));
+    lists->addLayout(Column("Color", m_colours));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists);
+    m_ok = AddOkRow(layout, true);
+    connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
+    SetDefaultButton(m_ok);
+    WatchEnter();
+}
+
+void CPointTypeDlg::OnOk() {
+    m_form.typeSelection = m_types->currentItem() && m_types->currentItem()->isSelected() ? m_types->currentRow()
+                                                                                           : kNoSelection;
+    m_form.colourSelection = m_colours->currentItem() && m_colours->currentItem()->isSelected()
+                                 ? m_colours->currentRow()
+                                 : kNoSelection;
+    if (m_form.OnOk() == FormClose::Ok) accept();
+}
+
+CLineTypeDlg::CLineTypeDlg(LineTypeForm& form, QWidget* parent) : EnterDialog(parent), m_form(form) {
+    setWindowTitle(QStringLiteral("Line Type"));
+    m_form.Open();
+    std::vector<std::string> types;
+    for (const LineTypeListEntry& entry : kLineTypeList) types.emplace_back(entry.name);
+    std::vector<std::string> widths;
+    for (int width = 1; width <= kLineWidthCount; ++width) widths.push_back(Format("%d", width));
+    m_types = ListOf(types, m_form.typeSelection);
+    m_colours = ListOf(Texts(TypeColourList()), m_form.colourSelection);
+    m_widths = ListOf(widths, m_form.widthSelection);
+    // A click on the type already chosen counts as choosing it again.
+    auto chosen = [this](int row) {
+        if (row < 0) return;
+        m_form.OnTypeChosen(row);
+        m_widths->setCurrentRow(m_form.widthSelection);
+    };
+    connect(m_types, &QListWidget::currentRowChanged, this, chosen);
+    connect(m_types, &QListWidget::itemClicked, this,
+            [this, chosen](QListWidgetItem* item) { chosen(m_types->row(item)); });
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(Column("Type", m_types));
+    lists->addLayout(Column("Color", m_colours));
+    lists->addLayout(Column("Width", m_widths));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists);
+    m_ok = AddOkRow(layout, true);
+    connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
+    SetDefaultButton(m_ok);
+    WatchEnter();
+}
+
+void CLineTypeDlg::OnOk() {
+    auto selected = [](QListWidget* list) {
+        return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : kNoSelection;
+    };
+    m_form.typeSelection = selected(m_types);
+    m_form.colourSelection = selected(m_colours);
+    m_form.widthSelection = selected(m_widths);
+    if (m_form.OnOk() == FormClose::Ok) accept();
+}
+
+void InstallQtPointLineTypeDialogs(QWidget* parent) {
+    static QtPointLineTypeDialogs dialogs;
+    dialogs.SetParent(parent);
+    SetPointLineTypeDialogs(&dialogs);
+}
