@@ -20,7 +20,7 @@ bool StartsWithFolded(std::string_view entry, std::string_view text) {
     return true;
 }
 
-std::string Trimmed(std::string_view text) {
+std::string TypeTextTrimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     const size_t last = text.find_last_not_of(" \t");
@@ -81,7 +81,7 @@ void PointTypeForm::Open() {
 FormClose PointTypeForm::OnOk() {
     const std::vector<std::string_view>& list = PointTypeList(regionMode);
     if (typeSelection < 0 || typeSelection >= static_cast<int>(list.size())) return FormClose::Stay;
-    const std::string text = Trimmed(list[typeSelection]);
+    const std::string text = TypeTextTrimmed(list[typeSelection]);
     if (text.empty()) return FormClose::Stay;
     type = text;
     if (colourSelection >= 0 && colourSelection < static_cast<int>(TypeColourList().size()))

@@ -15,7 +15,7 @@
 
 namespace {
 
-QListWidget* ListOf(const std::vector<std::string>& texts, int selected) {
+QListWidget* TypeDialogList(const std::vector<std::string>& texts, int selected) {
     auto* list = new QListWidget;
     for (const std::string& text : texts) list->addItem(ToQString(text));
     if (selected >= 0 && selected < list->count()) {
@@ -27,12 +27,12 @@ QListWidget* ListOf(const std::vector<std::string>& texts, int selected) {
     return list;
 }
 
-std::vector<std::string> Texts(const std::vector<std::string_view>& views) {
+std::vector<std::string> TypeDialogTexts(const std::vector<std::string_view>& views) {
     return {views.begin(), views.end()};
 }
 
 // A labelled list in a column.
-QVBoxLayout* Column(const char* label, QListWidget* list) {
+QVBoxLayout* TypeDialogColumn(const char* label, QListWidget* list) {
     auto* column = new QVBoxLayout;
     column->addWidget(new QLabel(QString::fromLatin1(label)));
     column->addWidget(list);
@@ -76,11 +76,11 @@ private:
 CPointTypeDlg::CPointTypeDlg(PointTypeForm& form, QWidget* parent) : EnterDialog(parent), m_form(form) {
     setWindowTitle(QStringLiteral("Point Type"));
     m_form.Open();
-    m_types = ListOf(Texts(PointTypeList(m_form.regionMode)), m_form.typeSelection);
-    m_colours = ListOf(Texts(TypeColourList()), m_form.colourSelection);
+    m_types = TypeDialogList(TypeDialogTexts(PointTypeList(m_form.regionMode)), m_form.typeSelection);
+    m_colours = TypeDialogList(TypeDialogTexts(TypeColourList()), m_form.colourSelection);
     auto* lists = new QHBoxLayout;
-    lists->addLayout(Column("Type", m_types));
-    lists->addLayout(Column("Color", m_colours));
+    lists->addLayout(TypeDialogColumn("Type", m_types));
+    lists->addLayout(TypeDialogColumn("Color", m_colours));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     m_ok = AddOkRow(layout, true);
@@ -105,9 +105,9 @@ CLineTypeDlg::CLineTypeDlg(LineTypeForm& form, QWidget* parent) : EnterDialog(pa
     for (const LineTypeListEntry& entry : kLineTypeList) types.emplace_back(entry.name);
     std::vector<std::string> widths;
     for (int width = 1; width <= kLineWidthCount; ++width) widths.push_back(Format("%d", width));
-    m_types = ListOf(types, m_form.typeSelection);
-    m_colours = ListOf(Texts(TypeColourList()), m_form.colourSelection);
-    m_widths = ListOf(widths, m_form.widthSelection);
+    m_types = TypeDialogList(types, m_form.typeSelection);
+    m_colours = TypeDialogList(TypeDialogTexts(TypeColourList()), m_form.colourSelection);
+    m_widths = TypeDialogList(widths, m_form.widthSelection);
     // A click on the type already chosen counts as choosing it again.
     auto chosen = [this](int row) {
         if (row < 0) return;
@@ -118,9 +118,9 @@ CLineTypeDlg::CLineTypeDlg(LineTypeForm& form, QWidget* parent) : EnterDialog(pa
     connect(m_types, &QListWidget::itemClicked, this,
             [this, chosen](QListWidgetItem* item) { chosen(m_types->row(item)); });
     auto* lists = new QHBoxLayout;
-    lists->addLayout(Column("Type", m_types));
-    lists->addLayout(Column("Color", m_colours));
-    lists->addLayout(Column("Width", m_widths));
+    lists->addLayout(TypeDialogColumn("Type", m_types));
+    lists->addLayout(TypeDialogColumn("Color", m_colours));
+    lists->addLayout(TypeDialogColumn("Width", m_widths));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     m_ok = AddOkRow(layout, true);

@@ -245,7 +245,7 @@ TEST_F(PointLineCommandTest, DeleteAllWorkLinesAsksFirst) {
 
 constexpr double kNoTolerance = std::numeric_limits<double>::quiet_NaN();
 
-struct RecordingGeometryStore {
+struct PointLineGeometryRecorder {
     std::string ran;
     double tolerance = 0.0;
     int16_t Note(const char* name, double given = kNoTolerance) {
@@ -318,7 +318,7 @@ TEST_F(PointLineCommandTest, EveryGeometryCommandRunsItsOperation) {
     m_view->m_pickTolerance = 2.5;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        RecordingGeometryStore store;
+        PointLineGeometryRecorder store;
         const int16_t answer = row.id < 1000 ? ForwardGeometryCommand(store, m_drawing, row.id)
                                              : ForwardArcGeometryCommand(store, m_drawing, row.id);
         EXPECT_EQ(answer, 1);
@@ -328,7 +328,7 @@ TEST_F(PointLineCommandTest, EveryGeometryCommandRunsItsOperation) {
         else
             EXPECT_TRUE(std::isnan(store.tolerance));
     }
-    RecordingGeometryStore store;
+    PointLineGeometryRecorder store;
     EXPECT_EQ(ForwardArcGeometryCommand(store, m_drawing, 7109), 0);
     EXPECT_TRUE(store.ran.empty());
 }
