@@ -48,7 +48,7 @@ const std::vector<std::string_view>& PointTypeList(int16_t regionMode) {
 }
 
 const std::vector<std::string_view>& TypeColourList() {
-    static const std::vector<std::string_view> colours(kColourNames.begin(), kColourNames.end());
+    static const std::vector<std::string_view> colours(::kColourNames.begin(), ::kColourNames.end());
     return colours;
 }
 

@@ -31,12 +31,9 @@ std::vector<std::string> TypeDialogTexts(const std::vector<std::string_view>& vi
     return {views.begin(), views.end()};
 }
 
-// A labelled list in a column.
-QVBoxLayout* TypeDialogColumn(const char* label, QListWidget* list) {
-    auto* column = new QVBoxLayout;
-    column->addWidget(new QLabel(QString::fromLatin1(label)));
-    column->addWidget(list);
-    return column;
+// The row the list has selected, else none.
+int TypeDialogSelection(const QListWidget* list) {
+    return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : kNoSelection;
 }
 
 class QtPointLineTypeDialogs : public PointLineTypeDialogs {
@@ -73,32 +70,21 @@ private:
 
 }  // namespace
 
-CPointTypeDlg::CPointTypeDlg(PointTypeForm& form, QWidget* parent) : EnterDialog(parent), m_form(form) {
+CPointTypeDlg::CPointTypeDlg(PointTypeForm& form, QWidget* parent) : TypeListsDialog(parent), m_form(form) {
     setWindowTitle(QStringLiteral("Point Type"));
     m_form.Open();
     m_types = TypeDialogList(TypeDialogTexts(PointTypeList(m_form.regionMode)), m_form.typeSelection);
     m_colours = TypeDialogList(TypeDialogTexts(TypeColourList()), m_form.colourSelection);
-    auto* lists = new QHBoxLayout;
-    lists->addLayout(TypeDialogColumn("Type", m_types));
-    lists->addLayout(TypeDialogColumn("Color", m_colours));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists);
-    m_ok = AddOkRow(layout, true);
-    connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
-    SetDefaultButton(m_ok);
-    WatchEnter();
+    m_ok = LayOut(this, {{"Type", m_types}, {"Color", m_colours}}, [this] { OnOk(); });
 }
 
 void CPointTypeDlg::OnOk() {
-    m_form.typeSelection = m_types->currentItem() && m_types->currentItem()->isSelected() ? m_types->currentRow()
-                                                                                           : kNoSelection;
-    m_form.colourSelection = m_colours->currentItem() && m_colours->currentItem()->isSelected()
-                                 ? m_colours->currentRow()
-                                 : kNoSelection;
+    m_form.typeSelection = TypeDialogSelection(m_types);
+    m_form.colourSelection = TypeDialogSelection(m_colours);
     if (m_form.OnOk() == FormClose::Ok) accept();
 }
 
-CLineTypeDlg::CLineTypeDlg(LineTypeForm& form, QWidget* parent) : EnterDialog(parent), m_form(form) {
+CLineTypeDlg::CLineTypeDlg(LineTypeForm& form, QWidget* parent) : TypeListsDialog(parent), m_form(form) {
     setWindowTitle(QStringLiteral("Line Type"));
     m_form.Open();
     std::vector<std::string> types;
@@ -117,26 +103,33 @@ CLineTypeDlg::CLineTypeDlg(LineTypeForm& form, QWidget* parent) : EnterDialog(pa
     connect(m_types, &QListWidget::currentRowChanged, this, chosen);
     connect(m_types, &QListWidget::itemClicked, this,
             [this, chosen](QListWidgetItem* item) { chosen(m_types->row(item)); });
-    auto* lists = new QHBoxLayout;
-    lists->addLayout(TypeDialogColumn("Type", m_types));
-    lists->addLayout(TypeDialogColumn("Color", m_colours));
-    lists->addLayout(TypeDialogColumn("Width", m_widths));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists);
-    m_ok = AddOkRow(layout, true);
-    connect(m_ok, &QPushButton::clicked, this, [this] { OnOk(); });
-    SetDefaultButton(m_ok);
-    WatchEnter();
+    m_ok = LayOut(this, {{"Type", m_types}, {"Color", m_colours}, {"Width", m_widths}}, [this] { OnOk(); });
 }
 
 void CLineTypeDlg::OnOk() {
-    auto selected = [](QListWidget* list) {
-        return list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : kNoSelection;
-    };
-    m_form.typeSelection = selected(m_types);
-    m_form.colourSelection = selected(m_colours);
-    m_form.widthSelection = selected(m_widths);
+    m_form.typeSelection = TypeDialogSelection(m_types);
+    m_form.colourSelection = TypeDialogSelection(m_colours);
+    m_form.widthSelection = TypeDialogSelection(m_widths);
     if (m_form.OnOk() == FormClose::Ok) accept();
+}
+
+QPushButton* TypeListsDialog::LayOut(TypeListsDialog* dialog,
+                                     std::initializer_list<std::pair<const char*, QListWidget*>> columns,
+                                     std::function<void()> ok) {
+    auto* lists = new QHBoxLayout;
+    for (const auto& [label, list] : columns) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(QString::fromLatin1(label)));
+        column->addWidget(list);
+        lists->addLayout(column);
+    }
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(lists);
+    QPushButton* button = dialog->AddOkRow(layout, true);
+    QObject::connect(button, &QPushButton::clicked, dialog, std::move(ok));
+    dialog->SetDefaultButton(button);
+    dialog->WatchEnter();
+    return button;
 }
 
 void InstallQtPointLineTypeDialogs(QWidget* parent) {

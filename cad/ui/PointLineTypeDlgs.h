@@ -6,10 +6,24 @@
 #include "cad/PointLineTypeForms.h"
 #include "platform/qt/EnterDialog.h"
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 class QListWidget;
 class QPushButton;
 
-class CPointTypeDlg : public EnterDialog {
+// Labelled lists side by side over OK and Cancel.
+class TypeListsDialog : public EnterDialog {
+protected:
+    using EnterDialog::EnterDialog;
+    // The columns laid out, OK running `ok`; the OK button.
+    static QPushButton* LayOut(TypeListsDialog* dialog,
+                               std::initializer_list<std::pair<const char*, QListWidget*>> columns,
+                               std::function<void()> ok);
+};
+
+class CPointTypeDlg : public TypeListsDialog {
 public:
     CPointTypeDlg(PointTypeForm& form, QWidget* parent = nullptr);
     QListWidget* TypeList() const { return m_types; }
@@ -24,7 +38,7 @@ private:
     QPushButton* m_ok;
 };
 
-class CLineTypeDlg : public EnterDialog {
+class CLineTypeDlg : public TypeListsDialog {
 public:
     CLineTypeDlg(LineTypeForm& form, QWidget* parent = nullptr);
     QListWidget* TypeList() const { return m_types; }

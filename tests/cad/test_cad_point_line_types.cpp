@@ -211,7 +211,7 @@ TEST_F(OrthoOffsetTest, ZeroZeroPicksTheStartPoint) {
     m_view->SetModeLetter('H');
     SetInputProcessor(std::make_unique<InputProcessor>());
     theWorkspace().SetActiveCadView(m_view.get());
-    Script({At(1, 200, 150)});
+    Script({At(kPickPoint, 200, 150)});
     m_dialogs.answers = {5.0};
     double x = 0.0, y = 0.0;
     EXPECT_EQ(theInputProcessor().GetPoint(x, y), 1);
@@ -227,7 +227,7 @@ TEST_F(OrthoOffsetTest, CancelPutsAnInteractiveSourceBack) {
     m_view->SetModeLetter('I');
     for (bool cancelPick : {false, true}) {
         SetInputProcessor(std::make_unique<InputProcessor>());
-        Script({cancelPick ? Code(0) : At(1, 200, 150)});
+        Script({cancelPick ? Code(kPickEnded) : At(kPickPoint, 200, 150)});
         m_dialogs.answers = {-1.0};
         double x = 0.0, y = 0.0;
         EXPECT_EQ(m_view->InputOrthoOffsetPoint(x, y), 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -99,7 +100,8 @@ TEST_F(PointLineCommandTest, BreakingA30MetreLineLeavesTwo10MetreEnds) {
         ASSERT_TRUE(piece->GetEndPoints(first, last));
         EXPECT_TRUE(first == a->GetLocation() || first == b->GetLocation());
     }
-    EXPECT_EQ(StatusTexts(0).back(), "Line break.");
+    const Strings said = StatusTexts(0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "Line break."), 1);
     ExpectSoundIndex();
 }
 
@@ -135,7 +137,7 @@ TEST_F(PointLineCommandTest, SplineTypeRefusesTwoPointLinesAndPutsTheTypeBack) {
     m_view->m_script = {{1, 25.0, 0.1}, {1, 10.0, 104.0}, {0}};
     EXPECT_TRUE(RunPointLineTypeCommand(m_drawing, kCmdSetSplineType));
     EXPECT_EQ(m_messages.Texts(), Strings{"At Least 3 Points To Form Spline Line !"});
-    EXPECT_EQ(two->GetTypeCode(), 0);
+    EXPECT_EQ(two->GetTypeCode(), 50);
     EXPECT_EQ(three->GetTypeCode(), 55);
     EXPECT_EQ(m_drawing.GetCurrentLineType(), 64);
     EXPECT_TRUE(m_types.openedOn.empty());
@@ -336,8 +338,8 @@ TEST_F(PointLineCommandTest, EveryGeometryCommandRunsItsOperation) {
 // Hidden geometry is inactive: View Br Dist finds no intersection to show.
 TEST_F(PointLineCommandTest, HiddenGeometryShowsNoReadout) {
     GeometryObj& geometry = m_drawing.GetGeometry();
-    geometry.AddWorkLineThroughPoints(10.0, 50.0, 20.0, 50.0);
-    geometry.AddWorkLineThroughPoints(40.0, 10.0, 40.0, 20.0);
+    geometry.AddWorkSegment(0.0, 50.0, 100.0, 50.0);
+    geometry.AddWorkSegment(40.0, 0.0, 40.0, 100.0);
     m_drawing.SetGeometryShown(0);
     EXPECT_EQ(m_drawing.Show().geometry, 0);
     EXPECT_EQ(geometry.IsActive(), 0);
@@ -352,9 +354,9 @@ TEST_F(PointLineCommandTest, HiddenGeometryShowsNoReadout) {
 // end on the first answer that is not a point.
 TEST_F(PointLineCommandTest, ReadoutsAreFedEvents) {
     GeometryObj& geometry = m_drawing.GetGeometry();
-    geometry.AddWorkLineThroughPoints(10.0, 50.0, 20.0, 50.0);  // y = 50
-    geometry.AddWorkLineThroughPoints(40.0, 10.0, 40.0, 20.0);  // x = 40
-    geometry.AddWorkLineThroughPoints(50.0, 10.0, 50.0, 20.0);  // x = 50
+    geometry.AddWorkSegment(0.0, 50.0, 100.0, 50.0);  // y = 50
+    geometry.AddWorkSegment(40.0, 0.0, 40.0, 100.0);  // x = 40
+    geometry.AddWorkSegment(50.0, 0.0, 50.0, 100.0);  // x = 50
 
     ViewBrDistCommand brDist(geometry, 1.0, &m_drawing);
     CadStep step = brDist.Start();

@@ -71,14 +71,17 @@ protected:
         if (station) station->GetCoordinates(e, n);
         return {e, n};
     }
-    // The drawing's point at a place.
+    // The drawing's point at a place, one with lines first.
     Discrete* PointAt(std::pair<double, double> at) const {
+        Discrete* found = nullptr;
         for (Discrete* point : InventoryOf(*m_drawing).points) {
             double x = 0, y = 0;
             point->GetLocation()->GetXY(x, y);
-            if (std::abs(x - at.first) < 1e-6 && std::abs(y - at.second) < 1e-6) return point;
+            if (std::abs(x - at.first) > 1e-6 || std::abs(y - at.second) > 1e-6) continue;
+            if (!point->GetAttachedLines().empty()) return point;
+            if (!found) found = point;
         }
-        return nullptr;
+        return found;
     }
 
     PointLineAction Click(std::pair<double, double> at, Qt::MouseButton button = Qt::LeftButton) {
@@ -94,16 +97,6 @@ protected:
     static PointLineAction Reject() {
         return InDialog([](QDialog* dialog) { dialog->reject(); });
     }
-    // "Yes" in a question box.
-    static PointLineAction Yes() {
-        return InDialog([](QDialog* dialog) {
-            auto* box = qobject_cast<QMessageBox*>(dialog);
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* button : box->buttons())
-                if (box->buttonRole(button) == QMessageBox::YesRole) button->click();
-        });
-    }
-
     // The menu item or bar button of `id`, enabled.
     QAction* ActionOf(int id) {
         if (QAction* action = m_frame.MenuAction(id)) return action;
@@ -116,8 +109,9 @@ protected:
 
     // Runs the command from its menu item or button while the actions are
     // done in turn. A command left waiting is ended (Esc, or its dialog
-    // rejected) and counts as stuck.
-    void Run(int id, std::vector<PointLineAction> actions) {
+    // rejected) and counts as stuck, unless `endWhatWaits` asks to end each
+    // pick and dialog at once.
+    void Run(int id, std::vector<PointLineAction> actions, bool endWhatWaits = false) {
         m_frame.UpdateCommandStates();
         QAction* action = ActionOf(id);
         bool viaAction = action != nullptr;
@@ -128,6 +122,7 @@ protected:
         m_stuck = false;
         m_sawPick = false;
         m_sawDialog = false;
+        m_ended = 0;
         int idle = 0;
         QTimer feeder;
         feeder.setInterval(10);
@@ -146,6 +141,15 @@ protected:
                     taken.run(dialog);
                     return;
                 }
+            }
+            if (endWhatWaits && queue.empty() && (dialog || picking)) {
+                // A command that never stops asking is stuck all the same.
+                if (++m_ended > 40) m_stuck = true;
+                if (dialog)
+                    dialog->reject();
+                else
+                    QTest::keyClick(m_widget, Qt::Key_Escape);
+                return;
             }
             if (++idle < 300) return;
             idle = 0;
@@ -174,6 +178,7 @@ protected:
     bool m_stuck = false;
     bool m_sawPick = false;
     bool m_sawDialog = false;
+    int m_ended = 0;
 };
 
 // ---- Every command of the point, line and geometry menus and bars
@@ -214,8 +219,11 @@ TEST_F(PointLineWindowTest, EveryCommandIsEnabledInBothMenusAndOnItsBarAndRuns) 
         m_frame.Panes().SetPaneText(0, QStringLiteral("-"));
         m_frame.Panes().SetPaneText(1, QStringLiteral("-"));
         const QImage before = m_widget->WindowImage();
-        Run(id, {});
-        const bool said = Pane(0) != QStringLiteral("-") || Pane(1) != QStringLiteral("-");
+        const size_t messages = m_session.m_messages.m_calls.size();
+        Run(id, {}, true);
+        // Questions and boxes go to the session's message service.
+        const bool said = Pane(0) != QStringLiteral("-") || Pane(1) != QStringLiteral("-") ||
+                          m_session.m_messages.m_calls.size() != messages;
         EXPECT_TRUE(m_sawPick || m_sawDialog || said || m_widget->WindowImage() != before);
         // Each run leaves the mouse as the point source.
         if (id != 637 && id != 638) {
@@ -243,7 +251,8 @@ TEST_F(PointLineWindowTest, TwoPointLineFromStationTwoToSixShowsItsBearingAndDis
     const auto six = StationAt("6");
     const size_t before = InventoryOf(*m_drawing).lines.size();
     m_drawing->SetCurrentLineType(64);
-    Run(32821, {Click(two), Click(six), Esc()});
+    // Esc at the next line's second point starts a new line; Esc again ends.
+    Run(32821, {Click(two), Click(six), Esc(), Esc()});
     const auto lines = InventoryOf(*m_drawing).lines;
     ASSERT_EQ(lines.size(), before + 1);
     bool found = false;
@@ -333,7 +342,8 @@ TEST_F(PointLineWindowTest, PolygonDeleteAroundANewPointRemovesIt) {
     DrawingBuilder(*m_drawing).Point(x, y);
     ASSERT_NE(PointAt({x, y}), nullptr);
     Run(657, {ClickPixel(centre + QPoint(-10, -10)), ClickPixel(centre + QPoint(10, -10)),
-              ClickPixel(centre + QPoint(10, 10)), ClickPixel(centre + QPoint(-10, 10)), Esc(), Yes(), Esc()});
+              ClickPixel(centre + QPoint(10, 10)), ClickPixel(centre + QPoint(-10, 10)), Esc(), Esc()});
+    EXPECT_EQ(m_session.m_messages.Texts().back(), "Are You Sure !");
     EXPECT_EQ(PointAt({x, y}), nullptr);
     EXPECT_EQ(View().GetFlags().operationCode, 50);
 }
@@ -403,8 +413,10 @@ TEST_F(PointLineWindowTest, CancelledDistanceEndsTheOrthoLineAndTheMouseIsBack) 
         EXPECT_TRUE(m_sawPick);
         EXPECT_FALSE(m_sawDialog);
     }
-    // With a distance the line runs along the axis from the picked station.
+    // With a distance the line runs along the axis from the current point
+    // to the point there (a two-point line snaps to points).
     const auto two = StationAt("2");
+    DrawingBuilder(*m_drawing).Point(two.first + 12.5, two.second);
     const size_t before = InventoryOf(*m_drawing).lines.size();
     auto distance = [](const char* text) {
         return InDialog([text](QDialog* dialog) {
@@ -416,9 +428,11 @@ TEST_F(PointLineWindowTest, CancelledDistanceEndsTheOrthoLineAndTheMouseIsBack) 
         });
     };
     m_drawing->SetCurrentLocation(PointAt(two)->GetLocation());
-    Run(637, {distance("12.5"), Reject()});
+    Run(637, {distance("12.5"), Reject(), Esc()});
     EXPECT_EQ(InventoryOf(*m_drawing).lines.size(), before + 1);
-    EXPECT_NE(PointAt({two.first + 12.5, two.second}), nullptr);
+    Discrete* end = PointAt({two.first + 12.5, two.second});
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetAttachedLines().size(), 1u);
 }
 
 TEST_F(PointLineWindowTest, ShowAllPointsThenRegenerateShowsEverythingAgain) {
@@ -447,7 +461,8 @@ TEST_F(PointLineWindowTest, DeletingAnEndPointKeepsPointAndLineForUndelete) {
     DrawingBuilder build(*m_drawing);
     Discrete* end = build.Point(ax, ay);
     Linear* line = build.Line({end, build.Point(bx, by)});
-    Run(656, {ClickPixel(a), Yes(), Esc()});
+    Run(656, {ClickPixel(a), Esc()});
+    EXPECT_EQ(m_session.m_messages.Texts().back(), "Are You Sure !");
     EXPECT_TRUE(m_drawing->HoldsDeleted(end));
     EXPECT_TRUE(m_drawing->HoldsDeleted(line));
     EXPECT_EQ(View().GetFlags().operationCode, 50);
