@@ -289,8 +289,12 @@ void PointLineRoutes::Map(CommandMap& map) {
     });
 
     // ---- Point and line types
+    // The dialogs open over the window whose command it is.
     for (const auto& [command, button] : kTypeCommands)
-        On(map, {command, button}, [id = command](GraphicContainer& d) { RunPointLineTypeCommand(d, id); });
+        On(map, {command, button}, [this, id = command](GraphicContainer& d) {
+            InstallQtPointLineTypeDialogs(m_widget);
+            RunPointLineTypeCommand(d, id);
+        });
 }
 
 }  // namespace

@@ -286,7 +286,9 @@ TEST_F(PointLineWindowTest, TwoPointLineFromStationTwoToSixShowsItsBearingAndDis
             ASSERT_EQ(items.size(), 1);
             QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, types->visualItemRect(items[0]).center());
             width = lineType->WidthList()->currentItem()->text();
-            lineType->move(m_frame.geometry().center() - QPoint(lineType->width() / 2, 0));
+            // Beside the drawing, clear of the new line.
+            lineType->move(m_frame.geometry().bottomRight() -
+                           QPoint(lineType->width() + 60, lineType->height() + 110));
             QPixmap shot = m_frame.grab();
             {
                 QPainter painter(&shot);
@@ -321,7 +323,10 @@ TEST_F(PointLineWindowTest, MovePointMovesAStationPointWithItsLines) {
     const auto three = StationAt("3");
     Discrete* point = PointAt(three);
     ASSERT_NE(point, nullptr);
-    ASSERT_FALSE(point->GetAttachedLines().empty());
+    // A line drawn from the station's point to station 4's.
+    Run(32821, {Click(three), Click(StationAt("4")), Esc(), Esc()});
+    ASSERT_EQ(point->GetAttachedLines().size(), 1u);
+    Linear* line = point->GetAttachedLines().front();
     const QPoint from = Pixel(three.first, three.second);
     const QPoint to = from + QPoint(25, -15);
     double x = 0, y = 0;
@@ -331,7 +336,10 @@ TEST_F(PointLineWindowTest, MovePointMovesAStationPointWithItsLines) {
     point->GetLocation()->GetXY(px, py);
     EXPECT_NEAR(px, x, 1e-6);
     EXPECT_NEAR(py, y, 1e-6);
-    for (Linear* line : point->GetAttachedLines()) EXPECT_TRUE(line->HoldsVertex(point->GetLocation()));
+    // The line goes with it.
+    EXPECT_TRUE(line->HoldsVertex(point->GetLocation()));
+    EXPECT_EQ(point->GetAttachedLines().front(), line);
+    EXPECT_EQ(DrawingFaults(*m_drawing), std::vector<std::string>{});
     EXPECT_EQ(View().GetModeLetter(), '2');
 }
 
