@@ -92,6 +92,73 @@ std::string ButtonToolTip(int id) {
             return "Point Bar";
         case 940:
             return "Brg At Pt";
+        // The point, line and geometry commands' buttons.
+        case 621:
+            return "Input Line By NE";
+        case 622:
+            return "Input Line By Brg Dist";
+        case 623:
+            return "Input Two Point Line";
+        case 624:
+            return "Input Polyline";
+        case 625:
+            return "Auto Generate Line By Geometry";
+        case 626:
+            return "Include";
+        case 627:
+            return "Append Point To Line";
+        case 628:
+            return "Exclude Point From Line";
+        case 629:
+            return "Joint Two Lines";
+        case 630:
+            return "Split Line To Two";
+        case 631:
+            return "Delete Line";
+        case 633:
+            return "Change Line Type";
+        case 634:
+            return "Set Point Type";
+        case 635:
+            return "Set Line Type";
+        case 636:
+            return "Create Abutal Line";
+        case 637:
+            return "Input Horizontal Line";
+        case 638:
+            return "Input Vertical Line";
+        case 639:
+            return "Show All Lines";
+        case 640:
+            return "Polygon Delete";
+        case 641:
+            return "Polygon Change Line Type & Color";
+        case 650:
+            return "Input Pt By X,Y";
+        case 651:
+            return "Input Pt By Brg Dist";
+        case 652:
+            return "Input Pt By Geometry";
+        case 653:
+            return "Input Pt By Mouse";
+        case 654:
+            return "Set Currect Point";
+        case 655:
+            return "Move Point";
+        case 656:
+            return "Delete Point";
+        case 657:
+            return "Polygon Delete";
+        case 659:
+            return "Set Point Type";
+        case 660:
+            return "Change Poitn Type";
+        case 661:
+            return "Show All Points";
+        case 662:
+            return "Polygon Change Point Type";
+        case 7108:
+            return "Geometry Line Bearing";
         default:
             return {};
     }

@@ -213,6 +213,14 @@ TEST_F(PointLineWindowTest, EveryCommandIsEnabledInBothMenusAndOnItsBarAndRuns) 
         }
     }
     EXPECT_GT(inMenus, 60);
+    // The buttons' prompts keep the program's own spelling.
+    for (const auto& [id, tip] : {std::pair{654, "Set Currect Point"}, std::pair{660, "Change Poitn Type"},
+                                  std::pair{629, "Joint Two Lines"}, std::pair{7108, "Geometry Line Bearing"},
+                                  std::pair{641, "Polygon Change Line Type & Color"}}) {
+        QAction* button = ActionOf(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(tip)) << id;
+    }
     // Each runs: it waits for a pick, opens its dialog or says something.
     for (int id : PointLineCommandIds()) {
         SCOPED_TRACE(id);
