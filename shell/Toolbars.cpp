@@ -1,6 +1,7 @@
 #include "shell/Toolbars.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -82,7 +83,30 @@ const ToolBarDef* FindToolBar(int code) {
     return nullptr;
 }
 
+// The point, line and geometry commands' buttons.
+constexpr std::pair<int, const char*> kPointLineTips[] = {
+    {621, "Input Line By NE"}, {622, "Input Line By Brg Dist"},
+    {623, "Input Two Point Line"}, {624, "Input Polyline"},
+    {625, "Auto Generate Line By Geometry"}, {626, "Include"},
+    {627, "Append Point To Line"}, {628, "Exclude Point From Line"},
+    {629, "Joint Two Lines"}, {630, "Split Line To Two"},
+    {631, "Delete Line"}, {633, "Change Line Type"},
+    {634, "Set Point Type"}, {635, "Set Line Type"},
+    {636, "Create Abutal Line"}, {637, "Input Horizontal Line"},
+    {638, "Input Vertical Line"}, {639, "Show All Lines"},
+    {640, "Polygon Delete"}, {641, "Polygon Change Line Type & Color"},
+    {650, "Input Pt By X,Y"}, {651, "Input Pt By Brg Dist"},
+    {652, "Input Pt By Geometry"}, {653, "Input Pt By Mouse"},
+    {654, "Set Currect Point"}, {655, "Move Point"},
+    {656, "Delete Point"}, {657, "Polygon Delete"},
+    {659, "Set Point Type"}, {660, "Change Poitn Type"},
+    {661, "Show All Points"}, {662, "Polygon Change Point Type"},
+    {7108, "Geometry Line Bearing"},
+};
+
 std::string ButtonToolTip(int id) {
+    for (const auto& [button, tip] : kPointLineTips)
+        if (button == id) return tip;
     // The string table's tips of the buttons the shell knows; the drawing
     // window brings the rest with its commands.
     switch (id) {
@@ -92,73 +116,6 @@ std::string ButtonToolTip(int id) {
             return "Point Bar";
         case 940:
             return "Brg At Pt";
-        // The point, line and geometry commands' buttons.
-        case 621:
-            return "Input Line By NE";
-        case 622:
-            return "Input Line By Brg Dist";
-        case 623:
-            return "Input Two Point Line";
-        case 624:
-            return "Input Polyline";
-        case 625:
-            return "Auto Generate Line By Geometry";
-        case 626:
-            return "Include";
-        case 627:
-            return "Append Point To Line";
-        case 628:
-            return "Exclude Point From Line";
-        case 629:
-            return "Joint Two Lines";
-        case 630:
-            return "Split Line To Two";
-        case 631:
-            return "Delete Line";
-        case 633:
-            return "Change Line Type";
-        case 634:
-            return "Set Point Type";
-        case 635:
-            return "Set Line Type";
-        case 636:
-            return "Create Abutal Line";
-        case 637:
-            return "Input Horizontal Line";
-        case 638:
-            return "Input Vertical Line";
-        case 639:
-            return "Show All Lines";
-        case 640:
-            return "Polygon Delete";
-        case 641:
-            return "Polygon Change Line Type & Color";
-        case 650:
-            return "Input Pt By X,Y";
-        case 651:
-            return "Input Pt By Brg Dist";
-        case 652:
-            return "Input Pt By Geometry";
-        case 653:
-            return "Input Pt By Mouse";
-        case 654:
-            return "Set Currect Point";
-        case 655:
-            return "Move Point";
-        case 656:
-            return "Delete Point";
-        case 657:
-            return "Polygon Delete";
-        case 659:
-            return "Set Point Type";
-        case 660:
-            return "Change Poitn Type";
-        case 661:
-            return "Show All Points";
-        case 662:
-            return "Polygon Change Point Type";
-        case 7108:
-            return "Geometry Line Bearing";
         default:
             return {};
     }
