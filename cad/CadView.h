@@ -466,6 +466,12 @@ public:
     // shown in the drawing's unit (and at the plan scale with distance
     // scaling on).
     int16_t InputShiftDistance(double& distance) override;
+    // The plain input source's point (cad/CadViewOrthoOffset.cpp): in the
+    // horizontal ('H') or vertical ('I') line mode, the start point (picked
+    // when it is 0, 0) moved by a distance asked in "Enter Distance" along
+    // the easting or the northing. 0 without a point; a cancelled pick or
+    // distance also puts a new interactive source back.
+    int16_t InputOrthoOffsetPoint(double& x, double& y) override;
     int16_t InputHorzVertDistance(double& distance, int16_t& direction) override;
     int16_t InputBearing(double& bearing) override;
     int16_t InputNumberOfParts(int16_t& count) override;

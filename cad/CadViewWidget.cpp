@@ -13,6 +13,7 @@
 #include "cad/CadMenus.h"
 #include "cad/CadRoutesDisplay.h"
 #include "cad/CadRoutesInput.h"
+#include "cad/CadRoutesPointLine.h"
 #include "platform/qt/EventPump.h"
 #include "platform/qt/QtText.h"
 #include "cad/CadRoutesText.h"
@@ -162,6 +163,8 @@ void CadViewWidget::MapCommands() {
     MapInputCommands(m_commandMap, view, this);
 
     MapTextCommands(m_commandMap, view, this);
+
+    MapPointLineCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

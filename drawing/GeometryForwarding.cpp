@@ -2,6 +2,7 @@
 
 #include "drawing/GeometryObj.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/PointLineCommands.h"
 
 int16_t GraphicContainer::GeoBearingAtPoint() {
     return ForwardGeometryCommand(m_geometry, *this, kGeoBearingAtPointId);
@@ -49,4 +50,11 @@ int16_t GraphicContainer::GeoDeleteLine() {
 
 int16_t GraphicContainer::GeoDeleteAllLines() {
     return ForwardGeometryCommand(m_geometry, *this, kGeoDeleteAllLinesId);
+}
+
+int16_t RunGeometryCommand(GraphicContainer& drawing, int16_t id) {
+    if (id == kGeoDeleteAllLinesId) return DeleteAllWorkLines(drawing);
+    if (id >= kGeoBearingAtPointId && id <= kGeoDeleteAllLinesId)
+        return ForwardGeometryCommand(drawing.GetGeometry(), drawing, id);
+    return ForwardArcGeometryCommand(drawing.GetGeometry(), drawing, id);
 }

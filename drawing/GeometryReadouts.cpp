@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "drawing/GeometryReadouts.h"
+
 #include "compute/AngleMath.h"
+#include "drawing/GLine.h"
 #include "drawing/GeometryObj.h"
 #include "drawing/GraphicContainer.h"
 #include "entry/InputProcessor.h"
@@ -58,71 +61,106 @@ int16_t GeometryObj::InputIntersectionPoint(double& x, double& y) {
     }
 }
 
+bool GeometryReadoutCommand::Intersection(const CadEvent& event, double& x, double& y) const {
+    return m_geometry.NearestIntersection(event.x, event.y, kSearchBoth, m_tolerance, x, y) != 0;
+}
+
+// ---- View  XY
+
+CadStep ViewXYCommand::Start() {
+    theOutputDevice().ShowStatus(kLocateIntersect);
+    return CadStep::Wait(PointRequest(CadInputKind::GetPoint));
+}
+
+CadStep ViewXYCommand::OnInput(const CadEvent& event) {
+    if (event.answer != kCadPoint) return CadStep::Finish(kDone);
+    double ix = 0.0;
+    double iy = 0.0;
+    if (Intersection(event, ix, iy)) theOutputDevice().SetStatusPane1Text(Format("N %.3lf E %.3lf", iy, ix));
+    theOutputDevice().ShowStatus(kLocateIntersect);
+    // The next pick starts where the last one was.
+    return CadStep::Wait(PointRequest(CadInputKind::GetPoint, event.x, event.y));
+}
+
+// ---- View Br Dist
+
+CadStep ViewBrDistCommand::Start() { return AskFirst(); }
+
+CadStep ViewBrDistCommand::AskFirst() {
+    m_haveFirst = false;
+    theOutputDevice().ShowStatus(kLocateFirst);
+    return CadStep::Wait(PointRequest(CadInputKind::GetPoint, m_lastX, m_lastY));
+}
+
+CadStep ViewBrDistCommand::OnInput(const CadEvent& event) {
+    if (event.answer != kCadPoint) return CadStep::Finish(kDone);
+    m_lastX = event.x;
+    m_lastY = event.y;
+    double x = 0.0;
+    double y = 0.0;
+    if (!Intersection(event, x, y)) return AskFirst();
+    if (!m_haveFirst) {
+        m_haveFirst = true;
+        m_firstX = x;
+        m_firstY = y;
+        theOutputDevice().ShowStatus(kLocateSecond);
+        CadRequest request = RubberRequest(CadInputKind::GetPointFrom, x, y);
+        request.x = event.x;
+        request.y = event.y;
+        return CadStep::Wait(request);
+    }
+    const double dx = x - m_firstX;
+    const double dy = y - m_firstY;
+    double distance = std::sqrt(dx * dx + dy * dy);
+    // With distance scaling on, paper millimetres at the drawing's scale.
+    if (m_drawing && m_drawing->GetDistanceScaling() == 1 && m_drawing->GetScale() > 0)
+        distance = distance * 1000.0 / m_drawing->GetScale();
+    theOutputDevice().SetStatusPane1Text(Format("Br %.4lf Dist %.3lf", PackedReadoutBearing(dx, dy), distance));
+    return AskFirst();
+}
+
+// ---- View Br
+
+CadStep ViewBrCommand::Start() {
+    theOutputDevice().ShowStatus(kLocateWorkLine);
+    return CadStep::Wait(PointRequest(CadInputKind::GetPoint));
+}
+
+CadStep ViewBrCommand::OnInput(const CadEvent& event) {
+    if (event.answer != kCadPoint) return CadStep::Finish(kDone);
+    OutputDevice& device = theOutputDevice();
+    const auto* line =
+        dynamic_cast<const GLine*>(m_geometry.FindFirstNear(event.x, event.y, kSearchLines, m_tolerance));
+    if (!line) {
+        // Left in view until the next pick.
+        device.ShowStatus(kWorkLineNotFound);
+    } else {
+        const double bearing = PackedReadoutBearing(line->GetX2() - line->GetX1(), line->GetY2() - line->GetY1());
+        device.SetStatusPane1Text(Format("Br %.4lf", bearing));
+        device.ShowStatus(kLocateWorkLine);
+    }
+    return CadStep::Wait(PointRequest(CadInputKind::GetPoint, event.x, event.y));
+}
+
+// ---- The modal forms: nothing without a drawing window.
+
 int16_t GeometryObj::ViewXY(double tolerance) {
     if (!DrawingWindow()) return 0;
-    OutputDevice& device = theOutputDevice();
-    double px = 0.0;
-    double py = 0.0;
-    for (;;) {
-        device.ShowStatus(kLocateIntersect);
-        if (theInputProcessor().GetPoint(px, py) != kDone) return 1;
-        double ix = 0.0;
-        double iy = 0.0;
-        if (NearestIntersection(px, py, kSearchBoth, tolerance, ix, iy))
-            device.SetStatusPane1Text(Format("N %.3lf E %.3lf", iy, ix));
-    }
+    ViewXYCommand command(*this, tolerance);
+    return RunCadCommand(command);
 }
 
 int16_t GeometryObj::ViewBrDist(double tolerance) {
     ActiveDrawingView* view = DrawingWindow();
     if (!view) return 0;
-    OutputDevice& device = theOutputDevice();
-    double px = 0.0;
-    double py = 0.0;
-    for (;;) {
-        device.ShowStatus(kLocateFirst);
-        if (theInputProcessor().GetPoint(px, py) != kDone) return 1;
-        double x1 = 0.0;
-        double y1 = 0.0;
-        if (!NearestIntersection(px, py, kSearchBoth, tolerance, x1, y1)) continue;
-
-        device.ShowStatus(kLocateSecond);
-        if (theInputProcessor().GetPointFrom(x1, y1, px, py) != kDone) return 1;
-        double x2 = 0.0;
-        double y2 = 0.0;
-        if (!NearestIntersection(px, py, kSearchBoth, tolerance, x2, y2)) continue;
-
-        const double dx = x2 - x1;
-        const double dy = y2 - y1;
-        double distance = std::sqrt(dx * dx + dy * dy);
-        // With distance scaling on, paper millimetres at the drawing's scale.
-        const GraphicContainer* drawing = view->GetGraphicContainer();
-        if (drawing && drawing->GetDistanceScaling() == 1 && drawing->GetScale() > 0)
-            distance = distance * 1000.0 / drawing->GetScale();
-        device.SetStatusPane1Text(
-            Format("Br %.4lf Dist %.3lf", PackedReadoutBearing(dx, dy), distance));
-    }
+    ViewBrDistCommand command(*this, tolerance, view->GetGraphicContainer());
+    return RunCadCommand(command);
 }
 
 int16_t GeometryObj::ViewBr(double tolerance) {
     if (!DrawingWindow()) return 0;
-    OutputDevice& device = theOutputDevice();
-    double px = 0.0;
-    double py = 0.0;
-    device.ShowStatus(kLocateWorkLine);
-    for (;;) {
-        if (theInputProcessor().GetPoint(px, py) != kDone) return 1;
-        const auto* line = dynamic_cast<const GLine*>(FindFirstNear(px, py, kSearchLines, tolerance));
-        if (!line) {
-            // Left in view until the next pick.
-            device.ShowStatus(kWorkLineNotFound);
-            continue;
-        }
-        const double bearing =
-            PackedReadoutBearing(line->GetX2() - line->GetX1(), line->GetY2() - line->GetY1());
-        device.SetStatusPane1Text(Format("Br %.4lf", bearing));
-        device.ShowStatus(kLocateWorkLine);
-    }
+    ViewBrCommand command(*this, tolerance);
+    return RunCadCommand(command);
 }
 
 // The drawing window's "GL/GA Point" input: an intersection of the shown

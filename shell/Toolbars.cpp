@@ -1,6 +1,7 @@
 #include "shell/Toolbars.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -82,7 +83,30 @@ const ToolBarDef* FindToolBar(int code) {
     return nullptr;
 }
 
+// The point, line and geometry commands' buttons.
+constexpr std::pair<int, const char*> kPointLineTips[] = {
+    {621, "Input Line By NE"}, {622, "Input Line By Brg Dist"},
+    {623, "Input Two Point Line"}, {624, "Input Polyline"},
+    {625, "Auto Generate Line By Geometry"}, {626, "Include"},
+    {627, "Append Point To Line"}, {628, "Exclude Point From Line"},
+    {629, "Joint Two Lines"}, {630, "Split Line To Two"},
+    {631, "Delete Line"}, {633, "Change Line Type"},
+    {634, "Set Point Type"}, {635, "Set Line Type"},
+    {636, "Create Abutal Line"}, {637, "Input Horizontal Line"},
+    {638, "Input Vertical Line"}, {639, "Show All Lines"},
+    {640, "Polygon Delete"}, {641, "Polygon Change Line Type & Color"},
+    {650, "Input Pt By X,Y"}, {651, "Input Pt By Brg Dist"},
+    {652, "Input Pt By Geometry"}, {653, "Input Pt By Mouse"},
+    {654, "Set Currect Point"}, {655, "Move Point"},
+    {656, "Delete Point"}, {657, "Polygon Delete"},
+    {659, "Set Point Type"}, {660, "Change Poitn Type"},
+    {661, "Show All Points"}, {662, "Polygon Change Point Type"},
+    {7108, "Geometry Line Bearing"},
+};
+
 std::string ButtonToolTip(int id) {
+    for (const auto& [button, tip] : kPointLineTips)
+        if (button == id) return tip;
     // The string table's tips of the buttons the shell knows; the drawing
     // window brings the rest with its commands.
     switch (id) {
