@@ -20,6 +20,7 @@
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
+#include "output/OutputDevice.h"
 #include "platform/Fakes.h"
 #include "platform/qt/QtPainter.h"
 

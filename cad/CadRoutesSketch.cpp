@@ -55,6 +55,15 @@ void RunOn(CCadView& view, CadCommand& command) {
     RunCadCommand(command);
 }
 
+// A station command on the sketch window, run on its view.
+template <class Command>
+void OnSketchCommand(CommandMap& map, int id, CCadView& view, const std::shared_ptr<CadSketchWindow>& window) {
+    map.On(id, [&view, window] {
+        Command command(*window);
+        RunOn(view, command);
+    });
+}
+
 }  // namespace
 
 void MapSketchCommands(CommandMap& map, CCadView& view, CadViewWidget* widget) {
@@ -79,26 +88,10 @@ void MapSketchCommands(CommandMap& map, CCadView& view, CadViewWidget* widget) {
     });
     map.OnUpdate(kCadSelectStation,
                  [&view](CCmdUI& ui) { ui.Enable(view.GetRouteBuilder().GetKind() != kNoRouteKind); });
-    map.On(kCadStationCoordinates, [&view, window] {
-        SketchCoordinatesCommand command(*window);
-        RunOn(view, command);
-    });
-    map.On(kCadFindId, [&view, window] {
-        SketchFindIdCommand command(*window);
-        RunOn(view, command);
-    });
-    map.On(kCadLocateId, [&view, window] {
-        SketchLocateIdCommand command(*window);
-        RunOn(view, command);
-    });
-    for (int id : {int(kCadStationIdOnOff), int(kCadButtonStationIdOnOff)}) {
-        map.On(id, [&view, window] {
-            SketchStationIdToggleCommand command(*window);
-            RunOn(view, command);
-        });
-    }
-    map.On(kCadLineOption, [&view, window] {
-        SketchLineOptionCommand command(*window);
-        RunOn(view, command);
-    });
+    OnSketchCommand<SketchCoordinatesCommand>(map, kCadStationCoordinates, view, window);
+    OnSketchCommand<SketchFindIdCommand>(map, kCadFindId, view, window);
+    OnSketchCommand<SketchLocateIdCommand>(map, kCadLocateId, view, window);
+    for (int id : {int(kCadStationIdOnOff), int(kCadButtonStationIdOnOff)})
+        OnSketchCommand<SketchStationIdToggleCommand>(map, id, view, window);
+    OnSketchCommand<SketchLineOptionCommand>(map, kCadLineOption, view, window);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/CadView.h"
@@ -272,14 +273,20 @@ void CCadView::DrawSketchLines() {
     const bool fixed = SketchOn(kSketchFixed);
     // A defined start: kinds without a pen of their own draw with this one.
     SetPen(kSketchMeasuredPen, 0, 1, 0);
+    // A name is drawn once a draw, however many lines meet at its station:
+    // drawing it again at the same place shows nothing more.
+    std::unordered_set<const Station*> named;
+    auto name = [&](const Station* station, double x, double y) {
+        if (labels && named.insert(station).second) DrawStationLabel(x, y, station->GetName());
+    };
     for (const auto& [key, line] : job->GetLines()) {
         const Station* from = line->GetFromStation();
         const Station* to = line->GetToStation();
         double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
         if (!SketchPosition(from, x1, y1)) continue;
-        if (labels) DrawStationLabel(x1, y1, from->GetName());
+        name(from, x1, y1);
         const bool toPlaced = SketchPosition(to, x2, y2);
-        if (toPlaced && labels) DrawStationLabel(x2, y2, to->GetName());
+        if (toPlaced) name(to, x2, y2);
         if (fixed) {
             if (from->GetStatus() == kStationFixed) {
                 SetPen(kSketchFixedPen, -1, 1, 0);
