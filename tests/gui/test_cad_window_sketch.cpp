@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -196,9 +198,24 @@ TEST_F(CadSketchWindowTest, SketchOfTheSampleJobDefinesALotFindsAStationAndQuery
             double x = 0, y = 0;
             ASSERT_TRUE(SketchPosition(name, x, y)) << name;
             if (i + 1 == boundary.size()) {
-                // Before the closing click: the dialog lists the stations.
+                // Before the closing click: "Define Lot" beside the window
+                // lists the stations picked, their legs drawn.
                 QApplication::processEvents();
-                SaveShotAs(m_frame.grab(), "cad_sketch_define_lot.png");
+                CRouteDefineDlg* route = nullptr;
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* found = dynamic_cast<CRouteDefineDlg*>(top); found && found->isVisible()) route = found;
+                ASSERT_NE(route, nullptr);
+                EXPECT_EQ(route->windowTitle(), QStringLiteral("Define Lot"));
+                EXPECT_EQ(route->IdEdit()->text(), QStringLiteral("3"));
+                ASSERT_EQ(route->StationList()->count(), static_cast<int>(i));
+                for (size_t row = 0; row < i; ++row)
+                    EXPECT_EQ(route->StationList()->item(static_cast<int>(row))->text().toStdString(),
+                              boundary[row]);
+                QPixmap shot = m_frame.grab();
+                QPainter painter(&shot);
+                painter.drawPixmap(shot.width() - route->width() - 60, 80, route->grab());
+                painter.end();
+                SaveShotAs(shot, "cad_sketch_define_lot.png");
                 defining = sketch->WindowImage();
             }
             QTest::mouseClick(sketch, Qt::LeftButton, {}, Pixel(view, x, y));
