@@ -23,6 +23,7 @@
 #include "cad/ui/SketchDlgs.h"
 #include "cad_window_support.h"
 #include "compute/Lot.h"
+#include "compute/ui/CoordinateDlg.h"
 #include "compute/ui/RouteDefineDlg.h"
 #include "menu_shots.h"
 #include "model/Location.h"
@@ -280,6 +281,24 @@ TEST_F(CadSketchWindowTest, SketchOfTheSampleJobDefinesALotFindsAStationAndQuery
     EXPECT_TRUE(option.m_ran);
     EXPECT_EQ(m_session.m_workspace.GetSketchLineOption(4), 1);
     EXPECT_EQ(view.GetFlags().sketch, 1);
+
+    // Station > Coordinates: "Coordinate" on the station clicked.
+    QString coordinateStation;
+    ModalScript coordinates([&](QDialog& dialog) {
+        auto* coordinate = dynamic_cast<CCoordinateDlg*>(&dialog);
+        ASSERT_NE(coordinate, nullptr);
+        coordinateStation = coordinate->StationEdit()->text();
+        dialog.reject();
+    });
+    double x2 = 0, y2 = 0;
+    ASSERT_TRUE(SketchPosition("2", x2, y2));
+    view.SetWorldWindow(view.GetWorldWindow().xMin, view.GetWorldWindow().yMin, view.GetWorldWindow().xMax,
+                        view.GetWorldWindow().yMax);
+    TriggerWithPicks(kCadStationCoordinates,
+                     {[&] { QTest::mouseClick(sketch, Qt::LeftButton, {}, Pixel(view, x2, y2)); },
+                      [&] { QTest::keyClick(sketch, Qt::Key_Escape); }});
+    EXPECT_TRUE(coordinates.m_ran);
+    EXPECT_EQ(coordinateStation.trimmed(), QStringLiteral("2"));
 
     // The Sketch bar hides while SAMPLE's window is active.
     Activate("SAMPLE");
