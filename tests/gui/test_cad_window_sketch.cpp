@@ -338,6 +338,9 @@ TEST_F(CadSketchWindowTest, SketchOfTheSampleJobDefinesALotFindsAStationAndQuery
     // Saved and opened again: lot 3 and the bearing are in the job.
     m_frame.RunCommand(kCmdJobSave);
     m_frame.RunCommand(kCmdCloseAll);
+    QApplication::processEvents();
+    // The sketch's window gone, its bar goes too.
+    EXPECT_FALSE(m_frame.ToolBar(kBarSketch)->isVisible());
     CountingJobDialogs counting;
     SetJobDialogs(&counting);
     m_frame.RunCommand(kCmdJobRecent);
