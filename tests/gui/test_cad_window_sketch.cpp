@@ -21,6 +21,7 @@
 #include "cad/CadMenus.h"
 #include "cad/CadRoutesSketch.h"
 #include "cad/ui/SketchDlgs.h"
+#include "cad_pick_feeder.h"
 #include "cad_window_support.h"
 #include "compute/Lot.h"
 #include "compute/ui/CoordinateDlg.h"
@@ -41,13 +42,7 @@ namespace {
 
 class CadSketchWindowTest : public CadWindowTest {
 protected:
-    static QPoint Pixel(CCadView& view, double x, double y) {
-        PainterPoint logical;
-        view.WorldToScreen(x, y, logical);
-        double dx = 0, dy = 0;
-        view.GetMapping().ToDevice(logical.x, logical.y, dx, dy);
-        return {static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
-    }
+    static QPoint Pixel(CCadView& view, double x, double y) { return ClientPixel(view, x, y); }
     // The child titled so, activated.
     void Activate(const std::string& title) {
         const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
@@ -71,33 +66,13 @@ protected:
     // Triggers the menu item; each action runs when the frame waits for the
     // next pick. A stuck command is ended by Esc.
     void TriggerWithPicks(int id, std::vector<std::function<void()>> actions) {
-        auto queue = std::make_shared<std::deque<std::function<void()>>>(actions.begin(), actions.end());
-        QTimer feeder;
-        feeder.setInterval(10);
-        int waited = 0;
-        QObject::connect(&feeder, &QTimer::timeout, [&, queue] {
-            if (QApplication::activeModalWidget()) return;
-            if (!m_frame.Picking().IsPicking() || queue->empty()) {
-                if (++waited > 500 && m_frame.Picking().IsPicking()) {
-                    m_stuck = true;
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame,
-                                    Qt::Key_Escape);
-                }
-                return;
-            }
-            auto action = queue->front();
-            queue->pop_front();
-            action();
-        });
-        feeder.start();
         m_frame.UpdateCommandStates();
         QAction* action = m_frame.MenuAction(id);
         ASSERT_NE(action, nullptr) << id;
         ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
-        feeder.stop();
-        EXPECT_TRUE(queue->empty());
-        EXPECT_FALSE(m_stuck);
+        size_t left = 0;
+        EXPECT_TRUE(FeedPicks(m_frame, [action] { action->trigger(); }, std::move(actions), &left)) << id;
+        EXPECT_EQ(left, 0u);
     }
     static bool SketchPosition(const std::string& name, double& x, double& y) {
         const Station* station = theMapObj()->FindStation(name);
@@ -121,7 +96,6 @@ protected:
                 if ((image.pixel(x, y) & 0xffffff) == 0xff0000) ++count;
         return count;
     }
-    bool m_stuck = false;
 };
 
 TEST_F(CadSketchWindowTest, SketchOfTheSampleJobDefinesALotFindsAStationAndQueryLineStoresABearing) {
