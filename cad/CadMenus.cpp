@@ -270,7 +270,8 @@ const std::vector<MenuItem>& CadMenu218() {
 const std::vector<MenuItem>& CadMenu168() {
     static const std::vector<MenuItem> menu = ViewerMenu(
         {MenuPopup("&Graphic Define", {MenuCommand("&Traverse", 7324), MenuCommand("&Lot", 7352),
-                                       MenuCommand("Co&nnection Line", 7353), MenuSeparator(),
+                                       MenuCommand("Co&nnection Line", 7353), MenuCommand("&Block", 7351),
+                                       MenuSeparator(),
                                        MenuCommand("&Select Stn", 7330)}),
          MenuPopup("&Station", {MenuCommand("&Coordinates", 7325), MenuCommand("&Find ID", 7327),
                                 MenuCommand("Locate &ID", 7328), MenuCommand("&On/Off ID", kCadStationIdOnOff),

@@ -1,5 +1,7 @@
 #include "cad/CadView.h"
 
+#include "cad/SketchForms.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -53,6 +55,9 @@ CCadView::~CCadView() {
     m_container = nullptr;
     m_overlayInHand = nullptr;
     m_overlays.clear();
+    // The route picking dialog goes with the window; a sketch takes its bar.
+    m_routeDialog.reset();
+    if (m_flags.sketch) Frame().ShowToolBarByCode(101, 0);
     if (theWorkspace().GetActiveCadView() == this) theWorkspace().SetActiveCadView(nullptr);
 }
 

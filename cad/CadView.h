@@ -24,12 +24,14 @@
 
 #include "cad/ViewWindowPort.h"
 #include "compute/RouteBuilder.h"
+#include "compute/StationSearch.h"
 #include "model/ActiveView.h"
 #include "plan/ClipRect.h"
 #include "plan/ViewTransform.h"
 #include "platform/Canvas.h"
 
 class SurveyDefinition;
+class SketchRouteDialog;
 class MapRegion;
 
 // A client area without width is taken as this size for the mapping.
@@ -174,7 +176,6 @@ public:
     virtual int16_t DrawClipboardFrame(int16_t mode);
     virtual void RedrawSignatureBitmap() {}
     virtual void PlaceSignatureBitmap(int16_t mode) { (void)mode; }
-    virtual void DrawSketch() {}
     virtual void DrawVarloFileSet() {}
 
     // ---- Display commands and imports (CadViewDisplay.cpp); dialogs
@@ -606,4 +607,48 @@ private:
     // TrueType text (cad/CadViewText.cpp).
     TrueTypeTextState m_trueType;
     std::array<PainterPoint, 4> m_screenTextBox{};
+
+public:
+    // ---- Field-book sketch (cad/CadViewSketch.cpp)
+    //
+    // The job's survey lines drawn from the job store at the stations'
+    // laid-out positions (their second, unsaved location). The first draw
+    // lays the sketch out and sets the sketch flag; later draws reuse the
+    // positions until the flag is cleared.
+
+    // The sketch, the Sketch toolbar shown.
+    virtual void DrawSketch();
+    // Every station reachable from the first line's from station gets a
+    // position from the bearings and distances ("Assume"), or from the
+    // coordinates ("Actual"); the world window fields take the extent plus
+    // 50. With the sketch flag set each placed segment is drawn as it is
+    // placed, until Esc.
+    void LayOutSketch();
+    // "Actual": fixed and computed stations at their coordinates, fresh
+    // ones without a position.
+    void ComputeSketchExtentsFromStations();
+    // Over the laid-out positions, from the grid kept since the last
+    // layout.
+    int16_t FindNearestStation(double& x, double& y, std::string& name) override;
+    // The laid-out stations searched again (after a layout, or when the
+    // caller moved positions).
+    void RebuildSketchGrid();
+    // Route picking: "Define New Lot" and the window's one route picking
+    // dialog, through TheSketchDialogs().
+    int16_t AskNewLotNumber(std::string& number) override;
+    RouteDefineForm* OpenRouteDialog(RouteBuilder& builder) override;
+    RouteDefineForm* GetRouteDialog() const override;
+    void CloseRouteDialog() override;
+
+private:
+    // Widens the world window fields to hold the point.
+    void WidenSketchWindow(double x, double y);
+    void DrawSketchLines();
+    // Traverse (true) or lot routes, each walked over its laid-out
+    // stations.
+    void DrawSketchRoutes(bool traverses);
+
+    StationGrid m_sketchGrid;
+    bool m_sketchGridBuilt = false;
+    std::unique_ptr<SketchRouteDialog> m_routeDialog;
 };

@@ -22,7 +22,12 @@ WorldWindow ClipWindow(const ClipRect& clip) {
 
 // ---- Activation
 
-void CCadView::OnActivateView() { theWorkspace().SetActiveCadView(this); }
+void CCadView::OnActivateView() {
+    theWorkspace().SetActiveCadView(this);
+    // The Sketch toolbar is shown while the sketch's window is the active one.
+    constexpr int16_t kSketchToolBar = 101;
+    Frame().ShowToolBarByCode(kSketchToolBar, m_flags.sketch ? 1 : 0);
+}
 
 // ---- Levels and overlays
 

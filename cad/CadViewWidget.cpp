@@ -17,6 +17,8 @@
 #include "platform/qt/EventPump.h"
 #include "platform/qt/QtText.h"
 #include "cad/CadRoutesText.h"
+#include "cad/CadRoutesSketch.h"
+#include "cad/ui/SketchDlgs.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -49,7 +51,7 @@ public:
     // (RunLabelDialog, GenerateExtent).
     bool Available(int command) const override {
         switch (command) {
-        case kCmdSketch: return false;        // DrawSketch is a hook
+        case kCmdSketch: return true;
         case kCmdFieldDiagram: return false;  // FitFieldDiagram is not filled
         case kCmdImportQdlb: return true;
         default: return false;
@@ -57,6 +59,9 @@ public:
     }
     void PlotAll() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->View().OnPlotAll();
+    }
+    void DrawSketch() override {
+        if (CadViewWidget* widget = ActiveCadWidget()) widget->View().DrawSketch();
     }
     void CloseView() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->CloseWindow();
@@ -165,6 +170,8 @@ void CadViewWidget::MapCommands() {
     MapTextCommands(m_commandMap, view, this);
 
     MapPointLineCommands(m_commandMap, view, this);
+
+    MapSketchCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
@@ -293,6 +300,7 @@ void RegisterDrawingWindows() {
     RegisterWindowKind(kKindVarloGraphic, {make, &CadMenu178()});
     static QtDrawingWindowSeam seam;
     SetDrawingWindow(&seam);
+    InstallSketchDialogs();
     static QtDrawingRegeneration regeneration;
     SetDrawingRegeneration(&regeneration);
 }

@@ -19,8 +19,8 @@
 
 namespace {
 
-TextDialogService g_cancelling;
-TextDialogService* g_dialogs = nullptr;
+TextDialogService g_textCancelling;
+TextDialogService* g_textDialogs = nullptr;
 
 constexpr const char* kErrorCaption = "Error";
 constexpr int kBoxReadLimit = 14;  // characters read from a number box
@@ -121,9 +121,9 @@ const char* KindName(uint8_t kind) {
 
 }  // namespace
 
-TextDialogService& TheTextDialogs() { return g_dialogs ? *g_dialogs : g_cancelling; }
-void SetTextDialogs(TextDialogService* dialogs) { g_dialogs = dialogs; }
-bool HasTextDialogs() { return g_dialogs != nullptr; }
+TextDialogService& TheTextDialogs() { return g_textDialogs ? *g_textDialogs : g_textCancelling; }
+void SetTextDialogs(TextDialogService* dialogs) { g_textDialogs = dialogs; }
+bool HasTextDialogs() { return g_textDialogs != nullptr; }
 
 // ---- "Font"
 

@@ -11,6 +11,7 @@ CadStep RoutePickingCommand::NextPick() {
 }
 
 CadStep RoutePickingCommand::Start() {
+    if (m_kind == kGoOnPicking) return NextPick();
     ActiveDrawingView& view = TheDrawingView();
     // The dialog left open erases its route and resets the builder as it
     // closes, so it goes before the new route is set up.

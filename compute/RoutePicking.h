@@ -20,6 +20,12 @@ public:
     // `kind`: a definition kind the builder makes (block, lot, traverse or
     // connection line).
     RoutePickingCommand(RouteBuilder& builder, int16_t kind) : m_builder(builder), m_kind(kind) {}
+    // Select Stn: picking goes on with the route and the dialog as they
+    // are (the kind is the builder's).
+    static RoutePickingCommand GoingOn(RouteBuilder& builder) {
+        RoutePickingCommand command(builder, kGoOnPicking);
+        return command;
+    }
 
     // Starts the route; 0 when the number was not given.
     CadStep Start() override;
@@ -33,6 +39,8 @@ private:
     void OnStation(const std::string& name);
     // "Save The Route ?" answered Yes and the route saved.
     static bool AskAndSave();
+
+    static constexpr int16_t kGoOnPicking = -1;
 
     RouteBuilder& m_builder;
     int16_t m_kind;

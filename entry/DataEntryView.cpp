@@ -68,7 +68,7 @@ std::vector<int> DataEntryView::CommandIds() {
 }
 
 bool DataEntryView::IsCommandEnabled(int id) const {
-    // Find waits for the Line Attributes dialog.
+    // Find is the window's: it opens Line Attributes.
     return id != kCmdEntryFind;
 }
 

@@ -16,6 +16,7 @@ enum DataEntryViewCommand : int {
     kCmdEntryCopy = 7034,
     kCmdEntryPaste = 7035,
     kCmdEntryFind = 7036,
+    kCmdEntryFindAlt = 1705,  // Find reached without its menu item
     kCmdEntryPrint = 7041,
     kCmdEntryHeadingColour = 7022,
     kCmdEntryPageColour = 7023,

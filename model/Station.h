@@ -78,6 +78,8 @@ public:
     // The working location, created by SetAltCoordinates; never stored.
     int16_t SetAltCoordinates(double easting, double northing);
     Location* GetAltLocation() const { return m_altLocation.get(); }
+    // The working location is forgotten (the sketch lays it out again).
+    void ClearAltLocation() { m_altLocation.reset(); }
 
     // Renames the station's reference record, or makes a new unfiled one
     // (kind reference record, name cut to ten characters) that the current

@@ -47,7 +47,7 @@ void MapToolCommands(CommandMap& map, QWidget* frame) {
     map.On(kCmdQueryLine, [] { TheFrameToolDialogs().RunLineAttributes(); });
     map.On(kCmdMultipleUpi, [] { TheFrameToolDialogs().RunMultipleUpi(); });
     for (int id : {int(kCmdQueryLine), int(kCmdMultipleUpi)})
-        map.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheFrameToolDialogs().Available()); });
+        map.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(TheFrameToolDialogs().Available(id)); });
     // The scripts act on the open job.
     map.On(kCmdScript, [frame] { RunModal<CScriptDlg>(frame); });
     map.OnUpdate(kCmdScript, jobOpen);

@@ -18,7 +18,12 @@ enum ToolCommand : int {
 class FrameToolDialogs {
 public:
     virtual ~FrameToolDialogs() = default;
-    virtual bool Available() const { return false; }
+    // Whether the dialog of the command (kCmdQueryLine, kCmdMultipleUpi)
+    // can be opened; the item stays greyed until it can.
+    virtual bool Available(int command) const {
+        (void)command;
+        return false;
+    }
     virtual void RunLineAttributes() {}
     virtual void RunMultipleUpi() {}
 };

@@ -2,10 +2,12 @@
 
 #include "entry/DataEntryView.h"
 #include "shell/DataEntryCommands.h"
+#include "shell/DrawingCommands.h"
 #include "shell/JobCommands.h"
 #include "shell/MergeCommands.h"
 #include "shell/SheetCommands.h"
 #include "shell/SubmissionCommands.h"
+#include "shell/ToolCommands.h"
 
 namespace {
 
@@ -46,6 +48,11 @@ std::vector<MenuItem> DataEntryItems(bool region23, bool withView) {
                  MenuCommand("&Read Merge File...", kCmdReadMergeFiles), MenuSeparator(),
                  MenuPopup("&Total Station", {MenuCommand("DTM -720...", kCmdTotalStationDtm),
                                               MenuCommand("TC - 1000...", kCmdTotalStationTc)})}));
+    // The sketch and the line look-up of the main frame; no menu of ours
+    // held them, so they end this popup.
+    items.push_back(MenuSeparator());
+    items.push_back(MenuCommand("&Sketch", kCmdSketch));
+    items.push_back(MenuCommand("&Query Line...", kCmdQueryLine));
     return items;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "platform/qt/QtGrid.h"
 #include "shell/ChildFrame.h"
+#include "shell/ToolCommands.h"
 #include "shell/WindowKinds.h"
 #include "shell/WindowRegistry.h"
 
@@ -36,6 +37,11 @@ CFBView::CFBView(QWidget* parent) : QWidget(parent) {
     for (int id : DataEntryView::CommandIds()) {
         m_commandMap.On(id, [this, id] { RunCommand(id); });
         m_commandMap.OnUpdate(id, [this, id](CCmdUI& ui) { ui.Enable(m_logic->IsCommandEnabled(id)); });
+    }
+    // Find opens "Line Attributes" on the job, as Query Line does.
+    for (int id : {int(kCmdEntryFind), int(kCmdEntryFindAlt)}) {
+        m_commandMap.On(id, [] { TheFrameToolDialogs().RunLineAttributes(); });
+        m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheFrameToolDialogs().Available(kCmdQueryLine)); });
     }
 }
 

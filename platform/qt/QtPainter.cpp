@@ -136,6 +136,7 @@ void QtPainter::SetLogicalMapping(const LogicalMapping& mapping) {
     m_originX = mapping.windowOrgX;
     m_originY = mapping.windowOrgY;
     ApplyPen();
+    SetFont(m_fontSpec);
 }
 
 void QtPainter::SetRasterOp(RasterOp op) {
@@ -296,9 +297,12 @@ void QtPainter::SetFont(const PainterFont& font) {
     // fontconfig finds the metric twins of the Windows faces.
     m_font = QFont(QString::fromLatin1(font.face.data(), static_cast<qsizetype>(font.face.size())));
     // Held to a sane range: a damaged text size must not overflow.
+    // A mapped surface (the drawing window) takes the height in logical
+    // units, as its points.
     constexpr double kMaxPixels = 100000.0;
+    const double scale = m_mapping ? m_mapping->Scale() : m_scale;
     m_font.setPixelSize(
-        static_cast<int>(std::clamp(std::round(font.height * m_scale), 1.0, kMaxPixels)));
+        static_cast<int>(std::clamp(std::round(font.height * scale), 1.0, kMaxPixels)));
     m_font.setWeight(font.weight >= 600 ? QFont::Bold : QFont::Normal);
 }
 

@@ -133,8 +133,9 @@ bool Handled(const std::vector<CommandTarget*>& chain, int id) {
 }
 
 // Routed ids whose update handler greys them under a condition of their
-// command, in the sample job: Sign CP without a signer.
-const std::set<int> kGreyedByTheirCondition{kCadSignCp};
+// command, in the sample job: Sign CP without a signer, Select Stn before a
+// route kind was chosen.
+const std::set<int> kGreyedByTheirCondition{kCadSignCp, 7330};
 
 // Every item and every toolbar button as the user sees it: enabled exactly
 // when a target of the chain handles its id, so nothing is enabled and
@@ -320,11 +321,12 @@ TEST_F(CadWindowTest, DrawingOpenersAreOfferedPerCommand) {
         return ui.m_enabled;
     };
     // The drawing window's own seam: Import QDLB (its label dialog and
-    // Generate Extent are the view's), not yet the sketch or field diagram.
-    for (int id : {int(kCmdSketch), int(kCmdFieldDiagram)}) {
-        EXPECT_FALSE(TheDrawingWindow().Available(id)) << id;
-        EXPECT_FALSE(enabled(id)) << id;
-    }
+    // Generate Extent are the view's) and the sketch, not yet the field
+    // diagram.
+    EXPECT_FALSE(TheDrawingWindow().Available(kCmdFieldDiagram));
+    EXPECT_FALSE(enabled(kCmdFieldDiagram));
+    EXPECT_TRUE(TheDrawingWindow().Available(kCmdSketch));
+    EXPECT_TRUE(enabled(kCmdSketch));
     EXPECT_TRUE(TheDrawingWindow().Available(kCmdImportQdlb));
     EXPECT_TRUE(enabled(kCmdImportQdlb));
     struct SketchOnly : DrawingWindowSeam {

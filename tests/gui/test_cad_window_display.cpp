@@ -253,8 +253,8 @@ TEST_F(CadDisplayWindowTest, EveryExchangeFileCommandRunsItsSequence) {
                        kRouteXFileSelected, kRouteReadGeometry, kRouteSaveGeometry, kRouteExportFile,
                        kCadImportQdlb};
     for (int id : ids) EXPECT_TRUE(Enabled(id)) << id;
-    // The drawing window offers Import QDLB, not yet the sketch or the field diagram.
-    EXPECT_FALSE(Enabled(kCmdSketch));
+    // The drawing window offers Import QDLB and the sketch, not yet the field diagram.
+    EXPECT_TRUE(Enabled(kCmdSketch));
     EXPECT_FALSE(Enabled(kCmdFieldDiagram));
     FakeFileDialogService files;
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/ui/SketchDlgs.h"
 #include "compute/ui/CalVolView.h"
 #include "entry/DataEntryView.h"
 #include "entry/FBEntry.h"
@@ -170,7 +171,17 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         // Route Definition is taken by the window and does nothing.
         EXPECT_TRUE(frame.RunCommand(kCmdEntryRouteDefinition));
         EXPECT_TRUE(frame.MenuAction(kCmdEntryRouteDefinition)->isEnabled());
-        EXPECT_FALSE(frame.MenuAction(kCmdEntryFind)->isEnabled());
+        // Find opens "Line Attributes" on the job, as the program's start
+        // installs it.
+        InstallSketchDialogs();
+        frame.UpdateCommandStates();
+        EXPECT_TRUE(frame.MenuAction(kCmdEntryFind)->isEnabled());
+        ModalScript find([](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Line Attributes"));
+            dialog.reject();
+        });
+        frame.RunCommand(kCmdEntryFind);
+        EXPECT_TRUE(find.m_ran);
 
         // The other region family: menu 180 on the next window.
         workspace.SetRegionMode(kRegion21);
@@ -197,7 +208,7 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         EXPECT_EQ(empty->GridWidget(), nullptr);
         frame.WindowsService().ActiveChild()->resize(400, 300);
         for (int id : DataEntryView::CommandIds())
-            if (id != kCmdEntryCopy && id != kCmdEntryPaste) frame.RunCommand(id);
+            if (id != kCmdEntryCopy && id != kCmdEntryPaste && id != kCmdEntryFind) frame.RunCommand(id);
 
         frame.WindowsService().CloseAllDocuments();
         EXPECT_EQ(fb101->GetOpenWindowCount(), 0);

@@ -90,11 +90,11 @@ TEST(FrameCommandTable, EveryRowAsTheFrameBindsIt) {
         }
 
         // Sketch and Field Diagram: bound, greyed until the drawing window
-        // is there.
+        // draws what they open.
         frame.UpdateCommandStates();
         for (int id : {int(kCmdSketch), int(kCmdFieldDiagram)}) {
             QAction* action = frame.MenuAction(id);
-            if (action) { EXPECT_FALSE(action->isEnabled()) << id; }
+            if (action) { EXPECT_EQ(action->isEnabled(), TheDrawingWindow().Available(id)) << id; }
         }
 
         // Definition, tool and other dialogs.

@@ -386,7 +386,8 @@ namespace {
 
 class RecordingToolDialogs : public FrameToolDialogs {
 public:
-    bool Available() const override { return true; }
+    bool Available(int command) const override { return command == kCmdQueryLine || m_upi; }
+    bool m_upi = true;
     void RunLineAttributes() override { m_runs.push_back("line attributes"); }
     void RunMultipleUpi() override { m_runs.push_back("upi"); }
     std::vector<std::string> m_runs;
@@ -412,6 +413,10 @@ TEST(FrameToolDialogs, GreyedUntilSetThenEachRunsItsDialog) {
     EXPECT_TRUE(map.Run(kCmdQueryLine));
     EXPECT_TRUE(map.Run(kCmdMultipleUpi));
     EXPECT_EQ(dialogs.m_runs, (std::vector<std::string>{"line attributes", "upi"}));
+    // Each item asks for its own dialog.
+    dialogs.m_upi = false;
+    EXPECT_TRUE(EnabledIn(map, kCmdQueryLine));
+    EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
     SetFrameToolDialogs(nullptr);
     EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
 }

@@ -1,0 +1,58 @@
+#pragma once
+// Feeding a drawing-window command its picks from a window test: each
+// action runs when the frame waits for the next pick (none while a modal
+// dialog is up), one a turn; a command still picking once the actions are
+// used up is ended by Esc and counted as stuck.
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "cad/CadView.h"
+#include "platform/qt/PickLoop.h"
+#include "shell/MainFrame.h"
+
+// Runs `start` (which runs the command) while the actions are fed; true
+// when the command did not get stuck. The actions left over stay in `left`.
+inline bool FeedPicks(CMainFrame& frame, const std::function<void()>& start,
+                      std::vector<std::function<void()>> actions, size_t* left = nullptr) {
+    auto queue = std::make_shared<std::deque<std::function<void()>>>(actions.begin(), actions.end());
+    QTimer feeder;
+    feeder.setInterval(10);
+    int waited = 0;
+    bool stuck = false;
+    QObject::connect(&feeder, &QTimer::timeout, [&, queue] {
+        if (QApplication::activeModalWidget()) return;
+        if (!frame.Picking().IsPicking() || queue->empty()) {
+            if (++waited > 500 && frame.Picking().IsPicking()) {
+                stuck = true;
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &frame,
+                                Qt::Key_Escape);
+            }
+            return;
+        }
+        auto action = queue->front();
+        queue->pop_front();
+        action();
+    });
+    feeder.start();
+    start();
+    feeder.stop();
+    if (left) *left = queue->size();
+    return !stuck;
+}
+
+// The client pixel of a world point of the view.
+inline QPoint ClientPixel(CCadView& view, double x, double y) {
+    PainterPoint logical;
+    view.WorldToScreen(x, y, logical);
+    double dx = 0, dy = 0;
+    view.GetMapping().ToDevice(logical.x, logical.y, dx, dy);
+    return {static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
+}
