@@ -9,6 +9,7 @@
 #include <string>
 
 #include "drawing/CadCommand.h"
+#include "platform/Codes.h"
 
 inline constexpr char kSketchStationNotFound[] = "Station Not Found !";
 inline constexpr char kSketchCoordinatesNotDefined[] = "Coordinates Not defined !";
