@@ -16,6 +16,7 @@
 #include "platform/qt/EventPump.h"
 #include "platform/qt/QtText.h"
 #include "cad/CadRoutesText.h"
+#include "cad/CadRoutesEdit.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -162,6 +163,8 @@ void CadViewWidget::MapCommands() {
     MapInputCommands(m_commandMap, view, this);
 
     MapTextCommands(m_commandMap, view, this);
+
+    MapEditCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
