@@ -4,6 +4,7 @@
 
 #include "compute/PolygonGeometry.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
 #include "model/Location.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -20,17 +21,10 @@ CadRequest SelectWindowRequest() {
     return request;
 }
 
-// The window's lower left corner and its size.
-struct EditWindow {
-    double left = 0.0;
-    double bottom = 0.0;
-    double right = 0.0;
-    double top = 0.0;
-};
-
-EditWindow FromEvent(const CadEvent& event) {
-    return {std::min(event.x, event.x2), std::min(event.y, event.y2), std::max(event.x, event.x2),
-            std::max(event.y, event.y2)};
+// The selected window, whichever corners the event gives.
+WorldWindow FromEvent(const CadEvent& event) {
+    return {std::min(event.x, event.x2), std::max(event.y, event.y2), std::max(event.x, event.x2),
+            std::min(event.y, event.y2)};
 }
 
 // The Scale dialog with the factor 1.0 and both switches ticked; false on
@@ -47,7 +41,7 @@ bool AskCopyScale(CopyScale& scale) {
 // A copy clipboard over the window, filled by `fill`, shown at the window
 // scaled about its centre.
 template <class Fill>
-void MakeCopy(const EditWindow& window, const CopyScale& scale, double denominator, Fill fill) {
+void MakeCopy(const WorldWindow& window, const CopyScale& scale, double denominator, Fill fill) {
     CadClipboard& clipboard = NewClipboard();
     clipboard.SetScaleFactor(scale.factor);
     clipboard.SetScaleDenominator(denominator);
@@ -216,7 +210,7 @@ CadStep CutCommand::Start() { return CadStep::Wait(SelectWindowRequest()); }
 CadStep CutCommand::OnInput(const CadEvent& event) {
     if (m_move) return AfterMove(m_move->OnInput(event));
     if (event.answer != 1) return CadStep::Finish(0);
-    const EditWindow window = FromEvent(event);
+    const WorldWindow window = FromEvent(event);
     Workspace& ws = theWorkspace();
     for (int which = kShowLotNumbers; which <= kShowCoordinates; ++which)
         ws.SetTextSwitch(static_cast<TextSwitch>(which), 1);
@@ -290,7 +284,7 @@ CadStep PolygonCopyCommand::AfterPolygon(CadStep step) {
     // The box is the copy's own: the view's window stays as it is.
     const auto [left, right] = std::minmax_element(x.begin(), x.begin() + count);
     const auto [bottom, top] = std::minmax_element(y.begin(), y.begin() + count);
-    const EditWindow window{*left, *bottom, *right, *top};
+    const WorldWindow window{*left, *top, *right, *bottom};
     PolygonGeometry polygon;
     polygon.AddEdges(x.data(), y.data(), count);
     // The copy keeps the plan scale 1000 until it is placed.
