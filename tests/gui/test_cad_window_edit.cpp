@@ -208,6 +208,20 @@ TEST_F(CadEditWindowTest, RectCopyOfLotOneAtHalfSizeMovedAndPastedAddsOneHalfSiz
             if ((shown.pixel(at + QPoint(dx, dy)) & 0xffffff) != (Screen() & 0xffffff)) ++ink;
     EXPECT_GT(ink, 0);
     SaveShotAs(m_frame.grab(), "cad_clipboard_pasted.png");
+
+    // The job closed (which saves it) and opened again holds the copy.
+    std::vector<EditPoint> expected;
+    for (EditPoint p : inside) expected.push_back({fx1 + (p.x - corner.x) * 0.5, fy1 + (p.y - corner.y) * 0.5});
+    m_frame.WindowsService().CloseAllDocuments();
+    QApplication::processEvents();
+    Workspace& ws = theWorkspace();
+    ASSERT_EQ(ws.CloseJob(), 1);
+    ASSERT_EQ(ws.OpenJob(), 1);
+    GraphicContainer* reopened = theMapObj()->FindGraphicContainer("SAMPLE");
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<EditPoint> saved = PointsOf(*reopened);
+    EXPECT_EQ(saved.size(), after.size());
+    for (EditPoint p : expected) EXPECT_TRUE(Holds(saved, p)) << p.x << " " << p.y;
 }
 
 TEST_F(CadEditWindowTest, CutOfLotOneAbortedByTheRightButtonMovesNothingAndLeavesNoClipboard) {
