@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -67,17 +68,29 @@ struct ClipboardFixture : Fixture {
 };
 
 void BM_RectCopyAndPaste(benchmark::State& state) {
+    double copyMs = 0.0;
+    size_t points = 0, lines = 0, texts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto fx = std::make_unique<ClipboardFixture>();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         RectCopyCommand copy(*fx->drawing);
         benchmark::DoNotOptimize(RunCadCommand(copy));
+        copyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const GridCode& cell = fx->workspace.GetClipboard()->GetCopyCell();
+        points = cell.Points().Count();
+        lines = cell.Lines().Count();
+        texts = cell.Texts().Count();
         benchmark::DoNotOptimize(PasteClipboard(*fx->drawing));
         state.PauseTiming();
         fx.reset();
         state.ResumeTiming();
     }
+    state.counters["copy ms"] = copyMs;
+    state.counters["points"] = double(points);
+    state.counters["lines"] = double(lines);
+    state.counters["texts"] = double(texts);
 }
 BENCHMARK(BM_RectCopyAndPaste)->Unit(benchmark::kMillisecond)->Iterations(3);
 
