@@ -18,6 +18,7 @@
 #include "cad/ui/ScaleDlg.h"
 #include "cad/ui/ValueDlgs.h"
 #include "cad_pixels.h"
+#include "cad_window_picks.h"
 #include "cad_window_support.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
@@ -49,38 +50,10 @@ struct EditPoint {
 
 class CadEditWindowTest : public CadWindowTest {
 protected:
-    // The client pixel of a world point.
-    static QPoint PixelOf(CCadView& view, double x, double y) {
-        PainterPoint logical;
-        view.WorldToScreen(x, y, logical);
-        double dx = 0, dy = 0;
-        view.GetMapping().ToDevice(logical.x, logical.y, dx, dy);
-        return {static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
-    }
-    // Runs the command with one action each time the frame waits for a
-    // pick; Esc ends a command left waiting.
+    static QPoint PixelOf(CCadView& view, double x, double y) { return ClientPixelOf(view, x, y); }
     void RunPicks(int id, std::vector<std::function<void()>> actions) {
-        auto queue = std::make_shared<std::deque<std::function<void()>>>(actions.begin(), actions.end());
-        QTimer feeder;
-        feeder.setInterval(10);
-        int idle = 0;
         bool stuck = false;
-        QObject::connect(&feeder, &QTimer::timeout, [&, queue] {
-            if (!m_frame.Picking().IsPicking() || queue->empty()) {
-                if (++idle > 500 && m_frame.Picking().IsPicking()) {
-                    stuck = true;
-                    QTest::keyClick(&m_frame, Qt::Key_Escape);
-                }
-                return;
-            }
-            auto action = queue->front();
-            queue->pop_front();
-            action();
-        });
-        feeder.start();
-        EXPECT_TRUE(m_frame.RunCommand(id)) << id;
-        feeder.stop();
-        EXPECT_TRUE(queue->empty()) << id;
+        RunCommandWithPicks(m_frame, id, std::move(actions), stuck);
         EXPECT_FALSE(stuck) << id;
     }
     // Every point of the drawing.

@@ -16,6 +16,7 @@
 
 #include "cad/CadMenus.h"
 #include "cad/ui/ValueDlgs.h"
+#include "cad_window_picks.h"
 #include "cad_window_support.h"
 #include "menu_shots.h"
 #include "model/MapObj.h"
@@ -27,38 +28,9 @@ namespace {
 
 class CadInputWindowTest : public CadWindowTest {
 protected:
-    // The client pixel of a world point.
-    static QPoint Pixel(CCadView& view, double x, double y) {
-        PainterPoint logical;
-        view.WorldToScreen(x, y, logical);
-        double dx = 0, dy = 0;
-        view.GetMapping().ToDevice(logical.x, logical.y, dx, dy);
-        return {static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
-    }
-    // Runs the command; each action runs when the frame waits for the next
-    // pick, one event each. A stuck command is ended by Esc.
+    static QPoint Pixel(CCadView& view, double x, double y) { return ClientPixelOf(view, x, y); }
     void RunWithPicks(int id, std::vector<std::function<void()>> actions) {
-        auto queue = std::make_shared<std::deque<std::function<void()>>>(actions.begin(), actions.end());
-        QTimer feeder;
-        feeder.setInterval(10);
-        int waited = 0;
-        QObject::connect(&feeder, &QTimer::timeout, [&, queue] {
-            if (!m_frame.Picking().IsPicking() || queue->empty()) {
-                if (++waited > 500 && m_frame.Picking().IsPicking()) {
-                    m_stuck = true;
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame,
-                                    Qt::Key_Escape);
-                }
-                return;
-            }
-            auto action = queue->front();
-            queue->pop_front();
-            action();
-        });
-        feeder.start();
-        EXPECT_TRUE(m_frame.RunCommand(id)) << id;
-        feeder.stop();
-        EXPECT_TRUE(queue->empty());
+        RunCommandWithPicks(m_frame, id, std::move(actions), m_stuck);
         EXPECT_FALSE(m_stuck);
     }
     // The stations of the sample job by name.
