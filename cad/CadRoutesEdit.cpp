@@ -27,7 +27,7 @@ enum CadEditCommandId : int {
 
 // Runs the command made on the view's drawing; nothing without one.
 template <class Command>
-void RunOnDrawing(CCadView& view) {
+void RunEditOnDrawing(CCadView& view) {
     if (GraphicContainer* drawing = view.GetGraphicContainer()) {
         Command command(*drawing);
         RunCadCommand(command);
@@ -38,9 +38,9 @@ void RunOnDrawing(CCadView& view) {
 
 void MapEditCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
     InstallQtScaleDialog();
-    map.On(kCadEditCut, [&view] { RunOnDrawing<CutCommand>(view); });
-    map.On(kCadEditRectCopy, [&view] { RunOnDrawing<RectCopyCommand>(view); });
-    map.On(kCadEditPolygonCopy, [&view] { RunOnDrawing<PolygonCopyCommand>(view); });
+    map.On(kCadEditCut, [&view] { RunEditOnDrawing<CutCommand>(view); });
+    map.On(kCadEditRectCopy, [&view] { RunEditOnDrawing<RectCopyCommand>(view); });
+    map.On(kCadEditPolygonCopy, [&view] { RunEditOnDrawing<PolygonCopyCommand>(view); });
     map.On(kCadEditMove, [] {
         MoveClipboardCommand command;
         RunCadCommand(command);
@@ -48,10 +48,10 @@ void MapEditCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
     map.On(kCadEditPaste, [&view] {
         if (GraphicContainer* drawing = view.GetGraphicContainer()) PasteClipboard(*drawing);
     });
-    map.On(kCadEditPasteOnSnap, [&view] { RunOnDrawing<PasteOnSnapCommand>(view); });
+    map.On(kCadEditPasteOnSnap, [&view] { RunEditOnDrawing<PasteOnSnapCommand>(view); });
     map.On(kCadEditClear, [] { ClearClipboard(); });
     for (int id : {int(kCadEditMergePoint), int(kCadEditMergePointButton)})
-        map.On(id, [&view] { RunOnDrawing<MergePointCommand>(view); });
+        map.On(id, [&view] { RunEditOnDrawing<MergePointCommand>(view); });
     map.On(kCadEditRotate, [&view] {
         if (GraphicContainer* drawing = view.GetGraphicContainer()) {
             drawing->SetOperationCode(kPolygonRotate);

@@ -13,35 +13,35 @@
 
 namespace {
 
-CadStep WaitMouse() { return CadStep::Wait(PointRequest(CadInputKind::MouseInput)); }
+CadStep EditWaitMouse() { return CadStep::Wait(PointRequest(CadInputKind::MouseInput)); }
 
-CadRequest SelectWindowRequest() {
+CadRequest EditWindowRequest() {
     CadRequest request;
     request.kind = CadInputKind::SelectWindow;
     return request;
 }
 
 // The selected window, whichever corners the event gives.
-WorldWindow FromEvent(const CadEvent& event) {
+WorldWindow EditWindowOf(const CadEvent& event) {
     return {std::min(event.x, event.x2), std::max(event.y, event.y2), std::max(event.x, event.x2),
             std::min(event.y, event.y2)};
 }
 
 // The Scale dialog with the factor 1.0 and both switches ticked; false on
 // Cancel.
-struct CopyScale {
+struct EditCopyScale {
     double factor = 1.0;
     int16_t withText = 1;
     int16_t sameSize = 1;
 };
-bool AskCopyScale(CopyScale& scale) {
+bool AskEditCopyScale(EditCopyScale& scale) {
     return TheDrawingView().InputCopyScale(scale.factor, scale.withText, scale.sameSize) == 1;
 }
 
 // A copy clipboard over the window, filled by `fill`, shown at the window
 // scaled about its centre.
 template <class Fill>
-void MakeCopy(const WorldWindow& window, const CopyScale& scale, double denominator, Fill fill) {
+void MakeEditCopy(const WorldWindow& window, const EditCopyScale& scale, double denominator, Fill fill) {
     CadClipboard& clipboard = NewClipboard();
     clipboard.SetScaleFactor(scale.factor);
     clipboard.SetScaleDenominator(denominator);
@@ -99,7 +99,7 @@ CadStep MoveClipboardCommand::Track(double x, double y) {
     Frame().SetCursorByCode(kCursorCross);
     m_lastX = x;
     m_lastY = y;
-    return WaitMouse();
+    return EditWaitMouse();
 }
 
 void MoveClipboardCommand::Shift(const CadEvent& event) {
@@ -117,7 +117,7 @@ CadStep MoveClipboardCommand::Follow(const CadEvent& event) {
     view.DrawClipboardFrame(0);
     Shift(event);
     view.DrawClipboardFrame(12);
-    return WaitMouse();
+    return EditWaitMouse();
 }
 
 CadStep MoveClipboardCommand::OnInput(const CadEvent& event) {
@@ -174,7 +174,7 @@ CadStep PasteOnSnapCommand::OnInput(const CadEvent& event) {
         m_drawing.FindPointForPaste(event.x, event.y, found);
     if (!found) {
         theOutputDevice().ShowStatus(kPointNotFoundPickAgain);
-        return WaitMouse();
+        return EditWaitMouse();
     }
     double px = 0.0, py = 0.0;
     found->GetXY(px, py);
@@ -187,7 +187,7 @@ CadStep PasteOnSnapCommand::OnInput(const CadEvent& event) {
     view.DrawClipboardFrame(1);
     m_lastX = event.x;
     m_lastY = event.y;
-    if (theOutputDevice().ConfirmAreYouSure() != kYes) return WaitMouse();
+    if (theOutputDevice().ConfirmAreYouSure() != kYes) return EditWaitMouse();
     PasteClipboard(m_drawing);
     return End(1);
 }
@@ -205,12 +205,12 @@ CutCommand::~CutCommand() {
     }
 }
 
-CadStep CutCommand::Start() { return CadStep::Wait(SelectWindowRequest()); }
+CadStep CutCommand::Start() { return CadStep::Wait(EditWindowRequest()); }
 
 CadStep CutCommand::OnInput(const CadEvent& event) {
     if (m_move) return AfterMove(m_move->OnInput(event));
     if (event.answer != 1) return CadStep::Finish(0);
-    const WorldWindow window = FromEvent(event);
+    const WorldWindow window = EditWindowOf(event);
     Workspace& ws = theWorkspace();
     for (int which = kShowLotNumbers; which <= kShowCoordinates; ++which)
         ws.SetTextSwitch(static_cast<TextSwitch>(which), 1);
@@ -247,13 +247,13 @@ void CutCommand::Abort() {
 
 // ---- Rect. Copy
 
-CadStep RectCopyCommand::Start() { return CadStep::Wait(SelectWindowRequest()); }
+CadStep RectCopyCommand::Start() { return CadStep::Wait(EditWindowRequest()); }
 
 CadStep RectCopyCommand::OnInput(const CadEvent& event) {
     if (event.answer != 1) return CadStep::Finish(0);
-    CopyScale scale;
-    if (!AskCopyScale(scale)) return CadStep::Finish(0);
-    MakeCopy(FromEvent(event), scale, m_drawing.GetScale(),
+    EditCopyScale scale;
+    if (!AskEditCopyScale(scale)) return CadStep::Finish(0);
+    MakeEditCopy(EditWindowOf(event), scale, m_drawing.GetScale(),
              [this](CadClipboard& clipboard) { m_drawing.CopyWindow(clipboard); });
     return CadStep::Finish(1);
 }
@@ -276,8 +276,8 @@ CadStep PolygonCopyCommand::AfterPolygon(CadStep step) {
     std::vector<double>& x = m_polygon->X();
     std::vector<double>& y = m_polygon->Y();
     const int16_t count = m_polygon->GetCount();
-    CopyScale scale;
-    if (!AskCopyScale(scale)) {
+    EditCopyScale scale;
+    if (!AskEditCopyScale(scale)) {
         m_drawing.ErasePolygonOutline(x, y, count);
         return CadStep::Finish(0);
     }
@@ -288,7 +288,7 @@ CadStep PolygonCopyCommand::AfterPolygon(CadStep step) {
     PolygonGeometry polygon;
     polygon.AddEdges(x.data(), y.data(), count);
     // The copy keeps the plan scale 1000 until it is placed.
-    MakeCopy(window, scale, 1000.0,
+    MakeEditCopy(window, scale, 1000.0,
              [&](CadClipboard& clipboard) { m_drawing.CopyPolygon(clipboard, polygon); });
     m_drawing.ErasePolygonOutline(x, y, count);
     const CadStep move = m_move.emplace().Start();

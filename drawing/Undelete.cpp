@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kNoDeleteObject[] = "No Delete Object Found !";
+constexpr char kUndeleteNothingText[] = "No Delete Object Found !";
 
 }  // namespace
 
@@ -81,7 +81,7 @@ int16_t GraphicContainer::RestoreDeleted(size_t position) {
 
 int16_t GraphicContainer::Undelete() {
     if (m_deletedIndex.empty()) {
-        theOutputDevice().ShowMessage(kNoDeleteObject);
+        theOutputDevice().ShowMessage(kUndeleteNothingText);
         return 0;
     }
     return RestoreDeleted(m_deletedObjects.size() - 1);
@@ -90,7 +90,7 @@ int16_t GraphicContainer::Undelete() {
 int16_t GraphicContainer::UndeleteAll() {
     const size_t count = m_deletedIndex.size();
     if (count == 0) {
-        theOutputDevice().ShowMessage(kNoDeleteObject);
+        theOutputDevice().ShowMessage(kUndeleteNothingText);
         return 0;
     }
     const std::string question = Format(
