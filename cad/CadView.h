@@ -170,13 +170,34 @@ public:
     // Dotted grid lines every `interval` world units; none when it is not
     // above 0.
     void DrawGrid(uint32_t colour, double interval);
-    // Hooks of the clipboard frame, signature, sketch and a loaded
-    // submission-file set; they draw nothing until their commands are
-    // built.
-    virtual int16_t DrawClipboardFrame(int16_t mode);
+    // Hooks of the signature, sketch and a loaded submission-file set;
+    // they draw nothing until their commands are built.
     virtual void RedrawSignatureBitmap() {}
     virtual void PlaceSignatureBitmap(int16_t mode) { (void)mode; }
     virtual void DrawVarloFileSet() {}
+
+    // ---- Clipboard and edit commands (cad/CadViewClipboard.cpp)
+
+    // The frame's next mouse input with the cursor's world point (shown).
+    int16_t WaitMouseInput(double& x, double& y) override;
+    // A rubber rectangle from the first left click to the second: 1 with
+    // the window, else 0 (the rectangle erased).
+    int16_t SelectWindow(double& x1, double& y1, double& x2, double& y2) override;
+    // The square centred on the view window becomes the rubber rectangle
+    // and follows the mouse (DragRectangle).
+    int16_t DragSquare(double halfSide, double& x, double& y) override;
+    void PlaceCursorAtWorld(double x, double y) override;
+    // 0: the window refreshed from the bitmap (frame and contents gone);
+    // 1 and 12: frame and contents at the destination on the window only,
+    // in colour 0. The bitmap never holds the frame; it takes the contents
+    // when they are committed.
+    int16_t DrawClipboardFrame(int16_t mode) override;
+    // The clipboard's texts follow the cursor from the source point,
+    // drawn inverted on the window: 1 with the click as destination, 2
+    // on other input.
+    int16_t DragClipboard() override;
+    // "Scale" through TheCadScaleDialog().
+    int16_t InputCopyScale(double& factor, int16_t& withText, int16_t& sameSize) override;
 
     // ---- Display commands and imports (CadViewDisplay.cpp); dialogs
     // through TheDisplayDialogs()

@@ -146,11 +146,6 @@ void CCadView::Refresh() {
 
 // ---- Redraw
 
-int16_t CCadView::DrawClipboardFrame(int16_t mode) {
-    (void)mode;
-    return 1;
-}
-
 void CCadView::Redisplay() {
     FrameService& frame = Frame();
     frame.SetCursorByCode(kCursorWait);

@@ -19,6 +19,7 @@
 #include "cad/CadRoutesText.h"
 #include "cad/CadRoutesSketch.h"
 #include "cad/ui/SketchDlgs.h"
+#include "cad/CadRoutesEdit.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -172,6 +173,8 @@ void CadViewWidget::MapCommands() {
     MapPointLineCommands(m_commandMap, view, this);
 
     MapSketchCommands(m_commandMap, view, this);
+
+    MapEditCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

@@ -68,6 +68,15 @@ CadEvent AnswerCadRequest(const CadRequest& request) {
         event.answer = request.text ? request.text->DragOutline(event.x, event.y)
                                     : static_cast<int16_t>(0);
         break;
+    case CadInputKind::MouseInput:
+        event.answer = TheDrawingView().WaitMouseInput(event.x, event.y);
+        break;
+    case CadInputKind::SelectWindow:
+        event.answer = TheDrawingView().SelectWindow(event.x, event.y, event.x2, event.y2);
+        break;
+    case CadInputKind::DragSquare:
+        event.answer = TheDrawingView().DragSquare(request.extent, event.x, event.y);
+        break;
     }
     return event;
 }

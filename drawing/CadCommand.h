@@ -30,6 +30,9 @@ enum class CadInputKind {
     RubberBandMove,      // the device's rubber fan
     RubberBandMoveSnap,  // ... sliding along the bearing from the first point
     DragText,            // the user drags the request's text into place
+    MouseInput,          // the window's next mouse input, raw (the view's WaitMouseInput)
+    SelectWindow,        // a window between two clicks (x, y and x2, y2 of the event)
+    DragSquare,          // the square of half side `extent` dragged to a click
 };
 
 // What a command waits for: the kind, the start values the input receives
@@ -45,6 +48,8 @@ struct CadRequest {
     std::vector<WorldPoint> fixed;
     // The text a drag moves (borrowed).
     GraphicText* text = nullptr;
+    // The half side of a dragged square.
+    double extent = 0.0;
 };
 
 // The answer exactly as the source or the view gave it (1 a point, 0 Esc,
@@ -53,6 +58,9 @@ struct CadEvent {
     int16_t answer = 0;
     double x = 0.0;
     double y = 0.0;
+    // The second corner of a selected window.
+    double x2 = 0.0;
+    double y2 = 0.0;
 };
 
 // Point answer of a pick.

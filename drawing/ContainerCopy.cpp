@@ -64,6 +64,7 @@ bool AnchorOffset(uint8_t code, double dx, double dy, double& mx, double& my) {
 // ---- Clipboard -------------------------------------------------------------
 
 int16_t GraphicContainer::CopyWindow(CadClipboard& clipboard) {
+    clipboard.SetContainer(this);
     CellRefMap cells;
     CollectSelectedCells(m_cells, clipboard, cells);
     clipboard.CopyWindowContents(cells);
@@ -72,6 +73,7 @@ int16_t GraphicContainer::CopyWindow(CadClipboard& clipboard) {
 }
 
 int16_t GraphicContainer::CopyPolygon(CadClipboard& clipboard, const PolygonGeometry& polygon) {
+    clipboard.SetContainer(this);
     CellRefMap cells;
     CollectSelectedCells(m_cells, clipboard, cells);
     clipboard.CopyPolygonContents(cells, polygon);
@@ -80,6 +82,7 @@ int16_t GraphicContainer::CopyPolygon(CadClipboard& clipboard, const PolygonGeom
 }
 
 int16_t GraphicContainer::CutWindow(CadClipboard& clipboard) {
+    clipboard.SetContainer(this);
     CellRefMap cells;
     CollectSelectedCells(m_cells, clipboard, cells);
     clipboard.CutWindowContents(cells);

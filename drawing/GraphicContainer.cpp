@@ -69,10 +69,13 @@ GraphicContainer::GraphicContainer() = default;
 GraphicContainer::GraphicContainer(std::string_view name) : m_name(name) {}
 
 GraphicContainer::~GraphicContainer() {
+    // A clipboard never puts a cut back into a drawing that is gone.
+    if (CadClipboard* clipboard = theWorkspace().GetClipboard();
+        clipboard && clipboard->GetContainer() == this)
+        clipboard->SetContainer(nullptr);
     ReleaseFeatures();
     DeleteTables();
-    m_deletedObjects.clear();
-    m_deletedKinds.clear();
+    ClearDeleted();
 }
 
 // Every object once, whichever lists hold it: the points at once (a point
@@ -602,12 +605,12 @@ void GraphicContainer::DrawLeaderArrow(double x1, double y1, double x2, double y
 }
 
 bool GraphicContainer::HoldsDeleted(const CObject* object) const {
-    return std::any_of(m_deletedObjects.begin(), m_deletedObjects.end(),
-                       [object](const auto& kept) { return kept.get() == object; });
+    return object && m_deletedIndex.count(object) != 0;
 }
 
 int16_t GraphicContainer::RememberDeleted(CObject* object, int16_t kind) {
     if (!object || HoldsDeleted(object)) return 0;
+    m_deletedIndex.emplace(object, m_deletedObjects.size());
     m_deletedObjects.emplace_back(object);
     m_deletedKinds.push_back(Format("%d", kind));
     return 1;

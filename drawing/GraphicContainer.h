@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/FeatureList.h"
@@ -423,6 +424,23 @@ public:
         return m_deletedObjects;
     }
     const std::vector<std::string>& GetDeletedKinds() const { return m_deletedKinds; }
+    // ---- Undelete (Undelete.cpp)
+    //
+    // The last kept object back in the drawing; with none kept the message
+    // "No Delete Object Found !". 1 when one came back.
+    int16_t Undelete();
+    // Asks "Are You Sure You Want To Undelete All(n) Deleted Objects ?";
+    // unless No, the first remaining entry comes back until none is left,
+    // so an object brought back with its line comes back once. 1 when any
+    // came back.
+    int16_t UndeleteAll();
+    // The entry at the position back in the drawing, filed and drawn: a
+    // line first brings back its kept vertex points and is attached to its
+    // points again. 1, or 0 for no such entry.
+    int16_t RestoreDeleted(size_t position);
+    // Deletes every kept object.
+    void ClearDeleted();
+    size_t GetDeletedCount() const { return m_deletedIndex.size(); }
 
     // ---- Vertex, line, text and table editing (VertexEditCommands.cpp,
     // TextEditCommands.cpp, TableCommands.cpp): the modal forms of their
@@ -685,6 +703,11 @@ private:
     // Objects removed by delete commands and their kinds, side by side.
     std::vector<std::unique_ptr<CObject>> m_deletedObjects;
     std::vector<std::string> m_deletedKinds;
+    // Position of each kept object in the lists; while Undelete All runs
+    // the entries brought back stay as empty slots until it ends.
+    std::unordered_map<const CObject*, size_t> m_deletedIndex;
+    bool m_restoringAll = false;
+    std::unique_ptr<CObject> TakeDeleted(size_t position);
     // Texts that could not be filed while the drawing is in no store.
     std::vector<std::unique_ptr<CObject>> m_unfiled;
     // Not stored.

@@ -354,6 +354,36 @@ public:
     // (drawing/GeometryReadouts.cpp).
     virtual int16_t InputIntersectionPoint(double& x, double& y);
 
+    // ---- Clipboard and edit commands (drawing/EditCommands.h)
+    //
+    // Without a drawing window the picks answer 0 and the dialog cancels.
+
+    // The next mouse input of the window as the frame gives it (a
+    // PickAnswer: 20 left button, 21 right button, 22 move, 23 right
+    // double click, 0 Esc or a close) with the cursor's world point.
+    virtual int16_t WaitMouseInput(double& x, double& y);
+    // A window dragged between two left clicks: 1 with the corners
+    // (smaller x, smaller y, larger x, larger y), else 0.
+    virtual int16_t SelectWindow(double& x1, double& y1, double& x2, double& y2);
+    // A square of side 2 x halfSide dragged with the mouse from the centre
+    // of the view window: 1 with the clicked centre, else 2.
+    virtual int16_t DragSquare(double halfSide, double& x, double& y);
+    // Puts the mouse cursor on the world point.
+    virtual void PlaceCursorAtWorld(double x, double y);
+    // The workspace's clipboard shown: 0 erases its frame and whatever it
+    // showed on the window; 1 and 12 place the contents at the clipboard's
+    // destination (CadClipboard::Place at the plan scale) and show them
+    // with the frame on the window only. The base places and draws the
+    // contents (drawing/CadClipboard.cpp); 1 when there is a clipboard.
+    virtual int16_t DrawClipboardFrame(int16_t mode);
+    // The clipboard's destination follows the cursor while its texts are
+    // drawn there (DragTexts): 1 with the click as destination, 2 on any
+    // other input.
+    virtual int16_t DragClipboard();
+    // "Scale" (the copy commands): the factor (shown, then entered) and
+    // the "Clip With Text" and "Same Text Size" switches; 1 on OK.
+    virtual int16_t InputCopyScale(double& factor, int16_t& withText, int16_t& sameSize);
+
     // ---- Route picking
     //
     // The job's station nearest to (x, y) among the laid-out positions,
@@ -545,6 +575,12 @@ inline int16_t ActiveDrawingView::InputHorzVertDistance(double&, int16_t&) { ret
 inline double ActiveDrawingView::GetGridInterval() const { return -1.0; }
 inline int16_t ActiveDrawingView::InputBearing(double&) { return 0; }
 inline int16_t ActiveDrawingView::InputNumberOfParts(int16_t&) { return 0; }
+inline int16_t ActiveDrawingView::WaitMouseInput(double&, double&) { return 0; }
+inline int16_t ActiveDrawingView::SelectWindow(double&, double&, double&, double&) { return 0; }
+inline int16_t ActiveDrawingView::DragSquare(double, double&, double&) { return 0; }
+inline void ActiveDrawingView::PlaceCursorAtWorld(double, double) {}
+inline int16_t ActiveDrawingView::DragClipboard() { return 0; }
+inline int16_t ActiveDrawingView::InputCopyScale(double&, int16_t&, int16_t&) { return 0; }
 inline int16_t ActiveDrawingView::AskNewLotNumber(std::string&) { return 0; }
 inline RouteDefineForm* ActiveDrawingView::OpenRouteDialog(RouteBuilder&) { return nullptr; }
 inline RouteDefineForm* ActiveDrawingView::GetRouteDialog() const { return nullptr; }

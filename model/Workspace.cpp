@@ -89,12 +89,6 @@ void Workspace::EnsureJobInfo() {
     if (!m_jobInfo) Frame().ShowJobInfoDialog();
 }
 
-CadClipboard::CadClipboard() : m_cutCell(new GridCode(GridCode::OwnedBy(0))) {}
-
-CadClipboard::~CadClipboard() = default;
-
-int16_t CadClipboard::CopyLineInWindow(const Linear&) { return 0; }
-
 void Workspace::SetClipboard(std::unique_ptr<CadClipboard> clipboard) {
     m_clipboard = std::move(clipboard);
 }

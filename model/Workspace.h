@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/ActiveView.h"
@@ -48,8 +50,18 @@ enum ClipboardMode : int16_t {
     kClipboardMove = 79,
 };
 
-// The drawing window's cut, copy and paste buffer. The workspace owns it;
-// its copying, placing and committing come with the drawing commands.
+class GraphicContainer;
+class GraphicText;
+class Discrete;
+class Location;
+
+// The drawing window's cut, copy and paste buffer (drawing/CadClipboard.cpp).
+// The workspace owns it. It holds copies of a part of a drawing in its copy
+// cell (owned until committed), moves and scales them between the source
+// and the destination reference point, and hands them to a drawing. A cut
+// also keeps the originals it took out of the drawing in its cut cell (not
+// owned: the job store keeps them meanwhile) so that they can be put back;
+// a cut must be committed or restored before the clipboard goes.
 class CadClipboard {
 public:
     CadClipboard();
@@ -61,11 +73,33 @@ public:
     int16_t GetModeCode() const { return m_modeCode; }
     void SetModeCode(int16_t code) { m_modeCode = code; }
     // What a cut took out of the drawing, kept so it can be put back. The
-    // cell does not own them: the job store keeps them meanwhile.
+    // cell does not own them: the job store keeps them meanwhile. The
+    // polygon text move collects its texts here too (they stay filed).
     GridCode& GetCutCell() { return *m_cutCell; }
+    // The copies: points, lines and texts in no drawing yet.
+    GridCode& GetCopyCell() { return *m_copyCell; }
+    const GridCode& GetCopyCell() const { return *m_copyCell; }
     // Keeps a copy of the line clipped to the clipboard's window; 1 when
     // a copy was made.
     virtual int16_t CopyLineInWindow(const Linear& line);
+
+    // ---- Settings of a copy
+
+    double GetScaleFactor() const { return m_scaleFactor; }
+    void SetScaleFactor(double factor) { m_scaleFactor = factor; }
+    // The plan scale the contents were last placed at (1000 at creation).
+    double GetScaleDenominator() const { return m_scaleDenominator; }
+    void SetScaleDenominator(double denominator) { m_scaleDenominator = denominator; }
+    uint8_t GetIncludeTexts() const { return m_includeTexts; }
+    void SetIncludeTexts(uint8_t on) { m_includeTexts = on; }
+    int16_t GetSameTextSize() const { return m_sameTextSize; }
+    void SetSameTextSize(int16_t on) { m_sameTextSize = on; }
+    bool IsPlaced() const { return m_placed != 0; }
+    bool IsCommitted() const { return m_committed != 0; }
+    // The drawing copied or cut from; a cut is put back there. Set by the
+    // drawing's CopyWindow, CopyPolygon and CutWindow.
+    void SetContainer(GraphicContainer* drawing) { m_container = drawing; }
+    GraphicContainer* GetContainer() const { return m_container; }
 
     // ---- Window, copy and cut: a drawing hands over the cells its
     // selection window overlaps (the cells stay the drawing's).
@@ -73,7 +107,11 @@ public:
     // The window copy and cut work in; none until set.
     void SetSelectionRect(double x1, double y1, double x2, double y2);
     const ClipRect* GetSelectionRect() const { return m_selection.get(); }
-    // The point the contents are placed by; (0, 0) until set.
+    // The window scaled about its centre by the factor (half width and
+    // half height multiplied by it).
+    void ScaleSelectionRect(double factor);
+    // The source reference point the contents are placed from; (0, 0)
+    // until set.
     void SetReferencePoint(double x, double y) {
         m_referenceX = x;
         m_referenceY = y;
@@ -82,19 +120,89 @@ public:
         x = m_referenceX;
         y = m_referenceY;
     }
-    // What the clipboard takes from the cells comes with the edit
-    // commands' clipboard object; here they take nothing and answer 0.
+    // The destination reference point the next placing moves them to.
+    void SetDestination(double x, double y) {
+        m_destinationX = x;
+        m_destinationY = y;
+    }
+    void GetDestination(double& x, double& y) const {
+        x = m_destinationX;
+        y = m_destinationY;
+    }
+    // The frame shown around the contents: from the destination point by
+    // the window's width and height. False without a window.
+    bool GetFrame(double& x1, double& y1, double& x2, double& y2) const;
+
     virtual int16_t CopyWindowContents(const std::map<int32_t, GridCode*>& cells);
     virtual int16_t CopyPolygonContents(const std::map<int32_t, GridCode*>& cells,
                                         const PolygonGeometry& polygon);
     virtual int16_t CutWindowContents(const std::map<int32_t, GridCode*>& cells);
 
+    // ---- Placing and handing over
+
+    // Moves the copies to the destination (scaled by the factor about the
+    // source point on the first placing; later placings shift them and,
+    // for another plan scale, resize texts unless the same-size switch is
+    // set), draws them, and makes the destination the source. 1.
+    int16_t Place(double scaleDenominator);
+    // Draws the copies where they are.
+    void DrawContents();
+    // Files and draws every copy in the drawing, which owns them from then
+    // on; the originals of a cut stay with the job store. 1, or 0 when
+    // committed already.
+    int16_t CommitToContainer(GraphicContainer& drawing);
+    // A cut's originals back in the drawing they came from, filed and
+    // drawn; the cut cell is left empty. 1, or 0 when there was nothing.
+    int16_t RestoreCut();
+    // The texts of the cut cell drawn at their place shifted from the
+    // source to the destination point, left where they are.
+    void DragTexts(int16_t mode);
+    // With flag 1 those texts are moved there and filed again in the
+    // clipboard's drawing; with either flag each is drawn.
+    void MoveTexts(int16_t flag);
+    // True for a line copy with an end cut at the window's edge.
+    bool IsCutCopy(const Linear* line) const;
+
 private:
+    // The copy of the location's point, made at (x, y) once.
+    Discrete* CopyOfLocation(const Location* source, double x, double y);
+    Discrete* NewPointCopy(double x, double y, uint8_t type, uint8_t colour);
+    void CopyPointIfInside(Discrete& point);
+    void CopyTextIfInside(GraphicText& text);
+    void CopyWholeLine(const Linear& line, const std::vector<Location*>& vertices);
+    // A segment copy; an end without a source location is a cut end.
+    Linear* CopySegment(const Linear& line, const Location* from, double x1, double y1,
+                        const Location* to, double x2, double y2);
+    Linear* NewLineCopy(const Linear& line);
+    void TakeOutPoint(GridCode& cell, Discrete* point);
+    void TakeOutText(GraphicText* text);
+    void DeleteCopies();
+    void DropCutOriginals();
+
     int16_t m_modeCode = kClipboardCopy;
+    std::unique_ptr<GridCode> m_copyCell;
     std::unique_ptr<GridCode> m_cutCell;
-    std::unique_ptr<ClipRect> m_selection;
+    double m_scaleFactor = 1.0;
+    double m_scaleDenominator = 1000.0;
     double m_referenceX = 0.0;
     double m_referenceY = 0.0;
+    double m_destinationX = 0.0;
+    double m_destinationY = 0.0;
+    std::unique_ptr<ClipRect> m_selection;
+    uint8_t m_placed = 0;
+    uint8_t m_committed = 0;
+    bool m_cutTaken = false;  // CutWindowContents took features out
+    uint8_t m_includeTexts = 0;
+    int16_t m_sameTextSize = 1;
+    GraphicContainer* m_container = nullptr;
+    // Copies by their source location, so vertices share exactly the copy
+    // of the same point; cut-end copies; what was seen in this copy.
+    std::unordered_map<const Location*, Discrete*> m_copies;
+    std::unordered_set<const Linear*> m_cutCopies;
+    std::unordered_set<const Linear*> m_seenLines;
+    std::unordered_set<const GraphicText*> m_seenTexts;
+    // The state each cut point's location had, given back on restore.
+    std::unordered_map<Location*, uint8_t> m_cutStates;
 };
 
 // Version byte of the job files this program writes.

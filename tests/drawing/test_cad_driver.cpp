@@ -68,6 +68,9 @@ RecordedInputCall AsRecorded(const CadRequest& r) {
         if (r.text) r.text->GetPosition(x, y);
         return {K::DragTextObject, {x, y}};
     }
+    case CadInputKind::MouseInput: return {K::MouseInput, {}};
+    case CadInputKind::SelectWindow: return {K::SelectWindow, {}};
+    case CadInputKind::DragSquare: return {K::DragSquare, {r.extent}};
     }
     return {};
 }

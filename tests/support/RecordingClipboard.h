@@ -21,6 +21,7 @@ public:
     explicit RecordingClipboard(int16_t mode) { SetModeCode(mode); }
     ~RecordingClipboard() override {
         for (Linear* line : GetCutCell().Lines().Items()) delete line;
+        GetCutCell().ClearLists();
     }
 
     int16_t CopyLineInWindow(const Linear& line) override {

@@ -4,6 +4,7 @@
 // script. Otherwise a RecordingDrawingView, made the workspace's active view
 // for its life.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -40,6 +41,10 @@ struct RecordedInputCall {
         RubberFan,
         RubberFanBrgDist,
         HorzVertDistance,
+        MouseInput,
+        SelectWindow,
+        DragSquare,
+        CopyScale,
     } kind;
     // What the call was given, in argument order (in/out points as they
     // came in).
@@ -206,6 +211,58 @@ public:
     int16_t InputIntersectionPoint(double& x, double& y) override {
         return Answer(RecordedInputCall::Kind::Intersection, {}, x, y);
     }
+
+    // ---- Clipboard and edit commands. The mouse input and the square
+    // take one scripted entry each (the answer is the input's code or the
+    // drag's answer); a window takes two, its corners, and answers the
+    // first's answer. The Scale dialog answers from m_copyScales (Cancel
+    // once they run out); the clipboard's frame modes are recorded and
+    // the contents placed as the base does.
+    int16_t WaitMouseInput(double& x, double& y) override {
+        return Answer(RecordedInputCall::Kind::MouseInput, {}, x, y);
+    }
+    int16_t SelectWindow(double& x1, double& y1, double& x2, double& y2) override {
+        const int16_t answer = Answer(RecordedInputCall::Kind::SelectWindow, {}, x1, y1);
+        if (answer != 1) return 0;
+        double x = x1, y = y1;
+        if (m_script.empty()) return 0;
+        x2 = m_script.front().x;
+        y2 = m_script.front().y;
+        m_script.pop_front();
+        x1 = std::min(x, x2);
+        y1 = std::min(y, y2);
+        x2 = std::max(x, x2);
+        y2 = std::max(y, y2);
+        return 1;
+    }
+    int16_t DragSquare(double halfSide, double& x, double& y) override {
+        return Answer(RecordedInputCall::Kind::DragSquare, {halfSide}, x, y);
+    }
+    void PlaceCursorAtWorld(double x, double y) override { m_cursorAt.push_back({x, y, 0.0}); }
+    int16_t DrawClipboardFrame(int16_t mode) override {
+        m_clipboardFrames.push_back(mode);
+        return ActiveDrawingView::DrawClipboardFrame(mode);
+    }
+    int16_t InputCopyScale(double& factor, int16_t& withText, int16_t& sameSize) override {
+        m_inputs.push_back({RecordedInputCall::Kind::CopyScale, {factor}});
+        if (m_copyScales.empty()) return 0;
+        const ScriptedCopyScale next = m_copyScales.front();
+        m_copyScales.pop_front();
+        if (!next.ok) return 0;
+        factor = next.factor;
+        withText = next.withText;
+        sameSize = next.sameSize;
+        return 1;
+    }
+    struct ScriptedCopyScale {
+        bool ok = true;
+        double factor = 1.0;
+        int16_t withText = 1;
+        int16_t sameSize = 1;
+    };
+    std::deque<ScriptedCopyScale> m_copyScales;
+    std::vector<int16_t> m_clipboardFrames;
+    std::vector<WorldPoint> m_cursorAt;
 
     // The text's position becomes the scripted point on an answer of 1.
     int16_t DragTextObject(GraphicText& text) override;

@@ -1,0 +1,460 @@
+// The drawing clipboard: copies of a window or a polygon of a drawing, the
+// originals a cut took out, and their placing and handing over.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "compute/PolygonGeometry.h"
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "model/Attribute.h"
+#include "model/Location.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "plan/ClipRect.h"
+#include "plan/GraphicText.h"
+
+namespace {
+
+// The vertices of a line: a survey line has none of its own, its stations
+// are its ends.
+std::vector<Location*> ClipboardLineVertices(const Linear& line) {
+    if (!line.GetVertices().empty() || !dynamic_cast<const SurveyLine*>(&line))
+        return line.GetVertices();
+    Location* first = nullptr;
+    Location* last = nullptr;
+    if (!line.GetEndPoints(first, last)) return {};
+    return {first, last};
+}
+
+bool ClipboardInside(const ClipRect& rect, double x, double y) {
+    return rect.ClassifyPoint(x, y) == kClipInside;
+}
+
+void ClipboardFileLine(GraphicContainer& drawing, Linear* line) {
+    if (auto* survey = dynamic_cast<SurveyLine*>(line))
+        drawing.AddSurveyLine(survey);
+    else
+        drawing.AddLine(line);
+}
+
+}  // namespace
+
+CadClipboard::CadClipboard()
+    : m_copyCell(new GridCode(GridCode::OwnedBy(0))), m_cutCell(new GridCode(GridCode::OwnedBy(0))) {}
+
+CadClipboard::~CadClipboard() {
+    // A cut never leaves its originals in neither the drawing nor a copy.
+    if (m_modeCode == kClipboardMove && !m_committed) RestoreCut();
+    if (!m_committed) DeleteCopies();
+    m_copyCell->ClearLists();
+    DropCutOriginals();
+}
+
+void CadClipboard::DeleteCopies() {
+    GridCode& cell = *m_copyCell;
+    for (Linear* line : cell.Lines().Items()) delete line;
+    for (GraphicText* text : cell.Texts().Items()) delete text;
+    for (Discrete* point : cell.Points().Items()) delete point;
+    cell.ClearLists();
+    m_copies.clear();
+    m_cutCopies.clear();
+}
+
+void CadClipboard::DropCutOriginals() {
+    GridCode& cut = *m_cutCell;
+    // Committed originals of a drawing in no job store have no other owner.
+    const bool owned = m_cutTaken && m_committed && m_container && !m_container->GetStore();
+    if (owned) {
+        for (Linear* line : cut.Lines().Items()) delete line;
+        for (GraphicText* text : cut.Texts().Items()) delete text;
+        for (Discrete* point : cut.Points().Items()) delete point;
+    }
+    cut.ClearLists();
+}
+
+void CadClipboard::SetSelectionRect(double x1, double y1, double x2, double y2) {
+    if (!m_selection) m_selection = std::make_unique<ClipRect>();
+    m_selection->SetFromCorners(x1, y1, x2, y2);
+}
+
+void CadClipboard::ScaleSelectionRect(double factor) {
+    if (!m_selection) return;
+    const ClipRect& r = *m_selection;
+    const double cx = (r.GetLeft() + r.GetRight()) / 2.0;
+    const double cy = (r.GetTop() + r.GetBottom()) / 2.0;
+    const double hw = (r.GetRight() - r.GetLeft()) / 2.0 * factor;
+    const double hh = (r.GetTop() - r.GetBottom()) / 2.0 * factor;
+    SetSelectionRect(cx - hw, cy - hh, cx + hw, cy + hh);
+}
+
+bool CadClipboard::GetFrame(double& x1, double& y1, double& x2, double& y2) const {
+    if (!m_selection) return false;
+    x1 = m_destinationX;
+    y1 = m_destinationY;
+    x2 = x1 + std::fabs(m_selection->GetRight() - m_selection->GetLeft());
+    y2 = y1 + std::fabs(m_selection->GetTop() - m_selection->GetBottom());
+    return true;
+}
+
+bool CadClipboard::IsCutCopy(const Linear* line) const { return m_cutCopies.count(line) != 0; }
+
+// ---- Copies
+
+Discrete* CadClipboard::NewPointCopy(double x, double y, uint8_t type, uint8_t colour) {
+    auto* copy = new Discrete(x, y);
+    copy->SetTypeCode(type);
+    copy->SetColor(colour);
+    m_copyCell->AddPoint(copy);
+    return copy;
+}
+
+Discrete* CadClipboard::CopyOfLocation(const Location* source, double x, double y) {
+    if (auto found = m_copies.find(source); found != m_copies.end()) return found->second;
+    uint8_t type = 0;
+    uint8_t colour = kPointColor;
+    if (const auto* point = dynamic_cast<const Discrete*>(source->GetPointFeature())) {
+        type = point->GetTypeCode();
+        colour = point->GetColor();
+    }
+    Discrete* copy = NewPointCopy(x, y, type, colour);
+    m_copies.emplace(source, copy);
+    return copy;
+}
+
+void CadClipboard::CopyPointIfInside(Discrete& point) {
+    const Location* location = point.GetLocation();
+    if (!location || !m_selection) return;
+    double x = 0.0, y = 0.0;
+    location->GetXY(x, y);
+    if (ClipboardInside(*m_selection, x, y)) CopyOfLocation(location, x, y);
+}
+
+void CadClipboard::CopyTextIfInside(GraphicText& text) {
+    if (!m_selection || !m_seenTexts.insert(&text).second) return;
+    double x = 0.0, y = 0.0;
+    text.GetPosition(x, y);
+    if (!ClipboardInside(*m_selection, x, y)) return;
+    auto* copy = new GraphicText;
+    text.CopyTo(*copy);
+    m_copyCell->AddText(copy);
+}
+
+Linear* CadClipboard::NewLineCopy(const Linear& line) {
+    auto* copy = new Linear;
+    copy->SetName(line.GetName());
+    copy->SetObservedLineId(line.GetObservedLineId());
+    copy->SetTypeCode(line.GetTypeCode());
+    copy->SetColor(line.GetColor());
+    copy->SetWidth(line.GetWidth());
+    copy->SetFlag(line.GetFlag());
+    m_copyCell->AddLine(copy);
+    return copy;
+}
+
+void CadClipboard::CopyWholeLine(const Linear& line, const std::vector<Location*>& vertices) {
+    Linear* copy = NewLineCopy(line);
+    for (const Location* vertex : vertices) {
+        double x = 0.0, y = 0.0;
+        vertex->GetXY(x, y);
+        copy->AppendVertex(CopyOfLocation(vertex, x, y)->GetLocation());
+    }
+}
+
+Linear* CadClipboard::CopySegment(const Linear& line, const Location* from, double x1, double y1,
+                                  const Location* to, double x2, double y2) {
+    Linear* copy = NewLineCopy(line);
+    // A cut end is a bare new point of its own: it carries no mark.
+    auto end = [&](const Location* source, double x, double y) {
+        if (source) return CopyOfLocation(source, x, y);
+        m_cutCopies.insert(copy);
+        return NewPointCopy(x, y, 0, kPointColor);
+    };
+    copy->AppendVertex(end(from, x1, y1)->GetLocation());
+    copy->AppendVertex(end(to, x2, y2)->GetLocation());
+    return copy;
+}
+
+int16_t CadClipboard::CopyLineInWindow(const Linear& line) {
+    if (!m_selection || !m_seenLines.insert(&line).second) return 0;
+    const std::vector<Location*> vertices = ClipboardLineVertices(line);
+    if (vertices.size() < 2 || std::count(vertices.begin(), vertices.end(), nullptr)) return 0;
+    if (vertices.size() >= 3) {
+        bool touches = false;
+        for (size_t i = 0; i + 1 < vertices.size() && !touches; ++i) {
+            double x1, y1, x2, y2;
+            vertices[i]->GetXY(x1, y1);
+            vertices[i + 1]->GetXY(x2, y2);
+            touches = m_selection->ClipLine(x1, y1, x2, y2) == kClipInside;
+        }
+        if (!touches) return 0;
+        CopyWholeLine(line, vertices);
+        return 1;
+    }
+    double ax, ay, bx, by;
+    vertices[0]->GetXY(ax, ay);
+    vertices[1]->GetXY(bx, by);
+    double x1 = ax, y1 = ay, x2 = bx, y2 = by;
+    if (m_selection->ClipLine(x1, y1, x2, y2) != kClipInside) return 0;
+    // An end still where it was lies inside and keeps its point.
+    const Location* from = (x1 == ax && y1 == ay) ? vertices[0] : nullptr;
+    const Location* to = (x2 == bx && y2 == by) ? vertices[1] : nullptr;
+    CopySegment(line, from, x1, y1, to, x2, y2);
+    return 1;
+}
+
+int16_t CadClipboard::CopyWindowContents(const std::map<int32_t, GridCode*>& cells) {
+    if (!m_selection) return 0;
+    for (const auto& [key, cell] : cells) {
+        if (!cell) continue;
+        cell->Points().ForEach([&](Discrete* point) { return CopyPointIfInside(*point), true; });
+        cell->Lines().ForEach([&](Linear* line) { return CopyLineInWindow(*line), true; });
+        if (m_includeTexts)
+            cell->Texts().ForEach([&](GraphicText* text) { return CopyTextIfInside(*text), true; });
+    }
+    return 1;
+}
+
+int16_t CadClipboard::CopyPolygonContents(const std::map<int32_t, GridCode*>& cells,
+                                          const PolygonGeometry& polygon) {
+    // The crossing search keeps no state between calls.
+    auto& edges = const_cast<PolygonGeometry&>(polygon);
+    std::vector<Discrete*> inside;
+    for (const auto& [key, cell] : cells) {
+        if (!cell) continue;
+        cell->Points().ForEach([&](Discrete* point) {
+            double x = 0.0, y = 0.0;
+            if (point->GetLocation(x, y) && polygon.ContainsPoint(x, y)) {
+                CopyOfLocation(point->GetLocation(), x, y);
+                inside.push_back(point);
+            }
+            return true;
+        });
+    }
+    auto in = [&](const Location* v) {
+        double x, y;
+        v->GetXY(x, y);
+        return polygon.ContainsPoint(x, y) != 0;
+    };
+    // Each segment with an end inside: whole when both are, else the part
+    // up to the polygon's edge.
+    for (Discrete* point : inside) {
+        for (Linear* line : point->GetAttachedLines()) {
+            if (!m_seenLines.insert(line).second) continue;
+            const std::vector<Location*> vertices = ClipboardLineVertices(*line);
+            for (size_t i = 0; i + 1 < vertices.size(); ++i) {
+                const Location* a = vertices[i];
+                const Location* b = vertices[i + 1];
+                if (!a || !b) continue;
+                const bool ina = in(a), inb = in(b);
+                double ax, ay, bx, by;
+                a->GetXY(ax, ay);
+                b->GetXY(bx, by);
+                if (ina && inb) {
+                    CopySegment(*line, a, ax, ay, b, bx, by);
+                } else if (ina || inb) {
+                    // From the outside end to the first crossing.
+                    double cx = ina ? bx : ax, cy = ina ? by : ay;
+                    if (!edges.SegmentCrossesEdge(cx, cy, ina ? ax : bx, ina ? ay : by)) continue;
+                    if (ina)
+                        CopySegment(*line, a, ax, ay, nullptr, cx, cy);
+                    else
+                        CopySegment(*line, nullptr, cx, cy, b, bx, by);
+                }
+            }
+        }
+    }
+    if (m_includeTexts && m_selection)
+        for (const auto& [key, cell] : cells)
+            if (cell)
+                cell->Texts().ForEach([&](GraphicText* text) { return CopyTextIfInside(*text), true; });
+    return 1;
+}
+
+// ---- Cut
+
+void CadClipboard::TakeOutPoint(GridCode& cell, Discrete* point) {
+    Location* location = point->GetLocation();
+    m_cutStates.emplace(location, location->GetState());
+    location->SetState(kLocationLeftByCut);
+    point->CollectAttachedLinesForCut(*m_container);
+    cell.RemovePoint(point);
+    point->Erase();
+    if (MapObj* store = m_container->GetStore()) store->AddSpatial(point);
+    m_cutCell->AddPoint(point);
+}
+
+void CadClipboard::TakeOutText(GraphicText* text) {
+    std::vector<int32_t> keys;
+    m_container->GetTextCells(*text, keys);
+    GridCode::RemoveTextFromCells(*m_container, text, keys);
+    m_container->ForgetSpanning(text);
+    text->Draw(kRasterErase);
+    if (MapObj* store = m_container->GetStore()) store->AddToObjectList(text);
+    m_cutCell->AddText(text);
+}
+
+int16_t CadClipboard::CutWindowContents(const std::map<int32_t, GridCode*>& cells) {
+    if (!m_selection || !m_container) return 0;
+    m_cutTaken = true;
+    // The lines of the cut points are handed over once in this pass.
+    theWorkspace().NextDrawPass();
+    for (const auto& [key, cell] : cells) {
+        if (!cell) continue;
+        for (Discrete* point : cell->Points().Items()) {
+            double x = 0.0, y = 0.0;
+            if (!point->GetLocation(x, y) || !ClipboardInside(*m_selection, x, y)) continue;
+            CopyOfLocation(point->GetLocation(), x, y);
+            TakeOutPoint(*cell, point);
+        }
+        if (!m_includeTexts) continue;
+        for (GraphicText* text : cell->Texts().Items()) {
+            if (!text->IsShown() || m_seenTexts.count(text)) continue;
+            double x = 0.0, y = 0.0;
+            text->GetPosition(x, y);
+            if (!ClipboardInside(*m_selection, x, y)) continue;
+            CopyTextIfInside(*text);
+            TakeOutText(text);
+        }
+    }
+    return 1;
+}
+
+int16_t CadClipboard::RestoreCut() {
+    GridCode& cut = *m_cutCell;
+    if (!m_container || !m_cutTaken || m_modeCode != kClipboardMove ||
+        (cut.Points().Empty() && cut.Lines().Empty() && cut.Texts().Empty()))
+        return 0;
+    GraphicContainer& drawing = *m_container;
+    MapObj* store = drawing.GetStore();
+    for (Discrete* point : cut.Points().Items()) {
+        if (store) store->RemoveSpatial(point);
+        if (Location* location = point->GetLocation()) {
+            if (auto state = m_cutStates.find(location); state != m_cutStates.end())
+                location->SetState(state->second);
+        }
+        drawing.AddPoint(point);
+    }
+    for (Linear* line : cut.Lines().Items()) {
+        if (store) store->RemoveSpatial(line);
+        for (Location* vertex : ClipboardLineVertices(*line))
+            if (vertex) vertex->AttachLine(line);
+        ClipboardFileLine(drawing, line);
+        line->Draw();
+    }
+    for (Discrete* point : cut.Points().Items()) point->Draw();
+    for (GraphicText* text : cut.Texts().Items()) {
+        if (store) store->RemoveFromObjectList(text);
+        drawing.AddText(text);
+        text->Draw(kRasterDraw);
+    }
+    cut.ClearLists();
+    m_cutStates.clear();
+    return 1;
+}
+
+// ---- Placing and handing over
+
+int16_t CadClipboard::Place(double scaleDenominator) {
+    const double ratio = scaleDenominator != 0.0 ? m_scaleDenominator / scaleDenominator : 1.0;
+    const double dx = m_destinationX - m_referenceX;
+    const double dy = m_destinationY - m_referenceY;
+    auto moved = [&](double& x, double& y) {
+        if (!m_placed) {
+            x = m_destinationX + (x - m_referenceX) * m_scaleFactor;
+            y = m_destinationY + (y - m_referenceY) * m_scaleFactor;
+        } else {
+            x += dx;
+            y += dy;
+        }
+    };
+    m_copyCell->Points().ForEach([&](Discrete* point) {
+        double x = 0.0, y = 0.0;
+        if (point->GetLocation(x, y)) {
+            moved(x, y);
+            point->MoveTo(x, y);
+        }
+        return true;
+    });
+    m_copyCell->Texts().ForEach([&](GraphicText* text) {
+        double x = 0.0, y = 0.0;
+        text->GetPosition(x, y);
+        moved(x, y);
+        text->SetPosition(x, y);
+        if (m_placed && ratio != 1.0) {
+            if (Attribute* content = text->GetAttribute(); content && content->GetWrapWidth() != 0)
+                content->SetWrapWidth(static_cast<int16_t>(content->GetWrapWidth() / ratio));
+            if (!m_sameTextSize) text->SetHeight(static_cast<float>(text->GetHeight() * ratio));
+        }
+        return true;
+    });
+    DrawContents();
+    m_referenceX = m_destinationX;
+    m_referenceY = m_destinationY;
+    m_placed = 1;
+    m_scaleDenominator = scaleDenominator;
+    return 1;
+}
+
+void CadClipboard::DrawContents() {
+    m_copyCell->Lines().ForEach([](Linear* line) { return line->Draw(), true; });
+    m_copyCell->Points().ForEach([](Discrete* point) { return point->Draw(), true; });
+    m_copyCell->Texts().ForEach([](GraphicText* text) { return text->Draw(kRasterDraw), true; });
+}
+
+int16_t CadClipboard::CommitToContainer(GraphicContainer& drawing) {
+    if (m_committed) return 0;
+    GridCode& copies = *m_copyCell;
+    for (Discrete* point : copies.Points().Items()) drawing.AddPoint(point);
+    for (Linear* line : copies.Lines().Items()) drawing.AddLine(line);
+    for (GraphicText* text : copies.Texts().Items()) drawing.AddText(text);
+    DrawContents();
+    m_committed = 1;
+    // The moved originals are gone for good: the points outside the cut
+    // must not keep the lines they shared with them.
+    if (m_cutTaken) {
+        for (Linear* line : m_cutCell->Lines().Items())
+            for (Location* vertex : ClipboardLineVertices(*line))
+                if (vertex) vertex->DetachLine(line);
+        DropCutOriginals();
+        m_cutStates.clear();
+    }
+    return 1;
+}
+
+void CadClipboard::DragTexts(int16_t mode) {
+    const double dx = m_destinationX - m_referenceX;
+    const double dy = m_destinationY - m_referenceY;
+    m_cutCell->Texts().ForEach([&](GraphicText* text) {
+        double x = 0.0, y = 0.0;
+        text->GetPosition(x, y);
+        text->SetPosition(x + dx, y + dy);
+        text->Draw(mode);
+        text->SetPosition(x, y);
+        return true;
+    });
+}
+
+void CadClipboard::MoveTexts(int16_t flag) {
+    const double dx = m_destinationX - m_referenceX;
+    const double dy = m_destinationY - m_referenceY;
+    for (GraphicText* text : m_cutCell->Texts().Items()) {
+        if (flag == 1) {
+            double x = 0.0, y = 0.0;
+            text->GetPosition(x, y);
+            if (m_container) {
+                std::vector<int32_t> keys;
+                m_container->GetTextCells(*text, keys);
+                GridCode::RemoveTextFromCells(*m_container, text, keys);
+                m_container->ForgetSpanning(text);
+            }
+            text->SetPosition(x + dx, y + dy);
+            if (m_container) m_container->AddText(text);
+        }
+        text->Draw(kRasterDraw);
+    }
+}
