@@ -30,6 +30,7 @@ enum class CadInputKind {
     RubberBandMove,      // the device's rubber fan
     RubberBandMoveSnap,  // ... sliding along the bearing from the first point
     DragText,            // the user drags the request's text into place
+    TrackRubberLine,     // one step of the view's rubber line from the anchor
 };
 
 // What a command waits for: the kind, the start values the input receives
