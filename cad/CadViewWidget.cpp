@@ -15,6 +15,7 @@
 #include "cad/CadRoutesInput.h"
 #include "platform/qt/EventPump.h"
 #include "platform/qt/QtText.h"
+#include "cad/CadRoutesArea.h"
 #include "cad/CadRoutesText.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
@@ -162,6 +163,8 @@ void CadViewWidget::MapCommands() {
     MapInputCommands(m_commandMap, view, this);
 
     MapTextCommands(m_commandMap, view, this);
+
+    MapAreaCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

@@ -26,6 +26,10 @@ constexpr uint8_t kSetOutEdgeColour = 1;
 constexpr int16_t kSetOutEdgeWidth = 10;
 constexpr int16_t kSetOutLineWidth = 5;
 constexpr int16_t kSolidPen = 0;
+// Distance from a trial line (m) within which a corner lies on it, and the
+// slack at the ends of the trial segment.
+constexpr double kOnLine = 1e-8;
+constexpr double kAlongSlack = 1e-12;
 
 void DrawSetOutEdge(const WorldPoint& a, const WorldPoint& b) {
     OutputDevice& device = theOutputDevice();
@@ -69,6 +73,35 @@ double BoundaryArea(std::span<const WorldPoint> boundary) {
     return lot.GetArea();
 }
 
+// Where the trial line, between its end points, crosses the edge from v
+// to w. An edge's start on the line counts, its end does not: a line
+// through a corner crosses once there, on the edge that leaves it, however
+// the rounding of the two edges falls (a pivot line always passes through
+// the first corner).
+bool CrossingOnEdge(const GLine& trial, const WorldPoint& v, const WorldPoint& w, double& x,
+                    double& y) {
+    double a = 0.0, b = 0.0, c = 0.0;
+    trial.GetNormalForm(a, b, c);
+    const double sv = a * v.x + b * v.y + c;
+    const double sw = a * w.x + b * w.y + c;
+    if (std::fabs(sv) <= kOnLine) {
+        x = v.x;
+        y = v.y;
+    } else if (std::fabs(sw) > kOnLine && (sv < 0.0) != (sw < 0.0)) {
+        const double t = sv / (sv - sw);
+        x = v.x + t * (w.x - v.x);
+        y = v.y + t * (w.y - v.y);
+    } else {
+        return false;
+    }
+    // Within the trial line's segment (the part inside the extent).
+    const double ex = trial.GetX2() - trial.GetX1(), ey = trial.GetY2() - trial.GetY1();
+    const double length = ex * ex + ey * ey;
+    if (length < 1e-10) return false;
+    const double along = ((x - trial.GetX1()) * ex + (y - trial.GetY1()) * ey) / length;
+    return along >= -kAlongSlack && along <= 1.0 + kAlongSlack;
+}
+
 }  // namespace
 
 // ---- The area divider -----------------------------------------------------------------
@@ -84,9 +117,8 @@ int16_t MeasureDividedPart(std::span<const WorldPoint> boundary, const GLine& tr
         GLine edge;
         if (!edge.SetSegment(v.x, v.y, w.x, w.y)) continue;
         if (first) part.corners.push_back(v);
-        double ix = 0.0, iy = 0.0, jx = 0.0, jy = 0.0;
-        int16_t count = 0;
-        if (!GeometryObj::Intersect(trial, edge, ix, iy, jx, jy, count)) continue;
+        double ix = 0.0, iy = 0.0;
+        if (!CrossingOnEdge(trial, v, w, ix, iy)) continue;
         if (!first) {
             first = true;
             part.x1 = ix;
