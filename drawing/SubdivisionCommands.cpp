@@ -619,6 +619,9 @@ int16_t GraphicContainer::AddTwoPointLine(double x1, double y1, double x2, doubl
     line->SetWidth(m_currentLineWidth);
     line->AppendVertex(first->GetLocation());
     line->AppendVertex(second->GetLocation());
+    // Attached, the line bounds the figures the area commands walk.
+    first->AttachLine(line);
+    second->AttachLine(line);
     AddLine(line);
     line->Draw();
     first->Draw();

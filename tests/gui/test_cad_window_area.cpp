@@ -31,7 +31,9 @@
 #include "platform/qt/PickLoop.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/Toolbars.h"
-#include "support/DrawingContents.h"
+#include "compute/AngleMath.h"
+#include "platform/Format.h"
+#include "support/DrawingBuilder.h"
 
 namespace {
 
@@ -127,6 +129,25 @@ protected:
             }
         ADD_FAILURE() << "no button " << id;
     }
+    // The sample's survey lines carry no vertices of their own, and line
+    // picks walk vertices: plain lines over the lot's sides, between the
+    // station points, as a surveyor would draw them.
+    static void DrawLotSides(GraphicContainer& drawing, const SetOutBoundary& lot) {
+        for (std::size_t i = 1; i < lot.size(); ++i) {
+            Location* ends[2] = {nullptr, nullptr};
+            for (int k = 0; k < 2; ++k) {
+                double x = lot[i - 1 + k].x, y = lot[i - 1 + k].y;
+                drawing.GetOrCreatePointAt(x, y, ends[k], 0.01);
+                ASSERT_NE(ends[k], nullptr);
+            }
+            auto* line = new Linear;
+            for (Location* end : ends) {
+                line->AppendVertex(end);
+                if (end->GetPointFeature()) end->GetPointFeature()->AttachLine(line);
+            }
+            drawing.AddLine(line);
+        }
+    }
     std::vector<GraphicText*> Texts(GraphicContainer& drawing) const { return InventoryOf(drawing).texts; }
     static std::string ValueOf(GraphicText* text) {
         std::string value;
@@ -164,6 +185,7 @@ TEST_F(CadAreaWindowTest, SubdivisionByParallelLineCutsLotOneInHalfAndTheJobKeep
     const SetOutBoundary lot = LotBoundary(1);
     ASSERT_GE(lot.size(), 4u);
     const double half = AreaOf(lot) / 2.0;
+    DrawLotSides(drawing, lot);
     const std::size_t linesBefore = InventoryOf(drawing).lines.size();
     GrabbingMessages messages(m_frame);
     QString shownTotal, shownArea;
@@ -216,7 +238,6 @@ TEST_F(CadAreaWindowTest, SubdivisionByParallelLineCutsLotOneInHalfAndTheJobKeep
             if (MeasureDividedPart(lot, cut, part) && std::fabs(part.area - half) <= 0.005 * half) added = line;
         }
     ASSERT_NE(added, nullptr);
-    EXPECT_TRUE(widget->WindowImage() == widget->WindowImage());
 
     // Saved and opened again, the job holds it.
     ASSERT_EQ(theMapObj()->SaveJobFile(), 1);
@@ -236,6 +257,7 @@ TEST_F(CadAreaWindowTest, LabelAreaFromItsButtonLabelsLotTwoWithTwoDecimals) {
     GraphicContainer& drawing = *view.GetGraphicContainer();
     const SetOutBoundary lot = LotBoundary(2);
     ASSERT_GE(lot.size(), 4u);
+    DrawLotSides(drawing, lot);
     const std::size_t textsBefore = Texts(drawing).size();
     std::unique_ptr<ModalScript> unit;
     RunWithPicks(
@@ -284,7 +306,9 @@ TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {
               Format("Brg  %8.4lf    Dist  %-10.3lf", RadiansToDmsValue(bearing), distance));
 
     const std::size_t textsBefore = Texts(drawing).size();
-    RunWithPicks([&] { FromMenu(kCadTotalDist); },
+    // Total Dist is on the plan window's menus (148, 218); in this layer
+    // window the frame's command chain reaches it.
+    RunWithPicks([&] { EXPECT_TRUE(m_frame.RunCommand(kCadTotalDist)); },
                  {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, two); },
                   [&] { QTest::mouseClick(widget, Qt::LeftButton, {}, six); },
                   [&] { QTest::keyClick(widget, Qt::Key_Escape); }});
