@@ -550,10 +550,14 @@ CadStep ViewTwoPointsCommand::OnInput(const CadEvent& event) {
 
 // ---- Total Dist ---------------------------------------------------------------------------
 
+// The line network is built from the job's lines as they are when the
+// command starts, and let go when it ends.
 TotalDistCommand::TotalDistCommand(GraphicContainer& drawing)
-    : m_drawing(drawing), m_routes(std::make_unique<RouteComputation>(kRouteParseOnly)) {}
+    : m_drawing(drawing), m_routes(std::make_unique<RouteComputation>(kRouteParseOnly)) {
+    RouteComputation::ResetLineNetwork();
+}
 
-TotalDistCommand::~TotalDistCommand() = default;
+TotalDistCommand::~TotalDistCommand() { RouteComputation::ResetLineNetwork(); }
 
 CadStep TotalDistCommand::Start() { return AskFirst(); }
 

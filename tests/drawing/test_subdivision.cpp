@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
@@ -17,9 +18,12 @@
 #include "drawing/Linear.h"
 #include "drawing/SubdivisionCommands.h"
 #include "model/Location.h"
+#include "model/MapObj.h"
+#include "plan/GraphicText.h"
 #include "plan/ViewTransform.h"
 #include "platform/Codes.h"
 #include "support/ScriptedCadScene.h"
+#include "support/SurveyLineJob.h"
 
 namespace {
 
@@ -378,6 +382,40 @@ TEST_F(SubdivisionTest, ViewTwoPointsShowsBearingAndDistanceOfTwoPoints) {
     EXPECT_TRUE(m_view->m_script.empty());
     // Empty ground makes no point.
     EXPECT_EQ(InventoryOf(m_drawing).points.size(), 2u);
+}
+
+// ---- Total Dist -------------------------------------------------------------------------
+
+TEST_F(SubdivisionTest, TotalDistLabelsTheLengthOfTheStraightChainBetweenTwoStations) {
+    SurveyLineJob job;
+    for (const auto& [name, y] : {std::pair{"A", 0.0}, {"B", 100.0}, {"C", 250.0}, {"D", 400.0}})
+        job.AddStation(name, 0.0, y);
+    job.AddStation("E", 300.0, 0.0);
+    job.AddJobLine("A", "B", 0.0, 100.0);
+    job.AddJobLine("B", "C", 0.0, 150.0);
+    job.AddJobLine("A", "E", 90.0, 300.0);
+    m_view->SnapToStationsOf(*theMapObj(), 1.0);
+    // A miss; A to E (no chain of two lines or more); No; then Yes; then
+    // the first pick is cancelled.
+    m_view->m_script = {{1, 50, 50}, {1, 0, 0}, {1, 300, 0}, {1, 0, 0}, {1, 0, 250},
+                        {1, 0, 0}, {1, 0, 250}, {0}};
+    m_messages.m_answers = {kNo, kYes};
+    TotalDistCommand command(m_drawing);
+    EXPECT_EQ(RunCadCommand(command), kFailed);
+    EXPECT_TRUE(m_view->m_script.empty());
+    const std::vector<std::string> panes = StatusTexts(0);
+    EXPECT_EQ(std::count(panes.begin(), panes.end(), std::string(kTotalDistNoStation)), 1);
+    EXPECT_EQ(std::count(panes.begin(), panes.end(), std::string(kLineRouteFailed)), 1);
+    const std::string asked = "Total Distance For A - C\n(A,B,C ) = ( 250.000 )\nLabel ?";
+    EXPECT_EQ(Questions(), (std::vector<std::string>{asked, asked}));
+    EXPECT_EQ(m_messages.m_calls.back().caption, "Confirmation");
+    const std::vector<GraphicText*> texts = InventoryOf(m_drawing).texts;
+    ASSERT_EQ(texts.size(), 1u);
+    std::string value;
+    texts[0]->GetAttribute()->GetText(value);
+    EXPECT_EQ(value, "( 250.000 )");
+    EXPECT_EQ(texts[0]->GetColour(), kTotalDistColour);
+    EXPECT_FLOAT_EQ(texts[0]->GetHeight(), kTotalDistHeight);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "cad/ui/AreaDlgs.h"
 #include "cad_window_support.h"
 #include "compute/Lot.h"
+#include "compute/RouteComputation.h"
 #include "drawing/Linear.h"
 #include "drawing/SubdivisionCommands.h"
 #include "menu_shots.h"
@@ -312,17 +313,12 @@ TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {
                  {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, two); },
                   [&] { QTest::mouseClick(widget, Qt::LeftButton, {}, six); },
                   [&] { QTest::keyClick(widget, Qt::Key_Escape); }});
-    ASSERT_FALSE(m_session.m_messages.m_calls.empty());
-    const RecordedMessage& asked = m_session.m_messages.m_calls.back();
-    EXPECT_EQ(asked.caption, "Confirmation");
-    EXPECT_TRUE(asked.text.starts_with("Total Distance For 2 - 6\n(2,")) << asked.text;
-    const std::vector<GraphicText*> texts = Texts(drawing);
-    ASSERT_EQ(texts.size(), textsBefore + 1);
-    GraphicText* label = nullptr;
-    for (GraphicText* text : texts)
-        if (ValueOf(text).starts_with("( ")) label = text;
-    ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(asked.text.find(ValueOf(label)) != std::string::npos) << ValueOf(label);
+    // The sample's stations 2 and 6 lie on no straight chain of job lines
+    // (the on-line search): the command says so and asks again; nothing is
+    // asked or labelled.
+    EXPECT_EQ(m_frame.Panes().PaneText(0).toStdString(), kLineRouteFailed);
+    EXPECT_EQ(m_session.m_messages.m_calls.size(), 1u);  // the job's "Open ... ?"
+    EXPECT_EQ(Texts(drawing).size(), textsBefore);
 }
 
 }  // namespace
