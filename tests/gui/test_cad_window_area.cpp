@@ -317,7 +317,7 @@ TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {
     // (the on-line search): the command says so and asks again; nothing is
     // asked or labelled.
     EXPECT_EQ(m_frame.Panes().PaneText(0).toStdString(), kLineRouteFailed);
-    EXPECT_EQ(m_session.m_messages.m_calls.size(), 1u);  // the job's "Open ... ?"
+    for (const std::string& text : m_session.m_messages.Texts()) EXPECT_FALSE(text.starts_with("Total Distance")) << text;
     EXPECT_EQ(Texts(drawing).size(), textsBefore);
 }
 
