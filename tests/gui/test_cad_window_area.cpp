@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 
+#include "cad/CadMenus.h"
 #include "cad/CadRoutesArea.h"
 #include "cad/ui/AreaDlgs.h"
 #include "cad_window_support.h"
@@ -286,6 +287,8 @@ TEST_F(CadAreaWindowTest, LabelAreaFromItsButtonLabelsLotTwoWithTwoDecimals) {
     const std::string expected = Format("%.2lf", AreaOf(lot));
     for (GraphicText* text : texts) found = found || ValueOf(text).starts_with(expected);
     EXPECT_TRUE(found) << expected;
+    m_frame.RunCommand(kCadButtonRegenerate);
+    QApplication::processEvents();
     SaveShotAs(m_frame.grab(), "cad_area_labels.png");
 }
 
