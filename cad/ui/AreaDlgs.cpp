@@ -11,18 +11,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "cad/ui/ValueDlgs.h"
 #include "platform/qt/QtText.h"
 
-namespace {
-
-QWidget* AreaDialogOwner() {
-    if (auto* active = qobject_cast<QMainWindow*>(QApplication::activeWindow())) return active;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<QMainWindow*>(widget); main && main->isVisible()) return main;
-    return nullptr;
-}
-
-}  // namespace
 
 // ---- "Area Setting Out ( RUVO3-ZU1)"
 
@@ -114,20 +105,10 @@ void CAreaUnitDlg::OnOk() {
 
 namespace {
 
-template <class Dialog, class Form>
-int16_t RunAreaDialog(Form& form) {
-    Form working = form;
-    working.Open();
-    Dialog dialog(working, AreaDialogOwner());
-    if (dialog.exec() != QDialog::Accepted) return 0;
-    form = working;
-    return 1;
-}
-
 class QtAreaDialogs : public CadAreaDialogs {
 public:
-    int16_t SetOut(AreaSetOutForm& form) override { return RunAreaDialog<CAreaSetOutDlg>(form); }
-    int16_t Unit(AreaUnitForm& form) override { return RunAreaDialog<CAreaUnitDlg>(form); }
+    int16_t SetOut(AreaSetOutForm& form) override { return RunCadFormDialog<CAreaSetOutDlg>(form); }
+    int16_t Unit(AreaUnitForm& form) override { return RunCadFormDialog<CAreaUnitDlg>(form); }
 };
 
 }  // namespace
