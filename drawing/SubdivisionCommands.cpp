@@ -25,16 +25,16 @@ namespace {
 constexpr uint8_t kSetOutEdgeColour = 1;
 constexpr int16_t kSetOutEdgeWidth = 10;
 constexpr int16_t kSetOutLineWidth = 5;
-constexpr int16_t kSolidPen = 0;
+constexpr int16_t kSetOutSolidPen = 0;
 // Distance from a trial line (m) within which a corner lies on it, and the
 // slack at the ends of the trial segment.
-constexpr double kOnLine = 1e-8;
-constexpr double kAlongSlack = 1e-12;
+constexpr double kSetOutOnLine = 1e-8;
+constexpr double kSetOutAlongSlack = 1e-12;
 
 void DrawSetOutEdge(const WorldPoint& a, const WorldPoint& b) {
     OutputDevice& device = theOutputDevice();
     device.SetRasterMode(kRasterDraw);
-    device.SetPen(PenIndexToColor(kSetOutEdgeColour, PaletteSurface::Paper), kSolidPen,
+    device.SetPen(PenIndexToColor(kSetOutEdgeColour, PaletteSurface::Paper), kSetOutSolidPen,
                   kSetOutEdgeWidth, 0);
     device.DrawLine(a.x, a.y, b.x, b.y);
 }
@@ -47,14 +47,14 @@ void ShowPointsSelected(std::size_t count) {
     theOutputDevice().SetStatusText(Format(kPointsSelected, static_cast<int>(count)));
 }
 
-WorldPoint PointOf(const Location* location) {
+WorldPoint SetOutPointOf(const Location* location) {
     WorldPoint point;
     location->GetXY(point.x, point.y);
     return point;
 }
 
 // The shoelace area of the corners, closed from the last back to the first.
-double ShoelaceArea(const std::vector<WorldPoint>& corners) {
+double SetOutShoelaceArea(const std::vector<WorldPoint>& corners) {
     double sum = 0.0;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const WorldPoint& p = corners[i == 0 ? corners.size() - 1 : i - 1];
@@ -65,7 +65,7 @@ double ShoelaceArea(const std::vector<WorldPoint>& corners) {
 }
 
 // The area of a closed boundary through the route computation of a lot.
-double BoundaryArea(std::span<const WorldPoint> boundary) {
+double SetOutBoundaryArea(std::span<const WorldPoint> boundary) {
     RouteComputation lot(kRouteLot);
     for (const WorldPoint& p : boundary) lot.AddPolygonPoint(p.x, p.y);
     lot.ComputePolygonArea();
@@ -78,16 +78,16 @@ double BoundaryArea(std::span<const WorldPoint> boundary) {
 // through a corner crosses once there, on the edge that leaves it, however
 // the rounding of the two edges falls (a pivot line always passes through
 // the first corner).
-bool CrossingOnEdge(const GLine& trial, const WorldPoint& v, const WorldPoint& w, double& x,
+bool SetOutCrossingOnEdge(const GLine& trial, const WorldPoint& v, const WorldPoint& w, double& x,
                     double& y) {
     double a = 0.0, b = 0.0, c = 0.0;
     trial.GetNormalForm(a, b, c);
     const double sv = a * v.x + b * v.y + c;
     const double sw = a * w.x + b * w.y + c;
-    if (std::fabs(sv) <= kOnLine) {
+    if (std::fabs(sv) <= kSetOutOnLine) {
         x = v.x;
         y = v.y;
-    } else if (std::fabs(sw) > kOnLine && (sv < 0.0) != (sw < 0.0)) {
+    } else if (std::fabs(sw) > kSetOutOnLine && (sv < 0.0) != (sw < 0.0)) {
         const double t = sv / (sv - sw);
         x = v.x + t * (w.x - v.x);
         y = v.y + t * (w.y - v.y);
@@ -99,7 +99,7 @@ bool CrossingOnEdge(const GLine& trial, const WorldPoint& v, const WorldPoint& w
     const double length = ex * ex + ey * ey;
     if (length < 1e-10) return false;
     const double along = ((x - trial.GetX1()) * ex + (y - trial.GetY1()) * ey) / length;
-    return along >= -kAlongSlack && along <= 1.0 + kAlongSlack;
+    return along >= -kSetOutAlongSlack && along <= 1.0 + kSetOutAlongSlack;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ int16_t MeasureDividedPart(std::span<const WorldPoint> boundary, const GLine& tr
         if (!edge.SetSegment(v.x, v.y, w.x, w.y)) continue;
         if (first) part.corners.push_back(v);
         double ix = 0.0, iy = 0.0;
-        if (!CrossingOnEdge(trial, v, w, ix, iy)) continue;
+        if (!SetOutCrossingOnEdge(trial, v, w, ix, iy)) continue;
         if (!first) {
             first = true;
             part.x1 = ix;
@@ -129,7 +129,7 @@ int16_t MeasureDividedPart(std::span<const WorldPoint> boundary, const GLine& tr
         part.x2 = ix;
         part.y2 = iy;
         part.corners.push_back({ix, iy, 0.0});
-        part.area = ShoelaceArea(part.corners);
+        part.area = SetOutShoelaceArea(part.corners);
         return 1;
     }
     return 0;
@@ -177,7 +177,7 @@ CadStep PickBoundaryPointFeaturesCommand::Next(CadStep step) {
     while (step.IsDone()) {
         if (step.Result() != kDone) return Conclude(false);
         Location* picked = m_onFirst ? m_first->GetPicked() : m_next->GetPicked();
-        m_boundary.push_back(PointOf(picked));
+        m_boundary.push_back(SetOutPointOf(picked));
         if (!m_locations.empty() && picked == m_locations.front()) {
             // The first point again: the boundary is closed.
             TheDrawingView().Beep();
@@ -405,7 +405,7 @@ CadStep PivotSetOutCommand::OnInput(const CadEvent& event) {
     // Black, which a black screen draws white.
     OutputDevice& device = theOutputDevice();
     device.SetRasterMode(kRasterDraw);
-    device.SetPen(0x000000, kSolidPen, kSetOutLineWidth, 0);
+    device.SetPen(0x000000, kSetOutSolidPen, kSetOutLineWidth, 0);
     device.DrawLine(x1, y1, x2, y2);
     m_segment = {x1, y1, x2, y2};
     return CadStep::Finish(kDone);
@@ -440,7 +440,7 @@ CadStep SubdividePassCommand::Next(CadStep step) {
     if (step.Result() != kDone) return CadStep::Finish(kFailed);
     const SetOutBoundary& boundary = m_boundary->GetBoundary();
     double required = 0.0;
-    if (!TheDrawingView().RunAreaSetOutDialog(BoundaryArea(boundary), required))
+    if (!TheDrawingView().RunAreaSetOutDialog(SetOutBoundaryArea(boundary), required))
         return CadStep::Finish(kFailed);
     // A required area of 0 or less has no step to search with.
     if (!(required > 0.0)) return CadStep::Finish(kFailed);
