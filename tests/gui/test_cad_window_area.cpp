@@ -31,6 +31,7 @@
 #include "model/Station.h"
 #include "plan/GraphicText.h"
 #include "platform/qt/PickLoop.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/Toolbars.h"
 #include "compute/AngleMath.h"
@@ -290,6 +291,27 @@ TEST_F(CadAreaWindowTest, LabelAreaFromItsButtonLabelsLotTwoWithTwoDecimals) {
     m_frame.RunCommand(kCadButtonRegenerate);
     QApplication::processEvents();
     SaveShotAs(m_frame.grab(), "cad_area_labels.png");
+}
+
+TEST_F(CadAreaWindowTest, BoundaryPointsFromTheMenuMeasuresAndLabelsLotOne) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    GraphicContainer& drawing = *view.GetGraphicContainer();
+    const SetOutBoundary lot = LotBoundary(1);
+    ASSERT_GE(lot.size(), 4u);
+    const std::size_t textsBefore = Texts(drawing).size();
+    std::vector<std::function<void()>> picks;
+    for (const WorldPoint& corner : lot) {
+        const QPoint at = Pixel(view, corner.x, corner.y);
+        picks.push_back([&, at] { QTest::mouseClick(widget, Qt::LeftButton, {}, at); });
+    }
+    RunWithPicks([&] { FromMenu(kCadBoundaryPoints); }, picks);
+    const std::string area = Format("Area = %.3lf m\xB2", AreaOf(lot));
+    EXPECT_EQ(m_frame.Panes().PaneText(0), ToQString(area));
+    EXPECT_EQ(m_session.m_messages.Texts().back(), area + "\nLabel Area ?");
+    EXPECT_EQ(Texts(drawing).size(), textsBefore + 1);
+    EXPECT_EQ(view.GetQueryFlag(), 0);
 }
 
 TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {
