@@ -339,6 +339,14 @@ public:
     // The last text box in logical units (the drags draw it).
     const std::array<PainterPoint, 4>& GetScreenTextBox() const { return m_screenTextBox; }
 
+    // ---- Area setting out (cad/CadViewArea.cpp)
+
+    int16_t RunAreaSetOutDialog(double total, double& area) override;
+    int16_t RunAreaUnitDialog() override;
+    void InvertSegment(double x1, double y1, double x2, double y2) override;
+    void StartRubberLine(double x, double y) override;
+    void EndRubberLine() override;
+
     // ---- Fields the core reads
 
     double GetPickTolerance() const override { return m_pickTolerance; }
@@ -431,7 +439,7 @@ public:
     int16_t PickPointWithRubberLine(double x0, double y0, double& x, double& y) override;
     // One step for callers that loop: 0 a move (the cursor in (x, y)),
     // 1 a click (the line stays drawn), 3 the right button; Esc is ignored.
-    int16_t TrackRubberLine(double x0, double y0, double& x, double& y);
+    int16_t TrackRubberLine(double x0, double y0, double& x, double& y) override;
     // 1 point, 3 right button, 2 anything else (Esc included).
     int16_t PickPointWithTwoRubberLines(double xa, double ya, double xb, double yb, double& x,
                                         double& y) override;

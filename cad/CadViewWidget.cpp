@@ -16,6 +16,7 @@
 #include "cad/CadRoutesPointLine.h"
 #include "platform/qt/EventPump.h"
 #include "platform/qt/QtText.h"
+#include "cad/CadRoutesArea.h"
 #include "cad/CadRoutesText.h"
 #include "cad/CadRoutesSketch.h"
 #include "cad/ui/SketchDlgs.h"
@@ -175,6 +176,8 @@ void CadViewWidget::MapCommands() {
     MapSketchCommands(m_commandMap, view, this);
 
     MapEditCommands(m_commandMap, view, this);
+
+    MapAreaCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

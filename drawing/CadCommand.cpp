@@ -63,6 +63,10 @@ CadEvent AnswerCadRequest(const CadRequest& request) {
     case CadInputKind::RubberBandMoveSnap:
         event.answer = theOutputDevice().RubberBandMoveSnap(request.fixed, event.x, event.y);
         break;
+    case CadInputKind::TrackRubberLine:
+        // 0 a move, 1 a click, 3 the right button; the point either way.
+        event.answer = TheDrawingView().TrackRubberLine(request.fromX, request.fromY, event.x, event.y);
+        break;
     case CadInputKind::DragText:
         // The drag moves only the outline; the command places the text.
         event.answer = request.text ? request.text->DragOutline(event.x, event.y)

@@ -33,6 +33,7 @@ enum class CadInputKind {
     MouseInput,          // the window's next mouse input, raw (the view's WaitMouseInput)
     SelectWindow,        // a window between two clicks (x, y and x2, y2 of the event)
     DragSquare,          // the square of half side `extent` dragged to a click
+    TrackRubberLine,     // one step of the view's rubber line from the anchor
 };
 
 // What a command waits for: the kind, the start values the input receives

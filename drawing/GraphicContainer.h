@@ -329,6 +329,18 @@ public:
     // filed; 1.
     int16_t AddAreaLabel(double area, double x, double y, double bearing);
 
+    // ---- Subdivision and area setting out (SubdivisionCommands.cpp)
+
+    // Two new points of the current point style at the ends and a new line
+    // of the current line style between them, filed and drawn; 1.
+    int16_t AddTwoPointLine(double x1, double y1, double x2, double y2);
+    // Boundary Points: the area of picked positions, labelled on request.
+    // 1 with a boundary, 0 without.
+    int16_t AreaByBoundaryPoints();
+    // One subdivision pass: 1 when a dividing line was added, else 0.
+    int16_t SubdivideByParallelLine();
+    int16_t SubdivideByPivotBearing();
+
     // ---- Index
 
     // File a feature in its cells; 1. A text whose box cannot be measured

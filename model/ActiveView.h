@@ -416,6 +416,34 @@ public:
         return 0;
     }
 
+    // ---- Area setting out
+    //
+    // "Area Setting Out ( RUVO3-ZU1)" over the total area: 1 on OK with
+    // the setting-out area, 0 on Cancel (and without a drawing window).
+    virtual int16_t RunAreaSetOutDialog(double total, double& area) {
+        (void)total;
+        (void)area;
+        return 0;
+    }
+    // "Area Label Unit" over the workspace's area-label unit and decimals,
+    // which OK stores: 1 on OK, else 0 (and without a drawing window).
+    virtual int16_t RunAreaUnitDialog() { return 0; }
+    // Inverts the segment on the window surface only (the off-screen copy
+    // is not touched); inverted again it is gone.
+    virtual void InvertSegment(double x1, double y1, double x2, double y2) {
+        (void)x1, (void)y1, (void)x2, (void)y2;
+    }
+    // A rubber line from (x, y) for TrackRubberLine steps; EndRubberLine
+    // takes away what the last step left drawn.
+    virtual void StartRubberLine(double x, double y) { (void)x, (void)y; }
+    virtual void EndRubberLine() {}
+    // One step of the rubber line: 0 a move, 1 a click, 3 the right button,
+    // the cursor's world point in (x, y). Without a drawing window 3.
+    virtual int16_t TrackRubberLine(double x0, double y0, double& x, double& y) {
+        (void)x0, (void)y0, (void)x, (void)y;
+        return 3;
+    }
+
 private:
     LabelSettings m_labelSettings{};
     LabelStyle m_labelStyle{};

@@ -345,6 +345,10 @@ public:
     void SetSignaturePositionText(const std::string& text) { m_signaturePositionText = text; }
     double GetSignaturePositionY() const { return m_signaturePositionY; }
     void SetSignaturePositionY(double y) { m_signaturePositionY = y; }
+    // The setting-out tolerance, "Confirm when near to ... %": the same
+    // stored value as the signature position's second coordinate.
+    double GetSetOutTolerance() const { return m_signaturePositionY; }
+    void SetSetOutTolerance(double percent) { m_signaturePositionY = percent; }
     // Two integers kept in the job file that nothing else uses.
     int32_t GetSpareValue(int index) const { return m_spareValues.at(static_cast<size_t>(index)); }
     void SetSpareValue(int index, int32_t value) {

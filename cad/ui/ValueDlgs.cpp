@@ -15,14 +15,14 @@
 #include "cad/CadView.h"
 #include "platform/qt/QtText.h"
 
-namespace {
-
-QMainWindow* MainWindow() {
+QMainWindow* CadDialogOwner() {
     if (auto* active = qobject_cast<QMainWindow*>(QApplication::activeWindow())) return active;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* main = qobject_cast<QMainWindow*>(widget); main && main->isVisible()) return main;
     return nullptr;
 }
+
+namespace {
 
 QPushButton* Button(const char* text) { return new QPushButton(QString::fromLatin1(text)); }
 
@@ -42,7 +42,7 @@ ValueDialog::ValueDialog(QWidget* parent) : EnterDialog(parent) {}
 
 void ValueDialog::showEvent(QShowEvent* event) {
     EnterDialog::showEvent(event);
-    QWidget* owner = parentWidget() ? parentWidget()->window() : MainWindow();
+    QWidget* owner = parentWidget() ? parentWidget()->window() : CadDialogOwner();
     auto* main = qobject_cast<QMainWindow*>(owner);
     if (!main) return;
     // Maximised or not, the frame's own rectangle is where it stands now.
@@ -266,24 +266,14 @@ CPartsDlg::CPartsDlg(PartsForm& form, QWidget* parent)
 
 namespace {
 
-template <class Dialog, class Form>
-int16_t Run(Form& form) {
-    Form working = form;
-    working.Open();
-    Dialog dialog(working, MainWindow());
-    if (dialog.exec() != QDialog::Accepted) return 0;
-    form = working;
-    return 1;
-}
-
 class QtValueDialogs : public CadValueDialogs {
 public:
-    int16_t Bearing(BearingForm& form) override { return Run<CBearingDlg>(form); }
-    int16_t BrgDist(BrgDistForm& form) override { return Run<CBrgDistDlg>(form); }
-    int16_t XY(XYForm& form) override { return Run<CXYDlg>(form); }
-    int16_t ShiftDistance(ShiftDistForm& form) override { return Run<CShiftDistDlg>(form); }
-    int16_t HorzVert(HorzVertForm& form) override { return Run<CHorzVertDlg>(form); }
-    int16_t Parts(PartsForm& form) override { return Run<CPartsDlg>(form); }
+    int16_t Bearing(BearingForm& form) override { return RunCadFormDialog<CBearingDlg>(form); }
+    int16_t BrgDist(BrgDistForm& form) override { return RunCadFormDialog<CBrgDistDlg>(form); }
+    int16_t XY(XYForm& form) override { return RunCadFormDialog<CXYDlg>(form); }
+    int16_t ShiftDistance(ShiftDistForm& form) override { return RunCadFormDialog<CShiftDistDlg>(form); }
+    int16_t HorzVert(HorzVertForm& form) override { return RunCadFormDialog<CHorzVertDlg>(form); }
+    int16_t Parts(PartsForm& form) override { return RunCadFormDialog<CPartsDlg>(form); }
 };
 
 }  // namespace

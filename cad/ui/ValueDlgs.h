@@ -7,12 +7,31 @@
 
 #include <functional>
 
+#include <QDialog>
+#include <QMainWindow>
+
 #include "cad/ValueForms.h"
 #include "platform/qt/EnterDialog.h"
 
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+// The program's main window: the owner of the drawing window's dialogs.
+QMainWindow* CadDialogOwner();
+
+// Opens the dialog over a working copy of the form, filled by its Open();
+// on OK the form takes the copy and 1 is answered, else 0 with the form
+// as it was.
+template <class Dialog, class Form>
+int16_t RunCadFormDialog(Form& form) {
+    Form working = form;
+    working.Open();
+    Dialog dialog(working, CadDialogOwner());
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    form = working;
+    return 1;
+}
 
 // The placement every value dialog shares.
 class ValueDialog : public EnterDialog {

@@ -51,6 +51,7 @@ RecordedInputCall AsRecorded(const CadRequest& r) {
         return {K::PickPoint, {r.x, r.y}};
     case CadInputKind::GetPointFrom:
     case CadInputKind::FreshPickFrom:
+    case CadInputKind::TrackRubberLine:
         return {K::RubberLine, {r.fromX, r.fromY}};
     case CadInputKind::GetPointFromTwo:
         return {K::TwoRubberLines, {r.fromX, r.fromY, r.from2X, r.from2Y}};

@@ -1,0 +1,80 @@
+// The parallel search of a subdivision over a boundary of 99 corners in a
+// drawing view on the recording canvas: the full 10000 trial lines of one
+// direction, each drawn and taken away on the window and measured against
+// every edge, Esc polled before each (target under 200 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "cad/CadView.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/SubdivisionCommands.h"
+#include "model/Workspace.h"
+#include "output/OutputDevice.h"
+#include "platform/Fakes.h"
+#include "platform/RecordingPainter.h"
+
+namespace {
+
+constexpr int kCorners = 99;
+
+class SubdivisionScene {
+public:
+    SubdivisionScene() {
+        SetWorkspace(&m_workspace);
+        SetOutputDevice(nullptr);
+        m_workspace.SetSetOutTolerance(-1.0);
+        m_port.m_clientWidth = 1920;
+        m_port.m_clientHeight = 1080;
+        auto canvas = std::make_unique<RecordingCanvas>(1920, 1080);
+        m_canvas = canvas.get();
+        m_view = std::make_unique<CCadView>(m_port, std::move(canvas));
+        m_view->OnCreate();
+        m_view->SetGraphicContainer(&m_drawing);
+        m_view->SetWorldWindow(-10, -10, 210, 210);
+        for (int i = 0; i <= kCorners; ++i) {
+            const double a = 2.0 * 3.14159265358979323846 * (i % kCorners) / kCorners;
+            m_boundary.push_back({100.0 + 90.0 * std::cos(a), 100.0 + 90.0 * std::sin(a), 0.0});
+        }
+    }
+    ~SubdivisionScene() {
+        m_view->SetGraphicContainer(nullptr);
+        m_view.reset();
+        SetOutputDevice(nullptr);
+        SetWorkspace(nullptr);
+    }
+    const SetOutBoundary& Boundary() const { return m_boundary; }
+    RecordingCanvas& Canvas() { return *m_canvas; }
+
+private:
+    Workspace m_workspace;
+    FakeMessageService m_messages;
+    FakeViewWindowPort m_port;
+    GraphicContainer m_drawing{"LOT"};
+    RecordingCanvas* m_canvas = nullptr;
+    std::unique_ptr<CCadView> m_view;
+    SetOutBoundary m_boundary;
+};
+
+void BM_ParallelSearchTenThousandSteps(benchmark::State& state) {
+    SubdivisionScene scene;
+    for (auto _ : state) {
+        // Steps of 0.015 m from the west edge: every trial line crosses the
+        // lot; a tolerance below zero never proposes one, so every step is
+        // measured and the direction is asked again at the end.
+        ParallelDivisionSearch search(scene.Boundary(), 10.0, 100.0, 10.0, 110.0, 150.0);
+        search.Start();
+        const CadStep again = search.OnInput({1, 100.0, 100.0});
+        benchmark::DoNotOptimize(again.IsDone());
+        if (search.GetTrials() != kParallelSearchSteps) state.SkipWithError("not every step was measured");
+        state.PauseTiming();
+        search.Abort();
+        scene.Canvas().Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ParallelSearchTenThousandSteps)->Unit(benchmark::kMillisecond);
+
+}  // namespace

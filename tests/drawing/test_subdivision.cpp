@@ -1,0 +1,421 @@
+// Subdivision and area setting out over a scripted drawing window: the
+// part a trial line cuts off a lot, the parallel and pivot searches with
+// their questions, the boundary picks, a whole subdivision pass, Boundary
+// Points and View 2 Pts Brg/Dist.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/Linear.h"
+#include "drawing/SubdivisionCommands.h"
+#include "model/Location.h"
+#include "model/MapObj.h"
+#include "plan/GraphicText.h"
+#include "plan/ViewTransform.h"
+#include "platform/Codes.h"
+#include "support/ScriptedCadScene.h"
+#include "support/SurveyLineJob.h"
+
+namespace {
+
+// The scripted window with the setting-out parts: the area dialog's answer,
+// Esc after a number of polls, the rubber-line steps, and the inverted
+// segments it shows.
+class SetOutView : public ScriptedDrawingView {
+public:
+    int16_t RunAreaSetOutDialog(double total, double& area) override {
+        m_totals.push_back(total);
+        if (m_areas.empty()) return 0;
+        area = m_areas.front();
+        m_areas.pop_front();
+        return 1;
+    }
+    int16_t PollEscapeKey() override { return ++m_polls == m_escapeAt ? 0 : 1; }
+    void InvertSegment(double x1, double y1, double x2, double y2) override {
+        ++m_inverted;
+        auto key = std::make_tuple(x1, y1, x2, y2);
+        if (!m_shown.erase(key)) m_shown.insert(key);
+    }
+    void StartRubberLine(double x, double y) override { m_anchors.push_back({x, y, 0.0}); }
+    void EndRubberLine() override { ++m_rubberEnds; }
+
+    std::deque<double> m_areas;
+    std::vector<double> m_totals;
+    int m_polls = 0;
+    int m_escapeAt = -1;
+    int m_inverted = 0;
+    std::set<std::tuple<double, double, double, double>> m_shown;
+    std::vector<WorldPoint> m_anchors;
+    int m_rubberEnds = 0;
+};
+
+const SetOutBoundary kSquare = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}};
+
+class SubdivisionTest : public ScriptedCadTest {
+protected:
+    SubdivisionTest() {
+        m_view.reset();
+        auto view = std::make_unique<SetOutView>();
+        m_setOut = view.get();
+        view->ShowDrawing(&m_drawing);
+        view->m_pickTolerance = 1.0;
+        view->m_overlays = {&m_overlay};
+        m_window.SetWindow(-50.0, -50.0, 150.0, 150.0);
+        view->m_transform = &m_window;
+        m_view = std::move(view);
+    }
+    // The square lot's corners and sides as points and lines of the drawing.
+    void BuildSquare() {
+        for (const WorldPoint& p : std::span(kSquare).first(4)) m_corners.push_back(m_build.Point(p.x, p.y));
+        for (int i = 0; i < 4; ++i) m_build.Line({m_corners[i], m_corners[(i + 1) % 4]});
+    }
+    GLine Trial(double x1, double y1, double x2, double y2) {
+        GLine line;
+        EXPECT_EQ(line.SetThroughPoints(x1, y1, x2, y2), 1);
+        return line;
+    }
+    std::vector<std::string> Questions() const {
+        std::vector<std::string> out;
+        for (const auto& call : m_messages.m_calls)
+            if (call.kind == RecordedMessage::Kind::Question) out.push_back(call.text);
+        return out;
+    }
+    // Pictures of the lines of the drawing: their end points.
+    std::vector<std::array<double, 4>> Lines() const {
+        std::vector<std::array<double, 4>> out;
+        for (Linear* line : InventoryOf(m_drawing).lines) {
+            const auto& v = line->GetVertices();
+            double x1, y1, x2, y2;
+            v.front()->GetXY(x1, y1);
+            v.back()->GetXY(x2, y2);
+            out.push_back({x1, y1, x2, y2});
+        }
+        return out;
+    }
+
+    ViewTransform m_window{kTransformScreen};
+    SetOutView* m_setOut = nullptr;
+    std::vector<Discrete*> m_corners;
+};
+
+// ---- The part a trial line cuts off ---------------------------------------------------
+
+TEST_F(SubdivisionTest, ThePartMeasuredLiesOnTheSideAwayFromTheFirstCorner) {
+    struct Case {
+        const char* name;
+        std::array<double, 4> through;
+        double area;
+        std::array<double, 4> crossings;
+    } cases[] = {
+        {"horizontal: the part above", {0, 75, 10, 75}, 2500.0, {100, 75, 0, 75}},
+        {"vertical: the part east", {30, 0, 30, 10}, 7000.0, {30, 0, 30, 100}},
+        // Through the first corner: the side that holds the second.
+        {"diagonal through the first corner", {0, 0, 10, 10}, 5000.0, {0, 0, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        DividedPart part;
+        ASSERT_EQ(MeasureDividedPart(kSquare, Trial(c.through[0], c.through[1], c.through[2], c.through[3]), part), 1)
+            << c.name;
+        EXPECT_NEAR(part.area, c.area, 1e-6) << c.name;
+        EXPECT_NEAR(part.x1, c.crossings[0], 1e-9) << c.name;
+        EXPECT_NEAR(part.y1, c.crossings[1], 1e-9) << c.name;
+        EXPECT_NEAR(part.x2, c.crossings[2], 1e-9) << c.name;
+        EXPECT_NEAR(part.y2, c.crossings[3], 1e-9) << c.name;
+    }
+    DividedPart part;
+    EXPECT_EQ(MeasureDividedPart(kSquare, Trial(0, 120, 10, 120), part), 0);
+}
+
+// The part is a list, not a fixed array: a boundary of 150 corners cut
+// across keeps every corner on its side.
+TEST_F(SubdivisionTest, APartOfMoreThanNinetyNineCornersIsMeasuredWhole) {
+    SetOutBoundary ring;
+    constexpr int kCorners = 150;
+    for (int i = 0; i <= kCorners; ++i) {
+        const double angle = 2.0 * 3.14159265358979323846 * (i % kCorners) / kCorners;
+        ring.push_back({50.0 + 40.0 * std::cos(angle), 50.0 + 40.0 * std::sin(angle), 0.0});
+    }
+    DividedPart part;
+    // Cuts off a thin cap on the east, which holds the first corner: the
+    // part away from it holds almost the whole ring.
+    ASSERT_EQ(MeasureDividedPart(ring, Trial(88.0, 0.0, 88.0, 10.0), part), 1);
+    EXPECT_GT(part.corners.size(), 100u);
+    double full = 0.0;
+    for (std::size_t i = 1; i < ring.size(); ++i)
+        full += ring[i - 1].x * ring[i].y - ring[i].x * ring[i - 1].y;
+    EXPECT_GT(part.area, 0.9 * full / 2.0);
+    EXPECT_LT(part.area, full / 2.0);
+}
+
+// ---- The parallel search --------------------------------------------------------------------
+
+TEST_F(SubdivisionTest, TheParallelSearchProposesTheFirstLineWithinTheTolerance) {
+    struct Case {
+        const char* side;
+        std::array<double, 4> picked;
+        std::array<double, 2> direction;
+        double y;
+    } cases[] = {
+        {"top", {100, 100, 0, 100}, {50, 50}, 75.0},
+        // The bottom side holds the first corner: the part above is measured.
+        {"bottom", {0, 0, 100, 0}, {50, 50}, 75.0},
+    };
+    for (const Case& c : cases) {
+        m_messages.m_calls.clear();
+        ParallelDivisionSearch search(kSquare, c.picked[0], c.picked[1], c.picked[2], c.picked[3], 2500.0);
+        const CadStep ask = search.Start();
+        ASSERT_FALSE(ask.IsDone()) << c.side;
+        EXPECT_EQ(ask.Request().kind, CadInputKind::GetPointFrom);
+        EXPECT_EQ(ask.Request().fromX, 50.0);
+        EXPECT_EQ(StatusTexts(0).back(), kShowDirection);
+        const CadStep done = search.OnInput({1, c.direction[0], c.direction[1]});
+        ASSERT_TRUE(done.IsDone()) << c.side;
+        EXPECT_EQ(done.Result(), kDone);
+        const auto& s = search.GetSegment();
+        EXPECT_NEAR(s[1], c.y, 1e-9) << c.side;
+        EXPECT_NEAR(s[3], c.y, 1e-9) << c.side;
+        // Steps of 2500 / 10000 m: the lines 25 m from the top side.
+        const double steps = c.side[0] == 't' ? 100 : 300;
+        EXPECT_EQ(search.GetTrials(), steps) << c.side;
+        EXPECT_EQ(Questions(),
+                  (std::vector<std::string>{
+                      "Area Divided 2500.000 m sq !\nDiff 2500.000 - 2500.000 = 0.0%\nAccept Line Computed ? ",
+                      "Area Divided 2500.000 m sq\nDiff 2500.000 - 2500.000 = 0.0%\nAre You Sure ? "}))
+            << c.side;
+        EXPECT_TRUE(m_setOut->m_shown.empty()) << "base or trial line left on the window";
+    }
+}
+
+TEST_F(SubdivisionTest, NoToEitherQuestionGoesOnToTheNextStep) {
+    m_ws.SetSetOutTolerance(2.0);
+    for (int refused : {0, 1}) {
+        m_messages.m_answers.clear();
+        if (refused == 1) m_messages.m_answers.push_back(kYes);
+        m_messages.m_answers.push_back(kNo);
+        ParallelDivisionSearch search(kSquare, 100, 100, 0, 100, 2500.0);
+        search.Start();
+        const CadStep done = search.OnInput({1, 50, 50});
+        ASSERT_TRUE(done.IsDone());
+        EXPECT_EQ(done.Result(), kDone);
+        // 24.5 m proposed first (2450, 2 %), refused; 24.75 m accepted.
+        EXPECT_NEAR(search.GetSegment()[1], 100.0 - 24.75, 1e-9) << refused;
+        EXPECT_TRUE(m_setOut->m_shown.empty());
+    }
+}
+
+TEST_F(SubdivisionTest, EscCancelAndAbortTakeTheBaseAndTrialLinesAway) {
+    {
+        m_setOut->m_escapeAt = 3;
+        ParallelDivisionSearch search(kSquare, 100, 100, 0, 100, 2500.0);
+        search.Start();
+        const CadStep done = search.OnInput({1, 50, 50});
+        EXPECT_TRUE(done.IsDone());
+        EXPECT_EQ(done.Result(), kFailed);
+        EXPECT_EQ(search.GetTrials(), 2);
+        EXPECT_TRUE(m_setOut->m_shown.empty());
+    }
+    {
+        ParallelDivisionSearch search(kSquare, 100, 100, 0, 100, 2500.0);
+        search.Start();
+        EXPECT_EQ(m_setOut->m_shown.size(), 1u);  // the base line
+        const CadStep done = search.OnInput({0, 0, 0});
+        EXPECT_EQ(done.Result(), kFailed);
+        EXPECT_TRUE(m_setOut->m_shown.empty());
+    }
+    {
+        ParallelDivisionSearch search(kSquare, 100, 100, 0, 100, 2500.0);
+        search.Start();
+        search.Abort();
+        EXPECT_TRUE(m_setOut->m_shown.empty());
+    }
+    // A side too short for a line: no search at all.
+    ParallelDivisionSearch search(kSquare, 0, 0, 0, 1e-6, 2500.0);
+    EXPECT_EQ(search.Start().Result(), kFailed);
+}
+
+// Lines are cut to the visible extent: a boundary reaching out of it is
+// never crossed twice, and after 10000 steps the direction is asked again.
+TEST_F(SubdivisionTest, ABoundaryOutsideTheExtentIsNeverMeasured) {
+    m_window.SetWindow(0.0, 0.0, 60.0, 150.0);
+    ParallelDivisionSearch search(kSquare, 100, 100, 0, 100, 2500.0);
+    search.Start();
+    const CadStep again = search.OnInput({1, 50, 50});
+    ASSERT_FALSE(again.IsDone());
+    EXPECT_EQ(again.Request().kind, CadInputKind::GetPointFrom);
+    EXPECT_EQ(search.GetTrials(), kParallelSearchSteps);
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(m_setOut->m_shown.size(), 1u);  // the base line, for the next direction
+    EXPECT_EQ(StatusTexts(0).back(), kShowDirection);
+}
+
+// ---- The pivot search ------------------------------------------------------------------------
+
+TEST_F(SubdivisionTest, ThePivotLineIsMeasuredAtEveryMoveAndEndsOnTheRightButton) {
+    PivotSetOutCommand pivot(kSquare, 2500.0);
+    CadStep step = pivot.Start();
+    ASSERT_FALSE(step.IsDone());
+    EXPECT_EQ(step.Request().kind, CadInputKind::TrackRubberLine);
+    ASSERT_EQ(m_setOut->m_anchors.size(), 1u);
+    EXPECT_EQ(m_setOut->m_anchors[0].x, 0.0);
+    // A move to the far side's middle: the triangle of 5000 m2 is too big.
+    m_messages.m_answers = {kNo};
+    step = pivot.OnInput({0, 100, 100});
+    EXPECT_FALSE(step.IsDone());
+    EXPECT_TRUE(Questions().empty());
+    // Half way up the east side: 2500 m2, refused once, then accepted.
+    step = pivot.OnInput({0, 100, 50});
+    EXPECT_FALSE(step.IsDone());
+    EXPECT_EQ(StatusTexts(1).back(), "Brg = 63.2606 Dist = 112");
+    step = pivot.OnInput({1, 100, 50});
+    ASSERT_TRUE(step.IsDone());
+    EXPECT_EQ(step.Result(), kDone);
+    EXPECT_EQ(pivot.GetSegment(), (std::array<double, 4>{0, 0, 100, 50}));
+    EXPECT_EQ(m_setOut->m_rubberEnds, 1);
+
+    PivotSetOutCommand ended(kSquare, 2500.0);
+    ended.Start();
+    step = ended.OnInput({3, 40, 40});
+    EXPECT_TRUE(step.IsDone());
+    EXPECT_EQ(step.Result(), kFailed);
+    EXPECT_EQ(m_setOut->m_rubberEnds, 2);
+}
+
+// ---- Boundary picks and a whole pass --------------------------------------------------------
+
+TEST_F(SubdivisionTest, PickingTheFirstPointAgainClosesATriangleAndTwoPicksEndTheCommand) {
+    BuildSquare();
+    m_view->m_script = {{1, 0, 0}, {1, 100, 0}, {1, 100, 100}, {1, 0, 0}};
+    PickBoundaryPointFeaturesCommand triangle(m_drawing);
+    EXPECT_EQ(RunCadCommand(triangle), kDone);
+    EXPECT_EQ(triangle.GetBoundary().size(), 4u);
+    EXPECT_EQ(triangle.GetLocations().front(), triangle.GetLocations().back());
+    EXPECT_EQ(StatusTexts(0).back(), "4 Pt Selected");
+
+    m_view->m_script = {{1, 0, 0}, {1, 100, 0}, {0}};
+    PickBoundaryPointFeaturesCommand two(m_drawing);
+    EXPECT_EQ(RunCadCommand(two), kFailed);
+    // The first pick takes existing points only: empty ground is picked again.
+    m_view->m_script = {{1, 40, 40}, {0}};
+    PickBoundaryPointFeaturesCommand none(m_drawing);
+    EXPECT_EQ(RunCadCommand(none), kFailed);
+    EXPECT_EQ(InventoryOf(m_drawing).points.size(), 4u);
+}
+
+TEST_F(SubdivisionTest, ASubdivisionAddsTheAcceptedLineWithItsTwoPointsAndRepeats) {
+    BuildSquare();
+    // Four corners and the first again, the top side, the direction; then
+    // the next pass's first pick is cancelled.
+    m_view->m_script = {{1, 0, 0}, {1, 100, 0}, {1, 100, 100}, {1, 0, 100}, {1, 0, 0},
+                        {1, 50, 100}, {1, 50, 50}, {0}};
+    m_setOut->m_areas = {2500.0};
+    SubdivisionCommand command(m_drawing, SubdividePassCommand::Kind::Parallel);
+    EXPECT_EQ(RunCadCommand(command), kFailed);
+    EXPECT_EQ(command.GetLinesAdded(), 1);
+    EXPECT_EQ(m_setOut->m_totals, (std::vector<double>{10000.0}));
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    int found = 0;
+    for (const auto& l : lines)
+        if (std::abs(l[1] - 75.0) < 1e-9 && std::abs(l[3] - 75.0) < 1e-9) ++found;
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(InventoryOf(m_drawing).points.size(), 6u);
+    EXPECT_TRUE(m_view->m_script.empty());
+    EXPECT_TRUE(m_setOut->m_shown.empty());
+}
+
+TEST_F(SubdivisionTest, ARequiredAreaOfZeroOrACancelledDialogEndsThePassWithoutALine) {
+    BuildSquare();
+    for (bool cancelled : {false, true}) {
+        m_view->m_script = {{1, 0, 0}, {1, 100, 0}, {1, 100, 100}, {1, 0, 0}};
+        m_setOut->m_areas.clear();
+        if (!cancelled) m_setOut->m_areas = {0.0};
+        SubdividePassCommand pass(m_drawing, SubdividePassCommand::Kind::Parallel);
+        EXPECT_EQ(RunCadCommand(pass), kFailed);
+        EXPECT_EQ(Lines().size(), 4u);
+        EXPECT_TRUE(m_view->m_script.empty());
+    }
+    EXPECT_NEAR(m_setOut->m_totals.back(), 5000.0, 1e-9);
+}
+
+// ---- Boundary Points -------------------------------------------------------------------------
+
+TEST_F(SubdivisionTest, BoundaryPointsOnThreeCollinearPointsReportsAnInvalidArea) {
+    for (double x : {0.0, 50.0, 100.0}) m_build.Point(x, 0.0);
+    m_view->m_script = {{1, 0, 0}, {1, 50, 0}, {1, 100, 0}, {0}};
+    BoundaryPointsCommand command(m_drawing);
+    EXPECT_EQ(RunCadCommand(command), kDone);
+    EXPECT_EQ(StatusTexts(0).back(), "Area = 0.000 m\xB2");
+    EXPECT_EQ(m_messages.Texts().back(), "Area = 0.000 m\xB2\nInvalid Area !!");
+    EXPECT_EQ(m_view->GetQueryFlag(), 0);
+}
+
+TEST_F(SubdivisionTest, BoundaryPointsLabelsTheAreaOfPickedPositionsOnRequest) {
+    BuildSquare();
+    // A miss on empty ground is picked again; the first corner closes.
+    m_view->m_script = {{1, 0, 0}, {1, 40, 40}, {1, 100, 0}, {1, 100, 100}, {1, 0, 100}, {1, 0, 0}};
+    BoundaryPointsCommand command(m_drawing);
+    EXPECT_EQ(RunCadCommand(command), kDone);
+    EXPECT_EQ(Questions(), (std::vector<std::string>{"Area = 10000.000 m\xB2\nLabel Area ?"}));
+    EXPECT_EQ(InventoryOf(m_drawing).texts.size(), 1u);
+}
+
+// ---- View 2 Pts Brg/Dist -----------------------------------------------------------------------
+
+TEST_F(SubdivisionTest, ViewTwoPointsShowsBearingAndDistanceOfTwoPoints) {
+    m_build.Point(0, 0);
+    m_build.Point(30, 40);
+    // The second pick misses first and is asked again; then a new first
+    // pick is cancelled.
+    m_view->m_script = {{1, 0, 0}, {1, 10, 10}, {1, 30, 40}, {0}};
+    ViewTwoPointsCommand command(m_drawing);
+    EXPECT_EQ(RunCadCommand(command), kFailed);
+    EXPECT_EQ(StatusTexts(1).back(), "Brg   36.5212    Dist  50.000    ");
+    EXPECT_TRUE(m_view->m_script.empty());
+    // Empty ground makes no point.
+    EXPECT_EQ(InventoryOf(m_drawing).points.size(), 2u);
+}
+
+// ---- Total Dist -------------------------------------------------------------------------
+
+TEST_F(SubdivisionTest, TotalDistLabelsTheLengthOfTheStraightChainBetweenTwoStations) {
+    SurveyLineJob job;
+    for (const auto& [name, y] : {std::pair{"A", 0.0}, {"B", 100.0}, {"C", 250.0}, {"D", 400.0}})
+        job.AddStation(name, 0.0, y);
+    job.AddStation("E", 300.0, 0.0);
+    job.AddJobLine("A", "B", 0.0, 100.0);
+    job.AddJobLine("B", "C", 0.0, 150.0);
+    job.AddJobLine("A", "E", 90.0, 300.0);
+    m_view->SnapToStationsOf(*theMapObj(), 1.0);
+    // A miss; A to E (no chain of two lines or more); No; then Yes; then
+    // the first pick is cancelled.
+    m_view->m_script = {{1, 50, 50}, {1, 0, 0}, {1, 300, 0}, {1, 0, 0}, {1, 0, 250},
+                        {1, 0, 0}, {1, 0, 250}, {0}};
+    m_messages.m_answers = {kNo, kYes};
+    TotalDistCommand command(m_drawing);
+    EXPECT_EQ(RunCadCommand(command), kFailed);
+    EXPECT_TRUE(m_view->m_script.empty());
+    const std::vector<std::string> panes = StatusTexts(0);
+    EXPECT_EQ(std::count(panes.begin(), panes.end(), std::string(kTotalDistNoStation)), 1);
+    EXPECT_EQ(std::count(panes.begin(), panes.end(), std::string(kLineRouteFailed)), 1);
+    const std::string asked = "Total Distance For A - C\n(A,B,C ) = ( 250.000 )\nLabel ?";
+    EXPECT_EQ(Questions(), (std::vector<std::string>{asked, asked}));
+    EXPECT_EQ(m_messages.m_calls.back().caption, "Confirmation");
+    const std::vector<GraphicText*> texts = InventoryOf(m_drawing).texts;
+    ASSERT_EQ(texts.size(), 1u);
+    std::string value;
+    texts[0]->GetAttribute()->GetText(value);
+    EXPECT_EQ(value, "( 250.000 )");
+    EXPECT_EQ(texts[0]->GetColour(), kTotalDistColour);
+    EXPECT_FLOAT_EQ(texts[0]->GetHeight(), kTotalDistHeight);
+}
+
+}  // namespace

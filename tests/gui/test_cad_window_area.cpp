@@ -1,0 +1,349 @@
+// Subdivision, area labels and the measuring commands on "SAMPLE" opened
+// as a user opens it, driven from the menus and toolbars with real mouse
+// and key events; the job saved and opened again keeps what they added.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "cad/CadMenus.h"
+#include "cad/CadRoutesArea.h"
+#include "cad/ui/AreaDlgs.h"
+#include "cad_window_support.h"
+#include "compute/Lot.h"
+#include "compute/RouteComputation.h"
+#include "drawing/Linear.h"
+#include "drawing/SubdivisionCommands.h"
+#include "menu_shots.h"
+#include "model/Area.h"
+#include "model/Location.h"
+#include "model/MapObj.h"
+#include "model/RouteString.h"
+#include "model/Station.h"
+#include "plan/GraphicText.h"
+#include "platform/qt/PickLoop.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/StatusPanes.h"
+#include "shell/Toolbars.h"
+#include "compute/AngleMath.h"
+#include "platform/Format.h"
+#include "support/DrawingBuilder.h"
+
+namespace {
+
+class CadAreaWindowTest : public CadWindowTest {
+protected:
+    static QPoint Pixel(CCadView& view, double x, double y) {
+        PainterPoint logical;
+        view.WorldToScreen(x, y, logical);
+        double dx = 0, dy = 0;
+        view.GetMapping().ToDevice(logical.x, logical.y, dx, dy);
+        return {static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
+    }
+    WorldPoint StationAt(const std::string& name) const {
+        WorldPoint p;
+        const Station* station = theMapObj()->FindStation(name);
+        EXPECT_NE(station, nullptr) << name;
+        if (station) station->GetCoordinates(p.x, p.y);
+        return p;
+    }
+    QPoint StationPixel(CCadView& view, const std::string& name) const {
+        const WorldPoint p = StationAt(name);
+        return Pixel(view, p.x, p.y);
+    }
+    // The lot's boundary, closed, from its route.
+    SetOutBoundary LotBoundary(int32_t number) const {
+        SetOutBoundary boundary;
+        const Lot* lot = theMapObj()->FindLot(number);
+        EXPECT_NE(lot, nullptr);
+        if (!lot) return boundary;
+        std::string route;
+        RouteString(lot->GetRouteText()).ExpandRanges(route);
+        std::stringstream items(route);
+        for (std::string name; std::getline(items, name, ',');) boundary.push_back(StationAt(name));
+        if (boundary.size() > 1 && (boundary.front().x != boundary.back().x || boundary.front().y != boundary.back().y))
+            boundary.push_back(boundary.front());
+        return boundary;
+    }
+    static double AreaOf(const SetOutBoundary& b) {
+        double sum = 0.0;
+        for (std::size_t i = 1; i < b.size(); ++i) sum += b[i - 1].x * b[i].y - b[i].x * b[i - 1].y;
+        return std::fabs(sum) / 2.0;
+    }
+    static WorldPoint Centre(const SetOutBoundary& b) {
+        WorldPoint c;
+        for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+            c.x += b[i].x / (b.size() - 1);
+            c.y += b[i].y / (b.size() - 1);
+        }
+        return c;
+    }
+    // Starts the command as `start` says; each action runs when the frame
+    // waits for the next pick. A stuck command is ended by Esc.
+    void RunWithPicks(const std::function<void()>& start, std::vector<std::function<void()>> actions) {
+        auto queue = std::make_shared<std::deque<std::function<void()>>>(actions.begin(), actions.end());
+        QTimer feeder;
+        feeder.setInterval(10);
+        int waited = 0;
+        QObject::connect(&feeder, &QTimer::timeout, [&, queue] {
+            if (!m_frame.Picking().IsPicking() || queue->empty()) {
+                if (++waited > 800 && m_frame.Picking().IsPicking()) {
+                    m_stuck = true;
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame,
+                                    Qt::Key_Escape);
+                }
+                return;
+            }
+            auto action = queue->front();
+            queue->pop_front();
+            action();
+        });
+        feeder.start();
+        start();
+        feeder.stop();
+        EXPECT_TRUE(queue->empty());
+        EXPECT_FALSE(m_stuck);
+    }
+    void FromMenu(int id) {
+        QAction* action = m_frame.MenuAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        m_frame.UpdateCommandStates();
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+    void FromButton(int bar, int id) {
+        QToolBar* toolbar = m_frame.ToolBar(bar);
+        ASSERT_NE(toolbar, nullptr);
+        m_frame.UpdateCommandStates();
+        for (QAction* action : toolbar->actions())
+            if (action->data().toInt() == id) {
+                ASSERT_TRUE(action->isEnabled()) << id;
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no button " << id;
+    }
+    // The sample's survey lines carry no vertices of their own, and line
+    // picks walk vertices: plain lines over the lot's sides, between the
+    // station points, as a surveyor would draw them.
+    static void DrawLotSides(GraphicContainer& drawing, const SetOutBoundary& lot) {
+        for (std::size_t i = 1; i < lot.size(); ++i) {
+            Location* ends[2] = {nullptr, nullptr};
+            for (int k = 0; k < 2; ++k) {
+                double x = lot[i - 1 + k].x, y = lot[i - 1 + k].y;
+                drawing.GetOrCreatePointAt(x, y, ends[k], 0.01);
+                ASSERT_NE(ends[k], nullptr);
+            }
+            auto* line = new Linear;
+            for (Location* end : ends) {
+                line->AppendVertex(end);
+                if (end->GetPointFeature()) end->GetPointFeature()->AttachLine(line);
+            }
+            drawing.AddLine(line);
+        }
+    }
+    std::vector<GraphicText*> Texts(GraphicContainer& drawing) const { return InventoryOf(drawing).texts; }
+    static std::string ValueOf(GraphicText* text) {
+        std::string value;
+        text->GetAttribute()->GetText(value);
+        return value;
+    }
+
+    bool m_stuck = false;
+};
+
+// Grabs the frame at the first question of the search, while the trial line
+// is on the window; answers Yes to every question.
+class GrabbingMessages : public FakeMessageService {
+public:
+    explicit GrabbingMessages(QWidget& frame) : m_frame(frame) {}
+    int AskYesNo(const std::string& text, const std::string& caption) override {
+        if (!m_grabbed && text.find("Accept Line Computed ? ") != std::string::npos) {
+            m_grabbed = true;
+            QApplication::processEvents();
+            SaveShotAs(m_frame.grab(), "cad_subdivision.png");
+        }
+        return FakeMessageService::AskYesNo(text, caption);
+    }
+    bool m_grabbed = false;
+
+private:
+    QWidget& m_frame;
+};
+
+TEST_F(CadAreaWindowTest, SubdivisionByParallelLineCutsLotOneInHalfAndTheJobKeepsTheLine) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    GraphicContainer& drawing = *view.GetGraphicContainer();
+    const SetOutBoundary lot = LotBoundary(1);
+    ASSERT_GE(lot.size(), 4u);
+    const double half = AreaOf(lot) / 2.0;
+    DrawLotSides(drawing, lot);
+    const std::size_t linesBefore = InventoryOf(drawing).lines.size();
+    GrabbingMessages messages(m_frame);
+    QString shownTotal, shownArea;
+    std::unique_ptr<ModalScript> setOut;
+    std::vector<std::function<void()>> picks;
+    for (std::size_t i = 0; i < lot.size(); ++i) {
+        const QPoint at = Pixel(view, lot[i].x, lot[i].y);
+        if (i + 1 == lot.size())
+            picks.push_back([&, at] {
+                setOut = std::make_unique<ModalScript>([&](QDialog& dialog) {
+                    auto* dlg = dynamic_cast<CAreaSetOutDlg*>(&dialog);
+                    ASSERT_NE(dlg, nullptr);
+                    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Area Setting Out ( RUVO3-ZU1)"));
+                    shownTotal = dlg->TotalEdit()->text();
+                    shownArea = dlg->AreaEdit()->text();
+                    EXPECT_TRUE(dlg->AreaEdit()->hasFocus());
+                    QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+                });
+                QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+            });
+        else
+            picks.push_back([&, at] { QTest::mouseClick(widget, Qt::LeftButton, {}, at); });
+    }
+    // The side from the first to the second corner, then the direction
+    // into the lot; then the next pass is ended by Esc.
+    const QPoint side = (Pixel(view, lot[0].x, lot[0].y) + Pixel(view, lot[1].x, lot[1].y)) / 2;
+    const WorldPoint centre = Centre(lot);
+    picks.push_back([&] { QTest::mouseClick(widget, Qt::LeftButton, {}, side); });
+    picks.push_back([&] { QTest::mouseClick(widget, Qt::LeftButton, {}, Pixel(view, centre.x, centre.y)); });
+    picks.push_back([&] { QTest::keyClick(widget, Qt::Key_Escape); });
+    RunWithPicks([&] { FromMenu(kCadSubdivideParallel); }, picks);
+    ASSERT_TRUE(setOut && setOut->m_ran);
+    EXPECT_EQ(shownTotal.toStdString(), Format("%.3lf", 2.0 * half));
+    EXPECT_EQ(shownArea.toStdString(), Format("%.3lf", half));
+    EXPECT_TRUE(messages.m_grabbed);
+    EXPECT_EQ(messages.Texts().size(), 2u);
+
+    // The new two-point line: the part of lot 1 it cuts off is half the lot.
+    const std::vector<Linear*> lines = InventoryOf(drawing).lines;
+    ASSERT_EQ(lines.size(), linesBefore + 1);
+    Linear* added = nullptr;
+    for (Linear* line : lines)
+        if (line->GetVertices().size() == 2 && !added) {
+            double x1, y1, x2, y2;
+            line->GetVertices()[0]->GetXY(x1, y1);
+            line->GetVertices()[1]->GetXY(x2, y2);
+            GLine cut;
+            if (!cut.SetSegment(x1, y1, x2, y2)) continue;
+            DividedPart part;
+            if (MeasureDividedPart(lot, cut, part) && std::fabs(part.area - half) <= 0.005 * half) added = line;
+        }
+    ASSERT_NE(added, nullptr);
+
+    // Saved and opened again, the job holds it.
+    ASSERT_EQ(theMapObj()->SaveJobFile(), 1);
+    const std::size_t saved = InventoryOf(drawing).lines.size();
+    JobCommands::CloseOpenJob();
+    m_frame.WindowsService().CloseAllDocuments();
+    OpenSampleJobInFrame(m_frame, 1280, 800);
+    GraphicContainer* reopened = theMapObj()->FindGraphicContainer("SAMPLE");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(InventoryOf(*reopened).lines.size(), saved);
+}
+
+TEST_F(CadAreaWindowTest, LabelAreaFromItsButtonLabelsLotTwoWithTwoDecimals) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    GraphicContainer& drawing = *view.GetGraphicContainer();
+    const SetOutBoundary lot = LotBoundary(2);
+    ASSERT_GE(lot.size(), 4u);
+    DrawLotSides(drawing, lot);
+    const std::size_t textsBefore = Texts(drawing).size();
+    std::unique_ptr<ModalScript> unit;
+    RunWithPicks(
+        [&] {
+            unit = std::make_unique<ModalScript>([&](QDialog& dialog) {
+                auto* dlg = dynamic_cast<CAreaUnitDlg*>(&dialog);
+                ASSERT_NE(dlg, nullptr);
+                EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Area Label Unit"));
+                EXPECT_TRUE(dlg->UnitRadio(0)->isChecked());
+                dlg->DecimalsList()->setCurrentIndex(dlg->DecimalsList()->findText(QStringLiteral("2")));
+                QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+            });
+            FromButton(kBarText, kCadButtonLabelArea);
+        },
+        {[&] {
+             const WorldPoint inside = Centre(lot);
+             QTest::mouseClick(widget, Qt::LeftButton, {}, Pixel(view, inside.x, inside.y));
+         },
+         [&] { QTest::keyClick(widget, Qt::Key_Escape); }});
+    ASSERT_TRUE(unit && unit->m_ran);
+    EXPECT_EQ(m_session.m_workspace.GetAreaLabelDecimals(), 2);
+    const std::vector<GraphicText*> texts = Texts(drawing);
+    ASSERT_EQ(texts.size(), textsBefore + 1);
+    bool found = false;
+    const std::string expected = Format("%.2lf", AreaOf(lot));
+    for (GraphicText* text : texts) found = found || ValueOf(text).starts_with(expected);
+    EXPECT_TRUE(found) << expected;
+    m_frame.RunCommand(kCadButtonRegenerate);
+    QApplication::processEvents();
+    SaveShotAs(m_frame.grab(), "cad_area_labels.png");
+}
+
+TEST_F(CadAreaWindowTest, BoundaryPointsFromTheMenuMeasuresAndLabelsLotOne) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    GraphicContainer& drawing = *view.GetGraphicContainer();
+    const SetOutBoundary lot = LotBoundary(1);
+    ASSERT_GE(lot.size(), 4u);
+    const std::size_t textsBefore = Texts(drawing).size();
+    std::vector<std::function<void()>> picks;
+    for (const WorldPoint& corner : lot) {
+        const QPoint at = Pixel(view, corner.x, corner.y);
+        picks.push_back([&, at] { QTest::mouseClick(widget, Qt::LeftButton, {}, at); });
+    }
+    RunWithPicks([&] { FromMenu(kCadBoundaryPoints); }, picks);
+    const std::string area = Format("Area = %.3lf m\xB2", AreaOf(lot));
+    EXPECT_EQ(m_frame.Panes().PaneText(0), ToQString(area));
+    EXPECT_EQ(m_session.m_messages.Texts().back(), area + "\nLabel Area ?");
+    EXPECT_EQ(Texts(drawing).size(), textsBefore + 1);
+    EXPECT_EQ(view.GetQueryFlag(), 0);
+}
+
+TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    GraphicContainer& drawing = *view.GetGraphicContainer();
+    const QPoint two = StationPixel(view, "2"), six = StationPixel(view, "6");
+    RunWithPicks([&] { FromButton(kBarPoint, kCadButtonViewTwoPoints); },
+                 {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, two); },
+                  [&] { QTest::mouseMove(widget, (two + six) / 2); },
+                  [&] { QTest::mouseClick(widget, Qt::LeftButton, {}, six); },
+                  [&] { QTest::keyClick(widget, Qt::Key_Escape); }});
+    const WorldPoint a = StationAt("2"), b = StationAt("6");
+    double bearing = 0, distance = 0;
+    BearingDistance(a.x, a.y, b.x, b.y, bearing, distance);
+    EXPECT_EQ(m_frame.Panes().PaneText(1).toStdString(),
+              Format("Brg  %8.4lf    Dist  %-10.3lf", RadiansToDmsValue(bearing), distance));
+
+    const std::size_t textsBefore = Texts(drawing).size();
+    // Total Dist is on the plan window's menus (148, 218); in this layer
+    // window the frame's command chain reaches it.
+    RunWithPicks([&] { EXPECT_TRUE(m_frame.RunCommand(kCadTotalDist)); },
+                 {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, two); },
+                  [&] { QTest::mouseClick(widget, Qt::LeftButton, {}, six); },
+                  [&] { QTest::keyClick(widget, Qt::Key_Escape); }});
+    // The sample's stations 2 and 6 lie on no straight chain of job lines
+    // (the on-line search): the command says so and asks again; nothing is
+    // asked or labelled.
+    EXPECT_EQ(m_frame.Panes().PaneText(0).toStdString(), kLineRouteFailed);
+    for (const std::string& text : m_session.m_messages.Texts()) EXPECT_FALSE(text.starts_with("Total Distance")) << text;
+    EXPECT_EQ(Texts(drawing).size(), textsBefore);
+}
+
+}  // namespace
