@@ -29,7 +29,8 @@ enum InputModeCode : int16_t {
     kInputModeGeometryInPolygon = 63,
 };
 
-// Line types entered plain and shown as splines once added.
+// Line types entered plain and shown as splines once added; a spline
+// needs three vertices.
 constexpr uint8_t kSplineLineType = 55;
 constexpr uint8_t kDashedSplineLineType = 56;
 

@@ -6,6 +6,7 @@
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
+#include "drawing/InputModes.h"
 #include "drawing/LineInput.h"
 #include "drawing/Linear.h"
 #include "drawing/PickCommands.h"

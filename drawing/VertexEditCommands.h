@@ -22,9 +22,6 @@ inline constexpr char kSplineNeedsThreePoints[] = "At Least 3 Points To Form Spl
 
 // Mode letters of the view while a point moves.
 constexpr char kMovePointModeLetter = 57;
-// Spline line types, which need three vertices.
-constexpr uint8_t kSplineLineType = 55;
-constexpr uint8_t kDashedSplineLineType = 56;
 
 // The loops share the drawing and their restart.
 class DrawingEditCommand : public SequenceCommand {
