@@ -40,8 +40,8 @@ function(vlx_add_test_folder folder)
   add_executable(test_${name} ${test_sources})
   # Test files are compiled without optimisation: nearly all of their compile
   # time went to optimising the expanded assertions, which run in no time;
-  # the code under test keeps the build's level, and the sanitizers and
-  # warnings are the same.
+  # the code under test keeps the build's level. Same sanitizers and warning
+  # flags (those that need the optimiser see only the code under test).
   target_compile_options(test_${name} PRIVATE -O0)
   if(VLX_UNITY_TESTS)
     # Test files share the heavy GoogleTest headers: compiling them in
