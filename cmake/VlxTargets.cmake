@@ -38,10 +38,15 @@ function(vlx_add_test_folder folder)
   endif()
   string(REPLACE "/" "_" name ${folder})
   add_executable(test_${name} ${test_sources})
+  # Test files are compiled without optimisation: nearly all of their compile
+  # time went to optimising the expanded assertions, which run in no time;
+  # the code under test keeps the build's level. Same sanitizers and warning
+  # flags (those that need the optimiser see only the code under test).
+  target_compile_options(test_${name} PRIVATE -O0)
   if(VLX_UNITY_TESTS)
     # Test files share the heavy GoogleTest headers: compiling them in
     # batches keeps a cold build of every test affordable.
-    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     # A batch includes the test files, so GCC takes a fixture in a file's
     # anonymous namespace for one in a header and warns about each test.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -51,7 +51,7 @@
 namespace {
 
 // Keys go where the grid sends them: into its editor once it is open.
-void TypeIntoGrid(QtGrid& grid, const char* text) {
+void TypeIntoDialogGrid(QtGrid& grid, const char* text) {
     for (const char* c = text; *c; ++c) QTest::keyClick(grid.FocusTarget(), *c);
 }
 
@@ -304,11 +304,11 @@ TEST(ComputationDialogs, LotCheckOnTheSampleJobWritesTheOpenEdit) {
         // Enter in the grid commits the cell, the dialog stays.
         QTest::keyClick(grid.FocusTarget(), Qt::Key_Escape);
         grid.Engine().GotoCell(2, 0);
-        TypeIntoGrid(grid, "PA 1");
+        TypeIntoDialogGrid(grid, "PA 1");
         QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
         grid.Engine().GotoCell(2, 1);
-        TypeIntoGrid(grid, "PA 2");
+        TypeIntoDialogGrid(grid, "PA 2");
         ASSERT_TRUE(grid.Engine().IsEditing());
         dialog.OkButton()->click();
         EXPECT_FALSE(dialog.isVisible());

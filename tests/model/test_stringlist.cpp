@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<std::string> Items(const StringList& list) { return {list.begin(), list.end()}; }
+std::vector<std::string> ListItems(const StringList& list) { return {list.begin(), list.end()}; }
 
 TEST(StringListTest, JoinsInOrderWithCommas) {
     StringList list;
@@ -30,7 +30,7 @@ TEST(StringListTest, KeepsLongNamesWhole) {
     const std::string name = "STATION-NAME-LONGER-THAN-ELEVEN";
     StringList list;
     list.Add(name);
-    EXPECT_EQ(Items(list), std::vector<std::string>{name});
+    EXPECT_EQ(ListItems(list), std::vector<std::string>{name});
     EXPECT_EQ(list.Find(name), 1);
 }
 
@@ -55,7 +55,7 @@ TEST(StringListTest, RemoveAllEmptiesAndTheListCanBeReused) {
     EXPECT_EQ(list.GetTail(), nullptr);
     EXPECT_EQ(list.Find("1"), 0);
     list.Add("3");
-    EXPECT_EQ(Items(list), std::vector<std::string>{"3"});
+    EXPECT_EQ(ListItems(list), std::vector<std::string>{"3"});
 }
 
 TEST(StringListTest, VeryLongListIsFreedWithoutDeepRecursion) {

@@ -4,6 +4,8 @@
 #include <erfam.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "platform/Format.h"
 
@@ -121,13 +123,25 @@ double SampleWeight(int k, double x) {
     return k == 0 ? 10.0 * weight : weight;
 }
 
+const std::vector<double>& MonthSamples(int year, int month) {
+    static std::map<std::pair<int, int>, std::vector<double>> computed;
+    auto [it, added] = computed.try_emplace({year, month});
+    if (added) {
+        const double start = MonthDayZero(year, month);
+        it->second.reserve(kDays * kSamplesPerDay + 1);
+        for (int k = 0; k <= kDays * kSamplesPerDay; ++k)
+            it->second.push_back(ApparentDeclination(start + static_cast<double>(k) / kSamplesPerDay));
+    }
+    return it->second;
+}
+
 Coefficients FitMonth(int year, int month) {
     long double a[5][6] = {};
-    const double start = MonthDayZero(year, month);
+    const std::vector<double>& samples = MonthSamples(year, month);
     for (int k = 0; k <= kDays * kSamplesPerDay; ++k) {
         const double days = static_cast<double>(k) / kSamplesPerDay;
         const double x = days / kDays;
-        const double y = ApparentDeclination(start + days);
+        const double y = samples[k];
         const long double w = SampleWeight(k, x);
         long double powers[9];
         powers[0] = 1.0L;

@@ -21,9 +21,13 @@ double ApparentDeclination(double mjd);
 // The modified Julian date of 0 h UT of day 0 of a month (0-11).
 double MonthDayZero(int year, int month);
 
-// The weighted least-squares quartic of a month over days 0 to 32, every
-// three hours (weights growing towards the ends, day 0 the most), not
-// rounded.
+// The declination at each sample of a month: days 0 to 32 every three hours,
+// sample k at day k / 8. Worked out once per month and process (the
+// ephemeris is slow): the fit and the tables' checks share them.
+const std::vector<double>& MonthSamples(int year, int month);
+
+// The weighted least-squares quartic of a month over its samples (weights
+// growing towards the ends, day 0 the most), not rounded.
 Coefficients FitMonth(int year, int month);
 // Each coefficient rounded to five decimals.
 Coefficients Rounded(const Coefficients& c);
