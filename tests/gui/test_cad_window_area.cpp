@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "cad/CadMenus.h"
 #include "cad/CadRoutesArea.h"
 #include "cad/ui/AreaDlgs.h"
+#include "cad_pixels.h"
 #include "cad_window_support.h"
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
@@ -29,7 +31,9 @@
 #include "model/MapObj.h"
 #include "model/RouteString.h"
 #include "model/Station.h"
+#include "model/Workspace.h"
 #include "plan/GraphicText.h"
+#include "plan/TextDrv.h"
 #include "platform/qt/PickLoop.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
@@ -42,6 +46,8 @@ namespace {
 
 class CadAreaWindowTest : public CadWindowTest {
 protected:
+    // The program reads the stroke font at start-up; new labels are in it.
+    CadAreaWindowTest() { EXPECT_EQ(m_session.m_workspace.GetTextDrv().LoadFontFile(), 1); }
     static QPoint Pixel(CCadView& view, double x, double y) {
         PainterPoint logical;
         view.WorldToScreen(x, y, logical);
@@ -158,6 +164,30 @@ protected:
         return value;
     }
 
+    // The one text of `after` that `before` lacks.
+    static GraphicText* AddedText(const std::vector<GraphicText*>& before,
+                                  const std::vector<GraphicText*>& after) {
+        for (GraphicText* text : after)
+            if (std::find(before.begin(), before.end(), text) == before.end()) return text;
+        return nullptr;
+    }
+    // Pixels in the label's box after a Regenerate that show the label's
+    // colour: black (code 0) is drawn white on a black screen and the
+    // other way round. The count without the label is taken away, so a
+    // lot side through the box does not count.
+    int LabelPixelsAfterRegenerate(CadViewWidget& widget, GraphicText& label) {
+        const QRgb ink = Screen() == qRgb(0, 0, 0) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        auto regenerate = [&] {
+            m_frame.RunCommand(kCadButtonRegenerate);
+            QApplication::processEvents();
+            return PixelsOfColour(WindowImageInTextBox(widget, label), ink);
+        };
+        label.SetVisible(0);
+        const int without = regenerate();
+        label.SetVisible(1);
+        return regenerate() - without;
+    }
+
     bool m_stuck = false;
 };
 
@@ -261,7 +291,7 @@ TEST_F(CadAreaWindowTest, LabelAreaFromItsButtonLabelsLotTwoWithTwoDecimals) {
     const SetOutBoundary lot = LotBoundary(2);
     ASSERT_GE(lot.size(), 4u);
     DrawLotSides(drawing, lot);
-    const std::size_t textsBefore = Texts(drawing).size();
+    const std::vector<GraphicText*> before = Texts(drawing);
     std::unique_ptr<ModalScript> unit;
     RunWithPicks(
         [&] {
@@ -283,13 +313,14 @@ TEST_F(CadAreaWindowTest, LabelAreaFromItsButtonLabelsLotTwoWithTwoDecimals) {
     ASSERT_TRUE(unit && unit->m_ran);
     EXPECT_EQ(m_session.m_workspace.GetAreaLabelDecimals(), 2);
     const std::vector<GraphicText*> texts = Texts(drawing);
-    ASSERT_EQ(texts.size(), textsBefore + 1);
-    bool found = false;
+    ASSERT_EQ(texts.size(), before.size() + 1);
+    GraphicText* label = AddedText(before, texts);
+    ASSERT_NE(label, nullptr);
     const std::string expected = Format("%.2lf", AreaOf(lot));
-    for (GraphicText* text : texts) found = found || ValueOf(text).starts_with(expected);
-    EXPECT_TRUE(found) << expected;
-    m_frame.RunCommand(kCadButtonRegenerate);
-    QApplication::processEvents();
+    EXPECT_TRUE(ValueOf(label).starts_with(expected)) << expected;
+    EXPECT_EQ(label->GetColour(), 0);
+    // Drawn in the stroke font at 2 mm: a few dozen pixels at this zoom.
+    EXPECT_GT(LabelPixelsAfterRegenerate(*widget, *label), 30);
     SaveShotAs(m_frame.grab(), "cad_area_labels.png");
 }
 
@@ -300,7 +331,7 @@ TEST_F(CadAreaWindowTest, BoundaryPointsFromTheMenuMeasuresAndLabelsLotOne) {
     GraphicContainer& drawing = *view.GetGraphicContainer();
     const SetOutBoundary lot = LotBoundary(1);
     ASSERT_GE(lot.size(), 4u);
-    const std::size_t textsBefore = Texts(drawing).size();
+    const std::vector<GraphicText*> before = Texts(drawing);
     std::vector<std::function<void()>> picks;
     for (const WorldPoint& corner : lot) {
         const QPoint at = Pixel(view, corner.x, corner.y);
@@ -310,8 +341,12 @@ TEST_F(CadAreaWindowTest, BoundaryPointsFromTheMenuMeasuresAndLabelsLotOne) {
     const std::string area = Format("Area = %.3lf m\xB2", AreaOf(lot));
     EXPECT_EQ(m_frame.Panes().PaneText(0), ToQString(area));
     EXPECT_EQ(m_session.m_messages.Texts().back(), area + "\nLabel Area ?");
-    EXPECT_EQ(Texts(drawing).size(), textsBefore + 1);
+    const std::vector<GraphicText*> texts = Texts(drawing);
+    EXPECT_EQ(texts.size(), before.size() + 1);
     EXPECT_EQ(view.GetQueryFlag(), 0);
+    GraphicText* label = AddedText(before, texts);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(LabelPixelsAfterRegenerate(*widget, *label), 30);
 }
 
 TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {

@@ -98,20 +98,7 @@ protected:
     }
     // Ink pixels of the window inside the text's box.
     int InkInBox(CadViewWidget* widget, const GraphicText& text) {
-        CCadView& view = widget->View();
-        double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
-        for (const WorldPoint& corner : text.GetBox()) {
-            PainterPoint p;
-            view.WorldToScreen(corner.x, corner.y, p);
-            double dx = 0, dy = 0;
-            view.GetMapping().ToDevice(p.x, p.y, dx, dy);
-            left = std::min(left, dx);
-            right = std::max(right, dx);
-            top = std::min(top, dy);
-            bottom = std::max(bottom, dy);
-        }
-        const QRect box{QPoint{int(left), int(top)}, QPoint{int(right), int(bottom)}};
-        return InkPixels(widget->WindowImage().copy(box), Screen());
+        return InkPixels(WindowImageInTextBox(*widget, text), Screen());
     }
 
     QtGlyphOutlines m_outlines;
