@@ -21,6 +21,12 @@ int16_t PickLoop::WaitMouseInput(PickPoint& point) {
     WatchApplicationEnd();
     if (m_loop || !m_frame || m_closePending || !m_windowsToClose.empty() || ApplicationEnding())
         return kPickEnded;
+    if (!m_kept.empty()) {
+        const KeptAnswer kept = m_kept.front();
+        m_kept.pop_front();
+        if (kept.answer == kPickPoint || kept.answer == kPickMoved) point = kept.point;
+        return kept.answer;
+    }
 
     QEventLoop loop;
     m_loop = &loop;
@@ -61,8 +67,10 @@ bool PickLoop::DeferWindowClose(QWidget* window) {
 PickLoop::CommandScope::CommandScope(PickLoop& loop) : m_loop(loop) { ++m_loop.m_commandDepth; }
 
 PickLoop::CommandScope::~CommandScope() {
-    if (--m_loop.m_commandDepth == 0 && (m_loop.m_closePending || !m_loop.m_windowsToClose.empty()))
-        m_loop.RunDeferredClose();
+    if (--m_loop.m_commandDepth > 0) return;
+    // Input no command took is not for the next command.
+    m_loop.m_kept.clear();
+    if (m_loop.m_closePending || !m_loop.m_windowsToClose.empty()) m_loop.RunDeferredClose();
 }
 
 void PickLoop::RunDeferredClose() {
@@ -88,6 +96,21 @@ void PickLoop::Finish(int16_t answer) {
     m_answer = answer;
     m_answered = true;
     if (m_loop) m_loop->exit(0);
+}
+
+void PickLoop::KeepForNextPick(const QEvent& event, int16_t answer, PickPoint point) {
+    if (event.type() == QEvent::MouseButtonDblClick) {
+        // Its press came just before: a right press becomes a right double
+        // click, a left one stays one point.
+        int16_t& last = m_kept.empty() ? m_answer : m_kept.back().answer;
+        if (answer == kPickRightDouble && last == kPickRightButton) last = kPickRightDouble;
+        return;
+    }
+    if (answer == kPickMoved && !m_kept.empty() && m_kept.back().answer == kPickMoved) {
+        m_kept.back().point = point;
+        return;
+    }
+    m_kept.push_back({answer, point});
 }
 
 void PickLoop::TrackMouse(bool on) {
@@ -119,27 +142,26 @@ bool PickLoop::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove: {
             consumed = true;
             auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint global = mouse->globalPosition().toPoint();
+            const PickPoint at{global.x(), global.y()};
+            int16_t answer = kPickMoved;
+            if (event->type() != QEvent::MouseMove) {
+                if (mouse->button() == Qt::LeftButton) {
+                    answer = kPickPoint;
+                } else if (mouse->button() == Qt::RightButton) {
+                    answer = event->type() == QEvent::MouseButtonDblClick ? kPickRightDouble
+                                                                          : kPickRightButton;
+                } else {
+                    consumed = m_answered;  // middle button and others: as usual while waiting
+                    break;
+                }
+            }
             if (m_answered) {
-                // The second press of a double click comes as a press and a
-                // double click at once: the double click is the answer.
-                if (event->type() == QEvent::MouseButtonDblClick &&
-                    mouse->button() == Qt::RightButton && m_answer == kPickRightButton)
-                    m_answer = kPickRightDouble;
+                KeepForNextPick(*event, answer, at);
                 break;
             }
-            const QPoint global = mouse->globalPosition().toPoint();
-            if (event->type() == QEvent::MouseMove) {
-                *m_point = {global.x(), global.y()};
-                Finish(kPickMoved);
-            } else if (mouse->button() == Qt::LeftButton) {
-                *m_point = {global.x(), global.y()};
-                Finish(kPickPoint);
-            } else if (mouse->button() == Qt::RightButton) {
-                Finish(event->type() == QEvent::MouseButtonDblClick ? kPickRightDouble
-                                                                     : kPickRightButton);
-            } else {
-                consumed = false;  // middle button and others: as usual
-            }
+            if (answer == kPickPoint || answer == kPickMoved) *m_point = at;
+            Finish(answer);
             break;
         }
         case QEvent::ShortcutOverride:

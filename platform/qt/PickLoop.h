@@ -11,6 +11,14 @@
 // event of the frame the cross-hair is shown. The end of the application
 // answers 0.
 //
+// The window system often hands over a move and the press that follows it
+// at once, so a press can arrive after a move has answered but before that
+// pick has returned. Such moves and presses are kept, in order, and answer
+// the next picks at once (moves in a row count as the last one); what is
+// still kept when the outermost command returns is dropped. A double
+// click's second event comes with its press: it only turns a right press
+// into a right double click.
+//
 // Closing the frame while a command runs would destroy it under the
 // command. The frame's close handler asks DeferClose() first: while a
 // command or a pick runs, the close is remembered (a waiting pick answers 0
@@ -25,6 +33,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/Services.h"
@@ -71,6 +80,9 @@ protected:
 private:
     bool InFrame(QObject* object) const;
     void Finish(int16_t answer);
+    // A mouse event of the frame after this turn's answer: kept for the
+    // next pick.
+    void KeepForNextPick(const QEvent& event, int16_t answer, PickPoint point);
     void TrackMouse(bool on);
     void RunDeferredClose();
 
@@ -80,6 +92,11 @@ private:
     int16_t m_answer = kPickEnded;
     bool m_answered = false;  // this turn's answer is given; the loop is ending
     PickPoint* m_point = nullptr;
+    struct KeptAnswer {
+        int16_t answer;
+        PickPoint point;
+    };
+    std::deque<KeptAnswer> m_kept;  // answers of the next picks, oldest first
     bool m_closePending = false;
     std::vector<QPointer<QWidget>> m_windowsToClose;
     int m_commandDepth = 0;

@@ -43,6 +43,12 @@ namespace {
 class CadSketchWindowTest : public CadWindowTest {
 protected:
     static QPoint Pixel(CCadView& view, double x, double y) { return ClientPixel(view, x, y); }
+    // The pointer moved onto the point and pressed there, both handed over
+    // in one turn as the window system does.
+    static void MoveAndClick(CadViewWidget* sketch, CCadView& view, double x, double y) {
+        QTest::mouseMove(sketch, Pixel(view, x, y));
+        QTest::mouseClick(sketch, Qt::LeftButton, {}, Pixel(view, x, y));
+    }
     // The child titled so, activated.
     void Activate(const std::string& title) {
         const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
@@ -193,7 +199,7 @@ TEST_F(CadSketchWindowTest, SketchOfTheSampleJobDefinesALotFindsAStationAndQuery
                 SaveShotAs(shot, "cad_sketch_define_lot.png");
                 defining = sketch->WindowImage();
             }
-            QTest::mouseClick(sketch, Qt::LeftButton, {}, Pixel(view, x, y));
+            MoveAndClick(sketch, view, x, y);
         });
     }
     // The route closes on the first station again (a lot's route ends where
@@ -202,7 +208,7 @@ TEST_F(CadSketchWindowTest, SketchOfTheSampleJobDefinesALotFindsAStationAndQuery
         clicks.push_back([&] {
             double x = 0, y = 0;
             SketchPosition(boundary.front(), x, y);
-            QTest::mouseClick(sketch, Qt::LeftButton, {}, Pixel(view, x, y));
+            MoveAndClick(sketch, view, x, y);
         });
     }
     clicks.push_back([&] { QTest::keyClick(sketch, Qt::Key_Escape); });
@@ -266,10 +272,8 @@ TEST_F(CadSketchWindowTest, SketchOfTheSampleJobDefinesALotFindsAStationAndQuery
     });
     double x2 = 0, y2 = 0;
     ASSERT_TRUE(SketchPosition("2", x2, y2));
-    view.SetWorldWindow(view.GetWorldWindow().xMin, view.GetWorldWindow().yMin, view.GetWorldWindow().xMax,
-                        view.GetWorldWindow().yMax);
     TriggerWithPicks(kCadStationCoordinates,
-                     {[&] { QTest::mouseClick(sketch, Qt::LeftButton, {}, Pixel(view, x2, y2)); },
+                     {[&] { MoveAndClick(sketch, view, x2, y2); },
                       [&] { QTest::keyClick(sketch, Qt::Key_Escape); }});
     EXPECT_TRUE(coordinates.m_ran);
     EXPECT_EQ(coordinateStation.trimmed(), QStringLiteral("2"));

@@ -37,6 +37,15 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override { ++m_moves; }
 };
 
+// The second press of a right double click, as the window system gives it:
+// a press and a double click at once.
+void SecondRightPress(QWidget* widget, QPointF at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
 // A frame whose close handler asks the pick loop first, as the main frame's.
 class PickFrame : public QMainWindow {
 public:
@@ -139,18 +148,63 @@ TEST_F(Picking, MovesRightClicksAndRightDoubleClicks) {
     EXPECT_EQ(answer, kPickRightButton);
     QTest::mouseRelease(m_view, Qt::RightButton, {}, QPoint(10, 10));
 
-    answer = Pick([this] {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), m_view->mapToGlobal(QPointF(10, 10)),
-                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(10, 10),
-                          m_view->mapToGlobal(QPointF(10, 10)), Qt::RightButton, Qt::RightButton,
-                          Qt::NoModifier);
-        // As the window system gives the second press of a double click.
-        QApplication::sendEvent(m_view, &press);
-        QApplication::sendEvent(m_view, &twice);
-    });
+    answer = Pick([this] { SecondRightPress(m_view, QPointF(10, 10)); });
     EXPECT_EQ(answer, kPickRightDouble);
     EXPECT_EQ(m_view->m_presses, 0);
+}
+
+// The window system hands over a move and the press after it at once: the
+// press arrives after the move answered, before that pick returned.
+TEST_F(Picking, InputArrivingWithAnAnswerAnswersTheNextPicks) {
+    int16_t answer = Pick([this] {
+        QTest::mouseMove(m_view, QPoint(100, 60));
+        QTest::mouseMove(m_view, QPoint(110, 70));
+        QTest::mouseMove(m_view, QPoint(120, 80));
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, QPoint(120, 80));
+        QTest::mouseMove(m_view, QPoint(130, 90));
+        QTest::mousePress(m_view, Qt::RightButton, {}, QPoint(130, 90));
+    });
+    EXPECT_EQ(answer, kPickMoved);
+    EXPECT_EQ(m_point.x, m_view->mapToGlobal(QPoint(100, 60)).x());
+    struct Next {
+        int16_t answer;
+        QPoint at;
+    };
+    // Moves in a row are one; the right press has no point.
+    for (const Next& next : {Next{kPickMoved, QPoint(120, 80)}, Next{kPickPoint, QPoint(120, 80)},
+                             Next{kPickMoved, QPoint(130, 90)}, Next{kPickRightButton, QPoint(-1, -1)}}) {
+        answer = Pick([] {});
+        EXPECT_EQ(answer, next.answer);
+        const QPoint global = next.at.x() < 0 ? next.at : m_view->mapToGlobal(next.at);
+        EXPECT_EQ(m_point.x, global.x());
+        EXPECT_EQ(m_point.y, global.y());
+    }
+    QTest::mouseRelease(m_view, Qt::RightButton, {}, QPoint(130, 90));
+    EXPECT_EQ(m_view->m_presses, 0);
+
+    // A right double click handed over with the move before it: one answer.
+    answer = Pick([this] {
+        QTest::mouseMove(m_view, QPoint(10, 10));
+        SecondRightPress(m_view, QPointF(10, 10));
+    });
+    EXPECT_EQ(answer, kPickMoved);
+    EXPECT_EQ(Pick([] {}), kPickRightDouble);
+    // Nothing more was kept: the next pick waits for the user (Escape).
+    EXPECT_EQ(Pick([this] { QTest::keyClick(m_view, Qt::Key_Escape); }), kPickEnded);
+}
+
+TEST_F(Picking, InputKeptWhenTheCommandReturnsIsDropped) {
+    {
+        PickLoop::CommandScope command(*m_pick);
+        EXPECT_EQ(Pick([this] {
+                      QTest::mouseClick(m_view, Qt::LeftButton, {}, QPoint(30, 40));
+                      QTest::mouseClick(m_view, Qt::LeftButton, {}, QPoint(50, 60));
+                  }),
+                  kPickPoint);
+    }
+    // The next command's pick does not get the second click.
+    PickLoop::CommandScope next(*m_pick);
+    EXPECT_EQ(Pick([this] { QTest::keyClick(m_view, Qt::Key_Escape); }), kPickEnded);
 }
 
 TEST_F(Picking, NoShortcutFiresWhilePicking) {
