@@ -20,8 +20,10 @@
 
 // Runs `start` (which runs the command) while the actions are fed; true
 // when the command did not get stuck. The actions left over stay in `left`.
+// `patience` is how many 10 ms turns a command may wait with nothing to feed.
 inline bool FeedPicks(CMainFrame& frame, const std::function<void()>& start,
-                      std::vector<std::function<void()>> actions, size_t* left = nullptr) {
+                      std::vector<std::function<void()>> actions, size_t* left = nullptr,
+                      int patience = 500) {
     auto queue = std::make_shared<std::deque<std::function<void()>>>(actions.begin(), actions.end());
     QTimer feeder;
     feeder.setInterval(10);
@@ -30,7 +32,7 @@ inline bool FeedPicks(CMainFrame& frame, const std::function<void()>& start,
     QObject::connect(&feeder, &QTimer::timeout, [&, queue] {
         if (QApplication::activeModalWidget()) return;
         if (!frame.Picking().IsPicking() || queue->empty()) {
-            if (++waited > 500 && frame.Picking().IsPicking()) {
+            if (++waited > patience && frame.Picking().IsPicking()) {
                 stuck = true;
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &frame,
                                 Qt::Key_Escape);

@@ -19,6 +19,7 @@
 #include "cad/CadMenus.h"
 #include "cad/CadRoutesArea.h"
 #include "cad/ui/AreaDlgs.h"
+#include "cad_pick_feeder.h"
 #include "cad_pixels.h"
 #include "cad_window_support.h"
 #include "compute/Lot.h"
@@ -96,27 +97,9 @@ protected:
     // Starts the command as `start` says; each action runs when the frame
     // waits for the next pick. A stuck command is ended by Esc.
     void RunWithPicks(const std::function<void()>& start, std::vector<std::function<void()>> actions) {
-        auto queue = std::make_shared<std::deque<std::function<void()>>>(actions.begin(), actions.end());
-        QTimer feeder;
-        feeder.setInterval(10);
-        int waited = 0;
-        QObject::connect(&feeder, &QTimer::timeout, [&, queue] {
-            if (!m_frame.Picking().IsPicking() || queue->empty()) {
-                if (++waited > 800 && m_frame.Picking().IsPicking()) {
-                    m_stuck = true;
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame,
-                                    Qt::Key_Escape);
-                }
-                return;
-            }
-            auto action = queue->front();
-            queue->pop_front();
-            action();
-        });
-        feeder.start();
-        start();
-        feeder.stop();
-        EXPECT_TRUE(queue->empty());
+        size_t left = 0;
+        if (!FeedPicks(m_frame, start, std::move(actions), &left, 800)) m_stuck = true;
+        EXPECT_EQ(left, 0u);
         EXPECT_FALSE(m_stuck);
     }
     void FromMenu(int id) {
