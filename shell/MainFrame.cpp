@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -456,6 +457,9 @@ QToolBar* CMainFrame::ToolBar(int code) const {
 QAction* CMainFrame::MakeAction(const std::string& text, int id) {
     auto* action = new QAction(ToQString(text), this);
     action->setData(id);
+    // A menu text names its key after a tab ("Cu&t\tCtrl+X"): the key runs it too.
+    if (const size_t tab = text.find('\t'); tab != std::string::npos)
+        action->setShortcut(QKeySequence(ToQString(text.substr(tab + 1)), QKeySequence::PortableText));
     connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     m_menuActions.push_back(action);
     return action;

@@ -216,6 +216,24 @@ TEST_F(CadEditWindowTest, CutOfLotOneAbortedByTheRightButtonMovesNothingAndLeave
     for (EditPoint p : before) EXPECT_TRUE(Holds(after, p)) << p.x << " " << p.y;
 }
 
+// The Edit menu shows "Ctrl+X" beside Cut: the key runs it as the menu does.
+TEST_F(CadEditWindowTest, CtrlXRunsCut) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    QAction* cut = m_frame.MenuAction(kEditCut);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    m_frame.UpdateCommandStates();
+    widget->setFocus();
+    size_t left = 0;
+    const bool ended = FeedPicks(
+        m_frame, [&] { QTest::keyClick(widget, Qt::Key_X, Qt::ControlModifier); },
+        {[&] { QTest::mouseClick(widget, Qt::RightButton, {}, QPoint(20, 20)); }}, &left);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(left, 0u) << "Ctrl+X started no pick";
+    EXPECT_EQ(theWorkspace().GetClipboard(), nullptr);
+}
+
 TEST_F(CadEditWindowTest, MergePointFromItsButtonThenUndeleteBringsTheMergedPointBack) {
     CadViewWidget* widget = OpenSampleDrawing();
     ASSERT_NE(widget, nullptr);
