@@ -18,7 +18,7 @@
 #include "cad/ui/ScaleDlg.h"
 #include "cad/ui/ValueDlgs.h"
 #include "cad_pixels.h"
-#include "cad_window_picks.h"
+#include "cad_pick_feeder.h"
 #include "cad_window_support.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
@@ -50,11 +50,13 @@ struct EditPoint {
 
 class CadEditWindowTest : public CadWindowTest {
 protected:
-    static QPoint PixelOf(CCadView& view, double x, double y) { return ClientPixelOf(view, x, y); }
+    static QPoint PixelOf(CCadView& view, double x, double y) { return ClientPixel(view, x, y); }
     void RunPicks(int id, std::vector<std::function<void()>> actions) {
-        bool stuck = false;
-        RunCommandWithPicks(m_frame, id, std::move(actions), stuck);
-        EXPECT_FALSE(stuck) << id;
+        size_t left = 0;
+        EXPECT_TRUE(FeedPicks(m_frame, [&] { EXPECT_TRUE(m_frame.RunCommand(id)) << id; }, std::move(actions),
+                              &left))
+            << id;
+        EXPECT_EQ(left, 0u) << id;
     }
     // Every point of the drawing.
     static std::vector<EditPoint> PointsOf(const GraphicContainer& drawing) {

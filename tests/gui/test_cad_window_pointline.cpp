@@ -23,6 +23,7 @@
 #include "cad/CadRoutesPointLine.h"
 #include "cad/ui/PointLineTypeDlgs.h"
 #include "cad/ui/ValueDlgs.h"
+#include "cad_pick_feeder.h"
 #include "cad_window_support.h"
 #include "drawing/Discrete.h"
 #include "drawing/GeometryObj.h"
@@ -57,13 +58,7 @@ protected:
     }
     CCadView& View() { return m_widget->View(); }
 
-    QPoint Pixel(double x, double y) {
-        PainterPoint logical;
-        View().WorldToScreen(x, y, logical);
-        double dx = 0, dy = 0;
-        View().GetMapping().ToDevice(logical.x, logical.y, dx, dy);
-        return {static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))};
-    }
+    QPoint Pixel(double x, double y) { return ClientPixel(View(), x, y); }
     std::pair<double, double> StationAt(const char* name) const {
         double e = 0, n = 0;
         const Station* station = theMapObj()->FindStation(name);
