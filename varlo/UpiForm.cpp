@@ -36,9 +36,9 @@ bool UpiTextLess(const std::string& a, const std::string& b) {
     return ToUpperAscii(a) < ToUpperAscii(b);
 }
 
-void SortRows(std::vector<std::string>& rows) { std::stable_sort(rows.begin(), rows.end(), UpiTextLess); }
+void SortUpiRows(std::vector<std::string>& rows) { std::stable_sort(rows.begin(), rows.end(), UpiTextLess); }
 
-void SortEntries(std::vector<UpiLotEntry>& entries) {
+void SortUpiEntries(std::vector<UpiLotEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const UpiLotEntry& a, const UpiLotEntry& b) { return UpiTextLess(a.m_text, b.m_text); });
 }
@@ -57,7 +57,7 @@ std::string UpiNameField(const std::string& record, int index) {
 }
 
 // Town codes as text: 40 to 69 bandar, below 40 mukim, 70 and above pekan.
-bool TownOfKind(const std::string& code, int kind) {
+bool UpiTownOfKind(const std::string& code, int kind) {
     switch (kind) {
     case kUpiBandar:
         return code >= "40" && code <= "69";
@@ -71,7 +71,7 @@ bool TownOfKind(const std::string& code, int kind) {
 }
 
 // The first row that begins with `prefix`, capitals and small letters alike.
-int FindRowByPrefix(const std::vector<std::string>& rows, const std::string& prefix) {
+int FindUpiRowByPrefix(const std::vector<std::string>& rows, const std::string& prefix) {
     const std::string wanted = ToUpperAscii(prefix);
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].size() >= wanted.size() && ToUpperAscii(rows[i]).compare(0, wanted.size(), wanted) == 0)
@@ -81,21 +81,21 @@ int FindRowByPrefix(const std::vector<std::string>& rows, const std::string& pre
 
 // The number a district or town text gives: of the text when it is one
 // character long, else of its first two characters.
-int16_t CodeOfText(const std::string& text) {
+int16_t UpiCodeOfText(const std::string& text) {
     return static_cast<int16_t>(std::atoi(text.substr(0, text.size() == 1 ? 1 : 2).c_str()));
 }
 
 // "%02d NAME" of a stored code and name, as the rows begin.
-std::string CodedRowPrefix(int code, const std::string& name) { return Format("%02d ", code) + name; }
+std::string UpiRowPrefix(int code, const std::string& name) { return Format("%02d ", code) + name; }
 
 // Selects the row that begins with the stored code and name, else types it.
-void PreselectRow(UpiCodeBox& box, int code, const std::string& name) {
-    const std::string text = CodedRowPrefix(code, name);
-    box.m_selected = FindRowByPrefix(box.m_rows, text);
+void PreselectUpiRow(UpiCodeBox& box, int code, const std::string& name) {
+    const std::string text = UpiRowPrefix(code, name);
+    box.m_selected = FindUpiRowByPrefix(box.m_rows, text);
     box.m_edit = box.m_selected >= 0 ? box.m_rows[box.m_selected] : text;
 }
 
-void SelectRow(UpiCodeBox& box, int row) {
+void SelectUpiRow(UpiCodeBox& box, int row) {
     if (row < 0 || row >= static_cast<int>(box.m_rows.size())) return;
     box.m_selected = row;
     box.m_edit = box.m_rows[row];
@@ -143,18 +143,18 @@ void UpiForm::FillStates() {
     m_towns.Clear();
     for (const char* row : kUpiStateRows) m_states.m_rows.emplace_back(row);
     m_stateCode = m_job.GetStateCode();
-    const int state = FindRowByPrefix(m_states.m_rows, CodedRowPrefix(m_stateCode, m_job.GetStateName()));
-    SelectRow(m_states, state >= 0 ? state : 0);
+    const int state = FindUpiRowByPrefix(m_states.m_rows, UpiRowPrefix(m_stateCode, m_job.GetStateName()));
+    SelectUpiRow(m_states, state >= 0 ? state : 0);
 
     m_lastStateName.clear();
     FillCodeLists(kFillDistricts, 0);
     m_lastStateName = m_job.GetStateName();
-    PreselectRow(m_districts, m_job.GetDistrictCode(), m_job.GetDistrict());
+    PreselectUpiRow(m_districts, m_job.GetDistrictCode(), m_job.GetDistrict());
 
     m_lastDistrictName.clear();
     FillCodeLists(kFillTowns, m_job.GetAreaType());
     m_lastDistrictName = m_job.GetDistrict();
-    PreselectRow(m_towns, m_job.GetMukimCode(), m_job.GetMukim());
+    PreselectUpiRow(m_towns, m_job.GetMukimCode(), m_job.GetMukim());
 
     m_sectionText = m_job.GetSection();
     const int kind = m_job.GetAreaType();
@@ -172,8 +172,8 @@ void UpiForm::FillLotLists() {
         else
             m_lotNumbers.push_back({text, number});
     }
-    SortEntries(m_upiList);
-    SortEntries(m_lotNumbers);
+    SortUpiEntries(m_upiList);
+    SortUpiEntries(m_lotNumbers);
 }
 
 void UpiForm::FillCodeLists(int mode, int kind) {
@@ -215,12 +215,12 @@ void UpiForm::FillCodeLists(int mode, int kind) {
             row = record.substr(2, 2) + " " + UpiNameField(record, 2);
         } else {
             const std::string code = record.substr(std::min<size_t>(4, record.size()), 2);
-            if (!TownOfKind(code, kind)) continue;
+            if (!UpiTownOfKind(code, kind)) continue;
             row = code + " " + UpiNameField(record, 3);
         }
         if (seen.insert(ToUpperAscii(row)).second) box->m_rows.push_back(std::move(row));
     }
-    SortRows(box->m_rows);
+    SortUpiRows(box->m_rows);
 }
 
 bool UpiForm::CheckSection() {
@@ -228,19 +228,19 @@ bool UpiForm::CheckSection() {
         UpiMessage("Which State !", "Warning");
         return false;
     }
-    m_stateCode = CodeOfText(ToUpperAscii(m_states.m_rows[m_states.m_selected]).substr(0, 2));
+    m_stateCode = UpiCodeOfText(ToUpperAscii(m_states.m_rows[m_states.m_selected]).substr(0, 2));
     const std::string& district = m_districts.Text();
     if (district.empty()) {
         UpiMessage("Which District !", "Warning");
         return false;
     }
-    m_districtCode = CodeOfText(district);
+    m_districtCode = UpiCodeOfText(district);
     const std::string& town = m_towns.Text();
     if (town.empty()) {
         UpiMessage("Which Town ?", "Warning");
         return false;
     }
-    m_townCode = CodeOfText(town);
+    m_townCode = UpiCodeOfText(town);
     if (m_sectionText.empty()) {
         UpiMessage("Which Section !", "Warning");
         return false;
@@ -288,12 +288,12 @@ void UpiForm::MoveRows(std::vector<UpiLotEntry>& from, const std::vector<int>& r
         m_selection.push_back(std::move(moved));
     }
     from = std::move(kept);
-    SortEntries(m_selection);
+    SortUpiEntries(m_selection);
 }
 
 namespace {
 
-std::vector<int> AllRows(size_t count) {
+std::vector<int> AllUpiRows(size_t count) {
     std::vector<int> rows(count);
     for (size_t i = 0; i < count; ++i) rows[i] = static_cast<int>(i);
     return rows;
@@ -302,17 +302,17 @@ std::vector<int> AllRows(size_t count) {
 }  // namespace
 
 void UpiForm::MoveUpis(const std::vector<int>& rows) { MoveRows(m_upiList, rows, true); }
-void UpiForm::MoveAllUpis() { MoveRows(m_upiList, AllRows(m_upiList.size()), true); }
+void UpiForm::MoveAllUpis() { MoveRows(m_upiList, AllUpiRows(m_upiList.size()), true); }
 void UpiForm::MoveLots(const std::vector<int>& rows) { MoveRows(m_lotNumbers, rows, false); }
-void UpiForm::MoveAllLots() { MoveRows(m_lotNumbers, AllRows(m_lotNumbers.size()), false); }
+void UpiForm::MoveAllLots() { MoveRows(m_lotNumbers, AllUpiRows(m_lotNumbers.size()), false); }
 
 void UpiForm::ChooseState(int row) {
-    SelectRow(m_states, row);
+    SelectUpiRow(m_states, row);
     FillCodeLists(kFillDistricts, 0);
 }
 
 void UpiForm::ChooseDistrict(int row) {
-    SelectRow(m_districts, row);
+    SelectUpiRow(m_districts, row);
     // With no kind button on, the job's own town kind, as the dialog opened with.
     int kind = m_kindButton;
     if (kind == kUpiNoKind) {
@@ -323,20 +323,20 @@ void UpiForm::ChooseDistrict(int row) {
     FillCodeLists(kFillTowns, m_townKind);
 }
 
-void UpiForm::ChooseTown(int row) { SelectRow(m_towns, row); }
+void UpiForm::ChooseTown(int row) { SelectUpiRow(m_towns, row); }
 
 namespace {
 
-void TypeInto(UpiCodeBox& box, const std::string& text) {
+void TypeIntoUpiBox(UpiCodeBox& box, const std::string& text) {
     box.m_selected = -1;
     box.m_edit = text;
 }
 
 }  // namespace
 
-void UpiForm::TypeState(const std::string& text) { TypeInto(m_states, text); }
-void UpiForm::TypeDistrict(const std::string& text) { TypeInto(m_districts, text); }
-void UpiForm::TypeTown(const std::string& text) { TypeInto(m_towns, text); }
+void UpiForm::TypeState(const std::string& text) { TypeIntoUpiBox(m_states, text); }
+void UpiForm::TypeDistrict(const std::string& text) { TypeIntoUpiBox(m_districts, text); }
+void UpiForm::TypeTown(const std::string& text) { TypeIntoUpiBox(m_towns, text); }
 
 void UpiForm::ClickKind(int kind) {
     m_kindButton = kind;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -110,6 +111,18 @@ TEST(UpiDialog, SampleJobLotRecodedAndWrittenToTheSubmissionFiles) {
         dialog->resize(820, 380);
         QApplication::processEvents();
         SaveShotAs(dialog->grab(), "set_upi_code_after_save.png");
+
+        // A kind button lists the district's towns of that kind; the next
+        // state, chosen with the arrow key, empties the districts.
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("radio3059")), Qt::LeftButton);
+        ASSERT_EQ(dialog->TownBox()->count(), 1);
+        EXPECT_EQ(dialog->TownBox()->itemText(0), QStringLiteral("45 BANDAR CONTOH A"));
+        EXPECT_EQ(dialog->TownBox()->currentText(), QString());
+        dialog->StateBox()->setFocus();
+        QTest::keyClick(dialog->StateBox(), Qt::Key_Down);
+        EXPECT_EQ(dialog->StateBox()->currentText(), QStringLiteral("02 KEDAH"));
+        EXPECT_EQ(dialog->DistrictBox()->count(), 0);
+        EXPECT_EQ(dialog->DistrictBox()->currentText(), QString());
         // Cancel, the default button, takes Enter and only closes.
         QTest::keyClick(dialog->SectionEdit(), Qt::Key_Return);
         EXPECT_FALSE(dialog->isVisible());

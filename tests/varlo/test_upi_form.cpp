@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,9 +94,23 @@ TEST_F(UpiFormTest, CodeListInAReadOnlyFolderOpens) {
     const fs::path folder = m_temp.path() / "install";
     fs::create_directories(folder);
     std::ofstream(folder / "codec.txt") << "010701|JH|DAERAH CONTOH A|MUKIM CONTOH 1|\n";
-    fs::permissions(folder / "codec.txt", fs::perms::owner_read | fs::perms::group_read);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(folder / "codec.txt", read);
+    fs::permissions(folder, read | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    // As another user, so that the modes hold for an administrator too.
+    struct OtherUser {
+        const bool administrator = geteuid() == 0;
+        OtherUser() {
+            if (administrator) setfsuid(65534);
+        }
+        ~OtherUser() {
+            if (administrator) setfsuid(0);
+        }
+    };
+    std::optional<OtherUser> other(std::in_place);
+    ASSERT_FALSE(std::fstream(folder / "codec.txt", std::ios::in | std::ios::out).is_open());
     UpiForm form = OpenForm((folder / "codec.txt").string());
+    other.reset();
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_TRUE(m_messages.m_calls.empty());
     EXPECT_EQ(form.Districts().m_rows, (std::vector<std::string>{"07 DAERAH CONTOH A"}));

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString Upper(const std::string& text) { return ToQString(UpperAscii(text)); }
+QString UpiUpper(const std::string& text) { return ToQString(UpperAscii(text)); }
 
 QListWidget* UpiListBox(const char* name, bool several) {
     auto* list = new QListWidget;
@@ -54,21 +54,21 @@ QPushButton* UpiButton(const char* text, const char* name) {
     return button;
 }
 
-void ShowBox(QComboBox* box, const UpiCodeBox& rows) {
+void ShowUpiBox(QComboBox* box, const UpiCodeBox& rows) {
     const QSignalBlocker block(box);
     box->clear();
-    for (const std::string& row : rows.m_rows) box->addItem(Upper(row));
+    for (const std::string& row : rows.m_rows) box->addItem(UpiUpper(row));
     box->setCurrentIndex(rows.m_selected);
-    if (rows.m_selected < 0) box->setEditText(Upper(rows.m_edit));
+    if (rows.m_selected < 0) box->setEditText(UpiUpper(rows.m_edit));
 }
 
-void ShowList(QListWidget* list, const std::vector<UpiLotEntry>& entries) {
+void ShowUpiList(QListWidget* list, const std::vector<UpiLotEntry>& entries) {
     const QSignalBlocker block(list);
     list->clear();
     for (const UpiLotEntry& entry : entries) list->addItem(ToQString(entry.m_text));
 }
 
-std::vector<int> SelectedRows(const QListWidget* list) {
+std::vector<int> SelectedUpiRows(const QListWidget* list) {
     std::vector<int> rows;
     for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows.push_back(index.row());
     return rows;
@@ -214,23 +214,23 @@ CUpiDlg::CUpiDlg(MapObj& store, const JobInfo& job, const std::string& codeListP
 }
 
 void CUpiDlg::Step(void (UpiForm::*step)(const std::vector<int>&), QListWidget* list) {
-    (m_form.*step)(SelectedRows(list));
+    (m_form.*step)(SelectedUpiRows(list));
     ShowForm();
 }
 
 void CUpiDlg::ShowForm() {
-    ShowBox(m_state, m_form.States());
-    ShowBox(m_district, m_form.Districts());
-    ShowBox(m_town, m_form.Towns());
+    ShowUpiBox(m_state, m_form.States());
+    ShowUpiBox(m_district, m_form.Districts());
+    ShowUpiBox(m_town, m_form.Towns());
     if (FromQString(m_section->text()) != m_form.SectionText()) {
         const QSignalBlocker block(m_section);
         m_section->setText(ToQString(m_form.SectionText()));
     }
     for (QAbstractButton* button : m_kinds->buttons())
         button->setChecked(m_kinds->id(button) == m_form.KindButton());
-    ShowList(m_upiList, m_form.UpiList());
-    ShowList(m_selection, m_form.Selection());
-    ShowList(m_lotNumbers, m_form.LotNumbers());
+    ShowUpiList(m_upiList, m_form.UpiList());
+    ShowUpiList(m_selection, m_form.Selection());
+    ShowUpiList(m_lotNumbers, m_form.LotNumbers());
     switch (m_form.TakeFocus()) {
     case kUpiFocusState:
         m_state->setFocus();
