@@ -36,6 +36,8 @@ QComboBox* UpiComboBox(const char* name) {
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what the check reads: no completion from the rows.
+    box->setCompleter(nullptr);
     box->setMinimumContentsLength(24);
     QLineEdit* edit = box->lineEdit();
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
