@@ -38,6 +38,7 @@
 #include "platform/qt/QtPrintService.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusPanes.h"
+#include "varlo/ui/UpiDlg.h"
 #include "varlo/ui/VarloDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/HelpCommands.h"
@@ -318,6 +319,7 @@ void CMainFrame::MapExchangeCommands() {
     // window (the data-entry view takes its id and does nothing).
     m_submissionDialogs = std::make_unique<QtSubmissionDialogs>(this);
     SetSubmissionDialogs(m_submissionDialogs.get());
+    InstallUpiDialog();
     for (int id : {int(kCmdGenerateVarloFiles), int(kCmdEntryRouteDefinition)}) {
         m_commandMap.On(id, [id] { RunSubmissionCommand(id); });
         m_commandMap.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(IsSubmissionCommandEnabled(id)); });

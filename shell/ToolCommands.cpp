@@ -20,6 +20,7 @@ void RunModal(QWidget* frame) {
 
 FrameToolDialogs g_unavailableDialogs;
 FrameToolDialogs* g_toolDialogs = &g_unavailableDialogs;
+MultipleUpiDialog* g_upiDialog = nullptr;
 
 }  // namespace
 
@@ -28,6 +29,8 @@ FrameToolDialogs& TheFrameToolDialogs() { return *g_toolDialogs; }
 void SetFrameToolDialogs(FrameToolDialogs* dialogs) {
     g_toolDialogs = dialogs ? dialogs : &g_unavailableDialogs;
 }
+
+void SetMultipleUpiDialog(MultipleUpiDialog* dialog) { g_upiDialog = dialog; }
 
 void MapToolCommands(CommandMap& map, QWidget* frame) {
     // The calculators change nothing in the job and need none.
@@ -45,9 +48,11 @@ void MapToolCommands(CommandMap& map, QWidget* frame) {
     map.On(kCmdRouteSearch, [frame] { RunModal<CRouteExtractDlg>(frame); });
     map.OnUpdate(kCmdRouteSearch, jobOpen);
     map.On(kCmdQueryLine, [] { TheFrameToolDialogs().RunLineAttributes(); });
-    map.On(kCmdMultipleUpi, [] { TheFrameToolDialogs().RunMultipleUpi(); });
-    for (int id : {int(kCmdQueryLine), int(kCmdMultipleUpi)})
-        map.OnUpdate(id, [id](CCmdUI& ui) { ui.Enable(TheFrameToolDialogs().Available(id)); });
+    map.OnUpdate(kCmdQueryLine, [](CCmdUI& ui) { ui.Enable(TheFrameToolDialogs().Available(kCmdQueryLine)); });
+    map.On(kCmdMultipleUpi, [frame] {
+        if (g_upiDialog && g_upiDialog->Available()) g_upiDialog->Run(frame);
+    });
+    map.OnUpdate(kCmdMultipleUpi, [](CCmdUI& ui) { ui.Enable(g_upiDialog && g_upiDialog->Available()); });
     // The scripts act on the open job.
     map.On(kCmdScript, [frame] { RunModal<CScriptDlg>(frame); });
     map.OnUpdate(kCmdScript, jobOpen);

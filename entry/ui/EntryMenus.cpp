@@ -53,6 +53,8 @@ std::vector<MenuItem> DataEntryItems(bool region23, bool withView) {
     items.push_back(MenuSeparator());
     items.push_back(MenuCommand("&Sketch", kCmdSketch));
     items.push_back(MenuCommand("&Query Line...", kCmdQueryLine));
+    // The lots' UPI codes (the main frame's Multiple UPI).
+    items.push_back(MenuCommand("Multiple &UPI", kCmdMultipleUpi));
     return items;
 }
 

@@ -120,6 +120,7 @@ TEST(FrameCommandTable, EveryRowAsTheFrameBindsIt) {
             {7303, "Search Route "},
             {7268, "Pelan Akui Number For Lot"},
             {7362, "Pelan Akui For Connection Lines"},
+            {7340, "Set UPI Code"},
         };
         for (const auto& row : dialogs) {
             SCOPED_TRACE(row.id);

@@ -386,11 +386,17 @@ namespace {
 
 class RecordingToolDialogs : public FrameToolDialogs {
 public:
-    bool Available(int command) const override { return command == kCmdQueryLine || m_upi; }
-    bool m_upi = true;
-    void RunLineAttributes() override { m_runs.push_back("line attributes"); }
-    void RunMultipleUpi() override { m_runs.push_back("upi"); }
-    std::vector<std::string> m_runs;
+    bool Available(int command) const override { return command == kCmdQueryLine; }
+    void RunLineAttributes() override { m_runs->push_back("line attributes"); }
+    std::vector<std::string>* m_runs = nullptr;
+};
+
+class RecordingUpiDialog : public MultipleUpiDialog {
+public:
+    bool Available() const override { return m_available; }
+    void Run(QWidget*) override { m_runs->push_back("upi"); }
+    bool m_available = true;
+    std::vector<std::string>* m_runs = nullptr;
 };
 
 bool EnabledIn(const CommandMap& map, int id) {
@@ -401,24 +407,42 @@ bool EnabledIn(const CommandMap& map, int id) {
 
 }  // namespace
 
+// Each item has its own dialog: setting the UPI dialog enables Multiple
+// UPI and leaves Query Line as it was, set or not.
 TEST(FrameToolDialogs, GreyedUntilSetThenEachRunsItsDialog) {
     CommandMap map;
     MapToolCommands(map, nullptr);
     EXPECT_FALSE(EnabledIn(map, kCmdQueryLine));
     EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
 
+    std::vector<std::string> runs;
+    RecordingUpiDialog upi;
+    upi.m_runs = &runs;
+    SetMultipleUpiDialog(&upi);
+    EXPECT_FALSE(EnabledIn(map, kCmdQueryLine));
+    EXPECT_TRUE(EnabledIn(map, kCmdMultipleUpi));
+
     RecordingToolDialogs dialogs;
+    dialogs.m_runs = &runs;
     SetFrameToolDialogs(&dialogs);
     EXPECT_TRUE(EnabledIn(map, kCmdQueryLine));
+    EXPECT_TRUE(EnabledIn(map, kCmdMultipleUpi));
     EXPECT_TRUE(map.Run(kCmdQueryLine));
     EXPECT_TRUE(map.Run(kCmdMultipleUpi));
-    EXPECT_EQ(dialogs.m_runs, (std::vector<std::string>{"line attributes", "upi"}));
-    // Each item asks for its own dialog.
-    dialogs.m_upi = false;
+    EXPECT_EQ(runs, (std::vector<std::string>{"line attributes", "upi"}));
+
+    // Unavailable (no job): greyed, and a run that slips through does nothing.
+    upi.m_available = false;
+    EXPECT_TRUE(EnabledIn(map, kCmdQueryLine));
+    EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
+    map.Run(kCmdMultipleUpi);
+    EXPECT_EQ(runs.size(), 2u);
+
+    SetMultipleUpiDialog(nullptr);
     EXPECT_TRUE(EnabledIn(map, kCmdQueryLine));
     EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
     SetFrameToolDialogs(nullptr);
-    EXPECT_FALSE(EnabledIn(map, kCmdMultipleUpi));
+    EXPECT_FALSE(EnabledIn(map, kCmdQueryLine));
 }
 
 // Open Job with the submission-file utility itself: the set loads and its
