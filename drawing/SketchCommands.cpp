@@ -5,6 +5,7 @@
 #include "model/MapObj.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
+#include "output/OutputDevice.h"
 #include "platform/Codes.h"
 #include "platform/Services.h"
 
