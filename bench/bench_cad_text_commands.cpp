@@ -7,6 +7,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bench/LargeDrawing.h"
 #include "drawing/TextCommands.h"
@@ -92,20 +94,25 @@ void BM_PolygonMoveTexts(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto fx = std::make_unique<TextFixture>();
+        std::vector<std::pair<double, double>> before;
+        for (GraphicText* text : fx->features.texts) {
+            double x = 0.0, y = 0.0;
+            text->GetPosition(x, y);
+            before.emplace_back(x, y);
+        }
         state.ResumeTiming();
         benchmark::DoNotOptimize(RunPolygonMoveTexts(*fx->drawing));
         state.PauseTiming();
         moved = 0;
-        for (GraphicText* text : fx->features.texts) {
+        for (size_t i = 0; i < before.size(); ++i) {
             double x = 0.0, y = 0.0;
-            text->GetPosition(x, y);
-            const double low = kOriginX + kSide / 4.0 + 10.0;
-            if (x >= low && x <= low + kQuarterSide) ++moved;
+            fx->features.texts[i]->GetPosition(x, y);
+            if (x != before[i].first || y != before[i].second) ++moved;
         }
         fx.reset();
         state.ResumeTiming();
     }
-    state.counters["texts in the moved band"] = double(moved);
+    state.counters["texts moved"] = double(moved);
 }
 BENCHMARK(BM_PolygonMoveTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 

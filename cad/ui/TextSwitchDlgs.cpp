@@ -189,21 +189,11 @@ void COffsetStepDlg::OnOk() {
 
 namespace {
 
-template <class Dialog, class Form>
-int16_t RunTextSwitchDialog(Form& form) {
-    Form working = form;
-    working.Open();
-    Dialog dialog(working, CadDialogOwner());
-    if (dialog.exec() != QDialog::Accepted) return 0;
-    form = working;
-    return 1;
-}
-
 class QtTextSwitchDialogs : public TextSwitchDialogs {
 public:
-    int16_t TextSize(TextSizeForm& form) override { return RunTextSwitchDialog<CTextSizeDlg>(form); }
-    int16_t TextSwitch(TextSwitchForm& form) override { return RunTextSwitchDialog<CTextSwDlg>(form); }
-    int16_t OffsetStep(OffsetStepForm& form) override { return RunTextSwitchDialog<COffsetStepDlg>(form); }
+    int16_t TextSize(TextSizeForm& form) override { return RunCadFormDialog<CTextSizeDlg>(form); }
+    int16_t TextSwitch(TextSwitchForm& form) override { return RunCadFormDialog<CTextSwDlg>(form); }
+    int16_t OffsetStep(OffsetStepForm& form) override { return RunCadFormDialog<COffsetStepDlg>(form); }
 };
 
 }  // namespace

@@ -58,11 +58,7 @@ protected:
     }
     // A left click on the middle of the text's box.
     ScriptedPick On(const GraphicText& text) const {
-        double x = 0.0, y = 0.0;
-        for (const WorldPoint& c : text.GetBox()) {
-            x += c.x / 4.0;
-            y += c.y / 4.0;
-        }
+        const auto [x, y] = TextBoxCentre(text);
         PainterPoint logical;
         m_view->WorldToScreen(x, y, logical);
         double dx = 0.0, dy = 0.0;

@@ -75,16 +75,8 @@ protected:
     GraphicText* Plain(double x, double y, double angle = 0.0, int32_t alignment = 0) {
         return TextOf(std::make_unique<Text>("MARK A"), x, y, angle, alignment);
     }
-    static std::pair<double, double> CentreOf(const GraphicText& text) {
-        double x = 0.0, y = 0.0;
-        for (const WorldPoint& corner : text.GetBox()) {
-            x += corner.x / 4.0;
-            y += corner.y / 4.0;
-        }
-        return {x, y};
-    }
     void PickAt(const GraphicText& text) {
-        const auto [x, y] = CentreOf(text);
+        const auto [x, y] = TextBoxCentre(text);
         m_view->m_script.push_back({1, x, y});
     }
     void Cancel() { m_view->m_script.push_back({0}); }

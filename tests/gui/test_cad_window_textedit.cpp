@@ -65,11 +65,7 @@ protected:
     std::function<void()> RightClick() { return ClickAt(QPoint(5, 5), Qt::RightButton); }
     QPoint Pixel(double x, double y) { return ClientPixel(m_widget->View(), x, y); }
     QPoint OnText(const GraphicText& text) {
-        double x = 0.0, y = 0.0;
-        for (const WorldPoint& c : text.GetBox()) {
-            x += c.x / 4.0;
-            y += c.y / 4.0;
-        }
+        const auto [x, y] = TextBoxCentre(text);
         return Pixel(x, y);
     }
     static GraphicText* Find(const GraphicContainer& drawing, const std::string& wanted) {
