@@ -80,7 +80,7 @@ constexpr std::array<const char*, 7> kSortedLayerSuffixes = {
 
 // Runs a drawing command made on the view's drawing while it answers 1.
 template <class Command, class... Args>
-void RepeatOnDrawing(CCadView& view, Args... args) {
+void RepeatTextCommandOnDrawing(CCadView& view, Args... args) {
     GraphicContainer* drawing = view.GetGraphicContainer();
     if (!drawing) return;
     for (;;) {
@@ -90,7 +90,7 @@ void RepeatOnDrawing(CCadView& view, Args... args) {
 }
 
 template <class Command, class... Args>
-void RunOnDrawing(CCadView& view, Args... args) {
+void RunTextCommandOnDrawing(CCadView& view, Args... args) {
     if (GraphicContainer* drawing = view.GetGraphicContainer()) {
         Command command(*drawing, args...);
         RunCadCommand(command);
@@ -276,17 +276,17 @@ void MapTextEditCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
     };
     both(kTextEditInput, kTextButtonInput, [&view] { RunTextInput(view); });
     both(kTextEditEdit, kTextButtonEdit, [&view] {
-        RepeatOnDrawing<TextEditCommand>(view, TextEditCommand::Action::Edit);
+        RepeatTextCommandOnDrawing<TextEditCommand>(view, TextEditCommand::Action::Edit);
     });
     both(kTextEditMove, kTextButtonMove, [&view] {
-        RepeatOnDrawing<TextEditCommand>(view, TextEditCommand::Action::Drag);
+        RepeatTextCommandOnDrawing<TextEditCommand>(view, TextEditCommand::Action::Drag);
         view.SetModeLetter(0);
     });
     both(kTextEditMoveWithArrow, 0, [&view] {
-        RepeatOnDrawing<TextEditCommand>(view, TextEditCommand::Action::DragWithArrow);
+        RepeatTextCommandOnDrawing<TextEditCommand>(view, TextEditCommand::Action::DragWithArrow);
     });
     both(kTextEditDelete, kTextButtonDelete, [&view] {
-        RepeatOnDrawing<TextEditCommand>(view, TextEditCommand::Action::Delete);
+        RepeatTextCommandOnDrawing<TextEditCommand>(view, TextEditCommand::Action::Delete);
     });
     both(kTextEditPolygonDel, kTextButtonPolygonDel, [&view] {
         GraphicContainer* drawing = view.GetGraphicContainer();
@@ -304,11 +304,11 @@ void MapTextEditCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
         if (AskTextSwitches(form)) RunPolygonMoveTexts(*drawing);
     });
     both(kTextEditPolygonSize, kTextButtonPolygonSize, [&view] { RunPolygonChangeSize(view); });
-    both(kTextEditCopy, kTextButtonCopy, [&view] { RunOnDrawing<CopyTextCommand>(view); });
+    both(kTextEditCopy, kTextButtonCopy, [&view] { RunTextCommandOnDrawing<CopyTextCommand>(view); });
     both(kTextEditBearingSpacing, kTextButtonBearingSpacing, [&view] { RunBearingSpacing(view); });
     both(kTextEditIncremental, kTextButtonIncremental, [&view] { RunIncremental(view); });
     both(kTextEditOrthoOffset, kTextButtonOrthoOffset, [&view] { RunOrthoOffset(view); });
-    both(kTextEditMouseRotate, kTextButtonMouseRotate, [&view] { RunOnDrawing<MouseRotateCommand>(view); });
+    both(kTextEditMouseRotate, kTextButtonMouseRotate, [&view] { RunTextCommandOnDrawing<MouseRotateCommand>(view); });
     const std::array<std::array<int, 2>, 7> turns = {{
         {kTextEditHorizontal, kTextButtonHorizontal},
         {kTextEditSameLine, kTextButtonSameLine},
@@ -324,7 +324,7 @@ void MapTextEditCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
                                                TextTurn::Right};
     for (size_t i = 0; i < turns.size(); ++i) {
         const TextTurn turn = turnKinds[i];
-        both(turns[i][0], turns[i][1], [&view, turn] { RunOnDrawing<TextTurnCommand>(view, turn); });
+        both(turns[i][0], turns[i][1], [&view, turn] { RunTextCommandOnDrawing<TextTurnCommand>(view, turn); });
     }
     both(kTextEditChangeSize, 0, [&view] { RunChangeTextSize(view); });
     both(kTextEditSortText, 0, [&view] { RunSortText(view); });

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kTextTurnFullCircle = 2.0 * std::numbers::pi;
 // The sideways shift of a new copy, paper millimetres.
 constexpr double kCopyShiftMm = 2.0;
 
@@ -83,8 +83,8 @@ int32_t ReversedAlignment(int32_t alignment) {
 
 double ReversedAngle(double angle) {
     double turned = angle + std::numbers::pi;
-    if (turned < 0.0) turned += kTwoPi;
-    if (turned > kTwoPi) turned -= kTwoPi;
+    if (turned < 0.0) turned += kTextTurnFullCircle;
+    if (turned > kTextTurnFullCircle) turned -= kTextTurnFullCircle;
     return turned;
 }
 

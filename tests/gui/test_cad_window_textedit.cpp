@@ -3,6 +3,7 @@
 // reversed twice, stepped twice along itself with Incremental, then sorted
 // into the label layers; the job saved and opened again keeps it there.
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +203,72 @@ TEST_F(CadTextEditWindowTest, TypedTextMovedReversedSteppedSortedAndSaved) {
     kept->GetPosition(x, y);
     EXPECT_NEAR(x, sx, 1e-6);
     EXPECT_NEAR(y, sy, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// The Qt dialogs over their forms: 242's Enter walk and Change, 104's
+// modes, 215's Enter to OK.
+TEST(TextSwitchDialogsQt, EnterWalksTheBoxesAndEachDialogFollowsItsForm) {
+    TextSizeForm size;
+    size.flags = {true, false, false, false, false, true};
+    size.heights = {2.0, 2.0, 2.5, 3.5, 2.0, 2.0};
+    size.Open();
+    CTextSizeDlg sizeDialog(size);
+    sizeDialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(sizeDialog.windowTitle(), QStringLiteral("Change Text Size (mm )"));
+    EXPECT_EQ(sizeDialog.Edit(kSizeRowLot)->text(), QStringLiteral(" 3.50"));
+    // Bearing -> Distance -> Area -> Lot -> Stone -> Coordinates, then stays.
+    QWidget* focused = sizeDialog.Edit(kSizeRowBearing);
+    for (int row : {kSizeRowDistance, kSizeRowArea, kSizeRowLot, kSizeRowStone, kSizeRowCoordinates}) {
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), sizeDialog.Edit(row)) << row;
+        focused = sizeDialog.Edit(row);
+    }
+    QTest::keyClick(focused, Qt::Key_Return);
+    EXPECT_TRUE(sizeDialog.isVisible());
+    // Stone Number ticked with 0: stays open on its box.
+    sizeDialog.Edit(kSizeRowStone)->setText(QStringLiteral("0"));
+    QTest::mouseClick(sizeDialog.ChangeButton(), Qt::LeftButton);
+    EXPECT_TRUE(sizeDialog.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), sizeDialog.Edit(kSizeRowStone));
+    sizeDialog.Edit(kSizeRowStone)->setText(QStringLiteral("2.75"));
+    QTest::mouseClick(sizeDialog.ChangeButton(), Qt::LeftButton);
+    EXPECT_EQ(sizeDialog.result(), QDialog::Accepted);
+    EXPECT_EQ(size.heights[kSizeRowStone], 2.75);
+
+    for (uint8_t mode : {kTextSwitchDelete, kTextSwitchChange, kTextSwitchMove}) {
+        TextSwitchForm switches;
+        switches.mode = mode;
+        switches.changeSize = 0;
+        switches.Open();
+        CTextSwDlg dialog(switches);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), switches.Caption());
+        for (int kind = 0; kind < kTextSwitchKinds; ++kind) EXPECT_TRUE(dialog.KindBox(kind)->isChecked());
+        EXPECT_EQ(dialog.FontButton()->isEnabled(), mode == kTextSwitchChange);
+        EXPECT_EQ(dialog.SizeBox()->isEnabled(), mode == kTextSwitchChange);
+        EXPECT_FALSE(dialog.SizeBox()->isChecked());
+        EXPECT_EQ(dialog.FontBox()->isChecked(), mode == kTextSwitchChange);
+    }
+
+    OffsetStepForm step;
+    step.step = 2.0;
+    step.Open();
+    COffsetStepDlg stepDialog(step);
+    stepDialog.show();
+    QApplication::processEvents();
+    stepDialog.Edit()->setText(QStringLiteral("-1"));
+    QTest::keyClick(stepDialog.Edit(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), stepDialog.OkButton());
+    QTest::keyClick(stepDialog.OkButton(), Qt::Key_Return);
+    EXPECT_TRUE(stepDialog.isVisible());  // refused without a message
+    stepDialog.Edit()->setText(QStringLiteral("1.5"));
+    QTest::mouseClick(stepDialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(stepDialog.result(), QDialog::Accepted);
+    EXPECT_EQ(step.step, 1.5);
 }
 
 }  // namespace
