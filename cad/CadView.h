@@ -468,7 +468,7 @@ public:
     int16_t DragTextObject(GraphicText& text) override;
     // Turns the text about its box centre with the mouse: 1 with the angle
     // set (the caller draws it), 2 on the right button.
-    int16_t MouseRotateText(GraphicText& text);
+    int16_t MouseRotateText(GraphicText& text) override;
     // Puts the cursor at the client's centre: its world point.
     void CentreCursor(double& x, double& y);
 

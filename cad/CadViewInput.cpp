@@ -202,11 +202,9 @@ void CCadView::OnKeyDown(int virtualKey) {
 }
 
 namespace {
-// The typed text at its anchor, through the view's text output.
-void DrawTyped(CCadView& view) {
-    const ViewTextState& text = view.GetTextState();
-    view.DrawTextIfVisible(text.anchorX, text.anchorY, text.typed);
-}
+// The typed text at its anchor in the selected font (the stroke font
+// included, which the TrueType output does not draw).
+void DrawTyped(CCadView& view) { view.DrawCurrentText(); }
 }  // namespace
 
 void CCadView::OnChar(int character) {

@@ -21,6 +21,7 @@
 #include "cad/CadRoutesSketch.h"
 #include "cad/ui/SketchDlgs.h"
 #include "cad/CadRoutesEdit.h"
+#include "cad/CadRoutesTextEdit.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -178,6 +179,8 @@ void CadViewWidget::MapCommands() {
     MapEditCommands(m_commandMap, view, this);
 
     MapAreaCommands(m_commandMap, view, this);
+
+    MapTextEditCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

@@ -72,6 +72,10 @@ CadEvent AnswerCadRequest(const CadRequest& request) {
         event.answer = request.text ? request.text->DragOutline(event.x, event.y)
                                     : static_cast<int16_t>(0);
         break;
+    case CadInputKind::MouseRotateText:
+        event.answer = request.text ? TheDrawingView().MouseRotateText(*request.text)
+                                    : static_cast<int16_t>(0);
+        break;
     case CadInputKind::MouseInput:
         event.answer = TheDrawingView().WaitMouseInput(event.x, event.y);
         break;

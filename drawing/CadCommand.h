@@ -34,6 +34,7 @@ enum class CadInputKind {
     SelectWindow,        // a window between two clicks (x, y and x2, y2 of the event)
     DragSquare,          // the square of half side `extent` dragged to a click
     TrackRubberLine,     // one step of the view's rubber line from the anchor
+    MouseRotateText,     // the request's text turned with the mouse (the view's MouseRotateText)
 };
 
 // What a command waits for: the kind, the start values the input receives

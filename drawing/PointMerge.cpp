@@ -17,6 +17,7 @@
 #include "output/OutputDevice.h"
 #include "plan/ClipRect.h"
 #include "plan/GraphicText.h"
+#include "plan/Plan.h"
 #include "platform/Format.h"
 
 namespace {
@@ -96,9 +97,12 @@ GraphicContainer* GraphicContainer::GetOrCreateLayer(const std::string& suffix) 
     if (!store) return nullptr;
     const std::string name = m_name + suffix;
     if (GraphicContainer* found = store->FindGraphicContainer(name)) return found;
-    // The layers of a plan come with plans.
-    if (GetContainerKind() != kContainerDrawing) return nullptr;
-    auto* layer = new PreCompGraphic(name);
+    // A drawing's layers are drawings; any other kind's are plans.
+    GraphicContainer* layer = nullptr;
+    if (GetContainerKind() == kContainerDrawing)
+        layer = new PreCompGraphic(name);
+    else
+        layer = new PreCompPlan(name);
     if (JobInfo* job = theWorkspace().GetJobInfo()) layer->SetId(job->NextGraphicNumber());
     layer->RegisterInMapObj();
     return layer;

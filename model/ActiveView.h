@@ -248,6 +248,13 @@ public:
     // dropped anchor, 2 on an abort (0 without a window).
     virtual int16_t DragTextBox(double& x, double& y, const std::string& text,
                                 int16_t wrapWidth);
+    // Turns the text about its box centre with the mouse: 1 with the angle
+    // set (the caller draws and files it), 2 on an abort (0 without a
+    // window).
+    virtual int16_t MouseRotateText(GraphicText& text) {
+        (void)text;
+        return 0;
+    }
     // The view's mode letter: 'S' in the bearing-spacing mode.
     virtual char GetModeLetter() const;
     // Set by commands for their duration (57 while a point moves, 89 while a

@@ -69,7 +69,8 @@ RecordedInputCall AsRecorded(const CadRequest& r) {
         if (r.text) r.text->GetPosition(x, y);
         return {K::DragTextObject, {x, y}};
     }
-    case CadInputKind::MouseInput: return {K::MouseInput, {}};
+    case CadInputKind::MouseInput:
+    case CadInputKind::MouseRotateText: return {K::MouseInput, {}};
     case CadInputKind::SelectWindow: return {K::SelectWindow, {}};
     case CadInputKind::DragSquare: return {K::DragSquare, {r.extent}};
     }

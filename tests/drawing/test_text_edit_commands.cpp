@@ -41,14 +41,7 @@ protected:
     GraphicText* BearingText(double x, double y) {
         return TextOf(std::make_unique<Angle>(45.3015, kAnglePacked), x, y);
     }
-    static std::pair<double, double> CentreOf(const GraphicText& text) {
-        double x = 0.0, y = 0.0;
-        for (const WorldPoint& corner : text.GetBox()) {
-            x += corner.x / 4.0;
-            y += corner.y / 4.0;
-        }
-        return {x, y};
-    }
+    static std::pair<double, double> CentreOf(const GraphicText& text) { return TextBoxCentre(text); }
     static std::vector<int32_t> Cells(const GraphicText& text) {
         std::vector<int32_t> keys;
         GridCode::CollectTextCells(text, keys);

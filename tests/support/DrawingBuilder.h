@@ -102,6 +102,16 @@ private:
     DrawLog* m_log;
 };
 
+// The middle of a text's box (where a pick lands on it).
+inline std::pair<double, double> TextBoxCentre(const GraphicText& text) {
+    double x = 0.0, y = 0.0;
+    for (const WorldPoint& corner : text.GetBox()) {
+        x += corner.x / 4.0;
+        y += corner.y / 4.0;
+    }
+    return {x, y};
+}
+
 // Every point, line and text of a drawing, each once, in cell order.
 struct Inventory {
     std::vector<Discrete*> points;
