@@ -73,7 +73,7 @@ std::vector<CChildFrame*> QtWindowService::ChildFrames() const {
 std::vector<ChildWindowInfo> QtWindowService::Children() const {
     std::vector<ChildWindowInfo> infos;
     for (CChildFrame* child : ChildFrames())
-        infos.push_back({FromQString(child->windowTitle()), child->DrawingName()});
+        infos.push_back({FromQString(child->windowTitle()), child->DrawingName(), child->DrawingView()});
     return infos;
 }
 
