@@ -131,14 +131,18 @@ TEST_F(CadLayerWindowTest, DeleteClosesTheLayersWindowAndTakesItOffTheOverlays) 
     EXPECT_EQ(TitleOf(sample), "SAMPLE, DOOMED");
 
     Activate(doomed);
+    const size_t windows = m_frame.WindowsService().Children().size();
     QPointer<CadViewWidget> watch(doomed);
     Trigger(kLayerDelete);  // "Are You Sure !" answered Yes
     EXPECT_EQ(theMapObj()->FindGraphicContainerText("DOOMED"), nullptr);
     EXPECT_TRUE(sample->View().GetOverlays().empty());
     EXPECT_EQ(TitleOf(sample), "SAMPLE");
-    for (int i = 0; i < 20 && watch; ++i) QApplication::processEvents();
+    for (int i = 0; i < 20 && (watch || m_frame.WindowsService().Children().size() >= windows); ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(watch.isNull());
-    EXPECT_EQ(m_frame.WindowsService().Children().size(), 1u);
+    EXPECT_EQ(m_frame.WindowsService().Children().size(), windows - 1);
     // SAMPLE draws on.
     sample->View().OnPlotAll();
 }

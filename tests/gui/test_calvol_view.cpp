@@ -51,7 +51,7 @@ namespace {
 
 // Opens windows as the application does: the kind's resource for the
 // region mode, the resource's fresh title.
-class Opener : public ApplicationWindows {
+class CalVolWindowOpener : public ApplicationWindows {
 public:
     int16_t GetWindowKind() const override { return m_kind; }
     void SetWindowKind(int16_t kind) override { m_kind = kind; }
@@ -200,7 +200,7 @@ protected:
 
     ScopedTempPaths m_paths;
     Workspace m_ws;
-    Opener m_opener;
+    CalVolWindowOpener m_opener;
     FakeMessageService m_messages;
     std::unique_ptr<SigningFrame> m_frame;
 };
