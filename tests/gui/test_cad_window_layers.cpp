@@ -6,9 +6,11 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
 
+#include "cad/ui/LayerDlgs.h"
 #include "cad_window_support.h"
 #include "drawing/GraphicContainer.h"
 #include "model/MapObj.h"
@@ -168,6 +170,55 @@ TEST_F(CadLayerWindowTest, SelectionPromptReadsTheKeysOfItsOwnWindowOnly) {
     QTimer::singleShot(10, [&] { QTest::mousePress(sample, Qt::RightButton, {}, QPoint(20, 20)); });
     EXPECT_EQ(sample->WaitPromptInput(), kPromptRightButton);
     QTest::mouseRelease(sample, Qt::RightButton, {}, QPoint(20, 20));
+}
+
+TEST(LayerDialogs, MergeLayerOpensOnRealPointAndTakesTypedPointsOnlyWhenChosen) {
+    MergeLayerForm form;
+    form.source = "SOURCE";
+    form.target = "TARGET";
+    form.Open();
+    CMergeLayerDlg dialog(form);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Merge Layer"));
+    EXPECT_TRUE(dialog.RealPoint()->isChecked());
+    EXPECT_TRUE(dialog.SourceX()->isReadOnly());
+    QTest::mouseClick(dialog.ByCoordinates(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(dialog.ByCoordinates()->isChecked());
+    EXPECT_FALSE(dialog.TargetY()->isReadOnly());
+    dialog.SourceX()->setText(QStringLiteral("100"));
+    dialog.SourceY()->setText(QStringLiteral("200"));
+    dialog.TargetX()->setText(QStringLiteral("110"));
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(form.mode, kMergeByCoordinates);
+    EXPECT_EQ(form.sourceX, 100.0);
+    EXPECT_EQ(form.sourceY, 200.0);
+    EXPECT_EQ(form.targetX, 110.0);
+    EXPECT_EQ(form.targetY, 0.0);
+}
+
+TEST(LayerDialogs, LayerNameStaysOpenOnAnotherLayersName) {
+    FakeMessageService messages;
+    MapObj store;
+    store.AddGraphicContainer(new GraphicContainer("SAMPLE"));
+    store.AddGraphicContainer(new GraphicContainer("OTHER"));
+    LayerNameForm form;
+    form.name = "SAMPLE";
+    form.store = &store;
+    form.Open();
+    CLayerDlg dialog(form);
+    dialog.show();
+    EXPECT_EQ(dialog.NameEdit()->maxLength(), 19);
+    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("SAMPLE"));
+    dialog.NameEdit()->setText(QStringLiteral("OTHER"));
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages.BeepCount(), 1);
+    EXPECT_EQ(form.name, "SAMPLE");
+    dialog.NameEdit()->setText(QStringLiteral("PARCEL"));
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(form.name, "PARCEL");
 }
 
 }  // namespace
