@@ -132,7 +132,7 @@ public:
     // By name from the job store: the current drawing when the view has
     // none, else an overlay; an unknown name makes a new drawing in a view
     // without one and does nothing in a view with one. 1.
-    int16_t AttachLevel(const std::string& name, int16_t kind);
+    int16_t AttachLevel(const std::string& name, int16_t kind) override;
     // A new drawing of the kind (31, 32, 41, 46) only while the view has
     // none. 1.
     int16_t CreateContainer(const std::string& name, int16_t kind);
@@ -152,7 +152,24 @@ public:
                                uint8_t planType, const MapRegion* sheet);
     // The window's title: the current layer's name, then ", " and each
     // overlay's name.
-    void UpdateLayerTitle();
+    void UpdateLayerTitle() override;
+    // ---- Layer commands (cad/CadViewLayers.cpp); dialogs through
+    // TheCadLayerDialogs()
+
+    int16_t ChooseLayer(char& mode, std::string& name, int16_t& kind) override;
+    int16_t InputLayerName(std::string& name) override;
+    int16_t InputLayerMerge(LayerMergeChoice& choice) override;
+    int16_t RemoveOverlay(const std::string& name) override;
+    int16_t ActivateOverlay(const std::string& name) override;
+    void SetLayerTitle(const std::string& title) override;
+    void PlotAllLayers() override { OnPlotAll(); }
+    // "'R'egerate 'Z'oom 'U'nzoom 'P'an 'S'napSel 'F'reeSel 'C'ancel":
+    // keys of the window's port until a point is chosen or the prompt is
+    // left.
+    int16_t PromptSelectPoint(double& x, double& y) override;
+    void CloseLayerWindow() override;
+    void OnLayerRenamed(const std::string& oldName) override;
+
     // The drawing's scale / 100000, 1000 without one.
     double GetTextFactor() const;
     // The world window again, then the bitmap copied to the window.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include "cad/ui/SketchDlgs.h"
 #include "cad/CadRoutesEdit.h"
 #include "cad/CadRoutesTextEdit.h"
+#include "cad/CadRoutesLayer.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -137,10 +139,13 @@ CadViewWidget::CadViewWidget(CChildFrame* child) : m_child(child) {
                 });
     }
     MapCommands();
+    if (m_child) m_child->SetDrawingView(m_view.get());
     m_view->OnCreate();
 }
 
-CadViewWidget::~CadViewWidget() = default;
+CadViewWidget::~CadViewWidget() {
+    if (m_child) m_child->SetDrawingView(nullptr);
+}
 
 QImage CadViewWidget::WindowImage() const {
     return m_canvas->WindowImage().copy(0, 0, width(), height());
@@ -181,6 +186,8 @@ void CadViewWidget::MapCommands() {
     MapAreaCommands(m_commandMap, view, this);
 
     MapTextEditCommands(m_commandMap, view, this);
+
+    MapLayerCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
@@ -242,6 +249,7 @@ void CadViewWidget::closeEvent(QCloseEvent* event) {
         AbortCadCommandsOn(m_view.get());
         if (frame->Picking().DeferWindowClose(closing)) {
             m_closing = true;
+            if (m_promptLoop) m_promptLoop->quit();
             event->ignore();
             return;
         }
@@ -297,6 +305,69 @@ void CadViewWidget::mouseReleaseEvent(QMouseEvent* event) {
 void CadViewWidget::SetCursorPosition(PickPoint point) { QCursor::setPos(point.x, point.y); }
 
 int CadViewWidget::TakePendingKey() { return TakeEscapePressed() ? 27 : 0; }
+
+namespace {
+
+// The selection prompt's reading of the window's input (WaitPromptInput).
+class CadPromptInputFilter : public QObject {
+public:
+    CadPromptInputFilter(QWidget* view, QEventLoop& loop) : m_view(view), m_loop(loop) {}
+    int m_answer = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool inFrame = widget && (widget == m_view->window() || m_view->window()->isAncestorOf(widget));
+        if (!inFrame) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            if (widget != m_view) return true;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            int code = key->key();
+            if (code == Qt::Key_Escape) code = 27;
+            else if (code > 0xff) code = VirtualKeyOf(code, key->modifiers() & Qt::KeypadModifier);
+            if (code != 0) Answer(code);
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+            if (widget == m_view && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                Answer(kPromptRightButton);
+            return true;
+        case QEvent::ShortcutOverride: event->accept(); return true;
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu: return true;
+        default: return false;
+        }
+    }
+
+private:
+    void Answer(int code) {
+        if (m_answer != 0) return;
+        m_answer = code;
+        m_loop.quit();
+    }
+
+    QWidget* m_view;
+    QEventLoop& m_loop;
+};
+
+}  // namespace
+
+int CadViewWidget::WaitPromptInput() {
+    if (m_closing) return 0;
+    QEventLoop loop;
+    CadPromptInputFilter filter(this, loop);
+    qApp->installEventFilter(&filter);
+    m_promptLoop = &loop;
+    setFocus();
+    loop.exec();
+    m_promptLoop = nullptr;
+    qApp->removeEventFilter(&filter);
+    return m_closing ? 0 : filter.m_answer;
+}
 
 void RegisterDrawingWindows() {
     auto make = [](CChildFrame& child) -> QWidget* { return new CadViewWidget(&child); };

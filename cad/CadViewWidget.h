@@ -11,6 +11,7 @@
 #include "shell/CommandRouting.h"
 
 class CChildFrame;
+class QEventLoop;
 class QtCanvas;
 
 class CadViewWidget : public QWidget, public CommandTarget, public ViewWindowPort {
@@ -35,6 +36,10 @@ public:
     void SetCursorPosition(PickPoint point) override;
     int TakePendingKey() override;
     bool IsClosing() const override { return m_closing; }
+    // Key presses and the right button of this window only; the frame's
+    // other mouse and key input is held back meanwhile (no command starts
+    // under the prompt), everything else runs as usual.
+    int WaitPromptInput() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,6 +57,7 @@ private:
     QtCanvas* m_canvas = nullptr;  // the view owns it
     std::unique_ptr<CCadView> m_view;
     bool m_closing = false;  // a close waits for the running command
+    QEventLoop* m_promptLoop = nullptr;  // while WaitPromptInput waits
 };
 
 // Windows virtual-key code of a Qt key; 0 for keys the view does not know.

@@ -11,6 +11,9 @@
 
 #include "platform/Services.h"
 
+// The right button's answer of WaitPromptInput.
+constexpr int kPromptRightButton = -1;
+
 class ViewWindowPort {
 public:
     virtual ~ViewWindowPort() = default;
@@ -37,6 +40,11 @@ public:
     virtual int TakePendingKey() { return 0; }
     // True once the window is being closed under a running command.
     virtual bool IsClosing() const { return false; }
+    // The selection prompt's next input of this window: the key code of a
+    // key press (letters as capitals, Esc 27), kPromptRightButton for the
+    // right button, 0 when the window closes or the program ends. Other
+    // events are handled as usual meanwhile.
+    virtual int WaitPromptInput() { return 0; }
 };
 
 // A window at a fixed place of a fixed screen; counts the repaint requests.
@@ -74,6 +82,13 @@ public:
         return key;
     }
     bool IsClosing() const override { return m_closing; }
+    // The scripted prompt inputs in turn, then 0 (as a closing window).
+    int WaitPromptInput() override {
+        if (m_promptInputs.empty()) return 0;
+        const int input = m_promptInputs.front();
+        m_promptInputs.erase(m_promptInputs.begin());
+        return input;
+    }
 
     int32_t m_clientWidth = 0;
     int32_t m_clientHeight = 0;
@@ -90,4 +105,5 @@ public:
     bool m_cursorMoves = true;
     std::vector<int> m_pendingKeys;
     bool m_closing = false;
+    std::vector<int> m_promptInputs;
 };

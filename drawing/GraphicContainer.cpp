@@ -86,6 +86,11 @@ void GraphicContainer::ReleaseFeatures() {
     std::vector<Discrete*> points;
     std::vector<Linear*> lines;
     std::vector<GraphicText*> texts;
+    // Sized once: a large drawing files a feature in several cells.
+    size_t listed = 0;
+    for (const auto& [key, cell] : m_cells)
+        if (cell) listed += cell->Points().Count() + cell->Lines().Count() + cell->Texts().Count();
+    seen.reserve(listed);
     auto fresh = [&](const CObject* object) {
         return !HoldsDeleted(object) && seen.insert(object).second;
     };

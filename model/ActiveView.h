@@ -451,6 +451,80 @@ public:
         return 3;
     }
 
+    // ---- Layers and overlays (drawing/LayerCommands.h)
+    //
+    // Without a drawing window the dialogs cancel, the prompt answers 0
+    // and the rest does nothing.
+
+    // What the "Merge Layer" dialog hands back: mode 1 typed points, 2 real
+    // point (no shift), 3 points picked on the layers.
+    struct LayerMergeChoice {
+        std::string source;
+        std::string target;
+        int16_t mode = 2;
+        double sourceX = 0.0;
+        double sourceY = 0.0;
+        double targetX = 0.0;
+        double targetY = 0.0;
+    };
+
+    // The "Level" dialog in `mode` (LevelDialogMode, cad/LevelForm.h),
+    // preset with `name`: 1 on OK with the name, the kind (31 map, 41
+    // plan) and the mode it closed in ('G' Open, '.' Remove), else 0.
+    virtual int16_t ChooseLayer(char& mode, std::string& name, int16_t& kind) {
+        (void)mode, (void)name, (void)kind;
+        return 0;
+    }
+    // "Layer" preset with the current layer's name: 1 on OK with the new
+    // name (never one another layer of the job holds), else 0.
+    virtual int16_t InputLayerName(std::string& name) {
+        (void)name;
+        return 0;
+    }
+    // "Merge Layer" over source and target: 1 on OK with the mode and,
+    // for mode 1, the typed points.
+    virtual int16_t InputLayerMerge(LayerMergeChoice& choice) {
+        (void)choice;
+        return 0;
+    }
+    // The job's layer of that name as the current layer (a view without
+    // one) or as an overlay; 1.
+    virtual int16_t AttachLevel(const std::string& name, int16_t kind) {
+        (void)name, (void)kind;
+        return 0;
+    }
+    // The overlay of that name taken off the view (title updated, view
+    // regenerated): 1, or 0 when the view has none of that name.
+    virtual int16_t RemoveOverlay(const std::string& name) {
+        (void)name;
+        return 0;
+    }
+    // The overlay of that name becomes the current layer and the current
+    // layer an overlay: 1, or 0 when the view has none of that name.
+    virtual int16_t ActivateOverlay(const std::string& name) {
+        (void)name;
+        return 0;
+    }
+    // The title: the current layer, then ", " and each overlay.
+    virtual void UpdateLayerTitle() {}
+    // The window's title set to the text alone.
+    virtual void SetLayerTitle(const std::string& title) { (void)title; }
+    // The current layer fitted into the window and drawn, overlays over it.
+    virtual void PlotAllLayers() {}
+    // A point chosen by keys while the window's own keys zoom, pan and
+    // redraw: 1 with the point, 0 on Esc, 'C', the right button or a
+    // closing window.
+    virtual int16_t PromptSelectPoint(double& x, double& y) {
+        (void)x, (void)y;
+        return 0;
+    }
+    // The view lets go of its layer and overlays at once (a layer is about
+    // to be deleted) and its window closes, after the running command.
+    virtual void CloseLayerWindow() {}
+    // A layer of the view was renamed from `oldName`: an overlay entry is
+    // filed under its new name, and the window is known by it.
+    virtual void OnLayerRenamed(const std::string& oldName) { (void)oldName; }
+
 private:
     LabelSettings m_labelSettings{};
     LabelStyle m_labelStyle{};

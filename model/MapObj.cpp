@@ -711,6 +711,18 @@ int16_t MapObj::DeleteGraphicContainer(std::string_view name) {
     return 1;
 }
 
+int16_t MapObj::RenameGraphicContainer(std::string_view oldName, std::string_view newName) {
+    const auto it = m_graphicContainers.find(oldName);
+    if (it == m_graphicContainers.end() || !it->second) return 0;
+    if (oldName == newName) return 1;
+    if (m_graphicContainers.find(newName) != m_graphicContainers.end()) return 0;
+    std::unique_ptr<GraphicContainer> moved = std::move(it->second);
+    m_graphicContainers.erase(it);
+    moved->SetName(newName);
+    m_graphicContainers.emplace(std::string(newName), std::move(moved));
+    return 1;
+}
+
 void MapObj::DeleteAllGraphicContainers() {
     for (auto& [name, container] : m_graphicContainers)
         if (container) container->SetSheetLibrary(nullptr);

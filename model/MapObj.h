@@ -285,6 +285,10 @@ public:
     // No message.
     GraphicContainer* FindGraphicContainerText(std::string_view name) const;
     int16_t DeleteGraphicContainer(std::string_view name);
+    // The drawing takes the new name and is filed under it: 0 when there is
+    // no drawing of the old name or another drawing holds the new one (it
+    // would be displaced and no longer saved), else 1.
+    int16_t RenameGraphicContainer(std::string_view oldName, std::string_view newName);
     // Clears each drawing's sheet library, then deletes it.
     void DeleteAllGraphicContainers();
     // Removes entries without a drawing, and deletes the drawings marked

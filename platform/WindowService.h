@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
-// One MDI child: its document's title and the drawing it shows (empty for
-// windows that show none).
+class ActiveDrawingView;
+
+// One MDI child: its document's title, the drawing it shows (empty for
+// windows that show none) and, for a drawing window, its view.
 struct ChildWindowInfo {
     std::string title;
     std::string drawingName;
+    ActiveDrawingView* drawingView = nullptr;
 };
 
 class WindowService {

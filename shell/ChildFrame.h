@@ -10,6 +10,8 @@
 #include "shell/CommandRouting.h"
 #include "shell/Vlxwin32Doc.h"
 
+class ActiveDrawingView;
+
 class CChildFrame : public QMdiSubWindow, public CommandTarget {
 public:
     CChildFrame(int16_t kind, int resource, const std::string& title);
@@ -24,10 +26,14 @@ public:
     // The drawing a drawing window shows; empty for other windows.
     const std::string& DrawingName() const { return m_drawingName; }
     void SetDrawingName(const std::string& name) { m_drawingName = name; }
+    // The view of a drawing window, null for other windows.
+    ActiveDrawingView* DrawingView() const { return m_drawingView; }
+    void SetDrawingView(ActiveDrawingView* view) { m_drawingView = view; }
 
 private:
     int16_t m_kind;
     int m_resource;
     CVlxwin32Doc m_document;
     std::string m_drawingName;
+    ActiveDrawingView* m_drawingView = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
 
@@ -48,12 +49,18 @@ void QtWindowService::SetActiveTitle(const std::string& title) {
 
 void QtWindowService::CloseAllDocuments() {
     if (!m_area) return;
-    // Without asking: the windows are destroyed, not asked to close.
-    const QList<QMdiSubWindow*> windows = m_area->subWindowList();
-    for (QMdiSubWindow* window : windows) {
-        m_area->removeSubWindow(window);
-        delete window;
+    // Without asking: the windows are destroyed, not asked to close. None is
+    // activated while they go: the job's drawings may be gone already, and
+    // an activated drawing window would be asked about the one it shows.
+    {
+        const QSignalBlocker quiet(m_area);
+        const QList<QMdiSubWindow*> windows = m_area->subWindowList();
+        for (QMdiSubWindow* window : windows) {
+            m_area->removeSubWindow(window);
+            delete window;
+        }
     }
+    emit m_area->subWindowActivated(nullptr);
 }
 
 std::vector<CChildFrame*> QtWindowService::ChildFrames() const {
@@ -73,7 +80,7 @@ std::vector<CChildFrame*> QtWindowService::ChildFrames() const {
 std::vector<ChildWindowInfo> QtWindowService::Children() const {
     std::vector<ChildWindowInfo> infos;
     for (CChildFrame* child : ChildFrames())
-        infos.push_back({FromQString(child->windowTitle()), child->DrawingName()});
+        infos.push_back({FromQString(child->windowTitle()), child->DrawingName(), child->DrawingView()});
     return infos;
 }
 
