@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 
+#include "cad/OverlayMap.h"
 #include "cad/ViewWindowPort.h"
 #include "compute/RouteBuilder.h"
 #include "compute/StationSearch.h"
@@ -140,7 +141,7 @@ public:
     void DrawOverlays();
     // Forgets the overlays; the job store keeps the drawings.
     void RemoveAllOverlays();
-    const std::map<std::string, GraphicContainer*>& GetOverlays() const { return m_overlays; }
+    const OverlayMap& GetOverlays() const { return m_overlays; }
     // The overlay being drawn or edited, else the current drawing.
     GraphicContainer* GetEditContainer() const {
         return m_overlayInHand ? m_overlayInHand : m_container;
@@ -436,7 +437,7 @@ public:
     bool HasSavedClipRect() const { return m_savedClipRect != nullptr; }
     GraphicContainer* GetOverlayInHand() const { return m_overlayInHand; }
     void SetOverlayInHand(GraphicContainer* overlay) { m_overlayInHand = overlay; }
-    std::map<std::string, GraphicContainer*>& GetOverlayMap() { return m_overlays; }
+    OverlayMap& GetOverlayMap() { return m_overlays; }
     RouteBuilder& GetRouteBuilder() { return m_routeBuilder; }
     SurveyDefinition*& PickedRoute() { return m_pickedRoute; }
     void SetGridInterval(double interval) { m_gridInterval = interval; }
@@ -637,7 +638,7 @@ private:
     std::unique_ptr<ClipRect> m_clipRect;
     GraphicContainer* m_container = nullptr;
     GraphicContainer* m_overlayInHand = nullptr;
-    std::map<std::string, GraphicContainer*> m_overlays;
+    OverlayMap m_overlays;
     ViewTextState m_text;
     double m_rubberAnchorX = 0.0;
     double m_rubberAnchorY = 0.0;

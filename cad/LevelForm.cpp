@@ -6,7 +6,7 @@
 #include "model/MapObj.h"
 #include "platform/Services.h"
 
-void LevelForm::Open(const MapObj* store, const std::map<std::string, GraphicContainer*>* overlays) {
+void LevelForm::Open(const MapObj* store, const OverlayMap* overlays) {
     m_caption = "Level";
     m_openEnabled = m_removeEnabled = true;
     m_editReadOnly = true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cad/OverlayMap.h"
+
 class GraphicContainer;
 class MapObj;
 
@@ -32,7 +34,7 @@ public:
     // marked deleted (kind 40 under "Plan", the rest under "Map"), or, in
     // modes '.' and 'P', the view's overlays (kind 30 under "Map", the rest
     // under "Plan").
-    void Open(const MapObj* store, const std::map<std::string, GraphicContainer*>* overlays);
+    void Open(const MapObj* store, const OverlayMap* overlays);
 
     std::string m_caption;
     bool m_openEnabled = true;

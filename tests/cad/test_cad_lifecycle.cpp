@@ -192,7 +192,7 @@ TEST_F(CadLifecycleTest, LevelFormByMode) {
         LevelForm form;
         form.m_mode = row.mode;
         form.m_levelName = "SAMPLE";
-        std::map<std::string, GraphicContainer*> overlays;
+        OverlayMap overlays;
         form.Open(&m_store, &overlays);
         EXPECT_EQ(form.m_caption, row.caption) << row.mode;
         EXPECT_EQ(form.m_openEnabled, row.open) << row.mode;

@@ -179,12 +179,14 @@ TEST_F(CadTextEditTest, SortTextOpensTheSevenLayersAsOverlays) {
     EXPECT_EQ(RunSortText(*m_view), 1);
     ASSERT_FALSE(m_messages.m_calls.empty());
     EXPECT_EQ(m_messages.m_calls.back().caption, "Ask");
-    std::string title = "LOT12";
-    for (const auto& [name, overlay] : m_view->GetOverlays()) title += ", " + name;
-    EXPECT_EQ(m_view->GetOverlays().size(), 7u);
-    for (const char* suffix : {"_BRG", "_DIST", "_LOT", "_AREA", "_MARK", "_ID", "_STONENUM"})
-        EXPECT_EQ(m_view->GetOverlays().count(std::string("LOT12") + suffix), 1u) << suffix;
-    EXPECT_EQ(m_port.m_title, title);
+    // The seven layers are the overlays in the order they were opened, and
+    // the title lists them in that order.
+    std::vector<std::string> names;
+    for (const auto& [name, overlay] : m_view->GetOverlays()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"LOT12_BRG", "LOT12_DIST", "LOT12_LOT", "LOT12_AREA", "LOT12_MARK",
+                                               "LOT12_ID", "LOT12_STONENUM"}));
+    EXPECT_EQ(m_port.m_title,
+              "LOT12, LOT12_BRG, LOT12_DIST, LOT12_LOT, LOT12_AREA, LOT12_MARK, LOT12_ID, LOT12_STONENUM");
     EXPECT_EQ(InventoryOf(*store.FindGraphicContainer("LOT12_MARK")).texts, std::vector<GraphicText*>{mark});
     // Answered No: nothing changes.
     m_messages.m_answers = {kNo};
