@@ -34,6 +34,8 @@ enum class CadInputKind {
     SelectWindow,        // a window between two clicks (x, y and x2, y2 of the event)
     DragSquare,          // the square of half side `extent` dragged to a click
     TrackRubberLine,     // one step of the view's rubber line from the anchor
+    PlaceSheet,          // a sheet of sheetFormat at sheetScale placed (x, y, x2, y2 of the event)
+    DragSheet,           // the rectangle fromX, fromY, from2X, from2Y dragged to a click
 };
 
 // What a command waits for: the kind, the start values the input receives
@@ -51,6 +53,9 @@ struct CadRequest {
     GraphicText* text = nullptr;
     // The half side of a dragged square.
     double extent = 0.0;
+    // The sheet a placing shows.
+    int16_t sheetFormat = 0;
+    int16_t sheetScale = 0;
 };
 
 // The answer exactly as the source or the view gave it (1 a point, 0 Esc,

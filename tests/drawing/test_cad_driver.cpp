@@ -72,6 +72,9 @@ RecordedInputCall AsRecorded(const CadRequest& r) {
     case CadInputKind::MouseInput: return {K::MouseInput, {}};
     case CadInputKind::SelectWindow: return {K::SelectWindow, {}};
     case CadInputKind::DragSquare: return {K::DragSquare, {r.extent}};
+    // The sheet placings are the sheet tests' own view's.
+    case CadInputKind::PlaceSheet:
+    case CadInputKind::DragSheet: break;
     }
     return {};
 }
