@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QPushButton>
 
 #include <functional>
@@ -25,6 +27,7 @@
 #include "model/Location.h"
 #include "model/MapObj.h"
 #include "platform/Fakes.h"
+#include "plan/TextDrv.h"
 #include "platform/qt/QtText.h"
 #include "support/DrawingBuilder.h"
 
@@ -39,6 +42,8 @@ enum SheetMenuId : int {
 
 class CadSheetsWindowTest : public CadWindowTest {
 protected:
+    // The program reads the stroke font at start-up; the sheets' labels are in it.
+    CadSheetsWindowTest() { EXPECT_EQ(m_session.m_workspace.GetTextDrv().LoadFontFile(), 1); }
     void FromMenu(int id) {
         QAction* action = m_frame.MenuAction(id);
         ASSERT_NE(action, nullptr) << id;
@@ -54,15 +59,16 @@ protected:
     }
     // "New Plan Sheet" answered: name, scale, "Format A", and the lots to
     // centre on (none: placed by hand).
-    static std::unique_ptr<ModalScript> TypeSheet(const QString& name, const QString& lots) {
-        return std::make_unique<ModalScript>([name, lots](QDialog& dialog) {
+    static std::unique_ptr<ModalScript> TypeSheet(const QString& name, const QString& scale,
+                                                  const QString& lots) {
+        return std::make_unique<ModalScript>([name, scale, lots](QDialog& dialog) {
             auto* dlg = dynamic_cast<CNewPlanDlg*>(&dialog);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("New Plan Sheet"));
             EXPECT_EQ(dlg->FormatList()->count(), 38);
             QTest::keyClicks(dlg->NameEdit(), name);
             dlg->ScaleEdit()->selectAll();
-            QTest::keyClicks(dlg->ScaleEdit(), QStringLiteral("500"));
+            QTest::keyClicks(dlg->ScaleEdit(), scale);
             dlg->FormatList()->setCurrentIndex(dlg->FormatList()->findText(QStringLiteral("Format A")));
             if (!lots.isEmpty()) {
                 dlg->AutoCentreBox()->click();
@@ -100,10 +106,12 @@ TEST_F(CadSheetsWindowTest, LibraryTwoSheetsViewAndTransferFromTheSheetMenu) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(drawing.GetSheetLibrary(), made);
 
-    // Add Sheet: "CP1" centred on lots 1-2.
-    auto first = TypeSheet(QStringLiteral("CP1"), QStringLiteral("1-2"));
+    // Add Sheet: "CP1" centred on lots 1-2. The two lots (261 x 219 m)
+    // do not fit Format A at 1:500 (225 x 196.5 m): at 1:1000 they do.
+    auto first = TypeSheet(QStringLiteral("CP1"), QStringLiteral("1000"), QStringLiteral("1-2"));
     FromMenu(kSheetAddId);
     ASSERT_TRUE(first->m_ran);
+    EXPECT_EQ(messages.Texts().size(), 1u) << messages.Texts().back();
     ASSERT_EQ(made->GetCount(), 1);
     const PlanRect& centred = *made->GetSheets()[0];
     EXPECT_EQ(centred.GetAutoCentre(), 1);
@@ -115,7 +123,7 @@ TEST_F(CadSheetsWindowTest, LibraryTwoSheetsViewAndTransferFromTheSheetMenu) {
     view.SetWorldWindow(x1 - 50, y1 - 200, x2 + 2 * (x2 - x1), y2 + 200);
     view.OnRegenerate();
     QApplication::processEvents();
-    auto second = TypeSheet(QStringLiteral("CP2"), QString());
+    auto second = TypeSheet(QStringLiteral("CP2"), QStringLiteral("500"), QString());
     FromMenuWithPicks(kSheetAddId, {[&] {
                           QTest::mouseMove(widget, ClientPixel(view, clickX, clickY));
                           QTest::mouseClick(widget, Qt::LeftButton, {}, ClientPixel(view, clickX, clickY));
@@ -125,16 +133,18 @@ TEST_F(CadSheetsWindowTest, LibraryTwoSheetsViewAndTransferFromTheSheetMenu) {
     const PlanRect& placed = *made->GetSheets()[1];
     double px1, py1, px2, py2;
     placed.GetRect(px1, py1, px2, py2);
-    // Format A's area at 1:500 (450 x 393 mm, or 440 x 380 with CP 0).
+    // Format A's area (450 x 393 mm, or 440 x 380 with CP 0) at the scale.
     for (const PlanRect* sheet : {&centred, &placed}) {
         double a, b, c, d;
         sheet->GetRect(a, b, c, d);
-        EXPECT_TRUE((std::fabs(c - a - 225.0) < 1e-6 && std::fabs(d - b - 196.5) < 1e-6) ||
-                    (std::fabs(c - a - 220.0) < 1e-6 && std::fabs(d - b - 190.0) < 1e-6))
+        const double s = sheet->GetScale() / 1000.0;
+        EXPECT_TRUE((std::fabs(c - a - 450.0 * s) < 1e-6 && std::fabs(d - b - 393.0 * s) < 1e-6) ||
+                    (std::fabs(c - a - 440.0 * s) < 1e-6 && std::fabs(d - b - 380.0 * s) < 1e-6))
             << c - a << " x " << d - b;
-        EXPECT_EQ(sheet->GetScale(), 500);
         EXPECT_EQ(sheet->GetFormat(), 0);
     }
+    EXPECT_EQ(centred.GetScale(), 1000);
+    EXPECT_EQ(placed.GetScale(), 500);
     // Centred on the click within a pixel.
     const double pixel = (x2 - x1) / SheetPixels(view, centred).width();
     EXPECT_NEAR((px1 + px2) / 2, clickX, 2 * pixel);
@@ -156,7 +166,8 @@ TEST_F(CadSheetsWindowTest, LibraryTwoSheetsViewAndTransferFromTheSheetMenu) {
         QPixmap shot = m_frame.grab();
         {
             QPainter painter(&shot);
-            painter.drawPixmap(m_frame.mapFromGlobal(dialog.mapToGlobal(QPoint(0, 0))), dialog.grab());
+            // At the upper right, clear of the outlines.
+            painter.drawPixmap(QPoint(shot.width() - dialog.width() - 80, 80), dialog.grab());
         }
         SaveShotAs(shot, "cad_sheets.png");
         dialog.reject();
@@ -180,16 +191,21 @@ TEST_F(CadSheetsWindowTest, LibraryTwoSheetsViewAndTransferFromTheSheetMenu) {
     EXPECT_EQ(planWindow->View().GetGraphicContainer(), plan);
     EXPECT_EQ(planWindow->View().GetModeLetter(), 'K');
     EXPECT_EQ(plan->GetPlanType(), 0);
-    EXPECT_EQ(plan->GetScale(), 500u);
-    // The lots' lines, inside the sheet's frame.
+    EXPECT_EQ(plan->GetScale(), 1000u);
+    // The lots' sides (8 lines: lot 1's five and lot 2's four share one),
+    // inside the sheet's frame; the frame's furniture is counted apart.
     const std::vector<Linear*> lines = InventoryOf(*plan).lines;
-    EXPECT_FALSE(lines.empty());
-    for (Linear* line : lines)
+    size_t sidesInside = 0;
+    for (Linear* line : lines) {
+        bool in = !line->GetVertices().empty();
         for (Location* vertex : line->GetVertices()) {
             double x, y;
             vertex->GetXY(x, y);
-            EXPECT_TRUE(x >= x1 - 1e-6 && x <= x2 + 1e-6 && y >= y1 - 1e-6 && y <= y2 + 1e-6) << x << ", " << y;
+            in = in && x >= x1 - 1e-6 && x <= x2 + 1e-6 && y >= y1 - 1e-6 && y <= y2 + 1e-6;
         }
+        if (in) ++sidesInside;
+    }
+    EXPECT_GE(sidesInside, 8u);
     EXPECT_EQ(messages.Texts().size(), 1u);
     SaveShotAs(m_frame.grab(), "cad_transfer.png");
 
@@ -205,8 +221,37 @@ TEST_F(CadSheetsWindowTest, LibraryTwoSheetsViewAndTransferFromTheSheetMenu) {
     EXPECT_EQ(reopened->GetSheets()[0]->GetNameCounter(), 1);
     GraphicContainer* plan2 = theMapObj()->FindGraphicContainer("CP1");
     ASSERT_NE(plan2, nullptr);
-    EXPECT_EQ(plan2->GetScale(), 500u);
+    EXPECT_EQ(plan2->GetScale(), 1000u);
     EXPECT_EQ(InventoryOf(*plan2).lines.size(), lines.size());
+}
+
+// "Stamp" opened from "New Plan Sheet"'s "&Stamp >>" on kind 1: Type 2
+// clicked shows its new-format certificate (its box was ticked on
+// opening), and OK gives the sheet kind 6.
+TEST(CadStampDialogTest, StampButtonOfNewPlanSheetChoosesTypeTwoNewFormat) {
+    InstallQtSheetDialogs();
+    NewPlanSheetForm form;
+    form.entryMode = kNewSheetEntry;
+    form.Open();
+    CNewPlanDlg dialog(form);
+    QString preview;
+    auto stamp = std::make_unique<ModalScript>([&](QDialog& shown) {
+        auto* dlg = dynamic_cast<CStampDlg*>(&shown);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(shown.windowTitle(), QStringLiteral("Stamp"));
+        EXPECT_TRUE(dlg->TypeButton(1)->isChecked());
+        EXPECT_TRUE(dlg->NewFormatBox(2)->isChecked());
+        EXPECT_TRUE(dlg->TextBox()->isReadOnly());
+        QTest::mouseClick(dlg->TypeButton(2), Qt::LeftButton);
+        preview = dlg->TextBox()->toPlainText();
+        QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+    });
+    dialog.show();
+    QTest::mouseClick(dialog.StampButton(), Qt::LeftButton);
+    ASSERT_TRUE(stamp->m_ran);
+    EXPECT_EQ(FromQString(preview), StampForm::Preview(2, true));
+    EXPECT_EQ(form.stampKind, kStampPartlyNew);
+    dialog.reject();
 }
 
 }  // namespace
