@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "drawing/ContainerFactory.h"
 #include "drawing/SheetCommands.h"
 #include "model/MapObj.h"
+#include "plan/PlanFromSheet.h"
 #include "platform/Fakes.h"
 #include "platform/WindowService.h"
 #include "platform/qt/QtPainter.h"
@@ -73,9 +75,17 @@ void BM_TransferA1Sheet(benchmark::State& state) {
     sheet.SetScale(5000);
     sheet.SetRect(kOriginX + 500, kOriginY + 1000, kOriginX + 4500, kOriginY + 3750);
     size_t lines = 0;
+    double makeMs = 0.0, windowMs = 0.0;
     for (auto _ : state) {
-        GraphicContainer* plan = TransferSheet(sheet, *drawing, *source);
+        // The two halves apart: the plan made, then its window opened and drawn.
+        const auto start = std::chrono::steady_clock::now();
+        GraphicContainer* plan = MakePlanFromSheet(sheet, drawing);
+        const auto made = std::chrono::steady_clock::now();
+        if (plan) source->OpenPlanWindow(*plan);
+        const auto end = std::chrono::steady_clock::now();
         state.PauseTiming();
+        makeMs = std::chrono::duration<double, std::milli>(made - start).count();
+        windowMs = std::chrono::duration<double, std::milli>(end - made).count();
         if (!plan) {
             state.SkipWithError("no plan");
             break;
@@ -89,6 +99,8 @@ void BM_TransferA1Sheet(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["plan lines"] = static_cast<double>(lines);
+    state.counters["make ms"] = makeMs;
+    state.counters["window ms"] = windowMs;
     source.reset();
     fixture.workspace.SetApplication(nullptr);
     SetMapObj(nullptr);
