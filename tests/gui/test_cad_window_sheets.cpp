@@ -36,6 +36,7 @@ namespace {
 enum SheetMenuId : int {
     kSheetSetLibraryId = 7198,
     kSheetAddId = 7197,
+    kSheetMoveId = 32853,
     kSheetTransferId = 60026,
     kSheetViewId = 60027,
 };
@@ -150,6 +151,20 @@ TEST_F(CadSheetsWindowTest, LibraryTwoSheetsViewAndTransferFromTheSheetMenu) {
     EXPECT_NEAR((px1 + px2) / 2, clickX, 2 * pixel);
     EXPECT_NEAR((py1 + py2) / 2, clickY, 2 * pixel);
     EXPECT_EQ(placed.GetName(), "CP2");
+
+    // Move: CP2 picked and dragged 100 m down with the mouse; Esc ends.
+    const double moveX = clickX, moveY = clickY - 100.0;
+    FromMenuWithPicks(kSheetMoveId,
+                      {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, ClientPixel(view, clickX, clickY)); },
+                       [&] {
+                           QTest::mouseMove(widget, ClientPixel(view, moveX, moveY));
+                           QTest::mouseClick(widget, Qt::LeftButton, {}, ClientPixel(view, moveX, moveY));
+                       },
+                       [&] { QTest::keyClick(widget, Qt::Key_Escape); }});
+    placed.GetRect(px1, py1, px2, py2);
+    EXPECT_NEAR((px1 + px2) / 2, moveX, 2 * pixel);
+    EXPECT_NEAR((py1 + py2) / 2, moveY, 2 * pixel);
+    EXPECT_NEAR(px2 - px1, 225.0, 5.0);
 
     // View, then both outlines are on the window; "New Plan Sheet" for a
     // third shown over them.
