@@ -1,5 +1,6 @@
 #include "drawing/SheetCommands.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "drawing/GraphicContainer.h"
@@ -7,6 +8,7 @@
 #include "output/OutputDevice.h"
 #include "plan/PlanFromSheet.h"
 #include "platform/Codes.h"
+#include "platform/Format.h"
 #include "platform/Services.h"
 
 namespace {
@@ -77,6 +79,17 @@ int16_t KillAllSheets(GraphicContainer& drawing) {
 }
 
 GraphicContainer* TransferSheet(PlanRect& sheet, GraphicContainer& drawing, ActiveDrawingView& view) {
+    // A name another drawing of the job holds would push that drawing out of
+    // the job store, and it would not be saved again: the counter moves on
+    // to the first free name.
+    if (const MapObj* store = theMapObj(); store && !sheet.GetName().empty()) {
+        for (uint16_t counter = sheet.GetNameCounter(); counter < UINT16_MAX; ++counter) {
+            const std::string next =
+                counter == 0 ? sheet.GetName() : Format("%s_%d", sheet.GetName().c_str(), int{counter});
+            if (!store->FindGraphicContainerText(next)) break;
+            sheet.SetNameCounter(static_cast<uint16_t>(counter + 1));
+        }
+    }
     GraphicContainer* plan = MakePlanFromSheet(sheet, &drawing);
     if (plan) view.OpenPlanWindow(*plan);
     return plan;

@@ -389,11 +389,22 @@ TEST_F(SheetCommandTest, TransferTwiceNamesThePlansAfterTheSheet) {
     EXPECT_EQ(sheet.GetNameCounter(), 2);
     EXPECT_EQ(StatusTexts().back(), "Transfer Plan Completed !");
 
+    // A name another drawing holds is skipped, never taken from it.
+    GraphicContainer* held = m_store->FindGraphicContainer("CP1_3");
+    EXPECT_EQ(held, nullptr);
+    auto* other = new GraphicContainer("CP1_2");
+    m_store->AddGraphicContainer(other);
+    m_sheets->m_script = {{1, 10, 10}};
+    EXPECT_EQ(Run<TransferSheetCommand>(), 1);
+    EXPECT_EQ(m_sheets->m_opened.back(), "CP1_3");
+    EXPECT_EQ(m_store->FindGraphicContainer("CP1_2"), other);
+    EXPECT_EQ(sheet.GetNameCounter(), 4);
+
     // Transfer All: every sheet in list order.
     SheetIn(library, "CP2", {500, 0, 950, 393});
     m_sheets->m_opened.clear();
     EXPECT_EQ(TransferAllSheets(*m_drawing), 1);
-    EXPECT_EQ(m_sheets->m_opened, std::vector<std::string>({"CP1_2", "CP2"}));
+    EXPECT_EQ(m_sheets->m_opened, std::vector<std::string>({"CP1_4", "CP2"}));
 }
 
 TEST_F(SheetCommandTest, ViewDrawsEverySheetAndShowsThem) {
