@@ -559,8 +559,21 @@ public:
     // Sheet sizes: the drawing area of a format at a scale in world units,
     // and the paper in millimetres; a format outside the tables leaves the
     // sizes as they were.
-    void GetSheetArea(int16_t format, int16_t scale, double& width, double& height) const;
+    void GetSheetArea(int16_t format, int16_t scale, double& width, double& height) const override;
     static void GetPaperSize(int16_t format, double& width, double& height);
+
+    // ---- Sheets (cad/CadViewSheets.cpp): the sheet dialogs over their
+    // forms (cad/SheetForms.h), a sheet placed or dragged as an outline,
+    // and a plan made from a sheet opened in a plan window.
+    int16_t InputSheetLibraryName(std::string& name) override;
+    int16_t InputNewPlanSheet(NewSheetFields& fields) override;
+    int16_t PlaceSheet(int16_t format, int16_t scale, double& x1, double& y1, double& x2,
+                       double& y2) override;
+    int16_t DragSheet(double& x1, double& y1, double& x2, double& y2) override;
+    int16_t OpenPlanWindow(GraphicContainer& plan) override;
+    // The new plan window's part: the plan becomes the view's drawing with
+    // mode letter 'K', titled, fitted and made the active view.
+    void ShowTransferredPlan(GraphicContainer& plan);
 
 private:
     // The client point of a screen point, in world coordinates and in

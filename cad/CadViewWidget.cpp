@@ -18,6 +18,7 @@
 #include "platform/qt/EventPump.h"
 #include "platform/qt/QtText.h"
 #include "cad/CadRoutesArea.h"
+#include "cad/CadRoutesSheet.h"
 #include "cad/CadRoutesText.h"
 #include "cad/CadRoutesSketch.h"
 #include "cad/ui/SketchDlgs.h"
@@ -188,6 +189,8 @@ void CadViewWidget::MapCommands() {
     MapTextEditCommands(m_commandMap, view, this);
 
     MapLayerCommands(m_commandMap, view, this);
+
+    MapSheetCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

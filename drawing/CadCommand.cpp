@@ -85,6 +85,17 @@ CadEvent AnswerCadRequest(const CadRequest& request) {
     case CadInputKind::DragSquare:
         event.answer = TheDrawingView().DragSquare(request.extent, event.x, event.y);
         break;
+    case CadInputKind::PlaceSheet:
+        event.answer = TheDrawingView().PlaceSheet(request.sheetFormat, request.sheetScale, event.x,
+                                                   event.y, event.x2, event.y2);
+        break;
+    case CadInputKind::DragSheet:
+        event.x = request.fromX;
+        event.y = request.fromY;
+        event.x2 = request.from2X;
+        event.y2 = request.from2Y;
+        event.answer = TheDrawingView().DragSheet(event.x, event.y, event.x2, event.y2);
+        break;
     }
     return event;
 }

@@ -35,6 +35,8 @@ enum class CadInputKind {
     DragSquare,          // the square of half side `extent` dragged to a click
     TrackRubberLine,     // one step of the view's rubber line from the anchor
     MouseRotateText,     // the request's text turned with the mouse (the view's MouseRotateText)
+    PlaceSheet,          // a sheet of sheetFormat at sheetScale placed (x, y, x2, y2 of the event)
+    DragSheet,           // the rectangle fromX, fromY, from2X, from2Y dragged to a click
 };
 
 // What a command waits for: the kind, the start values the input receives
@@ -52,6 +54,9 @@ struct CadRequest {
     GraphicText* text = nullptr;
     // The half side of a dragged square.
     double extent = 0.0;
+    // The sheet a placing shows.
+    int16_t sheetFormat = 0;
+    int16_t sheetScale = 0;
 };
 
 // The answer exactly as the source or the view gave it (1 a point, 0 Esc,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "entry/InputProcessor.h"
 #include "model/MapObj.h"
 #include "output/OutputDevice.h"
 #include "platform/Archive.h"
@@ -44,26 +43,32 @@ int16_t SheetLibrary::DrawAll(int16_t mode) {
     return kDone;
 }
 
-int16_t SheetLibrary::PickSheet(PlanRect*& out) {
-    OutputDevice& device = theOutputDevice();
-    device.SetStatusText("Pick A Point Inside The Required Sheet.....");
-    for (;;) {
-        double x = 0.0;
-        double y = 0.0;
-        if (theInputProcessor().GetPoint(x, y) != kDone) {
-            theOutputDevice().SetStatusText("Process Abort !!");
-            return kFailed;
-        }
-        for (const auto& sheet : m_sheets) {
-            if (sheet->ContainsPoint(x, y)) {
-                TheDrawingView().Beep();
-                out = sheet.get();
-                return kDone;
-            }
-        }
-        theOutputDevice().SetStatusText(
-            "Plan Rect Not Found !! Pick A Point Inside The Required Sheet.....");
+PlanRect* SheetLibrary::FindSheetAt(double x, double y) const {
+    for (const auto& sheet : m_sheets)
+        if (sheet->ContainsPoint(x, y)) return sheet.get();
+    return nullptr;
+}
+
+CadStep SheetPickStep::Start() {
+    theOutputDevice().SetStatusText("Pick A Point Inside The Required Sheet.....");
+    return CadStep::Wait(PointRequest(CadInputKind::GetPoint));
+}
+
+SheetPickStep::Outcome SheetPickStep::Take(const SheetLibrary& library, const CadEvent& event,
+                                           PlanRect*& picked, CadStep& again) {
+    if (event.answer != kDone) {
+        theOutputDevice().SetStatusText("Process Abort !!");
+        return Outcome::Aborted;
     }
+    if (PlanRect* sheet = library.FindSheetAt(event.x, event.y)) {
+        TheDrawingView().Beep();
+        picked = sheet;
+        return Outcome::Picked;
+    }
+    theOutputDevice().SetStatusText(
+        "Plan Rect Not Found !! Pick A Point Inside The Required Sheet.....");
+    again = CadStep::Wait(PointRequest(CadInputKind::GetPoint));
+    return Outcome::Again;
 }
 
 int16_t SheetLibrary::AssignCpNumbers() {

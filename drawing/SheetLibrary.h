@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/CadCommand.h"
 #include "drawing/PlanRect.h"
 #include "platform/Object.h"
 
@@ -35,10 +36,8 @@ public:
     int16_t RemoveSheet(PlanRect* sheet);
     // Every sheet in list order (1 draw, 0 erase): 1.
     int16_t DrawAll(int16_t mode);
-    // Asks the current input source for points until one lies inside a
-    // sheet: 1 with the first such sheet in list order, 0 when the input
-    // ends otherwise ("Process Abort !!").
-    int16_t PickSheet(PlanRect*& out);
+    // The first sheet in list order holding the point; null when none does.
+    PlanRect* FindSheetAt(double x, double y) const;
     // Names the sheets after the main frame's CP numbers, in order, and
     // sets them auto-centred, while both last: 1.
     int16_t AssignCpNumbers();
@@ -54,4 +53,17 @@ public:
 private:
     std::vector<std::unique_ptr<PlanRect>> m_sheets;
     std::string m_name;
+};
+
+// A sheet picked as a step of a drawing command: Start shows "Pick A Point
+// Inside The Required Sheet....." and asks the current input source for a
+// point; Take answers Picked (with a beep) for the first sheet holding it,
+// Again with the retry prompt and the next request when none does, and
+// Aborted ("Process Abort !!") when the input ended otherwise.
+class SheetPickStep {
+public:
+    enum class Outcome { Picked, Again, Aborted };
+    CadStep Start();
+    Outcome Take(const SheetLibrary& library, const CadEvent& event, PlanRect*& picked,
+                 CadStep& again);
 };

@@ -525,6 +525,62 @@ public:
     // filed under its new name, and the window is known by it.
     virtual void OnLayerRenamed(const std::string& oldName) { (void)oldName; }
 
+    // ---- Sheets and the sheet library (drawing/SheetCommands.h)
+    //
+    // Without a drawing window the dialogs cancel, a sheet cannot be placed
+    // or dragged (2), the sizes stay as they were and no window opens.
+
+    // The particulars of a sheet as "New Plan Sheet" shows and returns them; a
+    // new sheet may be named and asks for the next, an edited one keeps its
+    // name.
+    struct NewSheetFields {
+        bool newSheet = true;
+        uint8_t format = 0;
+        std::string name;
+        uint16_t scale = 1000;
+        uint8_t stampKind = 1;
+        int16_t askForNext = 0;
+        int16_t autoCentre = 0;
+        std::string lotList;
+    };
+    // "Sheet Library" over the name, the job's libraries listed: 1 on OK
+    // with the name chosen, else 0.
+    virtual int16_t InputSheetLibraryName(std::string& name) {
+        (void)name;
+        return 0;
+    }
+    // "New Plan Sheet" over the particulars: 1 on OK with the user's.
+    virtual int16_t InputNewPlanSheet(NewSheetFields& fields) {
+        (void)fields;
+        return 0;
+    }
+    // The drawing area of a sheet of the format at the scale, world units;
+    // a format the sheet tables lack leaves them as they were.
+    virtual void GetSheetArea(int16_t format, int16_t scale, double& width, double& height) const {
+        (void)format, (void)scale, (void)width, (void)height;
+    }
+    // A rectangle of the format's area at the scale, its first corner at
+    // the window's centre, dragged as an outline: 1 with the rectangle
+    // centred on the click (x1 < x2, y1 < y2), else 2.
+    virtual int16_t PlaceSheet(int16_t format, int16_t scale, double& x1, double& y1, double& x2,
+                               double& y2) {
+        (void)format, (void)scale, (void)x1, (void)y1, (void)x2, (void)y2;
+        return 2;
+    }
+    // The rectangle dragged as an outline: 1 with it moved so that its
+    // centre lies at the click, else 2 with it as it was.
+    virtual int16_t DragSheet(double& x1, double& y1, double& x2, double& y2) {
+        (void)x1, (void)y1, (void)x2, (void)y2;
+        return 2;
+    }
+    // Opens a plan window on a plan made from a sheet: the new window
+    // attaches no layer and shows the plan under its name with mode letter
+    // 'K'; it becomes the active view. 1 when it opened.
+    virtual int16_t OpenPlanWindow(GraphicContainer& plan) {
+        (void)plan;
+        return 0;
+    }
+
 private:
     LabelSettings m_labelSettings{};
     LabelStyle m_labelStyle{};

@@ -73,6 +73,9 @@ RecordedInputCall AsRecorded(const CadRequest& r) {
     case CadInputKind::MouseRotateText: return {K::MouseInput, {}};
     case CadInputKind::SelectWindow: return {K::SelectWindow, {}};
     case CadInputKind::DragSquare: return {K::DragSquare, {r.extent}};
+    // The sheet placings are the sheet tests' own view's.
+    case CadInputKind::PlaceSheet:
+    case CadInputKind::DragSheet: break;
     }
     return {};
 }

@@ -37,6 +37,33 @@ PlanRect* NewSheet(double x1, double y1, double x2, double y2, const std::string
     return sheet;
 }
 
+// A command that only picks a sheet of the library, as the Sheet commands
+// begin: 1 with the sheet picked.
+class SheetPickOnly : public CadCommand {
+public:
+    explicit SheetPickOnly(const SheetLibrary& library) : m_library(library) {}
+    CadStep Start() override { return m_step.Start(); }
+    CadStep OnInput(const CadEvent& event) override {
+        CadStep again = CadStep::Finish(0);
+        switch (m_step.Take(m_library, event, m_picked, again)) {
+        case SheetPickStep::Outcome::Picked: return CadStep::Finish(1);
+        case SheetPickStep::Outcome::Again: return again;
+        case SheetPickStep::Outcome::Aborted: break;
+        }
+        return CadStep::Finish(0);
+    }
+    const SheetLibrary& m_library;
+    SheetPickStep m_step;
+    PlanRect* m_picked = nullptr;
+};
+
+int16_t PickSheetOf(const SheetLibrary& library, PlanRect*& picked) {
+    SheetPickOnly command(library);
+    const int16_t result = RunCadCommand(command);
+    picked = command.m_picked;
+    return result;
+}
+
 class SheetTest : public PlanSheetTest {
 public:
     // A sheet of the size given, at (0, 0), with the lot list.
@@ -79,10 +106,10 @@ TEST_F(SheetTest, EdgeCases) {
              // Outside both, then on the first's corner inside the overlap.
              t.m_view->m_script = {{1, 200, 200}, {1, 100, 100}};
              PlanRect* picked = nullptr;
-             EXPECT_EQ(library.PickSheet(picked), 1);
+             EXPECT_EQ(PickSheetOf(library, picked), 1);
              EXPECT_EQ(picked, first);
              t.m_view->m_script = {{1, 150, 150}};
-             EXPECT_EQ(library.PickSheet(picked), 1);
+             EXPECT_EQ(PickSheetOf(library, picked), 1);
              EXPECT_EQ(picked, second);
              EXPECT_EQ(t.m_view->CountOf(ViewKind::Beep), 2u);
          }},
@@ -230,7 +257,7 @@ TEST_F(SheetTest, PickSheetPromptsRetriesAndAborts) {
         FreshJob();
         m_view->m_script = {{1, 500, 500}, {abort, 50, 50}};
         PlanRect* picked = nullptr;
-        EXPECT_EQ(library.PickSheet(picked), 0);
+        EXPECT_EQ(PickSheetOf(library, picked), 0);
         EXPECT_EQ(picked, nullptr);
         // An abort with the right button adds the input source's own text.
         std::vector<std::string> expected = {

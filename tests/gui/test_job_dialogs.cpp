@@ -106,7 +106,7 @@ TEST(JobDialogs, VersionMessageShowsNineLines) {
 namespace {
 
 // Opens windows of the kind asked for, as the application does.
-class Opener : public ApplicationWindows {
+class JobDialogsOpener : public ApplicationWindows {
 public:
     int16_t GetWindowKind() const override { return m_kind; }
     void SetWindowKind(int16_t kind) override { m_kind = kind; }
@@ -144,7 +144,7 @@ protected:
 
     const ScopedTempPaths paths;
     Workspace workspace;
-    Opener opener;
+    JobDialogsOpener opener;
 };
 
 }  // namespace
