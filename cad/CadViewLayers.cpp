@@ -5,6 +5,7 @@
 #include "cad/CadView.h"
 #include "cad/LayerForms.h"
 #include "drawing/GraphicContainer.h"
+#include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Services.h"
