@@ -9,6 +9,7 @@
 #include "model/Location.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
+#include "platform/Codes.h"
 #include "platform/Format.h"
 
 namespace {
