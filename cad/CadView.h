@@ -469,6 +469,8 @@ public:
     // Turns the text about its box centre with the mouse: 1 with the angle
     // set (the caller draws it), 2 on the right button.
     int16_t MouseRotateText(GraphicText& text) override;
+    // "Label Grid Text" (279) through the label dialogs (CadRoutesLabel.cpp).
+    int16_t EditGridTextSides(GridTextSides& sides) override;
     // Puts the cursor at the client's centre: its world point.
     void CentreCursor(double& x, double& y);
 

@@ -22,6 +22,7 @@
 #include "cad/ui/SketchDlgs.h"
 #include "cad/CadRoutesEdit.h"
 #include "cad/CadRoutesTextEdit.h"
+#include "cad/CadRoutesLabel.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -181,6 +182,8 @@ void CadViewWidget::MapCommands() {
     MapAreaCommands(m_commandMap, view, this);
 
     MapTextEditCommands(m_commandMap, view, this);
+
+    MapLabelCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
