@@ -1,5 +1,6 @@
 #include "cad/CadRoutesLabel.h"
 
+#include <cmath>
 #include <functional>
 
 #include "cad/CadRoutesTextEdit.h"
@@ -38,6 +39,9 @@ enum CadLabelId : int {
     kFieldPaLabel = 7262,
     kTableSelectLine = 7047,
     kTableTextSize = 7058,
+    kTableNew = 7046,
+    kTableMove = 7048,
+    kTableDeleteRow = 7057,
     kTableActive = 7055,
     kTableDelete = 7056,
 };
@@ -48,6 +52,8 @@ constexpr uint8_t kMarkPointColour = 0;
 // Connection Line's selected colour, for its run only.
 constexpr uint8_t kConnectionColour = 1;
 constexpr int16_t kLabelOperation = 90;
+// Stroke size of a new table's first extent.
+constexpr uint16_t kNewTableStrokeSize = 2;
 constexpr char kModeAbuttalLetter = 'W';
 constexpr char kNextLotStatus[] = "Press Enter to label next lot.";
 
@@ -159,6 +165,65 @@ int16_t CCadView::EditGridTextSides(GridTextSides& sides) {
     return 1;
 }
 
+int16_t CCadView::DragWorldRectangle(double x1, double y1, double x2, double y2, double& x, double& y) {
+    const PainterPoint a = WorldToLogical(x1, y1), b = WorldToLogical(x2, y2);
+    m_rubberRect = {a.x, b.y, b.x, a.y};
+    return DragRectangle(x, y);
+}
+
+void RunTableNew(CCadView& view) {
+    GraphicContainer* drawing = view.GetGraphicContainer();
+    if (!drawing) return;
+    // 37 stroke characters of size 2 by four character heights, in whole
+    // world units.
+    double w = 0.0, h = 0.0;
+    view.AddStrokeTextExtent(kNewTableStrokeSize, w, h);
+    w = std::trunc(w);
+    h = std::trunc(2.0 * h);
+    double cx = 0.0, cy = 0.0;
+    view.CentreCursor(cx, cy);
+    double x = 0.0, y = 0.0;
+    if (view.DragWorldRectangle(cx, cy, cx + w, cy + h, x, y) != 1) return;
+    drawing->AddTable(x - w / 2.0, y - h / 2.0, x + w / 2.0, y + h / 2.0);
+}
+
+void RunTableMove(CCadView& view) {
+    GraphicContainer* drawing = view.GetGraphicContainer();
+    if (!drawing) return;
+    for (;;) {
+        MapTable* table = nullptr;
+        if (drawing->PickTable(table) != 1 || !table) return;
+        table->Draw(kRasterErase);
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+        table->GetRect(x1, y1, x2, y2);
+        double x = 0.0, y = 0.0;
+        // An abort leaves the table erased until the next redraw.
+        if (view.DragWorldRectangle(x1, y1, x2, y2, x, y) != 1) return;
+        const double dx = x - (x1 + x2) / 2.0, dy = y - (y1 + y2) / 2.0;
+        table->SetRect(x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+        table->Draw(kRasterDraw);
+    }
+}
+
+void RunTableDeleteRow(CCadView& view) {
+    GraphicContainer* drawing = view.GetGraphicContainer();
+    if (!drawing) return;
+    MapTable* table = nullptr;
+    if (drawing->PickTable(table) != 1 || !table) return;
+    for (;;) {
+        const int rows = table->GetRowCount();
+        if (rows <= 0) break;
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+        table->GetRect(x1, y1, x2, y2);
+        // The heading band is row 0 and cannot be chosen.
+        int16_t row = 1;
+        if (view.PickTableRow(x1, y1, x2, y2, static_cast<int16_t>(rows + 1), row) != 1) break;
+        if (row >= 1 && row <= rows) table->DeleteRow(row);
+    }
+    drawing->DrawTables(kRasterErase);
+    drawing->DrawTables(kRasterDraw);
+}
+
 void MapLabelCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
     InstallQtLabelDialogs();
     auto both = [&map](int menu, int button, std::function<void()> run) {
@@ -211,6 +276,9 @@ void MapLabelCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
              RunCadCommand(command);
          }));
     both(kTableTextSize, 0, [&view] { RunTableTextSize(view); });
+    both(kTableNew, 0, [&view] { RunTableNew(view); });
+    both(kTableMove, 0, [&view] { RunTableMove(view); });
+    both(kTableDeleteRow, 0, [&view] { RunTableDeleteRow(view); });
     both(kTableSelectLine, 0, drawingCommand([](GraphicContainer& d) { d.AddLinesToTable(); }));
     both(kTableActive, 0, drawingCommand([](GraphicContainer& d) { d.FindTablePosition(); }));
     both(kTableDelete, 0, drawingCommand([](GraphicContainer& d) { d.DeleteTable(); }));

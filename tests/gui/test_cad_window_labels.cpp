@@ -21,6 +21,7 @@
 #include "menu_shots.h"
 #include "modal_script.h"
 #include "model/Attribute.h"
+#include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
 #include "plan/GraphicText.h"
@@ -35,6 +36,7 @@ enum : int {
     kAutoLabelButton = 675,
     kTwoPointMenu = 32838,
     kStationIdMenu = 7350,
+    kTableNewMenu = 7046,
 };
 
 class CadLabelWindowTest : public CadWindowTest {
@@ -132,6 +134,19 @@ TEST_F(CadLabelWindowTest, AutoLabelTwoPointAndStationIdsLabelSampleAndAreSaved)
     for (const char* name : {"1", "2", "3", "4", "5", "6", "7"})
         EXPECT_EQ(ids.count(name), idsBefore.count(name) + 1) << name;
     EXPECT_EQ(DrawingFaults(*drawing), std::vector<std::string>{});
+
+    // Table > New placed with a click.
+    const QPoint place(w / 4, h / 4);
+    Run(kTableNewMenu, {ClickAt(place)});
+    ASSERT_EQ(drawing->GetTables().size(), 1u);
+    MapTable& table = *drawing->GetTables().front();
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    table.GetRect(x1, y1, x2, y2);
+    double px = 0, py = 0;
+    view.ScreenToWorld({place.x(), place.y()}, px, py);
+    EXPECT_NEAR((x1 + x2) / 2.0, px, 1.0);
+    EXPECT_NEAR((y1 + y2) / 2.0, py, y2 - y1);
+    EXPECT_GT(x2 - x1, y2 - y1);
     Shot(m_frame.grab(), "cad_labels.png");
 
     // Saved with the job and opened again, the labels are still there.
@@ -144,6 +159,7 @@ TEST_F(CadLabelWindowTest, AutoLabelTwoPointAndStationIdsLabelSampleAndAreSaved)
     GraphicContainer* reopened = theMapObj()->FindGraphicContainer("SAMPLE");
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(InventoryOf(*reopened).texts.size(), texts);
+    EXPECT_EQ(reopened->GetTables().size(), 1u);
 }
 
 }  // namespace
