@@ -103,6 +103,10 @@ TEST_F(CadLabelWindowTest, AutoLabelTwoPointAndStationIdsLabelSampleAndAreSaved)
     GraphicContainer* drawing = view.GetGraphicContainer();
     ASSERT_NE(drawing, nullptr);
 
+    // The label buttons carry their prompts.
+    EXPECT_EQ(ButtonToolTip(kAutoLabelButton), "Auto Label");
+    EXPECT_EQ(ButtonToolTip(673), "Label Br Dist Based On Two Pts");
+
     // Auto Label: a polygon clicked round the whole window.
     const int w = m_widget->width(), h = m_widget->height();
     const size_t bearingsBefore = TextsOfType(*drawing, kAttributeAngle).size();
