@@ -487,6 +487,11 @@ public:
     // Turns the text about its box centre with the mouse: 1 with the angle
     // set (the caller draws it), 2 on the right button.
     int16_t MouseRotateText(GraphicText& text) override;
+    // "Label Grid Text" (279) through the label dialogs (CadRoutesLabel.cpp).
+    int16_t EditGridTextSides(GridTextSides& sides) override;
+    // The world rectangle dragged as the rubber rectangle: 1 with the
+    // click's world point, else 2 (CadRoutesLabel.cpp).
+    int16_t DragWorldRectangle(double x1, double y1, double x2, double y2, double& x, double& y);
     // Puts the cursor at the client's centre: its world point.
     void CentreCursor(double& x, double& y);
 

@@ -25,6 +25,7 @@
 #include "cad/CadRoutesEdit.h"
 #include "cad/CadRoutesTextEdit.h"
 #include "cad/CadRoutesLayer.h"
+#include "cad/CadRoutesLabel.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -191,6 +192,8 @@ void CadViewWidget::MapCommands() {
     MapLayerCommands(m_commandMap, view, this);
 
     MapSheetCommands(m_commandMap, view, this);
+
+    MapLabelCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

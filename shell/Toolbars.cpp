@@ -102,6 +102,11 @@ constexpr std::pair<int, const char*> kPointLineTips[] = {
     {659, "Set Point Type"}, {660, "Change Poitn Type"},
     {661, "Show All Points"}, {662, "Polygon Change Point Type"},
     {7108, "Geometry Line Bearing"},
+    // The Text bar's label buttons.
+    {667, "Label abutal Lot number"}, {668, "Label index plan"},
+    {669, "Create Stone Number"}, {671, "Label Br Dist Based On A Line"},
+    {672, "Label Coordinates"}, {673, "Label Br Dist Based On Two Pts"},
+    {675, "Auto Label"},
 };
 
 std::string ButtonToolTip(int id) {
