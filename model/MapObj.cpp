@@ -44,7 +44,9 @@ bool OwnedObjectList<T>::Add(T* obj) {
 
 template <class T>
 void OwnedObjectList<T>::Reserve(size_t more) {
-    m_items.reserve(m_items.size() + more);
+    // Grown by at least half, so a run of small reservations stays linear.
+    const size_t needed = m_items.size() + more;
+    if (needed > m_items.capacity()) m_items.reserve(std::max(needed, m_items.capacity() * 3 / 2));
     m_index.Reserve(m_index.size() + more);
 }
 
