@@ -40,7 +40,9 @@ TEST(PointerIndex, AnswersAsAStandardMapThroughARandomRun) {
                 const size_t* found = index.Find(&slot);
                 const auto it = expected.find(&slot);
                 ASSERT_EQ(found != nullptr, it != expected.end());
-                if (found) ASSERT_EQ(*found, it->second);
+                if (found) {
+                    ASSERT_EQ(*found, it->second);
+                }
             }
         }
     }
