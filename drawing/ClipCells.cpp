@@ -4,7 +4,6 @@
 
 #include <array>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "drawing/Discrete.h"
@@ -13,6 +12,7 @@
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/Location.h"
+#include "model/PointerIndex.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
 #include "plan/ClipRect.h"
@@ -97,8 +97,8 @@ int16_t GraphicContainer::ClipCellsToRect(const ClipRect& rect, const CellRefMap
     // Lines and texts met in an earlier cell. A line's draw stamp is also
     // the drawing-pass stamp, and a pass may equal this drawing's id: the
     // set, not the stamp, keeps the copy complete.
-    std::unordered_set<const Linear*> seenLines;
-    std::unordered_set<const GraphicText*> seenTexts;
+    PointerIndex seenLines;
+    PointerIndex seenTexts;
     ExactPointIndex places(*this);
 
     auto clipTwoPoint = [&](const Linear& source) {
@@ -156,7 +156,7 @@ int16_t GraphicContainer::ClipCellsToRect(const ClipRect& rect, const CellRefMap
         // only, but the lists are walked while lines are made.
         const std::vector<Linear*> lines = cell->Lines().Items();
         for (Linear* source : lines) {
-            if (!seenLines.insert(source).second) continue;
+            if (!seenLines.Insert(source, 0)) continue;
             if (source->GetVertices().size() <= 2)
                 clipTwoPoint(*source);
             else
@@ -165,7 +165,7 @@ int16_t GraphicContainer::ClipCellsToRect(const ClipRect& rect, const CellRefMap
         }
         const std::vector<GraphicText*> texts = cell->Texts().Items();
         for (GraphicText* source : texts) {
-            if (!seenTexts.insert(source).second) continue;
+            if (!seenTexts.Insert(source, 0)) continue;
             double x, y;
             source->GetPosition(x, y);
             if (rect.ClassifyPoint(x, y) != kClipInside) continue;

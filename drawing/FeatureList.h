@@ -5,37 +5,42 @@
 // into its cells.
 
 #include <cstddef>
-#include <unordered_map>
+#include <stdexcept>
 #include <vector>
+
+#include "model/PointerIndex.h"
 
 template <class T>
 class FeatureList {
 public:
     // Appends unless present; false when it was there already.
     bool Add(T* item) {
-        if (!item || m_index.count(item)) return false;
-        m_index.emplace(item, m_items.size());
+        if (!item || !m_index.Insert(item, m_items.size())) return false;
         m_items.push_back(item);
         return true;
     }
     // False when it was not in the list.
     bool Remove(const T* item) {
-        auto found = m_index.find(item);
-        if (found == m_index.end()) return false;
-        m_items[found->second] = nullptr;
-        m_index.erase(found);
+        const size_t* found = m_index.Find(item);
+        if (!found) return false;
+        m_items[*found] = nullptr;
+        m_index.Erase(item);
         if (m_items.size() > 32 && m_index.size() * 2 < m_items.size()) Compact();
         return true;
     }
-    bool Contains(const T* item) const { return m_index.count(item) != 0; }
+    bool Contains(const T* item) const { return m_index.contains(item); }
     // A number that grows with the entry's place in the list; only for
     // comparing two entries of the same list.
-    size_t OrderOf(const T* item) const { return m_index.at(item); }
+    size_t OrderOf(const T* item) const {
+        const size_t* found = m_index.Find(item);
+        if (!found) throw std::out_of_range("FeatureList::OrderOf");
+        return *found;
+    }
     size_t Count() const { return m_index.size(); }
     bool Empty() const { return m_index.empty(); }
     void Clear() {
         m_items.clear();
-        m_index.clear();
+        m_index.Clear();
     }
     // Visits the entries in list order; stops when `visit` answers false.
     template <class Visit>
@@ -58,12 +63,12 @@ private:
         size_t next = 0;
         for (T* item : m_items) {
             if (!item) continue;
-            m_index[item] = next;
+            m_index.Assign(item, next);
             m_items[next++] = item;
         }
         m_items.resize(next);
     }
 
     std::vector<T*> m_items;  // null where an entry was removed
-    std::unordered_map<const T*, size_t> m_index;
+    PointerIndex m_index;
 };

@@ -12,6 +12,7 @@
 #include "model/LengthConverter.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
+#include "model/PointerIndex.h"
 #include "model/Spatial.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -82,7 +83,7 @@ GraphicContainer::~GraphicContainer() {
 // listed in two cells belongs to the first), lines and texts to the store.
 // The cells are emptied first, so their own destructors free nothing.
 void GraphicContainer::ReleaseFeatures() {
-    std::unordered_set<const CObject*> seen;
+    PointerIndex seen;
     std::vector<Discrete*> points;
     std::vector<Linear*> lines;
     std::vector<GraphicText*> texts;
@@ -90,9 +91,9 @@ void GraphicContainer::ReleaseFeatures() {
     size_t listed = 0;
     for (const auto& [key, cell] : m_cells)
         if (cell) listed += cell->Points().Count() + cell->Lines().Count() + cell->Texts().Count();
-    seen.reserve(listed);
+    seen.Reserve(listed);
     auto fresh = [&](const CObject* object) {
-        return !HoldsDeleted(object) && seen.insert(object).second;
+        return !HoldsDeleted(object) && seen.Insert(object, 0);
     };
     for (const auto& [key, cell] : m_cells) {
         if (!cell) continue;
@@ -103,6 +104,7 @@ void GraphicContainer::ReleaseFeatures() {
     }
     m_spanningLines.Clear();
     m_spanningTexts.Clear();
+    if (m_store) m_store->ReserveHandedOver(lines.size(), texts.size());
     for (Discrete* point : points) delete point;
     for (Linear* line : lines) {
         if (m_store)

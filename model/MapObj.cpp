@@ -37,23 +37,30 @@ OwnedObjectList<T>::~OwnedObjectList() {
 template <class T>
 bool OwnedObjectList<T>::Add(T* obj) {
     if (!obj) return false;
-    const auto [it, inserted] = m_index.try_emplace(obj, m_items.size());
-    if (!inserted) return false;
+    if (!m_index.Insert(obj, m_items.size())) return false;
     m_items.emplace_back(obj);
     return true;
 }
 
 template <class T>
+void OwnedObjectList<T>::Reserve(size_t more) {
+    // Grown by at least half, so a run of small reservations stays linear.
+    const size_t needed = m_items.size() + more;
+    if (needed > m_items.capacity()) m_items.reserve(std::max(needed, m_items.capacity() * 3 / 2));
+    m_index.Reserve(m_index.size() + more);
+}
+
+template <class T>
 std::unique_ptr<T> OwnedObjectList<T>::Take(const T* obj) {
-    const auto it = m_index.find(obj);
-    if (it == m_index.end()) return nullptr;
-    std::unique_ptr<T> out = std::move(m_items[it->second]);
-    m_index.erase(it);
+    const size_t* found = m_index.Find(obj);
+    if (!found) return nullptr;
+    std::unique_ptr<T> out = std::move(m_items[*found]);
+    m_index.Erase(obj);
     // Close the gaps once they are the larger part, so walking stays cheap.
     if (m_items.size() > 64 && m_index.size() < m_items.size() / 2) {
         std::erase(m_items, nullptr);
-        m_index.clear();
-        for (size_t i = 0; i < m_items.size(); ++i) m_index.emplace(m_items[i].get(), i);
+        m_index.Clear();
+        for (size_t i = 0; i < m_items.size(); ++i) m_index.Insert(m_items[i].get(), i);
     }
     return out;
 }
@@ -64,7 +71,7 @@ void OwnedObjectList<T>::DeleteAll() {
     // over finds a consistent list.
     std::vector<std::unique_ptr<T>> doomed = std::move(m_items);
     m_items.clear();
-    m_index.clear();
+    m_index.Clear();
     for (auto& obj : doomed) obj.reset();
 }
 

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/PointerIndex.h"
 #include "platform/Object.h"
 
 class Archive;
@@ -63,7 +64,10 @@ public:
     bool Add(T* obj);
     // Hands the object back to the caller; null when it is not in the list.
     std::unique_ptr<T> Take(const T* obj);
-    bool Contains(const T* obj) const { return m_index.count(obj) != 0; }
+    bool Contains(const T* obj) const { return m_index.contains(obj); }
+    // Room for `more` objects beyond those held, so a drawing's worth of
+    // features is taken without regrowing.
+    void Reserve(size_t more);
     size_t Count() const { return m_index.size(); }
     // Deletes every object, in the order they came, and empties the list.
     void DeleteAll();
@@ -72,7 +76,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<T>> m_items;  // null where one was taken back
-    std::unordered_map<const T*, size_t> m_index;
+    PointerIndex m_index;
 };
 
 // One element of the array that sorts a route list.
@@ -335,6 +339,11 @@ public:
     int16_t RemoveSpatial(Spatial* line);
     size_t GetObjectListCount() const { return m_objectList.Count(); }
     size_t GetSpatialCount() const { return m_spatialList.Count(); }
+    // Room for that many more handed-over lines and texts.
+    void ReserveHandedOver(size_t lines, size_t texts) {
+        m_spatialList.Reserve(lines);
+        m_objectList.Reserve(texts);
+    }
     // Empties the route list and the mean-line work list (their objects
     // live on), then deletes the deleted lines, the handed-over lines and
     // the handed-over texts.
