@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cad_pick_feeder.h"
+#include "cad_text_bar_window.h"
 #include "cad_window_support.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
@@ -39,32 +40,11 @@ enum : int {
     kTableNewMenu = 7046,
 };
 
-class CadLabelWindowTest : public CadWindowTest {
+class CadLabelWindowTest : public CadTextBarWindowTest {
 protected:
-    CadLabelWindowTest() { EXPECT_EQ(m_session.m_workspace.GetTextDrv().LoadFontFile(), 1); }
-
-    // Runs the menu item or Text bar button of `id` while the picks are fed.
-    void Run(int id, std::vector<std::function<void()>> picks) {
-        m_frame.UpdateCommandStates();
-        QAction* action = m_frame.MenuAction(id);
-        if (!action)
-            if (QToolBar* bar = m_frame.ToolBar(kBarText))
-                for (QAction* button : bar->actions())
-                    if (button->data().toInt() == id) action = button;
-        ASSERT_NE(action, nullptr) << id;
-        EXPECT_TRUE(action->isEnabled()) << id;
-        size_t left = 0;
-        EXPECT_TRUE(FeedPicks(m_frame, [action] { action->trigger(); }, std::move(picks), &left)) << id;
-        EXPECT_EQ(left, 0u) << id;
-        QApplication::processEvents();
-    }
-    std::function<void()> ClickAt(QPoint pixel) {
-        return [this, pixel] { QTest::mouseClick(m_widget, Qt::LeftButton, {}, pixel); };
-    }
     std::function<void()> Esc() {
         return [this] { QTest::keyClick(m_widget, Qt::Key_Escape); };
     }
-    QPoint Pixel(double x, double y) { return ClientPixel(m_widget->View(), x, y); }
     static WorldPoint StationAt(const std::string& name) {
         WorldPoint p;
         const Station* station = theMapObj()->FindStation(name);
@@ -93,7 +73,6 @@ protected:
         shot.save(QStringLiteral("/work/notes/pictures-79/") + QString::fromLatin1(name));
     }
 
-    CadViewWidget* m_widget = nullptr;
 };
 
 TEST_F(CadLabelWindowTest, AutoLabelTwoPointAndStationIdsLabelSampleAndAreSaved) {

@@ -16,6 +16,7 @@
 
 #include "cad/ui/TextSwitchDlgs.h"
 #include "cad_pick_feeder.h"
+#include "cad_text_bar_window.h"
 #include "cad_window_support.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
@@ -37,34 +38,12 @@ enum : int {
     kSortTextMenu = 7355,
 };
 
-class CadTextEditWindowTest : public CadWindowTest {
+class CadTextEditWindowTest : public CadTextBarWindowTest {
 protected:
-    // The program reads the stroke font at start-up; new texts are in it.
-    CadTextEditWindowTest() { EXPECT_EQ(m_session.m_workspace.GetTextDrv().LoadFontFile(), 1); }
-
-    // Runs the menu item or Text bar button of `id` while the picks are fed.
-    void Run(int id, std::vector<std::function<void()>> picks) {
-        m_frame.UpdateCommandStates();
-        QAction* action = m_frame.MenuAction(id);
-        if (!action)
-            if (QToolBar* bar = m_frame.ToolBar(kBarText))
-                for (QAction* button : bar->actions())
-                    if (button->data().toInt() == id) action = button;
-        ASSERT_NE(action, nullptr) << id;
-        EXPECT_TRUE(action->isEnabled()) << id;
-        size_t left = 0;
-        EXPECT_TRUE(FeedPicks(m_frame, [action] { action->trigger(); }, std::move(picks), &left)) << id;
-        EXPECT_EQ(left, 0u) << id;
-        QApplication::processEvents();
-    }
-    std::function<void()> ClickAt(QPoint pixel, Qt::MouseButton button = Qt::LeftButton) {
-        return [this, pixel, button] { QTest::mouseClick(m_widget, button, {}, pixel); };
-    }
     std::function<void()> MoveTo(QPoint pixel) {
         return [this, pixel] { QTest::mouseMove(m_widget, pixel); };
     }
     std::function<void()> RightClick() { return ClickAt(QPoint(5, 5), Qt::RightButton); }
-    QPoint Pixel(double x, double y) { return ClientPixel(m_widget->View(), x, y); }
     QPoint OnText(const GraphicText& text) {
         const auto [x, y] = TextBoxCentre(text);
         return Pixel(x, y);
@@ -84,7 +63,6 @@ protected:
         shot.save(QStringLiteral("/work/notes/pictures-78/") + QString::fromLatin1(name));
     }
 
-    CadViewWidget* m_widget = nullptr;
 };
 
 TEST_F(CadTextEditWindowTest, TypedTextMovedReversedSteppedSortedAndSaved) {
