@@ -44,6 +44,7 @@ enum CadLabelId : int {
     kTableDeleteRow = 7057,
     kTableActive = 7055,
     kTableDelete = 7056,
+    kTableEditData = 7049,
 };
 
 // Select Mark's point type and colour, for its run only.
@@ -171,6 +172,19 @@ int16_t CCadView::DragWorldRectangle(double x1, double y1, double x2, double y2,
     return DragRectangle(x, y);
 }
 
+// The table is hidden while its rows are edited, then drawn again.
+void RunTableEditData(CCadView& view) {
+    GraphicContainer* drawing = view.GetGraphicContainer();
+    if (!drawing) return;
+    MapTable* table = nullptr;
+    if (drawing->PickTable(table) != 1 || !table) return;
+    table->Draw(kRasterErase);
+    TableDataForm form;
+    form.table = table;
+    TheLabelDialogs().TableData(form);
+    table->Draw(kRasterDraw);
+}
+
 void RunTableNew(CCadView& view) {
     GraphicContainer* drawing = view.GetGraphicContainer();
     if (!drawing) return;
@@ -277,6 +291,7 @@ void MapLabelCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
          }));
     both(kTableTextSize, 0, [&view] { RunTableTextSize(view); });
     both(kTableNew, 0, [&view] { RunTableNew(view); });
+    both(kTableEditData, 0, [&view] { RunTableEditData(view); });
     both(kTableMove, 0, [&view] { RunTableMove(view); });
     both(kTableDeleteRow, 0, [&view] { RunTableDeleteRow(view); });
     both(kTableSelectLine, 0, drawingCommand([](GraphicContainer& d) { d.AddLinesToTable(); }));

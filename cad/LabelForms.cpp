@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 
+#include "drawing/DataSource.h"
+#include "drawing/MapTable.h"
+#include "model/Angle.h"
+#include "model/Length.h"
 #include "platform/Format.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -103,3 +108,123 @@ LabelDialogs& TheLabelDialogs() {
 }
 
 void SetLabelDialogs(LabelDialogs* dialogs) { InstalledLabelDialogs() = dialogs; }
+
+namespace {
+
+// Annotation codes of a table row's distance.
+constexpr uint8_t kTableKiAnnotation = 1;
+constexpr uint8_t kTablePlainAnnotation = 10;
+// Bearings are typed packed (ddd.mmss) and kept to the second.
+constexpr uint8_t kTablePackedUnit = 3;
+constexpr uint8_t kTableBearingRounding = 1;
+constexpr uint8_t kTableMetres = 0;
+
+bool TableKiText(const std::string& text) {
+    return text.size() == 2 && (text[0] == 'K' || text[0] == 'k') && (text[1] == 'I' || text[1] == 'i');
+}
+
+}  // namespace
+
+void TableDataForm::Open() {
+    cells.clear();
+    warning.clear();
+    if (!table) return;
+    for (const auto& row : table->GetRows()) {
+        TableDataRow cell;
+        double value = 0.0;
+        if (Angle* bearing = row->GetBearing()) {
+            bearing->GetValueInto(value);
+            cell.bearing = Format("%8.4lf", value);
+        }
+        if (Length* distance = row->GetDistance()) {
+            distance->GetValueInto(value);
+            cell.distance = Format("%10.3lf", value);
+            if (distance->GetAnnotation() == kTableKiAnnotation) cell.type = "KI";
+        }
+        cells.push_back(cell);
+    }
+}
+
+FormClose TableDataForm::OnOk() {
+    warning.clear();
+    if (!table) return FormClose::Ok;
+    const auto& rows = table->GetRows();
+    for (size_t i = 0; i < rows.size() && i < cells.size(); ++i) {
+        const std::string bearing = LabelTrimmed(cells[i].bearing);
+        const std::string distance = LabelTrimmed(cells[i].distance);
+        const int number = static_cast<int>(i) + 1;
+        if (bearing.empty()) {
+            warning = Format("Invalid Bearing Data For Row %d !", number);
+            Messages().MessageBox(warning, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+            return FormClose::Stay;
+        }
+        if (distance.empty()) {
+            warning = Format("Invalid Distance Data For Row %d !", number);
+            Messages().MessageBox(warning, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+            return FormClose::Stay;
+        }
+        if (Angle* angle = rows[i]->GetBearing()) {
+            angle->SetValue(std::atof(bearing.c_str()), kTablePackedUnit);
+            angle->SetRounding(kTableBearingRounding);
+        }
+        if (Length* length = rows[i]->GetDistance()) {
+            length->SetLengthAndUnit(std::atof(distance.c_str()), kTableMetres);
+            length->SetAnnotation(TableKiText(LabelTrimmed(cells[i].type)) ? kTableKiAnnotation
+                                                                           : kTablePlainAnnotation);
+        }
+    }
+    return FormClose::Ok;
+}
+
+namespace {
+
+enum TableDataColumn { kTableBearingCol = 0, kTableDistanceCol = 1, kTableTypeCol = 2, kTableDataCols = 3 };
+constexpr int kTableBearingWidth = 70;
+constexpr int kTableDistanceWidth = 70;
+constexpr int kTableTypeWidth = 50;
+
+}  // namespace
+
+CTableDataGrid::CTableDataGrid(GridEngine& grid) : m_grid(grid) { m_grid.SetListener(this); }
+
+CTableDataGrid::~CTableDataGrid() {
+    if (m_grid.Listener() == this) m_grid.SetListener(nullptr);
+}
+
+void CTableDataGrid::Show(const TableDataForm& form) {
+    m_grid.SetNumberCols(kTableDataCols);
+    m_grid.SetNumberRows(static_cast<int>(form.cells.size()));
+    m_grid.QuickSetText(-1, -1, "No.");
+    m_grid.QuickSetText(kTableBearingCol, -1, "Bearing");
+    m_grid.QuickSetText(kTableDistanceCol, -1, "Distance");
+    m_grid.QuickSetText(kTableTypeCol, -1, "Type");
+    m_grid.SetColWidth(kTableBearingCol, kTableBearingWidth);
+    m_grid.SetColWidth(kTableDistanceCol, kTableDistanceWidth);
+    m_grid.SetColWidth(kTableTypeCol, kTableTypeWidth);
+    for (size_t i = 0; i < form.cells.size(); ++i) {
+        const int row = static_cast<int>(i);
+        m_grid.QuickSetText(-1, row, Format("%d", row + 1));
+        m_grid.QuickSetText(kTableBearingCol, row, form.cells[i].bearing);
+        m_grid.QuickSetText(kTableDistanceCol, row, form.cells[i].distance);
+        m_grid.QuickSetText(kTableTypeCol, row, form.cells[i].type);
+    }
+}
+
+void CTableDataGrid::Read(TableDataForm& form) {
+    // An edit still open counts, as when the grid loses the focus.
+    if (m_grid.IsEditing()) m_grid.UserEditorLost();
+    for (size_t i = 0; i < form.cells.size(); ++i) {
+        const int row = static_cast<int>(i);
+        m_grid.GetCellText(kTableBearingCol, row, form.cells[i].bearing);
+        m_grid.GetCellText(kTableDistanceCol, row, form.cells[i].distance);
+        m_grid.GetCellText(kTableTypeCol, row, form.cells[i].type);
+    }
+}
+
+void CTableDataGrid::OnDClicked(int, int) {
+    if (!m_grid.IsEditing()) m_grid.StartEdit(0);
+}
+
+void CTableDataGrid::OnCharDown(unsigned char ch) {
+    if (!m_grid.IsEditing()) m_grid.StartEdit(ch);
+}

@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cad/ValueForms.h"
 #include "model/ActiveView.h"
+#include "platform/GridEngine.h"
 
 // ---- "Label Lot Number" (239)
 
@@ -88,6 +90,50 @@ struct TableSizeForm {
     FormClose OnOk();
 };
 
+// ---- "Table Data" (248)
+
+class MapTable;
+
+struct TableDataRow {
+    std::string bearing;   // packed ddd.mmss
+    std::string distance;  // metres
+    std::string type;      // "KI" for a KI distance
+};
+
+struct TableDataForm {
+    MapTable* table = nullptr;
+    std::vector<TableDataRow> cells;  // one per table row
+    std::string warning;              // set when OK keeps the dialog open
+    // One row of cells per table row: "%8.4lf", "%10.3lf", "KI" or empty.
+    void Open();
+    // Applies the rows in order; the first with an empty Bearing or
+    // Distance stops it with a warning, the rows before it already changed.
+    FormClose OnOk();
+};
+
+// The Table Data grid: "No." in the corner, "Bearing", "Distance" and
+// "Type" (widths 70, 70, 50), one row per table row numbered from 1. A
+// typed character or a double click edits the cell.
+class CTableDataGrid : public GridListener {
+public:
+    // Listens to the grid; the engine must outlive this object.
+    explicit CTableDataGrid(GridEngine& grid);
+    ~CTableDataGrid() override;
+    CTableDataGrid(const CTableDataGrid&) = delete;
+    CTableDataGrid& operator=(const CTableDataGrid&) = delete;
+
+    // Lays the grid out and shows the form's cells.
+    void Show(const TableDataForm& form);
+    // Takes an open edit, then copies the cells into the form.
+    void Read(TableDataForm& form);
+
+    void OnDClicked(int col, int row) override;
+    void OnCharDown(unsigned char ch) override;
+
+private:
+    GridEngine& m_grid;
+};
+
 // Each answers 1 on OK with the form's values, else 0 with them as they
 // were. Without an installed service the dialogs answer 0.
 class LabelDialogs {
@@ -98,6 +144,7 @@ public:
     virtual int16_t PolyLabel(PolyLabelForm& form) { (void)form; return 0; }
     virtual int16_t GridText(GridTextForm& form) { (void)form; return 0; }
     virtual int16_t TableSize(TableSizeForm& form) { (void)form; return 0; }
+    virtual int16_t TableData(TableDataForm& form) { (void)form; return 0; }
 };
 
 LabelDialogs& TheLabelDialogs();

@@ -198,11 +198,13 @@ void MapTable::SetTextSize(uint16_t size) {
 int16_t MapTable::DeleteRow(int n) {
     Draw(kRasterErase);
     if (n >= 1 && n <= static_cast<int>(m_rows.size())) {
+        // One band of the table as it was: the heading stays where it is.
+        const double band = GetRowHeight();
         std::unique_ptr<DataSource> row = std::move(m_rows[static_cast<size_t>(n - 1)]);
         m_rows.erase(m_rows.begin() + (n - 1));
         row->RemoveIdText();
         row.reset();
-        m_bottom += (m_top - m_bottom) / (static_cast<double>(m_rows.size()) + 1.0);
+        m_bottom += band;
     }
     Draw(kRasterDraw);
     return kDone;

@@ -5,12 +5,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/QtGrid.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -203,6 +205,40 @@ void CTableSizeDlg::showEvent(QShowEvent* event) {
     LabelFocusAndSelect(m_edit);
 }
 
+// ---- 248
+
+CTableDataDlg::CTableDataDlg(TableDataForm& form, QWidget* parent)
+    : QDialog(parent), m_form(form), m_grid(new QtGrid), m_ok(new QPushButton(QStringLiteral("OK"))) {
+    setWindowTitle(QStringLiteral("Table Data"));
+    auto* layout = new QVBoxLayout(this);
+    m_grid->setObjectName(QStringLiteral("grid1000"));
+    m_grid->setMinimumSize(260, 200);
+    layout->addWidget(m_grid);
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    m_listener = std::make_unique<CTableDataGrid>(m_grid->Engine());
+    m_listener->Show(m_form);
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        m_listener->Read(m_form);
+        if (m_form.OnOk() == FormClose::Ok) accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_grid->setFocus();
+}
+
+CTableDataDlg::~CTableDataDlg() { m_listener.reset(); }
+
+void CTableDataDlg::keyPressEvent(QKeyEvent* event) {
+    if (IsEnterKey(*event)) return;
+    QDialog::keyPressEvent(event);
+}
+
 // ---- The service
 
 namespace {
@@ -214,6 +250,7 @@ public:
     int16_t PolyLabel(PolyLabelForm& form) override { return RunCadFormDialog<CPolyLabelDlg>(form); }
     int16_t GridText(GridTextForm& form) override { return RunCadFormDialog<CGridTextDlg>(form); }
     int16_t TableSize(TableSizeForm& form) override { return RunCadFormDialog<CTableSizeDlg>(form); }
+    int16_t TableData(TableDataForm& form) override { return RunCadFormDialog<CTableDataDlg>(form); }
 };
 
 }  // namespace

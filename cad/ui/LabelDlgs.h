@@ -4,12 +4,17 @@
 // (cad/LabelForms.h).
 
 #include <array>
+#include <memory>
+
+#include <QDialog>
 
 #include "cad/LabelForms.h"
 #include "cad/ui/ValueDlgs.h"
 #include "platform/qt/EnterDialog.h"
 
 class QCheckBox;
+class QKeyEvent;
+class QtGrid;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -112,6 +117,25 @@ protected:
 private:
     TableSizeForm& m_form;
     QLineEdit* m_edit;
+    QPushButton* m_ok;
+};
+
+// The Table Data grid and "OK", "Cancel". OK applies the rows and closes,
+// or warns and stays at the first incomplete row; Enter stays in the grid.
+class CTableDataDlg : public QDialog {
+public:
+    explicit CTableDataDlg(TableDataForm& form, QWidget* parent = nullptr);
+    ~CTableDataDlg() override;
+    QtGrid* Grid() const { return m_grid; }
+    QPushButton* OkButton() const { return m_ok; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TableDataForm& m_form;
+    QtGrid* m_grid;
+    std::unique_ptr<CTableDataGrid> m_listener;
     QPushButton* m_ok;
 };
 

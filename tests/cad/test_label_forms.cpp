@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "cad/LabelForms.h"
+#include "drawing/DataSource.h"
+#include "drawing/MapTable.h"
+#include "model/Angle.h"
+#include "model/Length.h"
+#include "platform/GridFake.h"
 
 namespace {
 
@@ -128,6 +134,91 @@ TEST(TableSizeFormTest, ZeroStaysOpenAndTwelveIsTaken) {
         EXPECT_EQ(form.OnOk(), c.close) << c.edit;
         EXPECT_EQ(form.size, c.size) << c.edit;
     }
+}
+
+// Three rows: the cells as opened; "ki" in any case marks KI, anything
+// else plain; an empty Distance in row 3 stops OK there with rows 1 and 2
+// already changed, and row 3 as it was.
+TEST(TableDataFormTest, RowsAppliedInOrderUntilTheFirstIncompleteOne) {
+    MapTable table;
+    for (int i = 0; i < 3; ++i) {
+        auto* row = new DataSource;
+        auto distance = std::make_unique<Length>();
+        distance->SetLengthAndUnit(10.0 + i, 0);
+        distance->SetAnnotation(i == 1 ? 1 : 10);
+        row->SetValues(std::make_unique<Angle>(45.3015 + i, 3), std::move(distance));
+        table.AddRow(row);
+    }
+    TableDataForm form;
+    form.table = &table;
+    form.Open();
+    ASSERT_EQ(form.cells.size(), 3u);
+    EXPECT_EQ(form.cells[0].bearing, " 45.3015");
+    EXPECT_EQ(form.cells[0].distance, "    10.000");
+    EXPECT_EQ(form.cells[0].type, "");
+    EXPECT_EQ(form.cells[1].type, "KI");
+
+    form.cells[0] = {" 90.1530 ", "25.5", "ki"};
+    form.cells[1] = {"180", "7.25", "x"};
+    form.cells[2] = {"270", "  ", "KI"};
+    EXPECT_EQ(form.OnOk(), FormClose::Stay);
+    EXPECT_EQ(form.warning, "Invalid Distance Data For Row 3 !");
+    const auto& rows = table.GetRows();
+    const struct {
+        double bearing;
+        double distance;
+        uint8_t annotation;
+    } expected[] = {{90.1530, 25.5, 1}, {180.0, 7.25, 10}, {47.3015, 12.0, 10}};
+    for (size_t i = 0; i < 3; ++i) {
+        double bearing = 0.0, distance = 0.0;
+        rows[i]->GetBearing()->GetValueInto(bearing);
+        rows[i]->GetDistance()->GetValueInto(distance);
+        EXPECT_NEAR(bearing, expected[i].bearing, 1e-9) << i;
+        EXPECT_NEAR(distance, expected[i].distance, 1e-9) << i;
+        EXPECT_EQ(rows[i]->GetDistance()->GetAnnotation(), expected[i].annotation) << i;
+    }
+    EXPECT_EQ(rows[0]->GetBearing()->GetRounding(), 1);
+
+    form.cells[2] = {"", "5", ""};
+    EXPECT_EQ(form.OnOk(), FormClose::Stay);
+    EXPECT_EQ(form.warning, "Invalid Bearing Data For Row 3 !");
+    form.cells[2] = {"5", "5", ""};
+    EXPECT_EQ(form.OnOk(), FormClose::Ok);
+    EXPECT_EQ(form.warning, "");
+}
+
+// The grid shows the form's cells under "No.", "Bearing", "Distance" and
+// "Type"; a typed character starts editing, and an edit still open when OK
+// reads the grid counts.
+TEST(TableDataFormTest, GridShowsTheCellsAndReadsTypedOnes) {
+    TableDataForm form;
+    form.cells = {{" 45.3015", "    10.000", ""}, {" 90.0000", "     5.000", "KI"}};
+    FakeGrid grid;
+    CTableDataGrid listener(grid);
+    listener.Show(form);
+    EXPECT_EQ(grid.GetNumberCols(), 3);
+    EXPECT_EQ(grid.GetNumberRows(), 2);
+    std::string text;
+    const struct {
+        int col;
+        int row;
+        const char* text;
+    } shown[] = {{-1, -1, "No."}, {0, -1, "Bearing"}, {1, -1, "Distance"}, {2, -1, "Type"},
+                 {-1, 0, "1"},    {-1, 1, "2"},      {1, 0, "    10.000"}, {2, 1, "KI"}};
+    for (const auto& c : shown) {
+        grid.GetCellText(c.col, c.row, text);
+        EXPECT_EQ(text, c.text) << c.col << "," << c.row;
+    }
+    EXPECT_EQ(grid.GetColWidth(0), 70);
+    EXPECT_EQ(grid.GetColWidth(2), 50);
+
+    grid.Click(2, 0);
+    grid.Type("ki");
+    EXPECT_TRUE(grid.EditorOpen());
+    listener.Read(form);
+    EXPECT_EQ(form.cells[0].type, "ki");
+    EXPECT_EQ(form.cells[1].type, "KI");
+    EXPECT_EQ(form.cells[1].bearing, " 90.0000");
 }
 
 }  // namespace

@@ -134,4 +134,62 @@ TEST_F(TableCommandTest, LinesAddedToTheFirstTableRenumberTheSecond) {
     EXPECT_EQ(m_drawing.TotalTableRows(), 5);
 }
 
+// Three tables over one drawing: a new table numbers on from the rows
+// before it; deleting the only row of the first leaves its heading band in
+// place and renumbers the rest; a table pick alone (Active) changes nothing.
+TEST_F(TableCommandTest, NewTableDeleteRowAndActiveAcrossTables) {
+    m_drawing.AddTable(5000.0, 5000.0, 5100.0, 5100.0);
+    AddRows(0, 1, 0.0);
+    m_drawing.AddTable(6000.0, 5000.0, 6100.0, 5100.0);
+    AddRows(1, 2, 300.0);
+    EXPECT_EQ(m_drawing.AddTable(7000.0, 5000.0, 7100.0, 5100.0), 1);
+    EXPECT_EQ(Table(2).GetFirstRowNumber(), 3);
+    m_drawing.DrawTables(kRasterDraw);
+    EXPECT_EQ(FirstRows(), (std::vector<uint16_t>{0, 1, 3}));
+
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    Table(0).GetRect(x1, y1, x2, y2);
+    double ex1 = 0.0, ey1 = 0.0, ex2 = 0.0, ey2 = 0.0;
+    Table(2).GetRect(ex1, ey1, ex2, ey2);  // empty: the heading band alone
+    GraphicText* id = Table(0).GetRows()[0]->GetIdText();
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(Table(0).DeleteRow(1), 1);
+    EXPECT_EQ(Table(0).GetRowCount(), 0);
+    EXPECT_TRUE(m_drawing.HoldsDeleted(id));
+    double a1 = 0.0, b1 = 0.0, a2 = 0.0, b2 = 0.0;
+    Table(0).GetRect(a1, b1, a2, b2);
+    EXPECT_NEAR(b2 - b1, ey2 - ey1, 1e-9);  // one band left
+    EXPECT_GE(b1, y1 - 1e-9);               // and it stays inside the old frame
+    EXPECT_LE(b2, y2 + 1e-9);
+    m_drawing.DrawTables(kRasterDraw);
+    EXPECT_EQ(FirstRows(), (std::vector<uint16_t>{0, 0, 2}));
+
+    // Active: a pick inside the second table, nothing else.
+    struct Snapshot {
+        std::vector<std::vector<double>> rects;
+        std::vector<int> rows;
+        std::vector<uint16_t> first;
+        size_t texts = 0;
+        bool operator==(const Snapshot&) const = default;
+    };
+    auto snap = [this] {
+        Snapshot s;
+        for (const auto& table : m_drawing.GetTables()) {
+            double r[4] = {};
+            table->GetRect(r[0], r[1], r[2], r[3]);
+            s.rects.push_back({r[0], r[1], r[2], r[3]});
+            s.rows.push_back(table->GetRowCount());
+        }
+        s.first = FirstRows();
+        s.texts = InventoryOf(m_drawing).texts.size();
+        return s;
+    };
+    const Snapshot before = snap();
+    Table(1).GetRect(x1, y1, x2, y2);
+    m_view->m_script = {{1, (x1 + x2) / 2.0, (y1 + y2) / 2.0}};
+    EXPECT_EQ(m_drawing.FindTablePosition(), 1);
+    EXPECT_TRUE(snap() == before);
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
+}
+
 }  // namespace

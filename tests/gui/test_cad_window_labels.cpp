@@ -18,15 +18,20 @@
 #include "cad_window_support.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
+#include "drawing/DataSource.h"
 #include "drawing/Linear.h"
+#include "drawing/MapTable.h"
 #include "menu_shots.h"
 #include "modal_script.h"
+#include "model/Angle.h"
 #include "model/Attribute.h"
+#include "model/Length.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
 #include "plan/GraphicText.h"
 #include "plan/TextDrv.h"
+#include "platform/qt/QtGrid.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/Toolbars.h"
 #include "support/DrawingBuilder.h"
@@ -38,6 +43,7 @@ enum : int {
     kTwoPointMenu = 32838,
     kStationIdMenu = 7350,
     kTableNewMenu = 7046,
+    kTableEditDataMenu = 7049,
 };
 
 class CadLabelWindowTest : public CadTextBarWindowTest {
@@ -131,6 +137,32 @@ TEST_F(CadLabelWindowTest, AutoLabelTwoPointAndStationIdsLabelSampleAndAreSaved)
     EXPECT_NEAR((y1 + y2) / 2.0, py, y2 - y1);
     EXPECT_GT(x2 - x1, y2 - y1);
     Shot(m_frame.grab(), "cad_labels.png");
+
+    // Table > Edit Data: "ki" typed into the row's Type cell marks its
+    // distance KI once OK is pressed.
+    auto* row = new DataSource;
+    auto distance = std::make_unique<Length>();
+    distance->SetLengthAndUnit(12.5, 0);
+    row->SetValues(std::make_unique<Angle>(45.3015, 3), std::move(distance));
+    table.AddRow(row);
+    table.GetRect(x1, y1, x2, y2);
+    ModalScript edit([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Table Data"));
+        auto* grid = dialog.findChild<QtGrid*>();
+        if (!grid) return dialog.reject();
+        EXPECT_EQ(grid->Engine().GetNumberRows(), 1);
+        grid->Engine().GotoCell(2, 0);
+        grid->setFocus();
+        // The first key opens the editor, which takes the next.
+        for (char key : {'k', 'i'}) QTest::keyClicks(grid->FocusTarget(), QString(QChar(key)));
+        EXPECT_NE(grid->Editor(), nullptr);
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK")) return button->click();
+    });
+    Run(kTableEditDataMenu, {ClickAt(Pixel((x1 + x2) / 2.0, (y1 + y2) / 2.0))});
+    EXPECT_TRUE(edit.m_ran);
+    EXPECT_FALSE(edit.m_rescued);
+    EXPECT_EQ(table.GetRows()[0]->GetDistance()->GetAnnotation(), 1);
 
     // Saved with the job and opened again, the labels are still there.
     const size_t texts = InventoryOf(*drawing).texts.size();
