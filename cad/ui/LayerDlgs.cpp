@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "cad/ui/LevelDlg.h"
+#include "cad/ui/ValueDlgs.h"
 #include "platform/qt/QtText.h"
 
 CLayerDlg::CLayerDlg(LayerNameForm& form, QWidget* parent)
@@ -106,24 +107,14 @@ void CMergeLayerDlg::OnOk() {
 
 namespace {
 
-// The dialog runs on a copy of the form, which goes back only on OK.
-template <class Dialog, class Form>
-int16_t RunLayerDialogOnCopy(Form& form) {
-    Form working = form;
-    Dialog dialog(working, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) return 0;
-    form = working;
-    return 1;
-}
-
 class QtLayerDialogs : public CadLayerDialogs {
 public:
     int16_t Level(LevelForm& form) override {
         CLevelDlg dialog(form, QApplication::activeWindow());
         return dialog.exec() == QDialog::Accepted ? 1 : 0;
     }
-    int16_t LayerName(LayerNameForm& form) override { return RunLayerDialogOnCopy<CLayerDlg>(form); }
-    int16_t MergeLayer(MergeLayerForm& form) override { return RunLayerDialogOnCopy<CMergeLayerDlg>(form); }
+    int16_t LayerName(LayerNameForm& form) override { return RunCadFormDialog<CLayerDlg>(form); }
+    int16_t MergeLayer(MergeLayerForm& form) override { return RunCadFormDialog<CMergeLayerDlg>(form); }
 };
 
 }  // namespace
