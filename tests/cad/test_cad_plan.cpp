@@ -10,6 +10,8 @@
 #include "cad/CadView.h"
 #include "cad/PlanForms.h"
 #include "cad/SheetSizes.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
 #include "drawing/PlanRect.h"
 #include "drawing/SheetLibrary.h"
 #include "model/JobInfo.h"
@@ -22,6 +24,7 @@
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
 #include "platform/Fakes.h"
+#include "platform/GridEngine.h"
 #include "platform/Launcher.h"
 #include "platform/RecordingPainter.h"
 #include "shell/CvCommands.h"
@@ -399,6 +402,97 @@ TEST_F(PlanEditTest, ChangedStampReplacesTheOneBefore) {
     std::string expected;
     probe.GetText(expected);
     EXPECT_EQ(shown, expected);
+}
+
+// ---- MOSS attributes
+
+TEST_F(CadPlanTest, MossAttributesOfALineOfFiveVertices) {
+    GraphicContainer drawing("MOSS");
+    m_view->SetGraphicContainer(&drawing);
+    const WorldPoint corners[] = {{0, 0}, {100, 0}, {100, 50}, {40, 80}, {0, 50}};
+    ASSERT_EQ(drawing.AddPolylineFromPoints(corners), 1);
+    Linear* line = nullptr;
+    size_t points = 0;
+    for (const auto& [key, cell] : drawing.GetCells()) {
+        for (Linear* found : cell->Lines().Items()) line = found;
+        points += cell->Points().Items().size();
+    }
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(points, 5u);
+    line->SetName("OLD");
+
+    MossAttribForm form;
+    form.line = line;
+    form.drawing = &drawing;
+    form.Open();
+    EXPECT_EQ(form.nameEdit, "OLD");
+    ASSERT_EQ(form.rows.size(), 5u);
+    EXPECT_EQ(form.rows[0].x, "0.000");
+    EXPECT_EQ(form.rows[0].bearing, "");
+    EXPECT_EQ(form.rows[1].bearing, "90.0000");
+    EXPECT_EQ(form.rows[1].distance, "100.000");
+    EXPECT_EQ(form.rows[2].bearing, "0.0000");
+    EXPECT_EQ(form.rows[2].z, "0.000");
+
+    GridEngine engine;
+    CMossAttribGrid grid(engine, form);
+    grid.Show();
+    EXPECT_EQ(engine.GetNumberRows(), 6);
+    EXPECT_EQ(engine.GetNumberCols(), 5);
+    std::string text;
+    const char* headings[] = {"X", "Y", "Z", "Bearing", "Distance"};
+    const int widths[] = {80, 80, 80, 100, 100};
+    for (int col = 0; col < 5; ++col) {
+        engine.GetCellText(col, -1, text);
+        EXPECT_EQ(text, headings[col]);
+        EXPECT_EQ(engine.GetColWidth(col), widths[col]);
+    }
+    engine.GetCellText(-1, 5, text);
+    EXPECT_EQ(text, "6");
+    engine.GetCellText(2, 3, text);
+    EXPECT_EQ(text, form.rows[3].z);
+
+    // The third vertex clicked and deleted: out of the line and the drawing.
+    grid.OnLClicked(1, 2, true);
+    EXPECT_EQ(form.selectedRow, 2);
+    EXPECT_EQ(m_messages.BeepCount(), 1);
+    form.OnDelete();
+    grid.Show();
+    EXPECT_EQ(line->GetVertices().size(), 4u);
+    ASSERT_EQ(form.rows.size(), 4u);
+    EXPECT_EQ(form.rows[2].x, "40.000");
+    EXPECT_EQ(form.selectedRow, 0);
+    EXPECT_EQ(engine.GetNumberRows(), 5);
+    points = 0;
+    for (const auto& [key, cell] : drawing.GetCells()) points += cell->Points().Items().size();
+    EXPECT_EQ(points, 4u);
+
+    form.nameEdit = "BLOCK A";
+    EXPECT_EQ(form.OnOk(), FormClose::Ok);
+    EXPECT_EQ(line->GetName(), "BLOCK A");
+    m_view->SetGraphicContainer(nullptr);
+}
+
+// A line keeps two vertices: a third deletion would delete the line under
+// the dialog, so it only beeps.
+TEST_F(CadPlanTest, MossDeleteKeepsTwoVertices) {
+    GraphicContainer drawing("MOSS");
+    m_view->SetGraphicContainer(&drawing);
+    const WorldPoint ends[] = {{0, 0}, {10, 0}};
+    ASSERT_EQ(drawing.AddPolylineFromPoints(ends), 1);
+    Linear* line = nullptr;
+    for (const auto& [key, cell] : drawing.GetCells())
+        for (Linear* found : cell->Lines().Items()) line = found;
+    ASSERT_NE(line, nullptr);
+    MossAttribForm form;
+    form.line = line;
+    form.drawing = &drawing;
+    form.Open();
+    form.OnDelete();
+    EXPECT_EQ(line->GetVertices().size(), 2u);
+    EXPECT_EQ(form.rows.size(), 2u);
+    EXPECT_EQ(m_messages.BeepCount(), 1);
+    m_view->SetGraphicContainer(nullptr);
 }
 
 // ---- Insert Signature
