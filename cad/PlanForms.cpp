@@ -82,7 +82,7 @@ constexpr int kMossRowsWithoutLine = 300;
 constexpr int8_t kVertexNumberKind = 25;
 constexpr uint8_t kMossHighlightColour = 13;
 
-double HeightOf(const Location& vertex) {
+double MossVertexHeight(const Location& vertex) {
     const auto* high = dynamic_cast<const Location3D*>(&vertex);
     return high ? high->GetHeight() : 0.0;
 }
@@ -98,7 +98,7 @@ void MossAttribForm::Open() {
     for (const Location* vertex : line->GetVertices()) {
         double x = 0.0, y = 0.0;
         vertex->GetXY(x, y);
-        MossAttribRow row{Format("%.3lf", x), Format("%.3lf", y), Format("%.3lf", HeightOf(*vertex)), {}, {}};
+        MossAttribRow row{Format("%.3lf", x), Format("%.3lf", y), Format("%.3lf", MossVertexHeight(*vertex)), {}, {}};
         if (!rows.empty()) {
             double bearing = 0.0, distance = 0.0;
             BearingDistanceDms(px, py, x, y, bearing, distance);

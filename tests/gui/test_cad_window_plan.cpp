@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "cad/CadMenus.h"
+#include "cad/ui/PlanDlgs.h"
 #include "cad_window_support.h"
 #include "compute/SurveyDefinition.h"
 #include "drawing/GraphicContainer.h"
@@ -143,6 +147,40 @@ TEST_F(CadPlanWindowTest, FieldDiagramFromItsMenuFitsTheLotsOnFormat11) {
     EXPECT_TRUE(messages.m_calls.empty()) << messages.Texts().front();
     const QImage shown = widget->WindowImage();
     EXPECT_TRUE(shown.save(QStringLiteral("field_diagram_window.png")));
+}
+
+// Enter walks the number box, the lots box and the OK button, and from
+// there ends the dialog as OK does; a number with "pa" in it stays.
+TEST(EditCpDialog, EnterThreeTimesFromTheNumberEndsItAsOk) {
+    FakeMessageService messages;
+    EditCpForm form;
+    form.cpNumber = "cp9";
+    form.lots = "1-2";
+    form.Open();
+    CEditCPDlg dialog(form);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit CP Number & Lot For VARLO File"));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    QTest::keyClick(dialog.CpEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.LotsEdit()->hasFocus());
+    QTest::keyClick(dialog.LotsEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.OkButton()->hasFocus());
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(dialog.OkButton(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(form.cpNumber, "CP9");
+    EXPECT_EQ(form.lots, "1-2");
+
+    EditCpForm refused;
+    refused.cpNumber = "12345pa";
+    refused.Open();
+    CEditCPDlg again(refused);
+    again.show();
+    QTest::mouseClick(again.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"PA & State Code Not Necessary !"});
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_EQ(again.CpEdit()->selectedText(), QStringLiteral("12345pa"));
 }
 
 }  // namespace
