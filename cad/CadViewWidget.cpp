@@ -26,6 +26,7 @@
 #include "cad/CadRoutesTextEdit.h"
 #include "cad/CadRoutesLayer.h"
 #include "cad/CadRoutesLabel.h"
+#include "cad/CadRoutesPrint.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -194,6 +195,8 @@ void CadViewWidget::MapCommands() {
     MapSheetCommands(m_commandMap, view, this);
 
     MapLabelCommands(m_commandMap, view, this);
+
+    MapPrintCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
