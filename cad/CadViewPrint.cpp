@@ -108,10 +108,22 @@ std::string DefaultPrintFileName(const GraphicContainer* drawing) {
     return PathText(FsPath(theWorkspace().GetJobFolder()) / FsPath(name + ".pdf"));
 }
 
-// A printing device on the page, shifted by the origin set later.
+// A printing device on the page, shifted by the origin set up later.
 struct PageDevice {
     std::unique_ptr<PrintDevice> device;
+    PrintDevice* printer = nullptr;
     OriginPainter* origin = nullptr;
+
+    // The printer's transform over the window at the scale, the printer's
+    // kind, and the window's lower-left corner at the origin (dots).
+    void SetUp(const ViewWindow& window, double scale, int32_t plotterMode, PainterPoint dots) {
+        ViewTransform& transform = *printer->GetPrintTransform();
+        transform = ViewTransform(kTransformPrinter);
+        transform.SetWindow(window.xMin, window.yMin, window.xMax, window.yMax);
+        transform.SetScale(scale, 0);
+        printer->SetPlotterMode(plotterMode);
+        origin->SetOrigin(dots);
+    }
 };
 
 PageDevice MakePageDevice(std::unique_ptr<Painter> page) {
@@ -119,6 +131,7 @@ PageDevice MakePageDevice(std::unique_ptr<Painter> page) {
     PageDevice made;
     made.origin = shifted.get();
     made.device = std::make_unique<PrintDevice>(std::move(shifted));
+    made.printer = made.device.get();
     return made;
 }
 
@@ -162,18 +175,11 @@ void CCadView::OnFilePrintPlan() {
 void CCadView::PrintView(std::unique_ptr<Painter> page, int32_t plotterMode) {
     ScopeExit clear([this] { m_flags.printSelection = 0; });
     PageDevice made = MakePageDevice(std::move(page));
-    PrintDevice& printer = *made.device;
-    OriginPainter& origin = *made.origin;
+    PrintDevice& printer = *made.printer;
     RunOutput(
         std::move(made.device),
         [&](OutputDevice&) -> int16_t {
-            ViewTransform& transform = *printer.GetPrintTransform();
-            transform = ViewTransform(kTransformPrinter);
-            transform.SetWindow(m_printWindow.xMin, m_printWindow.yMin, m_printWindow.xMax,
-                                m_printWindow.yMax);
-            transform.SetScale(m_printScale, 0);
-            printer.SetPlotterMode(plotterMode);
-            origin.SetOrigin(OthersOrigin());
+            made.SetUp(m_printWindow, m_printScale, plotterMode, OthersOrigin());
             return 1;
         },
         [&](OutputDevice&) {
@@ -194,23 +200,16 @@ void CCadView::PrintView(std::unique_ptr<Painter> page, int32_t plotterMode) {
 
 void CCadView::PrintPlanSheet(std::unique_ptr<Painter> page, int32_t plotterMode) {
     PageDevice made = MakePageDevice(std::move(page));
-    PrintDevice& printer = *made.device;
-    OriginPainter& origin = *made.origin;
     RunOutput(
         std::move(made.device),
         [&](OutputDevice&) -> int16_t {
             if (!m_container) return 0;
-            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            m_container->GetExtent(x1, y1, x2, y2);
-            ViewTransform& transform = *printer.GetPrintTransform();
-            transform = ViewTransform(kTransformPrinter);
-            transform.SetWindow(x1, y1, x2, y2);
-            transform.SetScale(m_container->GetScale(), 0);
-            printer.SetPlotterMode(plotterMode);
+            ViewWindow sheet;
+            m_container->GetExtent(sheet.xMin, sheet.yMin, sheet.xMax, sheet.yMax);
             PainterPoint dots;
             const bool framed = FormatOrigin(m_container->GetPlanType(), dots);
-            origin.SetOrigin(framed ? dots : OthersOrigin());
-            printer.SetFrameFlag(framed ? 1 : 0);
+            made.SetUp(sheet, m_container->GetScale(), plotterMode, framed ? dots : OthersOrigin());
+            made.printer->SetFrameFlag(framed ? 1 : 0);
             return 1;
         },
         [&](OutputDevice&) {

@@ -51,26 +51,12 @@ public:
     std::vector<WinPrintForm> m_windowForms;
 };
 
-// A view on recording surfaces in a 400 x 300 window showing 0..400 x
-// 0..300, with a scripted frame and the job of the test.
-class CadPrintTest : public ::testing::Test {
+// The view on recording surfaces, with a scripted frame and the job of
+// the test.
+class CadPrintTest : public CadViewTest {
 protected:
-    static constexpr int32_t kWidth = 400;
-    static constexpr int32_t kHeight = 300;
-
     CadPrintTest() {
-        SetWorkspace(&m_workspace);
         SetFrameService(&m_frame);
-        SetMessageService(&m_messages);
-        SetOutputDevice(nullptr);
-        m_workspace.SetScreenColour(kScreenBlack);
-        m_port.m_clientWidth = m_port.m_screenWidth = kWidth;
-        m_port.m_clientHeight = m_port.m_screenHeight = kHeight;
-        auto canvas = std::make_unique<RecordingCanvas>();
-        m_canvas = canvas.get();
-        m_view = std::make_unique<CCadView>(m_port, std::move(canvas));
-        m_view->OnCreate();
-        m_view->SetWorldWindow(0, 0, kWidth, kHeight);
         SetMapObj(&m_job);
         auto target = std::make_unique<RecordingPrintTarget>("Recorder", kPlotterModeRaster);
         m_target = target.get();
@@ -83,10 +69,7 @@ protected:
         m_view->SetGraphicContainer(nullptr);
         m_view.reset();
         SetMapObj(nullptr);
-        SetOutputDevice(nullptr);
-        SetMessageService(nullptr);
         SetFrameService(nullptr);
-        SetWorkspace(nullptr);
     }
     // A pick at a client pixel, as the frame answers it.
     ScriptedPick At(int16_t code, int32_t x, int32_t y) const { return {code, {x, y}}; }
@@ -147,12 +130,7 @@ protected:
     }
     bool ScreenDeviceCurrent() const { return theOutputDevice().GetDeviceType() == kDeviceScreen; }
 
-    FakeMessageService m_messages;
     FakeFrameService m_frame;
-    Workspace m_workspace;
-    FakeViewWindowPort m_port;
-    RecordingCanvas* m_canvas = nullptr;
-    std::unique_ptr<CCadView> m_view;
     MapObj m_job;
     RecordingPrinterLayer m_printers;
     RecordingPrintTarget* m_target = nullptr;
@@ -291,7 +269,7 @@ TEST_F(CadPrintTest, FixToPageOnTheSketchPrintsItOnFormat16AtTheFittedScale) {
 // with what was typed; a click then prints the sheet-sized window.
 TEST_F(CadPrintTest, ACancelledPlacementShowsTheDialogAgain) {
     ShowPlan(4);
-    m_view->SetWorldWindow(0, 0, kWidth, kHeight);
+    m_view->SetWorldWindow(0, 0, 400, 300);
     m_dialogs.m_windowAnswers = {'-', '-'};
     Script({Code(kPickEnded), At(kPickPoint, 200, 150)});
     m_view->OnWindowPrint();

@@ -330,3 +330,37 @@ TEST_F(CadPrintWindowTest, SketchPrintFixedToThePageWithTheStationNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Raster printers print with width-coded pens and plotter text; only the
+// plotter draws with its own pens.
+TEST(ProgramPrintersTest, PlotterModesAndThePdfFileAsDefault) {
+    PrinterLayer printers;
+    InstallProgramPrinters(printers);
+    std::string chosen;
+    ASSERT_TRUE(printers.GetDefaultPrinter(chosen));
+    EXPECT_EQ(chosen, kPdfPrinterName);
+    EXPECT_EQ(printers.Find(kPdfPrinterName)->PlotterMode(), 2);
+    EXPECT_TRUE(printers.Find(kPdfPrinterName)->TakesFileName());
+    EXPECT_EQ(printers.Find(kTiffPrinterName)->PlotterMode(), 2);
+    EXPECT_EQ(printers.Find(kHpglPlotterName)->PlotterMode(), 0);
+    EXPECT_EQ(QtPrinterTarget(QStringLiteral("Any")).PlotterMode(), 2);
+}
+
+TEST(ProgramPrintersTest, APdfFileThatCannotBeWrittenGetsNoPage) {
+    TempFolder folder("vlx-pdf");
+    PdfPrintTarget pdf;
+    PrintPaper a4;
+    pdf.SetFileName((folder.path() / "no-such-folder" / "plan.pdf").string());
+    EXPECT_EQ(pdf.StartPage("Plan", a4), nullptr);
+    EXPECT_FALSE(pdf.EndDocument());
+    pdf.SetFileName("");
+    EXPECT_EQ(pdf.StartPage("Plan", a4), nullptr);
+    // A printer Qt does not know starts no page either.
+    QtPrinterTarget missing(QStringLiteral("No Such Printer"));
+    EXPECT_EQ(missing.StartPage("Plan", a4), nullptr);
+    EXPECT_FALSE(missing.EndDocument());
+}
+
+}  // namespace
