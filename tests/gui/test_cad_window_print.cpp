@@ -29,6 +29,7 @@
 #include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
+#include "plan/PlanTypes.h"
 #include "platform/Fakes.h"
 #include "platform/Printers.h"
 #include "platform/qt/QtPrintTargets.h"
@@ -241,8 +242,14 @@ TEST_F(CadPrintWindowTest, FilePrintOfSampleAndOfAPlanMadeFromASheetThenCpToTiff
     ASSERT_TRUE(printPlan->m_ran);
     const std::string pageSize = CheckOnePagePdf(planPdf);
     EXPECT_NE(pageSize.find("(A3)"), std::string::npos) << pageSize;
-    const PagePicture planPage = PictureOfPage1(planPdf, 50, "print_plan.png");
-    EXPECT_TRUE(planPage.ink);
+    const PagePicture planPage = PictureOfPage1(planPdf, 100, "print_plan.png");
+    ASSERT_TRUE(planPage.ink);
+    // The frame lies its margins inside the paper, moved by Format A3's
+    // origin (-7, -5): its lower and right sides are the lowest and the
+    // rightmost ink.
+    const PlanMargins& margins = PlanTypeMargins(4, m_session.m_workspace.GetCP());
+    EXPECT_NEAR(planPage.bottom, margins.bottom - 5.0, 1.0);
+    EXPECT_NEAR(planPage.right, planPage.image.width() * 25.4 / 100 - margins.right - 7.0, 1.0);
 
     // CP To Tiff File: the TIFF printer's image, kept without viewing it.
     messages.m_calls.clear();
@@ -256,6 +263,12 @@ TEST_F(CadPrintWindowTest, FilePrintOfSampleAndOfAPlanMadeFromASheetThenCpToTiff
     const ExternalToolRun info = RunExternalTool("tiffinfo " + ShellQuoted(tiff));
     EXPECT_EQ(info.status, 0) << info.output;
     EXPECT_NE(info.output.find("Image Width:"), std::string::npos) << info.output;
+    // CP To HPGL: the plotter's file copied into the job folder.
+    messages.m_calls.clear();
+    FromMenu(kCadCpToHpgl);
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_TRUE(messages.Texts().back().ends_with(" HPGL File Generated !")) << messages.Texts().back();
+    EXPECT_TRUE(fs::exists(FsPath(m_session.m_workspace.GetJobFolder()) / name));
     // The program's default printer is the PDF file again.
     std::string printer;
     ASSERT_TRUE(m_printers.GetDefaultPrinter(printer));
