@@ -27,6 +27,8 @@
 #include "cad/CadRoutesLayer.h"
 #include "cad/CadRoutesLabel.h"
 #include "cad/CadRoutesPlan.h"
+
+#include "cad/CadRoutesPrint.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -201,6 +203,8 @@ void CadViewWidget::MapCommands() {
     MapLabelCommands(m_commandMap, view, this);
 
     MapPlanCommands(m_commandMap, view, this);
+
+    MapPrintCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
