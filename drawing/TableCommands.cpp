@@ -1,6 +1,7 @@
 #include "drawing/TableCommands.h"
 
 #include <memory>
+#include <utility>
 
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
@@ -47,7 +48,7 @@ CadStep AddLinesToTableCommand::Start() {
 }
 
 CadStep AddLinesToTableCommand::NextLine(int32_t position) {
-    auto pick = std::make_unique<PickLineCommand>(m_drawing);
+    auto pick = std::make_unique<PickLineCommand>(m_drawing, LinePickScope::WithSurveyLines);
     PickLineCommand* picked = pick.get();
     return Run(std::move(pick), [this, picked, position](int16_t answer) {
         if (answer == kCadPoint && picked->GetLine()) {
@@ -59,6 +60,85 @@ CadStep AddLinesToTableCommand::NextLine(int32_t position) {
         m_drawing.DrawTables(kRasterDraw);
         return CadStep::Finish(kFailed);
     });
+}
+
+namespace {
+
+// One request answered: the event kept for the step after.
+class AskRequestCommand : public CadCommand {
+public:
+    explicit AskRequestCommand(CadRequest request) : m_request(std::move(request)) {}
+    CadStep Start() override { return CadStep::Wait(m_request); }
+    CadStep OnInput(const CadEvent& event) override {
+        m_event = event;
+        return CadStep::Finish(event.answer);
+    }
+    const CadEvent& Event() const { return m_event; }
+
+private:
+    CadRequest m_request;
+    CadEvent m_event;
+};
+
+// The table's rectangle as a request's corners.
+CadRequest TableRequest(CadInputKind kind, const MapTable& table) {
+    CadRequest request;
+    request.kind = kind;
+    table.GetRect(request.fromX, request.fromY, request.from2X, request.from2Y);
+    return request;
+}
+
+}  // namespace
+
+CadStep MoveTablesCommand::Start() {
+    auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
+    FindTablePositionCommand* found = find.get();
+    return Run(std::move(find), [this, found](int16_t answer) {
+        if (answer != kDone) return CadStep::Finish(m_moved ? kDone : kFailed);
+        MapTable& table = *m_drawing.GetTables()[static_cast<size_t>(found->GetPosition())];
+        table.Draw(kRasterErase);
+        auto drag = std::make_unique<AskRequestCommand>(TableRequest(CadInputKind::DragSheet, table));
+        AskRequestCommand* dragged = drag.get();
+        return Run(std::move(drag), [this, dragged, &table](int16_t moved) {
+            if (moved != kCadPoint) return CadStep::Finish(m_moved ? kDone : kFailed);
+            const CadEvent& at = dragged->Event();
+            table.SetRect(at.x, at.y, at.x2, at.y2);
+            table.Draw(kRasterDraw);
+            m_moved = true;
+            return Start();
+        });
+    });
+}
+
+CadStep DeleteTableRowsCommand::Start() {
+    auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
+    FindTablePositionCommand* found = find.get();
+    return Run(std::move(find), [this, found](int16_t answer) {
+        if (answer != kDone) return CadStep::Finish(kFailed);
+        return NextRow(*m_drawing.GetTables()[static_cast<size_t>(found->GetPosition())]);
+    });
+}
+
+CadStep DeleteTableRowsCommand::NextRow(MapTable& table) {
+    const int rows = table.GetRowCount();
+    if (rows <= 0) return Redraw();
+    CadRequest request = TableRequest(CadInputKind::PickTableRow, table);
+    request.rows = static_cast<int16_t>(rows + 1);
+    auto pick = std::make_unique<AskRequestCommand>(std::move(request));
+    AskRequestCommand* picked = pick.get();
+    return Run(std::move(pick), [this, picked, &table, rows](int16_t answer) {
+        if (answer != kCadPoint) return Redraw();
+        // A row outside the table's is no choice: asked again.
+        const int row = picked->Event().row;
+        if (row >= 1 && row <= rows) table.DeleteRow(row);
+        return NextRow(table);
+    });
+}
+
+CadStep DeleteTableRowsCommand::Redraw() {
+    m_drawing.DrawTables(kRasterErase);
+    m_drawing.DrawTables(kRasterDraw);
+    return CadStep::Finish(kDone);
 }
 
 CadStep DeleteTableCommand::Start() {

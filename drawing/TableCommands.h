@@ -1,6 +1,6 @@
 #pragma once
 // The plan-table commands of a drawing: pick a table by a point inside it,
-// add picked lines to a table as rows, delete a table. Row numbers run on
+// add picked lines to a table as rows, move tables, delete rows and tables. Row numbers run on
 // from table to table in list order, so each change redraws every table.
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "drawing/SequenceCommand.h"
 
 class GraphicContainer;
+class MapTable;
 
 inline constexpr char kPickInsideTable[] = "Pick A Point Inside The Required Table.....";
 inline constexpr char kTableNotFound[] =
@@ -39,6 +40,36 @@ public:
 
 private:
     CadStep NextLine(int32_t position);
+
+    GraphicContainer& m_drawing;
+};
+
+// Move: a table picked, erased and its rectangle dragged; the click puts
+// the rectangle's centre there and the table is drawn again; then the next
+// table, until a pick or a drag is cancelled. A cancelled drag leaves its
+// table erased until the next redraw. 1 when a table moved, else 0.
+class MoveTablesCommand : public SequenceCommand {
+public:
+    explicit MoveTablesCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    CadStep Start() override;
+
+private:
+    GraphicContainer& m_drawing;
+    bool m_moved = false;
+};
+
+// Delete Row: a table picked, then rows chosen in its bands (the heading
+// band not among them) and deleted one by one until any other input or no
+// row is left; then all tables are drawn again, numbered anew. 1 when a
+// table was picked, else 0.
+class DeleteTableRowsCommand : public SequenceCommand {
+public:
+    explicit DeleteTableRowsCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    CadStep Start() override;
+
+private:
+    CadStep NextRow(MapTable& table);
+    CadStep Redraw();
 
     GraphicContainer& m_drawing;
 };
