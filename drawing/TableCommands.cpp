@@ -38,23 +38,29 @@ CadStep FindTablePositionCommand::Ask() {
     });
 }
 
-CadStep AddLinesToTableCommand::Start() {
+CadStep TablePickingCommand::PickTableThen(std::function<CadStep(MapTable* table)> then) {
     auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
     FindTablePositionCommand* found = find.get();
-    return Run(std::move(find), [this, found](int16_t answer) {
-        if (answer != kDone) return CadStep::Finish(kFailed);
-        return NextLine(found->GetPosition());
+    return Run(std::move(find), [this, found, then = std::move(then)](int16_t answer) {
+        const auto& tables = m_drawing.GetTables();
+        const auto position = static_cast<size_t>(found->GetPosition());
+        return then(answer == kDone && position < tables.size() ? tables[position].get() : nullptr);
     });
 }
 
-CadStep AddLinesToTableCommand::NextLine(int32_t position) {
+CadStep AddLinesToTableCommand::Start() {
+    return PickTableThen([this](MapTable* table) {
+        return table ? NextLine(*table) : CadStep::Finish(kFailed);
+    });
+}
+
+CadStep AddLinesToTableCommand::NextLine(MapTable& table) {
     auto pick = std::make_unique<PickLineCommand>(m_drawing, LinePickScope::WithSurveyLines);
     PickLineCommand* picked = pick.get();
-    return Run(std::move(pick), [this, picked, position](int16_t answer) {
+    return Run(std::move(pick), [this, picked, &table](int16_t answer) {
         if (answer == kCadPoint && picked->GetLine()) {
-            m_drawing.GetTables()[static_cast<size_t>(position)]->AddRowFromLine(
-                *picked->GetLine());
-            return NextLine(position);
+            table.AddRowFromLine(*picked->GetLine());
+            return NextLine(table);
         }
         m_drawing.DrawTables(kRasterErase);
         m_drawing.DrawTables(kRasterDraw);
@@ -91,11 +97,9 @@ CadRequest TableRequest(CadInputKind kind, const MapTable& table) {
 }  // namespace
 
 CadStep MoveTablesCommand::Start() {
-    auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
-    FindTablePositionCommand* found = find.get();
-    return Run(std::move(find), [this, found](int16_t answer) {
-        if (answer != kDone) return CadStep::Finish(m_moved ? kDone : kFailed);
-        MapTable& table = *m_drawing.GetTables()[static_cast<size_t>(found->GetPosition())];
+    return PickTableThen([this](MapTable* picked) {
+        if (!picked) return CadStep::Finish(m_moved ? kDone : kFailed);
+        MapTable& table = *picked;
         table.Draw(kRasterErase);
         auto drag = std::make_unique<AskRequestCommand>(TableRequest(CadInputKind::DragSheet, table));
         AskRequestCommand* dragged = drag.get();
@@ -111,11 +115,8 @@ CadStep MoveTablesCommand::Start() {
 }
 
 CadStep DeleteTableRowsCommand::Start() {
-    auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
-    FindTablePositionCommand* found = find.get();
-    return Run(std::move(find), [this, found](int16_t answer) {
-        if (answer != kDone) return CadStep::Finish(kFailed);
-        return NextRow(*m_drawing.GetTables()[static_cast<size_t>(found->GetPosition())]);
+    return PickTableThen([this](MapTable* table) {
+        return table ? NextRow(*table) : CadStep::Finish(kFailed);
     });
 }
 
@@ -142,13 +143,12 @@ CadStep DeleteTableRowsCommand::Redraw() {
 }
 
 CadStep DeleteTableCommand::Start() {
-    auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
-    FindTablePositionCommand* found = find.get();
-    return Run(std::move(find), [this, found](int16_t answer) {
-        if (answer != kDone || theOutputDevice().ConfirmAreYouSure() != kYes)
-            return CadStep::Finish(kFailed);
-        std::unique_ptr<MapTable> table =
-            m_drawing.TakeTable(static_cast<size_t>(found->GetPosition()));
+    return PickTableThen([this](MapTable* picked) {
+        if (!picked || theOutputDevice().ConfirmAreYouSure() != kYes) return CadStep::Finish(kFailed);
+        const auto& tables = m_drawing.GetTables();
+        size_t position = 0;
+        while (position < tables.size() && tables[position].get() != picked) ++position;
+        std::unique_ptr<MapTable> table = m_drawing.TakeTable(position);
         // The id texts go to the drawing's deleted objects; the table
         // itself is freed here.
         if (table) table->RemoveIdTexts();

@@ -4,6 +4,7 @@
 // from table to table in list order, so each change redraws every table.
 
 #include <cstdint>
+#include <functional>
 
 #include "drawing/SequenceCommand.h"
 
@@ -31,30 +32,39 @@ private:
     int32_t m_position = -1;
 };
 
+// The base of the commands that begin with a table pick.
+class TablePickingCommand : public SequenceCommand {
+public:
+    explicit TablePickingCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+
+protected:
+    // Picks a table; `then` gets it, or null when the pick was cancelled.
+    CadStep PickTableThen(std::function<CadStep(MapTable* table)> then);
+
+    GraphicContainer& m_drawing;
+};
+
 // Picks a table, then lines until a pick is cancelled, each a new row of
 // the table; then all tables are drawn again, numbered anew. 0.
-class AddLinesToTableCommand : public SequenceCommand {
+class AddLinesToTableCommand : public TablePickingCommand {
 public:
-    explicit AddLinesToTableCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    using TablePickingCommand::TablePickingCommand;
     CadStep Start() override;
 
 private:
-    CadStep NextLine(int32_t position);
-
-    GraphicContainer& m_drawing;
+    CadStep NextLine(MapTable& table);
 };
 
 // Move: a table picked, erased and its rectangle dragged; the click puts
 // the rectangle's centre there and the table is drawn again; then the next
 // table, until a pick or a drag is cancelled. A cancelled drag leaves its
 // table erased until the next redraw. 1 when a table moved, else 0.
-class MoveTablesCommand : public SequenceCommand {
+class MoveTablesCommand : public TablePickingCommand {
 public:
-    explicit MoveTablesCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    using TablePickingCommand::TablePickingCommand;
     CadStep Start() override;
 
 private:
-    GraphicContainer& m_drawing;
     bool m_moved = false;
 };
 
@@ -62,25 +72,20 @@ private:
 // band not among them) and deleted one by one until any other input or no
 // row is left; then all tables are drawn again, numbered anew. 1 when a
 // table was picked, else 0.
-class DeleteTableRowsCommand : public SequenceCommand {
+class DeleteTableRowsCommand : public TablePickingCommand {
 public:
-    explicit DeleteTableRowsCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    using TablePickingCommand::TablePickingCommand;
     CadStep Start() override;
 
 private:
     CadStep NextRow(MapTable& table);
     CadStep Redraw();
-
-    GraphicContainer& m_drawing;
 };
 
 // Picks a table and, when confirmed, takes it out of the list with its
 // rows' id texts; the other tables are numbered anew. 1 deleted, else 0.
-class DeleteTableCommand : public SequenceCommand {
+class DeleteTableCommand : public TablePickingCommand {
 public:
-    explicit DeleteTableCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    using TablePickingCommand::TablePickingCommand;
     CadStep Start() override;
-
-private:
-    GraphicContainer& m_drawing;
 };
