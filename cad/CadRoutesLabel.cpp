@@ -12,6 +12,7 @@
 #include "drawing/LabelCommands.h"
 #include "drawing/MapTable.h"
 #include "drawing/PolygonOperations.h"
+#include "drawing/TableCommands.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/ScopeExit.h"
@@ -201,43 +202,6 @@ void RunTableNew(CCadView& view) {
     drawing->AddTable(x - w / 2.0, y - h / 2.0, x + w / 2.0, y + h / 2.0);
 }
 
-void RunTableMove(CCadView& view) {
-    GraphicContainer* drawing = view.GetGraphicContainer();
-    if (!drawing) return;
-    for (;;) {
-        MapTable* table = nullptr;
-        if (drawing->PickTable(table) != 1 || !table) return;
-        table->Draw(kRasterErase);
-        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-        table->GetRect(x1, y1, x2, y2);
-        double x = 0.0, y = 0.0;
-        // An abort leaves the table erased until the next redraw.
-        if (view.DragWorldRectangle(x1, y1, x2, y2, x, y) != 1) return;
-        const double dx = x - (x1 + x2) / 2.0, dy = y - (y1 + y2) / 2.0;
-        table->SetRect(x1 + dx, y1 + dy, x2 + dx, y2 + dy);
-        table->Draw(kRasterDraw);
-    }
-}
-
-void RunTableDeleteRow(CCadView& view) {
-    GraphicContainer* drawing = view.GetGraphicContainer();
-    if (!drawing) return;
-    MapTable* table = nullptr;
-    if (drawing->PickTable(table) != 1 || !table) return;
-    for (;;) {
-        const int rows = table->GetRowCount();
-        if (rows <= 0) break;
-        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-        table->GetRect(x1, y1, x2, y2);
-        // The heading band is row 0 and cannot be chosen.
-        int16_t row = 1;
-        if (view.PickTableRow(x1, y1, x2, y2, static_cast<int16_t>(rows + 1), row) != 1) break;
-        if (row >= 1 && row <= rows) table->DeleteRow(row);
-    }
-    drawing->DrawTables(kRasterErase);
-    drawing->DrawTables(kRasterDraw);
-}
-
 void MapLabelCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
     InstallQtLabelDialogs();
     auto both = [&map](int menu, int button, std::function<void()> run) {
@@ -292,8 +256,14 @@ void MapLabelCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
     both(kTableTextSize, 0, [&view] { RunTableTextSize(view); });
     both(kTableNew, 0, [&view] { RunTableNew(view); });
     both(kTableEditData, 0, [&view] { RunTableEditData(view); });
-    both(kTableMove, 0, [&view] { RunTableMove(view); });
-    both(kTableDeleteRow, 0, [&view] { RunTableDeleteRow(view); });
+    both(kTableMove, 0, drawingCommand([](GraphicContainer& d) {
+             MoveTablesCommand command(d);
+             RunCadCommand(command);
+         }));
+    both(kTableDeleteRow, 0, drawingCommand([](GraphicContainer& d) {
+             DeleteTableRowsCommand command(d);
+             RunCadCommand(command);
+         }));
     both(kTableSelectLine, 0, drawingCommand([](GraphicContainer& d) { d.AddLinesToTable(); }));
     both(kTableActive, 0, drawingCommand([](GraphicContainer& d) { d.FindTablePosition(); }));
     both(kTableDelete, 0, drawingCommand([](GraphicContainer& d) { d.DeleteTable(); }));

@@ -19,8 +19,5 @@ void RunPolygonAutoLabel(CCadView& view);
 void RunStoneNumber(CCadView& view);
 void RunAbuttalLotNumber(CCadView& view);
 void RunTableTextSize(CCadView& view);
-// Table New (placed by a click), Move (until a pick is cancelled) and
-// Delete Row (rows clicked until any other input).
+// Table New, placed by a click.
 void RunTableNew(CCadView& view);
-void RunTableMove(CCadView& view);
-void RunTableDeleteRow(CCadView& view);

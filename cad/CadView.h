@@ -483,7 +483,7 @@ public:
     int16_t PlaceSheetRectangle(int16_t format, int16_t scale, ViewWindow& rect);
     // A row (1 .. n-1; row 0 is the heading) of the table between the two
     // world corners: 1 with the row, else 2.
-    int16_t PickTableRow(double x1, double y1, double x2, double y2, int16_t rows, int16_t& row);
+    int16_t PickTableRow(double x1, double y1, double x2, double y2, int16_t rows, int16_t& row) override;
     // Drags the outline of the text's box: 1 with the dropped anchor, 2 on
     // an abort.
     int16_t DragTextBox(double& x, double& y, const std::string& text, int16_t wrapWidth) override;

@@ -96,6 +96,12 @@ CadEvent AnswerCadRequest(const CadRequest& request) {
         event.y2 = request.from2Y;
         event.answer = TheDrawingView().DragSheet(event.x, event.y, event.x2, event.y2);
         break;
+    case CadInputKind::PickTableRow:
+        // The choice starts on the first row under the heading.
+        event.row = 1;
+        event.answer = TheDrawingView().PickTableRow(request.fromX, request.fromY, request.from2X,
+                                                     request.from2Y, request.rows, event.row);
+        break;
     }
     return event;
 }

@@ -37,6 +37,7 @@ enum class CadInputKind {
     MouseRotateText,     // the request's text turned with the mouse (the view's MouseRotateText)
     PlaceSheet,          // a sheet of sheetFormat at sheetScale placed (x, y, x2, y2 of the event)
     DragSheet,           // the rectangle fromX, fromY, from2X, from2Y dragged to a click
+    PickTableRow,        // a row of that rectangle split into `rows` bands, the heading band 0
 };
 
 // What a command waits for: the kind, the start values the input receives
@@ -57,6 +58,8 @@ struct CadRequest {
     // The sheet a placing shows.
     int16_t sheetFormat = 0;
     int16_t sheetScale = 0;
+    // The bands of a table row pick, its heading band included.
+    int16_t rows = 0;
 };
 
 // The answer exactly as the source or the view gave it (1 a point, 0 Esc,
@@ -68,6 +71,8 @@ struct CadEvent {
     // The second corner of a selected window.
     double x2 = 0.0;
     double y2 = 0.0;
+    // The row a table row pick chose.
+    int16_t row = 0;
 };
 
 // Point answer of a pick.

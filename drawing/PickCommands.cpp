@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "compute/AngleMath.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
@@ -43,12 +44,40 @@ int16_t FindPointIn(const GraphicContainer& drawing, double x, double y, double 
     return cell ? cell->FindPointNear(x, y, out, tolerance) : static_cast<int16_t>(kNotFound);
 }
 
+// The first survey line without vertices of its own listed in the cell
+// whose station-to-station segment lies within the tolerance, by the
+// distance rule of a line's hit test.
+int16_t FindSurveyLineIn(const GridCode& cell, double x, double y, double tolerance,
+                         Location*& start, Location*& end, Linear*& out) {
+    for (Linear* line : cell.Lines().Items()) {
+        if (line->GetVertices().size() >= 2 || !dynamic_cast<const SurveyLine*>(line)) continue;
+        Location* from = nullptr;
+        Location* to = nullptr;
+        if (line->GetEndPoints(from, to) != kDone || !from || !to) continue;
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+        from->GetXY(x1, y1);
+        to->GetXY(x2, y2);
+        if (PointToLineDistance(x1, y1, x2, y2, x, y) > tolerance) continue;
+        start = from;
+        end = to;
+        out = line;
+        return kFound;
+    }
+    return kNotFound;
+}
+
 int16_t FindLineIn(const GraphicContainer& drawing, double x, double y, double tolerance,
-                   Location*& start, Location*& end, Linear*& out) {
+                   Location*& start, Location*& end, Linear*& out,
+                   LinePickScope scope = LinePickScope::VertexLines) {
     start = end = nullptr;
     out = nullptr;
     const GridCode* cell = CellUnder(drawing, x, y);
-    return cell ? cell->FindLineNear(x, y, start, end, out, tolerance) : static_cast<int16_t>(kNotFound);
+    if (!cell) return kNotFound;
+    if (cell->FindLineNear(x, y, start, end, out, tolerance) == kFound) return kFound;
+    if (scope != LinePickScope::WithSurveyLines) return kNotFound;
+    start = end = nullptr;
+    out = nullptr;
+    return FindSurveyLineIn(*cell, x, y, tolerance, start, end, out);
 }
 
 void SegmentOf(const Location* start, const Location* end, std::array<double, 4>& segment) {
@@ -103,7 +132,8 @@ CadStep PickLineCommand::Start() {
 
 CadStep PickLineCommand::OnInput(const CadEvent& event) {
     if (event.answer != kCadPoint) return CadStep::Finish(kFailed);
-    if (FindLineIn(m_drawing, event.x, event.y, m_tolerance, m_start, m_end, m_line) == kFound) {
+    if (FindLineIn(m_drawing, event.x, event.y, m_tolerance, m_start, m_end, m_line, m_scope) ==
+        kFound) {
         theOutputDevice().Beep();
         return CadStep::Finish(kDone);
     }

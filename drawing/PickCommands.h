@@ -53,12 +53,22 @@ private:
     Location* m_picked = nullptr;
 };
 
+// Which lines a line pick takes. A survey line keeps no vertices of its
+// own (it is drawn between its job line's stations), so only the picks that
+// work on survey lines as drawn, labels and table rows, take them by that
+// segment; the vertex edits would find nothing to edit or re-file there.
+enum class LinePickScope { VertexLines, WithSurveyLines };
+
 // A line under a point of the current input source, searched in the cell
 // under it and, while the view's query flag is set, in the overlays. 1 with
 // the line and the ends of its hit segment, 0 when a pick was not a point.
+// With survey lines, a survey line without vertices in that cell is hit on
+// the segment between its stations (after every line with vertices).
 class PickLineCommand : public CadCommand {
 public:
-    explicit PickLineCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    explicit PickLineCommand(GraphicContainer& drawing,
+                             LinePickScope scope = LinePickScope::VertexLines)
+        : m_drawing(drawing), m_scope(scope) {}
     CadStep Start() override;
     CadStep OnInput(const CadEvent& event) override;
     Linear* GetLine() const { return m_line; }
@@ -67,6 +77,7 @@ public:
 
 private:
     GraphicContainer& m_drawing;
+    LinePickScope m_scope;
     double m_tolerance = 0.0;
     Linear* m_line = nullptr;
     Location* m_start = nullptr;
@@ -149,7 +160,7 @@ class PickLoopCommand : public CadCommand {
 public:
     CadStep Start() override {
         if (m_withQuery) m_query.Set();
-        return Next(m_pick.Start(m_drawing));
+        return Next(StartPick(m_pick));
     }
     CadStep OnInput(const CadEvent& event) override { return Next(m_pick.OnInput(event)); }
 
@@ -157,6 +168,8 @@ protected:
     PickLoopCommand(GraphicContainer& drawing, bool query)
         : m_drawing(drawing), m_withQuery(query) {}
     virtual void OnPicked(Pick& pick) = 0;
+    // Starts each pick; a loop whose picks take more says so here.
+    virtual CadStep StartPick(SubCommand<Pick>& pick) { return pick.Start(m_drawing); }
     GraphicContainer& m_drawing;
 
 private:
@@ -167,7 +180,7 @@ private:
                 return CadStep::Finish(0);
             }
             OnPicked(*m_pick);
-            step = m_pick.Start(m_drawing);
+            step = StartPick(m_pick);
         }
         return step;
     }

@@ -1,6 +1,7 @@
 #include "drawing/TableCommands.h"
 
 #include <memory>
+#include <utility>
 
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
@@ -37,23 +38,29 @@ CadStep FindTablePositionCommand::Ask() {
     });
 }
 
-CadStep AddLinesToTableCommand::Start() {
+CadStep TablePickingCommand::PickTableThen(std::function<CadStep(MapTable* table)> then) {
     auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
     FindTablePositionCommand* found = find.get();
-    return Run(std::move(find), [this, found](int16_t answer) {
-        if (answer != kDone) return CadStep::Finish(kFailed);
-        return NextLine(found->GetPosition());
+    return Run(std::move(find), [this, found, then = std::move(then)](int16_t answer) {
+        const auto& tables = m_drawing.GetTables();
+        const auto position = static_cast<size_t>(found->GetPosition());
+        return then(answer == kDone && position < tables.size() ? tables[position].get() : nullptr);
     });
 }
 
-CadStep AddLinesToTableCommand::NextLine(int32_t position) {
-    auto pick = std::make_unique<PickLineCommand>(m_drawing);
+CadStep AddLinesToTableCommand::Start() {
+    return PickTableThen([this](MapTable* table) {
+        return table ? NextLine(*table) : CadStep::Finish(kFailed);
+    });
+}
+
+CadStep AddLinesToTableCommand::NextLine(MapTable& table) {
+    auto pick = std::make_unique<PickLineCommand>(m_drawing, LinePickScope::WithSurveyLines);
     PickLineCommand* picked = pick.get();
-    return Run(std::move(pick), [this, picked, position](int16_t answer) {
+    return Run(std::move(pick), [this, picked, &table](int16_t answer) {
         if (answer == kCadPoint && picked->GetLine()) {
-            m_drawing.GetTables()[static_cast<size_t>(position)]->AddRowFromLine(
-                *picked->GetLine());
-            return NextLine(position);
+            table.AddRowFromLine(*picked->GetLine());
+            return NextLine(table);
         }
         m_drawing.DrawTables(kRasterErase);
         m_drawing.DrawTables(kRasterDraw);
@@ -61,14 +68,87 @@ CadStep AddLinesToTableCommand::NextLine(int32_t position) {
     });
 }
 
+namespace {
+
+// One request answered: the event kept for the step after.
+class AskRequestCommand : public CadCommand {
+public:
+    explicit AskRequestCommand(CadRequest request) : m_request(std::move(request)) {}
+    CadStep Start() override { return CadStep::Wait(m_request); }
+    CadStep OnInput(const CadEvent& event) override {
+        m_event = event;
+        return CadStep::Finish(event.answer);
+    }
+    const CadEvent& Event() const { return m_event; }
+
+private:
+    CadRequest m_request;
+    CadEvent m_event;
+};
+
+// The table's rectangle as a request's corners.
+CadRequest TableRequest(CadInputKind kind, const MapTable& table) {
+    CadRequest request;
+    request.kind = kind;
+    table.GetRect(request.fromX, request.fromY, request.from2X, request.from2Y);
+    return request;
+}
+
+}  // namespace
+
+CadStep MoveTablesCommand::Start() {
+    return PickTableThen([this](MapTable* picked) {
+        if (!picked) return CadStep::Finish(m_moved ? kDone : kFailed);
+        MapTable& table = *picked;
+        table.Draw(kRasterErase);
+        auto drag = std::make_unique<AskRequestCommand>(TableRequest(CadInputKind::DragSheet, table));
+        AskRequestCommand* dragged = drag.get();
+        return Run(std::move(drag), [this, dragged, &table](int16_t moved) {
+            if (moved != kCadPoint) return CadStep::Finish(m_moved ? kDone : kFailed);
+            const CadEvent& at = dragged->Event();
+            table.SetRect(at.x, at.y, at.x2, at.y2);
+            table.Draw(kRasterDraw);
+            m_moved = true;
+            return Start();
+        });
+    });
+}
+
+CadStep DeleteTableRowsCommand::Start() {
+    return PickTableThen([this](MapTable* table) {
+        return table ? NextRow(*table) : CadStep::Finish(kFailed);
+    });
+}
+
+CadStep DeleteTableRowsCommand::NextRow(MapTable& table) {
+    const int rows = table.GetRowCount();
+    if (rows <= 0) return Redraw();
+    CadRequest request = TableRequest(CadInputKind::PickTableRow, table);
+    request.rows = static_cast<int16_t>(rows + 1);
+    auto pick = std::make_unique<AskRequestCommand>(std::move(request));
+    AskRequestCommand* picked = pick.get();
+    return Run(std::move(pick), [this, picked, &table, rows](int16_t answer) {
+        if (answer != kCadPoint) return Redraw();
+        // A row outside the table's is no choice: asked again.
+        const int row = picked->Event().row;
+        if (row >= 1 && row <= rows) table.DeleteRow(row);
+        return NextRow(table);
+    });
+}
+
+CadStep DeleteTableRowsCommand::Redraw() {
+    m_drawing.DrawTables(kRasterErase);
+    m_drawing.DrawTables(kRasterDraw);
+    return CadStep::Finish(kDone);
+}
+
 CadStep DeleteTableCommand::Start() {
-    auto find = std::make_unique<FindTablePositionCommand>(m_drawing);
-    FindTablePositionCommand* found = find.get();
-    return Run(std::move(find), [this, found](int16_t answer) {
-        if (answer != kDone || theOutputDevice().ConfirmAreYouSure() != kYes)
-            return CadStep::Finish(kFailed);
-        std::unique_ptr<MapTable> table =
-            m_drawing.TakeTable(static_cast<size_t>(found->GetPosition()));
+    return PickTableThen([this](MapTable* picked) {
+        if (!picked || theOutputDevice().ConfirmAreYouSure() != kYes) return CadStep::Finish(kFailed);
+        const auto& tables = m_drawing.GetTables();
+        size_t position = 0;
+        while (position < tables.size() && tables[position].get() != picked) ++position;
+        std::unique_ptr<MapTable> table = m_drawing.TakeTable(position);
         // The id texts go to the drawing's deleted objects; the table
         // itself is freed here.
         if (table) table->RemoveIdTexts();

@@ -1,13 +1,15 @@
 #pragma once
 // The plan-table commands of a drawing: pick a table by a point inside it,
-// add picked lines to a table as rows, delete a table. Row numbers run on
+// add picked lines to a table as rows, move tables, delete rows and tables. Row numbers run on
 // from table to table in list order, so each change redraws every table.
 
 #include <cstdint>
+#include <functional>
 
 #include "drawing/SequenceCommand.h"
 
 class GraphicContainer;
+class MapTable;
 
 inline constexpr char kPickInsideTable[] = "Pick A Point Inside The Required Table.....";
 inline constexpr char kTableNotFound[] =
@@ -30,26 +32,60 @@ private:
     int32_t m_position = -1;
 };
 
-// Picks a table, then lines until a pick is cancelled, each a new row of
-// the table; then all tables are drawn again, numbered anew. 0.
-class AddLinesToTableCommand : public SequenceCommand {
+// The base of the commands that begin with a table pick.
+class TablePickingCommand : public SequenceCommand {
 public:
-    explicit AddLinesToTableCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
-    CadStep Start() override;
+    explicit TablePickingCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
 
-private:
-    CadStep NextLine(int32_t position);
+protected:
+    // Picks a table; `then` gets it, or null when the pick was cancelled.
+    CadStep PickTableThen(std::function<CadStep(MapTable* table)> then);
 
     GraphicContainer& m_drawing;
 };
 
-// Picks a table and, when confirmed, takes it out of the list with its
-// rows' id texts; the other tables are numbered anew. 1 deleted, else 0.
-class DeleteTableCommand : public SequenceCommand {
+// Picks a table, then lines until a pick is cancelled, each a new row of
+// the table; then all tables are drawn again, numbered anew. 0.
+class AddLinesToTableCommand : public TablePickingCommand {
 public:
-    explicit DeleteTableCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    using TablePickingCommand::TablePickingCommand;
     CadStep Start() override;
 
 private:
-    GraphicContainer& m_drawing;
+    CadStep NextLine(MapTable& table);
+};
+
+// Move: a table picked, erased and its rectangle dragged; the click puts
+// the rectangle's centre there and the table is drawn again; then the next
+// table, until a pick or a drag is cancelled. A cancelled drag leaves its
+// table erased until the next redraw. 1 when a table moved, else 0.
+class MoveTablesCommand : public TablePickingCommand {
+public:
+    using TablePickingCommand::TablePickingCommand;
+    CadStep Start() override;
+
+private:
+    bool m_moved = false;
+};
+
+// Delete Row: a table picked, then rows chosen in its bands (the heading
+// band not among them) and deleted one by one until any other input or no
+// row is left; then all tables are drawn again, numbered anew. 1 when a
+// table was picked, else 0.
+class DeleteTableRowsCommand : public TablePickingCommand {
+public:
+    using TablePickingCommand::TablePickingCommand;
+    CadStep Start() override;
+
+private:
+    CadStep NextRow(MapTable& table);
+    CadStep Redraw();
+};
+
+// Picks a table and, when confirmed, takes it out of the list with its
+// rows' id texts; the other tables are numbered anew. 1 deleted, else 0.
+class DeleteTableCommand : public TablePickingCommand {
+public:
+    using TablePickingCommand::TablePickingCommand;
+    CadStep Start() override;
 };

@@ -83,8 +83,9 @@ private:
     Action m_action;
 };
 
-// Bearing and distance labels of picked lines, with the view's query flag
-// set, so that lines of the overlays can be labelled too; 0.
+// Bearing and distance labels of picked lines, survey lines included,
+// with the view's query flag set, so that lines of the overlays can be
+// labelled too; 0.
 class LabelLinesByPickCommand : public PickLoopCommand<PickLineCommand> {
 public:
     explicit LabelLinesByPickCommand(GraphicContainer& drawing)
@@ -92,6 +93,9 @@ public:
 
 private:
     void OnPicked(PickLineCommand& pick) override;
+    CadStep StartPick(SubCommand<PickLineCommand>& pick) override {
+        return pick.Start(m_drawing, LinePickScope::WithSurveyLines);
+    }
 };
 
 // Coordinate labels of picked points; 1.

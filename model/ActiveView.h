@@ -573,6 +573,14 @@ public:
         (void)x1, (void)y1, (void)x2, (void)y2;
         return 2;
     }
+    // A row of the table between the world corners, split into `rows`
+    // bands counted from the top (band 0 the heading, not chosen), picked
+    // with the mouse from `row`: 1 with the row, else 2.
+    virtual int16_t PickTableRow(double x1, double y1, double x2, double y2, int16_t rows,
+                                 int16_t& row) {
+        (void)x1, (void)y1, (void)x2, (void)y2, (void)rows, (void)row;
+        return 2;
+    }
     // Opens a plan window on a plan made from a sheet: the new window
     // attaches no layer and shows the plan under its name with mode letter
     // 'K'; it becomes the active view. 1 when it opened.

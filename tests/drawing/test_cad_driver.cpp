@@ -73,9 +73,10 @@ RecordedInputCall AsRecorded(const CadRequest& r) {
     case CadInputKind::MouseRotateText: return {K::MouseInput, {}};
     case CadInputKind::SelectWindow: return {K::SelectWindow, {}};
     case CadInputKind::DragSquare: return {K::DragSquare, {r.extent}};
-    // The sheet placings are the sheet tests' own view's.
+    // The sheet placings and the table row pick are their own tests' views'.
     case CadInputKind::PlaceSheet:
-    case CadInputKind::DragSheet: break;
+    case CadInputKind::DragSheet:
+    case CadInputKind::PickTableRow: break;
     }
     return {};
 }

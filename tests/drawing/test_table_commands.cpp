@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,15 +16,72 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "drawing/MapTable.h"
+#include "drawing/PickCommands.h"
 #include "drawing/TableCommands.h"
+#include "drawing/TextEditCommands.h"
+#include "model/Angle.h"
+#include "model/Length.h"
+#include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "platform/Codes.h"
 #include "plan/GraphicText.h"
 #include "support/ScriptedCadScene.h"
 
 namespace {
 
+// The scripted window with the table drags and row picks: a drag answers
+// the centre it is given (none: aborted), a row pick the row (none:
+// ended); both record what they were shown.
+class TableScriptedView : public ScriptedDrawingView {
+public:
+    // A frame of 100 by 10 a line, whatever the text size.
+    void AddStrokeTextExtent(uint16_t, double& x, double& y) override {
+        x += 100.0;
+        y += 10.0;
+    }
+    int16_t DragSheet(double& x1, double& y1, double& x2, double& y2) override {
+        m_dragged.push_back({x1, y1, x2, y2});
+        if (m_centres.empty()) return 2;
+        const std::optional<std::array<double, 2>> centre = m_centres.front();
+        m_centres.pop_front();
+        if (!centre) return 2;
+        const double hw = (x2 - x1) / 2.0, hh = (y2 - y1) / 2.0;
+        x1 = (*centre)[0] - hw;
+        x2 = (*centre)[0] + hw;
+        y1 = (*centre)[1] - hh;
+        y2 = (*centre)[1] + hh;
+        return 1;
+    }
+    int16_t PickTableRow(double x1, double y1, double x2, double y2, int16_t rows,
+                         int16_t& row) override {
+        m_rowPicks.push_back({x1, y1, x2, y2, double(rows), double(row)});
+        if (m_rows.empty()) return 2;
+        const std::optional<int16_t> next = m_rows.front();
+        m_rows.pop_front();
+        if (!next) return 2;
+        row = *next;
+        return 1;
+    }
+    std::deque<std::optional<std::array<double, 2>>> m_centres;
+    std::deque<std::optional<int16_t>> m_rows;
+    std::vector<std::array<double, 4>> m_dragged;
+    // Corners, bands and the starting row of each row pick.
+    std::vector<std::array<double, 6>> m_rowPicks;
+};
+
 class TableCommandTest : public ScriptedCadTest {
 protected:
+    TableCommandTest() {
+        m_view.reset();
+        auto view = std::make_unique<TableScriptedView>();
+        view->ShowDrawing(&m_drawing);
+        view->m_pickTolerance = 1.0;
+        view->m_overlays = {&m_overlay};
+        m_tableView = view.get();
+        m_view = std::move(view);
+    }
+    TableScriptedView* m_tableView = nullptr;
     // A two-point line of the drawing, east-west at height y.
     Linear* RowLine(double y) {
         return m_build.Line({m_build.Point(0.0, y), m_build.Point(50.0, y)});
@@ -132,6 +193,162 @@ TEST_F(TableCommandTest, LinesAddedToTheFirstTableRenumberTheSecond) {
     m_view->m_script = {{0}};
     m_drawing.AddLinesToTable();
     EXPECT_EQ(m_drawing.TotalTableRows(), 5);
+}
+
+// Lines of lengths 10, 20, ... as rows, one each.
+std::vector<double> Distances(const MapTable& table) {
+    std::vector<double> out;
+    for (const auto& row : table.GetRows()) out.push_back(row->GetDistance()->GetValue());
+    return out;
+}
+
+// Delete Row: each chosen row goes, the table's bands shrinking with it,
+// until any other input; then every table is numbered anew. The heading
+// band is never offered as a row: the choice starts on row 1.
+TEST_F(TableCommandTest, DeleteRowTakesChosenRowsUntilAnotherInput) {
+    m_drawing.AddTable(5000.0, 5000.0, 5100.0, 5100.0);
+    for (int i = 0; i < 3; ++i)
+        Table(0).AddRowFromLine(
+            *m_build.Line({m_build.Point(0.0, 10.0 * i), m_build.Point(10.0 * (i + 1), 10.0 * i)}));
+    m_drawing.AddTable(6000.0, 5000.0, 6100.0, 5100.0);
+    AddRows(1, 1, 300.0);
+    m_drawing.DrawTables(kRasterDraw);
+    EXPECT_EQ(FirstRows(), (std::vector<uint16_t>{0, 3}));
+    GraphicText* second = Table(0).GetRows()[1]->GetIdText();
+
+    Place(0, 5000.0, 5000.0, 5100.0, 5100.0);
+    m_view->m_script = {{1, 5050.0, 5050.0}};
+    m_tableView->m_rows = {2, 1, std::nullopt};
+    DeleteTableRowsCommand command(m_drawing);
+    EXPECT_EQ(RunCadCommand(command), kDone);
+    EXPECT_EQ(Distances(Table(0)), (std::vector<double>{30.0}));
+    EXPECT_TRUE(m_drawing.HoldsDeleted(second));
+    const auto& picks = m_tableView->m_rowPicks;
+    ASSERT_EQ(picks.size(), 3u);
+    EXPECT_EQ(picks[0], (std::array<double, 6>{5000.0, 5000.0, 5100.0, 5100.0, 4.0, 1.0}));
+    EXPECT_EQ(picks[1][4], 3.0);
+    EXPECT_EQ(picks[2][4], 2.0);
+    EXPECT_EQ(FirstRows(), (std::vector<uint16_t>{0, 1}));
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
+
+    // The last row of a table: deleted, and nothing more is asked.
+    Place(1, 6000.0, 5000.0, 6100.0, 5100.0);
+    m_view->m_script = {{1, 6050.0, 5050.0}};
+    m_tableView->m_rows = {1, 1};
+    m_tableView->m_rowPicks.clear();
+    DeleteTableRowsCommand last(m_drawing);
+    EXPECT_EQ(RunCadCommand(last), kDone);
+    EXPECT_EQ(Table(1).GetRowCount(), 0);
+    EXPECT_EQ(m_tableView->m_rowPicks.size(), 1u);
+    EXPECT_EQ(m_tableView->m_rows.size(), 1u);
+
+    // No table picked: no row is asked for.
+    m_view->m_script = {{0}};
+    m_tableView->m_rowPicks.clear();
+    DeleteTableRowsCommand none(m_drawing);
+    EXPECT_EQ(RunCadCommand(none), kFailed);
+    EXPECT_TRUE(m_tableView->m_rowPicks.empty());
+}
+
+// Move: each picked table is dragged by its own rectangle and centred on
+// the click; an aborted drag ends the command and leaves that table where
+// it was.
+TEST_F(TableCommandTest, MoveCentresEachPickedTableOnTheClickUntilAborted) {
+    m_drawing.AddTable(5000.0, 5000.0, 5100.0, 5060.0);
+    m_drawing.AddTable(6000.0, 5000.0, 6100.0, 5100.0);
+    Place(0, 5000.0, 5000.0, 5100.0, 5060.0);
+    Place(1, 6000.0, 5000.0, 6100.0, 5100.0);
+    m_view->m_script = {{1, 5050.0, 5030.0}, {1, 6050.0, 5050.0}};
+    m_tableView->m_centres = {std::array<double, 2>{7000.0, 7000.0}, std::nullopt};
+    MoveTablesCommand command(m_drawing);
+    EXPECT_EQ(RunCadCommand(command), kDone);
+    // Erasing fits each frame to its text: the drags start from the frames
+    // as they then were, at the tables' corners.
+    ASSERT_EQ(m_tableView->m_dragged.size(), 2u);
+    const std::array<double, 4> first = m_tableView->m_dragged[0];
+    const std::array<double, 4> second = m_tableView->m_dragged[1];
+    EXPECT_EQ(first[0], 5000.0);
+    EXPECT_EQ(first[1], 5000.0);
+    EXPECT_EQ(first[2], 5100.0);
+    EXPECT_EQ(second[0], 6000.0);
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    // Moved so that its centre lies at the click; drawing keeps that corner.
+    Table(0).GetRect(x1, y1, x2, y2);
+    EXPECT_DOUBLE_EQ(x1, 7000.0 - (first[2] - first[0]) / 2.0);
+    EXPECT_DOUBLE_EQ(y1, 7000.0 - (first[3] - first[1]) / 2.0);
+    // The aborted drag leaves the second where it was.
+    Table(1).GetRect(x1, y1, x2, y2);
+    EXPECT_EQ((std::array<double, 4>{x1, y1, x2, y2}), second);
+
+    // Cancelled at the first pick: nothing moved.
+    m_view->m_script = {{0}};
+    MoveTablesCommand none(m_drawing);
+    EXPECT_EQ(RunCadCommand(none), kFailed);
+}
+
+// Survey lines keep no vertices: Select Line and Label > Line take them by
+// the segment between their stations, the job line's bearing and distance
+// with them; the vertex-editing picks still pass them by.
+class SurveyLinePickTest : public TableCommandTest {
+protected:
+    SurveyLinePickTest() { SetMapObj(&m_store); }
+    ~SurveyLinePickTest() override { SetMapObj(nullptr); }
+    void JobStation(const std::string& name, double x, double y) {
+        auto* station = new Station(name);
+        station->SetCoordinates(x, y);
+        m_store.AddStation(station);
+    }
+    ReducedLine& JobLine(const std::string& from, const std::string& to, int32_t number,
+                         double bearing, double distance) {
+        auto* line = new ReducedLine();
+        line->SetFromStation(from);
+        line->SetToStation(to);
+        line->SetNumber(number);
+        line->SetBearing(bearing, 3);
+        line->SetDistance(distance, 0);
+        m_store.AddLine(line);
+        return *line;
+    }
+    MapObj m_store;
+};
+
+TEST_F(SurveyLinePickTest, SurveyLinesArePickedByTheirStationsForRowsAndLabelsOnly) {
+    JobStation("A", 100.0, 100.0);
+    JobStation("B", 200.0, 100.0);
+    JobStation("C", 200.0, 300.0);
+    m_drawing.AddLotSurveyLine(JobLine("A", "B", 1, 90.0, 100.004), "1");
+    m_drawing.AddLotSurveyLine(JobLine("B", "C", 2, 0.0, 199.998), "1");
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
+
+    // Select Line: a miss beside A-B asks again; then A-B and B-C by
+    // clicks between their stations.
+    m_drawing.AddTable(5000.0, 5000.0, 5100.0, 5100.0);
+    Place(0, 5000.0, 5000.0, 5100.0, 5100.0);
+    m_frame.m_calls.clear();
+    m_view->m_script = {{1, 5050.0, 5050.0}, {1, 150.0, 102.0}, {1, 150.0, 100.5},
+                        {1, 200.4, 250.0}, {0}};
+    m_drawing.AddLinesToTable();
+    ASSERT_EQ(Table(0).GetRowCount(), 2);
+    EXPECT_EQ(Distances(Table(0)), (std::vector<double>{100.004, 199.998}));
+    EXPECT_EQ(Table(0).GetRows()[0]->GetBearing()->GetValue(), 90.0);
+    EXPECT_EQ(Table(0).GetRows()[1]->GetIdText()->GetLineNumber(), 2);
+    EXPECT_EQ(StatusTexts(0), (std::vector<std::string>{kPickInsideTable, kPickLinePrompt,
+                                                        kLineNotFound, kPickLinePrompt,
+                                                        kPickLinePrompt}));
+
+    // Label > Line: the dialog shows the job line's values.
+    m_view->m_script = {{1, 200.0, 200.0}, {0}};
+    m_drawing.LabelLinesByPick();
+    ASSERT_EQ(m_view->m_shownLabelDialogs.size(), 1u);
+    EXPECT_EQ(m_view->m_shownLabelDialogs[0].distance, 199.998);
+
+    // A plain line pick (Delete, Join, Include Point ...) finds nothing to
+    // edit there.
+    m_view->m_script = {{1, 150.0, 100.0}, {0}};
+    Linear* picked = nullptr;
+    EXPECT_EQ(m_drawing.PickLine(picked), 0);
+    EXPECT_EQ(picked, nullptr);
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
 }
 
 // Three tables over one drawing: a new table numbers on from the rows
