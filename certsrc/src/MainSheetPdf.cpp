@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr char kCr = '\r';
+constexpr char kSheetCr = '\r';
 
 class SheetPdfWriter {
 public:
     // Lines end with a carriage return alone.
     void Line(std::string_view text) {
         m_out.append(text);
-        m_out.push_back(kCr);
+        m_out.push_back(kSheetCr);
     }
     void Lines(std::initializer_list<std::string_view> texts) {
         for (std::string_view text : texts) Line(text);

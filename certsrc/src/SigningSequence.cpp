@@ -37,7 +37,7 @@ public:
 
 SigningDialogService* g_signingDialogs = nullptr;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+bool StatusEqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
@@ -45,9 +45,19 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view NameOf(std::string_view path) {
+std::string_view SignedFileNameOf(std::string_view path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The signing dialogs' file requests start in the data folder, which
+// stands for "C:".
+FileOpenRequest BrowseRequest(const std::string& initialName, const std::string& filter) {
+    FileOpenRequest request;
+    request.fileName = initialName;
+    request.filter = filter;
+    request.initialFolder = ThePaths().DataDir().string();
+    return request;
 }
 
 }  // namespace
@@ -146,11 +156,7 @@ bool FakeSigningDialogService::RunConfirm(const std::string& text) {
 int16_t BrowseForFile(std::string& path, int open, const std::string& initialName,
                       const std::string& filter) {
     (void)open;  // every caller opens
-    FileOpenRequest request;
-    request.fileName = initialName;
-    request.filter = filter;
-    request.initialFolder = ThePaths().DataDir().string();
-    const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
+    const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(BrowseRequest(initialName, filter));
     if (!chosen) return 0;
     const std::optional<std::string> core = CorePath(*chosen);
     if (!core) {
@@ -162,12 +168,9 @@ int16_t BrowseForFile(std::string& path, int open, const std::string& initialNam
 }
 
 std::vector<std::string> BrowseForFiles(const std::string& initialName, const std::string& filter) {
-    FileOpenRequest request;
-    request.fileName = initialName;
-    request.filter = filter;
-    request.initialFolder = ThePaths().DataDir().string();
     std::vector<std::string> paths;
-    const std::optional<std::vector<std::string>> chosen = FileDialogs().AskOpenFileNames(request);
+    const std::optional<std::vector<std::string>> chosen =
+        FileDialogs().AskOpenFileNames(BrowseRequest(initialName, filter));
     if (!chosen) return paths;
     for (const std::string& file : *chosen) {
         const std::optional<std::string> core = CorePath(file);
@@ -187,7 +190,7 @@ bool NameHolds(std::string_view name, std::string_view extension) {
 }
 
 SignFileKind KindOfFileToSign(std::string_view path) {
-    const std::string_view name = NameOf(path);
+    const std::string_view name = SignedFileNameOf(path);
     SignFileKind kind = SignFileKind::kOther;
     if (NameHolds(name, ".vlx")) kind = SignFileKind::kJob;
     if (NameHolds(name, ".pdf")) kind = SignFileKind::kPdf;
@@ -262,7 +265,7 @@ int16_t SignFile(SignRequest request, SecretText& tokenUserPin, TokenApi& api) {
     }
     if (tokenCertificate) WipeBytes(*tokenCertificate);
     if (!done) SigningMessage("File Sign Failed.", kSigningWarning);
-    if (EqualsIgnoringCase(status, kStatusSuccess))
+    if (StatusEqualsIgnoringCase(status, kStatusSuccess))
         SigningMessage(Format("%s Successfully Signed !\nSigned File %s Generated !",
                               request.file.c_str(), signedFile.c_str()),
                        "Success");
