@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 
@@ -37,13 +38,6 @@ public:
 
 SigningDialogService* g_signingDialogs = nullptr;
 
-bool StatusEqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::string_view SignedFileNameOf(std::string_view path) {
     const size_t slash = path.find_last_of("/\\");
@@ -200,6 +194,15 @@ SignFileKind KindOfFileToSign(std::string_view path) {
 
 // ---- the signer -------------------------------------------------------------
 
+bool IsSuccessStatus(std::string_view status) {
+    const std::string_view success = kStatusSuccess;
+    if (status.size() != success.size()) return false;
+    for (size_t i = 0; i < status.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(status[i])) != std::tolower(static_cast<unsigned char>(success[i])))
+            return false;
+    return true;
+}
+
 int16_t SignFile(SignRequest request, SecretText& tokenUserPin) {
     return SignFile(std::move(request), tokenUserPin, TheTokenApi());
 }
@@ -265,7 +268,7 @@ int16_t SignFile(SignRequest request, SecretText& tokenUserPin, TokenApi& api) {
     }
     if (tokenCertificate) WipeBytes(*tokenCertificate);
     if (!done) SigningMessage("File Sign Failed.", kSigningWarning);
-    if (StatusEqualsIgnoringCase(status, kStatusSuccess))
+    if (IsSuccessStatus(status))
         SigningMessage(Format("%s Successfully Signed !\nSigned File %s Generated !",
                               request.file.c_str(), signedFile.c_str()),
                        "Success");

@@ -156,6 +156,10 @@ enum class SignFileKind { kJob, kPdf, kOther };
 // the last that matches decides, so "a.tif.pdf" counts as a TIFF.
 SignFileKind KindOfFileToSign(std::string_view path);
 
+// The component's status counts as success when it is "Success" in any
+// letter case.
+bool IsSuccessStatus(std::string_view status);
+
 // Signs the request's file, telling the user of the outcome: 1 when the
 // signing component was called (whatever it answered), 0 when the
 // sequence stopped before. In the token case the request's PIN becomes the

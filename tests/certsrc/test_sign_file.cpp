@@ -50,6 +50,12 @@ TEST(SignFileRules, TheLastExtensionFoundAfterTheFirstCharacterDecides) {
     for (const auto& c : cases) EXPECT_EQ(KindOfFileToSign(c.path), c.kind) << c.path;
 }
 
+TEST(SignFileRules, SuccessIsTheStatusInAnyLetterCase) {
+    for (const char* status : {"Success", "SUCCESS", "success", "sUcCeSs"}) EXPECT_TRUE(IsSuccessStatus(status)) << status;
+    for (const char* status : {"", "Succes", "Success.", "Successfully", " Success"})
+        EXPECT_FALSE(IsSuccessStatus(status)) << status;
+}
+
 TEST(SignFileRules, NextChecksTheChoicesInTheDialogsOrder) {
     struct Case {
         const char* what;
@@ -227,6 +233,7 @@ TEST_F(SignFileTest, TheTokensCertificateSignsFromMemoryAndLeavesOnlyTheSignatur
     TakeMessages();
     const fs::path tif = WriteContent("12345.tif", "tiff bytes");
     const fs::path pdf = WriteContent("mainsht.pdf", "%PDF-1.4\r%%EOF\r");
+    const fs::path job = WriteContent("SAMPLE.vlx", std::string("\x1e\0job", 5));
     const std::vector<fs::path> folders = {ThePaths().DataDir(), ThePaths().TempDir(), ThePaths().InstallDir(),
                                            ThePaths().ConfigDir(), Work()};
     std::set<fs::path> expected = FilesUnder(folders);
@@ -237,6 +244,9 @@ TEST_F(SignFileTest, TheTokensCertificateSignsFromMemoryAndLeavesOnlyTheSignatur
     EXPECT_EQ(m_tokenPin.view(), kTokenUserPin);
     ASSERT_EQ(Sign(pdf, 1, tokenChoice), 1);
     EXPECT_EQ(TakeMessages(), Texts{Success(pdf, ".p7m")});
+    ASSERT_EQ(Sign(job, 0, tokenChoice), 1);
+    EXPECT_EQ(TakeMessages(), Texts{Success(job, ".p7s")});
+    expected.insert(job.string() + ".p7s");
     expected.insert(tif.string() + ".p7s");
     expected.insert(pdf.string() + ".p7m");
     EXPECT_EQ(FilesUnder(folders), expected);
@@ -244,6 +254,8 @@ TEST_F(SignFileTest, TheTokensCertificateSignsFromMemoryAndLeavesOnlyTheSignatur
     ExternalToolRun judged = Judge(tif.string() + ".p7s", tif);
     EXPECT_EQ(judged.status, 0) << judged.output;
     judged = Judge(pdf.string() + ".p7m");
+    EXPECT_EQ(judged.status, 0) << judged.output;
+    judged = Judge(job.string() + ".p7s", job);
     EXPECT_EQ(judged.status, 0) << judged.output;
     EXPECT_EQ(tokenDialogs.m_pinRequests, 0);
 
