@@ -26,6 +26,9 @@
 #include "cad/CadRoutesTextEdit.h"
 #include "cad/CadRoutesLayer.h"
 #include "cad/CadRoutesLabel.h"
+#include "cad/CadRoutesPlan.h"
+
+#include "cad/CadRoutesPrint.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -59,7 +62,7 @@ public:
     bool Available(int command) const override {
         switch (command) {
         case kCmdSketch: return true;
-        case kCmdFieldDiagram: return false;  // FitFieldDiagram is not filled
+        case kCmdFieldDiagram: return true;
         case kCmdImportQdlb: return true;
         default: return false;
         }
@@ -69,6 +72,10 @@ public:
     }
     void DrawSketch() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->View().DrawSketch();
+    }
+    int16_t FitFieldDiagram() override {
+        CadViewWidget* widget = ActiveCadWidget();
+        return widget ? widget->View().FitFieldDiagram() : 0;
     }
     void CloseView() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->CloseWindow();
@@ -194,6 +201,10 @@ void CadViewWidget::MapCommands() {
     MapSheetCommands(m_commandMap, view, this);
 
     MapLabelCommands(m_commandMap, view, this);
+
+    MapPlanCommands(m_commandMap, view, this);
+
+    MapPrintCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
