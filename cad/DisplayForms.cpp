@@ -21,7 +21,7 @@ const char* PenName(int16_t pen) {
     return pen >= 0 && pen < kNamed ? kNames[pen] : "BLACK";
 }
 
-const char* const kColourNames[PenOptionForm::kColours] = {
+const char* const kPenColourNames[PenOptionForm::kColours] = {
     "BLACK",       "DARK RED",      "DARK GRREN", "DARK BLUE",   "DARK YELLOW", "DARK CYAN",
     "DARK MAGENTA", "LIGHT RED",    "LIGHT GREEN", "LIGHT BLUE", "LIGHT YELLOW", "LIGHT CYAN",
     "LIGHT MAGENTA", "GREY",        "SIRVER",     "LINNE",       "FUCHSIA",     "AGUA",
@@ -111,7 +111,7 @@ std::vector<std::string> PenOptionForm::Rows() const {
     rows.reserve(kRows);
     for (int colour = 0; colour < kColours; ++colour)
         for (int size = 0; size < kSizes; ++size)
-            rows.push_back(Format("%-15s %-10s %-15s", kColourNames[colour], kSizeNames[size],
+            rows.push_back(Format("%-15s %-10s %-15s", kPenColourNames[colour], kSizeNames[size],
                                   PenName(m_table[colour][size])));
     return rows;
 }
@@ -127,7 +127,7 @@ void PenOptionForm::SelectRow(int row) {
     if (row < 0 || row >= kRows) return;
     m_colour = row / kSizes;
     m_size = row % kSizes;
-    m_colourBox = kColourNames[m_colour];
+    m_colourBox = kPenColourNames[m_colour];
     m_sizeBox = kSizeNames[m_size];
     const int16_t pen = m_table[m_colour][m_size];
     m_penChoice = pen >= 0 && pen < static_cast<int>(PenChoices().size()) ? pen : -1;
