@@ -1,5 +1,6 @@
 // Signing the sample job as a new user does it, with the test PKI: Compute
-// > All writes the main sheet as PDF, DigitalSignature > Install
+// > All writes the main sheet as PDF, Field Diagram makes the job's field
+// diagram, DigitalSignature > Install
 // Certificate fills the store, Sign File signs the main sheet from the
 // store and a TIFF with a .p12 file, Sign File on the job opens it for
 // signing with the Level dialog, and from the plan window Sign CP and Sign
@@ -38,6 +39,7 @@
 #include "platform/Printers.h"
 #include "platform/qt/QtMessageService.h"
 #include "platform/qt/TiffTarget.h"
+#include "shell/DrawingCommands.h"
 #include "shell/JobCommands.h"
 #include "shell/SigningCommands.h"
 #include "support/ExternalTool.h"
@@ -173,16 +175,13 @@ TEST_F(SignWindowTest, TheSampleJobSignedFromTheMenus) {
     Trigger(kCmdCalVolAll);
     ASSERT_TRUE(fs::exists(jobFolder / "mainsht.pdf"));
 
-    // A plan of the job, kept by Job > Save, stands for the field diagram.
-    {
-        auto plan = std::make_unique<PreCompPlan>("FD");
-        plan->SetPlanNumber("12345");
-        plan->SetPlanType(kPlanFieldDiagram);
-        plan->SetStampKind(0);
-        plan->SetScale(1000);
-        plan->SetSheetRect(MapRegion(-297, -210, 297, 210));
-        theMapObj()->AddGraphicContainer(plan.release());
-    }
+    // Field Diagram makes the job's field diagram; its CP number names the
+    // plan's TIFF. Job > Save keeps it.
+    Trigger(kCmdFieldDiagram);
+    auto* diagram = dynamic_cast<Plan*>(theMapObj()->FindGraphicContainer(kFieldDiagramTitle));
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram->GetPlanType(), kPlanFieldDiagram);
+    diagram->SetPlanNumber("12345");
     Trigger(kCmdJobSave);
     Trigger(kCmdCloseAll);
     ASSERT_EQ(m_frame.ShownMenu(), &MainFrameMenu());
@@ -241,7 +240,7 @@ TEST_F(SignWindowTest, TheSampleJobSignedFromTheMenus) {
     const fs::path jobFile = jobFolder / "SAMPLE.vlx";
     files.m_answers = {jobFile.string()};
     {
-        auto level = ChooseInLevelDialog(QStringLiteral("FD"), nullptr, true);
+        auto level = ChooseInLevelDialog(QString::fromLatin1(kFieldDiagramTitle), nullptr, true);
         Trigger(kCmdSignFile);
         EXPECT_TRUE(level->m_ran);
     }
