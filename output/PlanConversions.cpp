@@ -331,7 +331,7 @@ void PlanConversions::OnSignCp() {
         Warn("Tif File Not Generated !");
         return;
     }
-    if (TheCpSigner().RunDialog()) TheCpSigner().Sign(target);
+    if (TheCpSigner().RunDialog(target)) TheCpSigner().Sign(target);
 }
 
 void PlanConversions::OnCpToHpgl() {

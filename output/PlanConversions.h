@@ -55,8 +55,11 @@ class CpSigningSeam {
 public:
     virtual ~CpSigningSeam() = default;
     virtual bool Available() const { return false; }
-    // Runs the signing dialog: true on OK.
-    virtual bool RunDialog() { return false; }
+    // Runs the signing dialog on the target: true on OK.
+    virtual bool RunDialog(const std::filesystem::path& target) {
+        (void)target;
+        return false;
+    }
     // Signs the target with the dialog's choices.
     virtual void Sign(const std::filesystem::path& target) { (void)target; }
 };

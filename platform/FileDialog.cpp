@@ -7,6 +7,9 @@ public:
     std::optional<std::string> AskOpenFileName(const FileOpenRequest&) override {
         return std::nullopt;
     }
+    std::optional<std::vector<std::string>> AskOpenFileNames(const FileOpenRequest&) override {
+        return std::nullopt;
+    }
 };
 
 FileDialogService* g_service = nullptr;
@@ -70,8 +73,19 @@ FakeFileDialogService::~FakeFileDialogService() { SetFileDialogService(m_previou
 std::optional<std::string> FakeFileDialogService::AskOpenFileName(
     const FileOpenRequest& request) {
     m_requests.push_back(request);
+    m_multiRequests.push_back(false);
     if (m_answers.empty()) return std::nullopt;
     std::optional<std::string> answer = std::move(m_answers.front());
     m_answers.pop_front();
+    return answer;
+}
+
+std::optional<std::vector<std::string>> FakeFileDialogService::AskOpenFileNames(
+    const FileOpenRequest& request) {
+    m_requests.push_back(request);
+    m_multiRequests.push_back(true);
+    if (m_multiAnswers.empty()) return std::nullopt;
+    std::optional<std::vector<std::string>> answer = std::move(m_multiAnswers.front());
+    m_multiAnswers.pop_front();
     return answer;
 }

@@ -45,6 +45,10 @@ public:
     // Runs the modal dialog; the chosen file's full path, or nullopt when
     // the user cancelled.
     virtual std::optional<std::string> AskOpenFileName(const FileOpenRequest& request) = 0;
+    // The same dialog letting the user choose several files: their full
+    // paths in the order the dialog gives them, or nullopt on Cancel.
+    virtual std::optional<std::vector<std::string>> AskOpenFileNames(
+        const FileOpenRequest& request) = 0;
 };
 
 // The installed service; setting null restores the default (always
@@ -62,11 +66,17 @@ public:
     FakeFileDialogService& operator=(const FakeFileDialogService&) = delete;
 
     std::optional<std::string> AskOpenFileName(const FileOpenRequest& request) override;
+    std::optional<std::vector<std::string>> AskOpenFileNames(const FileOpenRequest& request) override;
 
     // Answers given in turn; nullopt is Cancel. When the script runs out
     // the dialog is cancelled.
     std::deque<std::optional<std::string>> m_answers;
+    // The answers of the several-files form, in turn, as above.
+    std::deque<std::optional<std::vector<std::string>>> m_multiAnswers;
+    // Every request of either form, in order; m_multiRequests marks which
+    // were of the several-files form.
     std::vector<FileOpenRequest> m_requests;
+    std::vector<bool> m_multiRequests;
 
 private:
     FileDialogService* m_previous;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "certsrc/src/SigningSequence.h"
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/Launcher.h"
@@ -67,7 +68,16 @@ void OnReadMe() {
     launcher.Start(*chosen, {document}, false, nullptr);
 }
 
-void OnInstallCertificate() { TheLauncher().StartRole(LaunchRole::CertificateManager, {}); }
+void OnInstallCertificate() {
+    Launcher& launcher = TheLauncher();
+    // A certificate manager set for the role still takes the command;
+    // without one the .p12 goes into the program's certificate store.
+    if (!launcher.RoleProgram(LaunchRole::CertificateManager).empty()) {
+        launcher.StartRole(LaunchRole::CertificateManager, {});
+        return;
+    }
+    InstallCertificateFromFile();
+}
 
 void MapHelpCommands(CommandMap& map) {
     map.On(kCmdHelpOnLine, [] { OnOnlineHelp(); });

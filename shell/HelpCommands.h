@@ -21,7 +21,8 @@ void OnOnlineHelp();
 // told and may browse for one, which serves this start only; cancelling
 // says where the document lies.
 void OnReadMe();
-// The certificate manager; nothing starts while none is set.
+// The certificate manager when one is set; otherwise a .p12 chosen by the
+// user, opened with its password, is installed in the certificate store.
 void OnInstallCertificate();
 
 class CommandMap;

@@ -14,6 +14,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "certsrc/src/ui/SignDialogs.h"
 #include "certsrc/src/ui/TokenDialogs.h"
 #include "compute/ui/AdoptDlg.h"
 #include "compute/ui/BlockDlg.h"
@@ -123,6 +124,12 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     m_tokenDialogs = std::make_unique<QtTokenDialogs>(this);
     SetTokenDialogService(m_tokenDialogs.get());
     MapTokenCommands(m_commandMap, m_logic);
+    m_signingDialogs = std::make_unique<QtSigningDialogs>(this);
+    SetSigningDialogService(m_signingDialogs.get());
+    m_passwordPrompt = std::make_unique<QtPasswordPrompt>(this);
+    SetPasswordPromptService(m_passwordPrompt.get());
+    SetCpSigner(&m_cpSigner);
+    MapSigningCommands(m_commandMap, m_signingCommands);
     MapDrawingCommands();
     MapWorkSpaceCommands();
     MapExchangeCommands();
@@ -156,6 +163,9 @@ CMainFrame::~CMainFrame() {
     if (&TheSubmissionDialogs() == m_submissionDialogs.get()) SetSubmissionDialogs(nullptr);
     if (&TheVarloUtility() == &m_varloUtility) SetVarloUtility(nullptr);
     if (&TokenDialogs() == m_tokenDialogs.get()) SetTokenDialogService(nullptr);
+    if (&SigningDialogs() == m_signingDialogs.get()) SetSigningDialogService(nullptr);
+    if (&PasswordPrompts() == m_passwordPrompt.get()) SetPasswordPromptService(nullptr);
+    if (&TheCpSigner() == &m_cpSigner) SetCpSigner(nullptr);
 
     UninstallSolarCommands(this);
     if (theWorkspace().GetMainFrame() == this) theWorkspace().SetMainFrame(nullptr);

@@ -24,6 +24,7 @@
 #include "shell/JobCommands.h"
 #include "shell/VarloCommands.h"
 #include "shell/Menus.h"
+#include "shell/SigningCommands.h"
 #include "shell/Toolbars.h"
 #include "varlo/ui/VarloSheets.h"
 
@@ -35,6 +36,8 @@ class QtColourDialog;
 class QtPrintService;
 class QtEntryDialogs;
 class QtTokenDialogs;
+class QtSigningDialogs;
+class QtPasswordPrompt;
 class QtJobDialogs;
 class QtSubmissionDialogs;
 class QtWindowService;
@@ -171,6 +174,11 @@ private:
     std::unique_ptr<QtEntryDialogs> m_entryDialogs;
     std::unique_ptr<QtSubmissionDialogs> m_submissionDialogs;
     std::unique_ptr<QtTokenDialogs> m_tokenDialogs;
+    // Sign File, Sign JK, Sign CP's signer and their dialogs.
+    SigningCommands m_signingCommands{m_logic, m_jobCommands};
+    FrameCpSigner m_cpSigner{m_logic.m_tokenUserPin};
+    std::unique_ptr<QtSigningDialogs> m_signingDialogs;
+    std::unique_ptr<QtPasswordPrompt> m_passwordPrompt;
     QMdiArea* m_mdiArea = nullptr;
     std::unique_ptr<StatusPanes> m_panes;
     std::unique_ptr<FrameProgress> m_progress;

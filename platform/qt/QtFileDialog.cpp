@@ -57,6 +57,26 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(const FileOpenRequest& request,
     return dialog;
 }
 
+std::unique_ptr<QFileDialog> MakeOpenFilesDialog(const FileOpenRequest& request,
+                                                 QWidget* parent) {
+    std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(request, parent);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    return dialog;
+}
+
+std::optional<std::vector<std::string>> QtFileDialogService::AskOpenFileNames(
+    const FileOpenRequest& request) {
+    std::unique_ptr<QFileDialog> dialog = MakeOpenFilesDialog(request);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> paths;
+    for (const QString& chosen : dialog->selectedFiles()) {
+        const QByteArray path = QFile::encodeName(chosen);
+        paths.emplace_back(path.constData(), static_cast<size_t>(path.size()));
+    }
+    if (paths.empty()) return std::nullopt;
+    return paths;
+}
+
 std::optional<std::string> QtFileDialogService::AskOpenFileName(const FileOpenRequest& request) {
     std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(request);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/FileDialog.h"
 
@@ -20,10 +21,15 @@ QStringList QtNameFilters(const FileOpenRequest& request);
 // patterns matched in any case, the first name in the name box.
 std::unique_ptr<QFileDialog> MakeOpenFileDialog(const FileOpenRequest& request,
                                                 QWidget* parent = nullptr);
+// The same letting the user choose several existing files.
+std::unique_ptr<QFileDialog> MakeOpenFilesDialog(const FileOpenRequest& request,
+                                                 QWidget* parent = nullptr);
 
 class QtFileDialogService : public FileDialogService {
 public:
     // The chosen path as the file system names it, so that it opens as
     // chosen; nullopt on Cancel.
     std::optional<std::string> AskOpenFileName(const FileOpenRequest& request) override;
+    // Every chosen path, as above; nullopt on Cancel.
+    std::optional<std::vector<std::string>> AskOpenFileNames(const FileOpenRequest& request) override;
 };

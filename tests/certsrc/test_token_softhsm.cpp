@@ -24,16 +24,6 @@ namespace {
 using Texts = std::vector<std::string>;
 constexpr const char* kNewPin = "Nw-97531";
 
-// Every file under the folders the program may write to.
-std::set<fs::path> FilesUnder(const std::vector<fs::path>& folders) {
-    std::set<fs::path> files;
-    for (const fs::path& folder : folders) {
-        if (!fs::exists(folder)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file()) files.insert(entry.path());
-    }
-    return files;
-}
 
 class SoftHsmTokenTest : public ::testing::Test {
 protected:

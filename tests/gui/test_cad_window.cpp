@@ -133,9 +133,8 @@ bool Handled(const std::vector<CommandTarget*>& chain, int id) {
 }
 
 // Routed ids whose update handler greys them under a condition of their
-// command, in the sample job: Sign CP without a signer, Select Stn before a
-// route kind was chosen.
-const std::set<int> kGreyedByTheirCondition{kCadSignCp, 7330};
+// command, in the sample job: Select Stn before a route kind was chosen.
+const std::set<int> kGreyedByTheirCondition{7330};
 
 // Every item and every toolbar button as the user sees it: enabled exactly
 // when a target of the chain handles its id, so nothing is enabled and
@@ -198,9 +197,11 @@ TEST_F(CadWindowTest, EveryMenuItemAndButtonIsEnabledExactlyWhenRouted) {
             EXPECT_TRUE(action->isEnabled()) << id;
         }
     }
-    // Sign CP stays greyed without a signer, though the frame handles its id.
-    ASSERT_NE(m_frame.MenuAction(kCadSignCp), nullptr);
-    EXPECT_FALSE(m_frame.MenuAction(kCadSignCp)->isEnabled());
+    // The frame installs Sign CP's signer; Sign JK is the frame's.
+    for (int id : {int(kCadSignCp), int(kCadSignJk)}) {
+        ASSERT_NE(m_frame.MenuAction(id), nullptr) << id;
+        EXPECT_TRUE(m_frame.MenuAction(id)->isEnabled()) << id;
+    }
     // "Polygon Cut" has no behaviour: it is in no drawing menu here.
     for (const auto* menu : {&CadMenu135(), &CadMenu218()}) {
         const std::vector<int> ids = MenuCommandIds(*menu);

@@ -104,7 +104,7 @@ TEST_F(ShellFrame, StartUpShowsTheEmptyFrameWithMenu219AndTheIdlePanes) {
         EXPECT_TRUE(frame.MenuAction(kCmdJobOpen)->isEnabled());
         // CAD runs the Level dialog.
         EXPECT_TRUE(frame.MenuAction(kCmdWindowCad)->isEnabled());
-        EXPECT_FALSE(frame.MenuAction(kCmdSignFile)->isEnabled());
+        EXPECT_TRUE(frame.MenuAction(kCmdSignFile)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdSupport)->isEnabled());
         EXPECT_TRUE(frame.MenuAction(kCmdAppExit)->isEnabled());
 

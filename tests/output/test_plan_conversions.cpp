@@ -200,8 +200,12 @@ TEST_F(ConversionTest, TheTiffPrinterAlreadyDefault) {
     // Sign CP prints without switching and switches back to the same.
     struct Signer : CpSigningSeam {
         bool Available() const override { return true; }
-        bool RunDialog() override { return true; }
+        bool RunDialog(const fs::path& target) override {
+            dialogFiles.push_back(target);
+            return true;
+        }
         void Sign(const fs::path& target) override { signedFiles.push_back(target); }
+        std::vector<fs::path> dialogFiles;
         std::vector<fs::path> signedFiles;
     } signer;
     SetCpSigner(&signer);
@@ -212,6 +216,7 @@ TEST_F(ConversionTest, TheTiffPrinterAlreadyDefault) {
     EXPECT_EQ(m_printers.SwitchNames(), (std::vector<std::string>{kTiffPrinterName}));
     EXPECT_EQ(m_tiff->m_documents.size(), 2u);
     EXPECT_EQ(Questions().back(), PathText(Target()) + " Converted !\nContinue for signing ?");
+    EXPECT_EQ(signer.dialogFiles, (std::vector<fs::path>{Target()}));
     EXPECT_EQ(signer.signedFiles, (std::vector<fs::path>{Target()}));
     EXPECT_TRUE(fs::exists(ThePaths().MapWindowsPath("c:\\vlxdata")));
 }
@@ -226,7 +231,7 @@ TEST_F(ConversionTest, SignCpStaysUnavailableWithoutASigner) {
 TEST_F(ConversionTest, SignCpRefusesATargetThatWasNotCopied) {
     struct Signer : CpSigningSeam {
         bool Available() const override { return true; }
-        bool RunDialog() override {
+        bool RunDialog(const fs::path&) override {
             ++runs;
             return true;
         }

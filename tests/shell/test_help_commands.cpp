@@ -48,7 +48,8 @@ TEST_F(HelpCommandsTest, OnlineHelpAndCertificateManagerStartTheirRoles) {
               std::vector<std::string>{(Install() / "VLXHTML.CHM").string()});
     EXPECT_FALSE(m_launcher.m_calls[0].wait);
 
-    // No certificate manager is set: nothing starts and nothing is said.
+    // No certificate manager is set: nothing starts, and the certificate
+    // file dialog, cancelled, leads to nothing said.
     m_launcher.m_calls.clear();
     OnInstallCertificate();
     EXPECT_TRUE(m_launcher.m_calls.empty());

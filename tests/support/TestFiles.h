@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,4 +38,15 @@ inline void ExpectGoldenIn(const std::string& bytes, const std::string& folder,
 
 inline void ExpectGolden(const std::string& bytes, const std::string& name) {
     ExpectGoldenIn(bytes, "reports", name);
+}
+
+// Every regular file under the folders (those missing are passed by).
+inline std::set<std::filesystem::path> FilesUnder(const std::vector<std::filesystem::path>& folders) {
+    std::set<std::filesystem::path> files;
+    for (const std::filesystem::path& folder : folders) {
+        if (!std::filesystem::exists(folder)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) files.insert(entry.path());
+    }
+    return files;
 }

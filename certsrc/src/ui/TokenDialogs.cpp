@@ -22,15 +22,6 @@ QLineEdit* PinBox(const char* name) {
     return edit;
 }
 
-// The box's text as a secret; the box is emptied.
-SecretText TakeText(QLineEdit* edit) {
-    std::string text = FromQString(edit->text());
-    SecretText secret(text);
-    WipeBytes(text);
-    edit->clear();
-    return secret;
-}
-
 // "OK" (the default: Enter presses it) and "Cancel" under `layout`.
 QPushButton* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
     auto* buttons = new QHBoxLayout;
@@ -45,6 +36,14 @@ QPushButton* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
 }
 
 }  // namespace
+
+SecretText TakeSecretText(QLineEdit* edit) {
+    std::string text = FromQString(edit->text());
+    SecretText secret(text);
+    WipeBytes(text);
+    edit->clear();
+    return secret;
+}
 
 // ---- "Password Dialog"
 
@@ -67,7 +66,7 @@ void CPasswordDlg::OnOk() {
     if (!m_pin->text().isEmpty()) accept();
 }
 
-SecretText CPasswordDlg::TakePin() { return TakeText(m_pin); }
+SecretText CPasswordDlg::TakePin() { return TakeSecretText(m_pin); }
 
 // ---- "Change Token User Pin"
 
@@ -116,9 +115,9 @@ void CChangePinDlg::OnOk() {
 
 ChangePinAnswer CChangePinDlg::TakeAnswer() {
     ChangePinAnswer answer;
-    answer.oldPin = TakeText(m_old);
-    answer.newPin = TakeText(m_new);
-    answer.confirmation = TakeText(m_confirm);
+    answer.oldPin = TakeSecretText(m_old);
+    answer.newPin = TakeSecretText(m_new);
+    answer.confirmation = TakeSecretText(m_confirm);
     return answer;
 }
 

@@ -15,6 +15,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+// A secret box's text, taken once: the box is emptied.
+SecretText TakeSecretText(QLineEdit* edit);
+
 class CPasswordDlg : public EnterDialog {
 public:
     explicit CPasswordDlg(QWidget* parent = nullptr);
