@@ -26,6 +26,8 @@
 #include "cad/CadRoutesTextEdit.h"
 #include "cad/CadRoutesLayer.h"
 #include "cad/CadRoutesLabel.h"
+#include "cad/CadRoutesVarlo.h"
+#include "varlo/ui/VarloViewDlgs.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -69,6 +71,9 @@ public:
     }
     void DrawSketch() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->View().DrawSketch();
+    }
+    void DrawVarloFileSet() override {
+        if (CadViewWidget* widget = ActiveCadWidget()) widget->View().DrawVarloFileSet();
     }
     void CloseView() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->CloseWindow();
@@ -194,6 +199,8 @@ void CadViewWidget::MapCommands() {
     MapSheetCommands(m_commandMap, view, this);
 
     MapLabelCommands(m_commandMap, view, this);
+
+    MapVarloCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
@@ -387,6 +394,7 @@ void RegisterDrawingWindows() {
     static QtDrawingWindowSeam seam;
     SetDrawingWindow(&seam);
     InstallSketchDialogs();
+    InstallVarloViewDialogs();
     static QtDrawingRegeneration regeneration;
     SetDrawingRegeneration(&regeneration);
 }
