@@ -91,12 +91,15 @@ int16_t CCadView::HighlightLot(const Lot& lot) {
     font.height = scale > 0.0 ? static_cast<int32_t>(kVarloHighlightFontPixels / scale) : 0;
     font.italic = true;
     const std::string number = VarloLotNumberText(lot);
+    // Text is written in its own colour, whatever the pens' raster mode.
+    SetRasterOps(RasterOp::CopyPen, RasterOp::CopyPen);
     OnBoth([&](Painter& p) {
         p.SetFont(font);
         p.SetTextAlign(kVarloHighlightAlignment);
         p.SetTextColour(kVarloHighlightText);
         p.DrawText(at, number);
     });
+    SetDrawMode(kDrawModeDraw);
     m_port.RequestRepaint();
     return 1;
 }

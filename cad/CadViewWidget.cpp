@@ -72,7 +72,10 @@ public:
     void DrawSketch() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->View().DrawSketch();
     }
+    // View Graphic's new window, maximised as every drawing window opens,
+    // then drawn.
     void DrawVarloFileSet() override {
+        Windows().MaximiseActiveChild();
         if (CadViewWidget* widget = ActiveCadWidget()) widget->View().DrawVarloFileSet();
     }
     void CloseView() override {
