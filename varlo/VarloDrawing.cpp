@@ -101,6 +101,27 @@ struct VarloSwitches {
     bool distance = false;
 };
 
+// The line's labels at its midpoint, turned along it: a connection line's
+// bearing above it and its distance below, a lot side's the other way round.
+void DrawVarloLineLabels(GraphicText& text, const VarloLineEnds& ends, const VarloSwitches& on,
+                         bool lotSide) {
+    const double mx = (ends.x1 + ends.x2) / 2.0, my = (ends.y1 + ends.y2) / 2.0;
+    text.SetBearing(ends.bearing);
+    auto bearing = [&](VarloPlacement placement) {
+        if (on.bearing) DrawVarloLabel(text, VarloBearingLabel(ends.bearing, ends.kind), mx, my, placement);
+    };
+    auto distance = [&](VarloPlacement placement) {
+        if (on.distance) DrawVarloLabel(text, VarloDistanceLabel(ends.metres, ends.kind), mx, my, placement);
+    };
+    if (lotSide) {
+        distance(VarloPlacement::kTopAnchored);
+        bearing(VarloPlacement::kBottomAnchored);
+    } else {
+        bearing(VarloPlacement::kTopAnchored);
+        distance(VarloPlacement::kBottomAnchored);
+    }
+}
+
 // Connection lines with their labels; false when the drawing is to end.
 bool DrawVarloConnectionLines(ActiveDrawingView& view, MapObj& job, GraphicText& text,
                               const VarloSwitches& on) {
@@ -116,14 +137,7 @@ bool DrawVarloConnectionLines(ActiveDrawingView& view, MapObj& job, GraphicText&
             continue;
         }
         const VarloLineEnds ends = EndsOf(*line);
-        const double mx = (ends.x1 + ends.x2) / 2.0, my = (ends.y1 + ends.y2) / 2.0;
-        text.SetBearing(ends.bearing);
-        if (on.bearing)
-            DrawVarloLabel(text, VarloBearingLabel(ends.bearing, ends.kind), mx, my,
-                           VarloPlacement::kTopAnchored);
-        if (on.distance)
-            DrawVarloLabel(text, VarloDistanceLabel(ends.metres, ends.kind), mx, my,
-                           VarloPlacement::kBottomAnchored);
+        DrawVarloLineLabels(text, ends, on, false);
         // The labels leave the text's pen: the line keeps its own colour.
         view.SetPenColorIndex(kVarloConnectionPen);
         device.DrawLine(ends.x1, ends.y1, ends.x2, ends.y2);
@@ -177,15 +191,7 @@ void DrawVarloLotSides(ActiveDrawingView& view, MapObj& job, GraphicText& text,
                 if (!ContinueWithoutLine(a, b)) return;
                 break;  // the rest of this lot
             }
-            const VarloLineEnds ends = EndsOf(*line);
-            const double mx = (ends.x1 + ends.x2) / 2.0, my = (ends.y1 + ends.y2) / 2.0;
-            text.SetBearing(ends.bearing);
-            if (on.distance)
-                DrawVarloLabel(text, VarloDistanceLabel(ends.metres, ends.kind), mx, my,
-                               VarloPlacement::kTopAnchored);
-            if (on.bearing)
-                DrawVarloLabel(text, VarloBearingLabel(ends.bearing, ends.kind), mx, my,
-                               VarloPlacement::kBottomAnchored);
+            DrawVarloLineLabels(text, EndsOf(*line), on, true);
         }
     }
 }

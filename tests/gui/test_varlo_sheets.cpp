@@ -239,9 +239,13 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
         EXPECT_NE(text.output.find("Bearing"), std::string::npos) << text.output;
         EXPECT_NE(text.output.find("0.600"), std::string::npos) << text.output;
 
-        // Process Data alone: the check sheet, closed with Cancel.
+        // Process Data alone, once the drawing's window is closed: the
+        // check sheet, closed with Cancel.
+        frame.RunCommand(kCmdCloseAll);
+        QApplication::processEvents();
         frame.UpdateCommandStates();
         QAction* processData = frame.MenuAction(kCmdVarloProcessData);
+        ASSERT_NE(processData, nullptr);
         ASSERT_TRUE(processData->isEnabled());
         ModalScript alone([](QDialog& dialog) {
             auto* check = dynamic_cast<CVarloCheckSheet*>(&dialog);
