@@ -200,3 +200,32 @@ TEST_F(CadVarloWindowTest, SampleSetIsDrawnLabelledAndItsLotsShowTheirBoundaryDa
     const std::vector<std::string> texts = m_session.m_messages.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Lot Not Found ! Try Again !"), texts.end());
 }
+
+// "Text Option" alone: boxes cleared and 500 typed give four 0 switches and
+// 500; an empty box and 40000 keep it open with the warning.
+TEST(VarloShowTextDialog, OkTakesTheBoxesAndRefusesAScaleTheViewCannotHold) {
+    FakeMessageService messages;
+    VarloShowTextForm form;
+    form.m_lotNumber = form.m_area = form.m_bearing = form.m_distance = 1;
+    form.m_scaleText = "800";
+    VarloShowTextDlg dialog(form);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.ScaleBox()->hasSelectedText());
+    for (QCheckBox* box : {dialog.Bearing(), dialog.Distance(), dialog.Area(), dialog.LotNumber()}) {
+        EXPECT_TRUE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    }
+    for (const char* refused : {"", "40000"}) {
+        dialog.ScaleBox()->setText(QString::fromLatin1(refused));
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible()) << refused;
+        EXPECT_EQ(dialog.result(), 0) << refused;
+    }
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>(2, "Please Enter The Scale Before Proceed !")));
+    dialog.ScaleBox()->setText(QStringLiteral("500"));
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(form.m_scale, 500);
+    EXPECT_EQ(form.m_lotNumber + form.m_area + form.m_bearing + form.m_distance, 0);
+}
