@@ -202,6 +202,7 @@ MenuItem PlanPopup(bool layer) {
     items.push_back(MenuCommand("Check &Lot Boundary ..", kCadCheckLotBoundary));
     if (layer) items.push_back(MenuCommand("Clamp Mark", 7357));
     if (!layer) items.push_back(MenuCommand("Centre Plan", 7267));
+    items.push_back(MenuCommand("Trim &Block", 7207));
     for (MenuItem item : {MenuSeparator(), MenuCommand("&GPS Points", kCadGpsPoints),
                           MenuCommand("Polygon Change Rotation", kCadPolygonChangeRotation), MenuSeparator(),
                           MenuCommand("Sign &CP", kCadSignCp), MenuCommand("Sign &JK", kCadSignJk)})
@@ -237,6 +238,8 @@ std::vector<MenuItem> FullMenu(bool layer) {
                                TextInputPopup(), LabelPopup(layer), TablePopup(),     LayerPopup(),
                                SheetPopup(),     AreaSettingPopup(), QueryPopup(layer), PlanPopup(layer)};
     if (!layer) menu.push_back(FieldDiagramPopup());
+    // The companion's CP numbers for the drawing's sheet library.
+    if (layer) menu.push_back(MenuPopup("KWT", {MenuCommand("&Request CP", 7073), MenuCommand("&Update CP", 7075)}));
     for (MenuItem item : {GeneratePopup(layer), ConversionPopup(), ChildWindowPopup(), HelpPopup(), ExitItem()})
         menu.push_back(std::move(item));
     return menu;

@@ -189,10 +189,14 @@ public:
     // Dotted grid lines every `interval` world units; none when it is not
     // above 0.
     void DrawGrid(uint32_t colour, double interval);
-    // Hooks of the signature; they draw nothing until its commands are
-    // built.
-    virtual void RedrawSignatureBitmap() {}
-    virtual void PlaceSignatureBitmap(int16_t mode) { (void)mode; }
+    // A placed signature drawn again, at the size it was placed with, when
+    // its position lies in the view window (cad/CadViewPlan.cpp).
+    virtual void RedrawSignatureBitmap();
+    // The signature picture at the signature position, extending up and
+    // right; the first placing after Insert Signature fixes its size on
+    // the drawing as `factor` times its pixel size at the present zoom.
+    // "Error" (caption "warning") without a picture.
+    virtual void PlaceSignatureBitmap(int16_t factor);
 
     // ---- Clipboard and edit commands (cad/CadViewClipboard.cpp)
 
@@ -579,6 +583,56 @@ public:
     // The new plan window's part: the plan becomes the view's drawing with
     // mode letter 'K', titled, fitted and made the active view.
     void ShowTransferredPlan(GraphicContainer& plan);
+
+    // ---- Field diagram and CP numbers (cad/CadViewPlan.cpp)
+
+    // The world window fields on the stations of the job's lines, less
+    // PO lines and lines with a station not yet computed, widened by 10:
+    // 1, or 0 when no station was taken (the fields are then left alone).
+    int16_t ComputeFieldDiagramExtent();
+    // The plan "Field Diagram." on format 11 at the scale the stations
+    // need, with the job's lots on it: 1. 0 after "Coordinates have not
+    // distributed  !Please perform computation first !" when no station
+    // has been computed.
+    int16_t FitFieldDiagram();
+    // The field diagram's scale for the one the extent needs: the next
+    // step of 400 ... 3500, above that the whole part, at most 65535 (the
+    // drawing keeps an unsigned 16-bit scale).
+    static uint16_t ChooseFieldDiagramScale(double required);
+    // Request CP: the companion (settings line 7) asked for one number per
+    // sheet of the drawing's library, its answer (line 8) read after it
+    // ended and given to the sheets in order. Silent on every failure; no
+    // sheet changes then.
+    void OnRequestCp();
+    // Update CP: the companion of settings line 9 run with the job's file
+    // reference; nothing read back.
+    void OnUpdateCp();
+    // The answer file into the frame's list, which is emptied first: the
+    // first line skipped, then one number a line up to the end, an empty
+    // line or one beginning with END in any case. 1, or 0 when the file
+    // cannot be opened (the list then as it was).
+    int16_t ReadCpNumberReply(const std::string& answerFile);
+
+    // Insert Signature: the chosen picture file read ("Error", caption
+    // "warning", when it cannot be, the signature then as it was) and
+    // placed afresh with factor 8.
+    void InsertSignature(const std::string& file);
+    // How picture files are read; the window installs Qt's image readers.
+    using PictureReader = std::function<bool(const std::string& file, CanvasPicture& out)>;
+    static void SetPictureReader(PictureReader reader);
+    // The placed signature's size in world units (0 before placing).
+    double GetSignatureWidth() const { return m_signatureWidth; }
+    double GetSignatureHeight() const { return m_signatureHeight; }
+
+private:
+    // The signature's world rectangle drawn on both surfaces.
+    void DrawSignature();
+
+    CanvasPicture m_signaturePicture;
+    double m_signatureWidth = 0.0;
+    double m_signatureHeight = 0.0;
+
+public:
 
 private:
     // The client point of a screen point, in world coordinates and in

@@ -28,6 +28,7 @@
 #include "cad/CadRoutesLabel.h"
 #include "cad/CadRoutesVarlo.h"
 #include "varlo/ui/VarloViewDlgs.h"
+#include "cad/CadRoutesPlan.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -61,7 +62,7 @@ public:
     bool Available(int command) const override {
         switch (command) {
         case kCmdSketch: return true;
-        case kCmdFieldDiagram: return false;  // FitFieldDiagram is not filled
+        case kCmdFieldDiagram: return true;
         case kCmdImportQdlb: return true;
         default: return false;
         }
@@ -77,6 +78,10 @@ public:
     void DrawVarloFileSet() override {
         Windows().MaximiseActiveChild();
         if (CadViewWidget* widget = ActiveCadWidget()) widget->View().DrawVarloFileSet();
+    }
+    int16_t FitFieldDiagram() override {
+        CadViewWidget* widget = ActiveCadWidget();
+        return widget ? widget->View().FitFieldDiagram() : 0;
     }
     void CloseView() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->CloseWindow();
@@ -204,6 +209,8 @@ void CadViewWidget::MapCommands() {
     MapLabelCommands(m_commandMap, view, this);
 
     MapVarloCommands(m_commandMap, view, this);
+
+    MapPlanCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

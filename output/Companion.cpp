@@ -1,11 +1,13 @@
 #include "output/Companion.h"
 
 #include <fstream>
+#include <system_error>
 
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -51,6 +53,21 @@ std::vector<std::string> SplitProgramWords(std::string_view line) {
     }
     if (inWord) words.push_back(word);
     return words;
+}
+
+bool CompanionCommand(std::string_view line, std::string& program, std::vector<std::string>& args) {
+    const std::vector<std::string> words = SplitProgramWords(line);
+    if (words.empty()) return false;
+    program = Cp1252ToUtf8(words.front());
+    args.clear();
+    for (size_t i = 1; i < words.size(); ++i) args.push_back(Cp1252ToUtf8(words[i]));
+    return true;
+}
+
+bool RemoveCompanionAnswer(const std::filesystem::path& answer) {
+    std::error_code ec;
+    std::filesystem::remove(answer, ec);
+    return !ec && !std::filesystem::exists(std::filesystem::symlink_status(answer, ec));
 }
 
 int16_t ReadCvAnswer(const std::filesystem::path& answer, OutputDevice& device) {

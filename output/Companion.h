@@ -32,6 +32,16 @@ int16_t GetKwtPathLine(std::string& out, int lineNumber);
 // group a word (and are dropped). Nothing else is interpreted.
 std::vector<std::string> SplitProgramWords(std::string_view line);
 
+// A settings line as the launcher takes it: its first word the program,
+// the others its fixed arguments, each turned from the settings file's
+// Windows-1252 into the UTF-8 the system spells arguments in. False for a
+// line without a word.
+bool CompanionCommand(std::string_view line, std::string& program, std::vector<std::string>& args);
+
+// Removes an answer left from an earlier request; false when one is there
+// and stays.
+bool RemoveCompanionAnswer(const std::filesystem::path& answer);
+
 // Reads an answer file into the device's issued CV table: the first line
 // is a heading; entry k is the k-th line "volume,page" after it, up to a
 // line beginning with "END", an empty line, a line without a second field,

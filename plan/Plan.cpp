@@ -234,10 +234,30 @@ void Plan::PlaceStamp(double& x, double& y) {
     if (stamp->BuildStamp(m_stampKind, static_cast<int8_t>(m_planType),
                           static_cast<int16_t>(GetScale()), x1, y2) != 1)
         return;
+    // A plan carries one stamp: the one filed before at the same place
+    // goes (kept for undelete), so a changed stamp replaces it.
+    double sx = 0.0, sy = 0.0;
+    stamp->GetPosition(sx, sy);
+    if (GraphicText* old = FindStampText(sx, sy)) {
+        old->Draw(0);
+        DeleteText(old);
+    }
     GraphicText* filed = stamp.release();
     AddText(filed);
     filed->Draw(1);
     filed->GetPosition(x, y);
+}
+
+GraphicText* Plan::FindStampText(double x, double y) const {
+    constexpr double kSamePlace = 1e-6;
+    for (const auto& [key, cell] : GetCells())
+        for (GraphicText* text : cell->Texts().Items()) {
+            if (text->GetRole() != kTextSheetFurniture) continue;
+            double tx = 0.0, ty = 0.0;
+            text->GetPosition(tx, ty);
+            if (std::abs(tx - x) <= kSamePlace && std::abs(ty - y) <= kSamePlace) return text;
+        }
+    return nullptr;
 }
 
 // ---- Lots ---------------------------------------------------------------------

@@ -64,9 +64,12 @@ public:
     // Draws (1) or erases (0) "PA <number>" at the lower left of the sheet
     // once the plan is labelled; on a DXF writer it becomes a DXF text.
     void DrawPlanNumber(int16_t mode) override;
-    // Files and draws the stamp of the stamp kind; (x, y) its position.
-    // Plan types without a stamp get nothing and leave x and y.
+    // Files and draws the stamp of the stamp kind, in place of a stamp
+    // filed before; (x, y) its position. Plan types without a stamp get
+    // nothing and leave x and y.
     void PlaceStamp(double& x, double& y) override;
+    // The sheet-furniture text standing exactly at (x, y), or null.
+    GraphicText* FindStampText(double x, double y) const;
     // A plain plan copies nothing: 1.
     int16_t CopyAllTo(GraphicContainer&) override { return 1; }
     int16_t CopyContentsTo(GraphicContainer&) override { return 1; }

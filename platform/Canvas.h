@@ -7,8 +7,16 @@
 // (platform/RecordingPainter.h).
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Painter.h"
+
+// A picture in 32-bit pixels 0xAARRGGBB, rows from the top.
+struct CanvasPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+};
 
 class Canvas {
 public:
@@ -30,4 +38,10 @@ public:
     // (x, y), width x height of them, copied as they are.
     virtual void CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height,
                                     int32_t sourceX, int32_t sourceY) = 0;
+    // The picture stretched over the device rectangle (left, top, width,
+    // height) on both surfaces, copied as it is.
+    virtual void DrawPicture(const CanvasPicture& picture, int32_t left, int32_t top, int32_t width,
+                             int32_t height) {
+        (void)picture, (void)left, (void)top, (void)width, (void)height;
+    }
 };

@@ -133,6 +133,7 @@ public:
     int16_t ConvertCoordinateUnits(double& easting, double& northing) override;
     std::vector<std::string> GetCvNumberTexts() const override { return m_cvNumbers; }
     void AddCvNumber(const std::string& text) override { m_cvNumbers.push_back(text); }
+    void ClearCvNumbers() override { m_cvNumbers.clear(); }
 
     std::vector<RecordedFrameCall> m_calls;
     // Answer of GetVarloSetFlag.

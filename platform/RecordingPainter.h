@@ -79,9 +79,10 @@ private:
 
 // What a recording canvas did besides drawing.
 struct CanvasCall {
-    enum class Kind : uint8_t { Reserve, Fill, Copy } kind;
+    enum class Kind : uint8_t { Reserve, Fill, Copy, Picture } kind;
     // Reserve: width, height; Fill: colour; Copy: x, y, width, height,
-    // source x, source y.
+    // source x, source y; Picture: left, top, width, height, picture width
+    // and height.
     std::vector<int64_t> values{};
     friend bool operator==(const CanvasCall&, const CanvasCall&) = default;
 };
@@ -100,6 +101,10 @@ public:
     void FillBitmap(uint32_t colour) override;
     void CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX,
                             int32_t sourceY) override;
+    void DrawPicture(const CanvasPicture& picture, int32_t left, int32_t top, int32_t width,
+                     int32_t height) override {
+        m_calls.push_back({CanvasCall::Kind::Picture, {left, top, width, height, picture.width, picture.height}});
+    }
 
     RecordingPainter& Window() { return m_window; }
     RecordingPainter& Bitmap() { return m_bitmap; }

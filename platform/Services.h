@@ -94,6 +94,8 @@ public:
     virtual std::vector<std::string> GetCvNumberTexts() const { return {}; }
     // Appends a text to that list; nothing without a frame.
     virtual void AddCvNumber(const std::string& text) { (void)text; }
+    // Empties that list; nothing without a frame.
+    virtual void ClearCvNumbers() {}
 
     // Pane 0, as SetStatusText(0, text).
     virtual void SetStatusTextSz(const char* text) { SetStatusText(0, text ? text : ""); }

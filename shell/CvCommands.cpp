@@ -31,14 +31,6 @@ int16_t EndRequest(int16_t answer) {
     return answer;
 }
 
-// Removes an answer left from an earlier request; false when one is there
-// and stays.
-bool RemoveOldAnswer(const fs::path& answer) {
-    std::error_code ec;
-    fs::remove(answer, ec);
-    return !ec && !fs::exists(fs::symlink_status(answer, ec));
-}
-
 // False when a definition's computation stopped the listing; the
 // computation window then says why, as the other Compute commands do.
 bool WriteDefinitionsOfKind(MapObj& store, OutputDevice& device, int16_t kind) {
@@ -81,6 +73,8 @@ void SetCompanionTimeout(std::chrono::milliseconds timeout) {
     g_timeout = timeout.count() > 0 ? timeout : kCompanionTimeout;
 }
 
+std::chrono::milliseconds CompanionTimeout() { return g_timeout; }
+
 int16_t RequestCvNumbers(int count) {
     FrameService& frame = Frame();
     frame.SetStatusTextSz("Requesting CV Number. Please Wait !");
@@ -90,15 +84,11 @@ int16_t RequestCvNumbers(int count) {
     if (!GetKwtPathLine(programLine, kKwtProgramLine)) return EndRequest(kFailed);
     if (!GetKwtPathLine(answerLine, kKwtAnswerLine)) return EndRequest(kFailed);
     const fs::path answer = FsPath(answerLine);
-    if (!RemoveOldAnswer(answer)) return EndRequest(kFailed);
+    if (!RemoveCompanionAnswer(answer)) return EndRequest(kFailed);
 
-    std::vector<std::string> words = SplitProgramWords(programLine);
-    if (words.empty()) return EndRequest(kFailed);
-    // The settings file and the particulars hold Windows-1252 text; the
-    // program gets its arguments as this system spells text.
-    const std::string program = Cp1252ToUtf8(words.front());
+    std::string program;
     std::vector<std::string> args;
-    for (size_t i = 1; i < words.size(); ++i) args.push_back(Cp1252ToUtf8(words[i]));
+    if (!CompanionCommand(programLine, program, args)) return EndRequest(kFailed);
     const JobInfo* info = theWorkspace().GetJobInfo();
     args.push_back("/F:" + Cp1252ToUtf8(info ? info->GetSurveyFileRef() : std::string()));
     args.push_back(Format("/Q:%d", count));

@@ -18,6 +18,8 @@ enum CvCommandId : int {
 // The time-out of a request; the default is kCompanionTimeout. Tests
 // shorten it. Zero restores the default.
 void SetCompanionTimeout(std::chrono::milliseconds timeout);
+// The time-out every companion request waits for.
+std::chrono::milliseconds CompanionTimeout();
 
 // Asks the companion program (settings-file line 3) for `count` numbers
 // and reads its answer file (line 4) into the current report device. The

@@ -69,6 +69,7 @@ public:
     // "Coordinates Unit Conversion" on the pair.
     int16_t ConvertCoordinateUnits(double& easting, double& northing) override;
     void AddCvNumber(const std::string& text) override;
+    void ClearCvNumbers() override { m_logic.m_volumeNumbers.clear(); }
     void SetStatusTextSz(const char* text) override;
     void SetStatusPane1Text(const std::string& text) override;
     void SetCoordinateText(double easting, double northing) override;

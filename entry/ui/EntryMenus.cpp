@@ -52,6 +52,7 @@ std::vector<MenuItem> DataEntryItems(bool region23, bool withView) {
     // held them, so they end this popup.
     items.push_back(MenuSeparator());
     items.push_back(MenuCommand("&Sketch", kCmdSketch));
+    items.push_back(MenuCommand("Field Diagram", kCmdFieldDiagram));
     items.push_back(MenuCommand("&Query Line...", kCmdQueryLine));
     // The lots' UPI codes (the main frame's Multiple UPI).
     items.push_back(MenuCommand("Multiple &UPI", kCmdMultipleUpi));

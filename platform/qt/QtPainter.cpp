@@ -598,6 +598,26 @@ void QtCanvas::CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t h
     p.restore();
 }
 
+void QtCanvas::DrawPicture(const CanvasPicture& picture, int32_t left, int32_t top, int32_t width,
+                           int32_t height) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))
+        return;
+    const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+                       static_cast<qsizetype>(picture.width) * 4, QImage::Format_ARGB32);
+    const QRect target(left, top, width, height);
+    MakeWindowReal();
+    for (Surface* surface : {m_window.get(), m_bitmap.get()}) {
+        QPainter& p = surface->Raw();
+        p.save();
+        p.resetTransform();
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(target.normalized(), image);
+        p.restore();
+    }
+    MarkDirty(target.normalized());
+}
+
 bool QtCanvas::StatesAlike() {
     if (!m_statesKnown) {
         m_statesAlike = m_window->State() == m_bitmap->State();

@@ -113,6 +113,8 @@ public:
     void FillBitmap(uint32_t colour) override;
     void CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX,
                             int32_t sourceY) override;
+    void DrawPicture(const CanvasPicture& picture, int32_t left, int32_t top, int32_t width,
+                     int32_t height) override;
 
     // The surfaces as they are now (the window brought up to date first).
     const QImage& WindowImage();

@@ -321,10 +321,9 @@ TEST_F(CadWindowTest, DrawingOpenersAreOfferedPerCommand) {
         return ui.m_enabled;
     };
     // The drawing window's own seam: Import QDLB (its label dialog and
-    // Generate Extent are the view's) and the sketch, not yet the field
-    // diagram.
-    EXPECT_FALSE(TheDrawingWindow().Available(kCmdFieldDiagram));
-    EXPECT_FALSE(enabled(kCmdFieldDiagram));
+    // Generate Extent are the view's), the sketch and the field diagram.
+    EXPECT_TRUE(TheDrawingWindow().Available(kCmdFieldDiagram));
+    EXPECT_TRUE(enabled(kCmdFieldDiagram));
     EXPECT_TRUE(TheDrawingWindow().Available(kCmdSketch));
     EXPECT_TRUE(enabled(kCmdSketch));
     EXPECT_TRUE(TheDrawingWindow().Available(kCmdImportQdlb));

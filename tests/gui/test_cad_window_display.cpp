@@ -253,9 +253,9 @@ TEST_F(CadDisplayWindowTest, EveryExchangeFileCommandRunsItsSequence) {
                        kRouteXFileSelected, kRouteReadGeometry, kRouteSaveGeometry, kRouteExportFile,
                        kCadImportQdlb};
     for (int id : ids) EXPECT_TRUE(Enabled(id)) << id;
-    // The drawing window offers Import QDLB and the sketch, not yet the field diagram.
+    // The drawing window offers Import QDLB, the sketch and the field diagram.
     EXPECT_TRUE(Enabled(kCmdSketch));
-    EXPECT_FALSE(Enabled(kCmdFieldDiagram));
+    EXPECT_TRUE(Enabled(kCmdFieldDiagram));
     FakeFileDialogService files;
 
     // DXF: Cancel writes nothing.

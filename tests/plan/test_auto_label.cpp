@@ -145,14 +145,15 @@ TEST_F(AutoLabelTest, LabelledPlanAsksBeforeLabellingAgain) {
     EXPECT_EQ(m_messages.m_calls[0].text, "The Plan Has Been Labeled !\nLabel Again ?");
     EXPECT_EQ(m_messages.m_calls[0].caption, "Ask");
 
-    // Yes labels again: a second set of title texts, the flag stays.
+    // Yes labels again: a second set of title texts but one stamp (a
+    // plan's stamp replaces the one before), the flag stays.
     m_messages.m_answers = {kYes};
     EXPECT_EQ(m_plan.AutoLabel(), 1);
     const size_t once = OfRole(kTextSheetFurniture).size();
     EXPECT_GT(once, 10u);
     m_messages.m_answers = {kYes};
     EXPECT_EQ(m_plan.AutoLabel(), 1);
-    EXPECT_EQ(OfRole(kTextSheetFurniture).size(), 2 * once);
+    EXPECT_EQ(OfRole(kTextSheetFurniture).size(), 2 * once - 1);
     EXPECT_EQ(m_plan.GetLabelled(), 1);
 }
 
