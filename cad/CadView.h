@@ -634,6 +634,35 @@ private:
 
 public:
 
+    // ---- Printing (cad/CadViewPrint.cpp): one page "Plan" on a printer of
+    // the program's printer layer, chosen in the print dialog
+    // (TheCadPrintDialogs()); the printing device is current meanwhile and
+    // a new screen device afterwards, whatever happened.
+
+    // File > Print: the print window while the print mode letter is '-' or
+    // '/', else the plan sheet.
+    void OnFilePrintPlan();
+    // Window Print (the sketch's Print too): "Window Print Setting", then
+    // the page fitted to the paper or a sheet placed by hand.
+    void OnWindowPrint();
+    void OnPrint() { OnWindowPrint(); }
+    // The page's device: the print window at the print scale, its corner
+    // at the Others plotting origin; the sketch, or the drawing (in the
+    // print selection window when Trim is on) with its overlays.
+    void PrintView(std::unique_ptr<Painter> page, int32_t plotterMode);
+    // The drawing whole at its own scale with its overlays, at the
+    // plotting origin of its plan type.
+    void PrintPlanSheet(std::unique_ptr<Painter> page, int32_t plotterMode);
+    // The job's survey lines at their sketch positions with their end
+    // marks and, with station names on, the names.
+    void PrintSketch();
+    // The print window and scale that fit the drawing (or the sketch laid
+    // out again) onto the drawing area of the print format; false, with
+    // both kept, for a format without an area.
+    bool FitWindowToPaper();
+    int16_t GetPrintSelection() const override { return m_flags.printSelection; }
+    const ClipRect* GetPrintSelectionWindow() const override { return &m_printSelectionWindow; }
+
 private:
     // The client point of a screen point, in world coordinates and in
     // logical units.

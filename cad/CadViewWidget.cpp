@@ -29,6 +29,8 @@
 #include "cad/CadRoutesVarlo.h"
 #include "varlo/ui/VarloViewDlgs.h"
 #include "cad/CadRoutesPlan.h"
+
+#include "cad/CadRoutesPrint.h"
 #include "compute/ui/LotCheckDlg.h"
 #include "model/Workspace.h"
 #include "output/PlanConversions.h"
@@ -211,6 +213,8 @@ void CadViewWidget::MapCommands() {
     MapVarloCommands(m_commandMap, view, this);
 
     MapPlanCommands(m_commandMap, view, this);
+
+    MapPrintCommands(m_commandMap, view, this);
 }
 
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {

@@ -26,6 +26,12 @@ PrintTarget* PrinterLayer::Find(const std::string& name) const {
     return nullptr;
 }
 
+std::vector<std::string> PrinterLayer::Names() const {
+    std::vector<std::string> names;
+    for (const auto& target : m_targets) names.push_back(target->Name());
+    return names;
+}
+
 bool PrinterLayer::GetDefaultPrinter(std::string& name) const {
     if (!Find(m_default)) return false;
     name = m_default;

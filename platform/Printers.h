@@ -45,6 +45,10 @@ public:
     // Ends the page and the document and hands them to the driver; false
     // when nothing could be written.
     virtual bool EndDocument() = 0;
+    // A target that prints into a file the user names (the PDF file)
+    // takes the name before the page starts.
+    virtual bool TakesFileName() const { return false; }
+    virtual void SetFileName(const std::string& path) { (void)path; }
 };
 
 class PrinterLayer {
@@ -55,6 +59,8 @@ public:
     void Add(std::unique_ptr<PrintTarget> target);
     void Clear();
     PrintTarget* Find(const std::string& name) const;
+    // The targets' names in the order they were added.
+    std::vector<std::string> Names() const;
 
     // The default target's name; false when there is none.
     virtual bool GetDefaultPrinter(std::string& name) const;

@@ -2,7 +2,7 @@
 
 #include "model/Workspace.h"
 #include "platform/Printers.h"
-#include "platform/qt/TiffTarget.h"
+#include "platform/qt/QtPrintTargets.h"
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
@@ -11,7 +11,7 @@
 QtShellHost::QtShellHost() {
     SetMessageService(&m_messages);
     SetFileDialogService(&m_fileDialogs);
-    if (!ThePrinters().DefaultTarget()) InstallBuiltInPrinters(ThePrinters());
+    if (!ThePrinters().DefaultTarget()) InstallProgramPrinters(ThePrinters());
 }
 
 QtShellHost::~QtShellHost() {

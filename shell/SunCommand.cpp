@@ -6,14 +6,14 @@
 
 namespace {
 
-SolarSeam g_unavailable;
-SolarSeam* g_solar = &g_unavailable;
+SolarSeam g_noSolar;
+SolarSeam* g_solar = &g_noSolar;
 
 }  // namespace
 
 SolarSeam& TheSolar() { return *g_solar; }
 
-void SetSolar(SolarSeam* seam) { g_solar = seam ? seam : &g_unavailable; }
+void SetSolar(SolarSeam* seam) { g_solar = seam ? seam : &g_noSolar; }
 
 void OnSun() {
     if (theWorkspace().GetJobOpenFlag() <= 0) {

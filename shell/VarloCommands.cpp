@@ -11,14 +11,14 @@
 
 namespace {
 
-VarloUtility g_unavailable;
-VarloUtility* g_utility = &g_unavailable;
+VarloUtility g_noVarloUtility;
+VarloUtility* g_utility = &g_noVarloUtility;
 
 }  // namespace
 
 VarloUtility& TheVarloUtility() { return *g_utility; }
 
-void SetVarloUtility(VarloUtility* utility) { g_utility = utility ? utility : &g_unavailable; }
+void SetVarloUtility(VarloUtility* utility) { g_utility = utility ? utility : &g_noVarloUtility; }
 
 bool VarloFileSetUtility::LoadFileSet() { return theWorkspace().LoadVarloFileSet() == kDone; }
 

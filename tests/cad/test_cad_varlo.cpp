@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "cad_view_fixture.h"
+#include "cad/PrintForms.h"
 #include "compute/Lot.h"
 #include "drawing/ContainerFactory.h"
 #include "model/MapObj.h"
@@ -28,6 +29,15 @@ public:
 };
 
 constexpr uint32_t kGridPen = 0x0080ff;
+
+// The print dialog answered OK on the default printer.
+class VarloPrintAnswers : public CadPrintDialogs {
+public:
+    VarloPrintAnswers() { SetCadPrintDialogs(this); }
+    ~VarloPrintAnswers() override { SetCadPrintDialogs(nullptr); }
+    int16_t Print(PrintDialogForm&) override { return 1; }
+    int16_t WindowPrint(WinPrintForm&) override { return 0; }
+};
 
 class CadVarloTest : public ::testing::Test {
 protected:
@@ -148,6 +158,40 @@ TEST_F(CadVarloTest, PlanPrintDrawsTheSetAgainAfterwards) {
         m_view->m_setDrawings = 0;
         EXPECT_EQ(PlanConversions(*m_view).PrintPlan("Plan"), 1);
         EXPECT_EQ(m_view->m_setDrawings, flag);
+    }
+}
+
+// A print of the window draws the set on the page (the sketch path of the
+// print) and once again on the screen afterwards.
+TEST_F(CadVarloTest, WindowPrintDrawsTheSetOnThePageAndAgainOnTheScreen) {
+    RecordingPrinterLayer printers;
+    auto target = std::make_unique<RecordingPrintTarget>("Recorder", kPlotterModeRaster);
+    RecordingPrintTarget* printer = target.get();
+    printers.Add(std::move(target));
+    VarloPrintAnswers answers;
+    m_frame.m_varloSetFlag = 1;
+    m_view->DrawVarloFileSet();  // the window's first drawing
+    for (int flag : {1, 0}) {
+        m_frame.m_varloSetFlag = flag;
+        m_view->m_setDrawings = 0;
+        printer->m_documents.clear();
+        m_view->GetPrintWindow() = {980, 1980, 1120, 2120};
+        m_view->SetPrintScale(1000);
+        m_view->GetFlags().printModeLetter = kPrintModePlaced;
+        m_view->OnFilePrintPlan();
+        m_view->GetFlags().printModeLetter = '(';
+        SCOPED_TRACE(flag ? "with a set" : "without");
+        EXPECT_EQ(m_view->m_setDrawings, flag ? 2 : 0);
+        ASSERT_EQ(printer->m_documents.size(), 1u);
+        size_t lines = 0;
+        for (const PainterCall& call : printer->m_documents.front().calls)
+            if (call.kind == PainterCall::Kind::Line || call.kind == PainterCall::Kind::Polyline) ++lines;
+        if (flag) {
+            EXPECT_GE(lines, 4u);  // the lot's four boundary records at least
+        } else {
+            EXPECT_EQ(lines, 0u);  // the job has no survey line to sketch
+        }
+        EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
     }
 }
 

@@ -50,6 +50,7 @@ public:
         int32_t deviceMode = -1;  // the printing device's plotter mode
         int16_t frameFlag = -1;   // and its frame flag
         size_t painterCalls = 0;
+        std::vector<PainterCall> calls;  // what was drawn on the page
     };
 
     std::string Name() const override { return m_name; }
@@ -57,7 +58,10 @@ public:
     std::unique_ptr<Painter> StartPage(const std::string& documentName,
                                        const PrintPaper& paper) override {
         if (!m_pageOk) return nullptr;
-        m_documents.push_back({documentName, paper});
+        Document document;
+        document.name = documentName;
+        document.paper = paper;
+        m_documents.push_back(std::move(document));
         return std::make_unique<Spy>(m_documents.back());
     }
     bool EndDocument() override {
@@ -78,7 +82,10 @@ private:
     class Spy : public RecordingPainter {
     public:
         explicit Spy(Document& document) : m_document(document) {}
-        ~Spy() override { m_document.painterCalls = Calls().size(); }
+        ~Spy() override {
+            m_document.painterCalls = Calls().size();
+            m_document.calls = Calls();
+        }
         void SetPen(uint32_t colour, int32_t width, PainterPenStyle style) override {
             if (auto* device = dynamic_cast<PrintDevice*>(&theOutputDevice())) {
                 m_document.deviceMode = device->GetPlotterMode();

@@ -1,0 +1,103 @@
+#include "platform/qt/QtPrintTargets.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/Paths.h"
+#include "platform/qt/QtPainter.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/TiffTarget.h"
+
+namespace {
+
+// The paper as Qt lays it out: no margins, the whole sheet is printable.
+QPageLayout LayoutOf(const PrintPaper& paper) {
+    const QPageSize size(QSizeF(paper.shortMm, paper.longMm), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size,
+                       paper.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+PdfPrintTarget::PdfPrintTarget() = default;
+PdfPrintTarget::~PdfPrintTarget() = default;
+
+std::unique_ptr<Painter> PdfPrintTarget::StartPage(const std::string& documentName,
+                                                   const PrintPaper& paper) {
+    m_painter.reset();
+    m_writer.reset();
+    if (m_fileName.empty() || !(paper.shortMm >= 1.0) || !(paper.longMm >= 1.0)) return nullptr;
+    const QString file = QFile::decodeName(QByteArray::fromStdString(FsPath(m_fileName).native()));
+    m_writer = std::make_unique<QPdfWriter>(file);
+    m_writer->setTitle(ToQString(documentName));
+    m_writer->setResolution(kDotsPerInch);
+    if (!m_writer->setPageLayout(LayoutOf(paper))) {
+        m_writer.reset();
+        return nullptr;
+    }
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_writer.get())) {
+        m_painter.reset();
+        m_writer.reset();
+        return nullptr;
+    }
+    return std::make_unique<QtPainter>(*m_painter, kDotsPerInch);
+}
+
+bool PdfPrintTarget::EndDocument() {
+    if (!m_painter) return false;
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    m_writer.reset();  // writes the file out
+    const QFileInfo written(QFile::decodeName(QByteArray::fromStdString(FsPath(m_fileName).native())));
+    return ended && written.exists() && written.size() > 0;
+}
+
+QtPrinterTarget::QtPrinterTarget(const QString& printerName) : m_printerName(printerName) {}
+QtPrinterTarget::~QtPrinterTarget() = default;
+
+std::string QtPrinterTarget::Name() const { return FromQString(m_printerName); }
+
+std::unique_ptr<Painter> QtPrinterTarget::StartPage(const std::string& documentName,
+                                                    const PrintPaper& paper) {
+    m_painter.reset();
+    m_printer.reset();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(m_printerName);
+    if (info.isNull()) return nullptr;
+    m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    m_printer->setDocName(ToQString(documentName));
+    m_printer->setFullPage(true);
+    m_printer->setCopyCount(1);
+    m_printer->setPageLayout(LayoutOf(paper));
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_printer.get())) {
+        m_painter.reset();
+        m_printer.reset();
+        return nullptr;
+    }
+    return std::make_unique<QtPainter>(*m_painter, m_printer->resolution());
+}
+
+bool QtPrinterTarget::EndDocument() {
+    if (!m_painter) return false;
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    m_printer.reset();
+    return ended;
+}
+
+void InstallProgramPrinters(PrinterLayer& printers) {
+    InstallBuiltInPrinters(printers);
+    printers.Add(std::make_unique<PdfPrintTarget>());
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        printers.Add(std::make_unique<QtPrinterTarget>(name));
+    printers.SetDefaultPrinter(kPdfPrinterName, printers.GetPaper());
+}
