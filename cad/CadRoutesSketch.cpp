@@ -66,6 +66,12 @@ void OnSketchCommand(CommandMap& map, int id, CCadView& view, const std::shared_
 
 }  // namespace
 
+void RunStationIdToggle(CCadView& view) {
+    CadSketchWindow window(view);
+    SketchStationIdToggleCommand command(window);
+    RunOn(view, command);
+}
+
 void MapSketchCommands(CommandMap& map, CCadView& view, CadViewWidget* widget) {
     (void)widget;
     auto window = std::make_shared<CadSketchWindow>(view);

@@ -21,3 +21,5 @@ enum CadSketchCommandId : int {
 };
 
 void MapSketchCommands(CommandMap& map, CCadView& view, CadViewWidget* widget);
+// On/Off ID: the station names switched, the sketch drawn again.
+void RunStationIdToggle(CCadView& view);

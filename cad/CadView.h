@@ -21,6 +21,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cad/OverlayMap.h"
 #include "cad/ViewWindowPort.h"
@@ -188,8 +189,6 @@ public:
     // Dotted grid lines every `interval` world units; none when it is not
     // above 0.
     void DrawGrid(uint32_t colour, double interval);
-    // Hooks of the signature, sketch and a loaded submission-file set;
-    // they draw nothing until their commands are built.
     // A placed signature drawn again, at the size it was placed with, when
     // its position lies in the view window (cad/CadViewPlan.cpp).
     virtual void RedrawSignatureBitmap();
@@ -198,7 +197,6 @@ public:
     // the drawing as `factor` times its pixel size at the present zoom.
     // "Error" (caption "warning") without a picture.
     virtual void PlaceSignatureBitmap(int16_t factor);
-    virtual void DrawVarloFileSet() {}
 
     // ---- Clipboard and edit commands (cad/CadViewClipboard.cpp)
 
@@ -801,4 +799,34 @@ private:
     StationGrid m_sketchGrid;
     bool m_sketchGridBuilt = false;
     std::unique_ptr<SketchRouteDialog> m_routeDialog;
+
+public:
+    // ---- A loaded submission-file set (cad/CadViewVarlo.cpp, drawn by
+    // varlo/VarloDrawing.h)
+
+    // While the frame holds a loaded set every draw path of the view draws
+    // the set instead of its own.
+    static bool ShowsVarloSet();
+    void DrawVarloFileSet() override;
+    void FitVarloExtents();
+    int16_t DrawVarloPointMark(double x, double y);
+    uint8_t GetSketchFlag() const override { return m_flags.sketch; }
+    void SetSketchFlag(uint8_t flag) override { m_flags.sketch = flag; }
+    void SetVarloWorldWindow(double xMin, double yMin, double xMax, double yMax) override;
+    void ShowWorldWindow() override;
+    void ClearView() override { ClearDisplay(); }
+    double PixelsToWorldLength(int32_t pixels) const override;
+    void SetPrintScale(int16_t scale) override { m_printScale = scale; }
+    int16_t HighlightLot(const Lot& lot) override;
+    int16_t ShowLotAttributes(const Lot& lot) override;
+    int16_t EditVarloShowText(VarloShowTextForm& form) override;
+    // The corners of the highlighted lot, world units; none before Data.
+    const std::vector<WorldPoint>& GetHighlight() const { return m_highlight; }
+
+private:
+    // Fills the polygon of world points on both surfaces with the solid
+    // highlight brush.
+    void FillHighlight(const std::vector<WorldPoint>& corners);
+
+    std::vector<WorldPoint> m_highlight;
 };

@@ -153,7 +153,9 @@ void CCadView::Redisplay() {
     const ClipRect clip = *m_clipRect;
     SetWorldWindow(clip.GetLeft(), clip.GetBottom(), clip.GetRight(), clip.GetTop());
     frame.SetStatusText(0, "Zooming..");
-    if (m_flags.sketch) {
+    if (ShowsVarloSet()) {
+        DrawVarloFileSet();
+    } else if (m_flags.sketch) {
         DrawSketch();
     } else {
         DrawGrid(kGridColour, m_gridInterval);
@@ -175,7 +177,7 @@ void CCadView::Redisplay() {
 
 void CCadView::OnPlotAll() {
     theWorkspace().SetActiveCadView(this);
-    if (m_flags.sketch) {
+    if (m_flags.sketch || ShowsVarloSet()) {
         const ViewWindow& w = m_worldWindow;
         SetWorldWindow(w.xMin, w.yMin, w.xMax, w.yMax);
         DrawSketch();
@@ -206,7 +208,7 @@ void CCadView::OnPlotAll() {
 
 void CCadView::OnRegenerate() {
     if (!m_flags.extents) {
-        if (m_flags.sketch) {
+        if (m_flags.sketch || ShowsVarloSet()) {
             const ViewWindow& w = m_worldWindow;
             SetWorldWindow(w.xMin, w.yMin, w.xMax, w.yMax);
             DrawSketch();

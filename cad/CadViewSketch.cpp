@@ -246,6 +246,11 @@ int16_t CCadView::FindNearestStation(double& x, double& y, std::string& name) {
 }
 
 void CCadView::DrawSketch() {
+    // A loaded submission-file set is drawn instead, and nothing else.
+    if (ShowsVarloSet()) {
+        DrawVarloFileSet();
+        return;
+    }
     FrameService& frame = Frame();
     if (!m_flags.sketch) {
         frame.CreateSketchBar();

@@ -26,6 +26,8 @@
 #include "cad/CadRoutesTextEdit.h"
 #include "cad/CadRoutesLayer.h"
 #include "cad/CadRoutesLabel.h"
+#include "cad/CadRoutesVarlo.h"
+#include "varlo/ui/VarloViewDlgs.h"
 #include "cad/CadRoutesPlan.h"
 
 #include "cad/CadRoutesPrint.h"
@@ -72,6 +74,12 @@ public:
     }
     void DrawSketch() override {
         if (CadViewWidget* widget = ActiveCadWidget()) widget->View().DrawSketch();
+    }
+    // View Graphic's new window, maximised as every drawing window opens,
+    // then drawn.
+    void DrawVarloFileSet() override {
+        Windows().MaximiseActiveChild();
+        if (CadViewWidget* widget = ActiveCadWidget()) widget->View().DrawVarloFileSet();
     }
     int16_t FitFieldDiagram() override {
         CadViewWidget* widget = ActiveCadWidget();
@@ -201,6 +209,8 @@ void CadViewWidget::MapCommands() {
     MapSheetCommands(m_commandMap, view, this);
 
     MapLabelCommands(m_commandMap, view, this);
+
+    MapVarloCommands(m_commandMap, view, this);
 
     MapPlanCommands(m_commandMap, view, this);
 
@@ -398,6 +408,7 @@ void RegisterDrawingWindows() {
     static QtDrawingWindowSeam seam;
     SetDrawingWindow(&seam);
     InstallSketchDialogs();
+    InstallVarloViewDialogs();
     static QtDrawingRegeneration regeneration;
     SetDrawingRegeneration(&regeneration);
 }

@@ -23,6 +23,8 @@ class ViewTransform;
 class GraphicText;
 class RouteBuilder;
 class RouteDefineForm;
+class Lot;
+class VarloShowTextForm;
 
 // A world point of a polyline or a pick: metres of the survey grid.
 struct WorldPoint {
@@ -586,6 +588,49 @@ public:
     // 'K'; it becomes the active view. 1 when it opened.
     virtual int16_t OpenPlanWindow(GraphicContainer& plan) {
         (void)plan;
+        return 0;
+    }
+
+    // ---- A loaded submission-file set (varlo/VarloDrawing.h)
+    //
+    // Without a drawing window nothing is drawn or shown, the dialogs
+    // cancel and the highlight answers 0.
+
+    // The set drawn into the view.
+    virtual void DrawVarloFileSet() {}
+    // The sketch flag: 1 once the view shows the sketch or the set, fitted.
+    virtual uint8_t GetSketchFlag() const { return 0; }
+    virtual void SetSketchFlag(uint8_t flag) { (void)flag; }
+    // The view's world window becomes the rectangle and is shown.
+    virtual void SetVarloWorldWindow(double xMin, double yMin, double xMax, double yMax) {
+        (void)xMin, (void)yMin, (void)xMax, (void)yMax;
+    }
+    // The view's world window shown again as it is.
+    virtual void ShowWorldWindow() {}
+    // The window and its bitmap cleared to the screen colour.
+    virtual void ClearView() {}
+    // The world length of `pixels` device pixels, as the view converts
+    // screen points; 0 without a window.
+    virtual double PixelsToWorldLength(int32_t pixels) const {
+        (void)pixels;
+        return 0.0;
+    }
+    virtual void SetPrintScale(int16_t scale) { (void)scale; }
+    // The lot filled in the highlight colour with its number at its centre,
+    // the previous highlight taken away: 1, or 0 when its route cannot be
+    // set.
+    virtual int16_t HighlightLot(const Lot& lot) {
+        (void)lot;
+        return 0;
+    }
+    // "Lot Attributes" over the lot: 1 on OK.
+    virtual int16_t ShowLotAttributes(const Lot& lot) {
+        (void)lot;
+        return 0;
+    }
+    // "Text Option" over the form: 1 on OK with the form's values.
+    virtual int16_t EditVarloShowText(VarloShowTextForm& form) {
+        (void)form;
         return 0;
     }
 

@@ -311,6 +311,9 @@ void PlanConversions::OnCpToTiff() {
     Warn("Tif File Not Found !");
 }
 
+PlanConversions::PlanConversions(ActiveDrawingView& view)
+    : m_drawVarloFileSet([&view] { view.DrawVarloFileSet(); }), m_view(view) {}
+
 void PlanConversions::OnSignCp() {
     if (!TheCpSigner().Available()) return;
     ClearTempFolder("AAA*.GRP");

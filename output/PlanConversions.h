@@ -69,7 +69,8 @@ void SetCpSigner(CpSigningSeam* signer);
 
 class PlanConversions {
 public:
-    explicit PlanConversions(ActiveDrawingView& view) : m_view(view) {}
+    // After a plan print the view draws a loaded set again.
+    explicit PlanConversions(ActiveDrawingView& view);
 
     void OnSignCp();
     void OnCpToTiff();

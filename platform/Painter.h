@@ -78,6 +78,7 @@ struct PainterFont {
     int32_t height = 30;      // dots
     int32_t escapement = 0;   // tenths of a degree, counter-clockwise
     int32_t weight = kPainterWeightNormal;
+    bool italic = false;
     friend bool operator==(const PainterFont&, const PainterFont&) = default;
 };
 

@@ -304,6 +304,7 @@ void QtPainter::SetFont(const PainterFont& font) {
     m_font.setPixelSize(
         static_cast<int>(std::clamp(std::round(font.height * scale), 1.0, kMaxPixels)));
     m_font.setWeight(font.weight >= 600 ? QFont::Bold : QFont::Normal);
+    m_font.setItalic(font.italic);
 }
 
 void QtPainter::SetTextAlign(int32_t flags) { m_align = flags; }

@@ -244,11 +244,9 @@ TEST(VarloGenerate, OpenJobLoadsTheSampleSetAndProcessesItsLots) {
         QAction* open = frame.MenuAction(kCmdVarloOpenJob);
         ASSERT_NE(open, nullptr);
         EXPECT_TRUE(open->isEnabled());
-        // The sheets are there; the drawing of a set is not yet.
-        for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData)})
+        // The sheets and the drawing are there.
+        for (int id : {int(kCmdVarloViewData), int(kCmdVarloProcessData), int(kCmdVarloViewGraphic)})
             EXPECT_TRUE(frame.MenuAction(id)->isEnabled()) << id;
-        ASSERT_NE(frame.MenuAction(kCmdVarloViewGraphic), nullptr);
-        EXPECT_FALSE(frame.MenuAction(kCmdVarloViewGraphic)->isEnabled());
 
         FakeFileDialogService files;
         files.m_answers = {(set / (job + ".job")).string()};

@@ -141,7 +141,7 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
         ASSERT_NE(viewData, nullptr);
         ASSERT_TRUE(viewData->isEnabled());
         ASSERT_TRUE(frame.MenuAction(kCmdVarloProcessData)->isEnabled());
-        ASSERT_FALSE(frame.MenuAction(kCmdVarloViewGraphic)->isEnabled());
+        ASSERT_TRUE(frame.MenuAction(kCmdVarloViewGraphic)->isEnabled());
 
         const fs::path pdf = folder / "check_line.pdf";
         std::unique_ptr<ModalScript> checkSheet, checkLine, saveAs;
@@ -226,9 +226,9 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
         EXPECT_TRUE(checkLine->m_ran);
         EXPECT_FALSE(checkLine->m_rescued);
         EXPECT_EQ(checkLineFailure, "");
-        // OK on the check sheet: no drawing yet, the screen colour kept.
-        EXPECT_EQ(workspace.GetScreenColour(), screenColour);
-        EXPECT_EQ(frame.WindowsService().ActiveChild(), nullptr);
+        // OK on the check sheet goes on to the drawing, on white.
+        EXPECT_NE(screenColour, kVarloScreenColour);
+        EXPECT_EQ(workspace.GetScreenColour(), kVarloScreenColour);
 
         ASSERT_NE(saveAs, nullptr);
         EXPECT_TRUE(saveAs->m_ran);
@@ -239,9 +239,13 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
         EXPECT_NE(text.output.find("Bearing"), std::string::npos) << text.output;
         EXPECT_NE(text.output.find("0.600"), std::string::npos) << text.output;
 
-        // Process Data alone: the check sheet, closed with Cancel.
+        // Process Data alone, once the drawing's window is closed: the
+        // check sheet, closed with Cancel.
+        frame.RunCommand(kCmdCloseAll);
+        QApplication::processEvents();
         frame.UpdateCommandStates();
         QAction* processData = frame.MenuAction(kCmdVarloProcessData);
+        ASSERT_NE(processData, nullptr);
         ASSERT_TRUE(processData->isEnabled());
         ModalScript alone([](QDialog& dialog) {
             auto* check = dynamic_cast<CVarloCheckSheet*>(&dialog);

@@ -239,7 +239,8 @@ void CVarloCheckLineDlg::keyPressEvent(QKeyEvent* event) {
 // ---- the utility -----------------------------------------------------------
 
 bool QtVarloUtility::Available(int id) const {
-    return id == kCmdVarloOpenJob || id == kCmdVarloViewData || id == kCmdVarloProcessData;
+    return id == kCmdVarloOpenJob || id == kCmdVarloViewData || id == kCmdVarloProcessData ||
+           id == kCmdVarloViewGraphic;
 }
 
 bool QtVarloUtility::RunViewData() {
