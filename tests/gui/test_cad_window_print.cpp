@@ -23,11 +23,13 @@
 #include "cad/ui/SheetDlgs.h"
 #include "cad_pick_feeder.h"
 #include "cad_window_support.h"
+#include "compute/SurveyDefinition.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/PlanRect.h"
 #include "drawing/SheetLibrary.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
+#include "plan/Plan.h"
 #include "model/Station.h"
 #include "plan/PlanTypes.h"
 #include "platform/Fakes.h"
@@ -273,6 +275,55 @@ TEST_F(CadPrintWindowTest, FilePrintOfSampleAndOfAPlanMadeFromASheetThenCpToTiff
     std::string printer;
     ASSERT_TRUE(m_printers.GetDefaultPrinter(printer));
     EXPECT_EQ(printer, kPdfPrinterName);
+    EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
+}
+
+// The field diagram reached from its menu in the job's entry window, then
+// printed with File > Print and kept as a TIFF with CP To Tiff File.
+TEST_F(CadPrintWindowTest, FieldDiagramFromItsMenuThenPrintedAndKeptAsTiff) {
+    FakeMessageService messages;
+    ASSERT_NE(OpenSampleDrawing(), nullptr);
+    MapObj& job = *theMapObj();
+    job.BuildRouteList(kKindTraverse);
+    const std::vector<SurveyDefinition*> traverses = job.GetRouteList();
+    job.ClearRouteLists();
+    for (SurveyDefinition* traverse : traverses)
+        if (auto* loop = dynamic_cast<Loop*>(traverse)) loop->ComputeSilently();
+    // Back to the data-entry window, whose Data Entry popup holds the item.
+    const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i].title != "SAMPLE") {
+            m_frame.WindowsService().ActivateChild(i);
+            break;
+        }
+    QApplication::processEvents();
+    FromMenu(kCmdFieldDiagram);
+    CadViewWidget* widget = ActiveCad();
+    ASSERT_NE(widget, nullptr);
+    auto* plan = dynamic_cast<Plan*>(widget->View().GetGraphicContainer());
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->GetName(), kFieldDiagramTitle);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+
+    const fs::path pdf = m_out.path() / "print_field_diagram.pdf";
+    auto print = PrintToPdf(pdf);
+    FromMenu(kCadPrint);
+    ASSERT_TRUE(print->m_ran);
+    CheckOnePagePdf(pdf);
+    const PagePicture page = PictureOfPage1(pdf, 100, "print_field_diagram.png");
+    EXPECT_TRUE(page.ink);
+    EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
+
+    // The diagram has no CP number of its own: the TIFF takes the one the
+    // surveyor gives it.
+    plan->SetPlanNumber("FD1");
+    messages.m_calls.clear();
+    messages.m_answers = {kNo};
+    FromMenu(kCadCpToTiff);
+    const fs::path tiff = FsPath(m_session.m_workspace.GetJobFolder()) / "FD1.tif";
+    ASSERT_TRUE(fs::exists(tiff)) << (messages.Texts().empty() ? "" : messages.Texts().back());
+    const ExternalToolRun info = RunExternalTool("tiffinfo " + ShellQuoted(tiff));
+    EXPECT_EQ(info.status, 0) << info.output;
     EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
 }
 
