@@ -134,6 +134,17 @@ protected:
         action->trigger();
         QApplication::processEvents();
     }
+    // The job's data-entry window, whose Data Entry popup holds Sketch and
+    // Field Diagram.
+    void ActivateEntryWindow() {
+        const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i].title != "SAMPLE") {
+                m_frame.WindowsService().ActivateChild(i);
+                break;
+            }
+        QApplication::processEvents();
+    }
     // The print dialog answered: the PDF printer (the default) with the
     // file typed over the name it offers.
     static std::unique_ptr<ModalScript> PrintToPdf(const fs::path& pdf, std::string* offered = nullptr) {
@@ -289,14 +300,7 @@ TEST_F(CadPrintWindowTest, FieldDiagramFromItsMenuThenPrintedAndKeptAsTiff) {
     job.ClearRouteLists();
     for (SurveyDefinition* traverse : traverses)
         if (auto* loop = dynamic_cast<Loop*>(traverse)) loop->ComputeSilently();
-    // Back to the data-entry window, whose Data Entry popup holds the item.
-    const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
-    for (size_t i = 0; i < children.size(); ++i)
-        if (children[i].title != "SAMPLE") {
-            m_frame.WindowsService().ActivateChild(i);
-            break;
-        }
-    QApplication::processEvents();
+    ActivateEntryWindow();
     FromMenu(kCmdFieldDiagram);
     CadViewWidget* widget = ActiveCad();
     ASSERT_NE(widget, nullptr);
@@ -330,14 +334,7 @@ TEST_F(CadPrintWindowTest, FieldDiagramFromItsMenuThenPrintedAndKeptAsTiff) {
 TEST_F(CadPrintWindowTest, SketchPrintFixedToThePageWithTheStationNames) {
     CadViewWidget* sample = OpenSampleDrawing();
     ASSERT_NE(sample, nullptr);
-    // "&Sketch" from the Data Entry popup of the job's computation window.
-    const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
-    for (size_t i = 0; i < children.size(); ++i)
-        if (children[i].title != "SAMPLE") {
-            m_frame.WindowsService().ActivateChild(i);
-            break;
-        }
-    QApplication::processEvents();
+    ActivateEntryWindow();
     FromMenu(kCmdSketch);
     CadViewWidget* sketch = ActiveCad();
     ASSERT_NE(sketch, nullptr);
