@@ -313,7 +313,7 @@ TEST_F(SignWindowTest, SignedFilesPackedAndVerifiedFromTheMenus) {
     fs::copy_file(TestPki::Get().File("ca.pem"), certstore::TrustedFolder() / "ca.pem");
     fs::copy_file(TestPki::Get().File("ca.crl"), certstore::CrlFolder() / "ca.crl");
     const fs::path jobFolder = workspace.JobFolderPath();
-    const fs::path jobFile = jobFolder / "SAMPLE.vlx";
+    const fs::path jobFile = jobFolder / "sample.vlx";
 
     // Compute > All writes the main sheet PDF; Close All shows menu 219.
     Trigger(kCmdCalVolAll);
@@ -348,19 +348,23 @@ TEST_F(SignWindowTest, SignedFilesPackedAndVerifiedFromTheMenus) {
         Trigger(kCmdSignMultipleFiles);
         EXPECT_EQ(dialogs.Ran(), 3u);
     }
+    const Texts signedTexts = TakeMessages();
+    ASSERT_FALSE(signedTexts.empty());
+    // The files in the sorted list's order.
+    EXPECT_EQ(signedTexts[0], toSign[1] + "\n" + toSign[0] + "\n" + toSign[2] + "\nSigned Successfully !");
     const fs::path archive = ThePaths().DataDir() / "signedfiles.zip";
     ASSERT_TRUE(fs::exists(archive));
     const ExternalToolRun tested = RunExternalTool("unzip -t " + ShellQuoted(archive));
     EXPECT_EQ(tested.status, 0) << tested.output;
     const ExternalToolRun listed = RunExternalTool("zipinfo -1 " + ShellQuoted(archive));
     EXPECT_EQ(listed.output,
-              "vlxdata/sign/SAMPLE.vlx\nvlxdata/sign/SAMPLE.vlx.p7s\nvlxdata/sign/mainsht.pdf\n"
+              "vlxdata/sign/mainsht.pdf\nvlxdata/sign/sample.vlx\nvlxdata/sign/sample.vlx.p7s\n"
               "vlxdata/sign/survey.tif\nvlxdata/sign/survey.tif.p7s\n");
     const fs::path out = ThePaths().DataDir() / "judged";
     ASSERT_EQ(RunExternalTool("unzip -q " + ShellQuoted(archive) + " -d " + ShellQuoted(out)).status, 0);
     const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(out / "vlxdata/sign/mainsht.pdf"));
     EXPECT_NE(pdfsig.output.find("Signature Validation: Signature is Valid."), std::string::npos) << pdfsig.output;
-    ExpectJudged(out / "vlxdata/sign/SAMPLE.vlx.p7s", out / "vlxdata/sign/SAMPLE.vlx");
+    ExpectJudged(out / "vlxdata/sign/sample.vlx.p7s", out / "vlxdata/sign/sample.vlx");
     TakeMessages();
 
     // Verify Multiple File on the archive, with a tampered copy beside it.
@@ -397,7 +401,7 @@ TEST_F(SignWindowTest, SignedFilesPackedAndVerifiedFromTheMenus) {
     TakeMessages();
 
     // Verify File on the job's signature.
-    files.m_answers = {(verify / "SAMPLE.vlx.p7s").string()};
+    files.m_answers = {(verify / "sample.vlx.p7s").string()};
     {
         SignDialogSequence dialogs({[&](QDialog& dialog) {
             auto* one = dynamic_cast<CVerifyDlg*>(&dialog);

@@ -148,12 +148,14 @@ TEST_F(VerifyDialogsTest, VerifyMultipleFilesListsEachOutcome) {
     // A double click shows the entry's record.
     QListWidget* list = dialog.FileList();
     const QRect row = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(BoxText(dialog, 3273), QStringLiteral("File Verified Successfully !!"));
     EXPECT_EQ(BoxText(dialog, 3269), QStringLiteral("Ahmad Surveyor"));
     dialog.resize(760, dialog.sizeHint().height());
     SaveShotAs(dialog.grab(), "verify_files_dialog.png");
     const QRect first = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(BoxText(dialog, 3273), QStringLiteral("The signature does not match the file."));
     EXPECT_TRUE(BoxText(dialog, 3269).isEmpty());
