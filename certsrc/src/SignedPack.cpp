@@ -4,6 +4,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <cctype>
 #include <memory>
 #include <system_error>
@@ -91,27 +93,20 @@ void RemoveFilesIn(const fs::path& folder) {
     }
 }
 
-bool WriteArchive(const fs::path& folder, const std::string& entryFolder, const fs::path& archive,
-                  std::string& error) {
-    std::error_code listError;
-    const std::vector<fs::path> files = FilesIn(folder, listError);
-    if (listError) {
-        error = listError.message();
-        return false;
-    }
+bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& archive, std::string& error) {
     int code = 0;
     ZipPtr zip(zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!zip) {
         error = ZipErrorText(code);
         return false;
     }
-    for (const fs::path& file : files) {
-        zip_source_t* source = zip_source_file(zip.get(), file.c_str(), 0, -1);
+    for (const ArchiveEntry& entry : entries) {
+        zip_source_t* source = zip_source_file(zip.get(), entry.source.c_str(), 0, -1);
         if (!source) {
             error = zip_strerror(zip.get());
             return false;
         }
-        const std::string name = entryFolder + file.filename().string();
+        const std::string& name = entry.name;
         const zip_int64_t index = zip_file_add(zip.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
@@ -161,6 +156,24 @@ bool LiesUnder(const fs::path& path, const fs::path& root) {
     return p != real.end();
 }
 
+// The verify folder's files are copies made to be read once: written
+// whole under a temporary name and renamed, but not flushed to disk.
+bool WriteThrowAwayCopy(const fs::path& target, const std::string& bytes) {
+    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".part");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temporary.c_str(), "wb"), std::fclose);
+    if (!out) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+    if (std::fclose(out.release()) != 0 || !written) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error) fs::remove(temporary, error);
+    return !error;
+}
+
 enum class EntryKind { kFile, kFolder, kOther };
 
 EntryKind KindOfEntry(zip_t* zip, zip_uint64_t index, std::string_view name) {
@@ -193,7 +206,7 @@ bool ExtractEntry(zip_t* zip, zip_uint64_t index, const fs::path& target) {
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     if (error) return false;
-    return ReplaceFileContents(target, bytes);
+    return WriteThrowAwayCopy(target, bytes);
 }
 
 }  // namespace
@@ -250,18 +263,25 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     const fs::path sign = signpack::SignFolder();
     std::error_code ignored;
     fs::create_directories(sign, ignored);
-    // Copy failures are not reported: a missing file is absent from the
-    // archive.
+    // Each file goes into the archive straight from where it is, under
+    // "vlxdata/sign/" and its name; a later file of the same name wins. A
+    // missing file is simply absent from the archive.
+    std::map<std::string, fs::path> byName;
+    auto add = [&](const std::string& path, const std::string& name) {
+        const fs::path source = FsPath(path);
+        if (FileExists(source)) byName[signpack::kEntryFolder + FsPath(name).string()] = source;
+    };
     for (const std::string& path : signedNames) {
         const std::string name = PackNameOf(path);
-        CopyFile(FsPath(path), sign / FsPath(name), true);
-        if (NameHolds(name, ".pdf")) continue;
-        CopyFile(FsPath(WithoutSignatureSuffix(path)), sign / FsPath(WithoutSignatureSuffix(name)), true);
+        add(path, name);
+        if (!NameHolds(name, ".pdf")) add(WithoutSignatureSuffix(path), WithoutSignatureSuffix(name));
     }
+    std::vector<signpack::ArchiveEntry> entries;
+    for (const auto& [name, source] : byName) entries.push_back({source, name});
     const fs::path archive = signpack::ArchivePath();
     const std::string base = PathText(archive.parent_path() / "signedfiles");
     std::string error;
-    const bool written = signpack::WriteArchive(sign, signpack::kEntryFolder, archive, error);
+    const bool written = signpack::WriteArchive(entries, archive, error);
     signpack::RemoveFilesIn(sign);
     if (!written) {
         PackMessage(Format("The file %s.zip could not be written !", base.c_str()) + "\n" + error, "Warning");
@@ -301,7 +321,8 @@ std::vector<std::string> UnpackForVerifying(const std::string& archive) {
     }
     for (const fs::path& file : files) {
         const fs::path copy = verify / file.filename();
-        CopyFile(file, copy, true);
+        std::error_code copyError;
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing, copyError);
         const std::optional<std::string> core = CorePath(copy);
         if (!core) continue;
         const std::string name = PackNameOf(*core);

@@ -24,12 +24,17 @@ inline constexpr const char* kEntryFolder = "vlxdata/sign/";
 // Removes the files (not the folders) directly in `folder`.
 void RemoveFilesIn(const std::filesystem::path& folder);
 
-// Writes `archive` holding every file directly in `folder`, each as
-// `entryFolder` + its name, at the strongest compression. The archive is
-// written beside its target and renamed when complete, so a failure leaves
-// none. False with a reason.
-bool WriteArchive(const std::filesystem::path& folder, const std::string& entryFolder,
-                  const std::filesystem::path& archive, std::string& error);
+// One file of an archive: where its bytes are, and its name there.
+struct ArchiveEntry {
+    std::filesystem::path source;
+    std::string name;
+};
+
+// Writes `archive` holding the entries in order, at the strongest
+// compression. The archive is written beside its target and renamed when
+// complete, so a failure leaves none. False with a reason.
+bool WriteArchive(const std::vector<ArchiveEntry>& entries, const std::filesystem::path& archive,
+                  std::string& error);
 
 // True for an entry name that may be extracted: relative, "/"-separated,
 // with no "..", no "." or empty part, no leading "/", no drive letter and
@@ -54,9 +59,9 @@ Extraction ExtractArchive(const std::filesystem::path& archive, const std::files
 // the sign folder.
 void PreparePackFolders();
 
-// "Pack && Go": copies each listed file into the sign folder (a PDF; or a
-// .p7s and then its content file), writes signedfiles.zip from it and
-// empties the sign folder again. The user is told whether the archive was
+// "Pack && Go": writes signedfiles.zip holding each listed file (a PDF; or
+// a .p7s and its content file) under "vlxdata/sign/", and empties the sign
+// folder. The user is told whether the archive was
 // written. 1 when it was.
 int16_t PackAndGo(const std::vector<std::string>& signedNames);
 
