@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +56,23 @@ std::vector<fs::path> FilesIn(const fs::path& folder, std::error_code& error) {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// True when the file's first 64 KB shrink under deflate: already
+// compressed files (most TIFFs and PDFs) are stored instead, since
+// deflating them at the strongest level costs seconds and saves nothing.
+bool WorthDeflating(const fs::path& file) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!in) return true;
+    std::string sample(64 * 1024, '\0');
+    sample.resize(std::fread(sample.data(), 1, sample.size(), in.get()));
+    if (sample.size() < 1024) return true;
+    uLongf size = compressBound(static_cast<uLong>(sample.size()));
+    std::string packed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(sample.data()),
+                  static_cast<uLong>(sample.size()), 1) != Z_OK)
+        return true;
+    return size < sample.size() * 95 / 100;
 }
 
 struct ZipCloser {
@@ -113,7 +131,10 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& arch
             error = zip_strerror(zip.get());
             return false;
         }
-        zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+        if (WorthDeflating(entry.source))
+            zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+        else
+            zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     // zip_close writes beside the target and renames: all or nothing.
     if (zip_close(zip.get()) != 0) {

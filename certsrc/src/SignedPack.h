@@ -31,7 +31,7 @@ struct ArchiveEntry {
 };
 
 // Writes `archive` holding the entries in order, at the strongest
-// compression. The archive is written beside its target and renamed when
+// compression (a file that does not shrink is stored). The archive is written beside its target and renamed when
 // complete, so a failure leaves none. False with a reason.
 bool WriteArchive(const std::vector<ArchiveEntry>& entries, const std::filesystem::path& archive,
                   std::string& error);
