@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "certsrc/src/ui/SignDialogs.h"
+#include "certsrc/src/ui/VerifyDialogs.h"
 #include "certsrc/src/ui/TokenDialogs.h"
 #include "compute/ui/AdoptDlg.h"
 #include "compute/ui/BlockDlg.h"
@@ -128,6 +129,8 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     SetSigningDialogService(m_signingDialogs.get());
     m_passwordPrompt = std::make_unique<QtPasswordPrompt>(this);
     SetPasswordPromptService(m_passwordPrompt.get());
+    m_verifyDialogs = std::make_unique<QtVerifyDialogs>(this);
+    SetVerifyDialogService(m_verifyDialogs.get());
     SetCpSigner(&m_cpSigner);
     MapSigningCommands(m_commandMap, m_signingCommands);
     MapDrawingCommands();
@@ -165,6 +168,7 @@ CMainFrame::~CMainFrame() {
     if (&TokenDialogs() == m_tokenDialogs.get()) SetTokenDialogService(nullptr);
     if (&SigningDialogs() == m_signingDialogs.get()) SetSigningDialogService(nullptr);
     if (&PasswordPrompts() == m_passwordPrompt.get()) SetPasswordPromptService(nullptr);
+    if (&VerifyDialogs() == m_verifyDialogs.get()) SetVerifyDialogService(nullptr);
     if (&TheCpSigner() == &m_cpSigner) SetCpSigner(nullptr);
 
     UninstallSolarCommands(this);

@@ -37,6 +37,7 @@ class QtPrintService;
 class QtEntryDialogs;
 class QtTokenDialogs;
 class QtSigningDialogs;
+class QtVerifyDialogs;
 class QtPasswordPrompt;
 class QtJobDialogs;
 class QtSubmissionDialogs;
@@ -178,6 +179,7 @@ private:
     SigningCommands m_signingCommands{m_logic, m_jobCommands};
     FrameCpSigner m_cpSigner{m_logic.m_tokenUserPin};
     std::unique_ptr<QtSigningDialogs> m_signingDialogs;
+    std::unique_ptr<QtVerifyDialogs> m_verifyDialogs;
     std::unique_ptr<QtPasswordPrompt> m_passwordPrompt;
     QMdiArea* m_mdiArea = nullptr;
     std::unique_ptr<StatusPanes> m_panes;

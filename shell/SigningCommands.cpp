@@ -4,6 +4,7 @@
 
 #include "certsrc/src/MainSheetPdf.h"
 #include "certsrc/src/SigningSequence.h"
+#include "certsrc/src/VerifyForms.h"
 #include "model/Workspace.h"
 #include "output/ReportViewers.h"
 #include "platform/Paths.h"
@@ -56,16 +57,7 @@ void SigningCommands::OpenJobForSigning(std::string path, const std::string& fil
     Workspace& workspace = theWorkspace();
     {
         FrameWaitCursor wait;
-        if (workspace.GetJobOpenFlag() > 0) {
-            if (workspace.GetSerializationMode() != kSerializeWholeJob) {
-                // Saved in this mode the job file would keep its drawings
-                // alone; signing changed nothing to keep.
-                workspace.DiscardJob();
-                Windows().CloseAllDocuments();
-            } else if (!JobCommands::CloseOpenJob()) {
-                return;
-            }
-        }
+        if (!CloseJobForSigning()) return;
         workspace.SetJobFolderFromPath(path);
         workspace.SetJobName(fileName);
         workspace.SetSerializationMode(kSerializeGraphicsWhenStoring);
@@ -77,6 +69,41 @@ void SigningCommands::OpenJobForSigning(std::string path, const std::string& fil
     workspace.EnsureJobInfo();
     workspace.SetAutoSave(0);
     m_jobs.OnLayerOpen();
+}
+
+bool SigningCommands::CloseJobForSigning() {
+    Workspace& workspace = theWorkspace();
+    if (workspace.GetJobOpenFlag() <= 0) return true;
+    if (workspace.GetSerializationMode() != kSerializeWholeJob) {
+        // Saved in this mode the job file would keep its drawings alone;
+        // signing changed nothing to keep.
+        workspace.DiscardJob();
+        Windows().CloseAllDocuments();
+        return true;
+    }
+    return JobCommands::CloseOpenJob();
+}
+
+void SigningCommands::SignMultipleFiles() {
+    std::optional<SignFilesAnswer> answer = SigningDialogs().RunSignFilesDialog();
+    if (!answer) return;
+    if (SignFileList(answer->files, answer->choices, m_logic.m_tokenUserPin) != 1) return;
+    VerifyDialogs().RunPackDialog(SignedFileNames(answer->files));
+}
+
+void SigningCommands::OnVerifyFile() {
+    Workspace& workspace = theWorkspace();
+    if (!CloseJobForSigning()) return;
+    workspace.SetSerializationMode(kSerializeGraphicsOnly);
+    VerifyDialogs().RunVerifyDialog();
+}
+
+void SigningCommands::VerifyMultipleFiles() {
+    Workspace& workspace = theWorkspace();
+    // With a job open, mode 1 would make the exit skip its save and any
+    // later save keep its drawings alone.
+    if (workspace.GetJobOpenFlag() <= 0) workspace.SetSerializationMode(kSerializeGraphicsWhenStoring);
+    VerifyDialogs().RunVerifyFilesDialog();
 }
 
 void SigningCommands::SignJk() {
@@ -133,4 +160,7 @@ void FrameCpSigner::Sign(const std::filesystem::path& target) {
 void MapSigningCommands(CommandMap& map, SigningCommands& commands) {
     map.On(kCmdSignFile, [&commands] { commands.OnSignFile(); });
     map.On(kCmdSignJk, [&commands] { commands.SignJk(); });
+    map.On(kCmdSignMultipleFiles, [&commands] { commands.SignMultipleFiles(); });
+    map.On(kCmdVerifyFile, [&commands] { commands.OnVerifyFile(); });
+    map.On(kCmdVerifyMultipleFiles, [&commands] { commands.VerifyMultipleFiles(); });
 }

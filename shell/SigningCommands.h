@@ -32,12 +32,26 @@ public:
     // Sign JK (7383): the job folder's mainsht.pdf, shown, then signed
     // attached; only for a job opened for signing.
     void SignJk();
+    // Sign Multiple Files (7387): the several-files dialog, SignFileList,
+    // then Pack And Go on the signed files.
+    void SignMultipleFiles();
+    // Verify File (7364): an open job is closed (saved unless it was opened
+    // for signing), then the "Verify Dialog" runs in serialisation mode 2.
+    void OnVerifyFile();
+    // Verify Multiple File (7388): "Verify Multiple Files" in mode 1; an
+    // open job keeps its mode, so its work is still saved.
+    void VerifyMultipleFiles();
     // Offers to show mainsht.pdf in the PDF reader.
     void ViewPdfFile();
     // WriteTextAsPdf, then ViewPdfFile when it wrote the file.
     void MakeAndViewJkPdf();
 
 private:
+    // Closes the open job: saved when opened normally, dropped when opened
+    // for signing (saved in that mode it would keep its drawings alone).
+    // False when the user kept it open.
+    static bool CloseJobForSigning();
+
     FrameLogic& m_logic;
     JobCommands& m_jobs;
 };
@@ -57,5 +71,6 @@ private:
     std::optional<SignChoices> m_pending;
 };
 
-// Binds Sign File and Sign JK in the frame's map.
+// Binds Sign File, Sign JK, Sign Multiple Files and the verify commands in
+// the frame's map.
 void MapSigningCommands(CommandMap& map, SigningCommands& commands);

@@ -1,6 +1,5 @@
 #include "certsrc/src/FileSigner.h"
 
-#include <openssl/bn.h>
 #include <openssl/err.h>
 
 #include "certsrc/src/OpenSsl.h"
@@ -31,15 +30,6 @@ ossl::CmsPtr NewSignedData(const ossl::Credentials& credentials, unsigned flags)
 
 std::string CannotRead(const std::string& file) { return Format(kStatusCannotRead, file.c_str()); }
 std::string CannotWrite(const std::string& file) { return Format(kStatusCannotWrite, file.c_str()); }
-
-std::string HexBytes(const unsigned char* bytes, size_t size, const char* separator) {
-    std::string text;
-    for (size_t i = 0; i < size; ++i) {
-        if (i > 0) text += separator;
-        text += Format("%02X", bytes[i]);
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -83,27 +73,7 @@ bool FileSigner::Succeed() {
 std::string FileSigner::ShowCertificate(const CertificateSource& source) {
     ossl::Credentials credentials;
     if (!ossl::LoadCredentials(source, credentials, m_status)) return {};
-    X509* cert = credentials.cert.get();
-
-    std::string serial;
-    if (BIGNUM* bn = ASN1_INTEGER_to_BN(X509_get0_serialNumber(cert), nullptr)) {
-        if (char* hex = BN_bn2hex(bn)) {
-            serial = hex;
-            OPENSSL_free(hex);
-        }
-        BN_free(bn);
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestSize = 0;
-    X509_digest(cert, EVP_sha256(), digest, &digestSize);
-
-    std::string text;
-    text += "Subject: " + ossl::NameLine(X509_get_subject_name(cert)) + "\n";
-    text += "Issuer: " + ossl::NameLine(X509_get_issuer_name(cert)) + "\n";
-    text += "Valid from: " + ossl::LocalTimeText(X509_get0_notBefore(cert)) + "\n";
-    text += "Valid to: " + ossl::LocalTimeText(X509_get0_notAfter(cert)) + "\n";
-    text += "Serial number: " + serial + "\n";
-    text += "SHA-256 fingerprint: " + HexBytes(digest, digestSize, ":") + "\n";
+    std::string text = ossl::DescribeCertificate(credentials.cert.get());
     Succeed();
     return text;
 }

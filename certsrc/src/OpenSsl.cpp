@@ -1,5 +1,6 @@
 #include "certsrc/src/OpenSsl.h"
 
+#include <openssl/bn.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/provider.h>
@@ -202,6 +203,42 @@ std::string CertificateDer(X509* cert) {
     std::string bytes(reinterpret_cast<char*>(der), static_cast<size_t>(n));
     OPENSSL_free(der);
     return bytes;
+}
+
+namespace {
+
+std::string HexBytes(const unsigned char* bytes, size_t size, const char* separator) {
+    std::string text;
+    for (size_t i = 0; i < size; ++i) {
+        if (i > 0) text += separator;
+        text += Format("%02X", bytes[i]);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string DescribeCertificate(X509* cert) {
+    std::string serial;
+    if (BIGNUM* bn = ASN1_INTEGER_to_BN(X509_get0_serialNumber(cert), nullptr)) {
+        if (char* hex = BN_bn2hex(bn)) {
+            serial = hex;
+            OPENSSL_free(hex);
+        }
+        BN_free(bn);
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestSize = 0;
+    X509_digest(cert, EVP_sha256(), digest, &digestSize);
+
+    std::string text;
+    text += "Subject: " + NameLine(X509_get_subject_name(cert)) + "\n";
+    text += "Issuer: " + NameLine(X509_get_issuer_name(cert)) + "\n";
+    text += "Valid from: " + LocalTimeText(X509_get0_notBefore(cert)) + "\n";
+    text += "Valid to: " + LocalTimeText(X509_get0_notAfter(cert)) + "\n";
+    text += "Serial number: " + serial + "\n";
+    text += "SHA-256 fingerprint: " + HexBytes(digest, digestSize, ":") + "\n";
+    return text;
 }
 
 namespace {

@@ -78,6 +78,9 @@ std::string NameLine(const X509_NAME* name);
 
 // The DER bytes of a certificate.
 std::string CertificateDer(X509* cert);
+// Subject, issuer, validity, serial number and SHA-256 fingerprint, one
+// per line, as the certificate dialog shows them.
+std::string DescribeCertificate(X509* cert);
 
 // Every certificate in the PEM or DER files of a folder (none when it is
 // missing); unreadable files are passed over.

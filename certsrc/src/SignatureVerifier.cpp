@@ -1,9 +1,11 @@
 #include "certsrc/src/SignatureVerifier.h"
 
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "certsrc/src/CertificateStore.h"
@@ -195,12 +197,33 @@ std::string SignatureVerifier::GetSigningTime(int index) {
 
 namespace {
 
+// The system's CA bundle, read once: parsing it again for every check
+// would cost more than verifying the file itself.
+const std::vector<ossl::X509Ptr>& SystemCaBundle() {
+    static const std::vector<ossl::X509Ptr> bundle = [] {
+        std::vector<ossl::X509Ptr> certs;
+        const char* named = std::getenv(X509_get_default_cert_file_env());
+        ossl::BioPtr in(BIO_new_file(named ? named : X509_get_default_cert_file(), "r"));
+        while (in) {
+            ossl::X509Ptr cert(PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr));
+            if (!cert) break;
+            certs.push_back(std::move(cert));
+        }
+        ERR_clear_error();
+        return certs;
+    }();
+    return bundle;
+}
+
 // The system's CAs and the store's trusted ones.
 ossl::StorePtr TrustStore() {
     certstore::Ensure();
     ossl::StorePtr store(X509_STORE_new());
     if (!store) return nullptr;
-    X509_STORE_set_default_paths(store.get());
+    // The system's hashed CA folder is looked up only when needed.
+    if (X509_LOOKUP* folder = X509_STORE_add_lookup(store.get(), X509_LOOKUP_hash_dir()))
+        X509_LOOKUP_add_dir(folder, nullptr, X509_FILETYPE_DEFAULT);
+    for (const ossl::X509Ptr& cert : SystemCaBundle()) X509_STORE_add_cert(store.get(), cert.get());
     for (const ossl::X509Ptr& cert : ossl::CertificatesInFolder(certstore::TrustedFolder()))
         X509_STORE_add_cert(store.get(), cert.get());  // a duplicate is refused, and harmless
     ERR_clear_error();

@@ -54,6 +54,23 @@ FileOpenRequest BrowseRequest(const std::string& initialName, const std::string&
     return request;
 }
 
+// The token case: the dialog's PIN becomes the kept one, the token is
+// logged in and its .p12 read into memory (the caller's source wipes it).
+// False after the token operations told the user why.
+bool ReadTokenP12(SecretText pin, SecretText& tokenUserPin, TokenApi& api, std::optional<std::string>& p12) {
+    tokenUserPin = std::move(pin);
+    TokenOperations token(tokenUserPin, api);
+    if (token.EnsureTokenLogin() != kTokenDone) return false;
+    std::string bytes;
+    if (token.ReadTokenCertificate(bytes) != kTokenDone) {
+        WipeBytes(bytes);
+        return false;
+    }
+    p12 = std::move(bytes);
+    WipeBytes(bytes);
+    return true;
+}
+
 }  // namespace
 
 // ---- the dialogs' checks ----------------------------------------------------
@@ -214,18 +231,8 @@ int16_t SignFile(SignRequest request, SecretText& tokenUserPin, TokenApi& api) {
     }
     // The token's .p12 stays in memory; the source wipes it when it goes.
     std::optional<std::string> tokenCertificate;
-    if (request.TokenCase()) {
-        tokenUserPin = std::move(request.userPin);
-        TokenOperations token(tokenUserPin, api);
-        if (token.EnsureTokenLogin() != kTokenDone) return 0;
-        std::string bytes;
-        if (token.ReadTokenCertificate(bytes) != kTokenDone) {
-            WipeBytes(bytes);
-            return 0;
-        }
-        tokenCertificate = std::move(bytes);
-        WipeBytes(bytes);
-    }
+    if (request.TokenCase() && !ReadTokenP12(std::move(request.userPin), tokenUserPin, api, tokenCertificate))
+        return 0;
     std::unique_ptr<FileSigner> signer = FileSigner::Create();
     if (!signer) {
         SigningMessage("CoCreateInstance Failed.", kSigningWarning);
@@ -275,6 +282,61 @@ int16_t SignFile(SignRequest request, SecretText& tokenUserPin, TokenApi& api) {
     else
         SigningMessage(status, kSigningWarning);
     return 1;
+}
+
+int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices,
+                     SecretText& tokenUserPin) {
+    return SignFileList(files, choices, tokenUserPin, TheTokenApi());
+}
+
+int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices,
+                     SecretText& tokenUserPin, TokenApi& api) {
+    std::string listed;
+    for (const std::string& file : files) listed += file + "\r\n";
+    SecretText password = std::move(choices.password);
+    choices.password.Clear();
+    if (!SigningDialogs().RunConfirm(listed)) {
+        choices.userPin.Clear();
+        SigningMessage("Signing Process Abort !", kSigningWarning);
+        return 0;
+    }
+    const bool tokenCase = choices.source == kSignSourceP12 && choices.origin == kSignOriginToken;
+    std::optional<std::string> tokenCertificate;
+    if (tokenCase && !ReadTokenP12(std::move(choices.userPin), tokenUserPin, api, tokenCertificate)) return 0;
+    choices.userPin.Clear();
+    std::unique_ptr<FileSigner> signer = FileSigner::Create();
+    if (!signer) {
+        if (tokenCertificate) WipeBytes(*tokenCertificate);
+        SigningMessage("CoCreateInstance Failed.", kSigningWarning);
+        return 0;
+    }
+    std::string status;
+    {
+        CertificateSource source =
+            choices.source == kSignSourceStore ? CertificateSource::Store(kCertificateStore)
+            : tokenCertificate ? CertificateSource::P12Bytes(std::move(*tokenCertificate), password.view())
+                               : CertificateSource::P12File(choices.certificatePath, password.view());
+        tokenCertificate.reset();
+        password.Clear();
+        signer->SignFiles(files, source);
+        status = signer->GetStatus();
+    }
+    if (status.rfind(kStatusSuccess, 0) == 0) {
+        std::string text;
+        for (const std::string& file : files) text += file + "\n";
+        Messages().MessageBox(text + "Signed Successfully !", "Confirmation", MsgButtons::Ok,
+                              MsgIcon::Information);
+        return 1;
+    }
+    Messages().MessageBox(status, "Info", MsgButtons::Ok, MsgIcon::Information);
+    return 0;
+}
+
+std::vector<std::string> SignedFileNames(const std::vector<std::string>& files) {
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const std::string& file : files) names.push_back(IsPdfFileName(file) ? file : file + ".p7s");
+    return names;
 }
 
 SignRequest MakeSignRequest(const std::string& file, int attached, SignChoices& choices) {

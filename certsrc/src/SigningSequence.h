@@ -170,6 +170,20 @@ int16_t SignFile(SignRequest request, SecretText& tokenUserPin, TokenApi& api);
 // The request the one-file dialog's choices make for `file`.
 SignRequest MakeSignRequest(const std::string& file, int attached, SignChoices& choices);
 
+// Signs the files in one call of the component, after the confirmation of
+// the list (each file followed by "\r\n"): a PDF in place, any other file
+// into "<file>.p7s". 1 when the component's status begins with "Success"
+// (the user is shown the files signed), 0 otherwise. The token's .p12 is
+// used from memory only.
+int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices,
+                     SecretText& tokenUserPin);
+int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices,
+                     SecretText& tokenUserPin, TokenApi& api);
+
+// The names Pack And Go lists for signed files: a PDF as it is, any other
+// file with ".p7s" appended.
+std::vector<std::string> SignedFileNames(const std::vector<std::string>& files);
+
 // "Digital Signing Dialog" for the file, then SignFile with its choices:
 // 1 when the dialog was accepted, 0 on Cancel.
 int16_t RunSignDialog(const std::string& file, int attached, SecretText& tokenUserPin);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +31,8 @@
 #include "certsrc/TestPki.h"
 #include "certsrc/src/CertificateStore.h"
 #include "certsrc/src/ui/SignDialogs.h"
+#include "certsrc/src/ui/VerifyDialogs.h"
+#include "certsrc/src/SignedPack.h"
 #include "compute/CalVolReport.h"
 #include "gui/menu_shots.h"
 #include "model/MapObj.h"
@@ -279,6 +282,147 @@ TEST_F(SignWindowTest, TheSampleJobSignedFromTheMenus) {
     EXPECT_EQ(TakeMessages(), (Texts{"PDF File Generated !\nView PDF File ?",
                                      sheet + " Converted !\nContinue for signing !", Success(sheet, ".p7m")}));
     ExpectJudged(jobFolder / "mainsht.pdf.p7m");
+    EXPECT_EQ(ReadFileBytes(jobFile), jobBytes);
+}
+
+// The several-files signing dialog: the files through "&Browse", a .p12 file.
+DialogScript SignFilesWithFile() {
+    return [](QDialog& dialog) {
+        auto* sign = dynamic_cast<CSignFilesDlg*>(&dialog);
+        ASSERT_NE(sign, nullptr) << dialog.windowTitle().toStdString();
+        QTest::mouseClick(sign->BrowseFilesButton(), Qt::LeftButton);
+        EXPECT_EQ(sign->FileList()->count(), 3);
+        Pick(sign->Certificate().P12());
+        Pick(sign->Certificate().File());
+        Type(sign->Certificate().Path(), TestPki::Get().File("signer.p12").string());
+        Type(sign->Certificate().Password(), kP12Password);
+        QTest::mouseClick(sign->NextButton(), Qt::LeftButton);
+    };
+}
+
+QString VerifyBox(QDialog& dialog, int id) {
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
+    return box ? box->text() : QStringLiteral("<no box>");
+}
+
+TEST_F(SignWindowTest, SignedFilesPackedAndVerifiedFromTheMenus) {
+    ASSERT_PKI();
+    Workspace& workspace = m_session.m_workspace;
+    FakeFileDialogService files;
+    ASSERT_TRUE(certstore::Ensure());
+    fs::copy_file(TestPki::Get().File("ca.pem"), certstore::TrustedFolder() / "ca.pem");
+    fs::copy_file(TestPki::Get().File("ca.crl"), certstore::CrlFolder() / "ca.crl");
+    const fs::path jobFolder = workspace.JobFolderPath();
+    const fs::path jobFile = jobFolder / "sample.vlx";
+
+    // Compute > All writes the main sheet PDF; Close All shows menu 219.
+    Trigger(kCmdCalVolAll);
+    ASSERT_TRUE(fs::exists(jobFolder / "mainsht.pdf"));
+    Trigger(kCmdJobSave);
+    Trigger(kCmdCloseAll);
+    ASSERT_EQ(m_frame.ShownMenu(), &MainFrameMenu());
+    TakeMessages();
+    const std::string jobBytes = ReadFileBytes(jobFile);
+    // The job's main sheet (signed in place), its job file and a TIFF.
+    WriteBytes(jobFolder / "survey.tif", std::string("II*\0\x08\0\0\0", 8));
+    const Texts toSign = {jobFile.string(), (jobFolder / "mainsht.pdf").string(), (jobFolder / "survey.tif").string()};
+
+    // DigitalSignature > Sign Multiple Files, then Pack And Go.
+    files.m_multiAnswers = {toSign};
+    {
+        SignDialogSequence dialogs({SignFilesWithFile(),
+                                    [&](QDialog& dialog) {
+                                        auto* confirm = dynamic_cast<CConfirmDlg*>(&dialog);
+                                        ASSERT_NE(confirm, nullptr);
+                                        Pick(confirm->ConfirmButton());
+                                        QTest::mouseClick(confirm->SignButton(), Qt::LeftButton);
+                                    },
+                                    [&](QDialog& dialog) {
+                                        auto* pack = dynamic_cast<CPackDlg*>(&dialog);
+                                        ASSERT_NE(pack, nullptr) << dialog.windowTitle().toStdString();
+                                        EXPECT_EQ(pack->FileList()->count(), 3);
+                                        pack->resize(560, pack->sizeHint().height());
+                                        SaveShotAs(pack->grab(), "pack_and_go_dialog.png");
+                                        QTest::mouseClick(pack->PackButton(), Qt::LeftButton);
+                                    }});
+        Trigger(kCmdSignMultipleFiles);
+        EXPECT_EQ(dialogs.Ran(), 3u);
+    }
+    const Texts signedTexts = TakeMessages();
+    ASSERT_FALSE(signedTexts.empty());
+    // The files in the sorted list's order.
+    EXPECT_EQ(signedTexts[0], toSign[1] + "\n" + toSign[0] + "\n" + toSign[2] + "\nSigned Successfully !");
+    const fs::path archive = ThePaths().DataDir() / "signedfiles.zip";
+    ASSERT_TRUE(fs::exists(archive));
+    const ExternalToolRun tested = RunExternalTool("unzip -t " + ShellQuoted(archive));
+    EXPECT_EQ(tested.status, 0) << tested.output;
+    const ExternalToolRun listed = RunExternalTool("zipinfo -1 " + ShellQuoted(archive));
+    EXPECT_EQ(listed.output,
+              "vlxdata/sign/mainsht.pdf\nvlxdata/sign/sample.vlx\nvlxdata/sign/sample.vlx.p7s\n"
+              "vlxdata/sign/survey.tif\nvlxdata/sign/survey.tif.p7s\n");
+    const fs::path out = ThePaths().DataDir() / "judged";
+    ASSERT_EQ(RunExternalTool("unzip -q " + ShellQuoted(archive) + " -d " + ShellQuoted(out)).status, 0);
+    const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(out / "vlxdata/sign/mainsht.pdf"));
+    EXPECT_NE(pdfsig.output.find("Signature Validation: Signature is Valid."), std::string::npos) << pdfsig.output;
+    ExpectJudged(out / "vlxdata/sign/sample.vlx.p7s", out / "vlxdata/sign/sample.vlx");
+    TakeMessages();
+
+    // Verify Multiple File on the archive, with a tampered copy beside it.
+    const fs::path verify = ThePaths().DataDir() / "verify";
+    files.m_multiAnswers = {Texts{archive.string()}};
+    {
+        SignDialogSequence dialogs({[&](QDialog& dialog) {
+            auto* many = dynamic_cast<CVerifyFilesDlg*>(&dialog);
+            ASSERT_NE(many, nullptr) << dialog.windowTitle().toStdString();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("button3116")), Qt::LeftButton);
+            ASSERT_EQ(many->FileList()->count(), 3);
+            QTest::mouseClick(many->VerifyButton(), Qt::LeftButton);
+            for (int row = 0; row < 3; ++row)
+                EXPECT_TRUE(many->FileList()->item(row)->text().endsWith(QStringLiteral("-->Verified Successfully")))
+                    << many->FileList()->item(row)->text().toStdString();
+            // One refused entry: a tampered copy of the TIFF.
+            fs::copy_file(verify / "survey.tif.p7s", verify / "tampered.tif.p7s");
+            WriteBytes(verify / "tampered.tif", "II*changed");
+            many->Form().AddEntry((verify / "tampered.tif.p7s").string());
+            QTest::mouseClick(many->VerifyButton(), Qt::LeftButton);
+            many->RefreshList();
+            ASSERT_EQ(many->FileList()->count(), 4);
+            EXPECT_TRUE(many->FileList()->item(3)->text().endsWith(
+                QStringLiteral("-->The signature does not match the file.")));
+            many->OnDoubleClick(0);
+            many->resize(820, many->sizeHint().height());
+            SaveShotAs(many->grab(), "verify_multiple_files.png");
+            many->accept();
+        }});
+        Trigger(kCmdVerifyMultipleFiles);
+        EXPECT_EQ(dialogs.Ran(), 1u);
+    }
+    EXPECT_EQ(ReadFileBytes(jobFile), jobBytes);
+    TakeMessages();
+
+    // Verify File on the job's signature.
+    files.m_answers = {(verify / "sample.vlx.p7s").string()};
+    {
+        SignDialogSequence dialogs({[&](QDialog& dialog) {
+            auto* one = dynamic_cast<CVerifyDlg*>(&dialog);
+            ASSERT_NE(one, nullptr) << dialog.windowTitle().toStdString();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("button3116")), Qt::LeftButton);
+            QTest::mouseClick(one->VerifyButton(), Qt::LeftButton);
+            EXPECT_EQ(VerifyBox(dialog, 3273), QStringLiteral("File Verified Successfully !!"));
+            EXPECT_EQ(VerifyBox(dialog, 3276), QStringLiteral("MY"));
+            EXPECT_EQ(VerifyBox(dialog, 3275), QStringLiteral("Juru Ukur Bersekutu"));
+            EXPECT_EQ(VerifyBox(dialog, 3269), QStringLiteral("Ahmad Surveyor"));
+            EXPECT_EQ(VerifyBox(dialog, 3274), QStringLiteral("ahmad@example.my"));
+            EXPECT_FALSE(VerifyBox(dialog, 3270).isEmpty());
+            EXPECT_EQ(VerifyBox(dialog, 3271), QStringLiteral("Trusted"));
+            EXPECT_EQ(VerifyBox(dialog, 3272), QStringLiteral("Success"));
+            SaveShotAs(dialog.grab(), "verify_dialog_sample.png");
+            one->accept();
+        }});
+        Trigger(kCmdVerifyFile);
+        EXPECT_EQ(dialogs.Ran(), 1u);
+    }
+    EXPECT_EQ(workspace.GetSerializationMode(), kSerializeGraphicsOnly);
     EXPECT_EQ(ReadFileBytes(jobFile), jobBytes);
 }
 

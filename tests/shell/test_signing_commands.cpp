@@ -11,6 +11,8 @@
 #include "certsrc/TestPki.h"
 #include "certsrc/src/CertificateStore.h"
 #include "certsrc/src/SigningSequence.h"
+#include "certsrc/src/SigningTypes.h"
+#include "certsrc/src/VerifyForms.h"
 #include "job_commands_fixture.h"
 #include "platform/Launcher.h"
 #include "shell/CommandRouting.h"
@@ -220,8 +222,76 @@ TEST_F(SigningCommandsTest, TheFrameBindsSignFileAndSignJk) {
     MapSigningCommands(map, m_sign);
     EXPECT_TRUE(map.Handles(kCmdSignFile));
     EXPECT_TRUE(map.Handles(kCmdSignJk));
+    for (const int id : {kCmdSignMultipleFiles, kCmdVerifyFile, kCmdVerifyMultipleFiles})
+        EXPECT_TRUE(map.Handles(id)) << id;
     EXPECT_TRUE(map.Run(kCmdSignJk));
     EXPECT_EQ(TakeMessages(), Texts{"Please Open the job from Sign CP menu and sign CP first !"});
+}
+
+TEST_F(SigningCommandsTest, SignMultipleFilesSignsTheListThenOffersPackAndGo) {
+    FakeVerifyDialogService verify;
+    const fs::path tif = Data() / "b.tif";
+    WriteBytes(tif, "II*plan");
+    const std::vector<std::string> files = {tif.string()};
+
+    // The dialog cancelled: nothing more.
+    m_sign.SignMultipleFiles();
+    EXPECT_EQ(m_signing.m_fileDialogs, 1);
+    EXPECT_TRUE(m_signing.m_confirmTexts.empty());
+
+    // The component's failure: its text, and no Pack And Go.
+    Choice wrong = P12Choice();
+    wrong.password = "wrong";
+    m_signing.m_fileLists = {files};
+    m_signing.m_choices = {wrong};
+    m_sign.SignMultipleFiles();
+    EXPECT_EQ(TakeMessages(), Texts{kStatusBadCertificate});
+    EXPECT_TRUE(verify.m_packLists.empty());
+
+    // Signed: Pack And Go on the signed names, which packs them.
+    m_signing.m_fileLists = {files};
+    m_signing.m_choices = {P12Choice()};
+    m_sign.SignMultipleFiles();
+    EXPECT_EQ(m_signing.m_confirmTexts.back(), tif.string() + "\r\n");
+    ASSERT_EQ(verify.m_packLists.size(), 1u);
+    EXPECT_EQ(verify.m_packLists[0], Texts{tif.string() + ".p7s"});
+    EXPECT_TRUE(fs::exists(Data() / "signedfiles.zip"));
+    EXPECT_TRUE(fs::is_empty(Data() / "sign"));
+}
+
+TEST_F(SigningCommandsTest, VerifyFileClosesTheOpenJobAndRunsItsDialogInModeTwo) {
+    FakeVerifyDialogService verify;
+    TwoSavedJobs();
+    m_files.m_answers = {JobFile("a").string()};
+    m_commands.OnJobOpen();
+    ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    fs::remove(JobFile("a"));
+    m_sign.OnVerifyFile();
+    EXPECT_TRUE(fs::exists(JobFile("a")));  // saved on closing
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+    EXPECT_EQ(m_workspace.GetSerializationMode(), kSerializeGraphicsOnly);
+    EXPECT_EQ(verify.m_verifyDialogs, 1);
+}
+
+TEST_F(SigningCommandsTest, VerifyMultipleFileLeavesAnOpenJobsModeSoTheExitStillSaves) {
+    FakeVerifyDialogService verify;
+    TwoSavedJobs();
+    // No job open: mode 1.
+    m_sign.VerifyMultipleFiles();
+    EXPECT_EQ(m_workspace.GetSerializationMode(), kSerializeGraphicsWhenStoring);
+    EXPECT_EQ(verify.m_verifyFilesDialogs, 1);
+
+    m_workspace.SetSerializationMode(kSerializeWholeJob);
+    m_files.m_answers = {JobFile("a").string()};
+    m_commands.OnJobOpen();
+    ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    m_sign.VerifyMultipleFiles();
+    EXPECT_EQ(m_workspace.GetSerializationMode(), kSerializeWholeJob);
+    EXPECT_EQ(verify.m_verifyFilesDialogs, 2);
+    fs::remove(JobFile("a"));
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_logic.CloseForExit(), 1);
+    EXPECT_TRUE(fs::exists(JobFile("a")));
 }
 
 }  // namespace

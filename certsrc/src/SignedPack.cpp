@@ -1,0 +1,354 @@
+#include "certsrc/src/SignedPack.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <cctype>
+#include <memory>
+#include <system_error>
+
+#include "certsrc/src/SigningSequence.h"
+#include "certsrc/src/SigningTypes.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kArchiveName = "signedfiles.zip";
+
+void PackMessage(const std::string& text, const char* caption) {
+    const std::string cap = caption;
+    const MsgIcon icon = cap == "Info" ? MsgIcon::Information
+                         : cap == "Error" ? MsgIcon::Error
+                                          : MsgIcon::Warning;
+    Messages().MessageBox(text, cap, MsgButtons::Ok, icon);
+}
+
+std::string PackNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The name less its final ".p7s" only: a folder named "x.p7s" stays.
+std::string WithoutSignatureSuffix(const std::string& path) {
+    constexpr std::string_view suffix = ".p7s";
+    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return path.substr(0, path.size() - suffix.size());
+    return path;
+}
+
+// The regular files directly in a folder, by name.
+std::vector<fs::path> FilesIn(const fs::path& folder, std::error_code& error) {
+    std::vector<fs::path> files;
+    fs::directory_iterator it(folder, error);
+    if (error) return files;
+    for (const fs::directory_entry& entry : it) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// True when the file's first 64 KB shrink under deflate: already
+// compressed files (most TIFFs and PDFs) are stored instead, since
+// deflating them at the strongest level costs seconds and saves nothing.
+bool WorthDeflating(const fs::path& file) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!in) return true;
+    std::string sample(64 * 1024, '\0');
+    sample.resize(std::fread(sample.data(), 1, sample.size(), in.get()));
+    if (sample.size() < 1024) return true;
+    uLongf size = compressBound(static_cast<uLong>(sample.size()));
+    std::string packed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(sample.data()),
+                  static_cast<uLong>(sample.size()), 1) != Z_OK)
+        return true;
+    return size < sample.size() * 95 / 100;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+std::string ZipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+}  // namespace
+
+namespace signpack {
+
+fs::path SignFolder() { return ThePaths().DataDir() / "sign"; }
+fs::path VerifyFolder() { return ThePaths().DataDir() / "verify"; }
+fs::path ArchivePath() { return ThePaths().DataDir() / kArchiveName; }
+
+void RemoveFilesIn(const fs::path& folder) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) return;
+    std::vector<fs::path> doomed;
+    for (const fs::directory_entry& entry : it) {
+        std::error_code ignored;
+        if (!entry.is_directory(ignored) || entry.is_symlink(ignored)) doomed.push_back(entry.path());
+    }
+    for (const fs::path& path : doomed) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+}
+
+bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& archive, std::string& error) {
+    int code = 0;
+    ZipPtr zip(zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!zip) {
+        error = ZipErrorText(code);
+        return false;
+    }
+    for (const ArchiveEntry& entry : entries) {
+        zip_source_t* source = zip_source_file(zip.get(), entry.source.c_str(), 0, -1);
+        if (!source) {
+            error = zip_strerror(zip.get());
+            return false;
+        }
+        const std::string& name = entry.name;
+        const zip_int64_t index = zip_file_add(zip.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            error = zip_strerror(zip.get());
+            return false;
+        }
+        if (WorthDeflating(entry.source))
+            zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+        else
+            zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    // zip_close writes beside the target and renames: all or nothing.
+    if (zip_close(zip.get()) != 0) {
+        error = zip_strerror(zip.get());
+        return false;  // the ZipPtr discards it
+    }
+    (void)zip.release();
+    return true;
+}
+
+bool IsSafeEntryName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    if (name.find('\0') != std::string_view::npos) return false;
+    // A folder entry ends in "/"; its parts are checked alike.
+    if (name.back() == '/') name.remove_suffix(1);
+    size_t from = 0;
+    while (from <= name.size()) {
+        const size_t slash = std::min(name.find('/', from), name.size());
+        const std::string_view part = name.substr(from, slash - from);
+        if (part.empty() || part == "." || part == "..") return false;
+        from = slash + 1;
+    }
+    return true;
+}
+
+namespace {
+
+// True when `path` lies inside `root` once links and ".." are resolved.
+bool LiesUnder(const fs::path& path, const fs::path& root) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(path, error);
+    if (error) return false;
+    const fs::path realRoot = fs::weakly_canonical(root, error);
+    if (error) return false;
+    auto r = realRoot.begin();
+    auto p = real.begin();
+    for (; r != realRoot.end(); ++r, ++p)
+        if (p == real.end() || *p != *r) return false;
+    return p != real.end();
+}
+
+// The verify folder's files are copies made to be read once: written
+// whole under a temporary name and renamed, but not flushed to disk.
+bool WriteThrowAwayCopy(const fs::path& target, const std::string& bytes) {
+    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".part");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temporary.c_str(), "wb"), std::fclose);
+    if (!out) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+    if (std::fclose(out.release()) != 0 || !written) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error) fs::remove(temporary, error);
+    return !error;
+}
+
+enum class EntryKind { kFile, kFolder, kOther };
+
+EntryKind KindOfEntry(zip_t* zip, zip_uint64_t index, std::string_view name) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    const bool folderName = !name.empty() && name.back() == '/';
+    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) == 0 &&
+        system == ZIP_OPSYS_UNIX) {
+        const mode_t mode = static_cast<mode_t>(attributes >> 16);
+        if ((mode & S_IFMT) != 0) {
+            if (S_ISREG(mode)) return folderName ? EntryKind::kOther : EntryKind::kFile;
+            if (S_ISDIR(mode)) return folderName ? EntryKind::kFolder : EntryKind::kOther;
+            return EntryKind::kOther;
+        }
+    }
+    return folderName ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+bool ExtractEntry(zip_t* zip, zip_uint64_t index, const fs::path& target) {
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip, index, 0), zip_fclose);
+    if (!file) return false;
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
+        if (n < 0) return false;
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (error) return false;
+    return WriteThrowAwayCopy(target, bytes);
+}
+
+}  // namespace
+
+Extraction ExtractArchive(const fs::path& archive, const fs::path& into) {
+    Extraction result;
+    int code = 0;
+    ZipPtr zip(zip_open(archive.c_str(), ZIP_RDONLY, &code));
+    if (!zip) {
+        result.error = ZipErrorText(code);
+        return result;
+    }
+    result.opened = true;
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(zip.get(), index, 0);
+        const std::string name = raw ? raw : "";
+        const EntryKind kind = KindOfEntry(zip.get(), index, name);
+        const fs::path target = into / fs::path(name);
+        if (!IsSafeEntryName(name) || kind == EntryKind::kOther || !LiesUnder(target, into)) {
+            result.refused.push_back(name);
+            continue;
+        }
+        if (kind == EntryKind::kFolder) {
+            std::error_code ignored;
+            fs::create_directories(target, ignored);
+            continue;
+        }
+        if (!ExtractEntry(zip.get(), index, target)) result.refused.push_back(name);
+    }
+    return result;
+}
+
+}  // namespace signpack
+
+void PreparePackFolders() {
+    const fs::path data = ThePaths().DataDir();
+    std::error_code ignored;
+    fs::create_directories(data, ignored);
+    // "signedfiles.ZIP" or any other spelling of the archive's name.
+    std::error_code error;
+    for (fs::directory_iterator it(data, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (name == kArchiveName && !it->is_directory(ignored)) fs::remove(it->path(), ignored);
+    }
+    fs::create_directories(signpack::SignFolder(), ignored);
+    signpack::RemoveFilesIn(signpack::SignFolder());
+}
+
+int16_t PackAndGo(const std::vector<std::string>& signedNames) {
+    const fs::path sign = signpack::SignFolder();
+    std::error_code ignored;
+    fs::create_directories(sign, ignored);
+    // Each file goes into the archive straight from where it is, under
+    // "vlxdata/sign/" and its name; a later file of the same name wins. A
+    // missing file is simply absent from the archive.
+    std::map<std::string, fs::path> byName;
+    auto add = [&](const std::string& path, const std::string& name) {
+        const fs::path source = FsPath(path);
+        if (FileExists(source)) byName[signpack::kEntryFolder + FsPath(name).string()] = source;
+    };
+    for (const std::string& path : signedNames) {
+        const std::string name = PackNameOf(path);
+        add(path, name);
+        if (!NameHolds(name, ".pdf")) add(WithoutSignatureSuffix(path), WithoutSignatureSuffix(name));
+    }
+    std::vector<signpack::ArchiveEntry> entries;
+    for (const auto& [name, source] : byName) entries.push_back({source, name});
+    const fs::path archive = signpack::ArchivePath();
+    const std::string base = PathText(archive.parent_path() / "signedfiles");
+    std::string error;
+    const bool written = signpack::WriteArchive(entries, archive, error);
+    signpack::RemoveFilesIn(sign);
+    if (!written) {
+        PackMessage(Format("The file %s.zip could not be written !", base.c_str()) + "\n" + error, "Warning");
+        return 0;
+    }
+    PackMessage(Format("All the signed files have been zip to %s.zip", base.c_str()), "Info");
+    return 1;
+}
+
+std::vector<std::string> UnpackForVerifying(const std::string& archive) {
+    std::vector<std::string> listed;
+    const fs::path verify = signpack::VerifyFolder();
+    const fs::path sign = verify / "vlxdata" / "sign";
+    signpack::RemoveFilesIn(sign);
+    signpack::RemoveFilesIn(verify / "vlxdata");
+    signpack::RemoveFilesIn(verify);
+    std::error_code ignored;
+    fs::create_directories(verify, ignored);
+
+    const signpack::Extraction extraction = signpack::ExtractArchive(FsPath(archive), verify);
+    if (!extraction.opened) {
+        PackMessage(Format(kStatusCannotRead, archive.c_str()) + "\n" + extraction.error, "Warning");
+        return listed;
+    }
+    if (!extraction.refused.empty()) {
+        std::string names;
+        for (const std::string& name : extraction.refused) names += (names.empty() ? "" : ", ") + name;
+        PackMessage(Format("Entries of %s were not extracted: %s", archive.c_str(), names.c_str()), "Warning");
+    }
+    if (Messages().AskYesNo("Extract the Zip File ? ", "Ask") != kYes) return listed;
+
+    std::error_code error;
+    const std::vector<fs::path> files = FilesIn(sign, error);
+    if (error) {
+        PackMessage(Format("error %d", error.value()), "Error");
+        return listed;
+    }
+    for (const fs::path& file : files) {
+        const fs::path copy = verify / file.filename();
+        std::error_code copyError;
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing, copyError);
+        const std::optional<std::string> core = CorePath(copy);
+        if (!core) continue;
+        const std::string name = PackNameOf(*core);
+        for (const char* extension : {".pdf", ".p7m", ".p7s"})
+            if (NameHolds(name, extension)) listed.push_back(*core);
+    }
+    return listed;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Pack And Go and its counterpart: the signed files and their contents are
+// gathered in the data folder's sign/ folder and written into
+// signedfiles.zip under the entry folder "vlxdata/sign/"; a receiver's
+// archive is unpacked into the data folder's verify/ folder, where the
+// files of "vlxdata/sign" are listed for verifying. Archives are written
+// and read with libzip, never through a command line. No Qt here.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace signpack {
+
+std::filesystem::path SignFolder();    // <data>/sign
+std::filesystem::path VerifyFolder();  // <data>/verify
+std::filesystem::path ArchivePath();   // <data>/signedfiles.zip
+
+// The folder in the archive that holds the signed files.
+inline constexpr const char* kEntryFolder = "vlxdata/sign/";
+
+// Removes the files (not the folders) directly in `folder`.
+void RemoveFilesIn(const std::filesystem::path& folder);
+
+// One file of an archive: where its bytes are, and its name there.
+struct ArchiveEntry {
+    std::filesystem::path source;
+    std::string name;
+};
+
+// Writes `archive` holding the entries in order, at the strongest
+// compression (a file that does not shrink is stored). The archive is written beside its target and renamed when
+// complete, so a failure leaves none. False with a reason.
+bool WriteArchive(const std::vector<ArchiveEntry>& entries, const std::filesystem::path& archive,
+                  std::string& error);
+
+// True for an entry name that may be extracted: relative, "/"-separated,
+// with no "..", no "." or empty part, no leading "/", no drive letter and
+// no backslash.
+bool IsSafeEntryName(std::string_view name);
+
+// What ExtractArchive did.
+struct Extraction {
+    bool opened = false;
+    std::string error;                // why the archive could not be read
+    std::vector<std::string> refused;  // entries left out, in archive order
+};
+// Extracts the plain files of `archive` with safe names under `into`;
+// every other entry (a link, a device, an unsafe name) is left out and
+// named. Nothing is written outside `into`.
+Extraction ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& into);
+
+}  // namespace signpack
+
+// "Pack And Go" opened: makes the data folder and its sign/ folder, deletes
+// an earlier archive (whatever the letter case of its name) and empties
+// the sign folder.
+void PreparePackFolders();
+
+// "Pack && Go": writes signedfiles.zip holding each listed file (a PDF; or
+// a .p7s and its content file) under "vlxdata/sign/", and empties the sign
+// folder. The user is told whether the archive was
+// written. 1 when it was.
+int16_t PackAndGo(const std::vector<std::string>& signedNames);
+
+// Verify Multiple File's unpacking of `archive` (core path): empties the
+// verify folders, extracts, names the entries left out, asks "Extract the
+// Zip File ? " and then copies the files of verify/vlxdata/sign into
+// verify/. Answers the copies' core paths to list: each once for every one
+// of ".pdf", ".p7m" and ".p7s" its name holds.
+std::vector<std::string> UnpackForVerifying(const std::string& archive);

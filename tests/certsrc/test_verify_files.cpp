@@ -1,0 +1,481 @@
+// Verifying signed files as the verify commands do (trust and revocation
+// decide with the signature, nothing written beside the file), signing a
+// list of files, Pack And Go judged by unzip, zipinfo, pdfsig and openssl,
+// unpacking a receiver's archive (a hostile one included) and the verify
+// forms over them.
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SigningFixture.h"
+#include "certsrc/src/FileVerification.h"
+#include "certsrc/src/MainSheetPdf.h"
+#include "certsrc/src/SignedPack.h"
+#include "certsrc/src/SigningSequence.h"
+#include "certsrc/src/TokenOperations.h"
+#include "certsrc/src/VerifyForms.h"
+#include "platform/Fakes.h"
+#include "platform/FileDialog.h"
+#include "platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using Choice = FakeSigningDialogService::Choice;
+
+TEST(SignerNameDisplay, CutsAtBarsAndShowsTheTextAfterTheFirstEquals) {
+    const struct {
+        const char* name;
+        SignerNameParts shown;
+    } cases[] = {
+        {kSignerName, {"MY", "Juru Ukur Bersekutu", "Ahmad Surveyor", "ahmad@example.my"}},
+        {"C=MY||CN=Siti Juru Ukur||", {"MY", "", "Siti Juru Ukur", ""}},
+        // No bar: every part empty.
+        {"C=MY, O=Somewhere, CN=Someone", {"", "", "", ""}},
+        // A part with no bar after it stays empty.
+        {"C=MY|O=Firm", {"MY", "", "", ""}},
+        // No "=": the whole part; a second "=" is kept.
+        {"MY|O=a=b|CN=x|E=y|more|", {"MY", "a=b", "x", "y"}},
+        {"", {"", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SignerNameParts parts = SplitSignerName(c.name);
+        EXPECT_EQ(parts.country, c.shown.country);
+        EXPECT_EQ(parts.organisation, c.shown.organisation);
+        EXPECT_EQ(parts.name, c.shown.name);
+        EXPECT_EQ(parts.email, c.shown.email);
+    }
+}
+
+TEST(ArchiveEntryNames, OnlyRelativeSlashSeparatedNamesAreSafe) {
+    for (const char* name : {"vlxdata/sign/a.pdf", "a.pdf", "vlxdata/", "vlxdata/sign/", "x/y.z..p7s", "..a"})
+        EXPECT_TRUE(signpack::IsSafeEntryName(name)) << name;
+    for (const char* name : {"", "../x", "/x", "vlxdata/sign/../../x", "vlxdata\\sign\\x", "C:/x", "c:x",
+                             "a/./b", "a//b", "..", "a/..", "/"})
+        EXPECT_FALSE(signpack::IsSafeEntryName(name)) << name;
+}
+
+class VerifyFilesTest : public SigningTest {
+protected:
+    void SetUp() override {
+        SigningTest::SetUp();
+        TrustCa();
+        InstallCrl();
+    }
+
+    Texts TakeMessages() {
+        Texts texts = m_messages.Texts();
+        m_messages.m_calls.clear();
+        return texts;
+    }
+    VerifyRecord Verify(const fs::path& file) {
+        VerifyRecord record;
+        record.file = file.string();
+        EXPECT_EQ(VerifyFile(record), record.result);
+        return record;
+    }
+    // The folder's names, to see that verifying writes nothing.
+    static std::set<std::string> Listing(const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            names.insert(entry.path().lexically_relative(folder).string());
+        return names;
+    }
+    // A main sheet PDF to sign in place.
+    fs::path Pdf(const std::string& name) const {
+        const fs::path path = Work() / name;
+        WriteBytes(path, MainSheetPdfBytes({"STESEN  BERING      JARAK\r\n", "T1      90.0000   25.000\r\n"}, 78));
+        return path;
+    }
+    static Choice FileChoice(const std::string& p12 = "signer.p12", const std::string& password = kP12Password) {
+        return Choice{kSignSourceP12, kSignOriginFile, TestPki::Get().File(p12).string(), password, ""};
+    }
+    int16_t SignList(const std::vector<std::string>& files, Choice choice) {
+        m_dialogs.m_choices = {std::move(choice)};
+        std::optional<SignChoices> choices = m_dialogs.RunSignDialog({});
+        return SignFileList(files, *choices, m_pin);
+    }
+    // a.pdf, b.tif and c.vlx signed with signer.p12; their names in the pack list.
+    std::vector<std::string> ThreeSignedFiles(const fs::path& folder) {
+        fs::create_directories(folder);
+        const fs::path pdf = folder / "a.pdf";
+        WriteBytes(pdf, MainSheetPdfBytes({"HELAIAN UTAMA\r\n"}, 78));
+        WriteBytes(folder / "b.tif", std::string("II*\0plan", 8) + BinaryBytes(5000));
+        WriteBytes(folder / "c.vlx", std::string("\x1e\0job", 5) + BinaryBytes(3000));
+        const std::vector<std::string> files = {pdf.string(), (folder / "b.tif").string(),
+                                                (folder / "c.vlx").string()};
+        EXPECT_EQ(SignList(files, FileChoice()), 1);
+        TakeMessages();
+        return SignedFileNames(files);
+    }
+    static std::string ZipInfo(const fs::path& archive) {
+        const ExternalToolRun run = RunExternalTool("zipinfo -1 " + ShellQuoted(archive));
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.output;
+    }
+
+    FakeMessageService m_messages;
+    FakeSigningDialogService m_dialogs;
+    FakeFileDialogService m_files;
+    SecretText m_pin;
+};
+
+TEST_F(VerifyFilesTest, EachCaseGivesItsResultStatusAndBoxes) {
+    struct Case {
+        const char* name;
+        const char* p12;
+        bool attached;
+        bool tamper;
+        int result;
+        std::string status;
+        std::string trust;
+        std::string revocation;
+    };
+    const Case cases[] = {
+        {"trusted .p7s", "signer.p12", false, false, 1, kFileVerifiedText, "Trusted", kStatusSuccess},
+        {"trusted .p7m", "signer.p12", true, false, 1, kFileVerifiedText, "Trusted", kStatusSuccess},
+        {"untrusted CA", "stranger.p12", false, false, 0, kStatusNotTrusted, kStatusNotTrusted,
+         kStatusRevocationUnknown},
+        {"expired", "expired.p12", false, false, 0, kStatusExpired, kStatusExpired, kStatusSuccess},
+        {"revoked", "revoked.p12", false, false, 0, kStatusRevoked, "Trusted", kStatusRevoked},
+        {"tampered", "signer.p12", false, true, 0, kStatusMismatch, "", ""},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = WriteContent("plan" + std::to_string(++number) + ".tif", "II*" + BinaryBytes(2000));
+        fs::path signedFile;
+        if (c.attached) {
+            signedFile = file.string() + ".p7m";
+            ASSERT_TRUE(m_signer->SignAttached(file.string(), signedFile.string(), P12(c.p12)));
+        } else {
+            signedFile = file.string() + ".p7s";
+            ASSERT_TRUE(SignAndSave(file, P12(c.p12)));
+        }
+        if (c.tamper) {
+            std::string bytes = ReadFileBytes(file);
+            bytes[1000] ^= 1;
+            WriteBytes(file, bytes);
+        }
+        const std::set<std::string> before = Listing(Work());
+        const VerifyRecord record = Verify(signedFile);
+        EXPECT_EQ(Listing(Work()), before);  // no copy, no certificate written
+        EXPECT_EQ(record.result, c.result);
+        EXPECT_EQ(record.status, c.status);
+        EXPECT_EQ(record.trust, c.trust);
+        EXPECT_EQ(record.revocation, c.revocation);
+        const VerifyBoxes boxes = BoxesOf(record);
+        EXPECT_EQ(boxes.status, c.status);
+        EXPECT_EQ(boxes.trust, c.trust);
+        EXPECT_EQ(boxes.revocation, c.revocation);
+        if (c.tamper) {
+            EXPECT_FALSE(record.signatureHolds);
+            EXPECT_TRUE(boxes.signingTime.empty() && boxes.name.empty());
+            EXPECT_TRUE(record.certificate.empty());
+        } else {
+            EXPECT_TRUE(record.signatureHolds);
+            EXPECT_FALSE(boxes.signingTime.empty());
+            EXPECT_FALSE(boxes.name.empty());
+            EXPECT_NE(DescribeCertificateDer(record.certificate).find("Subject: "), std::string::npos);
+        }
+        // A refused file is told with its reason; a verified one is not.
+        const Texts texts = TakeMessages();
+        if (c.result == 1)
+            EXPECT_TRUE(texts.empty()) << texts.front();
+        else
+            EXPECT_EQ(texts, Texts{c.status});
+    }
+    // The trusted signer's boxes in full.
+    const VerifyRecord record = Verify(Work() / "plan1.tif.p7s");
+    const VerifyBoxes boxes = BoxesOf(record);
+    EXPECT_EQ(boxes.country, "MY");
+    EXPECT_EQ(boxes.organisation, "Juru Ukur Bersekutu");
+    EXPECT_EQ(boxes.name, "Ahmad Surveyor");
+    EXPECT_EQ(boxes.email, "ahmad@example.my");
+}
+
+TEST_F(VerifyFilesTest, UnknownRevocationPassesAndSaysSo) {
+    fs::remove(certstore::CrlFolder() / "ca.crl");
+    const fs::path file = WriteContent("plan.tif", "II*plan");
+    ASSERT_TRUE(SignAndSave(file, P12()));
+    const VerifyRecord record = Verify(file.string() + ".p7s");
+    EXPECT_EQ(record.result, 1);
+    EXPECT_EQ(record.status, kFileVerifiedText);
+    EXPECT_EQ(record.revocation, kStatusRevocationUnknown);
+}
+
+TEST_F(VerifyFilesTest, PdfsAreVerifiedWhereTheyAreAndAnUnsignedOneIsRefused) {
+    const fs::path pdf = Pdf("report.pdf");
+    // A file named like the PDF without ".pdf", and the signer's .p12
+    // beside it: neither may be touched.
+    WriteBytes(Work() / "report", "the user's own file");
+    fs::copy_file(Pki().File("signer.p12"), Work() / "report.p12");
+    const std::string p12 = ReadFileBytes(Work() / "report.p12");
+
+    VerifyRecord unsigned_ = Verify(pdf);
+    EXPECT_EQ(unsigned_.result, 0);
+    EXPECT_EQ(unsigned_.status, kFileNotSignedText);
+    EXPECT_EQ(TakeMessages(), (Texts{"file verified failed", kFileNotSignedText}));
+
+    ASSERT_TRUE(m_signer->SignFiles({pdf.string()}, P12()));
+    const std::set<std::string> before = Listing(Work());
+    const VerifyRecord record = Verify(pdf);
+    EXPECT_EQ(record.result, 1);
+    EXPECT_EQ(record.status, kFileVerifiedText);
+    EXPECT_EQ(record.trust, "Trusted");
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(Listing(Work()), before);
+    EXPECT_EQ(ReadFileBytes(Work() / "report"), "the user's own file");
+    EXPECT_EQ(ReadFileBytes(Work() / "report.p12"), p12);
+
+    // A byte changed inside the signed range.
+    std::string bytes = ReadFileBytes(pdf);
+    const size_t at = bytes.find("T1");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'X';
+    WriteBytes(pdf, bytes);
+    const VerifyRecord tampered = Verify(pdf);
+    EXPECT_EQ(tampered.result, 0);
+    EXPECT_EQ(tampered.status, kStatusMismatch);
+    EXPECT_EQ(TakeMessages(), (Texts{"file verified failed", kStatusMismatch}));
+}
+
+TEST_F(VerifyFilesTest, SignFileListConfirmsTheListAndSignsEachFile) {
+    const fs::path pdf = Pdf("a.pdf");
+    const fs::path tif = WriteContent("b.tif", "II*plan");
+    const std::vector<std::string> files = {pdf.string(), tif.string()};
+
+    // Cancelled confirmation.
+    m_dialogs.m_confirms = {false};
+    EXPECT_EQ(SignList(files, FileChoice()), 0);
+    EXPECT_EQ(TakeMessages(), Texts{"Signing Process Abort !"});
+    EXPECT_FALSE(fs::exists(tif.string() + ".p7s"));
+
+    // A failure status is shown as it stands.
+    EXPECT_EQ(SignList(files, FileChoice("signer.p12", "wrong")), 0);
+    EXPECT_EQ(TakeMessages(), Texts{kStatusBadCertificate});
+
+    EXPECT_EQ(SignList(files, FileChoice()), 1);
+    EXPECT_EQ(m_dialogs.m_confirmTexts.back(), pdf.string() + "\r\n" + tif.string() + "\r\n");
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text, pdf.string() + "\n" + tif.string() + "\nSigned Successfully !");
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Confirmation");
+    EXPECT_EQ(Judge(tif.string() + ".p7s", tif).status, 0);
+    EXPECT_FALSE(fs::exists(pdf.string() + ".p7s"));
+    EXPECT_EQ(SignedFileNames(files), (Texts{pdf.string(), tif.string() + ".p7s"}));
+}
+
+TEST_F(VerifyFilesTest, PackAndGoWritesTheSignedFilesUnderVlxdataSign) {
+    // A folder holding ".p7s" in its name: only the final ".p7s" goes.
+    const std::vector<std::string> names = ThreeSignedFiles(Work() / "set.p7s");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[1], (Work() / "set.p7s" / "b.tif.p7s").string());
+
+    // An earlier archive goes when the dialog opens, whatever its case.
+    const fs::path data = ThePaths().DataDir();
+    WriteBytes(data / "signedfiles.ZIP", "old");
+    PreparePackFolders();
+    EXPECT_FALSE(fs::exists(data / "signedfiles.ZIP"));
+    EXPECT_TRUE(fs::is_directory(signpack::SignFolder()));
+
+    EXPECT_EQ(PackAndGo(names), 1);
+    EXPECT_EQ(TakeMessages(),
+              Texts{"All the signed files have been zip to " + (data / "signedfiles").string() + ".zip"});
+    const fs::path archive = data / "signedfiles.zip";
+    const ExternalToolRun tested = RunExternalTool("unzip -t " + ShellQuoted(archive));
+    EXPECT_EQ(tested.status, 0) << tested.output;
+    EXPECT_EQ(ZipInfo(archive),
+              "vlxdata/sign/a.pdf\nvlxdata/sign/b.tif\nvlxdata/sign/b.tif.p7s\nvlxdata/sign/c.vlx\n"
+              "vlxdata/sign/c.vlx.p7s\n");
+    EXPECT_TRUE(fs::is_empty(signpack::SignFolder()));
+
+    // The judges on what unzip takes out.
+    const fs::path out = m_paths.path() / "out";
+    const ExternalToolRun unzipped =
+        RunExternalTool("unzip -q " + ShellQuoted(archive) + " -d " + ShellQuoted(out));
+    ASSERT_EQ(unzipped.status, 0) << unzipped.output;
+    const fs::path sign = out / "vlxdata" / "sign";
+    const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(sign / "a.pdf"));
+    EXPECT_NE(pdfsig.output.find("Signature Validation: Signature is Valid."), std::string::npos)
+        << pdfsig.output;
+    for (const char* name : {"b.tif", "c.vlx"}) {
+        const ExternalToolRun judged = Judge(sign / (std::string(name) + ".p7s"), sign / name);
+        EXPECT_EQ(judged.status, 0) << name << judged.output;
+        EXPECT_EQ(ReadFileBytes(sign / name), ReadFileBytes(Work() / "set.p7s" / name));
+    }
+}
+
+TEST_F(VerifyFilesTest, AnArchiveThatCannotBeWrittenIsSaidSoAndTheSignFolderIsEmptied) {
+    const std::vector<std::string> names = ThreeSignedFiles(Work() / "set");
+    PreparePackFolders();
+    // A folder in the archive's place: libzip cannot put the archive there.
+    fs::create_directories(signpack::ArchivePath() / "inside");
+    EXPECT_EQ(PackAndGo(names), 0);
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("The file " + (ThePaths().DataDir() / "signedfiles").string() +
+                                 ".zip could not be written !",
+                             0),
+              0u)
+        << texts[0];
+    EXPECT_TRUE(fs::is_empty(signpack::SignFolder()));
+    EXPECT_TRUE(fs::exists(signpack::ArchivePath() / "inside"));
+
+    // A missing content file is simply absent from the archive.
+    fs::remove_all(signpack::ArchivePath());
+    fs::remove(Work() / "set" / "c.vlx");
+    EXPECT_EQ(PackAndGo(names), 1);
+    EXPECT_EQ(ZipInfo(signpack::ArchivePath()),
+              "vlxdata/sign/a.pdf\nvlxdata/sign/b.tif\nvlxdata/sign/b.tif.p7s\nvlxdata/sign/c.vlx.p7s\n");
+}
+
+TEST_F(VerifyFilesTest, TheArchiveRoundTripsThroughVerifyMultipleFiles) {
+    const std::vector<std::string> names = ThreeSignedFiles(Work() / "set");
+    PreparePackFolders();
+    ASSERT_EQ(PackAndGo(names), 1);
+    TakeMessages();
+    // A stale file in the verify folders goes before unpacking.
+    fs::create_directories(signpack::VerifyFolder() / "vlxdata" / "sign");
+    WriteBytes(signpack::VerifyFolder() / "vlxdata" / "sign" / "old.p7s", "stale");
+
+    VerifyFilesForm form;
+    m_files.m_multiAnswers = {std::vector<std::string>{signpack::ArchivePath().string()}};
+    form.Browse();
+    ASSERT_EQ(m_files.m_requests.size(), 1u);
+    EXPECT_TRUE(m_files.m_multiRequests[0]);
+    EXPECT_EQ(m_files.m_requests[0].fileName, "*.p7s");
+    EXPECT_EQ(m_files.m_requests[0].filter, kVerifyFilesFilter);
+    EXPECT_EQ(TakeMessages(), Texts{"Extract the Zip File ? "});
+    const fs::path verify = signpack::VerifyFolder();
+    // The PDF once, each signature once; their contents are not listed.
+    EXPECT_EQ(form.m_entries, (Texts{(verify / "a.pdf").string(), (verify / "b.tif.p7s").string(),
+                                     (verify / "c.vlx.p7s").string()}));
+    form.Verify();
+    for (const std::string& entry : form.m_entries)
+        EXPECT_EQ(entry.substr(entry.find("-->")), "-->Verified Successfully") << entry;
+    form.Show(1);
+    EXPECT_EQ(form.m_boxes.name, "Ahmad Surveyor");
+    EXPECT_EQ(form.m_boxes.trust, "Trusted");
+
+    // Without the CA among the trusted ones, a second Verify cuts the old
+    // outcome off and shows the trust text.
+    fs::remove(certstore::TrustedFolder() / "ca.pem");
+    form.Verify();
+    ASSERT_EQ(form.m_entries.size(), 3u);
+    EXPECT_EQ(form.m_entries[0], (verify / "a.pdf").string() + "-->" + kStatusNotTrusted);
+    EXPECT_EQ(form.m_entries[2], (verify / "c.vlx.p7s").string() + "-->" + kStatusNotTrusted);
+    form.Show(2);
+    EXPECT_EQ(form.m_boxes.status, kStatusNotTrusted);
+    EXPECT_EQ(form.m_boxes.trust, kStatusNotTrusted);
+    EXPECT_EQ(form.m_boxes.country, "MY");
+
+    // Answering No to the question lists nothing.
+    m_messages.m_answers = {kNo};
+    VerifyFilesForm again;
+    again.AddPaths({signpack::ArchivePath().string()});
+    EXPECT_TRUE(again.m_entries.empty());
+}
+
+// Writes an archive entry by entry; `link` entries are symbolic links.
+void WriteHostileArchive(const fs::path& path, const std::vector<std::pair<std::string, bool>>& entries) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    static const std::string kBytes = "hostile";
+    for (const auto& [name, link] : entries) {
+        zip_source_t* source = zip_source_buffer(zip, kBytes.data(), kBytes.size(), 0);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0) << name << zip_strerror(zip);
+        const zip_uint32_t mode = link ? (S_IFLNK | 0777) : (S_IFREG | 0644);
+        zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, mode << 16);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+TEST_F(VerifyFilesTest, AHostileArchiveWritesNothingOutsideTheVerifyFolder) {
+    const fs::path archive = Work() / "from someone & else.zip";
+    WriteHostileArchive(archive, {{"../x", false},
+                                  {"/x", false},
+                                  {"vlxdata/sign/../../x", false},
+                                  {"vlxdata/sign/link.p7s", true},
+                                  {"vlxdata\\sign\\x.p7s", false},
+                                  {"vlxdata/sign/good.p7s", false}});
+    const std::set<std::string> outside = Listing(m_paths.path());
+    VerifyFilesForm form;
+    form.AddPaths({archive.string()});
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Entries of " + archive.string() +
+                            " were not extracted: ../x, /x, vlxdata/sign/../../x, vlxdata/sign/link.p7s, "
+                            "vlxdata\\sign\\x.p7s");
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    EXPECT_EQ(texts[1], "Extract the Zip File ? ");
+    EXPECT_EQ(form.m_entries, Texts{(signpack::VerifyFolder() / "good.p7s").string()});
+    // Only the verify folder's files are new.
+    std::set<std::string> added;
+    for (const std::string& name : Listing(m_paths.path()))
+        if (!outside.count(name)) added.insert(name);
+    for (const std::string& name : added) EXPECT_EQ(name.rfind("data/verify", 0), 0u) << name;
+    EXPECT_FALSE(fs::exists(m_paths.path() / "x"));
+    EXPECT_FALSE(fs::exists(ThePaths().DataDir() / "x"));
+    EXPECT_FALSE(fs::exists("/x"));
+    EXPECT_FALSE(fs::is_symlink(signpack::VerifyFolder() / "vlxdata" / "sign" / "link.p7s"));
+}
+
+TEST_F(VerifyFilesTest, AnArchiveWithoutVlxdataSignListsNothingAndShowsTheError) {
+    const fs::path archive = Work() / "other.zip";
+    WriteHostileArchive(archive, {{"elsewhere/a.p7s", false}});
+    VerifyFilesForm form;
+    form.AddPaths({archive.string()});
+    EXPECT_EQ(TakeMessages(), (Texts{"Extract the Zip File ? ", "error 2"}));
+    EXPECT_EQ(m_messages.m_calls.size(), 0u);
+    EXPECT_TRUE(form.m_entries.empty());
+
+    // Not an archive at all.
+    const fs::path bogus = WriteContent("bogus.zip", "not a zip");
+    form.AddPaths({bogus.string()});
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("The file " + bogus.string() + " cannot be read.", 0), 0u) << texts[0];
+}
+
+TEST_F(VerifyFilesTest, TheFormsKeepTheirListSortedAndTheirRecordsInPlace) {
+    VerifyFilesForm form;
+    form.AddPaths({"/d/b.p7s", "/d/A.p7s", "/d/c.pdf"});
+    EXPECT_EQ(form.m_entries, (Texts{"/d/A.p7s", "/d/b.p7s", "/d/c.pdf"}));
+    EXPECT_EQ(form.m_records.size(), 3u);
+    form.Verify();
+    EXPECT_EQ(form.m_entries[0], "/d/A.p7s-->" + std::string("The file /d/A.p7s cannot be read."));
+    EXPECT_EQ(EntryFile(form.m_entries[0]), "/d/A.p7s");
+    EXPECT_EQ(form.m_entries[2], "/d/c.pdf-->" + std::string(kFileNotSignedText));
+    TakeMessages();
+    // No record, no certificate: nothing happens; a record without one: "Error".
+    form.ViewCertificate(5);
+    form.ViewCertificate(0);
+    EXPECT_EQ(TakeMessages(), Texts{"Error"});
+
+    // The single dialog's form: Browse enables the viewer path for a PDF.
+    VerifyForm single;
+    EXPECT_FALSE(single.m_viewerEnabled);
+    const fs::path pdf = Pdf("x.pdf");
+    m_files.m_answers = {pdf.string()};
+    EXPECT_TRUE(single.Browse());
+    EXPECT_EQ(m_files.m_requests.back().fileName, "*.p7m");
+    EXPECT_EQ(m_files.m_requests.back().filter, kVerifyFileFilter);
+    EXPECT_TRUE(single.m_viewerEnabled);
+    single.Verify();
+    EXPECT_EQ(single.m_valid, 0);
+    EXPECT_EQ(single.m_boxes.status, kFileNotSignedText);
+}
+
+}  // namespace
