@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 #include "cad/CadViewWidget.h"
 #include "cad/ui/LevelDlg.h"
@@ -71,6 +72,18 @@ protected:
         EXPECT_TRUE(script->m_ran);
         QApplication::processEvents();
         return ActiveCad();
+    }
+    // The job's first window that shows no drawing (the data-entry window):
+    // its Data Entry popup carries Sketch, Field Diagram and Query Line.
+    void ActivateEntryWindow() {
+        const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i].drawingView) continue;
+            m_frame.WindowsService().ActivateChild(i);
+            break;
+        }
+        QApplication::processEvents();
+        m_frame.UpdateCommandStates();
     }
     CadViewWidget* ActiveCad() {
         CChildFrame* child = m_frame.WindowsService().ActiveChild();

@@ -61,15 +61,6 @@ protected:
         action->trigger();
         QApplication::processEvents();
     }
-    void ActivateEntryWindow() {
-        const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
-        for (size_t i = 0; i < children.size(); ++i) {
-            if (children[i].title == "SAMPLE" || children[i].title == kFieldDiagramTitle) continue;
-            m_frame.WindowsService().ActivateChild(i);
-            break;
-        }
-        QApplication::processEvents();
-    }
 };
 
 // A plan of Format A at 1:1000 round the sample's lots, opened from the

@@ -134,17 +134,6 @@ protected:
         action->trigger();
         QApplication::processEvents();
     }
-    // The job's data-entry window, whose Data Entry popup holds Sketch and
-    // Field Diagram.
-    void ActivateEntryWindow() {
-        const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
-        for (size_t i = 0; i < children.size(); ++i)
-            if (children[i].title != "SAMPLE") {
-                m_frame.WindowsService().ActivateChild(i);
-                break;
-            }
-        QApplication::processEvents();
-    }
     // The print dialog answered: the PDF printer (the default) with the
     // file typed over the name it offers.
     static std::unique_ptr<ModalScript> PrintToPdf(const fs::path& pdf, std::string* offered = nullptr) {

@@ -57,18 +57,6 @@ protected:
         QApplication::processEvents();
         m_frame.UpdateCommandStates();
     }
-    // A window that is neither a drawing nor the sketch: its Data Entry
-    // popup carries Sketch and Query Line.
-    void ActivateEntryWindow() {
-        const std::vector<ChildWindowInfo> children = m_frame.WindowsService().Children();
-        for (size_t i = 0; i < children.size(); ++i) {
-            if (children[i].title == "SAMPLE" || children[i].title == "Sketch") continue;
-            m_frame.WindowsService().ActivateChild(i);
-            break;
-        }
-        QApplication::processEvents();
-        m_frame.UpdateCommandStates();
-    }
     // Triggers the menu item; each action runs when the frame waits for the
     // next pick. A stuck command is ended by Esc.
     void TriggerWithPicks(int id, std::vector<std::function<void()>> actions) {
