@@ -34,6 +34,7 @@
 #include "output/ReportFiles.h"
 #include "output/ReportViewers.h"
 #include "output/ui/CalVolSheetDlg.h"
+#include "platform/ScopeExit.h"
 #include "platform/qt/EventPump.h"
 #include "platform/qt/PickLoop.h"
 #include "platform/qt/ProgressBar.h"
@@ -500,13 +501,25 @@ void CMainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
 
 void CMainFrame::BuildMenu(const std::vector<MenuItem>& menu) {
     QMenuBar* bar = menuBar();
-    // Later, not now: the menu may be switched from inside a command that
-    // one of these actions is still running.
-    for (QAction* action : m_menuActions) action->deleteLater();
+    // The menu may be switched from inside a command that one of these
+    // actions is still running, with the popup that started it still
+    // handling its click. A deferred delete would not wait for that: a
+    // drawing pumps events and would free the popup under its own handler.
+    // So the old menus and actions are only retired here, and freed at a
+    // switch made while no command runs.
+    if (m_commandDepth == 0) {
+        for (QPointer<QObject>& old : m_retiredMenus) delete old.data();
+        m_retiredMenus.clear();
+    }
+    for (QAction* action : m_menuActions) {
+        action->setEnabled(false);
+        action->setShortcut(QKeySequence());
+        m_retiredMenus.emplace_back(action);
+    }
     m_menuActions.clear();
     // The menus made by addMenu belong to the bar; they go with the old
     // configuration.
-    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) m_retiredMenus.emplace_back(old);
     bar->clear();
     for (const MenuItem& item : menu) {
         if (item.type == MenuItem::Type::Popup)
@@ -554,6 +567,8 @@ bool CMainFrame::RunCommand(int id) {
     {
         // A close asked meanwhile runs when the command has returned.
         PickLoop::CommandScope scope(*m_pick);
+        ++m_commandDepth;
+        ScopeExit depth([this] { --m_commandDepth; });
         handled = RouteCommand(CommandChain(), id);
     }
     UpdateCommandStates();

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QToolBar>
 #include <map>
 #include <memory>
@@ -190,6 +191,10 @@ private:
     QtMessageService m_ownedMessages;
     const std::vector<MenuItem>* m_shownMenu = nullptr;
     std::vector<QAction*> m_menuActions;
+    // Menus and actions of an earlier menu bar, freed once no command runs
+    // (see BuildMenu), and how deep commands are nested now.
+    std::vector<QPointer<QObject>> m_retiredMenus;
+    int m_commandDepth = 0;
     std::map<int, QToolBar*> m_toolBars;
     // While the frame lives, report lines go to the active computation
     // window and printing and colours use Qt's dialogs; the services

@@ -614,4 +614,34 @@ TEST_F(CadWindowTest, TitleShowsBytesAboveAsciiThroughWindows1252) {
     EXPECT_EQ(child->windowTitle(), QString::fromUtf8("LOT \u20ac \u201cA\u201d \u00e9\u00ff"));
 }
 
+// A command started from a popup may switch the menu bar (Sketch opens a
+// window with a menu of its own). The popup whose item started it is still
+// handling that click when the command returns, and the events a drawing
+// pumps on the way must not free it; the old menus go at the next switch
+// made while no command runs.
+TEST_F(CadWindowTest, APopupOutlivesTheCommandItsItemStartedAcrossAMenuSwitch) {
+    ActivateEntryWindow();
+    QAction* sketch = m_frame.MenuAction(kCmdSketch);
+    ASSERT_NE(sketch, nullptr);
+    ASSERT_TRUE(sketch->isEnabled());
+    QPointer<QMenu> popup;
+    for (QObject* owner : sketch->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner)) popup = menu;
+    ASSERT_FALSE(popup.isNull());
+    const std::vector<MenuItem>* before = m_frame.ShownMenu();
+    // Runs after the frame's own handler, still inside the click, as the
+    // popup's code goes on; with the events pumped as a drawing pumps them.
+    bool alive = false;
+    QObject::connect(sketch, &QAction::triggered, &m_frame, [&] {
+        QApplication::processEvents();
+        alive = !popup.isNull();
+    });
+    sketch->trigger();
+    EXPECT_NE(m_frame.ShownMenu(), before);
+    EXPECT_TRUE(alive);
+    ActivateEntryWindow();
+    EXPECT_EQ(m_frame.ShownMenu(), before);
+    EXPECT_TRUE(popup.isNull());
+}
+
 }  // namespace
