@@ -23,7 +23,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
 #include "cad_window_support.h"
-#include "compute/SurveyDefinition.h"
+#include "compute/CalVolReport.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "drawing/PlanRect.h"
@@ -249,13 +249,11 @@ TEST_F(CadPlanWindowTest, RequestCpGivesTheTwoSheetsTheCompanionsNumbers) {
 
 TEST_F(CadPlanWindowTest, FieldDiagramFromItsMenuFitsTheLotsOnFormat11) {
     FakeMessageService messages;
-    // The traverse gives the stations their coordinates.
+    // Compute > All in the window the job opens with, as a surveyor does
+    // first: the stations' coordinates and the lots' areas.
     MapObj& job = *theMapObj();
-    job.BuildRouteList(kKindTraverse);
-    const std::vector<SurveyDefinition*> traverses = job.GetRouteList();
-    job.ClearRouteLists();
-    for (SurveyDefinition* traverse : traverses)
-        if (auto* loop = dynamic_cast<Loop*>(traverse)) loop->ComputeSilently();
+    ActivateEntryWindow();
+    FromMenu(kCmdCalVolAll);
 
     ActivateEntryWindow();
     FromMenu(kCmdFieldDiagram);
