@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -13,12 +12,7 @@
 #include <vector>
 
 #include "shell/MainFrame.h"
-
-// Saves `shot` in the test's working folder.
-inline void SaveShotAs(const QPixmap& shot, const char* name) {
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
+#include "test_pictures.h"
 
 // The menu bar with every popup of it opened below, side by side.
 inline void SaveMenuShot(CMainFrame& frame, const char* name) {

@@ -5,7 +5,6 @@
 // rectangle and saving a picture.
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,6 +34,7 @@
 #include "support/RecordingOutputDevice.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/TempPaths.h"
+#include "test_pictures.h"
 
 class PlanPictureDevice : public RecordingOutputDevice {
 public:
@@ -94,12 +94,8 @@ inline int InkIn(const QImage& image, double left, double top, double scale, dou
     return dark;
 }
 
-// Into the working folder, and into the shots folder when there is one.
-inline bool SavePicture(const QImage& image, const QString& name, const QString& shots) {
-    const bool saved = image.save(QDir::current().filePath(name));
-    if (QDir(shots).exists()) image.save(QDir(shots).filePath(name));
-    return saved;
-}
+// Into the build tree's pictures folder.
+inline bool SavePicture(const QImage& image, const QString& name) { return image.save(PicturePath(name)); }
 
 // The shipped data folders, a workspace and the picture device installed,
 // recording messages and frame; all put back at the end.

@@ -159,11 +159,9 @@ TEST_F(AutoLabelPicture, LabelsTheSampleJobsTwoLots) {
     // The title block down the left margin, the lots in the middle.
     EXPECT_GT(ink(x1, y1, cx - 225, y2), 2000);
     EXPECT_GT(ink(minX, minY, maxX, maxY), 1000);
-    EXPECT_TRUE(SavePicture(sheet, QStringLiteral("auto_label_sample_plan.png"),
-                            QStringLiteral("/work/shots/i62")));
+    EXPECT_TRUE(SavePicture(sheet, QStringLiteral("auto_label_sample_plan.png")));
     const QImage lotsClose = PaintRecorded(*m_device, minX - 20, minY - 20, maxX + 20, maxY + 20, 6.0);
-    EXPECT_TRUE(SavePicture(lotsClose, QStringLiteral("auto_label_sample_lots.png"),
-                            QStringLiteral("/work/shots/i62")));
+    EXPECT_TRUE(SavePicture(lotsClose, QStringLiteral("auto_label_sample_lots.png")));
 }
 
 }  // namespace

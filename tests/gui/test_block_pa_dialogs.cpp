@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -23,18 +22,13 @@
 #include "entry/ui/EntryMenus.h"
 #include "gui/modal_script.h"
 #include "gui/sample_job_session.h"
+#include "gui/test_pictures.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/qt/QtGrid.h"
 #include "shell/MainFrame.h"
 
 namespace {
-
-void SaveBlockShot(QWidget& widget, const char* name) {
-    const QPixmap shot = widget.grab();
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
 
 void EnterIn(QWidget* widget) {
     widget->setFocus();
@@ -87,7 +81,7 @@ TEST(BlockAndPaDialogs, SampleJobBlockLotPaTextsAndByAll) {
             EXPECT_EQ(QApplication::focusWidget(), shown.EntryEdit());
             TypeEntries(shown.EntryEdit(), {"1", "2", "3", "4", "5", "-1", "6", "7", "1"});
             EXPECT_EQ(shown.RouteEdit()->toPlainText(), QStringLiteral("1,2,3,4,5,-1,6,7,1"));
-            SaveBlockShot(shown, "block_dialog_typed.png");
+            SaveWidgetShot(shown, "block_dialog_typed.png");
             EnterIn(shown.EntryEdit());
             EXPECT_EQ(shown.focusWidget(), shown.Button(416));
             EnterIn(shown.Button(416));
@@ -97,7 +91,7 @@ TEST(BlockAndPaDialogs, SampleJobBlockLotPaTextsAndByAll) {
             EXPECT_TRUE(shown.RouteEdit()->toPlainText().isEmpty());
             EXPECT_EQ(QApplication::focusWidget(), shown.LotEntryEdit());
             shown.Button(3063)->click();
-            SaveBlockShot(shown, "block_dialog_sample.png");
+            SaveWidgetShot(shown, "block_dialog_sample.png");
             shown.reject();
         });
         blockAction->trigger();
@@ -130,7 +124,7 @@ TEST(BlockAndPaDialogs, SampleJobBlockLotPaTextsAndByAll) {
             grid.Engine().GetCellText(0, 1, carried);
             EXPECT_EQ(carried, "PA 2201 & 2202");
             TypeIntoGrid(grid, "PA 2203");
-            SaveBlockShot(shown, "pa_lot_dialog_sample.png");
+            SaveWidgetShot(shown, "pa_lot_dialog_sample.png");
             // Enter in the grid is the grid's: nothing is saved yet.
             QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
             EXPECT_TRUE(shown.isVisible());
@@ -158,7 +152,7 @@ TEST(BlockAndPaDialogs, SampleJobBlockLotPaTextsAndByAll) {
             EXPECT_EQ(shown.windowTitle(), QStringLiteral("Pelan Akui For Connection Lines"));
             EXPECT_EQ(shown.Edit()->text(), QStringLiteral("PA 1"));
             shown.Edit()->setText(QStringLiteral("PA 3301, PA 3302"));
-            SaveBlockShot(shown, "pa_by_all_dialog_sample.png");
+            SaveWidgetShot(shown, "pa_by_all_dialog_sample.png");
             EnterIn(shown.Edit());
         });
         byAll->trigger();

@@ -253,9 +253,8 @@ TEST_F(QtCanvasView, SampleDrawingOnBlackAndWhite) {
         EXPECT_EQ(InkPixels(window.copy(0, 780, 1280, 20), background), 0);
         const QString name = screen == kScreenBlack ? QStringLiteral("cad_view_sample_black.png")
                                                     : QStringLiteral("cad_view_sample_white.png");
-        EXPECT_TRUE(SavePicture(window, name, QStringLiteral("/work/shots/i71")));
-        EXPECT_TRUE(SavePicture(BitmapClient(), QStringLiteral("bitmap_") + name,
-                                QStringLiteral("/work/shots/i71")));
+        EXPECT_TRUE(SavePicture(window, name));
+        EXPECT_TRUE(SavePicture(BitmapClient(), QStringLiteral("bitmap_") + name));
         m_view.reset();
         SetMapObj(nullptr);
         m_store.reset();

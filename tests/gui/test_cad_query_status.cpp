@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QStatusBar>
 #include <array>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "entry/InputProcessor.h"
+#include "gui/test_pictures.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
@@ -64,7 +64,7 @@ TEST(CadQueryStatus, PointQueryShowsTheFeatureAndItsCoordinates) {
     EXPECT_EQ(frame->Panes().PaneText(0), QStringLiteral("Pick A Point....."));
 
     ASSERT_FALSE(frame->m_shot.isNull());
-    EXPECT_TRUE(frame->m_shot.save(QDir::current().filePath("cad_query_status.png")));
+    EXPECT_TRUE(frame->m_shot.save(PicturePath("cad_query_status.png")));
 
     SetInputProcessor(nullptr);
     SetFrameService(nullptr);

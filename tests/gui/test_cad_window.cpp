@@ -491,7 +491,7 @@ TEST_F(CadWindowTest, GpsPointsFromTheMenuReadPointsIntoTheDrawing) {
     GraphicContainer& drawing = *widget->View().GetGraphicContainer();
     const ClipRect& clip = widget->View().GetViewClipRect();
     const double x = (clip.GetLeft() + clip.GetRight()) / 2, y = (clip.GetBottom() + clip.GetTop()) / 2;
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vlx_cad_window_gps.txt";
+    const std::filesystem::path file = m_session.m_paths.path() / "gps_points.txt";
     std::ofstream(file, std::ios::binary) << Format("%.3f,%.3f\r\n%.3f,%.3f\r\n", x, y, x + 1.0, y + 1.0);
     FakeFileDialogService files;
     files.m_answers = {file.string()};

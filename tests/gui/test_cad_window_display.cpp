@@ -1,8 +1,8 @@
 // The drawing window's display commands, option dialogs, lot import and
 // exchange-file commands, reached as a user reaches them on the sample
 // job: toolbar buttons and command ids through the frame's command chain,
-// the real dialogs answered by scripts. Pictures are left in the tests'
-// working folder.
+// the real dialogs answered by scripts. Pictures go to the pictures
+// folder.
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 // opened again keeps them.
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -123,11 +122,6 @@ protected:
         return nullptr;
     }
     QPoint PixelOf(const WorldPoint& p) { return Pixel(p.x, p.y); }
-    static void Shot(const QPixmap& shot, const char* name) {
-        SaveShotAs(shot, name);
-        QDir().mkpath(QStringLiteral("/work/notes/pictures-79"));
-        shot.save(QStringLiteral("/work/notes/pictures-79/") + QString::fromLatin1(name));
-    }
 
 };
 
@@ -273,7 +267,7 @@ TEST_F(CadLabelWindowTest, LabelsAndAPlanTableMadeOnSampleAreSaved) {
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(table.GetRows()[i]->GetDistance()->GetMetres(), JobDistance(ends[i][0], ends[i][1]), 1e-9)
             << i;
-    Shot(m_frame.grab(), "cad_labels.png");
+    SaveShotAs(m_frame.grab(), "cad_labels.png");
 
     // Table > Edit Data: row 1's bearing typed anew and "ki" into row 2's
     // Type cell, OK.
@@ -282,7 +276,7 @@ TEST_F(CadLabelWindowTest, LabelsAndAPlanTableMadeOnSampleAreSaved) {
         auto* grid = dialog.findChild<QtGrid*>();
         if (!grid) return dialog.reject();
         EXPECT_EQ(grid->Engine().GetNumberRows(), 3);
-        Shot(dialog.grab(), "cad_table_data.png");
+        SaveShotAs(dialog.grab(), "cad_table_data.png");
         grid->setFocus();
         // The first key opens the editor, which takes the rest.
         auto type = [grid](int col, int row, const char* keys) {

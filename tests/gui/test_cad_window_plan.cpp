@@ -4,7 +4,6 @@
 // other window.
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 
 #include <filesystem>
@@ -19,11 +18,12 @@
 #include "cad/ui/SheetDlgs.h"
 #include "cad_pick_feeder.h"
 #include "drawing/ContainerFactory.h"
+#include "gui/test_pictures.h"
 #include "plan/GraphicText.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
 #include "cad_window_support.h"
-#include "compute/SurveyDefinition.h"
+#include "compute/CalVolReport.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "drawing/PlanRect.h"
@@ -173,7 +173,8 @@ TEST_F(CadPlanCommandsWindowTest, EditCpChangeStampCentrePlanAndInsertSignatureF
     CadViewWidget* signing = OpenPlan(kSerializeGraphicsOnly);
     ASSERT_NE(signing, nullptr);
     EXPECT_EQ(m_frame.ShownMenu(), &CadMenu182());
-    const QString picture = QDir::current().filePath(QStringLiteral("signature.png"));
+    const QString picture =
+        QString::fromStdString((m_session.m_paths.path() / "signature.bmp").string());
     QImage red(66, 21, QImage::Format_RGB32);
     red.fill(qRgb(255, 0, 0));
     ASSERT_TRUE(red.save(picture));
@@ -191,7 +192,7 @@ TEST_F(CadPlanCommandsWindowTest, EditCpChangeStampCentrePlanAndInsertSignatureF
             reds += (shown.pixel(x, y) & 0xffffff) == 0xff0000;
     EXPECT_GT(reds, 66 * 21);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
-    EXPECT_TRUE(shown.save(QStringLiteral("plan_signature_window.png")));
+    SaveShotAs(shown, "plan_signature_window.png");
 }
 
 TEST_F(CadPlanWindowTest, RequestCpGivesTheTwoSheetsTheCompanionsNumbers) {
@@ -248,13 +249,11 @@ TEST_F(CadPlanWindowTest, RequestCpGivesTheTwoSheetsTheCompanionsNumbers) {
 
 TEST_F(CadPlanWindowTest, FieldDiagramFromItsMenuFitsTheLotsOnFormat11) {
     FakeMessageService messages;
-    // The traverse gives the stations their coordinates.
+    // Compute > All in the window the job opens with, as a surveyor does
+    // first: the stations' coordinates and the lots' areas.
     MapObj& job = *theMapObj();
-    job.BuildRouteList(kKindTraverse);
-    const std::vector<SurveyDefinition*> traverses = job.GetRouteList();
-    job.ClearRouteLists();
-    for (SurveyDefinition* traverse : traverses)
-        if (auto* loop = dynamic_cast<Loop*>(traverse)) loop->ComputeSilently();
+    ActivateEntryWindow();
+    FromMenu(kCmdCalVolAll);
 
     ActivateEntryWindow();
     FromMenu(kCmdFieldDiagram);
@@ -280,7 +279,7 @@ TEST_F(CadPlanWindowTest, FieldDiagramFromItsMenuFitsTheLotsOnFormat11) {
     EXPECT_GT(lines, 8u);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     const QImage shown = widget->WindowImage();
-    EXPECT_TRUE(shown.save(QStringLiteral("field_diagram_window.png")));
+    SaveShotAs(shown, "field_diagram_window.png");
 }
 
 // Enter walks the number box, the lots box and the OK button, and from

@@ -27,6 +27,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/PlanRect.h"
 #include "drawing/SheetLibrary.h"
+#include "gui/test_pictures.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
 #include "plan/Plan.h"
@@ -51,9 +52,6 @@ enum PrintTestMenuId : int {
     kTransferId = 60026,
 };
 
-// The pictures of page 1, kept for a look by eye.
-const fs::path kPictureFolder = "/work/notes/pictures-83";
-
 // What pdftoppm made of page 1 at the resolution, and where its ink lies
 // in millimetres from the page's lower-left corner.
 struct PagePicture {
@@ -74,9 +72,7 @@ PagePicture PictureOfPage1(const fs::path& pdf, double dpi, const char* keepAs) 
     picture.image = QImage(QString::fromStdString(stem.string() + ".png"));
     EXPECT_FALSE(picture.image.isNull());
     if (picture.image.isNull()) return picture;
-    std::error_code ec;
-    fs::create_directories(kPictureFolder, ec);
-    picture.image.save(QString::fromStdString((kPictureFolder / keepAs).string()));
+    SaveShotAs(picture.image, keepAs);  // for a look by eye
     int minX = INT32_MAX, minY = INT32_MAX, maxX = -1, maxY = -1;
     for (int y = 0; y < picture.image.height(); ++y)
         for (int x = 0; x < picture.image.width(); ++x)

@@ -4,7 +4,6 @@
 // into the label layers; the job saved and opened again keeps it there.
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -57,11 +56,6 @@ protected:
             }
         return nullptr;
     }
-    static void Shot(const QPixmap& shot, const char* name) {
-        SaveShotAs(shot, name);
-        QDir().mkpath(QStringLiteral("/work/notes/pictures-78"));
-        shot.save(QStringLiteral("/work/notes/pictures-78/") + QString::fromLatin1(name));
-    }
 
 };
 
@@ -83,7 +77,7 @@ TEST_F(CadTextEditWindowTest, TypedTextMovedReversedSteppedSortedAndSaved) {
     QTest::keyClicks(m_widget, QStringLiteral("LOT 1"));
     QApplication::processEvents();
     EXPECT_EQ(view.GetTextState().typed, "LOT 1");
-    Shot(m_frame.grab(), "cad_text_input.png");
+    SaveShotAs(m_frame.grab(), "cad_text_input.png");
     const double anchorX = view.GetTextState().anchorX, anchorY = view.GetTextState().anchorY;
     const float height = view.GetTextState().size;
     QTest::keyClick(m_widget, Qt::Key_Return);
@@ -166,7 +160,7 @@ TEST_F(CadTextEditWindowTest, TypedTextMovedReversedSteppedSortedAndSaved) {
         EXPECT_EQ(view.GetOverlays().count(std::string("SAMPLE") + suffix), 1u) << suffix;
         EXPECT_TRUE(title.contains(QStringLiteral("SAMPLE") + QString::fromLatin1(suffix))) << suffix;
     }
-    Shot(m_frame.grab(), "cad_text_sorted.png");
+    SaveShotAs(m_frame.grab(), "cad_text_sorted.png");
 
     // Saved with the job and opened again, it is still there.
     m_frame.WindowsService().CloseAllDocuments();

@@ -2,7 +2,7 @@
 // written, loaded with Varlo > Open Job, OK on the data sheet and on the
 // check sheet opening View Graphic's window; View Graphic from the Varlo
 // menu again; Text On/Off with every label; Data with a pick inside lot 1.
-// Pictures are left in the working folder.
+// Pictures go to the pictures folder.
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -20,18 +19,12 @@
 #include "compute/ui/RowSelDlg.h"
 #include "gui/modal_script.h"
 #include "compute/ui/YesToAllDlg.h"
+#include "gui/test_pictures.h"
 #include "model/Workspace.h"
 #include "platform/Services.h"
 #include "shell/MainFrame.h"
 
 namespace {
-
-void SaveShot(QWidget& widget, const char* name) {
-    // Kept beside the test binary for a look by eye.
-    const QPixmap shot = widget.grab();
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
 
 template <class T>
 T* Child(QWidget& dialog, const char* id) {
@@ -57,7 +50,7 @@ TEST_F(CalVolDialogs, RowSelectionOpensOnAnEmptyFromRowWithOkAsDefault) {
         for (QLabel* label : shown.findChildren<QLabel*>()) labels << label->text();
         QTest::keyClicks(Child<QLineEdit>(shown, "3025"), QStringLiteral("1"));
         QTest::keyClicks(Child<QLineEdit>(shown, "3026"), QStringLiteral("41"));
-        SaveShot(shown, "row_selection_dialog.png");
+        SaveWidgetShot(shown, "row_selection_dialog.png");
         Child<QPushButton>(shown, "3040")->click();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -166,7 +159,7 @@ TEST_F(CalVolDialogs, ConfirmationShowsTheQuestionWithThreeButtons) {
         focus = QApplication::focusWidget();
         yesIsDefault = Child<QPushButton>(shown, "1")->isDefault();
         answerWhileOpen = theWorkspace().GetConfirmationAnswer();
-        SaveShot(shown, "confirmation_dialog.png");
+        SaveWidgetShot(shown, "confirmation_dialog.png");
         Child<QPushButton>(shown, "2")->click();
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

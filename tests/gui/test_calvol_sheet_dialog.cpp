@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "gui/test_pictures.h"
 #include "model/JobInfo.h"
 #include "output/CalVolSheet.h"
 #include "output/ui/CalVolSheetDlg.h"
@@ -31,7 +31,7 @@ TEST(CalVolSheetDialog, AJobWithoutVolumesOpensWithOneOneZero) {
     EXPECT_EQ(dialog.Line1000()->text(), QStringLiteral("Please Enter the Col Vol Number !"));
     EXPECT_TRUE(dialog.Line1001()->text().isEmpty());
     EXPECT_EQ(dialog.VolumeEdit()->selectedText(), QStringLiteral("1"));
-    EXPECT_TRUE(dialog.grab().save(QDir::current().filePath(QStringLiteral("calvol_sheet.png"))));
+    EXPECT_TRUE(dialog.grab().save(PicturePath("calvol_sheet.png")));
 }
 
 TEST(CalVolSheetDialog, EnterMovesOnAndRunsOkOnTheButton) {

@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QScrollArea>
 #include <QColorDialog>
-#include <QDir>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "compute/ui/CalVolMenus.h"
 #include "compute/ui/CalVolView.h"
 #include "compute/ui/RowSelDlg.h"
+#include "gui/test_pictures.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
 #include "platform/Fakes.h"
@@ -572,7 +572,7 @@ TEST_F(CalVolWindow, PrintPreviewShowsTheLinesAsPrinted) {
         pages = shown.height() / QtPrintService::kPreviewPageSize.height();
         // The text column of the first page, right of the row numbers.
         ink = InkIn(shown, QRect(90, 20, 400, 300));
-        EXPECT_TRUE(dialog.grab().save(QDir::current().filePath("print_preview.png")));
+        EXPECT_TRUE(dialog.grab().save(PicturePath("print_preview.png")));
     });
     EXPECT_TRUE(m_frame->RunCommand(kCmdCalVolPrintPreview));
     EXPECT_EQ(pages, 2);  // 53 lines: 41 and 12
@@ -737,7 +737,7 @@ TEST_P(CalVolWindowFace, PictureOfALongReport) {
     EXPECT_TRUE(RowInView(widget, red));
 
     const QPixmap shot = m_frame->grab();
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(GetParam().picture))));
+    EXPECT_TRUE(shot.save(PicturePath(GetParam().picture)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "entry/ui/EntryMenus.h"
 #include "gui/modal_script.h"
 #include "gui/sample_job_session.h"
+#include "gui/test_pictures.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
 #include "platform/Launcher.h"
@@ -30,11 +30,6 @@
 #include "tools/make-sample-job/SampleJob.h"
 
 namespace {
-
-void SaveShot(const QPixmap& shot, const char* name) {
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
 
 std::vector<std::string> ReportLines(CCalVolView& view) {
     std::vector<std::string> lines;
@@ -87,7 +82,7 @@ TEST(ComputeMenu, SampleJobComputesAndListsItsRoutes) {
         EXPECT_EQ(lines[1], "Processing Route 1 ");
         EXPECT_TRUE(StartsWith(lines[2], "Route 1 = Linear Misc 1 : ")) << lines[2];
         EXPECT_EQ(lines.back(), "Done !");
-        SaveShot(frame.grab(), "compute_traverse_sample.png");
+        SaveShotAs(frame.grab(), "compute_traverse_sample.png");
         const std::filesystem::path folder = workspace.JobFolderPath();
         const bool pdf = workspace.GetJK() == 1;
         EXPECT_TRUE(std::filesystem::exists(folder / (pdf ? "Trav.pdf" : "Trav.txt")));
@@ -100,7 +95,7 @@ TEST(ComputeMenu, SampleJobComputesAndListsItsRoutes) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "Processing Lot 2"), 1);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "Printing Lot Sheet.... Please Wait !"), 1);
         EXPECT_EQ(lines.back(), "Done !");
-        SaveShot(frame.grab(), "compute_lot_sample.png");
+        SaveShotAs(frame.grab(), "compute_lot_sample.png");
 
         // View > Route List > Lot: dialog 707 titled "Lot" with both lots.
         QAction* lotList = frame.MenuAction(kCmdRouteListLot);
@@ -115,7 +110,7 @@ TEST(ComputeMenu, SampleJobComputesAndListsItsRoutes) {
             EXPECT_TRUE(list.Button(3065)->isEnabled());
             list.List()->item(0)->setSelected(true);
             QApplication::processEvents();
-            SaveShot(list.grab(), "route_list_lot.png");
+            SaveShotAs(list.grab(), "route_list_lot.png");
             list.reject();
         });
         lotList->trigger();
@@ -131,7 +126,7 @@ TEST(ComputeMenu, SampleJobComputesAndListsItsRoutes) {
             EXPECT_EQ(list.List()->item(0)->text(), QStringLiteral("1     : 1,2,3,4,5,6,7,1"));
             list.List()->item(0)->setSelected(true);
             QApplication::processEvents();
-            SaveShot(list.grab(), "route_list_traverse.png");
+            SaveShotAs(list.grab(), "route_list_traverse.png");
             list.Button(3047)->click();
             EXPECT_TRUE(list.List()->selectedItems().isEmpty());
             list.reject();
@@ -152,6 +147,20 @@ TEST(ComputeMenu, SampleJobComputesAndListsItsRoutes) {
         EXPECT_EQ(launcher.m_calls[0].program, pdf ? "/opt/reader" : "editor");
         EXPECT_EQ(launcher.m_calls[0].args,
                   std::vector<std::string>{(folder / (pdf ? "Trav.pdf" : "Trav.txt")).string()});
+
+        // Compute > All: every computation of the job in one run, ending
+        // in the main sheet; its window is the one the README shows.
+        QAction* all = frame.MenuAction(kCmdCalVolAll);
+        ASSERT_NE(all, nullptr);
+        ASSERT_TRUE(all->isEnabled());
+        all->trigger();
+        QApplication::processEvents();
+        lines = ReportLines(*view);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Processing Route 1 "), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Processing Lot 2"), 1);
+        EXPECT_EQ(lines.back(), "Done !");
+        EXPECT_TRUE(std::filesystem::exists(folder / (pdf ? "mainsht.pdf" : "mainsht.txt")));
+        SaveShotAs(frame.grab(), "computation_window_compute_all.png");
 
         ASSERT_EQ(workspace.CloseJob(), kDone);
         workspace.SetMainFrame(nullptr);

@@ -2,7 +2,7 @@
 // Generate Merge File and its "Info" box, Read Merge File's file dialog and
 // the merge files read into a new job, Generate CP Data To Field System in
 // region mode 23, and Compute > "&Gerenate CV" > "&Lot" with a stand-in
-// companion program. Pictures are left in the tests' working folder.
+// companion program. Pictures go to the pictures folder.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +29,7 @@
 #include "entry/InputProcessor.h"
 #include "entry/ui/EntryMenus.h"
 #include "gui/sample_job_session.h"
+#include "gui/test_pictures.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
@@ -48,11 +48,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void SaveExchangeShot(const QPixmap& shot, const char* name) {
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
 
 long LineCount(const fs::path& path) {
     const std::string bytes = ReadFileBytes(path);
@@ -77,7 +72,7 @@ private:
         }
         m_text = box->text();
         m_title = box->windowTitle();
-        SaveExchangeShot(box->grab(), m_name);
+        SaveShotAs(box->grab(), m_name);
         box->buttons().first()->click();
     }
     const char* m_name;
@@ -107,7 +102,7 @@ void SavePopupShot(CMainFrame& frame, const QString& bar, const QString& sub, co
         painter.drawPixmap(0, 0, left);
         painter.drawPixmap(left.width() + 4, std::max(0, left.height() - right.height()), right);
     }
-    SaveExchangeShot(shot, name);
+    SaveShotAs(shot, name);
 }
 
 }  // namespace
@@ -176,7 +171,7 @@ TEST(ExchangeCommands, SampleJobMergeFilesFieldSystemAndCv) {
         ASSERT_EQ(types->count(), 3);
         EXPECT_EQ(types->itemText(1), QStringLiteral("VLXWIN Files (*.ifo)"));
         EXPECT_EQ(types->itemText(2), QStringLiteral("All Files (*.*)"));
-        SaveExchangeShot(dialog->grab(), "read_merge_file_dialog.png");
+        SaveShotAs(dialog->grab(), "read_merge_file_dialog.png");
     }
 
     // The merge files read into a new, empty job: the sample's eight
@@ -274,7 +269,7 @@ TEST(ExchangeCommands, SampleJobMergeFilesFieldSystemAndCv) {
                                             "Process Abort !!"}));
         EXPECT_FALSE(fs::exists(answer));
         EXPECT_TRUE(launcher.m_viewers.empty());
-        SaveExchangeShot(frame.grab(), "gerenate_cv_stopped.png");
+        SaveShotAs(frame.grab(), "gerenate_cv_stopped.png");
         lot->RemoveFromJob();
         delete lot;
     }

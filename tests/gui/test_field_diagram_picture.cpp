@@ -103,11 +103,9 @@ TEST_F(FieldDiagramPicture, SampleJobsFieldDiagram) {
     EXPECT_GT(ink(x1 + 6, y2 - 72, x1 + 14, y2 - 8), 20);
     EXPECT_GT(ink(minX, minY, maxX, maxY), 500);
     EXPECT_GT(ink(x1 + 100, y1 + 4, x2 - 100, y1 + 6), 200);
-    EXPECT_TRUE(SavePicture(sheet, QStringLiteral("field_diagram_sample.png"),
-                            QStringLiteral("/work/shots/i63")));
+    EXPECT_TRUE(SavePicture(sheet, QStringLiteral("field_diagram_sample.png")));
     const QImage close = PaintRecorded(*m_device, minX - 20, minY - 20, maxX + 20, maxY + 20, 6.0);
-    EXPECT_TRUE(SavePicture(close, QStringLiteral("field_diagram_sample_lots.png"),
-                            QStringLiteral("/work/shots/i63")));
+    EXPECT_TRUE(SavePicture(close, QStringLiteral("field_diagram_sample_lots.png")));
 }
 
 }  // namespace

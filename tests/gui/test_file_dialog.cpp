@@ -6,7 +6,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include <memory>
 
 #include "entry/TextFileReader.h"
+#include "gui/test_pictures.h"
 #include "platform/qt/QtFileDialog.h"
 #include "support/TempFolder.h"
 
@@ -88,7 +88,7 @@ TEST(FileDialog, TheLineFileDialogShowsItsNameAndEntries) {
     dialog->selectNameFilter(dialog->nameFilters().at(0));
     (void)QTest::qWaitFor([&] { return rows() == 2; }, 2000);
 
-    // Kept beside the test binary for a look by eye: the dialog, with the
+    // Kept in the pictures folder for a look by eye: the dialog, with the
     // open list of file types drawn below its box.
     const QPixmap shot = dialog->grab();
     EXPECT_FALSE(shot.isNull());
@@ -106,7 +106,7 @@ TEST(FileDialog, TheLineFileDialogShowsItsNameAndEntries) {
         painter.drawPixmap(at, entries);
     }
     types->hidePopup();
-    EXPECT_TRUE(sheet.save(QDir::current().filePath(QStringLiteral("file_dialog.png"))));
+    EXPECT_TRUE(sheet.save(PicturePath("file_dialog.png")));
 }
 
 }  // namespace

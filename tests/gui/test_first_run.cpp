@@ -6,12 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QMdiSubWindow>
 #include <filesystem>
 
 #include "compute/ui/CalVolView.h"
 #include "gui/sample_job_windows.h"
+#include "gui/test_pictures.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
@@ -53,7 +53,7 @@ TEST(FirstRun, RecentFileOpensTheSampleJobWithItsComputationWindow) {
         EXPECT_NE(dynamic_cast<CCalVolView*>(child->View()), nullptr);
         frame.AddReportLine("Job Opened !");
         QApplication::processEvents();
-        frame.grab().save(QDir::current().filePath(QStringLiteral("first_run_recent_file.png")));
+        frame.grab().save(PicturePath("first_run_recent_file.png"));
 
         // Job > New in the same first session: the settings file still
         // holds "CP" unset, but the New Version Message was seen already.

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QStatusBar>
 #include <memory>
 
 #include "entry/InputProcessor.h"
+#include "gui/test_pictures.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
@@ -49,7 +49,7 @@ TEST(GeometryReadoutFrame, BearingAndDistanceShowInPaneOne) {
 
     const QPixmap shot = frame->statusBar()->grab();
     EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath("geometry_readout_status.png")));
+    EXPECT_TRUE(shot.save(PicturePath("geometry_readout_status.png")));
 
     SetInputProcessor(nullptr);
     SetFrameService(nullptr);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/test_pictures.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/TextDrv.h"
@@ -155,8 +155,8 @@ TEST_F(GlyphSheet, PaintsTheShippedFontLegibly) {
     EXPECT_GT(inkBetween(167, 180), 500);
     EXPECT_GT(inkBetween(60, 130), 500);
 
-    // Kept beside the test binary for a look by eye.
-    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("glyph_sheet.png"))));
+    // Kept in the pictures folder for a look by eye.
+    EXPECT_TRUE(image.save(PicturePath("glyph_sheet.png")));
 }
 
 }  // namespace

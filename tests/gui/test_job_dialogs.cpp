@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "gui/test_pictures.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
@@ -33,7 +33,7 @@ namespace {
 void SaveShot(QWidget& widget, const char* name) {
     widget.show();
     QApplication::processEvents();
-    EXPECT_TRUE(widget.grab().save(QDir::current().filePath(QString::fromLatin1(name))));
+    EXPECT_TRUE(widget.grab().save(PicturePath(name)));
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ TEST(JobDialogs, ForbiddenCharacterWarningStaysInDialog) {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             shown = box->text();
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Warning"));
-            EXPECT_TRUE(box->grab().save(QDir::current().filePath("forbidden_name_warning.png")));
+            EXPECT_TRUE(box->grab().save(PicturePath("forbidden_name_warning.png")));
             box->accept();
         }
     });
@@ -203,7 +203,7 @@ TEST_F(JobFrame, BackupToADriveNotSetUpSaysHowToSetItUp) {
             ASSERT_NE(box, nullptr);
             shown = box->text();
             caption = box->windowTitle();
-            EXPECT_TRUE(box->grab().save(QDir::current().filePath("drive_not_set_up.png")));
+            EXPECT_TRUE(box->grab().save(PicturePath("drive_not_set_up.png")));
             box->accept();
         });
         EXPECT_TRUE(frame.RunCommand(kCmdBackupToA));

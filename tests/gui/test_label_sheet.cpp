@@ -2,11 +2,10 @@
 // drawn in the stroke font: bearing and distance pairs of lines in four
 // directions and four label kinds, the number and area of a small and a
 // large lot, and grid-coordinate labels along the edges at a corner of the
-// drawing area. Saved beside the test binary as label_sheet.png.
+// drawing area. Saved in the pictures folder as label_sheet.png.
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -19,6 +18,7 @@
 #include "compute/AngleMath.h"
 #include "compute/Lot.h"
 #include "drawing/GraphicContainer.h"
+#include "gui/test_pictures.h"
 #include "model/Attribute.h"
 #include "plan/GraphicText.h"
 #include "plan/TextDrv.h"
@@ -181,7 +181,7 @@ TEST_F(LabelSheet, LinesLotsAndGridLabels) {
             PaintTextBox(picture, text->GetBox());
     EXPECT_GT(PaintStrokes(picture, view), 100u);
     QImage& image = picture.Finish();
-    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("label_sheet.png"))));
+    EXPECT_TRUE(image.save(PicturePath("label_sheet.png")));
 }
 
 }  // namespace

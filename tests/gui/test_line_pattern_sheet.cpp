@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/test_pictures.h"
 #include "model/Workspace.h"
 #include "plan/LinePattern.h"
 #include "plan/LineTypes.h"
@@ -148,8 +148,8 @@ TEST(LinePatternSheet, PaintsEveryPatternedType) {
         // Nothing of the return-arrow segment beyond its shaft and head.
         EXPECT_EQ(SheetInkIn(image, segmentX + 16, y70 - 1, segmentX + kSheetSegmentMm, y70 + 1), 0);
 
-        // Kept beside the test binary for a look by eye.
-        EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("line_pattern_sheet.png"))));
+        // Kept in the pictures folder for a look by eye.
+        EXPECT_TRUE(image.save(PicturePath("line_pattern_sheet.png")));
     }
     SetWorkspace(nullptr);
 }

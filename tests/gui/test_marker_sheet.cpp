@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/test_pictures.h"
 #include "model/Workspace.h"
 #include "output/CadScreenDevice.h"
 #include "plan/DrawStyle.h"
@@ -263,8 +263,8 @@ TEST_F(MarkerSheet, PaintsEveryMarkerOnWhiteAndOnBlack) {
     PaintPanel(painter, 0, kScreenWhite);
     PaintPanel(painter, 1, kScreenBlack);
     painter.end();
-    // Kept beside the test binary for a look by eye.
-    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("marker_sheet.png"))));
+    // Kept in the pictures folder for a look by eye.
+    EXPECT_TRUE(image.save(PicturePath("marker_sheet.png")));
 
     const double b = 0.5 * kPixelsPerMm;  // the half-millimetre unit
     for (int panel : {0, 1}) {

@@ -38,12 +38,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kShots[] = "/work/shots/i65";
-
 // Runs a checking tool; its standard output, with the exit code.
 std::string RunTool(const QString& tool, const QStringList& args, int& exitCode) {
     QProcess process;
     process.start(tool, args);
+    EXPECT_TRUE(process.waitForStarted()) << tool.toStdString() << " is missing: run scripts/setup-deps";
     EXPECT_TRUE(process.waitForFinished(60000)) << tool.toStdString();
     exitCode = process.exitCode();
     return (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
@@ -127,7 +126,7 @@ TEST_F(PlanConversionFiles, TheFieldDiagramBecomesATiffAndAnHpglFileThatToolsRea
     EXPECT_GT(dark, 2000);
     const QImage review = image.scaled(image.width() / 3, image.height() / 3, Qt::KeepAspectRatio,
                                        Qt::SmoothTransformation);
-    EXPECT_TRUE(SavePicture(review, QStringLiteral("field_diagram_tiff.png"), kShots));
+    EXPECT_TRUE(SavePicture(review, QStringLiteral("field_diagram_tiff.png")));
 }
 
 TEST_F(PlanConversionFiles, TheExportDialogOnTheSampleJob) {
@@ -147,7 +146,7 @@ TEST_F(PlanConversionFiles, TheExportDialogOnTheSampleJob) {
     EXPECT_EQ(dialog.ExportList()->item(0)->text(), "LOTS");
     dialog.SaveAsEdit()->setText("C:\\JOBS\\lots");
     dialog.show();
-    EXPECT_TRUE(SavePicture(dialog.grab().toImage(), QStringLiteral("export_dialog.png"), kShots));
+    EXPECT_TRUE(SavePicture(dialog.grab().toImage(), QStringLiteral("export_dialog.png")));
 
     dialog.OnExport();
     EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Job Exported !"}));

@@ -37,7 +37,7 @@ protected:
         return PaintRecorded(*m_device, left, bottom, right, top, scale);
     }
     static void Save(const QImage& image, const QString& name) {
-        EXPECT_TRUE(SavePicture(image, name, QStringLiteral("/work/shots/plans")));
+        EXPECT_TRUE(SavePicture(image, name));
     }
 
     PreCompPlan m_plan{"12345"};

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +21,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "drawing/SheetLibrary.h"
+#include "gui/test_pictures.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
@@ -190,10 +190,7 @@ TEST_F(PlanTableSheet, PaintsASheetWithItsTables) {
     EXPECT_GT(inkIn(left + 1, bottom + 0.5, left + (right - left) / 8 - 1, tableTop - 4.5), 50);
     EXPECT_GT(inkIn(1, 0.5, 40, 3.5), 200);  // " 1 : 1000 CP12"
 
-    const QString name = QStringLiteral("plan_table_sheet.png");
-    EXPECT_TRUE(image.save(QDir::current().filePath(name)));
-    const QString shots = QStringLiteral("/work/shots/sheets");
-    if (QDir(shots).exists()) image.save(QDir(shots).filePath(name));
+    SaveShotAs(image, "plan_table_sheet.png");
     m_drawing.SetSheetLibrary(nullptr);
 }
 

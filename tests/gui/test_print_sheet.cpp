@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -23,6 +22,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "drawing/MapTable.h"
+#include "gui/test_pictures.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "output/PrintDevice.h"
@@ -34,6 +34,7 @@
 #include "platform/qt/QtPainter.h"
 #include "support/DrawingBuilder.h"
 #include "support/RecordingDrawingView.h"
+#include "support/TempFolder.h"
 #include "support/TempPaths.h"
 
 namespace {
@@ -148,13 +149,6 @@ protected:
     Linear* m_curve = nullptr;
 };
 
-// Writes `image` where the screenshots of the window tests go.
-void SaveForReview(const QImage& image, const char* name) {
-    const QString dir = QDir::tempPath() + "/vlx-shots";
-    QDir().mkpath(dir);
-    image.save(dir + "/" + name);
-}
-
 TEST_F(PrintSheet, PrintsTheFixtureOntoAnImage) {
     ASSERT_EQ(m_ws.GetTextDrv().LoadFontFile(), 1);
     constexpr double kDpi = 120.0;
@@ -165,7 +159,7 @@ TEST_F(PrintSheet, PrintsTheFixtureOntoAnImage) {
     EXPECT_GT(PrintFixture(std::make_unique<QtPainter>(qp, kDpi)), 1);
     qp.end();
     for (const auto& message : m_messages.m_calls) ADD_FAILURE() << message.text;
-    SaveForReview(image, "print_device_sheet.png");
+    SaveShotAs(image, "print_device_sheet.png");
 
     // A code-24 mark is a black disc 2 mm across; the thin line between two
     // marks greys the paper it crosses; the top-right corner stays white.
@@ -182,7 +176,8 @@ TEST_F(PrintSheet, PrintsTheFixtureOntoAnImage) {
 
 TEST_F(PrintSheet, PrintsTheFixtureIntoAPdfThatToolsRead) {
     ASSERT_EQ(m_ws.GetTextDrv().LoadFontFile(), 1);
-    const QString path = QDir::tempPath() + "/vlx-print-device.pdf";
+    const TempFolder folder("vlx-print-device");
+    const QString path = QString::fromStdString((folder.path() / "print-device.pdf").string());
     {
         QPdfWriter writer(path);
         writer.setPageSize(QPageSize(QPageSize::A3));
@@ -196,7 +191,7 @@ TEST_F(PrintSheet, PrintsTheFixtureIntoAPdfThatToolsRead) {
                   1);
     }
     for (const char* tool : {"qpdf", "pdfinfo"})
-        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " missing";
+        ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing: run scripts/setup-deps";
     QProcess check;
     check.start("qpdf", {"--check", path});
     ASSERT_TRUE(check.waitForFinished(30000));

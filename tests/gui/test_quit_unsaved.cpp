@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "gui/test_pictures.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
@@ -100,7 +100,7 @@ protected:
             [&](QMessageBox& box) {
                 question = box.text();
                 QTimer::singleShot(50, &box, [&box, picture] {
-                    EXPECT_TRUE(box.grab().save(QDir::current().filePath(QString::fromLatin1(picture))));
+                    EXPECT_TRUE(box.grab().save(PicturePath(picture)));
                     box.button(QMessageBox::No)->click();
                 });
             },

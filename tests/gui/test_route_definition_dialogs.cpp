@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -29,6 +28,7 @@
 #include "entry/ui/EntryMenus.h"
 #include "gui/modal_script.h"
 #include "gui/sample_job_session.h"
+#include "gui/test_pictures.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
@@ -43,12 +43,6 @@
 #include "tools/make-sample-job/SampleJob.h"
 
 namespace {
-
-void SaveDialogShot(QWidget& widget, const char* name) {
-    const QPixmap shot = widget.grab();
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
 
 // Runs `script` once a modal dialog of type T is up (a dialog opened from
 // another modal dialog included).
@@ -104,7 +98,7 @@ TEST(RouteDefinitionDialogs, SampleJobCoordinatesAndShootingLine) {
             PressEnter(shown.StationEdit());
             EXPECT_EQ(shown.NorthingEdit()->text(), QStringLiteral("37522.6600"));
             EXPECT_EQ(QApplication::focusWidget(), shown.NorthingEdit());
-            SaveDialogShot(shown, "coordinate_dialog_sample.png");
+            SaveWidgetShot(shown, "coordinate_dialog_sample.png");
             shown.reject();
         });
         coordinates->trigger();
@@ -146,7 +140,7 @@ TEST(RouteDefinitionDialogs, SampleJobCoordinatesAndShootingLine) {
                 modifyShown = true;
                 EXPECT_EQ(modify.Edit()->text(), QStringLiteral("2"));
                 EXPECT_EQ(modify.Edit()->selectedText(), QStringLiteral("2"));
-                SaveDialogShot(modify, "modify_stations_dialog.png");
+                SaveWidgetShot(modify, "modify_stations_dialog.png");
                 QTest::keyClick(modify.Edit(), Qt::Key_Escape);
             });
             shown.Button(229)->click();
@@ -156,7 +150,7 @@ TEST(RouteDefinitionDialogs, SampleJobCoordinatesAndShootingLine) {
             // An empty entry moves to Done; Enter there saves.
             PressEnter(shown.EntryEdit());
             EXPECT_EQ(shown.focusWidget(), shown.Button(416));
-            SaveDialogShot(shown, "shooting_line_dialog_sample.png");
+            SaveWidgetShot(shown, "shooting_line_dialog_sample.png");
             PressEnter(shown.Button(416));
             EXPECT_TRUE(shown.RouteEdit()->toPlainText().isEmpty());
             EXPECT_EQ(shown.IdEdit()->text(), QStringLiteral("2"));
@@ -197,7 +191,7 @@ TEST(RouteDefinitionDialogs, ModifyDialogsNeedATextAndEscCancels) {
     EXPECT_EQ(lot.Edit()->objectName(), QStringLiteral("edit452"));
     EXPECT_EQ(lot.Edit()->selectedText(), QStringLiteral("3"));
     EXPECT_TRUE(lot.OkButton()->isDefault());
-    SaveDialogShot(lot, "modify_lot_element_dialog.png");
+    SaveWidgetShot(lot, "modify_lot_element_dialog.png");
     lot.Edit()->clear();
     QTest::keyClick(lot.Edit(), Qt::Key_Return);
     EXPECT_TRUE(lot.isVisible());
@@ -229,7 +223,7 @@ TEST(RouteDefinitionDialogs, GoToSearchStationAndSelectLot) {
     QTest::keyClick(goTo.BookEdit(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), goTo.PageEdit());
     EXPECT_TRUE(goTo.isVisible());
-    SaveDialogShot(goTo, "go_to_dialog.png");
+    SaveWidgetShot(goTo, "go_to_dialog.png");
     QTest::keyClick(goTo.PageEdit(), Qt::Key_Return);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unacceptable page number!"});
     goTo.PageEdit()->setText(QStringLiteral("12abc"));
@@ -243,7 +237,7 @@ TEST(RouteDefinitionDialogs, GoToSearchStationAndSelectLot) {
     QApplication::processEvents();
     EXPECT_EQ(search.windowTitle(), QStringLiteral("Search Station"));
     EXPECT_EQ(search.StationEdit()->objectName(), QStringLiteral("edit3011"));
-    SaveDialogShot(search, "search_station_dialog.png");
+    SaveWidgetShot(search, "search_station_dialog.png");
     QTest::keyClick(search.StationEdit(), Qt::Key_Return);
     EXPECT_EQ(search.result(), QDialog::Accepted);
 
@@ -258,7 +252,7 @@ TEST(RouteDefinitionDialogs, GoToSearchStationAndSelectLot) {
     select.OnListDoubleClick(2);
     EXPECT_EQ(select.Edit()->text(), QStringLiteral("3/1"));
     EXPECT_EQ(select.Edit()->selectedText(), QStringLiteral("3/1"));
-    SaveDialogShot(select, "select_lot_dialog.png");
+    SaveWidgetShot(select, "select_lot_dialog.png");
     QTest::keyClick(select.Edit(), Qt::Key_Return);
     EXPECT_EQ(select.result(), QDialog::Accepted);
     EXPECT_EQ(select.Text(), "3/1");

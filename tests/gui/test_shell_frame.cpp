@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,6 +17,7 @@
 #include <filesystem>
 
 #include "certsrc/src/TokenOperations.h"
+#include "gui/test_pictures.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
@@ -35,13 +35,6 @@
 #include "support/TempPaths.h"
 
 namespace {
-
-void SaveShot(QWidget& widget, const char* name) {
-    // Kept beside the test binary for a look by eye.
-    const QPixmap shot = widget.grab();
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
 
 class ShellFrame : public ::testing::Test {
 protected:
@@ -115,7 +108,7 @@ TEST_F(ShellFrame, StartUpShowsTheEmptyFrameWithMenu219AndTheIdlePanes) {
             EXPECT_EQ(panes.Pane(pane)->width(), StatusPanes::kPaneWidths[pane]) << pane;
         }
         EXPECT_GT(panes.Pane(0)->width(), 180);
-        SaveShot(frame, "shell_frame.png");
+        SaveWidgetShot(frame, "shell_frame.png");
 
         // Support: the window kind goes back to 0 and the About box runs.
         app.SetWindowKind(kKindPlan);
@@ -146,7 +139,7 @@ TEST_F(ShellFrame, MissingFontWarnsOverTheShownFrameAndStartUpFails) {
         frameShown = host.MainFrame() && host.MainFrame()->isVisible();
         caption = box->windowTitle();
         if (auto* message = qobject_cast<QMessageBox*>(box)) text = message->text();
-        SaveShot(*box, "shell_font_warning.png");
+        SaveWidgetShot(*box, "shell_font_warning.png");
         QTest::keyClick(box, Qt::Key_Return);
     });
     EXPECT_EQ(app.InitInstance({}), kStartupFailed);
@@ -261,7 +254,7 @@ TEST_F(FrameTest, ToolBarsDockAtTheirSidesAndTheToggleHidesThemOnItsSecondRun) {
     // The drawing window's commands are not built: its buttons are off.
     EXPECT_FALSE(m_frame->ToolBar(kBarDisplay)->actions().front()->isEnabled());
     QApplication::processEvents();
-    SaveShot(*m_frame, "shell_toolbars.png");
+    SaveWidgetShot(*m_frame, "shell_toolbars.png");
 
     // The toggle starts at 0: the first run shows what is shown already.
     EXPECT_TRUE(m_frame->RunCommand(kCmdToolBar));
@@ -347,7 +340,7 @@ TEST_F(FrameTest, DefaultWindowShowsTypedTextAndLetsGoOfTheWorkspace) {
         for (int x = 0; x < 60 && x < shown.width(); ++x)
             if (qGray(shown.pixel(x, y)) < 128) ++dark;
     EXPECT_GT(dark, 10);
-    SaveShot(*child, "shell_default_view.png");
+    SaveWidgetShot(*child, "shell_default_view.png");
 
     m_frame->WindowsService().CloseAllDocuments();
     EXPECT_EQ(m_ws.GetDefaultView(), nullptr);

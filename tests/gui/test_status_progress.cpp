@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMainWindow>
@@ -16,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/test_pictures.h"
 #include "platform/qt/ProgressBar.h"
 #include "platform/qt/StatusPanes.h"
 
@@ -231,7 +231,7 @@ TEST_F(ProgressFrame, TheBarSitsBehindItsMessageInFortyPercentOfTheRest) {
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), 2000);
     const QPixmap shot = m_window.grab();
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("progress_bar.png"))));
+    EXPECT_TRUE(shot.save(PicturePath("progress_bar.png")));
 }
 
 TEST_F(ProgressFrame, ATimerSteppingTheBarToItsEndInsideAPumpDoesNoHarm) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "drawing/GraphicContainer.h"
+#include "gui/test_pictures.h"
 #include "model/Angle.h"
 #include "model/Coordinates.h"
 #include "model/Length.h"
@@ -166,8 +166,8 @@ TEST_F(TextLabelSheet, PaintsLabelsWithTheirBoxes) {
     }
     QImage& image = picture.Finish();
 
-    // Kept beside the test binary for a look by eye.
-    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("text_labels.png"))));
+    // Kept in the pictures folder for a look by eye.
+    EXPECT_TRUE(image.save(PicturePath("text_labels.png")));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include "entry/ui/EntryMenus.h"
 #include "gui/modal_script.h"
 #include "gui/sample_job_session.h"
+#include "gui/test_pictures.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
@@ -34,12 +34,6 @@
 #include "shell/Menus.h"
 
 namespace {
-
-void SaveToolShot(QWidget& widget, const char* name) {
-    const QPixmap shot = widget.grab();
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
 
 // Types into the box and presses Enter there.
 void TypeAndEnter(CToolDlg& dialog, int id, const char* text) {
@@ -167,7 +161,7 @@ TEST(ToolDialogs, SampleJobToolsAndScript) {
             tool.script(dialog);
             // Enter moved the focus about; the dialog is still up.
             EXPECT_TRUE(dialog.isVisible());
-            SaveToolShot(dialog, tool.shot);
+            SaveWidgetShot(dialog, tool.shot);
             dialog.Button(kToolExit)->click();
             closed = !dialog.isVisible();
         });
@@ -209,7 +203,7 @@ TEST(ToolDialogs, SampleJobToolsAndScript) {
         EXPECT_EQ(messages.m_calls[0].text, "Done !");
         EXPECT_EQ(messages.m_calls[0].caption, "Info");
         EXPECT_TRUE(dialog.isVisible());
-        SaveToolShot(dialog, "script_dialog.png");
+        SaveWidgetShot(dialog, "script_dialog.png");
         dialog.reject();
     });
     scriptAction->trigger();
@@ -226,7 +220,7 @@ TEST(ToolDialogs, SampleJobToolsAndScript) {
         auto& dialog = dynamic_cast<CCoordinateDlg&>(shown);
         for (int row = 0; row < dialog.List()->count(); ++row)
             entries << dialog.List()->item(row)->text();
-        SaveToolShot(dialog, "script_coordinates_fixed.png");
+        SaveWidgetShot(dialog, "script_coordinates_fixed.png");
         dialog.reject();
     });
     coordinates->trigger();

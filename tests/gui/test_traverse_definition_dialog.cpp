@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +32,7 @@
 #include "entry/ui/EntryMenus.h"
 #include "gui/modal_script.h"
 #include "gui/sample_job_session.h"
+#include "gui/test_pictures.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
@@ -91,7 +91,7 @@ TEST(TraverseDefinitionDialog, SampleJobDefinesATraverseFromTheDefineMenu) {
             }
             EXPECT_EQ(shown.RouteEdit()->toPlainText(), QStringLiteral("1,2,3"));
             const QPixmap shot = shown.grab();
-            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("traverse_dialog_sample.png"))));
+            EXPECT_TRUE(shot.save(PicturePath("traverse_dialog_sample.png")));
             // One Enter on the empty entry box saves the traverse; its
             // interior station 2 is in traverse 1, and Yes goes on.
             messages.m_answers = {kAnswerYes};
@@ -144,7 +144,7 @@ TEST(TraverseDefinitionDialog, SampleJobLotsFromTheDefineMenu) {
             EXPECT_EQ(shown.RouteEdit()->toPlainText(), QStringLiteral("1,3,5"));
             EXPECT_TRUE(shown.FrameBox()->isChecked());
             const QPixmap shot = shown.grab();
-            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("lot_dialog_sample.png"))));
+            EXPECT_TRUE(shot.save(PicturePath("lot_dialog_sample.png")));
             // One Enter on the empty entry box saves the lot.
             EnterIn(shown.EntryEdit());
             EXPECT_EQ(shown.List()->count(), 3);
@@ -192,7 +192,7 @@ TEST(TraverseDefinitionDialog, SampleJobDirectLineSearchFromTheDefineMenu) {
             EXPECT_TRUE(route.starts_with("1,")) << route;
             EXPECT_TRUE(route.ends_with(",4")) << route;
             const QPixmap shot = shown.grab();
-            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("direct_line_dialog_sample.png"))));
+            EXPECT_TRUE(shot.save(PicturePath("direct_line_dialog_sample.png")));
             shown.findChild<QPushButton*>(QStringLiteral("button544"))->click();
             EXPECT_TRUE(shown.RouteEdit()->toPlainText().isEmpty());
             EXPECT_EQ(QApplication::focusWidget(), shown.FromEdit());
@@ -236,7 +236,7 @@ TEST(TraverseDefinitionDialog, SampleJobOffsetLineFromRefix) {
             EXPECT_TRUE(shown.IdEdit()->text().isEmpty());
             EXPECT_EQ(shown.List()->count(), 1);
             const QPixmap shot = shown.grab();
-            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("offset_line_dialog_sample.png"))));
+            EXPECT_TRUE(shot.save(PicturePath("offset_line_dialog_sample.png")));
             QTest::keyClick(&shown, Qt::Key_Escape);
         });
         refix->trigger();
@@ -269,7 +269,7 @@ TEST(TraverseDefinitionDialog, SampleJobConnectionLineFromTheDefineMenu) {
             EXPECT_EQ(shown.RouteEdit()->toPlainText(), QStringLiteral("1,2"));
             shown.TypeButton(2)->setChecked(true);
             const QPixmap shot = shown.grab();
-            EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("connection_line_dialog_sample.png"))));
+            EXPECT_TRUE(shot.save(PicturePath("connection_line_dialog_sample.png")));
             shown.Button(416)->click();
             EXPECT_EQ(shown.FromEdit()->text(), QStringLiteral("2"));
             EXPECT_TRUE(shown.ToEdit()->text().isEmpty());

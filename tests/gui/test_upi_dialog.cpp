@@ -3,7 +3,7 @@
 // place and lots; lot 1 moved to the selection list, section "045" and Save
 // give it its code; Generate VARLO Files then writes it into the lot and
 // boundary files; the data-entry window's menu reaches the same dialog. A
-// picture of the dialog after Save is left in the working folder.
+// picture of the dialog after Save goes to the pictures folder.
 
 #include <gtest/gtest.h>
 

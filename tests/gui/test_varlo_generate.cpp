@@ -3,7 +3,7 @@
 // its Data Preparation > Generate VARLO Files shows "VARLO Format ", OK
 // writes the six files and tells so, View > VARLO > Job Detail shows the
 // job file, and the computation window's Route Definition shows route.txt.
-// Pictures of the dialog and the box are left in the working folder.
+// Pictures of the dialog and the box go to the pictures folder.
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The submission-file sheets on the sample job's set, as a user meets them:
 // station 4 moved 0.6 m with Define > Coordinates..., the set written and
 // loaded with Varlo > Open Job, then the data sheet, the check sheet, Check
-// Line with its print, and Process Data alone. Pictures of every page are
-// left in the working folder.
+// Line with its print, and Process Data alone. Pictures of every page go
+// to the pictures folder.
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -27,6 +26,7 @@
 #include "entry/ui/EntryMenus.h"
 #include "gui/modal_script.h"
 #include "gui/sample_job_session.h"
+#include "gui/test_pictures.h"
 #include "model/JobInfo.h"
 #include "model/Length.h"
 #include "model/MapObj.h"
@@ -40,12 +40,6 @@
 #include "shell/WorkSpaceDlg.h"
 
 namespace {
-
-void SaveWorkSpaceShot(QWidget& widget, const char* name) {
-    const QPixmap shot = widget.grab();
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().filePath(QString::fromLatin1(name))));
-}
 
 // Runs `script` once a modal dialog of type T is up, from inside another
 // modal dialog too.
@@ -124,12 +118,12 @@ TEST(WorkSpaceDialogs, SampleJobWorkSpaceMarginTroubleShootAndRefusedOk) {
                   "Plotting Origin (mm)", "CAD Screen Display", "CP Format",
                   "Printout Line And Text Width"})
                 EXPECT_TRUE(groups.contains(QString::fromLatin1(title))) << title;
-            SaveWorkSpaceShot(shown, "workspace_dialog.png");
+            SaveWidgetShot(shown, "workspace_dialog.png");
 
             WhenModalUp<CMarginDlg>([&](CMarginDlg& margin) {
                 marginShown = true;
                 EXPECT_EQ(margin.windowTitle(), QStringLiteral("Paper Margin"));
-                SaveWorkSpaceShot(margin, "paper_margin_dialog.png");
+                SaveWidgetShot(margin, "paper_margin_dialog.png");
                 QTest::keyClick(&margin, Qt::Key_Escape);
             });
             Named<QPushButton>(shown, "button3129")->click();
@@ -142,7 +136,7 @@ TEST(WorkSpaceDialogs, SampleJobWorkSpaceMarginTroubleShootAndRefusedOk) {
                 trouble.HorizontalBox()->setText(QStringLiteral("3"));
                 trouble.VerticalSide()->setCurrentIndex(1);  // Top
                 trouble.VerticalBox()->setText(QStringLiteral("2"));
-                SaveWorkSpaceShot(trouble, "printing_trouble_shoot_dialog.png");
+                SaveWidgetShot(trouble, "printing_trouble_shoot_dialog.png");
                 // An empty box keeps it open.
                 trouble.VerticalBox()->clear();
                 trouble.accept();
@@ -177,7 +171,7 @@ TEST(WorkSpaceDialogs, SampleJobWorkSpaceMarginTroubleShootAndRefusedOk) {
                     refusalShown = true;
                     EXPECT_EQ(box.text(), QStringLiteral("Invalid Total Line"));
                     EXPECT_EQ(box.windowTitle(), QStringLiteral("Warning"));
-                    SaveWorkSpaceShot(box, "workspace_invalid_total_line.png");
+                    SaveWidgetShot(box, "workspace_invalid_total_line.png");
                     box.accept();
                 });
                 Named<QPushButton>(shown, "button1")->click();
@@ -214,7 +208,7 @@ TEST(WorkSpaceDialogs, SampleJobMarkerTotals) {
             WhenModalUp<QMessageBox>([&](QMessageBox& box) {
                 shownText = box.text();
                 EXPECT_EQ(box.windowTitle(), QStringLiteral("Total Marker Info"));
-                SaveWorkSpaceShot(box, "total_marker_info.png");
+                SaveWidgetShot(box, "total_marker_info.png");
                 box.accept();
             });
             total->trigger();
@@ -245,7 +239,7 @@ TEST(WorkSpaceDialogs, SampleJobCoordinateConversion) {
                 EXPECT_EQ(unit.InNorthing()->text(), QStringLiteral("37480.000"));
                 EXPECT_TRUE(unit.InUnit(kMetre)->isChecked());
                 EXPECT_TRUE(unit.OutUnit(kMetre)->isChecked());
-                SaveWorkSpaceShot(unit, "coordinates_unit_conversion.png");
+                SaveWidgetShot(unit, "coordinates_unit_conversion.png");
                 // Link in and out shows the input unchanged.
                 unit.InUnit(kLink)->click();
                 unit.OutUnit(kLink)->click();
@@ -265,7 +259,7 @@ TEST(WorkSpaceDialogs, SampleJobCoordinateConversion) {
             WhenModalUp<CCoordUnitDlg>([&](CCoordUnitDlg& unit) {
                 EXPECT_TRUE(unit.InUnit(kFeet)->isChecked());
                 EXPECT_EQ(unit.OutEasting()->text(), QStringLiteral("304.800"));
-                SaveWorkSpaceShot(unit, "coordinates_unit_conversion_feet.png");
+                SaveWidgetShot(unit, "coordinates_unit_conversion_feet.png");
                 // Typed after the last click: OK hands back what is shown.
                 unit.InEasting()->setText(QStringLiteral("100"));
                 EXPECT_EQ(unit.OutEasting()->text(), QStringLiteral("30.480"));

@@ -504,7 +504,7 @@ TEST_F(SettingsTest, ReadingAndWritingIgnoreTheLocale) {
     const std::string expected = TextOf(source);
 
     if (!std::setlocale(LC_ALL, "de_DE.utf8") && !std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale here";
+        FAIL() << "no German locale here: run scripts/setup-deps (it makes de_DE.UTF-8)";
     const std::string written = TextOf(source);
     WriteUserFile(written);
     Workspace read;

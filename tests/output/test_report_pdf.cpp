@@ -18,6 +18,7 @@
 #include "test_output_fixture.h"
 #include "support/ExternalTool.h"
 #include "support/TestFiles.h"
+#include "support/TestPictures.h"
 
 namespace {
 
@@ -539,8 +540,8 @@ TEST_F(ReportPdf, AOnePageMainSheetAgainstItsGoldenFile) {
     }
     ExpectGolden(FinishPdf(*device), "mainsht-one-page.pdf");
     CheckWithTools("report.pdf", 1, body);
-    // The rendered first page, kept with the test output for a look.
-    const std::filesystem::path png = std::filesystem::current_path() / "report-pdf-mainsht";
+    // The rendered first page, kept in the pictures folder for a look.
+    const std::filesystem::path png = TestPicturePath("report_main_sheet_page1");
     const ToolRun render =
         RunTool("pdftoppm -png -r 100 -f 1 -l 1 -singlefile " + Quote(PathOf("report.pdf")) + " " +
             Quote(png));

@@ -307,7 +307,8 @@ void ExpectLocaleFree() {
 
 TEST(FormatLocale, ProcessLocaleWithCommaChangesNothing) {
     const std::string name = FindCommaLocale();
-    if (name.empty()) GTEST_SKIP() << "no locale with a comma decimal point is installed (locale-gen de_DE.UTF-8)";
+    ASSERT_FALSE(name.empty()) << "no locale with a comma decimal point is installed: run scripts/setup-deps "
+                                  "(it makes de_DE.UTF-8)";
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     ASSERT_NE(std::setlocale(LC_ALL, name.c_str()), nullptr);
     ExpectLocaleFree();
@@ -316,7 +317,8 @@ TEST(FormatLocale, ProcessLocaleWithCommaChangesNothing) {
 
 TEST(FormatLocale, ThreadLocaleWithCommaChangesNothingAndIsKept) {
     const std::string name = FindCommaLocale();
-    if (name.empty()) GTEST_SKIP() << "no locale with a comma decimal point is installed (locale-gen de_DE.UTF-8)";
+    ASSERT_FALSE(name.empty()) << "no locale with a comma decimal point is installed: run scripts/setup-deps "
+                                  "(it makes de_DE.UTF-8)";
     const locale_t loc = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0));
     ASSERT_NE(loc, static_cast<locale_t>(0));
     const locale_t previous = uselocale(loc);

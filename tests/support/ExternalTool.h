@@ -1,8 +1,11 @@
 #pragma once
-// Runs an outside checking tool (ezdxf, GDAL) in a test and takes its
-// output; status 127 means the tool is missing.
+// Runs an outside checking tool (ezdxf, GDAL, qpdf, openssl...) in a test
+// and takes its output. A missing tool (status 127) fails the test: the
+// tools are what judges the files, and scripts/setup-deps installs them.
 
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +25,9 @@ inline ExternalToolRun RunExternalTool(const std::string& command) {
     while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (run.status == 127)
+        ADD_FAILURE() << "a tool this test needs is missing (run scripts/setup-deps): " << command << "\n"
+                      << run.output;
     return run;
 }
 
