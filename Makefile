@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts the program, `make test`
 # builds the program and every test (under the address and undefined-behaviour
 # sanitizers) and runs every test; the benchmarks are built from a Release
-# build (see the README). Both install missing packages first.
+# build (see docs/benchmarks.md). Both install missing packages first.
 
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
