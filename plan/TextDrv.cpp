@@ -266,9 +266,14 @@ int16_t TextDrv::FitSpacing(double x1, double y1, double x2, double y2, const st
     const double dx = x2 - x1;
     const double dy = y2 - y1;
     const double distance = std::sqrt(dx * dx + dy * dy);
+    // The count becomes blanks between the degrees, minutes and seconds, so the
+    // room is counted in the font's own blank; half a size without one.
+    const CharDrv* blank = GlyphForByte(kSpaceGlyph);
+    const double step =
+        blank && blank->GetAdvance() > 0.0 ? blank->GetAdvance() * m_size : half;
     // Also no room without a size to count it in.
-    if (!(distance > needed) || !(half > 0.0)) return 0;
-    const double steps = (distance - needed) / half;
+    if (!(distance > needed) || !(step > 0.0)) return 0;
+    const double steps = (distance - needed) / step;
     if (!(steps < 65536.0)) return std::numeric_limits<int16_t>::max();
     return static_cast<int16_t>(static_cast<int32_t>(steps) / 2);
 }

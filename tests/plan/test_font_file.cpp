@@ -457,4 +457,24 @@ TEST_F(ShippedFontGlyphs, KeepsTheGlyphRules) {
     EXPECT_FALSE(s_font->FindGlyph(130)->GetPoints().empty());
 }
 
+// A fitted bearing is drawn with the count as blanks between its degrees,
+// minutes and seconds: the spaced text must stay between the line's ends,
+// one size clear of each, however long the line.
+TEST_F(ShippedFontGlyphs, AFittedBearingStaysBetweenTheEndsOfItsLine) {
+    const std::string deg = "284\xB0", min = "05'", sec = "15\"";
+    const double size = 3.0;
+    const double blank = s_font->FindGlyph(' ')->GetAdvance() * size;
+    for (double length : {40.0, 254.94, 1000.0}) {
+        SCOPED_TRACE(length);
+        s_font->SetSizeAndAngle(size, 0.0, 24);
+        const int16_t count = s_font->FitSpacing(0.0, 0.0, length * 0.6, length * 0.8, deg + min + sec);
+        ASSERT_GT(count, 0);
+        const std::string gap(static_cast<size_t>(count), ' ');
+        double advance = 0.0;
+        s_font->MeasureString(deg + gap + min + gap + sec, advance);
+        EXPECT_LE(advance * size, length - 2.0 * size + 1e-9);
+        EXPECT_GT(advance * size, length - 2.0 * size - 2.0 * blank);
+    }
+}
+
 }  // namespace
