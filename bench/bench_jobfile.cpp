@@ -111,7 +111,14 @@ void BM_SaveJobFile(benchmark::State& state) {
     }
     Report(state, job, total);
 }
-BENCHMARK(BM_SaveJobFile)->ArgName("stations")->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+// Several passes at the larger size too, so one slow pass on a busy
+// machine does not make the figure.
+BENCHMARK(BM_SaveJobFile)
+    ->ArgName("stations")
+    ->Arg(20000)
+    ->Arg(200000)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenJob(benchmark::State& state) {
     BenchJob job(static_cast<int>(state.range(0)));
@@ -130,6 +137,11 @@ void BM_OpenJob(benchmark::State& state) {
     Report(state, job, total);
     job.ws.SetJobInfo(std::make_unique<JobInfo>());
 }
-BENCHMARK(BM_OpenJob)->ArgName("stations")->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenJob)
+    ->ArgName("stations")
+    ->Arg(20000)
+    ->Arg(200000)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

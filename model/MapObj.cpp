@@ -290,17 +290,18 @@ void MapObj::IndexLineNumber(ReducedLine* line) {
     UnindexLineNumber(line);
     const int32_t number = line->GetNumber();
     ReducedLine*& slot = m_lineIndex[number];
-    if (slot) m_lineIndexedAs.erase(slot);  // the later-filed line wins
+    if (slot) m_lineIndexedAs.Erase(slot);  // the later-filed line wins
     slot = line;
-    m_lineIndexedAs[line] = number;
+    m_lineIndexedAs.Insert(line, static_cast<uint32_t>(number));
 }
 
 void MapObj::UnindexLineNumber(const ReducedLine* line) {
-    const auto it = m_lineIndexedAs.find(line);
-    if (it == m_lineIndexedAs.end()) return;
-    const auto slot = m_lineIndex.find(it->second);
+    const size_t* indexedAs = m_lineIndexedAs.Find(line);
+    if (!indexedAs) return;
+    const auto number = static_cast<int32_t>(static_cast<uint32_t>(*indexedAs));
+    const auto slot = m_lineIndex.find(number);
     if (slot != m_lineIndex.end() && slot->second == line) m_lineIndex.erase(slot);
-    m_lineIndexedAs.erase(it);
+    m_lineIndexedAs.Erase(line);
 }
 
 int16_t MapObj::AddLine(ReducedLine* line) {
@@ -382,7 +383,7 @@ void MapObj::BuildLineNumberIndex() {
 
 void MapObj::ClearLineNumberIndex() {
     m_lineIndex.clear();
-    m_lineIndexedAs.clear();
+    m_lineIndexedAs.Clear();
     m_lineIndexBuilt = 0;
 }
 
