@@ -1,8 +1,12 @@
 // Opening and saving a large district job: 20,000 stations, 30,000 lines
-// sharing them, 3,000 lots, 300 traverses and 300 blocks. The open includes
-// the working copy, the save the flush and the rename.
+// sharing them, 3,000 lots, 300 traverses and 300 blocks; and the same job ten
+// times over (200,000 stations, 300,000 lines, 30,000 lots, 3,000 traverses
+// and 3,000 blocks), so the cost shows whether it grows with the job. The open
+// includes the working copy, the save the flush and the rename.
+// Target: open and save each under 1 s at the larger size (target_ms).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -20,8 +24,11 @@
 
 namespace {
 
+constexpr double kTargetMs = 1000.0;
+
+// The job's size: stations; lines, lots, traverses and blocks follow it.
 struct BenchJob {
-    BenchJob() {
+    explicit BenchJob(int stations) {
         folder = std::filesystem::temp_directory_path() / Format("vlx-bench-%d", ::getpid());
         std::filesystem::create_directories(folder);
         SetWorkspace(&ws);
@@ -32,14 +39,18 @@ struct BenchJob {
         ws.SetJobInfo(std::make_unique<JobInfo>());
         auto* store = new MapObj;
         SetMapObj(store);
-        for (int s = 0; s < 20000; ++s) {
+        const int lines = stations * 3 / 2;
+        const int lots = stations / 20;
+        const int routes = stations / 200;
+        for (int s = 0; s < stations; ++s) {
             auto* station = new Station(Format("CP%05d", s));
             station->SetCoordinates(400000.0 + s, 600000.0 - s);
             store->AddStation(station);
         }
-        for (int i = 0; i < 30000; ++i) {
-            const int from = i < 19999 ? i : i - 19999;
-            const int to = i < 19999 ? i + 1 : (from + 2) % 20000;
+        const int chain = stations - 1;
+        for (int i = 0; i < lines; ++i) {
+            const int from = i < chain ? i : i - chain;
+            const int to = i < chain ? i + 1 : (from + 2) % stations;
             auto* line = new ReducedLine;
             line->SetFromStation(Format("CP%05d", from));
             line->SetToStation(Format("CP%05d", to));
@@ -47,12 +58,12 @@ struct BenchJob {
             line->SetKind(kLineObserved);
             store->AddLine(line);
         }
-        for (int l = 1; l <= 3000; ++l) {
+        for (int l = 1; l <= lots; ++l) {
             auto* lot = new Lot(l);
             lot->SetRoute(Format("CP%05d,CP%05d,CP%05d", l, l + 1, l + 2));
             store->AddLot(lot);
         }
-        for (int t = 1; t <= 300; ++t) {
+        for (int t = 1; t <= routes; ++t) {
             auto* traverse = new Traverse(Format("%d", t));
             traverse->SetRoute(Format("CP%05d-CP%05d", t * 10, t * 10 + 20));
             store->AddTraverse(traverse);
@@ -74,25 +85,63 @@ struct BenchJob {
     std::filesystem::path folder;
 };
 
-void BM_SaveJobFile(benchmark::State& state) {
-    BenchJob job;
-    for (auto _ : state) benchmark::DoNotOptimize(theMapObj()->SaveJobFile());
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration elapsed) {
+    return std::chrono::duration<double, std::milli>(elapsed).count();
 }
-BENCHMARK(BM_SaveJobFile)->Unit(benchmark::kMillisecond);
+
+// The measured time of one pass beside the target, with the job's size.
+void Report(benchmark::State& state, const BenchJob& job, Clock::duration total) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ms"] = iterations > 0 ? Milliseconds(total) / iterations : 0.0;
+    state.counters["target_ms"] = kTargetMs;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(job.ws.JobFilePath(".vlx"), ec);
+    state.counters["bytes"] = ec ? 0.0 : static_cast<double>(bytes);
+}
+
+void BM_SaveJobFile(benchmark::State& state) {
+    BenchJob job(static_cast<int>(state.range(0)));
+    Clock::duration total{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(theMapObj()->SaveJobFile());
+        total += Clock::now() - start;
+    }
+    Report(state, job, total);
+}
+// Several passes at the larger size too, so one slow pass on a busy
+// machine does not make the figure.
+BENCHMARK(BM_SaveJobFile)
+    ->ArgName("stations")
+    ->Arg(20000)
+    ->Arg(200000)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenJob(benchmark::State& state) {
-    BenchJob job;
+    BenchJob job(static_cast<int>(state.range(0)));
     delete theMapObj();
     SetMapObj(nullptr);
+    Clock::duration total{};
     for (auto _ : state) {
+        const auto start = Clock::now();
         benchmark::DoNotOptimize(job.ws.OpenJob());
+        total += Clock::now() - start;
         state.PauseTiming();
         delete theMapObj();
         SetMapObj(nullptr);
         state.ResumeTiming();
     }
+    Report(state, job, total);
     job.ws.SetJobInfo(std::make_unique<JobInfo>());
 }
-BENCHMARK(BM_OpenJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenJob)
+    ->ArgName("stations")
+    ->Arg(20000)
+    ->Arg(200000)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

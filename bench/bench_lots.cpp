@@ -1,10 +1,13 @@
 // Lots of a district-office job: 3,000 lots of 10 boundary lines in strips
 // of 13 identical neighbours, 100 of them with a special lot. Computing
 // every lot and writing every lot sheet into an in-memory device; and
-// 100,000 point-in-lot tests over the same lots.
+// 100,000 point-in-lot tests over the same lots, as a drawing window makes
+// them under the mouse. Target: under 1 us a test (us_per_test beside
+// target_us), the lots' rings kept while the job does not change.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,9 +137,12 @@ void BM_ContainsPointTest(benchmark::State& state) {
     Job job;
     std::vector<Lot*> lots;
     for (const auto& [number, lot] : job.store.GetLots()) lots.push_back(lot.get());
+    constexpr int kTests = 100000;
+    std::chrono::steady_clock::duration elapsed{};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         int inside = 0;
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < kTests; ++i) {
             const Lot* lot = lots[static_cast<size_t>(i) % lots.size()];
             const int strip = (lot->GetLotNumber() - 1) / kStripLength;
             const int cell = (lot->GetLotNumber() - 1) % kStripLength;
@@ -146,8 +152,13 @@ void BM_ContainsPointTest(benchmark::State& state) {
             inside += lot->ContainsPointTest(x, y) == 0;
         }
         benchmark::DoNotOptimize(inside);
+        elapsed += std::chrono::steady_clock::now() - start;
         state.counters["inside"] = inside;
     }
+    const double tests = static_cast<double>(state.iterations()) * kTests;
+    state.counters["us_per_test"] =
+        std::chrono::duration<double, std::micro>(elapsed).count() / tests;
+    state.counters["target_us"] = 1.0;
 }
 BENCHMARK(BM_ContainsPointTest)->Unit(benchmark::kMillisecond);
 

@@ -249,8 +249,14 @@ public:
     // half-open at its upper end and horizontal edges never count.
     static int16_t IsPointOutsidePolygon(double x, double y, std::span<const WorldPoint> vertices);
     // 0 when the point lies inside the lot, 1 outside (also when the route
-    // cannot be set).
+    // cannot be set). The ring is kept between calls until the job's
+    // generation moves on (a station, line or the route changed), and a
+    // point outside its bounding box is answered without walking it.
     int16_t ContainsPointTest(double x, double y) const;
+    // The closed ring of the route's stations as they stand now, first
+    // vertex repeated at the end; false, with the ring empty, when the
+    // route cannot be set.
+    bool BuildRing(std::vector<WorldPoint>& ring) const;
     // The middle of the vertices' bounding box, the bearing and length of
     // the longest side, and the polygon's edges added to `polygon`. 1, or 0
     // when the route cannot be set.
@@ -296,4 +302,15 @@ private:
     std::string m_sheetRoute;
     std::vector<std::unique_ptr<ReducedLine>> m_boundaryLines;
     bool m_computing = false;  // not stored
+
+    // The ring of the last ContainsPointTest and the generation it was built
+    // at (0: none); not stored.
+    struct KeptRing {
+        uint64_t generation = 0;
+        bool usable = false;  // false: the route could not be set
+        bool boxed = false;   // false: a coordinate is not finite, no box test
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        std::vector<WorldPoint> vertices;
+    };
+    mutable KeptRing m_ring;
 };

@@ -1,11 +1,14 @@
 // Lot geometry for drawings and submission files: the label point inside
 // the lot and the point-in-lot test.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
+#include "model/JobGeneration.h"
 #include "model/Location.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
@@ -100,16 +103,53 @@ int16_t Lot::IsPointOutsidePolygon(double x, double y, std::span<const WorldPoin
     return crossings % 2 == 0 ? 1 : 0;
 }
 
-int16_t Lot::ContainsPointTest(double x, double y) const {
+bool Lot::BuildRing(std::vector<WorldPoint>& ring) const {
+    ring.clear();
     RouteComputation route(kRouteLot);
-    if (!route.SetRouteSilently(GetRouteText())) return 1;
+    if (!route.SetRouteSilently(GetRouteText())) return false;
     const RouteHeader& header = *route.GetHeader();
-    if (!header.m_startPoint) return 1;
-    std::vector<WorldPoint> polygon;
-    polygon.reserve(static_cast<size_t>(header.m_legCount) + 1);
-    polygon.push_back({header.m_startPoint->m_easting, header.m_startPoint->m_northing, 0});
+    if (!header.m_startPoint) return false;
+    ring.reserve(static_cast<size_t>(header.m_legCount) + 1);
+    ring.push_back({header.m_startPoint->m_easting, header.m_startPoint->m_northing, 0});
     for (const RouteLeg* leg = header.m_firstLeg; leg && leg->m_next; leg = leg->m_next)
-        if (leg->m_toPoint) polygon.push_back({leg->m_toPoint->m_easting, leg->m_toPoint->m_northing, 0});
-    polygon.push_back(polygon.front());
-    return IsPointOutsidePolygon(x, y, polygon);
+        if (leg->m_toPoint) ring.push_back({leg->m_toPoint->m_easting, leg->m_toPoint->m_northing, 0});
+    ring.push_back(ring.front());
+    return true;
+}
+
+int16_t Lot::ContainsPointTest(double x, double y) const {
+    const uint64_t generation = JobGeneration::Current();
+    if (m_ring.generation != generation) {
+        // The generation is read before the build, so a build that changed
+        // anything is followed by another one rather than trusted.
+        m_ring.usable = BuildRing(m_ring.vertices);
+        m_ring.generation = generation;
+        m_ring.boxed = false;
+        if (m_ring.usable) {
+            const WorldPoint& first = m_ring.vertices.front();
+            m_ring.minX = m_ring.maxX = first.x;
+            m_ring.minY = m_ring.maxY = first.y;
+            bool finite = true;
+            for (const WorldPoint& p : m_ring.vertices) {
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+                m_ring.minX = std::min(m_ring.minX, p.x);
+                m_ring.maxX = std::max(m_ring.maxX, p.x);
+                m_ring.minY = std::min(m_ring.minY, p.y);
+                m_ring.maxY = std::max(m_ring.maxY, p.y);
+            }
+            m_ring.boxed = finite;
+        }
+    }
+    if (!m_ring.usable) return 1;
+    if (m_ring.boxed) {
+        // Below the lowest or at or above the highest vertex no edge is
+        // counted (edges are half-open at the upper end). Left of the ring
+        // no crossing lies before the point; right of it every edge at this
+        // height does, and a closed ring has an even number of them. The
+        // margin covers the rounding of the crossing's x.
+        if (y < m_ring.minY || y >= m_ring.maxY) return 1;
+        const double margin = 1e-9 * (std::fabs(m_ring.minX) + std::fabs(m_ring.maxX) + 1.0);
+        if (x < m_ring.minX - margin || x > m_ring.maxX + margin) return 1;
+    }
+    return IsPointOutsidePolygon(x, y, m_ring.vertices);
 }

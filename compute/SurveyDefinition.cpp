@@ -1,6 +1,7 @@
 #include "compute/SurveyDefinition.h"
 
 #include "compute/RouteComputation.h"
+#include "model/JobGeneration.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/RouteString.h"
@@ -65,10 +66,12 @@ void Loop::Serialize(Archive& ar) {
         ar.WriteString(m_route);
     else
         m_route = ar.ReadString();
+    JobGeneration::Bump();
 }
 
 int16_t Loop::SetRoute(std::string_view route) {
     m_route.assign(route);
+    JobGeneration::Bump();
     return kDone;
 }
 

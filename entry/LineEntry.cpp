@@ -165,8 +165,8 @@ int CLineEntry::UpdateExistingLine(ReducedLine& line) {
         // it was.
         line.SetFromStationText(oldFrom);
         line.SetToStationText(oldTo);
-        line.GetBearing() = oldBearing;
-        line.GetDistance() = oldDistance;
+        line.EditBearing() = oldBearing;
+        line.EditDistance() = oldDistance;
         return 0;
     }
     const auto it = m_lines.find(line.GetNumber());

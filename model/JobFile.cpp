@@ -7,7 +7,6 @@
 #include <memory>
 #include <system_error>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
+#include "model/PointerIndex.h"
 #include "model/ReducedLine.h"
 #include "model/SafetyFiles.h"
 #include "model/Station.h"
@@ -77,14 +77,14 @@ public:
     template <class T>
     static T* Take(Archive& ar, T* obj) {
         if (!obj) return nullptr;
-        if (!g_current->m_taken.insert(obj).second) return nullptr;
+        if (!g_current->m_taken.Insert(obj, 0)) return nullptr;
         return ar.Adopt(obj).release();
     }
 
 private:
     static inline LoadScope* g_current = nullptr;
     LoadScope* m_outer;
-    std::unordered_set<const CObject*> m_taken;
+    PointerIndex m_taken;  // flat: a large job takes hundreds of thousands
 };
 
 void StepProgress() { Frame().StepProgress(kProgressStep); }
@@ -435,11 +435,20 @@ int16_t WriteJobBytes(const fs::path& path, const std::string& bytes) {
     return kDone;
 }
 
-// The store's bytes as a save writes them.
+// The store's bytes as a save writes them. The archive's table and buffer
+// are taken at about the size the stations, lines and lots need, not grown
+// through ever larger fresh blocks whose pages the system faults in one by
+// one: that, not the writing, made saving a 200,000-station job slow.
 std::string StoreBytes(MapObj& store) {
     Workspace& ws = theWorkspace();
     ws.SetVersionRead(ws.GetVersionWritten());
     Archive ar;
+    // A station brings its location along; a line or station record takes
+    // some 30 bytes.
+    size_t objects = 2 * store.GetStations().size() + store.GetLines().size() +
+                     store.GetLots().size();
+    objects += objects / 8;
+    ar.Reserve(objects, 32 * objects);
     store.Serialize(ar);
     return ar.TakeBuffer();
 }

@@ -11,6 +11,7 @@ Location::Location(double easting, double northing)
     : m_easting(easting), m_northing(northing), m_state(kLocationFromPair) {}
 
 Location::~Location() {
+    JobGeneration::Bump();
     if (m_pointFeature) m_pointFeature->ForgetLocation(this);
 }
 
@@ -22,6 +23,7 @@ void Location::Serialize(Archive& ar) {
     } else {
         m_easting = ar.ReadDouble();
         m_northing = ar.ReadDouble();
+        JobGeneration::Bump();
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class Linear;
@@ -71,6 +72,7 @@ public:
     void SetXY(double easting, double northing) {
         m_easting = easting;
         m_northing = northing;
+        JobGeneration::Bump();
     }
     // The working pair; not stored.
     void GetWorkXY(double& easting, double& northing) const {

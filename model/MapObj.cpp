@@ -14,6 +14,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/PreCompGraphic.h"
 #include "drawing/SheetLibrary.h"
+#include "model/JobGeneration.h"
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/ReducedLine.h"
@@ -135,6 +136,7 @@ auto Lookup(const Map& map, const K& key) -> decltype(map.begin()->second.get())
 // consistent.
 template <class Map>
 void DeleteAllOf(Map& map) {
+    JobGeneration::Bump();
     Map doomed = std::move(map);
     map.clear();
     doomed.clear();
@@ -151,6 +153,7 @@ MapObj* theMapObj() { return g_current; }
 void SetMapObj(MapObj* store) {
     g_current = store;
     ++g_serial;
+    JobGeneration::Bump();
 }
 
 uint64_t GetMapObjSerial() { return g_serial; }
@@ -197,6 +200,7 @@ MapObj::~MapObj() {
 // it was `obj` itself.
 template <class Map, class T>
 T* MapObj::File(Map& map, typename Map::key_type key, T* obj) {
+    JobGeneration::Bump();
     auto [it, inserted] = map.try_emplace(std::move(key));
     if (!inserted && it->second.get() == obj) return nullptr;
     T* previous = inserted ? nullptr : it->second.release();
@@ -211,6 +215,7 @@ T* MapObj::File(Map& map, typename Map::key_type key, T* obj) {
 template <class Map, class K, class T>
 bool MapObj::HandBack(Map& map, const K& key, T* obj) {
     if (!obj) return false;
+    JobGeneration::Bump();
     if (auto back = m_displaced.Take(obj)) back.release();
     const auto it = map.find(key);
     if (it == map.end() || it->second.get() != obj) return false;
@@ -285,17 +290,18 @@ void MapObj::IndexLineNumber(ReducedLine* line) {
     UnindexLineNumber(line);
     const int32_t number = line->GetNumber();
     ReducedLine*& slot = m_lineIndex[number];
-    if (slot) m_lineIndexedAs.erase(slot);  // the later-filed line wins
+    if (slot) m_lineIndexedAs.Erase(slot);  // the later-filed line wins
     slot = line;
-    m_lineIndexedAs[line] = number;
+    m_lineIndexedAs.Insert(line, static_cast<uint32_t>(number));
 }
 
 void MapObj::UnindexLineNumber(const ReducedLine* line) {
-    const auto it = m_lineIndexedAs.find(line);
-    if (it == m_lineIndexedAs.end()) return;
-    const auto slot = m_lineIndex.find(it->second);
+    const size_t* indexedAs = m_lineIndexedAs.Find(line);
+    if (!indexedAs) return;
+    const auto number = static_cast<int32_t>(static_cast<uint32_t>(*indexedAs));
+    const auto slot = m_lineIndex.find(number);
     if (slot != m_lineIndex.end() && slot->second == line) m_lineIndex.erase(slot);
-    m_lineIndexedAs.erase(it);
+    m_lineIndexedAs.Erase(line);
 }
 
 int16_t MapObj::AddLine(ReducedLine* line) {
@@ -332,6 +338,7 @@ int16_t MapObj::RemoveLineKey(std::string_view from, std::string_view to) {
     if (it == m_lines.end()) return 0;
     ReducedLine* line = it->second.release();
     m_lines.erase(it);
+    JobGeneration::Bump();
     if (line) UnindexLineNumber(line);
     return 1;
 }
@@ -339,6 +346,7 @@ int16_t MapObj::RemoveLineKey(std::string_view from, std::string_view to) {
 void MapObj::MoveToDeletedLines(NameMap<ReducedLine>::iterator it) {
     ReducedLine* line = it->second.release();
     m_lines.erase(it);
+    JobGeneration::Bump();
     if (!line) return;
     UnindexLineNumber(line);
     m_deletedLines.Add(line);
@@ -375,7 +383,7 @@ void MapObj::BuildLineNumberIndex() {
 
 void MapObj::ClearLineNumberIndex() {
     m_lineIndex.clear();
-    m_lineIndexedAs.clear();
+    m_lineIndexedAs.Clear();
     m_lineIndexBuilt = 0;
 }
 

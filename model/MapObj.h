@@ -477,8 +477,9 @@ private:
 
     // Where each indexed line and direct line is filed in the two indexes,
     // so an object is taken out exactly where it is, even after its number
-    // or ends changed.
-    std::unordered_map<const ReducedLine*, int32_t> m_lineIndexedAs;
+    // or ends changed. The line's number is kept as its 32 bits in a flat
+    // table: one entry per line of a large job, without an allocation each.
+    PointerIndex m_lineIndexedAs;
     std::unordered_map<const DirectLine*, std::string> m_endsIndexedAs;
 
     OwnedObjectList<LineFieldBook> m_referenceRecords;

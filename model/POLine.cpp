@@ -21,17 +21,20 @@ void POLine::Serialize(Archive& ar) {
         m_adjustedBearing.Serialize(ar);
         m_adjustedDistance.Serialize(ar);
         m_adjusted = ar.ReadByte();
+        JobGeneration::Bump();
     }
 }
 
 void POLine::SetAdjustedBearing(double value, uint8_t unit) {
     m_adjustedBearing.SetValue(value, unit);
     m_adjusted = kAdjustedFlagSet;
+    JobGeneration::Bump();
 }
 
 void POLine::SetAdjustedDistance(double value, uint8_t unit) {
     m_adjustedDistance.Set(value, unit, 3);
     m_adjusted = kAdjustedFlagSet;
+    JobGeneration::Bump();
 }
 
 const Angle& POLine::GetEffectiveBearing() const {

@@ -22,7 +22,10 @@ public:
     const Angle& GetAdjustedBearing() const override { return m_adjustedBearing; }
     const Length& GetAdjustedDistance() const override { return m_adjustedDistance; }
     uint8_t IsAdjusted() const override { return m_adjusted; }
-    void SetAdjusted(uint8_t flag) override { m_adjusted = flag; }
+    void SetAdjusted(uint8_t flag) override {
+        m_adjusted = flag;
+        JobGeneration::Bump();
+    }
     const Angle& GetEffectiveBearing() const override;
     const Length& GetEffectiveDistance() const override;
     // Stores any number, 0 included; 1.

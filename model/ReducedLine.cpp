@@ -201,7 +201,7 @@ std::string StoneText(int stone) { return stone == 0 ? std::string() : Format("%
 
 ReducedLine::ReducedLine() = default;
 
-ReducedLine::~ReducedLine() = default;
+ReducedLine::~ReducedLine() { JobGeneration::Bump(); }
 
 void ReducedLine::Serialize(Archive& ar) {
     CObject::Serialize(ar);
@@ -218,6 +218,7 @@ void ReducedLine::Serialize(Archive& ar) {
         return;
     }
     const uint8_t version = theWorkspace().GetVersionRead();
+    JobGeneration::Bump();
     m_bearing.Serialize(ar);
     m_distance.Serialize(ar);
     // The stations belong to the store's station collection, which adopts
@@ -318,9 +319,15 @@ Station* ReducedLine::StationNamed(std::string_view name) {
     return raw;
 }
 
-void ReducedLine::SetFromStation(std::string_view name) { m_from = StationNamed(name); }
+void ReducedLine::SetFromStation(std::string_view name) {
+    m_from = StationNamed(name);
+    JobGeneration::Bump();
+}
 
-void ReducedLine::SetToStation(std::string_view name) { m_to = StationNamed(name); }
+void ReducedLine::SetToStation(std::string_view name) {
+    m_to = StationNamed(name);
+    JobGeneration::Bump();
+}
 
 Station* ReducedLine::LookupStation(std::string_view name) {
     MapObj* store = theMapObj();

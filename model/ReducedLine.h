@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "model/Angle.h"
+#include "model/JobGeneration.h"
 #include "model/Length.h"
 #include "platform/Object.h"
 
@@ -118,18 +119,33 @@ public:
 
     // --- values ----------------------------------------------------------
     const Angle& GetBearing() const { return m_bearing; }
-    Angle& GetBearing() { return m_bearing; }
     const Length& GetDistance() const { return m_distance; }
-    Length& GetDistance() { return m_distance; }
+    // The values to change in place (their display form too). Like every
+    // setter of a line, they move the job's generation on.
+    Angle& EditBearing() {
+        JobGeneration::Bump();
+        return m_bearing;
+    }
+    Length& EditDistance() {
+        JobGeneration::Bump();
+        return m_distance;
+    }
     // Through Angle::SetValue: packed values are kept as given, the other
     // units are brought below a full turn.
-    void SetBearing(double value, uint8_t unit) { m_bearing.SetValue(value, unit); }
+    void SetBearing(double value, uint8_t unit) {
+        m_bearing.SetValue(value, unit);
+        JobGeneration::Bump();
+    }
     // With 3 decimals.
-    void SetDistance(double value, uint8_t unit) { m_distance.Set(value, unit, 3); }
+    void SetDistance(double value, uint8_t unit) {
+        m_distance.Set(value, unit, 3);
+        JobGeneration::Bump();
+    }
 
     uint8_t GetKind() const { return m_kind; }
     int16_t SetKind(uint8_t kind) {
         m_kind = kind;
+        JobGeneration::Bump();
         return 1;
     }
     const std::string& GetRemark() const { return m_remark; }

@@ -10,7 +10,7 @@ Station::Station() = default;
 
 Station::Station(std::string_view name) { SetNameText(name); }
 
-Station::~Station() = default;
+Station::~Station() { JobGeneration::Bump(); }
 
 void Station::Serialize(Archive& ar) {
     CObject::Serialize(ar);
@@ -23,6 +23,7 @@ void Station::Serialize(Archive& ar) {
         return;
     }
     m_name = ar.ReadString();
+    JobGeneration::Bump();
     // A mark or location named by two stations of a damaged file is refused
     // by the second adoption, never owned twice.
     m_marker = ar.Adopt(ar.ReadRef<Marker>());
@@ -39,6 +40,7 @@ void Station::SetName(const std::string& name) { SetNameText(name); }
 void Station::SetNameText(std::string_view name) {
     m_name.assign(name);
     TrimBlanks(m_name);
+    JobGeneration::Bump();
 }
 
 void Station::SetMarker(Marker* mark) {

@@ -35,6 +35,11 @@ Archive::~Archive() {
     }
 }
 
+void Archive::Reserve(size_t objects, size_t bytes) {
+    m_storeMap.Reserve(objects);
+    m_out.reserve(bytes);
+}
+
 std::string Archive::TakeBuffer() {
     std::string out;
     out.swap(m_out);

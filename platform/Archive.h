@@ -57,6 +57,10 @@ public:
     // Storing: what has been written so far.
     const std::string& Buffer() const { return m_out; }
     std::string TakeBuffer();
+    // Storing: room for about `objects` objects and `bytes` bytes, so a
+    // large store is written without growing its tables step by step (each
+    // step a fresh block of memory the system hands out page by page).
+    void Reserve(size_t objects, size_t bytes);
     // Loading: read position and bytes left.
     size_t Position() const { return m_pos; }
     size_t Remaining() const { return m_in.size() - m_pos; }

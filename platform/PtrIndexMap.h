@@ -4,6 +4,7 @@
 // archives of a million objects. Insert and find only.
 
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 class PtrIndexMap {
@@ -25,6 +26,19 @@ public:
         ++m_size;
     }
     size_t Size() const { return m_size; }
+    // Room for `count` keys without growing.
+    void Reserve(size_t count) {
+        size_t slots = m_slots.empty() ? 64 : m_slots.size();
+        while (count * 2 > slots) slots *= 2;
+        if (slots == m_slots.size()) return;
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.resize(slots);
+        m_mask = slots - 1;
+        m_size = 0;
+        for (const Slot& s : old)
+            if (s.key) Insert(s.key, s.value);
+    }
 
 private:
     struct Slot {

@@ -11,6 +11,7 @@
 #include "compute/Lot.h"
 #include "compute/PolygonGeometry.h"
 #include "compute/RouteComputation.h"
+#include "compute/Traverse.h"
 #include "lot_job_builder.h"
 
 namespace {
@@ -162,6 +163,112 @@ TEST_F(LotGeometry, ContainsPointTestAnswersZeroInside) {
 
     Lot* unset = MakeLot(5, "");
     EXPECT_EQ(unset->ContainsPointTest(1005, 2050), 1);
+}
+
+// The kept ring and its box test answer as the ring built afresh does, on
+// the first call (which builds it) and on the next (which reuses it), for
+// points inside, outside, on edges, on and beside vertices, and on the
+// box's sides; also at grid coordinates of hundreds of kilometres.
+TEST_F(LotGeometry, KeptRingAnswersAsTheRingBuiltAfresh) {
+    for (const double origin : {0.0, 600000.0}) {
+        SCOPED_TRACE(origin);
+        const std::string p = origin > 0 ? "F" : "E";
+        const struct {
+            const char* name;
+            double x, y;
+        } corners[] = {{"1", 0, 0},   {"2", 100, 0},  {"3", 100, 10},
+                       {"4", 10, 10}, {"5", 10, 100}, {"6", 0, 100}};
+        for (const auto& c : corners) Fixed(p + c.name, origin + c.x, origin + c.y);
+        Line(p + "1", p + "2", 90.0, 100.0);
+        Line(p + "2", p + "3", 0.0, 10.0);
+        Line(p + "4", p + "3", 90.0, 90.0);
+        Line(p + "4", p + "5", 0.0, 90.0);
+        Line(p + "5", p + "6", 270.0, 10.0);
+        Line(p + "6", p + "1", 180.0, 100.0);
+        Lot* lot = MakeLot(origin > 0 ? 8 : 7, p + "1," + p + "2," + p + "3," + p + "4," + p + "5," +
+                                                     p + "6," + p + "1");
+        std::vector<WorldPoint> ring;
+        ASSERT_TRUE(lot->BuildRing(ring));
+        ASSERT_EQ(ring.size(), 7u);
+
+        std::vector<WorldPoint> points;
+        const double tiny = 1e-7;
+        for (const auto& c : corners)
+            for (const double dx : {-tiny, 0.0, tiny})
+                for (const double dy : {-tiny, 0.0, tiny}) points.push_back({c.x + dx, c.y + dy});
+        // Edges, the notch, and the box's sides and beyond.
+        for (const double v : {-50.0, -0.5, 0.0, 0.5, 5.0, 9.5, 10.0, 10.5, 50.0, 99.5, 100.0,
+                               100.5, 150.0})
+            for (const double w : {-1.0, 0.0, 5.0, 10.0, 55.0, 100.0, 101.0}) {
+                points.push_back({v, w});
+                points.push_back({w, v});
+            }
+        for (WorldPoint& point : points) {
+            point.x += origin;
+            point.y += origin;
+        }
+        for (int pass = 0; pass < 2; ++pass)
+            for (const WorldPoint& point : points)
+                ASSERT_EQ(lot->ContainsPointTest(point.x, point.y),
+                          Lot::IsPointOutsidePolygon(point.x, point.y, ring))
+                    << "pass " << pass << " at " << point.x - origin << ", " << point.y - origin;
+        EXPECT_EQ(lot->ContainsPointTest(origin + 5, origin + 50), 0);
+        EXPECT_EQ(lot->ContainsPointTest(origin + 50, origin + 50), 1);
+    }
+}
+
+// Every change the ring is made of reaches the next hit test: a line's
+// distance recomputed by the lot, a station moved (by its setter and
+// through its location), the lot defined anew, a line deleted, and the job
+// store replaced.
+TEST_F(LotGeometry, HitTestsSeeEveryChangeOfTheRing) {
+    m_workspace.SetAutoSearch(0);
+    Lot* lot = SquareLot(12, "A", 1000.0, 2000.0, 100.0);
+    ASSERT_EQ(lot->Compute(), 1);
+    EXPECT_EQ(lot->ContainsPointTest(1050, 2050), 0);
+    EXPECT_EQ(lot->ContainsPointTest(1150, 2050), 1);
+
+    // The south and north sides lengthened to 200 m and the traverse round
+    // the lot computed again: A2 and A3 move east.
+    m_store->FindLine("A1", "A2")->SetDistance(200.0, kMetre);
+    m_store->FindLine("A3", "A4")->SetDistance(200.0, kMetre);
+    m_workspace.SetShowLatDep(0);
+    auto* traverse = new Traverse("T1");
+    traverse->SetRoute("A1,A2,A3,A4,A1");
+    traverse->AddToJob();
+    ASSERT_EQ(traverse->Compute(), 1);
+    double e = 0, n = 0;
+    m_store->FindStation("A3")->GetCoordinates(e, n);
+    ASSERT_NEAR(e, 1200.0, 1e-6);
+    EXPECT_EQ(lot->ContainsPointTest(1150, 2050), 0);
+    EXPECT_EQ(lot->ContainsPointTest(1250, 2050), 1);
+
+    // A corner moved by hand, then through its location.
+    m_store->FindStation("A3")->SetCoordinates(1300.0, 2300.0);
+    EXPECT_EQ(lot->ContainsPointTest(1190, 2150), 0);
+    m_store->FindStation("A3")->GetLocation()->SetXY(1200.0, 2100.0);
+    EXPECT_EQ(lot->ContainsPointTest(1190, 2150), 1);
+
+    // The lot defined anew over another square.
+    SquareLot(13, "B", 5000.0, 5000.0, 10.0);
+    m_store->FindStation("B2")->SetCoordinates(5010.0, 5000.0);
+    m_store->FindStation("B3")->SetCoordinates(5010.0, 5010.0);
+    m_store->FindStation("B4")->SetCoordinates(5000.0, 5010.0);
+    EXPECT_EQ(lot->ContainsPointTest(5005, 5005), 1);
+    lot->SetRoute("B1,B2,B3,B4,B1");
+    EXPECT_EQ(lot->ContainsPointTest(5005, 5005), 0);
+    EXPECT_EQ(lot->ContainsPointTest(1050, 2050), 1);
+
+    // Another job store current: its own stations and lines count.
+    MapObj other;
+    SetMapObj(&other);
+    EXPECT_EQ(lot->ContainsPointTest(5005, 5005), 1);
+    SetMapObj(m_store.get());
+    EXPECT_EQ(lot->ContainsPointTest(5005, 5005), 0);
+
+    // A boundary line deleted: the route no longer closes.
+    ASSERT_EQ(m_store->DeleteLineBetween("B2", "B3"), 1);
+    EXPECT_EQ(lot->ContainsPointTest(5005, 5005), 1);
 }
 
 TEST_F(LotGeometry, PolygonAndLongestSide) {

@@ -132,12 +132,12 @@ TEST_F(LineRecords, EveryFieldRoundTrips) {
     observed->GetFromStation()->SetMarkerText("BKB", "12", "3");
     observed->GetToStation()->SetCoordinates(100.5, 200.25);
     observed->SetBearing(123.4530, kAnglePacked);
-    observed->GetBearing().SetRounding(kRound10Seconds);
-    observed->GetBearing().SetSpacing(3);
-    observed->GetBearing().SetAnnotation(kAngleComputed);
+    observed->EditBearing().SetRounding(kRound10Seconds);
+    observed->EditBearing().SetSpacing(3);
+    observed->EditBearing().SetAnnotation(kAngleComputed);
     observed->SetDistance(40.5, kLink);
-    observed->GetDistance().SetAnnotation(kLengthKiJum);
-    observed->GetDistance().SetFormat(6);
+    observed->EditDistance().SetAnnotation(kLengthKiJum);
+    observed->EditDistance().SetFormat(6);
     observed->SetRemark("PA 12345");
     std::string bookName = "FB7";
     observed->SetFieldBookByName(bookName);

@@ -11,10 +11,11 @@
 #include "support/RecordBytes.h"
 
 
-// The inline record of a value, as its owner writes it.
-inline std::string StoreRecord(CObject& value) {
+// The inline record of a value, as its owner writes it. Serialize is not
+// const in the object model; storing does not change the value.
+inline std::string StoreRecord(const CObject& value) {
     Archive ar;
-    value.Serialize(ar);
+    const_cast<CObject&>(value).Serialize(ar);
     return ar.Buffer();
 }
 

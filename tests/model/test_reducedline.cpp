@@ -112,7 +112,7 @@ TEST_F(ReducedLineTest, BearingAndDistanceSetters) {
     EXPECT_EQ(line.GetBearing().GetValue(), 370.0);
     EXPECT_EQ(line.GetBearing().GetUnit(), kAnglePacked);
 
-    line.GetDistance().SetDecimals(1);
+    line.EditDistance().SetDecimals(1);
     line.SetDistance(12.3456, kLink);
     EXPECT_EQ(line.GetDistance().GetValue(), 12.3456);
     EXPECT_EQ(line.GetDistance().GetUnit(), kLink);
