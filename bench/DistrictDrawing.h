@@ -146,25 +146,8 @@ inline Features MakeFeatures() {
 }
 
 // A filed district drawing with the counting device current.
-struct Fixture {
-    Fixture() {
-        SetWorkspace(&workspace);
-        workspace.SetVersionRead(kJobFileVersion);
-        previous = SetOutputDevice(std::make_unique<CountingDevice>());
-        features = MakeFeatures();
-        drawing = std::make_unique<GraphicContainer>("DISTRICT");
-        large_drawing::File(*drawing, features);
-        drawing->Show().geometry = 0;
-    }
-    ~Fixture() {
-        drawing.reset();
-        SetOutputDevice(std::move(previous));
-        SetWorkspace(nullptr);
-    }
-    Workspace workspace;
-    std::unique_ptr<OutputDevice> previous;
-    Features features;
-    std::unique_ptr<GraphicContainer> drawing;
+struct Fixture : large_drawing::Fixture {
+    Fixture() : large_drawing::Fixture(MakeFeatures, "DISTRICT") {}
 };
 
 }  // namespace district_drawing

@@ -52,11 +52,23 @@ void BM_Filing(benchmark::State& state) {
 }
 BENCHMARK(BM_Filing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What the counting device was handed in one draw: calls, and lines and
+// polylines.
+void CountCalls(benchmark::State& state) {
+    const auto& device = static_cast<const CountingDevice&>(theOutputDevice());
+    const double draws = double(state.iterations());
+    state.counters["calls"] = double(device.Total()) / draws;
+    state.counters["strokes"] = double(device.CountOf(CountingDevice::kDrawLine) +
+                                       device.CountOf(CountingDevice::kDrawPolyline)) /
+                                draws;
+}
+
 void BM_FullDraw(benchmark::State& state) {
     Fixture fx;
     TargetClock clock;
     for (auto _ : state) benchmark::DoNotOptimize(fx.drawing->Draw());
     clock.Report(state, 100.0);
+    CountCalls(state);
     size_t texts = 0;
     for (const auto& [key, cell] : fx.drawing->GetCells()) texts += cell->Texts().Count();
     state.counters["text entries"] = static_cast<double>(texts);
@@ -70,15 +82,10 @@ void BM_WindowDraw500m(benchmark::State& state) {
     TargetClock clock;
     for (auto _ : state) benchmark::DoNotOptimize(fx.drawing->DrawRegion(window));
     clock.Report(state, 8.0);
+    CountCalls(state);
 }
 BENCHMARK(BM_WindowDraw500m)->Unit(benchmark::kMillisecond);
 
-// What the counting device was handed in one draw.
-void CountCalls(benchmark::State& state) {
-    const auto& device = static_cast<const CountingDevice&>(theOutputDevice());
-    const double draws = double(state.iterations());
-    state.counters["calls"] = double(device.Total()) / draws;
-}
 
 void BM_DistrictFullDraw(benchmark::State& state) {
     district_drawing::Fixture fx;

@@ -157,43 +157,40 @@ void BM_TextPickMissesWithFullScan(benchmark::State& state) {
 }
 BENCHMARK(BM_TextPickMissesWithFullScan)->Unit(benchmark::kMillisecond);
 
-void BM_DistrictPointPicks(benchmark::State& state) {
-    DistrictPickFixture fx;
-    const GridCode& cell = DensestCell(*fx.drawing);
-    const std::vector<WorldPoint> positions = PointPositions(cell);
+// kPicks picks at the positions, each answering 1 when it took something,
+// beside the target.
+template <class Pick>
+void DistrictPicks(benchmark::State& state, DistrictPickFixture& fx,
+                   const std::vector<WorldPoint>& positions, Pick pick) {
     int picked = 0;
     TargetClock clock;
     for (auto _ : state) {
         fx.view.Reset(positions);
-        for (int i = 0; i < kPicks; ++i) {
-            Location* location = nullptr;
-            picked += fx.drawing->PickPoint(location);
-        }
+        for (int i = 0; i < kPicks; ++i) picked += pick(*fx.drawing);
     }
     clock.Report(state, 5.0);
-    benchmark::DoNotOptimize(picked);
-    state.counters["points in cell"] = double(cell.Points().Count());
     state.counters["picked"] = double(picked) / double(state.iterations());
+}
+
+void BM_DistrictPointPicks(benchmark::State& state) {
+    DistrictPickFixture fx;
+    const GridCode& cell = DensestCell(*fx.drawing);
+    DistrictPicks(state, fx, PointPositions(cell), [](GraphicContainer& drawing) {
+        Location* location = nullptr;
+        return drawing.PickPoint(location);
+    });
+    state.counters["points in cell"] = double(cell.Points().Count());
 }
 BENCHMARK(BM_DistrictPointPicks)->Unit(benchmark::kMillisecond);
 
 void BM_DistrictLinePicks(benchmark::State& state) {
     DistrictPickFixture fx;
     const GridCode& cell = DensestCell(*fx.drawing);
-    const std::vector<WorldPoint> positions = LinePositions(cell);
-    int picked = 0;
-    TargetClock clock;
-    for (auto _ : state) {
-        fx.view.Reset(positions);
-        for (int i = 0; i < kPicks; ++i) {
-            Linear* line = nullptr;
-            picked += fx.drawing->PickLine(line);
-        }
-    }
-    clock.Report(state, 5.0);
-    benchmark::DoNotOptimize(picked);
+    DistrictPicks(state, fx, LinePositions(cell), [](GraphicContainer& drawing) {
+        Linear* line = nullptr;
+        return drawing.PickLine(line);
+    });
     state.counters["lines in cell"] = double(cell.Lines().Count());
-    state.counters["picked"] = double(picked) / double(state.iterations());
 }
 BENCHMARK(BM_DistrictLinePicks)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,7 @@ void Location::Serialize(Archive& ar) {
     } else {
         m_easting = ar.ReadDouble();
         m_northing = ar.ReadDouble();
+        NoteShapeChange();
     }
 }
 
