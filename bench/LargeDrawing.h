@@ -77,14 +77,15 @@ inline void File(GraphicContainer& drawing, const Features& f) {
     for (GraphicText* text : f.texts) drawing.AddText(text);
 }
 
-// A filed drawing with the counting device current.
+// A filed drawing with the counting device current; this drawing's
+// features unless told.
 struct Fixture {
-    Fixture() {
+    explicit Fixture(Features (*make)() = MakeFeatures, const char* name = "BENCH") {
         SetWorkspace(&workspace);
         workspace.SetVersionRead(kJobFileVersion);
         previous = SetOutputDevice(std::make_unique<CountingDevice>());
-        features = MakeFeatures();
-        drawing = std::make_unique<GraphicContainer>("BENCH");
+        features = make();
+        drawing = std::make_unique<GraphicContainer>(name);
         File(*drawing, features);
         drawing->Show().geometry = 0;
     }

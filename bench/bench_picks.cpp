@@ -3,14 +3,19 @@
 //  - 1,000 point picks in the densest cell: under 20 ms;
 //  - 1,000 line picks in the densest cell: under 20 ms;
 //  - 1,000 text picks that miss their cell and fall back to the scan of
-//    every cell: under 1 s.
+//    every cell: under 1 s;
+// and in the densest cell of the district drawing (bench/DistrictDrawing.h):
+//  - 1,000 point picks: under 5 ms;
+//  - 1,000 line picks: under 5 ms.
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <vector>
 
+#include "bench/DistrictDrawing.h"
 #include "bench/LargeDrawing.h"
+#include "bench/TargetCounters.h"
 #include "drawing/GridCode.h"
 #include "entry/InputProcessor.h"
 #include "model/ActiveView.h"
@@ -80,18 +85,23 @@ std::vector<WorldPoint> LinePositions(const GridCode& cell) {
     return positions;
 }
 
-struct PickFixture : Fixture {
-    PickFixture() : view(*drawing) {
+template <class Drawing>
+struct PickFixtureOf : Drawing {
+    using Drawing::drawing;
+    using Drawing::workspace;
+    PickFixtureOf() : view(*drawing) {
         previousView = workspace.GetActiveCadView();
         workspace.SetActiveCadView(&view);
     }
-    ~PickFixture() {
+    ~PickFixtureOf() {
         workspace.SetActiveCadView(previousView);
         SetInputProcessor(nullptr);
     }
     ListedPickView view;
     ActiveDrawingView* previousView = nullptr;
 };
+using PickFixture = PickFixtureOf<Fixture>;
+using DistrictPickFixture = PickFixtureOf<district_drawing::Fixture>;
 
 void BM_PointPicksInDensestCell(benchmark::State& state) {
     PickFixture fx;
@@ -146,5 +156,42 @@ void BM_TextPickMissesWithFullScan(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TextPickMissesWithFullScan)->Unit(benchmark::kMillisecond);
+
+// kPicks picks at the positions, each answering 1 when it took something,
+// beside the target.
+template <class Pick>
+void DistrictPicks(benchmark::State& state, DistrictPickFixture& fx,
+                   const std::vector<WorldPoint>& positions, Pick pick) {
+    int picked = 0;
+    TargetClock clock;
+    for (auto _ : state) {
+        fx.view.Reset(positions);
+        for (int i = 0; i < kPicks; ++i) picked += pick(*fx.drawing);
+    }
+    clock.Report(state, 5.0);
+    state.counters["picked"] = double(picked) / double(state.iterations());
+}
+
+void BM_DistrictPointPicks(benchmark::State& state) {
+    DistrictPickFixture fx;
+    const GridCode& cell = DensestCell(*fx.drawing);
+    DistrictPicks(state, fx, PointPositions(cell), [](GraphicContainer& drawing) {
+        Location* location = nullptr;
+        return drawing.PickPoint(location);
+    });
+    state.counters["points in cell"] = double(cell.Points().Count());
+}
+BENCHMARK(BM_DistrictPointPicks)->Unit(benchmark::kMillisecond);
+
+void BM_DistrictLinePicks(benchmark::State& state) {
+    DistrictPickFixture fx;
+    const GridCode& cell = DensestCell(*fx.drawing);
+    DistrictPicks(state, fx, LinePositions(cell), [](GraphicContainer& drawing) {
+        Linear* line = nullptr;
+        return drawing.PickLine(line);
+    });
+    state.counters["lines in cell"] = double(cell.Lines().Count());
+}
+BENCHMARK(BM_DistrictLinePicks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 // into its cells.
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +19,7 @@ public:
     bool Add(T* item) {
         if (!item || !m_index.Insert(item, m_items.size())) return false;
         m_items.push_back(item);
+        ++m_edits;
         return true;
     }
     // False when it was not in the list.
@@ -25,6 +28,7 @@ public:
         if (!found) return false;
         m_items[*found] = nullptr;
         m_index.Erase(item);
+        ++m_edits;
         if (m_items.size() > 32 && m_index.size() * 2 < m_items.size()) Compact();
         return true;
     }
@@ -41,7 +45,10 @@ public:
     void Clear() {
         m_items.clear();
         m_index.Clear();
+        ++m_edits;
     }
+    // Grows with every change of the entries, for caches of the list.
+    uint64_t Edits() const { return m_edits; }
     // Visits the entries in list order; stops when `visit` answers false.
     template <class Visit>
     bool ForEach(Visit visit) const {
@@ -49,6 +56,9 @@ public:
             if (T* item = m_items[i]; item && !visit(item)) return false;
         return true;
     }
+    // The entries in list order, null where one was removed; valid until
+    // the list changes.
+    std::span<T* const> Slots() const { return m_items; }
     // The entries in list order.
     std::vector<T*> Items() const {
         std::vector<T*> out;
@@ -71,4 +81,5 @@ private:
 
     std::vector<T*> m_items;  // null where an entry was removed
     PointerIndex m_index;
+    uint64_t m_edits = 0;
 };

@@ -509,14 +509,16 @@ int16_t GraphicContainer::DrawCellsInRect(const WorldWindow& window) {
                         return 0;
     }
     // Lines and texts crossing the window from cells outside it.
-    if (m_show.lines == 1 &&
-        !m_spanningLines.ForEach([&](Linear* line) {
-            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-            if (!line->GetVertexExtent(x1, y1, x2, y2) || !Overlaps(x1, y1, x2, y2, window))
-                return true;
-            return PollEscape() != 0 && GridCode::DrawFeatureOnce(line);
-        }))
-        return 0;
+    if (m_show.lines == 1) {
+        UpdateSpanningBoxes();
+        std::vector<Linear*> crossing;
+        for (const SpanningBox& box : m_spanningBoxes)
+            if (Overlaps(box.x1, box.y1, box.x2, box.y2, window)) crossing.push_back(box.line);
+        for (size_t i = 0; i < crossing.size(); ++i) {
+            Linear::PrefetchAhead(crossing, i);
+            if (PollEscape() == 0 || !GridCode::DrawFeatureOnce(crossing[i])) return 0;
+        }
+    }
     if (m_show.texts == 1 && !m_spanningTexts.ForEach([&](GraphicText* text) {
             if (!TextMeets(*text, window)) return true;
             return PollEscape() != 0 && GridCode::DrawFeatureOnce(text);
@@ -588,6 +590,22 @@ void GraphicContainer::ComputeExtent(double& minX, double& minY, double& maxX,
 }
 
 void GraphicContainer::NoteSpanning(Linear* line) { m_spanningLines.Add(line); }
+
+void GraphicContainer::UpdateSpanningBoxes() {
+    if (m_spanningBoxesMade && m_spanningBoxesEdits == m_spanningLines.Edits() &&
+        m_spanningBoxesShapes == Location::ShapeChanges())
+        return;
+    m_spanningBoxes.clear();
+    m_spanningBoxes.reserve(m_spanningLines.Count());
+    m_spanningLines.ForEach([this](Linear* line) {
+        SpanningBox box{0.0, 0.0, 0.0, 0.0, line};
+        if (line->GetVertexExtent(box.x1, box.y1, box.x2, box.y2)) m_spanningBoxes.push_back(box);
+        return true;
+    });
+    m_spanningBoxesEdits = m_spanningLines.Edits();
+    m_spanningBoxesShapes = Location::ShapeChanges();
+    m_spanningBoxesMade = true;
+}
 
 void GraphicContainer::NoteSpanning(GraphicText* text) { m_spanningTexts.Add(text); }
 

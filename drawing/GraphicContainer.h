@@ -727,6 +727,17 @@ private:
     MapObj* m_store = nullptr;
     FeatureList<Linear> m_spanningLines;
     FeatureList<GraphicText> m_spanningTexts;
+    // The vertex boxes of the spanning lines in list order, for window
+    // draws: made again once the list or any shape has changed since.
+    struct SpanningBox {
+        double x1, y1, x2, y2;
+        Linear* line;
+    };
+    void UpdateSpanningBoxes();
+    std::vector<SpanningBox> m_spanningBoxes;
+    uint64_t m_spanningBoxesEdits = 0;
+    uint64_t m_spanningBoxesShapes = 0;
+    bool m_spanningBoxesMade = false;
 };
 
 // The sketch of the job before computation; the DXF reader makes one per

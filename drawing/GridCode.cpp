@@ -320,10 +320,12 @@ int16_t GridCode::DrawFeatureOnce(GraphicText* text) {
 }
 
 int16_t GridCode::Draw(uint8_t points, uint8_t lines, uint8_t, uint8_t texts, uint8_t) {
-    if (lines == 1 && !m_lines.ForEach([](Linear* line) {
-            return PollEscape() != 0 && DrawFeatureOnce(line);
-        }))
-        return 0;
+    // The slots are taken again for each line, in case a draw files one.
+    for (size_t i = 0; lines == 1 && i < m_lines.Slots().size(); ++i) {
+        const std::span<Linear* const> slots = m_lines.Slots();
+        Linear::PrefetchAhead(slots, i);
+        if (slots[i] && (PollEscape() == 0 || !DrawFeatureOnce(slots[i]))) return 0;
+    }
     if (points == 1 && !m_points.ForEach([](Discrete* point) {
             if (PollEscape() == 0) return false;
             point->Draw();

@@ -452,5 +452,6 @@ int16_t Linear::DigitizeOnGrid() { return RunOnActive<DigitizeCommand>(*this, kF
 void Linear::InsertVertex(size_t index, Location* location) {
     m_vertices.insert(m_vertices.begin() + static_cast<ptrdiff_t>(std::min(index, m_vertices.size())),
                       location);
+    Location::NoteShapeChange();
     if (location) location->AttachLine(this);
 }

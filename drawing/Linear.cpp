@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "compute/AngleMath.h"
@@ -68,8 +69,8 @@ constexpr uint8_t kHighlightColor = 1;
 constexpr int16_t kHighlightWidth = 10;
 
 // The start point of the segment DrawIncremental draws next; one for the
-// whole program.
-std::unique_ptr<Location> g_pendingPoint;
+// whole program. A plain pair: drawing moves no location.
+std::optional<WorldPoint> g_pendingPoint;
 
 // The mark code of a vertex's point; a bare vertex gets a type-0 point in
 // the drawing being drawn, else the active one.
@@ -140,6 +141,7 @@ void Linear::SerializeLinear(Archive& ar) {
     }
     m_vertices.clear();
     for (uint32_t n = ar.ReadCount(); n > 0; --n) m_vertices.push_back(ar.ReadRef<Location>());
+    Location::NoteShapeChange();
     if (FirstLayout()) {
         m_name = ar.ReadString();
         ar >> m_lineClass >> m_lineFlag;
@@ -148,6 +150,17 @@ void Linear::SerializeLinear(Archive& ar) {
     m_observedLineId = ar.ReadLong();
     m_name = ar.ReadString();
     ar >> m_lineClass >> m_lineFlag >> m_auxCode;
+}
+
+void Linear::PrefetchAhead(std::span<Linear* const> lines, size_t i) {
+    const size_t n = lines.size();
+    if (i + 16 < n && lines[i + 16]) __builtin_prefetch(lines[i + 16]);
+    if (i + 8 < n && lines[i + 8]) __builtin_prefetch(lines[i + 8]->m_vertices.data());
+    if (i + 4 < n && lines[i + 4])
+        for (const Location* vertex : lines[i + 4]->m_vertices) __builtin_prefetch(vertex);
+    if (i + 2 < n && lines[i + 2])
+        for (const Location* vertex : lines[i + 2]->m_vertices)
+            if (vertex) __builtin_prefetch(vertex->GetPointFeature());
 }
 
 bool Linear::GetVertexExtent(double& x1, double& y1, double& x2, double& y2) const {
@@ -234,8 +247,19 @@ int16_t Linear::GetEndPoints(Location*& first, Location*& last) const {
     return kDone;
 }
 
+void Linear::AddVertex(Location* location) {
+    m_vertices.push_back(location);
+    Location::NoteShapeChange();
+}
+
+void Linear::ClearVertices() {
+    m_vertices.clear();
+    Location::NoteShapeChange();
+}
+
 int16_t Linear::AppendVertex(Location* location) {
     m_vertices.push_back(location);
+    Location::NoteShapeChange();
     if (location) location->AttachLine(this);
     return kDone;
 }
@@ -536,15 +560,14 @@ void Linear::DrawIncremental(const Location* location) {
     double x, y;
     XYOf(location, x, y);
     if (!g_pendingPoint) {
-        g_pendingPoint = std::make_unique<Location>(x, y);
+        g_pendingPoint = WorldPoint{x, y};
         return;
     }
-    double px, py;
-    XYOf(g_pendingPoint.get(), px, py);
+    const WorldPoint pending = *g_pendingPoint;
     DrawStyle style;
     style.SetStyle(GetTypeCode(), GetColor(), GetWidth());
-    style.DrawLine(x, y, px, py);
-    g_pendingPoint->SetXY(x, y);
+    style.DrawLine(x, y, pending.x, pending.y);
+    g_pendingPoint = WorldPoint{x, y};
 }
 
 int16_t Linear::RemoveVertex(Location* location) {
@@ -562,6 +585,7 @@ int16_t Linear::RemoveVertex(Location* location) {
     }
     if (auto at = std::find(m_vertices.begin(), m_vertices.end(), location); at != m_vertices.end())
         m_vertices.erase(at);
+    Location::NoteShapeChange();
     // A joined line may hold the point twice: stay attached while it does.
     if (location && !HoldsVertex(location)) location->DetachLine(this);
     Draw();
@@ -582,6 +606,7 @@ int16_t Linear::Join(Linear* other) {
     const std::vector<Location*> theirs = other->GetVertices();
     auto putInFront = [&](auto first, auto last) {
         m_vertices.insert(m_vertices.begin(), first, last);
+        Location::NoteShapeChange();
         for (auto it = first; it != last; ++it)
             if (*it) (*it)->AttachLine(this);
     };
@@ -628,6 +653,7 @@ int16_t Linear::Split(Location* vertex, Linear*& piece) {
     const std::vector<Location*> moved(m_vertices.begin() + static_cast<ptrdiff_t>(from) + 1,
                                        m_vertices.end());
     m_vertices.resize(from + 1);
+    Location::NoteShapeChange();
     // After a join a point may stand twice: keep it while it does.
     for (Location* gone : moved)
         if (!HoldsVertex(gone)) gone->DetachLine(this);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,10 @@ public:
     void Serialize(Archive& ar) override;
 
     const std::vector<Location*>& GetVertices() const { return m_vertices; }
-    void AddVertex(Location* location) { m_vertices.push_back(location); }
-    void ClearVertices() { m_vertices.clear(); }
+    // Every change of the vertex list is noted as a shape change (see
+    // Location::ShapeChanges).
+    void AddVertex(Location* location);
+    void ClearVertices();
 
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
@@ -63,6 +66,11 @@ public:
 
     // The rectangle of the vertices; false without vertices.
     bool GetVertexExtent(double& x1, double& y1, double& x2, double& y2) const;
+    // Asks the processor to fetch what drawing lines[i + n] reads a few
+    // lines ahead of its draw, by stages (the line, its vertex list, its
+    // locations and their points): a draw of many lines spread over memory
+    // otherwise waits on each of them in turn. Reads nothing it changes.
+    static void PrefetchAhead(std::span<Linear* const> lines, size_t i);
 
     // The job line of number |id|; null for id 0, without a job or when
     // the job has no such line.

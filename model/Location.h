@@ -73,7 +73,14 @@ public:
         m_easting = easting;
         m_northing = northing;
         JobGeneration::Bump();
+
+        ++s_shapeChanges;
     }
+    // Counts every change of any location's main pair and of any line's
+    // vertex list, so that what caches positions (a drawing's boxes of its
+    // lines) knows when to look again. Not stored.
+    static uint64_t ShapeChanges() { return s_shapeChanges; }
+    static void NoteShapeChange() { ++s_shapeChanges; }
     // The working pair; not stored.
     void GetWorkXY(double& easting, double& northing) const {
         easting = m_workEasting;
@@ -117,6 +124,7 @@ private:
     int16_t m_cellReference = -1;
     PointFeature* m_pointFeature = nullptr;
     bool m_stationHeld = false;
+    inline static uint64_t s_shapeChanges = 0;
 };
 
 // A location with a height, for imported ground-string points.

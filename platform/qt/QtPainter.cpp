@@ -24,6 +24,29 @@ PointBuffer ToPoints(std::span<const PainterPoint> points, auto map) {
     return out;
 }
 
+// A text anchored farther off the device than its characters can reach
+// (two em each and two more, at any angle) paints nothing: it is skipped
+// before shaping, as a plan's page shows a part of a district's labels.
+// Only on an untransformed painter, where the anchor is in device pixels.
+bool TextFarOffDevice(const QPainter& painter, const QFont& font, QPointF anchor,
+                      size_t characters) {
+    const QPaintDevice* device = painter.device();
+    if (!device || !painter.combinedTransform().isIdentity() || font.pixelSize() <= 0)
+        return false;
+    const double reach = (static_cast<double>(characters) + 2.0) * 2.0 * font.pixelSize();
+    return anchor.x() < -reach || anchor.y() < -reach || anchor.x() > device->width() + reach ||
+           anchor.y() > device->height() + reach;
+}
+
+// Whether strokes within the box (device pixels) cannot reach the device of
+// an untransformed painter; the pen's reach is the caller's.
+bool BoxOffDevice(const QPainter& painter, const QRectF& box) {
+    const QPaintDevice* device = painter.device();
+    if (!device || !painter.combinedTransform().isIdentity()) return false;
+    return box.right() < 0.0 || box.bottom() < 0.0 || box.left() > device->width() ||
+           box.top() > device->height();
+}
+
 }  // namespace
 
 QtPainter::QtPainter(QPainter& painter, double dotsPerInch, PainterPoint dotsOrigin)
@@ -203,10 +226,18 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
 
 void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {
     if (!Draws()) return;
-    if (DrawsDirect())
+    if (DrawsDirect()) {
         DirectSegment(Map(from), Map(to));
-    else
-        m_painter.drawLine(Map(from), Map(to));
+        return;
+    }
+    const QPointF a = Map(from);
+    const QPointF b = Map(to);
+    if (!m_mapping) {
+        const double reach = std::max(1.0, m_penWidth * m_scale) * 2.0 + 2.0;
+        const QRectF box = QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach);
+        if (BoxOffDevice(m_painter, box)) return;
+    }
+    m_painter.drawLine(a, b);
 }
 
 void QtPainter::DrawPolyline(std::span<const PainterPoint> points) {
@@ -216,6 +247,20 @@ void QtPainter::DrawPolyline(std::span<const PainterPoint> points) {
         return;
     }
     const PointBuffer buffer = ToPoints(points, [this](PainterPoint p) { return Map(p); });
+    // A page shows a part of a district: a line wholly off it (its pen's
+    // width twice over, and a pixel) paints nothing and is not stroked.
+    if (!m_mapping && !buffer.isEmpty()) {
+        const double reach = std::max(1.0, m_penWidth * m_scale) * 2.0 + 2.0;
+        double left = buffer[0].x(), right = left, top = buffer[0].y(), bottom = top;
+        for (const QPointF& p : buffer) {
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+        }
+        const QRectF box(QPointF(left - reach, top - reach), QPointF(right + reach, bottom + reach));
+        if (BoxOffDevice(m_painter, box)) return;
+    }
     m_painter.drawPolyline(buffer.data(), static_cast<int>(buffer.size()));
 }
 
@@ -313,6 +358,7 @@ void QtPainter::SetTextColour(uint32_t colour) { m_textColour = ToQColor(colour)
 
 void QtPainter::DrawText(PainterPoint at, const std::string& text) {
     if (!Draws()) return;
+    if (!m_mapping && TextFarOffDevice(m_painter, m_font, Map(at), text.size())) return;
     const QString line = ToQString(text);
     const QFontMetricsF metrics(m_font, m_painter.device());
     const double width = metrics.horizontalAdvance(line);

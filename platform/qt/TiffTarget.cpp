@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "platform/HpglTarget.h"
@@ -17,6 +18,25 @@ constexpr double kMaxPixels = 1.5e8;
 constexpr double kMmPerInch = 25.4;
 
 }  // namespace
+
+QImage ThresholdToMono(const QImage& grey) {
+    if (grey.format() != QImage::Format_Grayscale8)
+        return grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    QImage mono(grey.size(), QImage::Format_Mono);
+    if (mono.isNull()) return mono;
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.setDotsPerMeterX(grey.dotsPerMeterX());
+    mono.setDotsPerMeterY(grey.dotsPerMeterY());
+    const int width = grey.width();
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* in = grey.constScanLine(y);
+        uchar* out = mono.scanLine(y);
+        std::memset(out, 0, static_cast<size_t>(mono.bytesPerLine()));
+        for (int x = 0; x < width; ++x)
+            if (in[x] < 128) out[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+    }
+    return mono;
+}
 
 TiffPrintTarget::TiffPrintTarget() = default;
 TiffPrintTarget::~TiffPrintTarget() = default;
@@ -42,7 +62,9 @@ std::unique_ptr<Painter> TiffPrintTarget::StartPage(const std::string& documentN
         return nullptr;
     m_image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Grayscale8);
     if (m_image.isNull()) return nullptr;
-    m_image.fill(Qt::white);
+    // White paper, set in one pass: Qt's fill hands a page this size to its
+    // thread pool, which waits behind everything else on a busy machine.
+    std::memset(m_image.bits(), 0xFF, static_cast<size_t>(m_image.sizeInBytes()));
     const int dotsPerMetre = static_cast<int>(std::lround(m_dpi / kMmPerInch * 1000.0));
     m_image.setDotsPerMeterX(dotsPerMetre);
     m_image.setDotsPerMeterY(dotsPerMetre);
@@ -61,8 +83,7 @@ bool TiffPrintTarget::EndDocument() {
         grp << m_document << "\r\n";
         if (!grp) return false;
     }
-    QImage out = m_monochrome ? m_image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)
-                              : m_image;
+    QImage out = m_monochrome ? ThresholdToMono(m_image) : m_image;
     m_image = QImage();
     QImageWriter writer(QString::fromStdString(m_tif.string()), "tiff");
     writer.setCompression(1);

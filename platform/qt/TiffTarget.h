@@ -12,6 +12,11 @@
 
 #include "platform/Printers.h"
 
+// The grey page as one bit a pixel, black where the grey is under half: what
+// Qt's threshold conversion gives, in one pass without its 32-bit copy of
+// the page. Other formats go through Qt's.
+QImage ThresholdToMono(const QImage& grey);
+
 class TiffPrintTarget : public PrintTarget {
 public:
     TiffPrintTarget();

@@ -257,6 +257,121 @@ TEST_F(DrawingIndexTest, WindowDrawsLongLinesCrossingIt) {
     m_drawing.AddLine(line);
 }
 
+// The boxes of the lines spanning cells are kept between draws: a window
+// draw still sees a point moved and a vertex added since the last one.
+TEST_F(DrawingIndexTest, WindowDrawSeesSpanningLinesMovedSinceTheLastDraw) {
+    Discrete* a = m_build.Point(500, 500);
+    Discrete* b = m_build.Point(3500, 500);
+    Linear* line = m_build.Line({a, b}, "long");
+    const WorldWindow window{1400, 600, 1600, 400};
+    auto drawn = [&] {
+        m_log.clear();
+        m_drawing.DrawRegion(window);
+        return std::count(m_log.begin(), m_log.end(), "long");
+    };
+    EXPECT_EQ(drawn(), 1);
+    EXPECT_EQ(drawn(), 1);
+    // Both ends moved north of the window, the line left filed where it was.
+    a->GetLocation()->SetXY(500, 2500);
+    b->GetLocation()->SetXY(3500, 2500);
+    EXPECT_EQ(drawn(), 0);
+    // A vertex added south of the window brings it back.
+    Location south(2000, 300);
+    line->AddVertex(&south);
+    EXPECT_EQ(drawn(), 1);
+    line->ClearVertices();
+    EXPECT_EQ(drawn(), 0);
+    line->AddVertex(a->GetLocation());
+    line->AddVertex(b->GetLocation());
+}
+
+// Window and full draws on a small scattered drawing: each feature filed in
+// a cell the window covers, and each spanning line whose vertex box meets
+// the window, is drawn exactly once; nothing else is. A full draw draws
+// everything once. Points move between draws.
+TEST_F(DrawingIndexTest, WindowAndFullDrawsDrawWhatMeetsTheirCellsOnce) {
+    uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 4000u) + 0.5;
+    };
+    std::vector<Discrete*> points;
+    for (int i = 0; i < 120; ++i)
+        points.push_back(m_build.Point(next(), next(), "P" + std::to_string(i)));
+    std::vector<Linear*> lines;
+    for (int i = 0; i < 60; ++i) {
+        const size_t start = static_cast<size_t>(i) * 2;
+        const int vertices = 2 + i % 4;
+        Linear* line = new RecordingLine(m_log, "L" + std::to_string(i));
+        for (int v = 0; v < vertices; ++v) {
+            Discrete* point = points[(start + static_cast<size_t>(v) * 7) % points.size()];
+            line->AddVertex(point->GetLocation());
+            point->AttachLine(line);
+        }
+        m_drawing.AddLine(line);
+        lines.push_back(line);
+    }
+    // The cells each feature was filed in, taken before anything moves.
+    auto cellsOf = [](const Linear& line) {
+        std::vector<int32_t> keys;
+        GridCode::CollectLineCells(line, keys);
+        return keys;
+    };
+    std::vector<std::vector<int32_t>> lineCells;
+    for (Linear* line : lines) lineCells.push_back(cellsOf(*line));
+    std::vector<int32_t> pointCells;
+    for (Discrete* point : points) {
+        double x = 0, y = 0;
+        point->GetLocation(x, y);
+        pointCells.push_back(GridCode::KeyOf(x, y));
+    }
+    auto covers = [](const WorldWindow& w, int32_t key) {
+        for (int32_t cx = GridCode::CellCode(w.left); cx <= GridCode::CellCode(w.right); ++cx)
+            for (int32_t cy = GridCode::CellCode(w.bottom); cy <= GridCode::CellCode(w.top); ++cy)
+                if (GridCode::KeyOfCodes(cx, cy) == key) return true;
+        return false;
+    };
+    auto expected = [&](const WorldWindow& w) {
+        DrawLog names;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            bool meets = std::any_of(lineCells[i].begin(), lineCells[i].end(),
+                                     [&](int32_t key) { return covers(w, key); });
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (!meets && lineCells[i].size() > 1 && lines[i]->GetVertexExtent(x1, y1, x2, y2))
+                meets = x1 <= w.right && x2 >= w.left && y1 <= w.top && y2 >= w.bottom;
+            if (meets) names.push_back("L" + std::to_string(i));
+        }
+        for (size_t i = 0; i < points.size(); ++i)
+            if (covers(w, pointCells[i])) names.push_back("P" + std::to_string(i));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const WorldWindow windows[] = {
+        {1200, 1700, 1700, 1200}, {900, 2100, 2100, 900}, {0, 500, 500, 0}, {3100, 3900, 3900, 3100},
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (const WorldWindow& w : windows) {
+            m_log.clear();
+            ASSERT_EQ(m_drawing.DrawRegion(w), 1);
+            std::sort(m_log.begin(), m_log.end());
+            EXPECT_EQ(m_log, expected(w)) << w.left << "," << w.bottom;
+        }
+        m_log.clear();
+        ASSERT_EQ(m_drawing.Draw(), 1);
+        EXPECT_EQ(m_log.size(), lines.size() + points.size());
+        std::sort(m_log.begin(), m_log.end());
+        EXPECT_EQ(std::adjacent_find(m_log.begin(), m_log.end()), m_log.end());
+        // Points move within their cells, as a re-computation moves stations.
+        for (size_t i = 0; i < points.size(); i += 3) {
+            double x = 0, y = 0;
+            points[i]->GetLocation(x, y);
+            const double nx = std::floor(x / 1000) * 1000 + std::fmod(x * 7 + 13, 1000);
+            points[i]->GetLocation()->SetXY(nx, y);
+        }
+    }
+}
+
 TEST_F(DrawingIndexTest, FullDrawDrawsEachLineOncePerPass) {
     Discrete* a = m_build.Point(500, 500, "a");
     Discrete* b = m_build.Point(3500, 1500, "b");

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,6 +72,27 @@ protected:
         ASSERT_EQ(m_plan->RetrievePlanLots(), 1);
     }
 };
+
+// The TIFF printer's one-pass threshold gives Qt's threshold conversion bit
+// for bit, padding of the rows included, at a width that is no multiple of 8.
+TEST(TiffThreshold, GivesQtsMonochromeImage) {
+    QImage grey(1003, 5, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.scanLine(y)[x] = static_cast<uchar>((x * 7 + y * 31) % 256);
+    grey.setDotsPerMeterX(11811);
+    grey.setDotsPerMeterY(11811);
+    const QImage ours = ThresholdToMono(grey);
+    const QImage qts = grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    ASSERT_EQ(ours.format(), qts.format());
+    ASSERT_EQ(ours.size(), qts.size());
+    EXPECT_EQ(ours.colorTable(), qts.colorTable());
+    EXPECT_EQ(ours.dotsPerMeterX(), qts.dotsPerMeterX());
+    for (int y = 0; y < grey.height(); ++y)
+        EXPECT_EQ(0, std::memcmp(ours.constScanLine(y), qts.constScanLine(y),
+                                 static_cast<size_t>(grey.width() + 7) / 8))
+            << "row " << y;
+}
 
 TEST_F(PlanConversionFiles, TheFieldDiagramBecomesATiffAndAnHpglFileThatToolsRead) {
     BuildFieldDiagram();

@@ -277,4 +277,78 @@ TEST(QtPainterPage, TextsAreWindows1252AndMeasuredInDots) {
     EXPECT_FALSE(below);
 }
 
+// Texts anchored off the page are skipped unshaped only when they cannot
+// reach it: a long one from the left, a turned one from below and a
+// centred one from the right still ink the page, as before.
+TEST(QtPainterPage, TextsAnchoredOffThePageStillInkWhatTheyReach) {
+    struct Case {
+        PainterPoint at;
+        int32_t align;
+        int16_t escapement;  // tenths of a degree
+        int x1, x2;          // columns where ink must show
+    };
+    const Case cases[] = {
+        {{-300, 50}, 0, 0, 0, 60},                       // runs in from the left
+        {{200, -200}, 0, 900, 150, 250},                 // turned up from below the page
+        {{560, 50}, kPainterAlignCentre, 0, 300, 400},   // centred beyond the right edge
+    };
+    for (const Case& c : cases) {
+        QImage image = BlankPage(400, 100);
+        {
+            QPainter qp(&image);
+            QtPainter paper(qp, kOnePixelADot);
+            paper.SetFont(PainterFont{"Arial", 40, c.escapement, kPainterWeightNormal});
+            paper.SetTextAlign(c.align);
+            paper.DrawText(c.at, "WWWWWWWWWWWW");
+            paper.DrawText({-100000, 50}, "WWWWWWWWWWWW");  // far off: nothing
+        }
+        bool inked = false;
+        for (int x = c.x1; x < c.x2; ++x)
+            for (int y = 0; y < 100; ++y) inked = inked || Inked(image, x, y);
+        EXPECT_TRUE(inked) << c.at.x << "," << c.at.y;
+    }
+}
+
+// Lines wholly off the page are not stroked; the page is the one a painter
+// stroking every line gives, for thin and wide pens.
+TEST(QtPainterPage, LinesOffThePageLeaveThePageAsStrokingThemWould) {
+    for (const int32_t width : {0, 3, 40}) {
+        SCOPED_TRACE(width);
+        QImage ours = BlankPage(400, 100);
+        QImage plain = BlankPage(400, 100);
+        QPainter qp(&ours);
+        QtPainter paper(qp, kOnePixelADot);
+        paper.SetPen(0x000000, width, PainterPenStyle::Solid);
+        QPainter reference(&plain);
+        reference.setRenderHint(QPainter::Antialiasing);
+        QPen pen{QColor(Qt::black)};
+        if (width <= 0) pen.setCosmetic(true);
+        else pen.setWidthF(width);
+        reference.setPen(pen);
+        uint32_t seed = 7;
+        auto next = [&seed](int low, int high) {
+            seed = seed * 1103515245u + 12345u;
+            return low + static_cast<int>((seed >> 8) % static_cast<uint32_t>(high - low));
+        };
+        for (int i = 0; i < 200; ++i) {
+            const PainterPoint a{next(-600, 1000), next(-300, 400)};
+            const PainterPoint b{next(-600, 1000), next(-300, 400)};
+            const PainterPoint c{b.x + next(-50, 50), b.y + next(-50, 50)};
+            auto at = [](PainterPoint p) { return QPointF(p.x, 100 - p.y); };
+            if (i % 2 == 0) {
+                paper.DrawLine(a, b);
+                reference.drawLine(at(a), at(b));
+            } else {
+                const PainterPoint points[] = {a, b, c};
+                paper.DrawPolyline(points);
+                const QPointF line[] = {at(a), at(b), at(c)};
+                reference.drawPolyline(line, 3);
+            }
+        }
+        qp.end();
+        reference.end();
+        EXPECT_TRUE(ours == plain);
+    }
+}
+
 }  // namespace
