@@ -28,13 +28,14 @@ public:
     size_t Size() const { return m_size; }
     // Room for `count` keys without growing.
     void Reserve(size_t count) {
-        size_t slots = m_slots.empty() ? 64 : m_slots.size();
-        while (count * 2 > slots) slots *= 2;
-        if (slots == m_slots.size()) return;
+        // Not "slots": a GUI file sees that name as a macro.
+        size_t wanted = m_slots.empty() ? 64 : m_slots.size();
+        while (count * 2 > wanted) wanted *= 2;
+        if (wanted == m_slots.size()) return;
         std::vector<Slot> old;
         old.swap(m_slots);
-        m_slots.resize(slots);
-        m_mask = slots - 1;
+        m_slots.resize(wanted);
+        m_mask = wanted - 1;
         m_size = 0;
         for (const Slot& s : old)
             if (s.key) Insert(s.key, s.value);
