@@ -195,18 +195,6 @@ void AppendMidLabel(std::string_view row, char delimiter, const std::vector<uint
 
 // ---- Placed labels -------------------------------------------------------------
 
-size_t MifPlacedLabels::Slot(std::string_view text, uint32_t hash) const {
-    const size_t mask = m_slots.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const uint32_t index = m_slots[slot];
-        if (index == 0) return slot;
-        const Entry& entry = m_entries[index - 1];
-        if (entry.hash == hash && entry.length == text.size() &&
-            std::memcmp(m_pool.data() + entry.offset, text.data(), text.size()) == 0)
-            return slot;
-    }
-}
-
 namespace {
 
 uint32_t HashOfLabel(std::string_view text) {
@@ -216,38 +204,44 @@ uint32_t HashOfLabel(std::string_view text) {
 
 }  // namespace
 
-MifPlacedLabels::Placed* MifPlacedLabels::Find(std::string_view text) {
-    if (m_slots.empty()) return nullptr;
-    const uint32_t index = m_slots[Slot(text, HashOfLabel(text))];
-    return index == 0 ? nullptr : &m_entries[index - 1].at;
-}
-
-void MifPlacedLabels::Put(std::string_view text, double x, double y) {
+MifPlacedLabels::Placed& MifPlacedLabels::Lookup(std::string_view text, bool& fresh) {
     // At most half the slots in use.
     if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
     const uint32_t hash = HashOfLabel(text);
-    const size_t slot = Slot(text, hash);
-    if (m_slots[slot] != 0) {
-        m_entries[m_slots[slot] - 1].at = {x, y};
-        return;
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    for (;; at = (at + 1) & mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.entry == 0) break;
+        if (slot.hash != hash) continue;
+        Entry& entry = m_entries[slot.entry - 1];
+        if (entry.length == text.size() &&
+            std::memcmp(m_pool.data() + entry.offset, text.data(), text.size()) == 0) {
+            fresh = false;
+            return entry.at;
+        }
     }
-    m_entries.push_back({m_pool.size(), static_cast<uint32_t>(text.size()), hash, {x, y}});
+    fresh = true;
+    m_entries.push_back({m_pool.size(), text.size(), {}});
     m_pool.append(text);
-    m_slots[slot] = static_cast<uint32_t>(m_entries.size());
+    m_slots[at] = {hash, static_cast<uint32_t>(m_entries.size())};
+    return m_entries.back().at;
 }
 
 void MifPlacedLabels::Grow() {
-    m_slots.assign(m_slots.empty() ? 64 : m_slots.size() * 2, 0);
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{0, 0});
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        size_t slot = m_entries[i].hash & mask;
-        while (m_slots[slot] != 0) slot = (slot + 1) & mask;
-        m_slots[slot] = static_cast<uint32_t>(i + 1);
+    for (const Slot& slot : old) {
+        if (slot.entry == 0) continue;
+        size_t at = slot.hash & mask;
+        while (m_slots[at].entry != 0) at = (at + 1) & mask;
+        m_slots[at] = slot;
     }
 }
 
 void MifPlacedLabels::Clear() {
     m_pool = std::string();
     m_entries = std::vector<Entry>();
-    m_slots = std::vector<uint32_t>();
+    m_slots = std::vector<Slot>();
 }

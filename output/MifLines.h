@@ -85,32 +85,33 @@ void AppendMidLabel(std::string_view row, char delimiter, const std::vector<uint
                     std::string& label);
 
 // The place each label text last went, for leaving out repeats: texts in
-// one pool, an open-addressed table of indexes over them.
+// one pool, an open-addressed table over them holding each entry's hash so
+// that a probe rarely reads an entry.
 class MifPlacedLabels {
 public:
     struct Placed {
         double x = 0.0;
         double y = 0.0;
     };
-    // Null when the text has not been placed.
-    Placed* Find(std::string_view text);
-    // Where the text went, over where it went before.
-    void Put(std::string_view text, double x, double y);
+    // The place of the text; a new entry (`fresh`, its place unset) when
+    // the text has not been placed.
+    Placed& Lookup(std::string_view text, bool& fresh);
     void Clear();
     size_t Size() const { return m_entries.size(); }
 
 private:
     struct Entry {
         uint64_t offset;  // in the pool
-        uint32_t length;
-        uint32_t hash;
+        uint64_t length;
         Placed at;
     };
-    // The slot holding the text, or the empty slot where it would go.
-    size_t Slot(std::string_view text, uint32_t hash) const;
+    struct Slot {
+        uint32_t hash;
+        uint32_t entry;  // index + 1; 0 empty
+    };
     void Grow();
 
     std::string m_pool;
     std::vector<Entry> m_entries;
-    std::vector<uint32_t> m_slots;  // entry index + 1; 0 empty
+    std::vector<Slot> m_slots;
 };

@@ -214,10 +214,11 @@ void MifReader::AddLine(GraphicContainer& drawing, const std::vector<WorldPoint>
 
 void MifReader::PlaceLabel(GraphicContainer& drawing, const std::string& text, double x,
                            double y, double bearing, bool polyline) {
-    MifPlacedLabels::Placed* placed = m_placed.Find(text);
-    if (placed) {
-        const double dx = std::fabs(x - placed->x);
-        const double dy = std::fabs(y - placed->y);
+    bool fresh = false;
+    MifPlacedLabels::Placed& placed = m_placed.Lookup(text, fresh);
+    if (!fresh) {
+        const double dx = std::fabs(x - placed.x);
+        const double dy = std::fabs(y - placed.y);
         // Polylines take a repeated text only far from its last place; the
         // other objects leave it out only near it.
         const bool leaveOut = polyline ? !(dx > m_duplicateDistance && dy > m_duplicateDistance)
@@ -225,10 +226,7 @@ void MifReader::PlaceLabel(GraphicContainer& drawing, const std::string& text, d
         if (leaveOut) return;
     }
     drawing.AddTextAt(text, x, y, bearing, m_textSize);
-    if (placed)
-        *placed = {x, y};
-    else
-        m_placed.Put(text, x, y);
+    placed = {x, y};
 }
 
 int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
