@@ -7,11 +7,16 @@
 //    FlatGeobuf in the same run (counter ogr_ratio <= ogr_ratio_target, 0.5),
 //    the process's resident memory growing by at most 2.5 times the size of
 //    the .mif and .mid while importing (counter mem_ratio <= mem_ratio_target).
+//    The growth is the peak resident size (VmHWM, started afresh through
+//    /proc/self/clear_refs) less the resident size before, the drawing made
+//    still held; drawing_MiB is the heap the drawing holds afterwards
+//    (mallinfo2), work_ratio what the import needed beyond it.
 //  - All Lots of a job of 20,000 stations, 30,000 lines, 3,000 lots and 300
 //    connection lines: under 0.5 s.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -182,6 +187,12 @@ bool ResetPeakResident() {
     return static_cast<bool>(clear);
 }
 
+// Bytes the heap has handed out and not taken back.
+double HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 // A pair of every object kind over a 50 km district, one label column.
 void WritePair(const fs::path& base) {
     FILE* mif = std::fopen((base.string() + ".mif").c_str(), "wb");
@@ -236,11 +247,13 @@ void BM_ImportPair(benchmark::State& state) {
     double importSeconds = 0.0;
     double ogrSeconds = 0.0;
     double growthBytes = 0.0;
+    double drawingBytes = 0.0;
     bool ogrRan = false;
     for (auto _ : state) {
         auto drawing = std::make_unique<GraphicContainer>("district");
         const bool peakReset = ResetPeakResident();
         const double residentBefore = StatusKiB("VmRSS");
+        const double heapBefore = HeapInUse();
         const auto start = Clock::now();
         {
             MifReader reader;
@@ -256,6 +269,7 @@ void BM_ImportPair(benchmark::State& state) {
         // reader's work and the drawing made.
         const double peak = peakReset ? StatusKiB("VmHWM") : StatusKiB("VmRSS");
         growthBytes = (peak - residentBefore) * 1024.0;
+        drawingBytes = HeapInUse() - heapBefore;
         // Freeing the drawing is not part of the import.
         drawing.reset();
 
@@ -279,6 +293,8 @@ void BM_ImportPair(benchmark::State& state) {
     state.counters["growth_MiB"] = growthBytes / (1024.0 * 1024.0);
     state.counters["mem_ratio"] = growthBytes / pairBytes;
     state.counters["mem_ratio_target"] = 2.5;
+    state.counters["drawing_MiB"] = drawingBytes / (1024.0 * 1024.0);
+    state.counters["work_ratio"] = (growthBytes - drawingBytes) / pairBytes;
     fs::remove_all(folder);
 }
 BENCHMARK(BM_ImportPair)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
