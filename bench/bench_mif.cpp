@@ -3,18 +3,26 @@
 //  - MIF command over 10 drawings of 10,000 features each, in a job of
 //    3,000 lots: under 2 s.
 //  - Import of a 500,000-object pair with one label column, labelled: under
-//    10 s, no slower than ogr2ogr converting the same pair to FlatGeobuf in
-//    the same run (counter ogr_ratio <= 1.0).
+//    10 s, at least twice as fast as ogr2ogr converting the same pair to
+//    FlatGeobuf in the same run (counter ogr_ratio <= ogr_ratio_target, 0.5),
+//    the process's resident memory growing by at most 2.5 times the size of
+//    the .mif and .mid while importing (counter mem_ratio <= mem_ratio_target).
+//    The growth is the peak resident size (VmHWM, started afresh through
+//    /proc/self/clear_refs) less the resident size before, the drawing made
+//    still held; drawing_MiB is the heap the drawing holds afterwards
+//    (mallinfo2), work_ratio what the import needed beyond it.
 //  - All Lots of a job of 20,000 stations, 30,000 lines, 3,000 lots and 300
 //    connection lines: under 0.5 s.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -160,6 +168,31 @@ void BM_MifCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_MifCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A figure in kB of /proc/self/status ("VmRSS", "VmHWM"); 0 when missing.
+double StatusKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
+    return 0.0;
+}
+
+// Starts the peak resident figure (VmHWM) afresh from the current one, so
+// that the peak read afterwards belongs to what runs in between; false
+// where the kernel does not allow it.
+bool ResetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+// Bytes the heap has handed out and not taken back.
+double HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 // A pair of every object kind over a 50 km district, one label column.
 void WritePair(const fs::path& base) {
     FILE* mif = std::fopen((base.string() + ".mif").c_str(), "wb");
@@ -209,20 +242,34 @@ void BM_ImportPair(benchmark::State& state) {
     WritePair(base);
     Workspace workspace;
     SetWorkspace(&workspace);
+    const double pairBytes = static_cast<double>(fs::file_size(base.string() + ".mif") +
+                                                 fs::file_size(base.string() + ".mid"));
     double importSeconds = 0.0;
     double ogrSeconds = 0.0;
+    double growthBytes = 0.0;
+    double drawingBytes = 0.0;
     bool ogrRan = false;
     for (auto _ : state) {
         auto drawing = std::make_unique<GraphicContainer>("district");
+        const bool peakReset = ResetPeakResident();
+        const double residentBefore = StatusKiB("VmRSS");
+        const double heapBefore = HeapInUse();
         const auto start = Clock::now();
-        MifReader reader;
-        reader.OpenPath(base.string() + ".mif");
-        std::vector<std::string> columns;
-        reader.ReadColumns(columns);
-        reader.ChooseColumn(0);
-        reader.ReadObjects(*drawing);
+        {
+            MifReader reader;
+            reader.OpenPath(base.string() + ".mif");
+            std::vector<std::string> columns;
+            reader.ReadColumns(columns);
+            reader.ChooseColumn(0);
+            reader.ReadObjects(*drawing);
+        }
         importSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(importSeconds);
+        // The drawing is still held: the peak covers the files read, the
+        // reader's work and the drawing made.
+        const double peak = peakReset ? StatusKiB("VmHWM") : StatusKiB("VmRSS");
+        growthBytes = (peak - residentBefore) * 1024.0;
+        drawingBytes = HeapInUse() - heapBefore;
         // Freeing the drawing is not part of the import.
         drawing.reset();
 
@@ -241,6 +288,13 @@ void BM_ImportPair(benchmark::State& state) {
     state.counters["import_s"] = importSeconds;
     state.counters["ogr2ogr_s"] = ogrSeconds;
     state.counters["ogr_ratio"] = ogrSeconds > 0.0 ? importSeconds / ogrSeconds : 0.0;
+    state.counters["ogr_ratio_target"] = 0.5;
+    state.counters["pair_MiB"] = pairBytes / (1024.0 * 1024.0);
+    state.counters["growth_MiB"] = growthBytes / (1024.0 * 1024.0);
+    state.counters["mem_ratio"] = growthBytes / pairBytes;
+    state.counters["mem_ratio_target"] = 2.5;
+    state.counters["drawing_MiB"] = drawingBytes / (1024.0 * 1024.0);
+    state.counters["work_ratio"] = (growthBytes - drawingBytes) / pairBytes;
     fs::remove_all(folder);
 }
 BENCHMARK(BM_ImportPair)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

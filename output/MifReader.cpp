@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <algorithm>
 #include <optional>
 
 #include "compute/AngleMath.h"
@@ -48,28 +49,17 @@ std::string_view FirstWord(std::string_view line, std::string_view& rest) {
     return line.substr(0, end);
 }
 
-// Reads up to `count` numbers separated by blanks or commas; how many were
-// read.
-size_t ReadNumbers(std::string_view text, double* out, size_t count) {
-    size_t got = 0;
-    while (got < count) {
-        size_t at = 0;
-        while (at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) ||
-                                    text[at] == ','))
-            ++at;
-        text.remove_prefix(at);
-        size_t used = 0;
-        const double value = ParseDoublePrefix(text, &used);
-        if (used == 0) break;
-        out[got++] = value;
-        text.remove_prefix(used);
-    }
-    return got;
+// The numbers of a line that starts with one (blanks before it, no comma);
+// 0 when it does not.
+size_t ReadLeadingNumbers(std::string_view line, double* out, size_t count) {
+    line = TrimView(line);
+    if (line.empty() || line.front() == ',') return 0;
+    return ReadMifNumbers(line, out, count);
 }
 
 bool StartsWithNumber(std::string_view line) {
     double value = 0.0;
-    return ReadNumbers(TrimView(line), &value, 1) == 1 && !TrimView(line).starts_with(",");
+    return ReadLeadingNumbers(line, &value, 1) == 1;
 }
 
 bool HoldsLetter(std::string_view line) {
@@ -116,39 +106,16 @@ int16_t MifReader::OpenPath(const std::string& chosenPath) {
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.find('.', nameStart);
     m_baseName = dot == std::string::npos ? path : path.substr(0, dot);
-    m_mif.clear();
-    m_mid.clear();
-    m_mifAt = m_midAt = 0;
-    m_putBack = false;
-    if (ReadExistingFile(PairFile(m_baseName, ".mif"), m_mif) != ReadStatus::kRead)
-        return kFailed;
+    m_mid.Close();
+    if (!m_mif.Open(PairFile(m_baseName, ".mif"))) return kFailed;
     // A missing .mid reads as one without rows: the first object tells.
-    if (ReadExistingFile(PairFile(m_baseName, ".mid"), m_mid) != ReadStatus::kRead) m_mid.clear();
+    m_mid.Open(PairFile(m_baseName, ".mid"));
     return kDone;
 }
 
-bool MifReader::NextMifLine(std::string_view& line) {
-    if (m_putBack) {
-        m_putBack = false;
-        line = m_lastLine;
-        return true;
-    }
-    if (m_mifAt >= m_mif.size()) return false;
-    size_t end = m_mif.find('\n', m_mifAt);
-    if (end == std::string::npos) end = m_mif.size();
-    line = std::string_view(m_mif).substr(m_mifAt, end - m_mifAt);
-    m_mifAt = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    m_lastLine = line;
-    return true;
-}
-
-bool MifReader::NextMidRow(std::string& row) {
-    if (m_midAt >= m_mid.size()) return false;
-    size_t end = m_mid.find('\n', m_midAt);
-    if (end == std::string::npos) end = m_mid.size();
-    row.assign(TrimView(std::string_view(m_mid).substr(m_midAt, end - m_midAt)));
-    m_midAt = end + 1;
+bool MifReader::NextMidRow(std::string_view& row) {
+    if (!m_mid.Next(row)) return false;
+    row = TrimView(row);
     return true;
 }
 
@@ -187,41 +154,14 @@ void MifReader::TakeLabelChoice(const MifLabelChoice& choice) {
     m_textSize = choice.textSize;
 }
 
-std::vector<std::string> MifReader::SplitRow(std::string_view row, char delimiter,
-                                             size_t maxFields) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (size_t i = 0; i < row.size(); ++i) {
-        const char c = row[i];
-        if (c == '"') {
-            if (quoted && i + 1 < row.size() && row[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == delimiter && !quoted && (maxFields == 0 || fields.size() < maxFields)) {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
 std::string MifReader::ToDrawingText(std::string_view text) const {
     return m_utf8 ? Utf8ToCp1252(text) : std::string(text);
 }
 
-std::string MifReader::LabelOf(const std::string& row) const {
-    const std::vector<std::string> fields = SplitRow(row, m_delimiter, m_columnFlags.size());
-    std::string label;
-    for (size_t i = 0; i < m_columnFlags.size() && i < fields.size(); ++i) {
-        if (!m_columnFlags[i]) continue;
-        label += fields[i];
-        label += ' ';
-    }
-    return ToDrawingText(label);
+void MifReader::MakeLabel(std::string_view row) {
+    m_label.clear();
+    AppendMidLabel(row, m_delimiter, m_columnFlags, m_label);
+    if (m_utf8) m_label = Utf8ToCp1252(m_label);
 }
 
 MifReader::Object MifReader::Classify(std::string_view line, std::string_view& rest) {
@@ -257,13 +197,13 @@ bool MifReader::ReadCountLine(int64_t& count) {
 void MifReader::ReadVertices(int64_t count, std::vector<WorldPoint>& vertices) {
     vertices.clear();
     std::string_view line;
+    if (count > 0) vertices.reserve(static_cast<size_t>(std::min<int64_t>(count, 4096)));
     for (int64_t i = 0; i < count && NextMifLine(line); ++i) {
         double xy[2] = {0.0, 0.0};
-        if (!StartsWithNumber(line)) {
+        if (ReadLeadingNumbers(line, xy, 2) == 0) {
             PutBackMifLine();
             return;
         }
-        ReadNumbers(line, xy, 2);
         vertices.push_back({xy[0], xy[1], 0.0});
     }
 }
@@ -274,10 +214,11 @@ void MifReader::AddLine(GraphicContainer& drawing, const std::vector<WorldPoint>
 
 void MifReader::PlaceLabel(GraphicContainer& drawing, const std::string& text, double x,
                            double y, double bearing, bool polyline) {
-    auto placed = m_placed.find(text);
-    if (placed != m_placed.end()) {
-        const double dx = std::fabs(x - placed->second.x);
-        const double dy = std::fabs(y - placed->second.y);
+    bool fresh = false;
+    MifPlacedLabels::Placed& placed = m_placed.Lookup(text, fresh);
+    if (!fresh) {
+        const double dx = std::fabs(x - placed.x);
+        const double dy = std::fabs(y - placed.y);
         // Polylines take a repeated text only far from its last place; the
         // other objects leave it out only near it.
         const bool leaveOut = polyline ? !(dx > m_duplicateDistance && dy > m_duplicateDistance)
@@ -285,18 +226,18 @@ void MifReader::PlaceLabel(GraphicContainer& drawing, const std::string& text, d
         if (leaveOut) return;
     }
     drawing.AddTextAt(text, x, y, bearing, m_textSize);
-    m_placed[text] = {x, y, 0.0};
+    placed = {x, y};
 }
 
 int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
     std::string_view line;
-    std::string row;
+    std::string_view row;
     std::string collectionRow;
     int64_t sharedParts = 0;
     std::vector<WorldPoint> vertices;
     auto stop = [this](const char* text) {
         Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::Warning);
-        m_placed.clear();
+        m_placed.Clear();
         return kFailed;
     };
     while (NextMifLine(line)) {
@@ -309,7 +250,8 @@ int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
         } else if (!NextMidRow(row)) {
             return stop("Mid File rec not match to Mif Rec !");
         }
-        const std::string label = m_labelFlag ? LabelOf(row) : std::string();
+        if (m_labelFlag) MakeLabel(row);
+        const std::string& label = m_label;
         switch (object) {
             case Object::Collection:
                 sharedParts = std::max<int64_t>(0, ParseInt64(rest));
@@ -317,14 +259,14 @@ int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
                 break;
             case Object::Point: {
                 double xy[2] = {0.0, 0.0};
-                ReadNumbers(rest, xy, 2);
+                ReadMifNumbers(rest, xy, 2);
                 drawing.AddPointAt(xy[0], xy[1]);
                 if (m_labelFlag) PlaceLabel(drawing, label, xy[0], xy[1], kLevelBearing, false);
                 break;
             }
             case Object::Line: {
                 double v[4] = {0.0, 0.0, 0.0, 0.0};
-                ReadNumbers(rest, v, 4);
+                ReadMifNumbers(rest, v, 4);
                 vertices = {{v[0], v[1], 0.0}, {v[2], v[3], 0.0}};
                 AddLine(drawing, vertices);
                 if (m_labelFlag) {
@@ -394,7 +336,7 @@ int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
                 const std::string value = ToDrawingText(*text);
                 std::string_view place;
                 double xy[2] = {0.0, 0.0};
-                if (NextMifLine(place)) ReadNumbers(place, xy, 2);
+                if (NextMifLine(place)) ReadMifNumbers(place, xy, 2);
                 const double bearing = TextAngleAhead();
                 if (m_labelFlag) PlaceLabel(drawing, value, xy[0], xy[1], bearing, false);
                 break;
@@ -406,7 +348,7 @@ int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
         }
     }
     Messages().Beep(kBeepStop);
-    m_placed.clear();
+    m_placed.Clear();
     return kDone;
 }
 
@@ -436,9 +378,8 @@ void MifReader::HalfwayPoint(const std::vector<WorldPoint>& vertices, double& x,
 double MifReader::TextAngleAhead() {
     // The clauses after a text's place: an Angle turns it; the lines are
     // read again by the object loop, which skips them.
-    const size_t at = m_mifAt;
-    const bool putBack = m_putBack;
-    const std::string_view last = m_lastLine;
+    const MifLineSource::Place at = m_mif.Tell();
+    m_mif.Pin(at);
     double bearing = kLevelBearing;
     std::string_view line;
     while (NextMifLine(line)) {
@@ -451,8 +392,7 @@ double MifReader::TextAngleAhead() {
             break;
         }
     }
-    m_mifAt = at;
-    m_putBack = putBack;
-    m_lastLine = last;
+    m_mif.Rewind(at);
+    m_mif.Unpin();
     return bearing;
 }

@@ -3,16 +3,16 @@
 // a drawing: lines, polylines and region rings become lines, points become
 // points, and when columns are chosen each object gets a label made of
 // them, labels of equal text close to each other left out. Both files are
-// read whole and walked a line at a time, one .mid row per object, so that
-// the files of the outside database and of GDAL's writer stay in step.
+// read in blocks and walked a line at a time, one .mid row per object, so
+// that the files of the outside database and of GDAL's writer stay in step.
 
 #include <cstdint>
-#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/ActiveView.h"
+#include "output/MifLines.h"
 
 class GraphicContainer;
 
@@ -32,6 +32,8 @@ public:
     static constexpr float kDefaultTextSize = 5.0f;
 
     MifReader() = default;
+    MifReader(const MifReader&) = delete;
+    MifReader& operator=(const MifReader&) = delete;
 
     // Asks for the .mif through the file dialog and opens the pair: 1, or 0
     // on Cancel or when the .mif cannot be read.
@@ -39,7 +41,8 @@ public:
     // Opens the pair of the chosen path: the base name is the path up to
     // the first "." of its file name; the .mif and .mid are found by exact
     // name, then in any case. 1, or 0 when the .mif cannot be read (a
-    // missing .mid reads as one without rows).
+    // missing .mid reads as one without rows). Both stay open until the
+    // reader goes or opens another pair.
     int16_t OpenPath(const std::string& chosenPath);
     const std::string& GetBaseName() const { return m_baseName; }
 
@@ -62,24 +65,17 @@ public:
     // objects, a text without its quoted string). What was read stays.
     int16_t ReadObjects(GraphicContainer& drawing);
 
-    // ---- Row splitting, open for tests
-
-    // The fields of a .mid row split at `delimiter` outside double quotes,
-    // into at most `maxFields` (the rest joins the last); quotes removed,
-    // a doubled quote inside quotes kept as one.
-    static std::vector<std::string> SplitRow(std::string_view row, char delimiter,
-                                             size_t maxFields);
-
 private:
     // One object's keyword and what it makes.
     enum class Object { NotObject, Empty, Point, Line, Pline, Region, Text, Other, Collection };
 
-    bool NextMifLine(std::string_view& line);
-    void PutBackMifLine() { m_putBack = true; }
-    bool NextMidRow(std::string& row);
+    bool NextMifLine(std::string_view& line) { return m_mif.Next(line); }
+    void PutBackMifLine() { m_mif.PutBack(); }
+    // The next row, trimmed; valid until the next call.
+    bool NextMidRow(std::string_view& row);
     static Object Classify(std::string_view line, std::string_view& rest);
-    // The label of a .mid row: each chosen field and a blank.
-    std::string LabelOf(const std::string& row) const;
+    // The label of a .mid row into m_label: each chosen field and a blank.
+    void MakeLabel(std::string_view row);
     // Vertex lines "x y" after a count; a line that is not a number ends
     // them and is read again.
     void ReadVertices(int64_t count, std::vector<WorldPoint>& vertices);
@@ -98,12 +94,8 @@ private:
     double TextAngleAhead();
 
     std::string m_baseName;
-    std::string m_mif;
-    std::string m_mid;
-    size_t m_mifAt = 0;
-    size_t m_midAt = 0;
-    std::string_view m_lastLine;
-    bool m_putBack = false;
+    MifLineSource m_mif;
+    MifLineSource m_mid;
 
     char m_delimiter = ',';
     bool m_utf8 = false;
@@ -111,5 +103,6 @@ private:
     uint8_t m_labelFlag = 0;
     double m_duplicateDistance = kDefaultDuplicateDistance;
     float m_textSize = kDefaultTextSize;
-    std::unordered_map<std::string, WorldPoint> m_placed;
+    MifPlacedLabels m_placed;
+    std::string m_label;
 };
