@@ -32,8 +32,9 @@ struct FreeSlot {
 
 // Blocks are mapped from the system, not the heap: a heap block freed at a
 // job's close would make the heap merge every small chunk freed before it.
+// Their pages are mapped at once rather than on first touch, one fault each.
 std::byte* MapBlock() {
-    void* block = mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* block = mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (block == MAP_FAILED) throw std::bad_alloc();
     return static_cast<std::byte*>(block);
 }
