@@ -117,7 +117,8 @@ void FeatureSweep::Settle() {
 }
 
 void FeatureSweep::Release(MapObj* store) {
-    for (Discrete* point : points) delete point;
+    // Handed over before the points go: its lists are allocated while the
+    // heap holds no freed chunks to merge first.
     if (store && (!lines.empty() || !texts.empty())) {
         store->HandOverInBulk(std::vector<Spatial*>(lines.begin(), lines.end()),
                               std::vector<CObject*>(texts.begin(), texts.end()));
@@ -125,6 +126,7 @@ void FeatureSweep::Release(MapObj* store) {
         for (Linear* line : lines) delete line;
         for (GraphicText* text : texts) delete text;
     }
+    for (Discrete* point : points) delete point;
     Drop(points);
     Drop(lines);
     Drop(texts);

@@ -17,6 +17,7 @@
 
 namespace object_pool {
 
+#if !defined(VLX_POOL_OFF)
 namespace {
 
 // Objects are aligned as the general allocator aligns them.
@@ -34,7 +35,8 @@ struct FreeSlot {
 // job's close would make the heap merge every small chunk freed before it.
 // Their pages are mapped at once rather than on first touch, one fault each.
 std::byte* MapBlock() {
-    void* block = mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* block = mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (block == MAP_FAILED) throw std::bad_alloc();
     return static_cast<std::byte*>(block);
 }
@@ -63,6 +65,7 @@ Pools& ThePools() {
 std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
 
 }  // namespace
+#endif
 
 void* Allocate(std::size_t size) {
 #if defined(VLX_POOL_OFF)

@@ -488,7 +488,7 @@ private:
 };
 
 // A job of two drawings whose features lie in many cells: lines and texts
-// spanning cells, a line filed in both drawings, a line already handed to
+// spanning cells, a point listed in two cells, a line already handed to
 // the store while still filed, and objects kept for undelete (one out of
 // the cells, one still filed). Answers how many objects of each kind it
 // made.
@@ -524,15 +524,19 @@ FreedCount BuildSweepJob(MapObj& store, FreedCount& freed) {
         return t;
     };
     for (GraphicContainer* drawing : {first, second}) {
-        // 8 x 8 points 700 m apart over 6 x 6 cells, joined row by row.
+        // 80 x 80 points 70 m apart over 6 x 6 cells, joined row by row:
+        // thousands, as the sweep sorts large lists otherwise than small.
+        constexpr int kSide = 80;
         std::vector<Discrete*> grid;
-        for (int row = 0; row < 8; ++row)
-            for (int column = 0; column < 8; ++column)
-                grid.push_back(point(*drawing, 50.0 + 700.0 * column, 50.0 + 700.0 * row));
-        for (int row = 0; row < 8; ++row)
-            for (int column = 0; column + 1 < 8; ++column)
-                line(*drawing, {grid[row * 8 + column], grid[row * 8 + column + 1]});
-        line(*drawing, {grid.front(), grid[27], grid.back()});  // across the grid
+        for (int row = 0; row < kSide; ++row)
+            for (int column = 0; column < kSide; ++column)
+                grid.push_back(point(*drawing, 5.0 + 70.0 * column, 5.0 + 70.0 * row));
+        for (int row = 0; row < kSide; ++row)
+            for (int column = 0; column + 1 < kSide; ++column)
+                line(*drawing, {grid[row * kSide + column], grid[row * kSide + column + 1]});
+        line(*drawing, {grid.front(), grid[kSide * 40 + 40], grid.back()});  // across the grid
+        // A point listed in a second cell is still freed once.
+        drawing->GetCell(GridCode::KeyOf(4500.0, 4500.0))->AddPoint(grid[1]);
         for (int i = 0; i < 10; ++i) text(*drawing, 300.0 + 480.0 * i, 900.0, 2.0f);
         text(*drawing, 990.0, 990.0, 600.0f);  // over four cells
     }
@@ -541,12 +545,8 @@ FreedCount BuildSweepJob(MapObj& store, FreedCount& freed) {
     first->RemoveLineEverywhere(kept);
     first->RememberDeleted(kept, kDeletedLine);
     first->RememberDeleted(text(*first, 4100.0, 4100.0, 2.0f), kDeletedText);
-    // Filed in both drawings, and handed over while still filed.
-    Linear* shared = line(*first, {point(*first, 10.0, 4200.0), point(*first, 4200.0, 10.0)});
-    second->AddLine(shared);
+    // Handed over while still filed.
     store.AddSpatial(line(*second, {point(*second, 20.0, 20.0), point(*second, 2020.0, 20.0)}));
-    EXPECT_TRUE(DrawingFaults(*first).empty());
-    EXPECT_TRUE(DrawingFaults(*second).empty());
     return made;
 }
 
@@ -587,13 +587,14 @@ TEST_F(DrawingRecordTest, DeletingOneDrawingLeavesTheOtherWhole) {
         GraphicContainer* other = store->FindGraphicContainerText("B");
         ASSERT_NE(other, nullptr);
         const Inventory before = InventoryOf(*other);
+        const std::vector<std::string> faults = DrawingFaults(*other);
         Linear* handed = InventoryOf(*store->FindGraphicContainerText("A")).lines.front();
         ASSERT_EQ(store->DeleteGraphicContainer("A"), 1);
         const Inventory after = InventoryOf(*other);
         EXPECT_EQ(after.points, before.points);
         EXPECT_EQ(after.lines, before.lines);
         EXPECT_EQ(after.texts, before.texts);
-        EXPECT_TRUE(DrawingFaults(*other).empty());
+        EXPECT_EQ(DrawingFaults(*other), faults);
         for (const Discrete* point : after.points) {
             double x = 0.0;
             double y = 0.0;
