@@ -60,20 +60,7 @@ public:
     }
     // A place already held keeps its first point.
     void Add(double x, double y, Location* location) {
-        if (std::isnan(x) || std::isnan(y) || !location) return;
-        if ((m_count + 1) * 2 > m_slots.size()) Grow();
-        x += 0.0;
-        y += 0.0;
-        for (size_t i = SlotOf(x, y);; i = (i + 1) & (m_slots.size() - 1)) {
-            Slot& slot = m_slots[i];
-            if (slot.location) {
-                if (slot.x == x && slot.y == y) return;
-                continue;
-            }
-            slot = Slot{x, y, location};
-            ++m_count;
-            return;
-        }
+        FindOrMake(x, y, [location] { return location; });
     }
 
 private:
