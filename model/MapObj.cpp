@@ -156,6 +156,53 @@ void SetMapObj(MapObj* store) {
 
 uint64_t GetMapObjSerial() { return g_serial; }
 
+namespace {
+
+template <class T>
+bool InBulk(const std::vector<T*>& bulk, const T* object) {
+    return !bulk.empty() && std::binary_search(bulk.begin(), bulk.end(), object, std::less<const T*>());
+}
+
+// Takes the object out of the bulk list: true when it was there.
+template <class T>
+bool TakeFromBulk(std::vector<T*>& bulk, const T* object) {
+    if (!InBulk(bulk, object)) return false;
+    bulk.erase(std::lower_bound(bulk.begin(), bulk.end(), object, std::less<const T*>()));
+    return true;
+}
+
+// Adds the objects, sorted by address and each once, that neither the
+// list nor the bulk list holds yet.
+template <class T, class List>
+void MergeIntoBulk(std::vector<T*>& bulk, std::vector<T*> more, const List& list) {
+    if (!std::is_sorted(more.begin(), more.end(), std::less<T*>()))
+        std::sort(more.begin(), more.end(), std::less<T*>());
+    more.erase(std::unique(more.begin(), more.end()), more.end());
+    if (list.Count() != 0)
+        std::erase_if(more, [&list](const T* object) { return list.Contains(object); });
+    if (more.empty()) return;
+    if (bulk.empty()) {
+        bulk = std::move(more);
+        return;
+    }
+    std::vector<T*> merged;
+    merged.reserve(bulk.size() + more.size());
+    std::merge(bulk.begin(), bulk.end(), more.begin(), more.end(), std::back_inserter(merged),
+               std::less<T*>());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    bulk = std::move(merged);
+}
+
+// Deletes the objects, in address order.
+template <class T>
+void DeleteBulk(std::vector<T*>& bulk) {
+    std::vector<T*> doomed = std::move(bulk);
+    bulk.clear();
+    for (T* object : doomed) delete object;
+}
+
+}  // namespace
+
 // --- life cycle ----------------------------------------------------------------
 
 MapObj::MapObj() = default;
@@ -185,6 +232,10 @@ MapObj::~MapObj() {
     DeleteAllSolarInfo();
     PurgeWorkLists();
     m_displaced.DeleteAll();
+    // A displaced drawing hands its lines and texts over as it goes; the
+    // lists free theirs when they go, the bulk ones are freed here.
+    DeleteBulk(m_bulkSpatial);
+    DeleteBulk(m_bulkObjects);
     // Drawing cells hand their features to the current store while it is
     // destroyed, so it stays current to the end.
     if (g_current == this) {
@@ -837,52 +888,6 @@ void MapObj::DeleteAllSolarInfo() { DeleteAllOf(m_solarInfo); }
 
 // --- handed-over features ----------------------------------------------------------
 
-namespace {
-
-template <class T>
-bool InBulk(const std::vector<T*>& bulk, const T* object) {
-    return !bulk.empty() && std::binary_search(bulk.begin(), bulk.end(), object, std::less<const T*>());
-}
-
-// Takes the object out of the bulk list: true when it was there.
-template <class T>
-bool TakeFromBulk(std::vector<T*>& bulk, const T* object) {
-    if (!InBulk(bulk, object)) return false;
-    bulk.erase(std::lower_bound(bulk.begin(), bulk.end(), object, std::less<const T*>()));
-    return true;
-}
-
-// Adds the objects, sorted by address and each once, that neither the
-// list nor the bulk list holds yet.
-template <class T, class List>
-void MergeIntoBulk(std::vector<T*>& bulk, std::vector<T*> more, const List& list) {
-    if (!std::is_sorted(more.begin(), more.end(), std::less<T*>()))
-        std::sort(more.begin(), more.end(), std::less<T*>());
-    more.erase(std::unique(more.begin(), more.end()), more.end());
-    if (list.Count() != 0)
-        std::erase_if(more, [&list](const T* object) { return list.Contains(object); });
-    if (more.empty()) return;
-    if (bulk.empty()) {
-        bulk = std::move(more);
-        return;
-    }
-    std::vector<T*> merged;
-    merged.reserve(bulk.size() + more.size());
-    std::merge(bulk.begin(), bulk.end(), more.begin(), more.end(), std::back_inserter(merged),
-               std::less<T*>());
-    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-    bulk = std::move(merged);
-}
-
-// Deletes the objects, in address order.
-template <class T>
-void DeleteBulk(std::vector<T*>& bulk) {
-    std::vector<T*> doomed = std::move(bulk);
-    bulk.clear();
-    for (T* object : doomed) delete object;
-}
-
-}  // namespace
 
 int16_t MapObj::AddToObjectList(CObject* text) {
     if (InBulk(m_bulkObjects, text)) return 0;

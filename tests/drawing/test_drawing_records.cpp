@@ -611,4 +611,17 @@ TEST_F(DrawingRecordTest, DeletingOneDrawingLeavesTheOtherWhole) {
     EXPECT_EQ(freed, made);
 }
 
+TEST_F(DrawingRecordTest, DisplacedDrawingFreesItsFeaturesWithTheStore) {
+    FreedCount freed;
+    FreedCount made;
+    {
+        MapObj store;
+        made = BuildSweepJob(store, freed);
+        // A new drawing under the same name displaces the first; it goes
+        // last, after the store's work lists were purged.
+        store.AddGraphicContainer(new GraphicContainer("A"));
+    }
+    EXPECT_EQ(freed, made);
+}
+
 }  // namespace
