@@ -2,9 +2,11 @@
 // cores):
 //  - Import of 1,000,000 entities (LINE, LWPOLYLINE, POLYLINE, POINT,
 //    TEXT, MTEXT) on 20 layers of a 50 km district whose lines share their
-//    vertices: under 15 s, no slower than ogr2ogr converting the same file
-//    to FlatGeobuf in the same run (counter ogr_ratio <= 1.0), peak memory
-//    under 2 GiB (counter peak_MiB).
+//    vertices: under 15 s, at least twice as fast as ogr2ogr converting the
+//    same file to FlatGeobuf in the same run (counter ogr_ratio <= 0.5),
+//    peak memory at most 2.5 times the file (counter mem_ratio <= 2.5).
+//  - Closing the job after that import (the store and its 24 drawings
+//    freed): under 0.5 s (counter close_s).
 //  - A dense cell, 200,000 LINEs sharing their ends in one 1000 m cell: at
 //    most twice the district's time per entity (counter us_per_entity).
 //  - Export of a 100,000-feature drawing (and more: bench/LargeDrawing.h)
