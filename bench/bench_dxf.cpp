@@ -2,9 +2,11 @@
 // cores):
 //  - Import of 1,000,000 entities (LINE, LWPOLYLINE, POLYLINE, POINT,
 //    TEXT, MTEXT) on 20 layers of a 50 km district whose lines share their
-//    vertices: under 15 s, no slower than ogr2ogr converting the same file
-//    to FlatGeobuf in the same run (counter ogr_ratio <= 1.0), peak memory
-//    under 2 GiB (counter peak_MiB).
+//    vertices: under 15 s, at least twice as fast as ogr2ogr converting the
+//    same file to FlatGeobuf in the same run (counter ogr_ratio <= 0.5),
+//    peak memory at most 2.5 times the file (counter mem_ratio <= 2.5).
+//  - Closing the job after that import (the store and its 24 drawings
+//    freed): under 0.5 s (counter close_s).
 //  - A dense cell, 200,000 LINEs sharing their ends in one 1000 m cell: at
 //    most twice the district's time per entity (counter us_per_entity).
 //  - Export of a 100,000-feature drawing (and more: bench/LargeDrawing.h)
@@ -219,15 +221,19 @@ struct JobSetting {
     std::unique_ptr<MapObj> store = std::make_unique<MapObj>();
 };
 
-// Imports the file into a fresh job store: the seconds it took.
-double TimedImport(const fs::path& path, JobSetting& job) {
+// Imports the file into a fresh job store: the seconds it took. Freeing
+// the drawings is not part of the import: `closeSeconds`, when given, takes
+// the seconds the job store took to go.
+double TimedImport(const fs::path& path, JobSetting& job, double* closeSeconds = nullptr) {
     job.store = std::make_unique<MapObj>();
     SetMapObj(job.store.get());
     const auto start = Clock::now();
     ImportDxfFile(path.string());
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    // Freeing the drawings is not part of the import.
+    const auto closing = Clock::now();
     job.store.reset();
+    if (closeSeconds)
+        *closeSeconds = std::chrono::duration<double>(Clock::now() - closing).count();
     SetMapObj(nullptr);
     return seconds;
 }
@@ -236,12 +242,14 @@ void BM_ImportDistrict(benchmark::State& state) {
     const fs::path folder = BenchFolder();
     const fs::path input = folder / "district.dxf";
     WriteDistrict(input);
+    const double fileMiB = static_cast<double>(fs::file_size(input)) / (1024.0 * 1024.0);
     JobSetting job;
     double importSeconds = 0.0;
+    double closeSeconds = 0.0;
     double ogrSeconds = 0.0;
     bool ogrRan = false;
     for (auto _ : state) {
-        importSeconds = TimedImport(input, job);
+        importSeconds = TimedImport(input, job, &closeSeconds);
         state.SetIterationTime(importSeconds);
         const fs::path converted = folder / "district.fgb";
         fs::remove(converted);
@@ -257,8 +265,14 @@ void BM_ImportDistrict(benchmark::State& state) {
     state.counters["import_s"] = importSeconds;
     state.counters["ogr2ogr_s"] = ogrSeconds;
     state.counters["ogr_ratio"] = ogrSeconds > 0.0 ? importSeconds / ogrSeconds : 0.0;
+    state.counters["ogr_ratio_target"] = 0.5;
     state.counters["us_per_entity"] = importSeconds * 1e6 / kDistrictEntities;
+    state.counters["close_s"] = closeSeconds;
+    state.counters["close_target_s"] = 0.5;
     state.counters["peak_MiB"] = PeakMiB();
+    state.counters["file_MiB"] = fileMiB;
+    state.counters["mem_ratio"] = PeakMiB() / fileMiB;
+    state.counters["mem_ratio_target"] = 2.5;
     fs::remove_all(folder);
 }
 BENCHMARK(BM_ImportDistrict)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -14,6 +14,7 @@
 
 #include "model/Location.h"
 #include "model/Spatial.h"
+#include "platform/ObjectPool.h"
 
 class GraphicContainer;
 class GraphicText;
@@ -48,6 +49,8 @@ constexpr uint8_t kPointColor = 1;
 class Discrete : public Spatial, public PointFeature {
     DECLARE_SERIAL(Discrete)
 public:
+    // Held by the million in a large drawing.
+    VLX_POOLED_OBJECTS
     // No location, type 102.
     Discrete();
     // Takes the location (see the ownership note above) and links it back.

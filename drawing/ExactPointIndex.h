@@ -36,22 +36,31 @@ public:
             if (slot.x == x && slot.y == y) return slot.location;
         }
     }
-    // A place already held keeps its first point.
-    void Add(double x, double y, Location* location) {
-        if (std::isnan(x) || std::isnan(y) || !location) return;
+    // The location at exactly (x, y), else the one `make` answers, entered
+    // there: Find and Add with one probe. `make` must not use the index.
+    template <class Make>
+    Location* FindOrMake(double x, double y, Make make) {
+        if (std::isnan(x) || std::isnan(y)) return make();
         if ((m_count + 1) * 2 > m_slots.size()) Grow();
         x += 0.0;
         y += 0.0;
         for (size_t i = SlotOf(x, y);; i = (i + 1) & (m_slots.size() - 1)) {
             Slot& slot = m_slots[i];
             if (slot.location) {
-                if (slot.x == x && slot.y == y) return;
+                if (slot.x == x && slot.y == y) return slot.location;
                 continue;
             }
-            slot = Slot{x, y, location};
-            ++m_count;
-            return;
+            Location* made = make();
+            if (made) {
+                slot = Slot{x, y, made};
+                ++m_count;
+            }
+            return made;
         }
+    }
+    // A place already held keeps its first point.
+    void Add(double x, double y, Location* location) {
+        FindOrMake(x, y, [location] { return location; });
     }
 
 private:

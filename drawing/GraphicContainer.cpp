@@ -7,12 +7,12 @@
 
 #include "compute/AngleMath.h"
 #include "drawing/Discrete.h"
+#include "drawing/FeatureSweep.h"
 #include "drawing/Linear.h"
 #include "drawing/SheetLibrary.h"
 #include "model/LengthConverter.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
-#include "model/PointerIndex.h"
 #include "model/Spatial.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -79,46 +79,15 @@ GraphicContainer::~GraphicContainer() {
     ClearDeleted();
 }
 
-// Every object once, whichever lists hold it: the points at once (a point
-// listed in two cells belongs to the first), lines and texts to the store.
-// The cells are emptied first, so their own destructors free nothing.
+// Every object once, whichever lists hold it: the points at once, lines
+// and texts to the store (a line may lie in several cells).
 void GraphicContainer::ReleaseFeatures() {
-    PointerIndex seen;
-    std::vector<Discrete*> points;
-    std::vector<Linear*> lines;
-    std::vector<GraphicText*> texts;
-    // Sized once: a large drawing files a feature in several cells.
-    size_t listed = 0;
-    for (const auto& [key, cell] : m_cells)
-        if (cell) listed += cell->Points().Count() + cell->Lines().Count() + cell->Texts().Count();
-    seen.Reserve(listed);
-    auto fresh = [&](const CObject* object) {
-        return !HoldsDeleted(object) && seen.Insert(object, 0);
-    };
-    for (const auto& [key, cell] : m_cells) {
-        if (!cell) continue;
-        cell->Points().ForEach([&](Discrete* p) { return (fresh(p) && (points.push_back(p), true)), true; });
-        cell->Lines().ForEach([&](Linear* l) { return (fresh(l) && (lines.push_back(l), true)), true; });
-        cell->Texts().ForEach([&](GraphicText* t) { return (fresh(t) && (texts.push_back(t), true)), true; });
-        cell->ClearLists();
-    }
-    m_spanningLines.Clear();
-    m_spanningTexts.Clear();
-    if (m_store) m_store->ReserveHandedOver(lines.size(), texts.size());
-    for (Discrete* point : points) delete point;
-    for (Linear* line : lines) {
-        if (m_store)
-            m_store->AddSpatial(line);
-        else
-            delete line;
-    }
-    for (GraphicText* text : texts) {
-        if (m_store)
-            m_store->AddToObjectList(text);
-        else
-            delete text;
-    }
-    m_cells.clear();
+    FeatureSweep sweep;
+    GraphicContainer* self = this;
+    sweep.Reserve({&self, 1});
+    sweep.Take(*this);
+    sweep.Settle();
+    sweep.Release(m_store);
 }
 
 // ---- Record ---------------------------------------------------------------

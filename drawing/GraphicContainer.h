@@ -684,7 +684,10 @@ private:
     // Each point on no line of two vertices or more, once, moved by
     // (-dx, -dy).
     void CopyLonePointsTo(GraphicContainer& target, double dx, double dy) const;
+    // Frees the features through a FeatureSweep, which takes them out of
+    // the cells.
     void ReleaseFeatures();
+    friend struct FeatureSweep;
     void ShowReadout(double x, double y);
 
     std::string m_name;

@@ -12,6 +12,7 @@
 
 #include "model/ActiveView.h"
 #include "model/Spatial.h"
+#include "platform/ObjectPool.h"
 
 class GraphicContainer;
 class Location;
@@ -30,6 +31,8 @@ constexpr int16_t kDeletedLineKind = 2;
 class Linear : public Spatial {
     DECLARE_SERIAL(Linear)
 public:
+    // Held by the million in a large drawing.
+    VLX_POOLED_OBJECTS
     Linear();
     ~Linear() override;
     Linear(const Linear&) = delete;

@@ -12,6 +12,7 @@
 
 #include "model/JobGeneration.h"
 #include "platform/Object.h"
+#include "platform/ObjectPool.h"
 
 class Linear;
 class Location;
@@ -50,6 +51,8 @@ protected:
 class Location : public CObject {
     DECLARE_SERIAL(Location)
 public:
+    // Held by the million in a large drawing.
+    VLX_POOLED_OBJECTS
     // Both pairs undefined, state kLocationNew.
     Location();
     // The main pair given, the working pair undefined, state kLocationFromPair.

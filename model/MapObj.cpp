@@ -11,6 +11,7 @@
 #include "compute/MeanLine.h"
 #include "compute/SurveyDefinition.h"
 #include "compute/Traverse.h"
+#include "drawing/FeatureSweep.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/PreCompGraphic.h"
 #include "drawing/SheetLibrary.h"
@@ -158,6 +159,53 @@ void SetMapObj(MapObj* store) {
 
 uint64_t GetMapObjSerial() { return g_serial; }
 
+namespace {
+
+template <class T>
+bool InBulk(const std::vector<T*>& bulk, const T* object) {
+    return !bulk.empty() && std::binary_search(bulk.begin(), bulk.end(), object, std::less<const T*>());
+}
+
+// Takes the object out of the bulk list: true when it was there.
+template <class T>
+bool TakeFromBulk(std::vector<T*>& bulk, const T* object) {
+    if (!InBulk(bulk, object)) return false;
+    bulk.erase(std::lower_bound(bulk.begin(), bulk.end(), object, std::less<const T*>()));
+    return true;
+}
+
+// Adds the objects, sorted by address and each once, that neither the
+// list nor the bulk list holds yet.
+template <class T, class List>
+void MergeIntoBulk(std::vector<T*>& bulk, std::vector<T*> more, const List& list) {
+    if (!std::is_sorted(more.begin(), more.end(), std::less<T*>()))
+        std::sort(more.begin(), more.end(), std::less<T*>());
+    more.erase(std::unique(more.begin(), more.end()), more.end());
+    if (list.Count() != 0)
+        std::erase_if(more, [&list](const T* object) { return list.Contains(object); });
+    if (more.empty()) return;
+    if (bulk.empty()) {
+        bulk = std::move(more);
+        return;
+    }
+    std::vector<T*> merged;
+    merged.reserve(bulk.size() + more.size());
+    std::merge(bulk.begin(), bulk.end(), more.begin(), more.end(), std::back_inserter(merged),
+               std::less<T*>());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    bulk = std::move(merged);
+}
+
+// Deletes the objects, in address order.
+template <class T>
+void DeleteBulk(std::vector<T*>& bulk) {
+    std::vector<T*> doomed = std::move(bulk);
+    bulk.clear();
+    for (T* object : doomed) delete object;
+}
+
+}  // namespace
+
 // --- life cycle ----------------------------------------------------------------
 
 MapObj::MapObj() = default;
@@ -187,6 +235,10 @@ MapObj::~MapObj() {
     DeleteAllSolarInfo();
     PurgeWorkLists();
     m_displaced.DeleteAll();
+    // A displaced drawing hands its lines and texts over as it goes; the
+    // lists free theirs when they go, the bulk ones are freed here.
+    DeleteBulk(m_bulkSpatial);
+    DeleteBulk(m_bulkObjects);
     // Drawing cells hand their features to the current store while it is
     // destroyed, so it stays current to the end.
     if (g_current == this) {
@@ -739,8 +791,20 @@ int16_t MapObj::RenameGraphicContainer(std::string_view oldName, std::string_vie
 }
 
 void MapObj::DeleteAllGraphicContainers() {
-    for (auto& [name, container] : m_graphicContainers)
-        if (container) container->SetSheetLibrary(nullptr);
+    std::vector<GraphicContainer*> drawings;
+    drawings.reserve(m_graphicContainers.size());
+    for (auto& [name, container] : m_graphicContainers) {
+        if (!container) continue;
+        container->SetSheetLibrary(nullptr);
+        if (container->GetStore() == this) drawings.push_back(container.get());
+    }
+    // Every drawing's features in one sweep, so that closing a large job
+    // walks each cell once; the drawings then go with empty cells.
+    FeatureSweep sweep;
+    sweep.Reserve(drawings);
+    for (GraphicContainer* drawing : drawings) sweep.Take(*drawing);
+    sweep.Settle();
+    sweep.Release(this);
     DeleteAllOf(m_graphicContainers);
 }
 
@@ -832,20 +896,38 @@ void MapObj::DeleteAllSolarInfo() { DeleteAllOf(m_solarInfo); }
 
 // --- handed-over features ----------------------------------------------------------
 
-int16_t MapObj::AddToObjectList(CObject* text) { return m_objectList.Add(text) ? 1 : 0; }
+
+int16_t MapObj::AddToObjectList(CObject* text) {
+    if (InBulk(m_bulkObjects, text)) return 0;
+    return m_objectList.Add(text) ? 1 : 0;
+}
 
 int16_t MapObj::RemoveFromObjectList(CObject* text) {
+    if (TakeFromBulk(m_bulkObjects, text)) return 1;
     return m_objectList.Take(text).release() ? 1 : 0;
 }
 
-int16_t MapObj::AddSpatial(Spatial* line) { return m_spatialList.Add(line) ? 1 : 0; }
+int16_t MapObj::AddSpatial(Spatial* line) {
+    if (InBulk(m_bulkSpatial, line)) return 0;
+    return m_spatialList.Add(line) ? 1 : 0;
+}
 
-int16_t MapObj::RemoveSpatial(Spatial* line) { return m_spatialList.Take(line).release() ? 1 : 0; }
+int16_t MapObj::RemoveSpatial(Spatial* line) {
+    if (TakeFromBulk(m_bulkSpatial, line)) return 1;
+    return m_spatialList.Take(line).release() ? 1 : 0;
+}
+
+void MapObj::HandOverInBulk(std::vector<Spatial*> lines, std::vector<CObject*> texts) {
+    MergeIntoBulk(m_bulkSpatial, std::move(lines), m_spatialList);
+    MergeIntoBulk(m_bulkObjects, std::move(texts), m_objectList);
+}
 
 void MapObj::PurgeWorkLists() {
     ClearRouteLists();
     m_deletedLines.DeleteAll();
+    DeleteBulk(m_bulkSpatial);
     m_spatialList.DeleteAll();
+    DeleteBulk(m_bulkObjects);
     m_objectList.DeleteAll();
 }
 

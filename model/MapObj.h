@@ -337,13 +337,17 @@ public:
     int16_t RemoveFromObjectList(CObject* text);
     int16_t AddSpatial(Spatial* line);
     int16_t RemoveSpatial(Spatial* line);
-    size_t GetObjectListCount() const { return m_objectList.Count(); }
-    size_t GetSpatialCount() const { return m_spatialList.Count(); }
+    size_t GetObjectListCount() const { return m_objectList.Count() + m_bulkObjects.size(); }
+    size_t GetSpatialCount() const { return m_spatialList.Count() + m_bulkSpatial.size(); }
     // Room for that many more handed-over lines and texts.
     void ReserveHandedOver(size_t lines, size_t texts) {
         m_spatialList.Reserve(lines);
         m_objectList.Reserve(texts);
     }
+    // Hands over the lines and texts of every drawing at once (a job's
+    // close), as if each were added above, without an index entry per
+    // object: they are kept sorted by address, and looked up by halving.
+    void HandOverInBulk(std::vector<Spatial*> lines, std::vector<CObject*> texts);
     // Empties the route list and the mean-line work list (their objects
     // live on), then deletes the deleted lines, the handed-over lines and
     // the handed-over texts.
@@ -466,6 +470,9 @@ private:
     std::vector<std::unique_ptr<Base>> m_bases;                // 12
     OwnedObjectList<CObject> m_objectList;                     // 13
     OwnedObjectList<Spatial> m_spatialList;                    // 14
+    // Handed over in bulk: owned, sorted by address, none in the lists.
+    std::vector<Spatial*> m_bulkSpatial;
+    std::vector<CObject*> m_bulkObjects;
     OwnedObjectList<ReducedLine> m_deletedLines;               // 15
     std::map<std::string, DirectLine*, std::less<>> m_directLinesByEnds;  // 16
     std::map<int32_t, ReducedLine*> m_lineIndex;               // 17

@@ -520,14 +520,15 @@ void DxfReader::AddVertex(double x, double y) {
     if (!m_line || !m_current) return;
     // Only a point of the drawing being filled, at exactly the place, is
     // shared: an import does not depend on what the view shows.
-    if (Location* found = m_current->places->Find(x, y)) {
-        m_line->AppendVertex(found);
-        return;
-    }
-    GraphicContainer& drawing = *m_current->drawing;
-    Location* made = m_line->AppendLocation(drawing.GetCurrentPointType(), nullptr, x, y);
-    drawing.AddPoint(dynamic_cast<Discrete*>(made->GetPointFeature()));
-    m_current->places->Add(x, y, made);
+    bool made = false;
+    Location* vertex = m_current->places->FindOrMake(x, y, [&] {
+        made = true;
+        GraphicContainer& drawing = *m_current->drawing;
+        Location* location = m_line->AppendLocation(drawing.GetCurrentPointType(), nullptr, x, y);
+        drawing.AddPoint(static_cast<Discrete*>(location->GetPointFeature()));
+        return location;
+    });
+    if (!made) m_line->AppendVertex(vertex);
 }
 
 void DxfReader::FinishLine() {

@@ -20,6 +20,7 @@
 #include "model/Location.h"
 #include "model/Spatial.h"
 #include "platform/Object.h"
+#include "platform/ObjectPool.h"
 
 // Roles of a text.
 enum TextRole : uint8_t {
@@ -56,6 +57,8 @@ class SurveyLine;
 class GraphicText : public CObject {
     DECLARE_SERIAL(GraphicText)
 public:
+    // Held by the million in a large drawing.
+    VLX_POOLED_OBJECTS
     // Height and TrueType size 2.0 (not 1.44 apart until SetHeight), the
     // stroke font, justification left and top, visible.
     GraphicText();

@@ -18,6 +18,8 @@
 #include "model/Workspace.h"
 #include "platform/Archive.h"
 #include "platform/Fakes.h"
+#include "platform/ObjectPool.h"
+#include "plan/GraphicText.h"
 #include "support/DrawingBuilder.h"
 #include "support/RecordBytes.h"
 
@@ -456,6 +458,170 @@ TEST_F(DrawingRecordTest, DamagedFilesAreOwnedOnceOrRefused) {
         read.reset();
         EXPECT_EQ(readStation->GetLocation()->GetPointFeature(), nullptr);
     }
+}
+
+// ---- Closing a job: every drawing's features in one sweep ------------------
+
+struct FreedCount {
+    int locations = 0;
+    int lines = 0;
+    int texts = 0;
+    bool operator==(const FreedCount&) const = default;
+};
+
+class CountedLine : public Linear {
+public:
+    explicit CountedLine(FreedCount& freed) : m_freed(&freed) {}
+    ~CountedLine() override { ++m_freed->lines; }
+
+private:
+    FreedCount* m_freed;
+};
+
+class CountedText : public GraphicText {
+public:
+    explicit CountedText(FreedCount& freed) : m_freed(&freed) {}
+    ~CountedText() override { ++m_freed->texts; }
+
+private:
+    FreedCount* m_freed;
+};
+
+// A job of two drawings whose features lie in many cells: lines and texts
+// spanning cells, a point listed in two cells, a line already handed to
+// the store while still filed, and objects kept for undelete (one out of
+// the cells, one still filed). Answers how many objects of each kind it
+// made.
+FreedCount BuildSweepJob(MapObj& store, FreedCount& freed) {
+    FreedCount made;
+    auto* first = new GraphicContainer("A");
+    auto* second = new GraphicContainer("B");
+    store.AddGraphicContainer(first);
+    store.AddGraphicContainer(second);
+    auto point = [&](GraphicContainer& drawing, double x, double y) {
+        ++made.locations;
+        auto* p = new Discrete(new CountedLocation(x, y, freed.locations));
+        drawing.AddPoint(p);
+        return p;
+    };
+    auto line = [&](GraphicContainer& drawing, std::initializer_list<Discrete*> points) {
+        ++made.lines;
+        auto* l = new CountedLine(freed);
+        for (Discrete* p : points) {
+            l->AddVertex(p->GetLocation());
+            p->AttachLine(l);
+        }
+        drawing.AddLine(l);
+        return l;
+    };
+    auto text = [&](GraphicContainer& drawing, double x, double y, float height) {
+        ++made.texts;
+        auto* t = new CountedText(freed);
+        t->SetText("LOT 12");
+        t->SetHeight(height);
+        t->SetPosition(x, y);
+        drawing.AddText(t);
+        return t;
+    };
+    for (GraphicContainer* drawing : {first, second}) {
+        // 80 x 80 points 70 m apart over 6 x 6 cells, joined row by row:
+        // thousands, as the sweep sorts large lists otherwise than small.
+        constexpr int kSide = 80;
+        std::vector<Discrete*> grid;
+        for (int row = 0; row < kSide; ++row)
+            for (int column = 0; column < kSide; ++column)
+                grid.push_back(point(*drawing, 5.0 + 70.0 * column, 5.0 + 70.0 * row));
+        for (int row = 0; row < kSide; ++row)
+            for (int column = 0; column + 1 < kSide; ++column)
+                line(*drawing, {grid[row * kSide + column], grid[row * kSide + column + 1]});
+        line(*drawing, {grid.front(), grid[kSide * 40 + 40], grid.back()});  // across the grid
+        // A point listed in a second cell is still freed once.
+        drawing->GetCell(GridCode::KeyOf(4500.0, 4500.0))->AddPoint(grid[1]);
+        for (int i = 0; i < 10; ++i) text(*drawing, 300.0 + 480.0 * i, 900.0, 2.0f);
+        text(*drawing, 990.0, 990.0, 600.0f);  // over four cells
+    }
+    // Deleted and kept for undelete: out of the cells, and still filed.
+    Linear* kept = line(*first, {point(*first, 3333.0, 3333.0), point(*first, 3444.0, 3444.0)});
+    first->RemoveLineEverywhere(kept);
+    first->RememberDeleted(kept, kDeletedLine);
+    first->RememberDeleted(text(*first, 4100.0, 4100.0, 2.0f), kDeletedText);
+    // Handed over while still filed.
+    store.AddSpatial(line(*second, {point(*second, 20.0, 20.0), point(*second, 2020.0, 20.0)}));
+    return made;
+}
+
+TEST_F(DrawingRecordTest, ClosingAJobFreesWhatDeletingEachDrawingFrees) {
+    const size_t poolBefore = object_pool::LiveCount();
+    // Plain: each drawing goes on its own, then the store.
+    FreedCount plain;
+    FreedCount made;
+    {
+        auto store = std::make_unique<MapObj>();
+        made = BuildSweepJob(*store, plain);
+        ASSERT_EQ(store->DeleteGraphicContainer("A"), 1);
+        ASSERT_EQ(store->DeleteGraphicContainer("B"), 1);
+        // The points went with their drawings; lines and texts wait for the
+        // store, each once.
+        EXPECT_EQ(plain.locations, made.locations);
+        EXPECT_EQ(plain.lines, 1);  // the one kept for undelete
+        EXPECT_EQ(store->GetSpatialCount(), static_cast<size_t>(made.lines - 1));
+        EXPECT_EQ(store->GetObjectListCount(), static_cast<size_t>(made.texts - 1));
+    }
+    EXPECT_EQ(plain, made);
+    // Bulk: the store goes with its drawings in one sweep.
+    FreedCount bulk;
+    {
+        auto store = std::make_unique<MapObj>();
+        BuildSweepJob(*store, bulk);
+    }
+    EXPECT_EQ(bulk, made);
+    EXPECT_EQ(object_pool::LiveCount(), poolBefore);
+}
+
+TEST_F(DrawingRecordTest, DeletingOneDrawingLeavesTheOtherWhole) {
+    FreedCount freed;
+    FreedCount made;
+    {
+        auto store = std::make_unique<MapObj>();
+        made = BuildSweepJob(*store, freed);
+        GraphicContainer* other = store->FindGraphicContainerText("B");
+        ASSERT_NE(other, nullptr);
+        const Inventory before = InventoryOf(*other);
+        const std::vector<std::string> faults = DrawingFaults(*other);
+        Linear* handed = InventoryOf(*store->FindGraphicContainerText("A")).lines.front();
+        ASSERT_EQ(store->DeleteGraphicContainer("A"), 1);
+        const Inventory after = InventoryOf(*other);
+        EXPECT_EQ(after.points, before.points);
+        EXPECT_EQ(after.lines, before.lines);
+        EXPECT_EQ(after.texts, before.texts);
+        EXPECT_EQ(DrawingFaults(*other), faults);
+        for (const Discrete* point : after.points) {
+            double x = 0.0;
+            double y = 0.0;
+            EXPECT_TRUE(point->GetLocation(x, y));
+        }
+        // A line handed over with the deleted drawing is taken back once,
+        // and handed over again once.
+        EXPECT_EQ(store->RemoveSpatial(handed), 1);
+        EXPECT_EQ(store->RemoveSpatial(handed), 0);
+        EXPECT_EQ(store->AddSpatial(handed), 1);
+        EXPECT_EQ(store->AddSpatial(handed), 0);
+        EXPECT_EQ(freed.lines, 1);  // only the one kept for undelete
+    }
+    EXPECT_EQ(freed, made);
+}
+
+TEST_F(DrawingRecordTest, DisplacedDrawingFreesItsFeaturesWithTheStore) {
+    FreedCount freed;
+    FreedCount made;
+    {
+        MapObj store;
+        made = BuildSweepJob(store, freed);
+        // A new drawing under the same name displaces the first; it goes
+        // last, after the store's work lists were purged.
+        store.AddGraphicContainer(new GraphicContainer("A"));
+    }
+    EXPECT_EQ(freed, made);
 }
 
 }  // namespace
