@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/Object.h"
+#include "platform/ObjectPool.h"
 
 class Archive;
 class GraphicText;
@@ -41,6 +42,8 @@ enum AttributeDefault : int {
 class Attribute : public CObject {
     DECLARE_SERIAL(Attribute)
 public:
+    // One per drawing text: held by the million in a large drawing.
+    VLX_POOLED_OBJECTS
     Attribute() = default;
     ~Attribute() override = default;
 
