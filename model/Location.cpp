@@ -24,7 +24,6 @@ void Location::Serialize(Archive& ar) {
         m_easting = ar.ReadDouble();
         m_northing = ar.ReadDouble();
         JobGeneration::Bump();
-
         NoteShapeChange();
     }
 }

@@ -76,7 +76,6 @@ public:
         m_easting = easting;
         m_northing = northing;
         JobGeneration::Bump();
-
         ++s_shapeChanges;
     }
     // Counts every change of any location's main pair and of any line's

@@ -31,14 +31,7 @@ public:
         // Not "slots": a GUI file sees that name as a macro.
         size_t wanted = m_slots.empty() ? 64 : m_slots.size();
         while (count * 2 > wanted) wanted *= 2;
-        if (wanted == m_slots.size()) return;
-        std::vector<Slot> old;
-        old.swap(m_slots);
-        m_slots.resize(wanted);
-        m_mask = wanted - 1;
-        m_size = 0;
-        for (const Slot& s : old)
-            if (s.key) Insert(s.key, s.value);
+        if (wanted != m_slots.size()) Rehash(wanted);
     }
 
 private:
@@ -53,11 +46,13 @@ private:
         v ^= v >> 33;
         return static_cast<size_t>(v);
     }
-    void Grow() {
+    void Grow() { Rehash(m_slots.empty() ? 64 : m_slots.size() * 2); }
+    // Moves every key into a table of `count` slots, a power of two.
+    void Rehash(size_t count) {
         std::vector<Slot> old;
         old.swap(m_slots);
-        m_slots.resize(old.empty() ? 64 : old.size() * 2);
-        m_mask = m_slots.size() - 1;
+        m_slots.resize(count);
+        m_mask = count - 1;
         m_size = 0;
         for (const Slot& s : old)
             if (s.key) Insert(s.key, s.value);
