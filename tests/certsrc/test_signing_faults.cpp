@@ -352,7 +352,7 @@ TEST_F(SigningFaultsTest, AbsurdPdfNumbersAreRefusedWithTheirReason) {
     const size_t from = at + std::strlen("/ByteRange ");
     // The array and the blanks that pad it before /Contents.
     const size_t end = bytes.find("/Contents", from) - 1;
-    std::string absurd = "[0 1 2 9223372036854775807]";
+    std::string absurd = "[0 1 4 9223372036854775807]";
     absurd.resize(end - from, ' ');
     bytes.replace(from, end - from, absurd);
     WriteBytes(pdf, bytes);
