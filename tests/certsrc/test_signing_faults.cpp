@@ -336,7 +336,7 @@ TEST_F(SigningFaultsTest, ANewPdfObjectIsNumberedPastEveryObjectTheFileHolds) {
 TEST_F(SigningFaultsTest, AbsurdPdfNumbersAreRefusedWithTheirReason) {
     // A /Size near 2^63.
     const fs::path huge = Work() / "huge.pdf";
-    const std::string hugeBytes = OnePagePdf("9223372036854775000");
+    const std::string hugeBytes = OnePagePdf("9223372036854775806");
     WriteBytes(huge, hugeBytes);
     EXPECT_FALSE(m_signer->SignFiles({huge.string()}, P12()));
     EXPECT_EQ(m_signer->GetStatus(), Format(kStatusPdfOutOfRange, huge.string().c_str()));
