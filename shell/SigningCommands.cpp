@@ -100,9 +100,11 @@ void SigningCommands::OnVerifyFile() {
 
 void SigningCommands::VerifyMultipleFiles() {
     Workspace& workspace = theWorkspace();
-    // With a job open, mode 1 would make the exit skip its save and any
-    // later save keep its drawings alone.
-    if (workspace.GetJobOpenFlag() <= 0) workspace.SetSerializationMode(kSerializeGraphicsWhenStoring);
+    // Unpacking replaces files in the data folder: the open job is closed
+    // first (the user asked to save it), as the other commands that
+    // replace files do, and mode 1 then cannot touch its save.
+    if (!CloseJobForSigning()) return;
+    workspace.SetSerializationMode(kSerializeGraphicsWhenStoring);
     VerifyDialogs().RunVerifyFilesDialog();
 }
 

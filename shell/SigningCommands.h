@@ -38,8 +38,9 @@ public:
     // Verify File (7364): an open job is closed (saved unless it was opened
     // for signing), then the "Verify Dialog" runs in serialisation mode 2.
     void OnVerifyFile();
-    // Verify Multiple File (7388): "Verify Multiple Files" in mode 1; an
-    // open job keeps its mode, so its work is still saved.
+    // Verify Multiple File (7388): an open job is closed (the user asked to
+    // save it; kept open, the command ends), then "Verify Multiple Files"
+    // runs in mode 1.
     void VerifyMultipleFiles();
     // Offers to show mainsht.pdf in the PDF reader.
     void ViewPdfFile();

@@ -28,6 +28,17 @@ ossl::CmsPtr NewSignedData(const ossl::Credentials& credentials, unsigned flags)
     return cms;
 }
 
+// The credentials of a signing call: read, then refused when the
+// certificate is not meant for signing or not valid now.
+bool LoadSigningCredentials(const CertificateSource& source, ossl::Credentials& credentials,
+                            std::string& status) {
+    if (!ossl::LoadCredentials(source, credentials, status)) return false;
+    if (ossl::CheckSigningCertificate(credentials.cert.get(), status)) return true;
+    credentials = {};
+    ERR_clear_error();
+    return false;
+}
+
 std::string CannotRead(const std::string& file) { return Format(kStatusCannotRead, file.c_str()); }
 std::string CannotWrite(const std::string& file) { return Format(kStatusCannotWrite, file.c_str()); }
 
@@ -83,7 +94,7 @@ bool FileSigner::SignAttached(const std::string& file, const std::string& signed
     ossl::BioPtr content = ossl::OpenReadBio(file);
     if (!content) return Fail(CannotRead(file));
     ossl::Credentials credentials;
-    if (!ossl::LoadCredentials(source, credentials, m_status)) return false;
+    if (!LoadSigningCredentials(source, credentials, m_status)) return false;
 
     // Streamed: the content is copied through in pieces and the lengths
     // around it are indefinite (BER). OpenSSL cannot stream empty content;
@@ -118,7 +129,7 @@ std::optional<DetachedSignature> FileSigner::SignDetached(const std::string& fil
         return std::nullopt;
     }
     ossl::Credentials credentials;
-    if (!ossl::LoadCredentials(source, credentials, m_status)) return std::nullopt;
+    if (!LoadSigningCredentials(source, credentials, m_status)) return std::nullopt;
     DetachedSignature signature;
     if (!ossl::SignDetachedContent(credentials, content.get(), signature.der, m_status))
         return std::nullopt;
@@ -128,7 +139,7 @@ std::optional<DetachedSignature> FileSigner::SignDetached(const std::string& fil
 
 bool FileSigner::SignFiles(const std::vector<std::string>& files, const CertificateSource& source) {
     ossl::Credentials credentials;
-    if (!ossl::LoadCredentials(source, credentials, m_status)) return false;
+    if (!LoadSigningCredentials(source, credentials, m_status)) return false;
     std::string firstFailure;
     auto failed = [&](std::string status) {
         if (firstFailure.empty()) firstFailure = std::move(status);

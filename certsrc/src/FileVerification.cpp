@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "certsrc/src/OpenSsl.h"
@@ -9,6 +10,8 @@
 #include "certsrc/src/SigningSequence.h"
 #include "certsrc/src/SigningTypes.h"
 #include "model/Workspace.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 
 namespace {
@@ -81,6 +84,27 @@ int16_t VerifyFile(VerifyRecord& record) {
     return 1;
 }
 
+std::optional<std::string> SignedContentForViewing(const std::string& signedFile) {
+    std::unique_ptr<SignatureVerifier> verifier = SignatureVerifier::Create();
+    if (!verifier) {
+        VerifyWarning("CoCreateInstance Failed.");
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = ThePaths().TempDir() / "view";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::string content = SignatureContentFile(signedFile);
+    const size_t slash = content.find_last_of("/\\");
+    const std::filesystem::path target =
+        folder / FsPath(slash == std::string::npos ? content : content.substr(slash + 1)).filename();
+    const std::optional<std::string> core = CorePath(target);
+    if (!core || !verifier->WriteSignedContent(signedFile, *core)) {
+        VerifyWarning(core ? verifier->GetStatus() : Format(kStatusCannotWrite, PathText(target).c_str()));
+        return std::nullopt;
+    }
+    return core;
+}
+
 SignerNameParts SplitSignerName(std::string_view signerName) {
     std::string* parts[4];
     SignerNameParts shown;
@@ -90,12 +114,32 @@ SignerNameParts SplitSignerName(std::string_view signerName) {
     parts[3] = &shown.email;
     size_t from = 0;
     for (std::string* part : parts) {
-        const size_t bar = signerName.find('|', from);
-        if (bar == std::string_view::npos) break;
-        const std::string_view text = signerName.substr(from, bar - from);
-        const size_t equals = text.find('=');
-        *part = std::string(equals == std::string_view::npos ? text : text.substr(equals + 1));
-        from = bar + 1;
+        // The part up to the next bar that no backslash escapes; its text
+        // after the first "=" of the part.
+        std::string text;
+        bool ended = false;
+        size_t at = from;
+        for (; at < signerName.size(); ++at) {
+            const char c = signerName[at];
+            if (c == '\\' && at + 1 < signerName.size()) {
+                text += signerName[++at];
+                continue;
+            }
+            if (c == '|') {
+                ended = true;
+                break;
+            }
+            text += c;
+        }
+        if (!ended) break;
+        const std::string_view raw = signerName.substr(from, at - from);
+        const size_t equals = raw.find('=');
+        // The "=" that ends the key comes before any escaped character.
+        if (equals != std::string_view::npos && raw.substr(0, equals).find('\\') == std::string_view::npos)
+            *part = text.substr(equals + 1);
+        else
+            *part = text;
+        from = at + 1;
     }
     return shown;
 }

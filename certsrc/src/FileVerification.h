@@ -6,6 +6,7 @@
 // the record, in memory; nothing is written beside the file. No Qt here.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,16 @@ std::string SignatureContentFile(std::string_view signedFile);
 // failure is told in a message box. 1 when verified.
 int16_t VerifyFile(VerifyRecord& record);
 
+// View File of an attached ".p7m": the content it carries, written out to
+// the temporary folder under the content file's name, never a file beside
+// it that merely shares the name. Its core path; nullopt when the
+// signature does not hold or the file cannot be written (the user is told).
+std::optional<std::string> SignedContentForViewing(const std::string& signedFile);
+
 // The signer name as the verify dialogs show it: cut at "|" into up to
 // four parts, each the text after its first "=" (the whole part without
-// one). A part with no "|" after it stays empty.
+// one). A part with no "|" after it stays empty. A backslash makes the
+// character after it part of the value ("\\|" a bar inside a value).
 struct SignerNameParts {
     std::string country;
     std::string organisation;

@@ -1,6 +1,7 @@
 #include "certsrc/src/FileViewing.h"
 
 #include "certsrc/src/SigningSequence.h"
+#include "certsrc/src/SigningTypes.h"
 #include "model/Workspace.h"
 #include "output/ReportViewers.h"
 #include "platform/Launcher.h"
@@ -26,6 +27,16 @@ FileViewerChoice ChooseFileViewer(ViewButton button, const std::string& name,
     FileViewerChoice choice;
     if (name.empty()) return choice;
     choice.argument = name;
+    const bool verifying = button == ViewButton::kVerifyView || button == ViewButton::kVerifyFilesView;
+    // A signature's viewer shows the signed file: "x.tif.p7s" shows x.tif,
+    // "mainsht.pdf.p7m" the PDF it signs.
+    if (verifying && IsSignatureFileName(name)) {
+        choice.argument = name.substr(0, name.size() - 4);
+        choice.kind = NameHolds(choice.argument, ".pdf")   ? ViewerKind::kPdfReader
+                      : NameHolds(choice.argument, ".tif") ? ViewerKind::kImageViewer
+                                                           : ViewerKind::kTextEditor;
+        return choice;
+    }
     if (NameHolds(name, ".pdf")) {
         choice.kind = ViewerKind::kPdfReader;
         if (button == ViewButton::kVerifyFilesView) {
@@ -37,8 +48,7 @@ FileViewerChoice ChooseFileViewer(ViewButton button, const std::string& name,
         }
         return choice;
     }
-    // A signature's viewer shows the signed file: "x.tif.p7s" shows x.tif.
-    if (button == ViewButton::kVerifyView || button == ViewButton::kVerifyFilesView)
+    if (verifying)
         choice.argument = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
     if (NameHolds(name, ".tif") || button == ViewButton::kConfirmView)
         choice.kind = ViewerKind::kImageViewer;

@@ -4,6 +4,7 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/provider.h>
+#include <openssl/x509v3.h>
 
 #include <algorithm>
 #include <ctime>
@@ -102,6 +103,34 @@ bool LoadCredentials(const CertificateSource& source, Credentials& out, std::str
     if (!parsed) {
         out = Credentials{};
         status = kStatusBadCertificate;
+        return false;
+    }
+    return true;
+}
+
+bool MeantForSigning(X509* cert) {
+    const uint32_t flags = X509_get_extension_flags(cert);
+    if ((flags & EXFLAG_KUSAGE) != 0 &&
+        (X509_get_key_usage(cert) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0)
+        return false;
+    if ((flags & EXFLAG_XKUSAGE) != 0 && (X509_get_extended_key_usage(cert) & (XKU_SMIME | XKU_ANYEKU)) == 0)
+        return false;
+    return true;
+}
+
+bool CheckSigningCertificate(X509* cert, std::string& status) {
+    const std::string name = NameEntry(X509_get_subject_name(cert), NID_commonName);
+    if (!MeantForSigning(cert)) {
+        status = Format(kStatusNotForSigning, name.c_str());
+        return false;
+    }
+    if (X509_cmp_current_time(X509_get0_notAfter(cert)) <= 0) {
+        status = Format(kStatusCertificateExpired, name.c_str(), LocalTimeText(X509_get0_notAfter(cert)).c_str());
+        return false;
+    }
+    if (X509_cmp_current_time(X509_get0_notBefore(cert)) >= 0) {
+        status = Format(kStatusCertificateNotYetValid, name.c_str(),
+                        LocalTimeText(X509_get0_notBefore(cert)).c_str());
         return false;
     }
     return true;

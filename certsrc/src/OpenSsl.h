@@ -57,6 +57,16 @@ struct Credentials {
 // store's certificate with its password asked. False with the status text.
 bool LoadCredentials(const CertificateSource& source, Credentials& out, std::string& status);
 
+// True when the certificate may sign documents: a key usage, where the
+// extension is present, of digital signature or non-repudiation, and an
+// extended key usage, where present, admitting e-mail protection or any
+// purpose (as S/MIME signing asks).
+bool MeantForSigning(X509* cert);
+
+// Before signing: the certificate must be meant for signing and valid now.
+// False with the status text naming the certificate and what is wrong.
+bool CheckSigningCertificate(X509* cert, std::string& status);
+
 // A BIO method of our own (made once, never freed), and a BIO of it over
 // `object`, which the BIO's callbacks get from BIO_get_data.
 BIO_METHOD* NewSourceSinkMethod(const char* name);

@@ -196,7 +196,8 @@ struct Update {
     size_t contentsEnd = 0;  // after its '>'
 };
 
-bool BuildUpdate(QPDF& pdf, std::FILE* file, std::uint64_t size, int capacity, Update& update) {
+bool BuildUpdate(QPDF& pdf, std::FILE* file, std::uint64_t size, int capacity, Update& update,
+                 const std::string& name, std::string& status) {
     std::uint64_t lastXref = 0;
     if (!LastXrefOffset(file, size, lastXref)) return false;
     const bool table = IsXrefTable(file, lastXref);
@@ -207,8 +208,20 @@ bool BuildUpdate(QPDF& pdf, std::FILE* file, std::uint64_t size, int capacity, U
     if (!trailer.getKey("/Size").isInteger() || !root.isIndirect() || pages.empty() ||
         !pages.front().isIndirect())
         return false;
-    const long long objectCount = trailer.getKey("/Size").getIntValue();
-    if (objectCount < 1 || objectCount + 3 > kMaxObjectNumber) return false;
+    // The new objects are numbered past the highest object the file holds,
+    // whatever its /Size says: a /Size too small would have them replace
+    // objects of the file.
+    const long long declared = trailer.getKey("/Size").getIntValue();
+    const auto highest = static_cast<unsigned long long>(pdf.getObjectCount());
+    if (declared < 1 || declared > kMaxObjectNumber || highest >= static_cast<unsigned long long>(kMaxObjectNumber)) {
+        status = Format(kStatusPdfOutOfRange, name.c_str());
+        return false;
+    }
+    const long long objectCount = std::max(declared, static_cast<long long>(highest) + 1);
+    if (objectCount > kMaxObjectNumber - 3) {
+        status = Format(kStatusPdfOutOfRange, name.c_str());
+        return false;
+    }
     QPDFObjectHandle page = pages.front();
     if (root.getObjectID() >= objectCount || page.getObjectID() >= objectCount) return false;
 
@@ -360,7 +373,7 @@ bool SignInPlace(const ossl::Credentials& credentials, const std::string& file, 
         pdf.processFile(path.c_str());
         if (pdf.isEncrypted()) return false;
         Update update;
-        if (!BuildUpdate(pdf, in.get(), *size, capacity, update)) return false;
+        if (!BuildUpdate(pdf, in.get(), *size, capacity, update, file, status)) return false;
         if (!SignUpdate(credentials, path, in.get(), *size, update)) return false;
     } catch (const std::exception&) {
         return false;
@@ -395,6 +408,9 @@ Found LastSignature(const std::string& file, std::string& cms, std::vector<Range
         }
         cms = contents.getStringValue();
         const auto fileSize = static_cast<long long>(*size);
+        // Each number within the file before any sum of them is taken.
+        for (const long long number : numbers)
+            if (number > fileSize) return Found::kOutOfRange;
         // The ranges start at 0 and leave out exactly the /Contents string,
         // written in hex between its brackets.
         if (numbers[0] != 0 || numbers[1] <= 0 || numbers[2] <= numbers[1] + 1 ||

@@ -25,7 +25,7 @@ struct Range {
 };
 
 // The last signature of a PDF: its CMS bytes and the two ranges it signs.
-enum class Found { kSigned, kNotSigned, kUnreadable, kMalformed, kChangedAfter };
+enum class Found { kSigned, kNotSigned, kUnreadable, kMalformed, kOutOfRange, kChangedAfter };
 Found LastSignature(const std::string& file, std::string& cms, std::vector<Range>& ranges);
 
 // A BIO reading the ranges of a file one after the other, then `tail`.

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "certsrc/src/CertificateStore.h"
@@ -31,6 +33,38 @@ bool SignatureVerifier::Succeed() {
     return true;
 }
 
+namespace {
+
+// Compares what is written to it with a file, byte for byte.
+struct FileComparison {
+    std::FILE* file = nullptr;
+    bool differs = false;
+};
+
+int CompareWrite(BIO* bio, const char* data, int size) {
+    auto* comparison = static_cast<FileComparison*>(BIO_get_data(bio));
+    if (size <= 0) return 0;
+    std::string here(static_cast<size_t>(size), '\0');
+    if (std::fread(here.data(), 1, here.size(), comparison->file) != here.size() ||
+        std::memcmp(here.data(), data, here.size()) != 0)
+        comparison->differs = true;
+    return size;
+}
+
+long CompareCtrl(BIO*, int cmd, long, void*) { return cmd == BIO_CTRL_FLUSH ? 1 : 0; }
+
+ossl::BioPtr NewComparisonBio(FileComparison& comparison) {
+    static BIO_METHOD* method = [] {
+        BIO_METHOD* m = ossl::NewSourceSinkMethod("file comparison");
+        BIO_meth_set_write(m, CompareWrite);
+        BIO_meth_set_ctrl(m, CompareCtrl);
+        return m;
+    }();
+    return ossl::NewObjectBio(method, &comparison);
+}
+
+}  // namespace
+
 bool SignatureVerifier::VerifySignature(const std::string& signedFile,
                                         const std::string& contentFile) {
     m_cms.reset();
@@ -43,17 +77,50 @@ bool SignatureVerifier::VerifySignature(const std::string& signedFile,
         return Fail(kStatusNoSignature);
 
     ossl::BioPtr content;
+    bool verified = false;
     if (CMS_is_detached(cms.get())) {
         content = ossl::OpenReadBio(contentFile);
         if (!content) return Fail(Format(kStatusCannotRead, contentFile.c_str()));
+        // The signature alone: whether its certificate is trusted or revoked
+        // is asked apart.
+        verified = CMS_verify(cms.get(), nullptr, nullptr, content.get(), nullptr,
+                              CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) == 1;
+    } else if (IsSignatureFileName(signedFile) && !IsAttachedSignatureName(signedFile)) {
+        // A ".p7s" signs the file beside it: one that carries content of its
+        // own holds only when that content is the file beside it, byte for
+        // byte.
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(FsPath(contentFile).c_str(), "rb"),
+                                                             std::fclose);
+        if (!file) return Fail(Format(kStatusCannotRead, contentFile.c_str()));
+        FileComparison comparison;
+        comparison.file = file.get();
+        ossl::BioPtr out = NewComparisonBio(comparison);
+        verified = out && CMS_verify(cms.get(), nullptr, nullptr, nullptr, out.get(),
+                                     CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) == 1;
+        if (verified && (comparison.differs || std::fgetc(file.get()) != EOF)) verified = false;
+    } else {
+        verified = CMS_verify(cms.get(), nullptr, nullptr, nullptr, nullptr,
+                              CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) == 1;
     }
-    // The signature alone: whether its certificate is trusted or revoked is
-    // asked apart.
-    if (CMS_verify(cms.get(), nullptr, nullptr, content.get(), nullptr,
-                   CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1)
-        return Fail(kStatusMismatch);
+    if (!verified) return Fail(kStatusMismatch);
     m_cms = std::move(cms);
     m_errorFlag = 0;
+    return Succeed();
+}
+
+bool SignatureVerifier::WriteSignedContent(const std::string& signedFile, const std::string& outFile) {
+    ossl::BioPtr in = ossl::OpenReadBio(signedFile);
+    if (!in) return Fail(Format(kStatusCannotRead, signedFile.c_str()));
+    ossl::CmsPtr cms(d2i_CMS_bio(in.get(), nullptr));
+    if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed || CMS_is_detached(cms.get()))
+        return Fail(kStatusNoSignature);
+    AtomicFileWriter writer;
+    if (!writer.Open(FsPath(outFile))) return Fail(Format(kStatusCannotWrite, outFile.c_str()));
+    ossl::BioPtr out = ossl::NewWriterBio(writer);
+    if (!out || CMS_verify(cms.get(), nullptr, nullptr, nullptr, out.get(),
+                           CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1)
+        return Fail(kStatusMismatch);
+    if (!writer.Commit()) return Fail(Format(kStatusCannotWrite, outFile.c_str()));
     return Succeed();
 }
 
@@ -73,6 +140,10 @@ int SignatureVerifier::VerifySignedPdf(const std::string& pdfFile, int& isSigned
         case pdfsig::Found::kMalformed:
             isSigned = 1;
             Fail(kStatusMismatch);
+            return 1;
+        case pdfsig::Found::kOutOfRange:
+            isSigned = 1;
+            Fail(kStatusPdfRangesOutOfRange);
             return 1;
         case pdfsig::Found::kChangedAfter:
             isSigned = 1;
@@ -148,8 +219,16 @@ std::string EmailOf(X509* cert) {
     return email;
 }
 
+// A bar or backslash inside a value is escaped with a backslash, so the
+// parts are cut where the certificate's fields end.
 std::string Part(const char* key, const std::string& value) {
-    return (value.empty() ? std::string() : std::string(key) + "=" + value) + "|";
+    if (value.empty()) return "|";
+    std::string text = std::string(key) + "=";
+    for (const char c : value) {
+        if (c == '|' || c == '\\') text += '\\';
+        text += c;
+    }
+    return text + "|";
 }
 
 }  // namespace
@@ -257,6 +336,9 @@ ossl::X509StackPtr SignatureVerifier::Chain(X509* signer, X509_STORE* store, boo
 bool SignatureVerifier::CheckTrust(int index) {
     X509* signer = Signer(index);
     if (!signer) return false;
+    // A certificate not meant for signing (a web server's, say) signs
+    // nothing, whoever issued it.
+    if (!ossl::MeantForSigning(signer)) return Fail(kStatusSignerNotForSigning);
     ossl::StorePtr store = TrustStore();
     if (!store) return Fail(kStatusNotTrusted);
     int error = X509_V_OK;

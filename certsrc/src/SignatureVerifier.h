@@ -19,9 +19,13 @@ public:
     static std::unique_ptr<SignatureVerifier> Create();
 
     // Verifies `signedFile` (core path). A detached signature is checked
-    // against `contentFile`; an attached one ignores it. The content is
-    // streamed from its file.
+    // against `contentFile`. An attached one is checked over the content it
+    // carries; a ".p7s" signs the file beside it, so its carried content
+    // must also be `contentFile` byte for byte. The content is streamed.
     bool VerifySignature(const std::string& signedFile, const std::string& contentFile);
+    // Writes the content an attached signature carries to `outFile` (core
+    // path), when the signature over it holds.
+    bool WriteSignedContent(const std::string& signedFile, const std::string& outFile);
     // Verifies the last signature of a PDF: its byte ranges must start at
     // 0, leave out exactly its /Contents and end at the end of the file.
     // Answers 0 when it holds; `isSigned` is 0 when the PDF holds no
@@ -33,6 +37,7 @@ public:
 
     // "C=..|O=..|CN=..|E=..|": country, organisation, name and e-mail of the
     // signer; a part the certificate lacks is left empty ("C=MY||CN=..|E=..|").
+    // A "|" or "\\" inside a value is preceded by a backslash.
     std::string GetSignerName(int index);
     // The signer's certificate in DER, and its size in bytes.
     std::string GetCertificate(int index);
@@ -40,7 +45,8 @@ public:
     // "%d/%m/%Y %H:%M:%S" in local time.
     std::string GetSigningTime(int index);
 
-    // The status becomes "Success" when the signer's certificate leads to a
+    // The status becomes "Success" when the signer's certificate is meant
+    // for signing (key usage and extended key usage) and leads to a
     // CA of the system's or of the store's trusted/ folder and is valid now.
     bool CheckTrust(int index);
     // The status becomes "Success" only when a current CRL of each issuer

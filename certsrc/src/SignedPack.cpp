@@ -177,24 +177,6 @@ bool LiesUnder(const fs::path& path, const fs::path& root) {
     return p != real.end();
 }
 
-// The verify folder's files are copies made to be read once: written
-// whole under a temporary name and renamed, but not flushed to disk.
-bool WriteThrowAwayCopy(const fs::path& target, const std::string& bytes) {
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".part");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temporary.c_str(), "wb"), std::fclose);
-    if (!out) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
-    if (std::fclose(out.release()) != 0 || !written) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) fs::remove(temporary, error);
-    return !error;
-}
-
 enum class EntryKind { kFile, kFolder, kOther };
 
 EntryKind KindOfEntry(zip_t* zip, zip_uint64_t index, std::string_view name) {
@@ -213,21 +195,53 @@ EntryKind KindOfEntry(zip_t* zip, zip_uint64_t index, std::string_view name) {
     return folderName ? EntryKind::kFolder : EntryKind::kFile;
 }
 
-bool ExtractEntry(zip_t* zip, zip_uint64_t index, const fs::path& target) {
+// Streams the entry into `target` (written whole under a temporary name,
+// then renamed), reading no more than its recorded size.
+bool ExtractEntry(zip_t* zip, zip_uint64_t index, zip_uint64_t size, const fs::path& target) {
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip, index, 0), zip_fclose);
     if (!file) return false;
-    std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
-        if (n < 0) return false;
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     if (error) return false;
-    return WriteThrowAwayCopy(target, bytes);
+    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".part");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temporary.c_str(), "wb"), std::fclose);
+    if (!out) return false;
+    std::string buffer(1 << 16, '\0');
+    zip_uint64_t done = 0;
+    bool written = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (n < 0) {
+            written = false;
+            break;
+        }
+        if (n == 0) break;
+        done += static_cast<zip_uint64_t>(n);
+        if (done > size || std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out.get()) != static_cast<size_t>(n)) {
+            written = false;
+            break;
+        }
+    }
+    if (std::fclose(out.release()) != 0) written = false;
+    if (written) fs::rename(temporary, target, error);
+    if (!written || error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+// Why an entry of `size` bytes, `compressed` in the archive, is not
+// unpacked when `total` bytes were unpacked before it; empty when it is.
+std::string UnpackRefusal(zip_uint64_t size, zip_uint64_t compressed, zip_uint64_t total) {
+    if (size > kMaxUnpackedBytes || total > kMaxUnpackedBytes - size)
+        return Format(" (%llu bytes: more than the %llu bytes an archive may unpack to)",
+                      static_cast<unsigned long long>(size), static_cast<unsigned long long>(kMaxUnpackedBytes));
+    if (size > kRatioCheckedFrom && size / kMaxCompressionRatio > compressed)
+        return Format(" (%llu bytes packed in %llu: compressed more than %llu to 1)",
+                      static_cast<unsigned long long>(size), static_cast<unsigned long long>(compressed),
+                      static_cast<unsigned long long>(kMaxCompressionRatio));
+    return {};
 }
 
 }  // namespace
@@ -242,6 +256,7 @@ Extraction ExtractArchive(const fs::path& archive, const fs::path& into) {
     }
     result.opened = true;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    zip_uint64_t unpacked = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(zip.get(), index, 0);
@@ -257,25 +272,53 @@ Extraction ExtractArchive(const fs::path& archive, const fs::path& into) {
             fs::create_directories(target, ignored);
             continue;
         }
-        if (!ExtractEntry(zip.get(), index, target)) result.refused.push_back(name);
+        // The sizes the archive records are checked before anything is
+        // written; the extraction reads no more than they say.
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip.get(), index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
+            (stat.valid & ZIP_STAT_COMP_SIZE) == 0) {
+            result.refused.push_back(name);
+            continue;
+        }
+        const std::string refusal = UnpackRefusal(stat.size, stat.comp_size, unpacked);
+        if (!refusal.empty()) {
+            result.refused.push_back(name + refusal);
+            continue;
+        }
+        unpacked += stat.size;
+        if (!ExtractEntry(zip.get(), index, stat.size, target)) result.refused.push_back(name);
     }
     return result;
 }
 
 }  // namespace signpack
 
-void PreparePackFolders() {
-    const fs::path data = ThePaths().DataDir();
+namespace {
+
+// Earlier archives under another spelling of the name ("signedfiles.ZIP").
+void RemoveOtherSpellingsOfArchive(const fs::path& data) {
     std::error_code ignored;
-    fs::create_directories(data, ignored);
-    // "signedfiles.ZIP" or any other spelling of the archive's name.
     std::error_code error;
+    std::vector<fs::path> doomed;
     for (fs::directory_iterator it(data, error), end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (name == kArchiveName && !it->is_directory(ignored)) fs::remove(it->path(), ignored);
+        if (name == kArchiveName && it->path().filename() != kArchiveName && !it->is_directory(ignored))
+            doomed.push_back(it->path());
     }
+    for (const fs::path& path : doomed) fs::remove(path, ignored);
+}
+
+}  // namespace
+
+void PreparePackFolders() {
+    const fs::path data = ThePaths().DataDir();
+    std::error_code ignored;
+    fs::create_directories(data, ignored);
+    // The archive an earlier Pack And Go left stays until a new one has
+    // been written in its place.
     fs::create_directories(signpack::SignFolder(), ignored);
     signpack::RemoveFilesIn(signpack::SignFolder());
 }
@@ -295,7 +338,7 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     for (const std::string& path : signedNames) {
         const std::string name = PackNameOf(path);
         add(path, name);
-        if (!NameHolds(name, ".pdf")) add(WithoutSignatureSuffix(path), WithoutSignatureSuffix(name));
+        if (!IsPdfFileName(name)) add(WithoutSignatureSuffix(path), WithoutSignatureSuffix(name));
     }
     std::vector<signpack::ArchiveEntry> entries;
     for (const auto& [name, source] : byName) entries.push_back({source, name});
@@ -308,6 +351,7 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
         PackMessage(Format("The file %s.zip could not be written !", base.c_str()) + "\n" + error, "Warning");
         return 0;
     }
+    RemoveOtherSpellingsOfArchive(archive.parent_path());
     PackMessage(Format("All the signed files have been zip to %s.zip", base.c_str()), "Info");
     return 1;
 }

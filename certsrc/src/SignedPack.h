@@ -41,11 +41,19 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const std::filesyste
 // no backslash.
 bool IsSafeEntryName(std::string_view name);
 
+// Bounds of unpacking, checked on the sizes an archive records before
+// anything is written: the entries together at most 2 GiB (the largest
+// file the program signs, with room to spare), and an entry above 1 MiB
+// compressed no more than 1000 to 1.
+inline constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t(2) << 30;
+inline constexpr std::uint64_t kMaxCompressionRatio = 1000;
+inline constexpr std::uint64_t kRatioCheckedFrom = std::uint64_t(1) << 20;
+
 // What ExtractArchive did.
 struct Extraction {
     bool opened = false;
     std::string error;                // why the archive could not be read
-    std::vector<std::string> refused;  // entries left out, in archive order
+    std::vector<std::string> refused;  // entries left out, in archive order (a reason after some)
 };
 // Extracts the plain files of `archive` with safe names under `into`;
 // every other entry (a link, a device, an unsafe name) is left out and
@@ -54,9 +62,9 @@ Extraction ExtractArchive(const std::filesystem::path& archive, const std::files
 
 }  // namespace signpack
 
-// "Pack And Go" opened: makes the data folder and its sign/ folder, deletes
-// an earlier archive (whatever the letter case of its name) and empties
-// the sign folder.
+// "Pack And Go" opened: makes the data folder and its sign/ folder and
+// empties the sign folder. An earlier archive stays: it goes only when a
+// new one is written in its place (then under any spelling of its name).
 void PreparePackFolders();
 
 // "Pack && Go": writes signedfiles.zip holding each listed file (a PDF; or

@@ -8,10 +8,6 @@
 
 #include "platform/Paths.h"
 
-#ifndef VLX_P11_PROXY_MODULE
-#define VLX_P11_PROXY_MODULE "p11-kit-proxy.so"
-#endif
-
 namespace {
 
 SigningConfig g_config;
@@ -44,8 +40,6 @@ std::string ReadPrivately(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string SigningConfig::DefaultPkcs11Module() { return VLX_P11_PROXY_MODULE; }
-
 std::filesystem::path SigningConfig::File() { return ThePaths().ConfigDir() / "signing.cfg"; }
 
 SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
@@ -65,8 +59,10 @@ SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
             config.securityOfficerPin = SecretText(value);
         } else if (key == "view_certificate_password") {
             config.viewCertificatePassword = SecretText(value);
-        } else if (key == "pkcs11_module" && !value.empty()) {
+        } else if (key == "pkcs11_module") {
             config.pkcs11Module = std::string(value);
+        } else if (key == "token_label") {
+            config.tokenLabel = std::string(value);
         }
     }
     WipeBytes(bytes);

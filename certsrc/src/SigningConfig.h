@@ -1,7 +1,9 @@
 #pragma once
 // signing.cfg in the user's configuration folder: the token's security
-// officer PIN, the password of the token's .p12 that View Certificate
-// opens, and the PKCS#11 module the token is reached through. One
+// officer PIN (presented only by Init Token and Install Certificate to
+// Token), the password of the token's .p12 that View Certificate opens,
+// the PKCS#11 module the token is reached through and the label of the
+// token to use. The token commands read it when they start. One
 // "key = value" a line; blank lines and lines starting with '#' are
 // skipped; a missing key keeps its default. The program only reads it;
 // a file others can read is made private (0600) first. Its secrets are
@@ -15,10 +17,13 @@
 struct SigningConfig {
     SecretText securityOfficerPin{"tulmab"};
     SecretText viewCertificatePassword{"H7KW4MPB"};
-    // p11-kit's proxy module, which loads the modules the system configures.
-    std::string pkcs11Module = DefaultPkcs11Module();
+    // A PKCS#11 module (a path, or a name p11-kit finds in its module
+    // folder); empty: the modules registered with p11-kit.
+    std::string pkcs11Module;
+    // The label of the token to use; empty: the one token present, or the
+    // one holding the certificate file.
+    std::string tokenLabel;
 
-    static std::string DefaultPkcs11Module();
     static std::filesystem::path File();  // signing.cfg in Paths::ConfigDir
 
     // The file's values over the defaults; the defaults alone when there is
@@ -26,7 +31,7 @@ struct SigningConfig {
     static SigningConfig Read(const std::filesystem::path& file = File());
 };
 
-// The settings read when the program started (the defaults until then).
+// The settings last read (the defaults until then).
 const SigningConfig& TheSigningConfig();
 // Reads signing.cfg again into TheSigningConfig.
 void LoadSigningConfig();

@@ -36,6 +36,18 @@ CertificateSource CertificateSource::P12Bytes(std::string bytes, std::string_vie
 bool IsPdfFileName(std::string_view path) {
     const size_t slash = path.find_last_of("/\\");
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const size_t at = name.find(".pdf");
-    return at != std::string_view::npos && at > 0;
+    constexpr std::string_view pdf = ".pdf";
+    return name.size() > pdf.size() && name.substr(name.size() - pdf.size()) == pdf;
 }
+
+namespace {
+
+bool SignatureNameEndsIn(std::string_view path, std::string_view suffix) {
+    return path.size() > suffix.size() && path.substr(path.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+bool IsSignatureFileName(std::string_view path) { return SignatureNameEndsIn(path, ".p7m") || SignatureNameEndsIn(path, ".p7s"); }
+
+bool IsAttachedSignatureName(std::string_view path) { return SignatureNameEndsIn(path, ".p7m"); }

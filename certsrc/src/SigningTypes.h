@@ -61,8 +61,23 @@ inline constexpr const char* kStatusRevocationUnknown =
 inline constexpr const char* kStatusPdfNotSigned = "The PDF file %s cannot be signed.";
 inline constexpr const char* kStatusPdfChanged = "The PDF file was changed after it was signed.";
 inline constexpr const char* kStatusCryptoFailed = "The signature could not be made.";
+inline constexpr const char* kStatusNotForSigning =
+    "The certificate of %s is not meant for signing (its key usage does not allow it): nothing was signed.";
+inline constexpr const char* kStatusCertificateExpired =
+    "The certificate of %s expired on %s: nothing was signed.";
+inline constexpr const char* kStatusCertificateNotYetValid =
+    "The certificate of %s is not valid before %s: nothing was signed.";
+inline constexpr const char* kStatusSignerNotForSigning = "The signer's certificate is not meant for signing.";
+inline constexpr const char* kStatusPdfOutOfRange =
+    "The PDF file %s cannot be signed: its object numbers are out of range.";
+inline constexpr const char* kStatusPdfRangesOutOfRange = "The signature's byte ranges lie outside the file.";
 
-// True when the callers take the file for a PDF, which is signed in place:
-// its name (without the folder) holds ".pdf" after its first character,
-// letter case counting. The pack list of signed files uses the same rule.
+// True when the callers take the file for a PDF, which is signed in place
+// and verified as a PDF: its name ends in ".pdf" (letter case counting)
+// after at least one character. "x.pdf.p7m" is a CMS signature, whatever
+// comes before its end.
 bool IsPdfFileName(std::string_view path);
+// True when the name ends in ".p7m" or ".p7s" (a CMS signature).
+bool IsSignatureFileName(std::string_view path);
+// True for ".p7m": the signature carries the content it signs.
+bool IsAttachedSignatureName(std::string_view path);

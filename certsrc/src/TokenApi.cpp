@@ -19,16 +19,9 @@ uint32_t GetLe32(const uint8_t* at) {
 
 TokenApi* g_api = nullptr;
 
-// The default backend, made on first use from the module of signing.cfg;
-// made again when the setting changes.
+// The default backend: it reads signing.cfg's settings at each connection.
 TokenApi& DefaultApi() {
-    static std::unique_ptr<TokenApi> api;
-    static std::string module;
-    const std::string& wanted = TheSigningConfig().pkcs11Module;
-    if (!api || module != wanted) {
-        module = wanted;
-        api = MakePkcs11TokenApi(module);
-    }
+    static const std::unique_ptr<TokenApi> api = MakePkcs11TokenApi();
     return *api;
 }
 

@@ -82,19 +82,27 @@ public:
                                size_t count, size_t* read) = 0;
     virtual uint32_t epas_CloseFile(TokenContext ctx) = 0;
     virtual uint32_t epas_DeleteFile(TokenContext ctx, uint32_t flags, uint32_t fileId) = 0;
+    // Why the last context or device could not be had, in words (the
+    // module that failed and where it was configured); empty when unknown.
+    virtual std::string FailureDetail() const { return {}; }
 };
 
-// The library the token commands use: by default PKCS#11 on the module of
-// signing.cfg. The caller of SetTokenApi keeps ownership; null restores
-// the default.
+// The library the token commands use: by default PKCS#11 through p11-kit
+// as signing.cfg says at each connection. The caller of SetTokenApi keeps
+// ownership; null restores the default.
 TokenApi& TheTokenApi();
 void SetTokenApi(TokenApi* api);
 
-// PKCS#11 through p11-kit on one module (a path, or a name p11-kit finds
-// in its module folder). A connection loads and initialises the module,
-// and takes the first slot with a token. The certificate file is one
-// private data object labelled "EF03".
-std::unique_ptr<TokenApi> MakePkcs11TokenApi(std::string modulePath);
+// PKCS#11 through p11-kit. Each connection reads signing.cfg's settings
+// as they are then: with a pkcs11_module, that module alone; without one,
+// every module registered with p11-kit (its system and user module
+// folders), their slots walked in turn. Of the tokens set up for a user it
+// takes the one token_label names; without that setting the one token
+// present, or else the one that shows the certificate file's public
+// marker. No PIN ever reaches another token. The certificate file is one
+// private data object labelled "EF03", with a public marker of no value
+// labelled "EF03.marker" beside it.
+std::unique_ptr<TokenApi> MakePkcs11TokenApi();
 
 // Answers from a script, for the message paths; records each call by name
 // (never a PIN). A call with no scripted code behaves as a token holding

@@ -8,6 +8,7 @@
 #include "certsrc/src/SigningConfig.h"
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
+#include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 
@@ -47,6 +48,14 @@ const char* RefusalText(const RefusalTexts& texts, uint32_t code) {
 }
 
 TokenDialogService* g_dialogs = nullptr;
+
+// Set once the token refused the security officer's PIN of signing.cfg:
+// on a real card every refusal spends one of the few tries before its
+// administration locks for good, so it is not presented again until the
+// program restarts.
+bool g_securityOfficerRefused = false;
+
+std::string SigningCfgText() { return PathText(SigningConfig::File()); }
 
 class CancellingTokenDialogs : public TokenDialogService {
 public:
@@ -148,7 +157,7 @@ public:
     bool Open() {
         if (m_api.epas_CreateContext(&m_ctx, 0, kTokenContextVersion) != kTokenOk) {
             m_ctx = nullptr;
-            return Fail("Error in CreateContent", kCaptionInfo);
+            return Fail(WithDetail("Error in CreateContent"), kCaptionInfo);
         }
         m_hasContext = true;
         uint32_t code = m_api.epas_OpenDevice(m_ctx, kTokenOpenExclusive, nullptr);
@@ -156,16 +165,29 @@ public:
             m_owner.Pause();
             code = m_api.epas_OpenDevice(m_ctx, kTokenOpenShared, nullptr);
         }
-        if (code != kTokenOk) return Fail(m_notDetected, kCaptionError);
+        if (code != kTokenOk) return Fail(WithDetail(m_notDetected), kCaptionError);
         m_deviceOpen = true;
         return true;
     }
 
-    // The security officer's PIN from signing.cfg.
+    // The security officer's PIN from signing.cfg, for the commands that
+    // change the token; never again once the token refused it.
     bool CheckSecurityOfficer() {
+        if (g_securityOfficerRefused)
+            return Fail(Format("The security officer PIN (security_officer_pin in %s) was refused before; it is "
+                               "not presented again until the program is restarted.",
+                               SigningCfgText().c_str()),
+                        kCaptionError);
         const SecretText& pin = TheSigningConfig().securityOfficerPin;
         const uint32_t code = m_api.epas_Verify(m_ctx, kTokenSecurityOfficer, pin.c_str(), pin.size());
-        return code == kTokenOk || Refused(kSecurityOfficerRefused, code);
+        if (code == kTokenOk) return true;
+        g_securityOfficerRefused = true;
+        m_owner.m_lastRefusal = code;
+        return Fail(std::string(RefusalText(kSecurityOfficerRefused, code)) +
+                        Format("\nThe PIN refused is security_officer_pin in %s; it is not presented again "
+                               "until the program is restarted.",
+                               SigningCfgText().c_str()),
+                    kCaptionError);
     }
 
     // The kept user PIN; a refused one is forgotten.
@@ -175,7 +197,16 @@ public:
         return code == kTokenOk || Refused(kUserRefused, code);
     }
 
-    bool Login() { return CheckSecurityOfficer() && LoginUser(); }
+    // An ordinary login: the user's PIN alone.
+    bool Login() { return LoginUser(); }
+    // The login of a command that changes the token.
+    bool LoginToChange() { return CheckSecurityOfficer() && LoginUser(); }
+
+    // The text with what the library told of its failure, when it did.
+    std::string WithDetail(const char* text) const {
+        const std::string detail = m_api.FailureDetail();
+        return detail.empty() ? std::string(text) : std::string(text) + "\n" + detail;
+    }
 
     bool Refused(const RefusalTexts& texts, uint32_t code) {
         m_owner.m_lastRefusal = code;
@@ -238,7 +269,12 @@ private:
 TokenOperations::TokenOperations(SecretText& userPin, TokenApi& api)
     : m_sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }),
       m_userPin(userPin),
-      m_api(api) {}
+      m_api(api) {
+    // A token command reads signing.cfg as it is when it starts.
+    LoadSigningConfig();
+}
+
+void TokenOperations::ForgetSecurityOfficerRefusal() { g_securityOfficerRefused = false; }
 
 void TokenOperations::Pause() {
     if (m_sleep) m_sleep(kOpenPauseMs);
@@ -291,7 +327,7 @@ int16_t TokenOperations::ReadTokenCertificate(std::string& bytes) {
 
 int16_t TokenOperations::WriteTokenCertificate(const std::string& bytes) {
     Connection connection(*this);
-    if (!connection.Open() || !connection.Login()) return kTokenFailed;
+    if (!connection.Open() || !connection.LoginToChange()) return kTokenFailed;
     TokenApi& api = connection.Api();
     TokenFileRecord wanted;
     wanted.size = uint32_t(bytes.size());
@@ -321,7 +357,7 @@ int16_t TokenOperations::DeleteTokenFile(Connection& connection) {
 
 int16_t TokenOperations::InitToken() {
     Connection connection(*this, "Token Cannot Be Detected ! ");
-    if (!connection.Open() || !connection.Login()) return kTokenFailed;
+    if (!connection.Open() || !connection.LoginToChange()) return kTokenFailed;
     return DeleteTokenFile(connection);
 }
 
@@ -346,7 +382,7 @@ int16_t TokenOperations::InstallCertificateToToken() {
 int16_t TokenOperations::ChangeTokenUserPin(const SecretText& newPin) {
     m_lastRefusal = 0;
     Connection connection(*this);
-    if (!connection.Open() || !connection.CheckSecurityOfficer()) return kTokenFailed;
+    if (!connection.Open()) return kTokenFailed;
     const uint32_t code =
         connection.Api().epas_ChangeCode(connection.Context(), kTokenUser, m_userPin.c_str(),
                                          m_userPin.size(), newPin.c_str(), newPin.size());

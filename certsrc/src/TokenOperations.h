@@ -91,9 +91,17 @@ private:
 class TokenOperations {
 public:
     // `userPin` is the program's kept user PIN, empty while none is known.
+    // signing.cfg is read again, as each token command starts.
     explicit TokenOperations(SecretText& userPin, TokenApi& api = TheTokenApi());
 
-    // Security officer's PIN, then the kept user PIN, in one connection.
+    // As after a restart: the security officer's PIN may be presented again
+    // after the token refused it.
+    static void ForgetSecurityOfficerRefusal();
+
+    // The kept user PIN, in one connection. The security officer's PIN is
+    // presented only by the commands that change the token (Init Token,
+    // Install Certificate to Token), and never again in the program's run
+    // once the token refused it.
     int16_t LoginToken();
     // LoginToken with the kept PIN, asking for one first when none is
     // kept (kTokenCancelled when the dialog is cancelled). A failed login
@@ -102,9 +110,11 @@ public:
     // The certificate file's bytes (a .p12), in a connection logged in as
     // the user. The caller wipes them after use.
     int16_t ReadTokenCertificate(std::string& bytes);
-    // Creates the certificate file from `bytes`: "File Transfered to Token !!".
+    // Creates the certificate file from `bytes` (the security officer's PIN
+    // first): "File Transfered to Token !!".
     int16_t WriteTokenCertificate(const std::string& bytes);
-    // A connection that deletes the certificate file.
+    // A connection that deletes the certificate file (the security
+    // officer's PIN first).
     int16_t InitToken();
     // Asks for a .p12 and writes its bytes to the token.
     int16_t InstallCertificateToToken();

@@ -4,20 +4,27 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "certsrc/src/SecretText.h"
+#include "certsrc/src/SigningConfig.h"
 #include "certsrc/src/TokenApi.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
 
 namespace {
 
-// The certificate file is the data object with this label.
+// The certificate file is the private data object with this label; the
+// public object of no value labelled kMarkerLabel tells, without a PIN,
+// which token holds it.
 constexpr std::string_view kCertificateLabel = "EF03";
+constexpr std::string_view kMarkerLabel = "EF03.marker";
 
-CK_ATTRIBUTE LabelAttribute() {
-    return {CKA_LABEL, const_cast<char*>(kCertificateLabel.data()), CK_ULONG(kCertificateLabel.size())};
+CK_ATTRIBUTE LabelAttribute(std::string_view label = kCertificateLabel) {
+    return {CKA_LABEL, const_cast<char*>(label.data()), CK_ULONG(label.size())};
 }
 
 uint32_t ToTokenCode(CK_RV rv) {
@@ -51,6 +58,10 @@ uint32_t ToTokenCode(CK_RV rv) {
 }
 
 struct Connection {
+    // The modules p11-kit loaded for this connection (its registered ones,
+    // or the one signing.cfg names), and the one whose token is used.
+    CK_FUNCTION_LIST** registered = nullptr;
+    CK_FUNCTION_LIST* configured = nullptr;
     CK_FUNCTION_LIST* module = nullptr;
     bool hasSlot = false;
     CK_SLOT_ID slot = 0;
@@ -71,40 +82,129 @@ CK_UTF8CHAR_PTR PinBytes(const char* pin) {
     return reinterpret_cast<CK_UTF8CHAR_PTR>(const_cast<char*>(pin));
 }
 
+// A token's label without the blanks that pad it to 32 characters.
+std::string TokenLabelOf(const CK_TOKEN_INFO& info) {
+    std::string label(reinterpret_cast<const char*>(info.label), sizeof info.label);
+    const size_t end = label.find_last_not_of(' ');
+    label.erase(end == std::string::npos ? 0 : end + 1);
+    return label;
+}
+
+// A slot whose token may hold the signing certificate.
+struct Candidate {
+    CK_FUNCTION_LIST* module;
+    CK_SLOT_ID slot;
+    std::string label;
+};
+
+// True when the token shows, without a login, the public marker written
+// beside the certificate file.
+bool ShowsCertificateFile(const Candidate& candidate) {
+    CK_FUNCTION_LIST* m = candidate.module;
+    CK_SESSION_HANDLE session = CK_INVALID_HANDLE;
+    if (m->C_OpenSession(candidate.slot, CKF_SERIAL_SESSION, nullptr, nullptr, &session) != CKR_OK) return false;
+    CK_OBJECT_CLASS dataClass = CKO_DATA;
+    CK_ATTRIBUTE filter[] = {{CKA_CLASS, &dataClass, sizeof dataClass}, LabelAttribute(kMarkerLabel)};
+    CK_OBJECT_HANDLE object = CK_INVALID_HANDLE;
+    CK_ULONG found = 0;
+    if (m->C_FindObjectsInit(session, filter, CK_ULONG(std::size(filter))) == CKR_OK) {
+        m->C_FindObjects(session, &object, 1, &found);
+        m->C_FindObjectsFinal(session);
+    }
+    m->C_CloseSession(session);
+    return found > 0;
+}
+
 class Pkcs11TokenApi : public TokenApi {
 public:
-    explicit Pkcs11TokenApi(std::string modulePath) : m_modulePath(std::move(modulePath)) {
+    Pkcs11TokenApi() {
         // p11-kit would otherwise print its failures on standard error.
         p11_kit_be_quiet();
     }
 
+    std::string FailureDetail() const override { return m_failure; }
+
     uint32_t epas_CreateContext(TokenContext* ctx, uint32_t, uint32_t) override {
         *ctx = nullptr;
+        m_failure.clear();
+        const SigningConfig& config = TheSigningConfig();
         auto conn = std::make_unique<Connection>();
-        conn->module = p11_kit_module_load(m_modulePath.c_str(), 0);
-        if (!conn->module) return kTokenCannotOpenDriver;
-        const CK_RV rv = p11_kit_module_initialize(conn->module);
-        if (rv != CKR_OK) {
-            p11_kit_module_release(conn->module);
-            return ToTokenCode(rv);
-        }
-        // The first slot with a token; none leaves the device to be not found.
-        CK_ULONG count = 0;
-        if (conn->module->C_GetSlotList(CK_TRUE, nullptr, &count) == CKR_OK && count > 0) {
-            std::vector<CK_SLOT_ID> slots(count);
-            if (conn->module->C_GetSlotList(CK_TRUE, slots.data(), &count) == CKR_OK && count > 0) {
-                // A module may list a blank token beside the initialised one.
-                conn->slot = slots[0];
-                conn->hasSlot = true;
-                for (CK_ULONG i = 0; i < count; ++i) {
-                    CK_TOKEN_INFO info{};
-                    if (conn->module->C_GetTokenInfo(slots[i], &info) == CKR_OK &&
-                        (info.flags & CKF_TOKEN_INITIALIZED)) {
-                        conn->slot = slots[i];
-                        break;
-                    }
-                }
+        std::vector<CK_FUNCTION_LIST*> modules;
+        if (!config.pkcs11Module.empty()) {
+            // The module signing.cfg names, and no other.
+            conn->configured = p11_kit_module_load(config.pkcs11Module.c_str(), 0);
+            const CK_RV rv = conn->configured ? p11_kit_module_initialize(conn->configured) : CKR_GENERAL_ERROR;
+            if (rv != CKR_OK) {
+                if (conn->configured) p11_kit_module_release(conn->configured);
+                m_failure = Format("The token module %s (pkcs11_module in %s) could not be loaded.",
+                                   config.pkcs11Module.c_str(), PathText(SigningConfig::File()).c_str());
+                return conn->configured ? ToTokenCode(rv) : kTokenCannotOpenDriver;
             }
+            modules.push_back(conn->configured);
+        } else {
+            // The modules registered with p11-kit, as any p11-kit program
+            // finds them.
+            conn->registered = p11_kit_modules_load_and_initialize(0);
+            if (!conn->registered) {
+                m_failure = Format("No token module registered with p11-kit could be loaded (no pkcs11_module "
+                                   "in %s).",
+                                   PathText(SigningConfig::File()).c_str());
+                return kTokenCannotOpenDriver;
+            }
+            for (CK_FUNCTION_LIST** m = conn->registered; *m; ++m) modules.push_back(*m);
+        }
+        // The tokens that are set up for a user; a blank token, or one
+        // without a user PIN (a trust store), is none.
+        // A token two registrations reach (one module named twice) counts once.
+        std::vector<Candidate> candidates;
+        std::set<std::string> seen;
+        for (CK_FUNCTION_LIST* module : modules) {
+            CK_ULONG count = 0;
+            if (module->C_GetSlotList(CK_TRUE, nullptr, &count) != CKR_OK || count == 0) continue;
+            std::vector<CK_SLOT_ID> slots(count);
+            if (module->C_GetSlotList(CK_TRUE, slots.data(), &count) != CKR_OK) continue;
+            for (CK_ULONG i = 0; i < count; ++i) {
+                CK_TOKEN_INFO info{};
+                if (module->C_GetTokenInfo(slots[i], &info) != CKR_OK) continue;
+                const std::string identity(reinterpret_cast<const char*>(&info),
+                                           sizeof info.label + sizeof info.manufacturerID + sizeof info.model +
+                                               sizeof info.serialNumber);
+                if ((info.flags & CKF_TOKEN_INITIALIZED) && (info.flags & CKF_USER_PIN_INITIALIZED) &&
+                    seen.insert(identity).second)
+                    candidates.push_back({module, slots[i], TokenLabelOf(info)});
+            }
+        }
+        // The token token_label names; else the one token there is; else
+        // the one that shows the certificate file. No PIN ever goes to
+        // another token.
+        std::vector<Candidate> chosen;
+        if (!config.tokenLabel.empty()) {
+            for (const Candidate& candidate : candidates)
+                if (candidate.label == config.tokenLabel) chosen.push_back(candidate);
+            if (chosen.empty())
+                m_failure = Format("No token labelled \"%s\" (token_label in %s) is present.",
+                                   config.tokenLabel.c_str(), PathText(SigningConfig::File()).c_str());
+        } else if (candidates.size() == 1) {
+            chosen = candidates;
+        } else {
+            for (const Candidate& candidate : candidates)
+                if (ShowsCertificateFile(candidate)) chosen.push_back(candidate);
+            if (candidates.size() > 1 && chosen.size() != 1) {
+                std::string labels;
+                for (const Candidate& candidate : candidates)
+                    labels += (labels.empty() ? "\"" : ", \"") + candidate.label + "\"";
+                m_failure = Format("Several tokens are present (%s): name the signing one with token_label "
+                                   "in %s.",
+                                   labels.c_str(), PathText(SigningConfig::File()).c_str());
+                chosen.clear();
+            }
+        }
+        if (chosen.size() == 1) {
+            conn->module = chosen.front().module;
+            conn->slot = chosen.front().slot;
+            conn->hasSlot = true;
+        } else {
+            conn->module = modules.empty() ? nullptr : modules.front();
         }
         *ctx = conn.release();
         return kTokenOk;
@@ -113,8 +213,12 @@ public:
     uint32_t epas_DeleteContext(TokenContext ctx) override {
         Connection* conn = Conn(ctx);
         if (!conn) return kTokenInvalidParameter;
-        const CK_RV rv = p11_kit_module_finalize(conn->module);
-        p11_kit_module_release(conn->module);
+        CK_RV rv = CKR_OK;
+        if (conn->configured) {
+            rv = p11_kit_module_finalize(conn->configured);
+            p11_kit_module_release(conn->configured);
+        }
+        if (conn->registered) p11_kit_modules_finalize_and_release(conn->registered);
         delete conn;
         return ToTokenCode(rv);
     }
@@ -122,7 +226,7 @@ public:
     uint32_t epas_OpenDevice(TokenContext ctx, uint32_t, const void*) override {
         Connection* conn = Conn(ctx);
         if (!conn) return kTokenInvalidParameter;
-        if (!conn->hasSlot) return kTokenDeviceNotFound;
+        if (!conn->hasSlot || !conn->module) return kTokenDeviceNotFound;
         return ToTokenCode(conn->module->C_OpenSession(
             conn->slot, CKF_SERIAL_SESSION | CKF_RW_SESSION, nullptr, nullptr, &conn->session));
     }
@@ -233,6 +337,17 @@ public:
         conn->creating = false;
         WipeBytes(conn->pending);
         if (rv != CKR_OK) return ToTokenCode(rv);
+        // A public marker of no value beside it, by which the token that
+        // holds the certificate is found without presenting any PIN.
+        CK_ATTRIBUTE marker[] = {
+            {CKA_CLASS, &dataClass, sizeof dataClass},
+            {CKA_TOKEN, &yes, sizeof yes},
+            {CKA_PRIVATE, &no, sizeof no},
+            LabelAttribute(kMarkerLabel),
+            {CKA_VALUE, nullptr, 0},
+        };
+        CK_OBJECT_HANDLE markerObject = CK_INVALID_HANDLE;
+        conn->module->C_CreateObject(conn->session, marker, CK_ULONG(std::size(marker)), &markerObject);
         *written = count;
         return kTokenOk;
     }
@@ -267,15 +382,20 @@ public:
         if (fileId != kTokenCertificateFileId) return kTokenFileNotFound;
         CK_OBJECT_HANDLE object = CK_INVALID_HANDLE;
         if (const uint32_t code = Find(*conn, object); code != kTokenOk) return code;
-        return ToTokenCode(conn->module->C_DestroyObject(conn->session, object));
+        const CK_RV rv = conn->module->C_DestroyObject(conn->session, object);
+        if (rv == CKR_OK)
+            for (CK_OBJECT_HANDLE marker = CK_INVALID_HANDLE; Find(*conn, marker, kMarkerLabel) == kTokenOk;)
+                if (conn->module->C_DestroyObject(conn->session, marker) != CKR_OK) break;
+        return ToTokenCode(rv);
     }
 
 private:
-    // The data object labelled "EF03" the session sees.
-    static uint32_t Find(Connection& conn, CK_OBJECT_HANDLE& object) {
+    // The data object labelled "EF03" the session sees (or its marker).
+    static uint32_t Find(Connection& conn, CK_OBJECT_HANDLE& object,
+                         std::string_view label = kCertificateLabel) {
         CK_FUNCTION_LIST* m = conn.module;
         CK_OBJECT_CLASS dataClass = CKO_DATA;
-        CK_ATTRIBUTE filter[] = {{CKA_CLASS, &dataClass, sizeof dataClass}, LabelAttribute()};
+        CK_ATTRIBUTE filter[] = {{CKA_CLASS, &dataClass, sizeof dataClass}, LabelAttribute(label)};
         CK_RV rv = m->C_FindObjectsInit(conn.session, filter, CK_ULONG(std::size(filter)));
         if (rv != CKR_OK) return ToTokenCode(rv);
         CK_ULONG found = 0;
@@ -285,11 +405,9 @@ private:
         return found == 1 ? kTokenOk : kTokenFileNotFound;
     }
 
-    std::string m_modulePath;
+    std::string m_failure;
 };
 
 }  // namespace
 
-std::unique_ptr<TokenApi> MakePkcs11TokenApi(std::string modulePath) {
-    return std::make_unique<Pkcs11TokenApi>(std::move(modulePath));
-}
+std::unique_ptr<TokenApi> MakePkcs11TokenApi() { return std::make_unique<Pkcs11TokenApi>(); }

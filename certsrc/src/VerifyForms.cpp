@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <filesystem>
 
 #include "certsrc/src/FileViewing.h"
 #include "certsrc/src/SignedPack.h"
 #include "certsrc/src/SigningSequence.h"
+#include "certsrc/src/SigningTypes.h"
 #include "certsrc/src/TokenOperations.h"
 #include "platform/Launcher.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,6 +37,19 @@ bool ListsBefore(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+// View File of a signed file: an attached ".p7m" shows the content it
+// carries, written out; any other the file its name gives.
+void ViewSignedFile(ViewButton button, const std::string& file, const std::string& viewerPath) {
+    FileViewerChoice choice = ChooseFileViewer(button, file, viewerPath);
+    if (choice.kind == ViewerKind::kNone) return;
+    if (IsAttachedSignatureName(file)) {
+        const std::optional<std::string> written = SignedContentForViewing(file);
+        if (!written) return;
+        choice.argument = *written;
+    }
+    ShowFileWith(choice);
 }
 
 constexpr const char* kViewerFilter = "Adobe Reader (*.exe)|*.exe|ALL Files (*.*)|*.* ||";
@@ -92,7 +111,7 @@ void VerifyForm::Verify() {
 
 void VerifyForm::ViewFile() const {
     if (m_file.empty()) return;
-    ::ViewFile(ViewButton::kVerifyView, m_file);
+    ViewSignedFile(ViewButton::kVerifyView, m_file, {});
 }
 
 void VerifyForm::ViewCertificate() const { ShowRecordCertificate(m_record); }
@@ -109,11 +128,26 @@ void VerifyFilesForm::Browse() { AddPaths(BrowseForFiles("*.p7s", kVerifyFilesFi
 void VerifyFilesForm::AddPaths(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (NameHolds(EntryNameOf(path), ".zip")) {
+            // Unpacking empties the verify folder: its files' entries and
+            // outcomes go with them, whatever the archive brings.
+            DropVerifyFolderEntries();
             for (const std::string& file : UnpackForVerifying(path)) AddEntry(file);
         } else {
             AddEntry(path);
         }
     }
+}
+
+void VerifyFilesForm::DropVerifyFolderEntries() {
+    const fs::path verify = signpack::VerifyFolder().lexically_normal();
+    for (size_t i = m_entries.size(); i-- > 0;) {
+        const fs::path folder = FsPath(EntryFile(m_entries[i])).parent_path().lexically_normal();
+        if (folder == verify || folder == verify / "vlxdata" || folder == verify / "vlxdata" / "sign") {
+            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+            m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    m_boxes = VerifyBoxes{};
 }
 
 void VerifyFilesForm::AddEntry(const std::string& entry) {
@@ -146,7 +180,7 @@ void VerifyFilesForm::ViewCertificate(int index) const {
 
 void VerifyFilesForm::ViewFile(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= m_entries.size()) return;
-    ::ViewFile(ViewButton::kVerifyFilesView, EntryFile(m_entries[index]), m_viewerPath);
+    ViewSignedFile(ViewButton::kVerifyFilesView, EntryFile(m_entries[index]), m_viewerPath);
 }
 
 bool VerifyFilesForm::BrowseViewer() {

@@ -71,6 +71,9 @@ public:
     // Browse: several files; an archive is unpacked and its files listed.
     void Browse();
     void AddPaths(const std::vector<std::string>& paths);
+    // Takes the entries of files in the verify folders off the list, with
+    // their outcomes (unpacking an archive empties those folders).
+    void DropVerifyFolderEntries();
     // Inserts in the list's order (letter case ignored).
     void AddEntry(const std::string& entry);
     void Verify();

@@ -61,6 +61,19 @@ protected:
         return m_verifier->SaveSignature(*signature, file.string() + ".p7s");
     }
 
+    // A signature openssl makes itself with the PKI's certificate `name`
+    // (as a signature made elsewhere, or before the certificate expired):
+    // detached, or attached with the content.
+    bool OpenSslSign(const std::filesystem::path& file, const std::string& name, const std::filesystem::path& out,
+                     bool attached = false) const {
+        const std::string command =
+            "openssl cms -sign -binary -md sha256 -outform DER " + std::string(attached ? "-nodetach " : "") +
+            "-signer " + ShellQuoted(Pki().File(name + ".pem")) + " -inkey " +
+            ShellQuoted(Pki().File(name + ".key")) + " -certfile " + ShellQuoted(Pki().File("ca.pem")) +
+            " -in " + ShellQuoted(file) + " -out " + ShellQuoted(out);
+        return RunExternalTool(command).status == 0;
+    }
+
     // The outside judge: openssl's own CMS verification against the CA.
     ExternalToolRun Judge(const std::filesystem::path& signature,
                           const std::filesystem::path& content = {},

@@ -8,6 +8,11 @@
 //   stranger      issued by a second CA that no one trusts
 //   revoked       issued by the CA, then revoked
 //   expired       issued by the CA, valid through 2020 only
+//   future        issued by the CA, valid from 2099 only
+//   server        issued by the CA for a web server: key encipherment and
+//                 TLS server authentication only
+//   mallory       issued by the CA, CN Mallory, its organisation reading
+//                 "X|CN=Ahmad Surveyor|E=ahmad@example.my"
 // Each signer has <name>.p12 (AES, as openssl 3 writes it) with the
 // password kP12Password, and signer also signer-legacy.p12 (RC2 and 3DES,
 // as older tools write them) and signer.der.
@@ -79,6 +84,12 @@ basicConstraints = CA:false
 keyUsage = critical, digitalSignature, nonRepudiation
 subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid
+[server]
+basicConstraints = CA:false
+keyUsage = critical, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
 [ca]
 default_ca = test_ca
 [test_ca]
@@ -116,6 +127,10 @@ emailAddress = optional
         Issue("revoked", "/C=MY/O=Juru Ukur Bersekutu/CN=Revoked Surveyor");
         Issue("expired", "/C=MY/O=Juru Ukur Bersekutu/CN=Expired Surveyor",
               "-startdate 20200101000000Z -enddate 20201231000000Z");
+        Issue("future", "/C=MY/O=Juru Ukur Bersekutu/CN=Future Surveyor",
+              "-startdate 20990101000000Z -enddate 21001231000000Z");
+        Issue("server", "/C=MY/O=Web Host/CN=www.example.my", "-extensions server");
+        Issue("mallory", "/C=MY/O=X|CN=Ahmad Surveyor|E=ahmad@example.my/CN=Mallory");
         Run("req -config pki.cnf -new -newkey rsa:2048 -nodes -keyout stranger.key -out stranger.csr "
             "-subj '/C=MY/O=Elsewhere/CN=Stranger Surveyor'");
         Run("x509 -req -in stranger.csr -CA ca2.pem -CAkey ca2.key -CAcreateserial -days 365 "
@@ -124,7 +139,7 @@ emailAddress = optional
         Run("ca -config pki.cnf -revoke revoked.pem");
         Run("ca -config pki.cnf -gencrl -out ca.crl");
 
-        for (const char* name : {"signer", "plain", "revoked", "expired"})
+        for (const char* name : {"signer", "plain", "revoked", "expired", "future", "server", "mallory"})
             Export(name, "ca.pem", std::string(name) + ".p12");
         Export("stranger", "ca2.pem", "stranger.p12");
         Export("signer", "ca.pem", "signer-legacy.p12", "-legacy");

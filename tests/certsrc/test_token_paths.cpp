@@ -23,9 +23,13 @@ class TokenPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSigningConfig(SigningConfig{});
+        TokenOperations::ForgetSecurityOfficerRefusal();
         m_token.m_file = "p12-bytes";
     }
-    void TearDown() override { SetSigningConfig(SigningConfig{}); }
+    void TearDown() override {
+        SetSigningConfig(SigningConfig{});
+        TokenOperations::ForgetSecurityOfficerRefusal();
+    }
 
     TokenOperations Ops() {
         TokenOperations ops(m_pin);
@@ -110,9 +114,8 @@ TEST_F(TokenPathTest, ConnectionFailures) {
         {"no device", {{"epas_OpenDevice", {6}}}, {"Token Cannot Be Detected !"}, 1, failed, false},
         {"busy until the last attempt", {{"epas_OpenDevice", busy9}}, {}, 10, done, false},
         {"busy at every attempt", {{"epas_OpenDevice", busy10}}, {"Token Cannot Be Detected !"}, 10, failed, false},
-        {"SO denied", {{"epas_Verify(SO)", {4}}}, {"SO Login Failed ! ACCESS Denied !"}, 1, failed, true},
-        {"SO locked", {{"epas_Verify(SO)", {14}}}, {"SO Login Failed ! No More Try Allow !! "}, 1, failed, true},
-        {"SO other", {{"epas_Verify(SO)", {8}}}, {"SO ogin Failed !"}, 1, failed, true},
+        // An ordinary login never presents the security officer's PIN.
+        {"SO would refuse", {{"epas_Verify(SO)", {4}}}, {}, 1, done, false},
         {"user denied", {{"epas_Verify(User)", {4}}}, {"Login Failed ! ACCESS Denied !"}, 1, failed, true},
         {"user locked", {{"epas_Verify(User)", {14}}}, {"Login Failed ! No More Try Allow !! "}, 1, failed, true},
         {"user other", {{"epas_Verify(User)", {18}}}, {"Login Failed !"}, 1, failed, true},
@@ -130,11 +133,9 @@ TEST_F(TokenPathTest, ConnectionFailures) {
         EXPECT_EQ(m_messages.Texts(), c.texts);
         EXPECT_EQ(m_token.Count("epas_OpenDevice"), c.opens);
         EXPECT_EQ(m_pauses, std::vector<int>(c.opens > 1 ? c.opens - 1 : 0, 100));
-        // A refused PIN is forgotten; the user's is not tried after the SO's.
+        // A refused PIN is forgotten.
         EXPECT_EQ(m_pin.empty(), c.forgetsPin);
-        if (c.name[0] == 'S') {
-            EXPECT_EQ(m_token.Count("epas_Verify(User)"), 0);
-        }
+        EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 0);
         if (c.opens > 0) {
             EXPECT_EQ(m_token.Count("epas_DeleteContext"), 1);
         }
@@ -144,11 +145,58 @@ TEST_F(TokenPathTest, ConnectionFailures) {
     }
 }
 
+TEST_F(TokenPathTest, SecurityOfficerPinOnlyWhereTheTokenChangesAndNeverAfterARefusal) {
+    const std::string where = "\nThe PIN refused is security_officer_pin in " + SigningConfig::File().string() +
+                              "; it is not presented again until the program is restarted.";
+    const std::vector<std::pair<uint32_t, std::string>> table = {
+        {4, "SO Login Failed ! ACCESS Denied !"},
+        {14, "SO Login Failed ! No More Try Allow !! "},
+        {8, "SO ogin Failed !"},
+    };
+    for (const auto& [code, text] : table) {
+        SCOPED_TRACE(code);
+        TokenOperations::ForgetSecurityOfficerRefusal();
+        m_messages.m_calls.clear();
+        m_token.m_calls.clear();
+        Script("epas_Verify(SO)", {code});
+        m_pin = SecretText("1234");
+        EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+        EXPECT_EQ(m_messages.Texts(), Texts{text + where});
+        EXPECT_EQ(m_token.Count("epas_Verify(User)"), 0);
+        EXPECT_EQ(m_token.Count("epas_DeleteFile"), 0);
+        EXPECT_TRUE(m_token.m_file.has_value());
+        ExpectClosed();
+    }
+    // Once refused it is not presented again: not by Install, not by Init.
+    m_messages.m_calls.clear();
+    m_token.m_calls.clear();
+    const std::string again = "The security officer PIN (security_officer_pin in " +
+                              SigningConfig::File().string() +
+                              ") was refused before; it is not presented again until the program is restarted.";
+    EXPECT_EQ(Ops().WriteTokenCertificate("other"), kTokenFailed);
+    EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+    EXPECT_EQ(m_messages.Texts(), (Texts{again, again}));
+    EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 0);
+    // Ordinary logins go on with the user's PIN alone.
+    m_messages.m_calls.clear();
+    std::string bytes;
+    EXPECT_EQ(Ops().ReadTokenCertificate(bytes), kTokenDone);
+    EXPECT_EQ(bytes, "p12-bytes");
+    EXPECT_EQ(Ops().LoginToken(), kTokenDone);
+    EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 0);
+    EXPECT_EQ(m_messages.Texts(), Texts{});
+    // As after a restart: presented again, and accepted.
+    TokenOperations::ForgetSecurityOfficerRefusal();
+    EXPECT_EQ(Ops().InitToken(), kTokenDone);
+    EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 1);
+    EXPECT_EQ(m_messages.Texts(), Texts{"Token Reset !!"});
+}
+
 TEST_F(TokenPathTest, CaptionsOfTheConnectionMessages) {
     Script("epas_CreateContext", {1});
     Ops().LoginToken();
     Script("epas_Verify(SO)", {4});
-    Ops().LoginToken();
+    Ops().InitToken();
     ASSERT_EQ(m_messages.m_calls.size(), 2u);
     EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
     EXPECT_EQ(m_messages.m_calls[1].caption, "Error");
@@ -240,15 +288,14 @@ TEST_F(TokenPathTest, PinChangeRefusals) {
         EXPECT_EQ(m_messages.Texts(), Texts{text});
         EXPECT_EQ(m_pin.view(), "1234");
     }
+    // The change is the user's own: no security officer's PIN is presented.
     m_messages.m_calls.clear();
     Script("epas_Verify(SO)", {4});
-    EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText("5678")), kTokenFailed);
-    EXPECT_EQ(m_token.Count("epas_ChangeCode"), 3);
-    m_messages.m_calls.clear();
     EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText("5678")), kTokenDone);
     EXPECT_EQ(m_messages.Texts(), Texts{"User Pin Changed !"});
     EXPECT_EQ(m_pin.view(), "5678");
     EXPECT_EQ(m_token.m_userPin, "5678");
+    EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 0);
 }
 
 TEST_F(TokenPathTest, ChangeUserPinAsksAgainUntilCancelButNotOnceLocked) {
@@ -269,13 +316,7 @@ TEST_F(TokenPathTest, ChangeUserPinAsksAgainUntilCancelButNotOnceLocked) {
     Ops().OnChangeUserPin();
     EXPECT_EQ(m_dialogs.m_changeRequests, 1);
     EXPECT_EQ(m_messages.Texts(), Texts{"Login Failed ! No More Try Allow !! "});
-    // Likewise for the security officer's PIN.
-    m_messages.m_calls.clear();
-    m_dialogs.m_changeRequests = 0;
-    Script("epas_Verify(SO)", {14});
-    Ops().OnChangeUserPin();
-    EXPECT_EQ(m_dialogs.m_changeRequests, 1);
-    EXPECT_EQ(m_messages.Texts(), Texts{"SO Login Failed ! No More Try Allow !! "});
+    EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 0);
 
     // The right old PIN: changed.
     m_messages.m_calls.clear();

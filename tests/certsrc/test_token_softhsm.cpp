@@ -5,17 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "TestPki.h"
 #include "certsrc/src/SigningConfig.h"
+#include "certsrc/src/SigningSequence.h"
 #include "certsrc/src/TokenOperations.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialog.h"
 #include "support/SoftHsmToken.h"
 #include "support/TempPaths.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -23,16 +26,21 @@ namespace {
 
 using Texts = std::vector<std::string>;
 constexpr const char* kNewPin = "Nw-97531";
+// The public marker of no value beside the certificate file.
+constexpr const char* kMarker = "'EF03.marker' modifiable";
 
 
 class SoftHsmTokenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TokenOperations::ForgetSecurityOfficerRefusal();
         ASSERT_PKI();
         ASSERT_TRUE(m_token.Ready()) << m_token.Error();
         m_p12 = ReadFileBytes(Pki().File("signer.p12"));
         ASSERT_FALSE(m_p12.empty());
     }
+
+    void TearDown() override { TokenOperations::ForgetSecurityOfficerRefusal(); }
 
     const TestPki& Pki() const { return TestPki::Get(); }
     TokenOperations Ops() { return TokenOperations(m_pin); }
@@ -49,8 +57,8 @@ protected:
     // pkcs11-tool finds the certificate object only after login, and reads
     // back the .p12's bytes, which openssl opens with their password.
     void ExpectCertificateOnToken(const std::string& pin) {
-        EXPECT_EQ(m_token.DataObjects(), Texts{});
-        EXPECT_EQ(m_token.DataObjects(pin), Texts{"'EF03' private"});
+        EXPECT_EQ(m_token.DataObjects(), Texts{kMarker});
+        EXPECT_EQ(m_token.DataObjects(pin), (Texts{"'EF03' private", kMarker}));
         const fs::path out = m_paths.path() / "judge.p12";
         ASSERT_EQ(m_token.ReadCertificateObject(out, pin), m_p12);
         const ExternalToolRun opened = Pki().OpenSsl("pkcs12 -info -noout -in '" + out.string() +
@@ -59,8 +67,33 @@ protected:
         fs::remove(out);
     }
 
+    // Sign File with the token's certificate on a new plan: told in one
+    // message, and openssl accepts the signature.
+    void SignPlanWithToken(const std::string& name) {
+        const fs::path plan = m_paths.path() / name;
+        WriteBytes(plan, "II*plan " + name);
+        EXPECT_EQ(SignFile(TokenRequest(plan), m_pin), 1);
+        EXPECT_EQ(Messages().size(), 1u);
+        const ExternalToolRun judged = Pki().OpenSsl("cms -verify -inform DER -binary -CAfile ca.pem -in '" +
+                                                     plan.string() + ".p7s' -content '" + plan.string() +
+                                                     "' -out /dev/null");
+        EXPECT_EQ(judged.status, 0) << judged.output;
+    }
+
+    // Sign File's request for the token's certificate.
+    static SignRequest TokenRequest(const fs::path& file) {
+        SignRequest request;
+        request.file = file.string();
+        request.source = kSignSourceP12;
+        request.origin = kSignOriginToken;
+        request.password = SecretText(kP12Password);
+        request.userPin = SecretText(kTokenUserPin);
+        return request;
+    }
+
     ScopedTempPaths m_paths;
     SoftHsmToken m_token{m_paths.path() / "softhsm"};
+    FakeSigningDialogService m_signing;
     FakeMessageService m_messages;
     FakeTokenDialogService m_dialogs;
     FakeFileDialogService m_files;
@@ -116,14 +149,93 @@ TEST_F(SoftHsmTokenTest, InstallCheckChangeAndInit) {
     ExpectCertificateOnToken(kNewPin);
 }
 
-TEST_F(SoftHsmTokenTest, AnotherSecurityOfficerPinIsRefused) {
+TEST_F(SoftHsmTokenTest, TheSecurityOfficerPinOfSigningCfgOnlyWhereTheTokenChanges) {
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Install();
+    ASSERT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    // A wrong security officer PIN in signing.cfg spoils no ordinary use.
     m_token.WriteConfig("security_officer_pin = Other-SO\n");
     m_dialogs.m_pins = {std::string(kTokenUserPin), std::string(kTokenUserPin)};
     Ops().OnCheckToken();
-    EXPECT_EQ(Messages(), (Texts{"SO Login Failed ! ACCESS Denied !", "Token Key Not Found !"}));
-    Ops().OnInstallCertToToken();
-    EXPECT_EQ(Messages(), Texts{"SO Login Failed ! ACCESS Denied !"});
-    EXPECT_EQ(m_token.DataObjects(kTokenUserPin), Texts{});
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{"Token Key Found !", "Token Key Found !"}));
+    SignPlanWithToken("lot7.tif");
+    EXPECT_EQ(m_token.TokenFlags("vlxtoken").find("count low"), std::string::npos) << m_token.TokenFlags("vlxtoken");
+
+    // Init Token presents it once, and says where the refused PIN is kept.
+    Ops().OnInitToken();
+    const Texts refused = Messages();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], "SO Login Failed ! ACCESS Denied !\nThe PIN refused is security_officer_pin in " +
+                              SigningConfig::File().string() +
+                              "; it is not presented again until the program is restarted.");
+    EXPECT_NE(m_token.TokenFlags("vlxtoken").find("SO PIN count low"), std::string::npos);
+    // Not presented again until the program restarts.
+    Install();
+    EXPECT_EQ(Messages(), Texts{"The security officer PIN (security_officer_pin in " + SigningConfig::File().string() +
+                                ") was refused before; it is not presented again until the program is restarted."});
+    EXPECT_EQ(m_token.DataObjects(kTokenUserPin).size(), 2u);
+}
+
+TEST_F(SoftHsmTokenTest, SigningCfgIsReadAsEachTokenCommandStartsAndAFailedModuleIsNamed) {
+    // Edited after start-up, without a restart.
+    std::ofstream(SigningConfig::File()) << "pkcs11_module = /nowhere/libmissing-pkcs11.so\n";
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{"Error in CreateContent\nThe token module /nowhere/libmissing-pkcs11.so "
+                                 "(pkcs11_module in " +
+                                     SigningConfig::File().string() + ") could not be loaded.",
+                                 "Token Key Not Found !"}));
+    m_token.WriteConfig("");
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), Texts{"Token Key Found !"});
+}
+
+TEST_F(SoftHsmTokenTest, WithoutAModuleLineTheModulesRegisteredWithP11KitReachTheToken) {
+    PrivateP11KitHome home(m_paths.path() / "home");
+    m_token.WriteConfig("", false);
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), Texts{"Token Key Found !"});
+    Install();
+    EXPECT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    ExpectCertificateOnToken(kTokenUserPin);
+    m_pin.Clear();
+    SignPlanWithToken("lot8.tif");
+}
+
+TEST_F(SoftHsmTokenTest, TheTokenHoldingTheCertificateIsUsedAndNoPinReachesAnother) {
+    ASSERT_TRUE(m_token.AddToken("other", "Other-SO-9", "Other-Pin", true)) << m_token.Error();
+    // Two tokens, neither known to hold the certificate: no PIN goes anywhere.
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{"Token Cannot Be Detected !\nSeveral tokens are present (\"other\", "
+                                 "\"vlxtoken\"): name the signing one with token_label in " +
+                                     SigningConfig::File().string() + ".",
+                                 "Token Key Not Found !"}));
+    // token_label names the token the certificate goes onto.
+    m_token.WriteConfig("token_label = vlxtoken\n");
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Install();
+    EXPECT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    ExpectCertificateOnToken(kTokenUserPin);
+    // Without the setting, the token that holds the certificate is found.
+    m_token.WriteConfig("");
+    m_pin.Clear();
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), Texts{"Token Key Found !"});
+    SignPlanWithToken("lot9.tif");
+    // The other token never saw a PIN.
+    EXPECT_EQ(m_token.TokenFlags("other").find("count low"), std::string::npos) << m_token.TokenFlags("other");
+    // A label no token has finds none.
+    m_token.WriteConfig("token_label = elsewhere\n");
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{"Token Cannot Be Detected !\nNo token labelled \"elsewhere\" (token_label in " +
+                                     SigningConfig::File().string() + ") is present.",
+                                 "Token Key Not Found !"}));
 }
 
 TEST_F(SoftHsmTokenTest, ViewCertificateShowsTheSubjectAndWritesNoFile) {

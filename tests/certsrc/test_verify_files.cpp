@@ -155,7 +155,11 @@ TEST_F(VerifyFilesTest, EachCaseGivesItsResultStatusAndBoxes) {
         SCOPED_TRACE(c.name);
         const fs::path file = WriteContent("plan" + std::to_string(++number) + ".tif", "II*" + BinaryBytes(2000));
         fs::path signedFile;
-        if (c.attached) {
+        if (std::string(c.p12) == "expired.p12") {
+            // Signed while it was valid, by another program.
+            signedFile = file.string() + ".p7s";
+            ASSERT_TRUE(OpenSslSign(file, "expired", signedFile));
+        } else if (c.attached) {
             signedFile = file.string() + ".p7m";
             ASSERT_TRUE(m_signer->SignAttached(file.string(), signedFile.string(), P12(c.p12)));
         } else {
@@ -281,14 +285,16 @@ TEST_F(VerifyFilesTest, PackAndGoWritesTheSignedFilesUnderVlxdataSign) {
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[1], (Work() / "set.p7s" / "b.tif.p7s").string());
 
-    // An earlier archive goes when the dialog opens, whatever its case.
+    // An earlier archive stays when the dialog opens, and goes, whatever
+    // its case, once the new one is written.
     const fs::path data = ThePaths().DataDir();
     WriteBytes(data / "signedfiles.ZIP", "old");
     PreparePackFolders();
-    EXPECT_FALSE(fs::exists(data / "signedfiles.ZIP"));
+    EXPECT_EQ(ReadFileBytes(data / "signedfiles.ZIP"), "old");
     EXPECT_TRUE(fs::is_directory(signpack::SignFolder()));
 
     EXPECT_EQ(PackAndGo(names), 1);
+    EXPECT_FALSE(fs::exists(data / "signedfiles.ZIP"));
     EXPECT_EQ(TakeMessages(),
               Texts{"All the signed files have been zip to " + (data / "signedfiles").string() + ".zip"});
     const fs::path archive = data / "signedfiles.zip";

@@ -86,8 +86,10 @@ TEST(TokenWindow, EveryTokenItemFromTheMenuOnASoftHsmToken) {
     ASSERT_TRUE(token.Ready()) << token.Error();
     token.WriteConfig(std::string("view_certificate_password = ") + kP12Password + "\n");
     auto expectOnToken = [&](const char* pin) {
-        EXPECT_EQ(token.DataObjects(), Texts{});
-        EXPECT_EQ(token.DataObjects(pin), Texts{"'EF03' private"});
+        // The private certificate file, and the public marker of no value
+        // by which the token holding it is found.
+        EXPECT_EQ(token.DataObjects(), Texts{"'EF03.marker' modifiable"});
+        EXPECT_EQ(token.DataObjects(pin), (Texts{"'EF03' private", "'EF03.marker' modifiable"}));
         EXPECT_EQ(token.ReadCertificateObject(paths.path() / "judge.p12", pin), p12);
     };
 

@@ -166,11 +166,12 @@ TEST_F(VerifyDialogsTest, PackAndGoListsTheSignedFilesAndPacksThem) {
     const fs::path archive = signpack::ArchivePath();
     WriteBytes(archive, "earlier");
     {
-        // Opening deletes an earlier archive, even when then cancelled.
+        // Opening keeps the earlier archive; cancelled, it stays.
         CPackDlg dialog({signature.string()});
-        EXPECT_FALSE(fs::exists(archive));
+        EXPECT_EQ(ReadFileBytes(archive), "earlier");
         dialog.reject();
     }
+    EXPECT_EQ(ReadFileBytes(archive), "earlier");
     CPackDlg dialog({signature.string()});
     Show(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pack And Go"));
@@ -181,7 +182,9 @@ TEST_F(VerifyDialogsTest, PackAndGoListsTheSignedFilesAndPacksThem) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(TakeMessages(),
               Texts{"All the signed files have been zip to " + (ThePaths().DataDir() / "signedfiles").string() + ".zip"});
+    // The new archive in its place.
     EXPECT_TRUE(fs::exists(archive));
+    EXPECT_NE(ReadFileBytes(archive), "earlier");
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST_F(SigningCommandsTest, VerifyFileClosesTheOpenJobAndRunsItsDialogInModeTwo)
     EXPECT_EQ(verify.m_verifyDialogs, 1);
 }
 
-TEST_F(SigningCommandsTest, VerifyMultipleFileLeavesAnOpenJobsModeSoTheExitStillSaves) {
+TEST_F(SigningCommandsTest, VerifyMultipleFileClosesTheOpenJobFirstSavingItsWork) {
     FakeVerifyDialogService verify;
     TwoSavedJobs();
     // No job open: mode 1.
@@ -281,17 +281,18 @@ TEST_F(SigningCommandsTest, VerifyMultipleFileLeavesAnOpenJobsModeSoTheExitStill
     EXPECT_EQ(m_workspace.GetSerializationMode(), kSerializeGraphicsWhenStoring);
     EXPECT_EQ(verify.m_verifyFilesDialogs, 1);
 
+    // An open job is saved and closed before the dialog can unpack over
+    // the data folder.
     m_workspace.SetSerializationMode(kSerializeWholeJob);
     m_files.m_answers = {JobFile("a").string()};
     m_commands.OnJobOpen();
     ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
-    m_sign.VerifyMultipleFiles();
-    EXPECT_EQ(m_workspace.GetSerializationMode(), kSerializeWholeJob);
-    EXPECT_EQ(verify.m_verifyFilesDialogs, 2);
     fs::remove(JobFile("a"));
-    m_messages.m_answers = {kYes};
-    EXPECT_EQ(m_logic.CloseForExit(), 1);
-    EXPECT_TRUE(fs::exists(JobFile("a")));
+    m_sign.VerifyMultipleFiles();
+    EXPECT_TRUE(fs::exists(JobFile("a")));  // saved on closing
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+    EXPECT_EQ(m_workspace.GetSerializationMode(), kSerializeGraphicsWhenStoring);
+    EXPECT_EQ(verify.m_verifyFilesDialogs, 2);
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #pragma once
-// A SoftHSM2 token made for one test in its own temporary folder: security
-// officer PIN "tulmab", user PIN kTokenUserPin, and a signing.cfg in the
-// program's config folder naming SoftHSM2's module. pkcs11-tool (OpenSC)
-// judges what the program wrote. Without softhsm2-util, the module or
+// A SoftHSM2 token made for one test in its own temporary folder: label
+// "vlxtoken", security officer PIN "tulmab", user PIN kTokenUserPin, and a
+// signing.cfg in the program's config folder naming SoftHSM2's module (or
+// none, for a module registered with p11-kit: PrivateP11KitHome). Other
+// tokens can be added beside it. pkcs11-tool (OpenSC) judges what the
+// program wrote, on the token "vlxtoken". Without softhsm2-util, the module or
 // pkcs11-tool the token is not made and Error() says why.
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "certsrc/src/SigningConfig.h"
@@ -57,11 +61,13 @@ public:
     bool Ready() const { return m_ready; }
     const std::string& Error() const { return m_error; }
 
-    // signing.cfg with SoftHSM2's module and `lines`, read as at start-up.
-    void WriteConfig(const std::string& lines) const {
+    // signing.cfg with SoftHSM2's module (unless `withModule` is false)
+    // and `lines`, read as at start-up.
+    void WriteConfig(const std::string& lines, bool withModule = true) const {
         std::filesystem::create_directories(ThePaths().ConfigDir());
-        std::ofstream(SigningConfig::File()) << "# test token\npkcs11_module = " << m_module.string()
-                                             << "\n" << lines;
+        std::ofstream(SigningConfig::File())
+            << "# test token\n"
+            << (withModule ? "pkcs11_module = " + m_module.string() + "\n" : std::string()) << lines;
         std::filesystem::permissions(SigningConfig::File(), std::filesystem::perms(0600));
         LoadSigningConfig();
     }
@@ -75,14 +81,45 @@ public:
         return {};
     }
 
-    // pkcs11-tool on the token's module; logged in as the user with `pin`.
+    // Another initialised token beside "vlxtoken", listed before it when
+    // `listedFirst` (SoftHSM2 lists its tokens in the order of their
+    // random serial numbers, so it is made again until it is). False with
+    // Error() when it cannot be made.
+    bool AddToken(const std::string& label, const std::string& soPin, const std::string& pin, bool listedFirst) {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            const ExternalToolRun init = RunExternalTool("softhsm2-util --init-token --free --label " + label +
+                                                         " --so-pin " + soPin + " --pin " + pin);
+            if (init.status != 0) {
+                m_error = "softhsm2-util: " + init.output;
+                return false;
+            }
+            const std::string listed = RunExternalTool("pkcs11-tool --module '" + m_module.string() + "' -L").output;
+            const size_t other = listed.find("token label        : " + label);
+            const size_t mine = listed.find("token label        : vlxtoken");
+            if (!listedFirst || (other != std::string::npos && other < mine)) return true;
+            RunExternalTool("softhsm2-util --delete-token --token " + label);
+        }
+        m_error = "the token " + label + " could not be listed first";
+        return false;
+    }
+
+    // The flags pkcs11-tool lists for the token of `label`.
+    std::string TokenFlags(const std::string& label) const {
+        const std::string listed = RunExternalTool("pkcs11-tool --module '" + m_module.string() + "' -L").output;
+        const size_t at = listed.find("token label        : " + label + "\n");
+        if (at == std::string::npos) return "(no token " + label + ")";
+        const size_t flags = listed.find("token flags", at);
+        return listed.substr(flags, listed.find('\n', flags) - flags);
+    }
+
+    // pkcs11-tool on the token "vlxtoken"; logged in as the user with `pin`.
     ExternalToolRun Tool(const std::string& arguments, const std::string& pin = "") const {
-        std::string command = "pkcs11-tool --module '" + m_module.string() + "' " + arguments;
+        std::string command = "pkcs11-tool --module '" + m_module.string() + "' --token-label vlxtoken " + arguments;
         if (!pin.empty()) command += " --login --pin '" + pin + "'";
         return RunExternalTool(command);
     }
 
-    // The data objects pkcs11-tool lists: one "label flags" line each.
+    // The data objects pkcs11-tool lists: one "label flags" line each, sorted.
     std::vector<std::string> DataObjects(const std::string& pin = "") const {
         const ExternalToolRun run = Tool("--list-objects --type data", pin);
         std::vector<std::string> objects;
@@ -101,6 +138,7 @@ public:
             objects.push_back(field("label:") + " " + field("flags:"));
             at = next;
         }
+        std::sort(objects.begin(), objects.end());
         return objects;
     }
 
@@ -116,4 +154,30 @@ private:
     std::filesystem::path m_module;
     std::string m_error;
     bool m_ready = false;
+};
+
+// p11-kit's user configuration in a private home for the test's life: a
+// module file registering SoftHSM2 under the name the system's own package
+// uses, so it stands in for it. The machine's configuration is not touched.
+class PrivateP11KitHome {
+public:
+    explicit PrivateP11KitHome(const std::filesystem::path& home) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+            if (const char* value = ::getenv(name)) m_saved.emplace_back(name, value);
+        const std::filesystem::path modules = home / ".config" / "pkcs11" / "modules";
+        std::filesystem::create_directories(modules);
+        std::ofstream(modules / "softhsm2.module") << "module: " << SoftHsmToken::Module().string() << "\n";
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    }
+    ~PrivateP11KitHome() {
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+        for (const auto& [name, value] : m_saved) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    PrivateP11KitHome(const PrivateP11KitHome&) = delete;
+    PrivateP11KitHome& operator=(const PrivateP11KitHome&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved;
 };
