@@ -338,16 +338,27 @@ CadStep ParallelDivisionSearch::OnInput(const CadEvent& event) {
     };
     double offset = 0.0;
     // The last trial measured outside the tolerance, while the one after it
-    // has not been refused within it.
+    // has not been refused within it. The first is a hair off the picked
+    // line (on it, a side of the lot is no cut): the required area may lie
+    // within the first step.
+    if (step < 0.0) side = -side;
     bool before = false;
-    double beforeOffset = 0.0, beforePercent = 0.0;
+    double beforeOffset = step * 1e-3, beforePercent = 0.0;
+    {
+        GLine picked;
+        picked.SetFromNormalForm(a, b, c - side * std::sqrt(beforeOffset * beforeOffset / norm));
+        DividedPart part;
+        if (MeasureDividedPart(m_boundary, picked, part)) {
+            beforePercent = (m_required - part.area) / m_required * 100.0;
+            before = std::fabs(beforePercent) > tolerance;
+        }
+    }
     ActiveDrawingView& view = TheDrawingView();
     for (int k = 0; k < kParallelSearchSteps; ++k) {
         if (view.PollEscapeKey() == 0) {
             TakeAway();
             return CadStep::Finish(kFailed);
         }
-        if (k == 0 && step < 0.0) side = -side;
         offset += step;
         place(offset);
         if (divide()) return CadStep::Finish(kDone);

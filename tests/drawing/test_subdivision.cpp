@@ -226,6 +226,17 @@ TEST_F(SubdivisionTest, AStepOverTheToleranceWindowIsRefinedBetweenTheTwoTrials)
         EXPECT_LT(search.GetTrials(), 100);
         EXPECT_TRUE(m_setOut->m_shown.empty());
     }
+    // The picked line itself cuts off a part just short of the required
+    // area and the first step one past it: the line lies between them.
+    m_ws.SetSetOutTolerance(0.1);
+    m_messages.m_calls.clear();
+    ParallelDivisionSearch between(wide, 0, 50, 210, 50, 10550.0);
+    between.Start();
+    const CadStep done = between.OnInput({1, 100, 20});
+    ASSERT_TRUE(done.IsDone());
+    EXPECT_EQ(done.Result(), kDone);
+    EXPECT_NEAR(210.0 * (100.0 - between.GetSegment()[1]), 10550.0, 10.55);
+    EXPECT_EQ(Questions().size(), 2u);
 }
 
 TEST_F(SubdivisionTest, NoToEitherQuestionGoesOnToTheNextStep) {
