@@ -46,7 +46,7 @@ MenuItem LayerJobPopup() {
 
 MenuItem PointPopup() {
     return MenuPopup("&Point", {MenuCommand("Arbitrary Pt", 32790), MenuCommand("Coordinates...", 32787),
-                                MenuCommand("Br. & Dist...", 32788), MenuCommand("GL/GA Point", 32789),
+                                MenuCommand("Br. && Dist...", 32788), MenuCommand("GL/GA Point", 32789),
                                 MenuSeparator(), MenuCommand("Set Current Point", 32794),
                                 MenuCommand("Move Point", 32791), MenuCommand("Delete Point", 32792),
                                 MenuCommand("Polygon Delete", 32793), MenuSeparator(),

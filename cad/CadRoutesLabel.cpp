@@ -198,6 +198,7 @@ void RunTableNew(CCadView& view) {
     double cx = 0.0, cy = 0.0;
     view.CentreCursor(cx, cy);
     double x = 0.0, y = 0.0;
+    Frame().SetStatusText(0, "Place The New Table And Click ..");
     if (view.DragWorldRectangle(cx, cy, cx + w, cy + h, x, y) != 1) return;
     drawing->AddTable(x - w / 2.0, y - h / 2.0, x + w / 2.0, y + h / 2.0);
 }

@@ -8,6 +8,7 @@
 #include "cad/CadView.h"
 #include "cad/CadViewWidget.h"
 #include "cad/ui/PointLineTypeDlgs.h"
+#include "drawing/EditCommands.h"
 #include "drawing/GeometryForwarding.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/InputModes.h"
@@ -16,6 +17,7 @@
 #include "entry/PointInput.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
+#include "platform/Services.h"
 #include "shell/CommandRouting.h"
 
 namespace {
@@ -199,6 +201,7 @@ void PointLineRoutes::Map(CommandMap& map) {
     On(map, {kArbitraryPoint, kArbitraryPointButton}, [this](GraphicContainer& d) {
         SetInputProcessor(std::make_unique<InteractiveInput>());
         m_view.CopyBitmapToWindow();
+        Frame().SetStatusText(0, kPickAPointPrompt);
         Repeat(d, [](GraphicContainer& g) { return g.InputPoint(); });
     });
     On(map, {kPointByXY, kPointByXYButton}, [this](GraphicContainer& d) {

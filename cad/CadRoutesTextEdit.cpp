@@ -72,6 +72,7 @@ constexpr char kModeIncrementalLetter = 'Q';
 constexpr char kModeOrthoOffsetLetter = 'R';
 constexpr char kModeBearingSpacingLetter = 'S';
 constexpr char kTypingStatus[] = "Press ENTER to accept, RMB to abort";
+constexpr char kTextPositionPrompt[] = "Pick The Position Of The Text ..";
 constexpr char kSortTextQuestion[] =
     "Are You Sure To Sort Stn ID, Marker, Bearing, Distance , Lot , Area Text To Respective Layer ?";
 // The label layers in the order they are opened as overlays.
@@ -129,6 +130,7 @@ void RunTextInput(CCadView& view) {
     CCadView::Flags& flags = view.GetFlags();
     flags.operationCode = kTextOperation;
     double x = 0.0, y = 0.0;
+    Frame().SetStatusText(0, kTextPositionPrompt);
     if (view.PickPoint(x, y) != 1) {
         flags.operationCode = 0;
         return;

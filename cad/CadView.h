@@ -648,11 +648,12 @@ public:
     void OnPrint() { OnWindowPrint(); }
     // The page's device: the print window at the print scale, its corner
     // at the Others plotting origin; the sketch, or the drawing (in the
-    // print selection window when Trim is on) with its overlays.
-    void PrintView(std::unique_ptr<Painter> page, int32_t plotterMode);
+    // print selection window when Trim is on) with its overlays. A page
+    // without paper margins (a file) takes no plotting origin.
+    void PrintView(std::unique_ptr<Painter> page, int32_t plotterMode, bool paperMargins);
     // The drawing whole at its own scale with its overlays, at the
-    // plotting origin of its plan type.
-    void PrintPlanSheet(std::unique_ptr<Painter> page, int32_t plotterMode);
+    // plotting origin of its plan type (none on a page without margins).
+    void PrintPlanSheet(std::unique_ptr<Painter> page, int32_t plotterMode, bool paperMargins);
     // The job's survey lines at their sketch positions with their end
     // marks and, with station names on, the names.
     void PrintSketch();

@@ -165,21 +165,22 @@ void CCadView::OnFilePrintPlan() {
         return;
     }
     if (window)
-        PrintView(std::move(page), target->PlotterMode());
+        PrintView(std::move(page), target->PlotterMode(), target->HasPaperMargins());
     else
-        PrintPlanSheet(std::move(page), target->PlotterMode());
+        PrintPlanSheet(std::move(page), target->PlotterMode(), target->HasPaperMargins());
     if (!target->EndDocument()) ShowPrintError(-1);
     if (Frame().GetVarloSetFlag()) DrawVarloFileSet();
 }
 
-void CCadView::PrintView(std::unique_ptr<Painter> page, int32_t plotterMode) {
+void CCadView::PrintView(std::unique_ptr<Painter> page, int32_t plotterMode, bool paperMargins) {
     ScopeExit clear([this] { m_flags.printSelection = 0; });
     PageDevice made = MakePageDevice(std::move(page));
     PrintDevice& printer = *made.printer;
     RunOutput(
         std::move(made.device),
         [&](OutputDevice&) -> int16_t {
-            made.SetUp(m_printWindow, m_printScale, plotterMode, OthersOrigin());
+            made.SetUp(m_printWindow, m_printScale, plotterMode,
+                       paperMargins ? OthersOrigin() : PainterPoint{0, 0});
             return 1;
         },
         [&](OutputDevice&) {
@@ -198,7 +199,8 @@ void CCadView::PrintView(std::unique_ptr<Painter> page, int32_t plotterMode) {
         });
 }
 
-void CCadView::PrintPlanSheet(std::unique_ptr<Painter> page, int32_t plotterMode) {
+void CCadView::PrintPlanSheet(std::unique_ptr<Painter> page, int32_t plotterMode,
+                              bool paperMargins) {
     PageDevice made = MakePageDevice(std::move(page));
     RunOutput(
         std::move(made.device),
@@ -208,7 +210,11 @@ void CCadView::PrintPlanSheet(std::unique_ptr<Painter> page, int32_t plotterMode
             m_container->GetExtent(sheet.xMin, sheet.yMin, sheet.xMax, sheet.yMax);
             PainterPoint dots;
             const bool framed = FormatOrigin(m_container->GetPlanType(), dots);
-            made.SetUp(sheet, m_container->GetScale(), plotterMode, framed ? dots : OthersOrigin());
+            if (!framed) dots = OthersOrigin();
+            // The origins make up for a plotter's margins; a file's page
+            // has none, and the whole sheet lies on it as it is.
+            if (!paperMargins) dots = {0, 0};
+            made.SetUp(sheet, m_container->GetScale(), plotterMode, dots);
             made.printer->SetFrameFlag(framed ? 1 : 0);
             return 1;
         },

@@ -40,6 +40,7 @@
 #include "drawing/CadCommand.h"
 #include "platform/qt/PickLoop.h"
 #include "shell/DrawingCommands.h"
+#include "platform/qt/StatusPanes.h"
 #include "shell/MainFrame.h"
 #include "shell/WindowKinds.h"
 #include "shell/WindowRegistry.h"
@@ -312,8 +313,13 @@ void CadViewWidget::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    // Esc with no command or text mode running puts the idle prompt back
+    // in place of whatever the last command left there.
+    const bool idleEscape = key == 27 && m_view->GetModeLetter() == 0 && !flags.edit;
     if (key != 0) m_view->OnKeyDown(key);
     for (char c : typed) m_view->OnChar(static_cast<unsigned char>(c));
+    if (idleEscape)
+        if (auto* frame = dynamic_cast<CMainFrame*>(window())) frame->Panes().ShowIdleText();
 }
 
 void CadViewWidget::mousePressEvent(QMouseEvent* event) {

@@ -75,10 +75,18 @@ bool CCadView::TwoClickPass(bool box, double& x1, double& y1, double& x2, double
     }
 }
 
+// What Zoom In and Pan wait for, shown before each box or move.
+constexpr char kZoomInPrompt[] = "Pick Two Corners Of The Window To Zoom In ..";
+constexpr char kPanPrompt[] = "Pick The Point To Move From, Then Where To ..";
+
 void CCadView::OnZoomIn() {
     ScopeExit restore([] { Frame().SetCursorByCode(0); });
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    while (TwoClickPass(true, x1, y1, x2, y2)) {
+    auto pass = [&] {
+        Frame().SetStatusText(0, kZoomInPrompt);
+        return TwoClickPass(true, x1, y1, x2, y2);
+    };
+    while (pass()) {
         if (x1 == x2 || y1 == y2) {
             // A box without area shows nothing: the next box.
             DrawRubberRect(m_rubberAnchor, m_rubberEnd);
@@ -94,7 +102,11 @@ void CCadView::OnZoomIn() {
 void CCadView::OnPan() {
     ScopeExit restore([] { Frame().SetCursorByCode(0); });
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    while (TwoClickPass(false, x1, y1, x2, y2)) {
+    auto pass = [&] {
+        Frame().SetStatusText(0, kPanPrompt);
+        return TwoClickPass(false, x1, y1, x2, y2);
+    };
+    while (pass()) {
         GetSavedClipRect() = *m_clipRect;
         // The drawing follows the mouse from the first click to the second.
         const double dx = x1 - x2, dy = y1 - y2;

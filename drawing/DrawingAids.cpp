@@ -158,7 +158,10 @@ int16_t ChainCommand::HorzVert(Location* start) {
 
 // ---- Draw Arrow ------------------------------------------------------------------
 
-CadStep DrawArrowCommand::Start() { return CadStep::Wait(PointRequest(CadInputKind::GetPoint)); }
+CadStep DrawArrowCommand::Start() {
+    theOutputDevice().SetStatusText(kArrowTailPrompt);
+    return CadStep::Wait(PointRequest(CadInputKind::GetPoint));
+}
 
 CadStep DrawArrowCommand::OnInput(const CadEvent& event) {
     if (event.answer != kCadPoint) return CadStep::Finish(kFailed);
@@ -166,6 +169,7 @@ CadStep DrawArrowCommand::OnInput(const CadEvent& event) {
         m_haveTail = true;
         m_tailX = event.x;
         m_tailY = event.y;
+        theOutputDevice().SetStatusText(kArrowTipPrompt);
         return CadStep::Wait(RubberRequest(CadInputKind::GetPointFrom, m_tailX, m_tailY));
     }
     const double tipX = event.x;

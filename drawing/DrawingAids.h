@@ -87,6 +87,8 @@ private:
 };
 
 // Draw Arrow: tail and tip, a shaft and two head lines of 2 paper mm.
+inline constexpr char kArrowTailPrompt[] = "Pick The Tail Of The Arrow ..";
+inline constexpr char kArrowTipPrompt[] = "Pick The Tip Of The Arrow ..";
 class DrawArrowCommand : public CadCommand {
 public:
     explicit DrawArrowCommand(GraphicContainer& drawing) : m_drawing(drawing) {}

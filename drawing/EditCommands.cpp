@@ -205,7 +205,10 @@ CutCommand::~CutCommand() {
     }
 }
 
-CadStep CutCommand::Start() { return CadStep::Wait(EditWindowRequest()); }
+CadStep CutCommand::Start() {
+    theOutputDevice().SetStatusText(kCutWindowPrompt);
+    return CadStep::Wait(EditWindowRequest());
+}
 
 CadStep CutCommand::OnInput(const CadEvent& event) {
     if (m_move) return AfterMove(m_move->OnInput(event));
@@ -247,7 +250,10 @@ void CutCommand::Abort() {
 
 // ---- Rect. Copy
 
-CadStep RectCopyCommand::Start() { return CadStep::Wait(EditWindowRequest()); }
+CadStep RectCopyCommand::Start() {
+    theOutputDevice().SetStatusText(kCopyWindowPrompt);
+    return CadStep::Wait(EditWindowRequest());
+}
 
 CadStep RectCopyCommand::OnInput(const CadEvent& event) {
     if (event.answer != 1) return CadStep::Finish(0);

@@ -23,6 +23,8 @@ class GraphicContainer;
 
 inline constexpr char kPickAPointPrompt[] = "Pick A Point.....";
 inline constexpr char kPointNotFoundPickAgain[] = "Point Not Found ! Pick Again.....";
+inline constexpr char kCutWindowPrompt[] = "Pick Two Corners Of The Window To Cut ..";
+inline constexpr char kCopyWindowPrompt[] = "Pick Two Corners Of The Window To Copy ..";
 
 // Starting distance of Merge Point, and the least one it takes.
 constexpr double kMergeStartDistance = 0.5;

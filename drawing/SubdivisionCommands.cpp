@@ -1,5 +1,6 @@
 #include "drawing/SubdivisionCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -212,6 +213,7 @@ CadStep PickBoundaryPointFeaturesCommand::Conclude(bool closed) {
 
 CadStep PickBoundaryPointsCommand::Start() {
     m_boundary.clear();
+    theOutputDevice().SetStatusText(kBoundaryPointsPrompt);
     return Ask();
 }
 
@@ -306,29 +308,112 @@ CadStep ParallelDivisionSearch::OnInput(const CadEvent& event) {
     }
     double side = a * event.x + b * event.y + c >= 0.0 ? 1.0 : -1.0;
     const double step = m_required / kParallelSearchSteps;
+    const double tolerance = theWorkspace().GetSetOutTolerance();
+    // The trial line at an offset from the base line, shown in place of the
+    // one before.
+    auto place = [&](double offset) {
+        ShowTrial(false);
+        const double d = std::sqrt(offset * offset / norm);
+        m_trial = GLine();
+        m_trial.SetFromNormalForm(a, b, c - side * d);
+        ShowTrial(true);
+        ++m_trials;
+    };
+    // The divider's answer for the line in place: its question when the part
+    // lies within the tolerance.
+    auto divide = [&]() {
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+        if (!AreaDivider(m_boundary, m_trial, m_required, x1, y1, x2, y2)) return false;
+        TakeAway();
+        m_segment = {x1, y1, x2, y2};
+        return true;
+    };
+    // How far the part of the line in place is off the required area, in
+    // percent; false when the line does not cut the boundary twice.
+    auto measure = [&](double& percent) {
+        DividedPart part;
+        if (!MeasureDividedPart(m_boundary, m_trial, part)) return false;
+        percent = (m_required - part.area) / m_required * 100.0;
+        return true;
+    };
     double offset = 0.0;
+    // The last trial measured outside the tolerance, while the one after it
+    // has not been refused within it. The first is a hair off the picked
+    // line (on it, a side of the lot is no cut): the required area may lie
+    // within the first step.
+    if (step < 0.0) side = -side;
+    bool before = false;
+    double beforeOffset = step * 1e-3, beforePercent = 0.0;
+    {
+        GLine picked;
+        picked.SetFromNormalForm(a, b, c - side * std::sqrt(beforeOffset * beforeOffset / norm));
+        DividedPart part;
+        if (MeasureDividedPart(m_boundary, picked, part)) {
+            beforePercent = (m_required - part.area) / m_required * 100.0;
+            before = std::fabs(beforePercent) > tolerance;
+        }
+    }
     ActiveDrawingView& view = TheDrawingView();
     for (int k = 0; k < kParallelSearchSteps; ++k) {
         if (view.PollEscapeKey() == 0) {
             TakeAway();
             return CadStep::Finish(kFailed);
         }
-        if (k == 0 && step < 0.0) side = -side;
-        ShowTrial(false);
         offset += step;
-        const double d = std::sqrt(offset * offset / norm);
-        m_trial = GLine();
-        m_trial.SetFromNormalForm(a, b, c - side * d);
-        ShowTrial(true);
-        ++m_trials;
-        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-        if (AreaDivider(m_boundary, m_trial, m_required, x1, y1, x2, y2)) {
-            TakeAway();
-            m_segment = {x1, y1, x2, y2};
-            return CadStep::Finish(kDone);
+        place(offset);
+        if (divide()) return CadStep::Finish(kDone);
+        double percent = 0.0;
+        if (!measure(percent)) {
+            before = false;
+            continue;
         }
+        if (std::fabs(percent) <= tolerance) {
+            // Proposed and refused: the search goes on from here.
+            before = false;
+            continue;
+        }
+        if (before && (percent > 0.0) != (beforePercent > 0.0)) {
+            // A step wider than the tolerance's window stepped over the
+            // required area: look between the two trials, the next offset
+            // where the area would be were it to grow evenly, keeping the
+            // pair that still brackets it.
+            double lowOffset = beforeOffset, lowPercent = beforePercent;
+            double highOffset = offset, highPercent = percent;
+            for (int i = 0; i < kParallelRefineSteps; ++i) {
+                if (view.PollEscapeKey() == 0) {
+                    TakeAway();
+                    return CadStep::Finish(kFailed);
+                }
+                double between = lowOffset - lowPercent * (highOffset - lowOffset) / (highPercent - lowPercent);
+                // Halves the pair when the even guess creeps along one end.
+                if (i % 2 == 1 || !(between > std::min(lowOffset, highOffset) &&
+                                    between < std::max(lowOffset, highOffset)))
+                    between = (lowOffset + highOffset) / 2.0;
+                place(between);
+                double inner = 0.0;
+                if (!measure(inner)) break;
+                if (std::fabs(inner) <= tolerance) {
+                    if (divide()) return CadStep::Finish(kDone);
+                    break;
+                }
+                if ((inner > 0.0) == (lowPercent > 0.0)) {
+                    lowOffset = between;
+                    lowPercent = inner;
+                } else {
+                    highOffset = between;
+                    highPercent = inner;
+                }
+            }
+            // Refused or not found: the steps go on past the pair.
+            place(offset);
+        }
+        before = true;
+        beforeOffset = offset;
+        beforePercent = percent;
     }
     ShowTrial(false);
+    // The whole run of steps found no line: said, and the side asked again.
+    theOutputDevice().ShowMessageCaption(kNoLineFound, "Warning");
     return AskDirection();
 }
 
@@ -559,7 +644,10 @@ TotalDistCommand::TotalDistCommand(GraphicContainer& drawing)
 
 TotalDistCommand::~TotalDistCommand() { RouteComputation::ResetLineNetwork(); }
 
-CadStep TotalDistCommand::Start() { return AskFirst(); }
+CadStep TotalDistCommand::Start() {
+    theOutputDevice().SetStatusText(kTotalDistFirstPrompt);
+    return AskFirst();
+}
 
 CadStep TotalDistCommand::AskFirst() {
     m_onFirst = true;
@@ -579,6 +667,7 @@ CadStep TotalDistCommand::OnInput(const CadEvent& event) {
         m_x = x;
         m_y = y;
         m_onFirst = false;
+        theOutputDevice().SetStatusText(kTotalDistSecondPrompt);
         return CadStep::Wait(RubberRequest(CadInputKind::FreshPickFrom, m_x, m_y));
     }
     return Measure(station->GetName());

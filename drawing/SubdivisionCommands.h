@@ -31,12 +31,21 @@ inline constexpr char kSelectParallelLine[] = "Select a line to start parallel s
 inline constexpr char kTryAgain[] = "Try Again !";
 inline constexpr char kShowDirection[] = "Show the direction ! Please..";
 inline constexpr char kSelectSecondPoint[] = "Select Second Point !";
+inline constexpr char kBoundaryPointsPrompt[] =
+    "Pick The Boundary Points, The First One Again To Close ..";
+inline constexpr char kTotalDistFirstPrompt[] = "Pick The First Station ..";
+inline constexpr char kTotalDistSecondPrompt[] = "Pick The Second Station ..";
 inline constexpr char kTotalDistNoStation[] = "Station Not Found ! Pick Again !";
 inline constexpr char kLineRouteFailed[] = "Auto Search for On Line Failed ! Pick Again !";
 inline constexpr char kRouteSpanFailed[] = "Compute On Line Failed ! Pick Again !";
 
+inline constexpr char kNoLineFound[] =
+    "No Line Found Within The Tolerance !\nShow The Direction Again Or Press ESC Key To Stop !";
+
 // Trial steps of one parallel search per direction.
 constexpr int kParallelSearchSteps = 10000;
+// Trials between two steps that bracket the required area.
+constexpr int kParallelRefineSteps = 60;
 
 // A boundary: the picked corners in picking order, the first repeated at
 // the end.
@@ -112,8 +121,10 @@ private:
 // The parallel search: from the line through P1 and P2, a trial line moves
 // in steps of A / 10000 metres to the side of a direction point until the
 // divider accepts. 1 with the dividing segment; 0 when the base line cannot
-// be made, the direction is not given or Esc stops it. After 10000 steps
-// the direction is asked again. The base and trial lines are shown inverted
+// be made, the direction is not given or Esc stops it. When a step jumps
+// over the tolerance's window (two trials in turn on either side of the
+// required area), the line is looked for between them. After 10000 steps
+// without a line a message says so and the direction is asked again. The base and trial lines are shown inverted
 // on the window only and taken away on every way out.
 class ParallelDivisionSearch : public CadCommand {
 public:

@@ -60,6 +60,9 @@ CadStep PickReferenceCommand::PickReference() {
 // ---- One picked text ----------------------------------------------------------------------
 
 CadStep TextEditCommand::Start() {
+    theOutputDevice().SetStatusText(m_action == Action::Edit     ? kPickTextToEdit
+                                    : m_action == Action::Delete ? kPickTextToDelete
+                                                                 : kPickTextToMove);
     auto pick = std::make_unique<PickTextCommand>(m_drawing);
     PickTextCommand* picked = pick.get();
     return Run(std::move(pick), [this, picked](int16_t result) {

@@ -13,6 +13,8 @@ class GraphicContainer;
 class GraphicText;
 
 inline constexpr char kPickTextToMove[] = "Pick the text you want to move ..";
+inline constexpr char kPickTextToEdit[] = "Pick the text you want to edit ..";
+inline constexpr char kPickTextToDelete[] = "Pick the text you want to delete ..";
 inline constexpr char kPickReferenceText[] = "Pick the reference text ..";
 inline constexpr char kNotBearingDistanceText[] = " Not A Brg / Dist Text !";
 inline constexpr char kTableIdOnlyByTable[] =

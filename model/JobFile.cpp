@@ -133,6 +133,52 @@ private:
     MapObj* m_previous;
 };
 
+// The sheet library each drawing has chosen, kept after the last record
+// of the job: a tag, then per drawing with a library its name, the
+// library's name and whether the sheets are shown. A job whose drawings
+// have none ends as before, and a reader that stops at the last record
+// reads the job unchanged.
+constexpr char kSheetLinkTag[] = "SHEETLIB";
+
+void WriteSheetLinks(Archive& ar, const MapObj& store) {
+    // Only libraries the job holds: a link read back finds its library.
+    std::vector<std::pair<std::string, const GraphicContainer*>> linked;
+    for (const auto& [name, drawing] : store.GetGraphicContainers()) {
+        const SheetLibrary* library = drawing ? drawing->GetSheetLibrary() : nullptr;
+        if (library && store.FindSheetLibrary(library->GetName()) == library)
+            linked.emplace_back(name, drawing.get());
+    }
+    if (linked.empty()) return;
+    ar.WriteString(kSheetLinkTag);
+    ar.WriteCount(static_cast<uint32_t>(linked.size()));
+    for (const auto& [name, drawing] : linked) {
+        ar.WriteString(name);
+        ar.WriteString(drawing->GetSheetLibrary()->GetName());
+        ar.WriteByte(drawing->GetShowSheets());
+    }
+}
+
+// Links each drawing named to its library again. A link to a drawing or a
+// library the job does not hold is passed by; a damaged list is dropped
+// from where it goes wrong, the job itself is whole.
+void ReadSheetLinks(Archive& ar, MapObj& store) {
+    if (ar.AtEnd()) return;
+    try {
+        if (ar.ReadString() != kSheetLinkTag) return;
+        for (uint32_t n = ar.ReadCount(); n > 0; --n) {
+            const std::string drawingName = ar.ReadString();
+            const std::string libraryName = ar.ReadString();
+            const uint8_t shown = ar.ReadByte();
+            GraphicContainer* drawing = store.FindGraphicContainer(drawingName);
+            SheetLibrary* library = store.FindSheetLibrary(libraryName);
+            if (!drawing || !library) continue;
+            drawing->SetSheetLibrary(library);
+            drawing->SetShowSheets(shown ? 1 : 0);
+        }
+    } catch (const ArchiveError&) {
+    }
+}
+
 }  // namespace
 
 const char* ArchiveErrorKindText(ArchiveError::Kind kind) {
@@ -201,6 +247,7 @@ void MapObj::Serialize(Archive& ar) {
         ar.WriteLong(static_cast<int32_t>(m_bases.size()));
         for (const auto& base : m_bases) ar.WriteObject(base.get());
         WriteKeyed<DirectLine>(ar, m_baseRouteLines);
+        WriteSheetLinks(ar, *this);
         StepProgress();
         return;
     }
@@ -250,6 +297,7 @@ void MapObj::Serialize(Archive& ar) {
             for (int32_t n = ar.ReadLong(); n > 0; --n)
                 if (Base* base = LoadScope::Take(ar, ar.ReadRef<Base>())) AddBase(base);
             ReadKeyed<DirectLine>(ar, [this](DirectLine* d) { AddBaseRouteLine(d); });
+            ReadSheetLinks(ar, *this);
         }
         // What no collection took (stations only lines name) stays alive
         // with the store.

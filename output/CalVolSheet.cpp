@@ -55,6 +55,14 @@ void CalVolSheetForm::Open(const JobInfo& job) {
         m_line1000 = job.GetCurrentPage() == slotStart ? "Start With This Col Vol ?"
                                                         : "Start With New Col Vol ?";
     }
+    // The end page offered is one OK takes: an end page on or before the
+    // start page, or one that does not extend the volume the report goes
+    // on in, would be refused, so 0 (the system's own count) is offered.
+    if (slotEnd != 0) {
+        const int start = ParseInt(m_startText);
+        const bool sameVolume = slot && slot->GetVolume() == m_volume && slot->GetStartPage() == start;
+        if (slotEnd <= start || sameVolume) m_endText = "0";
+    }
 }
 
 CalVolSheetForm::OkResult CalVolSheetForm::Ok(JobInfo& job) {

@@ -17,6 +17,7 @@
 #include "model/Angle.h"
 #include "model/MapObj.h"
 #include "model/Text.h"
+#include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
 #include "platform/Codes.h"
@@ -154,6 +155,7 @@ int16_t DxfReader::ChooseFile() {
     request.defaultExtension = "*.dxf";
     request.fileName = "*.dxf";
     request.filter = "AUTOCAD Files (*.dxf)|*.TXT|All Files (*.*)|*.*||";
+    request.initialFolder = theWorkspace().FileDialogFolder().string();
     const auto chosen = FileDialogs().AskOpenFileName(request);
     if (!chosen) return kFailed;
     m_fileName = *chosen;

@@ -9,6 +9,7 @@
 
 #include "compute/AngleMath.h"
 #include "drawing/GraphicContainer.h"
+#include "model/Workspace.h"
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
@@ -95,6 +96,7 @@ int16_t MifReader::Open() {
     request.defaultExtension = "*.mif";
     request.fileName = "*.mif";
     request.filter = "MapInfo Files (*.mif)|*.mif|All Files (*.*)|*.*||";
+    request.initialFolder = theWorkspace().FileDialogFolder().string();
     const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
     if (!chosen) return kFailed;
     return OpenPath(*chosen);

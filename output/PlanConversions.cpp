@@ -373,6 +373,7 @@ void PlanConversions::OnGpsPoints() {
     request.defaultExtension = "TXT";
     request.fileName = "*.TXT";
     request.filter = "Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*||";
+    request.initialFolder = theWorkspace().FileDialogFolder().string();
     const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
     if (!chosen) return;
     std::ifstream in(FsPath(*chosen), std::ios::binary);

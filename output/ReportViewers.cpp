@@ -50,7 +50,10 @@ int16_t StartEditor(const fs::path& path) { return ShowTextFile(path.string()) ?
 int16_t StartReader(const fs::path& path) {
     Workspace& ws = theWorkspace();
     if (ws.GetPdfReaderPath().empty() && ws.FindPdfReader() != kDone) {
-        Tell(kNoReader, "Warning");
+        // Where the sheet is, for a reader opened by hand.
+        Tell((std::string(kNoReader) + "\n\nThe report is kept as " + PathText(path.string()) + " !")
+                 .c_str(),
+             "Warning");
         return kFailed;
     }
     return ShowPdfFile(path.string()) ? kDone : kFailed;

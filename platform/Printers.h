@@ -49,6 +49,10 @@ public:
     // takes the name before the page starts.
     virtual bool TakesFileName() const { return false; }
     virtual void SetFileName(const std::string& path) { (void)path; }
+    // The plotting origins of the paper formats make up for the margins a
+    // plotter's or printer's paper has; a page written to a file (a PDF or
+    // an image) has none and is printed without them.
+    virtual bool HasPaperMargins() const { return true; }
 };
 
 class PrinterLayer {

@@ -144,6 +144,11 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     m_panes = std::make_unique<StatusPanes>(statusBar());
     m_progress = std::make_unique<FrameProgress>(m_panes.get());
     m_pick = std::make_unique<PickLoop>(this, &m_cursors);
+    // Esc ends a pick: a prompt still shown (it ends in "..") gives way to
+    // the idle text; a result or a warning stays.
+    m_pick->SetOnEscape([this] {
+        if (m_panes->PaneText(0).endsWith(QStringLiteral(".."))) m_panes->ShowIdleText();
+    });
     StartAutoSaveTimer();
     m_logic.m_toolBarsCreated = 0;
     m_logic.m_sketchBarCreated = 0;

@@ -170,8 +170,10 @@ bool PickLoop::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            if (!m_answered && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            if (!m_answered && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
                 Finish(kPickEnded);
+                if (m_onEscape) m_onEscape();
+            }
             consumed = true;
             break;
         case QEvent::Shortcut:

@@ -34,6 +34,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/Services.h"
@@ -73,6 +74,9 @@ public:
         PickLoop& m_loop;
     };
     int CommandDepth() const { return m_commandDepth; }
+    // Run when Esc ends a pick (the frame puts its idle prompt back; the
+    // command may show a text of its own after).
+    void SetOnEscape(std::function<void()> onEscape) { m_onEscape = std::move(onEscape); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,4 +105,5 @@ private:
     std::vector<QPointer<QWidget>> m_windowsToClose;
     int m_commandDepth = 0;
     std::vector<QPointer<QWidget>> m_tracked;  // widgets we turned tracking on for
+    std::function<void()> m_onEscape;
 };

@@ -1,38 +1,12 @@
 #include "platform/qt/QtMessageService.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <memory>
 
 #include "platform/qt/QtText.h"
 
 namespace {
-
-// A box that, like the system's Yes/No boxes, can only be left by one of its
-// buttons: Escape and the close button are refused. Qt would otherwise take
-// the No button for Escape.
-class ButtonsOnlyBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
-            event->accept();
-            return;
-        }
-        QMessageBox::keyPressEvent(event);
-    }
-    void closeEvent(QCloseEvent* event) override {
-        if (!clickedButton()) {
-            event->ignore();
-            return;
-        }
-        QMessageBox::closeEvent(event);
-    }
-};
 
 QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     switch (icon) {
@@ -74,15 +48,10 @@ QtMessageService::QtMessageService(QWidget* owner) : m_owner(owner) {}
 int QtMessageService::MessageBox(const std::string& text, const std::string& caption,
                                  MsgButtons buttons, MsgIcon icon) {
     const QString title = ToQString(caption.empty() ? std::string(kApplicationTitle) : caption);
-    std::unique_ptr<QMessageBox> box;
-    if (buttons == MsgButtons::YesNo) {
-        box = std::make_unique<ButtonsOnlyBox>(ToQtIcon(icon), title, ToQString(text),
-                                               ToQtButtons(buttons), m_owner.data());
-        box->setWindowFlag(Qt::WindowCloseButtonHint, false);
-    } else {
-        box = std::make_unique<QMessageBox>(ToQtIcon(icon), title, ToQString(text),
-                                            ToQtButtons(buttons), m_owner.data());
-    }
+    auto box = std::make_unique<QMessageBox>(ToQtIcon(icon), title, ToQString(text),
+                                             ToQtButtons(buttons), m_owner.data());
+    // Esc, and the close button, answer No to a question.
+    if (buttons == MsgButtons::YesNo) box->setEscapeButton(QMessageBox::No);
     box->setTextFormat(Qt::PlainText);
     box->exec();
     switch (box->standardButton(box->clickedButton())) {

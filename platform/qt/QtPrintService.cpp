@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -109,7 +110,9 @@ bool QtPrintService::PrintPages(const std::vector<GridPrintPage>& pages) {
         m_parent, "Print", QFile::decodeName(QByteArray::fromStdString(folder)), "PDF (*.pdf)");
     if (path.isEmpty()) return false;
     const QByteArray bytes = PdfOf(pages);
-    return ReplaceFileContents(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    // A name typed without an extension is the PDF's name: it gets ".pdf".
+    const QString file = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".pdf") : path;
+    return ReplaceFileContents(file.toStdString(), std::string_view(bytes.constData(), bytes.size()));
 }
 
 namespace {

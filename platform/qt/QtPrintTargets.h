@@ -28,6 +28,7 @@ public:
                                        const PrintPaper& paper) override;
     bool EndDocument() override;
     bool TakesFileName() const override { return true; }
+    bool HasPaperMargins() const override { return false; }
     // A path of the program's (Windows-1252 text).
     void SetFileName(const std::string& path) override { m_fileName = path; }
     const std::string& GetFileName() const { return m_fileName; }

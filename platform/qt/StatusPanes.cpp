@@ -40,8 +40,28 @@ StatusPanes::StatusPanes(QStatusBar* bar) : m_bar(bar), m_clock(SteadyMs) {
         else
             bar->addPermanentWidget(label, 0);
         m_panes[pane] = label;
+        if (pane != kPaneMessages) FitWidth(pane, WidestPaneText(pane));
     }
     m_panes[kPaneMessages]->setText(IdleText());
+}
+
+QString StatusPanes::WidestPaneText(int pane) {
+    switch (pane) {
+        case kPaneReadouts: return QStringLiteral("Brg 359.5959  Dist 99999.999 (ft)");
+        case kPaneCoordinates:
+            return ToQString(FrameService::CoordinateText(-9999999.99, -9999999.99));
+        case kPaneJobName: return QStringLiteral("SAMPLE12");
+        default: return {};
+    }
+}
+
+void StatusPanes::FitWidth(int pane, const QString& text) {
+    QLabel* label = Pane(pane);
+    if (!label || pane == kPaneMessages || text.isEmpty()) return;
+    // The text, the indent on both sides and the sunken frame.
+    const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->indent() +
+                       2 * label->frameWidth() + label->fontMetrics().averageCharWidth();
+    if (needed > label->width()) label->setFixedWidth(needed);
 }
 
 QLabel* StatusPanes::Pane(int pane) const {
@@ -78,9 +98,18 @@ void StatusPanes::SetCoordinateText(double easting, double northing) {
     SetStatusText(kPaneCoordinates, FrameService::CoordinateText(easting, northing));
 }
 
-void StatusPanes::SetPaneText(int pane, const QString& text) {
+void StatusPanes::SetPaneText(int pane, const QString& given) {
     QLabel* label = Pane(pane);
     if (!label) return;
+    // A pane is one line high: the lines of a longer text side by side.
+    QString text = given;
+    if (text.contains(QLatin1Char('\n'))) {
+        text.remove(QLatin1Char('\r'));
+        QStringList lines = text.split(QLatin1Char('\n'));
+        lines.removeAll(QString());
+        text = lines.join(QStringLiteral("   "));
+    }
+    FitWidth(pane, text);
     label->setText(text);  // also schedules a paint for the next loop turn
     RepaintThrottled(label);
 }

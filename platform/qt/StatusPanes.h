@@ -30,8 +30,13 @@ public:
     static constexpr int kPaneReadouts = 1;
     static constexpr int kPaneCoordinates = 2;
     static constexpr int kPaneJobName = 3;
-    // Fixed widths of panes 1 to 3; pane 0 stretches.
+    // Least widths of panes 1 to 3; pane 0 stretches. Each is widened to
+    // hold the widest text it shows (WidestPaneText) in the bar's font, and
+    // further when a wider text comes.
     static constexpr std::array<int, kPaneCount> kPaneWidths{0, 180, 140, 60};
+    // The widest text of panes 1 to 3: a read-out of a point far out, the
+    // coordinates of a cursor there, a job's name.
+    static QString WidestPaneText(int pane);
     // Shortest time between two immediate repaints.
     static constexpr int64_t kRepaintIntervalMs = 20;
 
@@ -49,7 +54,8 @@ public:
     QString PaneText(int pane) const;
     QString IdleText() const;
 
-    // `text` in Windows-1252 bytes. Panes out of range are ignored.
+    // `text` in Windows-1252 bytes. Panes out of range are ignored. The
+    // lines of a text of several lines are shown side by side.
     void SetStatusText(int pane, const std::string& text);
     void SetStatusTextSz(const char* text);
     void SetStatusPane1Text(const std::string& text);
@@ -66,6 +72,8 @@ public:
 
 private:
     void RepaintThrottled(QLabel* label);
+    // The pane made wide enough for the text (it never narrows).
+    void FitWidth(int pane, const QString& text);
 
     QPointer<QStatusBar> m_bar;
     std::array<QPointer<QLabel>, kPaneCount> m_panes;

@@ -27,6 +27,8 @@ public:
     std::unique_ptr<Painter> StartPage(const std::string& documentName,
                                        const PrintPaper& paper) override;
     bool EndDocument() override;
+    // An image of the whole page.
+    bool HasPaperMargins() const override { return false; }
 
     void SetDotsPerInch(int dpi) { m_dpi = dpi; }
     int GetDotsPerInch() const { return m_dpi; }

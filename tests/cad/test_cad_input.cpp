@@ -480,7 +480,11 @@ TEST_F(CadInputTest, ZoomInShowsTheBoxAndEscOrTheRightButtonLeaveTheWindow) {
     EXPECT_NEAR(after.GetRight(), b.first, 1e-6);
     EXPECT_NEAR((after.GetBottom() + after.GetTop()) / 2, (a.second + b.second) / 2, 1e-6);
     EXPECT_EQ(m_view->GetFlags().zoomBox, 0);  // the redraw clears it
-    EXPECT_EQ(Pane(0).back(), "Display Completed..");
+    // The redraw's end, then the prompt of the next box.
+    const std::vector<std::string> texts = Pane(0);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[texts.size() - 2], "Display Completed..");
+    EXPECT_EQ(texts.back(), "Pick Two Corners Of The Window To Zoom In ..");
     EXPECT_TRUE(WindowIsBitmap()) << Differing();
 }
 

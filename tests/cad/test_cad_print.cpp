@@ -168,6 +168,41 @@ TEST_F(CadPrintTest, PlanSheetTakesThePlottingOriginAndFrameFlagOfItsPlanType) {
     EXPECT_EQ(m_dialogs.m_printAsked, 3);
 }
 
+// A page written to a file has no margins to make up for: a plan of any
+// type, and the print window too, lie on it with no plotting origin.
+TEST_F(CadPrintTest, APageWithoutMarginsTakesNoPlottingOrigin) {
+    m_target->m_margins = false;
+    m_workspace.SetPrintOffset(kFormatA, -5, -15);
+    for (uint8_t type : {uint8_t{0}, uint8_t{4}, uint8_t{3}}) {
+        SCOPED_TRACE(int(type));
+        m_target->m_documents.clear();
+        ShowPlan(type);
+        m_view->OnFilePrintPlan();
+        ASSERT_EQ(m_target->m_documents.size(), 1u);
+        const auto& page = m_target->m_documents.front();
+        EXPECT_TRUE(HasSegment(page, {100, 200}, {300, 200}));
+        EXPECT_EQ(page.frameFlag, type == 3 ? 0 : 1);
+    }
+    // Window Print fitted to the page: the Others pair (3, 4) is not taken.
+    m_target->m_documents.clear();
+    ShowPlan(0);
+    m_dialogs.m_windowAnswers = {'/'};
+    m_view->OnWindowPrint();
+    ASSERT_EQ(m_target->m_documents.size(), 1u);
+    int32_t lowest = INT32_MAX;
+    for (const PainterCall& call : m_target->m_documents.front().calls)
+        for (const PainterPoint& p : call.points) lowest = std::min(lowest, p.y);
+    m_target->m_margins = true;
+    m_target->m_documents.clear();
+    m_dialogs.m_windowAnswers = {'/'};
+    m_view->OnWindowPrint();
+    ASSERT_EQ(m_target->m_documents.size(), 1u);
+    int32_t lowestShifted = INT32_MAX;
+    for (const PainterCall& call : m_target->m_documents.front().calls)
+        for (const PainterPoint& p : call.points) lowestShifted = std::min(lowestShifted, p.y);
+    EXPECT_EQ(lowestShifted - lowest, 40);
+}
+
 TEST_F(CadPrintTest, ThePrintDialogOffersEveryPrinterWithTheDefaultChosenAndThePdfNamedAfterThePlan) {
     m_printers.Add(std::make_unique<RecordingPrintTarget>("Other", kPlotterModeOther));
     m_printers.SetDefaultPrinter("Other", {});

@@ -12,6 +12,8 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
+#include "drawing/PlanRect.h"
+#include "drawing/SheetLibrary.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
@@ -295,6 +297,66 @@ TEST_F(DrawingRoundTripTest, JobWithDrawingsWritesTheSameBytesAgain) {
         EXPECT_EQ(again.TakeBuffer(), bytes);
     }
     m_ws.SetSerializationMode(kSerializeWholeJob);
+}
+
+// The drawing's chosen sheet library and its shown sheets come back with
+// the job, and the job is written again byte for byte. A job without a
+// chosen library ends as it always did; a link whose library or drawing
+// is gone is passed by.
+TEST_F(DrawingRoundTripTest, TheChosenSheetLibraryComesBackWithTheJob) {
+    m_ws.SetJobInfo(std::make_unique<JobInfo>());
+    m_ws.SetSerializationMode(kSerializeWholeJob);
+    auto write = [&](MapObj& store) {
+        m_ws.SetVersionRead(30);
+        Archive out;
+        store.Serialize(out);
+        return out.TakeBuffer();
+    };
+    MapObj store;
+    auto* sketch = new PreCompGraphic("SAMPLE");
+    store.AddGraphicContainer(sketch);
+    Fill(*sketch);
+    store.AddGraphicContainer(new PreCompGraphic("OTHER"));
+    auto* library = new SheetLibrary("LIB1");
+    auto* sheet = new PlanRect();
+    sheet->SetName("CP1");
+    library->AddSheet(sheet);
+    store.AddSheetLibrary(library);
+    store.AddSheetLibrary(new SheetLibrary("LIB2"));
+    const std::string plain = write(store);
+    sketch->SetSheetLibrary(library);
+    sketch->SetShowSheets(1);
+    const std::string bytes = write(store);
+    // The records are those of a job without the link; the link follows.
+    ASSERT_GT(bytes.size(), plain.size());
+    EXPECT_EQ(bytes.substr(0, plain.size()), plain);
+
+    MapObj loaded;
+    Archive in(bytes);
+    loaded.Serialize(in);
+    GraphicContainer* read = loaded.FindGraphicContainer("SAMPLE");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetSheetLibrary(), loaded.FindSheetLibrary("LIB1"));
+    ASSERT_NE(read->GetSheetLibrary(), nullptr);
+    EXPECT_EQ(read->GetSheetLibrary()->GetCount(), 1);
+    EXPECT_EQ(read->GetShowSheets(), 1);
+    EXPECT_EQ(loaded.FindGraphicContainer("OTHER")->GetSheetLibrary(), nullptr);
+    EXPECT_EQ(write(loaded), bytes);
+
+    // The library deleted: the drawing forgets it, and so does the file.
+    loaded.DeleteSheetLibrary("LIB1");
+    EXPECT_EQ(read->GetSheetLibrary(), nullptr);
+    MapObj without;
+    const std::string gone = write(loaded);
+    Archive again(gone);
+    without.Serialize(again);
+    EXPECT_EQ(without.FindGraphicContainer("SAMPLE")->GetSheetLibrary(), nullptr);
+    // A damaged link list is dropped; the job is read whole.
+    std::string damaged = bytes.substr(0, bytes.size() - 3);
+    MapObj partial;
+    Archive cut(damaged);
+    EXPECT_NO_THROW(partial.Serialize(cut));
+    EXPECT_EQ(partial.GetGraphicContainers().size(), 2u);
 }
 
 // ---- One owner per object ---------------------------------------------

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <set>
@@ -195,6 +196,49 @@ TEST_F(SubdivisionTest, TheParallelSearchProposesTheFirstLineWithinTheTolerance)
     }
 }
 
+// A lot 210 m wide: each step of A / 10000 m adds 220.5 m², more than
+// the window of 0.5 % either side of half the lot (10,447.5 to 10,552.5
+// m²), so one step jumps over it. The line is then looked for between the
+// two steps and proposed within the tolerance.
+TEST_F(SubdivisionTest, AStepOverTheToleranceWindowIsRefinedBetweenTheTwoTrials) {
+    const SetOutBoundary wide = {{0, 0, 0}, {210, 0, 0}, {210, 100, 0}, {0, 100, 0}, {0, 0, 0}};
+    m_window.SetWindow(-50.0, -100.0, 260.0, 200.0);
+    struct Case {
+        double tolerance;
+        double required;
+    } cases[] = {{0.5, 10500.0}, {0.5, 7000.0}, {0.1, 10500.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tolerance);
+        SCOPED_TRACE(c.required);
+        m_ws.SetSetOutTolerance(c.tolerance);
+        m_messages.m_calls.clear();
+        ParallelDivisionSearch search(wide, 210, 100, 0, 100, c.required);
+        search.Start();
+        const CadStep done = search.OnInput({1, 100, 50});
+        ASSERT_TRUE(done.IsDone());
+        EXPECT_EQ(done.Result(), kDone);
+        const auto& seg = search.GetSegment();
+        EXPECT_NEAR(seg[1], seg[3], 1e-9);
+        const double part = 210.0 * (100.0 - seg[1]);
+        EXPECT_LE(std::fabs(part - c.required) / c.required * 100.0, c.tolerance);
+        // One proposal, accepted: no further steps.
+        EXPECT_EQ(Questions().size(), 2u);
+        EXPECT_LT(search.GetTrials(), 100);
+        EXPECT_TRUE(m_setOut->m_shown.empty());
+    }
+    // The picked line itself cuts off a part just short of the required
+    // area and the first step one past it: the line lies between them.
+    m_ws.SetSetOutTolerance(0.1);
+    m_messages.m_calls.clear();
+    ParallelDivisionSearch between(wide, 0, 50, 210, 50, 10550.0);
+    between.Start();
+    const CadStep done = between.OnInput({1, 100, 20});
+    ASSERT_TRUE(done.IsDone());
+    EXPECT_EQ(done.Result(), kDone);
+    EXPECT_NEAR(210.0 * (100.0 - between.GetSegment()[1]), 10550.0, 10.55);
+    EXPECT_EQ(Questions().size(), 2u);
+}
+
 TEST_F(SubdivisionTest, NoToEitherQuestionGoesOnToTheNextStep) {
     m_ws.SetSetOutTolerance(2.0);
     for (int refused : {0, 1}) {
@@ -255,6 +299,10 @@ TEST_F(SubdivisionTest, ABoundaryOutsideTheExtentIsNeverMeasured) {
     EXPECT_TRUE(Questions().empty());
     EXPECT_EQ(m_setOut->m_shown.size(), 1u);  // the base line, for the next direction
     EXPECT_EQ(StatusTexts(0).back(), kShowDirection);
+    // The user is told that the run found nothing before the side is asked
+    // again.
+    ASSERT_FALSE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_messages.m_calls.back().text, kNoLineFound);
 }
 
 // ---- The pivot search ------------------------------------------------------------------------

@@ -374,7 +374,7 @@ TEST(CadMenus, CommandsUnderTheirPopupsWithTheirTextsAndIds) {
         {"&Job>&Window Print...", 7229, true, true},
         {"&Display>Apply &Scalling...", 7230, true, true},
         {"&Input>&Point>Arbitrary Pt", 32790, true, true},
-        {"&Input>&Point>Br. & Dist...", 32788, true, true},
+        {"&Input>&Point>Br. && Dist...", 32788, true, true},
         {"&Input>&Line>Br && &Dist", 32820, true, true},
         {"&Input>&Line>&3. Set Spline Type", 32832, true, true},
         {"&Input>Line &Geometry>&Brg At Point", 940, true, true},

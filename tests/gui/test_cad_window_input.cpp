@@ -100,7 +100,8 @@ TEST_F(CadInputWindowTest, ZoomInBoxAroundLotOneShowsLotOneOnly) {
             EXPECT_FALSE(Shows(view, p)) << name;
         }
     }
-    EXPECT_EQ(m_frame.Panes().PaneText(0), QStringLiteral("Display Completed.."));
+    // The next box's prompt gave way to the idle text on Esc.
+    EXPECT_EQ(m_frame.Panes().PaneText(0), m_frame.Panes().IdleText());
     SaveShotAs(m_frame.grab(), "cad_zoom_in_lot1.png");
 }
 

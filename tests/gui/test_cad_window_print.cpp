@@ -90,6 +90,43 @@ PagePicture PictureOfPage1(const fs::path& pdf, double dpi, const char* keepAs) 
     return picture;
 }
 
+// The sides of the plan's frame on a page picture, millimetres from the
+// page's lower-left corner: the outermost rows and columns of ink holding
+// a run at least `runMm` long.
+struct FrameSides {
+    bool found = false;
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+FrameSides FindFrameSides(const PagePicture& page, double runMm) {
+    const QImage& image = page.image;
+    const int need = int(runMm / 25.4 * page.dpi);
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 200; };
+    int firstRow = -1, lastRow = -1, firstColumn = -1, lastColumn = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < image.width(); ++x) longest = std::max(longest, run = dark(x, y) ? run + 1 : 0);
+        if (longest < need) continue;
+        if (firstRow < 0) firstRow = y;
+        lastRow = y;
+    }
+    for (int x = 0; x < image.width(); ++x) {
+        int run = 0, longest = 0;
+        for (int y = 0; y < image.height(); ++y) longest = std::max(longest, run = dark(x, y) ? run + 1 : 0);
+        if (longest < need) continue;
+        if (firstColumn < 0) firstColumn = x;
+        lastColumn = x;
+    }
+    FrameSides sides;
+    sides.found = firstRow >= 0 && firstColumn >= 0 && lastRow > firstRow && lastColumn > firstColumn;
+    const double mm = 25.4 / page.dpi;
+    sides.left = firstColumn * mm;
+    sides.right = (lastColumn + 1) * mm;
+    sides.bottom = (image.height() - 1 - lastRow) * mm;
+    sides.top = (image.height() - firstRow) * mm;
+    return sides;
+}
+
 // A field of pdfinfo's answer, trimmed.
 std::string InfoField(const std::string& info, const std::string& key) {
     std::istringstream lines(info);
@@ -205,7 +242,7 @@ TEST_F(CadPrintWindowTest, FilePrintOfSampleAndOfAPlanMadeFromASheetThenCpToTiff
         QTest::keyClicks(dlg->NameEdit(), QStringLiteral("CP1"));
         dlg->ScaleEdit()->selectAll();
         QTest::keyClicks(dlg->ScaleEdit(), QStringLiteral("1000"));
-        dlg->FormatList()->setCurrentIndex(dlg->FormatList()->findText(QStringLiteral("Format A3")));
+        dlg->FormatList()->setCurrentIndex(dlg->FormatList()->findText(QStringLiteral("Format A")));
         dlg->AutoCentreBox()->click();
         QTest::keyClicks(dlg->LotEdit(), QStringLiteral("1"));
         QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
@@ -231,23 +268,34 @@ TEST_F(CadPrintWindowTest, FilePrintOfSampleAndOfAPlanMadeFromASheetThenCpToTiff
     GraphicContainer* plan = planWindow->View().GetGraphicContainer();
     ASSERT_NE(plan, nullptr);
     ASSERT_EQ(plan->GetContainerKind(), kContainerPlan);
-    EXPECT_EQ(plan->GetPlanType(), 4);
+    EXPECT_EQ(plan->GetPlanType(), 0);
 
-    // File > Print of the plan: A3 paper, the Format A3 origin.
+    // File > Print of the plan to the PDF file: Format A's paper (A2). Its
+    // plotting origin (-5, -15) makes up for a plotter's margins; the PDF
+    // page has none, so the frame lies its margins inside the paper with
+    // all four sides on the page.
+    m_session.m_workspace.SetPrintOffset(kFormatA, -5, -15);
     const fs::path planPdf = m_out.path() / "print_plan.pdf";
     auto printPlan = PrintToPdf(planPdf);
     FromMenu(kCadPrint);
     ASSERT_TRUE(printPlan->m_ran);
     const std::string pageSize = CheckOnePagePdf(planPdf);
-    EXPECT_NE(pageSize.find("(A3)"), std::string::npos) << pageSize;
+    EXPECT_NE(pageSize.find("(A2)"), std::string::npos) << pageSize;
     const PagePicture planPage = PictureOfPage1(planPdf, 100, "print_plan.png");
     ASSERT_TRUE(planPage.ink);
-    // The frame lies its margins inside the paper, moved by Format A3's
-    // origin (-7, -5): its lower and right sides are the lowest and the
-    // rightmost ink.
-    const PlanMargins& margins = PlanTypeMargins(4, m_session.m_workspace.GetCP());
-    EXPECT_NEAR(planPage.bottom, margins.bottom - 5.0, 1.0);
-    EXPECT_NEAR(planPage.right, planPage.image.width() * 25.4 / 100 - margins.right - 7.0, 1.0);
+    const double pageWidth = planPage.image.width() * 25.4 / 100;
+    const double pageHeight = planPage.image.height() * 25.4 / 100;
+    const PlanMargins& margins = PlanTypeMargins(0, m_session.m_workspace.GetCP());
+    const FrameSides frame = FindFrameSides(planPage, (pageWidth - margins.left - margins.right) * 0.6);
+    ASSERT_TRUE(frame.found);
+    EXPECT_NEAR(frame.left, margins.left, 1.0);
+    EXPECT_NEAR(frame.bottom, margins.bottom, 1.0);
+    EXPECT_NEAR(frame.right, pageWidth - margins.right, 1.0);
+    EXPECT_NEAR(frame.top, pageHeight - margins.top, 1.0);
+    // Whatever is drawn outside the frame (the plan number, the ticks'
+    // labels) is on the page too.
+    EXPECT_GT(planPage.bottom, 0.5);
+    EXPECT_GT(planPage.left, 0.5);
 
     // CP To Tiff File: the TIFF printer's image, kept without viewing it.
     messages.m_calls.clear();

@@ -20,6 +20,10 @@
 #include "platform/Codes.h"
 #include "platform/qt/QtGrid.h"
 #include "platform/qt/QtPrintService.h"
+#include "gui/modal_script.h"
+#include "support/TempFolder.h"
+#include <QFileDialog>
+#include <filesystem>
 #include "tests/platform/test_grid_sessions.h"
 
 namespace {
@@ -279,6 +283,36 @@ TEST(QtPrinting, PagesRenderAndMakeOnePdf) {
     const QByteArray pdf = QtPrintService::PdfOf({page, page});
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(QtPrintService().PageCount(42), 2);
+}
+
+// Report > Print...: a name typed without an extension is written as a PDF
+// of that name with ".pdf"; a name with one is kept.
+TEST(QtPrinting, ANameTypedWithoutExtensionGetsPdf) {
+    TempFolder folder("vlx-report-print");
+    GridPrintPage page;
+    page.m_rows = {{"Done !"}};
+    struct Case {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"complog", "complog.pdf"}, {"log.PDF", "log.PDF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QtPrintService service;
+        const std::string start = folder.path().string();
+        service.SetStartFolder([start] { return start; });
+        ModalScript save([&](QDialog& dialog) {
+            auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(chooser, nullptr);
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromLatin1(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        EXPECT_TRUE(service.PrintPages({page}));
+        EXPECT_TRUE(save.m_ran);
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / c.written));
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "complog"));
+    }
 }
 
 }  // namespace

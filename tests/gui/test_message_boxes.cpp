@@ -52,27 +52,26 @@ QAbstractButton* ButtonOf(QMessageBox& box, QMessageBox::StandardButton which) {
     return box.button(which);
 }
 
-TEST(MessageBoxes, YesNoLeavesOnlyByItsButtons) {
+TEST(MessageBoxes, YesNoAnswersItsButtonsAndNoOnEscape) {
     QtMessageService service;
     struct Case {
-        QMessageBox::StandardButton press;
+        const char* way;
         int answer;
     };
-    for (const Case c : {Case{QMessageBox::Yes, kYes}, Case{QMessageBox::No, kNo}}) {
-        bool stillOpen = false;
+    for (const Case c : {Case{"Yes", kYes}, Case{"No", kNo}, Case{"Esc", kNo}}) {
+        SCOPED_TRACE(c.way);
         QStringList buttons;
         BoxScript script([&](QMessageBox& box) {
             for (QAbstractButton* button : box.buttons()) buttons << button->text();
-            QTest::keyClick(&box, Qt::Key_Escape);
-            box.close();
-            QApplication::processEvents();
-            stillOpen = box.isVisible();
-            ButtonOf(box, c.press)->click();
+            const std::string way = c.way;
+            if (way == "Esc")
+                QTest::keyClick(&box, Qt::Key_Escape);
+            else
+                ButtonOf(box, way == "Yes" ? QMessageBox::Yes : QMessageBox::No)->click();
         });
-        const int answer = service.AskYesNo("Save the file before exit the program ??", "Confirmation");
+        const int answer = service.AskYesNo("Are You Sure !", "Confirmation");
         EXPECT_TRUE(script.m_ran);
         EXPECT_FALSE(script.m_rescued);
-        EXPECT_TRUE(stillOpen) << "Escape or the close button answered";
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(buttons.size(), 2);
     }

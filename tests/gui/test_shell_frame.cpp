@@ -105,7 +105,7 @@ TEST_F(ShellFrame, StartUpShowsTheEmptyFrameWithMenu219AndTheIdlePanes) {
         EXPECT_EQ(panes.PaneText(0), panes.IdleText());
         for (int pane : {1, 2, 3}) {
             EXPECT_TRUE(panes.PaneText(pane).isEmpty()) << pane;
-            EXPECT_EQ(panes.Pane(pane)->width(), StatusPanes::kPaneWidths[pane]) << pane;
+            EXPECT_GE(panes.Pane(pane)->width(), StatusPanes::kPaneWidths[pane]) << pane;
         }
         EXPECT_GT(panes.Pane(0)->width(), 180);
         SaveWidgetShot(frame, "shell_frame.png");

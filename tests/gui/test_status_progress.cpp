@@ -48,9 +48,15 @@ protected:
 };
 
 TEST_F(StatusFrame, FourPanesWithFixedWidthsAndTheIdleText) {
-    EXPECT_EQ(m_panes->Pane(1)->width(), 180);
-    EXPECT_EQ(m_panes->Pane(2)->width(), 140);
-    EXPECT_EQ(m_panes->Pane(3)->width(), 60);
+    // At least their least widths, and wide enough for their widest texts.
+    for (int pane = 1; pane < 4; ++pane) {
+        QLabel* label = m_panes->Pane(pane);
+        EXPECT_GE(label->width(), StatusPanes::kPaneWidths[pane]) << pane;
+        EXPECT_GE(label->width(),
+                  label->fontMetrics().horizontalAdvance(StatusPanes::WidestPaneText(pane)) + 2 * label->indent())
+            << pane;
+    }
+    const int readouts = m_panes->Pane(1)->width();
     EXPECT_EQ(m_panes->PaneText(0), QString::fromLatin1(kIdleStatusText));
     for (int pane = 1; pane < 4; ++pane) EXPECT_TRUE(m_panes->PaneText(pane).isEmpty());
 
@@ -59,7 +65,7 @@ TEST_F(StatusFrame, FourPanesWithFixedWidthsAndTheIdleText) {
     m_window.resize(1200, 200);
     QApplication::processEvents();
     EXPECT_GE(m_panes->Pane(0)->width(), before + 250);
-    EXPECT_EQ(m_panes->Pane(1)->width(), 180);
+    EXPECT_EQ(m_panes->Pane(1)->width(), readouts);
     // Panes sit left to right in their order.
     for (int pane = 1; pane < 4; ++pane)
         EXPECT_GT(m_panes->PaneRect(pane).left(), m_panes->PaneRect(pane - 1).left());

@@ -44,12 +44,14 @@ TEST(CalVolSheetOpen, MessagesByTheCurrentPage) {
         const char* start;
         const char* line1000;
         const char* line1001;
+        const char* end;
     };
     const Case cases[] = {
+        // The volume's own end page would be refused: 0 is offered.
         {40, "5", "Report Needs More Pages To Print ! ",
-         "Extend The End Page Or Enter A New Col Vol !"},
-        {5, "7", "Start With This Col Vol ?", ""},
-        {12, "7", "Start With New Col Vol ?", ""},
+         "Extend The End Page Or Enter A New Col Vol !", "0"},
+        {5, "7", "Start With This Col Vol ?", "", "40"},
+        {12, "7", "Start With New Col Vol ?", "", "40"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currentPage);
@@ -62,9 +64,31 @@ TEST(CalVolSheetOpen, MessagesByTheCurrentPage) {
         form.Open(job);
         EXPECT_EQ(form.m_volumeText, "12");
         EXPECT_EQ(form.m_startText, c.start);
-        EXPECT_EQ(form.m_endText, "40");
+        EXPECT_EQ(form.m_endText, c.end);
         EXPECT_EQ(form.m_line1000, c.line1000);
         EXPECT_EQ(form.m_line1001, c.line1001);
+    }
+}
+
+// OK takes the values the dialog offers: a volume whose report filled its
+// one page, one whose end page is reached, one the report goes on in.
+TEST(CalVolSheetOpen, OkTakesWhatTheDialogOffers) {
+    struct Case {
+        int16_t volume, start, end, currentPage;
+    } cases[] = {{118, 1, 1, 1}, {12, 5, 40, 40}, {12, 5, 40, 12}, {12, 5, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currentPage);
+        FakeMessageService messages;
+        messages.m_answers.push_back(kNo);
+        JobInfo job;
+        Store(job, 0, c.volume, c.start, c.end);
+        job.SetCurrentVolumeSlot(0);
+        job.SetCurrentPage(c.currentPage);
+        CalVolSheetForm form;
+        form.PresetFrom(job);
+        form.Open(job);
+        EXPECT_EQ(form.Ok(job), CalVolSheetForm::kOkEnds) << form.m_endText;
+        for (const auto& call : messages.m_calls) EXPECT_NE(call.caption, "Error") << call.text;
     }
 }
 

@@ -318,8 +318,12 @@ TEST_F(DxfReaderTest, MissingAndReadOnlyFiles) {
 
 TEST_F(DxfReaderTest, ImportAsksForTheFileAndWidensTheWindowPerDxfDrawing) {
     FakeFileDialogService dialog;
+    // The dialog opens in the job's folder.
+    std::string job = PathOf("JOB1.vlx").string();
+    m_ws.SetJobFolderFromPath(job);
     EXPECT_EQ(ImportDxf(), 2);
     ASSERT_EQ(dialog.m_requests.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(dialog.m_requests[0].initialFolder), PathOf("JOB1.vlx").parent_path());
     EXPECT_EQ(dialog.m_requests[0].fileName, "*.dxf");
     EXPECT_EQ(dialog.m_requests[0].defaultExtension, "*.dxf");
     EXPECT_EQ(dialog.m_requests[0].filter, "AUTOCAD Files (*.dxf)|*.TXT|All Files (*.*)|*.*||");

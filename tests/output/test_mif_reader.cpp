@@ -129,8 +129,12 @@ TEST_F(MifReaderTest, OpenAsksForTheFileAndCutsTheBaseAtTheFileNamesFirstDot) {
     WriteBytes(m_folder.path() / "a.b" / "LOTS.MIF", kHeader2 + "Point 1 1\n");
     WriteBytes(m_folder.path() / "a.b" / "Lots.Mid", "x,y\n");
     files.m_answers.push_back((m_folder.path() / "a.b" / "lots.v2.mif").string());
+    std::string job = (m_folder.path() / "JOB1.vlx").string();
+    m_ws.SetJobFolderFromPath(job);
     MifReader reader;
     ASSERT_EQ(reader.Open(), 1);
+    // The dialog opens in the job's folder.
+    EXPECT_EQ(fs::path(files.m_requests.at(0).initialFolder), m_folder.path());
     EXPECT_EQ(reader.GetBaseName(), (m_folder.path() / "a.b" / "lots").string());
     ASSERT_EQ(files.m_requests.size(), 1u);
     EXPECT_EQ(files.m_requests[0].filter, "MapInfo Files (*.mif)|*.mif|All Files (*.*)|*.*||");

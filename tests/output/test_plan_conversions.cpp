@@ -443,6 +443,8 @@ TEST_F(ConversionTest, GpsPointsAreReadUntilALineWithoutComma) {
     EXPECT_EQ(dialog.m_requests[0].defaultExtension, "TXT");
     EXPECT_EQ(dialog.m_requests[0].fileName, "*.TXT");
     EXPECT_EQ(dialog.m_requests[0].filter, "Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*||");
+    // The dialog opens in the job's folder.
+    EXPECT_EQ(fs::path(dialog.m_requests[0].initialFolder), m_jobFolder);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning: Wrong File Format !"}));
     ASSERT_EQ(InventoryOf(m_plan).points.size(), before + 1);
     const Discrete* point = GpsPointAt(1000.5, 2000.25);

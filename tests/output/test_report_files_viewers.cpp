@@ -96,7 +96,8 @@ TEST_F(ReportViewers, PdfSheetsOpenInTheReaderOfTheWorkspace) {
     EXPECT_EQ(m_launcher.m_calls[0].args, std::vector<std::string>{PathOf("subsht.pdf").string()});
 }
 
-TEST_F(ReportViewers, NoReaderFoundGivesTheWarning) {
+// The warning names the sheet written, so that it can be opened by hand.
+TEST_F(ReportViewers, NoReaderFoundGivesTheWarningWithTheFile) {
     m_workspace.SetJK(1);
     m_launcher.SetRoleProgram(LaunchRole::PdfReader, "no-such-reader-program-here");
     const char* oldPath = std::getenv("PATH");
@@ -109,7 +110,8 @@ TEST_F(ReportViewers, NoReaderFoundGivesTheWarning) {
     ASSERT_EQ(m_messages.m_calls.size(), 1u);
     EXPECT_EQ(m_messages.m_calls[0].text,
               "The system not able to locate the Report Reader !\nPlease goto WorkSpace to "
-              "locate the path for Report Reader \nor install from VLXWIN32V2.0 CD !");
+              "locate the path for Report Reader \nor install from VLXWIN32V2.0 CD !\n\n"
+              "The report is kept as " + PathOf("mainsht.pdf").string() + " !");
     EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
     EXPECT_TRUE(m_launcher.m_calls.empty());
 }

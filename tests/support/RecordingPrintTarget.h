@@ -70,7 +70,11 @@ public:
         return true;
     }
 
+    bool HasPaperMargins() const override { return m_margins; }
+
     bool m_pageOk = true;
+    // False: a page written to a file, with no margins.
+    bool m_margins = true;
     // False: the document is not written.
     bool m_endOk = true;
     std::deque<Document> m_documents;  // stays put while a page draws
