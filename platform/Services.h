@@ -26,6 +26,11 @@ public:
                            MsgButtons buttons, MsgIcon icon) = 0;
     // Question with Yes and No buttons; answers kYes (9) or kNo (10) only.
     virtual int AskYesNo(const std::string& text, const std::string& caption) = 0;
+    // A question whose No gives up unsaved work: only its buttons answer it
+    // (Esc and the close button do nothing), so a stray Esc loses nothing.
+    virtual int AskYesNoByButtons(const std::string& text, const std::string& caption) {
+        return AskYesNo(text, caption);
+    }
     virtual void Beep(BeepKind kind = kBeepDefault) = 0;
 };
 

@@ -63,7 +63,8 @@ int16_t FrameLogic::CloseForExit() {
         answer = kExitYes;
     else
         answer =
-            Messages().AskYesNo("Save the file before exit the program ??", "Confirmation") == kYes
+            Messages().AskYesNoByButtons("Save the file before exit the program ??",
+                                         "Confirmation") == kYes
                 ? kExitYes
                 : kExitNo;
     if (answer == kExitCancel) workspace.SetAutoSave(0);

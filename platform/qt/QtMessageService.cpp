@@ -1,6 +1,8 @@
 #include "platform/qt/QtMessageService.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <memory>
 
@@ -41,6 +43,29 @@ int FallbackAnswer(MsgButtons buttons) {
     return kAnswerOk;
 }
 
+// A box that can only be left by one of its buttons: Escape and the close
+// button are refused.
+class ButtonsOnlyBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
 }  // namespace
 
 QtMessageService::QtMessageService(QWidget* owner) : m_owner(owner) {}
@@ -67,6 +92,15 @@ int QtMessageService::MessageBox(const std::string& text, const std::string& cap
 int QtMessageService::AskYesNo(const std::string& text, const std::string& caption) {
     return MessageBox(text, caption, MsgButtons::YesNo, MsgIcon::Question) == kAnswerYes ? kYes
                                                                                           : kNo;
+}
+
+int QtMessageService::AskYesNoByButtons(const std::string& text, const std::string& caption) {
+    const QString title = ToQString(caption.empty() ? std::string(kApplicationTitle) : caption);
+    ButtonsOnlyBox box(QMessageBox::Question, title, ToQString(text),
+                       QMessageBox::Yes | QMessageBox::No, m_owner.data());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? kYes : kNo;
 }
 
 void QtMessageService::Beep(BeepKind) { QApplication::beep(); }

@@ -1,9 +1,9 @@
 #pragma once
 // Message boxes and questions done with Qt. Texts and captions are the
 // core's Windows-1252 bytes; an empty caption shows kApplicationTitle.
-// Yes/No boxes can only be answered by their buttons (Escape and the close
-// button do nothing, as on Windows); boxes with an OK button close on
-// Escape.
+// Escape answers No to a Yes/No box and Cancel where there is one; boxes
+// with an OK button close on Escape. A question whose No gives up unsaved
+// work is answered by its buttons only.
 
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +24,7 @@ public:
                    MsgIcon icon) override;
     // Answers kYes (9) or kNo (10).
     int AskYesNo(const std::string& text, const std::string& caption) override;
+    int AskYesNoByButtons(const std::string& text, const std::string& caption) override;
     // Qt plays one system sound for every kind.
     void Beep(BeepKind kind = kBeepDefault) override;
 

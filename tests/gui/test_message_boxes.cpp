@@ -77,6 +77,29 @@ TEST(MessageBoxes, YesNoAnswersItsButtonsAndNoOnEscape) {
     }
 }
 
+// Exit's question: No gives up the unsaved job, so a stray Esc must not
+// answer it; only its buttons do.
+TEST(MessageBoxes, AQuestionThatLosesWorkOnNoIgnoresEscape) {
+    QtMessageService service;
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        bool stillUpAfterEscape = false;
+        BoxScript script([&](QMessageBox& box) {
+            QTest::keyClick(&box, Qt::Key_Escape);
+            box.close();
+            QApplication::processEvents();
+            stillUpAfterEscape = box.isVisible();
+            ButtonOf(box, yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        const int answer =
+            service.AskYesNoByButtons("Save the file before exit the program ??", "Confirmation");
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        EXPECT_TRUE(stillUpAfterEscape);
+        EXPECT_EQ(answer, yes ? kYes : kNo);
+    }
+}
+
 TEST(MessageBoxes, YesNoBoxesAnswerTheButtonCodes) {
     QtMessageService service;
     BoxScript script([](QMessageBox& box) { ButtonOf(box, QMessageBox::No)->click(); });
