@@ -8,13 +8,21 @@
 
 #include "shell/Menus.h"
 
-// vlxhtml.chm and readmeV16.doc of the install folder, in whatever case
-// the installer wrote them.
+#include <functional>
+
+// The user guide page (help/user-guide.html, built from docs/user-guide.md)
+// and readmeV16.doc of the install folder, in whatever case the installer
+// wrote them.
 std::filesystem::path OnlineHelpPath();
 std::filesystem::path ReadMePath();
 
-// The help viewer on the help file; when the file is not installed the
-// user is told where it belongs and nothing starts.
+// Opens the help page; true when it was handed to a browser. The frame sets
+// the desktop's browser; without one the help viewer role starts.
+using HelpPageOpener = std::function<bool(const std::filesystem::path&)>;
+void SetHelpPageOpener(HelpPageOpener opener);
+
+// The help page in the browser; when it is not installed the user is told
+// where it belongs and nothing starts.
 void OnOnlineHelp();
 // The word processor on the read-me document, told as the help file when
 // it is not installed. When the role's program is not found, the user is
