@@ -268,8 +268,14 @@ TEST_F(CadWindowTest, EveryButtonIsNamedAndDrawnAndEveryItemHasAPrompt) {
     // The bars side by side for the documentation: the three lying bars
     // one under the other, the two standing bars beside them.
     std::vector<QPixmap> lying, standing;
-    for (int code : {int(kBarDisplay), int(kBarGeometry), int(kBarText)}) lying.push_back(m_frame.ToolBar(code)->grab());
-    for (int code : {int(kBarLine), int(kBarPoint)}) standing.push_back(m_frame.ToolBar(code)->grab());
+    // Each as long as its buttons need.
+    auto grabBar = [&](int code) {
+        QToolBar* bar = m_frame.ToolBar(code);
+        const QSize need = bar->sizeHint().boundedTo(bar->size());
+        return bar->grab(QRect(QPoint(0, 0), need));
+    };
+    for (int code : {int(kBarDisplay), int(kBarGeometry), int(kBarText)}) lying.push_back(grabBar(code));
+    for (int code : {int(kBarLine), int(kBarPoint)}) standing.push_back(grabBar(code));
     int width = 0, height = 0, standingWidth = 0, standingHeight = 0;
     for (const QPixmap& bar : lying) {
         width = std::max(width, bar.width());
