@@ -1,8 +1,8 @@
 #pragma once
 // The main frame's hand-overs to outside programs: the on-line help, the
-// read-me document and the certificate manager. Each starts its launcher
-// role with an argument list; a program that fails to start is ignored.
-// No Qt here.
+// read-me document and the certificate manager. The help page goes to the
+// browser the frame sets, the others start their launcher role with an
+// argument list; a program that fails to start is ignored. No Qt here.
 
 #include <filesystem>
 
