@@ -26,7 +26,9 @@ MenuItem DisplayPopup() {
          MenuCommand("Apply &Scalling...", kCadApplyScaling), MenuSeparator(),
          MenuCommand("&Tolerance...", kCadTolerance),
          MenuPopup("&Unit", {MenuCommand("&Meter", kCadUnitMeter), MenuCommand("&Link", kCadUnitLink),
-                             MenuCommand("&Feet", kCadUnitFeet)})});
+                             MenuCommand("&Feet", kCadUnitFeet)}),
+         // Shows and hides the five drawing bars together.
+         MenuSeparator(), MenuCommand("ToolBar", kCmdToolBar)});
 }
 
 // The Job popup of the child windows with the drawing window's own items.
@@ -40,7 +42,7 @@ MenuItem CadJobPopup(std::vector<MenuItem> own) {
 
 MenuItem LayerJobPopup() {
     return CadJobPopup({MenuCommand("&Print...", kCadPrint), MenuCommand("&Window Print...", kCadWindowPrint),
-                        MenuCommand("Pen &Option...", kCadPenOption), MenuCommand("Save &Drawing", kCadSave),
+                        MenuCommand("Pen &Option...", kCadPenOption), MenuCommand("Save &Drawing\tCtrl+S", kCadSave),
                         MenuCommand("C&omp", kCadComp)});
 }
 
@@ -94,7 +96,8 @@ MenuItem ArcGeometryPopup() {
 }
 
 MenuItem DrawToolboxPopup() {
-    return MenuPopup("Draw &Toolbox", {MenuCommand("&Horz/Vert Line", 32811), MenuCommand("&Free Draw", 32814),
+    return MenuPopup("Draw &Toolbox", {MenuCommand("&Horz/Vert Line", 32811), MenuCommand("VERT", 32812),
+                                       MenuCommand("&Free Draw", 32814),
                                        MenuCommand("Draw &Arrow", 7258), MenuSeparator(),
                                        MenuCommand("&Grid Intervals", kCadGridIntervals),
                                        MenuCommand("S&nap Grid", kCadSnapGrid)});
@@ -157,7 +160,8 @@ MenuItem LabelPopup(bool layer) {
 
 MenuItem TablePopup() {
     return MenuPopup("T&able", {MenuCommand("&New", 7046), MenuCommand("Select &Line", 7047),
-                                MenuCommand("&Edit Data", 7049), MenuCommand("&Move", 7048), MenuSeparator(),
+                                MenuCommand("&Edit Data", 7049), MenuCommand("&Move", 7048),
+                                MenuCommand("&Active", 7055), MenuSeparator(),
                                 MenuCommand("Delete &Table", 7056), MenuCommand("Delete &Row", 7057),
                                 MenuCommand("Table Text &Size", 7058)});
 }

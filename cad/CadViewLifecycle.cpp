@@ -8,6 +8,7 @@
 #include "drawing/GraphicContainer.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
+#include "plan/PlanFromSheet.h"
 #include "platform/Services.h"
 
 namespace {
@@ -114,6 +115,7 @@ int16_t CCadView::CreateNamedDrawing(const std::string& name, int16_t kind, uint
     m_port.SetTitle(name);
     if (!m_container) return 1;
     m_container->SetPlanType(planType);
+    m_container->SetPlanNumber(PlanNumberOfName(name));
     m_container->SetScale(scale);
     if (sheet) m_container->SetSheetRect(*sheet);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -1,14 +1,22 @@
 #include "drawing/AreaCommands.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "compute/RouteComputation.h"
 #include "drawing/GeometryObj.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
 #include "drawing/Linear.h"
+#include "drawing/PolygonPath.h"
 #include "model/Area.h"
 #include "model/Location.h"
 #include "model/Workspace.h"
@@ -31,7 +39,131 @@ void AddPolygonLocation(RouteComputation& polygon, const Location* location) {
 // drawing of sound lines.
 constexpr int kMaxCrossings = 100000;
 
+// A survey line of the drawing (one without vertices of its own) between
+// its stations' locations.
+struct StationEdge {
+    Linear* line;
+    Location* a;
+    Location* b;
+};
+
+std::vector<StationEdge> StationEdgesOf(const GraphicContainer& drawing) {
+    std::vector<StationEdge> edges;
+    std::unordered_set<const Linear*> seen;
+    for (const auto& [key, cell] : drawing.GetCells())
+        for (Linear* line : cell->Lines().Items()) {
+            if (line->GetVertices().size() >= 2 || !dynamic_cast<const SurveyLine*>(line)) continue;
+            if (!seen.insert(line).second) continue;
+            Location* a = nullptr;
+            Location* b = nullptr;
+            if (line->GetEndPoints(a, b) != kDone || !a || !b || a == b) continue;
+            edges.push_back({line, a, b});
+        }
+    return edges;
+}
+
+struct EdgeEnds {
+    double ax, ay, bx, by;
+};
+
+EdgeEnds SurveyEdgeEndsOf(const StationEdge& edge) {
+    EdgeEnds e{};
+    edge.a->GetXY(e.ax, e.ay);
+    edge.b->GetXY(e.bx, e.by);
+    return e;
+}
+
+double DistanceToEdge(const StationEdge& edge, double x, double y) {
+    const EdgeEnds e = SurveyEdgeEndsOf(edge);
+    const double dx = e.bx - e.ax;
+    const double dy = e.by - e.ay;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((x - e.ax) * dx + (y - e.ay) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (e.ax + t * dx), y - (e.ay + t * dy));
+}
+
+double DirectionOf(const Location* from, const Location* to) {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    from->GetXY(x1, y1);
+    to->GetXY(x2, y2);
+    return std::atan2(y2 - y1, x2 - x1);
+}
+
+// The corners of the face of the survey lines' network that lies on the
+// left of the edge walked from `from` to `to`: at each station the walk
+// takes the line turning furthest to the left. Empty when the walk meets a
+// dead end or does not come back round.
+std::vector<Location*> FaceOnTheLeft(const std::vector<StationEdge>& edges, std::size_t first,
+                                     Location* from, Location* to) {
+    std::unordered_map<const Location*, std::vector<std::size_t>> atStation;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        atStation[edges[i].a].push_back(i);
+        atStation[edges[i].b].push_back(i);
+    }
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    std::vector<Location*> corners{from};
+    Location* previous = from;
+    Location* current = to;
+    std::size_t edge = first;
+    for (std::size_t step = 0; step <= edges.size(); ++step) {
+        if (current == from && step > 0) return corners;
+        corners.push_back(current);
+        const double back = DirectionOf(current, previous);
+        std::size_t best = edges.size();
+        double bestTurn = kTurn + 1.0;
+        for (std::size_t other : atStation[current]) {
+            if (other == edge) continue;
+            Location* next = edges[other].a == current ? edges[other].b : edges[other].a;
+            double turn = std::fmod(back - DirectionOf(current, next) + 2.0 * kTurn, kTurn);
+            if (turn <= 0.0) turn = kTurn;
+            if (turn < bestTurn) {
+                bestTurn = turn;
+                best = other;
+            }
+        }
+        if (best == edges.size()) return {};
+        previous = current;
+        current = edges[best].a == current ? edges[best].b : edges[best].a;
+        edge = best;
+    }
+    return {};
+}
+
 }  // namespace
+
+int16_t GraphicContainer::AreaOfSurveyFace(double x, double y, double nearerThan, double& centreX,
+                                           double& centreY, double& area, double& bearing) {
+    const std::vector<StationEdge> edges = StationEdgesOf(*this);
+    std::size_t nearest = edges.size();
+    double best = nearerThan;
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        if (const double d = DistanceToEdge(edges[i], x, y); d < best) {
+            best = d;
+            nearest = i;
+        }
+    if (nearest == edges.size()) return kSurveyFaceNotNear;
+    // Walked with the position on the left.
+    const EdgeEnds e = SurveyEdgeEndsOf(edges[nearest]);
+    const bool left = (e.bx - e.ax) * (y - e.ay) - (e.by - e.ay) * (x - e.ax) > 0.0;
+    Location* from = left ? edges[nearest].a : edges[nearest].b;
+    Location* to = left ? edges[nearest].b : edges[nearest].a;
+    const std::vector<Location*> corners = FaceOnTheLeft(edges, nearest, from, to);
+    PolygonPath face;
+    for (Location* corner : corners) face.AddUnique(corner);
+    if (face.GetVertices().size() < 3) return kSurveyFaceNone;
+    face.AddVertex(corners.front());
+    double px = x;
+    double py = y;
+    int32_t ratio = 0;
+    if (!face.Evaluate(px, py, bearing, area, ratio)) return kSurveyFaceNone;
+    face.DrawHighlighted();
+    theOutputDevice().SetStatusPane1Text(
+        Format("Area = %8.1lf  Misc = %ld", area, static_cast<long>(ratio)));
+    centreX = px;
+    centreY = py;
+    return kSurveyFaceFound;
+}
 
 int16_t FirstCrossingAlong(const Linear& line, double x1, double y1, double x2, double y2,
                            double& x, double& y) {
@@ -92,7 +224,7 @@ CadStep AreaByPickedLinesCommand::Start() {
     m_polygon = std::make_unique<RouteComputation>(kRouteLot);
     m_segments = 0;
     m_firstA = m_firstB = m_start = m_open = nullptr;
-    return Next(m_pick.Start(m_drawing));
+    return Next(m_pick.Start(m_drawing, LinePickScope::WithSurveyLines));
 }
 
 CadStep AreaByPickedLinesCommand::OnInput(const CadEvent& event) {
@@ -104,7 +236,7 @@ CadStep AreaByPickedLinesCommand::Next(CadStep step) {
         if (step.Result() != kDone) return Conclude();
         m_pick->GetLine()->DrawHighlighted();
         if (TakeSegment(m_pick->GetSegmentStart(), m_pick->GetSegmentEnd())) return Conclude();
-        step = m_pick.Start(m_drawing);
+        step = m_pick.Start(m_drawing, LinePickScope::WithSurveyLines);
     }
     return step;
 }
@@ -187,13 +319,23 @@ CadStep AreaAtPickedPointCommand::OnInput(const CadEvent& event) {
     if (event.answer != kCadPoint) return CadStep::Finish(kAborted);
     double limit = kInsidePointLimit;
     Linear* line = m_drawing.FindNearestLine(event.x, event.y, limit);
-    if (!line) return CadStep::Finish(kFailed);
     double x = 0.0;
     double y = 0.0;
     double area = -1.0;
     double bearing = 0.0;
-    if (!line->FindEnclosingPolygon(event.x, event.y, x, y, area, bearing, kInsidePointLimit))
+    // The figure of survey lines round the position when one of them lies
+    // nearer than any line with vertices.
+    const int16_t survey = m_drawing.AreaOfSurveyFace(event.x, event.y, line ? limit : kInsidePointLimit,
+                                                      x, y, area, bearing);
+    if (survey == GraphicContainer::kSurveyFaceNone && !line) {
+        theOutputDevice().ShowMessageCaption("Polygon Not Found !", "Warning");
         return CadStep::Finish(kFailed);
+    }
+    if (survey != GraphicContainer::kSurveyFaceFound) {
+        if (!line) return CadStep::Finish(kFailed);
+        if (!line->FindEnclosingPolygon(event.x, event.y, x, y, area, bearing, kInsidePointLimit))
+            return CadStep::Finish(kFailed);
+    }
     if (theWorkspace().GetAreaLabelling() == kYes && area > 0.0)
         m_drawing.AddAreaLabel(area, x, y, bearing);
     return CadStep::Finish(kDone);

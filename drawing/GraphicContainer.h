@@ -328,6 +328,15 @@ public:
     // and decimals) centred at (x, y) along the packed bearing, drawn and
     // filed; 1.
     int16_t AddAreaLabel(double area, double x, double y, double bearing);
+    // The figure of survey lines (drawn between their stations) round the
+    // position, from the survey line nearest to it when that lies nearer
+    // than `nearerThan`: kSurveyFaceFound with its centre, area and the
+    // bearing of its longest side, drawn highlighted; kSurveyFaceNotNear
+    // when no survey line is that near; kSurveyFaceNone when no figure of
+    // them holds the position.
+    enum : int16_t { kSurveyFaceNone = 0, kSurveyFaceFound = 1, kSurveyFaceNotNear = -1 };
+    int16_t AreaOfSurveyFace(double x, double y, double nearerThan, double& centreX,
+                             double& centreY, double& area, double& bearing);
 
     // ---- Subdivision and area setting out (SubdivisionCommands.cpp)
 

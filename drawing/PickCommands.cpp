@@ -142,7 +142,13 @@ CadStep PickLineCommand::OnInput(const CadEvent& event) {
         return CadStep::Finish(kDone);
     m_line = nullptr;
     m_start = m_end = nullptr;
-    ShowStatusText(kLineNotFound);
+    ShowStatusText(m_scope == LinePickScope::VertexLines &&
+                           FindLineIn(m_drawing, event.x, event.y, m_tolerance, m_start, m_end, m_line,
+                                      LinePickScope::WithSurveyLines) == kFound
+                       ? kSurveyLineInFieldBook
+                       : kLineNotFound);
+    m_line = nullptr;
+    m_start = m_end = nullptr;
     return CadStep::Wait(PointRequest(CadInputKind::GetPoint, event.x, event.y));
 }
 
@@ -160,7 +166,8 @@ CadStep PickLinePositionCommand::OnInput(const CadEvent& event) {
     Location* start = nullptr;
     Location* end = nullptr;
     Linear* line = nullptr;
-    if (FindLineIn(m_drawing, event.x, event.y, ViewTolerance(), start, end, line) == kFound) {
+    if (FindLineIn(m_drawing, event.x, event.y, ViewTolerance(), start, end, line,
+                   LinePickScope::WithSurveyLines) == kFound) {
         SegmentOf(start, end, m_segment);
         theOutputDevice().Beep();
         return CadStep::Finish(kDone);

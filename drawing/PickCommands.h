@@ -26,6 +26,9 @@ inline constexpr char kPointNotFound[] = "Point Not Found ! Pick Again.....";
 inline constexpr char kPickLinePrompt[] = "Pick A Line...";
 inline constexpr char kLineNotFound[] = "Line Not Found ! Pick Again.....";
 inline constexpr char kTextNotFound[] = "Text Not Found ! Pick Again.....";
+// A pick for an edit that a survey line does not allow, on a survey line.
+inline constexpr char kSurveyLineInFieldBook[] =
+    "A Survey Line : Change It In Its Field Book ! Pick Again.....";
 
 // Sets the view's query flag for its life and clears it on every exit.
 class QueryFlagScope {
@@ -54,9 +57,11 @@ private:
 };
 
 // Which lines a line pick takes. A survey line keeps no vertices of its
-// own (it is drawn between its job line's stations), so only the picks that
-// work on survey lines as drawn, labels and table rows, take them by that
-// segment; the vertex edits would find nothing to edit or re-file there.
+// own (it is drawn between its job line's stations): the picks that read a
+// line (queries, labels, table rows, line positions, boundaries) and the
+// edits of its look take it by that segment; the edits of a line's
+// vertices would find nothing to edit or re-file there, and a pick for
+// them on a survey line says it is changed in its field book.
 enum class LinePickScope { VertexLines, WithSurveyLines };
 
 // A line under a point of the current input source, searched in the cell
@@ -84,8 +89,8 @@ private:
     Location* m_end = nullptr;
 };
 
-// The end coordinates of the segment under a pick, in this drawing or else
-// in an overlay (whatever the query flag says). 1 with them; the input's
+// The end coordinates of the segment under a pick (a survey line's between
+// its stations), in this drawing or else in an overlay (whatever the query flag says). 1 with them; the input's
 // own answer when it was not a point; 0 at once while lines are hidden.
 class PickLinePositionCommand : public CadCommand {
 public:
@@ -210,7 +215,8 @@ private:
     void OnPicked(PickPointCommand& pick) override;
 };
 
-// Line query: shows each picked line with the read-out.
+// Line query: shows each picked line, survey lines included, with the
+// read-out.
 class InquireLinesCommand : public PickLoopCommand<PickLineCommand> {
 public:
     using Readout = std::function<void(Linear&)>;
@@ -219,6 +225,9 @@ public:
 
 private:
     void OnPicked(PickLineCommand& pick) override;
+    CadStep StartPick(SubCommand<PickLineCommand>& pick) override {
+        return pick.Start(m_drawing, LinePickScope::WithSurveyLines);
+    }
 
     Readout m_readout;
 };

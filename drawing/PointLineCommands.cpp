@@ -83,7 +83,7 @@ CadStep ChangeLineTypeCommand::Next() {
             line.Draw();
         }
         return Next();
-    });
+    }, LinePickScope::WithSurveyLines);
 }
 
 void ShowOnly(GraphicContainer& drawing, ShowOnlyKind kind, const std::function<void()>& regenerate) {

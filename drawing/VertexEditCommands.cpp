@@ -35,8 +35,9 @@ void RefileEdited(GraphicContainer& drawing, Linear* line, std::vector<int32_t>&
 
 // ---- The loops' steps -----------------------------------------------------------------
 
-CadStep DrawingEditCommand::PickLineThen(std::function<CadStep(Linear&, PickLineCommand&)> then) {
-    auto pick = std::make_unique<PickLineCommand>(m_drawing);
+CadStep DrawingEditCommand::PickLineThen(std::function<CadStep(Linear&, PickLineCommand&)> then,
+                                         LinePickScope scope) {
+    auto pick = std::make_unique<PickLineCommand>(m_drawing, scope);
     PickLineCommand* picked = pick.get();
     return Run(std::move(pick), [picked, then = std::move(then)](int16_t result) {
         Linear* line = picked->GetLine();
@@ -201,7 +202,7 @@ CadStep SetLineTypeOfPickedCommand::Next() {
         line.SetWidth(m_drawing.GetCurrentLineWidth());
         line.Draw();
         return Next();
-    });
+    }, LinePickScope::WithSurveyLines);
 }
 
 CadStep SetVertexPointTypesOfPickedCommand::Next() {

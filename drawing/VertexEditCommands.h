@@ -10,12 +10,12 @@
 #include <functional>
 #include <memory>
 
+#include "drawing/PickCommands.h"
 #include "drawing/SequenceCommand.h"
 
 class Discrete;
 class GraphicContainer;
 class Linear;
-class PickLineCommand;
 
 inline constexpr char kNoConnectionPoint[] = "No Connection Point...";
 inline constexpr char kSplineNeedsThreePoints[] = "At Least 3 Points To Form Spline Line !";
@@ -34,7 +34,8 @@ protected:
     virtual CadStep Next() = 0;
     // Picks a line (or a point) and hands it on; a cancelled pick ends the
     // command with 0.
-    CadStep PickLineThen(std::function<CadStep(Linear&, PickLineCommand&)> then);
+    CadStep PickLineThen(std::function<CadStep(Linear&, PickLineCommand&)> then,
+                         LinePickScope scope = LinePickScope::VertexLines);
     CadStep PickPointThen(std::function<CadStep(Discrete&)> then);
     // Runs the edit on the line, re-files it over the cells it had (unless
     // the edit answers `unchanged`) and goes on with the next round.

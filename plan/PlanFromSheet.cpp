@@ -6,15 +6,17 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/PlanRect.h"
 
+std::string PlanNumberOfName(const std::string& name) {
+    const size_t underscore = name.find('_');
+    return underscore != std::string::npos && underscore > 0 ? name.substr(0, underscore) : name;
+}
+
 GraphicContainer* MakePlanFromSheet(PlanRect& sheet, const GraphicContainer* shown) {
     std::string name;
     sheet.MakeNextName(name);
     GraphicContainer* plan = CreateGraphicContainer(name, kDrawingWindowPlan);
     if (!plan) return nullptr;
-    const size_t underscore = name.find('_');
-    plan->SetPlanNumber(underscore != std::string::npos && underscore > 0
-                            ? name.substr(0, underscore)
-                            : name);
+    plan->SetPlanNumber(PlanNumberOfName(name));
     plan->SetPlanType(sheet.GetFormat());
     plan->SetScale(sheet.GetScale());
     plan->SetStampKind(sheet.GetStampKind());

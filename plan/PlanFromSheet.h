@@ -2,8 +2,14 @@
 // A plan made from a sheet of a sheet library: what the drawing window's
 // Transfer commands do before they open the plan's window.
 
+#include <string>
+
 class GraphicContainer;
 class PlanRect;
+
+// The plan number a drawing of this name carries: the name up to its first
+// "_" when that is not the first character, else the whole name.
+std::string PlanNumberOfName(const std::string& name);
 
 // Makes a plan (drawing kind 41) under the sheet's next name, then gives it,
 // in this order, the plan number (the name up to its first "_" when that

@@ -29,15 +29,28 @@ bool DocumentInstalled(const fs::path& document) {
     return false;
 }
 
+HelpPageOpener& TheHelpPageOpener() {
+    static HelpPageOpener opener;
+    return opener;
+}
+
 }  // namespace
 
-fs::path OnlineHelpPath() { return InstallFile("c:\\program files\\vlxwin32\\vlxhtml.chm"); }
+fs::path OnlineHelpPath() {
+    return ResolveExisting(ThePaths().InstallDir() / "help" / "user-guide.html");
+}
+
+void SetHelpPageOpener(HelpPageOpener opener) { TheHelpPageOpener() = std::move(opener); }
 
 fs::path ReadMePath() { return InstallFile("c:\\program files\\vlxwin32\\readmeV16.doc"); }
 
 void OnOnlineHelp() {
     const fs::path help = OnlineHelpPath();
     if (!DocumentInstalled(help)) return;
+    if (const HelpPageOpener& opener = TheHelpPageOpener()) {
+        opener(help);
+        return;
+    }
     TheLauncher().StartRole(LaunchRole::HelpViewer, {help.string()});
 }
 

@@ -1,20 +1,28 @@
 #pragma once
 // The main frame's hand-overs to outside programs: the on-line help, the
-// read-me document and the certificate manager. Each starts its launcher
-// role with an argument list; a program that fails to start is ignored.
-// No Qt here.
+// read-me document and the certificate manager. The help page goes to the
+// browser the frame sets, the others start their launcher role with an
+// argument list; a program that fails to start is ignored. No Qt here.
 
 #include <filesystem>
 
 #include "shell/Menus.h"
 
-// vlxhtml.chm and readmeV16.doc of the install folder, in whatever case
-// the installer wrote them.
+#include <functional>
+
+// The user guide page (help/user-guide.html, built from docs/user-guide.md)
+// and readmeV16.doc of the install folder, in whatever case the installer
+// wrote them.
 std::filesystem::path OnlineHelpPath();
 std::filesystem::path ReadMePath();
 
-// The help viewer on the help file; when the file is not installed the
-// user is told where it belongs and nothing starts.
+// Opens the help page; true when it was handed to a browser. The frame sets
+// the desktop's browser; without one the help viewer role starts.
+using HelpPageOpener = std::function<bool(const std::filesystem::path&)>;
+void SetHelpPageOpener(HelpPageOpener opener);
+
+// The help page in the browser; when it is not installed the user is told
+// where it belongs and nothing starts.
 void OnOnlineHelp();
 // The word processor on the read-me document, told as the help file when
 // it is not installed. When the role's program is not found, the user is

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -44,6 +45,7 @@
 #include "varlo/ui/UpiDlg.h"
 #include "varlo/ui/VarloDlg.h"
 #include "shell/ChildFrame.h"
+#include "shell/CommandIcons.h"
 #include "shell/HelpCommands.h"
 #include "entry/ui/EntryMenus.h"
 #include "shell/CvCommands.h"
@@ -79,24 +81,12 @@ Qt::ToolBarArea AreaOf(DockSide side) {
     return Qt::TopToolBarArea;
 }
 
-// The buttons' pictures are the implementer's: the command id on a tile.
-QIcon ButtonIcon(int id) {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(QColor(236, 236, 228));
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(90, 90, 90));
-    painter.drawRect(0, 0, 23, 23);
-    QFont font = painter.font();
-    font.setPixelSize(9);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(id % 1000));
-    return QIcon(pixmap);
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
+    // Before any icon is looked up: the theme read first keeps its
+    // fallback.
+    UseFallbackIconTheme();
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     resize(1024, 768);
     m_mdiArea = new QMdiArea(this);
@@ -109,6 +99,10 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     m_printService->SetStartFolder([] { return theWorkspace().FileDialogFolder().string(); });
     m_previousPrint = &ThePrintService();
     SetPrintService(m_printService.get());
+    // Help > On Line: the user guide page in the desktop's browser.
+    SetHelpPageOpener([](const std::filesystem::path& page) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    });
     m_colourDialog = std::make_unique<QtColourDialog>(this);
     m_previousColour = &TheColourDialog();
     SetColourDialogService(m_colourDialog.get());
@@ -165,6 +159,7 @@ CMainFrame::~CMainFrame() {
     if (&Windows() == m_windows.get()) SetWindowService(nullptr);
     if (&ComputationLog() == &m_computationLog) SetComputationLogService(m_previousLog);
     if (&ThePrintService() == m_printService.get()) SetPrintService(m_previousPrint);
+    SetHelpPageOpener(nullptr);
     if (&TheColourDialog() == m_colourDialog.get()) SetColourDialogService(m_previousColour);
     if (&Frame() == this) SetFrameService(nullptr);
     if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);
@@ -421,9 +416,9 @@ QToolBar* CMainFrame::MakeToolBar(const ToolBarDef& def) {
             bar->addSeparator();
             continue;
         }
-        QAction* action = bar->addAction(ButtonIcon(id), QString::number(id));
-        const std::string tip = ButtonToolTip(id);
-        action->setToolTip(tip.empty() ? QString() : ToQString(tip));
+        QAction* action = bar->addAction(ButtonIcon(id), ButtonShortName(id));
+        action->setToolTip(ButtonShortName(id));
+        action->setStatusTip(ToQString(ButtonPrompt(id)));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
@@ -479,6 +474,8 @@ QToolBar* CMainFrame::ToolBar(int code) const {
 QAction* CMainFrame::MakeAction(const std::string& text, int id) {
     auto* action = new QAction(ToQString(text), this);
     action->setData(id);
+    action->setStatusTip(ToQString(MenuItemPrompt(text, id)));
+    if (const QIcon picture = CommandPicture(id); !picture.isNull()) action->setIcon(picture);
     // A menu text names its key after a tab ("Cu&t\tCtrl+X"): the key runs it too.
     if (const size_t tab = text.find('\t'); tab != std::string::npos)
         action->setShortcut(QKeySequence(ToQString(text.substr(tab + 1)), QKeySequence::PortableText));

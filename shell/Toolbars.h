@@ -37,5 +37,14 @@ const ToolBarDef& ReducedDisplayBar();
 const ToolBarDef& SketchBar();
 // The bar of a show code among all seven definitions; null for other codes.
 const ToolBarDef* FindToolBar(int code);
-// The tool tip of a button ("Plot All"), empty when it has none.
+// The tool tip of a button ("Point Bar"), empty when it has none.
 std::string ButtonToolTip(int id);
+// Its status-bar prompt ("Show Point ToolBar"), empty when it has none.
+std::string ButtonPrompt(int id);
+// The picture of a button or menu command: a name of the icon theme, or of
+// one of the program's own pictures ("vlx-lot": icons/vlx-lot.svg in the
+// install folder); empty when it has none.
+std::string CommandIconName(int id);
+// The status-bar prompt of a menu item: its command's prompt, else the
+// item's text without its key, mnemonic marks and trailing dots.
+std::string MenuItemPrompt(const std::string& text, int id);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "cad/CadView.h"
 #include "cad/PlanForms.h"
@@ -22,6 +23,7 @@
 #include "output/Companion.h"
 #include "plan/GraphicText.h"
 #include "plan/Plan.h"
+#include "plan/PlanFromSheet.h"
 #include "plan/PlanTypes.h"
 #include "platform/Fakes.h"
 #include "platform/GridEngine.h"
@@ -80,6 +82,12 @@ protected:
 
 // ---- Field diagram
 
+TEST(PlanNumberOfName, ThePartBeforeTheFirstUnderscoreElseTheWholeName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CP1234_2", "CP1234"}, {"A_B_C", "A"}, {"Field Diagram.", "Field Diagram."}, {"_X", "_X"}, {"", ""}};
+    for (const auto& [name, number] : cases) EXPECT_EQ(PlanNumberOfName(name), number) << name;
+}
+
 TEST(FieldDiagramScale, StepsThenTheWholePartUpToTheLargestScale) {
     const struct {
         double required;
@@ -134,6 +142,11 @@ TEST_F(CadPlanTest, FieldDiagramSheetAtTheNextScaleStep) {
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->GetScale(), 1500);
     EXPECT_EQ(plan->GetPlanType(), kPlanFieldDiagram);
+    // Its plan number by the naming rule: the whole name, having no "_"
+    // (Plan > Edit CP Number & Lot shows it).
+    std::string number;
+    plan->GetPlanNumber(number);
+    EXPECT_EQ(number, kFieldDiagramTitle);
     double x1, y1, x2, y2;
     plan->GetFrameRect().Get(x1, y1, x2, y2);
     EXPECT_DOUBLE_EQ(x1, 990 - 60 * 1.5);

@@ -16,7 +16,9 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "drawing/MapTable.h"
+#include "drawing/AreaCommands.h"
 #include "drawing/PickCommands.h"
+#include "drawing/PointLineCommands.h"
 #include "drawing/TableCommands.h"
 #include "drawing/TextEditCommands.h"
 #include "model/Angle.h"
@@ -349,6 +351,104 @@ TEST_F(SurveyLinePickTest, SurveyLinesArePickedByTheirStationsForRowsAndLabelsOn
     EXPECT_EQ(m_drawing.PickLine(picked), 0);
     EXPECT_EQ(picked, nullptr);
     EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
+}
+
+// A lot of four survey lines, A(100, 100) B(200, 100) C(200, 300)
+// D(100, 300), as Import Lot draws it: every pick that reads a line takes
+// them by their stations; the edits of a line's vertices refuse them and
+// say why; the edits of its look take them.
+class SurveyLotPickTest : public SurveyLinePickTest {
+protected:
+    SurveyLotPickTest() {
+        JobStation("A", 100.0, 100.0);
+        JobStation("B", 200.0, 100.0);
+        JobStation("C", 200.0, 300.0);
+        JobStation("D", 100.0, 300.0);
+        m_drawing.AddLotSurveyLine(JobLine("A", "B", 1, 90.0, 100.0), "1");
+        m_drawing.AddLotSurveyLine(JobLine("B", "C", 2, 0.0, 200.0), "1");
+        m_drawing.AddLotSurveyLine(JobLine("C", "D", 3, 270.0, 100.0), "1");
+        m_drawing.AddLotSurveyLine(JobLine("D", "A", 4, 180.0, 200.0), "1");
+        m_frame.m_calls.clear();
+    }
+    bool Traced(const std::string& text) const {
+        for (const std::string& line : Trace())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+class RetypingDialogs : public PointLineTypeDialogs {
+public:
+    bool EditPointType(uint8_t&, uint8_t&) override { return false; }
+    bool EditLineType(uint8_t& type, uint8_t& colour, int16_t& width) override {
+        type = 52;
+        colour = 4;
+        width = 7;
+        return true;
+    }
+};
+
+TEST_F(SurveyLotPickTest, QueryAndLinePositionTakeASurveyLineByItsStations) {
+    // Query: the job line's distance in pane 1, no "Line Not Found".
+    m_view->m_script = {{1, 150.0, 100.4}, {0}};
+    m_drawing.InquireLines();
+    EXPECT_EQ(StatusTexts(0), (std::vector<std::string>{kPickLinePrompt, kPickLinePrompt}));
+    EXPECT_TRUE(Traced("Dist   100.000"));
+
+    // A line position (subdivision side, Same Line Rotation, Fix On Line):
+    // the segment between the stations.
+    m_view->m_script = {{1, 200.3, 250.0}};
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    ASSERT_EQ(m_drawing.PickLinePosition(x1, y1, x2, y2), 1);
+    EXPECT_EQ((std::array<double, 4>{x1, y1, x2, y2}), (std::array<double, 4>{200.0, 100.0, 200.0, 300.0}));
+}
+
+TEST_F(SurveyLotPickTest, VertexEditsSayASurveyLineIsChangedInItsFieldBookLookEditsTakeIt) {
+    // Delete Line: the pick on a survey line says why, then a miss says
+    // "Line Not Found"; nothing is deleted.
+    m_view->m_script = {{1, 150.0, 100.0}, {1, 150.0, 150.0}, {0}};
+    m_drawing.DeletePickedLines();
+    EXPECT_EQ(StatusTexts(0), (std::vector<std::string>{kPickLinePrompt, kSurveyLineInFieldBook, kLineNotFound}));
+    EXPECT_EQ(InventoryOf(m_drawing).lines.size(), 4u);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+
+    // Change Line Type: the survey line takes the new look.
+    RetypingDialogs dialogs;
+    SetPointLineTypeDialogs(&dialogs);
+    m_view->m_script = {{1, 100.3, 200.0}, {0}};
+    ChangeLineTypeCommand change(m_drawing);
+    RunCadCommand(change);
+    SetPointLineTypeDialogs(nullptr);
+    int retyped = 0;
+    for (Linear* line : InventoryOf(m_drawing).lines)
+        retyped += line->GetTypeCode() == 52 && line->GetColor() == 4 && line->GetWidth() == 7;
+    EXPECT_EQ(retyped, 1);
+}
+
+TEST_F(SurveyLotPickTest, BoundaryLinesAndTheInsidePointMeasureTheLotOfSurveyLines) {
+    // Boundary Lines: the four sides picked in turn close the lot.
+    m_view->m_script = {{1, 150.0, 100.0}, {1, 200.0, 200.0}, {1, 150.0, 300.0}, {1, 100.0, 200.0}};
+    EXPECT_EQ(m_drawing.AreaByPickedLines(), 1);
+    ASSERT_FALSE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_messages.m_calls[0].text, "Area = 20000.000 m\xB2\nLabel Area ?");
+    const std::size_t labelled = InventoryOf(m_drawing).texts.size();
+    EXPECT_EQ(labelled, 1u);
+
+    // Area by a point inside: the lot round it, labelled.
+    m_ws.SetAreaLabelling(kYes);
+    m_messages.m_calls.clear();
+    m_view->m_script = {{1, 130.0, 180.0}};
+    EXPECT_EQ(m_drawing.AreaAtPickedPoint(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(InventoryOf(m_drawing).texts.size(), labelled + 1);
+    EXPECT_TRUE(Traced("Area =  20000.0"));
+
+    // Outside every figure: "Polygon Not Found !" and nothing labelled.
+    m_view->m_script = {{1, 260.0, 180.0}};
+    EXPECT_EQ(m_drawing.AreaAtPickedPoint(), 0);
+    ASSERT_FALSE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_messages.m_calls.back().text, "Polygon Not Found !");
+    EXPECT_EQ(InventoryOf(m_drawing).texts.size(), labelled + 1);
 }
 
 // Three tables over one drawing: a new table numbers on from the rows

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include <set>
 
 #include "cad/CadMenus.h"
+#include "cad_pick_feeder.h"
 #include "cad_pixels.h"
 #include "cad/CadViewWidget.h"
 #include "cad/ui/LevelDlg.h"
@@ -44,6 +46,8 @@
 #include "sample_job_session.h"
 #include "cad_window_support.h"
 #include "shell/ChildFrame.h"
+#include "shell/CommandIcons.h"
+#include "shell/Menus.h"
 #include "shell/NewJobDlg.h"
 #include "shell/QtWindowService.h"
 #include "shell/Toolbars.h"
@@ -207,6 +211,141 @@ TEST_F(CadWindowTest, EveryMenuItemAndButtonIsEnabledExactlyWhenRouted) {
         const std::vector<int> ids = MenuCommandIds(*menu);
         EXPECT_EQ(std::count(ids.begin(), ids.end(), 7308), 0);
     }
+}
+
+// Every button of the drawing window's bars is named (a tool tip and a
+// status-bar prompt, never its number) and drawn with a picture of the
+// icon theme or of the program's own; every item of its menus has a
+// prompt.
+TEST_F(CadWindowTest, EveryButtonIsNamedAndDrawnAndEveryItemHasAPrompt) {
+    ASSERT_NE(OpenSampleDrawing(), nullptr);
+    std::vector<std::string> faults;
+    int buttons = 0;
+    for (int code : {int(kBarDisplay), int(kBarGeometry), int(kBarLine), int(kBarPoint), int(kBarText),
+                     int(kBarSketch)}) {
+        QToolBar* bar = m_frame.ToolBar(code);
+        ASSERT_NE(bar, nullptr) << code;
+        for (QAction* action : bar->actions()) {
+            const int id = action->data().toInt();
+            if (id == 0) continue;
+            ++buttons;
+            bool number = false;
+            action->toolTip().toInt(&number);
+            action->text().toInt(&number);
+            if (action->toolTip().isEmpty() || number) faults.push_back(Format("%d: no tip", id));
+            if (action->statusTip().isEmpty()) faults.push_back(Format("%d: no prompt", id));
+            if (CommandPicture(id).isNull() || action->icon().isNull())
+                faults.push_back(Format("%d: no picture (%s)", id, CommandIconName(id).c_str()));
+        }
+    }
+    EXPECT_GT(buttons, 110);
+    // The prompts as the string table words them.
+    EXPECT_EQ(ButtonPrompt(612), "Show Point ToolBar");
+    EXPECT_EQ(ButtonToolTip(612), "Point Bar");
+    EXPECT_EQ(ButtonToolTip(7110), "Save");
+    m_frame.UpdateCommandStates();
+    for (int id : MenuCommandIds(CadMenu135())) {
+        QAction* action = m_frame.MenuAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        if (action->statusTip().isEmpty()) faults.push_back(Format("menu 135 %d: no prompt", id));
+    }
+    std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            if (item.type == MenuItem::Type::Popup) walk(item.items);
+            if (item.type == MenuItem::Type::Command && MenuItemPrompt(item.text, item.id).empty())
+                faults.push_back(Format("menu item %d: no prompt", item.id));
+        }
+    };
+    for (const auto* menu : {&CadMenu218(), &CadMenu168(), &CadMenu178(), &CadMenu182()}) walk(*menu);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    // A menu item's prompt is its command's, else its own words.
+    EXPECT_EQ(MenuItemPrompt("Save &Drawing\tCtrl+S", 57603), "Save Drawing");
+    EXPECT_EQ(MenuItemPrompt("Edit CP &Number && Lot...", 7196), "Edit CP Number & Lot");
+    EXPECT_EQ(m_frame.MenuAction(940)->statusTip(), QStringLiteral("Bearing At Pt"));
+    // A button without a picture would show its name, never its number.
+    EXPECT_FALSE(ButtonIcon(99999).isNull());
+
+    // The bars side by side for the documentation: the three lying bars
+    // one under the other, the two standing bars beside them.
+    std::vector<QPixmap> lying, standing;
+    // Each as long as its buttons need.
+    auto grabBar = [&](int code) {
+        QToolBar* bar = m_frame.ToolBar(code);
+        const QSize need = bar->sizeHint().boundedTo(bar->size());
+        return bar->grab(QRect(QPoint(0, 0), need));
+    };
+    for (int code : {int(kBarDisplay), int(kBarGeometry), int(kBarText)}) lying.push_back(grabBar(code));
+    for (int code : {int(kBarLine), int(kBarPoint)}) standing.push_back(grabBar(code));
+    int width = 0, height = 0, standingWidth = 0, standingHeight = 0;
+    for (const QPixmap& bar : lying) {
+        width = std::max(width, bar.width());
+        height += bar.height() + 4;
+    }
+    for (const QPixmap& bar : standing) {
+        standingWidth += bar.width() + 4;
+        standingHeight = std::max(standingHeight, bar.height());
+    }
+    QImage bars(width + 8 + standingWidth, std::max(height, standingHeight), QImage::Format_RGB32);
+    bars.fill(m_frame.palette().window().color());
+    QPainter painter(&bars);
+    int y = 0;
+    for (const QPixmap& bar : lying) {
+        painter.drawPixmap(0, y, bar);
+        y += bar.height() + 4;
+    }
+    int x = width + 8;
+    for (const QPixmap& bar : standing) {
+        painter.drawPixmap(x, 0, bar);
+        x += bar.width() + 4;
+    }
+    painter.end();
+    SaveShotAs(QPixmap::fromImage(bars), "cad_window_bars.png");
+}
+
+// Display > ToolBar shows and hides the five drawing bars together, with
+// its check mark; the Sketch bar stays as it is.
+TEST_F(CadWindowTest, ToolBarItemShowsAndHidesTheFiveBarsTogether) {
+    ASSERT_NE(OpenSampleDrawing(), nullptr);
+    QAction* item = m_frame.MenuAction(kCmdToolBar);
+    ASSERT_NE(item, nullptr);
+    m_frame.UpdateCommandStates();
+    ASSERT_TRUE(item->isEnabled());
+    const bool sketchShown = m_frame.ToolBar(kBarSketch)->isVisible();
+    auto shown = [&] {
+        int count = 0;
+        for (int code : {int(kBarDisplay), int(kBarGeometry), int(kBarLine), int(kBarPoint), int(kBarText)})
+            count += m_frame.ToolBar(code)->isVisible();
+        return count;
+    };
+    item->trigger();
+    EXPECT_EQ(shown(), 5);
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_EQ(shown(), 0);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(m_frame.ToolBar(kBarSketch)->isVisible(), sketchShown);
+    item->trigger();
+    EXPECT_EQ(shown(), 5);
+}
+
+// Table > Active asks for a point inside a table; Esc ends it.
+TEST_F(CadWindowTest, TableActiveFromItsItemAsksForATable) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    QAction* item = m_frame.MenuAction(7055);
+    ASSERT_NE(item, nullptr);
+    m_frame.UpdateCommandStates();
+    ASSERT_TRUE(item->isEnabled());
+    QString asked;
+    size_t left = 0;
+    EXPECT_TRUE(FeedPicks(m_frame, [&] { item->trigger(); },
+                          {[&] {
+                              asked = m_frame.Panes().PaneText(0);
+                              QTest::keyClick(widget, Qt::Key_Escape);
+                          }},
+                          &left));
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(asked, QStringLiteral("Pick A Point Inside The Required Table....."));
 }
 
 // The texts of a drawing, each once.
@@ -382,6 +521,10 @@ TEST(CadMenus, CommandsUnderTheirPopupsWithTheirTextsAndIds) {
         {"&Input>&Arc Geometry>Centre,2Tangent", 7096, true, true},
         {"&Input>&Arc Geometry>View  XY", 7106, true, true},
         {"&Input>Draw &Toolbox>&Grid Intervals", 32783, true, true},
+        {"&Input>Draw &Toolbox>VERT", 32812, true, true},
+        {"&Display>ToolBar", 7059, true, true},
+        {"&Job>Save &Drawing\tCtrl+S", 57603, true, true},
+        {"T&able>&Active", 7055, true, true},
         {"&Input>&Import Lot", 60020, true, false},
         {"&Input>Import Traverse", 7223, true, false},
         {"&Input>Import &DXF", 7293, true, true},

@@ -25,6 +25,7 @@
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
 #include "drawing/Linear.h"
+#include "drawing/PickCommands.h"
 #include "drawing/SubdivisionCommands.h"
 #include "menu_shots.h"
 #include "model/Area.h"
@@ -121,25 +122,6 @@ protected:
             }
         ADD_FAILURE() << "no button " << id;
     }
-    // The sample's survey lines carry no vertices of their own, and line
-    // picks walk vertices: plain lines over the lot's sides, between the
-    // station points, as a surveyor would draw them.
-    static void DrawLotSides(GraphicContainer& drawing, const SetOutBoundary& lot) {
-        for (std::size_t i = 1; i < lot.size(); ++i) {
-            Location* ends[2] = {nullptr, nullptr};
-            for (int k = 0; k < 2; ++k) {
-                double x = lot[i - 1 + k].x, y = lot[i - 1 + k].y;
-                drawing.GetOrCreatePointAt(x, y, ends[k], 0.01);
-                ASSERT_NE(ends[k], nullptr);
-            }
-            auto* line = new Linear;
-            for (Location* end : ends) {
-                line->AppendVertex(end);
-                if (end->GetPointFeature()) end->GetPointFeature()->AttachLine(line);
-            }
-            drawing.AddLine(line);
-        }
-    }
     std::vector<GraphicText*> Texts(GraphicContainer& drawing) const { return InventoryOf(drawing).texts; }
     static std::string ValueOf(GraphicText* text) {
         std::string value;
@@ -201,7 +183,6 @@ TEST_F(CadAreaWindowTest, SubdivisionByParallelLineCutsLotOneInHalfAndTheJobKeep
     const SetOutBoundary lot = LotBoundary(1);
     ASSERT_GE(lot.size(), 4u);
     const double half = AreaOf(lot) / 2.0;
-    DrawLotSides(drawing, lot);
     const std::size_t linesBefore = InventoryOf(drawing).lines.size();
     GrabbingMessages messages(m_frame);
     QString shownTotal, shownArea;
@@ -273,7 +254,6 @@ TEST_F(CadAreaWindowTest, LabelAreaFromItsButtonLabelsLotTwoWithTwoDecimals) {
     GraphicContainer& drawing = *view.GetGraphicContainer();
     const SetOutBoundary lot = LotBoundary(2);
     ASSERT_GE(lot.size(), 4u);
-    DrawLotSides(drawing, lot);
     const std::vector<GraphicText*> before = Texts(drawing);
     std::unique_ptr<ModalScript> unit;
     RunWithPicks(
@@ -330,6 +310,52 @@ TEST_F(CadAreaWindowTest, BoundaryPointsFromTheMenuMeasuresAndLabelsLotOne) {
     GraphicText* label = AddedText(before, texts);
     ASSERT_NE(label, nullptr);
     EXPECT_GT(LabelPixelsAfterRegenerate(*widget, *label), 30);
+}
+
+// Query on a side of lot 1 as Import Lot drew it: the job line's bearing
+// and distance, not "Line Not Found".
+TEST_F(CadAreaWindowTest, QueryOnALotSideOfTheSampleShowsItsJobLine) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    const WorldPoint from = StationAt("3");
+    const WorldPoint to = StationAt("4");
+    const QPoint side = Pixel(view, (from.x + to.x) / 2.0, (from.y + to.y) / 2.0);
+    QString status;
+    m_frame.Panes().SetPaneText(1, QString());
+    RunWithPicks([&] { FromButton(kBarLine, 632); },
+                 {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, side); },
+                  [&] {
+                      status = m_frame.Panes().PaneText(0);
+                      QTest::keyClick(widget, Qt::Key_Escape);
+                  }});
+    EXPECT_NE(status, QString::fromLatin1(kLineNotFound));
+    const QString readout = m_frame.Panes().PaneText(1);
+    EXPECT_TRUE(readout.startsWith(QStringLiteral("Brg "))) << readout.toStdString();
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const qsizetype dist = readout.indexOf(QStringLiteral("Dist"));
+    ASSERT_GE(dist, 0) << readout.toStdString();
+    const double shown = readout.mid(dist + 4).split(QLatin1Char('('))[0].trimmed().toDouble();
+    EXPECT_NEAR(shown, length, 0.05) << readout.toStdString();
+    EXPECT_EQ(view.GetQueryFlag(), 0);
+}
+
+// Boundary Lines on the sides of lot 1 as Import Lot drew them.
+TEST_F(CadAreaWindowTest, BoundaryLinesOnTheSampleLotSidesMeasuresLotOne) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    const SetOutBoundary lot = LotBoundary(1);
+    ASSERT_GE(lot.size(), 4u);
+    std::vector<std::function<void()>> picks;
+    for (std::size_t i = 1; i < lot.size(); ++i) {
+        const QPoint at = Pixel(view, (lot[i - 1].x + lot[i].x) / 2.0, (lot[i - 1].y + lot[i].y) / 2.0);
+        picks.push_back([&, at] { QTest::mouseClick(widget, Qt::LeftButton, {}, at); });
+    }
+    RunWithPicks([&] { FromMenu(kCadBoundaryLines); }, picks);
+    ASSERT_FALSE(m_session.m_messages.Texts().empty());
+    EXPECT_EQ(m_session.m_messages.Texts().back(), Format("Area = %.3lf m\xB2\nLabel Area ?", AreaOf(lot)));
+    EXPECT_EQ(view.GetQueryFlag(), 0);
 }
 
 TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "cad/CadMenus.h"
 #include "cad/ui/ScaleDlg.h"
 #include "cad/ui/ValueDlgs.h"
 #include "cad_pixels.h"
@@ -28,9 +29,11 @@
 #include "model/MapObj.h"
 #include "model/Station.h"
 #include "plan/ClipRect.h"
+#include "shell/JobCommands.h"
 #include "platform/qt/PickLoop.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/StatusPanes.h"
+#include "support/DrawingBuilder.h"
 
 namespace {
 
@@ -234,6 +237,29 @@ TEST_F(CadEditWindowTest, CtrlXRunsCut) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(left, 0u) << "Ctrl+X started no pick";
     EXPECT_EQ(theWorkspace().GetClipboard(), nullptr);
+}
+
+// Ctrl+S saves the job from the drawing window: a point added to the
+// drawing is there when the job is opened again.
+TEST_F(CadEditWindowTest, CtrlSSavesTheJob) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    QAction* save = m_frame.MenuAction(kCadSave);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    GraphicContainer& drawing = *widget->View().GetGraphicContainer();
+    DrawingBuilder(drawing).Point(12345.0, 6789.0);
+    const std::size_t points = InventoryOf(drawing).points.size();
+    m_frame.UpdateCommandStates();
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    JobCommands::CloseOpenJob();
+    m_frame.WindowsService().CloseAllDocuments();
+    OpenSampleJobInFrame(m_frame, 1280, 800);
+    GraphicContainer* reopened = theMapObj()->FindGraphicContainer("SAMPLE");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(InventoryOf(*reopened).points.size(), points);
 }
 
 TEST_F(CadEditWindowTest, MergePointFromItsButtonThenUndeleteBringsTheMergedPointBack) {

@@ -188,8 +188,6 @@ TEST_F(PointLineWindowTest, EveryCommandIsEnabledInBothMenusAndOnItsBarAndRuns) 
     CChildFrame* child = m_frame.WindowsService().ActiveChild();
     const std::vector<CommandTarget*> chain{child->ViewTarget(), &child->Document(), child, &m_frame};
     m_frame.UpdateCommandStates();
-    // Buttons the bars do not carry, and VERT of the sketch window's menu.
-    const std::set<int> elsewhere{637, 638, 639, 640, 661, 32812};
     int inMenus = 0;
     for (int id : PointLineCommandIds()) {
         SCOPED_TRACE(id);
@@ -203,7 +201,8 @@ TEST_F(PointLineWindowTest, EveryCommandIsEnabledInBothMenusAndOnItsBarAndRuns) 
             ++inMenus;
             ASSERT_NE(m_frame.MenuAction(id), nullptr);
             EXPECT_TRUE(m_frame.MenuAction(id)->isEnabled());
-        } else if (!elsewhere.count(id)) {
+        } else {
+            // Every command is reached from a menu or a bar.
             EXPECT_TRUE(onBars.count(id));
         }
     }

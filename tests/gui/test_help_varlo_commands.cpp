@@ -97,23 +97,41 @@ TEST(HelpVarloCommands, SampleJobHelpReadMeAndSubmissionFiles) {
         FakeFileDialogService files;  // the browse is cancelled
         InstalledForTheTest installed;
 
-        // Help > On Line while the help file is not installed: the user is
-        // told where it belongs, and no viewer starts.
-        const std::filesystem::path helpFile = ThePaths().InstallDir() / "vlxhtml.chm";
+        // Help > On Line: the user guide page the build made, in the
+        // browser (here a recording one); the page has the guide's text.
+        const std::filesystem::path page = ThePaths().InstallDir() / "help" / "user-guide.html";
+        ASSERT_TRUE(std::filesystem::exists(page)) << page;
+        EXPECT_NE(ReadFileBytes(page).find("<h2 id=\"the-drawing-window\">The drawing window</h2>"), std::string::npos);
+        std::vector<std::filesystem::path> opened;
+        SetHelpPageOpener([&](const std::filesystem::path& shown) {
+            opened.push_back(shown);
+            return true;
+        });
         QAction* help = EnabledAction(frame, kCmdHelpOnLine, "&On Line");
         ASSERT_NE(help, nullptr);
-        WithRealBoxes(frame, [help] { help->trigger(); },
-                      {{"Error", helpFile.string() + " Not Found !\nPlease copy the file !"}},
-                      "help_not_found.png");
+        help->trigger();
+        EXPECT_EQ(opened, std::vector<std::filesystem::path>{page});
         EXPECT_TRUE(launcher.m_calls.empty());
 
-        // Installed: the help viewer on it.
-        installed.Write(helpFile, "help");
-        help->trigger();
-        ASSERT_EQ(launcher.m_calls.size(), 1u);
-        EXPECT_EQ(launcher.m_calls[0].program, "xdg-open");
-        EXPECT_EQ(launcher.m_calls[0].args, std::vector<std::string>{helpFile.string()});
-        launcher.m_calls.clear();
+        // An install without it: the user is told where it belongs, and no
+        // browser opens.
+        const std::filesystem::path folder = page.parent_path();
+        const std::filesystem::path aside = folder.string() + ".aside";
+        struct PutBack {
+            std::filesystem::path from, to;
+            ~PutBack() { std::filesystem::rename(from, to); }
+        };
+        std::filesystem::rename(folder, aside);
+        {
+            const PutBack back{aside, folder};
+            opened.clear();
+            WithRealBoxes(frame, [help] { help->trigger(); },
+                          {{"Error", page.string() + " Not Found !\nPlease copy the file !"}},
+                          "help_not_found.png");
+        }
+        SetHelpPageOpener(nullptr);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(launcher.m_calls.empty());
 
         // Help > About while the read-me is not installed: told the same
         // way, and no word processor is looked for.

@@ -38,15 +38,28 @@ protected:
 
 }  // namespace
 
-TEST_F(HelpCommandsTest, OnlineHelpAndCertificateManagerStartTheirRoles) {
-    // The installer wrote the help file in another case.
-    WriteBytes(Install() / "VLXHTML.CHM", "help");
+TEST_F(HelpCommandsTest, OnlineHelpOpensTheUserGuidePageAndTheCertificateManagerStarts) {
+    // The user guide page the build installs; without a browser set, the
+    // help viewer role opens it.
+    fs::create_directories(Install() / "help");
+    WriteBytes(Install() / "help" / "user-guide.html", "<html></html>");
     OnOnlineHelp();
     ASSERT_EQ(m_launcher.m_calls.size(), 1u);
     EXPECT_EQ(m_launcher.m_calls[0].program, "xdg-open");
     EXPECT_EQ(m_launcher.m_calls[0].args,
-              std::vector<std::string>{(Install() / "VLXHTML.CHM").string()});
+              std::vector<std::string>{(Install() / "help" / "user-guide.html").string()});
     EXPECT_FALSE(m_launcher.m_calls[0].wait);
+    // The frame's browser takes it instead.
+    std::vector<fs::path> opened;
+    SetHelpPageOpener([&](const fs::path& page) {
+        opened.push_back(page);
+        return true;
+    });
+    m_launcher.m_calls.clear();
+    OnOnlineHelp();
+    SetHelpPageOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<fs::path>{Install() / "help" / "user-guide.html"});
+    EXPECT_TRUE(m_launcher.m_calls.empty());
 
     // No certificate manager is set: nothing starts, and the certificate
     // file dialog, cancelled, leads to nothing said.
@@ -74,7 +87,7 @@ TEST_F(HelpCommandsTest, DocumentsNotInstalledAreNamedAndNothingStarts) {
         const char* name;
         void (*command)();
         const char* document;
-    } cases[] = {{"on line", OnOnlineHelp, "vlxhtml.chm"}, {"about", OnReadMe, "readmeV16.doc"}};
+    } cases[] = {{"on line", OnOnlineHelp, "help/user-guide.html"}, {"about", OnReadMe, "readmeV16.doc"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_messages.m_calls.clear();
