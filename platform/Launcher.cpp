@@ -293,7 +293,10 @@ RunResult RecordingLauncher::RunAndWait(const std::string& program,
 
 bool RecordingLauncher::Start(const std::string& program, const std::vector<std::string>& args,
                               bool wait, int* exitCode) {
-    LaunchCall call{program, args, wait};
+    LaunchCall call;
+    call.program = program;
+    call.args = args;
+    call.wait = wait;
     call.failed = TakeWatch();
     m_calls.push_back(std::move(call));
     if (wait && exitCode) *exitCode = m_answer ? m_exitCode : -1;
