@@ -118,7 +118,7 @@ struct EndedWatches {
     std::function<void()> waker;
 };
 
-EndedWatches& Ended() {
+EndedWatches& EndedWatchQueue() {
     // Never destroyed: a watching thread may still report while the
     // program exits.
     static EndedWatches* ended = new EndedWatches;
@@ -126,15 +126,24 @@ EndedWatches& Ended() {
 }
 
 void ReportEndedWatch(ProgramFailed failed, int exitCode) {
-    EndedWatches& ended = Ended();
+    EndedWatches& ended = EndedWatchQueue();
     std::lock_guard<std::mutex> lock(ended.mutex);
     ended.failed.emplace_back(std::move(failed), exitCode);
     // Under the lock: once the waker is cleared, it is not called again.
     if (ended.waker) ended.waker();
 }
 
+LaunchCall RecordedCall(const std::string& program, const std::vector<std::string>& args,
+                        bool wait) {
+    LaunchCall call;
+    call.program = program;
+    call.args = args;
+    call.wait = wait;
+    return call;
+}
+
 // Whether an ended child's status is a failure.
-bool Failed(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
+bool ChildFailed(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
 
 }  // namespace
 
@@ -155,7 +164,7 @@ bool Launcher::StartWatched(const std::string& program, const std::vector<std::s
 void RunEndedWatches() {
     std::vector<std::pair<ProgramFailed, int>> failed;
     {
-        EndedWatches& ended = Ended();
+        EndedWatches& ended = EndedWatchQueue();
         std::lock_guard<std::mutex> lock(ended.mutex);
         failed.swap(ended.failed);
     }
@@ -164,7 +173,7 @@ void RunEndedWatches() {
 }
 
 void SetEndedWatchWaker(std::function<void()> waker) {
-    EndedWatches& ended = Ended();
+    EndedWatches& ended = EndedWatchQueue();
     std::lock_guard<std::mutex> lock(ended.mutex);
     ended.waker = std::move(waker);
 }
@@ -223,7 +232,7 @@ bool ProcessLauncher::Start(const std::string& program, const std::vector<std::s
         // A viewer that fails at once has shown nothing: the caller tells
         // the user rather than leaving him waiting for a window.
         int status = 0;
-        if (EndedWithin(pid, m_startGrace, &status)) return !Failed(status);
+        if (EndedWithin(pid, m_startGrace, &status)) return !ChildFailed(status);
         // Someone must reap the child or it stays a zombie. A detached thread
         // waiting for this one pid is the simplest correct way: unlike a
         // SIGCHLD handler it takes no signal disposition from the rest of the
@@ -234,7 +243,7 @@ bool ProcessLauncher::Start(const std::string& program, const std::vector<std::s
         try {
             std::thread([pid, failed = std::move(failed)]() mutable {
                 int status = 0;
-                if (WaitFor(pid, &status) && failed && Failed(status))
+                if (WaitFor(pid, &status) && failed && ChildFailed(status))
                     ReportEndedWatch(std::move(failed), ExitCodeOf(status));
             }).detach();
         } catch (const std::system_error&) {
@@ -283,7 +292,9 @@ RunResult ProcessLauncher::RunAndWait(const std::string& program,
 RunResult RecordingLauncher::RunAndWait(const std::string& program,
                                         const std::vector<std::string>& args,
                                         std::chrono::milliseconds timeout) {
-    m_calls.push_back(LaunchCall{program, args, true, timeout});
+    LaunchCall call = RecordedCall(program, args, true);
+    call.timeout = timeout;
+    m_calls.push_back(std::move(call));
     if (m_onRun) m_onRun(m_calls.back());
     RunResult result;
     result.end = m_runEnd;
@@ -293,10 +304,7 @@ RunResult RecordingLauncher::RunAndWait(const std::string& program,
 
 bool RecordingLauncher::Start(const std::string& program, const std::vector<std::string>& args,
                               bool wait, int* exitCode) {
-    LaunchCall call;
-    call.program = program;
-    call.args = args;
-    call.wait = wait;
+    LaunchCall call = RecordedCall(program, args, wait);
     call.failed = TakeWatch();
     m_calls.push_back(std::move(call));
     if (wait && exitCode) *exitCode = m_answer ? m_exitCode : -1;
