@@ -115,19 +115,39 @@ std::string ViewerFailedText(const std::string& program, const std::string& path
            " !\nThe file is kept there.";
 }
 
-bool ShowTextFile(const std::string& path) {
-    Launcher& launcher = TheLauncher();
-    if (launcher.StartRole(LaunchRole::TextEditor, {path}, false)) return true;
-    Tell(ViewerFailedText(launcher.RoleProgram(LaunchRole::TextEditor), path).c_str(), "Warning");
+std::string ViewerStatusText(const std::string& path, bool shown) {
+    return (shown ? "Showing " : "Could not show ") + PathText(path);
+}
+
+namespace {
+
+void TellViewerFailed(const std::string& program, const std::string& path) {
+    Frame().SetStatusText(0, ViewerStatusText(path, false));
+    Tell(ViewerFailedText(program, path).c_str(), "Warning");
+}
+
+// The viewer on the file, watched on: a failure now or later is told with
+// the file's path, and the status bar names the file either way.
+bool StartViewer(const std::string& program, const std::string& path) {
+    Frame().SetStatusText(0, ViewerStatusText(path, true));
+    if (!program.empty() &&
+        TheLauncher().StartWatched(program, {path},
+                                   [program, path](int) { TellViewerFailed(program, path); }))
+        return true;
+    TellViewerFailed(program, path);
     return false;
+}
+
+}  // namespace
+
+bool ShowTextFile(const std::string& path) {
+    return StartViewer(TheLauncher().RoleProgram(LaunchRole::TextEditor), path);
 }
 
 bool ShowPdfFile(const std::string& path) {
     const std::string reader = theWorkspace().GetPdfReaderPath();
     if (reader.empty()) return false;
-    if (TheLauncher().Start(reader, {path}, false, nullptr)) return true;
-    Tell(ViewerFailedText(reader, path).c_str(), "Warning");
-    return false;
+    return StartViewer(reader, path);
 }
 
 int16_t ViewMainSheet() { return ViewSheet("mainsht", kMainSheetMissing); }

@@ -10,7 +10,9 @@
 // The launcher's text-editor program with the file as its one argument,
 // never through a shell and not waited for. False when it could not start
 // or failed at once; the user is then told which program could not show
-// which file, and the file stays.
+// which file, and the file stays. A viewer that fails later (xdg-open
+// without a program for the file gives up after some seconds) is told the
+// same way when it ends. The status bar names the file in every case.
 bool ShowTextFile(const std::string& path);
 // The workspace's PDF reader with the file, as ShowTextFile; false, and
 // nothing said, without a reader (callers look for one first,
@@ -18,6 +20,9 @@ bool ShowTextFile(const std::string& path);
 bool ShowPdfFile(const std::string& path);
 // The message of a viewer that could not show a file.
 std::string ViewerFailedText(const std::string& program, const std::string& path);
+// The status bar's text for a file given to its viewer, or that the viewer
+// could not show.
+std::string ViewerStatusText(const std::string& path, bool shown);
 
 // How a sheet viewer chooses its form.
 enum class SheetForm {

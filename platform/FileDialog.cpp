@@ -1,5 +1,8 @@
 #include "platform/FileDialog.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 class CancellingFileDialog final : public FileDialogService {
@@ -51,6 +54,23 @@ std::vector<FileFilterEntry> ParseFileFilter(std::string_view filter) {
         if (!entry.patterns.empty()) entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+bool IsHiddenFile(const FileOpenRequest& request, const std::string& path) {
+    // Names first: a listing of many files resolves only the few alike.
+    const std::filesystem::path name = std::filesystem::path(path).filename();
+    bool alike = false;
+    for (const std::string& hidden : request.hiddenFiles)
+        if (std::filesystem::path(hidden).filename() == name) alike = true;
+    if (!alike) return false;
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    for (const std::string& hidden : request.hiddenFiles) {
+        const std::filesystem::path other = std::filesystem::weakly_canonical(hidden, ec);
+        if (!ec && other == file) return true;
+    }
+    return false;
 }
 
 bool HasWildcard(std::string_view name) {

@@ -22,7 +22,14 @@ struct FileOpenRequest {
     std::string filter;
     // The folder the dialog opens in; empty for the dialog's own choice.
     std::string initialFolder;
+    // Files the listing leaves out although a pattern matches them (a job's
+    // own binary file beside the text files asked for), as full paths.
+    std::vector<std::string> hiddenFiles;
 };
+
+// Whether `path` is one of the request's hidden files: the same file,
+// however either path is spelled (".." and links resolved).
+bool IsHiddenFile(const FileOpenRequest& request, const std::string& path);
 
 // One entry of a filter: what the user reads and the patterns it lists,
 // each trimmed of blanks.

@@ -8,6 +8,9 @@
 #include <fcntl.h>
 
 #include <atomic>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -44,7 +47,8 @@ bool WaitFor(pid_t pid, int* status) {
 }
 
 // Whether `pid` ended within `grace`, its status in *status. False while
-// it runs on, and when it cannot be waited for.
+// it runs on, and when it cannot be waited for. Repaints and timers go on
+// meanwhile.
 bool EndedWithin(pid_t pid, std::chrono::milliseconds grace, int* status) {
     const auto deadline = std::chrono::steady_clock::now() + grace;
     for (;;) {
@@ -52,6 +56,7 @@ bool EndedWithin(pid_t pid, std::chrono::milliseconds grace, int* status) {
         if (done == pid) return true;
         if (done < 0 && errno != EINTR) return false;
         if (std::chrono::steady_clock::now() >= deadline) return false;
+        Frame().PumpWaitingMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -105,11 +110,72 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, boo
 
 std::atomic<Launcher*> g_launcher{nullptr};
 
+// Failures of watched programs, from their watching threads to the main
+// thread, and who wakes the main thread for them.
+struct EndedWatches {
+    std::mutex mutex;
+    std::vector<std::pair<ProgramFailed, int>> failed;
+    std::function<void()> waker;
+};
+
+EndedWatches& EndedWatchQueue() {
+    // Never destroyed: a watching thread may still report while the
+    // program exits.
+    static EndedWatches* ended = new EndedWatches;
+    return *ended;
+}
+
+void ReportEndedWatch(ProgramFailed failed, int exitCode) {
+    EndedWatches& ended = EndedWatchQueue();
+    std::lock_guard<std::mutex> lock(ended.mutex);
+    ended.failed.emplace_back(std::move(failed), exitCode);
+    // Under the lock: once the waker is cleared, it is not called again.
+    if (ended.waker) ended.waker();
+}
+
+LaunchCall RecordedCall(const std::string& program, const std::vector<std::string>& args,
+                        bool wait) {
+    LaunchCall call;
+    call.program = program;
+    call.args = args;
+    call.wait = wait;
+    return call;
+}
+
+// Whether an ended child's status is a failure.
+bool ChildFailed(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
+
 }  // namespace
 
 Launcher::Launcher() {
     for (size_t i = 0; i < kLaunchRoleCount; ++i)
         m_rolePrograms[i] = DefaultProgram(static_cast<LaunchRole>(i));
+}
+
+bool Launcher::StartWatched(const std::string& program, const std::vector<std::string>& args,
+                            ProgramFailed failed) {
+    m_watch = std::move(failed);
+    const bool started = Start(program, args, false, nullptr);
+    // A launcher whose Start did not take the watch drops it here.
+    m_watch = ProgramFailed();
+    return started;
+}
+
+void RunEndedWatches() {
+    std::vector<std::pair<ProgramFailed, int>> failed;
+    {
+        EndedWatches& ended = EndedWatchQueue();
+        std::lock_guard<std::mutex> lock(ended.mutex);
+        failed.swap(ended.failed);
+    }
+    for (auto& [tell, exitCode] : failed)
+        if (tell) tell(exitCode);
+}
+
+void SetEndedWatchWaker(std::function<void()> waker) {
+    EndedWatches& ended = EndedWatchQueue();
+    std::lock_guard<std::mutex> lock(ended.mutex);
+    ended.waker = std::move(waker);
 }
 
 bool Launcher::StartRole(LaunchRole role, const std::vector<std::string>& args, bool wait,
@@ -156,6 +222,7 @@ const std::string& Launcher::RoleProgram(LaunchRole role) const {
 bool ProcessLauncher::Start(const std::string& program, const std::vector<std::string>& args,
                             bool wait, int* exitCode) {
     if (wait && exitCode) *exitCode = -1;
+    ProgramFailed failed = TakeWatch();
     if (program.empty()) return false;
 
     pid_t pid = 0;
@@ -165,17 +232,19 @@ bool ProcessLauncher::Start(const std::string& program, const std::vector<std::s
         // A viewer that fails at once has shown nothing: the caller tells
         // the user rather than leaving him waiting for a window.
         int status = 0;
-        if (EndedWithin(pid, m_startGrace, &status))
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (EndedWithin(pid, m_startGrace, &status)) return !ChildFailed(status);
         // Someone must reap the child or it stays a zombie. A detached thread
         // waiting for this one pid is the simplest correct way: unlike a
         // SIGCHLD handler it takes no signal disposition from the rest of the
         // program (Qt watches its own children), and unlike a double fork it
-        // keeps posix_spawnp's report of a program that cannot be run.
+        // keeps posix_spawnp's report of a program that cannot be run. The
+        // same thread sees a watched program fail late, and hands that to
+        // the main thread.
         try {
-            std::thread([pid] {
+            std::thread([pid, failed = std::move(failed)]() mutable {
                 int status = 0;
-                WaitFor(pid, &status);
+                if (WaitFor(pid, &status) && failed && ChildFailed(status))
+                    ReportEndedWatch(std::move(failed), ExitCodeOf(status));
             }).detach();
         } catch (const std::system_error&) {
             // No thread to be had: the child stays a zombie until we exit,
@@ -223,7 +292,9 @@ RunResult ProcessLauncher::RunAndWait(const std::string& program,
 RunResult RecordingLauncher::RunAndWait(const std::string& program,
                                         const std::vector<std::string>& args,
                                         std::chrono::milliseconds timeout) {
-    m_calls.push_back(LaunchCall{program, args, true, timeout});
+    LaunchCall call = RecordedCall(program, args, true);
+    call.timeout = timeout;
+    m_calls.push_back(std::move(call));
     if (m_onRun) m_onRun(m_calls.back());
     RunResult result;
     result.end = m_runEnd;
@@ -233,7 +304,9 @@ RunResult RecordingLauncher::RunAndWait(const std::string& program,
 
 bool RecordingLauncher::Start(const std::string& program, const std::vector<std::string>& args,
                               bool wait, int* exitCode) {
-    m_calls.push_back(LaunchCall{program, args, wait});
+    LaunchCall call = RecordedCall(program, args, wait);
+    call.failed = TakeWatch();
+    m_calls.push_back(std::move(call));
     if (wait && exitCode) *exitCode = m_answer ? m_exitCode : -1;
     return m_answer;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class LaunchRole {
@@ -33,6 +34,10 @@ struct RunResult {
 };
 
 inline constexpr size_t kLaunchRoleCount = 7;
+
+// Told that a watched program ended with a failure after it was started:
+// its exit code (128 + signal number after a signal).
+using ProgramFailed = std::function<void(int exitCode)>;
 
 class Launcher {
 public:
@@ -56,6 +61,15 @@ public:
     virtual RunResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
                                  std::chrono::milliseconds timeout) = 0;
 
+    // Starts `program` as Start does without waiting, and watches it on:
+    // when it ends with a failure later (xdg-open gives up after a few
+    // seconds when nothing can open the file), `failed` runs on the
+    // program's main thread, from RunEndedWatches. An early failure is
+    // answered false, as by Start, and `failed` does not run for it. The
+    // caller is never held up while the program runs.
+    bool StartWatched(const std::string& program, const std::vector<std::string>& args,
+                      ProgramFailed failed);
+
     // Starts the program configured for `role`; false, starting nothing,
     // while the role has no program.
     bool StartRole(LaunchRole role, const std::vector<std::string>& args, bool wait = false,
@@ -66,9 +80,25 @@ public:
     void SetRoleProgram(LaunchRole role, const std::string& program);
     const std::string& RoleProgram(LaunchRole role) const;
 
+protected:
+    // The watch of the StartWatched call under way, for the Start it makes
+    // (empty for any other Start); taking it leaves none.
+    ProgramFailed TakeWatch() { return std::exchange(m_watch, ProgramFailed()); }
+
 private:
     std::array<std::string, kLaunchRoleCount> m_rolePrograms;
+    ProgramFailed m_watch;
 };
+
+// Runs, on the calling thread, the watches of programs that ended with a
+// failure since the last call, in the order they ended. The program's
+// window side calls it when woken; tests call it themselves.
+void RunEndedWatches();
+// Called from the watching thread each time a failure waits to be run:
+// the window side posts RunEndedWatches to its event loop. It must not
+// block. Null: nobody is woken. Once set to null it is never called
+// again, so the window side clears it before it goes.
+void SetEndedWatchWaker(std::function<void()> waker);
 
 // Starts real processes.
 class ProcessLauncher : public Launcher {
@@ -92,6 +122,9 @@ struct LaunchCall {
     bool wait = false;
     // RunAndWait only: its time-out; zero for Start.
     std::chrono::milliseconds timeout{0};
+    // StartWatched only: what a later failure would be told with; a test
+    // calls it to play the program failing after it started.
+    ProgramFailed failed;
 };
 
 // Fake for tests: records every call and starts nothing.

@@ -15,7 +15,7 @@
 #include "model/Workspace.h"
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
-#include "platform/Launcher.h"
+#include "output/ReportViewers.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -618,8 +618,7 @@ bool JobCommands::OnViewVarloFile(int id) {
         Warn("VARLO FILE Is Not Generated Yet !", "Info");
         return true;
     }
-    // An editor that does not start is not reported.
-    TheLauncher().StartRole(LaunchRole::TextEditor, {path.string()});
+    ShowTextFile(path.string());
     return true;
 }
 

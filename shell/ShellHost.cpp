@@ -1,6 +1,10 @@
 #include "shell/ShellHost.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include "model/Workspace.h"
+#include "platform/Launcher.h"
 #include "platform/Printers.h"
 #include "platform/qt/QtPrintTargets.h"
 #include "shell/AboutDlg.h"
@@ -10,11 +14,18 @@
 
 QtShellHost::QtShellHost() {
     SetMessageService(&m_messages);
+    // A viewer that fails after it started is told on this thread, between
+    // events (the launcher watches it on a thread of its own).
+    SetEndedWatchWaker([] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { RunEndedWatches(); }, Qt::QueuedConnection);
+    });
     SetFileDialogService(&m_fileDialogs);
     if (!ThePrinters().DefaultTarget()) InstallProgramPrinters(ThePrinters());
 }
 
 QtShellHost::~QtShellHost() {
+    SetEndedWatchWaker(nullptr);
     DestroyMainFrame();
     if (&Messages() == &m_messages) SetMessageService(nullptr);
     SetFileDialogService(nullptr);

@@ -62,6 +62,44 @@ double HoursToPackedHm(double hours) {
     return sign * (whole + minutes / 100.0);
 }
 
+double PackedDmsShown(double packed, int decimals) {
+    // Rounded as the form prints it, so that every value without a carry
+    // prints exactly as before.
+    const double size = std::fabs(packed);
+    std::string text;
+    switch (decimals) {
+        case 1: text = Format("%.1f", size); break;
+        case 2: text = Format("%.2f", size); break;
+        case 3: text = Format("%.3f", size); break;
+        case 4: text = Format("%.4f", size); break;
+        case 5: text = Format("%.5f", size); break;
+        case 6: text = Format("%.6f", size); break;
+        default: return packed;
+    }
+    if (!std::isfinite(packed)) return packed;
+    const size_t point = text.find('.');
+    if (point == std::string::npos) return packed;
+    std::string digits = text.substr(point + 1);
+    if (digits.size() < 4) digits.append(4 - digits.size(), '0');
+    int minutes = ParseInt(digits.substr(0, 2));
+    int seconds = ParseInt(digits.substr(2, 2));
+    if (minutes < 60 && seconds < 60) return packed;
+    double degrees = ParseDouble(text.substr(0, point));
+    if (seconds >= 60) {
+        seconds -= 60;
+        ++minutes;
+    }
+    if (minutes >= 60) {
+        minutes -= 60;
+        degrees += 1.0;
+    }
+    // Digits below the seconds (their fraction) stay as they were.
+    const double fraction =
+        digits.size() > 4 ? ParseDouble("0." + digits.substr(4)) / 10000.0 : 0.0;
+    const double shown = degrees + minutes / 100.0 + seconds / 10000.0 + fraction;
+    return packed < 0.0 ? -shown : shown;
+}
+
 int16_t IsValidPackedAngle(double packed) {
     const std::string text = Format("%.4f", packed);
     const size_t point = text.find('.');

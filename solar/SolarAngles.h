@@ -31,6 +31,11 @@ double RadiansToPackedDms(double radians);
 // Decimal hours to packed h.mm, the minutes rounded; minutes are not carried
 // into the hours (8.9999 gives 8.60). The sign is kept.
 double HoursToPackedHm(double hours);
+// The packed angle to print with `decimals` places (4 in every form and
+// dialog): the value itself unless its seconds or minutes, rounded to the
+// places shown, reach 60; those carry, so 4 deg 29 min 59.9999 sec shows as
+// 4.3000, never 4.2960. The sign is kept; what is computed never changes.
+double PackedDmsShown(double packed, int decimals = 4);
 // 1 when the packed angle has one to three degree digits, degrees below 360,
 // minutes below 60 and seconds at most 60; else 0.
 int16_t IsValidPackedAngle(double packed);

@@ -285,7 +285,7 @@ void SolarInfo::CompareSets() {
         if (smallest > limit)
             theOutputDevice().AskYesNo(
                 Format("Diff. of grid bearing between 2 set = %lf",
-                       RadiansToPackedDms(std::fabs(smallest))),
+                       PackedDmsShown(RadiansToPackedDms(std::fabs(smallest)), 6)),
                 "Warning");
         const Bearing& a = bearings[pairs[best][0]];
         const Bearing& b = bearings[pairs[best][1]];

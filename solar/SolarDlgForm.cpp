@@ -35,6 +35,31 @@ std::string Limited(const std::string& text, size_t size) { return text.substr(0
 double Number(const std::string& text) { return std::atof(text.c_str()); }
 int Integer(const std::string& text) { return std::atoi(text.c_str()); }
 
+// A number and nothing else: an optional sign, digits with at most one
+// decimal point, blanks around.
+bool IsNumberText(const std::string& text) {
+    size_t i = text.find_first_not_of(' ');
+    const size_t end = text.find_last_not_of(' ') + 1;
+    if (i == std::string::npos) return false;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    bool digit = false;
+    bool point = false;
+    for (; i < end; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// A packed angle as the fields show it, a second of 60 carried.
+std::string PackedText(double packed) { return Format("%.4f", PackedDmsShown(packed)); }
+
 bool Region21() { return theWorkspace().GetRegionMode() == kRegion21; }
 
 void Tell(const char* text, const char* caption) {
@@ -99,11 +124,12 @@ void SolarDlgForm::Refuse(int id, const char* message) {
 
 bool SolarDlgForm::CheckAngle(int id) {
     std::string& text = Text(id);
-    if (text.empty() || !IsValidPackedAngle(Number(text))) {
+    // Text that is no number is refused, not read as 0.
+    if (!IsNumberText(text) || !IsValidPackedAngle(Number(text))) {
         Refuse(id, "Invalid Angle!");
         return false;
     }
-    text = Format("%.4f", Number(text));
+    text = PackedText(Number(text));
     return true;
 }
 
@@ -186,7 +212,7 @@ void SolarDlgForm::OnOK(int focused) {
         case kDay: {
             const std::string& text = Text(kDay);
             const int day = Integer(text);
-            if (text.empty() || text.size() > 2 || day < 1 || day > 31) {
+            if (text.empty() || text.size() > 2 || day < 1 || day > 31 || !DayFitsMonth()) {
                 Refuse(kDay, "Invalid ID!");
                 return;
             }
@@ -200,6 +226,11 @@ void SolarDlgForm::OnOK(int focused) {
                 Focus(kMonth, false);
                 return;
             }
+            // 31 typed before FEB was chosen is refused as 32 is.
+            if (!DayFitsMonth()) {
+                Refuse(kDay, "Invalid ID!");
+                return;
+            }
             Focus(kYear, false);
             return;
         case kYear: {
@@ -211,6 +242,11 @@ void SolarDlgForm::OnOK(int focused) {
             if (!AlmanacLoader::IsYearAvailable(Integer(text))) {
                 Tell("Almanac not found !!", "WARNING");
                 Focus(kYear, false);
+                return;
+            }
+            // 29 FEB of a year that is not a leap year.
+            if (!DayFitsMonth()) {
+                Refuse(kDay, "Invalid ID!");
                 return;
             }
             Focus(kState, false);
@@ -240,13 +276,28 @@ void SolarDlgForm::OnOK(int focused) {
             Focus(kFieldBook, false);
             return;
         case kCompute:
-            OnCompute();
-            Focus(kNext, false);
+            if (Compute()) Focus(kNext, false);
             return;
         case kNext: OnNext(); return;
         case kDone: OnDone(); return;
         default: return;  // bubbles and origin fields
     }
+}
+
+bool SolarDlgForm::DayFitsMonth() const {
+    const std::string& day = Text(kDay);
+    if (day.empty()) return true;
+    return Integer(day) <= SolarMonthDays(m_monthIndex, Integer(Text(kYear)));
+}
+
+bool SolarDlgForm::CheckDate() {
+    const std::string& text = Text(kDay);
+    const int day = Integer(text);
+    if (!IsNumberText(text) || day < 1 || day > 31 || !DayFitsMonth()) {
+        Refuse(kDay, "Invalid ID!");
+        return false;
+    }
+    return true;
 }
 
 void SolarDlgForm::LookupStation() {
@@ -340,7 +391,7 @@ void SolarDlgForm::ShowSet() {
     }
     Text(kSetNumber) = Format("%d", set->GetSetNumber());
     for (int i = 0; i < SolarObserve::kReadingCount; ++i)
-        Text(kReadingFields[i]) = Format("%.4f", set->GetReading(i));
+        Text(kReadingFields[i]) = PackedText(set->GetReading(i));
     for (int n = 0; n < SolarObserve::kTimeCount; ++n) {
         const SurveyTime time = set->GetTime(n + 1);
         Text(kTimeFields[n]) = Format("%d.%02d", time.m_hours, time.m_minutes);
@@ -378,9 +429,11 @@ void SolarDlgForm::ShowResults() {
     const SolarObserve* set = CurrentSetRecord();
     const SolarComputation* result = set ? set->GetResult() : nullptr;
     if (!result) return;
+    // Angles are packed and carry a second of 60; metres are shown as they are.
     auto show = [this](double value, std::initializer_list<int> ids) {
-        for (int id : ids) Text(id) = Format("%.4f", value);
+        for (int id : ids) Text(id) = PackedText(value);
     };
+    auto metres = [this](double value, int id) { Text(id) = Format("%.4f", value); };
     Text(kMeanTime) = Format("%.2f", result->m_meanTime);
     show(result->m_meanSunReading, {kMeanSun, kMeanSun2});
     show(result->m_meanReferenceReading, {kMeanReference, kMeanReference2});
@@ -394,17 +447,19 @@ void SolarDlgForm::ShowResults() {
     show(result->m_declination, {kDeclination});
     show(result->m_gridBearing, {kGridBearing});
     const StateOrigin& origin = m_record->GetStateOrigin();
-    show(origin.m_eastingDiff, {kEastingDiff});
-    show(origin.m_northingDiff, {kNorthingDiff});
-    show(origin.m_originEasting, {kOriginEasting});
-    show(origin.m_originNorthing, {kOriginNorthing});
+    metres(origin.m_eastingDiff, kEastingDiff);
+    metres(origin.m_northingDiff, kNorthingDiff);
+    metres(origin.m_originEasting, kOriginEasting);
+    metres(origin.m_originNorthing, kOriginNorthing);
     show(origin.m_originLatitude, {kOriginLatitude});
     show(origin.m_stationLatitude, {kLatitude, kStationLatitude});
     show(origin.m_latitudeDiff, {kLatitudeDiff});
     show(origin.m_longitudeDiff, {kLongitudeDiff});
     show(origin.m_convergence, {kConvergenceFactor, kConvergence});
-    Text(kConvergence2) = Format(m_record->GetStateCode() == kSolarLabuan ? "-%.4f" : "%.4f",
-                                 origin.m_convergence);
+    const double convergence = PackedDmsShown(origin.m_convergence);
+    Text(kConvergence2) = m_record->GetStateCode() == kSolarLabuan
+                              ? Format("-%.4f", convergence)
+                              : Format("%.4f", convergence);
     show(m_record->GetMeanGridBearing(), {kMeanGridBearing});
 }
 
@@ -420,12 +475,17 @@ void SolarDlgForm::ClearResults() {
 
 // ---- the buttons ------------------------------------------------------------------
 
-void SolarDlgForm::OnCompute() {
+void SolarDlgForm::OnCompute() { Compute(); }
+
+bool SolarDlgForm::Compute() {
+    // A date that is no day of its month would be computed as another day.
+    if (!CheckDate()) return false;
     SaveHeaderAndSet();
-    if (!m_record) return;
+    if (!m_record) return true;
     m_record->ComputeAll(AlmanacVersion());
     ClearResults();
     ShowResults();
+    return true;
 }
 
 void SolarDlgForm::MoveToSet(int set) {
@@ -493,5 +553,9 @@ bool SolarDlgForm::OnDone() {
 
 void SolarDlgForm::OnPrint() {
     if (!m_record) return;
+    if (!HasSunFormSets(*m_record)) {
+        WarnSunFormNeedsTwoSets();
+        return;
+    }
     if (WriteSunForm(*m_record)) ShowSunForm();
 }

@@ -153,6 +153,14 @@ private:
     // emptied, the focus kept.
     void Refuse(int id, const char* message);
     bool CheckAngle(int id);
+    // Whether the day typed (if any) is a day of the month chosen, in the
+    // year typed when there is one.
+    bool DayFitsMonth() const;
+    // The day a computation needs: 1 to 31 and a day of its month, else
+    // "Invalid ID!" as Enter gives it.
+    bool CheckDate();
+    // Compute: false when the date was refused (nothing saved or computed).
+    bool Compute();
     bool CheckTime(int id);
     void SetRecord(SolarInfo* stored);
     void MakeRecord(const std::string& station, const std::string& reference);

@@ -75,6 +75,14 @@ void SolarInfo::GetDate(int16_t& day, int16_t& month, std::string& year) const {
     year = Format("%d", static_cast<int>(m_date.m_year));
 }
 
+int SolarMonthDays(int month, int year) {
+    static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 0 || month >= 12) return 31;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 1 && year > 0 && !leap) return 28;
+    return kDays[month];
+}
+
 std::string SolarInfo::GetDateText() const {
     const int month = m_date.m_month;
     return month >= 0 && month < 12 ? kMonthNames[month] : "0";

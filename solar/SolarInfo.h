@@ -15,6 +15,10 @@
 #include "solar/SolarObserve.h"
 #include "solar/StateOrigin.h"
 
+// Days of month 0-11 (31 for any other); February has 29 unless `year` is
+// given (above 0) and is not a leap year.
+int SolarMonthDays(int month, int year);
+
 class SolarInfo : public CObject {
     DECLARE_SERIAL(SolarInfo)
 public:

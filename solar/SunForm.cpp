@@ -11,6 +11,8 @@
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
+#include "solar/SolarAngles.h"
 #include "solar/SolarInfo.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +52,13 @@ const SolarObserve* ComputedSet(const SolarInfo& info, int32_t number) {
 
 }  // namespace
 
+bool HasSunFormSets(const SolarInfo& info) {
+    int32_t numberA = 0;
+    int32_t numberB = 0;
+    ChooseSets(info, numberA, numberB);
+    return ComputedSet(info, numberA) && ComputedSet(info, numberB);
+}
+
 int16_t SolarInfo::WriteForm() {
     int32_t numberA = 0;
     int32_t numberB = 0;
@@ -66,6 +75,8 @@ int16_t SolarInfo::WriteForm() {
     std::string year;
     GetDate(day, monthIndex, year);
     const std::string month = GetDateText();
+    // Angles as printed, a second or minute of 60 carried.
+    auto S = [](double packed) { return PackedDmsShown(packed); };
     OutputDevice& device = theOutputDevice();
     auto line = [&device](const std::string& text) { device.WriteLine(text); };
     line(" ____________________________________________________________________________________________________ \n");
@@ -83,91 +94,91 @@ int16_t SolarInfo::WriteForm() {
     line("|       |        |            | bong  |           |       |Sudutistiwa pada  |     1     |     2     |\n");
     line("|-------------------------------------------------|   T   |() jam U.T.       |-----------------------|\n");
     line(Format("|  J  m |P.Ki|TR |  %8.4lf  | Ki  Ka|           |   I   |U/S               |           |           |\n",
-                a.set.GetReading(0)));
+                S(a.set.GetReading(0))));
     line("|-------|----|---|------------|-------|-----------|   L   |------------------|-----------|-----------|\n");
     line(Format("| %-2d.%02d |    |   |  %8.4lf  | %-2d %2d |  %8.4lf |   I   |Selisih +/-       |           |           |\n",
-                a.Hours(1), a.Minutes(1), a.set.GetReading(1), a.Left(1), a.Right(1),
-                a.set.GetReading(2)));
+                a.Hours(1), a.Minutes(1), S(a.set.GetReading(1)), a.Left(1), a.Right(1),
+                S(a.set.GetReading(2))));
     line("|-------|----|---|------------|-------|-----------|   K   |------------------|-----------|-----------|\n");
     line(Format("| %-2d.%02d |    |   |  %8.4lf  | %-2d %2d |  %8.4lf |   A   |Sudutistiwa pada  |           |           |\n",
-                a.Hours(2), a.Minutes(2), a.set.GetReading(3), a.Left(2), a.Right(2),
-                a.set.GetReading(4)));
+                a.Hours(2), a.Minutes(2), S(a.set.GetReading(3)), a.Left(2), a.Right(2),
+                S(a.set.GetReading(4))));
     line("|-------|----|---|------------|-------|-----------|   N   |waktu penilikan   |           |           |\n");
     line(Format("| %-2d.%02d |P.Ka|   |  %8.4lf  | %-2d %2d |  %8.4lf |       |U/S               |%9.4lf  |%9.4lf  |\n",
-                a.Hours(3), a.Minutes(3), a.set.GetReading(5), a.Left(3), a.Right(3),
-                a.set.GetReading(6), a.r.m_declination, b.r.m_declination));
+                a.Hours(3), a.Minutes(3), S(a.set.GetReading(5)), a.Left(3), a.Right(3),
+                S(a.set.GetReading(6)), S(a.r.m_declination), S(b.r.m_declination)));
     line("|-------|----|---|------------|-------|-----------|       |------------------|-----------|-----------|\n");
     line(Format("| %-2d.%02d |    |   |  %8.4lf  | %-2d %2d |  %8.4lf |   1   |Jarak Kutub = P   |           |           |\n",
-                a.Hours(4), a.Minutes(4), a.set.GetReading(7), a.Left(4), a.Right(4),
-                a.set.GetReading(8)));
+                a.Hours(4), a.Minutes(4), S(a.set.GetReading(7)), a.Left(4), a.Right(4),
+                S(a.set.GetReading(8))));
     line("|-------|----|---|------------|-------|-----------|       |------------------|-----------------------|\n");
     line(Format("|Purata1|    |TR |  %8.4lf  |       |           |       |G. Lintang  =     |      %9.4lf        |\n",
-                a.set.GetReading(9), o.m_stationLatitude));
+                S(a.set.GetReading(9)), S(o.m_stationLatitude)));
     line("|-------|----|---|------------|-------|-----------|       |------------------|-----------------------|\n");
     line(Format("| %-6.2lf|    |   |            |       |           |       |Purata Tinjah = T | %9.4lf | %9.4lf |\n",
-                a.r.m_meanTime, a.r.m_meanAltitude, b.r.m_meanAltitude));
+                a.r.m_meanTime, S(a.r.m_meanAltitude), S(b.r.m_meanAltitude)));
     line("|-------|----|---|------------|-------|-----------|Purata |------------------|-----------|-----------|\n");
     line(Format("|       |    |   |            |       | %9.4lf |Tinjah |Biasan & Bezalihat| %9.4lf | %9.4lf |\n",
-                a.r.m_meanAltitude, a.r.m_refractionParallax, b.r.m_refractionParallax));
+                S(a.r.m_meanAltitude), S(a.r.m_refractionParallax), S(b.r.m_refractionParallax)));
     line("|-------|--------|------------|-------|-----------|-------|------------------|-----------|-----------|\n");
     line(Format("|       |P.Ke Mth|   %8.4lf |       |  %8.4lf |Biasan |Tinjah Laras =    | %9.4lf | %9.4lf |\n",
-                a.r.m_meanSunReading, a.r.m_refractionParallax, a.r.m_correctedAltitude, b.r.m_correctedAltitude));
+                S(a.r.m_meanSunReading), S(a.r.m_refractionParallax), S(a.r.m_correctedAltitude), S(b.r.m_correctedAltitude)));
     line("|-------|--------|------------|-------|-----------|-------|------------------|-----------|-----------|\n");
     line(Format("|       |P.Ke TR.|   %8.4lf |       |  %8.4lf |T.Laras|Azimut matahari   |           |           |\n",
-                a.r.m_meanReferenceReading, a.r.m_correctedAltitude));
+                S(a.r.m_meanReferenceReading), S(a.r.m_correctedAltitude)));
     line("|-------|--------|------------|-------|-----------|-------|yang dikira       |           |           |\n");
     line(Format("|  J  m |P.Ki|TR |  %8.4lf  | Ki  Ka|           |       |                  |  %8.4lf |  %8.4lf |\n",
-                b.set.GetReading(0), a.r.m_sunAzimuth, b.r.m_sunAzimuth));
+                S(b.set.GetReading(0)), S(a.r.m_sunAzimuth), S(b.r.m_sunAzimuth)));
     line("|-------|----|---|------------|-------|-----------|       |------------------|-----------|-----------|\n");
     line(Format("| %-2d.%02d |    |   |  %8.4lf  | %-2d %2d |  %8.4lf |   T   |Azimuth           |           |           |\n",
-                b.Hours(1), b.Minutes(1), b.set.GetReading(1), b.Left(1), b.Right(1),
-                b.set.GetReading(2)));
+                b.Hours(1), b.Minutes(1), S(b.set.GetReading(1)), b.Left(1), b.Right(1),
+                S(b.set.GetReading(2))));
     line("|-------|----|---|------------|-------|-----------|   I   |(Purata Ke        |           |           |\n");
     line(Format("| %-2d.%02d |    |   |  %8.4lf  | %-2d %2d |  %8.4lf |   L   | matahari )       |  %8.4lf |  %8.4lf |\n",
-                b.Hours(2), b.Minutes(2), b.set.GetReading(3), b.Left(2), b.Right(2),
-                b.set.GetReading(4), a.r.m_meanSunReading, b.r.m_meanSunReading));
+                b.Hours(2), b.Minutes(2), S(b.set.GetReading(3)), b.Left(2), b.Right(2),
+                S(b.set.GetReading(4)), S(a.r.m_meanSunReading), S(b.r.m_meanSunReading)));
     line("|-------|----|---|------------|-------|-----------|   I   |------------------|-----------|-----------|\n");
     line(Format("| %-2d.%02d |P.Ka|   |  %8.4lf  | %-2d %2d |  %8.4lf |   K   |Selisih = Az -    |           |           |\n",
-                b.Hours(3), b.Minutes(3), b.set.GetReading(5), b.Left(3), b.Right(3),
-                b.set.GetReading(6)));
+                b.Hours(3), b.Minutes(3), S(b.set.GetReading(5)), b.Left(3), b.Right(3),
+                S(b.set.GetReading(6))));
     line(Format("|-------|----|---|------------|-------|-----------|   A   |         tilikan  | %9.4lf | %9.4lf |\n",
-                a.r.m_difference, b.r.m_difference));
+                S(a.r.m_difference), S(b.r.m_difference)));
     line(Format("| %-2d.%02d |    |   |  %8.4lf  | %-2d %2d |  %8.4lf |   N   |------------------|-----------|-----------|\n",
-                b.Hours(4), b.Minutes(4), b.set.GetReading(7), b.Left(4), b.Right(4),
-                b.set.GetReading(8)));
+                b.Hours(4), b.Minutes(4), S(b.set.GetReading(7)), b.Left(4), b.Right(4),
+                S(b.set.GetReading(8))));
     line("|-------|----|---|------------|-------|-----------|       |T.R yang ditilik  |           |           |\n");
     line(Format("|Purata2|    |TR |  %8.4lf  |       |           |       |(Purata Ke T. R ) | %9.4lf | %9.4lf |\n",
-                b.set.GetReading(9), a.r.m_meanReferenceReading, b.r.m_meanReferenceReading));
+                S(b.set.GetReading(9)), S(a.r.m_meanReferenceReading), S(b.r.m_meanReferenceReading)));
     line("|-------|----|---|------------|-------|-----------|   2   |------------------|-----------|-----------|\n");
     line(Format("| %-6.2lf|    |   |            |       |           |       |T.R yang sebenar  |                       |\n",
                 b.r.m_meanTime));
     line("|-------|----|---|------------|-------|-----------|Purata |(Sel + T.R. yang  |           |           |\n");
     line(Format("|       |    |   |            |       | %9.4lf |Tinjah |ditilik )         | %9.4lf | %9.4lf |\n",
-                b.r.m_meanAltitude, a.r.m_trueBearing, b.r.m_trueBearing));
+                S(b.r.m_meanAltitude), S(a.r.m_trueBearing), S(b.r.m_trueBearing)));
     line("|-------|--------|------------|-------|-----------|-------|------------------|-----------|-----------|\n");
     line(Format("|       |P.Ke Mth|   %8.4lf |       |  %8.4lf |Biasan |Aras      +/-     | %9.4lf | %9.4lf |\n",
-                b.r.m_meanSunReading, b.r.m_refractionParallax, a.r.m_levelCorrection, b.r.m_levelCorrection));
+                S(b.r.m_meanSunReading), S(b.r.m_refractionParallax), S(a.r.m_levelCorrection), S(b.r.m_levelCorrection)));
     line("|-------|--------|------------|-------|-----------|-------|------------------|-----------|-----------|\n");
     line(Format("|       |P.Ke TR.|   %8.4lf |       |  %8.4lf |T.Laras|Tirusan   +/-     | %9.4lf | %9.4lf |\n",
-                b.r.m_meanReferenceReading, b.r.m_correctedAltitude, o.m_convergence, o.m_convergence));
+                S(b.r.m_meanReferenceReading), S(b.r.m_correctedAltitude), S(o.m_convergence), S(o.m_convergence)));
     line("|-----------------------------|---------------------------|------------------|-----------|-----------|\n");
     line(Format("|Kordinat Org U/S  %8.0lf m |Kordinat Org T/B %7.0lf m |Bearing Grid T.R. | %9.4lf | %9.4lf |\n",
-                o.m_originNorthing, o.m_originEasting, a.r.m_gridBearing, b.r.m_gridBearing));
+                o.m_originNorthing, o.m_originEasting, S(a.r.m_gridBearing), S(b.r.m_gridBearing)));
     line("|-----------------------------|---------------------------|------------------|-----------------------|\n");
     line(Format("|Stesen U/S      %10.3lf m |Stesen T/B    %10.3lf m |Purata Bg Gerid TR|        %8.4lf       |\n",
-                o.m_stationNorthing, o.m_stationEasting, info.GetMeanGridBearing()));
+                o.m_stationNorthing, o.m_stationEasting, S(info.GetMeanGridBearing())));
     line("|-----------------------------|---------------------------|------------------|-----------------------|\n");
     line(Format("|Jum/Sel U/S     %10.3lf m |Jum/Sel T/B   %10.3lf m |Ditilik oleh      |                       |\n",
                 o.m_northingDiff, o.m_eastingDiff));
     line("|-----------------------------|---------------------------|------------------|-----------------------|\n");
     line(Format("|Jum/Selx0.03256 +- %9.4lf |Jum/Selx0.03246 +- %6.1lf  |                  |                       |\n",
-                o.m_latitudeDiff, o.m_longitudeDiff));
+                S(o.m_latitudeDiff), PackedDmsShown(o.m_longitudeDiff, 1)));
     line("|-----------------------------|---------------------------|Dihitung Oleh     |                       |\n");
     line(Format("|G.Lintang Origin U  %9.4lf|Jum SelxSain G.Ltg=%8.4lf|                  |                       |\n",
-                o.m_originLatitude, o.m_convergence));
+                S(o.m_originLatitude), S(o.m_convergence)));
     line("|-----------------------------|---------------------------|------------------|-----------------------|\n");
     line(Format("|G.Lintang Stesen U  %9.4lf|T(-)/B(+) Tirusan =%8.4lf|Tarikh            |                       |\n",
-                o.m_stationLatitude, o.m_convergence));
+                S(o.m_stationLatitude), S(o.m_convergence)));
     line("|____________________________________________________________________________________________________|\n");
     return 1;
 }
@@ -175,6 +186,8 @@ int16_t SolarInfo::WriteForm() {
 fs::path SunFormPath() { return theWorkspace().JobFolderPath() / "sun.txt"; }
 
 int16_t WriteSunForm(SolarInfo& record) {
+    // A form printed before is not emptied by one that cannot be written.
+    if (!HasSunFormSets(record)) return kFailed;
     bool opened = false;
     RunOutput(
         std::make_unique<ReportDevice>(),
@@ -192,3 +205,12 @@ int16_t WriteSunForm(SolarInfo& record) {
 }
 
 void ShowSunForm() { ShowTextFile(SunFormPath().string()); }
+
+void WarnSunFormNeedsTwoSets() {
+    Messages().MessageBox(
+        Format("The form shows two computed sets side by side: fewer than two sets of this "
+               "observation are computed and compared.\nNothing was written to %s .\nCompute "
+               "two sets or more, then Print.",
+               PathText(SunFormPath()).c_str()),
+        "Warning", MsgButtons::Ok, MsgIcon::Warning);
+}

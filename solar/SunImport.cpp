@@ -10,8 +10,11 @@
 
 #include "entry/InputProcessor.h"
 #include "model/MapObj.h"
+#include "model/Workspace.h"
 #include "platform/Codes.h"
+#include "platform/FileDialog.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 #include "solar/SolarArchive.h"
 #include "solar/SolarInfo.h"
 
@@ -44,71 +47,118 @@ struct SunFile {
     std::vector<SetRows> sets;
 };
 
-// The comma-separated fields of the next line (its line feed dropped);
-// none at the end of the file.
-std::optional<std::vector<std::string>> ReadFields() {
-    std::string line;
-    if (theInputProcessor().ReadLine(line) != kDone) return std::nullopt;
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
+// The file read line by line, counting its lines; the first failure is
+// kept with the line it happened at, for the user.
+class SunFileLines {
+public:
+    // The comma-separated fields of the next line (its line feed dropped)
+    // when it has at least `count`; none at the end of the file or on a
+    // short line. `what` says what the line holds.
+    std::optional<std::vector<std::string>> Fields(size_t count, const std::string& what) {
+        std::string line;
+        if (!Next(line)) {
+            Fail("the file ends before line " + std::to_string(m_line) + ", which should hold " +
+                 what);
+            return std::nullopt;
+        }
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (;;) {
+            const size_t comma = line.find(',', start);
+            fields.push_back(line.substr(start, comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (fields.size() < count) {
+            Fail("line " + std::to_string(m_line) + " has " + std::to_string(fields.size()) +
+                 (fields.size() == 1 ? " field" : " fields") + " where " + std::to_string(count) +
+                 " are needed: " + what);
+            return std::nullopt;
+        }
+        return fields;
     }
-    return fields;
-}
+    // The next line, counted; false at the end of the file.
+    bool Next(std::string& line) {
+        ++m_line;
+        if (theInputProcessor().ReadLine(line) != kDone) return false;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        return true;
+    }
+    void Fail(std::string why) {
+        if (m_why.empty()) m_why = std::move(why);
+    }
+    int Line() const { return m_line; }
+    const std::string& Why() const { return m_why; }
 
-// The line's fields when it has at least `count`.
-std::optional<std::vector<std::string>> ReadFields(size_t count) {
-    auto fields = ReadFields();
-    if (!fields || fields->size() < count) return std::nullopt;
-    return fields;
-}
+private:
+    int m_line = 0;
+    std::string m_why;
+};
 
 // A number field gives its leading number.
 double Number(const std::string& field) { return std::atof(field.c_str()); }
 int16_t Integer(const std::string& field) { return static_cast<int16_t>(std::atoi(field.c_str())); }
 
-bool ReadHeader(SunFile& file) {
+// Day and month (1-12) of a real date: 31/2 is refused, not read as 3 March.
+bool IsDate(int day, int month, int year) {
+    return month >= 1 && month <= 12 && day >= 1 && day <= SolarMonthDays(month - 1, year);
+}
+
+bool ReadHeader(SunFileLines& in, SunFile& file) {
     std::string first;
-    if (theInputProcessor().ReadLine(first) != kDone) return false;
-    if (first.compare(0, 5, "BEGIN") != 0) return false;
-    const auto key = ReadFields(2);
+    if (!in.Next(first)) {
+        in.Fail("the file is empty; line 1 should begin with BEGIN");
+        return false;
+    }
+    if (first.compare(0, 5, "BEGIN") != 0) {
+        in.Fail("line 1 does not begin with BEGIN: this is no total-station sun file");
+        return false;
+    }
+    const auto key = in.Fields(2, "the station and the reference mark");
     if (!key) return false;
     file.station = (*key)[0];
     file.reference = (*key)[1];
-    const auto job = ReadFields(5);
+    const auto job = in.Fields(5, "the observer, the day, the date, the field book and the page");
     if (!job) return false;
     file.observer = (*job)[0];
     // Day/month/year: the date field, split at its slashes.
     const std::string& date = (*job)[2];
     const size_t slash1 = date.find('/');
     const size_t slash2 = slash1 == std::string::npos ? slash1 : date.find('/', slash1 + 1);
-    if (slash2 == std::string::npos) return false;
+    if (slash2 == std::string::npos) {
+        in.Fail("line 3 has the date \"" + date + "\" where day/month/year is needed");
+        return false;
+    }
+    const int16_t month = Integer(date.substr(slash1 + 1));
     file.day = Integer(date.substr(0, slash1));
-    file.month = static_cast<int16_t>(Integer(date.substr(slash1 + 1)) - 1);
+    file.month = static_cast<int16_t>(month - 1);
     file.year = Integer(date.substr(slash2 + 1));
+    if (!IsDate(file.day, month, file.year)) {
+        in.Fail("line 3 has the date \"" + date + "\", which is no day of the calendar");
+        return false;
+    }
     file.fieldBook = (*job)[3];
     file.page = Integer((*job)[4]);
-    const auto place = ReadFields(3);
+    const auto place = in.Fields(3, "the state, the station northing and easting");
     if (!place) return false;
     file.state = (*place)[0];
     file.northing = Number((*place)[1]);
     file.easting = Number((*place)[2]);
-    const auto count = ReadFields(1);
+    const auto count = in.Fields(1, "the number of sets");
     if (!count) return false;
     const int sets = std::atoi((*count)[0].c_str());
     for (int i = 0; i < sets; ++i) {
+        const std::string set = "set " + std::to_string(i + 1) + " of " + std::to_string(sets);
         SetRows rows;
-        const auto references = ReadFields(2);
+        const auto references = in.Fields(2, set + ": the two readings to the reference mark");
         if (!references) return false;
         rows.firstReference = Number((*references)[0]);
         rows.secondReference = Number((*references)[1]);
+        int n = 0;
         for (PointingRow& p : rows.pointings) {
-            const auto fields = ReadFields(5);
+            const auto fields =
+                in.Fields(5, set + ": time, horizontal and vertical reading and two bubbles of "
+                                   "pointing " + std::to_string(++n));
             if (!fields) return false;
             p.time = (*fields)[0];
             p.horizontal = Number((*fields)[1]);
@@ -155,14 +205,53 @@ void FileInto(const SunFile& file, SolarInfo& info) {
     }
 }
 
+// The file dialog on the job folder's files, the job's own archive left
+// out (it is binary, and no total-station file); the chosen path, or none
+// on Cancel.
+std::optional<std::string> AskSunFile() {
+    RunningInputCall running;
+    FileOpenRequest request;
+    request.defaultExtension = kSunExtension;
+    request.fileName = kSunExtension;
+    request.filter = kSunFilter;
+    request.initialFolder = theWorkspace().FileDialogFolder().string();
+    const std::filesystem::path archive = SunFilePath();
+    if (!archive.empty()) {
+        request.hiddenFiles.push_back(archive.string());
+        const std::filesystem::path found = ResolveExisting(archive);
+        if (found != archive) request.hiddenFiles.push_back(found.string());
+    }
+    return FileDialogs().AskOpenFileName(request);
+}
+
+void TellImport(const std::string& text, bool refused) {
+    Messages().MessageBox(text, refused ? "Warning" : "Info", MsgButtons::Ok,
+                          refused ? MsgIcon::Warning : MsgIcon::Information);
+}
+
 }  // namespace
 
 int16_t ImportDtmSunFile() {
     MapObj* store = theMapObj();
     if (!store) return kFailed;
-    if (theInputProcessor().OpenWithFilter(kSunExtension, kSunFilter) != kDone) return kFailed;
+    const std::optional<std::string> chosen = AskSunFile();
+    if (!chosen) return kFailed;
+    const std::string shownPath = PathText(*chosen);
+    if (theInputProcessor().Open(*chosen) != kDone) {
+        TellImport("The sun file " + shownPath + " could not be opened !\nNothing was imported.",
+                   true);
+        return kFailed;
+    }
     SunFile file;
-    if (!ReadHeader(file)) return kFailed;
+    SunFileLines lines;
+    if (!ReadHeader(lines, file)) {
+        theInputProcessor().Close();
+        TellImport("The sun file " + shownPath + " was not imported: " + lines.Why() +
+                       " !\nNothing was stored.",
+                   true);
+        return kFailed;
+    }
+    theInputProcessor().Close();
 
     // Outside the dialog the store holds no solar records: the archive's
     // are loaded so that rewriting it keeps them, and dropped again after.
@@ -170,7 +259,8 @@ int16_t ImportDtmSunFile() {
     if (loadArchive) {
         std::error_code ec;
         const bool archived = std::filesystem::exists(ResolveExisting(SunFilePath()), ec);
-        // An archive that is there but cannot be read is not overwritten.
+        // An archive that is there but cannot be read is not overwritten
+        // (its loading said why).
         if (!store->LoadSunFile() && archived) return kFailed;
     }
     std::unique_ptr<SolarInfo> made;
@@ -185,5 +275,15 @@ int16_t ImportDtmSunFile() {
     const int16_t saved = info->StoreAndSave();
     if (!saved) WarnSunFileNotWritten();
     if (loadArchive) store->DeleteAllSolarInfo();
+    if (saved) {
+        const size_t count = file.sets.size();
+        TellImport(std::to_string(count) + (count == 1 ? " set" : " sets") + " of station " +
+                       file.station + " to " + file.reference + " from " + shownPath +
+                       (count == 1 ? " is" : " are") +
+                       " stored with the job.\nImported sets are not computed yet: open "
+                       "Compute > SUN, Search for " + file.station + " - " + file.reference +
+                       " and press Compute on each set to see its results.",
+                   false);
+    }
     return saved ? kDone : kFailed;
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 
 #include "platform/qt/QtText.h"
 
@@ -20,6 +22,27 @@ QString DefaultSuffix(const std::string& extension) {
     if (suffix.empty() || HasWildcard(suffix)) return {};
     return ToQString(suffix);
 }
+
+// Leaves the request's hidden files out of the dialog's listing.
+class HiddenFilesProxy : public QSortFilterProxyModel {
+public:
+    HiddenFilesProxy(const FileOpenRequest& request, QObject* parent)
+        : QSortFilterProxyModel(parent), m_request(request) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files) return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        if (files->isDir(index)) return true;
+        const QByteArray path = QFile::encodeName(files->filePath(index));
+        return !IsHiddenFile(m_request,
+                             std::string(path.constData(), static_cast<size_t>(path.size())));
+    }
+
+private:
+    FileOpenRequest m_request;
+};
 
 }  // namespace
 
@@ -54,6 +77,7 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(const FileOpenRequest& request,
     if (!request.initialFolder.empty())
         dialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(request.initialFolder)));
     if (!request.fileName.empty()) dialog->selectFile(ToQString(request.fileName));
+    if (!request.hiddenFiles.empty()) dialog->setProxyModel(new HiddenFilesProxy(request, dialog.get()));
     return dialog;
 }
 

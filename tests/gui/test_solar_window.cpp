@@ -302,8 +302,15 @@ TEST(SolarWindow, SampleJobObservationStoredPrintedImportedAndListed) {
         EXPECT_EQ(dialogs.m_requests[0].fileName, "*.ncp");
         EXPECT_EQ(dialogs.m_requests[1].fileName, "*.SUN");
         EXPECT_EQ(dialogs.m_requests[1].filter, "DTM SUN Files (*.sun)| *.dat |All Files (*.*)|*.*||");
+        // The job's own archive is left out of the listing.
+        EXPECT_TRUE(IsHiddenFile(dialogs.m_requests[1], SunFilePath().string()));
         EXPECT_TRUE(theMapObj()->GetSolarInfo().empty());
-        EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+        // The import says what it stored and where the sets are computed.
+        ASSERT_EQ(messages.m_calls.size(), 1u);
+        EXPECT_EQ(messages.m_calls[0].caption, "Info");
+        EXPECT_EQ(messages.m_calls[0].text.rfind("2 sets of station A12 to A13 from " + file.string(), 0), 0u)
+            << messages.m_calls[0].text;
+        messages.m_calls.clear();
     }
     {
         MapObj fresh;

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
 #include "platform/Launcher.h"
 #include "output/ReportViewers.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -57,6 +61,35 @@ TEST_F(ViewerPrograms, EditorOfTheRoleAndNoReaderWithoutAPath) {
                                       "The file is kept there."});
 }
 
+// A viewer that fails after it started is told as one that fails at once,
+// with the file's path; the status bar names the file in every case.
+TEST_F(ViewerPrograms, AViewerThatFailsLaterIsToldWithTheFile) {
+    FakeFrameService frame;
+    m_ws.SetPdfReaderPath("/opt/reader");
+    EXPECT_TRUE(ShowTextFile("/job/sun.txt"));
+    EXPECT_EQ(frame.m_panes[0], "Showing /job/sun.txt");
+    EXPECT_TRUE(ShowPdfFile("/job/MAINSHT.pdf"));
+    EXPECT_EQ(frame.m_panes[0], "Showing /job/MAINSHT.pdf");
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    ASSERT_EQ(m_launcher.m_calls.size(), 2u);
+    for (const LaunchCall& call : m_launcher.m_calls) ASSERT_TRUE(call.failed);
+    m_launcher.m_calls[0].failed(4);
+    EXPECT_EQ(frame.m_panes[0], "Could not show /job/sun.txt");
+    m_launcher.m_calls[1].failed(1);
+    EXPECT_EQ(frame.m_panes[0], "Could not show /job/MAINSHT.pdf");
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{ViewerFailedText("xdg-open", "/job/sun.txt"),
+                                        ViewerFailedText("/opt/reader", "/job/MAINSHT.pdf")}));
+    for (const RecordedMessage& m : m_messages.m_calls) EXPECT_EQ(m.caption, "Warning");
+    // At once: told the same, and the status bar says so.
+    m_messages.m_calls.clear();
+    m_launcher.m_answer = false;
+    EXPECT_FALSE(ShowPdfFile("/job/MAINSHT.pdf"));
+    EXPECT_EQ(frame.m_panes[0], "Could not show /job/MAINSHT.pdf");
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{ViewerFailedText("/opt/reader", "/job/MAINSHT.pdf")});
+}
+
 // Real programs: one that cannot be found and one that ends with a failure
 // at once (as xdg-open does with nothing to open the file) are both told;
 // one that runs on counts as started.
@@ -83,6 +116,35 @@ TEST(ViewerProcesses, EditorThatFailsAtOnceIsTold) {
     messages.m_calls.clear();
     EXPECT_TRUE(ShowTextFile("1"));
     EXPECT_TRUE(messages.m_calls.empty());
+    SetWorkspace(nullptr);
+    SetLauncher(nullptr);
+}
+
+// As xdg-open does with no program for the file: it gives up with an
+// error after a few seconds, long after the viewer counted as started.
+TEST(ViewerProcesses, AnEditorThatFailsLaterIsToldWhenItEnds) {
+    TempFolder folder;
+    const std::filesystem::path editor = folder.path() / "slow-xdg-open";
+    {
+        std::ofstream script(editor);
+        script << "#!/bin/sh\nsleep 1\nexit 4\n";
+    }
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    ProcessLauncher launcher;
+    launcher.SetStartGrace(std::chrono::milliseconds(100));
+    SetLauncher(&launcher);
+    Workspace ws;
+    SetWorkspace(&ws);
+    FakeMessageService messages;
+    launcher.SetRoleProgram(LaunchRole::TextEditor, editor.string());
+    const std::string path = "/tmp/vlx job/sun.txt";
+    EXPECT_TRUE(ShowTextFile(path));
+    EXPECT_TRUE(messages.m_calls.empty());
+    for (int i = 0; i < 1000 && messages.m_calls.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        RunEndedWatches();
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ViewerFailedText(editor.string(), path)});
     SetWorkspace(nullptr);
     SetLauncher(nullptr);
 }

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -298,4 +300,65 @@ TEST(Launcher, RecordingLauncherRecordsRunsAndAnswersItsScript) {
     EXPECT_TRUE(launcher.m_calls[0].wait);
     EXPECT_EQ(launcher.m_calls[0].timeout, std::chrono::seconds(5));
     EXPECT_EQ(seen, (std::vector<std::string>{"/F:x", "/Q:3"}));
+}
+
+// A watched program that fails after its start grace (xdg-open gives up
+// after a few seconds when nothing can open the file) is told on the thread
+// that runs the ended watches, with its exit code; the start itself never
+// waits for it. One that ends well, or fails at once, runs no watch.
+TEST(ProcessLauncher, AWatchedProgramThatFailsLaterIsToldWhenItEnds) {
+    ProcessLauncher launcher;
+    std::atomic<int> wakes{0};
+    SetEndedWatchWaker([&wakes] { ++wakes; });
+    std::vector<std::pair<std::string, int>> told;
+    auto watch = [&told](const std::string& name) {
+        return [&told, name](int exitCode) { told.emplace_back(name, exitCode); };
+    };
+    // Generous: the answer comes as soon as the program ends.
+    launcher.SetStartGrace(std::chrono::seconds(30));
+    EXPECT_FALSE(launcher.StartWatched("/bin/sh", {"-c", "exit 2"}, watch("at once")));
+    launcher.SetStartGrace(std::chrono::milliseconds(100));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(launcher.StartWatched("/bin/sh", {"-c", "sleep 1; exit 4"}, watch("late")));
+    EXPECT_TRUE(launcher.StartWatched("/bin/sh", {"-c", "sleep 1; kill -9 $$"}, watch("killed")));
+    EXPECT_TRUE(launcher.StartWatched("/bin/sh", {"-c", "sleep 1"}, watch("well")));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+    // Nothing runs until asked for, and then on this thread.
+    EXPECT_TRUE(Eventually([&] { return wakes.load() == 2; }));
+    EXPECT_TRUE(told.empty());
+    RunEndedWatches();
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, int>>{{"killed", 128 + SIGKILL},
+                                                               {"late", 4}}));
+    // Each runs once; the one that ended well never does.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    told.clear();
+    RunEndedWatches();
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(wakes.load(), 2);
+    // Without a waker the failure still waits to be run.
+    SetEndedWatchWaker(nullptr);
+    EXPECT_TRUE(launcher.StartWatched("/bin/sh", {"-c", "sleep 0.3; exit 1"}, watch("unwoken")));
+    EXPECT_TRUE(Eventually([&] {
+        RunEndedWatches();
+        return !told.empty();
+    }));
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, int>>{{"unwoken", 1}}));
+    EXPECT_EQ(wakes.load(), 2);
+}
+
+// The recording fake keeps the watch with the call, for a test to play a
+// late failure; a plain Start carries none.
+TEST(Launcher, RecordingLauncherKeepsTheWatchOfAWatchedStart) {
+    RecordingLauncher launcher;
+    int told = 0;
+    EXPECT_TRUE(launcher.StartWatched("viewer", {"a.txt"}, [&told](int code) { told = code; }));
+    EXPECT_TRUE(launcher.Start("viewer", {"b.txt"}, false, nullptr));
+    ASSERT_EQ(launcher.m_calls.size(), 2u);
+    EXPECT_EQ(launcher.m_calls[0].args, std::vector<std::string>{"a.txt"});
+    EXPECT_FALSE(launcher.m_calls[0].wait);
+    ASSERT_TRUE(launcher.m_calls[0].failed);
+    EXPECT_FALSE(launcher.m_calls[1].failed);
+    launcher.m_calls[0].failed(3);
+    EXPECT_EQ(told, 3);
 }

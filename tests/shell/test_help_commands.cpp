@@ -11,6 +11,7 @@
 
 #include "entry/ui/EntryMenus.h"
 #include "job_commands_fixture.h"
+#include "output/ReportViewers.h"
 #include "platform/Launcher.h"
 #include "shell/HelpCommands.h"
 #include "support/TestFiles.h"
@@ -218,4 +219,23 @@ TEST_F(VarloViewerTest, EachFileInTheEditorOrNotGeneratedYet) {
     fs::create_directories(Varlo() / "lot7.tps");
     JobCommands::OnViewVarloFile(kCmdVarloFileRoute);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"VARLO FILE Is Not Generated Yet !"});
+}
+
+// An editor that cannot show the file, at once or later (xdg-open with no
+// program for it), is told with the file's path.
+TEST_F(VarloViewerTest, AnEditorThatFailsIsToldWithTheFile) {
+    const fs::path file = Varlo() / "lot7.JOB";
+    WriteBytes(file, "x");
+    EXPECT_TRUE(JobCommands::OnViewVarloFile(kCmdVarloFileJob));
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    ASSERT_TRUE(m_launcher.m_calls[0].failed);
+    m_launcher.m_calls[0].failed(4);
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{ViewerFailedText("xdg-open", file.string())});
+    m_messages.m_calls.clear();
+    m_launcher.m_answer = false;
+    EXPECT_TRUE(JobCommands::OnViewVarloFile(kCmdVarloFileJob));
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{ViewerFailedText("xdg-open", file.string())});
 }

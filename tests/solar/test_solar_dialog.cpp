@@ -153,6 +153,137 @@ TEST_F(SolarDialogTest, EnterWalkChecksEachFieldAndMovesOn) {
     EXPECT_EQ(m_form.m_monthIndex, 0);
 }
 
+// A day beyond its month is refused as a day beyond 31 is, whichever of
+// day, month and year is entered last, and Compute refuses it too: 31 FEB
+// used to be computed as 2 March.
+TEST_F(SolarDialogTest, ADayBeyondItsMonthIsRefused) {
+    struct Case {
+        const char* day;
+        int month;
+        const char* year;
+        int enterOn;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"31", 1, "", F::kMonth, true},     // FEB chosen after the day
+        {"30", 1, "", F::kDay, true},       // FEB chosen before it
+        {"31", 3, "", F::kMonth, true},     // APR
+        {"31", 4, "", F::kMonth, false},    // MEI
+        {"29", 1, "2005", F::kYear, true},  // not a leap year
+        {"29", 1, "2004", F::kYear, false},
+        {"28", 1, "2005", F::kYear, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + " " + F::MonthName(c.month) + " " + c.year);
+        m_messages.m_calls.clear();
+        m_form.Text(F::kDay) = c.day;
+        m_form.m_monthIndex = c.month;
+        m_form.Text(F::kYear) = c.year;
+        m_form.OnOK(c.enterOn);
+        if (c.refused) {
+            const RecordedMessage m = Only();
+            EXPECT_EQ(m.text, "Invalid ID!");
+            EXPECT_EQ(m.caption, "Error");
+            EXPECT_EQ(m.icon, MsgIcon::Error);
+            EXPECT_EQ(m_form.Text(F::kDay), "");
+            EXPECT_EQ(m_form.m_focus, F::kDay);
+        } else {
+            EXPECT_TRUE(m_messages.m_calls.empty());
+            EXPECT_EQ(m_form.Text(F::kDay), c.day);
+            EXPECT_NE(m_form.m_focus, F::kDay);
+        }
+    }
+    // "29" passes on the month while the year is not known.
+    m_form.Text(F::kYear).clear();
+    m_form.Text(F::kDay) = "29";
+    m_form.m_monthIndex = 1;
+    m_form.OnOK(F::kMonth);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_form.m_focus, F::kYear);
+}
+
+TEST_F(SolarDialogTest, ComputeRefusesADayBeyondItsMonth) {
+    Header("S1", "S2", 9);
+    SolarInfo reference("S1", "S2");
+    reference.SetStateCode(kSolarSelangor);
+    TypeSet(*ConstructSet(reference, 1, Pointing()));
+    // The month changed with the mouse after the day was entered.
+    m_form.Text(F::kDay) = "31";
+    m_form.m_monthIndex = 1;
+    m_form.OnOK(F::kCompute);
+    const RecordedMessage m = Only();
+    EXPECT_EQ(m.text, "Invalid ID!");
+    EXPECT_EQ(m.caption, "Error");
+    EXPECT_EQ(m_form.m_focus, F::kDay);
+    // Nothing saved, nothing computed; the set typed is still there.
+    EXPECT_EQ(m_form.Record()->FindSet(1), nullptr);
+    EXPECT_EQ(m_form.Text(F::kGridBearing), "");
+    EXPECT_FALSE(m_form.Text(1014).empty());
+    // An empty day is refused alike.
+    m_form.OnCompute();
+    EXPECT_EQ(Only().text, "Invalid ID!");
+    // A real date computes.
+    m_form.Text(F::kDay) = "15";
+    m_form.m_monthIndex = 2;
+    m_form.OnOK(F::kCompute);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_form.m_focus, F::kNext);
+    ASSERT_NE(m_form.Record()->FindSet(1), nullptr);
+    EXPECT_FALSE(m_form.Text(F::kGridBearing).empty());
+}
+
+// Text that is no number is an invalid angle, not 0.0000.
+TEST_F(SolarDialogTest, AnAngleThatIsNoNumberIsRefused) {
+    struct Case {
+        const char* text;
+        const char* after;  // null: refused
+    };
+    const Case cases[] = {
+        {"abc", nullptr}, {"45.30x", nullptr}, {"45,30", nullptr}, {"-", nullptr},
+        {".", nullptr},   {"1.2.3", nullptr},  {"0", "0.0000"},     {" 45.3 ", "45.3000"},
+        {".5", "0.5000"}, {"45.295999", "45.3000"},  // a second of 60 carries
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_messages.m_calls.clear();
+        m_form.Text(1032) = c.text;
+        m_form.OnOK(1032);
+        if (!c.after) {
+            const RecordedMessage m = Only();
+            EXPECT_EQ(m.text, "Invalid Angle!");
+            EXPECT_EQ(m.caption, "Error");
+            EXPECT_EQ(m_form.Text(1032), "");
+            EXPECT_EQ(m_form.m_focus, 1032);
+        } else {
+            EXPECT_TRUE(m_messages.m_calls.empty());
+            EXPECT_EQ(m_form.Text(1032), c.after);
+            EXPECT_EQ(m_form.m_focus, 1019);
+        }
+    }
+}
+
+// Perak (revised), 39735 m south of the origin: the station's latitude is
+// 4 deg 29 min 59.998 sec, shown with its 60 seconds carried.
+TEST_F(SolarDialogTest, PackedResultsCarryTheirSixtySeconds) {
+    Header("P1", "P2", 7);
+    m_form.Text(F::kStationNorthing) = "93719";
+    m_form.Text(F::kStationEasting) = "1000";
+    SolarInfo reference("P1", "P2");
+    reference.SetStateCode(7);
+    reference.GetStateOrigin().m_stationNorthing = 93719;
+    reference.GetStateOrigin().m_stationEasting = 1000;
+    TypeSet(*ConstructSet(reference, 1, Pointing()));
+    m_form.OnCompute();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    const StateOrigin& origin = m_form.Record()->GetStateOrigin();
+    // As printf alone would print it.
+    ASSERT_EQ(Format("%.4f", origin.m_stationLatitude), "4.2960");
+    EXPECT_EQ(m_form.Text(F::kLatitude), "4.3000");
+    EXPECT_EQ(m_form.Text(F::kStationLatitude), "4.3000");
+    // Metres are never carried.
+    EXPECT_EQ(m_form.Text(F::kNorthingDiff), "-39735.0000");
+}
+
 TEST_F(SolarDialogTest, OpeningByRegionAndSurveyMode) {
     EXPECT_EQ(m_form.m_stateIndex, 0);
     EXPECT_EQ(m_form.m_monthIndex, 0);

@@ -73,6 +73,51 @@ TEST(SolarConversions, HoursToPackedMinutes) {
     }
 }
 
+// What a form prints for a packed angle: seconds or minutes that round to
+// 60 at the places shown carry; every other value prints as it always did.
+TEST(SolarConversions, PackedAnglesAsShown) {
+    struct Case {
+        double packed;
+        int decimals;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // 4 deg 29 min 59.9984 sec, the station latitude at 39735 m south of
+        // Perak's origin, was shown as 4.2960.
+        {RadiansToPackedDms(Radians(4, 29, 59.9984)), 4, "4.3000"},
+        {4.2959999, 4, "4.3000"},
+        {359.5959999, 4, "360.0000"},
+        {0.0059999, 4, "0.0100"},
+        {-0.0559999, 4, "-0.0600"},
+        {-0.5959999, 4, "-1.0000"},
+        {-0.00599999, 4, "-0.0100"},
+        // No carry: exactly as printf prints it, signs and ties included.
+        {4.2959, 4, "4.2959"},
+        {45.3, 4, "45.3000"},
+        {-0.00001, 4, "-0.0000"},
+        {12.34565, 4, Format("%.4f", 12.34565)},
+        {1.00005, 4, Format("%.4f", 1.00005)},
+        // Other places: tenths of a packed angle are tens of minutes; six
+        // places keep the fraction of a second.
+        {0.5959, 1, "1.0"},
+        {0.5459, 1, "0.5"},
+        {0.00599999999, 6, "0.010000"},
+        {0.00595, 6, "0.005950"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("%.10f", c.packed));
+        const double shown = PackedDmsShown(c.packed, c.decimals);
+        const std::string text = c.decimals == 1   ? Format("%.1f", shown)
+                                 : c.decimals == 6 ? Format("%.6f", shown)
+                                                   : Format("%.4f", shown);
+        EXPECT_EQ(text, c.shown);
+    }
+    // What is computed does not move: a value that needs no carry is
+    // handed back untouched.
+    for (double packed : {4.2959, 123.4557891, -7.3, 0.0})
+        EXPECT_EQ(PackedDmsShown(packed), packed);
+}
+
 TEST(SolarConversions, ValidPackedAngles) {
     struct Case {
         double packed;

@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
 #include "platform/Launcher.h"
+#include "output/ReportViewers.h"
 #include "solar/SolarDlgForm.h"
 #include "solar/SunForm.h"
 #include "solar/SunImport.h"
@@ -20,14 +21,15 @@ class SunFormTest : public SolarTest {
 protected:
     // Sets 1 and 3 agree within seconds, set 2 is minutes off; bubbles
     // level, the third set at 14.30.
-    SolarInfo& Observation() {
+    SolarInfo& Observation(int16_t state = kSolarSelangor, double northing = 58961.25,
+                           double easting = -19759.5) {
         auto record = std::make_unique<SolarInfo>("S1", "S2");
         record->SetObserver("AHMAD BIN ALI");
         record->SetFieldBook("FB7");
         record->SetPage(12);
-        record->SetStateCode(kSolarSelangor);
-        record->GetStateOrigin().m_stationNorthing = 58961.25;
-        record->GetStateOrigin().m_stationEasting = -19759.5;
+        record->SetStateCode(state);
+        record->GetStateOrigin().m_stationNorthing = northing;
+        record->GetStateOrigin().m_stationEasting = easting;
         const int times[3][2] = {{9, 0}, {10, 0}, {14, 30}};
         const double seconds[3] = {0, 300, 4};
         const int16_t bubbles[8] = {10, 10, 12, 12, 9, 9, 11, 11};
@@ -88,12 +90,28 @@ TEST_F(SunFormTest, SetsChosenByTheirMarks) {
     }
 }
 
-// One valid set: the comparison marks it alone, the form file is made
-// empty and the editor opens it all the same.
-TEST_F(SunFormTest, OneValidSetGivesAnEmptyFileAndTheEditor) {
+// Perak (revised), 39735 m south of the origin: the station latitude of
+// 4 deg 29 min 59.998 sec prints as 4.3000 (it printed 4.2960).
+TEST_F(SunFormTest, PackedValuesCarryTheirSixtySeconds) {
+    SolarInfo& info = Observation(7, 93719.0, 1000.0);
+    m_messages.m_answers = {kAnswerYes};
+    info.ComputeAll(0);
+    ASSERT_EQ(Format("%.4f", info.GetStateOrigin().m_stationLatitude), "4.2960");
+    ASSERT_EQ(WriteSunForm(info), 1);
+    const std::vector<std::string> lines = sun_form::Lines(Read(m_folder / "sun.txt"));
+    ASSERT_EQ(lines.size(), 64u);
+    EXPECT_EQ(lines[22].substr(78), "         4.3000        |");
+    EXPECT_EQ(lines[62].substr(0, 31), "|G.Lintang Stesen U     4.3000|");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("4.2960"), std::string::npos);
+}
+
+// Fewer than two computed sets: nothing is written (the form printed
+// before stays), the user is told why and no editor opens.
+TEST_F(SunFormTest, OneComputedSetWritesNothingAndSaysWhy) {
     SolarInfo& info = Observation();
     info.FindSet(2)->SetValid(0);
     info.FindSet(3)->SetValid(0);
+    Write(m_folder / "sun.txt", "the form printed before\n");
     RecordingLauncher launcher;
     SetLauncher(&launcher);
     launcher.SetRoleProgram(LaunchRole::TextEditor, "editor");
@@ -103,12 +121,42 @@ TEST_F(SunFormTest, OneValidSetGivesAnEmptyFileAndTheEditor) {
     EXPECT_EQ(info.GetSetMark(0), 1);
     EXPECT_EQ(info.GetSetMark(2), 0);
     form.OnPrint();
+    EXPECT_EQ(WriteSunForm(info), 0);
     SetLauncher(nullptr);
-    EXPECT_TRUE(std::filesystem::exists(m_folder / "sun.txt"));
-    EXPECT_EQ(Read(m_folder / "sun.txt"), "");
+    EXPECT_EQ(Read(m_folder / "sun.txt"), "the form printed before\n");
+    EXPECT_TRUE(launcher.m_calls.empty());
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    const std::string& text = m_messages.m_calls[0].text;
+    EXPECT_NE(text.find("fewer than two sets"), std::string::npos) << text;
+    EXPECT_NE(text.find((m_folder / "sun.txt").string()), std::string::npos) << text;
+}
+
+// Print hands sun.txt to the editor and names it in the status bar; an
+// editor that fails after it started (xdg-open with no program for text)
+// is told with the file's path.
+TEST_F(SunFormTest, PrintTellsAnEditorThatFailsLater) {
+    Observation().ComputeAll(0);
+    FakeFrameService frame;
+    RecordingLauncher launcher;
+    SetLauncher(&launcher);
+    launcher.SetRoleProgram(LaunchRole::TextEditor, "xdg-open");
+    SolarDlgForm form;
+    form.OnInitDialog();
+    form.OpenSolarInfo("S1", "S2");
+    m_messages.m_calls.clear();
+    form.OnPrint();
+    SetLauncher(nullptr);
+    const std::string path = (m_folder / "sun.txt").string();
     ASSERT_EQ(launcher.m_calls.size(), 1u);
-    EXPECT_EQ(launcher.m_calls[0].program, "editor");
-    EXPECT_EQ(launcher.m_calls[0].args, (std::vector<std::string>{(m_folder / "sun.txt").string()}));
+    EXPECT_EQ(launcher.m_calls[0].args, std::vector<std::string>{path});
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(frame.m_panes[0], "Showing " + path);
+    ASSERT_TRUE(launcher.m_calls[0].failed);
+    launcher.m_calls[0].failed(4);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{ViewerFailedText("xdg-open", path)});
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    EXPECT_EQ(frame.m_panes[0], "Could not show " + path);
 }
 
 TEST_F(SunFormTest, UnopenedFileStartsNoEditor) {
@@ -232,30 +280,73 @@ TEST_F(SunImportTest, MergesIntoTheRecordAndKeepsTheOthers) {
     EXPECT_EQ(info.FindSet(3)->GetReading(0), 15.0);
 }
 
-TEST_F(SunImportTest, FilesThatFailChangeNothing) {
+// A file refused changes nothing, and the user is told which line of which
+// file stopped it.
+TEST_F(SunImportTest, FilesThatFailChangeNothingAndSayWhere) {
     const std::string archive = ArchiveOfTwo();
     std::string full = kSunFile;
     // Ends after the third line of set 2.
     size_t cut = 0;
     for (int i = 0; i < 13; ++i) cut = full.find('\n', cut) + 1;
-    const std::string cases[] = {
-        full.substr(0, cut),
-        "begin\n" + full.substr(full.find('\n') + 1),
-        "BEGIN\nA12\n",
-        "BEGIN\nA12,A13\nAHMAD,JUMAAT,5-8-2004,FB9,33\n",
-        "",
+    std::string lateDate = kSunFile;
+    lateDate.replace(lateDate.find("5/8/2004"), 8, "31/2/2005");
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {full.substr(0, cut),
+         "the file ends before line 14, which should hold set 2 of 2: time, horizontal and "
+         "vertical reading and two bubbles of pointing 3"},
+        {"begin\n" + full.substr(full.find('\n') + 1),
+         "line 1 does not begin with BEGIN: this is no total-station sun file"},
+        {"BEGIN\nA12\n",
+         "line 2 has 1 field where 2 are needed: the station and the reference mark"},
+        {"BEGIN\nA12,A13\nAHMAD,JUMAAT,5-8-2004,FB9,33\n",
+         "line 3 has the date \"5-8-2004\" where day/month/year is needed"},
+        {lateDate, "line 3 has the date \"31/2/2005\", which is no day of the calendar"},
+        {"", "the file is empty; line 1 should begin with BEGIN"},
     };
-    for (const std::string& text : cases) {
-        SCOPED_TRACE(text.substr(0, 20));
-        EXPECT_EQ(Import(text), 0);
+    const std::string path = (m_temp.path() / "obs.sun").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        m_messages.m_calls.clear();
+        EXPECT_EQ(Import(c.text), 0);
         EXPECT_TRUE(m_store.GetSolarInfo().empty());
         EXPECT_EQ(Read(SunFile()), archive);
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{"The sun file " + path + " was not imported: " +
+                                           c.why + " !\nNothing was stored."});
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
     }
-    EXPECT_TRUE(m_messages.m_calls.empty());
-    // Cancelled.
+    // Cancelled: nothing said.
+    m_messages.m_calls.clear();
     m_dialogs.m_answers.clear();
     EXPECT_EQ(ImportDtmSunFile(), 0);
     EXPECT_EQ(Read(SunFile()), archive);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+// A file stored says how many sets it brought and that each is computed in
+// the SUN dialog; the file dialog leaves the job's own archive out.
+TEST_F(SunImportTest, AnImportSaysWhatItStoredAndTheDialogLeavesTheArchiveOut) {
+    ArchiveOfTwo();
+    ASSERT_EQ(Import(kSunFile), 1);
+    const std::string path = (m_temp.path() / "obs.sun").string();
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{
+                  "2 sets of station A12 to A13 from " + path +
+                  " are stored with the job.\nImported sets are not computed yet: open Compute "
+                  "> SUN, Search for A12 - A13 and press Compute on each set to see its "
+                  "results."});
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
+    ASSERT_EQ(m_dialogs.m_requests.size(), 1u);
+    const FileOpenRequest& request = m_dialogs.m_requests[0];
+    EXPECT_EQ(request.fileName, "*.SUN");
+    EXPECT_EQ(request.filter, "DTM SUN Files (*.sun)| *.dat |All Files (*.*)|*.*||");
+    EXPECT_TRUE(IsHiddenFile(request, SunFile().string()));
+    EXPECT_TRUE(IsHiddenFile(request, (m_folder / "." / "SUNJOB.sun").string()));
+    EXPECT_FALSE(IsHiddenFile(request, path));
+    EXPECT_FALSE(IsHiddenFile(request, (m_folder / "OTHER.sun").string()));
 }
 
 TEST_F(SunImportTest, ADamagedArchiveIsNotOverwritten) {

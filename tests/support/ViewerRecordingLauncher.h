@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Launcher.h"
@@ -12,7 +13,11 @@ class ViewerRecordingLauncher : public ProcessLauncher {
 public:
     bool Start(const std::string& program, const std::vector<std::string>& args, bool wait,
                int*) override {
-        m_viewers.push_back(LaunchCall{program, args, wait});
+        LaunchCall call;
+        call.program = program;
+        call.args = args;
+        call.wait = wait;
+        m_viewers.push_back(std::move(call));
         return true;
     }
     RunResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
