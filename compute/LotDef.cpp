@@ -54,7 +54,8 @@ int16_t LotDefForm::LoadDefinition(const std::optional<std::string>& id) {
                          ? job->FindLot(number)
                          : nullptr;
     if (lot) {
-        if (lot->GetReportByte() != 0) m_frame = true;
+        // Frame shows this lot's report byte, ticked or not.
+        m_frame = lot->GetReportByte() != 0;
         std::string route;
         lot->GetRoute(route);
         if (!route.empty()) m_routeText = route;

@@ -17,6 +17,8 @@ CPaLotGrid::~CPaLotGrid() {
 }
 
 void CPaLotGrid::OnCellChange(int oldCol, int newCol, int oldRow, int newRow) {
+    // Enter on the last row leaves the cell in place: nothing moved.
+    if (oldCol == newCol && oldRow == newRow) return;
     if (newRow <= m_lastFilledRow) m_modified = 1;
     if (oldCol != 0) return;
     std::string there;

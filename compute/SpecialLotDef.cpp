@@ -50,7 +50,10 @@ bool SpecialLotForm::ShowLotList() {
         m_focus = kLot;
         return false;
     }
-    if (const SpecialLot* special = lot->GetSpecialLot()) m_lotListText = special->GetRouteText();
+    // A lot without a special lot shows an empty list, never the list of
+    // the lot shown before.
+    const SpecialLot* special = lot->GetSpecialLot();
+    m_lotListText = special ? special->GetRouteText() : std::string();
     m_focus = kLotList;
     return true;
 }

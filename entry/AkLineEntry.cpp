@@ -54,7 +54,7 @@ std::unique_ptr<Entry> LayOut(GridEngine& grid, int8_t mode, const int (&widths)
     grid.SetSideHeadingWidth(kAkSideHeadingWidth);
     for (int c = 0; c < kAkGridCols; ++c) {
         grid.SetColWidth(c, widths[c]);
-        if (widths[c] == 0) grid.SetColHidden(c, true);
+        grid.SetColHidden(c, widths[c] == 0);
     }
     entry->Refresh();
     return entry;
@@ -156,6 +156,7 @@ void CAkLineEntry::ClearRowsFrom(int row) {
 
 void CAkLineEntry::CommitReference(int row) {
     if (ValidateRow(row) != 1 || SaveRow(row) != 1) return;
+    GrowPastRow(row);
     std::string next;
     if (m_grid.GetCellText(kAkColLineId, row + 1, next) == kDone &&
         m_grid.GetCellInt(kAkColLineId, row + 1) == 0)
@@ -212,7 +213,6 @@ void CAkLineEntry::OnHitBottom(int rowCount, int rowsPast, int rowsFound) {
 }
 
 void CAkLineEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
-    (void)newCol;
     if (m_skip == kSkipNextChange) {
         m_skip = kSkipNone;
         return;
@@ -227,6 +227,11 @@ void CAkLineEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
     }
     if (m_arrowMove) {
         m_arrowMove = 0;
+        // A reference typed and left with an arrow key is committed; the
+        // cursor stays where the arrow took it.
+        const bool typed = m_typing != 0;
+        m_typing = 0;
+        if (oldCol == kAkColReference && typed) CommitArrowedReference(oldRow, newCol, newRow);
         return;
     }
     m_typing = 0;
@@ -273,6 +278,8 @@ void CAkLineEntry::ProposeFromStoredLine(int row) {
         return;
     }
     m_distance = line->GetDistance().GetValue();
+    m_bearingKnown = true;
+    m_distanceKnown = true;
     m_grid.QuickSetText(kColBearing, row, Format("%8.4lf", m_bearing));
     m_grid.RedrawCell(kColBearing, row);
     std::string distance;
@@ -297,7 +304,8 @@ void CAkLineEntry::CommitDistanceCell(int row) {
     std::string text;
     m_grid.GetCellText(kColDistance, row, text);
     if (text.empty()) {
-        if (ReadStationIds(kReadBoth, row)) {
+        // Only a distance typed or carried from the row above is repeated.
+        if (m_distanceKnown && ReadStationIds(kReadBoth, row)) {
             m_grid.QuickSetText(kColDistance, row, Format("%.3lf", m_distance));
             m_grid.RedrawCell(kColDistance, row);
         }
@@ -307,6 +315,7 @@ void CAkLineEntry::CommitDistanceCell(int row) {
     TokenReader reader(text);
     if (reader.ReadDouble(value) && value >= 0.0) {
         m_distance = value;
+        m_distanceKnown = true;
         m_grid.QuickSetText(kColDistance, row, Format("%8.3lf", m_distance));
         m_grid.RedrawCell(kColDistance, row);
         m_errorState = kErrorNone;
@@ -335,6 +344,19 @@ void CAkLineEntry::CommitReferenceCell(int row) {
         return;
     }
     CommitReference(row);
+}
+
+void CAkLineEntry::CommitArrowedReference(int row, int col, int toRow) {
+    std::string text;
+    if (row > LoadedCount() || m_grid.GetCellText(kAkColReference, row, text) != kDone ||
+        text.empty())
+        return;
+    m_lastColumn = kAkColReference;
+    m_currentRow = row;
+    CommitReference(row);
+    // The commit's own step to the next row's From gives way to the arrow;
+    // a refusal keeps the cursor on the cell it names.
+    if (m_grid.GetCurrentRow() == row + 1 && m_grid.GetCurrentCol() == kColFrom) GoTo(col, toRow);
 }
 
 // ---- CCompLineEntry ---------------------------------------------------------------
@@ -403,7 +425,11 @@ int CCompLineEntry::ValidateRow(int row) {
 }
 
 void CCompLineEntry::CommitReference(int row) {
-    if (ValidateRow(row) == 1 && row == m_grid.GetCurrentRow()) {
+    const bool stored = ValidateRow(row) == 1;
+    // Left for another row (a click or an arrow key): the cursor stays
+    // where the user pointed, so typing goes into the cell shown.
+    if (row != m_grid.GetCurrentRow()) return;
+    if (stored) {
         const int next = row + 1;
         std::string text;
         if (m_grid.GetCellText(kAkColReference, next, text) == kDone && text.empty()) {
@@ -413,7 +439,7 @@ void CCompLineEntry::CommitReference(int row) {
         GoTo(kAkColReference, next);
         return;
     }
-    GoTo(kAkColReference, m_grid.GetCurrentRow());
+    GoTo(kAkColReference, row);
 }
 
 void CCompLineEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {

@@ -68,6 +68,9 @@ private:
     void CommitDistanceCell(int row);
     void CommitReferenceCell(int row);
     void ProposeFromStoredLine(int row);
+    // The reference of `row`, typed and left by an arrow key for
+    // (col, toRow), committed.
+    void CommitArrowedReference(int row, int col, int toRow);
 
     std::string m_reference;
 };

@@ -483,7 +483,9 @@ void CFBEntry::CommitBearing(int row) {
     std::string text;
     m_grid.GetCellText(kFBColBearing, row, text);
     if (text.empty()) {
-        if (ReadStationIds(kFBReadBoth, row)) SetCell(kFBColBearing, row, Format("%8.4lf", m_bearing));
+        // Only a bearing typed or carried from the row above is repeated.
+        if (m_bearingKnown && ReadStationIds(kFBReadBoth, row))
+            SetCell(kFBColBearing, row, Format("%8.4lf", m_bearing));
         return;
     }
     double value = 0.0;
@@ -493,6 +495,7 @@ void CFBEntry::CommitBearing(int row) {
         return;
     }
     m_bearing = value;
+    m_bearingKnown = true;
     SetCell(kFBColBearing, row, Format("%8.4lf", m_bearing));
     MoveAfterColumn(kFBColBearing);
 }
@@ -501,7 +504,7 @@ void CFBEntry::CommitDistance(int oldCol, int oldRow, int row) {
     std::string text;
     m_grid.GetCellText(kFBColDistance, row, text);
     if (text.empty()) {
-        if (ReadStationIds(kFBReadBoth, row)) {
+        if (m_distanceKnown && ReadStationIds(kFBReadBoth, row)) {
             SetCell(kFBColDistance, row, Format("%.3lf", m_distance));
             GoTo(oldCol, oldRow);
         }
@@ -514,6 +517,7 @@ void CFBEntry::CommitDistance(int oldCol, int oldRow, int row) {
         return;
     }
     m_distance = value;
+    m_distanceKnown = true;
     SetCell(kFBColDistance, row, Format("%.3lf", m_distance));
     if (m_skip == kSkipNone) {
         if (theWorkspace().GetShowPageEntry() == 0) {

@@ -82,6 +82,8 @@ void CGridEntry::ClearRowRecord() {
     m_distance = 0.0;
     m_bearingText.clear();
     m_distanceText.clear();
+    m_bearingKnown = false;
+    m_distanceKnown = false;
     m_errorState = kErrorNone;
     m_lineKind = 1;
 }
@@ -95,8 +97,14 @@ void CGridEntry::AttachFieldBook() {
     m_fieldBook->SetOpenWindowCount(m_fieldBook->GetOpenWindowCount() + 1);
 }
 
+void CGridEntry::GrowPastRow(int row) {
+    const int rows = m_grid.GetNumberRows();
+    if (row + 1 >= rows) OnHitBottom(rows, 1, 0);
+}
+
 void CGridEntry::CommitRow(int row) {
     if (ValidateRow(row) != 1 || SaveRow(row) != 1) return;
+    GrowPastRow(row);
     std::string next;
     if (m_grid.GetCellText(m_col.lineId, row + 1, next) != kDone) return;
     if (m_grid.GetCellInt(m_col.lineId, row + 1) == 0) m_grid.QuickSetText(m_col.from, row + 1, m_to);
@@ -152,6 +160,7 @@ int CGridEntry::ReadRowValues(int row, bool asTyped) {
         return RefuseCell(row, bearingCol, "Invalid Bearing !", "Warning", false);
     }
     m_bearingText = TrimmedText(text);
+    m_bearingKnown = true;
 
     if (m_grid.GetCellText(distanceCol, row, text) != kDone || text.empty()) {
         m_grid.Select(distanceCol, row);
@@ -164,6 +173,7 @@ int CGridEntry::ReadRowValues(int row, bool asTyped) {
         return RefuseCell(row, distanceCol, "Invalid Distance !", "Warning", false);
     }
     m_distanceText = TrimmedText(text);
+    m_distanceKnown = true;
     return 1;
 }
 
@@ -176,6 +186,8 @@ void CGridEntry::ReadLineIntoBuffer(const ReducedLine& line) {
     m_distance = line.GetDistance().GetValue();
     m_bearingText = BearingText(m_bearing);
     m_distanceText = DistanceText(m_distance);
+    m_bearingKnown = true;
+    m_distanceKnown = true;
 }
 
 void CGridEntry::WriteRow(int row) {
@@ -415,7 +427,8 @@ void CGridEntry::CommitBearing(int row) {
     std::string text;
     m_grid.GetCellText(kColBearing, row, text);
     if (text.empty()) {
-        if (ReadStationIds(kReadBoth, row)) {
+        // Only a bearing typed or carried from the row above is repeated.
+        if (m_bearingKnown && ReadStationIds(kReadBoth, row)) {
             m_grid.QuickSetText(kColBearing, row, Format("%8.4lf", m_bearing));
             m_grid.RedrawCell(kColBearing, row);
         }
@@ -425,6 +438,7 @@ void CGridEntry::CommitBearing(int row) {
     BearingParser parser(text);
     if (parser.Parse(value, BearingParser::kPackedDms)) {
         m_bearing = value;
+        m_bearingKnown = true;
         m_grid.QuickSetText(kColBearing, row, Format("%8.4lf", m_bearing));
         m_grid.RedrawCell(kColBearing, row);
         return;
@@ -450,7 +464,7 @@ void CGridEntry::CommitDistance(int oldCol, int oldRow, int row) {
     std::string text;
     m_grid.GetCellText(kColDistance, row, text);
     if (text.empty()) {
-        if (ReadStationIds(kReadBoth, row)) {
+        if (m_distanceKnown && ReadStationIds(kReadBoth, row)) {
             m_grid.QuickSetText(kColDistance, row, Format("%.3lf", m_distance));
             m_grid.RedrawCell(kColDistance, row);
             GoTo(oldCol, oldRow);
@@ -461,6 +475,7 @@ void CGridEntry::CommitDistance(int oldCol, int oldRow, int row) {
     TokenReader reader(text);
     if (reader.ReadDouble(value) && value > 0.0) {
         m_distance = value;
+        m_distanceKnown = true;
         m_grid.QuickSetText(kColDistance, row, Format("%.3lf", m_distance));
         m_grid.RedrawCell(kColDistance, row);
         if (m_skip != kSkipNone)

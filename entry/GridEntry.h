@@ -181,6 +181,10 @@ public:
     // unchanged, whatever digits the line keeps beyond those shown.
     std::string m_bearingText;
     std::string m_distanceText;
+    // The buffer's bearing and distance were read from a row, a line or a
+    // typed cell: only then does an empty cell take them over.
+    bool m_bearingKnown = false;
+    bool m_distanceKnown = false;
 
 protected:
     EntryColumns m_col;
@@ -198,6 +202,9 @@ protected:
     // The bearing and distance cells of a row into the buffer: 1, or 0
     // after telling what is wrong.
     int ReadRowValues(int row, bool asTyped = false);
+    // A row was stored on the grid's last row: the grid grows by its own
+    // rule, so the entry runs on into the next row.
+    void GrowPastRow(int row);
 
     // Moves the current cell for the grid's own reasons: the move is not
     // the user leaving a cell, so the cell commit passes it by (it still

@@ -56,7 +56,7 @@ std::unique_ptr<CLineEntry> CLineEntry::Create(GridEngine& grid) {
     for (int c = 0; c < kLineGridCols; ++c) {
         grid.SetColWidth(c, kLineColumns[c].width);
         // A width of 0 hides the column; its cells still hold the number.
-        if (kLineColumns[c].width == 0) grid.SetColHidden(c, true);
+        grid.SetColHidden(c, kLineColumns[c].width == 0);
     }
     entry->Refresh();
     return entry;

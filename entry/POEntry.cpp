@@ -65,8 +65,8 @@ std::unique_ptr<CPOEntry> CPOEntry::Create(GridEngine& grid) {
     for (int c = 0; c < kPOColumns; ++c) grid.QuickSetText(c, -1, kPOLayout[c].heading);
     for (int c = 0; c < kPOColumns; ++c) {
         grid.SetColWidth(c, kPOLayout[c].width);
-        // Hidden, its cells still hold the line numbers the grid reads back.
-        if (kPOLayout[c].width == 0) grid.SetColHidden(c, true);
+        // A width of 0 hides the line numbers the grid still reads back.
+        grid.SetColHidden(c, kPOLayout[c].width == 0);
     }
     entry->Refresh();
     return entry;
@@ -141,9 +141,11 @@ int CPOEntry::ValidateRow(int row) {
     if (m_grid.GetCellText(kColBearing, row, text) != kDone || TrimmedText(text).empty() ||
         !ParsePackedBearing(text, m_bearing)) return RefuseValue(row, kColBearing, "Invalid Bearing !");
     m_bearingText = TrimmedText(text);
+    m_bearingKnown = true;
     m_grid.GetCellText(kColDistance, row, text);
     if (!ParseDistance(text, m_distance)) return RefuseValue(row, kColDistance, "Invalid Distance !");
     m_distanceText = TrimmedText(text);
+    m_distanceKnown = true;
     m_grid.GetCellText(kPOColCpNumber, row, m_cpNumber);
     if (m_cpNumber.size() > kMaxCpNumberChars)
         return RefuseValue(row, kPOColCpNumber, "CP Number cannot have more than 10 charecters !");
@@ -262,20 +264,20 @@ void CPOEntry::CommitBearingCell(int row) {
     std::string text;
     m_grid.GetCellText(kColBearing, row, text);
     if (text.empty()) {
-        // An empty bearing repeats the last one read, checked or typed.
-        SetCell(kColBearing, row, Format("%8.4lf", m_bearing));
+        // An empty bearing repeats the last one read, checked or typed;
+        // with none yet it stays empty and keeps the cursor.
+        if (m_bearingKnown) SetCell(kColBearing, row, Format("%8.4lf", m_bearing));
         GoTo(kColBearing, row);
         return;
     }
     double value = 0.0;
     if (!ParsePackedBearing(text, value)) {
-        Messages().MessageBox("Invalid Bearing !", "Warning", MsgButtons::Ok, MsgIcon::None);
-        SetCell(kColBearing, row, "");
-        m_errorState = kErrorShown;
-        GoTo(kColBearing, row);
+        // Told every time; the text stays for the surveyor to mend.
+        CGridEntry::RefuseValue(kColBearing, row, "Invalid Bearing !");
         return;
     }
     m_bearing = value;
+    m_bearingKnown = true;
     SetCell(kColBearing, row, Format("%8.4lf", m_bearing));
     m_errorState = kErrorNone;
     GoTo(kColDistance, row);
@@ -285,24 +287,18 @@ void CPOEntry::CommitDistanceCell(int row) {
     std::string text;
     m_grid.GetCellText(kColDistance, row, text);
     if (text.empty()) {
-        SetCell(kColDistance, row, Format("%.3lf", m_distance));
+        if (m_distanceKnown) SetCell(kColDistance, row, Format("%.3lf", m_distance));
         GoTo(kColDistance, row);
         return;
     }
     double value = 0.0;
     if (!ParseDistance(text, value)) {
-        // Told once; a second bad value in a row is only emptied.
-        if (m_errorState == kErrorShown) {
-            m_errorState = kErrorNone;
-        } else {
-            Messages().MessageBox("Invalid Distance !", "Warning", MsgButtons::Ok, MsgIcon::None);
-            m_errorState = kErrorShown;
-        }
-        SetCell(kColDistance, row, "");
-        GoTo(kColDistance, row);
+        // Told every time; the text stays for the surveyor to mend.
+        CGridEntry::RefuseValue(kColDistance, row, "Invalid Distance !");
         return;
     }
     m_distance = value;
+    m_distanceKnown = true;
     SetCell(kColDistance, row, Format("%8.3lf", m_distance));
     m_errorState = kErrorNone;
     GoTo(kPOColCpNumber, row);

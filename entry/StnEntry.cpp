@@ -287,11 +287,20 @@ void CStnEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
     if (oldCol == kStnColMark) {
         CommitMarkCell(oldRow);
     } else if (oldCol == kStnColStones) {
+        // Left in place (Enter on the last row) the row is stored all the
+        // same; the cursor then stays.
+        const bool moved = oldRow != newRow || oldCol != newCol;
         if (m_errorState == kErrorShown) {
+            // A stone number refused and left again: the row's mark is
+            // stored without one.
             m_grid.QuickSetText(kStnColStones, oldRow, "");
             m_grid.RedrawCell(kStnColStones, oldRow);
             m_errorState = kErrorNone;
-        } else if (CheckStones(oldRow) && SaveRow(oldRow) == 1) {
+            if (SaveRow(oldRow) != 1) return;
+            theOutputDevice().SetStatusText(
+                Format("Station %s stored without Batu Number !", m_name.c_str()));
+            if (moved) GoTo(kStnColMark, m_grid.GetCurrentRow());
+        } else if (CheckStones(oldRow) && SaveRow(oldRow) == 1 && moved) {
             GoTo(kStnColMark, m_grid.GetCurrentRow());
         }
     }

@@ -63,7 +63,9 @@ public:
         (void)oldCol, (void)oldRow, (void)newCol, (void)newRow;
         return true;
     }
-    // After the move, and after an open edit went into the cell left.
+    // After the move, and after an open edit went into the cell left. Enter
+    // or Tab where no shown cell follows leaves the cell in place: old and
+    // new are then the same cell.
     virtual void OnCellChange(int oldCol, int newCol, int oldRow, int newRow) {
         (void)oldCol, (void)newCol, (void)oldRow, (void)newRow;
     }
@@ -76,6 +78,7 @@ public:
     virtual void OnDClicked(int col, int row) { (void)col, (void)row; }
     virtual void OnTopHeadingClicked(int col, bool down) { (void)col, (void)down; }
     virtual void OnTopHeadingDClicked(int col) { (void)col; }
+    // Arrow keys only when they move the current cell.
     virtual void OnKeyDown(int key) { (void)key; }
     // A printable character typed with no editor open.
     virtual void OnCharDown(unsigned char ch) { (void)ch; }

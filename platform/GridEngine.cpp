@@ -294,7 +294,7 @@ int GridEngine::RedrawCol(int col) {
 
 int GridEngine::StartEdit(unsigned char key) {
     const GridCell* c = At(m_col, m_row);
-    if (!c || !InGrid(m_col, m_row) || c->m_readOnly) return kFailed;
+    if (!c || !InGrid(m_col, m_row) || c->m_readOnly || IsColHidden(m_col)) return kFailed;
     if (m_editing) DropEdit();
     m_editing = true;
     m_editCol = m_col;
@@ -435,6 +435,42 @@ GridSection GridEngine::SectionOf(int col, int row) {
     return kGridArea;
 }
 
+int GridEngine::NextVisibleCol(int col, int step) const {
+    for (int c = col + step; c >= 0 && c < m_cols; c += step)
+        if (!IsColHidden(c)) return c;
+    return -1;
+}
+
+bool GridEngine::ArrowTarget(int key, int& col, int& row) {
+    col = m_col;
+    row = m_row;
+    if (m_rows == 0 || m_cols == 0) return false;
+    switch (key) {
+        case kGridKeyUp: row = m_row - 1; break;
+        case kGridKeyDown:
+            if (m_row >= m_rows - 1) {
+                // The owner may give the grid a row more.
+                const int before = m_rows;
+                if (m_listener) m_listener->OnHitBottom(m_rows, 1, 0);
+                if (m_rows <= before) return false;
+            }
+            row = m_row + 1;
+            break;
+        case kGridKeyLeft: col = NextVisibleCol(m_col, -1); break;
+        case kGridKeyRight:
+            col = NextVisibleCol(m_col, 1);
+            // Past the last shown column, where only hidden ones follow,
+            // Right goes on to the next row.
+            if (col < 0 && m_col + 1 < m_cols && m_row + 1 < m_rows) {
+                col = IsColHidden(0) ? NextVisibleCol(0, 1) : 0;
+                row = m_row + 1;
+            }
+            break;
+        default: return false;
+    }
+    return InGrid(col, row);
+}
+
 void GridEngine::MoveRows(int delta) {
     if (m_rows == 0) return;
     const bool down = delta > 0;
@@ -445,6 +481,31 @@ void GridEngine::MoveRows(int delta) {
     }
     int target = std::clamp(m_row + delta, 0, m_rows - 1);
     MoveTo(m_col, target);
+}
+
+void GridEngine::EnterOrTab() {
+    CommitEdit();
+    if (m_rows == 0 || m_cols == 0) return;
+    // The next shown cell of the row. A row ends where only hidden columns
+    // follow: keys never land in a hidden cell. Only a row whose last
+    // column is shown runs on into the next row.
+    const int c = NextVisibleCol(m_col, 1);
+    if (c >= 0) {
+        MoveTo(c, m_row);
+        return;
+    }
+    const bool trailingHidden = m_col + 1 < m_cols;
+    const int first = IsColHidden(0) ? NextVisibleCol(0, 1) : 0;
+    if (!trailingHidden && m_row + 1 < m_rows && first >= 0) {
+        MoveTo(first, m_row + 1);
+        return;
+    }
+    // Nowhere to go: the cell is left where it stands, so its owner still
+    // takes what was typed there.
+    if (m_depth >= kGridMaxMoveDepth) return;
+    ++m_depth;
+    if (m_listener) m_listener->OnCellChange(m_col, m_col, m_row, m_row);
+    --m_depth;
 }
 
 void GridEngine::UserKey(int key) {
@@ -460,21 +521,21 @@ void GridEngine::UserKey(int key) {
     const bool rowMove = key == kGridKeyUp || key == kGridKeyDown || key == kGridKeyPageUp ||
                          key == kGridKeyPageDown;
     if (rowMove) CommitEdit();
+    const bool arrow = key == kGridKeyUp || key == kGridKeyDown || key == kGridKeyLeft ||
+                       key == kGridKeyRight;
+    if (arrow) {
+        // An arrow that cannot move is no key for the owner: nothing it
+        // notes for the next move is left behind.
+        int col = 0, row = 0;
+        if (!ArrowTarget(key, col, row)) return;
+        if (m_listener) m_listener->OnKeyDown(key);
+        MoveTo(col, row);
+        return;
+    }
     if (m_listener) m_listener->OnKeyDown(key);
     switch (key) {
         case kGridKeyEnter:
-        case kGridKeyTab: {
-            CommitEdit();
-            int c = m_col + 1, r = m_row;
-            if (c >= m_cols) {
-                c = 0;
-                ++r;
-            }
-            if (InGrid(c, r)) MoveTo(c, r);
-            break;
-        }
-        case kGridKeyUp: MoveRows(-1); break;
-        case kGridKeyDown: MoveRows(1); break;
+        case kGridKeyTab: EnterOrTab(); break;
         case kGridKeyPageUp: MoveRows(-m_visibleRows); break;
         case kGridKeyPageDown: MoveRows(m_visibleRows); break;
         case kGridKeyHome:
@@ -483,19 +544,14 @@ void GridEngine::UserKey(int key) {
         case kGridKeyEnd:
             if (m_rows > 0) MoveTo(m_col, m_rows - 1);
             break;
-        case kGridKeyLeft:
-            if (m_col > 0) MoveTo(m_col - 1, m_row);
-            break;
-        case kGridKeyRight:
-            if (m_col + 1 < m_cols) MoveTo(m_col + 1, m_row);
-            break;
         default: break;
     }
 }
 
 void GridEngine::UserChar(unsigned char ch) {
-    // With an editor open the presenter's editor takes the character.
-    if (m_editing || !IsPrintable(ch)) return;
+    // With an editor open the presenter's editor takes the character; a
+    // hidden cell takes none.
+    if (m_editing || !IsPrintable(ch) || IsColHidden(m_col)) return;
     if (m_listener) m_listener->OnCharDown(ch);
 }
 

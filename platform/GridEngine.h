@@ -116,6 +116,15 @@ private:
     // The move rules: can-move, move, cell change. kDone when moved.
     int MoveTo(int col, int row);
     void MoveRows(int delta);
+    // The next shown column from `col` in direction `step` (1 or -1); -1
+    // when there is none.
+    int NextVisibleCol(int col, int step) const;
+    // Where an arrow key goes; false when it cannot move (Down on the last
+    // row asks the owner for a row first).
+    bool ArrowTarget(int key, int& col, int& row);
+    // Enter and Tab: the next shown cell of the row, or the next row when
+    // the row's last column is shown; else the cell is left in place.
+    void EnterOrTab();
     void KeepInView();
     static GridSection SectionOf(int col, int row);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compute/Lot.h"
@@ -73,6 +74,31 @@ TEST_F(LotDefTest, LoadingChecksFrameOrEmptiesTheRoute) {
     m_form.m_idText = "99";
     m_form.OnEnter(LotControl::RouteId);
     EXPECT_TRUE(m_form.m_routeText.empty());
+}
+
+// Frame always shows the lot loaded: a lot without it loaded after one
+// with it unticks the box, and Done keeps that lot's report byte at 0.
+TEST_F(LotDefTest, LoadingALotSetsFrameFromThatLotTickedOrNot) {
+    for (auto [number, byte] : {std::pair{1, 1}, std::pair{2, 0}}) {
+        auto* lot = new Lot(std::to_string(number), number);
+        lot->SetRoute("1,2,3");
+        lot->SetReportByte(static_cast<uint8_t>(byte));
+        lot->AddToJob();
+    }
+    m_form.OpenDefinition();
+    const std::pair<const char*, bool> loads[] = {{"1", true}, {"2", false}, {"1", true}};
+    for (const auto& [id, framed] : loads) {
+        SCOPED_TRACE(id);
+        m_form.m_idText = id;
+        m_form.OnEnter(LotControl::RouteId);
+        EXPECT_EQ(m_form.m_frame, framed);
+    }
+    m_form.m_idText = "2";
+    m_form.OnEnter(LotControl::RouteId);
+    m_form.OnDone();
+    EXPECT_EQ(m_store->FindLot(2)->GetReportByte(), 0);
+    EXPECT_EQ(m_store->FindLot(1)->GetReportByte(), 1);
+    EXPECT_EQ(RouteOf(2), "1,2,3");
 }
 
 TEST_F(LotDefTest, LotNumberWithoutANumberIsRefusedAndZeroIsALot) {

@@ -57,6 +57,32 @@ TEST_F(SpecialLotDialog, EnterWalkAndItsMessages) {
     EXPECT_EQ(m_form.m_lotListText, "213,224,-200");
 }
 
+// Loading a lot without a special lot empties the list, so the list of the
+// lot shown before is never saved for it.
+TEST_F(SpecialLotDialog, ALotWithoutASpecialLotShowsAnEmptyList) {
+    m_form.Open();
+    m_form.m_lotText = "1";
+    m_form.OnOK(S::kLot);
+    m_form.m_lotListText = "213,224,-200";
+    m_form.OnOK(S::kLotList);
+    m_form.OnOK(S::kDone);
+    ASSERT_NE(Special(1), nullptr);
+    m_messages.m_calls.clear();
+    // Lot 1 loaded again, then lot 2, which has none.
+    m_form.m_lotText = "1";
+    m_form.OnOK(S::kLot);
+    EXPECT_EQ(m_form.m_lotListText, "213,224,-200");
+    m_form.m_lotText = "2";
+    m_form.OnOK(S::kLot);
+    EXPECT_EQ(m_form.m_lotListText, "");
+    // Enter twice, as on the lot list and then Done.
+    m_form.OnOK(m_form.m_focus);
+    m_form.OnOK(m_form.m_focus);
+    EXPECT_EQ(Special(2), nullptr);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>(2, "Enter Lot List!"));
+    EXPECT_EQ(m_form.m_rows, std::vector<std::string>{"1 = 213,224,-200"});
+}
+
 TEST_F(SpecialLotDialog, DoneRefusesAndStaysOpen) {
     m_form.Open();
     const struct {

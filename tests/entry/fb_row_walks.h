@@ -18,6 +18,7 @@
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/Marker.h"
+#include "model/ObservedLine.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
@@ -53,6 +54,8 @@ struct FBWalkResult {
     std::string bystander;
     int popups = 0;
     std::vector<std::string> messages;
+    // The legs typed after the walk's row, as stored.
+    std::vector<std::string> legs;
     bool operator==(const FBWalkResult&) const = default;
 };
 
@@ -60,6 +63,7 @@ inline std::ostream& operator<<(std::ostream& out, const FBWalkResult& r) {
     out << "{" << r.line << " | " << r.fromMark << " | " << r.toMark << " | " << r.bystander
         << " | popups " << r.popups << " | messages";
     for (const std::string& m : r.messages) out << " [" << m << "]";
+    for (const std::string& leg : r.legs) out << " | " << leg;
     return out << "}";
 }
 
@@ -145,9 +149,31 @@ inline FBWalkResult ExpectedWalk(const FBRowWalk& w) {
     return r;
 }
 
-// Types the walk's row into a fresh job at row 0 of the grid, then reads
-// what the job holds.
-inline FBWalkResult RunFBRowWalk(FBWalkDriver& d, const FBRowWalk& w) {
+inline std::string StoredLineText(MapObj& store, const std::string& from, const std::string& to) {
+    ReducedLine* line = store.FindLine(from, to);
+    return line ? Format("%s-%s %.4f %.3f", line->GetFromName().c_str(), line->GetToName().c_str(),
+                         line->GetBearing().GetValue(), line->GetDistance().GetValue())
+                : "none";
+}
+
+// The legs typed after a walk's row: from its To on to 51, 52 ..., each
+// with bearing 90 and distances 5, 6 ...
+inline std::vector<std::string> ExpectedLegs(const FBRowWalk& w, int legs) {
+    std::vector<std::string> out;
+    std::string from = fbwalk::ToName(w.to);
+    for (int k = 0; k < legs; ++k) {
+        const std::string to = Format("%d", 51 + k);
+        out.push_back(Format("%s-%s 90.0000 %d.000", from.c_str(), to.c_str(), 5 + k));
+        from = to;
+    }
+    return out;
+}
+
+// Types the walk's row into a fresh job, then reads what the job holds. The
+// field book holds `loaded` lines first (their stations marked BKL) and the
+// row is typed on the row after them, the grid's last; `legs` legs follow
+// it, typed by keys alone.
+inline FBWalkResult RunFBRowWalk(FBWalkDriver& d, const FBRowWalk& w, int loaded = 0, int legs = 0) {
     Workspace workspace;
     SetWorkspace(&workspace);
     workspace.SetJobInfo(std::make_unique<JobInfo>());
@@ -158,7 +184,8 @@ inline FBWalkResult RunFBRowWalk(FBWalkDriver& d, const FBRowWalk& w) {
     FakeFrameService frame;
     auto book = std::make_unique<LineFieldBook>(std::string_view("FB1"));
     book->AddToJob();
-    workspace.SetCurrentFieldBook(book.release());
+    LineFieldBook* fieldBook = book.release();
+    workspace.SetCurrentFieldBook(fieldBook);
     workspace.SetShowMarker(1);
     workspace.SetShowPageEntry(0);
     workspace.SetUserDefineMarker(w.userDefine);
@@ -175,10 +202,23 @@ inline FBWalkResult RunFBRowWalk(FBWalkDriver& d, const FBRowWalk& w) {
     station("21", nullptr, "", "");
     station("22", nullptr, "", "");
     station("99", "BKL", "1", "1");
+    for (int i = 0; i <= loaded && loaded > 0; ++i) station(Format("%d", 1001 + i).c_str(), "BKL", "", "");
+    for (int i = 0; i < loaded; ++i) {
+        auto line = std::make_unique<ObservedLine>();
+        line->SetFromStation(Format("%d", 1001 + i));
+        line->SetToStation(Format("%d", 1002 + i));
+        line->SetBearing(10.0, kAnglePacked);
+        line->SetDistance(5.0, kMetre);
+        line->SetKind(kLineObserved);
+        line->SetNumber(workspace.GetJobInfo()->NextLineNumber());
+        line->SetFieldBook(fieldBook);
+        if (line->StoreInJob()) line.release();
+    }
 
     FBWalkResult r;
     {
         DataEntryView view(&d.Engine(), kEntryModeFieldBook);
+        if (loaded > 0) d.Engine().GotoCell(0, loaded);
         const bool typedMarks = w.userDefine == 1;
         const int fromAnswer = w.choose ? fbwalk::kFromChoice : 0;
         const int toAnswer = w.choose ? fbwalk::kToChoice : 0;
@@ -189,11 +229,27 @@ inline FBWalkResult RunFBRowWalk(FBWalkDriver& d, const FBRowWalk& w) {
         if (typedMarks && w.to != WalkStation::Marked) r.popups += d.Type("\r", 0);
         r.popups += d.Type("45.3020\r", 0);
         r.popups += d.Type("12.345\r", 0);
+        // Each station typed again, its mark popup closed; a station without
+        // a mark leaves a typed mark cell with Enter.
+        auto typeStation = [&](const std::string& name) {
+            Station* known = store->FindStation(name);
+            const bool marked = known && known->GetMarker() &&
+                                known->GetMarker()->GetCode() != kNoMarkType;
+            d.Type(name + "\r", 0);
+            if (typedMarks && !marked) d.Type("\r", 0);
+        };
+        std::string from = fbwalk::ToName(w.to);
+        for (int k = 0; k < legs; ++k) {
+            const std::string to = Format("%d", 51 + k);
+            typeStation(from);
+            typeStation(to);
+            d.Type("90\r", 0);
+            d.Type(Format("%d\r", 5 + k), 0);
+            r.legs.push_back(StoredLineText(*store, from, to));
+            from = to;
+        }
     }
-    ReducedLine* line = store->FindLine(fbwalk::FromName(w.from), fbwalk::ToName(w.to));
-    r.line = line ? Format("%s-%s %.4f %.3f", line->GetFromName().c_str(), line->GetToName().c_str(),
-                           line->GetBearing().GetValue(), line->GetDistance().GetValue())
-                  : "none";
+    r.line = StoredLineText(*store, fbwalk::FromName(w.from), fbwalk::ToName(w.to));
     r.fromMark = fbwalk::MarkOf(*store, fbwalk::FromName(w.from));
     r.toMark = fbwalk::MarkOf(*store, fbwalk::ToName(w.to));
     r.bystander = fbwalk::MarkOf(*store, "99");

@@ -12,6 +12,7 @@
 #include "entry_grid_fixture.h"
 #include "model/Marker.h"
 #include "model/Station.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -353,6 +354,63 @@ TEST_F(AkLineEntryTest, LeavingAComputedReferenceForAnotherRowStoresTheRowLeft) 
     EXPECT_EQ(CellOf(m_compGrid, 4, 2), "LOW");
     EXPECT_EQ(m_compGrid.GetCurrentCol(), 4);
     EXPECT_EQ(m_compGrid.GetCurrentRow(), 2);
+}
+
+// A stored line's reference typed over and left with an arrow key is the
+// line's new reference; the cursor stays where the arrow took it.
+TEST_F(AkLineEntryTest, AReferenceTypedAndLeftWithAnArrowKeyIsStored) {
+    struct Case {
+        int row;
+        int key;
+        int endRow;
+    } cases[] = {{0, kGridKeyDown, 1}, {1, kGridKeyUp, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        m_ak.reset();
+        m_store->DeleteAllLines();
+        ReducedLine* lines[] = {AddRefLine("3", "4", 20.0, 6.0, kLineAk, "R1"),
+                                AddRefLine("5", "6", 30.0, 7.0, kLineAk, "R1")};
+        FakeGrid grid;
+        OpenAk(grid);
+        grid.Click(kAkColReference, c.row);
+        grid.Type("R2");
+        grid.PressKey(c.key);
+        EXPECT_EQ(CellOf(grid, kAkColReference, c.row), "R2");
+        EXPECT_EQ(lines[c.row]->GetFieldBook()->GetName(), "R2");
+        EXPECT_EQ(lines[1 - c.row]->GetFieldBook()->GetName(), "R1");
+        EXPECT_EQ(grid.GetCurrentCol(), kAkColReference);
+        EXPECT_EQ(grid.GetCurrentRow(), c.endRow);
+        m_ak.reset();
+    }
+}
+
+// Once a computed line's reference is left for another row's cell, the
+// keys go into the cell the user pointed at, never into a reference.
+TEST_F(AkLineEntryTest, AComputedReferenceLeftByAClickSendsTheTypingWhereTheUserPointed) {
+    struct Case {
+        int col, row;
+        const char* keys;
+        const char* cell;
+    } cases[] = {{kColBearing, 1, "31\r", "31"}, {kColDistance, 2, "9.5\r", "9.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        m_comp.reset();
+        m_store->DeleteAllLines();
+        ReducedLine* lines[] = {AddRefLine("3", "4", 20.0, 6.0, kLineDirectComputed, "R0"),
+                                AddRefLine("5", "6", 30.0, 7.0, kLineDirectComputed, "R1"),
+                                AddRefLine("7", "8", 40.0, 8.0, kLineDirectComputed, "R2")};
+        OpenComp(m_compGrid);
+        m_compGrid.GotoCell(kAkColReference, 0);
+        m_compGrid.Click(c.col, c.row);
+        m_compGrid.Type(c.keys);
+        EXPECT_EQ(CellOf(m_compGrid, c.col, c.row), c.cell);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(lines[row]->GetFieldBook()->GetName(), Format("R%d", row)) << row;
+            EXPECT_EQ(CellOf(m_compGrid, kAkColReference, row), Format("R%d", row)) << row;
+        }
+        EXPECT_EQ(m_compGrid.GetCurrentCol(), c.col + 1);
+        EXPECT_EQ(m_compGrid.GetCurrentRow(), c.row);
+    }
 }
 
 TEST_F(AkLineEntryTest, UpdateStoresEveryComputedRowInUpperCase) {

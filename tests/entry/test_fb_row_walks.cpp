@@ -33,4 +33,20 @@ TEST(FBRowWalks, EveryWalkStoresWhatWasTypedAndChosen) {
     }
 }
 
+// The same walks on the last row of a book of 40 lines, continued three legs
+// past it by keys alone: every leg is stored as typed and the entry waits on
+// the next row's From.
+TEST(FBRowWalks, OnTheLastRowOfFortyLinesEachWalkRunsOnForThreeLegs) {
+    for (const FBRowWalk& walk : FBRowWalks()) {
+        SCOPED_TRACE(WalkName(walk));
+        FakeWalkDriver driver;
+        FBWalkResult expected = ExpectedWalk(walk);
+        expected.legs = ExpectedLegs(walk, 3);
+        EXPECT_EQ(RunFBRowWalk(driver, walk, 40, 3), expected);
+        EXPECT_EQ(driver.m_grid.GetCurrentRow(), 44);
+        EXPECT_EQ(driver.m_grid.GetCurrentCol(), 0);
+        EXPECT_EQ(driver.m_grid.GetNumberRows(), 45);
+    }
+}
+
 }  // namespace

@@ -128,11 +128,11 @@ TEST_F(POEntryTest, CellRulesTellBadValuesAndCarryTheLastDistanceAndCpNumberDown
     m_grid.Type("12\r13\r45.3020\r100\rCP1\r");
     ASSERT_EQ(m_grid.GetCurrentRow(), 1);
 
-    // 60 minutes is no bearing: told, emptied, the cursor stays.
+    // 60 minutes is no bearing: told, kept as typed, the cursor stays.
     m_grid.Type("\r14\r45.6020\r");
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Bearing !"});
     EXPECT_EQ(LastCaption(), "Warning");
-    EXPECT_EQ(Cell(2, 1), "");
+    EXPECT_EQ(Cell(2, 1), "45.6020");
     EXPECT_EQ(m_grid.GetCurrentCol(), 2);
 
     // An empty distance takes the last one and the cursor stays on it.
@@ -140,14 +140,14 @@ TEST_F(POEntryTest, CellRulesTellBadValuesAndCarryTheLastDistanceAndCpNumberDown
     EXPECT_EQ(Cell(3, 1), "100.000");
     EXPECT_EQ(m_grid.GetCurrentCol(), 3);
 
-    // A bad distance is told once; a second bad one is only emptied.
+    // Every bad distance is told and keeps its text.
     m_grid.QuickSetText(3, 1, "");
     m_grid.Type("-5\r");
     EXPECT_EQ(m_messages.Texts().back(), "Invalid Distance !");
     const size_t told = m_messages.Texts().size();
     m_grid.Type("abc\r");
-    EXPECT_EQ(m_messages.Texts().size(), told);
-    EXPECT_EQ(Cell(3, 1), "");
+    EXPECT_EQ(m_messages.Texts().size(), told + 1);
+    EXPECT_EQ(Cell(3, 1), "abc");
     EXPECT_EQ(m_grid.GetCurrentCol(), 3);
     m_grid.Type("12\r");
     EXPECT_EQ(m_grid.GetCurrentCol(), 4);
@@ -168,6 +168,31 @@ TEST_F(POEntryTest, CellRulesTellBadValuesAndCarryTheLastDistanceAndCpNumberDown
     ASSERT_NE(m_store->FindLine("13", "14"), nullptr);
     m_po->Refresh();
     EXPECT_EQ(Cell(3, 1), "12.000");
+}
+
+// A bad bearing or distance typed again, or left again unchanged, is told
+// each time and keeps its text; nothing takes its place.
+TEST_F(POEntryTest, EveryBadValueIsToldAndKeepsItsText) {
+    struct Case {
+        const char* keys;
+        int col;
+        const char* cell;
+        const char* message;
+    } cases[] = {
+        {"12\r13\r45\r-5\r-6\r\r", 3, "-6", "Invalid Distance !"},
+        {"12\r13\r45.6020\r45.7\r\r", 2, "45.7", "Invalid Bearing !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        OpenPO();
+        m_grid.GotoCell(0, 0);
+        m_grid.Type(c.keys);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>(3, c.message));
+        EXPECT_EQ(Cell(c.col, 0), c.cell);
+        EXPECT_EQ(m_grid.GetCurrentCol(), c.col);
+        EXPECT_EQ(m_grid.GetCurrentRow(), 0);
+        EXPECT_EQ(m_store->FindLine("12", "13"), nullptr);
+    }
 }
 
 TEST_F(POEntryTest, TheRowCheckTellsEachFaultWithItsCaptionAndCell) {

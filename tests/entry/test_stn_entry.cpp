@@ -150,10 +150,56 @@ TEST_F(StnEntryTest, AStoneNumberWithoutBothPartsIsToldThenEmptiedOnTheRowLeft) 
               std::vector<std::string>{"Please Check The Batu Number\nFormat : 999/999"});
     EXPECT_EQ(m_grid.GetCurrentRow(), 0);
     EXPECT_EQ(m_grid.GetCurrentCol(), 2);
+    // Left again, the number goes and the row is stored without one.
     m_grid.Type("\r");
     EXPECT_EQ(Cell(2, 0), "");
     EXPECT_EQ(Cell(2, 1), "8/9");
-    EXPECT_EQ(first->GetMarker()->GetUpperNumber(), "5");
+    EXPECT_EQ(CodeOf(first), 2);
+    EXPECT_EQ(first->GetMarker()->GetUpperNumber(), "");
+    EXPECT_EQ(m_frame.m_panes[0], "Station 1 stored without Batu Number !");
+}
+
+// Keys as a surveyor types them, on the first, a middle and the last row:
+// what the row shows when the window is opened again is what was typed.
+TEST_F(StnEntryTest, WhatIsTypedOnAnyRowIsStoredAndShownOnReopening) {
+    struct Case {
+        const char* name;
+        int col, row;
+        int keyFirst;  // an arrow key that cannot move, or 0
+        const char* keys;
+        const char* shown;
+        int messages;
+        const char* status;
+    } cases[] = {
+        {"last row", 1, 2, 0, "pb\r9/9\r", "3|PB|9/9", 0, "Station 3 Updated !"},
+        {"last row after Down", 1, 2, kGridKeyDown, "pb\r9/9\r", "3|PB|9/9", 0, "Station 3 Updated !"},
+        {"first row after Up", 2, 0, kGridKeyUp, "9/9\r", "1||9/9", 0, "Station 1 Updated !"},
+        {"last column after Right", 2, 1, kGridKeyRight, "9/9\r", "2||9/9", 0, "Station 2 Updated !"},
+        {"refused stone left again", 1, 0, 0, "BKL\r12\r\r", "1|BKL|", 1,
+         "Station 1 stored without Batu Number !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_stn.reset();
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        for (const char* name : {"1", "2", "3"}) AddStation(name);
+        m_messages.m_calls.clear();
+        m_frame.m_panes[0].clear();
+        {
+            // A window of its own: its cursor starts on the first cell.
+            FakeGrid grid;
+            auto entry = CStnEntry::Create(grid, false);
+            grid.GotoCell(c.col, c.row);
+            if (c.keyFirst) grid.PressKey(c.keyFirst);
+            grid.Type(c.keys);
+        }
+        EXPECT_EQ(m_messages.Texts().size(), static_cast<size_t>(c.messages));
+        EXPECT_EQ(m_frame.m_panes[0], c.status);
+        // Opened again.
+        OpenStations();
+        EXPECT_EQ(StnRow(c.row), c.shown);
+    }
 }
 
 TEST_F(StnEntryTest, RowChecksTellWhatIsWrongAndLeaveTheStation) {

@@ -157,27 +157,55 @@ inline std::vector<GridSession> GridSessions() {
         {"RefusedMove", 3, 3, [](GridSurface&, SessionListener& l) { l.m_refuseAllMoves = true; },
          [](GridDriver& d) { d.Type("k\r"); },
          {"char k", "key 1", "canmove 0,0>1,0 no"}, 0, 0},
-        {"HiddenColumnNotSkipped", 2, 3,
+        {"HiddenColumnSkipped", 2, 3,
          [](GridSurface& g, SessionListener&) { g.SetColHidden(1, true); },
-         [](GridDriver& d) { d.Key(kGridKeyEnter); },
-         {"key 1", "canmove 0,0>1,0", "change 0,0>1,0 []"}, 1, 0},
+         [](GridDriver& d) { d.Key(kGridKeyEnter); d.Key(kGridKeyLeft); },
+         {"key 1", "canmove 0,0>2,0", "change 0,0>2,0 []", "key 6", "canmove 2,0>0,0",
+          "change 2,0>0,0 []"},
+         0, 0},
+        // Enter where only hidden columns follow leaves the cell in place;
+        // Right goes on to the next row.
+        {"TrailingHiddenColumnsEndTheRow", 2, 3,
+         [](GridSurface& g, SessionListener&) {
+             g.SetColHidden(2, true);
+             g.GotoCell(1, 0);
+         },
+         [](GridDriver& d) { d.Type("t\r"); d.Key(kGridKeyRight); },
+         {"char t", "key 1", "change 1,0>1,0 [t]", "key 7", "canmove 1,0>0,1", "change 1,0>0,1 [t]"},
+         0, 1},
+        {"HiddenCellTakesNoTyping", 1, 2,
+         [](GridSurface& g, SessionListener&) {
+             g.SetColHidden(1, true);
+             g.GotoCell(1, 0);
+         },
+         [](GridDriver& d) { d.Type("x\r"); },
+         {"key 1", "change 1,0>1,0 []"}, 1, 0},
         {"LastColumnWraps", 2, 2,
          [](GridSurface& g, SessionListener&) { g.GotoCell(1, 0); },
          [](GridDriver& d) { d.Key(kGridKeyTab); d.Key(kGridKeyEnd); d.Key(kGridKeyTab); d.Key(kGridKeyTab); },
          {"key 2", "canmove 1,0>0,1", "change 1,0>0,1 []", "key 11", "key 2", "canmove 0,1>1,1",
-          "change 0,1>1,1 []", "key 2"},
+          "change 0,1>1,1 []", "key 2", "change 1,1>1,1 []"},
          1, 1},
+        // An arrow that cannot move is no key at all.
+        {"ArrowsThatCannotMove", 2, 2, none,
+         [](GridDriver& d) {
+             d.Key(kGridKeyUp);
+             d.Key(kGridKeyLeft);
+             d.Key(kGridKeyRight);
+             d.Key(kGridKeyRight);
+         },
+         {"key 7", "canmove 0,0>1,0", "change 0,0>1,0 []"}, 1, 0},
         {"HitBottomNothingAppended", 2, 1,
          [](GridSurface& g, SessionListener&) { g.GotoCell(0, 1); },
          [](GridDriver& d) { d.Key(kGridKeyDown); },
-         {"key 5", "hitbottom 2 1 0"}, 0, 1},
+         {"hitbottom 2 1 0"}, 0, 1},
         {"HitBottomAppends", 2, 1,
          [](GridSurface& g, SessionListener& l) {
              g.GotoCell(0, 1);
              l.m_appendOnHitBottom = true;
          },
          [](GridDriver& d) { d.Key(kGridKeyDown); },
-         {"key 5", "hitbottom 2 1 0", "canmove 0,1>0,2", "change 0,1>0,2 []"}, 0, 2},
+         {"hitbottom 2 1 0", "key 5", "canmove 0,1>0,2", "change 0,1>0,2 []"}, 0, 2},
         {"PopupChoice", 3, 3, none, [](GridDriver& d) { d.RightClick(1, 2, 502); },
          {"menustart 1,2 0", "menu 1,2 0 502"}, 0, 0},
         {"DoubleClickOnlyReported", 3, 3, none, [](GridDriver& d) { d.DoubleClick(1, 1); },
@@ -211,7 +239,6 @@ inline std::vector<GridSession> GridSessions() {
              d.Type("r\r");
              d.Key(kGridKeyTab);
          },
-         {"key 7", "key 6", "char r", "key 1", "canmove 0,0>0,1 no", "key 2", "canmove 0,0>0,1 no"},
-         0, 0},
+         {"char r", "key 1", "canmove 0,0>0,1 no", "key 2", "canmove 0,0>0,1 no"}, 0, 0},
     };
 }

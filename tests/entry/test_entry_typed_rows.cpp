@@ -1,0 +1,176 @@
+// Keys typed into the line-shaped entry grids, as a surveyor types them, and
+// the job they leave: a row stored on the grid's last row runs on into a new
+// row whose From is the stored To, on every grid; a row whose bearing and
+// distance were never given is not stored as 0.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/DataEntryView.h"
+#include "entry_grid_fixture.h"
+#include "model/POLine.h"
+#include "platform/Format.h"
+
+namespace {
+
+enum class Shape { FieldBook, Line, Ak, Po };
+
+const char* ShapeName(Shape shape) {
+    switch (shape) {
+        case Shape::FieldBook: return "field book";
+        case Shape::Line: return "line";
+        case Shape::Ak: return "AK line";
+        case Shape::Po: return "PO line";
+    }
+    return "";
+}
+
+class EntryTypedRowsTest : public EntryGridTest {
+protected:
+    ~EntryTypedRowsTest() override { m_view.reset(); }
+
+    // `count` lines the grid of `shape` lists, joining stations 1001, 1002 ...
+    void AddListed(Shape shape, int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string from = Format("%d", 1001 + i), to = Format("%d", 1002 + i);
+            if (shape == Shape::FieldBook || shape == Shape::Line) {
+                AddLine(from, to, 10.0, 5.0);
+                continue;
+            }
+            std::unique_ptr<ReducedLine> line;
+            if (shape == Shape::Po)
+                line = std::make_unique<POLine>();
+            else
+                line = std::make_unique<ReducedLine>();
+            line->SetFromStation(from);
+            line->SetToStation(to);
+            line->SetBearing(10.0, kAnglePacked);
+            line->SetDistance(5.0, kMetre);
+            line->SetKind(shape == Shape::Po ? kLinePO : kLineAk);
+            line->SetNumber(Job().NextLineNumber());
+            std::string reference = "R0";
+            line->SetFieldBookByName(reference);
+            EXPECT_EQ(line->StoreInJob(), kDone);
+            line.release();
+        }
+    }
+
+    // Opens the grid of `shape` as the data-entry window does, at the
+    // install defaults of the workspace.
+    void OpenShape(Shape shape) {
+        m_workspace.SetCurrentFieldBook(m_book);
+        m_workspace.SetShowMarker(shape == Shape::FieldBook ? 1 : 0);
+        const char mode = shape == Shape::Ak   ? kEntryModeAkLines
+                          : shape == Shape::Po ? kEntryModePoLines
+                                               : kEntryModeFieldBook;
+        m_view = std::make_unique<DataEntryView>(&m_grid, mode);
+        m_messages.m_calls.clear();
+    }
+
+    // The keys of one leg: From, To, bearing, distance, and the reference
+    // or CP number where the grid has one.
+    static std::string Leg(Shape shape, const std::string& from, const std::string& to,
+                           const std::string& bearing, const std::string& distance) {
+        std::string keys = from + "\r";
+        // The field-book grid's mark popup after a station without a mark
+        // is closed; the mark cells take no keys.
+        keys += to + "\r" + bearing + "\r" + distance + "\r";
+        if (shape == Shape::Ak) keys += "R\r";
+        if (shape == Shape::Po) keys += "CP\r";
+        return keys;
+    }
+
+    // "from-to bearing distance" of the stored line, or "none".
+    std::string Stored(const std::string& from, const std::string& to) {
+        ReducedLine* line = m_store->FindLine(from, to);
+        if (!line) return "none";
+        std::string book;
+        line->GetFieldBookName(book);
+        return Format("%s-%s %.4f %.3f %s", line->GetFromName().c_str(), line->GetToName().c_str(),
+                      line->GetBearing().GetValue(), line->GetDistance().GetValue(), book.c_str());
+    }
+
+    std::unique_ptr<DataEntryView> m_view;
+};
+
+// The last row of a grid that opened with one row more than its lines: the
+// stored row runs on into a new row whose From is the To just stored, leg
+// after leg, and the line stored before keeps what it had.
+TEST_F(EntryTypedRowsTest, LegsTypedOnTheLastRowRunOnIntoNewRows) {
+    struct Leg {
+        const char* from;
+        const char* to;
+        const char* bearing;
+        const char* distance;
+        const char* stored;  // bearing and distance as stored
+    };
+    const Leg legs[] = {{"1", "2", "45.3020", "12.3", "45.3020 12.300"},
+                        {"2", "3", "90", "5", "90.0000 5.000"},
+                        {"3", "4", "135.1530", "7.25", "135.1530 7.250"},
+                        {"4", "5", "180", "9", "180.0000 9.000"}};
+    for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
+        for (int loaded : {29, 34}) {
+            SCOPED_TRACE(Format("%s grid, %d lines", ShapeName(shape), loaded));
+            m_view.reset();
+            m_grid.SetNumberRows(0);
+            m_store = std::make_unique<MapObj>();
+            SetMapObj(m_store.get());
+            m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+            m_book = AddFieldBook("FB1");
+            AddListed(shape, loaded);
+            OpenShape(shape);
+            ASSERT_EQ(m_grid.GetNumberRows(), loaded + 1);
+            const std::string before = Stored(Format("%d", loaded), Format("%d", loaded + 1));
+            m_grid.GotoCell(0, loaded);
+            const char* book = shape == Shape::Ak ? "R" : shape == Shape::Po ? "CP" : "FB1";
+            for (size_t i = 0; i < std::size(legs); ++i) {
+                const Leg& leg = legs[i];
+                SCOPED_TRACE(Format("leg %s-%s", leg.from, leg.to));
+                m_grid.Type(EntryTypedRowsTest::Leg(shape, leg.from, leg.to, leg.bearing, leg.distance));
+                EXPECT_EQ(Stored(leg.from, leg.to),
+                          Format("%s-%s %s %s", leg.from, leg.to, leg.stored, book));
+                // The next row waits at its From, filled with the To.
+                const int next = loaded + static_cast<int>(i) + 1;
+                EXPECT_EQ(m_grid.GetCurrentRow(), next);
+                EXPECT_EQ(m_grid.GetCurrentCol(), 0);
+                EXPECT_EQ(Cell(0, next), leg.to);
+            }
+            EXPECT_EQ(Stored(Format("%d", loaded), Format("%d", loaded + 1)), before);
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{});
+        }
+    }
+}
+
+// Esc drops a bearing being typed; Enter on through the empty bearing and
+// distance gives them no 0 of the buffer, and the row is not stored.
+TEST_F(EntryTypedRowsTest, ARowWithoutBearingOrDistanceIsNotStored) {
+    struct Case {
+        Shape shape;
+        const char* keys;
+        // The bearing cell at the end: the PO grid keeps the cursor on the
+        // empty bearing, so the CP number lands there and is refused.
+        const char* bearingCell;
+    } cases[] = {
+        {Shape::Ak, "12\r13\r45.30\x1B\r\r\r\rCP\r", ""},
+        {Shape::Po, "12\r13\r45.30\x1B\r\r\r\rCP\r", "CP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ShapeName(c.shape));
+        m_view.reset();
+        m_grid.SetNumberRows(0);
+        OpenShape(c.shape);
+        m_grid.GotoCell(0, 0);
+        m_grid.Type(c.keys);
+        EXPECT_EQ(Stored("12", "13"), "none");
+        EXPECT_EQ(Cell(2, 0), c.bearingCell);
+        EXPECT_EQ(Cell(3, 0), "");
+        // The cursor is on the first value missing.
+        EXPECT_EQ(m_grid.GetCurrentCol(), kColBearing);
+        EXPECT_EQ(m_grid.GetCurrentRow(), 0);
+    }
+}
+
+}  // namespace
