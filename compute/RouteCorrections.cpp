@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "compute/AngleMath.h"
 #include "compute/RouteComputation.h"
 #include "model/Angle.h"
 #include "model/MapObj.h"
@@ -139,7 +140,8 @@ int16_t RouteComputation::CheckFixedPointMisclose(double dEasting, double dNorth
     const double dn = RoundDecimals(dNorthing, 3);
     const double m = std::sqrt(de * de + dn * dn);
     if (m < 0.00001) return 1;
-    const long ratio = static_cast<long>(distance / m);
+    // Whole, held to the range of int: absurd lengths cannot overflow it.
+    const long ratio = IntegerPart(distance / m);
     if (ratio < PrecisionLimit()) {
         ComputationLog().AddReportLine(
             Format("At Fixed Point %-s Misc 1 : %-ld", station.c_str(), ratio));
@@ -201,7 +203,8 @@ int16_t RouteComputation::ComputePrecisionRatio() {
                                h.m_sumDepartures * h.m_sumDepartures);
     if (m >= 0.00001) {
         const double r = h.m_totalDistance / m + 0.5;
-        h.m_precisionRatio = r >= 1.0 ? static_cast<int32_t>(r) : 1;
+        // Held to the range of int: absurd lengths cannot overflow it.
+        h.m_precisionRatio = r >= 1.0 ? IntegerPart(r) : 1;
     } else {
         h.m_precisionRatio = 0;
     }

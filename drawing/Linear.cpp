@@ -72,17 +72,21 @@ constexpr int16_t kHighlightWidth = 10;
 // whole program. A plain pair: drawing moves no location.
 std::optional<WorldPoint> g_pendingPoint;
 
-// The mark code of a vertex's point; a bare vertex gets a type-0 point in
-// the drawing being drawn, else the active one.
-uint8_t MarkCodeOf(Location* vertex, bool makePoint) {
+// The mark code of a vertex's point; a bare vertex of `line` gets a type-0
+// point in the drawing being drawn, else the active one, attached to the
+// line. A bare vertex is one the line was just given (a job file's are
+// given points as it is read), so the new point is its only owner; a
+// station's location it only borrows.
+uint8_t MarkCodeOf(Linear* line, Location* vertex, bool makePoint) {
     if (!vertex) return 0;
     if (auto* point = dynamic_cast<Discrete*>(vertex->GetPointFeature()))
         return point->GetTypeCode();
-    if (!makePoint || vertex->GetPointFeature()) return 0;
+    if (!makePoint || !line || vertex->GetPointFeature()) return 0;
     GraphicContainer* home = GraphicContainer::HomeForNewPoints();
     if (!home) return 0;
     auto* point = new Discrete(vertex);
     point->SetTypeCode(0);
+    point->AttachLine(line);
     home->AddPoint(point);
     return 0;
 }
@@ -479,8 +483,8 @@ void Linear::DrawChain(int16_t mode, bool full) {
             Location* a = m_vertices[i - 1];
             Location* b = m_vertices[i];
             if (!a || !b) continue;
-            const uint8_t markA = MarkCodeOf(a, full);
-            const uint8_t markB = MarkCodeOf(b, full);
+            const uint8_t markA = MarkCodeOf(this, a, full);
+            const uint8_t markB = MarkCodeOf(this, b, full);
             if (full) device.SetLineEndMarkers(markA, markB);
             double x1, y1, x2, y2;
             XYOf(a, x1, y1);
@@ -798,8 +802,8 @@ void Linear::GetSetBackSegment(const Location* a, const Location* b, double unit
                                double& y1, double& x2, double& y2) {
     XYOf(a, x1, y1);
     XYOf(b, x2, y2);
-    const uint8_t codeA = MarkCodeOf(const_cast<Location*>(a), false);
-    const uint8_t codeB = MarkCodeOf(const_cast<Location*>(b), false);
+    const uint8_t codeA = MarkCodeOf(nullptr, const_cast<Location*>(a), false);
+    const uint8_t codeB = MarkCodeOf(nullptr, const_cast<Location*>(b), false);
     if (codeA == 0 && codeB == 0) return;
     const double dx = x2 - x1;
     const double dy = y2 - y1;
@@ -832,7 +836,7 @@ int16_t Linear::WriteDxfVertices(const std::string& layer) {
     GraphicContainer* active = nullptr;
     GetCurrentContainer(active);
     const double unit = (active ? active->GetScale() : 0.0) / 1000.0 * kDxfSetBackMm;
-    for (Location* vertex : m_vertices) MarkCodeOf(vertex, true);
+    for (Location* vertex : m_vertices) MarkCodeOf(this, vertex, true);
     bool first = true;
     for (size_t i = 1; i < m_vertices.size(); ++i) {
         if (!m_vertices[i - 1] || !m_vertices[i]) continue;

@@ -4,6 +4,7 @@
 #include "model/JobFile.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <string>
@@ -18,7 +19,10 @@
 #include "compute/Lot.h"
 #include "compute/MeanLine.h"
 #include "compute/Traverse.h"
+#include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
 #include "drawing/SheetLibrary.h"
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
@@ -266,6 +270,7 @@ void MapObj::Serialize(Archive& ar) {
         if (ws.GetSerializationMode() == kSerializeGraphicsOnly) {
             ReadKeyed<GraphicContainer>(ar, [this](GraphicContainer* g) { AddGraphicContainer(g); });
             KeepUnfiled(ar.ReleaseUnadopted());
+            PointBareVertices();
             return;
         }
         const uint8_t version = ws.GetVersionRead();
@@ -302,6 +307,7 @@ void MapObj::Serialize(Archive& ar) {
         // What no collection took (stations only lines name) stays alive
         // with the store.
         KeepUnfiled(ar.ReleaseUnadopted());
+        PointBareVertices();
         UpgradeAfterLoad();
         StepProgress();
     } catch (...) {
@@ -388,7 +394,41 @@ void MapObj::UpgradeAfterLoad() {
 }
 
 void MapObj::KeepUnfiled(std::vector<std::unique_ptr<CObject>> objects) {
-    for (auto& obj : objects) m_unfiled.Add(obj.release());
+    for (auto& obj : objects) {
+        if (dynamic_cast<const GraphicContainer*>(obj.get())) m_unfiledDrawings.push_back(obj.get());
+        m_unfiled.Add(obj.release());
+    }
+}
+
+void MapObj::PointBareVertices() {
+    std::vector<GraphicContainer*> drawings;
+    for (const auto& [name, drawing] : m_graphicContainers) drawings.push_back(drawing.get());
+    for (const CObject* drawing : m_unfiledDrawings)
+        drawings.push_back(dynamic_cast<GraphicContainer*>(const_cast<CObject*>(drawing)));
+    std::vector<std::pair<Linear*, Location*>> bare;
+    for (GraphicContainer* drawing : drawings) {
+        bare.clear();
+        for (const auto& [key, cell] : drawing->GetCells())
+            cell->Lines().ForEach([&bare](Linear* line) {
+                for (Location* vertex : line->GetVertices())
+                    if (vertex && !vertex->GetPointFeature() && !vertex->IsStationHeld())
+                        bare.emplace_back(line, vertex);
+                return true;
+            });
+        // A line filed in several cells, or holding a location twice, names
+        // it more than once: the first makes the point.
+        for (const auto& [line, vertex] : bare) {
+            if (!vertex->GetPointFeature()) {
+                if (!m_unfiled.Take(vertex).release())
+                    throw ArchiveError(ArchiveError::Kind::BadIndex,
+                                       "Line vertex owned by another object");
+                auto* point = new Discrete(vertex);
+                point->SetTypeCode(0);
+                drawing->AddPoint(point);
+            }
+            vertex->AttachLine(line);
+        }
+    }
 }
 
 // --- loading -----------------------------------------------------------------

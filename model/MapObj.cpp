@@ -227,8 +227,8 @@ MapObj::~MapObj() {
     DeleteAllGraphicContainers();
     // A drawing a damaged file left half read hands its features to the
     // work lists as the filed ones do, so it goes while they stand.
-    for (CObject* object : m_unfiled.Items())
-        if (dynamic_cast<GraphicContainer*>(object)) m_unfiled.Take(object).reset();
+    for (const CObject* drawing : m_unfiledDrawings) m_unfiled.Take(drawing).reset();
+    m_unfiledDrawings.clear();
     DeleteAllSheetLibraries();
     ClearLineNumberIndex();
     DeleteAllBases();
@@ -256,8 +256,13 @@ T* MapObj::File(Map& map, typename Map::key_type key, T* obj) {
     auto [it, inserted] = map.try_emplace(std::move(key));
     if (!inserted && it->second.get() == obj) return nullptr;
     T* previous = inserted ? nullptr : it->second.release();
-    // An object displaced earlier and filed again has one owner: the map.
+    // An object displaced earlier, or left unfiled by a load, and filed now
+    // has one owner: the map.
     if (auto back = m_displaced.Take(obj)) back.release();
+    if (auto back = m_unfiled.Take(obj)) {
+        back.release();
+        std::erase(m_unfiledDrawings, static_cast<const CObject*>(obj));
+    }
     it->second.reset(obj);
     return previous;
 }

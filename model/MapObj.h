@@ -95,6 +95,9 @@ private:
     // only lines name), owned here so nothing that points to them dangles.
     // Declared first, so it goes last.
     OwnedObjectList<CObject> m_unfiled;
+    // The drawings among them, which go before the work lists; kept apart
+    // so that freeing the store looks at no other unfiled object.
+    std::vector<const CObject*> m_unfiledDrawings;
 
 public:
     template <class T>
@@ -434,9 +437,17 @@ public:
     // Writes the job's working copy (only when the workspace names a job),
     // then `path`, as SaveJobFile does.
     int16_t SaveAs(const std::filesystem::path& path);
-    // Takes over what a load left unfiled.
+    // Takes over what a load left unfiled. An object filed later leaves
+    // the unfiled ones: it never has two owners.
     void KeepUnfiled(std::vector<std::unique_ptr<CObject>> objects);
     size_t GetUnfiledCount() const { return m_unfiled.Count(); }
+    // After reading: each line vertex of a drawing (unfiled ones too) that
+    // no point shows and no station holds, which only a damaged file has,
+    // gets a point of type 0 in the line's drawing, attached to the lines
+    // holding it, which takes the location over from the unfiled objects.
+    // A location some other object owns (a text) cannot be taken: an
+    // ArchiveError (bad index) refuses the file.
+    void PointBareVertices();
 
 private:
     template <class Map, class T>

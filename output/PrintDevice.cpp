@@ -117,7 +117,11 @@ int32_t ClampToDots(double v) {
 }
 int32_t Round(double v) { return ClampToDots(std::round(v)); }
 
-PainterPoint At(PainterPoint p, int32_t dx, int32_t dy) { return {p.x + dx, p.y + dy}; }
+// A symbol's corner: the offset from a point already held to 32 bits is
+// held there too.
+PainterPoint At(PainterPoint p, int32_t dx, int32_t dy) {
+    return {ClampToDots(double(p.x) + dx), ClampToDots(double(p.y) + dy)};
+}
 
 }  // namespace
 

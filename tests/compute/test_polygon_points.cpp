@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,9 @@ TEST_F(PolygonPoints, PrecisionRatioOfTheOutline) {
         {"two points", {{0, 0}, {100, 0}}, 1, 0},
         // Open by its whole length: 2 / 2 + 0.5 truncated.
         {"a straight run", {{0, 0}, {0, 1}, {0, 2}}, 1, 1},
+        // Coordinates no survey holds: the ratio stops at the top of its
+        // range.
+        {"sides of 1e18 m", {{0, 0}, {1e18, 0}, {0, 0.01}}, 1, INT32_MAX},
     };
     for (bool grid : {false, true}) {
         for (const Case& c : cases) {

@@ -30,6 +30,13 @@ TEST_F(RouteCompute, PrecisionRatioTable) {
         {100.0, 0.06, 0.0, 1667},  // 1666.67 + 0.5 truncated
         {0.02, 0.05, 0.0, 1},      // 0.9 is below 1
         {500.0, 0.0, 0.0, 0},      // no misclosure: TIADA
+        // Lengths no survey holds: the ratio stops at the top of its range.
+        {2e20, 0.0, 12246.467991473532, INT32_MAX},
+        {1e300, 1e-3, 0.0, INT32_MAX},
+        {INFINITY, 0.03, 0.04, INT32_MAX},
+        {std::nan(""), 0.03, 0.04, 1},
+        {1000.0, INFINITY, 0.0, 1},
+        {1000.0, std::nan(""), 0.0, 0},
     };
     RouteComputation route(kRouteTraverse);
     ASSERT_EQ(route.CreateHeader(), 1);
@@ -53,6 +60,23 @@ TEST_F(RouteCompute, FixedPointMiscloseLine) {
     EXPECT_EQ(m_log.Texts(), (std::vector<std::string>{"At Fixed Point B Misc 1 : 1999",
                                                        "At Fixed Point B Misc 1 : 1999"}));
     EXPECT_EQ(m_log.m_lines[0].colour, kReportLineBlack);
+    // Absurd lengths pass without a ratio out of range; one that is not a
+    // number fails.
+    m_log.m_lines.clear();
+    EXPECT_EQ(route.CheckFixedPointMisclose(1.0, 0.0, 1e30, "B"), 1);
+    EXPECT_EQ(route.CheckFixedPointMisclose(0.001, 0.0, INFINITY, "B"), 1);
+    EXPECT_EQ(route.CheckFixedPointMisclose(1.0, 0.0, std::nan(""), "B"), 0);
+    EXPECT_EQ(m_log.Texts(), (std::vector<std::string>{"At Fixed Point B Misc 1 : 0"}));
+}
+
+// A lot of two boundary lengths of 1e20 m, there and back: the misclosure
+// is the rounding of the sums, and the ratio stays in its range.
+TEST_F(RouteCompute, LotOfAbsurdLengthsKeepsItsRatioInRange) {
+    RouteComputation route(kRouteLot);
+    route.AddLegValues(0.0, 1e20);
+    route.AddLegValues(180.0, 1e20);
+    ASSERT_EQ(route.ComputeLotArea(), 1);
+    EXPECT_EQ(route.GetHeader()->m_precisionRatio, INT32_MAX);
 }
 
 TEST_F(RouteCompute, BlockMiscloseLinesAndQuestion) {

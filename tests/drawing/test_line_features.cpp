@@ -435,6 +435,10 @@ TEST_F(LineFeatureTest, DrawGivesABareVertexOnePointInTheActiveDrawing) {
     size_t points = 0;
     for (const auto& [key, cell] : m_drawing.GetCells()) points += cell->Points().Items().size();
     EXPECT_EQ(points, 2u);
+    // The new point knows the line, so deleting it takes the vertex out of
+    // the line rather than leaving the line on a freed location.
+    EXPECT_EQ(made->GetAttachedLines(), std::vector<Linear*>{line});
+    ExpectSound();
 }
 
 // An overlay drawn in the window plants its bare vertices' points in

@@ -3,10 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
+#include <set>
 
+#include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/Linear.h"
 #include "drawing/SheetLibrary.h"
+#include "output/PrintDevice.h"
+#include "plan/GraphicText.h"
+#include "plan/ViewTransform.h"
+#include "platform/RecordingPainter.h"
 #include "support/DrawingBuilder.h"
 #include "platform/FileSystem.h"
 #include "test_jobfile_fixture.h"
@@ -483,20 +492,8 @@ TEST_F(JobFileTest, AJobCutInsideItsDrawingsIsRefusedAndFreed) {
     SetMapObj(nullptr);
     m_ws.SetJobInfo(nullptr);
 
-    const std::string damaged =
-        "The job file " + Job(".vlx").string() + " is damaged or incomplete (";
-    for (size_t size = 0; size < good.size(); ++size) {
-        SCOPED_TRACE(size);
-        Write(Job(".vlx"), good.substr(0, size));
-        Write(Job(".tmp"), good.substr(0, size));
-        m_messages.m_calls.clear();
-        EXPECT_EQ(m_ws.OpenJob(), 0);
-        ASSERT_EQ(m_messages.m_calls.size(), 1u);
-        const std::string& text = m_messages.m_calls[0].text;
-        EXPECT_TRUE(text.rfind(damaged, 0) == 0 || text == kNewer) << text;
-        EXPECT_EQ(theMapObj(), nullptr);
-        EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
-    }
+    ExpectEveryCutRefused(good);
+    if (HasFatalFailure()) return;
     Write(Job(".vlx"), good);
     Write(Job(".tmp"), good);
     m_messages.m_calls.clear();
@@ -605,6 +602,162 @@ TEST_F(JobFileTest, SaveDuringLoadOrSaveDoesNothing) {
     EXPECT_EQ(Read(Job(".vlx")), saved);
     ASSERT_FALSE(frame.answers.empty());
     for (int16_t answer : frame.answers) EXPECT_EQ(answer, 0);
+}
+
+// ---- Drawings whose line vertices have no points
+//
+// The reader gives each such vertex a point of its own or refuses the file,
+// so that opening, printing and closing the job never frees anything twice
+// (the sanitizer build).
+class BareVertexJobTest : public JobFileTest {
+protected:
+    BareVertexJobTest() {
+        m_ws.SetJobInfo(std::make_unique<JobInfo>());
+        SetMapObj(new MapObj);
+        m_drawing = new GraphicContainer("A");
+        theMapObj()->AddGraphicContainer(m_drawing);
+    }
+    ~BareVertexJobTest() override { SetOutputDevice(nullptr); }
+
+    // The bytes of the store built so far, then the store freed (the bare
+    // locations after it: no feature owns them) and the file written as
+    // the job's and as its working copy.
+    std::string WriteJob() {
+        const std::string bytes = SavedBytes();
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_drawing = nullptr;
+        m_bare.clear();
+        m_ws.SetJobInfo(nullptr);
+        Write(Job(".vlx"), bytes);
+        Write(Job(".tmp"), bytes);
+        return bytes;
+    }
+
+    Location* Bare(double x, double y) {
+        m_bare.push_back(std::make_unique<Location>(x, y));
+        return m_bare.back().get();
+    }
+
+    // Each vertex of each line is shown by a point of the drawing that has
+    // the line attached; answers the points, each once.
+    static std::set<const Discrete*> CheckEveryVertexHasItsPoint(const GraphicContainer& drawing) {
+        const Inventory inventory = InventoryOf(drawing);
+        const std::set<const Discrete*> points(inventory.points.begin(), inventory.points.end());
+        for (const Linear* line : inventory.lines) {
+            for (const Location* vertex : line->GetVertices()) {
+                auto* point = dynamic_cast<const Discrete*>(vertex->GetPointFeature());
+                EXPECT_NE(point, nullptr);
+                if (!point) continue;
+                EXPECT_TRUE(points.count(point));
+                EXPECT_EQ(point->GetLocation(), vertex);
+                const std::vector<Linear*>& attached = point->GetAttachedLines();
+                EXPECT_EQ(std::count(attached.begin(), attached.end(), line), 1);
+            }
+        }
+        return points;
+    }
+
+    // The drawing printed at 1:1000 on a recording painter; the lines that
+    // reached the paper.
+    size_t PrintDrawing(GraphicContainer& drawing) {
+        auto painter = std::make_unique<RecordingPainter>();
+        RecordingPainter* paper = painter.get();
+        auto device = std::make_unique<PrintDevice>(std::move(painter));
+        ViewTransform& transform = *device->GetPrintTransform();
+        transform = ViewTransform(kTransformPrinter);
+        transform.SetWindow(900, 1900, 1200, 2200);
+        transform.SetScale(1000, 0);
+        SetOutputDevice(std::move(device));
+        drawing.SetShowPoints(1);
+        drawing.Draw();
+        const size_t lines = paper->Only(PainterCall::Kind::Line).size() +
+                             paper->Only(PainterCall::Kind::Polyline).size();
+        SetOutputDevice(nullptr);
+        return lines;
+    }
+
+    GraphicContainer* m_drawing = nullptr;
+    std::vector<std::unique_ptr<Location>> m_bare;
+};
+
+// A small job as the fuzzer made it: a line of three vertices none of which
+// a point shows, and a second line from one of them to a real point.
+TEST_F(BareVertexJobTest, ALineWithoutPointsOpensPrintsAndClosesWithItsPointsMade) {
+    DrawingBuilder build(*m_drawing);
+    Location* a = Bare(1000.0, 2000.0);
+    Location* b = Bare(1050.0, 2060.0);
+    Location* c = Bare(1100.0, 2000.0);
+    auto* bareLine = new Linear;
+    for (Location* vertex : {a, b, c}) bareLine->AddVertex(vertex);
+    m_drawing->AddLine(bareLine);
+    Discrete* real = build.Point(1150.0, 2100.0);
+    auto* mixed = new Linear;
+    mixed->AddVertex(c);
+    mixed->AddVertex(real->GetLocation());
+    real->AttachLine(mixed);
+    m_drawing->AddLine(mixed);
+    const uint8_t realType = real->GetTypeCode();
+    const std::string bytes = WriteJob();
+    EXPECT_LT(bytes.size(), 1000u);
+
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    GraphicContainer* drawing = theMapObj()->FindGraphicContainerText("A");
+    ASSERT_NE(drawing, nullptr);
+    // Three points made, of type 0, each once; the real point kept.
+    const std::set<const Discrete*> points = CheckEveryVertexHasItsPoint(*drawing);
+    EXPECT_EQ(points.size(), 4u);
+    EXPECT_EQ(theMapObj()->GetUnfiledCount(), 0u);
+    for (const Discrete* point : points) {
+        double x = 0.0, y = 0.0;
+        point->GetLocation(x, y);
+        EXPECT_EQ(point->GetTypeCode(), x == 1150.0 ? realType : 0) << x;
+    }
+    EXPECT_GT(PrintDrawing(*drawing), 0u);
+    EXPECT_EQ(InventoryOf(*drawing).points.size(), 4u);  // the print made no more
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+
+    // Saved at the close with its points: it opens the same again.
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    drawing = theMapObj()->FindGraphicContainerText("A");
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(CheckEveryVertexHasItsPoint(*drawing).size(), 4u);
+    EXPECT_EQ(InventoryOf(*drawing).lines.size(), 2u);
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+}
+
+// A vertex that is the location a text owns cannot become a point's too:
+// the file is refused as damaged and the half-read store freed whole.
+TEST_F(BareVertexJobTest, AVertexOwnedByATextIsRefusedAsDamaged) {
+    DrawingBuilder build(*m_drawing);
+    GraphicText* text = build.Text("LOT 5", 1000.0, 2000.0);
+    text->SetAttachedLocation(std::make_unique<Location>(1010.0, 2010.0));
+    Discrete* real = build.Point(1050.0, 2060.0);
+    auto* line = new Linear;
+    line->AddVertex(text->GetAttachedLocation());
+    line->AddVertex(real->GetLocation());
+    real->AttachLine(line);
+    m_drawing->AddLine(line);
+    const std::string bytes = WriteJob();
+
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    const std::string refused =
+        "The job file " + Job(".vlx").string() + " is damaged or incomplete (bad index at byte ";
+    EXPECT_EQ(m_messages.m_calls[0].text.rfind(refused, 0), 0u) << m_messages.m_calls[0].text;
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(Read(Job(".vlx")), bytes);
+}
+
+// Cut short anywhere, the job of bare vertices is refused with the message
+// as every damaged job is, and frees what it read.
+TEST_F(BareVertexJobTest, CutShortItIsRefusedWithTheMessage) {
+    auto* line = new Linear;
+    for (Location* vertex : {Bare(1000.0, 2000.0), Bare(1050.0, 2060.0)}) line->AddVertex(vertex);
+    m_drawing->AddLine(line);
+    ExpectEveryCutRefused(WriteJob());
 }
 
 }  // namespace

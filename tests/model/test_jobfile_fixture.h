@@ -157,6 +157,28 @@ protected:
         return ar.TakeBuffer();
     }
 
+    // Opens the job written cut short at every byte of `good`: each open
+    // is refused with the damaged-file message (the newer-version one for
+    // a damaged version byte) and leaves no store and no open job.
+    void ExpectEveryCutRefused(const std::string& good) {
+        const std::string damaged =
+            "The job file " + Job(".vlx").string() + " is damaged or incomplete (";
+        for (size_t size = 0; size < good.size(); ++size) {
+            SCOPED_TRACE(size);
+            Write(Job(".vlx"), good.substr(0, size));
+            Write(Job(".tmp"), good.substr(0, size));
+            m_messages.m_calls.clear();
+            EXPECT_EQ(m_ws.OpenJob(), 0);
+            ASSERT_EQ(m_messages.m_calls.size(), 1u);
+            const std::string& text = m_messages.m_calls[0].text;
+            EXPECT_TRUE(text.rfind(damaged, 0) == 0 ||
+                        text.find("saved under newer version format") != std::string::npos)
+                << text;
+            EXPECT_EQ(theMapObj(), nullptr);
+            EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+        }
+    }
+
     ScopedTempPaths m_temp;
     Workspace m_ws;
     FakeMessageService m_messages;

@@ -201,6 +201,27 @@ TEST_F(JobStoreTest, DisplacedObjectsCanBeFiledAgainOrTakenBack) {
     EXPECT_EQ(m_store->FindLineByNumber(2), other);
 }
 
+// What a load left unfiled (a station only lines name, a drawing no
+// collection took) and is filed later has one owner: the map. The store
+// frees each once (the sanitizer build).
+TEST_F(JobStoreTest, UnfiledObjectsFiledLaterLeaveTheUnfiledOnes) {
+    auto* station = new Station("U");
+    auto* drawing = new GraphicContainer("LOOSE");
+    auto* kept = new GraphicContainer("KEPT");
+    std::vector<std::unique_ptr<CObject>> loose;
+    loose.emplace_back(station);
+    loose.emplace_back(drawing);
+    loose.emplace_back(kept);
+    m_store->KeepUnfiled(std::move(loose));
+    EXPECT_EQ(m_store->GetUnfiledCount(), 3u);
+    m_store->AddStation(station);
+    m_store->AddGraphicContainer(drawing);
+    EXPECT_EQ(m_store->GetUnfiledCount(), 1u);
+    EXPECT_EQ(m_store->FindStation("U"), station);
+    EXPECT_EQ(m_store->FindGraphicContainerText("LOOSE"), drawing);
+    m_store.reset();
+}
+
 TEST_F(JobStoreTest, DeleteDefinitionAnswersWhatTheKindsDeleteAnswered) {
     struct Case {
         const char* what;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -559,6 +560,36 @@ TEST_F(PrintDeviceTest, FarPointsAndDamagedSizesStayInRange) {
     EXPECT_EQ(Device().SelectTextPen(0, std::nan("")), 1);
     EXPECT_EQ(Device().SetTextStyle(1e300, 0, 0, 0, 0, 0, 0, 0, 0), 1);
     EXPECT_FALSE(Paper().Calls().empty());
+}
+
+// A point far off the sheet stands at the edge of the 32-bit range, and its
+// symbol's corners are held there too rather than running past it.
+TEST_F(PrintDeviceTest, SymbolsOfFarPointsStayAtTheEdgeOfTheRange) {
+    constexpr int32_t kTop = INT32_MAX;
+    constexpr int32_t kBottom = INT32_MIN;
+    for (const double far : {1e12, -1e12, 1e300}) {
+        for (const SymbolRow& row : SymbolRows())
+            for (uint8_t code : row.codes) {
+                MarkerStyle style;
+                style.SetStyle(code, 0, 1);
+                Device().DrawStyledPoint(style, far, -far);
+            }
+        Device().DrawStoneNumber(far, far, 32767, "1", "2");
+    }
+    MarkerStyle cross;
+    cross.SetStyle(15, 0, 1);
+    Paper().Clear();
+    Device().DrawStyledPoint(cross, 1e12, -1e12);
+    EXPECT_EQ(Calls(PK::Rectangle).at(0).points,
+              (std::vector<PainterPoint>{{kTop - 15, kBottom}, {kTop, kBottom + 15}}));
+    EXPECT_EQ(Calls(PK::Line).at(1).points,
+              (std::vector<PainterPoint>{{kTop - 15, kBottom + 15}, {kTop, kBottom}}));
+    MarkerStyle arrow;
+    arrow.SetStyle(81, 0, 1);
+    Paper().Clear();
+    Device().DrawStyledPoint(arrow, -1e12, 1e12);
+    EXPECT_EQ(Calls(PK::Polygon).at(0).points,
+              (std::vector<PainterPoint>{{kBottom + 15, kTop - 15}, {kBottom, kTop}, {kBottom, kTop - 15}}));
 }
 
 TEST_F(PrintDeviceTest, PointListClipsOnlyWhilePrintingASelection) {
