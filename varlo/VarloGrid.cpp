@@ -170,24 +170,25 @@ void CGridCtrl::AutoSize() {
     m_engine.RedrawAll();
 }
 
-std::vector<GridPrintPage> CGridCtrl::PrintPages(int rowsPerPage) const {
+std::vector<GridPrintPage> CGridCtrl::PrintPages(int rowsPerPage, const std::string& title) const {
     std::vector<GridPrintPage> pages;
     const int last = m_engine.GetNumberRows() - 1;
     if (GetColumnCount() == 0) return pages;
     if (last < 0) {
         pages.push_back(m_engine.BuildPrintPage(0, GetColumnCount() - 1, 0, -1, m_fixedRows > 0, false));
-        return pages;
+    } else {
+        const int slice = std::max(1, rowsPerPage);
+        for (int first = 0; first <= last; first += slice)
+            pages.push_back(m_engine.BuildPrintPage(0, GetColumnCount() - 1, first,
+                                                    std::min(last, first + slice - 1), m_fixedRows > 0,
+                                                    false));
     }
-    const int slice = std::max(1, rowsPerPage);
-    for (int first = 0; first <= last; first += slice)
-        pages.push_back(m_engine.BuildPrintPage(0, GetColumnCount() - 1, first,
-                                                std::min(last, first + slice - 1), m_fixedRows > 0,
-                                                false));
+    for (GridPrintPage& page : pages) page.m_title = title;
     return pages;
 }
 
-bool CGridCtrl::Print() const {
-    const std::vector<GridPrintPage> pages = PrintPages(kPrintRowsPerPage);
+bool CGridCtrl::Print(const std::string& title) const {
+    const std::vector<GridPrintPage> pages = PrintPages(kPrintRowsPerPage, title);
     return !pages.empty() && ThePrintService().PrintPages(pages);
 }
 
