@@ -177,14 +177,15 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
         ModalScript dataSheet([&](QDialog& dialog) {
             auto* sheet = dynamic_cast<CVarloDataSheet*>(&dialog);
             ASSERT_NE(sheet, nullptr);
-            ShootPages(*sheet, "varlo_data_page");
-            // No text is cut: the file number, the areas, the titles.
+            // No text is cut: the file number, the areas, the titles; the
+            // first page as it first shows.
             for (int page = 0; page < sheet->Tabs()->count(); ++page) {
                 sheet->Tabs()->setCurrentIndex(page);
                 QApplication::processEvents();
                 for (QtGrid* grid : sheet->PageGrids(page))
                     ExpectTextsWhole(*grid, "data page " + std::to_string(page + 1));
             }
+            ShootPages(*sheet, "varlo_data_page");
             // Lot Boundary: one row per boundary record, under the lot's UPI.
             QtGrid* boundary = sheet->PageGrids(3)[0];
             std::string upi;
