@@ -250,10 +250,11 @@ std::vector<MenuItem> FullMenu(bool layer) {
 }
 
 // The sketch and submission-file windows: Regenerate, the Zoom group,
-// Zoom In, Pan and Print, and their own popups.
-std::vector<MenuItem> ViewerMenu(std::vector<MenuItem> own) {
+// Zoom In, Pan and Print, and their own popups. The sketch is a window of
+// the open job and carries its Job popup; `job` is that popup.
+std::vector<MenuItem> ViewerMenu(MenuItem job, std::vector<MenuItem> own) {
     std::vector<MenuItem> menu{
-        CadJobPopup({MenuCommand("&Print", kCadPrintViewer)}),
+        std::move(job),
         MenuPopup("&Display", {MenuCommand("&Regenerate", kCadRegenerate), ZoomPopup(),
                                MenuCommand("Zoom &In", kCadZoomIn), MenuCommand("P&an", kCadPan)})};
     for (MenuItem& item : own) menu.push_back(std::move(item));
@@ -276,6 +277,7 @@ const std::vector<MenuItem>& CadMenu218() {
 // The field-book sketch: route picking and the station finders.
 const std::vector<MenuItem>& CadMenu168() {
     static const std::vector<MenuItem> menu = ViewerMenu(
+        CadJobPopup({MenuCommand("&Print", kCadPrintViewer)}),
         {MenuPopup("&Graphic Define", {MenuCommand("&Traverse", 7324), MenuCommand("&Lot", 7352),
                                        MenuCommand("Co&nnection Line", 7353), MenuCommand("&Block", 7351),
                                        MenuSeparator(),
@@ -287,17 +289,20 @@ const std::vector<MenuItem>& CadMenu168() {
 }
 
 // A loaded submission-file set: its lots' boundary data and station ids.
+// The set is no job: its Job popup only prints the drawing.
 const std::vector<MenuItem>& CadMenu178() {
-    static const std::vector<MenuItem> menu = ViewerMenu({MenuPopup(
-        "&View", {MenuCommand("&Data", kCadViewBoundaryData), MenuCommand("&Text On/Off", kCadStationIdOnOff)})});
+    static const std::vector<MenuItem> menu = ViewerMenu(
+        MenuPopup("&Job", {MenuCommand("&Print", kCadPrintViewer)}),
+        {MenuPopup("&View",
+                   {MenuCommand("&Data", kCadViewBoundaryData), MenuCommand("&Text On/Off", kCadStationIdOnOff)})});
     return menu;
 }
 
 // A plan opened for signing: the Display group with View Option and
-// Extent, and the signing commands.
+// Extent, and the signing commands. The job is open for its plans alone:
+// no Job popup.
 const std::vector<MenuItem>& CadMenu182() {
     static const std::vector<MenuItem> menu{
-        LayerJobPopup(),
         MenuPopup("&Display", {MenuCommand("&Plot All", kCadPlotAll), MenuCommand("&Regenerate", kCadRegenerate),
                                MenuCommand("Zoom &In", kCadZoomIn), ZoomPopup(), MenuCommand("P&an", kCadPan),
                                MenuCommand("&Extent...", kCadExtent),

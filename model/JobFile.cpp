@@ -3,8 +3,10 @@
 // around the archive.
 #include "model/JobFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <system_error>
 #include <string>
@@ -546,8 +548,14 @@ std::string StoreBytes(MapObj& store) {
 int16_t MapObj::SaveJobFile() {
     if (g_jobFileBusy) return kFailed;
     BusyScope busy;
-    const fs::path path = theWorkspace().JobFilePath(".vlx");
-    return WriteJobBytes(path.empty() ? path : ResolveExisting(path), StoreBytes(*this));
+    Workspace& ws = theWorkspace();
+    const fs::path path = ws.JobFilePath(".vlx");
+    const std::string bytes = StoreBytes(*this);
+    // The rescue copy of a save that loses much of the file needs the state
+    // before: without a working copy it comes from the file on disk.
+    if (!path.empty() && !KeepDiskStateBeforeSave(ws, static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX))))
+        return kFailed;
+    return WriteJobBytes(path.empty() ? path : ResolveExisting(path), bytes);
 }
 
 int16_t MapObj::SaveAs(const fs::path& path) {
@@ -658,6 +666,8 @@ int16_t Workspace::OpenJob() {
         return kFailed;
     }
     MakeTempCopy();
+    // A store read for its drawings alone is never the whole job.
+    m_wholeJobStore = m_serializationMode == kSerializeGraphicsOnly ? 0 : store->GetIdentity();
     // The store lives until CloseJob deletes it.
     store.release();
     return kDone;
@@ -691,9 +701,15 @@ void Workspace::DiscardJob() {
     m_jobOpen = 0;
 }
 
+bool Workspace::HoldsWholeJob() const {
+    const MapObj* store = theMapObj();
+    return m_jobOpen > 0 && store && m_wholeJobStore != 0 && store->GetIdentity() == m_wholeJobStore &&
+           m_serializationMode == kSerializeWholeJob;
+}
+
 int16_t Workspace::SaveJob() {
     MapObj* store = theMapObj();
-    if (!store || !store->SaveJobFile()) return kFailed;
+    if (!store || !HoldsWholeJob() || !store->SaveJobFile()) return kFailed;
     RefreshTempCopy();
     return kDone;
 }

@@ -210,6 +210,11 @@ void DeleteBulk(std::vector<T*>& bulk) {
 
 MapObj::MapObj() = default;
 
+uint64_t MapObj::NewIdentity() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 MapObj::~MapObj() {
     DeleteAllFieldBooks();
     m_referenceRecords.DeleteAll();

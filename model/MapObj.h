@@ -407,6 +407,9 @@ public:
     // 0 when the job file's header refused the file, else 1.
     int16_t GetLoadStatus() const { return m_loadStatus; }
     void SetLoadStatus(int16_t status) { m_loadStatus = status; }
+    // Tells this store from every other made in this run, also from one
+    // made where a deleted store was.
+    uint64_t GetIdentity() const { return m_identity; }
 
     // Objects displaced by an Add under a taken key, alive until the store
     // is destroyed.
@@ -510,6 +513,8 @@ private:
     std::vector<SortEntry> m_sortArray;  // filled only while a route list is built
     std::string m_connectionPlanNumbers;
     int16_t m_loadStatus = 1;
+    static uint64_t NewIdentity();
+    uint64_t m_identity = NewIdentity();
 };
 
 // The job store of the open job; null while no job is open. SetMapObj puts

@@ -134,14 +134,19 @@ RestoreOutcome OfferRestore(Workspace& ws, const fs::path& job, const fs::path& 
 
 enum class ShrinkRescue { kNotNeeded, kKept, kFailed };
 
+// Whether a job file of `recorded` bytes that becomes `newSize` bytes
+// keeps a rescue copy.
+bool RescueDue(uint32_t recorded, uint32_t newSize) {
+    if (newSize >= recorded) return false;
+    return recorded - newSize > kRescueLoss || (recorded > kRescueSmall && newSize < kRescueSmall);
+}
+
 // When the job file of `newSize` lost enough against the recorded size,
 // keeps the working copy (the state before) as the rescue copy.
 ShrinkRescue KeepRescueIfShrunk(Workspace& ws, uint32_t newSize) {
     const uint32_t recorded = ws.GetJobFileSize();
-    if (newSize >= recorded) return ShrinkRescue::kNotNeeded;
+    if (!RescueDue(recorded, newSize)) return ShrinkRescue::kNotNeeded;
     const bool quiet = recorded - newSize > kRescueLoss;
-    if (!quiet && !(recorded > kRescueSmall && newSize < kRescueSmall))
-        return ShrinkRescue::kNotNeeded;
     const fs::path rescue = FoundJobFile(ws, "rescue_", ".vlx");
     std::string error;
     if (!CopyOver(FoundJobFile(ws, "", ".tmp"), rescue, error)) {
@@ -155,6 +160,29 @@ ShrinkRescue KeepRescueIfShrunk(Workspace& ws, uint32_t newSize) {
 }
 
 }  // namespace
+
+bool KeepDiskStateBeforeSave(Workspace& ws, uint32_t newSize) {
+    const fs::path temp = FoundJobFile(ws, "", ".tmp");
+    if (temp.empty() || SizeOf(temp)) return true;
+    const fs::path job = FoundJobFile(ws, "", ".vlx");
+    const std::optional<uint32_t> jobSize = SizeOf(job);
+    if (!jobSize) return true;  // a new job: nothing before it
+    // The state on disk is what a shrinking save would lose.
+    const uint32_t recorded = std::max(ws.GetJobFileSize(), *jobSize);
+    if (!RescueDue(recorded, newSize)) return true;
+    std::string error;
+    if (CopyOver(job, temp, error)) {
+        ws.SetJobFileSize(recorded);
+        return true;
+    }
+    const size_t colon = error.rfind(": ");
+    Messages().MessageBox(
+        Format("The copy %s of the job file before this save could not be written : %s !\nThe job "
+               "file has not been saved.",
+               PathText(temp).c_str(), (colon == std::string::npos ? error : error.substr(colon + 2)).c_str()),
+        "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    return false;
+}
 
 RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws) {
     ws.SetJobFileSize(0);

@@ -30,6 +30,13 @@ RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws);
 // After the job file was read and found damaged: offers the working copy
 // when it differs from it.
 RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws);
+// Before a save writes `newSize` bytes over the job file: when the working
+// copy is gone and the save shrinks the file so much that a rescue copy is
+// due, the job file on disk is the only copy of the state before; it
+// becomes the working copy, from which the rescue copy is taken after the
+// save. False, with the reason shown, when that copy cannot be made: the
+// save must then write nothing.
+bool KeepDiskStateBeforeSave(Workspace& ws, uint32_t newSize);
 // The job file `prefix + name + suffix` as it is on disk (found in any
 // case), else as the builder spells it; empty when the name is unsafe.
 std::filesystem::path FoundJobFile(const Workspace& ws, const std::string& prefix,

@@ -408,6 +408,13 @@ public:
     // copy. 1 when the job file was written; 0 after the save's own
     // message.
     int16_t SaveJob();
+    // True while the current job store is the whole job that OpenJob read
+    // and a save writes whole (serialisation mode 0). Only such a store may
+    // be written over a job file: a loaded submission set's scratch store,
+    // a job read for its drawings alone and a job opened for signing (whose
+    // save would keep its drawings alone) are not. SaveJob writes nothing
+    // else.
+    bool HoldsWholeJob() const;
     // Version byte and job particulars of the job file; 0 when the file is
     // of a newer version.
     int16_t SerializeHeader(Archive& ar);
@@ -728,6 +735,8 @@ private:
     // Job and file state.
     int32_t m_serializationMode = kSerializeWholeJob;
     uint32_t m_jobFileSize = 0;
+    // The identity of the job store OpenJob read whole; 0 when none.
+    uint64_t m_wholeJobStore = 0;
     uint8_t m_versionRead = kJobFileVersion;
     uint8_t m_versionWritten = kJobFileVersion;
     int16_t m_jobRulesVersion = kJobRulesVersionOld;

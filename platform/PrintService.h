@@ -10,6 +10,7 @@
 
 // One printed page of a grid: its headings and cell texts.
 struct GridPrintPage {
+    std::string m_title;                      // the line heading the page; empty: none
     std::vector<std::string> m_topHeadings;   // empty without the top heading
     std::vector<std::string> m_sideHeadings;  // empty without the side heading
     std::vector<std::vector<std::string>> m_rows;

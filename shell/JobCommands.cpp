@@ -173,11 +173,38 @@ void JobCommands::CheckPlanStampFormat() {
 bool JobCommands::CloseOpenJob() {
     Workspace& workspace = theWorkspace();
     if (workspace.GetJobOpenFlag() > 0) {
-        // A save that failed keeps the job: closing now would lose its work.
-        if (!workspace.CloseJob()) return false;
+        if (!workspace.HoldsWholeJob()) {
+            // Written, it would replace the job file by a part of the job.
+            workspace.DiscardJob();
+        } else if (!workspace.CloseJob()) {
+            // A save that failed keeps the job: closing now would lose its
+            // work.
+            return false;
+        }
         Windows().CloseAllDocuments();
     }
     return true;
+}
+
+bool JobCommands::MayWriteJobFile() const {
+    Workspace& workspace = theWorkspace();
+    if (workspace.HoldsWholeJob()) return true;
+    std::string why;
+    if (m_logic.m_varloJobFlag == 1) {
+        why = "The loaded VARLO files are not a job and cannot be saved as one !";
+    } else if (workspace.GetJobOpenFlag() <= 0 || !theMapObj()) {
+        Warn("Please Open A Job First !", "");
+        return false;
+    } else if (workspace.GetSerializationMode() == kSerializeGraphicsWhenStoring) {
+        why = "The job is open for signing: saved here, it would keep its drawings alone !";
+    } else {
+        why = "Only the drawings of the job have been read: saved, it would keep them alone !";
+    }
+    const fs::path file = workspace.JobFilePath(".vlx");
+    why += "\nNothing has been saved";
+    why += file.empty() ? std::string(".") : "; " + PathText(ResolveExisting(file)) + " is unchanged.";
+    Warn(why, "Warning");
+    return false;
 }
 
 bool JobCommands::SwitchToJob(const std::function<void()>& nameJob) {
@@ -338,6 +365,7 @@ void JobCommands::OnJobRecent() {
 // ---- Save, Save As ----------------------------------------------------------
 
 int16_t JobCommands::OnJobSave() {
+    if (!MayWriteJobFile()) return kFailed;
     Frame().CreateProgressBar();
     Frame().SetStatusTextSz("Saving File .....");
     WaitCursor();
@@ -352,10 +380,12 @@ int16_t JobCommands::OnJobSave() {
 
 void JobCommands::OnJobSaveAs() {
     Workspace& workspace = theWorkspace();
-    if (workspace.GetJobOpenFlag() <= 0) {
+    if (workspace.GetJobOpenFlag() <= 0 && m_logic.m_varloJobFlag != 1) {
         Warn("Please Open A Job First !", "");
         return;
     }
+    // Save As starts by saving the job where it is.
+    if (!MayWriteJobFile()) return;
     NewJobForm form;
     form.m_mode = kNewJobModeSaveAs;
     form.m_jobName = workspace.GetJobName() + "_1";

@@ -104,8 +104,12 @@ public:
     void OnRestoreFromDisk(char drive);
     void OnCopyVarloFilesToDisk(char drive);
     // Saves and closes the open job and every window: false when the save
-    // failed; the job is then kept open.
+    // failed; the job is then kept open. A job store that is not the whole
+    // job (Workspace::HoldsWholeJob) is let go without writing anything.
     static bool CloseOpenJob();
+    // Whether the job store in hand may be written over a job file; when
+    // not, the user is told why and that nothing was saved.
+    bool MayWriteJobFile() const;
     // View > VARLO: the job's submission file of the command (7280 to
     // 7285) in the text editor. False for another id.
     static bool OnViewVarloFile(int id);

@@ -50,13 +50,82 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-double Number(const std::string& line, size_t first, size_t last) {
-    return ParseDouble(Columns(line, first, last));
-}
-
 void Warn(const std::string& text) {
     Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::None);
 }
+
+// What a survey's lengths and coordinates stay within, in metres; the
+// files' own columns hold no more.
+constexpr double kLongestLength = 1.0e6;
+constexpr double kLargestCoordinate = 1.0e8;
+
+// The set file of `extension` whose records `reader` reads, named as the
+// user chose the set: the chosen name up to its first dot.
+std::string SetFileName(const TextFileReader& reader, const char* extension) {
+    const std::string& path = reader.GetStoredPath();
+    const size_t slash = path.find_last_of("/\\");
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find('.', start);
+    return path.substr(start, dot == std::string::npos ? std::string::npos : dot - start) + extension;
+}
+
+// The numeric fields of one set file, line by line. A field that is not
+// wholly a number, or a length or coordinate beyond what a survey holds,
+// is told with the file, line and field, and the file is refused: nothing
+// is read half.
+class NumberFields {
+public:
+    NumberFields(const TextFileReader& reader, const char* extension)
+        : m_file(SetFileName(reader, extension)) {}
+    void NextLine() { ++m_line; }
+    bool Ok() const { return m_ok; }
+
+    double Number(const std::string& line, size_t first, size_t last, const char* field) {
+        const std::string text = Trimmed(Columns(line, first, last));
+        m_text = text;
+        size_t used = 0;
+        const double value = ParseDoublePrefix(text, &used);
+        if (used == 0 || used != text.size()) {
+            Refuse(Format("%s line %d : the %s \"%s\" is not a number !", m_file.c_str(), m_line, field,
+                          text.c_str()));
+            return 0.0;
+        }
+        return value;
+    }
+    double Coordinate(const std::string& line, size_t first, size_t last, const char* field) {
+        return Within(Number(line, first, last, field), -kLargestCoordinate, kLargestCoordinate, field);
+    }
+    double Length(const std::string& line, size_t first, size_t last, const char* field) {
+        return Within(Number(line, first, last, field), 0.0, kLongestLength, field);
+    }
+    // A one-digit code such as the class of survey.
+    int Digit(const std::string& line, size_t column, const char* field) {
+        const std::string text = Columns(line, column, column);
+        if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return text[0] - '0';
+        Refuse(Format("%s line %d : the %s \"%s\" is not a number !", m_file.c_str(), m_line, field,
+                      Trimmed(text).c_str()));
+        return 0;
+    }
+
+private:
+    double Within(double value, double lowest, double highest, const char* field) {
+        if (m_ok && (value < lowest || value > highest))
+            Refuse(Format("%s line %d : the %s %s is beyond what a survey holds !", m_file.c_str(), m_line,
+                          field, m_text.c_str()));
+        return value;
+    }
+    void Refuse(const std::string& text) {
+        // The first fault of a line is the one told.
+        if (!m_ok) return;
+        m_ok = false;
+        Warn(text);
+    }
+
+    std::string m_file;
+    std::string m_text;  // the last field read
+    int m_line = 0;
+    bool m_ok = true;
+};
 
 }  // namespace
 
@@ -91,14 +160,20 @@ int16_t ReadVarloBkl(TextFileReader& reader, Workspace& workspace) {
 }
 
 int16_t ReadVarloLot(TextFileReader& reader, Workspace& workspace) {
+    NumberFields fields(reader, ".lot");
     std::string read;
     while (reader.ReadLine(read) == kDone) {
+        fields.NextLine();
         if (LengthWithLineEnd(read) != kLotLength) return kFailed;
         auto lot = std::make_unique<VarloLot>();
         lot->m_upi = Trimmed(Columns(read, 0, 15));
+        // Kept as read; the drawing places the lot's label by them.
         lot->m_labelEasting = Columns(read, 16, 27);
         lot->m_labelNorthing = Columns(read, 28, 39);
-        lot->m_givenArea = Number(read, 40, 55);
+        fields.Coordinate(read, 16, 27, "label point easting");
+        fields.Coordinate(read, 28, 39, "label point northing");
+        lot->m_givenArea = fields.Number(read, 40, 55, "area");
+        if (!fields.Ok()) return kFailed;
         if (Columns(read, 56, 58).find('H') != std::string::npos) {
             lot->m_areaUnit = kVarloAreaHectares;
             lot->m_givenArea *= 10000.0;
@@ -109,8 +184,10 @@ int16_t ReadVarloLot(TextFileReader& reader, Workspace& workspace) {
 }
 
 int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace) {
+    NumberFields fields(reader, ".Bdy");
     std::string read;
     while (reader.ReadLine(read) == kDone) {
+        fields.NextLine();
         const size_t length = LengthWithLineEnd(read);
         // A blank last line.
         if (length < kBoundaryEndOfFile) return kDone;
@@ -126,14 +203,20 @@ int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace) {
         auto line = std::make_unique<VarloBoundaryLine>();
         line->m_fromMark = Columns(read, 16, 28);
         line->m_fromStone = Columns(read, 29, 38);
-        line->SetXY(Number(read, 39, 50), Number(read, 51, 62));
+        const double fromE = fields.Coordinate(read, 39, 50, "from easting");
+        const double fromN = fields.Coordinate(read, 51, 62, "from northing");
+        line->SetXY(fromE, fromN);
         line->m_fromType = Columns(read, 63, 63);
-        line->m_bearing = Number(read, 64, 72);
-        line->m_distance = Number(read, 73, 82);
+        line->m_bearing = fields.Number(read, 64, 72, "bearing");
+        line->m_distance = fields.Length(read, 73, 82, "distance");
         line->m_unit = Columns(read, 83, 85);
         line->m_toMark = Columns(read, 86, 98);
         line->m_toStone = Columns(read, 99, 108);
-        line->m_givenTo.SetXY(Number(read, 109, 120), Number(read, 121, 132));
+        const double toE = fields.Coordinate(read, 109, 120, "to easting");
+        const double toN = fields.Coordinate(read, 121, 132, "to northing");
+        line->m_givenTo.SetXY(toE, toN);
+        const int surveyClass = fields.Digit(read, 134, "survey class");
+        if (!fields.Ok()) return kFailed;
         line->m_toType = Columns(read, 133, 133);
         line->m_surveyClass = Columns(read, 134, 134);
         line->m_lineCode = Columns(read, 135, 136);
@@ -144,7 +227,7 @@ int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace) {
             Messages().MessageBox(upi + " No CP No. Attached !\nContinue ?", "Warning",
                                   MsgButtons::YesNo, MsgIcon::None) != kAnswerYes)
             return kFailed;
-        lot->m_surveyClass = static_cast<int16_t>(ParseInt(line->m_surveyClass));
+        lot->m_surveyClass = static_cast<int16_t>(surveyClass);
         lot->m_cpNumber = line->m_cpNumber;
         lot->m_lines.push_back(std::move(line));
     }
@@ -156,10 +239,18 @@ int16_t ReadVarloNcp(TextFileReader& reader, Workspace& workspace) {
     JobInfo* job = workspace.GetJobInfo();
     int32_t counter = job ? job->GetLastLineNumber() : 0;
     ReducedLine filer;
+    NumberFields fields(reader, ".Ncp");
     int16_t answer = kDone;
     std::string read;
     while (reader.ReadLine(read) == kDone) {
+        fields.NextLine();
         if (LengthWithLineEnd(read) != kLineLength) {
+            answer = kFailed;
+            break;
+        }
+        fields.Number(read, 60, 69, "bearing");
+        fields.Length(read, 70, 79, "distance");
+        if (!fields.Ok()) {
             answer = kFailed;
             break;
         }

@@ -150,19 +150,27 @@ void CGridCtrl::AutoSize() {
     const int cols = GetColumnCount();
     const int rows = GetRowCount();
     std::vector<std::string> widest(cols);
+    // Every text of a column: at a font whose letters differ in width the
+    // longest text need not be the widest.
+    std::vector<std::string> fit(cols);
     std::vector<int> lines(rows, 1);
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             const std::string text = GetItemText(row, col);
             if (WidestLine(text) > WidestLine(widest[col])) widest[col] = text;
+            if (text.find_first_not_of(' ') != std::string::npos || row == 0) {
+                if (!fit[col].empty()) fit[col] += '\n';
+                fit[col] += text;
+            }
             if (GetItemFormat(row, col) & kGridFormatWordBreak)
                 lines[row] = std::max(lines[row], LineCount(text));
         }
     for (int col = 0; col < cols; ++col) {
         m_engine.SetColWidth(col, static_cast<int>(WidestLine(widest[col])) * kGridCharWidth +
                                       kGridCellPadding);
-        // The Qt grid widens the column to this text at its own font.
-        m_engine.SetColFitText(col, widest[col]);
+        // The Qt grid widens the column to the widest of these lines at its
+        // own fonts.
+        m_engine.SetColFitText(col, fit[col]);
     }
     const int lineHeight = m_engine.DefaultRowHeight();
     for (int row = 0; row < rows; ++row)
@@ -170,24 +178,25 @@ void CGridCtrl::AutoSize() {
     m_engine.RedrawAll();
 }
 
-std::vector<GridPrintPage> CGridCtrl::PrintPages(int rowsPerPage) const {
+std::vector<GridPrintPage> CGridCtrl::PrintPages(int rowsPerPage, const std::string& title) const {
     std::vector<GridPrintPage> pages;
     const int last = m_engine.GetNumberRows() - 1;
     if (GetColumnCount() == 0) return pages;
     if (last < 0) {
         pages.push_back(m_engine.BuildPrintPage(0, GetColumnCount() - 1, 0, -1, m_fixedRows > 0, false));
-        return pages;
+    } else {
+        const int slice = std::max(1, rowsPerPage);
+        for (int first = 0; first <= last; first += slice)
+            pages.push_back(m_engine.BuildPrintPage(0, GetColumnCount() - 1, first,
+                                                    std::min(last, first + slice - 1), m_fixedRows > 0,
+                                                    false));
     }
-    const int slice = std::max(1, rowsPerPage);
-    for (int first = 0; first <= last; first += slice)
-        pages.push_back(m_engine.BuildPrintPage(0, GetColumnCount() - 1, first,
-                                                std::min(last, first + slice - 1), m_fixedRows > 0,
-                                                false));
+    for (GridPrintPage& page : pages) page.m_title = title;
     return pages;
 }
 
-bool CGridCtrl::Print() const {
-    const std::vector<GridPrintPage> pages = PrintPages(kPrintRowsPerPage);
+bool CGridCtrl::Print(const std::string& title) const {
+    const std::vector<GridPrintPage> pages = PrintPages(kPrintRowsPerPage, title);
     return !pages.empty() && ThePrintService().PrintPages(pages);
 }
 

@@ -92,10 +92,11 @@ public:
         m_dclick = std::move(handler);
     }
 
-    // The whole grid, title row on every page, through the print service.
-    // False when nothing was printed.
-    bool Print() const;
-    std::vector<GridPrintPage> PrintPages(int rowsPerPage) const;
+    // The whole grid, title row on every page, through the print service,
+    // each page headed by `title` (none when empty). False when nothing was
+    // printed.
+    bool Print(const std::string& title = {}) const;
+    std::vector<GridPrintPage> PrintPages(int rowsPerPage, const std::string& title = {}) const;
 
 private:
     // GridListener

@@ -155,6 +155,15 @@ bool QtGrid::event(QEvent* e) {
             return true;
         }
     }
+    // Widths fitted to texts follow the font the cells are drawn with,
+    // which the grid may get only when it is placed and shown.
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::Show) {
+        const bool handled = QTableView::event(e);
+        for (int c = 0; c < m_engine.GetNumberCols(); ++c)
+            if (!m_engine.IsColHidden(c) && !m_engine.ColFitText(c).empty()) setColumnWidth(c, ShownColWidth(c));
+        FitLastColumn();
+        return handled;
+    }
     return QTableView::event(e);
 }
 
@@ -259,12 +268,19 @@ void QtGrid::FitLastColumn() {
 }
 
 int QtGrid::ShownColWidth(int col) const {
-    const int width = m_engine.GetColWidth(col);
+    int width = m_engine.GetColWidth(col);
     const std::string& text = m_engine.ColFitText(col);
     if (text.empty()) return width;
-    // The cell's text margins on both sides, and the grid line.
+    // The cell's text margins on both sides, and the grid line; a title
+    // line is drawn in the heading, with the heading's font and margins.
     const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 3;
-    return std::max(width, fontMetrics().horizontalAdvance(ToQString(text)) + margins);
+    const QFontMetrics heading(horizontalHeader()->font());
+    const int headingMargins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 1;
+    // Each line of the text: a column may fit several.
+    for (const QString& line : ToQString(text).split(QLatin1Char('\n')))
+        width = std::max({width, fontMetrics().horizontalAdvance(line) + margins,
+                          heading.horizontalAdvance(line) + headingMargins});
+    return width;
 }
 
 void QtGrid::MeasureRows() {

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,34 +46,88 @@ int QtPrintService::AskPrintRange() {
 
 int QtPrintService::PageCount(int rows) { return rows > 0 ? (rows + kRowsPerPage - 1) / kRowsPerPage : 0; }
 
-void QtPrintService::PaintPage(QPainter& painter, const GridPrintPage& page, QSize size) {
+QFont QtPrintService::PrintFont(int pixelSize) {
     QFont font("Liberation Mono");
     font.setStyleHint(QFont::Monospace);
-    // Room for the heading and 41 rows.
-    const int line = std::max(1, size.height() / (kRowsPerPage + 4));
-    font.setPixelSize(std::max(1, line * 7 / 10));
-    painter.setFont(font);
+    font.setPixelSize(std::max(1, pixelSize));
+    return font;
+}
+
+QtPrintService::PageLayout QtPrintService::LayoutPage(const GridPrintPage& page, QSize size) {
+    PageLayout layout;
+    // Room for the title, the heading and 41 rows.
+    layout.line = std::max(1, size.height() / (kRowsPerPage + 4));
+    layout.margin = layout.line;
+    const size_t cols = page.m_rows.empty() ? page.m_topHeadings.size() : page.m_rows.front().size();
+    const int available = std::max(1, size.width() - 2 * layout.margin);
+    // The widths at a pixel size; answers their sum.
+    const auto measure = [&](int pixelSize) {
+        const QFontMetrics metrics(PrintFont(pixelSize));
+        const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
+        layout.width.assign(cols, 0);
+        const auto widen = [&](size_t col, const std::string& text) {
+            if (col < cols) layout.width[col] = std::max(layout.width[col], metrics.horizontalAdvance(ToQString(text)) + gap);
+        };
+        for (size_t c = 0; c < page.m_topHeadings.size(); ++c) widen(c, page.m_topHeadings[c]);
+        for (const std::vector<std::string>& row : page.m_rows)
+            for (size_t c = 0; c < row.size(); ++c) widen(c, row[c]);
+        layout.side = 0;
+        if (!page.m_sideHeadings.empty()) {
+            layout.side = metrics.horizontalAdvance(QStringLiteral("00000"));
+            for (const std::string& text : page.m_sideHeadings)
+                layout.side = std::max(layout.side, metrics.horizontalAdvance(ToQString(text)));
+            layout.side += gap;
+        }
+        int total = layout.side;
+        for (int w : layout.width) total += w;
+        return total;
+    };
+    layout.pixelSize = std::max(1, layout.line * 7 / 10);
+    int total = measure(layout.pixelSize);
+    if (total > available) {
+        // Text widths grow about with the pixel size: start near the size
+        // that fits, then step down until it does.
+        layout.pixelSize = std::max(1, static_cast<int>(static_cast<long long>(layout.pixelSize) * available / total));
+        total = measure(layout.pixelSize);
+        while (total > available && layout.pixelSize > 1) total = measure(--layout.pixelSize);
+    }
+    layout.left.assign(cols, 0);
+    int x = layout.margin + layout.side;
+    for (size_t c = 0; c < cols; ++c) {
+        layout.left[c] = x;
+        x += layout.width[c];
+    }
+    return layout;
+}
+
+void QtPrintService::PaintPage(QPainter& painter, const GridPrintPage& page, QSize size) {
+    const PageLayout layout = LayoutPage(page, size);
+    painter.setFont(PrintFont(layout.pixelSize));
     painter.setPen(Qt::black);
-    const int margin = line;
-    const int side = page.m_sideHeadings.empty() ? 0 : painter.fontMetrics().horizontalAdvance("00000") + margin / 2;
-    const int cols = page.m_rows.empty() ? static_cast<int>(page.m_topHeadings.size())
-                                         : static_cast<int>(page.m_rows.front().size());
-    const int colWidth = cols > 0 ? (size.width() - 2 * margin - side) / cols : 0;
-    int y = margin;
-    if (!page.m_topHeadings.empty()) {
-        for (size_t c = 0; c < page.m_topHeadings.size(); ++c)
-            painter.drawText(QRect(margin + side + static_cast<int>(c) * colWidth, y, colWidth, line),
-                             Qt::AlignLeft | Qt::AlignVCenter, ToQString(page.m_topHeadings[c]));
+    const int line = layout.line;
+    int y = layout.margin;
+    if (!page.m_title.empty()) {
+        QFont title = PrintFont(std::max(1, line * 7 / 10));
+        title.setBold(true);
+        painter.setFont(title);
+        painter.drawText(QRect(layout.margin, y, size.width() - 2 * layout.margin, line),
+                         Qt::AlignLeft | Qt::AlignVCenter, ToQString(page.m_title));
+        painter.setFont(PrintFont(layout.pixelSize));
         y += line;
-        painter.drawLine(margin, y, size.width() - margin, y);
+    }
+    const auto cell = [&](size_t c) { return QRect(layout.left[c], y, layout.width[c], line); };
+    if (!page.m_topHeadings.empty()) {
+        for (size_t c = 0; c < page.m_topHeadings.size() && c < layout.left.size(); ++c)
+            painter.drawText(cell(c), Qt::AlignLeft | Qt::AlignVCenter, ToQString(page.m_topHeadings[c]));
+        y += line;
+        painter.drawLine(layout.margin, y, size.width() - layout.margin, y);
     }
     for (size_t r = 0; r < page.m_rows.size(); ++r) {
         if (r < page.m_sideHeadings.size())
-            painter.drawText(QRect(margin, y, side, line), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(QRect(layout.margin, y, layout.side, line), Qt::AlignLeft | Qt::AlignVCenter,
                              ToQString(page.m_sideHeadings[r]));
-        for (size_t c = 0; c < page.m_rows[r].size(); ++c)
-            painter.drawText(QRect(margin + side + static_cast<int>(c) * colWidth, y, colWidth, line),
-                             Qt::AlignLeft | Qt::AlignVCenter, ToQString(page.m_rows[r][c]));
+        for (size_t c = 0; c < page.m_rows[r].size() && c < layout.left.size(); ++c)
+            painter.drawText(cell(c), Qt::AlignLeft | Qt::AlignVCenter, ToQString(page.m_rows[r][c]));
         y += line;
     }
 }

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -31,6 +33,7 @@
 #include "model/Station.h"
 #include "platform/FileDialog.h"
 #include "platform/qt/QtGrid.h"
+#include "platform/qt/QtPrintService.h"
 #include "shell/ChildFrame.h"
 #include "shell/JobCommands.h"
 #include "shell/MainFrame.h"
@@ -57,6 +60,31 @@ void ShootPages(CVarloSheet& sheet, const char* prefix) {
         QApplication::processEvents();
         EXPECT_TRUE(sheet.PageFilled(page)) << page;
         SaveShotAs(sheet.grab(), (std::string(prefix) + std::to_string(page + 1) + ".png").c_str());
+    }
+}
+
+// Every text of the grid shown whole: each column at least as wide as its
+// widest text, title included, at the fonts and with the margins the cells
+// and the headings are drawn with.
+void ExpectTextsWhole(QtGrid& grid, const std::string& where) {
+    const GridEngine& engine = grid.Engine();
+    const QFontMetrics cells(grid.font());
+    const QFontMetrics heads(grid.horizontalHeader()->font());
+    const int cellMargins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const int headMargins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grid);
+    for (int col = 0; col < engine.GetNumberCols(); ++col) {
+        if (engine.IsColHidden(col)) continue;
+        std::string title;
+        engine.GetCellText(col, -1, title);
+        EXPECT_GE(grid.columnWidth(col), heads.horizontalAdvance(QString::fromStdString(title)) + headMargins)
+            << where << " title of column " << col << " \"" << title << "\"";
+        for (int row = 0; row < engine.GetNumberRows(); ++row) {
+            std::string text;
+            engine.GetCellText(col, row, text);
+            for (const QString& line : QString::fromStdString(text).split('\n'))
+                EXPECT_GE(grid.columnWidth(col), cells.horizontalAdvance(line) + cellMargins)
+                    << where << " column " << col << " row " << row << " \"" << line.toStdString() << "\"";
+        }
     }
 }
 
@@ -149,6 +177,14 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
         ModalScript dataSheet([&](QDialog& dialog) {
             auto* sheet = dynamic_cast<CVarloDataSheet*>(&dialog);
             ASSERT_NE(sheet, nullptr);
+            // No text is cut: the file number, the areas, the titles; the
+            // first page as it first shows.
+            for (int page = 0; page < sheet->Tabs()->count(); ++page) {
+                sheet->Tabs()->setCurrentIndex(page);
+                QApplication::processEvents();
+                for (QtGrid* grid : sheet->PageGrids(page))
+                    ExpectTextsWhole(*grid, "data page " + std::to_string(page + 1));
+            }
             ShootPages(*sheet, "varlo_data_page");
             // Lot Boundary: one row per boundary record, under the lot's UPI.
             QtGrid* boundary = sheet->PageGrids(3)[0];
@@ -194,6 +230,24 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
                     EXPECT_FALSE(drag->text().isEmpty());
                     line->resize(900, 520);
                     SaveShotAs(line->grab(), "varlo_check_line.png");
+                    ExpectTextsWhole(*line->Grid(), "check line");
+                    // Printed, every column is as wide as its widest text at
+                    // the font it is printed with, and all fit the page.
+                    const GridPrintPage printed = grid.BuildPrintPage(0, grid.GetNumberCols() - 1, 0,
+                                                                      grid.GetNumberRows() - 1, true, false);
+                    const QSize a4(1240, 1754);
+                    const QtPrintService::PageLayout layout = QtPrintService::LayoutPage(printed, a4);
+                    const QFontMetrics printFont(QtPrintService::PrintFont(layout.pixelSize));
+                    ASSERT_EQ(layout.width.size(), printed.m_topHeadings.size());
+                    EXPECT_LE(layout.left.back() + layout.width.back(), a4.width() - layout.margin);
+                    EXPECT_GE(layout.pixelSize, 8);
+                    for (size_t c = 0; c < printed.m_topHeadings.size(); ++c) {
+                        EXPECT_GT(layout.width[c], printFont.horizontalAdvance(QString::fromStdString(printed.m_topHeadings[c])))
+                            << printed.m_topHeadings[c];
+                        for (const auto& cells : printed.m_rows)
+                            EXPECT_GT(layout.width[c], printFont.horizontalAdvance(QString::fromStdString(cells[c])))
+                                << cells[c];
+                    }
                     // Enter and Esc close nothing.
                     QTest::keyClick(line, Qt::Key_Escape);
                     EXPECT_TRUE(line->isVisible());
@@ -238,6 +292,8 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
         ASSERT_EQ(text.status, 0) << "pdftotext failed or is missing: " << text.output;
         EXPECT_NE(text.output.find("Bearing"), std::string::npos) << text.output;
         EXPECT_NE(text.output.find("0.600"), std::string::npos) << text.output;
+        // The page says which lot it checks.
+        EXPECT_NE(text.output.find("UPI : " + failedUpi), std::string::npos) << text.output;
 
         // Process Data alone, once the drawing's window is closed: the
         // check sheet, closed with Cancel.

@@ -176,6 +176,52 @@ TEST_F(JobFileTest, ShrunkSaveKeepsTheStateBeforeAsRescue) {
     EXPECT_EQ(Read(Job(".tmp")), Bytes(20000, 't'));
 }
 
+TEST_F(JobFileTest, ShrinkingSaveWithoutAWorkingCopyKeepsTheFileOnDiskAsRescue) {
+    // The working copy went with an earlier close (or by hand): the job
+    // file on disk is the state before, and the rescue copy comes from it,
+    // at a save as at the close.
+    for (const bool atClose : {false, true}) {
+        SCOPED_TRACE(atClose ? "close" : "save");
+        for (const char* suffix : {".vlx", ".tmp"}) std::filesystem::remove(Job(suffix));
+        std::filesystem::remove(m_folder / "rescue_ABC.vlx");
+        delete theMapObj();
+        SetMapObj(new MapObj());
+        m_ws.SetJobOpenFlag(1);
+        m_ws.SetJobFileSize(0);
+        Write(Job(".vlx"), Bytes(20000, 'j'));
+        m_messages.m_calls.clear();
+        if (atClose) {
+            ASSERT_EQ(m_ws.CloseJob(), 1);
+        } else {
+            // What a save does.
+            ASSERT_EQ(theMapObj()->SaveJobFile(), 1);
+            m_ws.RefreshTempCopy();
+            EXPECT_EQ(Read(Job(".tmp")), Read(Job(".vlx")));
+        }
+        EXPECT_TRUE(m_messages.m_calls.empty());
+        EXPECT_LT(Read(Job(".vlx")).size(), 1000u);
+        EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), Bytes(20000, 'j'));
+    }
+
+    // When that copy cannot be made either, the save writes nothing.
+    for (const char* suffix : {".vlx", ".tmp"}) std::filesystem::remove(Job(suffix));
+    std::filesystem::remove(m_folder / "rescue_ABC.vlx");
+    delete theMapObj();
+    SetMapObj(new MapObj());
+    m_ws.SetJobOpenFlag(1);
+    Write(Job(".vlx"), Bytes(20000, 'j'));
+    std::filesystem::create_directory(Job(".tmp"));
+    m_messages.m_calls.clear();
+    EXPECT_EQ(theMapObj()->SaveJobFile(), 0);
+    EXPECT_EQ(Read(Job(".vlx")), Bytes(20000, 'j'));
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text.rfind("The copy " + Job(".tmp").string() +
+                                                   " of the job file before this save could not be written : ",
+                                               0),
+              0u);
+    std::filesystem::remove(Job(".tmp"));
+}
+
 TEST_F(JobFileTest, FailedRescueCopyAtCloseKeepsTheWorkingCopy) {
     FillEveryClass();
     m_ws.SetJobOpenFlag(1);

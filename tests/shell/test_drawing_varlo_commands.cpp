@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "drawing/GraphicContainer.h"
 #include "job_commands_fixture.h"
 #include "model/ActiveView.h"
+#include "model/Station.h"
 #include "shell/DrawingCommands.h"
 #include "shell/CommandRouting.h"
 #include "shell/SunCommand.h"
@@ -489,4 +492,43 @@ TEST_F(VarloOpenJobTest, SetLoadsAndProcessesAndASecondOpenJobFreesTheFirst) {
     m_logic.CloseJob();
     EXPECT_TRUE(m_workspace.GetVarloRecords().IsEmpty());
     EXPECT_EQ(theMapObj(), nullptr);
+}
+
+// A loaded set is no job: Save, Save As and Backup in its window write
+// nothing over the job file of its name, and say why.
+TEST_F(VarloOpenJobTest, SaveSaveAsAndBackupOfALoadedSetWriteNothing) {
+    NewSavedJob("SET");
+    theMapObj()->AddStation(new Station("S1"));
+    const fs::path job = Data() / "SET" / "SET.vlx";
+    const fs::path folder = varlo_set::WriteSmallSet(Data() / "SET" / "VARLO");
+    m_files.m_answers = {(folder / "SET.job").string()};
+    // Open Job saves and closes the job first.
+    m_varlo.OnOpenJob();
+    ASSERT_EQ(m_logic.m_varloJobFlag, 1);
+    ASSERT_EQ(m_workspace.GetJobName(), "SET");
+    const std::string saved = ReadAll(job);
+    ASSERT_NE(saved.find("S1"), std::string::npos);
+
+    const fs::path drive = Data() / "drive-a";
+    fs::create_directories(drive);
+    setenv("VLXWIN32_DRIVE_A", drive.string().c_str(), 1);
+    const std::string why = "The loaded VARLO files are not a job and cannot be saved as one !\n"
+                            "Nothing has been saved; " + job.string() + " is unchanged.";
+    const size_t proposed = m_dialogs.m_proposed.size();
+    for (const auto& [name, command] : std::vector<std::pair<std::string, std::function<void()>>>{
+             {"save", [&] { EXPECT_EQ(m_commands.OnJobSave(), kFailed); }},
+             {"save as", [&] { m_commands.OnJobSaveAs(); }},
+             {"backup", [&] { m_commands.OnBackupToDisk('A'); }}}) {
+        SCOPED_TRACE(name);
+        m_messages.m_calls.clear();
+        command();
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{why});
+        EXPECT_EQ(ReadAll(job), saved);
+        EXPECT_FALSE(fs::exists(Data() / "SET" / "rescue_SET.vlx"));
+        EXPECT_EQ(m_logic.m_varloJobFlag, 1);
+    }
+    unsetenv("VLXWIN32_DRIVE_A");
+    EXPECT_EQ(m_dialogs.m_proposed.size(), proposed);
+    EXPECT_TRUE(fs::is_empty(drive));
+    EXPECT_FALSE(fs::exists(Data() / "SET_1"));
 }

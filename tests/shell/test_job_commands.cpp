@@ -645,3 +645,47 @@ TEST_F(JobCommandsTest, NewAndJobInfoRunTheDialogOnTheJobsParticulars) {
     m_commands.OnJobInfo();
     EXPECT_EQ(m_dialogs.m_jobInfoRuns.size(), 2u);
 }
+
+// A job opened for signing keeps its drawings alone when written, and one
+// read for its drawings holds nothing else: Save and Save As write neither
+// over the job file and say why; switching to another job lets it go
+// without writing.
+TEST_F(JobCommandsTest, JobOpenForSigningOrReadForItsDrawingsIsNeverWritten) {
+    const struct {
+        int32_t mode;
+        const char* why;
+    } cases[] = {
+        {kSerializeGraphicsWhenStoring, "The job is open for signing: saved here, it would keep its drawings alone !"},
+        {kSerializeGraphicsOnly, "Only the drawings of the job have been read: saved, it would keep them alone !"},
+    };
+    NewSavedJob("ABC");
+    theMapObj()->AddStation(new Station("S1"));
+    ASSERT_TRUE(JobCommands::CloseOpenJob());
+    const fs::path job = Data() / "ABC" / "ABC.vlx";
+    const std::string saved = ReadAll(job);
+    ASSERT_NE(saved.find("S1"), std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_workspace.SetSerializationMode(c.mode);
+        ASSERT_EQ(m_workspace.OpenJob(), 1);
+        theMapObj()->AddStation(new Station("S2"));
+        const std::string why = std::string(c.why) + "\nNothing has been saved; " + job.string() + " is unchanged.";
+        const size_t proposed = m_dialogs.m_proposed.size();
+        m_messages.m_calls.clear();
+        EXPECT_EQ(m_commands.OnJobSave(), kFailed);
+        m_commands.OnJobSaveAs();
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>(2, why));
+        EXPECT_EQ(m_dialogs.m_proposed.size(), proposed);
+        EXPECT_EQ(ReadAll(job), saved);
+        // Another job's open lets it go unwritten.
+        EXPECT_TRUE(JobCommands::CloseOpenJob());
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+        EXPECT_EQ(ReadAll(job), saved);
+    }
+    // Opened whole again, it saves.
+    m_workspace.SetSerializationMode(kSerializeWholeJob);
+    ASSERT_EQ(m_workspace.OpenJob(), 1);
+    theMapObj()->AddStation(new Station("S3"));
+    EXPECT_EQ(m_commands.OnJobSave(), kDone);
+    EXPECT_NE(ReadAll(job).find("S3"), std::string::npos);
+}

@@ -373,12 +373,13 @@ TEST_F(VarloLoadTest, WrongSetsTellTheirFileAndLeaveNothingOfAnEarlierLoad) {
             WriteBytes(folder / c.file, LineRecord("A", "B") + "\r\n" + LineRecord("A", "B") + "XX\r\n");
         else
             WriteBytes(folder / c.file, c.bytes);
-        MapObj* before = theMapObj();
+        // A new store may take the freed one's address: its serial tells.
+        const uint64_t before = GetMapObjSerial();
         m_messages.m_calls.clear();
         EXPECT_EQ(Load(folder / "SET.job"), 0);
         EXPECT_EQ(m_messages.Texts(), c.messages);
         for (const auto& call : m_messages.m_calls) EXPECT_EQ(call.caption, "Warning");
-        EXPECT_EQ(theMapObj() != before, c.newStore);
+        EXPECT_EQ(GetMapObjSerial() != before, c.newStore);
         // Only this load's records: no more than one set holds.
         EXPECT_LE(Records().Jobs().size(), 1u);
         EXPECT_LE(Records().FieldBooks().size(), 1u);
@@ -417,6 +418,97 @@ TEST_F(VarloLoadTest, BlankCpNumberIsAskedPerRecord) {
                                         "Wrong Format For Bdy File !"}));
     EXPECT_EQ(Records().Lots()[0]->m_lines.size(), 1u);
     EXPECT_EQ(Records().Lots()[0]->m_cpNumber, "CP100");
+}
+
+// A numeric field is read whole or the file is refused, with its file, line
+// and field named; so are lengths and coordinates no survey holds (a lot of
+// two legs of 1e20 m would overflow its precision ratio).
+TEST_F(VarloLoadTest, DamagedOrAbsurdNumbersRefuseTheSetNamingFileLineAndField) {
+    const std::string upi = "140102012000001";
+    const auto square = [&] { return Square(upi, 1000.0, 1000.0, 100.0); };
+    const auto join = [](const std::vector<std::string>& records) {
+        std::string bytes;
+        for (const std::string& record : records) bytes += record + "\r\n";
+        return bytes;
+    };
+    const auto changed = [&](size_t index, size_t column, const std::string& text) {
+        std::vector<std::string> records = square();
+        Put(records[index], column, text);
+        return join(records);
+    };
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"to easting read as 52", "SET.Bdy", changed(1, 109, "   52X88.933"),
+         {"SET.Bdy line 2 : the to easting \"52X88.933\" is not a number !", "Wrong Format For Bdy File !"}},
+        {"lot area read as 2.6 ha", "SET.lot", LotRecord(upi, "2.6X9", "H  ") + "\r\n",
+         {"SET.lot line 1 : the area \"2.6X9\" is not a number !", "Wrong Format For Lot File !"}},
+        {"blank from northing", "SET.Bdy", changed(3, 51, std::string(12, ' ')),
+         {"SET.Bdy line 4 : the from northing \"\" is not a number !", "Wrong Format For Bdy File !"}},
+        {"bearing with a letter", "SET.Bdy", changed(0, 64, " 90.00O0 "),
+         {"SET.Bdy line 1 : the bearing \"90.00O0\" is not a number !", "Wrong Format For Bdy File !"}},
+        {"survey class not a digit", "SET.Bdy", changed(2, 134, "X"),
+         {"SET.Bdy line 3 : the survey class \"X\" is not a number !", "Wrong Format For Bdy File !"}},
+        {"label point easting", "SET.lot", [&] {
+             std::string record = LotRecord(upi, "1.0000", "H  ");
+             Put(record, 16, "  10O0.000  ");
+             return record + "\r\n";
+         }(),
+         {"SET.lot line 1 : the label point easting \"10O0.000\" is not a number !",
+          "Wrong Format For Lot File !"}},
+        {"two legs of 1e20 m", "SET.Bdy",
+         join({BoundaryRecord(upi, {1000.0, 1000.0}, "0.0000", 0.0, {1000.0, 1000.0}),
+               BoundaryRecord(upi, {1000.0, 1000.0}, "180.0000", 0.0, {1000.0, 1000.0})})
+             .replace(73, 10, "1E20      "),
+         {"SET.Bdy line 1 : the distance 1E20 is beyond what a survey holds !", "Wrong Format For Bdy File !"}},
+        {"negative distance", "SET.Bdy", changed(2, 73, "  -100.000"),
+         {"SET.Bdy line 3 : the distance -100.000 is beyond what a survey holds !",
+          "Wrong Format For Bdy File !"}},
+        {"to northing past any grid", "SET.Bdy", changed(1, 121, "  1.0e9     "),
+         {"SET.Bdy line 2 : the to northing 1.0e9 is beyond what a survey holds !",
+          "Wrong Format For Bdy File !"}},
+        {"survey line distance", "SET.Ncp", [&] {
+             std::string second = LineRecord("B", "C");
+             Put(second, 70, "1OO.000   ");
+             return LineRecord("A", "B") + "\r\n" + second + "\r\n";
+         }(),
+         {"SET.Ncp line 2 : the distance \"1OO.000\" is not a number !", "Wrong Format For Ncp File !"}},
+        {"survey line of 1e20 m", "SET.Ncp", [&] {
+             std::string line = LineRecord("A", "B");
+             Put(line, 70, "1E20      ");
+             return line + "\r\n";
+         }(),
+         {"SET.Ncp line 1 : the distance 1E20 is beyond what a survey holds !", "Wrong Format For Ncp File !"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_temp.path() / "set");
+        const fs::path folder = WriteSmallSet();
+        WriteBytes(folder / c.file, c.bytes);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(Load(folder / "SET.job"), 0);
+        EXPECT_EQ(m_messages.Texts(), c.messages);
+        for (const auto& call : m_messages.m_calls) EXPECT_EQ(call.caption, "Warning");
+        // Nothing of the refused record was kept.
+        for (const auto& lot : Records().Lots())
+            for (const auto& line : lot->m_lines) {
+                double e = 0, n = 0;
+                line->m_givenTo.GetXY(e, n);
+                EXPECT_GT(e, 999.0);
+                EXPECT_LT(line->m_distance, 1000.0);
+            }
+    }
+    // Numbers in any of their written forms are read.
+    fs::remove_all(m_temp.path() / "set");
+    const fs::path folder = WriteSmallSet();
+    WriteBytes(folder / "SET.Bdy", changed(0, 73, "+1.0e2    "));
+    m_messages.m_calls.clear();
+    ASSERT_EQ(Load(folder / "SET.job"), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_DOUBLE_EQ(Records().Lots()[0]->m_lines[0]->m_distance, 100.0);
 }
 
 // ---- Processing --------------------------------------------------------------

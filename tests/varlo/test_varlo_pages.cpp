@@ -83,7 +83,8 @@ TEST_F(VarloPagesTest, GridRowsCountFromTheTitleRowAndHideTheSideHeading) {
     m_grid.AutoSize();
     EXPECT_EQ(m_grid.GetColumnWidth(0), 3 * kGridCharWidth + kGridCellPadding);
     EXPECT_EQ(m_grid.GetColumnWidth(1), 5 * kGridCharWidth + kGridCellPadding);
-    EXPECT_EQ(m_engine.ColFitText(1), "Title");
+    // The Qt grid fits every text of the column, at its own fonts.
+    EXPECT_EQ(m_engine.ColFitText(1), "Title\nfirst");
     EXPECT_EQ(m_grid.GetRowHeight(3), 2 * m_engine.DefaultRowHeight());
     EXPECT_EQ(m_grid.GetRowHeight(2), m_engine.DefaultRowHeight());
 

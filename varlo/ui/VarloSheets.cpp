@@ -228,7 +228,10 @@ QLineEdit* CVarloCheckLineDlg::SummaryEdit(int id) const {
     return findChild<QLineEdit*>(QStringLiteral("edit%1").arg(id));
 }
 
-void CVarloCheckLineDlg::OnPrint() { m_control->Print(); }
+void CVarloCheckLineDlg::OnPrint() {
+    // The pages say which lot they check.
+    m_control->Print("Varlo Check Line   UPI : " + m_page->m_summary.m_upi);
+}
 
 void CVarloCheckLineDlg::keyPressEvent(QKeyEvent* event) {
     // Only Cancel and the close box end the dialog.
