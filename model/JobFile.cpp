@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
