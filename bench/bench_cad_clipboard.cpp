@@ -68,7 +68,7 @@ struct ClipboardFixture : Fixture {
 };
 
 void BM_RectCopyAndPaste(benchmark::State& state) {
-    double copyMs = 0.0;
+    double copyMs = 0.0, bothMs = 0.0;
     size_t points = 0, lines = 0, texts = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -83,11 +83,14 @@ void BM_RectCopyAndPaste(benchmark::State& state) {
         lines = cell.Lines().Count();
         texts = cell.Texts().Count();
         benchmark::DoNotOptimize(PasteClipboard(*fx->drawing));
+        bothMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         fx.reset();
         state.ResumeTiming();
     }
     state.counters["copy ms"] = copyMs;
+    state.counters["ms"] = bothMs;  // the last round's copy and paste
+    state.counters["target_ms"] = 100.0;
     state.counters["points"] = double(points);
     state.counters["lines"] = double(lines);
     state.counters["texts"] = double(texts);

@@ -101,6 +101,8 @@ void BM_TransferA1Sheet(benchmark::State& state) {
     state.counters["plan lines"] = static_cast<double>(lines);
     state.counters["make ms"] = makeMs;
     state.counters["window ms"] = windowMs;
+    state.counters["ms"] = makeMs + windowMs;  // the last round's
+    state.counters["target_ms"] = 1000.0;
     source.reset();
     fixture.workspace.SetApplication(nullptr);
     SetMapObj(nullptr);

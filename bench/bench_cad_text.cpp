@@ -1,8 +1,8 @@
 // TrueType labels in the drawing window on a 1600 x 1000 window, drawn as
 // the system fonts' outlines: Redisplay at a working zoom (400 x 250 m)
-// over 2,000 labels once their outlines are cached (target under 16 ms),
-// and the first draw of 10,000 distinct labels, every outline made anew
-// (target under 1 s).
+// over 2,000 labels once their outlines and filled pixels are kept (target
+// under 16 ms), and the first draw of 10,000 distinct labels, every outline
+// made and filled anew (target under 1 s).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/OffscreenApp.h"
+#include "bench/TargetCounters.h"
 #include "cad/CadView.h"
 #include "drawing/ContainerFactory.h"
 #include "drawing/GraphicContainer.h"
@@ -89,17 +90,22 @@ void BM_RedisplayCachedLabels(benchmark::State& state) {
     Scene scene(2000);
     CCadView& view = scene.View();
     view.Redisplay();  // the outlines are cached from here on
+    TargetClock clock;
     for (auto _ : state) view.Redisplay();
+    clock.Report(state, 16.0);
 }
 BENCHMARK(BM_RedisplayCachedLabels)->Unit(benchmark::kMillisecond);
 
 void BM_FirstDrawDistinctLabels(benchmark::State& state) {
     Scene scene(10000);
     CCadView& view = scene.View();
+    TargetClock clock;
     for (auto _ : state) {
         TheGlyphOutlineCache().Clear();
+        QtCanvas::ForgetFilledOutlines();
         view.Redisplay();
     }
+    clock.Report(state, 1000.0);
 }
 BENCHMARK(BM_FirstDrawDistinctLabels)->Unit(benchmark::kMillisecond)->Iterations(3);
 

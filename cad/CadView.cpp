@@ -20,12 +20,7 @@ constexpr uint32_t kWhite = 0xffffff;
 // must stay inside 32 bits.
 constexpr double kLogicalRange = 1073741824.0;  // 2^30
 
-int32_t Clamp32(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double kLow = std::numeric_limits<int32_t>::min();
-    constexpr double kHigh = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::trunc(std::clamp(value, kLow, kHigh)));
-}
+int32_t Clamp32(double value) { return CCadView::LogicalOf(value); }
 
 PainterPenStyle PenStyleOf(int16_t style) {
     // Windows pen styles; -1 and the styles without a dash pattern draw

@@ -13,8 +13,11 @@
 // The Qt window holds one, gives it a window port and a canvas, and
 // forwards its events; tests make it on a recording canvas and a fake port.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -278,6 +281,14 @@ public:
     // the 32-bit range (NaN gives 0); false when it lies beyond the range
     // the surfaces can draw at.
     bool WorldToScreen(double x, double y, PainterPoint& out) const;
+    // A logical coordinate as WorldToScreen gives it: truncated toward
+    // zero, held to 32 bits, NaN 0.
+    static int32_t LogicalOf(double value) {
+        if (std::isnan(value)) return 0;
+        constexpr double kLow = std::numeric_limits<int32_t>::min();
+        constexpr double kHigh = std::numeric_limits<int32_t>::max();
+        return static_cast<int32_t>(std::trunc(std::clamp(value, kLow, kHigh)));
+    }
     // A client pixel in world coordinates.
     void ScreenToWorld(::PickPoint client, double& x, double& y) const;
     // The bitmap filled with the screen colour and copied to the window.
@@ -756,6 +767,9 @@ private:
     // TrueType text (cad/CadViewText.cpp).
     TrueTypeTextState m_trueType;
     std::array<PainterPoint, 4> m_screenTextBox{};
+    // A text outline's logical points, kept between texts.
+    std::vector<PainterPoint> m_outlinePoints;
+    std::vector<uint8_t> m_outlineTypes;
 
 public:
     // ---- Field-book sketch (cad/CadViewSketch.cpp)

@@ -169,6 +169,7 @@ void CCadView::Redisplay() {
         DrawOverlays();
     }
     RedrawSignatureBitmap();
+    m_canvas->Flush();
     m_port.RequestRepaint();
     frame.SetStatusText(0, "Display Completed..");
     // Whatever the sound flag says.
@@ -204,6 +205,7 @@ void CCadView::OnPlotAll() {
         m_offscreenFlag = 1;
     }
     DrawOverlays();
+    m_canvas->Flush();
     m_port.RequestRepaint();
     m_flags.extents = 1;
 }

@@ -86,17 +86,22 @@ int16_t CCadView::DrawTextOutline(double x, double y, const std::string& text) {
     const bool bottom = IsBottomAligned(alignment);
     const std::vector<GlyphOutline::Point>& in = outline->points;
     const size_t count = std::min(in.size(), outline->types.size());
-    std::vector<PainterPoint> points;
-    std::vector<uint8_t> types;
-    points.reserve(count);
-    types.reserve(count);
+    std::vector<PainterPoint>& points = m_outlinePoints;
+    std::vector<uint8_t>& types = m_outlineTypes;
+    points.resize(count);
+    types.resize(count);
+    size_t n = 0;
+    // As WorldToScreen maps, with the window read once for the outline.
+    const double left = m_transform->GetWindowXMin();
+    const double bottomY = m_transform->GetWindowYMin();
+    const double factor = m_transform->GetScreenFactor();
     auto put = [&](size_t i, uint8_t type) {
         const double px = in[i].x;
         const double g = bottom ? std::fabs(in[i].y) : -in[i].y;
-        PainterPoint p;
-        WorldToScreen(x + f * (px * cs - g * sn), y + f * (px * sn + g * cs), p);
-        points.push_back(p);
-        types.push_back(type);
+        const double wx = x + f * (px * cs - g * sn);
+        const double wy = y + f * (px * sn + g * cs);
+        points[n] = {LogicalOf((wx - left) * factor), LogicalOf((wy - bottomY) * factor)};
+        types[n++] = type;
     };
     for (size_t i = 0; i < count; ++i) {
         switch (outline->types[i]) {
@@ -112,7 +117,9 @@ int16_t CCadView::DrawTextOutline(double x, double y, const std::string& text) {
         default: break;
         }
     }
-    if (points.empty()) return 1;
+    if (n == 0) return 1;
+    points.resize(n);
+    types.resize(n);
     const uint32_t colour = PenIndexToColor(m_trueType.colour);
     OnBoth([&](Painter& p) { p.FillPath(points, types, colour); });
     return 1;

@@ -34,6 +34,10 @@ public:
     // The whole bitmap in one colour (0x00BBGGRR), whatever its painter's
     // mapping and raster operation.
     virtual void FillBitmap(uint32_t colour) = 0;
+    // Both surfaces brought up to date with everything drawn on them: a
+    // surface may gather figures and set them later, at the latest when
+    // its picture is read or something else is drawn on it.
+    virtual void Flush() {}
     // The bitmap's pixels from (sourceX, sourceY) onto the window at
     // (x, y), width x height of them, copied as they are.
     virtual void CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height,

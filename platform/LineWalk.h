@@ -32,13 +32,17 @@ public:
         WalkSteps(0, Steps(), put);
     }
 
-    // The pixels with xmin <= x <= xmax and ymin <= y <= ymax, in order:
-    // the same as Walk's in that box.
-    template <class Put>
-    void WalkIn(long long xmin, long long ymin, long long xmax, long long ymax, Put&& put) const {
+    // Where the walk held to a box starts: its first pixel, the error term
+    // the full walk has there, and how many pixels it sets in the box (0:
+    // none). A caller stepping through the pixels itself steps as
+    // WalkSteps does, with StepX, StepY, Dx and Dy.
+    struct Run {
+        long long x = 0, y = 0, error = 0, count = 0;
+    };
+    Run RunIn(long long xmin, long long ymin, long long xmax, long long ymax) const {
         const bool xMajor = m_dx >= -m_dy;
         const long long n = Steps(), m = xMajor ? -m_dy : m_dx;
-        if (n == 0) return;
+        if (n == 0) return {};
         // Steps whose major coordinate is inside, then whose minor is.
         long long first = 0, last = n - 1;
         Clamp(xMajor ? m_x0 : m_y0, xMajor ? m_sx : m_sy, xMajor ? xmin : ymin, xMajor ? xmax : ymax, first,
@@ -46,15 +50,29 @@ public:
         long long minorFirst = 0, minorLast = m;
         Clamp(xMajor ? m_y0 : m_x0, xMajor ? m_sy : m_sx, xMajor ? ymin : xmin, xMajor ? ymax : xmax, minorFirst,
               minorLast);
-        if (minorFirst > minorLast) return;
+        if (minorFirst > minorLast) return {};
         if (m > 0) {
             // minor(k) >= j from k >= (2nj - n) / 2m; minor(k) <= j while
             // k < (2nj + n) / 2m.
             first = std::max(first, CeilDiv(2 * n * minorFirst - n, 2 * m));
             last = std::min(last, CeilDiv(2 * n * minorLast + n, 2 * m) - 1);
         }
-        if (first <= last) WalkSteps(first, last - first + 1, put);
+        if (first > last) return {};
+        return StartAt(first, last - first + 1);
     }
+
+    // The pixels with xmin <= x <= xmax and ymin <= y <= ymax, in order:
+    // the same as Walk's in that box.
+    template <class Put>
+    void WalkIn(long long xmin, long long ymin, long long xmax, long long ymax, Put&& put) const {
+        const Run run = RunIn(xmin, ymin, xmax, ymax);
+        if (run.count > 0) WalkRun(run, put);
+    }
+
+    int StepX() const { return m_sx; }
+    int StepY() const { return m_sy; }
+    long long Dx() const { return m_dx; }
+    long long Dy() const { return m_dy; }
 
 private:
     static long long FloorDiv(long long a, long long b) {
@@ -76,18 +94,26 @@ private:
         }
     }
 
-    // `count` pixels from step `first` on, with the error term the walk
-    // from the first pixel has there.
-    template <class Put>
-    void WalkSteps(long long first, long long count, Put& put) const {
+    // The walk from step `first` on, `count` pixels, with the error term
+    // the walk from the first pixel has there.
+    Run StartAt(long long first, long long count) const {
         const bool xMajor = m_dx >= -m_dy;
         const long long n = Steps(), m = xMajor ? -m_dy : m_dx;
         const long long minor = n == 0 ? 0 : FloorDiv(2 * first * m + n, 2 * n);
         const long long i = xMajor ? first : minor, j = xMajor ? minor : first;
-        long long x = m_x0 + m_sx * i, y = m_y0 + m_sy * j;
         // Each x step adds dy to the error, each y step dx.
-        long long error = m_dx + m_dy + i * m_dy + j * m_dx;
-        for (long long k = 0; k < count; ++k) {
+        return {m_x0 + m_sx * i, m_y0 + m_sy * j, m_dx + m_dy + i * m_dy + j * m_dx, count};
+    }
+
+    template <class Put>
+    void WalkSteps(long long first, long long count, Put& put) const {
+        WalkRun(StartAt(first, count), put);
+    }
+
+    template <class Put>
+    void WalkRun(const Run& run, Put& put) const {
+        long long x = run.x, y = run.y, error = run.error;
+        for (long long k = 0; k < run.count; ++k) {
             put(x, y);
             const long long twice = 2 * error;
             if (twice >= m_dy) {

@@ -55,10 +55,8 @@ QString FaceOnThisSystem(std::string_view face) {
     return QString::fromLatin1(face.data(), static_cast<qsizetype>(face.size()));
 }
 
-bool QtGlyphOutlines::Outline(std::string_view face, std::string_view text, int32_t alignment,
-                              GlyphOutline& out) const {
-    out.points.clear();
-    out.types.clear();
+const QtGlyphOutlines::Face& QtGlyphOutlines::FaceFor(std::string_view face) const {
+    if (auto found = m_faces.find(face); found != m_faces.end()) return found->second;
     QFont font(FaceOnThisSystem(face));
     font.setPixelSize(kGlyphOutlineEm);
     font.setWeight(QFont::Normal);
@@ -66,8 +64,18 @@ bool QtGlyphOutlines::Outline(std::string_view face, std::string_view text, int3
     font.setUnderline(false);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
-    const QString string = Cp1252ToQString(text);
     const QFontMetricsF metrics(font);
+    return m_faces.emplace(std::string(face), Face{font, metrics}).first->second;
+}
+
+bool QtGlyphOutlines::Outline(std::string_view face, std::string_view text, int32_t alignment,
+                              GlyphOutline& out) const {
+    out.points.clear();
+    out.types.clear();
+    const Face& made = FaceFor(face);
+    const QFont& font = made.font;
+    const QFontMetricsF& metrics = made.metrics;
+    const QString string = Cp1252ToQString(text);
     double x = 0.0;
     switch (HorizontalTextAlignment(alignment)) {
     case kPainterAlignRight: x = -metrics.horizontalAdvance(string); break;

@@ -5,7 +5,11 @@
 // the alignment asks. The Windows faces of the font table are found as the
 // Linux faces of FaceOnThisSystem. Needs a QGuiApplication.
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QString>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "platform/GlyphOutlines.h"
@@ -20,4 +24,14 @@ class QtGlyphOutlines final : public GlyphOutlineService {
 public:
     bool Outline(std::string_view face, std::string_view text, int32_t alignment,
                  GlyphOutline& out) const override;
+
+private:
+    // A face's font and metrics, made once: the first draw of a labelled
+    // plan outlines thousands of strings in one or two faces.
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Face& FaceFor(std::string_view face) const;
+    mutable std::map<std::string, Face, std::less<>> m_faces;
 };

@@ -4,6 +4,10 @@
 #include <QPainterPath>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <list>
+#include <unordered_map>
 #include <utility>
 #include <cmath>
 
@@ -122,8 +126,8 @@ void QtPainter::ApplyPen() {
     // A thin solid pen on an image is drawn pixel by pixel: far cheaper
     // per line than the painter, and exact for every raster operation.
     m_directPen = m_direct && m_mapping && thin && style == Qt::SolidLine;
-    if (m_directPen) {
-        m_directColour = ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb();
+    if (m_directPen) m_directColour = ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb();
+    if (m_direct) {
         m_directBits = m_direct->bits();
         m_directStride = m_direct->bytesPerLine();
         m_directWidth = m_direct->width();
@@ -179,6 +183,7 @@ void QtPainter::SetRasterOp(RasterOp op) {
 }
 
 void QtPainter::DrawDirectImage(QImage& image) {
+    Flush();
     m_direct = &image;
     ApplyPen();
 }
@@ -186,6 +191,8 @@ void QtPainter::DrawDirectImage(QImage& image) {
 bool QtPainter::DrawsDirect() const {
     return m_direct && m_mapping && m_directPen && m_rop != RasterOp::Nop;
 }
+
+QtPainter::~QtPainter() { Flush(); }
 
 // From one device point to the other, the last pixel left out as Windows
 // leaves it (a polyline's joints are set once).
@@ -199,22 +206,51 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
     constexpr long long kReach = 1 << 20;
     if (std::llabs(x0) > kReach || std::llabs(y0) > kReach || std::llabs(x1) > kReach ||
         std::llabs(y1) > kReach) {
+        Flush();
         m_painter.drawLine(from, to);
         return;
     }
-    // Only the part on the image is walked, each pixel set by the raster
-    // operation as a Windows pen sets it (chosen once per line).
-    const LineWalk walk(x0, y0, x1, y1);
-    uchar* const bits = m_directBits;
-    const qsizetype stride = m_directStride;
-    const QRgb pen = m_directColour;
+    // A line wholly beside the image sets nothing.
+    if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= m_directWidth && x1 >= m_directWidth) ||
+        (y0 >= m_directHeight && y1 >= m_directHeight))
+        return;
+    m_gathered.push_back({static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
+                          static_cast<int32_t>(y1), m_directColour, m_rop});
+    // Held to a band's worth of work at a time.
+    constexpr size_t kMostGathered = 1 << 16;
+    if (m_gathered.size() >= kMostGathered) Flush();
+}
+
+// Only the part of the line on rows top..bottom of the image is walked,
+// each pixel set by the raster operation as a Windows pen sets it. The walk
+// is LineWalk's, stepped by offsets into the image.
+void QtPainter::WalkDirect(const DirectLine& line, int32_t top, int32_t bottom) {
+    const LineWalk walk(line.x0, line.y0, line.x1, line.y1);
+    const LineWalk::Run run = walk.RunIn(0, top, m_directWidth - 1, bottom);
+    if (run.count <= 0) return;
+    auto* const pixels = reinterpret_cast<QRgb*>(m_directBits);
+    const qsizetype row = m_directStride / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype stepX = walk.StepX();
+    const qsizetype stepY = walk.StepY() * row;
+    const long long dx = walk.Dx(), dy = walk.Dy();
+    const QRgb pen = line.colour;
     auto walkWith = [&](auto raster) {
-        walk.WalkIn(0, 0, m_directWidth - 1, m_directHeight - 1, [&](long long x, long long y) {
-            auto* pixel = reinterpret_cast<QRgb*>(bits + y * stride) + x;
-            *pixel = raster(*pixel);
-        });
+        qsizetype at = static_cast<qsizetype>(run.y) * row + static_cast<qsizetype>(run.x);
+        long long error = run.error;
+        for (long long k = 0; k < run.count; ++k) {
+            pixels[at] = raster(pixels[at]);
+            const long long twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                at += stepX;
+            }
+            if (twice <= dx) {
+                error += dx;
+                at += stepY;
+            }
+        }
     };
-    switch (m_rop) {
+    switch (line.rop) {
     case RasterOp::CopyPen: walkWith([pen](QRgb) { return pen; }); break;
     case RasterOp::Black: walkWith([](QRgb) { return QRgb{0xff000000u}; }); break;
     case RasterOp::Not: walkWith([](QRgb pixel) { return ~pixel | 0xff000000u; }); break;
@@ -224,12 +260,41 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
     }
 }
 
+void QtPainter::SetSpans(std::span<const OutlineSpan> spans, QRgb colour) {
+    for (const OutlineSpan& span : spans) {
+        auto* row = reinterpret_cast<QRgb*>(m_directBits + span.y * m_directStride);
+        std::fill(row + span.x0, row + span.x1 + 1, colour);
+    }
+}
+
+void QtPainter::Flush() {
+    if (m_gathered.empty()) return;
+    const int32_t height = m_directHeight;
+    // Bands of about 512 KB: the rows a band's lines set stay in the
+    // cache while they are walked.
+    constexpr qsizetype kBandBytes = 512 * 1024;
+    const int32_t band = static_cast<int32_t>(
+        std::max<qsizetype>(8, kBandBytes / std::max<qsizetype>(m_directStride, 1)));
+    if (m_gathered.size() < 16 || height <= band) {
+        for (const DirectLine& line : m_gathered) WalkDirect(line, 0, height - 1);
+    } else {
+        for (int32_t top = 0; top < height; top += band) {
+            const int32_t bottom = std::min(height, top + band) - 1;
+            for (const DirectLine& line : m_gathered)
+                if (std::max(line.y0, line.y1) >= top && std::min(line.y0, line.y1) <= bottom)
+                    WalkDirect(line, top, bottom);
+        }
+    }
+    m_gathered.clear();
+}
+
 void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {
     if (!Draws()) return;
     if (DrawsDirect()) {
         DirectSegment(Map(from), Map(to));
         return;
     }
+    Flush();
     const QPointF a = Map(from);
     const QPointF b = Map(to);
     if (!m_mapping) {
@@ -246,6 +311,7 @@ void QtPainter::DrawPolyline(std::span<const PainterPoint> points) {
         for (size_t i = 1; i < points.size(); ++i) DirectSegment(Map(points[i - 1]), Map(points[i]));
         return;
     }
+    Flush();
     const PointBuffer buffer = ToPoints(points, [this](PainterPoint p) { return Map(p); });
     // A page shows a part of a district: a line wholly off it (its pen's
     // width twice over, and a pixel) paints nothing and is not stroked.
@@ -265,27 +331,32 @@ void QtPainter::DrawPolyline(std::span<const PainterPoint> points) {
 }
 
 void QtPainter::DrawRectangle(PainterPoint corner1, PainterPoint corner2) {
+    Flush();
     if (Draws()) m_painter.drawRect(QRectF(Map(corner1), Map(corner2)).normalized());
 }
 
 void QtPainter::DrawCircle(PainterPoint centre, int32_t radius) {
+    Flush();
     if (!Draws()) return;
     const double r = radius * (m_mapping ? m_mapping->Scale() : m_scale);
     m_painter.drawEllipse(Map(centre), r, r);
 }
 
 void QtPainter::DrawPolygon(std::span<const PainterPoint> points) {
+    Flush();
     if (!Draws()) return;
     const PointBuffer buffer = ToPoints(points, [this](PainterPoint p) { return Map(p); });
     m_painter.drawPolygon(buffer.data(), static_cast<int>(buffer.size()));
 }
 
 void QtPainter::DrawEllipse(PainterPoint corner1, PainterPoint corner2) {
+    Flush();
     if (Draws()) m_painter.drawEllipse(QRectF(Map(corner1), Map(corner2)).normalized());
 }
 
 void QtPainter::DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
                         PainterPoint end) {
+    Flush();
     if (!Draws()) return;
     // Angles are taken with y up, as the points come; Qt's run
     // anticlockwise on the surface, which is the same turn.
@@ -302,12 +373,149 @@ void QtPainter::DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint
                       static_cast<int>(std::lround(span * kSixteenths)));
 }
 
+namespace {
+
+// The pixels a filled outline sets on an image of the drawing window, kept
+// per outline: a redraw fills the same labels at the same places again.
+// The key is everything the pixels depend on (the logical points and
+// their kinds, the mapping to the image, the pen's width and the image's
+// size), so a label moved, scaled or turned, or the window zoomed or
+// panned, is a new entry. The least recently used are dropped beyond
+// kMostBytes.
+class FilledOutlineCache {
+public:
+    using Span = QtPainter::OutlineSpan;
+    // What the pixels depend on besides the points and their kinds: the
+    // scales and origins of the mapping, the pen's width, the image's size.
+    using Setting = std::array<double, 7>;
+    struct Key {
+        std::vector<PainterPoint> points;
+        std::vector<uint8_t> types;
+        Setting setting{};
+        bool Is(std::span<const PainterPoint> p, std::span<const uint8_t> t, const Setting& s) const {
+            return setting == s && std::equal(types.begin(), types.end(), t.begin(), t.end()) &&
+                   std::equal(points.begin(), points.end(), p.begin(), p.end(),
+                              [](const PainterPoint& a, const PainterPoint& b) { return a.x == b.x && a.y == b.y; });
+        }
+    };
+    static constexpr size_t kMostBytes = size_t{48} << 20;
+
+    static size_t Hash(std::span<const PainterPoint> points, std::span<const uint8_t> types,
+                       const Setting& setting) {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](uint64_t v) {
+            h ^= v;
+            h *= 1099511628211ull;
+        };
+        for (const PainterPoint& p : points)
+            mix((static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32) | static_cast<uint32_t>(p.y));
+        for (uint8_t t : types) mix(t);
+        for (double d : setting) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            mix(bits);
+        }
+        return static_cast<size_t>(h);
+    }
+
+    const std::vector<Span>* Find(std::span<const PainterPoint> points, std::span<const uint8_t> types,
+                                  const Setting& setting, size_t hash) {
+        auto [first, last] = m_index.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (it->second->key.Is(points, types, setting)) {
+                m_order.splice(m_order.begin(), m_order, it->second);
+                return &it->second->spans;
+            }
+        return nullptr;
+    }
+
+    void Clear() {
+        m_index.clear();
+        m_order.clear();
+        m_bytes = 0;
+    }
+
+    void Add(Key key, size_t hash, std::vector<Span> spans) {
+        const size_t bytes = Bytes(key, spans);
+        while (!m_order.empty() && m_bytes + bytes > kMostBytes) Drop();
+        m_order.push_front(Entry{std::move(key), hash, std::move(spans)});
+        m_index.emplace(hash, m_order.begin());
+        m_bytes += bytes;
+    }
+
+private:
+    struct Entry {
+        Key key;
+        size_t hash;
+        std::vector<Span> spans;
+    };
+    static size_t Bytes(const Key& key, const std::vector<Span>& spans) {
+        return sizeof(Entry) + 64 + key.points.size() * sizeof(PainterPoint) + key.types.size() +
+               spans.size() * sizeof(Span);
+    }
+    void Drop() {
+        Entry& last = m_order.back();
+        auto [first, end] = m_index.equal_range(last.hash);
+        for (auto it = first; it != end; ++it)
+            if (&*it->second == &last) {
+                m_index.erase(it);
+                break;
+            }
+        m_bytes -= Bytes(last.key, last.spans);
+        m_order.pop_back();
+    }
+
+    std::list<Entry> m_order;  // most recent first
+    std::unordered_multimap<size_t, std::list<Entry>::iterator> m_index;
+    size_t m_bytes = 0;
+};
+
+FilledOutlineCache& TheFilledOutlineCache() {
+    static FilledOutlineCache cache;
+    return cache;
+}
+
+// One byte a pixel, the drawing window's size, kept clear: outlines are
+// filled on it exactly as on the window's image (the same size, so the
+// same clipping), and the pixels set are read back as spans.
+QImage& OutlineScratch(int width, int height) {
+    static QImage scratch;
+    if (scratch.width() != width || scratch.height() != height) {
+        scratch = QImage(width, height, QImage::Format_Alpha8);
+        scratch.fill(0);
+    }
+    return scratch;
+}
+
+}  // namespace
+
 void QtPainter::FillPath(std::span<const PainterPoint> points, std::span<const uint8_t> types,
                          uint32_t colour) {
+    Flush();
     if (!Draws()) return;
+    const size_t count = std::min(points.size(), types.size());
+    // On the drawing window's image, in the pen's colour over whatever is
+    // there, the pixels set are kept and set again next time.
+    const bool cached = m_direct && m_mapping && (m_rop == RasterOp::CopyPen || m_rop == RasterOp::Black) &&
+                        !m_painter.hasClipping() && m_painter.transform().isIdentity() &&
+                        !m_painter.testRenderHint(QPainter::Antialiasing) &&
+                        m_painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const std::span<const PainterPoint> figure = points.first(count);
+    const std::span<const uint8_t> kinds = types.first(count);
+    const FilledOutlineCache::Setting setting{m_scaleX,      m_scaleY,
+                                              m_originX,     m_originY,
+                                              m_scale,       static_cast<double>(m_directWidth),
+                                              static_cast<double>(m_directHeight)};
+    size_t hash = 0;
+    if (cached) {
+        hash = FilledOutlineCache::Hash(figure, kinds, setting);
+        if (const auto* spans = TheFilledOutlineCache().Find(figure, kinds, setting, hash)) {
+            SetSpans(*spans, ToQColor(colour).rgb());
+            return;
+        }
+    }
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    const size_t count = std::min(points.size(), types.size());
     for (size_t i = 0; i < count; ++i) {
         switch (types[i]) {
         case kPathMoveTo:
@@ -326,6 +534,34 @@ void QtPainter::FillPath(std::span<const PainterPoint> points, std::span<const u
         }
     }
     path.closeSubpath();
+    if (cached) {
+        // Filled on the scratch image in the same way, read back, and set.
+        QImage& scratch = OutlineScratch(m_directWidth, m_directHeight);
+        {
+            QPainter p(&scratch);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            QPen outline(Qt::white);
+            outline.setWidthF(m_scale);
+            p.setPen(outline);
+            p.setBrush(Qt::white);
+            p.drawPath(path);
+        }
+        std::vector<FilledOutlineCache::Span> spans;
+        const QRect area = DeviceBounds(figure).intersected(scratch.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            uchar* row = scratch.scanLine(y);
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (!row[x]) continue;
+                const int x0 = x;
+                while (x <= area.right() && row[x]) row[x++] = 0;
+                spans.push_back({y, x0, x - 1});
+            }
+        }
+        SetSpans(spans, ToQColor(colour).rgb());
+        FilledOutlineCache::Key key{{figure.begin(), figure.end()}, {kinds.begin(), kinds.end()}, setting};
+        TheFilledOutlineCache().Add(std::move(key), hash, std::move(spans));
+        return;
+    }
     const QPen pen = m_painter.pen();
     const QBrush brush = m_painter.brush();
     QPen outline(ToQColor(colour));
@@ -357,6 +593,7 @@ void QtPainter::SetTextAlign(int32_t flags) { m_align = flags; }
 void QtPainter::SetTextColour(uint32_t colour) { m_textColour = ToQColor(colour); }
 
 void QtPainter::DrawText(PainterPoint at, const std::string& text) {
+    Flush();
     if (!Draws()) return;
     if (!m_mapping && TextFarOffDevice(m_painter, m_font, Map(at), text.size())) return;
     const QString line = ToQString(text);
@@ -428,9 +665,10 @@ public:
         m_qt->SetTextColour(m_state.textColour);
     }
     void Close() {
-        m_qt.reset();
+        m_qt.reset();  // its gathered lines set first
         m_painter.reset();
     }
+    void Flush() { m_qt->Flush(); }
     QPainter& Raw() { return *m_painter; }
     const SurfaceState& State() const { return m_state; }
 
@@ -556,6 +794,9 @@ private:
         if (!m_window && !m_canvas.m_windowIsCopy) return;
         // The whole window is to be repainted already (a redraw).
         if (m_canvas.m_dirty.contains(m_image.rect())) return;
+        // or all of the client the window last showed whole: beyond it
+        // the window is never seen (the surfaces are the screen's size).
+        if (!m_canvas.m_client.isEmpty() && m_canvas.m_dirty.contains(m_canvas.m_client)) return;
         m_canvas.MarkDirty(points.empty() ? m_image.rect() : m_qt->DeviceBounds(points));
     }
 
@@ -617,7 +858,13 @@ void QtCanvas::Reserve(int32_t width, int32_t height) {
     m_windowIsCopy = copy;
 }
 
+void QtCanvas::Flush() {
+    m_window->Flush();
+    m_bitmap->Flush();
+}
+
 void QtCanvas::FillBitmap(uint32_t colour) {
+    Flush();
     QPainter& p = m_bitmap->Raw();
     if (m_windowIsCopy) MakeWindowReal();
     p.save();
@@ -633,10 +880,12 @@ void QtCanvas::CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t h
     // seen), so it can follow the bitmap lazily.
     MarkDirty(QRect(x, y, width, height));
     if (x == 0 && y == 0 && sourceX == 0 && sourceY == 0) {
+        m_client = QRect(0, 0, width, height).intersected(m_windowImage.rect());
         m_windowIsCopy = true;
         return;
     }
     MakeWindowReal();
+    Flush();
     QPainter& p = m_window->Raw();
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -653,6 +902,7 @@ void QtCanvas::DrawPicture(const CanvasPicture& picture, int32_t left, int32_t t
                        static_cast<qsizetype>(picture.width) * 4, QImage::Format_ARGB32);
     const QRect target(left, top, width, height);
     MakeWindowReal();
+    Flush();
     for (Surface* surface : {m_window.get(), m_bitmap.get()}) {
         QPainter& p = surface->Raw();
         p.save();
@@ -664,6 +914,8 @@ void QtCanvas::DrawPicture(const CanvasPicture& picture, int32_t left, int32_t t
     MarkDirty(target.normalized());
 }
 
+void QtCanvas::ForgetFilledOutlines() { TheFilledOutlineCache().Clear(); }
+
 bool QtCanvas::StatesAlike() {
     if (!m_statesKnown) {
         m_statesAlike = m_window->State() == m_bitmap->State();
@@ -674,6 +926,7 @@ bool QtCanvas::StatesAlike() {
 
 void QtCanvas::MakeWindowReal() {
     if (!m_windowIsCopy) return;
+    Flush();
     m_windowIsCopy = false;
     QPainter& p = m_window->Raw();
     p.save();
@@ -684,10 +937,14 @@ void QtCanvas::MakeWindowReal() {
 
 const QImage& QtCanvas::WindowImage() {
     MakeWindowReal();
+    Flush();
     return m_windowImage;
 }
 
-const QImage& QtCanvas::BitmapImage() { return m_bitmapImage; }
+const QImage& QtCanvas::BitmapImage() {
+    Flush();
+    return m_bitmapImage;
+}
 
 void QtCanvas::MarkDirty(const QRect& area) {
     const QRect part = area.intersected(m_windowImage.rect());

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Painter.h"
@@ -54,8 +56,20 @@ public:
     void DrawEllipse(PainterPoint corner1, PainterPoint corner2) override;
 
     // Thin solid lines of the drawing window go straight into the image
-    // the painter is open on.
+    // the painter is open on. They are gathered and set band by band of
+    // the image (a redraw's long lines cross it many times over, and
+    // walking each across the whole image missed the cache at every
+    // pixel); each pixel is set by the same lines in the same order, so
+    // the picture is the same. Every other drawing, and Flush, sets the
+    // gathered lines first.
     void DrawDirectImage(QImage& image);
+    // Sets the gathered lines in the image.
+    void Flush();
+    // Pixels x0..x1 of row y of the image.
+    struct OutlineSpan {
+        int32_t y, x0, x1;
+    };
+    ~QtPainter() override;
 
     static QColor ToQColor(uint32_t colorref);
     // The device pixels the pen may set drawing through `points`.
@@ -71,6 +85,16 @@ private:
     bool Draws() const { return m_rop != RasterOp::Nop; }
     bool DrawsDirect() const;
     void DirectSegment(QPointF from, QPointF to);
+    // A thin line gathered for the image: its end pixels, colour and
+    // raster operation.
+    struct DirectLine {
+        int32_t x0, y0, x1, y1;
+        QRgb colour;
+        RasterOp rop;
+    };
+    void WalkDirect(const DirectLine& line, int32_t top, int32_t bottom);
+    // The spans in one colour on the image, over whatever is there.
+    void SetSpans(std::span<const OutlineSpan> spans, QRgb colour);
 
     QPainter& m_painter;
     double m_scale;
@@ -97,6 +121,7 @@ private:
     qsizetype m_directStride = 0;
     int m_directWidth = 0;  // the bounds, read once per line
     int m_directHeight = 0;
+    std::vector<DirectLine> m_gathered;
 };
 
 class QtCanvas : public Canvas {
@@ -111,10 +136,14 @@ public:
     int32_t Height() const override { return m_height; }
     void Reserve(int32_t width, int32_t height) override;
     void FillBitmap(uint32_t colour) override;
+    void Flush() override;
     void CopyBitmapToWindow(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceX,
                             int32_t sourceY) override;
     void DrawPicture(const CanvasPicture& picture, int32_t left, int32_t top, int32_t width,
                      int32_t height) override;
+
+    // Forgets the pixels of filled outlines kept for the next redraw.
+    static void ForgetFilledOutlines();
 
     // The surfaces as they are now (the window brought up to date first).
     const QImage& WindowImage();
@@ -148,6 +177,7 @@ private:
     std::unique_ptr<Surface> m_bitmap;
     bool m_windowIsCopy = true;
     QRect m_dirty;
+    QRect m_client;  // of the last whole copy of the bitmap
     std::function<void()> m_dirtyNotice;
     bool m_statesKnown = false;
     bool m_statesAlike = false;
