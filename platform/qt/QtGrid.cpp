@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/qt/QtText.h"
 
@@ -274,12 +275,18 @@ int QtGrid::ShownColWidth(int col) const {
     // The cell's text margins on both sides, and the grid line; a title
     // line is drawn in the heading, with the heading's font and margins.
     const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 3;
-    const QFontMetrics heading(horizontalHeader()->font());
     const int headingMargins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 1;
+    // A text is cut as soon as it is wider than its cell by any fraction of
+    // a pixel; with fonts hinted only vertically (or scaled) letters are not
+    // whole pixels wide, and a width rounded to the nearest pixel can fall
+    // short. Widths are therefore rounded up.
+    const QFontMetricsF cells(font());
+    const QFontMetricsF heading(horizontalHeader()->font());
+    auto whole = [](qreal advance) { return static_cast<int>(std::ceil(advance)); };
     // Each line of the text: a column may fit several.
     for (const QString& line : ToQString(text).split(QLatin1Char('\n')))
-        width = std::max({width, fontMetrics().horizontalAdvance(line) + margins,
-                          heading.horizontalAdvance(line) + headingMargins});
+        width = std::max({width, whole(cells.horizontalAdvance(line)) + margins,
+                          whole(heading.horizontalAdvance(line)) + headingMargins});
     return width;
 }
 

@@ -63,26 +63,32 @@ void ShootPages(CVarloSheet& sheet, const char* prefix) {
     }
 }
 
-// Every text of the grid shown whole: each column at least as wide as its
-// widest text, title included, at the fonts and with the margins the cells
-// and the headings are drawn with.
+// Every text of the grid shown whole: no title and no line of a cell cut
+// short, as the cells and the headings decide it when they draw: a text is
+// cut when it is wider than the room its cell leaves it (the column less
+// the grid line and the text margins, or the heading's margins) by any
+// fraction of a pixel.
 void ExpectTextsWhole(QtGrid& grid, const std::string& where) {
     const GridEngine& engine = grid.Engine();
     const QFontMetrics cells(grid.font());
     const QFontMetrics heads(grid.horizontalHeader()->font());
-    const int cellMargins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const int cellMargins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) +
+                            (grid.showGrid() ? 1 : 0);
     const int headMargins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grid);
+    auto whole = [](const QFontMetrics& metrics, const QString& text, int room) {
+        return metrics.elidedText(text, Qt::ElideRight, room) == text;
+    };
     for (int col = 0; col < engine.GetNumberCols(); ++col) {
         if (engine.IsColHidden(col)) continue;
         std::string title;
         engine.GetCellText(col, -1, title);
-        EXPECT_GE(grid.columnWidth(col), heads.horizontalAdvance(QString::fromStdString(title)) + headMargins)
+        EXPECT_TRUE(whole(heads, QString::fromStdString(title), grid.columnWidth(col) - headMargins))
             << where << " title of column " << col << " \"" << title << "\"";
         for (int row = 0; row < engine.GetNumberRows(); ++row) {
             std::string text;
             engine.GetCellText(col, row, text);
             for (const QString& line : QString::fromStdString(text).split('\n'))
-                EXPECT_GE(grid.columnWidth(col), cells.horizontalAdvance(line) + cellMargins)
+                EXPECT_TRUE(whole(cells, line, grid.columnWidth(col) - cellMargins))
                     << where << " column " << col << " row " << row << " \"" << line.toStdString() << "\"";
         }
     }
@@ -149,6 +155,8 @@ TEST(VarloSheets, SampleSetWithAMovedStationShowsItsFailedLot) {
             EXPECT_EQ(sheet->Tabs()->tabText(5), QStringLiteral("Route info (TPS)"));
             EXPECT_TRUE(sheet->PageFilled(0));
             EXPECT_FALSE(sheet->PageFilled(3));
+            // The page the user sees first, as it first shows.
+            ExpectTextsWhole(*sheet->PageGrids(0)[0], "first data page");
             sheet->CancelButton()->click();
         });
         open->trigger();
