@@ -95,23 +95,10 @@ QRect QtPainter::DeviceBounds(std::span<const PainterPoint> points) const {
 }
 
 void QtPainter::SetPen(uint32_t colour, int32_t width, PainterPenStyle style) {
-    // Each feature sets its pen: the same pen again only rereads the image.
-    if (m_penApplied && colour == m_penColour && width == m_penWidth && style == m_penStyle) {
-        ReadDirectImage();
-        return;
-    }
     m_penColour = colour;
     m_penWidth = width;
     m_penStyle = style;
     ApplyPen();
-}
-
-void QtPainter::ReadDirectImage() {
-    if (!m_direct) return;
-    m_directBits = m_direct->bits();
-    m_directStride = m_direct->bytesPerLine();
-    m_directWidth = m_direct->width();
-    m_directHeight = m_direct->height();
 }
 
 void QtPainter::ApplyPen() {
@@ -136,12 +123,16 @@ void QtPainter::ApplyPen() {
     }
     pen.setStyle(style);
     m_painter.setPen(pen);
-    m_penApplied = true;
     // A thin solid pen on an image is drawn pixel by pixel: far cheaper
     // per line than the painter, and exact for every raster operation.
     m_directPen = m_direct && m_mapping && thin && style == Qt::SolidLine;
     if (m_directPen) m_directColour = ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb();
-    ReadDirectImage();
+    if (m_direct) {
+        m_directBits = m_direct->bits();
+        m_directStride = m_direct->bytesPerLine();
+        m_directWidth = m_direct->width();
+        m_directHeight = m_direct->height();
+    }
 }
 
 void QtPainter::ApplyBrush() {

@@ -80,7 +80,6 @@ public:
 private:
     QPointF Map(PainterPoint p) const;
     void ApplyPen();
-    void ReadDirectImage();
     void ApplyBrush();
     // False while the raster operation draws nothing.
     bool Draws() const { return m_rop != RasterOp::Nop; }
@@ -114,7 +113,6 @@ private:
     uint32_t m_penColour = 0;
     int32_t m_penWidth = 0;
     PainterPenStyle m_penStyle = PainterPenStyle::Solid;
-    bool m_penApplied = false;  // the painter holds the pen of the three above
     std::optional<uint32_t> m_brushColour;  // none: hollow
     QImage* m_direct = nullptr;
     bool m_directPen = false;
