@@ -22,13 +22,21 @@ namespace {
 
 // The vertices of a line: a survey line has none of its own, its stations
 // are its ends.
-std::vector<Location*> ClipboardLineVertices(const Linear& line) {
+// The line's own list where it has one, else its two ends put in `ends`.
+const std::vector<Location*>& ClipboardLineVertices(const Linear& line,
+                                                    std::vector<Location*>& ends) {
+    ends.clear();
     if (!line.GetVertices().empty() || !dynamic_cast<const SurveyLine*>(&line))
         return line.GetVertices();
     Location* first = nullptr;
     Location* last = nullptr;
-    if (!line.GetEndPoints(first, last)) return {};
-    return {first, last};
+    if (line.GetEndPoints(first, last)) ends = {first, last};
+    return ends;
+}
+
+std::vector<Location*> ClipboardLineVertices(const Linear& line) {
+    std::vector<Location*> ends;
+    return ClipboardLineVertices(line, ends);
 }
 
 bool ClipboardInside(const ClipRect& rect, double x, double y) {
@@ -181,7 +189,8 @@ Linear* CadClipboard::CopySegment(const Linear& line, const Location* from, doub
 
 int16_t CadClipboard::CopyLineInWindow(const Linear& line) {
     if (!m_selection || !m_seenLines.insert(&line).second) return 0;
-    const std::vector<Location*> vertices = ClipboardLineVertices(line);
+    std::vector<Location*> ends;
+    const std::vector<Location*>& vertices = ClipboardLineVertices(line, ends);
     if (vertices.size() < 2 || std::count(vertices.begin(), vertices.end(), nullptr)) return 0;
     if (vertices.size() >= 3) {
         bool touches = false;

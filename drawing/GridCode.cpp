@@ -111,8 +111,11 @@ int16_t GridCode::AddPoint(Discrete* point) {
         m_buckets[bucket].push_back(point);
         return 1;
     }
-    m_bucketsBuilt = false;
-    m_buckets.clear();
+    // Clearing an empty table still wipes its bucket array.
+    if (m_bucketsBuilt || !m_buckets.empty()) {
+        m_bucketsBuilt = false;
+        m_buckets.clear();
+    }
     return 1;
 }
 
@@ -216,20 +219,32 @@ void GridCode::AddFeatureCell(GraphicContainer& container, int32_t key, Linear* 
 
 int16_t GridCode::IndexLine(GraphicContainer& container, Linear* line) {
     if (!line) return 1;
-    std::vector<int32_t> keys;
+    // Consecutive vertices mostly share a cell: it is looked up once for
+    // them, and the line listed in it once.
+    GridCode* cell = nullptr;
+    int32_t cellKey = 0;
+    int32_t firstKey = 0;
+    bool spans = false;
     for (const Location* vertex : line->GetVertices()) {
         if (!vertex) continue;
         double x = 0.0;
         double y = 0.0;
         vertex->GetXY(x, y);
         const int32_t key = KeyOf(x, y);
-        AddKeyOnce(keys, key);
-        AddFeatureCell(container, key, line);
+        if (!cell || key != cellKey) {
+            if (!cell)
+                firstKey = key;
+            else if (key != firstKey)
+                spans = true;
+            cell = container.GetCell(key);
+            cell->SetOwnerId(container.GetId());
+            cell->AddLine(line);
+            cellKey = key;
+        }
         // The vertex's point goes into the vertex's cell.
-        if (auto* point = dynamic_cast<Discrete*>(vertex->GetPointFeature()))
-            container.GetCell(key)->AddPoint(point);
+        if (auto* point = dynamic_cast<Discrete*>(vertex->GetPointFeature())) cell->AddPoint(point);
     }
-    if (keys.size() > 1) container.NoteSpanning(line);
+    if (spans) container.NoteSpanning(line);
     return 1;
 }
 

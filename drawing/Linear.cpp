@@ -252,6 +252,8 @@ int16_t Linear::GetEndPoints(Location*& first, Location*& last) const {
 }
 
 void Linear::AddVertex(Location* location) {
+    // A line mostly has two or three vertices: one block for them.
+    if (m_vertices.capacity() == 0) m_vertices.reserve(3);
     m_vertices.push_back(location);
     Location::NoteShapeChange();
 }
@@ -262,6 +264,8 @@ void Linear::ClearVertices() {
 }
 
 int16_t Linear::AppendVertex(Location* location) {
+    // A line mostly has two or three vertices: one block for them.
+    if (m_vertices.capacity() == 0) m_vertices.reserve(3);
     m_vertices.push_back(location);
     Location::NoteShapeChange();
     if (location) location->AttachLine(this);
