@@ -83,10 +83,23 @@ public:
 
     // Another initialised token beside "vlxtoken", listed before it when
     // `listedFirst` (SoftHSM2 lists its tokens in the order of their
-    // random serial numbers, so it is made again until it is). False with
-    // Error() when it cannot be made.
+    // random serial numbers, so it is made again until it is). A
+    // "vlxtoken" whose serial happens to be low leaves almost no room
+    // before it, so from the second try on it is made anew too: call this
+    // before anything is put on it. False with Error() when it cannot be
+    // made.
     bool AddToken(const std::string& label, const std::string& soPin, const std::string& pin, bool listedFirst) {
         for (int attempt = 0; attempt < 40; ++attempt) {
+            if (attempt > 0 && listedFirst) {
+                RunExternalTool("softhsm2-util --delete-token --token vlxtoken");
+                const ExternalToolRun again = RunExternalTool(
+                    std::string("softhsm2-util --init-token --free --label vlxtoken --so-pin ") + kTokenSoPin +
+                    " --pin " + kTokenUserPin);
+                if (again.status != 0) {
+                    m_error = "softhsm2-util: " + again.output;
+                    return false;
+                }
+            }
             const ExternalToolRun init = RunExternalTool("softhsm2-util --init-token --free --label " + label +
                                                          " --so-pin " + soPin + " --pin " + pin);
             if (init.status != 0) {
