@@ -66,17 +66,8 @@ double PackedDmsShown(double packed, int decimals) {
     // Rounded as the form prints it, so that every value without a carry
     // prints exactly as before.
     const double size = std::fabs(packed);
-    std::string text;
-    switch (decimals) {
-        case 1: text = Format("%.1f", size); break;
-        case 2: text = Format("%.2f", size); break;
-        case 3: text = Format("%.3f", size); break;
-        case 4: text = Format("%.4f", size); break;
-        case 5: text = Format("%.5f", size); break;
-        case 6: text = Format("%.6f", size); break;
-        default: return packed;
-    }
-    if (!std::isfinite(packed)) return packed;
+    if (decimals < 1 || decimals > 6 || !std::isfinite(packed)) return packed;
+    const std::string text = Format("%.*f", decimals, size);
     const size_t point = text.find('.');
     if (point == std::string::npos) return packed;
     std::string digits = text.substr(point + 1);
