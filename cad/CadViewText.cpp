@@ -133,28 +133,32 @@ size_t CCadView::MapTextOutline(const GlyphOutline& outline, double x, double y,
     uint8_t* const kinds = types.data();
     const GlyphOutline::Point* const from = in.data();
     const uint8_t* const given = outline.types.data();
+    // LogicalOf, the common case first: a value well inside the 32-bit
+    // range truncates as it converts.
+    auto logical = [](double value) {
+        if (value > -2147483648.0 && value < 2147483647.0) return static_cast<int32_t>(value);
+        return LogicalOf(value);
+    };
     auto put = [&](size_t i, uint8_t type) {
         const double px = from[i].x;
         const double g = bottom ? std::fabs(from[i].y) : -from[i].y;
         const double wx = x + f * (px * cs - g * sn);
         const double wy = y + f * (px * sn + g * cs);
-        out[n] = {LogicalOf((wx - left) * factor), LogicalOf((wy - bottomY) * factor)};
+        out[n] = {logical((wx - left) * factor), logical((wy - bottomY) * factor)};
         kinds[n++] = type;
     };
     for (size_t i = 0; i < count; ++i) {
-        switch (given[i]) {
-        case kPathMoveTo: put(i, kPathMoveTo); break;
-        case kPathLineTo:
-        case kPathLineToClose: put(i, kPathLineTo); break;
-        case kPathBezierTo:
-        case kPathBezierToClose:
-            if (i + 2 >= count) break;
+        const uint8_t type = given[i];
+        if (type == kPathBezierTo || type == kPathBezierToClose) {
+            if (i + 2 >= count) continue;
             put(i, kPathBezierTo);
             put(i + 1, kPathBezierTo);
             put(i + 2, kPathBezierTo);
             i += 2;
-            break;
-        default: break;
+        } else if (type == kPathMoveTo) {
+            put(i, kPathMoveTo);
+        } else if (type == kPathLineTo || type == kPathLineToClose) {
+            put(i, kPathLineTo);
         }
     }
     points.resize(n);

@@ -227,14 +227,18 @@ void QtGlyphOutlines::KeepGlyphs(Face& face) const {
 }
 
 bool QtGlyphOutlines::Place(const Face& face, std::string_view text, double x, double y,
-                            std::vector<QPainterPath::Element>& out) const {
+                            GlyphOutline& out) const {
     // As the font engine places glyphs: the start truncated to 1/64, each
     // glyph's points added to its place, a curve's Bezier points worked
-    // out from the placed control point and ends.
+    // out from the placed control point and ends. The outline is that of
+    // the path's elements: a move straight after a move replaces it (the
+    // path begins with one at the origin), and each figure is closed where
+    // the next begins.
     int64_t at = static_cast<int>(x * 64.0);
     const double top = static_cast<int>(y * 64.0) / 64.0;
-    out.clear();
-    out.push_back({0.0, 0.0, QPainterPath::MoveToElement});
+    out.points.assign(1, {0.0, 0.0});
+    out.types.assign(1, kPathMoveTo);
+    bool afterMove = true;
     for (char c : text) {
         const Glyph& glyph = face.glyphs[static_cast<uint8_t>(c)];
         if (!glyph.placed) return false;
@@ -243,25 +247,35 @@ bool QtGlyphOutlines::Place(const Face& face, std::string_view text, double x, d
             const QPointF point(e.x + left, e.y + top);
             switch (e.kind) {
             case GlyphElement::Move:
-                if (out.back().isMoveTo())
-                    out.back() = {point.x(), point.y(), QPainterPath::MoveToElement};
-                else
-                    out.push_back({point.x(), point.y(), QPainterPath::MoveToElement});
+                if (afterMove) {
+                    out.points.back() = {point.x(), point.y()};
+                } else {
+                    out.types.back() |= kPathCloseFlag;
+                    out.points.push_back({point.x(), point.y()});
+                    out.types.push_back(kPathMoveTo);
+                    afterMove = true;
+                }
+                continue;
+            case GlyphElement::Line:
+                out.points.push_back({point.x(), point.y()});
+                out.types.push_back(kPathLineTo);
                 break;
-            case GlyphElement::Line: out.push_back({point.x(), point.y(), QPainterPath::LineToElement}); break;
             case GlyphElement::Curve: {
-                const QPointF last(out.back().x, out.back().y);
+                const QPointF last(out.points.back().x, out.points.back().y);
                 const QPointF control(e.qx + left, e.qy + top);
                 const QPointF first = Third(control, last), second = Third(control, point);
-                out.push_back({first.x(), first.y(), QPainterPath::CurveToElement});
-                out.push_back({second.x(), second.y(), QPainterPath::CurveToDataElement});
-                out.push_back({point.x(), point.y(), QPainterPath::CurveToDataElement});
+                out.points.push_back({first.x(), first.y()});
+                out.points.push_back({second.x(), second.y()});
+                out.points.push_back({point.x(), point.y()});
+                out.types.insert(out.types.end(), 3, kPathBezierTo);
                 break;
             }
             }
+            afterMove = false;
         }
         at += glyph.advance;
     }
+    out.types.back() |= kPathCloseFlag;
     return true;
 }
 
@@ -309,10 +323,7 @@ bool QtGlyphOutlines::OutlineIn(const Face& face, std::string_view text, int32_t
         case kPainterAlignCentre: x = -(static_cast<double>(width) / 64.0) / 2.0; break;
         default: break;
         }
-        if (placed && Place(face, text, x, y, elements)) {
-            ToOutline(elements, out);
-            return true;
-        }
+        if (placed && Place(face, text, x, y, out)) return true;
     }
     const QString string = Cp1252ToQString(text);
     double x = 0.0;

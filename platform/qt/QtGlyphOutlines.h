@@ -70,10 +70,9 @@ private:
     };
     const Face& FaceFor(std::string_view face) const;
     void KeepGlyphs(Face& face) const;
-    // The glyphs of the bytes placed from (x, y), as addText's path
-    // elements; false when a byte's glyph is not kept.
-    bool Place(const Face& face, std::string_view text, double x, double y,
-               std::vector<QPainterPath::Element>& out) const;
+    // The glyphs of the bytes placed from (x, y), as the outline of
+    // addText's path; false when a byte's glyph is not kept.
+    bool Place(const Face& face, std::string_view text, double x, double y, GlyphOutline& out) const;
     // The outline in the face, its glyphs placed where they are kept and
     // `place` allows.
     bool OutlineIn(const Face& face, std::string_view text, int32_t alignment, bool place,

@@ -53,6 +53,26 @@ bool BoxOffDevice(const QPainter& painter, const QRectF& box) {
            box.top() > device->height();
 }
 
+// The device pixels of points (`at` gives each mapped) as an aligned
+// rectangle; far off the image they are clamped, the part that can show
+// being the image's.
+template <class At>
+QRect AlignedBounds(size_t count, At at) {
+    const QPointF first = at(0);
+    double left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
+    for (size_t i = 0; i < count; ++i) {
+        const QPointF p = at(i);
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    constexpr double kReach = 1 << 24;
+    const QRectF bounds(QPointF(std::clamp(left, -kReach, kReach), std::clamp(top, -kReach, kReach)),
+                        QPointF(std::clamp(right, -kReach, kReach), std::clamp(bottom, -kReach, kReach)));
+    return bounds.toAlignedRect();
+}
+
 }  // namespace
 
 QtPainter::QtPainter(QPainter& painter, double dotsPerInch, PainterPoint dotsOrigin)
@@ -81,20 +101,7 @@ QRect QtPainter::DeviceBounds(std::span<const PainterPoint> points) const {
 }
 
 QRect QtPainter::PointsRect(std::span<const PainterPoint> points) const {
-    const QPointF first = Map(points[0]);
-    double left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
-    for (const PainterPoint& p : points) {
-        const QPointF at = Map(p);
-        left = std::min(left, at.x());
-        right = std::max(right, at.x());
-        top = std::min(top, at.y());
-        bottom = std::max(bottom, at.y());
-    }
-    // Far off the image: clamped, the part that can show is the image's.
-    constexpr double kReach = 1 << 24;
-    const QRectF bounds(QPointF(std::clamp(left, -kReach, kReach), std::clamp(top, -kReach, kReach)),
-                        QPointF(std::clamp(right, -kReach, kReach), std::clamp(bottom, -kReach, kReach)));
-    return bounds.toAlignedRect();
+    return AlignedBounds(points.size(), [&](size_t i) { return Map(points[i]); });
 }
 
 QRect QtPainter::PenBounds(const QRect& points) const {
@@ -523,23 +530,28 @@ bool QtPainter::KeepsFills() const {
            m_painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
-QPainterPath QtPainter::OutlinePath(std::span<const PainterPoint> points,
-                                    std::span<const uint8_t> types) const {
-    const size_t count = points.size();
+void QtPainter::MapAll(std::span<const PainterPoint> points, std::vector<QPointF>& out) const {
+    out.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) out[i] = Map(points[i]);
+}
+
+QPainterPath QtPainter::OutlinePath(std::span<const QPointF> device, std::span<const uint8_t> types) {
+    const size_t count = device.size();
     QPainterPath path;
+    path.reserve(static_cast<int>(std::min<size_t>(count + 16, 1 << 20)));
     path.setFillRule(Qt::OddEvenFill);
     for (size_t i = 0; i < count; ++i) {
         switch (types[i]) {
         case kPathMoveTo:
             path.closeSubpath();
-            path.moveTo(Map(points[i]));
+            path.moveTo(device[i]);
             break;
         case kPathLineTo:
-        case kPathLineToClose: path.lineTo(Map(points[i])); break;
+        case kPathLineToClose: path.lineTo(device[i]); break;
         case kPathBezierTo:
         case kPathBezierToClose:
             if (i + 2 >= count) break;
-            path.cubicTo(Map(points[i]), Map(points[i + 1]), Map(points[i + 2]));
+            path.cubicTo(device[i], device[i + 1], device[i + 2]);
             i += 2;
             break;
         default: break;
@@ -550,7 +562,12 @@ QPainterPath QtPainter::OutlinePath(std::span<const PainterPoint> points,
 }
 
 std::vector<QtPainter::OutlineSpan> QtPainter::FilledSpans(std::span<const PainterPoint> points,
-                                                           std::span<const uint8_t> types) const {
+                                                           std::span<const uint8_t> types,
+                                                           QRect& pointsRect) const {
+    // Each point mapped once, for the path and its bounds.
+    static std::vector<QPointF> device;
+    MapAll(points, device);
+    pointsRect = device.empty() ? QRect() : AlignedBounds(device.size(), [](size_t i) { return device[i]; });
     // Filled on the scratch image as on the window's, and read back.
     QImage& scratch = OutlineScratch(m_directWidth, m_directHeight);
     {
@@ -560,10 +577,11 @@ std::vector<QtPainter::OutlineSpan> QtPainter::FilledSpans(std::span<const Paint
         outline.setWidthF(m_scale);
         p.setPen(outline);
         p.setBrush(Qt::white);
-        p.drawPath(OutlinePath(points, types));
+        p.drawPath(OutlinePath(device, types));
     }
     std::vector<OutlineSpan> spans;
-    const QRect area = DeviceBounds(points).intersected(scratch.rect());
+    if (device.empty()) return spans;
+    const QRect area = PenBounds(pointsRect).intersected(scratch.rect());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         uchar* row = scratch.scanLine(y);
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -594,13 +612,16 @@ void QtPainter::FillPath(std::span<const PainterPoint> points, std::span<const u
             SetSpans(kept->spans, ToQColor(colour).rgb());
             return;
         }
-        std::vector<OutlineSpan> spans = FilledSpans(figure, kinds);
+        QRect area;
+        std::vector<OutlineSpan> spans = FilledSpans(figure, kinds, area);
         SetSpans(spans, ToQColor(colour).rgb());
         FilledOutlineCache::Key key{{}, {figure.begin(), figure.end()}, {kinds.begin(), kinds.end()}, setting};
         TheFilledOutlineCache().Add(std::move(key), hash, {std::move(spans), std::nullopt});
         return;
     }
-    const QPainterPath path = OutlinePath(figure, kinds);
+    std::vector<QPointF> device;
+    MapAll(figure, device);
+    const QPainterPath path = OutlinePath(device, kinds);
     const QPen pen = m_painter.pen();
     const QBrush brush = m_painter.brush();
     QPen outline(ToQColor(colour));
@@ -638,9 +659,10 @@ QRect QtPainter::FillNamed(std::string_view name, const OutlineSource& outline, 
     const size_t count = std::min(points.size(), types.size());
     const std::span<const PainterPoint> figure = points.first(count);
     const std::span<const uint8_t> kinds = types.first(count);
-    std::vector<OutlineSpan> spans = FilledSpans(figure, kinds);
+    QRect area;
+    std::vector<OutlineSpan> spans = FilledSpans(figure, kinds, area);
     SetSpans(spans, ToQColor(colour).rgb());
-    const QRect area = PointsRect(points);
+    if (figure.size() != points.size()) area = PointsRect(points);
     FilledOutlineCache::Key key{std::string(name), {}, {}, setting};
     TheFilledOutlineCache().Add(std::move(key), hash, {std::move(spans), area});
     return PenBounds(area);

@@ -103,11 +103,14 @@ private:
     void SetSpans(std::span<const OutlineSpan> spans, QRgb colour);
     // Whether filled outlines go onto the window's image as kept spans.
     bool KeepsFills() const;
-    // The outline in device pixels, odd-even.
-    QPainterPath OutlinePath(std::span<const PainterPoint> points, std::span<const uint8_t> types) const;
-    // The spans the outline fills on the image (a pen of one dot round it).
-    std::vector<OutlineSpan> FilledSpans(std::span<const PainterPoint> points,
-                                         std::span<const uint8_t> types) const;
+    // The points in device pixels.
+    void MapAll(std::span<const PainterPoint> points, std::vector<QPointF>& out) const;
+    // The outline of device points, odd-even.
+    static QPainterPath OutlinePath(std::span<const QPointF> device, std::span<const uint8_t> types);
+    // The spans the outline fills on the image (a pen of one dot round
+    // it); `pointsRect` gets PointsRect of the points.
+    std::vector<OutlineSpan> FilledSpans(std::span<const PainterPoint> points, std::span<const uint8_t> types,
+                                         QRect& pointsRect) const;
     // The device rectangle the points span, and that widened by the pen.
     QRect PointsRect(std::span<const PainterPoint> points) const;
     QRect PenBounds(const QRect& points) const;
