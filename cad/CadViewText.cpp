@@ -139,26 +139,28 @@ size_t CCadView::MapTextOutline(const GlyphOutline& outline, double x, double y,
         if (value > -2147483648.0 && value < 2147483647.0) return static_cast<int32_t>(value);
         return LogicalOf(value);
     };
-    auto put = [&](size_t i, uint8_t type) {
-        const double px = from[i].x;
-        const double g = bottom ? std::fabs(from[i].y) : -from[i].y;
-        const double wx = x + f * (px * cs - g * sn);
-        const double wy = y + f * (px * sn + g * cs);
-        out[n] = {logical((wx - left) * factor), logical((wy - bottomY) * factor)};
-        kinds[n++] = type;
-    };
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t type = given[i];
-        if (type == kPathBezierTo || type == kPathBezierToClose) {
-            if (i + 2 >= count) continue;
-            put(i, kPathBezierTo);
-            put(i + 1, kPathBezierTo);
-            put(i + 2, kPathBezierTo);
-            i += 2;
-        } else if (type == kPathMoveTo) {
-            put(i, kPathMoveTo);
-        } else if (type == kPathLineTo || type == kPathLineToClose) {
-            put(i, kPathLineTo);
+    for (size_t i = 0; i < count;) {
+        uint8_t type = kPathLineTo;
+        size_t run = 1;  // a Bezier's three points
+        switch (given[i]) {
+        case kPathMoveTo: type = kPathMoveTo; break;
+        case kPathLineTo:
+        case kPathLineToClose: break;
+        case kPathBezierTo:
+        case kPathBezierToClose:
+            type = kPathBezierTo;
+            run = 3;
+            if (i + 2 < count) break;
+            [[fallthrough]];
+        default: ++i; continue;
+        }
+        for (const size_t end = i + run; i < end; ++i) {
+            const double px = from[i].x;
+            const double g = bottom ? std::fabs(from[i].y) : -from[i].y;
+            const double wx = x + f * (px * cs - g * sn);
+            const double wy = y + f * (px * sn + g * cs);
+            out[n] = {logical((wx - left) * factor), logical((wy - bottomY) * factor)};
+            kinds[n++] = type;
         }
     }
     points.resize(n);
