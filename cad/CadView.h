@@ -38,6 +38,7 @@
 class SurveyDefinition;
 class SketchRouteDialog;
 class MapRegion;
+struct GlyphOutline;
 
 // A client area without width is taken as this size for the mapping.
 constexpr int32_t kDefaultClientWidth = 594;
@@ -362,6 +363,11 @@ public:
     // The text filled as its glyph outlines at the anchor, on both
     // surfaces. 1.
     int16_t DrawTextOutline(double x, double y, const std::string& text);
+    // The outline (at the 100-unit em) placed at (x, y) by the scale `f`
+    // and the angle's cosine and sine, in logical units: into
+    // m_outlinePoints and m_outlineTypes; the number of points.
+    size_t MapTextOutline(const GlyphOutline& outline, double x, double y, double f, double cs,
+                          double sn, bool bottom);
     // Typing feedback: the cursor "_" at the text anchor, and the text
     // being typed.
     void DrawTextCursor(bool show);
@@ -770,6 +776,7 @@ private:
     // A text outline's logical points, kept between texts.
     std::vector<PainterPoint> m_outlinePoints;
     std::vector<uint8_t> m_outlineTypes;
+    std::string m_outlineName;
 
 public:
     // ---- Field-book sketch (cad/CadViewSketch.cpp)

@@ -76,16 +76,50 @@ void CCadView::DrawTextIfVisible(double x, double y, const std::string& text) {
 int16_t CCadView::DrawTextOutline(double x, double y, const std::string& text) {
     if (text.empty()) return 1;
     const int32_t alignment = m_trueType.alignment;
-    // An outline that cannot be made skips the text.
-    const auto outline =
-        TheGlyphOutlineCache().Get(GetFontFaceName(m_trueType.font), text, alignment);
-    if (!outline) return 1;
+    const std::string face = GetFontFaceName(m_trueType.font);
     const double f = m_trueType.glyphSize * ContainerScale() / 100000.0;
     const double cs = std::cos(m_trueType.angle);
     const double sn = std::sin(m_trueType.angle);
-    const bool bottom = IsBottomAligned(alignment);
-    const std::vector<GlyphOutline::Point>& in = outline->points;
-    const size_t count = std::min(in.size(), outline->types.size());
+    // As WorldToScreen maps, with the window read once for the outline.
+    const double left = m_transform->GetWindowXMin();
+    const double bottomY = m_transform->GetWindowYMin();
+    const double factor = m_transform->GetScreenFactor();
+    // The outline's name: everything its logical points follow from. The
+    // surfaces keep the pixels filled under it, so a redraw of the same
+    // label at the same zoom maps no point.
+    std::string& name = m_outlineName;
+    name.clear();
+    const uint64_t generation = TheGlyphOutlineCache().Generation();
+    const double numbers[] = {x, y, f, cs, sn, left, bottomY, factor};
+    name.append(reinterpret_cast<const char*>(&generation), sizeof generation);
+    name.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    name.append(reinterpret_cast<const char*>(&alignment), sizeof alignment);
+    name.append(face).push_back('\0');
+    name.append(text);
+    int made = 0;  // 1 made, -1 none can be made
+    const Painter::OutlineSource source = [&](std::span<const PainterPoint>& points,
+                                              std::span<const uint8_t>& types) {
+        if (made == 0) {
+            made = -1;
+            // An outline that cannot be made skips the text.
+            const auto outline = TheGlyphOutlineCache().Get(face, text, alignment);
+            if (outline && MapTextOutline(*outline, x, y, f, cs, sn, IsBottomAligned(alignment)) > 0)
+                made = 1;
+        }
+        if (made < 0) return false;
+        points = m_outlinePoints;
+        types = m_outlineTypes;
+        return true;
+    };
+    const uint32_t colour = PenIndexToColor(m_trueType.colour);
+    OnBoth([&](Painter& p) { p.FillNamedPath(name, source, colour); });
+    return 1;
+}
+
+size_t CCadView::MapTextOutline(const GlyphOutline& outline, double x, double y, double f, double cs,
+                                double sn, bool bottom) {
+    const std::vector<GlyphOutline::Point>& in = outline.points;
+    const size_t count = std::min(in.size(), outline.types.size());
     std::vector<PainterPoint>& points = m_outlinePoints;
     std::vector<uint8_t>& types = m_outlineTypes;
     points.resize(count);
@@ -95,34 +129,43 @@ int16_t CCadView::DrawTextOutline(double x, double y, const std::string& text) {
     const double left = m_transform->GetWindowXMin();
     const double bottomY = m_transform->GetWindowYMin();
     const double factor = m_transform->GetScreenFactor();
-    auto put = [&](size_t i, uint8_t type) {
-        const double px = in[i].x;
-        const double g = bottom ? std::fabs(in[i].y) : -in[i].y;
-        const double wx = x + f * (px * cs - g * sn);
-        const double wy = y + f * (px * sn + g * cs);
-        points[n] = {LogicalOf((wx - left) * factor), LogicalOf((wy - bottomY) * factor)};
-        types[n++] = type;
+    PainterPoint* const out = points.data();
+    uint8_t* const kinds = types.data();
+    const GlyphOutline::Point* const from = in.data();
+    const uint8_t* const given = outline.types.data();
+    // LogicalOf, the common case first: a value well inside the 32-bit
+    // range truncates as it converts.
+    auto logical = [](double value) {
+        if (value > -2147483648.0 && value < 2147483647.0) return static_cast<int32_t>(value);
+        return LogicalOf(value);
     };
-    for (size_t i = 0; i < count; ++i) {
-        switch (outline->types[i]) {
-        case kPathMoveTo: put(i, kPathMoveTo); break;
+    for (size_t i = 0; i < count;) {
+        uint8_t type = kPathLineTo;
+        size_t run = 1;  // a Bezier's three points
+        switch (given[i]) {
+        case kPathMoveTo: type = kPathMoveTo; break;
         case kPathLineTo:
-        case kPathLineToClose: put(i, kPathLineTo); break;
+        case kPathLineToClose: break;
         case kPathBezierTo:
         case kPathBezierToClose:
-            if (i + 2 >= count) break;
-            for (size_t k = 0; k < 3; ++k) put(i + k, kPathBezierTo);
-            i += 2;
-            break;
-        default: break;
+            type = kPathBezierTo;
+            run = 3;
+            if (i + 2 < count) break;
+            [[fallthrough]];
+        default: ++i; continue;
+        }
+        for (const size_t end = i + run; i < end; ++i) {
+            const double px = from[i].x;
+            const double g = bottom ? std::fabs(from[i].y) : -from[i].y;
+            const double wx = x + f * (px * cs - g * sn);
+            const double wy = y + f * (px * sn + g * cs);
+            out[n] = {logical((wx - left) * factor), logical((wy - bottomY) * factor)};
+            kinds[n++] = type;
         }
     }
-    if (n == 0) return 1;
     points.resize(n);
     types.resize(n);
-    const uint32_t colour = PenIndexToColor(m_trueType.colour);
-    OnBoth([&](Painter& p) { p.FillPath(points, types, colour); });
-    return 1;
+    return n;
 }
 
 int16_t CCadView::DrawTextWrapped(double x, double y, const std::string& text, int16_t width) {

@@ -92,6 +92,7 @@ std::shared_ptr<const GlyphOutline> GlyphOutlineCache::Get(std::string_view face
 }
 
 void GlyphOutlineCache::Clear() {
+    ++m_generation;
     m_map.clear();
     m_order.clear();
 }

@@ -74,8 +74,12 @@ public:
                                             int32_t alignment);
     void Clear();
     size_t Size() const { return m_map.size(); }
+    // Counts the clearings (and so the services installed): an outline
+    // made under another count may differ.
+    uint64_t Generation() const { return m_generation; }
 
 private:
+    uint64_t m_generation = 0;
     using Entry = std::pair<std::string, std::shared_ptr<const GlyphOutline>>;
     std::list<Entry> m_order;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> m_map;

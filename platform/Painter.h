@@ -10,8 +10,10 @@
 // its own and a raster operation, which a printing painter never gets.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 struct PainterPoint {
     int32_t x = 0;
@@ -102,6 +104,19 @@ public:
     // colour with a one-dot pen of it. The caller has checked the types.
     virtual void FillPath(std::span<const PainterPoint> points,
                           std::span<const uint8_t> types, uint32_t colour) = 0;
+    // FillPath of the outline `outline` gives (nothing when it gives
+    // false), which the caller names: `name` is bytes that fix the points
+    // (the same name, the same points). A painter that keeps filled pixels
+    // sets them again for a name it has filled under the same mapping,
+    // without asking for the points; by default the points are filled.
+    using OutlineSource =
+        std::function<bool(std::span<const PainterPoint>& points, std::span<const uint8_t>& types)>;
+    virtual void FillNamedPath(std::string_view name, const OutlineSource& outline, uint32_t colour) {
+        (void)name;
+        std::span<const PainterPoint> points;
+        std::span<const uint8_t> types;
+        if (outline(points, types)) FillPath(points, types, colour);
+    }
 
     // Text: font, alignment flags and colour stay until changed; texts are
     // written with a transparent background.

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 #include <list>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <cmath>
@@ -51,6 +53,26 @@ bool BoxOffDevice(const QPainter& painter, const QRectF& box) {
            box.top() > device->height();
 }
 
+// The device pixels of points (`at` gives each mapped) as an aligned
+// rectangle; far off the image they are clamped, the part that can show
+// being the image's.
+template <class At>
+QRect AlignedBounds(size_t count, At at) {
+    const QPointF first = at(0);
+    double left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
+    for (size_t i = 0; i < count; ++i) {
+        const QPointF p = at(i);
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    constexpr double kReach = 1 << 24;
+    const QRectF bounds(QPointF(std::clamp(left, -kReach, kReach), std::clamp(top, -kReach, kReach)),
+                        QPointF(std::clamp(right, -kReach, kReach), std::clamp(bottom, -kReach, kReach)));
+    return bounds.toAlignedRect();
+}
+
 }  // namespace
 
 QtPainter::QtPainter(QPainter& painter, double dotsPerInch, PainterPoint dotsOrigin)
@@ -75,23 +97,18 @@ QPointF QtPainter::Map(PainterPoint p) const {
 
 QRect QtPainter::DeviceBounds(std::span<const PainterPoint> points) const {
     if (points.empty()) return {};
-    const QPointF first = Map(points[0]);
-    double left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
-    for (const PainterPoint& p : points) {
-        const QPointF at = Map(p);
-        left = std::min(left, at.x());
-        right = std::max(right, at.x());
-        top = std::min(top, at.y());
-        bottom = std::max(bottom, at.y());
-    }
-    // Far off the image: clamped, the part that can show is the image's.
-    constexpr double kReach = 1 << 24;
-    const QRectF bounds(QPointF(std::clamp(left, -kReach, kReach), std::clamp(top, -kReach, kReach)),
-                        QPointF(std::clamp(right, -kReach, kReach), std::clamp(bottom, -kReach, kReach)));
+    return PenBounds(PointsRect(points));
+}
+
+QRect QtPainter::PointsRect(std::span<const PainterPoint> points) const {
+    return AlignedBounds(points.size(), [&](size_t i) { return Map(points[i]); });
+}
+
+QRect QtPainter::PenBounds(const QRect& points) const {
     // The pen's width and a pixel of rounding either side.
     const double scale = m_mapping ? std::max(std::abs(m_scaleX), std::abs(m_scaleY)) : m_scale;
     const int pad = static_cast<int>(std::ceil(m_penWidth * scale / 2.0)) + 2;
-    return bounds.toAlignedRect().adjusted(-pad, -pad, pad, pad);
+    return points.adjusted(-pad, -pad, pad, pad);
 }
 
 void QtPainter::SetPen(uint32_t colour, int32_t width, PainterPenStyle style) {
@@ -378,10 +395,10 @@ namespace {
 // The pixels a filled outline sets on an image of the drawing window, kept
 // per outline: a redraw fills the same labels at the same places again.
 // The key is everything the pixels depend on (the logical points and
-// their kinds, the mapping to the image, the pen's width and the image's
-// size), so a label moved, scaled or turned, or the window zoomed or
-// panned, is a new entry. The least recently used are dropped beyond
-// kMostBytes.
+// their kinds, or the name the caller gives them, the mapping to the image,
+// the pen's width and the image's size), so a label moved, scaled or
+// turned, or the window zoomed or panned, is a new entry. The least
+// recently used are dropped beyond kMostBytes.
 class FilledOutlineCache {
 public:
     using Span = QtPainter::OutlineSpan;
@@ -389,24 +406,39 @@ public:
     // scales and origins of the mapping, the pen's width, the image's size.
     using Setting = std::array<double, 7>;
     struct Key {
+        std::string name;  // empty: the points name the outline
         std::vector<PainterPoint> points;
         std::vector<uint8_t> types;
         Setting setting{};
-        bool Is(std::span<const PainterPoint> p, std::span<const uint8_t> t, const Setting& s) const {
-            return setting == s && std::equal(types.begin(), types.end(), t.begin(), t.end()) &&
+        bool Is(std::string_view n, std::span<const PainterPoint> p, std::span<const uint8_t> t,
+                const Setting& s) const {
+            return setting == s && name == n && std::equal(types.begin(), types.end(), t.begin(), t.end()) &&
                    std::equal(points.begin(), points.end(), p.begin(), p.end(),
                               [](const PainterPoint& a, const PainterPoint& b) { return a.x == b.x && a.y == b.y; });
         }
     };
+    // What is kept: the spans, and the device rectangle of the points
+    // (a named outline's).
+    struct Kept {
+        std::vector<Span> spans;
+        std::optional<QRect> points;
+    };
     static constexpr size_t kMostBytes = size_t{48} << 20;
 
-    static size_t Hash(std::span<const PainterPoint> points, std::span<const uint8_t> types,
-                       const Setting& setting) {
+    static size_t Hash(std::string_view name, std::span<const PainterPoint> points,
+                       std::span<const uint8_t> types, const Setting& setting) {
         uint64_t h = 1469598103934665603ull;
         auto mix = [&h](uint64_t v) {
             h ^= v;
             h *= 1099511628211ull;
         };
+        size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, name.data() + i, 8);
+            mix(word);
+        }
+        for (; i < name.size(); ++i) mix(static_cast<uint8_t>(name[i]));
         for (const PainterPoint& p : points)
             mix((static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32) | static_cast<uint32_t>(p.y));
         for (uint8_t t : types) mix(t);
@@ -418,13 +450,13 @@ public:
         return static_cast<size_t>(h);
     }
 
-    const std::vector<Span>* Find(std::span<const PainterPoint> points, std::span<const uint8_t> types,
-                                  const Setting& setting, size_t hash) {
+    const Kept* Find(std::string_view name, std::span<const PainterPoint> points,
+                     std::span<const uint8_t> types, const Setting& setting, size_t hash) {
         auto [first, last] = m_index.equal_range(hash);
         for (auto it = first; it != last; ++it)
-            if (it->second->key.Is(points, types, setting)) {
+            if (it->second->key.Is(name, points, types, setting)) {
                 m_order.splice(m_order.begin(), m_order, it->second);
-                return &it->second->spans;
+                return &it->second->kept;
             }
         return nullptr;
     }
@@ -435,10 +467,10 @@ public:
         m_bytes = 0;
     }
 
-    void Add(Key key, size_t hash, std::vector<Span> spans) {
-        const size_t bytes = Bytes(key, spans);
+    void Add(Key key, size_t hash, Kept kept) {
+        const size_t bytes = Bytes(key, kept);
         while (!m_order.empty() && m_bytes + bytes > kMostBytes) Drop();
-        m_order.push_front(Entry{std::move(key), hash, std::move(spans)});
+        m_order.push_front(Entry{std::move(key), hash, std::move(kept)});
         m_index.emplace(hash, m_order.begin());
         m_bytes += bytes;
     }
@@ -447,11 +479,11 @@ private:
     struct Entry {
         Key key;
         size_t hash;
-        std::vector<Span> spans;
+        Kept kept;
     };
-    static size_t Bytes(const Key& key, const std::vector<Span>& spans) {
-        return sizeof(Entry) + 64 + key.points.size() * sizeof(PainterPoint) + key.types.size() +
-               spans.size() * sizeof(Span);
+    static size_t Bytes(const Key& key, const Kept& kept) {
+        return sizeof(Entry) + 64 + key.name.capacity() + key.points.size() * sizeof(PainterPoint) +
+               key.types.size() + kept.spans.size() * sizeof(Span);
     }
     void Drop() {
         Entry& last = m_order.back();
@@ -461,7 +493,7 @@ private:
                 m_index.erase(it);
                 break;
             }
-        m_bytes -= Bytes(last.key, last.spans);
+        m_bytes -= Bytes(last.key, last.kept);
         m_order.pop_back();
     }
 
@@ -489,79 +521,107 @@ QImage& OutlineScratch(int width, int height) {
 
 }  // namespace
 
-void QtPainter::FillPath(std::span<const PainterPoint> points, std::span<const uint8_t> types,
-                         uint32_t colour) {
-    Flush();
-    if (!Draws()) return;
-    const size_t count = std::min(points.size(), types.size());
+bool QtPainter::KeepsFills() const {
     // On the drawing window's image, in the pen's colour over whatever is
-    // there, the pixels set are kept and set again next time.
-    const bool cached = m_direct && m_mapping && (m_rop == RasterOp::CopyPen || m_rop == RasterOp::Black) &&
-                        !m_painter.hasClipping() && m_painter.transform().isIdentity() &&
-                        !m_painter.testRenderHint(QPainter::Antialiasing) &&
-                        m_painter.compositionMode() == QPainter::CompositionMode_SourceOver;
-    const std::span<const PainterPoint> figure = points.first(count);
-    const std::span<const uint8_t> kinds = types.first(count);
-    const FilledOutlineCache::Setting setting{m_scaleX,      m_scaleY,
-                                              m_originX,     m_originY,
-                                              m_scale,       static_cast<double>(m_directWidth),
-                                              static_cast<double>(m_directHeight)};
-    size_t hash = 0;
-    if (cached) {
-        hash = FilledOutlineCache::Hash(figure, kinds, setting);
-        if (const auto* spans = TheFilledOutlineCache().Find(figure, kinds, setting, hash)) {
-            SetSpans(*spans, ToQColor(colour).rgb());
-            return;
-        }
-    }
+    // there.
+    return m_direct && m_mapping && (m_rop == RasterOp::CopyPen || m_rop == RasterOp::Black) &&
+           !m_painter.hasClipping() && m_painter.transform().isIdentity() &&
+           !m_painter.testRenderHint(QPainter::Antialiasing) &&
+           m_painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+void QtPainter::MapAll(std::span<const PainterPoint> points, std::vector<QPointF>& out) const {
+    out.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) out[i] = Map(points[i]);
+}
+
+QPainterPath QtPainter::OutlinePath(std::span<const QPointF> device, std::span<const uint8_t> types) {
+    const size_t count = device.size();
     QPainterPath path;
+    path.reserve(static_cast<int>(std::min<size_t>(count + 16, 1 << 20)));
     path.setFillRule(Qt::OddEvenFill);
     for (size_t i = 0; i < count; ++i) {
         switch (types[i]) {
         case kPathMoveTo:
             path.closeSubpath();
-            path.moveTo(Map(points[i]));
+            path.moveTo(device[i]);
             break;
         case kPathLineTo:
-        case kPathLineToClose: path.lineTo(Map(points[i])); break;
+        case kPathLineToClose: path.lineTo(device[i]); break;
         case kPathBezierTo:
         case kPathBezierToClose:
             if (i + 2 >= count) break;
-            path.cubicTo(Map(points[i]), Map(points[i + 1]), Map(points[i + 2]));
+            path.cubicTo(device[i], device[i + 1], device[i + 2]);
             i += 2;
             break;
         default: break;
         }
     }
     path.closeSubpath();
-    if (cached) {
-        // Filled on the scratch image in the same way, read back, and set.
-        QImage& scratch = OutlineScratch(m_directWidth, m_directHeight);
-        {
-            QPainter p(&scratch);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            QPen outline(Qt::white);
-            outline.setWidthF(m_scale);
-            p.setPen(outline);
-            p.setBrush(Qt::white);
-            p.drawPath(path);
+    return path;
+}
+
+std::vector<QtPainter::OutlineSpan> QtPainter::FilledSpans(std::span<const PainterPoint> points,
+                                                           std::span<const uint8_t> types,
+                                                           QRect& pointsRect) const {
+    // Each point mapped once, for the path and its bounds.
+    static std::vector<QPointF> device;
+    MapAll(points, device);
+    pointsRect = device.empty() ? QRect() : AlignedBounds(device.size(), [](size_t i) { return device[i]; });
+    // Filled on the scratch image as on the window's, and read back.
+    QImage& scratch = OutlineScratch(m_directWidth, m_directHeight);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QPen outline(Qt::white);
+        outline.setWidthF(m_scale);
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawPath(OutlinePath(device, types));
+    }
+    std::vector<OutlineSpan> spans;
+    if (device.empty()) return spans;
+    const QRect area = PenBounds(pointsRect).intersected(scratch.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        uchar* row = scratch.scanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!row[x]) continue;
+            const int x0 = x;
+            while (x <= area.right() && row[x]) row[x++] = 0;
+            spans.push_back({y, x0, x - 1});
         }
-        std::vector<FilledOutlineCache::Span> spans;
-        const QRect area = DeviceBounds(figure).intersected(scratch.rect());
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            uchar* row = scratch.scanLine(y);
-            for (int x = area.left(); x <= area.right(); ++x) {
-                if (!row[x]) continue;
-                const int x0 = x;
-                while (x <= area.right() && row[x]) row[x++] = 0;
-                spans.push_back({y, x0, x - 1});
-            }
+    }
+    return spans;
+}
+
+void QtPainter::FillPath(std::span<const PainterPoint> points, std::span<const uint8_t> types,
+                         uint32_t colour) {
+    Flush();
+    if (!Draws()) return;
+    const size_t count = std::min(points.size(), types.size());
+    const std::span<const PainterPoint> figure = points.first(count);
+    const std::span<const uint8_t> kinds = types.first(count);
+    if (KeepsFills()) {
+        // The pixels set are kept and set again next time.
+        const FilledOutlineCache::Setting setting{m_scaleX,      m_scaleY,
+                                                  m_originX,     m_originY,
+                                                  m_scale,       static_cast<double>(m_directWidth),
+                                                  static_cast<double>(m_directHeight)};
+        const size_t hash = FilledOutlineCache::Hash({}, figure, kinds, setting);
+        if (const auto* kept = TheFilledOutlineCache().Find({}, figure, kinds, setting, hash)) {
+            SetSpans(kept->spans, ToQColor(colour).rgb());
+            return;
         }
+        QRect area;
+        std::vector<OutlineSpan> spans = FilledSpans(figure, kinds, area);
         SetSpans(spans, ToQColor(colour).rgb());
-        FilledOutlineCache::Key key{{figure.begin(), figure.end()}, {kinds.begin(), kinds.end()}, setting};
-        TheFilledOutlineCache().Add(std::move(key), hash, std::move(spans));
+        FilledOutlineCache::Key key{{}, {figure.begin(), figure.end()}, {kinds.begin(), kinds.end()}, setting};
+        TheFilledOutlineCache().Add(std::move(key), hash, {std::move(spans), std::nullopt});
         return;
     }
+    std::vector<QPointF> device;
+    MapAll(figure, device);
+    const QPainterPath path = OutlinePath(device, kinds);
     const QPen pen = m_painter.pen();
     const QBrush brush = m_painter.brush();
     QPen outline(ToQColor(colour));
@@ -571,6 +631,41 @@ void QtPainter::FillPath(std::span<const PainterPoint> points, std::span<const u
     m_painter.drawPath(path);
     m_painter.setPen(pen);
     m_painter.setBrush(brush);
+}
+
+void QtPainter::FillNamedPath(std::string_view name, const OutlineSource& outline, uint32_t colour) {
+    FillNamed(name, outline, colour);
+}
+
+QRect QtPainter::FillNamed(std::string_view name, const OutlineSource& outline, uint32_t colour) {
+    std::span<const PainterPoint> points;
+    std::span<const uint8_t> types;
+    if (!KeepsFills() || !Draws()) {
+        if (!outline(points, types)) return {};
+        FillPath(points, types, colour);
+        return DeviceBounds(points);
+    }
+    Flush();
+    const FilledOutlineCache::Setting setting{m_scaleX,      m_scaleY,
+                                              m_originX,     m_originY,
+                                              m_scale,       static_cast<double>(m_directWidth),
+                                              static_cast<double>(m_directHeight)};
+    const size_t hash = FilledOutlineCache::Hash(name, {}, {}, setting);
+    if (const auto* kept = TheFilledOutlineCache().Find(name, {}, {}, setting, hash)) {
+        SetSpans(kept->spans, ToQColor(colour).rgb());
+        return kept->points ? PenBounds(*kept->points) : QRect();
+    }
+    if (!outline(points, types) || points.empty()) return {};
+    const size_t count = std::min(points.size(), types.size());
+    const std::span<const PainterPoint> figure = points.first(count);
+    const std::span<const uint8_t> kinds = types.first(count);
+    QRect area;
+    std::vector<OutlineSpan> spans = FilledSpans(figure, kinds, area);
+    SetSpans(spans, ToQColor(colour).rgb());
+    if (figure.size() != points.size()) area = PointsRect(points);
+    FilledOutlineCache::Key key{std::string(name), {}, {}, setting};
+    TheFilledOutlineCache().Add(std::move(key), hash, {std::move(spans), area});
+    return PenBounds(area);
 }
 
 void QtPainter::SetFont(const PainterFont& font) {
@@ -759,6 +854,11 @@ public:
         m_qt->FillPath(points, types, colour);
         Touched(points);
     }
+    void FillNamedPath(std::string_view name, const OutlineSource& outline, uint32_t colour) override {
+        if (!Drawn()) return;
+        const QRect area = m_qt->FillNamed(name, outline, colour);
+        if (!area.isNull()) TouchedArea(area);
+    }
     void DrawText(PainterPoint at, const std::string& text) override {
         if (!Drawn()) return;
         m_qt->DrawText(at, text);
@@ -791,13 +891,21 @@ private:
     // What was drawn shows in the window: drawn on it, or on the bitmap
     // while the window is a copy of it. Without points, anywhere.
     void Touched(std::span<const PainterPoint> points = {}) {
-        if (!m_window && !m_canvas.m_windowIsCopy) return;
+        if (Unseen()) return;
+        m_canvas.MarkDirty(points.empty() ? m_image.rect() : m_qt->DeviceBounds(points));
+    }
+    // As Touched, for the device pixels given.
+    void TouchedArea(const QRect& area) {
+        if (!Unseen()) m_canvas.MarkDirty(area);
+    }
+    // Whether nothing drawn now needs marking.
+    bool Unseen() const {
+        if (!m_window && !m_canvas.m_windowIsCopy) return true;
         // The whole window is to be repainted already (a redraw).
-        if (m_canvas.m_dirty.contains(m_image.rect())) return;
+        if (m_canvas.m_dirty.contains(m_image.rect())) return true;
         // or all of the client the window last showed whole: beyond it
         // the window is never seen (the surfaces are the screen's size).
-        if (!m_canvas.m_client.isEmpty() && m_canvas.m_dirty.contains(m_canvas.m_client)) return;
-        m_canvas.MarkDirty(points.empty() ? m_image.rect() : m_qt->DeviceBounds(points));
+        return !m_canvas.m_client.isEmpty() && m_canvas.m_dirty.contains(m_canvas.m_client);
     }
 
     QtCanvas& m_canvas;

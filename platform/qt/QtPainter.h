@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,11 @@ public:
     void DrawPolygon(std::span<const PainterPoint> points) override;
     void FillPath(std::span<const PainterPoint> points, std::span<const uint8_t> types,
                   uint32_t colour) override;
+    void FillNamedPath(std::string_view name, const OutlineSource& outline, uint32_t colour) override;
+    // FillNamedPath, giving the device pixels the pen may have set as
+    // DeviceBounds gives them for the outline's points (empty when nothing
+    // was filled), whether the points were asked for or not.
+    QRect FillNamed(std::string_view name, const OutlineSource& outline, uint32_t colour);
     void SetFont(const PainterFont& font) override;
     void SetTextAlign(int32_t flags) override;
     void SetTextColour(uint32_t colour) override;
@@ -95,6 +101,19 @@ private:
     void WalkDirect(const DirectLine& line, int32_t top, int32_t bottom);
     // The spans in one colour on the image, over whatever is there.
     void SetSpans(std::span<const OutlineSpan> spans, QRgb colour);
+    // Whether filled outlines go onto the window's image as kept spans.
+    bool KeepsFills() const;
+    // The points in device pixels.
+    void MapAll(std::span<const PainterPoint> points, std::vector<QPointF>& out) const;
+    // The outline of device points, odd-even.
+    static QPainterPath OutlinePath(std::span<const QPointF> device, std::span<const uint8_t> types);
+    // The spans the outline fills on the image (a pen of one dot round
+    // it); `pointsRect` gets PointsRect of the points.
+    std::vector<OutlineSpan> FilledSpans(std::span<const PainterPoint> points, std::span<const uint8_t> types,
+                                         QRect& pointsRect) const;
+    // The device rectangle the points span, and that widened by the pen.
+    QRect PointsRect(std::span<const PainterPoint> points) const;
+    QRect PenBounds(const QRect& points) const;
 
     QPainter& m_painter;
     double m_scale;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/LineWalk.h"
@@ -98,12 +99,13 @@ std::vector<Outline> Outlines(int dx, int dy) {
 }
 
 // The painter filling outlines on an image of its own, nothing kept.
-QImage FilledPlainly(QImage image, const std::vector<Outline>& outlines, uint32_t colour) {
+QImage FilledPlainly(QImage image, const std::vector<Outline>& outlines, uint32_t colour,
+                     const LogicalMapping& mapping = kMapping) {
     QPainter raw(&image);
     raw.setRenderHint(QPainter::Antialiasing, false);
     QtPainter painter(raw, 254.0);
     raw.setRenderHint(QPainter::Antialiasing, false);
-    painter.SetLogicalMapping(kMapping);
+    painter.SetLogicalMapping(mapping);
     for (const Outline& o : outlines) painter.FillPath(o.points, o.types, colour);
     return image;
 }
@@ -163,15 +165,50 @@ TEST(CanvasGathered, KeptOutlinePixelsAreThoseThePainterFills) {
     canvas.FillBitmap(0);
     const std::vector<Outline> outlines = Outlines(0, 0);
     for (const Outline& o : outlines) bitmap.FillPath(o.points, o.types, 0x0000ff);
-    QImage expected = Black();
-    {
-        QPainter raw(&expected);
-        QtPainter painter(raw, 254.0);
-        raw.setRenderHint(QPainter::Antialiasing, false);
-        painter.SetLogicalMapping(zoomed);
-        for (const Outline& o : outlines) painter.FillPath(o.points, o.types, 0x0000ff);
-    }
-    EXPECT_EQ(canvas.BitmapImage(), expected);
+    EXPECT_EQ(canvas.BitmapImage(), FilledPlainly(Black(), outlines, 0x0000ff, zoomed));
+}
+
+// Named outlines: the pixels are those the painter fills, the first time
+// and when set again from what was kept under the name; a name kept under
+// another mapping is filled anew.
+TEST(CanvasGathered, NamedOutlinePixelsAreThoseThePainterFills) {
+    QtCanvas::ForgetFilledOutlines();
+    QtCanvas canvas(kWidth, kHeight);
+    Painter& bitmap = canvas.BitmapPainter();
+    int asked = 0;
+    auto fill = [&](const std::vector<Outline>& outlines, uint32_t colour) {
+        canvas.FillBitmap(0);
+        for (size_t k = 0; k < outlines.size(); ++k) {
+            const Outline& o = outlines[k];
+            const std::string name = "outline " + std::to_string(k);
+            bitmap.FillNamedPath(name,
+                                 [&](std::span<const PainterPoint>& points, std::span<const uint8_t>& types) {
+                                     ++asked;
+                                     points = o.points;
+                                     types = o.types;
+                                     return true;
+                                 },
+                                 colour);
+        }
+        return canvas.BitmapImage();
+    };
+    const std::vector<Outline> outlines = Outlines(3, 7);
+    bitmap.SetLogicalMapping(kMapping);
+    EXPECT_EQ(fill(outlines, 0x0000ff), FilledPlainly(Black(), outlines, 0x0000ff));
+    EXPECT_EQ(asked, 12);
+    EXPECT_EQ(fill(outlines, 0x00ffff), FilledPlainly(Black(), outlines, 0x00ffff));
+    EXPECT_EQ(asked, 12);  // set from what was kept
+    LogicalMapping zoomed = kMapping;
+    zoomed.windowExtX = zoomed.windowExtY = 7;
+    bitmap.SetLogicalMapping(zoomed);
+    const QImage again = fill(outlines, 0x0000ff);
+    EXPECT_EQ(asked, 24);
+    EXPECT_EQ(again, FilledPlainly(Black(), outlines, 0x0000ff, zoomed));
+    // An outline that cannot be made fills nothing and keeps nothing.
+    canvas.FillBitmap(0);
+    bitmap.FillNamedPath("none", [](std::span<const PainterPoint>&, std::span<const uint8_t>&) { return false; },
+                         0x0000ff);
+    EXPECT_EQ(canvas.BitmapImage(), Black());
 }
 
 }  // namespace
