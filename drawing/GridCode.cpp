@@ -1,6 +1,7 @@
 #include "drawing/GridCode.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -186,6 +187,7 @@ void GridCode::AddKeyOnce(std::vector<int32_t>& keys, int32_t key) {
 
 void GridCode::CollectLineCells(const Linear& line, std::vector<int32_t>& keys) {
     keys.clear();
+    keys.reserve(line.GetVertices().size());
     for (const Location* vertex : line.GetVertices()) {
         if (!vertex) continue;
         double x = 0.0;
@@ -200,25 +202,53 @@ void GridCode::CollectTextCells(const GraphicText& text, std::vector<int32_t>& k
     for (const WorldPoint& corner : text.GetBox()) AddKeyOnce(keys, KeyOf(corner.x, corner.y));
 }
 
-int16_t GridCode::IndexPoint(GraphicContainer& container, Discrete* point) {
-    if (!point || !point->GetLocation()) return 1;
+namespace {
+
+// The cell of the key in the drawing, made when missing, carrying the
+// drawing's id.
+GridCode* FilingCell(GraphicContainer& container, int32_t key) {
+    GridCode* cell = container.GetCell(key);
+    cell->SetOwnerId(container.GetId());
+    return cell;
+}
+
+// The cells a run of filings reaches, each looked up in the drawing once
+// while the run lasts (filing never removes a cell), in a small table by
+// key: the features of a copy lie scattered over a few dozen cells.
+class FilingCellCache {
+public:
+    explicit FilingCellCache(GraphicContainer& container) : m_container(container) {}
+    GridCode* operator()(int32_t key) {
+        Entry& entry = m_entries[(static_cast<uint32_t>(key) * 2654435761u) >> (32 - kBits)];
+        if (!entry.cell || entry.key != key) entry = {key, FilingCell(m_container, key)};
+        return entry.cell;
+    }
+
+private:
+    static constexpr int kBits = 6;
+    struct Entry {
+        int32_t key = 0;
+        GridCode* cell = nullptr;
+    };
+    GraphicContainer& m_container;
+    std::array<Entry, size_t{1} << kBits> m_entries{};
+};
+
+template <class CellOf>
+void FilePointInCell(Discrete* point, CellOf&& cellOf) {
+    if (!point || !point->GetLocation()) return;
     double x = 0.0;
     double y = 0.0;
     point->GetLocation()->GetXY(x, y);
-    GridCode* cell = container.GetCell(KeyOf(x, y));
-    cell->SetOwnerId(container.GetId());
-    cell->AddPoint(point);
-    return 1;
+    cellOf(GridCode::KeyOf(x, y))->AddPoint(point);
 }
 
-void GridCode::AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line) {
-    GridCode* cell = container.GetCell(key);
-    cell->SetOwnerId(container.GetId());
-    cell->AddLine(line);
-}
-
-int16_t GridCode::IndexLine(GraphicContainer& container, Linear* line) {
-    if (!line) return 1;
+// With `pointsFiled` every vertex's point is in its cell already and only
+// the line is filed.
+template <class CellOf>
+void FileLineInCells(GraphicContainer& container, Linear* line, CellOf&& cellOf,
+                     bool pointsFiled = false) {
+    if (!line) return;
     // Consecutive vertices mostly share a cell: it is looked up once for
     // them, and the line listed in it once.
     GridCode* cell = nullptr;
@@ -230,22 +260,48 @@ int16_t GridCode::IndexLine(GraphicContainer& container, Linear* line) {
         double x = 0.0;
         double y = 0.0;
         vertex->GetXY(x, y);
-        const int32_t key = KeyOf(x, y);
+        const int32_t key = GridCode::KeyOf(x, y);
         if (!cell || key != cellKey) {
             if (!cell)
                 firstKey = key;
             else if (key != firstKey)
                 spans = true;
-            cell = container.GetCell(key);
-            cell->SetOwnerId(container.GetId());
+            cell = cellOf(key);
             cell->AddLine(line);
             cellKey = key;
         }
         // The vertex's point goes into the vertex's cell.
-        if (auto* point = dynamic_cast<Discrete*>(vertex->GetPointFeature())) cell->AddPoint(point);
+        if (pointsFiled) continue;
+        if (Discrete* point = Discrete::Of(vertex->GetPointFeature())) cell->AddPoint(point);
     }
     if (spans) container.NoteSpanning(line);
+}
+
+}  // namespace
+
+int16_t GridCode::IndexPoint(GraphicContainer& container, Discrete* point) {
+    FilePointInCell(point, [&](int32_t key) { return FilingCell(container, key); });
     return 1;
+}
+
+void GridCode::AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line) {
+    FilingCell(container, key)->AddLine(line);
+}
+
+int16_t GridCode::IndexLine(GraphicContainer& container, Linear* line) {
+    FileLineInCells(container, line, [&](int32_t key) { return FilingCell(container, key); });
+    return 1;
+}
+
+void GridCode::IndexPoints(GraphicContainer& container, std::span<Discrete* const> points) {
+    FilingCellCache cells(container);
+    for (Discrete* point : points) FilePointInCell(point, cells);
+}
+
+void GridCode::IndexLines(GraphicContainer& container, std::span<Linear* const> lines,
+                          bool pointsFiled) {
+    FilingCellCache cells(container);
+    for (Linear* line : lines) FileLineInCells(container, line, cells, pointsFiled);
 }
 
 int16_t GridCode::IndexSurveyLine(GraphicContainer& container, SurveyLine* line) {
