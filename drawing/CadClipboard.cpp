@@ -228,6 +228,17 @@ int16_t CadClipboard::CopyLineInWindow(const Linear& line) {
 
 int16_t CadClipboard::CopyWindowContents(const std::map<int32_t, GridCode*>& cells) {
     if (!m_selection) return 0;
+    // Each line and text is seen once at most: the tables take them all
+    // without growing on the way.
+    size_t lines = 0;
+    size_t texts = 0;
+    for (const auto& [key, cell] : cells) {
+        if (!cell) continue;
+        lines += cell->Lines().Count();
+        texts += cell->Texts().Count();
+    }
+    m_seenLines.Reserve(m_seenLines.size() + lines);
+    if (m_includeTexts) m_seenTexts.Reserve(m_seenTexts.size() + texts);
     for (const auto& [key, cell] : cells) {
         if (!cell) continue;
         // The features lie spread over memory: each is asked for a few

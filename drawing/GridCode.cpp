@@ -5,11 +5,14 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "model/ActiveView.h"
+#include "model/PointerIndex.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
@@ -212,46 +215,118 @@ GridCode* FilingCell(GraphicContainer& container, int32_t key) {
     return cell;
 }
 
-// The cells a run of filings reaches, each looked up in the drawing once
-// while the run lasts (filing never removes a cell), in a small table by
-// key: the features of a copy lie scattered over a few dozen cells.
-class FilingCellCache {
+// Files straight into the drawing's cells.
+class DirectFiling {
 public:
-    explicit FilingCellCache(GraphicContainer& container) : m_container(container) {}
-    GridCode* operator()(int32_t key) {
+    explicit DirectFiling(GraphicContainer& container) : m_container(container) {}
+    GridCode* Cell(int32_t key) { return FilingCell(m_container, key); }
+    static void Line(GridCode* cell, Linear* line) { cell->AddLine(line); }
+    static void Point(GridCode* cell, Discrete* point) { cell->AddPoint(point); }
+
+private:
+    GraphicContainer& m_container;
+};
+
+// Files many features: the cells reached are numbered in a small table by
+// key, each looked up in the drawing once (filing never removes a cell);
+// what goes into each cell is gathered in filing order, and HandOut gives
+// each cell its share at once. The cells' lists are large and lie apart:
+// filing feature by feature would reach into another cell's every time,
+// where one cell's lists now stay in the processor's cache for its share.
+class BatchFiling {
+public:
+    // Room for the shares expected: of lines, of points.
+    BatchFiling(GraphicContainer& container, size_t lines, size_t points)
+        : m_container(container) {
+        m_lines.reserve(lines);
+        m_points.reserve(points);
+    }
+    [[gnu::always_inline]] uint32_t Cell(int32_t key) {
         Entry& entry = m_entries[(static_cast<uint32_t>(key) * 2654435761u) >> (32 - kBits)];
-        if (!entry.cell || entry.key != key) entry = {key, FilingCell(m_container, key)};
-        return entry.cell;
+        if (entry.number == kNone || entry.key != key) entry = {key, Number(key)};
+        return entry.number;
+    }
+    void Line(uint32_t cell, Linear* line) {
+        m_lines.push_back({cell, line});
+        ++m_lineCounts[cell];
+    }
+    void Point(uint32_t cell, Discrete* point) {
+        m_points.push_back({cell, point});
+        ++m_pointCounts[cell];
+    }
+    // Each cell takes its lines and its points, each in filing order.
+    void HandOut() {
+        Hand(m_lines, m_lineCounts, [](GridCode* cell, Linear* line) { cell->AddLine(line); });
+        Hand(m_points, m_pointCounts,
+             [](GridCode* cell, Discrete* point) { cell->AddPoint(point); });
     }
 
 private:
     static constexpr int kBits = 6;
+    static constexpr uint32_t kNone = UINT32_MAX;
     struct Entry {
         int32_t key = 0;
-        GridCode* cell = nullptr;
+        uint32_t number = kNone;
     };
+    template <class T>
+    struct Share {
+        uint32_t cell;
+        T* item;
+    };
+
+    [[gnu::noinline]] uint32_t Number(int32_t key) {
+        GridCode* cell = FilingCell(m_container, key);
+        if (const size_t* known = m_numbers.Find(cell)) return static_cast<uint32_t>(*known);
+        m_numbers.Insert(cell, m_cells.size());
+        m_cells.push_back(cell);
+        m_lineCounts.push_back(0);
+        m_pointCounts.push_back(0);
+        return static_cast<uint32_t>(m_cells.size() - 1);
+    }
+    // A stable counting sort of the shares by cell, then each cell's run.
+    template <class T, class Take>
+    void Hand(const std::vector<Share<T>>& shares, const std::vector<size_t>& counts, Take take) {
+        if (shares.empty()) return;
+        std::vector<size_t> next(counts.size(), 0);
+        for (size_t c = 1; c < counts.size(); ++c) next[c] = next[c - 1] + counts[c - 1];
+        const auto sorted = std::make_unique_for_overwrite<T*[]>(shares.size());
+        for (const Share<T>& share : shares) sorted[next[share.cell]++] = share.item;
+        size_t from = 0;
+        for (size_t c = 0; c < m_cells.size(); ++c) {
+            for (size_t i = from; i < next[c]; ++i) take(m_cells[c], sorted[i]);
+            from = next[c];
+        }
+    }
+
     GraphicContainer& m_container;
     std::array<Entry, size_t{1} << kBits> m_entries{};
+    PointerIndex m_numbers;
+    std::vector<GridCode*> m_cells;
+    std::vector<Share<Linear>> m_lines;
+    std::vector<Share<Discrete>> m_points;
+    std::vector<size_t> m_lineCounts;  // by cell number
+    std::vector<size_t> m_pointCounts;
 };
 
-template <class CellOf>
-void FilePointInCell(Discrete* point, CellOf&& cellOf) {
+template <class Filing>
+void FilePointInCell(Discrete* point, Filing& filing) {
     if (!point || !point->GetLocation()) return;
     double x = 0.0;
     double y = 0.0;
     point->GetLocation()->GetXY(x, y);
-    cellOf(GridCode::KeyOf(x, y))->AddPoint(point);
+    filing.Point(filing.Cell(GridCode::KeyOf(x, y)), point);
 }
 
 // With `pointsFiled` every vertex's point is in its cell already and only
 // the line is filed.
-template <class CellOf>
-void FileLineInCells(GraphicContainer& container, Linear* line, CellOf&& cellOf,
+template <class Filing>
+void FileLineInCells(GraphicContainer& container, Linear* line, Filing& filing,
                      bool pointsFiled = false) {
     if (!line) return;
     // Consecutive vertices mostly share a cell: it is looked up once for
     // them, and the line listed in it once.
-    GridCode* cell = nullptr;
+    decltype(filing.Cell(0)) cell{};
+    bool inCell = false;
     int32_t cellKey = 0;
     int32_t firstKey = 0;
     bool spans = false;
@@ -261,18 +336,19 @@ void FileLineInCells(GraphicContainer& container, Linear* line, CellOf&& cellOf,
         double y = 0.0;
         vertex->GetXY(x, y);
         const int32_t key = GridCode::KeyOf(x, y);
-        if (!cell || key != cellKey) {
-            if (!cell)
+        if (!inCell || key != cellKey) {
+            if (!inCell)
                 firstKey = key;
             else if (key != firstKey)
                 spans = true;
-            cell = cellOf(key);
-            cell->AddLine(line);
+            cell = filing.Cell(key);
+            filing.Line(cell, line);
+            inCell = true;
             cellKey = key;
         }
         // The vertex's point goes into the vertex's cell.
         if (pointsFiled) continue;
-        if (Discrete* point = Discrete::Of(vertex->GetPointFeature())) cell->AddPoint(point);
+        if (Discrete* point = Discrete::Of(vertex->GetPointFeature())) filing.Point(cell, point);
     }
     if (spans) container.NoteSpanning(line);
 }
@@ -280,7 +356,8 @@ void FileLineInCells(GraphicContainer& container, Linear* line, CellOf&& cellOf,
 }  // namespace
 
 int16_t GridCode::IndexPoint(GraphicContainer& container, Discrete* point) {
-    FilePointInCell(point, [&](int32_t key) { return FilingCell(container, key); });
+    DirectFiling filing(container);
+    FilePointInCell(point, filing);
     return 1;
 }
 
@@ -289,19 +366,23 @@ void GridCode::AddFeatureCell(GraphicContainer& container, int32_t key, Linear* 
 }
 
 int16_t GridCode::IndexLine(GraphicContainer& container, Linear* line) {
-    FileLineInCells(container, line, [&](int32_t key) { return FilingCell(container, key); });
+    DirectFiling filing(container);
+    FileLineInCells(container, line, filing);
     return 1;
 }
 
 void GridCode::IndexPoints(GraphicContainer& container, std::span<Discrete* const> points) {
-    FilingCellCache cells(container);
-    for (Discrete* point : points) FilePointInCell(point, cells);
+    BatchFiling filing(container, 0, points.size());
+    for (Discrete* point : points) FilePointInCell(point, filing);
+    filing.HandOut();
 }
 
 void GridCode::IndexLines(GraphicContainer& container, std::span<Linear* const> lines,
                           bool pointsFiled) {
-    FilingCellCache cells(container);
-    for (Linear* line : lines) FileLineInCells(container, line, cells, pointsFiled);
+    // Most lines reach a cell or two, and have a few vertices.
+    BatchFiling filing(container, lines.size() * 2, pointsFiled ? 0 : lines.size() * 3);
+    for (Linear* line : lines) FileLineInCells(container, line, filing, pointsFiled);
+    filing.HandOut();
 }
 
 int16_t GridCode::IndexSurveyLine(GraphicContainer& container, SurveyLine* line) {
