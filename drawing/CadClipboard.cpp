@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "compute/PolygonGeometry.h"
@@ -39,6 +41,13 @@ std::vector<Location*> ClipboardLineVertices(const Linear& line) {
     return ClipboardLineVertices(line, ends);
 }
 
+// What copying points[i + n] reads, asked for by stages: the point, then
+// its location.
+void ClipboardPrefetchPoints(std::span<Discrete* const> points, size_t i) {
+    if (i + 8 < points.size() && points[i + 8]) __builtin_prefetch(points[i + 8]);
+    if (i + 4 < points.size() && points[i + 4]) __builtin_prefetch(points[i + 4]->GetLocation());
+}
+
 bool ClipboardInside(const ClipRect& rect, double x, double y) {
     return rect.ClassifyPoint(x, y) == kClipInside;
 }
@@ -69,8 +78,8 @@ void CadClipboard::DeleteCopies() {
     for (GraphicText* text : cell.Texts().Items()) delete text;
     for (Discrete* point : cell.Points().Items()) delete point;
     cell.ClearLists();
-    m_copies.clear();
-    m_cutCopies.clear();
+    m_copies.Clear();
+    m_cutCopies.Clear();
 }
 
 void CadClipboard::DropCutOriginals() {
@@ -109,7 +118,7 @@ bool CadClipboard::GetFrame(double& x1, double& y1, double& x2, double& y2) cons
     return true;
 }
 
-bool CadClipboard::IsCutCopy(const Linear* line) const { return m_cutCopies.count(line) != 0; }
+bool CadClipboard::IsCutCopy(const Linear* line) const { return m_cutCopies.contains(line); }
 
 // ---- Copies
 
@@ -122,15 +131,15 @@ Discrete* CadClipboard::NewPointCopy(double x, double y, uint8_t type, uint8_t c
 }
 
 Discrete* CadClipboard::CopyOfLocation(const Location* source, double x, double y) {
-    if (auto found = m_copies.find(source); found != m_copies.end()) return found->second;
+    if (const size_t* found = m_copies.Find(source)) return reinterpret_cast<Discrete*>(*found);
     uint8_t type = 0;
     uint8_t colour = kPointColor;
-    if (const auto* point = dynamic_cast<const Discrete*>(source->GetPointFeature())) {
+    if (const Discrete* point = Discrete::Of(source->GetPointFeature())) {
         type = point->GetTypeCode();
         colour = point->GetColor();
     }
     Discrete* copy = NewPointCopy(x, y, type, colour);
-    m_copies.emplace(source, copy);
+    m_copies.Insert(source, reinterpret_cast<uintptr_t>(copy));
     return copy;
 }
 
@@ -143,7 +152,7 @@ void CadClipboard::CopyPointIfInside(Discrete& point) {
 }
 
 void CadClipboard::CopyTextIfInside(GraphicText& text) {
-    if (!m_selection || !m_seenTexts.insert(&text).second) return;
+    if (!m_selection || !m_seenTexts.Insert(&text, 0)) return;
     double x = 0.0, y = 0.0;
     text.GetPosition(x, y);
     if (!ClipboardInside(*m_selection, x, y)) return;
@@ -166,6 +175,7 @@ Linear* CadClipboard::NewLineCopy(const Linear& line) {
 
 void CadClipboard::CopyWholeLine(const Linear& line, const std::vector<Location*>& vertices) {
     Linear* copy = NewLineCopy(line);
+    copy->ReserveVertices(vertices.size());
     for (const Location* vertex : vertices) {
         double x = 0.0, y = 0.0;
         vertex->GetXY(x, y);
@@ -179,7 +189,7 @@ Linear* CadClipboard::CopySegment(const Linear& line, const Location* from, doub
     // A cut end is a bare new point of its own: it carries no mark.
     auto end = [&](const Location* source, double x, double y) {
         if (source) return CopyOfLocation(source, x, y);
-        m_cutCopies.insert(copy);
+        m_cutCopies.Insert(copy, 0);
         return NewPointCopy(x, y, 0, kPointColor);
     };
     copy->AppendVertex(end(from, x1, y1)->GetLocation());
@@ -188,7 +198,7 @@ Linear* CadClipboard::CopySegment(const Linear& line, const Location* from, doub
 }
 
 int16_t CadClipboard::CopyLineInWindow(const Linear& line) {
-    if (!m_selection || !m_seenLines.insert(&line).second) return 0;
+    if (!m_selection || !m_seenLines.Insert(&line, 0)) return 0;
     std::vector<Location*> ends;
     const std::vector<Location*>& vertices = ClipboardLineVertices(line, ends);
     if (vertices.size() < 2 || std::count(vertices.begin(), vertices.end(), nullptr)) return 0;
@@ -218,10 +228,31 @@ int16_t CadClipboard::CopyLineInWindow(const Linear& line) {
 
 int16_t CadClipboard::CopyWindowContents(const std::map<int32_t, GridCode*>& cells) {
     if (!m_selection) return 0;
+    // Each line and text is seen once at most: the tables take them all
+    // without growing on the way.
+    size_t lines = 0;
+    size_t texts = 0;
     for (const auto& [key, cell] : cells) {
         if (!cell) continue;
-        cell->Points().ForEach([&](Discrete* point) { return CopyPointIfInside(*point), true; });
-        cell->Lines().ForEach([&](Linear* line) { return CopyLineInWindow(*line), true; });
+        lines += cell->Lines().Count();
+        texts += cell->Texts().Count();
+    }
+    m_seenLines.Reserve(m_seenLines.size() + lines);
+    if (m_includeTexts) m_seenTexts.Reserve(m_seenTexts.size() + texts);
+    for (const auto& [key, cell] : cells) {
+        if (!cell) continue;
+        // The features lie spread over memory: each is asked for a few
+        // ahead of its turn.
+        const std::span<Discrete* const> points = cell->Points().Slots();
+        for (size_t i = 0; i < points.size(); ++i) {
+            ClipboardPrefetchPoints(points, i);
+            if (points[i]) CopyPointIfInside(*points[i]);
+        }
+        const std::span<Linear* const> lines = cell->Lines().Slots();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            Linear::PrefetchAhead(lines, i);
+            if (lines[i]) CopyLineInWindow(*lines[i]);
+        }
         if (m_includeTexts)
             cell->Texts().ForEach([&](GraphicText* text) { return CopyTextIfInside(*text), true; });
     }
@@ -253,7 +284,7 @@ int16_t CadClipboard::CopyPolygonContents(const std::map<int32_t, GridCode*>& ce
     // up to the polygon's edge.
     for (Discrete* point : inside) {
         for (Linear* line : point->GetAttachedLines()) {
-            if (!m_seenLines.insert(line).second) continue;
+            if (!m_seenLines.Insert(line, 0)) continue;
             const std::vector<Location*> vertices = ClipboardLineVertices(*line);
             for (size_t i = 0; i + 1 < vertices.size(); ++i) {
                 const Location* a = vertices[i];
@@ -288,7 +319,7 @@ int16_t CadClipboard::CopyPolygonContents(const std::map<int32_t, GridCode*>& ce
 
 void CadClipboard::TakeOutPoint(GridCode& cell, Discrete* point) {
     Location* location = point->GetLocation();
-    m_cutStates.emplace(location, location->GetState());
+    m_cutStates.Insert(location, location->GetState());
     location->SetState(kLocationLeftByCut);
     point->CollectAttachedLinesForCut(*m_container);
     cell.RemovePoint(point);
@@ -322,7 +353,7 @@ int16_t CadClipboard::CutWindowContents(const std::map<int32_t, GridCode*>& cell
         }
         if (!m_includeTexts) continue;
         for (GraphicText* text : cell->Texts().Items()) {
-            if (!text->IsShown() || m_seenTexts.count(text)) continue;
+            if (!text->IsShown() || m_seenTexts.contains(text)) continue;
             double x = 0.0, y = 0.0;
             text->GetPosition(x, y);
             if (!ClipboardInside(*m_selection, x, y)) continue;
@@ -343,8 +374,8 @@ int16_t CadClipboard::RestoreCut() {
     for (Discrete* point : cut.Points().Items()) {
         if (store) store->RemoveSpatial(point);
         if (Location* location = point->GetLocation()) {
-            if (auto state = m_cutStates.find(location); state != m_cutStates.end())
-                location->SetState(state->second);
+            if (const size_t* state = m_cutStates.Find(location))
+                location->SetState(static_cast<uint8_t>(*state));
         }
         drawing.AddPoint(point);
     }
@@ -362,7 +393,7 @@ int16_t CadClipboard::RestoreCut() {
         text->Draw(kRasterDraw);
     }
     cut.ClearLists();
-    m_cutStates.clear();
+    m_cutStates.Clear();
     return 1;
 }
 
@@ -418,9 +449,11 @@ void CadClipboard::DrawContents() {
 int16_t CadClipboard::CommitToContainer(GraphicContainer& drawing) {
     if (m_committed) return 0;
     GridCode& copies = *m_copyCell;
-    for (Discrete* point : copies.Points().Items()) drawing.AddPoint(point);
-    for (Linear* line : copies.Lines().Items()) drawing.AddLine(line);
-    for (GraphicText* text : copies.Texts().Items()) drawing.AddText(text);
+    // Every vertex of a copy is a copy point of this cell (CopyOfLocation,
+    // NewPointCopy): filed with the points, it needs no second filing.
+    drawing.AddPoints(copies.Points().Slots());
+    drawing.AddLines(copies.Lines().Slots(), true);
+    copies.Texts().ForEach([&](GraphicText* text) { return drawing.AddText(text), true; });
     DrawContents();
     m_committed = 1;
     // The moved originals are gone for good: the points outside the cut
@@ -430,7 +463,7 @@ int16_t CadClipboard::CommitToContainer(GraphicContainer& drawing) {
             for (Location* vertex : ClipboardLineVertices(*line))
                 if (vertex) vertex->DetachLine(line);
         DropCutOriginals();
-        m_cutStates.clear();
+        m_cutStates.Clear();
     }
     return 1;
 }

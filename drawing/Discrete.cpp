@@ -304,6 +304,7 @@ int16_t Discrete::CollectAttachedLinesForCut(GraphicContainer& container) {
     const uint32_t pass = ws.GetDrawPass();
     // Detaching changes the list: walk a copy.
     const std::vector<Linear*> lines = m_lines;
+    std::vector<int32_t> keys;
     for (Linear* line : lines) {
         if (line->GetDrawStamp() == pass) continue;
         line->SetDrawStamp(pass);
@@ -318,7 +319,6 @@ int16_t Discrete::CollectAttachedLinesForCut(GraphicContainer& container) {
             line->DetachFromPoints(0);
             continue;
         }
-        std::vector<int32_t> keys;
         container.GetLineCells(*line, keys);
         GridCode::RemoveLineFromCells(container, line, keys);
         // Out of every cell, the line would die with no one: the job store

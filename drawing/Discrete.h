@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "model/Location.h"
@@ -65,6 +66,17 @@ public:
 
     // Spatial part, attached lines, location, anchor code.
     void Serialize(Archive& ar) override;
+
+    // The point feature as a drawing point, or null: a plain point costs a
+    // type compare instead of a cast across the bases.
+    static Discrete* Of(PointFeature* feature) {
+        if (!feature) return nullptr;
+        if (typeid(*feature) == typeid(Discrete)) return static_cast<Discrete*>(feature);
+        return dynamic_cast<Discrete*>(feature);
+    }
+    static const Discrete* Of(const PointFeature* feature) {
+        return Of(const_cast<PointFeature*>(feature));
+    }
 
     Location* GetLocation() const { return m_location; }
     // 1 and the coordinates; 0 and (0, 0) without a location.

@@ -314,8 +314,7 @@ int16_t GraphicContainer::RegisterInMapObj() {
 // ---- Index -----------------------------------------------------------------
 
 int16_t GraphicContainer::AddPoint(Discrete* point) {
-    GridCode scratch = GridCode::OwnedBy(m_id);
-    scratch.IndexPoint(*this, point);
+    GridCode::IndexPoint(*this, point);
     return 1;
 }
 
@@ -358,20 +357,25 @@ int16_t GraphicContainer::AddTextAt(const std::string& text, double x, double y,
 }
 
 int16_t GraphicContainer::AddLine(Linear* line) {
-    GridCode scratch = GridCode::OwnedBy(m_id);
-    scratch.IndexLine(*this, line);
+    GridCode::IndexLine(*this, line);
     return 1;
 }
 
+void GraphicContainer::AddPoints(std::span<Discrete* const> points) {
+    GridCode::IndexPoints(*this, points);
+}
+
+void GraphicContainer::AddLines(std::span<Linear* const> lines, bool pointsFiled) {
+    GridCode::IndexLines(*this, lines, pointsFiled);
+}
+
 int16_t GraphicContainer::AddSurveyLine(SurveyLine* line) {
-    GridCode scratch = GridCode::OwnedBy(m_id);
-    scratch.IndexSurveyLine(*this, line);
+    GridCode::IndexSurveyLine(*this, line);
     return 1;
 }
 
 int16_t GraphicContainer::AddText(GraphicText* text) {
-    GridCode scratch = GridCode::OwnedBy(m_id);
-    if (text && scratch.IndexText(*this, text) == 0) {
+    if (text && GridCode::IndexText(*this, text) == 0) {
         // Filed nowhere: kept by the store so that it is freed once.
         if (m_store)
             m_store->AddToObjectList(text);

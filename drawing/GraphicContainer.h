@@ -358,6 +358,11 @@ public:
     int16_t AddLine(Linear* line);
     int16_t AddSurveyLine(SurveyLine* line);
     int16_t AddText(GraphicText* text);
+    // Many points or lines filed as AddPoint and AddLine would, in order;
+    // null entries are skipped. With `pointsFiled` every vertex's point is
+    // filed already (AddPoint) and only the lines go in.
+    void AddPoints(std::span<Discrete* const> points);
+    void AddLines(std::span<Linear* const> lines, bool pointsFiled = false);
     // 0 with the Location of a point of this drawing within the tolerance of
     // (x, y). Else a point of an overlay (the view's tolerance) is copied in:
     // x, y take its coordinates, a new point of the current type and colour

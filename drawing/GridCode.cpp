@@ -1,14 +1,18 @@
 #include "drawing/GridCode.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "model/ActiveView.h"
+#include "model/PointerIndex.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
@@ -186,6 +190,7 @@ void GridCode::AddKeyOnce(std::vector<int32_t>& keys, int32_t key) {
 
 void GridCode::CollectLineCells(const Linear& line, std::vector<int32_t>& keys) {
     keys.clear();
+    keys.reserve(line.GetVertices().size());
     for (const Location* vertex : line.GetVertices()) {
         if (!vertex) continue;
         double x = 0.0;
@@ -200,28 +205,128 @@ void GridCode::CollectTextCells(const GraphicText& text, std::vector<int32_t>& k
     for (const WorldPoint& corner : text.GetBox()) AddKeyOnce(keys, KeyOf(corner.x, corner.y));
 }
 
-int16_t GridCode::IndexPoint(GraphicContainer& container, Discrete* point) {
-    if (!point || !point->GetLocation()) return 1;
+namespace {
+
+// The cell of the key in the drawing, made when missing, carrying the
+// drawing's id.
+GridCode* FilingCell(GraphicContainer& container, int32_t key) {
+    GridCode* cell = container.GetCell(key);
+    cell->SetOwnerId(container.GetId());
+    return cell;
+}
+
+// Files straight into the drawing's cells.
+class DirectFiling {
+public:
+    explicit DirectFiling(GraphicContainer& container) : m_container(container) {}
+    GridCode* Cell(int32_t key) { return FilingCell(m_container, key); }
+    static void Line(GridCode* cell, Linear* line) { cell->AddLine(line); }
+    static void Point(GridCode* cell, Discrete* point) { cell->AddPoint(point); }
+
+private:
+    GraphicContainer& m_container;
+};
+
+// Files many features: the cells reached are numbered in a small table by
+// key, each looked up in the drawing once (filing never removes a cell);
+// what goes into each cell is gathered in filing order, and HandOut gives
+// each cell its share at once. The cells' lists are large and lie apart:
+// filing feature by feature would reach into another cell's every time,
+// where one cell's lists now stay in the processor's cache for its share.
+class BatchFiling {
+public:
+    // Room for the shares expected: of lines, of points.
+    BatchFiling(GraphicContainer& container, size_t lines, size_t points)
+        : m_container(container) {
+        m_lines.reserve(lines);
+        m_points.reserve(points);
+    }
+    [[gnu::always_inline]] uint32_t Cell(int32_t key) {
+        Entry& entry = m_entries[(static_cast<uint32_t>(key) * 2654435761u) >> (32 - kBits)];
+        if (entry.number == kNone || entry.key != key) entry = {key, Number(key)};
+        return entry.number;
+    }
+    void Line(uint32_t cell, Linear* line) {
+        m_lines.push_back({cell, line});
+        ++m_lineCounts[cell];
+    }
+    void Point(uint32_t cell, Discrete* point) {
+        m_points.push_back({cell, point});
+        ++m_pointCounts[cell];
+    }
+    // Each cell takes its lines and its points, each in filing order.
+    void HandOut() {
+        Hand(m_lines, m_lineCounts, [](GridCode* cell, Linear* line) { cell->AddLine(line); });
+        Hand(m_points, m_pointCounts,
+             [](GridCode* cell, Discrete* point) { cell->AddPoint(point); });
+    }
+
+private:
+    static constexpr int kBits = 6;
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct Entry {
+        int32_t key = 0;
+        uint32_t number = kNone;
+    };
+    template <class T>
+    struct Share {
+        uint32_t cell;
+        T* item;
+    };
+
+    [[gnu::noinline]] uint32_t Number(int32_t key) {
+        GridCode* cell = FilingCell(m_container, key);
+        if (const size_t* known = m_numbers.Find(cell)) return static_cast<uint32_t>(*known);
+        m_numbers.Insert(cell, m_cells.size());
+        m_cells.push_back(cell);
+        m_lineCounts.push_back(0);
+        m_pointCounts.push_back(0);
+        return static_cast<uint32_t>(m_cells.size() - 1);
+    }
+    // A stable counting sort of the shares by cell, then each cell's run.
+    template <class T, class Take>
+    void Hand(const std::vector<Share<T>>& shares, const std::vector<size_t>& counts, Take take) {
+        if (shares.empty()) return;
+        std::vector<size_t> next(counts.size(), 0);
+        for (size_t c = 1; c < counts.size(); ++c) next[c] = next[c - 1] + counts[c - 1];
+        const auto sorted = std::make_unique_for_overwrite<T*[]>(shares.size());
+        for (const Share<T>& share : shares) sorted[next[share.cell]++] = share.item;
+        size_t from = 0;
+        for (size_t c = 0; c < m_cells.size(); ++c) {
+            for (size_t i = from; i < next[c]; ++i) take(m_cells[c], sorted[i]);
+            from = next[c];
+        }
+    }
+
+    GraphicContainer& m_container;
+    std::array<Entry, size_t{1} << kBits> m_entries{};
+    PointerIndex m_numbers;
+    std::vector<GridCode*> m_cells;
+    std::vector<Share<Linear>> m_lines;
+    std::vector<Share<Discrete>> m_points;
+    std::vector<size_t> m_lineCounts;  // by cell number
+    std::vector<size_t> m_pointCounts;
+};
+
+template <class Filing>
+void FilePointInCell(Discrete* point, Filing& filing) {
+    if (!point || !point->GetLocation()) return;
     double x = 0.0;
     double y = 0.0;
     point->GetLocation()->GetXY(x, y);
-    GridCode* cell = container.GetCell(KeyOf(x, y));
-    cell->SetOwnerId(container.GetId());
-    cell->AddPoint(point);
-    return 1;
+    filing.Point(filing.Cell(GridCode::KeyOf(x, y)), point);
 }
 
-void GridCode::AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line) {
-    GridCode* cell = container.GetCell(key);
-    cell->SetOwnerId(container.GetId());
-    cell->AddLine(line);
-}
-
-int16_t GridCode::IndexLine(GraphicContainer& container, Linear* line) {
-    if (!line) return 1;
+// With `pointsFiled` every vertex's point is in its cell already and only
+// the line is filed.
+template <class Filing>
+void FileLineInCells(GraphicContainer& container, Linear* line, Filing& filing,
+                     bool pointsFiled = false) {
+    if (!line) return;
     // Consecutive vertices mostly share a cell: it is looked up once for
     // them, and the line listed in it once.
-    GridCode* cell = nullptr;
+    decltype(filing.Cell(0)) cell{};
+    bool inCell = false;
     int32_t cellKey = 0;
     int32_t firstKey = 0;
     bool spans = false;
@@ -230,22 +335,54 @@ int16_t GridCode::IndexLine(GraphicContainer& container, Linear* line) {
         double x = 0.0;
         double y = 0.0;
         vertex->GetXY(x, y);
-        const int32_t key = KeyOf(x, y);
-        if (!cell || key != cellKey) {
-            if (!cell)
+        const int32_t key = GridCode::KeyOf(x, y);
+        if (!inCell || key != cellKey) {
+            if (!inCell)
                 firstKey = key;
             else if (key != firstKey)
                 spans = true;
-            cell = container.GetCell(key);
-            cell->SetOwnerId(container.GetId());
-            cell->AddLine(line);
+            cell = filing.Cell(key);
+            filing.Line(cell, line);
+            inCell = true;
             cellKey = key;
         }
         // The vertex's point goes into the vertex's cell.
-        if (auto* point = dynamic_cast<Discrete*>(vertex->GetPointFeature())) cell->AddPoint(point);
+        if (pointsFiled) continue;
+        if (Discrete* point = Discrete::Of(vertex->GetPointFeature())) filing.Point(cell, point);
     }
     if (spans) container.NoteSpanning(line);
+}
+
+}  // namespace
+
+int16_t GridCode::IndexPoint(GraphicContainer& container, Discrete* point) {
+    DirectFiling filing(container);
+    FilePointInCell(point, filing);
     return 1;
+}
+
+void GridCode::AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line) {
+    FilingCell(container, key)->AddLine(line);
+}
+
+int16_t GridCode::IndexLine(GraphicContainer& container, Linear* line) {
+    DirectFiling filing(container);
+    FileLineInCells(container, line, filing);
+    return 1;
+}
+
+void GridCode::IndexPoints(GraphicContainer& container, std::span<Discrete* const> points) {
+    BatchFiling filing(container, 0, points.size());
+    for (Discrete* point : points) FilePointInCell(point, filing);
+    filing.HandOut();
+}
+
+void GridCode::IndexLines(GraphicContainer& container, std::span<Linear* const> lines,
+                          bool pointsFiled) {
+    // Most lines reach a cell or two, and have a few vertices.
+    BatchFiling filing(container, lines.size() * 2, pointsFiled ? 0 : lines.size() * 3);
+    for (Linear* line : lines) FileLineInCells(container, line, filing, pointsFiled);
+    filing.HandOut();
 }
 
 int16_t GridCode::IndexSurveyLine(GraphicContainer& container, SurveyLine* line) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -101,10 +102,17 @@ public:
     // ---- Filing into a drawing's cells
 
     // Each answers 1; IndexText 0 when the text's box cannot be measured.
-    int16_t IndexPoint(GraphicContainer& container, Discrete* point);
-    int16_t IndexLine(GraphicContainer& container, Linear* line);
-    int16_t IndexSurveyLine(GraphicContainer& container, SurveyLine* line);
-    int16_t IndexText(GraphicContainer& container, GraphicText* text);
+    static int16_t IndexPoint(GraphicContainer& container, Discrete* point);
+    static int16_t IndexLine(GraphicContainer& container, Linear* line);
+    static int16_t IndexSurveyLine(GraphicContainer& container, SurveyLine* line);
+    static int16_t IndexText(GraphicContainer& container, GraphicText* text);
+    // The same for many, in order: the cells and the order in each are
+    // those of filing them one by one, each cell looked up once a run.
+    // Null entries are skipped. With `pointsFiled` the caller has filed
+    // every vertex's point already (IndexPoint), so only the lines go in.
+    static void IndexPoints(GraphicContainer& container, std::span<Discrete* const> points);
+    static void IndexLines(GraphicContainer& container, std::span<Linear* const> lines,
+                           bool pointsFiled = false);
     static void AddKeyOnce(std::vector<int32_t>& keys, int32_t key);
     // The keys a feature is filed under, each once, in vertex (corner) order.
     static void CollectLineCells(const Linear& line, std::vector<int32_t>& keys);
@@ -177,7 +185,7 @@ public:
 private:
     GridCode(uint16_t ownerId, int32_t key, bool scratch)
         : m_key(key), m_ownerId(ownerId), m_nonOwning(scratch) {}
-    void AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line);
+    static void AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line);
     // The first point in list order within the square, through the fine
     // buckets; false when the buckets cannot answer (the caller scans).
     bool FindPointInBuckets(double x, double y, double tolerance, Location*& out) const;

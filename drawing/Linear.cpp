@@ -1,6 +1,7 @@
 #include "drawing/Linear.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -79,7 +80,7 @@ std::optional<WorldPoint> g_pendingPoint;
 // station's location it only borrows.
 uint8_t MarkCodeOf(Linear* line, Location* vertex, bool makePoint) {
     if (!vertex) return 0;
-    if (auto* point = dynamic_cast<Discrete*>(vertex->GetPointFeature()))
+    if (const Discrete* point = Discrete::Of(vertex->GetPointFeature()))
         return point->GetTypeCode();
     if (!makePoint || !line || vertex->GetPointFeature()) return 0;
     GraphicContainer* home = GraphicContainer::HomeForNewPoints();
@@ -512,15 +513,21 @@ void Linear::DrawChain(int16_t mode, bool full) {
         else device.DrawDashedPolyline(curve);
         return;
     }
-    std::vector<WorldPoint> route;
-    route.reserve(m_vertices.size());
+    // Most lines have a few vertices: their points stay on the stack.
+    std::array<WorldPoint, 8> few;
+    std::vector<WorldPoint> many;
+    std::span<WorldPoint> route = few;
+    if (m_vertices.size() > few.size()) {
+        many.resize(m_vertices.size());
+        route = many;
+    }
+    size_t count = 0;
     for (const Location* vertex : m_vertices) {
         if (!vertex) continue;
-        WorldPoint point;
-        XYOf(vertex, point.x, point.y);
-        route.push_back(point);
+        XYOf(vertex, route[count].x, route[count].y);
+        ++count;
     }
-    device.DrawPolyline(route);
+    device.DrawPolyline(route.first(count));
 }
 
 void Linear::ForEachSegment(

@@ -47,6 +47,8 @@ public:
     // Location::ShapeChanges).
     void AddVertex(Location* location);
     void ClearVertices();
+    // Room for `count` vertices, for a line whose length is known.
+    void ReserveVertices(size_t count) { m_vertices.reserve(count); }
 
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }

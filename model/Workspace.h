@@ -17,6 +17,7 @@
 
 #include "model/ActiveView.h"
 #include "model/JobInfo.h"
+#include "model/PointerIndex.h"
 #include "plan/ClipRect.h"
 #include "plan/TextDrv.h"
 
@@ -196,13 +197,14 @@ private:
     int16_t m_sameTextSize = 1;
     GraphicContainer* m_container = nullptr;
     // Copies by their source location, so vertices share exactly the copy
-    // of the same point; cut-end copies; what was seen in this copy.
-    std::unordered_map<const Location*, Discrete*> m_copies;
-    std::unordered_set<const Linear*> m_cutCopies;
-    std::unordered_set<const Linear*> m_seenLines;
-    std::unordered_set<const GraphicText*> m_seenTexts;
+    // of the same point; cut-end copies; what was seen in this copy. Flat
+    // tables: a window of a large drawing copies tens of thousands.
+    PointerIndex m_copies;  // to the copy's address
+    PointerIndex m_cutCopies;
+    PointerIndex m_seenLines;
+    PointerIndex m_seenTexts;
     // The state each cut point's location had, given back on restore.
-    std::unordered_map<Location*, uint8_t> m_cutStates;
+    PointerIndex m_cutStates;
 };
 
 // Version byte of the job files this program writes.

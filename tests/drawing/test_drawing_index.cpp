@@ -102,6 +102,122 @@ TEST_F(DrawingIndexTest, LineIsFiledUnderItsVertexCellsOnly) {
     a->GetLocation()->SetXY(-500, 500);
 }
 
+// Points and lines made alike for two drawings, not filed: points on a
+// grid of 12 x 12 cells (more cells than the bulk filing keeps at hand),
+// lines through them that leave a cell and come back, and lines on points
+// that only the line files.
+struct BulkFeatures {
+    std::vector<Discrete*> points;
+    std::vector<Linear*> lines;
+};
+
+BulkFeatures MakeBulkFeatures() {
+    BulkFeatures f;
+    for (int i = 0; i < 12 * 12 * 3; ++i) {
+        const int cell = i % 144;
+        f.points.push_back(new Discrete(-6000.0 + 1000.0 * (cell % 12) + 10.0 * (i / 144) + 1.0,
+                                        -6000.0 + 1000.0 * (cell / 12) + 7.0 * (i / 144) + 1.0));
+    }
+    for (int i = 0; i + 2 < static_cast<int>(f.points.size()); i += 5) {
+        auto* line = new Linear;
+        // There and back: the first cell is met again after another.
+        for (int v : {i, i + 1, i + 2, i}) line->AppendVertex(f.points[v]->GetLocation());
+        f.lines.push_back(line);
+    }
+    for (int i = 0; i < 20; ++i) {
+        auto* line = new Linear;
+        line->AppendVertex((new Discrete(37.0 * i, 11.0 * i))->GetLocation());
+        line->AppendVertex((new Discrete(-900.0 * i, 450.0 * i))->GetLocation());
+        f.lines.push_back(line);
+    }
+    return f;
+}
+
+// Where a point of a drawing made from the features stands: its place in
+// the point list, else (filed by a line only) after the points, by the
+// place of its first line.
+long BulkPlace(const BulkFeatures& f, const Discrete* point) {
+    const auto at = std::find(f.points.begin(), f.points.end(), point) - f.points.begin();
+    if (at < static_cast<long>(f.points.size())) return at;
+    const Linear* line = point->GetAttachedLines().front();
+    return static_cast<long>(f.points.size()) +
+           (std::find(f.lines.begin(), f.lines.end(), line) - f.lines.begin());
+}
+
+// The two drawings of the two feature sets have the same cells, each
+// listing the same features in the same order.
+void ExpectSameFiling(const GraphicContainer& a, const BulkFeatures& fa,
+                      const GraphicContainer& b, const BulkFeatures& fb) {
+    ASSERT_GT(a.GetCells().size(), 144u);
+    ASSERT_EQ(a.GetCells().size(), b.GetCells().size());
+    for (const auto& [key, cell] : a.GetCells()) {
+        const GridCode* other = b.FindCell(key);
+        ASSERT_NE(other, nullptr) << key;
+        EXPECT_EQ(other->GetOwnerId(), cell->GetOwnerId());
+        std::vector<long> expected;
+        std::vector<long> got;
+        for (const Discrete* point : cell->Points().Items()) expected.push_back(BulkPlace(fa, point));
+        for (const Discrete* point : other->Points().Items()) got.push_back(BulkPlace(fb, point));
+        EXPECT_EQ(got, expected) << key;
+        expected.clear();
+        got.clear();
+        for (const Linear* line : cell->Lines().Items())
+            expected.push_back(std::find(fa.lines.begin(), fa.lines.end(), line) - fa.lines.begin());
+        for (const Linear* line : other->Lines().Items())
+            got.push_back(std::find(fb.lines.begin(), fb.lines.end(), line) - fb.lines.begin());
+        EXPECT_EQ(got, expected) << key;
+    }
+    EXPECT_TRUE(DrawingFaults(a).empty());
+    EXPECT_TRUE(DrawingFaults(b).empty());
+}
+
+TEST_F(DrawingIndexTest, BulkFilingFilesAsOneByOne) {
+    const BulkFeatures one = MakeBulkFeatures();
+    const BulkFeatures bulk = MakeBulkFeatures();
+    GraphicContainer byOne("ONE");
+    GraphicContainer inBulk("BULK");
+    for (Discrete* point : one.points) byOne.AddPoint(point);
+    for (Linear* line : one.lines) byOne.AddLine(line);
+    // Null entries are passed over.
+    std::vector<Discrete*> points = bulk.points;
+    std::vector<Linear*> lines = bulk.lines;
+    points.insert(points.begin() + 7, nullptr);
+    lines.push_back(nullptr);
+    inBulk.AddPoints(points);
+    inBulk.AddLines(lines);
+    ExpectSameFiling(byOne, one, inBulk, bulk);
+}
+
+TEST_F(DrawingIndexTest, BulkLinesOnFiledPointsFileAsOneByOne) {
+    // Every point filed first, those only lines reach among them.
+    auto fileEveryPoint = [](GraphicContainer& drawing, const BulkFeatures& f) {
+        for (Discrete* point : f.points) drawing.AddPoint(point);
+        for (const Linear* line : f.lines)
+            for (const Location* vertex : line->GetVertices())
+                drawing.AddPoint(Discrete::Of(vertex->GetPointFeature()));
+    };
+    const BulkFeatures one = MakeBulkFeatures();
+    const BulkFeatures bulk = MakeBulkFeatures();
+    GraphicContainer byOne("ONE");
+    GraphicContainer inBulk("BULK");
+    fileEveryPoint(byOne, one);
+    for (Linear* line : one.lines) byOne.AddLine(line);
+    fileEveryPoint(inBulk, bulk);
+    inBulk.AddLines(bulk.lines, true);
+    ExpectSameFiling(byOne, one, inBulk, bulk);
+}
+
+TEST(DrawingPointOf, PlainPointsSubclassesAndNone) {
+    DrawLog log;
+    Discrete plain(1.0, 2.0);
+    RecordingPoint recording(log, "R", 3.0, 4.0);
+    EXPECT_EQ(Discrete::Of(plain.GetLocation()->GetPointFeature()), &plain);
+    EXPECT_EQ(Discrete::Of(recording.GetLocation()->GetPointFeature()), &recording);
+    const PointFeature* constant = plain.GetLocation()->GetPointFeature();
+    EXPECT_EQ(Discrete::Of(constant), &plain);
+    EXPECT_EQ(Discrete::Of(static_cast<PointFeature*>(nullptr)), nullptr);
+}
+
 TEST_F(DrawingIndexTest, PointRemovalAndLookups) {
     Discrete* first = m_build.Point(100, 100);
     Discrete* second = m_build.Point(100.5, 100);
