@@ -11,6 +11,7 @@
 #include <utility>
 #include <cmath>
 
+#include "platform/BandPool.h"
 #include "platform/LineWalk.h"
 #include "platform/qt/QtText.h"
 
@@ -102,15 +103,10 @@ void QtPainter::SetPen(uint32_t colour, int32_t width, PainterPenStyle style) {
 }
 
 void QtPainter::ApplyPen() {
-    QPen pen(ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour));
     const double pixels = m_penWidth * (m_mapping ? m_mapping->Scale() : m_scale);
     // A Windows pen of one pixel or less draws one pixel, and only such a
     // pen dashes on the screen.
     const bool thin = m_mapping ? pixels <= 1.0 : m_penWidth <= 0;
-    if (thin)
-        pen.setCosmetic(true);
-    else
-        pen.setWidthF(pixels);
     Qt::PenStyle style = Qt::SolidLine;
     if (thin || !m_mapping) {
         switch (m_penStyle) {
@@ -121,18 +117,36 @@ void QtPainter::ApplyPen() {
         case PainterPenStyle::Dashed: style = Qt::DashLine; break;
         }
     }
-    pen.setStyle(style);
-    m_painter.setPen(pen);
+    m_wantedPen = PenSetting{ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb(), thin ? 0.0 : pixels, thin, style};
     // A thin solid pen on an image is drawn pixel by pixel: far cheaper
     // per line than the painter, and exact for every raster operation.
     m_directPen = m_direct && m_mapping && thin && style == Qt::SolidLine;
-    if (m_directPen) m_directColour = ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb();
+    if (m_directPen) m_directColour = m_wantedPen->colour;
     if (m_direct) {
         m_directBits = m_direct->bits();
         m_directStride = m_direct->bytesPerLine();
         m_directWidth = m_direct->width();
         m_directHeight = m_direct->height();
+    } else {
+        // Printing: the pen is the painter's at once, as always.
+        m_painterPen.reset();
+        UsePen();
     }
+}
+
+// The drawing window's features each set their pen, and most draw pixel
+// by pixel: the painter is given the pen only when it draws with it, and
+// only when it differs from the one it has.
+void QtPainter::UsePen() {
+    if (!m_wantedPen || m_painterPen == m_wantedPen) return;
+    QPen pen{QColor(m_wantedPen->colour)};
+    if (m_wantedPen->cosmetic)
+        pen.setCosmetic(true);
+    else
+        pen.setWidthF(m_wantedPen->width);
+    pen.setStyle(m_wantedPen->style);
+    m_painter.setPen(pen);
+    m_painterPen = m_wantedPen;
 }
 
 void QtPainter::ApplyBrush() {
@@ -207,6 +221,7 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
     if (std::llabs(x0) > kReach || std::llabs(y0) > kReach || std::llabs(x1) > kReach ||
         std::llabs(y1) > kReach) {
         Flush();
+        UsePen();
         m_painter.drawLine(from, to);
         return;
     }
@@ -223,19 +238,36 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
 
 // Only the part of the line on rows top..bottom of the image is walked,
 // each pixel set by the raster operation as a Windows pen sets it. The walk
-// is LineWalk's, stepped by offsets into the image.
-void QtPainter::WalkDirect(const DirectLine& line, int32_t top, int32_t bottom) {
+// is LineWalk's, stepped by offsets into the image: in fixed point where
+// the run allows (no branch a pixel), else step by step.
+void QtPainter::WalkDirect(const DirectTarget& target, const DirectLine& line, int32_t top, int32_t bottom) {
     const LineWalk walk(line.x0, line.y0, line.x1, line.y1);
-    const LineWalk::Run run = walk.RunIn(0, top, m_directWidth - 1, bottom);
+    const LineWalk::Run run = walk.RunIn(0, top, target.width - 1, bottom);
     if (run.count <= 0) return;
-    auto* const pixels = reinterpret_cast<QRgb*>(m_directBits);
-    const qsizetype row = m_directStride / static_cast<qsizetype>(sizeof(QRgb));
+    QRgb* const pixels = target.pixels;
+    const qsizetype row = target.row;
     const qsizetype stepX = walk.StepX();
     const qsizetype stepY = walk.StepY() * row;
+    const qsizetype first = static_cast<qsizetype>(run.y) * row + static_cast<qsizetype>(run.x);
+    const LineWalk::FixedRun fixed = walk.Fixed(run);
     const long long dx = walk.Dx(), dy = walk.Dy();
     const QRgb pen = line.colour;
     auto walkWith = [&](auto raster) {
-        qsizetype at = static_cast<qsizetype>(run.y) * row + static_cast<qsizetype>(run.x);
+        if (fixed.count > 0) {
+            const qsizetype major = fixed.xMajor ? stepX : stepY;
+            const qsizetype minor = fixed.xMajor ? stepY : stepX;
+            const unsigned long long inc = fixed.inc;
+            unsigned long long acc = fixed.acc;
+            qsizetype at = first;
+            for (long long k = 0; k < fixed.count; ++k) {
+                QRgb& pixel = pixels[at + static_cast<qsizetype>(acc >> LineWalk::kFraction) * minor];
+                pixel = raster(pixel);
+                at += major;
+                acc += inc;
+            }
+            return;
+        }
+        qsizetype at = first;
         long long error = run.error;
         for (long long k = 0; k < run.count; ++k) {
             pixels[at] = raster(pixels[at]);
@@ -260,6 +292,65 @@ void QtPainter::WalkDirect(const DirectLine& line, int32_t top, int32_t bottom) 
     }
 }
 
+// The lines in the image band by band, each band's lines in the order
+// drawn. Bands are disjoint, so a large set of lines is shared out over a
+// few threads band by band and the picture is the same.
+// A gathered figure's spans on rows top..bottom (they run row by row).
+void QtPainter::SetFigureRows(const DirectTarget& target, const DirectLine& figure,
+                              std::span<const OutlineSpan> figureSpans, int32_t top, int32_t bottom) {
+    const QRgb colour = figure.colour;
+    for (const OutlineSpan& span : figureSpans.subspan(static_cast<size_t>(figure.x0), static_cast<size_t>(figure.x1))) {
+        if (span.y < top) continue;
+        if (span.y > bottom) break;
+        QRgb* row = target.pixels + static_cast<qsizetype>(span.y) * target.row;
+        std::fill(row + span.x0, row + span.x1 + 1, colour);
+    }
+}
+
+void QtPainter::SetDirectLines(const DirectTarget& target, int32_t height, std::span<const DirectLine> lines,
+                               std::span<const OutlineSpan> figureSpans) {
+    // Bands of about 512 KB: the rows a band's lines set stay in the
+    // cache while they are walked.
+    constexpr qsizetype kBandBytes = 512 * 1024;
+    const qsizetype rowBytes = std::max<qsizetype>(target.row * static_cast<qsizetype>(sizeof(QRgb)), 1);
+    int32_t rows = static_cast<int32_t>(std::max<qsizetype>(8, kBandBytes / rowBytes));
+    if (lines.size() < 16 || height <= rows) {
+        for (const DirectLine& line : lines) {
+            if (line.figure)
+                SetFigureRows(target, line, figureSpans, 0, height - 1);
+            else
+                WalkDirect(target, line, 0, height - 1);
+        }
+        return;
+    }
+    int32_t bands = (height + rows - 1) / rows;
+    // Worth the threads' waking: a few hundred lines, most of them
+    // crossing much of the image.
+    constexpr size_t kSharedLines = 256;
+    const int threads = lines.size() >= kSharedLines ? band_pool::Helpers() + 1 : 1;
+    if (threads > 1) {
+        // As many bands for each thread.
+        bands = (bands + threads - 1) / threads * threads;
+        rows = (height + bands - 1) / bands;
+        bands = (height + rows - 1) / rows;
+    }
+    auto setBand = [&](int b) {
+        const int32_t top = b * rows;
+        const int32_t bottom = std::min(height, top + rows) - 1;
+        for (const DirectLine& line : lines)
+            if (std::max(line.y0, line.y1) >= top && std::min(line.y0, line.y1) <= bottom) {
+                if (line.figure)
+                    SetFigureRows(target, line, figureSpans, top, bottom);
+                else
+                    WalkDirect(target, line, top, bottom);
+            }
+    };
+    if (threads > 1)
+        band_pool::Run(bands, setBand);
+    else
+        for (int b = 0; b < bands; ++b) setBand(b);
+}
+
 void QtPainter::SetSpans(std::span<const OutlineSpan> spans, QRgb colour) {
     for (const OutlineSpan& span : spans) {
         auto* row = reinterpret_cast<QRgb*>(m_directBits + span.y * m_directStride);
@@ -269,23 +360,11 @@ void QtPainter::SetSpans(std::span<const OutlineSpan> spans, QRgb colour) {
 
 void QtPainter::Flush() {
     if (m_gathered.empty()) return;
-    const int32_t height = m_directHeight;
-    // Bands of about 512 KB: the rows a band's lines set stay in the
-    // cache while they are walked.
-    constexpr qsizetype kBandBytes = 512 * 1024;
-    const int32_t band = static_cast<int32_t>(
-        std::max<qsizetype>(8, kBandBytes / std::max<qsizetype>(m_directStride, 1)));
-    if (m_gathered.size() < 16 || height <= band) {
-        for (const DirectLine& line : m_gathered) WalkDirect(line, 0, height - 1);
-    } else {
-        for (int32_t top = 0; top < height; top += band) {
-            const int32_t bottom = std::min(height, top + band) - 1;
-            for (const DirectLine& line : m_gathered)
-                if (std::max(line.y0, line.y1) >= top && std::min(line.y0, line.y1) <= bottom)
-                    WalkDirect(line, top, bottom);
-        }
-    }
+    const DirectTarget target{reinterpret_cast<QRgb*>(m_directBits),
+                              m_directStride / static_cast<qsizetype>(sizeof(QRgb)), m_directWidth};
+    SetDirectLines(target, m_directHeight, m_gathered, m_figureSpans);
     m_gathered.clear();
+    m_figureSpans.clear();
 }
 
 void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {
@@ -302,6 +381,7 @@ void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {
         const QRectF box = QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach);
         if (BoxOffDevice(m_painter, box)) return;
     }
+    UsePen();
     m_painter.drawLine(a, b);
 }
 
@@ -327,18 +407,22 @@ void QtPainter::DrawPolyline(std::span<const PainterPoint> points) {
         const QRectF box(QPointF(left - reach, top - reach), QPointF(right + reach, bottom + reach));
         if (BoxOffDevice(m_painter, box)) return;
     }
+    UsePen();
     m_painter.drawPolyline(buffer.data(), static_cast<int>(buffer.size()));
 }
 
 void QtPainter::DrawRectangle(PainterPoint corner1, PainterPoint corner2) {
     Flush();
-    if (Draws()) m_painter.drawRect(QRectF(Map(corner1), Map(corner2)).normalized());
+    if (!Draws()) return;
+    UsePen();
+    m_painter.drawRect(QRectF(Map(corner1), Map(corner2)).normalized());
 }
 
 void QtPainter::DrawCircle(PainterPoint centre, int32_t radius) {
     Flush();
     if (!Draws()) return;
     const double r = radius * (m_mapping ? m_mapping->Scale() : m_scale);
+    UsePen();
     m_painter.drawEllipse(Map(centre), r, r);
 }
 
@@ -346,12 +430,107 @@ void QtPainter::DrawPolygon(std::span<const PainterPoint> points) {
     Flush();
     if (!Draws()) return;
     const PointBuffer buffer = ToPoints(points, [this](PainterPoint p) { return Map(p); });
+    UsePen();
     m_painter.drawPolygon(buffer.data(), static_cast<int>(buffer.size()));
 }
 
+namespace {
+
+// The drawing window's size, black, with a painter open on it: a small
+// figure is drawn on it in two stand-in colours, exactly as on the window
+// (the same size, format, clipping and composition), and its pixels read
+// back and cleared.
+class FigureScratch {
+public:
+    static constexpr QRgb kBlank = 0xff000000u;
+    static constexpr QRgb kBrush = 0xff000001u;
+    static constexpr QRgb kPen = 0xff000002u;
+
+    QPainter& PainterFor(int width, int height) {
+        if (m_image.width() != width || m_image.height() != height) {
+            m_painter.reset();
+            m_image = QImage(width, height, QImage::Format_RGB32);
+            m_image.fill(kBlank);
+            m_painter = std::make_unique<QPainter>(&m_image);
+            m_painter->setRenderHint(QPainter::Antialiasing, false);
+        }
+        return *m_painter;
+    }
+    QImage& Image() { return m_image; }
+
+private:
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;  // ended before the image goes
+};
+
+FigureScratch& TheFigureScratch() {
+    static FigureScratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
+bool QtPainter::GatherFigure(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+    // Over whatever is there in solid colours, on the plain image.
+    if (!m_direct || !m_mapping || !m_wantedPen || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        m_painter.hasClipping() || !m_painter.transform().isIdentity() ||
+        m_painter.testRenderHint(QPainter::Antialiasing))
+        return false;
+    // Small: read back pixel by pixel.
+    const double reach = (m_wantedPen->cosmetic ? 1.0 : m_wantedPen->width) / 2.0 + 2.0;
+    constexpr double kMostSide = 256.0;
+    if (!(bounds.width() <= kMostSide && bounds.height() <= kMostSide)) return false;
+    const QRect area = bounds.adjusted(-reach, -reach, reach, reach).toAlignedRect().intersected(
+        QRect(0, 0, m_directWidth, m_directHeight));
+    if (area.isEmpty()) return true;  // wholly off the image
+    FigureScratch& scratch = TheFigureScratch();
+    QPainter& painter = scratch.PainterFor(m_directWidth, m_directHeight);
+    UsePen();
+    QPen pen = m_painter.pen();
+    pen.setColor(QColor::fromRgb(FigureScratch::kPen));
+    painter.setPen(pen);
+    if (m_brushColour)
+        painter.setBrush(QColor::fromRgb(FigureScratch::kBrush));
+    else
+        painter.setBrush(Qt::NoBrush);
+    draw(painter);
+    const QRgb colours[2] = {m_brushColour ? ToQColor(m_rop == RasterOp::Black ? 0 : *m_brushColour).rgb() : 0,
+                             m_wantedPen->colour};
+    const QRgb marks[2] = {FigureScratch::kBrush, FigureScratch::kPen};
+    QImage& image = scratch.Image();
+    // The brush's pixels, then the pen's: apart, and the pen's drawn last.
+    for (int k = 0; k < 2; ++k) {
+        const size_t first = m_figureSpans.size();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (row[x] != marks[k]) continue;
+                const int x0 = x;
+                while (x <= area.right() && row[x] == marks[k]) row[x++] = FigureScratch::kBlank;
+                m_figureSpans.push_back({y, x0, x - 1});
+            }
+        }
+        if (m_figureSpans.size() == first) continue;
+        DirectLine figure{static_cast<int32_t>(first), m_figureSpans[first].y,
+                          static_cast<int32_t>(m_figureSpans.size() - first), m_figureSpans.back().y, colours[k],
+                          RasterOp::CopyPen, true};
+        m_gathered.push_back(figure);
+    }
+    // Whatever else the painter set (nothing, if the reach holds) is
+    // cleared, so that the scratch stays blank.
+    constexpr size_t kMostGathered = 1 << 16;
+    if (m_gathered.size() >= kMostGathered) Flush();
+    return true;
+}
+
 void QtPainter::DrawEllipse(PainterPoint corner1, PainterPoint corner2) {
+    if (!Draws()) return;
+    const QRectF box = QRectF(Map(corner1), Map(corner2)).normalized();
+    // A point's mark among the lines.
+    if (GatherFigure(box, [&box](QPainter& painter) { painter.drawEllipse(box); })) return;
     Flush();
-    if (Draws()) m_painter.drawEllipse(QRectF(Map(corner1), Map(corner2)).normalized());
+    UsePen();
+    m_painter.drawEllipse(box);
 }
 
 void QtPainter::DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
@@ -369,6 +548,7 @@ void QtPainter::DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint
     while (span <= 0.0) span += 360.0;
     const QRectF box = QRectF(Map(corner1), Map(corner2)).normalized();
     constexpr double kSixteenths = 16.0;
+    UsePen();
     m_painter.drawArc(box, static_cast<int>(std::lround(a0 * kSixteenths)),
                       static_cast<int>(std::lround(span * kSixteenths)));
 }
