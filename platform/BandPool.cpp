@@ -37,11 +37,17 @@ public:
 
     void Run(int count, const std::function<void(int)>& work) {
         if (count <= 0) return;
-        std::unique_lock busy(m_busy, std::try_to_lock);
-        if (!busy.owns_lock() || m_threads.empty() || count == 1) {
+        if (count == 1 || !Start(count, work)) {
             for (int i = 0; i < count; ++i) work(i);
             return;
         }
+        Finish();
+    }
+
+    bool Start(int count, const std::function<void(int)>& work) {
+        if (count <= 0 || m_threads.empty()) return false;
+        bool idle = false;
+        if (!m_inUse.compare_exchange_strong(idle, true)) return false;
         {
             const std::lock_guard lock(m_mutex);
             m_work = &work;
@@ -51,12 +57,24 @@ public:
             ++m_generation;
         }
         m_wake.notify_all();
-        const int mine = Take(work, count);
+        return true;
+    }
+
+    void Finish() {
+        if (!m_inUse.load()) return;
+        const int mine = Take(*m_work, m_count, m_next);
         std::unique_lock lock(m_mutex);
         m_done += mine;
         // Every helper that took part has left before the work goes.
         m_finished.wait(lock, [this] { return m_done == m_count && m_active == 0; });
         m_work = nullptr;
+        lock.unlock();
+        m_inUse.store(false);
+    }
+
+    bool Done() {
+        const std::lock_guard lock(m_mutex);
+        return !m_work || (m_done == m_count && m_active == 0);
     }
 
 private:
@@ -68,7 +86,6 @@ private:
         }
         return done;
     }
-    int Take(const std::function<void(int)>& work, int count) { return Take(work, count, m_next); }
 
     void Serve() {
         unsigned long long seen = 0;
@@ -89,7 +106,7 @@ private:
         }
     }
 
-    std::mutex m_busy;  // one Run at a time
+    std::atomic<bool> m_inUse{false};  // one call at a time
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_finished;
@@ -113,5 +130,11 @@ Pool& ThePool() {
 int Helpers() { return ThePool().Helpers(); }
 
 void Run(int count, const std::function<void(int)>& work) { ThePool().Run(count, work); }
+
+bool Start(int count, const std::function<void(int)>& work) { return ThePool().Start(count, work); }
+
+void Finish() { ThePool().Finish(); }
+
+bool Done() { return ThePool().Done(); }
 
 }  // namespace band_pool

@@ -54,6 +54,14 @@ bool BoxOffDevice(const QPainter& painter, const QRectF& box) {
 
 }  // namespace
 
+// Lines handed to the helpers to set while the painter gathers more.
+struct QtPainter::BandJob {
+    std::vector<DirectLine> lines;
+    std::vector<OutlineSpan> spans;
+    std::function<void(int)> work;
+    bool running = false;
+};
+
 QtPainter::QtPainter(QPainter& painter, double dotsPerInch, PainterPoint dotsOrigin)
     : m_painter(painter),
       m_scale(dotsPerInch / kDotsPerInch),
@@ -123,6 +131,10 @@ void QtPainter::ApplyPen() {
     m_directPen = m_direct && m_mapping && thin && style == Qt::SolidLine;
     if (m_directPen) m_directColour = m_wantedPen->colour;
     if (m_direct) {
+        // The image moved or about to be copied: the helpers finish with
+        // it first.
+        if (m_job && m_job->running && (!m_direct->isDetached() || m_direct->constBits() != m_directBits))
+            FinishJob();
         m_directBits = m_direct->bits();
         m_directStride = m_direct->bytesPerLine();
         m_directWidth = m_direct->width();
@@ -206,8 +218,6 @@ bool QtPainter::DrawsDirect() const {
     return m_direct && m_mapping && m_directPen && m_rop != RasterOp::Nop;
 }
 
-QtPainter::~QtPainter() { Flush(); }
-
 // From one device point to the other, the last pixel left out as Windows
 // leaves it (a polyline's joints are set once).
 void QtPainter::DirectSegment(QPointF from, QPointF to) {
@@ -231,9 +241,7 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
         return;
     m_gathered.push_back({static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
                           static_cast<int32_t>(y1), m_directColour, m_rop});
-    // Held to a band's worth of work at a time.
-    constexpr size_t kMostGathered = 1 << 16;
-    if (m_gathered.size() >= kMostGathered) Flush();
+    if (m_gathered.size() >= kHandOffLines) HandOff();
 }
 
 // Only the part of the line on rows top..bottom of the image is walked,
@@ -307,48 +315,94 @@ void QtPainter::SetFigureRows(const DirectTarget& target, const DirectLine& figu
     }
 }
 
-void QtPainter::SetDirectLines(const DirectTarget& target, int32_t height, std::span<const DirectLine> lines,
-                               std::span<const OutlineSpan> figureSpans) {
+QtPainter::BandPlan QtPainter::PlanBands(const DirectTarget& target, int32_t height, size_t lines) {
     // Bands of about 512 KB: the rows a band's lines set stay in the
     // cache while they are walked.
     constexpr qsizetype kBandBytes = 512 * 1024;
     const qsizetype rowBytes = std::max<qsizetype>(target.row * static_cast<qsizetype>(sizeof(QRgb)), 1);
     int32_t rows = static_cast<int32_t>(std::max<qsizetype>(8, kBandBytes / rowBytes));
-    if (lines.size() < 16 || height <= rows) {
-        for (const DirectLine& line : lines) {
-            if (line.figure)
-                SetFigureRows(target, line, figureSpans, 0, height - 1);
-            else
-                WalkDirect(target, line, 0, height - 1);
-        }
-        return;
-    }
+    if (lines < 16 || height <= rows) return {height, 1, 1};
     int32_t bands = (height + rows - 1) / rows;
     // Worth the threads' waking: a few hundred lines, most of them
     // crossing much of the image.
     constexpr size_t kSharedLines = 256;
-    const int threads = lines.size() >= kSharedLines ? band_pool::Helpers() + 1 : 1;
+    const int threads = lines >= kSharedLines ? band_pool::Helpers() + 1 : 1;
     if (threads > 1) {
         // As many bands for each thread.
         bands = (bands + threads - 1) / threads * threads;
         rows = (height + bands - 1) / bands;
         bands = (height + rows - 1) / rows;
     }
-    auto setBand = [&](int b) {
-        const int32_t top = b * rows;
-        const int32_t bottom = std::min(height, top + rows) - 1;
-        for (const DirectLine& line : lines)
-            if (std::max(line.y0, line.y1) >= top && std::min(line.y0, line.y1) <= bottom) {
-                if (line.figure)
-                    SetFigureRows(target, line, figureSpans, top, bottom);
-                else
-                    WalkDirect(target, line, top, bottom);
-            }
-    };
-    if (threads > 1)
-        band_pool::Run(bands, setBand);
+    return {rows, bands, threads};
+}
+
+void QtPainter::SetBand(const DirectTarget& target, int32_t height, int32_t rows, int band,
+                        std::span<const DirectLine> lines, std::span<const OutlineSpan> figureSpans) {
+    const int32_t top = band * rows;
+    const int32_t bottom = std::min(height, top + rows) - 1;
+    for (const DirectLine& line : lines)
+        if (std::max(line.y0, line.y1) >= top && std::min(line.y0, line.y1) <= bottom) {
+            if (line.figure)
+                SetFigureRows(target, line, figureSpans, top, bottom);
+            else
+                WalkDirect(target, line, top, bottom);
+        }
+}
+
+void QtPainter::SetDirectLines(const DirectTarget& target, int32_t height, std::span<const DirectLine> lines,
+                               std::span<const OutlineSpan> figureSpans) {
+    const BandPlan plan = PlanBands(target, height, lines.size());
+    auto setBand = [&](int b) { SetBand(target, height, plan.rows, b, lines, figureSpans); };
+    if (plan.threads > 1)
+        band_pool::Run(plan.bands, setBand);
     else
-        for (int b = 0; b < bands; ++b) setBand(b);
+        for (int b = 0; b < plan.bands; ++b) setBand(b);
+}
+
+// A redraw gathers its lines far faster than they are set: every few
+// thousand, those gathered are handed to the helpers (the bands of one
+// hand-off in the order drawn, hand-offs one after the other), and the
+// painter gathers on meanwhile.
+void QtPainter::HandOff() {
+    constexpr size_t kMostGathered = 1 << 16;
+    if (m_job && m_job->running) {
+        if (!band_pool::Done() && m_gathered.size() < kMostGathered) return;
+        FinishJob();
+    }
+    if (!m_job) m_job = std::make_unique<BandJob>();
+    BandJob& job = *m_job;
+    std::swap(job.lines, m_gathered);
+    std::swap(job.spans, m_figureSpans);
+    m_gathered.clear();
+    m_figureSpans.clear();
+    const DirectTarget target = Target();
+    const int32_t height = m_directHeight;
+    const BandPlan plan = PlanBands(target, height, job.lines.size());
+    job.work = [&job, target, height, rows = plan.rows](int b) {
+        SetBand(target, height, rows, b, job.lines, job.spans);
+    };
+    job.running = plan.threads > 1 && band_pool::Start(plan.bands, job.work);
+    if (!job.running) {
+        // No helpers, or they are busy: set here and now.
+        SetDirectLines(target, height, job.lines, job.spans);
+        job.lines.clear();
+        job.spans.clear();
+    }
+}
+
+void QtPainter::FinishJob() {
+    if (!m_job || !m_job->running) return;
+    band_pool::Finish();
+    m_job->running = false;
+    m_job->lines.clear();
+    m_job->spans.clear();
+}
+
+QtPainter::~QtPainter() { Flush(); }
+
+QtPainter::DirectTarget QtPainter::Target() const {
+    return {reinterpret_cast<QRgb*>(m_directBits), m_directStride / static_cast<qsizetype>(sizeof(QRgb)),
+            m_directWidth};
 }
 
 void QtPainter::SetSpans(std::span<const OutlineSpan> spans, QRgb colour) {
@@ -359,10 +413,9 @@ void QtPainter::SetSpans(std::span<const OutlineSpan> spans, QRgb colour) {
 }
 
 void QtPainter::Flush() {
+    FinishJob();
     if (m_gathered.empty()) return;
-    const DirectTarget target{reinterpret_cast<QRgb*>(m_directBits),
-                              m_directStride / static_cast<qsizetype>(sizeof(QRgb)), m_directWidth};
-    SetDirectLines(target, m_directHeight, m_gathered, m_figureSpans);
+    SetDirectLines(Target(), m_directHeight, m_gathered, m_figureSpans);
     m_gathered.clear();
     m_figureSpans.clear();
 }
@@ -453,14 +506,21 @@ public:
             m_image.fill(kBlank);
             m_painter = std::make_unique<QPainter>(&m_image);
             m_painter->setRenderHint(QPainter::Antialiasing, false);
+            m_bits = m_image.bits();
+            m_stride = m_image.bytesPerLine();
         }
         return *m_painter;
     }
-    QImage& Image() { return m_image; }
+    QRgb* Row(int y) { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
+    // The spans of the brush's and the pen's pixels found, kept for reuse.
+    std::array<std::vector<QtPainter::OutlineSpan>, 2>& Found() { return m_found; }
 
 private:
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;  // ended before the image goes
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    std::array<std::vector<QtPainter::OutlineSpan>, 2> m_found;
 };
 
 FigureScratch& TheFigureScratch() {
@@ -496,30 +556,31 @@ bool QtPainter::GatherFigure(const QRectF& bounds, const std::function<void(QPai
     draw(painter);
     const QRgb colours[2] = {m_brushColour ? ToQColor(m_rop == RasterOp::Black ? 0 : *m_brushColour).rgb() : 0,
                              m_wantedPen->colour};
-    const QRgb marks[2] = {FigureScratch::kBrush, FigureScratch::kPen};
-    QImage& image = scratch.Image();
     // The brush's pixels, then the pen's: apart, and the pen's drawn last.
-    for (int k = 0; k < 2; ++k) {
-        const size_t first = m_figureSpans.size();
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x) {
-                if (row[x] != marks[k]) continue;
-                const int x0 = x;
-                while (x <= area.right() && row[x] == marks[k]) row[x++] = FigureScratch::kBlank;
-                m_figureSpans.push_back({y, x0, x - 1});
-            }
+    // The scratch is left blank.
+    std::array<std::vector<OutlineSpan>, 2>& found = scratch.Found();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* row = scratch.Row(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb mark = row[x];
+            if (mark == FigureScratch::kBlank) continue;
+            const int x0 = x;
+            while (x <= area.right() && row[x] == mark) row[x++] = FigureScratch::kBlank;
+            --x;
+            found[mark == FigureScratch::kPen ? 1 : 0].push_back({y, x0, x});
         }
-        if (m_figureSpans.size() == first) continue;
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (found[k].empty()) continue;
+        const size_t first = m_figureSpans.size();
+        m_figureSpans.insert(m_figureSpans.end(), found[k].begin(), found[k].end());
+        found[k].clear();
         DirectLine figure{static_cast<int32_t>(first), m_figureSpans[first].y,
                           static_cast<int32_t>(m_figureSpans.size() - first), m_figureSpans.back().y, colours[k],
                           RasterOp::CopyPen, true};
         m_gathered.push_back(figure);
     }
-    // Whatever else the painter set (nothing, if the reach holds) is
-    // cleared, so that the scratch stays blank.
-    constexpr size_t kMostGathered = 1 << 16;
-    if (m_gathered.size() >= kMostGathered) Flush();
+    if (m_gathered.size() >= kHandOffLines) HandOff();
     return true;
 }
 

@@ -106,6 +106,22 @@ private:
     static void WalkDirect(const DirectTarget& target, const DirectLine& line, int32_t top, int32_t bottom);
     static void SetDirectLines(const DirectTarget& target, int32_t height, std::span<const DirectLine> lines,
                                std::span<const OutlineSpan> figureSpans);
+    // The image's bands: rows each, how many, and the threads to share
+    // them (1: the caller alone).
+    struct BandPlan {
+        int32_t rows, bands;
+        int threads;
+    };
+    static BandPlan PlanBands(const DirectTarget& target, int32_t height, size_t lines);
+    static void SetBand(const DirectTarget& target, int32_t height, int32_t rows, int band,
+                        std::span<const DirectLine> lines, std::span<const OutlineSpan> figureSpans);
+    DirectTarget Target() const;
+    // Lines gathered are handed to helper threads every so many.
+    static constexpr size_t kHandOffLines = 4096;
+    struct BandJob;
+    void HandOff();
+    // Waits for the lines handed off to be set.
+    void FinishJob();
     static void SetFigureRows(const DirectTarget& target, const DirectLine& figure,
                               std::span<const OutlineSpan> figureSpans, int32_t top, int32_t bottom);
     // A small figure in the pen's and brush's colours over whatever is
@@ -153,6 +169,7 @@ private:
     int m_directHeight = 0;
     std::vector<DirectLine> m_gathered;
     std::vector<OutlineSpan> m_figureSpans;
+    std::unique_ptr<BandJob> m_job;
 };
 
 class QtCanvas : public Canvas {
