@@ -508,10 +508,29 @@ public:
             m_painter->setRenderHint(QPainter::Antialiasing, false);
             m_bits = m_image.bits();
             m_stride = m_image.bytesPerLine();
+            m_setting.reset();
         }
         return *m_painter;
     }
     QRgb* Row(int y) { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
+    // The window's pen (made as the window's painter makes it) and brush,
+    // in the stand-in colours; set only when they change.
+    void Use(double width, bool cosmetic, Qt::PenStyle style, bool brush) {
+        const Setting setting{width, cosmetic, style, brush};
+        if (m_setting == setting) return;
+        QPen pen{QColor::fromRgb(kPen)};
+        if (cosmetic)
+            pen.setCosmetic(true);
+        else
+            pen.setWidthF(width);
+        pen.setStyle(style);
+        m_painter->setPen(pen);
+        if (brush)
+            m_painter->setBrush(QColor::fromRgb(kBrush));
+        else
+            m_painter->setBrush(Qt::NoBrush);
+        m_setting = setting;
+    }
     // The spans of the brush's and the pen's pixels found, kept for reuse.
     std::array<std::vector<QtPainter::OutlineSpan>, 2>& Found() { return m_found; }
 
@@ -521,6 +540,14 @@ private:
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
     std::array<std::vector<QtPainter::OutlineSpan>, 2> m_found;
+    struct Setting {
+        double width;
+        bool cosmetic;
+        Qt::PenStyle style;
+        bool brush;
+        friend bool operator==(const Setting&, const Setting&) = default;
+    };
+    std::optional<Setting> m_setting;
 };
 
 FigureScratch& TheFigureScratch() {
@@ -545,14 +572,7 @@ bool QtPainter::GatherFigure(const QRectF& bounds, const std::function<void(QPai
     if (area.isEmpty()) return true;  // wholly off the image
     FigureScratch& scratch = TheFigureScratch();
     QPainter& painter = scratch.PainterFor(m_directWidth, m_directHeight);
-    UsePen();
-    QPen pen = m_painter.pen();
-    pen.setColor(QColor::fromRgb(FigureScratch::kPen));
-    painter.setPen(pen);
-    if (m_brushColour)
-        painter.setBrush(QColor::fromRgb(FigureScratch::kBrush));
-    else
-        painter.setBrush(Qt::NoBrush);
+    scratch.Use(m_wantedPen->width, m_wantedPen->cosmetic, m_wantedPen->style, m_brushColour.has_value());
     draw(painter);
     const QRgb colours[2] = {m_brushColour ? ToQColor(m_rop == RasterOp::Black ? 0 : *m_brushColour).rgb() : 0,
                              m_wantedPen->colour};
