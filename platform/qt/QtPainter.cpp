@@ -241,6 +241,8 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
         return;
     m_gathered.push_back({static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
                           static_cast<int32_t>(y1), m_directColour, m_rop});
+    m_gatheredPixels += std::min<long long>(std::max(std::llabs(x1 - x0), std::llabs(y1 - y0)),
+                                            m_directWidth + m_directHeight);
     if (m_gathered.size() >= kHandOffLines) HandOff();
 }
 
@@ -257,7 +259,10 @@ void QtPainter::WalkDirect(const DirectTarget& target, const DirectLine& line, i
     const qsizetype stepX = walk.StepX();
     const qsizetype stepY = walk.StepY() * row;
     const qsizetype first = static_cast<qsizetype>(run.y) * row + static_cast<qsizetype>(run.x);
-    const LineWalk::FixedRun fixed = walk.Fixed(run);
+    // A short run is stepped through: the fixed step's divisions would
+    // cost more than they save.
+    constexpr long long kFixedFrom = 48;
+    const LineWalk::FixedRun fixed = run.count >= kFixedFrom ? walk.Fixed(run) : LineWalk::FixedRun{};
     const long long dx = walk.Dx(), dy = walk.Dy();
     const QRgb pen = line.colour;
     auto walkWith = [&](auto raster) {
@@ -315,7 +320,8 @@ void QtPainter::SetFigureRows(const DirectTarget& target, const DirectLine& figu
     }
 }
 
-QtPainter::BandPlan QtPainter::PlanBands(const DirectTarget& target, int32_t height, size_t lines) {
+QtPainter::BandPlan QtPainter::PlanBands(const DirectTarget& target, int32_t height, size_t lines,
+                                         long long pixels) {
     // Bands of about 512 KB: the rows a band's lines set stay in the
     // cache while they are walked.
     constexpr qsizetype kBandBytes = 512 * 1024;
@@ -323,10 +329,9 @@ QtPainter::BandPlan QtPainter::PlanBands(const DirectTarget& target, int32_t hei
     int32_t rows = static_cast<int32_t>(std::max<qsizetype>(8, kBandBytes / rowBytes));
     if (lines < 16 || height <= rows) return {height, 1, 1};
     int32_t bands = (height + rows - 1) / rows;
-    // Worth the threads' waking: a few hundred lines, most of them
-    // crossing much of the image.
-    constexpr size_t kSharedLines = 256;
-    const int threads = lines >= kSharedLines ? band_pool::Helpers() + 1 : 1;
+    // Worth the threads' waking (and their waiting for a turn on a busy
+    // machine): a million pixels or so.
+    const int threads = pixels >= kSharedPixels ? band_pool::Helpers() + 1 : 1;
     if (threads > 1) {
         // As many bands for each thread.
         bands = (bands + threads - 1) / threads * threads;
@@ -350,8 +355,8 @@ void QtPainter::SetBand(const DirectTarget& target, int32_t height, int32_t rows
 }
 
 void QtPainter::SetDirectLines(const DirectTarget& target, int32_t height, std::span<const DirectLine> lines,
-                               std::span<const OutlineSpan> figureSpans) {
-    const BandPlan plan = PlanBands(target, height, lines.size());
+                               std::span<const OutlineSpan> figureSpans, long long pixels) {
+    const BandPlan plan = PlanBands(target, height, lines.size(), pixels);
     auto setBand = [&](int b) { SetBand(target, height, plan.rows, b, lines, figureSpans); };
     if (plan.threads > 1)
         band_pool::Run(plan.bands, setBand);
@@ -360,11 +365,12 @@ void QtPainter::SetDirectLines(const DirectTarget& target, int32_t height, std::
 }
 
 // A redraw gathers its lines far faster than they are set: every few
-// thousand, those gathered are handed to the helpers (the bands of one
-// hand-off in the order drawn, hand-offs one after the other), and the
-// painter gathers on meanwhile.
+// thousand (a million pixels or more), those gathered are handed to the
+// helpers (the bands of one hand-off in the order drawn, hand-offs one
+// after the other), and the painter gathers on meanwhile.
 void QtPainter::HandOff() {
     constexpr size_t kMostGathered = 1 << 16;
+    if (m_gatheredPixels < kSharedPixels && m_gathered.size() < kMostGathered) return;
     if (m_job && m_job->running) {
         if (!band_pool::Done() && m_gathered.size() < kMostGathered) return;
         FinishJob();
@@ -375,16 +381,17 @@ void QtPainter::HandOff() {
     std::swap(job.spans, m_figureSpans);
     m_gathered.clear();
     m_figureSpans.clear();
+    const long long pixels = std::exchange(m_gatheredPixels, 0);
     const DirectTarget target = Target();
     const int32_t height = m_directHeight;
-    const BandPlan plan = PlanBands(target, height, job.lines.size());
+    const BandPlan plan = PlanBands(target, height, job.lines.size(), pixels);
     job.work = [&job, target, height, rows = plan.rows](int b) {
         SetBand(target, height, rows, b, job.lines, job.spans);
     };
     job.running = plan.threads > 1 && band_pool::Start(plan.bands, job.work);
     if (!job.running) {
         // No helpers, or they are busy: set here and now.
-        SetDirectLines(target, height, job.lines, job.spans);
+        SetDirectLines(target, height, job.lines, job.spans, pixels);
         job.lines.clear();
         job.spans.clear();
     }
@@ -415,7 +422,7 @@ void QtPainter::SetSpans(std::span<const OutlineSpan> spans, QRgb colour) {
 void QtPainter::Flush() {
     FinishJob();
     if (m_gathered.empty()) return;
-    SetDirectLines(Target(), m_directHeight, m_gathered, m_figureSpans);
+    SetDirectLines(Target(), m_directHeight, m_gathered, m_figureSpans, std::exchange(m_gatheredPixels, 0));
     m_gathered.clear();
     m_figureSpans.clear();
 }
@@ -558,6 +565,8 @@ FigureScratch& TheFigureScratch() {
 }  // namespace
 
 bool QtPainter::GatherFigure(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+    // With no lines waiting it is drawn at once.
+    if (m_gathered.empty() && !(m_job && m_job->running)) return false;
     // Over whatever is there in solid colours, on the plain image.
     if (!m_direct || !m_mapping || !m_wantedPen || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         m_painter.hasClipping() || !m_painter.transform().isIdentity() ||
@@ -600,6 +609,7 @@ bool QtPainter::GatherFigure(const QRectF& bounds, const std::function<void(QPai
                           RasterOp::CopyPen, true};
         m_gathered.push_back(figure);
     }
+    m_gatheredPixels += static_cast<long long>(area.width()) * area.height();
     if (m_gathered.size() >= kHandOffLines) HandOff();
     return true;
 }

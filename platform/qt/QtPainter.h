@@ -104,19 +104,22 @@ private:
         int32_t width;
     };
     static void WalkDirect(const DirectTarget& target, const DirectLine& line, int32_t top, int32_t bottom);
+    // `pixels`: about how many the lines set.
     static void SetDirectLines(const DirectTarget& target, int32_t height, std::span<const DirectLine> lines,
-                               std::span<const OutlineSpan> figureSpans);
+                               std::span<const OutlineSpan> figureSpans, long long pixels);
     // The image's bands: rows each, how many, and the threads to share
     // them (1: the caller alone).
     struct BandPlan {
         int32_t rows, bands;
         int threads;
     };
-    static BandPlan PlanBands(const DirectTarget& target, int32_t height, size_t lines);
+    static BandPlan PlanBands(const DirectTarget& target, int32_t height, size_t lines, long long pixels);
+    static constexpr long long kSharedPixels = 1 << 20;
     static void SetBand(const DirectTarget& target, int32_t height, int32_t rows, int band,
                         std::span<const DirectLine> lines, std::span<const OutlineSpan> figureSpans);
     DirectTarget Target() const;
-    // Lines gathered are handed to helper threads every so many.
+    // Lines gathered are handed to helper threads every so many, when
+    // they set pixels enough.
     static constexpr size_t kHandOffLines = 4096;
     struct BandJob;
     void HandOff();
@@ -169,6 +172,7 @@ private:
     int m_directHeight = 0;
     std::vector<DirectLine> m_gathered;
     std::vector<OutlineSpan> m_figureSpans;
+    long long m_gatheredPixels = 0;  // about how many they set
     std::unique_ptr<BandJob> m_job;
 };
 
