@@ -565,8 +565,10 @@ FigureScratch& TheFigureScratch() {
 }  // namespace
 
 bool QtPainter::GatherFigure(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
-    // With no lines waiting it is drawn at once.
-    if (m_gathered.empty() && !(m_job && m_job->running)) return false;
+    // With few pixels of lines waiting it is drawn at once, those set
+    // first.
+    constexpr long long kGatheredFrom = 1 << 16;
+    if (m_gatheredPixels < kGatheredFrom && !(m_job && m_job->running)) return false;
     // Over whatever is there in solid colours, on the plain image.
     if (!m_direct || !m_mapping || !m_wantedPen || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         m_painter.hasClipping() || !m_painter.transform().isIdentity() ||

@@ -192,7 +192,9 @@ TEST(CanvasGathered, FiguresAmongTheLinesAreWhatThePainterDraws) {
     for (size_t i = 0; i < lines.size(); ++i) {
         Draw(bitmap, lines[i]);
         WalkWhole(expected, lines[i]);
-        if (i % 3 != 0) continue;
+        // A few circles with a few lines waiting (drawn at once), and runs
+        // of them with many waiting (gathered with them).
+        if (i % 100 != 5 && i % 100 < 80) continue;
         // A circle a few pixels across, some at or past the image's edges.
         const int radius = 5 + next(60);
         const PainterPoint centre{next(16400) - 200, next(10400) - 200};
