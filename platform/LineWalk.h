@@ -74,6 +74,44 @@ public:
     long long Dx() const { return m_dx; }
     long long Dy() const { return m_dy; }
 
+    // A run stepped in fixed point: pixel j of the run is `j` steps along
+    // the major axis from its first pixel and `(acc + j * inc) >> kFraction`
+    // steps along the minor one, with no test per pixel. The fraction is
+    // rounded up, so it is never below the exact one and stays less than
+    // one part in 2n above it over the run, while the exact fraction of a
+    // step is a whole number of parts in 2n: every pixel is the walk's.
+    // count 0: the run is too long for the fraction's precision (step
+    // through it instead).
+    static constexpr int kFraction = 40;
+    struct FixedRun {
+        bool xMajor = true;
+        unsigned long long acc = 0, inc = 0;
+        long long count = 0;
+    };
+    FixedRun Fixed(const Run& run) const {
+        const bool xMajor = m_dx >= -m_dy;
+        const long long n = Steps(), m = xMajor ? -m_dy : m_dx;
+        // Within the fraction's reach: 2n and every sum below fit, and the
+        // rounding over the run stays under one part in 2n.
+        constexpr long long kMostSteps = 1LL << 21;
+        constexpr long long kMostCount = 1LL << 18;
+        if (run.count <= 0 || n <= 0 || n > kMostSteps || run.count > kMostCount ||
+            run.count * 2 * n > (1LL << kFraction))
+            return {};
+        // The step of the run's first pixel, and its fraction (2km + n)
+        // mod 2n in parts of 2n.
+        const long long k = xMajor ? (run.x - m_x0) * m_sx : (run.y - m_y0) * m_sy;
+        const auto twoN = static_cast<unsigned long long>(2 * n);
+        const auto parts = static_cast<unsigned long long>((2 * k * m + n) % (2 * n));
+        FixedRun fixed;
+        fixed.xMajor = xMajor;
+        fixed.acc = ((parts << kFraction) + twoN - 1) / twoN;
+        fixed.inc = ((static_cast<unsigned long long>(m) << kFraction) + static_cast<unsigned long long>(n) - 1) /
+                    static_cast<unsigned long long>(n);
+        fixed.count = run.count;
+        return fixed;
+    }
+
 private:
     static long long FloorDiv(long long a, long long b) {
         const long long q = a / b;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <cmath>
 
+#include "platform/BandPool.h"
 #include "platform/LineWalk.h"
 #include "platform/qt/QtText.h"
 
@@ -75,6 +76,14 @@ QRect AlignedBounds(size_t count, At at) {
 
 }  // namespace
 
+// Lines handed to the helpers to set while the painter gathers more.
+struct QtPainter::BandJob {
+    std::vector<DirectLine> lines;
+    std::vector<OutlineSpan> spans;
+    std::function<void(int)> work;
+    bool running = false;
+};
+
 QtPainter::QtPainter(QPainter& painter, double dotsPerInch, PainterPoint dotsOrigin)
     : m_painter(painter),
       m_scale(dotsPerInch / kDotsPerInch),
@@ -119,15 +128,10 @@ void QtPainter::SetPen(uint32_t colour, int32_t width, PainterPenStyle style) {
 }
 
 void QtPainter::ApplyPen() {
-    QPen pen(ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour));
     const double pixels = m_penWidth * (m_mapping ? m_mapping->Scale() : m_scale);
     // A Windows pen of one pixel or less draws one pixel, and only such a
     // pen dashes on the screen.
     const bool thin = m_mapping ? pixels <= 1.0 : m_penWidth <= 0;
-    if (thin)
-        pen.setCosmetic(true);
-    else
-        pen.setWidthF(pixels);
     Qt::PenStyle style = Qt::SolidLine;
     if (thin || !m_mapping) {
         switch (m_penStyle) {
@@ -138,18 +142,40 @@ void QtPainter::ApplyPen() {
         case PainterPenStyle::Dashed: style = Qt::DashLine; break;
         }
     }
-    pen.setStyle(style);
-    m_painter.setPen(pen);
+    m_wantedPen = PenSetting{ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb(), thin ? 0.0 : pixels, thin, style};
     // A thin solid pen on an image is drawn pixel by pixel: far cheaper
     // per line than the painter, and exact for every raster operation.
     m_directPen = m_direct && m_mapping && thin && style == Qt::SolidLine;
-    if (m_directPen) m_directColour = ToQColor(m_rop == RasterOp::Black ? 0 : m_penColour).rgb();
+    if (m_directPen) m_directColour = m_wantedPen->colour;
     if (m_direct) {
+        // The image moved or about to be copied: the helpers finish with
+        // it first.
+        if (m_job && m_job->running && (!m_direct->isDetached() || m_direct->constBits() != m_directBits))
+            FinishJob();
         m_directBits = m_direct->bits();
         m_directStride = m_direct->bytesPerLine();
         m_directWidth = m_direct->width();
         m_directHeight = m_direct->height();
+    } else {
+        // Printing: the pen is the painter's at once, as always.
+        m_painterPen.reset();
+        UsePen();
     }
+}
+
+// The drawing window's features each set their pen, and most draw pixel
+// by pixel: the painter is given the pen only when it draws with it, and
+// only when it differs from the one it has.
+void QtPainter::UsePen() {
+    if (!m_wantedPen || m_painterPen == m_wantedPen) return;
+    QPen pen{QColor(m_wantedPen->colour)};
+    if (m_wantedPen->cosmetic)
+        pen.setCosmetic(true);
+    else
+        pen.setWidthF(m_wantedPen->width);
+    pen.setStyle(m_wantedPen->style);
+    m_painter.setPen(pen);
+    m_painterPen = m_wantedPen;
 }
 
 void QtPainter::ApplyBrush() {
@@ -209,8 +235,6 @@ bool QtPainter::DrawsDirect() const {
     return m_direct && m_mapping && m_directPen && m_rop != RasterOp::Nop;
 }
 
-QtPainter::~QtPainter() { Flush(); }
-
 // From one device point to the other, the last pixel left out as Windows
 // leaves it (a polyline's joints are set once).
 void QtPainter::DirectSegment(QPointF from, QPointF to) {
@@ -224,6 +248,7 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
     if (std::llabs(x0) > kReach || std::llabs(y0) > kReach || std::llabs(x1) > kReach ||
         std::llabs(y1) > kReach) {
         Flush();
+        UsePen();
         m_painter.drawLine(from, to);
         return;
     }
@@ -233,26 +258,46 @@ void QtPainter::DirectSegment(QPointF from, QPointF to) {
         return;
     m_gathered.push_back({static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
                           static_cast<int32_t>(y1), m_directColour, m_rop});
-    // Held to a band's worth of work at a time.
-    constexpr size_t kMostGathered = 1 << 16;
-    if (m_gathered.size() >= kMostGathered) Flush();
+    m_gatheredPixels += std::min<long long>(std::max(std::llabs(x1 - x0), std::llabs(y1 - y0)),
+                                            m_directWidth + m_directHeight);
+    if (m_gathered.size() >= kHandOffLines) HandOff();
 }
 
 // Only the part of the line on rows top..bottom of the image is walked,
 // each pixel set by the raster operation as a Windows pen sets it. The walk
-// is LineWalk's, stepped by offsets into the image.
-void QtPainter::WalkDirect(const DirectLine& line, int32_t top, int32_t bottom) {
+// is LineWalk's, stepped by offsets into the image: in fixed point where
+// the run allows (no branch a pixel), else step by step.
+void QtPainter::WalkDirect(const DirectTarget& target, const DirectLine& line, int32_t top, int32_t bottom) {
     const LineWalk walk(line.x0, line.y0, line.x1, line.y1);
-    const LineWalk::Run run = walk.RunIn(0, top, m_directWidth - 1, bottom);
+    const LineWalk::Run run = walk.RunIn(0, top, target.width - 1, bottom);
     if (run.count <= 0) return;
-    auto* const pixels = reinterpret_cast<QRgb*>(m_directBits);
-    const qsizetype row = m_directStride / static_cast<qsizetype>(sizeof(QRgb));
+    QRgb* const pixels = target.pixels;
+    const qsizetype row = target.row;
     const qsizetype stepX = walk.StepX();
     const qsizetype stepY = walk.StepY() * row;
+    const qsizetype first = static_cast<qsizetype>(run.y) * row + static_cast<qsizetype>(run.x);
+    // A short run is stepped through: the fixed step's divisions would
+    // cost more than they save.
+    constexpr long long kFixedFrom = 48;
+    const LineWalk::FixedRun fixed = run.count >= kFixedFrom ? walk.Fixed(run) : LineWalk::FixedRun{};
     const long long dx = walk.Dx(), dy = walk.Dy();
     const QRgb pen = line.colour;
     auto walkWith = [&](auto raster) {
-        qsizetype at = static_cast<qsizetype>(run.y) * row + static_cast<qsizetype>(run.x);
+        if (fixed.count > 0) {
+            const qsizetype major = fixed.xMajor ? stepX : stepY;
+            const qsizetype minor = fixed.xMajor ? stepY : stepX;
+            const unsigned long long inc = fixed.inc;
+            unsigned long long acc = fixed.acc;
+            qsizetype at = first;
+            for (long long k = 0; k < fixed.count; ++k) {
+                QRgb& pixel = pixels[at + static_cast<qsizetype>(acc >> LineWalk::kFraction) * minor];
+                pixel = raster(pixel);
+                at += major;
+                acc += inc;
+            }
+            return;
+        }
+        qsizetype at = first;
         long long error = run.error;
         for (long long k = 0; k < run.count; ++k) {
             pixels[at] = raster(pixels[at]);
@@ -277,6 +322,113 @@ void QtPainter::WalkDirect(const DirectLine& line, int32_t top, int32_t bottom) 
     }
 }
 
+// The lines in the image band by band, each band's lines in the order
+// drawn. Bands are disjoint, so a large set of lines is shared out over a
+// few threads band by band and the picture is the same.
+// A gathered figure's spans on rows top..bottom (they run row by row).
+void QtPainter::SetFigureRows(const DirectTarget& target, const DirectLine& figure,
+                              std::span<const OutlineSpan> figureSpans, int32_t top, int32_t bottom) {
+    const QRgb colour = figure.colour;
+    for (const OutlineSpan& span : figureSpans.subspan(static_cast<size_t>(figure.x0), static_cast<size_t>(figure.x1))) {
+        if (span.y < top) continue;
+        if (span.y > bottom) break;
+        QRgb* row = target.pixels + static_cast<qsizetype>(span.y) * target.row;
+        std::fill(row + span.x0, row + span.x1 + 1, colour);
+    }
+}
+
+QtPainter::BandPlan QtPainter::PlanBands(const DirectTarget& target, int32_t height, size_t lines,
+                                         long long pixels) {
+    // Bands of about 512 KB: the rows a band's lines set stay in the
+    // cache while they are walked.
+    constexpr qsizetype kBandBytes = 512 * 1024;
+    const qsizetype rowBytes = std::max<qsizetype>(target.row * static_cast<qsizetype>(sizeof(QRgb)), 1);
+    int32_t rows = static_cast<int32_t>(std::max<qsizetype>(8, kBandBytes / rowBytes));
+    if (lines < 16 || height <= rows) return {height, 1, 1};
+    int32_t bands = (height + rows - 1) / rows;
+    // Worth the threads' waking (and their waiting for a turn on a busy
+    // machine): a million pixels or so.
+    const int threads = pixels >= kSharedPixels ? band_pool::Helpers() + 1 : 1;
+    if (threads > 1) {
+        // As many bands for each thread.
+        bands = (bands + threads - 1) / threads * threads;
+        rows = (height + bands - 1) / bands;
+        bands = (height + rows - 1) / rows;
+    }
+    return {rows, bands, threads};
+}
+
+void QtPainter::SetBand(const DirectTarget& target, int32_t height, int32_t rows, int band,
+                        std::span<const DirectLine> lines, std::span<const OutlineSpan> figureSpans) {
+    const int32_t top = band * rows;
+    const int32_t bottom = std::min(height, top + rows) - 1;
+    for (const DirectLine& line : lines)
+        if (std::max(line.y0, line.y1) >= top && std::min(line.y0, line.y1) <= bottom) {
+            if (line.figure)
+                SetFigureRows(target, line, figureSpans, top, bottom);
+            else
+                WalkDirect(target, line, top, bottom);
+        }
+}
+
+void QtPainter::SetDirectLines(const DirectTarget& target, int32_t height, std::span<const DirectLine> lines,
+                               std::span<const OutlineSpan> figureSpans, long long pixels) {
+    const BandPlan plan = PlanBands(target, height, lines.size(), pixels);
+    auto setBand = [&](int b) { SetBand(target, height, plan.rows, b, lines, figureSpans); };
+    if (plan.threads > 1)
+        band_pool::Run(plan.bands, setBand);
+    else
+        for (int b = 0; b < plan.bands; ++b) setBand(b);
+}
+
+// A redraw gathers its lines far faster than they are set: every few
+// thousand (a million pixels or more), those gathered are handed to the
+// helpers (the bands of one hand-off in the order drawn, hand-offs one
+// after the other), and the painter gathers on meanwhile.
+void QtPainter::HandOff() {
+    constexpr size_t kMostGathered = 1 << 16;
+    if (m_gatheredPixels < kSharedPixels && m_gathered.size() < kMostGathered) return;
+    if (m_job && m_job->running) {
+        if (!band_pool::Done() && m_gathered.size() < kMostGathered) return;
+        FinishJob();
+    }
+    if (!m_job) m_job = std::make_unique<BandJob>();
+    BandJob& job = *m_job;
+    std::swap(job.lines, m_gathered);
+    std::swap(job.spans, m_figureSpans);
+    m_gathered.clear();
+    m_figureSpans.clear();
+    const long long pixels = std::exchange(m_gatheredPixels, 0);
+    const DirectTarget target = Target();
+    const int32_t height = m_directHeight;
+    const BandPlan plan = PlanBands(target, height, job.lines.size(), pixels);
+    job.work = [&job, target, height, rows = plan.rows](int b) {
+        SetBand(target, height, rows, b, job.lines, job.spans);
+    };
+    job.running = plan.threads > 1 && band_pool::Start(plan.bands, job.work);
+    if (!job.running) {
+        // No helpers, or they are busy: set here and now.
+        SetDirectLines(target, height, job.lines, job.spans, pixels);
+        job.lines.clear();
+        job.spans.clear();
+    }
+}
+
+void QtPainter::FinishJob() {
+    if (!m_job || !m_job->running) return;
+    band_pool::Finish();
+    m_job->running = false;
+    m_job->lines.clear();
+    m_job->spans.clear();
+}
+
+QtPainter::~QtPainter() { Flush(); }
+
+QtPainter::DirectTarget QtPainter::Target() const {
+    return {reinterpret_cast<QRgb*>(m_directBits), m_directStride / static_cast<qsizetype>(sizeof(QRgb)),
+            m_directWidth};
+}
+
 void QtPainter::SetSpans(std::span<const OutlineSpan> spans, QRgb colour) {
     for (const OutlineSpan& span : spans) {
         auto* row = reinterpret_cast<QRgb*>(m_directBits + span.y * m_directStride);
@@ -285,24 +437,11 @@ void QtPainter::SetSpans(std::span<const OutlineSpan> spans, QRgb colour) {
 }
 
 void QtPainter::Flush() {
+    FinishJob();
     if (m_gathered.empty()) return;
-    const int32_t height = m_directHeight;
-    // Bands of about 512 KB: the rows a band's lines set stay in the
-    // cache while they are walked.
-    constexpr qsizetype kBandBytes = 512 * 1024;
-    const int32_t band = static_cast<int32_t>(
-        std::max<qsizetype>(8, kBandBytes / std::max<qsizetype>(m_directStride, 1)));
-    if (m_gathered.size() < 16 || height <= band) {
-        for (const DirectLine& line : m_gathered) WalkDirect(line, 0, height - 1);
-    } else {
-        for (int32_t top = 0; top < height; top += band) {
-            const int32_t bottom = std::min(height, top + band) - 1;
-            for (const DirectLine& line : m_gathered)
-                if (std::max(line.y0, line.y1) >= top && std::min(line.y0, line.y1) <= bottom)
-                    WalkDirect(line, top, bottom);
-        }
-    }
+    SetDirectLines(Target(), m_directHeight, m_gathered, m_figureSpans, std::exchange(m_gatheredPixels, 0));
     m_gathered.clear();
+    m_figureSpans.clear();
 }
 
 void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {
@@ -319,6 +458,7 @@ void QtPainter::DrawLine(PainterPoint from, PainterPoint to) {
         const QRectF box = QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach);
         if (BoxOffDevice(m_painter, box)) return;
     }
+    UsePen();
     m_painter.drawLine(a, b);
 }
 
@@ -344,18 +484,22 @@ void QtPainter::DrawPolyline(std::span<const PainterPoint> points) {
         const QRectF box(QPointF(left - reach, top - reach), QPointF(right + reach, bottom + reach));
         if (BoxOffDevice(m_painter, box)) return;
     }
+    UsePen();
     m_painter.drawPolyline(buffer.data(), static_cast<int>(buffer.size()));
 }
 
 void QtPainter::DrawRectangle(PainterPoint corner1, PainterPoint corner2) {
     Flush();
-    if (Draws()) m_painter.drawRect(QRectF(Map(corner1), Map(corner2)).normalized());
+    if (!Draws()) return;
+    UsePen();
+    m_painter.drawRect(QRectF(Map(corner1), Map(corner2)).normalized());
 }
 
 void QtPainter::DrawCircle(PainterPoint centre, int32_t radius) {
     Flush();
     if (!Draws()) return;
     const double r = radius * (m_mapping ? m_mapping->Scale() : m_scale);
+    UsePen();
     m_painter.drawEllipse(Map(centre), r, r);
 }
 
@@ -363,12 +507,140 @@ void QtPainter::DrawPolygon(std::span<const PainterPoint> points) {
     Flush();
     if (!Draws()) return;
     const PointBuffer buffer = ToPoints(points, [this](PainterPoint p) { return Map(p); });
+    UsePen();
     m_painter.drawPolygon(buffer.data(), static_cast<int>(buffer.size()));
 }
 
+namespace {
+
+// The drawing window's size, black, with a painter open on it: a small
+// figure is drawn on it in two stand-in colours, exactly as on the window
+// (the same size, format, clipping and composition), and its pixels read
+// back and cleared.
+class FigureScratch {
+public:
+    static constexpr QRgb kBlank = 0xff000000u;
+    static constexpr QRgb kBrush = 0xff000001u;
+    static constexpr QRgb kPen = 0xff000002u;
+
+    QPainter& PainterFor(int width, int height) {
+        if (m_image.width() != width || m_image.height() != height) {
+            m_painter.reset();
+            m_image = QImage(width, height, QImage::Format_RGB32);
+            m_image.fill(kBlank);
+            m_painter = std::make_unique<QPainter>(&m_image);
+            m_painter->setRenderHint(QPainter::Antialiasing, false);
+            m_bits = m_image.bits();
+            m_stride = m_image.bytesPerLine();
+            m_setting.reset();
+        }
+        return *m_painter;
+    }
+    QRgb* Row(int y) { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
+    // The window's pen (made as the window's painter makes it) and brush,
+    // in the stand-in colours; set only when they change.
+    void Use(double width, bool cosmetic, Qt::PenStyle style, bool brush) {
+        const Setting setting{width, cosmetic, style, brush};
+        if (m_setting == setting) return;
+        QPen pen{QColor::fromRgb(kPen)};
+        if (cosmetic)
+            pen.setCosmetic(true);
+        else
+            pen.setWidthF(width);
+        pen.setStyle(style);
+        m_painter->setPen(pen);
+        if (brush)
+            m_painter->setBrush(QColor::fromRgb(kBrush));
+        else
+            m_painter->setBrush(Qt::NoBrush);
+        m_setting = setting;
+    }
+    // The spans of the brush's and the pen's pixels found, kept for reuse.
+    std::array<std::vector<QtPainter::OutlineSpan>, 2>& Found() { return m_found; }
+
+private:
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;  // ended before the image goes
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    std::array<std::vector<QtPainter::OutlineSpan>, 2> m_found;
+    struct Setting {
+        double width;
+        bool cosmetic;
+        Qt::PenStyle style;
+        bool brush;
+        friend bool operator==(const Setting&, const Setting&) = default;
+    };
+    std::optional<Setting> m_setting;
+};
+
+FigureScratch& TheFigureScratch() {
+    static FigureScratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
+bool QtPainter::GatherFigure(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+    // With few pixels of lines waiting it is drawn at once, those set
+    // first.
+    constexpr long long kGatheredFrom = 1 << 16;
+    if (m_gatheredPixels < kGatheredFrom && !(m_job && m_job->running)) return false;
+    // Over whatever is there in solid colours, on the plain image.
+    if (!m_direct || !m_mapping || !m_wantedPen || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        m_painter.hasClipping() || !m_painter.transform().isIdentity() ||
+        m_painter.testRenderHint(QPainter::Antialiasing))
+        return false;
+    // Small: read back pixel by pixel.
+    const double reach = (m_wantedPen->cosmetic ? 1.0 : m_wantedPen->width) / 2.0 + 2.0;
+    constexpr double kMostSide = 256.0;
+    if (!(bounds.width() <= kMostSide && bounds.height() <= kMostSide)) return false;
+    const QRect area = bounds.adjusted(-reach, -reach, reach, reach).toAlignedRect().intersected(
+        QRect(0, 0, m_directWidth, m_directHeight));
+    if (area.isEmpty()) return true;  // wholly off the image
+    FigureScratch& scratch = TheFigureScratch();
+    QPainter& painter = scratch.PainterFor(m_directWidth, m_directHeight);
+    scratch.Use(m_wantedPen->width, m_wantedPen->cosmetic, m_wantedPen->style, m_brushColour.has_value());
+    draw(painter);
+    const QRgb colours[2] = {m_brushColour ? ToQColor(m_rop == RasterOp::Black ? 0 : *m_brushColour).rgb() : 0,
+                             m_wantedPen->colour};
+    // The brush's pixels, then the pen's: apart, and the pen's drawn last.
+    // The scratch is left blank.
+    std::array<std::vector<OutlineSpan>, 2>& found = scratch.Found();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* row = scratch.Row(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb mark = row[x];
+            if (mark == FigureScratch::kBlank) continue;
+            const int x0 = x;
+            while (x <= area.right() && row[x] == mark) row[x++] = FigureScratch::kBlank;
+            --x;
+            found[mark == FigureScratch::kPen ? 1 : 0].push_back({y, x0, x});
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (found[k].empty()) continue;
+        const size_t first = m_figureSpans.size();
+        m_figureSpans.insert(m_figureSpans.end(), found[k].begin(), found[k].end());
+        found[k].clear();
+        DirectLine figure{static_cast<int32_t>(first), m_figureSpans[first].y,
+                          static_cast<int32_t>(m_figureSpans.size() - first), m_figureSpans.back().y, colours[k],
+                          RasterOp::CopyPen, true};
+        m_gathered.push_back(figure);
+    }
+    m_gatheredPixels += static_cast<long long>(area.width()) * area.height();
+    if (m_gathered.size() >= kHandOffLines) HandOff();
+    return true;
+}
+
 void QtPainter::DrawEllipse(PainterPoint corner1, PainterPoint corner2) {
+    if (!Draws()) return;
+    const QRectF box = QRectF(Map(corner1), Map(corner2)).normalized();
+    // A point's mark among the lines.
+    if (GatherFigure(box, [&box](QPainter& painter) { painter.drawEllipse(box); })) return;
     Flush();
-    if (Draws()) m_painter.drawEllipse(QRectF(Map(corner1), Map(corner2)).normalized());
+    UsePen();
+    m_painter.drawEllipse(box);
 }
 
 void QtPainter::DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint start,
@@ -386,6 +658,7 @@ void QtPainter::DrawArc(PainterPoint corner1, PainterPoint corner2, PainterPoint
     while (span <= 0.0) span += 360.0;
     const QRectF box = QRectF(Map(corner1), Map(corner2)).normalized();
     constexpr double kSixteenths = 16.0;
+    UsePen();
     m_painter.drawArc(box, static_cast<int>(std::lround(a0 * kSixteenths)),
                       static_cast<int>(std::lround(span * kSixteenths)));
 }

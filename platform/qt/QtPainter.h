@@ -86,6 +86,8 @@ public:
 private:
     QPointF Map(PainterPoint p) const;
     void ApplyPen();
+    // Gives the painter the pen before it draws with it.
+    void UsePen();
     void ApplyBrush();
     // False while the raster operation draws nothing.
     bool Draws() const { return m_rop != RasterOp::Nop; }
@@ -93,12 +95,49 @@ private:
     void DirectSegment(QPointF from, QPointF to);
     // A thin line gathered for the image: its end pixels, colour and
     // raster operation.
+    // A figure's pixels in one colour are gathered as well: then y0..y1
+    // are its rows and its spans are x1 spans of m_figureSpans from x0.
     struct DirectLine {
         int32_t x0, y0, x1, y1;
         QRgb colour;
         RasterOp rop;
+        bool figure = false;
     };
-    void WalkDirect(const DirectLine& line, int32_t top, int32_t bottom);
+    // The image's pixels, a row's worth of them and its width.
+    struct DirectTarget {
+        QRgb* pixels;
+        qsizetype row;
+        int32_t width;
+    };
+    static void WalkDirect(const DirectTarget& target, const DirectLine& line, int32_t top, int32_t bottom);
+    // `pixels`: about how many the lines set.
+    static void SetDirectLines(const DirectTarget& target, int32_t height, std::span<const DirectLine> lines,
+                               std::span<const OutlineSpan> figureSpans, long long pixels);
+    // The image's bands: rows each, how many, and the threads to share
+    // them (1: the caller alone).
+    struct BandPlan {
+        int32_t rows, bands;
+        int threads;
+    };
+    static BandPlan PlanBands(const DirectTarget& target, int32_t height, size_t lines, long long pixels);
+    static constexpr long long kSharedPixels = 1 << 20;
+    static void SetBand(const DirectTarget& target, int32_t height, int32_t rows, int band,
+                        std::span<const DirectLine> lines, std::span<const OutlineSpan> figureSpans);
+    DirectTarget Target() const;
+    // Lines gathered are handed to helper threads every so many, when
+    // they set pixels enough.
+    static constexpr size_t kHandOffLines = 4096;
+    struct BandJob;
+    void HandOff();
+    // Waits for the lines handed off to be set.
+    void FinishJob();
+    static void SetFigureRows(const DirectTarget& target, const DirectLine& figure,
+                              std::span<const OutlineSpan> figureSpans, int32_t top, int32_t bottom);
+    // A small figure in the pen's and brush's colours over whatever is
+    // there is drawn by the painter on a scratch image of the same size and
+    // gathered as the pixels it set, so that the thin lines about it need
+    // not be set first. False: it must be drawn on the image itself.
+    bool GatherFigure(const QRectF& bounds, const std::function<void(QPainter&)>& draw);
     // The spans in one colour on the image, over whatever is there.
     void SetSpans(std::span<const OutlineSpan> spans, QRgb colour);
     // Whether filled outlines go onto the window's image as kept spans.
@@ -133,6 +172,16 @@ private:
     int32_t m_penWidth = 0;
     PainterPenStyle m_penStyle = PainterPenStyle::Solid;
     std::optional<uint32_t> m_brushColour;  // none: hollow
+    // A QPen's worth: what the painter is to draw with, and what it has.
+    struct PenSetting {
+        QRgb colour;
+        double width;  // pixels, 0 when cosmetic
+        bool cosmetic;
+        Qt::PenStyle style;
+        friend bool operator==(const PenSetting&, const PenSetting&) = default;
+    };
+    std::optional<PenSetting> m_wantedPen;
+    std::optional<PenSetting> m_painterPen;
     QImage* m_direct = nullptr;
     bool m_directPen = false;
     QRgb m_directColour = 0;
@@ -141,6 +190,9 @@ private:
     int m_directWidth = 0;  // the bounds, read once per line
     int m_directHeight = 0;
     std::vector<DirectLine> m_gathered;
+    std::vector<OutlineSpan> m_figureSpans;
+    long long m_gatheredPixels = 0;  // about how many they set
+    std::unique_ptr<BandJob> m_job;
 };
 
 class QtCanvas : public Canvas {

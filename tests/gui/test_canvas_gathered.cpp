@@ -30,9 +30,9 @@ struct Line {
     RasterOp rop;
 };
 
-// Lines far longer than the image, many crossing it, in every raster
-// operation the window uses.
-std::vector<Line> Lines(uint32_t seed, int count) {
+// Lines far longer than the image (width x height pixels), many crossing
+// it, in every raster operation the window uses.
+std::vector<Line> Lines(uint32_t seed, int count, int width = kWidth, int height = kHeight) {
     auto next = [&seed](int range) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
@@ -41,8 +41,8 @@ std::vector<Line> Lines(uint32_t seed, int count) {
                              RasterOp::MergeNotPen, RasterOp::Black};
     std::vector<Line> lines;
     for (int i = 0; i < count; ++i) {
-        const PainterPoint a{next(8000) - 2000, next(6000) - 1500};
-        const PainterPoint b{next(8000) - 2000, next(6000) - 1500};
+        const PainterPoint a{next(20 * width) - 5 * width, next(20 * height) - 5 * height};
+        const PainterPoint b{next(20 * width) - 5 * width, next(20 * height) - 5 * height};
         lines.push_back({a, b, static_cast<uint32_t>(next(0x1000000)), rops[next(6)]});
     }
     return lines;
@@ -110,8 +110,8 @@ QImage FilledPlainly(QImage image, const std::vector<Outline>& outlines, uint32_
     return image;
 }
 
-QImage Black() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage Black(int width = kWidth, int height = kHeight) {
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::black);
     return image;
 }
@@ -136,6 +136,101 @@ TEST(CanvasGathered, LinesBandByBandSetWhatEachLineWalkedWholeSets) {
         Draw(bitmap, line);
         WalkWhole(expected, line);
     }
+    EXPECT_EQ(canvas.BitmapImage(), expected);
+}
+
+// A canvas of a window's size, mapped, and the picture expected on it.
+constexpr int kBigWidth = 1600, kBigHeight = 1000;
+struct WindowSized {
+    WindowSized() { bitmap.SetLogicalMapping(kMapping); }
+    QtCanvas canvas{kBigWidth, kBigHeight};
+    Painter& bitmap = canvas.BitmapPainter();
+    QImage expected = Black(kBigWidth, kBigHeight);
+};
+
+// A window's size: the lines are set in bands of the image, shared out over
+// threads when there are many of them, and a flush of a few lines between
+// is set in its turn. Short lines, lines along a band's edge and lines
+// wholly inside one band among them.
+TEST(CanvasGathered, LinesSharedOutBandByBandSetWhatEachLineWalkedWholeSets) {
+    WindowSized window;
+    auto& [canvas, bitmap, expected] = window;
+    std::vector<std::vector<Line>> runs = {Lines(5, 3000, kBigWidth, kBigHeight), Lines(6, 20, kBigWidth, kBigHeight),
+                                           Lines(7, 700, kBigWidth, kBigHeight)};
+    std::vector<Line> edges;
+    for (int y : {0, 1, 62, 63, 64, 80, 81, 82, 161, 162, 163, 999}) {
+        edges.push_back({{-30, y * 10}, {16030, y * 10 + 4}, 0x123456, RasterOp::CopyPen});
+        edges.push_back({{y * 13, y * 10}, {y * 13 + 40, y * 10 + 9}, 0xabcdef, RasterOp::Not});
+        edges.push_back({{y * 10, -50}, {y * 10 + 90, 10050}, 0x00ff00, RasterOp::MaskPen});
+    }
+    for (int k = 0; k < 300; ++k) edges.push_back(edges[static_cast<size_t>(k) % edges.size()]);
+    runs.push_back(edges);
+    for (const std::vector<Line>& run : runs) {
+        for (const Line& line : run) {
+            Draw(bitmap, line);
+            WalkWhole(expected, line);
+        }
+        canvas.Flush();  // the lines gathered so far set
+    }
+    EXPECT_EQ(canvas.BitmapImage(), expected);
+}
+
+// Point marks among the lines: circles of a few pixels at any fraction of
+// a pixel, hollow and filled, thin and wide pens, in every raster operation,
+// are the pixels the painter draws on the image in their turn (those drawn
+// over whatever is there are gathered with the lines, the rest drawn at
+// once).
+TEST(CanvasGathered, FiguresAmongTheLinesAreWhatThePainterDraws) {
+    WindowSized window;
+    auto& [canvas, bitmap, expected] = window;
+    const std::vector<Line> lines = Lines(11, 2400, kBigWidth, kBigHeight);
+    uint32_t seed = 3;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    const RasterOp rops[] = {RasterOp::CopyPen, RasterOp::CopyPen, RasterOp::CopyPen, RasterOp::Black,
+                             RasterOp::Not, RasterOp::MaskPen};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Draw(bitmap, lines[i]);
+        WalkWhole(expected, lines[i]);
+        // A few circles with a few lines waiting (drawn at once), and runs
+        // of them with many waiting (gathered with them).
+        if (i % 100 != 5 && i % 100 < 80) continue;
+        // A circle a few pixels across, some at or past the image's edges.
+        const int radius = 5 + next(60);
+        const PainterPoint centre{next(16400) - 200, next(10400) - 200};
+        const PainterPoint corner1{centre.x - radius, centre.y - radius};
+        const PainterPoint corner2{centre.x + radius, centre.y + radius};
+        const RasterOp rop = rops[next(6)];
+        const uint32_t pen = static_cast<uint32_t>(next(0x1000000));
+        const int32_t width = next(4) == 0 ? 25 : 1;  // 2.5 pixels or thin
+        const bool filled = next(3) == 0;
+        const uint32_t brush = static_cast<uint32_t>(next(0x1000000));
+        bitmap.SetRasterOp(rop);
+        bitmap.SetPen(pen, width, PainterPenStyle::Solid);
+        if (filled)
+            bitmap.SetSolidBrush(brush);
+        else
+            bitmap.SetHollowBrush();
+        bitmap.DrawEllipse(corner1, corner2);
+        // The painter on the image, as the window's painter sets it.
+        QPainter raw(&expected);
+        raw.setRenderHint(QPainter::Antialiasing, false);
+        QPen qpen(QtPainter::ToQColor(rop == RasterOp::Black ? 0 : pen));
+        if (width == 1)
+            qpen.setCosmetic(true);
+        else
+            qpen.setWidthF(width * 0.1);
+        raw.setPen(qpen);
+        if (filled)
+            raw.setBrush(QtPainter::ToQColor(rop == RasterOp::Black ? 0 : brush));
+        if (rop == RasterOp::Not) raw.setCompositionMode(QPainter::RasterOp_NotDestination);
+        if (rop == RasterOp::MaskPen) raw.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        auto device = [](PainterPoint p) { return QPointF(p.x * 0.1, p.y * 0.1); };
+        raw.drawEllipse(QRectF(device(corner1), device(corner2)).normalized());
+    }
+    bitmap.SetHollowBrush();
     EXPECT_EQ(canvas.BitmapImage(), expected);
 }
 

@@ -43,6 +43,24 @@ struct Box {
     }
 };
 
+// Stepped in fixed point, where the run allows it: the pixels expected.
+void ExpectFixedSame(long long x0, long long y0, long long x1, long long y1, const Box& box,
+                     const Pixels& expected) {
+    const LineWalk walk(x0, y0, x1, y1);
+    const LineWalk::Run run = walk.RunIn(box.xmin, box.ymin, box.xmax, box.ymax);
+    const LineWalk::FixedRun fixed = walk.Fixed(run);
+    if (fixed.count == 0) return;
+    ASSERT_EQ(fixed.count, run.count);
+    Pixels stepped;
+    unsigned long long acc = fixed.acc;
+    for (long long j = 0; j < fixed.count; ++j, acc += fixed.inc) {
+        const auto minor = static_cast<long long>(acc >> LineWalk::kFraction);
+        stepped.emplace_back(run.x + walk.StepX() * (fixed.xMajor ? j : minor),
+                             run.y + walk.StepY() * (fixed.xMajor ? minor : j));
+    }
+    ASSERT_EQ(stepped, expected) << "fixed " << x0 << "," << y0 << " -> " << x1 << "," << y1;
+}
+
 void ExpectSameInBox(long long x0, long long y0, long long x1, long long y1, const Box& box) {
     const Pixels reference = ReferenceWalk(x0, y0, x1, y1);
     Pixels whole;
@@ -55,6 +73,19 @@ void ExpectSameInBox(long long x0, long long y0, long long x1, long long y1, con
     LineWalk(x0, y0, x1, y1).WalkIn(box.xmin, box.ymin, box.xmax, box.ymax,
                                     [&held](long long x, long long y) { held.emplace_back(x, y); });
     ASSERT_EQ(held, expected) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    ExpectFixedSame(x0, y0, x1, y1, box, expected);
+}
+
+// The fixed-point runs of one line in each of several boxes, against the
+// held walk's pixels there (lines too long to walk whole many times over).
+void ExpectFixedSameInBoxes(long long x0, long long y0, long long x1, long long y1,
+                            const std::vector<Box>& boxes) {
+    for (const Box& box : boxes) {
+        Pixels expected;
+        LineWalk(x0, y0, x1, y1).WalkIn(box.xmin, box.ymin, box.xmax, box.ymax,
+                                        [&expected](long long x, long long y) { expected.emplace_back(x, y); });
+        ExpectFixedSame(x0, y0, x1, y1, box, expected);
+    }
 }
 
 // Lines through points round a 160 x 100 image, from both ends, at every
@@ -95,6 +126,23 @@ TEST(LineWalk, EdgeCasesOfTheHeldWalk) {
         {12, -200000, 1400, 200000}, {-150000, -149990, 150000, 150010}, {0, 0, 3, 300000},
     };
     for (const auto& l : lines) ExpectSameInBox(l.x0, l.y0, l.x1, l.y1, image);
+    // Bands of a few rows of a large image, as the window sets its lines,
+    // and slopes a hair off one another whose fractions differ by one part
+    // in 2n (the rounding of the fixed step must never carry a pixel over).
+    const struct {
+        long long x0, y0, x1, y1;
+    } fine[] = {
+        {-1048576, 400, 1048575, 600}, {-1048576, 601, 1048575, 398}, {-1048576, -523788, 1048576, 524788},
+        {800, -1048576, 801, 1048575}, {0, 0, 2097151, 2097150},
+        {-1000000, -999500, 1000000, 1000500}, {5, -1048576, 6, 1048576}, {-3, 7, 1600, 1008},
+        {1599, 0, 0, 999}, {-700000, 1000, 700001, 0}, {3, 1048575, -2, -1048576},
+    };
+    std::vector<Box> bands;
+    for (long long top = -1; top < 1000; top += 83) bands.push_back({0, top, 1599, top + 82});
+    for (const auto& l : fine) ExpectFixedSameInBoxes(l.x0, l.y0, l.x1, l.y1, bands);
+    // Too long a run for the fraction: stepped through instead.
+    const LineWalk huge(0, 0, 1LL << 30, 3);
+    EXPECT_EQ(huge.Fixed(huge.RunIn(0, 0, 1LL << 30, 3)).count, 0);
     // A box off the line's path: nothing.
     int count = 0;
     LineWalk(0, 0, 100, 0).WalkIn(0, 5, 100, 10, [&count](long long, long long) { ++count; });
