@@ -10,7 +10,8 @@
 //    The growth is the peak resident size (VmHWM, started afresh through
 //    /proc/self/clear_refs) less the resident size before, the drawing made
 //    still held; drawing_MiB is the heap the drawing holds afterwards
-//    (mallinfo2), work_ratio what the import needed beyond it.
+//    (mallinfo2, with the object pools' blocks), work_ratio what the import
+//    needed beyond it.
 //  - All Lots of a job of 20,000 stations, 30,000 lines, 3,000 lots and 300
 //    connection lines: under 0.5 s.
 
@@ -41,6 +42,7 @@
 #include "output/TransferFile.h"
 #include "platform/Format.h"
 #include "platform/Launcher.h"
+#include "platform/ObjectPool.h"
 
 namespace {
 
@@ -187,10 +189,11 @@ bool ResetPeakResident() {
     return static_cast<bool>(clear);
 }
 
-// Bytes the heap has handed out and not taken back.
+// Bytes the heap has handed out and not taken back, with the blocks the
+// drawing objects' pools hold (mapped apart from the heap).
 double HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
+    return static_cast<double>(info.uordblks + info.hblkhd + object_pool::HeldBytes());
 }
 
 // A pair of every object kind over a 50 km district, one label column.

@@ -93,12 +93,8 @@ void Discrete::Serialize(Archive& ar) {
 }
 
 int16_t Discrete::AttachLine(Linear* line) {
-    if (line && std::find(m_lines.begin(), m_lines.end(), line) == m_lines.end()) {
-        // Room for the few lines a point mostly carries in the allocator's
-        // smallest block, instead of growing one by one.
-        if (m_lines.capacity() == 0) m_lines.reserve(3);
+    if (line && std::find(m_lines.begin(), m_lines.end(), line) == m_lines.end())
         m_lines.push_back(line);
-    }
     return 1;
 }
 

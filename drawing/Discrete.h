@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "drawing/AttachedLines.h"
 #include "model/Location.h"
 #include "model/Spatial.h"
 #include "platform/ObjectPool.h"
@@ -105,7 +106,7 @@ public:
     bool OwnsLocation() const { return m_location && !m_location->IsStationHeld(); }
     uint8_t GetAnchorCode() const { return m_anchor; }
     void SetAnchorCode(uint8_t anchor) { m_anchor = anchor; }
-    const std::vector<Linear*>& GetAttachedLines() const { return m_lines; }
+    const AttachedLines& GetAttachedLines() const { return m_lines; }
 
     // Each attached line drops this point's location (RemoveVertex: a line
     // of two vertices is deleted), then the list is emptied; 1.
@@ -180,7 +181,7 @@ private:
     void TakeLocation(Location* location);
 
     Location* m_location = nullptr;
-    std::vector<Linear*> m_lines;
+    AttachedLines m_lines;
     uint8_t m_anchor = kAnchorNone;
     // True while the location links back to this point.
     bool m_linked = false;

@@ -33,44 +33,52 @@ public:
         for (size_t i = SlotOf(x, y);; i = (i + 1) & (m_slots.size() - 1)) {
             const Slot& slot = m_slots[i];
             if (!slot.location) return nullptr;
-            if (slot.x == x && slot.y == y) return slot.location;
+            if (Holds(slot, x, y)) return slot.location;
         }
     }
     // The location at exactly (x, y), else the one `make` answers, entered
-    // there: Find and Add with one probe. `make` must not use the index.
+    // there: Find and Add with one probe. `make` must not use the index,
+    // and what it makes stands at (x, y).
     template <class Make>
     Location* FindOrMake(double x, double y, Make make) {
         if (std::isnan(x) || std::isnan(y)) return make();
-        if ((m_count + 1) * 2 > m_slots.size()) Grow();
+        if ((m_count + 1) * 10 > m_slots.size() * 7) Grow();
         x += 0.0;
         y += 0.0;
         for (size_t i = SlotOf(x, y);; i = (i + 1) & (m_slots.size() - 1)) {
             Slot& slot = m_slots[i];
             if (slot.location) {
-                if (slot.x == x && slot.y == y) return slot.location;
+                if (Holds(slot, x, y)) return slot.location;
                 continue;
             }
             Location* made = make();
             if (made) {
-                slot = Slot{x, y, made};
+                slot = Slot{made};
                 ++m_count;
             }
             return made;
         }
     }
-    // A place already held keeps its first point.
+    // A place already held keeps its first point. The location stands at
+    // (x, y) and stays there while the index is in use.
     void Add(double x, double y, Location* location) {
         FindOrMake(x, y, [location] { return location; });
     }
 
 private:
-    // Open addressing, at most half full: imports of a million vertices
-    // look every one of them up.
+    // Open addressing, at most seven tenths full: imports of a million
+    // vertices look every one of them up. A slot holds only the location:
+    // its place is read from it, so that a district's twenty layers do not
+    // keep a second copy of every coordinate while they are read.
     struct Slot {
-        double x = 0.0;
-        double y = 0.0;
         Location* location = nullptr;  // null: empty
     };
+    static bool Holds(const Slot& slot, double x, double y) {
+        double sx = 0.0;
+        double sy = 0.0;
+        slot.location->GetXY(sx, sy);
+        return sx == x && sy == y;
+    }
     // -0 and +0 are one place: callers add 0.0 first.
     size_t SlotOf(double x, double y) const {
         uint64_t bx = 0;
@@ -87,8 +95,13 @@ private:
         std::vector<Slot> old = std::move(m_slots);
         m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
         m_count = 0;
-        for (const Slot& slot : old)
-            if (slot.location) Add(slot.x, slot.y, slot.location);
+        for (const Slot& slot : old) {
+            if (!slot.location) continue;
+            double x = 0.0;
+            double y = 0.0;
+            slot.location->GetXY(x, y);
+            Add(x, y, slot.location);
+        }
     }
 
     std::vector<Slot> m_slots;

@@ -108,6 +108,7 @@ void FeatureSweep::Take(GraphicContainer& drawing) {
     drawing.m_spanningLines.Clear();
     drawing.m_spanningTexts.Clear();
     drawing.m_cells.clear();
+    drawing.m_cellSlots.clear();
 }
 
 void FeatureSweep::Settle() {

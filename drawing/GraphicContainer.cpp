@@ -336,6 +336,7 @@ int16_t GraphicContainer::AddPolylineFromPoints(std::span<const WorldPoint> poin
     line->SetTypeCode(m_currentLineType);
     line->SetColor(m_currentLineColor);
     line->SetWidth(m_currentLineWidth);
+    line->ReserveVertices(points.size());
     for (const WorldPoint& at : points) line->AppendVertex(AddPointAt(at.x, at.y)->GetLocation());
     AddLine(line);
     return 1;
@@ -408,13 +409,30 @@ GridCode* GraphicContainer::FindCell(int32_t key) const {
     return found == m_cells.end() ? nullptr : found->second.get();
 }
 
+GraphicContainer::CellSlot& GraphicContainer::CellSlotOf(int32_t key) {
+    if (m_cellSlots.size() < 2 * m_cells.size() + 2) {
+        // Made again at two to four slots a cell, from every cell.
+        size_t size = 64;
+        while (size < 2 * m_cells.size() + 2) size *= 2;
+        m_cellSlots.assign(size, CellSlot{});
+        for (const auto& [filed, cell] : m_cells)
+            if (cell) CellSlotOf(filed) = {filed, cell.get()};
+    }
+    const uint32_t hash = static_cast<uint32_t>(key) * 2654435761u;
+    return m_cellSlots[(hash ^ (hash >> 15)) & (m_cellSlots.size() - 1)];
+}
+
 GridCode* GraphicContainer::GetCell(int32_t key) {
+    CellSlot& slot = CellSlotOf(key);
+    if (slot.cell && slot.key == key) return slot.cell;
     auto& cell = m_cells[key];
     if (!cell) {
         cell = std::make_unique<GridCode>();
         cell->SetKey(key);
         cell->SetOwnerId(m_id);
     }
+    // The slot is looked up again: a new cell may have made the table anew.
+    CellSlotOf(key) = {key, cell.get()};
     return cell.get();
 }
 

@@ -709,6 +709,15 @@ private:
     uint8_t m_status = kContainerLive;
     MapRegion m_extent{0.0, 0.0, 1000.0, 1000.0};
     CellMap m_cells;
+    // A direct-mapped table of the cells by key, twice as many slots as
+    // cells, so that filing a feature does not walk the map each time.
+    // Cells only go all at once (FeatureSweep), which empties it.
+    struct CellSlot {
+        int32_t key = 0;
+        GridCode* cell = nullptr;
+    };
+    std::vector<CellSlot> m_cellSlots;
+    CellSlot& CellSlotOf(int32_t key);
     std::vector<std::unique_ptr<MapTable>> m_tables;
     uint16_t m_scale = 1000;
     uint8_t m_labelled = 0;

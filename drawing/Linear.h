@@ -46,6 +46,8 @@ public:
     // Every change of the vertex list is noted as a shape change (see
     // Location::ShapeChanges).
     void AddVertex(Location* location);
+    // Room for a known number of vertices, so that the list holds no spare.
+    void ReserveVertices(size_t count) { m_vertices.reserve(count); }
     void ClearVertices();
     // Room for `count` vertices, for a line whose length is known.
     void ReserveVertices(size_t count) { m_vertices.reserve(count); }
@@ -273,12 +275,14 @@ protected:
     uint32_t m_drawStamp = kNeverDrawn;
 
 private:
-    std::string m_name;
-    std::vector<Location*> m_vertices;
+    // The small members first, beside the draw stamp, so that no padding
+    // lies between them: a district holds half a million lines.
     uint8_t m_lineClass = 0;
     uint8_t m_lineFlag = 0;
-    int32_t m_observedLineId = 0;
     uint8_t m_auxCode = 0;
+    int32_t m_observedLineId = 0;
+    std::string m_name;
+    std::vector<Location*> m_vertices;
 };
 
 // A line drawn between the stations of an observed survey line.

@@ -122,10 +122,12 @@ private:
     double m_northing = kUnsetCoordinate;
     double m_workEasting = kUnsetCoordinate;
     double m_workNorthing = kUnsetCoordinate;
-    uint8_t m_state = kLocationNew;
-    int16_t m_cellReference = -1;
     PointFeature* m_pointFeature = nullptr;
+    // The small members together after the pointers: a district holds a
+    // million and more locations.
+    uint8_t m_state = kLocationNew;
     bool m_stationHeld = false;
+    int16_t m_cellReference = -1;
     inline static uint64_t s_shapeChanges = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "output/DxfReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -378,7 +379,7 @@ void DxfReader::ReadLineEntity(const std::vector<Group>& groups) {
         theOutputDevice().SetStatusText("Warning : Only One Point In Line");
         return;
     }
-    StartLine(at.x1, at.y1);
+    StartLine(at.x1, at.y1, 2);
     AddVertex(at.x2, at.y2);
     FinishLine();
 }
@@ -471,6 +472,10 @@ void DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
         WarnOnePointLwPolyline();
         return;
     }
+    // The vertices the entity holds, so that its line keeps no spare room.
+    int64_t present = 0;
+    for (const Group& g : groups) present += g.code == 20 ? 1 : 0;
+    if (count > 0) present = std::min(present, count);
     int64_t taken = 0;
     double x = 0.0;
     double firstX = 0.0;
@@ -481,7 +486,7 @@ void DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
         if (g.code != 20) continue;
         const double y = NumberOf(g.value);
         if (taken == 0) {
-            StartLine(x, y);
+            StartLine(x, y, static_cast<size_t>(present + (closed ? 1 : 0)));
             firstX = x;
             firstY = y;
         } else {
@@ -512,9 +517,10 @@ void DxfReader::WarnOnePointLwPolyline() {
 
 // ---- Features -------------------------------------------------------------------
 
-void DxfReader::StartLine(double x, double y) {
+void DxfReader::StartLine(double x, double y, size_t vertices) {
     DropLine();
     m_line = new Linear;
+    if (vertices > 0) m_line->ReserveVertices(vertices);
     AddVertex(x, y);
 }
 

@@ -72,7 +72,9 @@ private:
     void ReadLwPolylineEntity(const std::vector<Group>& groups);
 
     // Feature building on the current drawing.
-    void StartLine(double x, double y);
+    // A new line from its first vertex, with room for `vertices` (none
+    // reserved when 0).
+    void StartLine(double x, double y, size_t vertices = 0);
     void AddVertex(double x, double y);
     void FinishLine();
     // Drops a line under construction (an entity that turned out bad).

@@ -305,30 +305,32 @@ private:
     // Sets the device's TrueType style with another alignment.
     void SelectTextStyle(int32_t alignment) const;
 
-    uint8_t m_role = kTextOrdinary;
+    // Members by size, largest first: a district import holds hundreds of
+    // thousands of texts, and padding between them is paid each time.
     std::unique_ptr<Attribute> m_content;
-    // Stone numbers and coordinates show a second box beside the first.
-    bool m_twoBoxes = false;
     TextBoxCorners m_box{};
-    uint8_t m_upsideDown = 0;
     double m_x = 0.0;
     double m_y = 0.0;
     std::array<double, 3> m_reference{};
     double m_angle = 0.0;
-    uint8_t m_colour = 0;
+    std::unique_ptr<Location> m_location;
     int32_t m_alignment = 0;
+    float m_height = 2.0f;
+    float m_trueTypeSize = 2.0f;
+    uint32_t m_visitStamp = 0;
+    int16_t m_fourth = 0;
+    uint16_t m_font = kStrokeFontIndex;
+    uint16_t m_lineNumber = 0;
+    int16_t m_extentValid = 0;
+    uint8_t m_role = kTextOrdinary;
+    // Stone numbers and coordinates show a second box beside the first.
+    bool m_twoBoxes = false;
+    uint8_t m_upsideDown = 0;
+    uint8_t m_colour = 0;
     uint8_t m_bold = 0;
     uint8_t m_italic = 0;
     uint8_t m_underline = 0;
-    int16_t m_fourth = 0;
-    uint16_t m_font = kStrokeFontIndex;
-    float m_height = 2.0f;
-    float m_trueTypeSize = 2.0f;
-    uint16_t m_lineNumber = 0;
     uint8_t m_visible = 1;
-    std::unique_ptr<Location> m_location;
     uint8_t m_horizontal = kJustifyLeft;
     uint8_t m_vertical = kJustifyTop;
-    uint32_t m_visitStamp = 0;
-    int16_t m_extentValid = 0;
 };

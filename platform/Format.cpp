@@ -413,8 +413,18 @@ double ParseDoublePrefix(std::string_view text, size_t* used, bool* overflowed) 
     }
     if (used) *used = i;
 
-    // The prefix is validated above (no hex, inf or nan reaches strtod); strtod
-    // does the correctly rounded conversion, in the C locale.
+    // The prefix is validated above (no hex, inf or nan reaches the
+    // conversion). from_chars rounds correctly as strtod does and needs no
+    // locale; a leading "+" it does not take is skipped, and a number out of
+    // its range (an underflow or an overflow) goes to strtod, which answers
+    // such numbers as it always has.
+    {
+        const char* first = text.data() + start;
+        if (*first == '+') ++first;
+        double fast = 0.0;
+        const auto [end, error] = std::from_chars(first, text.data() + i, fast);
+        if (error == std::errc() && end == text.data() + i && std::isfinite(fast)) return fast;
+    }
     const size_t len = i - start;
     char small[128];
     std::string big;

@@ -20,8 +20,11 @@ namespace object_pool {
 #if !defined(VLX_POOL_OFF)
 namespace {
 
-// Objects are aligned as the general allocator aligns them.
-constexpr std::size_t kGrain = alignof(std::max_align_t);
+// Slots are cut in steps of eight bytes, the alignment of a pointer or a
+// double: a 72-byte point takes 72 bytes, not 80. A type aligned to sixteen
+// has a size that is a multiple of sixteen, so its slots, cut from
+// page-aligned blocks, stay aligned to sixteen as well.
+constexpr std::size_t kGrain = 8;
 // Larger objects take the general allocator.
 constexpr std::size_t kLargest = 512;
 constexpr std::size_t kClasses = kLargest / kGrain;

@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "drawing/AttachedLines.h"
 #include "drawing/Discrete.h"
+#include "drawing/ExactPointIndex.h"
+#include "drawing/FeatureList.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
@@ -591,6 +595,146 @@ TEST_F(RealFeaturePassTest, EachFeatureOncePerDraw) {
         }
     }
     ExpectSound();
+}
+
+
+// Cells are found by key through a table made again as the drawing grows:
+// every cell filed stays the one found, one cell a key, across the growth.
+TEST_F(DrawingIndexTest, CellsAreFoundByKeyAcrossGrowth) {
+    std::vector<Discrete*> points;
+    for (int i = 0; i < 3000; ++i) {
+        const double x = 500.0 + 1000.0 * (i % 97) - 40000.0;
+        const double y = 500.0 + 1000.0 * (i / 97) - 20000.0;
+        points.push_back(m_drawing.AddPointAt(x, y));
+        // A second point in a cell filed before.
+        if (i % 5 == 0) points.push_back(m_drawing.AddPointAt(x + 1.0, y + 1.0));
+    }
+    EXPECT_EQ(m_drawing.GetCells().size(), 3000u);
+    for (Discrete* point : points) {
+        double x = 0.0, y = 0.0;
+        point->GetLocation(x, y);
+        const int32_t key = GridCode::KeyOf(x, y);
+        GridCode* cell = m_drawing.FindCell(key);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(m_drawing.GetCell(key), cell);
+        EXPECT_EQ(cell->GetKey(), key);
+        EXPECT_TRUE(cell->Points().Contains(point));
+    }
+    EXPECT_EQ(m_drawing.GetCells().size(), 3000u);
+    EXPECT_TRUE(DrawingFaults(m_drawing).empty());
+}
+
+// The exact-place index answers what a search at tolerance 0 answers: the
+// first point at a place, -0 and +0 one place, none where none stands,
+// whatever the table's growth.
+TEST_F(DrawingIndexTest, ExactPlacesFoundAsTheIndexGrows) {
+    Discrete* first = m_drawing.AddPointAt(0.0, -0.0);
+    m_drawing.AddPointAt(0.0, 0.0);  // the same place, filed later
+    ExactPointIndex places(m_drawing);
+    EXPECT_EQ(places.Find(-0.0, 0.0), first->GetLocation());
+    std::vector<Location*> made;
+    for (int i = 0; i < 5000; ++i) {
+        const double x = 400000.0 + 0.125 * i;
+        const double y = 300000.0 - 0.25 * (i % 13);
+        int makes = 0;
+        Location* location = places.FindOrMake(x, y, [&] {
+            ++makes;
+            return m_drawing.AddPointAt(x, y)->GetLocation();
+        });
+        EXPECT_EQ(makes, 1);
+        made.push_back(location);
+        // Found, not made, a second time.
+        EXPECT_EQ(places.FindOrMake(x, y, [] { return static_cast<Location*>(nullptr); }), location);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const double x = 400000.0 + 0.125 * i;
+        const double y = 300000.0 - 0.25 * (i % 13);
+        EXPECT_EQ(places.Find(x, y), made[i]) << i;
+        EXPECT_EQ(places.Find(x, y + 0.001), nullptr) << i;
+    }
+    EXPECT_EQ(places.Find(std::nan(""), 0.0), nullptr);
+    EXPECT_EQ(places.Find(0.0, 0.0), first->GetLocation());
+}
+
+// A point's lines, one held in place and more on the heap, kept in the
+// order they came as lines come and go, against a plain list doing the
+// same.
+TEST_F(DrawingIndexTest, AttachedLinesKeepTheirOrderAsAListWould) {
+    std::vector<std::unique_ptr<Linear>> lines;
+    for (int i = 0; i < 12; ++i) lines.push_back(std::make_unique<Linear>());
+    Discrete point(10.0, 20.0);
+    std::vector<Linear*> model;
+    std::mt19937 random(112);
+    for (int step = 0; step < 4000; ++step) {
+        Linear* line = lines[random() % lines.size()].get();
+        const bool held = std::find(model.begin(), model.end(), line) != model.end();
+        if (random() % 2) {
+            point.AttachLine(line);
+            if (!held) model.push_back(line);
+        } else {
+            EXPECT_EQ(point.DetachLine(line), held ? 1 : 0);
+            if (held) model.erase(std::find(model.begin(), model.end(), line));
+        }
+        if (step % 500 == 0) {
+            point.ClearAttachedLines();
+            model.clear();
+        }
+        const AttachedLines& attached = point.GetAttachedLines();
+        ASSERT_EQ(attached.size(), model.size()) << step;
+        EXPECT_TRUE(attached == model) << step;
+        EXPECT_EQ(std::vector<Linear*>(attached), model);
+        if (!model.empty()) {
+            EXPECT_EQ(attached.front(), model.front());
+            EXPECT_EQ(attached.back(), model.back());
+        }
+        const AttachedLines copy = attached;
+        EXPECT_TRUE(copy == model);
+    }
+    point.ClearAttachedLines();
+}
+
+
+// A cell's list, searched while short and indexed once long, answers as a
+// plain list in order would: adds refused when present, removals leaving
+// the others in order, positions growing with the order, across growth
+// past the index and compaction after many removals.
+TEST_F(DrawingIndexTest, FeatureListsAnswerAsAPlainListAcrossGrowthAndCompaction) {
+    std::vector<std::unique_ptr<Linear>> pool;
+    for (int i = 0; i < 300; ++i) pool.push_back(std::make_unique<Linear>());
+    FeatureList<Linear> list;
+    std::vector<Linear*> model;
+    std::mt19937 random(1121);
+    for (int step = 0; step < 20000; ++step) {
+        // Grows to a few hundred, then shrinks, then grows again.
+        const bool growing = (step / 2500) % 2 == 0;
+        Linear* line = pool[random() % (growing ? pool.size() : 120)].get();
+        const bool held = std::find(model.begin(), model.end(), line) != model.end();
+        if (random() % 4 != 0 && growing) {
+            EXPECT_EQ(list.Add(line), !held);
+            if (!held) model.push_back(line);
+        } else {
+            EXPECT_EQ(list.Remove(line), held);
+            if (held) model.erase(std::find(model.begin(), model.end(), line));
+        }
+        EXPECT_FALSE(list.Add(nullptr));
+        ASSERT_EQ(list.Count(), model.size()) << step;
+        EXPECT_EQ(list.Empty(), model.empty());
+        if (step % 97 == 0) {
+            EXPECT_EQ(list.Items(), model) << step;
+            for (size_t i = 1; i < model.size(); ++i)
+                EXPECT_LT(list.OrderOf(model[i - 1]), list.OrderOf(model[i]));
+            for (const auto& each : pool)
+                EXPECT_EQ(list.Contains(each.get()),
+                          std::find(model.begin(), model.end(), each.get()) != model.end());
+        }
+    }
+    EXPECT_THROW(list.OrderOf(nullptr), std::out_of_range);
+    const uint64_t edits = list.Edits();
+    list.Clear();
+    EXPECT_GT(list.Edits(), edits);
+    EXPECT_TRUE(list.Empty());
+    EXPECT_FALSE(list.Contains(pool[0].get()));
+    EXPECT_TRUE(list.Add(pool[0].get()));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "output/DxfReader.h"
 #include "output/DxfWriter.h"
@@ -579,6 +581,69 @@ TEST_F(DxfReaderTest, TruncatedAndFlippedFilesImportSafely) {
             EXPECT_TRUE(faults.empty()) << round << " " << name;
         }
     }
+}
+
+
+// The job saved after an import holds exactly the bytes it held before the
+// drawing objects were made smaller: points of one, two and more lines,
+// cells of a few features and of hundreds, lines over several cells, the
+// three line kinds, closed rings and texts, on two layers and the golden
+// file's.
+TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
+    std::string body;
+    std::map<std::string, std::pair<double, double>> ends;
+    uint32_t seed = 112;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFF;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::string layer = i % 3 == 0 ? "NET" : "CROWD";
+        // The crowded layer keeps to two cells; the network spans forty.
+        const double span = layer == "NET" ? 40000.0 : 1500.0;
+        double x = 400000.0 + std::floor(span * next() / 65536.0 / 5.0) * 5.0;
+        double y = 300000.0 + std::floor(span * next() / 65536.0 / 5.0) * 5.0;
+        // Every other entity starts where its layer's last line ended.
+        auto& end = ends[layer];
+        if (next() % 2 && end.first != 0.0) std::tie(x, y) = end;
+        switch (i % 5) {
+            case 0:
+                body += LineEntity(layer, x, y, x + 5.0, y);
+                end = {x + 5.0, y};
+                break;
+            case 1:
+                body += Format("0\nLWPOLYLINE\n8\n%s\n90\n4\n70\n%d\n10\n%.3f\n20\n%.3f\n10\n%.3f\n20\n"
+                               "%.3f\n10\n%.3f\n20\n%.3f\n10\n%.3f\n20\n%.3f\n",
+                               layer.c_str(), static_cast<int>(next() % 2), x, y, x + 5.0, y,
+                               x + 5.0, y + 5.0, x, y + 5.0);
+                end = {x, y + 5.0};
+                break;
+            case 2:
+                body += Format("0\nPOLYLINE\n8\n%s\n66\n1\n70\n0\n", layer.c_str());
+                for (int v = 0; v < 3; ++v)
+                    body += Format("0\nVERTEX\n8\n%s\n10\n%.3f\n20\n%.3f\n30\n0.0\n", layer.c_str(),
+                                   x + 1200.0 * v, y);
+                body += "0\nSEQEND\n";
+                end = {x + 2400.0, y};
+                break;
+            case 3:
+                body += Format("0\nPOINT\n8\n%s\n10\n%.3f\n20\n%.3f\n30\n0.0\n", layer.c_str(), x, y);
+                break;
+            default: body += TextEntity(layer, Format("LOT %d", i), x + 1.0, y + 1.0, 30.0); break;
+        }
+    }
+    ASSERT_EQ(ImportBytes(EntitiesFile(body)), 1);
+    ImportDxfFile((std::filesystem::path(VLX_FIXTURES_DIR) / "dxf" / "ab_txt0_v12_r23.dxf").string());
+    size_t shared = 0;
+    for (const Discrete* point : Features("NET").points) shared += point->GetAttachedLines().size() > 1;
+    EXPECT_GT(shared, 100u);
+    ASSERT_EQ(m_store.SaveAs(PathOf("imported.vlx")), 1);
+    const std::string bytes = ReadFileBytes(PathOf("imported.vlx"));
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    // The size and FNV-1a hash of the file the earlier objects saved.
+    EXPECT_EQ(bytes.size(), 281008u);
+    EXPECT_EQ(hash, 11724162805991769156ull);
 }
 
 }  // namespace

@@ -387,6 +387,32 @@ TEST(ParseDouble, SignedZeroRangeAndLongDigitStrings) {
     EXPECT_EQ(ParseDouble("2.2250738585072011e-308"), 2.2250738585072011e-308);
 }
 
+// The same bits as the C library's strtod for every number it reads: long
+// and short digit strings, halfway cases, tiny and subnormal numbers.
+TEST(ParseDouble, AgreesWithStrtodBitForBit) {
+    std::mt19937_64 random(112);
+    std::vector<std::string> texts = {"0.1", "-0.0", "+7.125", "4.9e-324", "2e-324", "1e-320",
+                                      "9007199254740993", "0.30000000000000004441",
+                                      "1.00000000000000011102230246251565404236316680908203125"};
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = (random() % 3 == 0) ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 25);
+        for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+        if (random() % 2) text.insert(text.size() - random() % digits, ".");
+        if (random() % 2) text += "e" + std::to_string(static_cast<int>(random() % 640) - 330);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        if (!std::isfinite(expected)) continue;
+        const double value = ParseDouble(text);
+        uint64_t expectedBits = 0, bits = 0;
+        std::memcpy(&expectedBits, &expected, sizeof expected);
+        std::memcpy(&bits, &value, sizeof value);
+        EXPECT_EQ(bits, expectedBits) << text;
+    }
+}
+
 // A number too large for a double is refused as "inf" is: nothing used, 0,
 // and the caller can tell it from a text without a number.
 TEST(ParseDouble, OverflowToInfinityIsRefused) {

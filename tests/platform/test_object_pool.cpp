@@ -83,4 +83,31 @@ TEST(ObjectPool, BlocksGoBackWithTheLastObjectOfTheirSize) {
     EXPECT_LE(heldAfter, heldBefore + (std::size_t{1} << 20));
 }
 
+// Slots are cut in steps of eight bytes: objects stay aligned to what their
+// type asks, eight or sixteen, and neighbours of an odd multiple of eight do
+// not overlap.
+struct alignas(16) Wide {
+    VLX_POOLED_OBJECTS
+    explicit Wide(uint32_t tag) : words{tag, tag, tag, tag, tag, tag, tag, tag, tag, tag, tag, tag} {}
+    uint32_t words[12];
+};
+static_assert(sizeof(Wide) == 48 && alignof(Wide) == 16);
+
+TEST(ObjectPool, ObjectsAreAlignedAsTheirTypeAsks) {
+    std::vector<PooledBlob<72>*> odd;
+    std::vector<Wide*> wide;
+    for (uint32_t i = 0; i < 5000; ++i) {
+        odd.push_back(new PooledBlob<72>(i));
+        wide.push_back(new Wide(i));
+    }
+    for (uint32_t i = 0; i < 5000; ++i) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(odd[i]) % 8, 0u) << i;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide[i]) % 16, 0u) << i;
+        EXPECT_TRUE(odd[i]->Holds(i)) << i;
+        for (const uint32_t word : wide[i]->words) EXPECT_EQ(word, i);
+    }
+    for (PooledBlob<72>* blob : odd) delete blob;
+    for (Wide* blob : wide) delete blob;
+}
+
 }  // namespace
