@@ -49,8 +49,6 @@ public:
     // Room for a known number of vertices, so that the list holds no spare.
     void ReserveVertices(size_t count) { m_vertices.reserve(count); }
     void ClearVertices();
-    // Room for `count` vertices, for a line whose length is known.
-    void ReserveVertices(size_t count) { m_vertices.reserve(count); }
 
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
