@@ -29,7 +29,7 @@ set(VLX_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
 
 # One test executable per folder, labelled with the folder's name.
 function(vlx_add_test_folder folder)
-  cmake_parse_arguments(T "GUI;NOSUPPORT;PCH_QT" "PCH_FROM" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;NOSUPPORT;PCH_QT" "PCH_FROM;BATCH" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp
        ${CMAKE_SOURCE_DIR}/tests/${folder}/*.h)
@@ -44,9 +44,21 @@ function(vlx_add_test_folder folder)
   # flags (those that need the optimiser see only the code under test).
   target_compile_options(test_${name} PRIVATE -O0)
   if(VLX_UNITY_TESTS)
-    # Test files share the heavy GoogleTest headers: compiling them in
-    # batches keeps a cold build of every test affordable.
-    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    # Test files share the heavy GoogleTest headers and instantiate the same
+    # templates: compiling them in batches keeps a cold build of every test
+    # affordable. A folder's files go into as few batches of at most
+    # VLX_TEST_BATCH_MAX files as they need, of even sizes (larger batches
+    # cost less processor time, but more memory and a longer wait for the
+    # last one); BATCH <n> gives a folder batches of n files instead.
+    set(test_files ${test_sources})
+    list(FILTER test_files INCLUDE REGEX "\\.cpp$")
+    list(LENGTH test_files file_count)
+    math(EXPR batch_count "(${file_count} + ${VLX_TEST_BATCH_MAX} - 1) / ${VLX_TEST_BATCH_MAX}")
+    math(EXPR batch_size "(${file_count} + ${batch_count} - 1) / ${batch_count}")
+    if(T_BATCH)
+      set(batch_size ${T_BATCH})
+    endif()
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
     # A batch includes the test files, so GCC takes a fixture in a file's
     # anonymous namespace for one in a header and warns about each test.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -81,5 +93,22 @@ function(vlx_add_test_folder folder)
   if(T_GUI)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()
+
+# The build-time tools' programs and libraries reuse the core's precompiled
+# header, their tests the test files' one (and, as those, without
+# optimisation).
+function(vlx_tool_target target)
+  target_precompile_headers(${target} REUSE_FROM vlx_core)
+endfunction()
+
+function(vlx_tool_test target)
+  target_compile_options(${target} PRIVATE -O0)
+  target_compile_definitions(${target} PRIVATE
+      VLX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      VLX_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  if(TARGET test_model)
+    target_precompile_headers(${target} REUSE_FROM test_model)
   endif()
 endfunction()
