@@ -587,10 +587,7 @@ bool QtPainter::GatherFigure(const QRectF& bounds, const std::function<void(QPai
     constexpr long long kGatheredFrom = 1 << 16;
     if (m_gatheredPixels < kGatheredFrom && !(m_job && m_job->running)) return false;
     // Over whatever is there in solid colours, on the plain image.
-    if (!m_direct || !m_mapping || !m_wantedPen || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        m_painter.hasClipping() || !m_painter.transform().isIdentity() ||
-        m_painter.testRenderHint(QPainter::Antialiasing))
-        return false;
+    if (!m_wantedPen || !PlainImage()) return false;
     // Small: read back pixel by pixel.
     const double reach = (m_wantedPen->cosmetic ? 1.0 : m_wantedPen->width) / 2.0 + 2.0;
     constexpr double kMostSide = 256.0;
@@ -667,39 +664,30 @@ namespace {
 
 // The pixels a filled outline sets on an image of the drawing window, kept
 // per outline: a redraw fills the same labels at the same places again.
-// The key is everything the pixels depend on (the logical points and
-// their kinds, or the name the caller gives them, the mapping to the image,
-// the pen's width and the image's size), so a label moved, scaled or
-// turned, or the window zoomed or panned, is a new entry. The least
-// recently used are dropped beyond kMostBytes.
+// The key is everything the pixels depend on (the name the caller gives
+// the outline's points, the mapping to the image, the pen's width and the
+// image's size), so a label moved, scaled or turned, or the window zoomed
+// or panned, is a new entry. The least recently used are dropped beyond
+// kMostBytes.
 class FilledOutlineCache {
 public:
     using Span = QtPainter::OutlineSpan;
-    // What the pixels depend on besides the points and their kinds: the
-    // scales and origins of the mapping, the pen's width, the image's size.
+    // What the pixels depend on besides the outline's points: the scales
+    // and origins of the mapping, the pen's width, the image's size.
     using Setting = std::array<double, 7>;
     struct Key {
-        std::string name;  // empty: the points name the outline
-        std::vector<PainterPoint> points;
-        std::vector<uint8_t> types;
+        std::string name;
         Setting setting{};
-        bool Is(std::string_view n, std::span<const PainterPoint> p, std::span<const uint8_t> t,
-                const Setting& s) const {
-            return setting == s && name == n && std::equal(types.begin(), types.end(), t.begin(), t.end()) &&
-                   std::equal(points.begin(), points.end(), p.begin(), p.end(),
-                              [](const PainterPoint& a, const PainterPoint& b) { return a.x == b.x && a.y == b.y; });
-        }
+        bool Is(std::string_view n, const Setting& s) const { return setting == s && name == n; }
     };
-    // What is kept: the spans, and the device rectangle of the points
-    // (a named outline's).
+    // What is kept: the spans, and the device rectangle of the points.
     struct Kept {
         std::vector<Span> spans;
-        std::optional<QRect> points;
+        QRect points;
     };
     static constexpr size_t kMostBytes = size_t{48} << 20;
 
-    static size_t Hash(std::string_view name, std::span<const PainterPoint> points,
-                       std::span<const uint8_t> types, const Setting& setting) {
+    static size_t Hash(std::string_view name, const Setting& setting) {
         uint64_t h = 1469598103934665603ull;
         auto mix = [&h](uint64_t v) {
             h ^= v;
@@ -712,9 +700,6 @@ public:
             mix(word);
         }
         for (; i < name.size(); ++i) mix(static_cast<uint8_t>(name[i]));
-        for (const PainterPoint& p : points)
-            mix((static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32) | static_cast<uint32_t>(p.y));
-        for (uint8_t t : types) mix(t);
         for (double d : setting) {
             uint64_t bits = 0;
             std::memcpy(&bits, &d, sizeof bits);
@@ -723,11 +708,10 @@ public:
         return static_cast<size_t>(h);
     }
 
-    const Kept* Find(std::string_view name, std::span<const PainterPoint> points,
-                     std::span<const uint8_t> types, const Setting& setting, size_t hash) {
+    const Kept* Find(std::string_view name, const Setting& setting, size_t hash) {
         auto [first, last] = m_index.equal_range(hash);
         for (auto it = first; it != last; ++it)
-            if (it->second->key.Is(name, points, types, setting)) {
+            if (it->second->key.Is(name, setting)) {
                 m_order.splice(m_order.begin(), m_order, it->second);
                 return &it->second->kept;
             }
@@ -755,8 +739,7 @@ private:
         Kept kept;
     };
     static size_t Bytes(const Key& key, const Kept& kept) {
-        return sizeof(Entry) + 64 + key.name.capacity() + key.points.size() * sizeof(PainterPoint) +
-               key.types.size() + kept.spans.size() * sizeof(Span);
+        return sizeof(Entry) + 64 + key.name.capacity() + kept.spans.size() * sizeof(Span);
     }
     void Drop() {
         Entry& last = m_order.back();
@@ -794,13 +777,15 @@ QImage& OutlineScratch(int width, int height) {
 
 }  // namespace
 
-bool QtPainter::KeepsFills() const {
-    // On the drawing window's image, in the pen's colour over whatever is
-    // there.
-    return m_direct && m_mapping && (m_rop == RasterOp::CopyPen || m_rop == RasterOp::Black) &&
-           !m_painter.hasClipping() && m_painter.transform().isIdentity() &&
+bool QtPainter::PlainImage() const {
+    return m_direct && m_mapping && !m_painter.hasClipping() && m_painter.transform().isIdentity() &&
            !m_painter.testRenderHint(QPainter::Antialiasing) &&
            m_painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+bool QtPainter::KeepsFills() const {
+    // In the pen's colour over whatever is there.
+    return PlainImage() && (m_rop == RasterOp::CopyPen || m_rop == RasterOp::Black);
 }
 
 void QtPainter::MapAll(std::span<const PainterPoint> points, std::vector<QPointF>& out) const {
@@ -874,24 +859,6 @@ void QtPainter::FillPath(std::span<const PainterPoint> points, std::span<const u
     const size_t count = std::min(points.size(), types.size());
     const std::span<const PainterPoint> figure = points.first(count);
     const std::span<const uint8_t> kinds = types.first(count);
-    if (KeepsFills()) {
-        // The pixels set are kept and set again next time.
-        const FilledOutlineCache::Setting setting{m_scaleX,      m_scaleY,
-                                                  m_originX,     m_originY,
-                                                  m_scale,       static_cast<double>(m_directWidth),
-                                                  static_cast<double>(m_directHeight)};
-        const size_t hash = FilledOutlineCache::Hash({}, figure, kinds, setting);
-        if (const auto* kept = TheFilledOutlineCache().Find({}, figure, kinds, setting, hash)) {
-            SetSpans(kept->spans, ToQColor(colour).rgb());
-            return;
-        }
-        QRect area;
-        std::vector<OutlineSpan> spans = FilledSpans(figure, kinds, area);
-        SetSpans(spans, ToQColor(colour).rgb());
-        FilledOutlineCache::Key key{{}, {figure.begin(), figure.end()}, {kinds.begin(), kinds.end()}, setting};
-        TheFilledOutlineCache().Add(std::move(key), hash, {std::move(spans), std::nullopt});
-        return;
-    }
     std::vector<QPointF> device;
     MapAll(figure, device);
     const QPainterPath path = OutlinePath(device, kinds);
@@ -923,10 +890,10 @@ QRect QtPainter::FillNamed(std::string_view name, const OutlineSource& outline, 
                                               m_originX,     m_originY,
                                               m_scale,       static_cast<double>(m_directWidth),
                                               static_cast<double>(m_directHeight)};
-    const size_t hash = FilledOutlineCache::Hash(name, {}, {}, setting);
-    if (const auto* kept = TheFilledOutlineCache().Find(name, {}, {}, setting, hash)) {
+    const size_t hash = FilledOutlineCache::Hash(name, setting);
+    if (const auto* kept = TheFilledOutlineCache().Find(name, setting, hash)) {
         SetSpans(kept->spans, ToQColor(colour).rgb());
-        return kept->points ? PenBounds(*kept->points) : QRect();
+        return PenBounds(kept->points);
     }
     if (!outline(points, types) || points.empty()) return {};
     const size_t count = std::min(points.size(), types.size());
@@ -936,7 +903,7 @@ QRect QtPainter::FillNamed(std::string_view name, const OutlineSource& outline, 
     std::vector<OutlineSpan> spans = FilledSpans(figure, kinds, area);
     SetSpans(spans, ToQColor(colour).rgb());
     if (figure.size() != points.size()) area = PointsRect(points);
-    FilledOutlineCache::Key key{std::string(name), {}, {}, setting};
+    FilledOutlineCache::Key key{std::string(name), setting};
     TheFilledOutlineCache().Add(std::move(key), hash, {std::move(spans), area});
     return PenBounds(area);
 }

@@ -140,7 +140,10 @@ private:
     bool GatherFigure(const QRectF& bounds, const std::function<void(QPainter&)>& draw);
     // The spans in one colour on the image, over whatever is there.
     void SetSpans(std::span<const OutlineSpan> spans, QRgb colour);
-    // Whether filled outlines go onto the window's image as kept spans.
+    // The drawing window's image as it is: no clipping, transform or
+    // antialiasing, drawn over what is there.
+    bool PlainImage() const;
+    // Whether named outlines go onto the window's image as kept spans.
     bool KeepsFills() const;
     // The points in device pixels.
     void MapAll(std::span<const PainterPoint> points, std::vector<QPointF>& out) const;

@@ -234,7 +234,7 @@ TEST(CanvasGathered, FiguresAmongTheLinesAreWhatThePainterDraws) {
     EXPECT_EQ(canvas.BitmapImage(), expected);
 }
 
-TEST(CanvasGathered, KeptOutlinePixelsAreThoseThePainterFills) {
+TEST(CanvasGathered, OutlinesFilledOnTheWindowAreThoseThePainterFills) {
     QtCanvas canvas(kWidth, kHeight);
     Painter& bitmap = canvas.BitmapPainter();
     bitmap.SetLogicalMapping(kMapping);
