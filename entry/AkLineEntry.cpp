@@ -100,7 +100,10 @@ int CAkLineEntry::ValidateRow(int row) {
 
 int CAkLineEntry::SaveNewRow(int row) {
     m_skip = kSkipNone;
-    if (CreateLine(row) == 1) return 1;
+    if (CreateLine(row) == 1) {
+        NoteRowLoaded(row);
+        return 1;
+    }
     // The next commit of the reference cell only clears this.
     m_skip = kSkipCommit;
     GoTo(kColFrom, row);
@@ -177,6 +180,8 @@ int CAkLineEntry::UpdateAkLine(ReducedLine& line) {
     const int result = CLineEntry::UpdateExistingLine(line);
     m_skip = skip;
     if (result != 1) return result;
+    // The reference changes only when the surveyor changed it here.
+    if (!CellEdited(kAkColReference, m_savingRow)) return 1;
     std::string name = Reference();
     line.SetFieldBookByName(name);
     return 1;
@@ -197,7 +202,7 @@ bool CAkLineEntry::ParseBearing(const std::string& text, double& value) {
 // ---- Notifications ----------------------------------------------------------------
 
 void CAkLineEntry::OnCharDown(unsigned char ch) {
-    if (m_grid.GetCurrentRow() > LoadedCount()) return;
+    if (RedirectTyping()) return;
     m_grid.StartEdit(ch);
     m_typing = 1;
 }
@@ -387,21 +392,27 @@ int CCompLineEntry::ValidateRow(int row) {
     const auto it = m_lines.find(number);
     if (it == m_lines.end() || !it->second) return 0;
     ReducedLine& line = *it->second;
-    if (!reference.empty()) {
-        reference = UpperAscii(reference);
-        m_grid.QuickSetText(kAkColReference, row, reference);
-        m_grid.RedrawCell(kAkColReference, row);
-        Reference() = reference;
+    // Only the cells the surveyor changed here are written: the others
+    // may show an older copy of the line.
+    if (CellEdited(kAkColReference, row)) {
+        if (!reference.empty()) {
+            reference = UpperAscii(reference);
+            m_grid.QuickSetText(kAkColReference, row, reference);
+            m_grid.RedrawCell(kAkColReference, row);
+            Reference() = reference;
+        }
+        line.SetFieldBookByName(reference);
     }
-    line.SetFieldBookByName(reference);
 
     std::string bearing, distance;
     if (m_grid.GetCellText(kColBearing, row, bearing) != kDone ||
         m_grid.GetCellText(kColDistance, row, distance) != kDone)
         return 0;
     // A value whose text is what the line shows is left as stored.
-    const bool bearingSame = TrimmedText(bearing) == BearingText(line.GetBearing().GetValue());
-    const bool distanceSame = TrimmedText(distance) == DistanceText(line.GetDistance().GetValue());
+    const bool bearingSame = !CellEdited(kColBearing, row) ||
+                             TrimmedText(bearing) == BearingText(line.GetBearing().GetValue());
+    const bool distanceSame = !CellEdited(kColDistance, row) ||
+                              TrimmedText(distance) == DistanceText(line.GetDistance().GetValue());
     double value = 0.0;
     std::string status;
     if (!bearingSame && !ParseBearing(bearing, value)) {
@@ -421,8 +432,12 @@ int CCompLineEntry::ValidateRow(int row) {
     }
     theOutputDevice().SetStatusText(status);
     Messages().Beep();
+    // A value refused stays as typed, to be mended.
+    if (status == "Line Stored !") NoteRowLoaded(row);
     return 1;
 }
+
+int CCompLineEntry::StoreEditedRow(int row) { return ValidateRow(row) == 1 ? 1 : 0; }
 
 void CCompLineEntry::CommitReference(int row) {
     const bool stored = ValidateRow(row) == 1;
@@ -463,14 +478,19 @@ void CCompLineEntry::Refresh() {
     for (const auto& [number, line] : m_lines) {
         if (!line) continue;
         ReadAkLineIntoBuffer(*line);
-        WriteRow(row++);
+        WriteRow(row);
+        NoteRowLoaded(row++);
     }
+    ForgetRowsFrom(row);
     m_grid.RedrawAll();
 }
 
 void CCompLineEntry::UpdateLines() {
+    // Only the rows the surveyor changed in this window are written.
     const int loaded = LoadedCount();
-    for (int row = 0; row < loaded; ++row) ValidateRow(row);
+    for (int row = 0; row < loaded; ++row)
+        if (RowEdited(row)) ValidateRow(row);
+    ReloadRows();
 }
 
 void CCompLineEntry::PrintLines() { PrintRows(LoadedCount(), kCompPrintLastCol, "Lines Printed !"); }

@@ -87,6 +87,7 @@ public:
     void CommitReference(int row) override;
     void Refresh() override;
     void UpdateLines() override;
+    int StoreEditedRow(int row) override;
     void PrintLines() override;
     void CommitCell(int oldCol, int newCol, int oldRow, int newRow) override;
 

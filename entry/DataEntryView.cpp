@@ -84,7 +84,7 @@ void DataEntryView::RunCommand(int id) {
     }
     if (!m_entry) return;
     switch (id) {
-        case kCmdEntryDelete: m_entry->DeleteSelectedRow(); break;
+        case kCmdEntryDelete: m_entry->DeleteAsked(); break;
         case kCmdEntryChangeFieldBookNo: m_entry->ChangeFieldBookNumber(); break;
         case kCmdEntryPrint: m_entry->PrintLines(); break;
         case kCmdEntryPageColour: m_entry->SetColumnColour(); break;
@@ -105,6 +105,12 @@ void DataEntryView::OnRefresh() {
     m_entry->Refresh();
     theOutputDevice().SetStatusText("Done !");
 }
+
+void DataEntryView::OnActivated() {
+    if (m_entry) m_entry->ReloadRows();
+}
+
+bool DataEntryView::QueryClose() { return !m_entry || m_entry->QueryClose(); }
 
 void DataEntryView::OnMarkItem(int id) {
     if (!m_entry) return;

@@ -80,6 +80,12 @@ public:
     void OnUpdate();
     // "Refreshing ...", the grid's Refresh, "Done !".
     void OnRefresh();
+    // The window becomes the active one, or a dialog of its own closed:
+    // rows the surveyor has not changed show the job's values again.
+    void OnActivated();
+    // The window is closing: false when it must stay open (Cancel, or a
+    // row to save was refused).
+    bool QueryClose();
     // A chosen mark-type popup item: as if the cursor left the grid's
     // working cell for the next column of its row.
     void OnMarkItem(int id);

@@ -356,7 +356,9 @@ int CFBEntry::UpdateExistingLine(ReducedLine& line) {
     const bool fromMade = !store->FindStation(m_from);
     const bool toMade = !store->FindStation(m_to);
     const uint8_t oldPage = line.GetPage();
-    line.SetPage(m_page);
+    // A line keeps its page unless one is typed into its row.
+    const int row = m_savingRow;
+    if (CellEdited(kFBColPage, row)) line.SetPage(m_page);
     const int answer = CLineEntry::UpdateExistingLine(line);
     if (answer != 1) {
         // The line is back on its stations; those made for the row go.
@@ -365,10 +367,12 @@ int CFBEntry::UpdateExistingLine(ReducedLine& line) {
         if (m_to != m_from) DropMadeStation(store->FindStation(m_to), toMade);
         return answer;
     }
-    for (const auto& [station, end] :
-         {std::pair{line.GetFromStation(), FromEnd()}, std::pair{line.GetToStation(), ToEnd()}}) {
-        if (!MarkMatches(station, end)) SetMark(station, end);
-    }
+    // A station's mark changes only from the end whose mark or stone the
+    // surveyor changed in this row.
+    const bool fromEdited = CellEdited(kFBColFromMark, row) || CellEdited(kFBColFromStone, row);
+    const bool toEdited = CellEdited(kFBColToMark, row) || CellEdited(kFBColToStone, row);
+    if (fromEdited && !MarkMatches(line.GetFromStation(), FromEnd())) SetMark(line.GetFromStation(), FromEnd());
+    if (toEdited && !MarkMatches(line.GetToStation(), ToEnd())) SetMark(line.GetToStation(), ToEnd());
     return 1;
 }
 
@@ -522,7 +526,8 @@ void CFBEntry::CommitDistance(int oldCol, int oldRow, int row) {
     if (m_skip == kSkipNone) {
         if (theWorkspace().GetShowPageEntry() == 0) {
             CommitRow(row);
-        } else {
+        } else if (row >= LoadedCount()) {
+            // Only the row being typed takes the page of the line before.
             std::string page;
             m_grid.GetCellText(kFBColPage, row, page);
             if (page.empty()) SetCell(kFBColPage, row, Format("%d", int(m_page)));
@@ -534,7 +539,8 @@ void CFBEntry::CommitDistance(int oldCol, int oldRow, int row) {
 void CFBEntry::CommitPage(int oldCol, int oldRow, int row) {
     std::string text;
     m_grid.GetCellText(kFBColPage, row, text);
-    if (!text.empty()) {
+    // A stored line without a page keeps none.
+    if (!text.empty() || row < LoadedCount()) {
         CommitRow(row);
         return;
     }
@@ -626,8 +632,9 @@ int CFBEntry::FillFromStation(int col, int row) {
     Station* station = FindStationOfId(col == kFBColFrom ? m_from : m_to);
     Marker* mark = station ? station->GetMarker() : nullptr;
     if (!mark || mark->GetCode() == kNoMarkType) {
-        // Only a station without a mark takes the default one.
-        if (workspace.GetUserDefineMarker() == 1) {
+        // Only a station without a mark takes the default one, and only in
+        // the row being typed: a stored line's station keeps no mark.
+        if (workspace.GetUserDefineMarker() == 1 && row >= LoadedCount()) {
             if (workspace.GetKeepDefaultMarker() == 1)
                 SetCell(markCol, row, workspace.GetDefaultMarker());
             else if (workspace.GetKeepDefaultMarker() == 2)
@@ -681,9 +688,9 @@ void CFBEntry::OnKeyDown(int key) {
 }
 
 void CFBEntry::OnCharDown(unsigned char ch) {
-    if (IsView()) return;
+    if (IsView() || RedirectTyping()) return;
     const int col = m_grid.GetCurrentCol();
-    if (m_grid.GetCurrentRow() > LoadedCount() || col == kFBColLineId) return;
+    if (col == kFBColLineId) return;
     // Without user-defined marks the mark cells take the popup's only.
     if (theWorkspace().GetUserDefineMarker() == 0 && (col == kFBColFromMark || col == kFBColToMark))
         return;
@@ -745,7 +752,8 @@ void CFBEntry::Refresh() {
         if (!line) continue;
         WriteListingLine(*line);
         ReadLineIntoBuffer(*line);
-        WriteRow(row++);
+        WriteRow(row);
+        NoteRowLoaded(row++);
     }
 }
 

@@ -299,7 +299,24 @@ void CGridEntry::OnCellChange(int oldCol, int newCol, int oldRow, int newRow) {
         if (m_skip == kSkipNextChange) m_skip = kSkipNone;
         return;
     }
-    CommitCell(oldCol, newCol, oldRow, newRow);
+    if (m_jumpMove) {
+        // The cursor only moves: no cell's rules run.
+        m_jumpMove = 0;
+        m_arrowMove = 0;
+        m_typing = 0;
+        m_clickFlag = 0;
+        m_started = 1;
+        if (m_skip == kSkipNextChange) m_skip = kSkipNone;
+        if (m_errorState == kErrorRefreshed) m_errorState = kErrorNone;
+    } else {
+        CommitCell(oldCol, newCol, oldRow, newRow);
+    }
+    // A stored row changed and left for another row (a click, an arrow, a
+    // page key) is stored now, with the row's checks and messages; a
+    // refusal puts the cursor back on the cell it names.
+    if (oldRow != newRow && m_grid.GetCurrentRow() != oldRow && oldRow < LoadedCount() &&
+        RowEdited(oldRow))
+        StoreEditedRow(oldRow);
 }
 
 void CGridEntry::OnHitBottom(int, int, int) {
@@ -312,6 +329,8 @@ void CGridEntry::OnHitBottom(int, int, int) {
 void CGridEntry::OnLClicked(int col, int row, bool down) {
     if (down && col == kColFrom) ReadStationIds(kReadFrom, row);
 }
+
+void CGridEntry::OnSideHeadingClicked(int) { m_jumpMove = 1; }
 
 void CGridEntry::OnDClicked(int, int row) { DeleteRowOnDoubleClick(row); }
 
@@ -331,8 +350,15 @@ void CGridEntry::OnKeyDown(int key) {
         case kGridKeyDown:
             m_arrowMove = 1;
             break;
+        case kGridKeyHome:
+        case kGridKeyEnd:
+        case kGridKeyPageUp:
+        case kGridKeyPageDown:
+        case kGridKeyBackTab:
+            m_jumpMove = 1;
+            break;
         case kGridKeyDelete:
-            DeleteSelectedRow();
+            DeleteAsked();
             break;
         default:
             break;
@@ -340,8 +366,8 @@ void CGridEntry::OnKeyDown(int key) {
 }
 
 void CGridEntry::OnCharDown(unsigned char ch) {
-    if (m_mode == kGridModeReadOnly) return;
-    if (m_grid.GetCurrentRow() > LoadedCount() || m_grid.GetCurrentCol() == kColLineId) return;
+    if (m_mode == kGridModeReadOnly || RedirectTyping()) return;
+    if (m_grid.GetCurrentCol() == kColLineId) return;
     m_grid.StartEdit(ch);
     m_typing = 1;
 }
@@ -490,10 +516,149 @@ void CGridEntry::CommitDistance(int oldCol, int oldRow, int row) {
 void CGridEntry::DeleteRowOnDoubleClick(int row) {
     Frame().SetStatusText(0, Format("Row %d selected", row + 1));
     m_pickedRow = row;
-    if (Messages().AskYesNo(Format("Delete Row %d ?", row + 1), "Warning") != kYes) return;
-    if (Messages().AskYesNo("Are you sure you want to delete the selected row ??", "Warning") != kYes)
+    // A row answered No is kept and forgotten: no later key deletes it.
+    if (Messages().AskYesNo(Format("Delete Row %d ?", row + 1), "Warning") != kYes ||
+        Messages().AskYesNo("Are you sure you want to delete the selected row ??", "Warning") !=
+            kYes) {
+        m_pickedRow = -2;
         return;
+    }
     DeleteSelectedRow();
+}
+
+void CGridEntry::DeleteAsked() {
+    if (!DeletesRows()) return;
+    // Without a row double-clicked, the cursor's row when it holds a
+    // stored line.
+    const int row = m_pickedRow >= 0 ? m_pickedRow : m_grid.GetCurrentRow();
+    if (row < 0 || row >= m_grid.GetNumberRows()) return;
+    if (m_pickedRow < 0 && row >= LoadedCount()) return;
+    if (Messages().AskYesNo(Format("Delete Row %d ?", row + 1), "Warning") != kYes) {
+        m_pickedRow = -2;
+        return;
+    }
+    m_pickedRow = row;
+    DeleteSelectedRow();
+}
+
+// ---- What the surveyor changed ----------------------------------------------------
+
+void CGridEntry::NoteRowLoaded(int row) {
+    if (row < 0) return;
+    if (static_cast<int>(m_loadedTexts.size()) <= row) m_loadedTexts.resize(row + 1);
+    std::vector<std::string>& texts = m_loadedTexts[row];
+    const int cols = m_grid.GetNumberCols();
+    texts.assign(cols, std::string());
+    for (int c = 0; c < cols; ++c) {
+        m_grid.GetCellText(c, row, texts[c]);
+        texts[c] = TrimmedText(texts[c]);
+    }
+}
+
+void CGridEntry::ForgetRowsFrom(int row) {
+    if (row >= 0 && row < static_cast<int>(m_loadedTexts.size())) m_loadedTexts.resize(row);
+}
+
+void CGridEntry::ForgetRow(int row) {
+    if (row >= 0 && row < static_cast<int>(m_loadedTexts.size()))
+        m_loadedTexts.erase(m_loadedTexts.begin() + row);
+}
+
+bool CGridEntry::CellEdited(int col, int row) const {
+    if (row < 0 || row >= static_cast<int>(m_loadedTexts.size())) return true;
+    const std::vector<std::string>& texts = m_loadedTexts[row];
+    if (col < 0 || col >= static_cast<int>(texts.size())) return true;
+    std::string text;
+    m_grid.GetCellText(col, row, text);
+    return TrimmedText(text) != texts[col];
+}
+
+bool CGridEntry::RowEdited(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_loadedTexts.size()) || m_loadedTexts[row].empty())
+        return false;
+    for (int c = 0; c < static_cast<int>(m_loadedTexts[row].size()); ++c)
+        if (CellEdited(c, row)) return true;
+    return false;
+}
+
+int CGridEntry::FirstUnstoredRow() const {
+    const int loaded = std::min(LoadedCount(), m_grid.GetNumberRows());
+    for (int row = 0; row < loaded; ++row)
+        if (RowEdited(row)) return row;
+    return -1;
+}
+
+void CGridEntry::ReloadRows() {
+    // The row buffer carries into the next row typed: it stays as it was.
+    const std::string from = m_from, to = m_to, bearingText = m_bearingText,
+                      distanceText = m_distanceText;
+    const double bearing = m_bearing, distance = m_distance;
+    const bool bearingKnown = m_bearingKnown, distanceKnown = m_distanceKnown;
+    const int lineId = m_lineId;
+    const int8_t errorState = m_errorState;
+    const uint16_t page = m_page;
+    const int loaded = std::min(LoadedCount(), m_grid.GetNumberRows());
+    bool shown = false;
+    for (int row = 0; row < loaded && row < static_cast<int>(m_loadedTexts.size()); ++row)
+        if (!m_loadedTexts[row].empty() && !RowEdited(row) && ReloadRow(row)) shown = true;
+    m_from = from;
+    m_to = to;
+    m_bearingText = bearingText;
+    m_distanceText = distanceText;
+    m_bearing = bearing;
+    m_distance = distance;
+    m_bearingKnown = bearingKnown;
+    m_distanceKnown = distanceKnown;
+    m_lineId = lineId;
+    m_errorState = errorState;
+    m_page = page;
+    if (shown) m_grid.RedrawAll();
+}
+
+bool CGridEntry::QueryClose() {
+    if (m_mode == kGridModeReadOnly) return true;
+    // What is typed in the open cell belongs to its row.
+    m_grid.UserEditorLost();
+    const int first = FirstUnstoredRow();
+    if (first < 0) return true;
+    const int answer = Messages().MessageBox(Format("Save changes to row %d ?", first + 1), "Warning",
+                                             MsgButtons::YesNoCancel, MsgIcon::Question);
+    if (answer == kAnswerCancel) return false;
+    if (answer != kAnswerYes) {
+        // The changes are given up: the rows show the job's values, and
+        // nothing is asked again.
+        for (int row = first; row < LoadedCount(); ++row)
+            if (RowEdited(row)) ReloadRow(row);
+        return true;
+    }
+    std::vector<int> refused;
+    const int loaded = LoadedCount();
+    for (int row = first; row < loaded; ++row) {
+        if (!RowEdited(row)) continue;
+        const int stored = StoreEditedRow(row);
+        if (stored == 0) return false;
+        if (stored < 0) refused.push_back(row);
+    }
+    TellRefusedRows(refused);
+    return true;
+}
+
+void CGridEntry::TellRefusedRows(const std::vector<int>& rows) {
+    if (rows.empty()) return;
+    std::string list;
+    for (int row : rows) list += (list.empty() ? "" : ", ") + Format("%d", row + 1);
+    Messages().MessageBox(Format(rows.size() == 1 ? "Row %s Not Updated !" : "Rows %s Not Updated !",
+                                 list.c_str()),
+                          "Warning", MsgButtons::Ok, MsgIcon::None);
+}
+
+bool CGridEntry::RedirectTyping() {
+    const int first = LoadedCount();
+    if (m_grid.GetCurrentRow() <= first || first >= m_grid.GetNumberRows()) return false;
+    Messages().Beep();
+    Frame().SetStatusText(0, Format("The next line goes in row %d !", first + 1));
+    GoTo(m_col.from, first);
+    return true;
 }
 
 void CGridEntry::SortRows(int col) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/GridEngine.h"
 
@@ -119,11 +120,48 @@ public:
     virtual int PrintLastColumn() const { return kColDistance; }
     // Whether the grid takes typed or pasted text at all.
     bool TakesTyping() const { return m_mode != kGridModeReadOnly; }
+    // Whether Delete deletes rows in this grid.
+    virtual bool DeletesRows() const { return m_mode != kGridModeReadOnly; }
+
+    // ---- What the surveyor changed. Each stored row keeps the texts it
+    // showed when it was loaded or last stored: only a row whose texts
+    // differ from those holds a change of the surveyor's, and only the
+    // cells that differ are written into the job. A row showing an older
+    // copy of its line or station therefore never writes it back.
+    bool RowEdited(int row) const;
+    // True also for a row whose loaded texts are not known.
+    bool CellEdited(int col, int row) const;
+    // The first stored row changed and not stored yet, -1 when none.
+    int FirstUnstoredRow() const;
+    // Stores a changed stored row without moving on: 1 stored (or nothing
+    // to store), 0 refused by a check (told, the cursor on the cell), -1
+    // refused by the job (the row shows the job's values again).
+    virtual int StoreEditedRow(int row) {
+        (void)row;
+        return 1;
+    }
+    // Shows one stored row again as the job holds it now: false when the
+    // row holds nothing stored.
+    virtual bool ReloadRow(int row) {
+        (void)row;
+        return false;
+    }
+    // Every stored row the surveyor has not changed shows the job's values
+    // again (another window or a dialog may have changed them).
+    void ReloadRows();
+    // Closing the window: a changed row not stored yet is asked about,
+    // "Save changes to row %d ?" with Yes, No and Cancel. False on Cancel,
+    // or when a row to save was refused (the cursor is on the cell).
+    bool QueryClose();
+    // The Delete key and the Delete command: the row double-clicked, else
+    // the current row, deleted after "Delete Row %d ?" is answered Yes.
+    void DeleteAsked();
 
     // ---- Notifications of the grid.
     void OnCellChange(int oldCol, int newCol, int oldRow, int newRow) override;
     void OnHitBottom(int rowCount, int rowsPast, int rowsFound) override;
     void OnLClicked(int col, int row, bool down) override;
+    void OnSideHeadingClicked(int row) override;
     void OnDClicked(int col, int row) override;
     void OnTopHeadingClicked(int col, bool down) override;
     void OnTopHeadingDClicked(int col) override;
@@ -189,6 +227,24 @@ public:
 protected:
     EntryColumns m_col;
 
+    // The texts a stored row shows now become its loaded texts.
+    void NoteRowLoaded(int row);
+    // Rows from `row` on hold nothing stored.
+    void ForgetRowsFrom(int row);
+    // A grid row was deleted: the rows below move up.
+    void ForgetRow(int row);
+    // Typing in a row below the first empty one: the cursor goes to that
+    // row's first cell and the status bar says so. True when it did.
+    bool RedirectTyping();
+    // "Row %d Not Updated !" for the rows the job refused (counted from 0).
+    static void TellRefusedRows(const std::vector<int>& rows);
+    // Home, End, the page keys, Shift+Tab and a row heading move the
+    // cursor without the cell's rules.
+    uint8_t m_jumpMove = 0;
+    // The row being stored into its object, -1 outside a store: its cells
+    // tell which fields the surveyor changed.
+    int m_savingRow = -1;
+
     // Tells what is wrong with a cell of a row being checked and moves
     // there: 0 for the row check to answer.
     int RefuseCell(int row, int col, const char* text, const char* caption, bool markError);
@@ -247,6 +303,8 @@ private:
     void CommitDistance(int oldCol, int oldRow, int row);
 
     bool m_moving = false;
+    // Per stored row, the texts of its cells as loaded; empty when unknown.
+    std::vector<std::vector<std::string>> m_loadedTexts;
     // The store the field book was attached from, and the book's name:
     // a window may close after its job's store is gone.
     MapObj* m_fieldBookStore = nullptr;

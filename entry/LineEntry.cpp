@@ -89,11 +89,22 @@ int CLineEntry::SaveRow(int row) {
             TellLineMissing();
             return 0;
         }
-        if (RowMatchesLine(*it->second)) {
+        // A row as it was loaded holds nothing of the surveyor's to store,
+        // whatever the job holds now.
+        if (!RowEdited(row) || RowMatchesLine(*it->second)) {
+            NoteRowLoaded(row);
             GoTo(m_col.from, row + 1);
             return 0;
         }
-        if (UpdateExistingLine(*it->second) == 1) return 1;
+        m_savingRow = row;
+        const int updated = UpdateExistingLine(*it->second);
+        m_savingRow = -1;
+        if (updated == 1) {
+            NoteRowLoaded(row);
+            return 1;
+        }
+        // Refused: the row shows what the job keeps.
+        ReloadRow(row);
         GoTo(m_col.from, row);
         return 0;
     }
@@ -102,10 +113,49 @@ int CLineEntry::SaveRow(int row) {
 
 int CLineEntry::SaveNewRow(int row) {
     NoteNewRow(false);
-    if (CreateLine(row) == 1) return 1;
+    if (CreateLine(row) == 1) {
+        NoteRowLoaded(row);
+        return 1;
+    }
     NoteNewRow(true);
     GoTo(m_col.from, row);
     return 0;
+}
+
+int CLineEntry::StoreEditedRow(int row) {
+    if (m_mode == kGridModeReadOnly) return 1;
+    if (!ValidateRow(row)) return 0;
+    const auto it = m_lines.find(m_lineId);
+    if (it == m_lines.end() || !it->second) {
+        TellLineMissing();
+        return 0;
+    }
+    if (!RowMatchesLine(*it->second)) {
+        // The cursor stays where the surveyor put it: no cell change of
+        // the grid's own follows to take up a skip.
+        const uint8_t skip = m_skip;
+        m_savingRow = row;
+        const int updated = UpdateExistingLine(*it->second);
+        m_savingRow = -1;
+        m_skip = skip;
+        if (updated != 1) {
+            ReloadRow(row);
+            return -1;
+        }
+    }
+    NoteRowLoaded(row);
+    return 1;
+}
+
+bool CLineEntry::ReloadRow(int row) {
+    if (row < 0 || row >= LoadedCount()) return false;
+    const auto it = m_lines.find(m_grid.GetCellInt(LineIdColumn(), row));
+    if (it == m_lines.end() || !it->second) return false;
+    ReadLineIntoBuffer(*it->second);
+    WriteRow(row);
+    NoteRowLoaded(row);
+    m_grid.RedrawRow(row);
+    return true;
 }
 
 int CLineEntry::RowMatchesLine(const ReducedLine& line) {
@@ -151,11 +201,18 @@ int CLineEntry::UpdateExistingLine(ReducedLine& line) {
     const Angle oldBearing = line.GetBearing();
     const Length oldDistance = line.GetDistance();
 
-    line.SetFromStationText(m_from);
-    line.SetToStationText(m_to);
+    // Only the cells the surveyor changed are written: the others may show
+    // an older copy of the line.
+    const int row = m_savingRow;
+    if (CellEdited(m_col.from, row) || CellEdited(m_col.to, row)) {
+        line.SetFromStationText(m_from);
+        line.SetToStationText(m_to);
+    }
     // Values the user left as shown keep their digits and unit.
-    if (!BearingUnchanged(line)) line.SetBearing(m_bearing, kAnglePacked);
-    if (!DistanceUnchanged(line)) line.SetDistance(m_distance, job->GetDistanceUnit());
+    if (CellEdited(m_col.bearing, row) && !BearingUnchanged(line))
+        line.SetBearing(m_bearing, kAnglePacked);
+    if (CellEdited(m_col.distance, row) && !DistanceUnchanged(line))
+        line.SetDistance(m_distance, job->GetDistanceUnit());
     line.SetKind(m_lineKind);
     line.SetFieldBook(m_fieldBook);
     const int16_t result = line.UpdateInJob();
@@ -191,6 +248,7 @@ void CLineEntry::DeleteSelectedRow() {
     if (m_grid.GetCellText(LineIdColumn(), m_pickedRow, text) != kDone) return;
     const int number = m_grid.GetCellInt(LineIdColumn(), m_pickedRow);
     m_grid.DeleteRow(m_pickedRow);
+    ForgetRow(m_pickedRow);
     m_grid.ClearSelections();
     if (number == 0 && m_pickedRow >= LoadedCount()) {
         m_pickedRow = -2;
@@ -219,8 +277,10 @@ void CLineEntry::Refresh() {
     for (const auto& [number, line] : m_lines) {
         if (!line) continue;
         ReadLineIntoBuffer(*line);
-        WriteRow(row++);
+        WriteRow(row);
+        NoteRowLoaded(row++);
     }
+    ForgetRowsFrom(row);
     m_lastColumn = 0;
     m_currentRow = row - 1;
     if (!m_started)
@@ -258,6 +318,7 @@ void CLineEntry::SortByColumn(int column) {
         for (; i < keyed.size() && keyed[i].first == key; ++i) group.push_back(keyed[i].line);
         WriteSortedGroup(group, nextRow);
     }
+    ForgetRowsFrom(nextRow);
     ClearRowsFrom(nextRow);
     m_grid.RedrawAll();
     GoTo(m_col.from, nextRow);
@@ -266,19 +327,24 @@ void CLineEntry::SortByColumn(int column) {
 void CLineEntry::WriteSortedGroup(const std::vector<ReducedLine*>& items, int& nextRow) {
     for (ReducedLine* line : items) {
         ReadLineIntoBuffer(*line);
-        WriteRow(nextRow++);
+        WriteRow(nextRow);
+        NoteRowLoaded(nextRow++);
     }
 }
 
 void CLineEntry::UpdateLines() {
     if (m_mode == kGridModeReadOnly) return;
-    const int loaded = LoadedCount();
-    for (int row = 0; row < loaded; ++row) {
-        if (!ValidateRow(row)) return;
-        const auto it = m_lines.find(m_lineId);
-        if (it == m_lines.end() || !it->second) return;
-        if (!RowMatchesLine(*it->second) && UpdateExistingLine(*it->second) != 1) return;
+    // Only rows the surveyor changed in this window are written; a row the
+    // job refuses shows the job's values again and the update goes on.
+    std::vector<int> refused;
+    for (int row = 0; row < LoadedCount(); ++row) {
+        if (!RowEdited(row)) continue;
+        const int stored = StoreEditedRow(row);
+        if (stored == 0) return;
+        if (stored < 0) refused.push_back(row);
     }
+    TellRefusedRows(refused);
+    ReloadRows();
 }
 
 void CLineEntry::ChangeFieldBookNumber() {

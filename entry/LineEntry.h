@@ -39,6 +39,8 @@ public:
     void SortByColumn(int column) override;
     void WriteSortedGroup(const std::vector<ReducedLine*>& items, int& nextRow) override;
     void UpdateLines() override;
+    int StoreEditedRow(int row) override;
+    bool ReloadRow(int row) override;
     // Writes the row buffer into a stored line: 1 when done.
     virtual int UpdateExistingLine(ReducedLine& line);
 

@@ -199,6 +199,8 @@ int CPOEntry::UpdateExistingLine(ReducedLine& line) {
     // dropped when the line moved to a new pair); the CP number only once
     // the job took the line.
     if (CLineEntry::UpdateExistingLine(line) != 1) return 0;
+    // The CP number changes only when the surveyor changed it here.
+    if (!CellEdited(kPOColCpNumber, m_savingRow)) return 1;
     std::string name = m_cpNumber;
     line.SetFieldBookByName(name);
     return 1;
@@ -210,8 +212,10 @@ void CPOEntry::Refresh() {
     for (const auto& [number, line] : m_lines) {
         if (!line) continue;
         ReadLineIntoBuffer(*line);
-        WriteRow(row++);
+        WriteRow(row);
+        NoteRowLoaded(row++);
     }
+    ForgetRowsFrom(row);
     m_grid.RedrawAll();
     // The last line but one, then the top; with fewer than two lines the
     // first move has no row to go to.
@@ -336,7 +340,7 @@ void CPOEntry::OnLClicked(int col, int, bool down) {
 
 void CPOEntry::OnCharDown(unsigned char ch) {
     // Typing reaches the stored rows and the first row below them.
-    if (m_grid.GetCurrentRow() > LoadedCount() || m_grid.GetCurrentCol() == kPOColLineId) return;
+    if (RedirectTyping() || m_grid.GetCurrentCol() == kPOColLineId) return;
     m_grid.StartEdit(ch);
     m_typing = 1;
 }

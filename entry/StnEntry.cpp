@@ -125,8 +125,10 @@ void CStnEntry::FillRows() {
     int row = 0;
     for (const auto& [key, station] : keyed) {
         ReadStationIntoBuffer(*station);
-        WriteRow(row++);
+        WriteRow(row);
+        NoteRowLoaded(row++);
     }
+    ForgetRowsFrom(row);
 }
 
 void CStnEntry::Refresh() {
@@ -219,11 +221,48 @@ int CStnEntry::SaveRow(int row) {
         m_grid.QuickSetText(kStnColName, row, m_name);
         return 0;
     }
-    if (RowMatchesStation(*it->second)) {
+    // A row as it was loaded holds nothing of the surveyor's to store.
+    if (!RowEdited(row) || RowMatchesStation(*it->second)) {
+        NoteRowLoaded(row);
         GoTo(kStnColName, row + 1);
         return 1;
     }
-    return UpdateStation(*it->second);
+    KeepUnchangedParts(row, *it->second);
+    const int updated = RowMatchesStation(*it->second) ? 1 : UpdateStation(*it->second);
+    NoteRowLoaded(row);
+    return updated;
+}
+
+void CStnEntry::KeepUnchangedParts(int row, const Station& station) {
+    Marker* mark = station.GetMarker();
+    if (!CellEdited(kStnColMark, row)) m_markCode = mark ? mark->GetCode() : 0;
+    if (!CellEdited(kStnColStones, row)) {
+        m_upper.clear();
+        m_lower.clear();
+        if (mark) mark->GetNumbers(m_upper, m_lower);
+    }
+}
+
+int CStnEntry::StoreEditedRow(int row) {
+    if (!ValidateRow(row)) return 0;
+    const auto it = m_stations.find(m_name);
+    if (it == m_stations.end() || !it->second) return 0;
+    if (!RowMatchesStation(*it->second)) {
+        KeepUnchangedParts(row, *it->second);
+        if (!RowMatchesStation(*it->second)) UpdateStation(*it->second);
+    }
+    NoteRowLoaded(row);
+    return 1;
+}
+
+bool CStnEntry::ReloadRow(int row) {
+    Station* station = RowStation(row);
+    if (!station) return false;
+    ReadStationIntoBuffer(*station);
+    WriteRow(row);
+    NoteRowLoaded(row);
+    m_grid.RedrawRow(row);
+    return true;
 }
 
 int CStnEntry::RowMatchesStation(const Station& station) const {
@@ -248,13 +287,11 @@ int CStnEntry::UpdateStation(Station& station) {
 }
 
 void CStnEntry::UpdateLines() {
-    const int count = LoadedCount();
-    for (int row = 0; row < count; ++row) {
-        if (!ValidateRow(row)) return;
-        const auto it = m_stations.find(m_name);
-        if (it == m_stations.end() || !it->second) return;
-        if (!RowMatchesStation(*it->second) && UpdateStation(*it->second) != 1) return;
-    }
+    // Only the rows the surveyor changed in this window are written.
+    const int count = std::min(LoadedCount(), m_grid.GetNumberRows());
+    for (int row = 0; row < count; ++row)
+        if (RowEdited(row) && !StoreEditedRow(row)) return;
+    ReloadRows();
 }
 
 void CStnEntry::PrintLines() {

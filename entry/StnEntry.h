@@ -48,6 +48,9 @@ public:
     // Column 0 into the buffer's name; 0 when unreadable or empty.
     int ReadStationIds(int which, int row) override;
     void UpdateLines() override;
+    int StoreEditedRow(int row) override;
+    bool ReloadRow(int row) override;
+    bool DeletesRows() const override { return false; }
     void ApplyMenuMark() override;
     int ColourRow() const override { return 2; }
 
@@ -87,6 +90,9 @@ private:
     // the text is what the grid showed for it. False for an unknown text.
     bool MarkCodeOfCell(const std::string& text, const Station* station, int16_t& code) const;
     void CommitMarkCell(int row);
+    // The parts of the buffer whose cells the surveyor did not change take
+    // the station's own mark: the cells may show an older copy.
+    void KeepUnchangedParts(int row, const Station& station);
     bool CheckStones(int row);
 
     std::map<std::string, Station*> m_stations;

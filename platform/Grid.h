@@ -38,6 +38,9 @@ enum GridKey : int {
     kGridKeyBackspace,
     kGridKeyF12,
     kGridKeyOther,
+    // Shift+Tab: back one shown cell, to the end of the row above from the
+    // first.
+    kGridKeyBackTab,
 };
 
 // Where a mouse event or popup happened.
@@ -75,10 +78,14 @@ public:
         (void)rowCount, (void)rowsPast, (void)rowsFound;
     }
     virtual void OnLClicked(int col, int row, bool down) { (void)col, (void)row, (void)down; }
+    // A press on a row's heading, before the cursor goes to the row's
+    // first shown cell.
+    virtual void OnSideHeadingClicked(int row) { (void)row; }
     virtual void OnDClicked(int col, int row) { (void)col, (void)row; }
     virtual void OnTopHeadingClicked(int col, bool down) { (void)col, (void)down; }
     virtual void OnTopHeadingDClicked(int col) { (void)col; }
-    // Arrow keys only when they move the current cell.
+    // Arrow, page, Home, End and Shift+Tab keys only when they move the
+    // current cell.
     virtual void OnKeyDown(int key) { (void)key; }
     // A printable character typed with no editor open.
     virtual void OnCharDown(unsigned char ch) { (void)ch; }

@@ -471,16 +471,41 @@ bool GridEngine::ArrowTarget(int key, int& col, int& row) {
     return InGrid(col, row);
 }
 
-void GridEngine::MoveRows(int delta) {
+void GridEngine::JumpRows(int key) {
     if (m_rows == 0) return;
-    const bool down = delta > 0;
-    if (down && m_row >= m_rows - 1) {
-        const int before = m_rows;
-        if (m_listener) m_listener->OnHitBottom(m_rows, delta, 0);
-        if (m_rows <= before) return;
+    int target = m_row;
+    switch (key) {
+        case kGridKeyHome: target = 0; break;
+        case kGridKeyEnd: target = m_rows - 1; break;
+        case kGridKeyPageUp: target = m_row - m_visibleRows; break;
+        case kGridKeyPageDown:
+            if (m_row >= m_rows - 1) {
+                const int before = m_rows;
+                if (m_listener) m_listener->OnHitBottom(m_rows, m_visibleRows, 0);
+                if (m_rows <= before) return;
+            }
+            target = m_row + m_visibleRows;
+            break;
+        default: return;
     }
-    int target = std::clamp(m_row + delta, 0, m_rows - 1);
+    target = std::clamp(target, 0, m_rows - 1);
+    if (target == m_row) return;
+    if (m_listener) m_listener->OnKeyDown(key);
     MoveTo(m_col, target);
+}
+
+void GridEngine::BackTab() {
+    if (m_rows == 0 || m_cols == 0) return;
+    int col = NextVisibleCol(m_col, -1);
+    int row = m_row;
+    if (col < 0) {
+        if (m_row == 0) return;
+        col = NextVisibleCol(m_cols, -1);
+        row = m_row - 1;
+    }
+    if (col < 0) return;
+    if (m_listener) m_listener->OnKeyDown(kGridKeyBackTab);
+    MoveTo(col, row);
 }
 
 void GridEngine::EnterOrTab() {
@@ -520,7 +545,17 @@ void GridEngine::UserKey(int key) {
     }
     const bool rowMove = key == kGridKeyUp || key == kGridKeyDown || key == kGridKeyPageUp ||
                          key == kGridKeyPageDown;
-    if (rowMove) CommitEdit();
+    // F12 stores what the grid shows, the open cell's text included.
+    if (rowMove || key == kGridKeyF12) CommitEdit();
+    if (key == kGridKeyPageUp || key == kGridKeyPageDown || key == kGridKeyHome ||
+        key == kGridKeyEnd) {
+        JumpRows(key);
+        return;
+    }
+    if (key == kGridKeyBackTab) {
+        BackTab();
+        return;
+    }
     const bool arrow = key == kGridKeyUp || key == kGridKeyDown || key == kGridKeyLeft ||
                        key == kGridKeyRight;
     if (arrow) {
@@ -536,14 +571,6 @@ void GridEngine::UserKey(int key) {
     switch (key) {
         case kGridKeyEnter:
         case kGridKeyTab: EnterOrTab(); break;
-        case kGridKeyPageUp: MoveRows(-m_visibleRows); break;
-        case kGridKeyPageDown: MoveRows(m_visibleRows); break;
-        case kGridKeyHome:
-            if (m_rows > 0) MoveTo(m_col, 0);
-            break;
-        case kGridKeyEnd:
-            if (m_rows > 0) MoveTo(m_col, m_rows - 1);
-            break;
         default: break;
     }
 }
@@ -560,6 +587,17 @@ void GridEngine::UserPress(int col, int row) {
     const GridSection section = SectionOf(col, row);
     if (section == kGridTopHeading) {
         if (m_listener) m_listener->OnTopHeadingClicked(col, true);
+        return;
+    }
+    if (section == kGridSideHeading) {
+        // A row's heading takes the cursor to the row's first shown cell.
+        const int first = IsColHidden(0) ? NextVisibleCol(0, 1) : 0;
+        if (first < 0) return;
+        if (m_listener) m_listener->OnSideHeadingClicked(row);
+        if (first != m_col || row != m_row) {
+            CommitEdit();
+            MoveTo(first, row);
+        }
         return;
     }
     if (section != kGridArea) return;

@@ -115,7 +115,12 @@ private:
     void DropEdit();
     // The move rules: can-move, move, cell change. kDone when moved.
     int MoveTo(int col, int row);
-    void MoveRows(int delta);
+    // Page Up, Page Down, Home and End: told to the owner only when the
+    // cursor moves.
+    void JumpRows(int key);
+    // Shift+Tab: the shown cell before the current one, or the last shown
+    // cell of the row above.
+    void BackTab();
     // The next shown column from `col` in direction `step` (1 or -1); -1
     // when there is none.
     int NextVisibleCol(int col, int step) const;

@@ -32,6 +32,10 @@ public:
     virtual void SetActiveTitle(const std::string& title) = 0;
     // Closes every document window without asking.
     virtual void CloseAllDocuments() = 0;
+    // Asks every window holding work not yet stored in the job whether to
+    // store it (before the job is saved and its windows closed): false
+    // when one is to stay open.
+    virtual bool QueryCloseWindows() { return true; }
     // The children, starting at the active one and following the
     // next-window order.
     virtual std::vector<ChildWindowInfo> Children() const = 0;

@@ -1,5 +1,7 @@
 #include "shell/ChildFrame.h"
 
+#include <QCloseEvent>
+
 #include "platform/qt/QtText.h"
 
 CChildFrame::CChildFrame(int16_t kind, int resource, const std::string& title)
@@ -16,3 +18,11 @@ CChildFrame::~CChildFrame() {
 }
 
 CommandTarget* CChildFrame::ViewTarget() const { return dynamic_cast<CommandTarget*>(widget()); }
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (!QueryClose()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}

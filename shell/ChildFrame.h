@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,13 @@ public:
     // The view of a drawing window, null for other windows.
     ActiveDrawingView* DrawingView() const { return m_drawingView; }
     void SetDrawingView(ActiveDrawingView* view) { m_drawingView = view; }
+    // Asked before the window closes: false keeps it open. Unset, the
+    // window closes without asking.
+    std::function<bool()> m_queryClose;
+    bool QueryClose() { return !m_queryClose || m_queryClose(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     int16_t m_kind;

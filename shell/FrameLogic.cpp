@@ -55,6 +55,9 @@ int16_t FrameLogic::CloseForExit() {
         DeleteStore();
         return kDone;
     }
+    // A row changed in a grid and not stored yet is asked about before
+    // the job is saved.
+    if (!Windows().QueryCloseWindows()) return kFailed;
     Frame().SetStatusText(0, "Saving File...Please Wait !!");
     ExitAnswer answer;
     if (workspace.GetSerializationMode() != kSerializeWholeJob)

@@ -173,6 +173,9 @@ void JobCommands::CheckPlanStampFormat() {
 bool JobCommands::CloseOpenJob() {
     Workspace& workspace = theWorkspace();
     if (workspace.GetJobOpenFlag() > 0) {
+        // A row changed in a grid and not stored yet is asked about before
+        // the job is saved.
+        if (!Windows().QueryCloseWindows()) return false;
         if (!workspace.HoldsWholeJob()) {
             // Written, it would replace the job file by a part of the job.
             workspace.DiscardJob();
@@ -396,6 +399,9 @@ void JobCommands::OnJobSaveAs() {
     std::string folder = PrepareJobFolder(form);
     if (folder.empty()) return;
 
+    // A row changed in a grid is asked about first: a Cancel is no failed
+    // save.
+    if (!Windows().QueryCloseWindows()) return;
     Frame().KillAutoSaveTimer();
     if (!CloseOpenJob()) {
         // The job's own file could not be written (its folder may have

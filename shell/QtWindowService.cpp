@@ -63,6 +63,15 @@ void QtWindowService::CloseAllDocuments() {
     emit m_area->subWindowActivated(nullptr);
 }
 
+bool QtWindowService::QueryCloseWindows() {
+    for (CChildFrame* child : ChildFrames()) {
+        if (!child->m_queryClose) continue;
+        if (m_area) m_area->setActiveSubWindow(child);
+        if (!child->QueryClose()) return false;
+    }
+    return true;
+}
+
 std::vector<CChildFrame*> QtWindowService::ChildFrames() const {
     std::vector<CChildFrame*> children;
     if (!m_area) return children;

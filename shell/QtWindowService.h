@@ -17,6 +17,7 @@ public:
     void OpenWindow(int16_t kind, int resource, const std::string& title) override;
     void SetActiveTitle(const std::string& title) override;
     void CloseAllDocuments() override;
+    bool QueryCloseWindows() override;
     std::vector<ChildWindowInfo> Children() const override;
     void ActivateChild(size_t index) override;
     void ShowMainMaximised() override;

@@ -40,7 +40,11 @@ CFBView::CFBView(QWidget* parent) : QWidget(parent) {
     }
     // Find opens "Line Attributes" on the job, as Query Line does.
     for (int id : {int(kCmdEntryFind), int(kCmdEntryFindAlt)}) {
-        m_commandMap.On(id, [] { TheFrameToolDialogs().RunLineAttributes(); });
+        m_commandMap.On(id, [this] {
+            TheFrameToolDialogs().RunLineAttributes();
+            // The dialog may have changed lines this window shows.
+            m_logic->OnActivated();
+        });
         m_commandMap.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(TheFrameToolDialogs().Available(kCmdQueryLine)); });
     }
 }
@@ -70,7 +74,15 @@ void CFBView::resizeEvent(QResizeEvent* e) {
 void RegisterDataEntryWindow() {
     for (int16_t kind : {int16_t(kKindDataEntry), int16_t(kKindPoLineEntry)}) {
         WindowKindViews views;
-        views.view = [](CChildFrame&) -> QWidget* { return new CFBView; };
+        views.view = [](CChildFrame& child) -> QWidget* {
+            auto* view = new CFBView;
+            // Another window or dialog may have changed what it shows; a
+            // row changed and not stored is asked about on closing.
+            QObject::connect(&child, &QMdiSubWindow::aboutToActivate, view,
+                             [view] { view->Logic().OnActivated(); });
+            child.m_queryClose = [view] { return view->Logic().QueryClose(); };
+            return view;
+        };
         views.menu = &DataEntryMenu180();
         views.altResource = kResDataEntry23;
         views.altMenu = &DataEntryMenu136();

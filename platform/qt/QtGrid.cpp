@@ -131,6 +131,7 @@ int QtGrid::MapKey(int qtKey) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return kGridKeyEnter;
         case Qt::Key_Tab: return kGridKeyTab;
+        case Qt::Key_Backtab: return kGridKeyBackTab;
         case Qt::Key_Escape: return kGridKeyEscape;
         case Qt::Key_Up: return kGridKeyUp;
         case Qt::Key_Down: return kGridKeyDown;
@@ -340,10 +341,10 @@ bool QtGrid::eventFilter(QObject* watched, QEvent* e) {
             case kGridKeyUp:
             case kGridKeyDown:
             case kGridKeyPageUp:
-            case kGridKeyPageDown: m_engine.UserKey(key); return true;
+            case kGridKeyPageDown:
+            case kGridKeyBackTab: m_engine.UserKey(key); return true;
             default: break;
         }
-        if (k->key() == Qt::Key_Backtab) return true;
     }
     return QTableView::eventFilter(watched, e);
 }

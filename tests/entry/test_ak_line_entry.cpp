@@ -333,7 +333,7 @@ TEST_F(AkLineEntryTest, AnUnchangedComputedValueKeepsItsDigitsAndUnitAndAChanged
 
 TEST_F(AkLineEntryTest, LeavingAComputedReferenceForAnotherRowStoresTheRowLeft) {
     ReducedLine* first = AddRefLine("3", "4", 20.0, 6.0, kLineDirectComputed);
-    ReducedLine* third = AddRefLine("7", "8", 40.0, 8.0, kLineDirectComputed, "low");
+    ReducedLine* third = AddRefLine("7", "8", 40.0, 8.0, kLineDirectComputed, "old");
     AddRefLine("5", "6", 30.0, 7.0, kLineDirectComputed);
     OpenComp(m_compGrid);
     m_compGrid.QuickSetText(4, 1, "low");
@@ -344,7 +344,7 @@ TEST_F(AkLineEntryTest, LeavingAComputedReferenceForAnotherRowStoresTheRowLeft) 
     EXPECT_EQ(first->GetFieldBook()->GetName(), "R0");
     EXPECT_EQ(first->GetDistance().GetValue(), 9.0);
     EXPECT_EQ(CellOf(m_compGrid, 4, 1), "low");
-    EXPECT_EQ(third->GetFieldBook()->GetName(), "low");
+    EXPECT_EQ(third->GetFieldBook()->GetName(), "old");
     // Leaving row 1's reference stores it too; an empty reference then
     // takes the last one stored and the cursor stays.
     m_compGrid.QuickSetText(4, 2, "");
@@ -414,9 +414,11 @@ TEST_F(AkLineEntryTest, AComputedReferenceLeftByAClickSendsTheTypingWhereTheUser
 }
 
 TEST_F(AkLineEntryTest, UpdateStoresEveryComputedRowInUpperCase) {
-    AddRefLine("3", "4", 20.0, 6.0, kLineDirectComputed, "a1");
-    AddRefLine("5", "6", 30.0, 7.0, kLineConnection, "b2");
+    AddRefLine("3", "4", 20.0, 6.0, kLineDirectComputed, "R");
+    AddRefLine("5", "6", 30.0, 7.0, kLineConnection, "R");
     OpenComp(m_compGrid);
+    m_compGrid.QuickSetText(4, 0, "a1");
+    m_compGrid.QuickSetText(4, 1, "b2");
     m_comp->UpdateLines();
     EXPECT_EQ(CellOf(m_compGrid, 4, 0), "A1");
     EXPECT_EQ(CellOf(m_compGrid, 4, 1), "B2");

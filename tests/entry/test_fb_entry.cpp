@@ -584,7 +584,11 @@ TEST_F(FBEntryTest, ADeletionLeavesNoRowPickedForTheDeleteKey) {
     m_grid.DoubleClick(0, 0);
     EXPECT_EQ(Fb().LoadedCount(), 2);
     EXPECT_EQ(Fb().GetPickedRow(), -2);
+    // Delete asks about the row of the cursor; No keeps it.
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo};
     m_grid.PressKey(kGridKeyDelete);
+    EXPECT_EQ(m_messages.Texts().size(), 1u);
     EXPECT_EQ(Fb().LoadedCount(), 2);
     EXPECT_NE(m_store->FindLine("2", "3"), nullptr);
     // A row never stored: only the grid row goes.

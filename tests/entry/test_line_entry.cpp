@@ -257,14 +257,17 @@ TEST_F(LineEntryTest, DoubleClickDeletesAfterTwoYesAnswers) {
         EXPECT_EQ(m_frame.m_panes[0], c.deleted ? "Line Deleted" : "Row 2 selected");
         EXPECT_EQ(m_messages.Texts().front(), "Delete Row 2 ?");
         EXPECT_EQ(m_entry->LoadedCount(), c.deleted ? 1 : 2);
-        EXPECT_EQ(m_entry->GetPickedRow(), c.deleted ? -2 : 1);
+        // A row kept is forgotten.
+        EXPECT_EQ(m_entry->GetPickedRow(), -2);
     }
-    // After a No the Delete key deletes the picked row unasked.
+    // The Delete key asks about the current row before deleting it.
     const ReducedLine* line = m_store->FindLine("2", "3");
     const size_t deleted = m_store->GetDeletedLineCount();
+    m_grid.GotoCell(1, 1);
     m_messages.m_calls.clear();
+    m_messages.m_answers = {kYes};
     m_grid.PressKey(kGridKeyDelete);
-    EXPECT_TRUE(m_messages.Texts().empty());
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Delete Row 2 ?"});
     EXPECT_EQ(m_entry->LoadedCount(), 1);
     EXPECT_EQ(m_store->FindLine("2", "3"), nullptr);
     EXPECT_EQ(line->GetKind(), kLineNotValid);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -36,6 +37,8 @@
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "model/Workspace.h"
 #include "output/ReportFiles.h"
 #include "platform/Launcher.h"
@@ -458,4 +461,94 @@ TEST(DataEntryWindow, TheFieldBookGridOnTheSampleJob) {
         EXPECT_EQ(listing.find("FB102"), std::string::npos);
     });
     SetLauncher(nullptr);
+}
+
+namespace {
+
+void ClickCell(QtGrid& grid, int col, int row) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(col, row).center());
+}
+
+void TypeText(QtGrid& grid, const char* text) {
+    for (const char* p = text; *p; ++p) QTest::keyClicks(grid.FocusTarget(), QString(QChar(*p)));
+}
+
+}  // namespace
+
+// What a stored row of the field-book window writes, on the sample job with
+// real keys and clicks: a mark set in All Stations is not written back by
+// F12 in FB101's window, which shows it once active again; an edit left with
+// a click or an arrow is stored; a row's number takes the cursor to its
+// first cell; closing with a changed row asks to save it.
+TEST(DataEntryWindow, AStoredRowWritesOnlyWhatWasTypedInItsWindow) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace&) {
+        FakeMessageService messages;
+        ModalScript pick([](QDialog& dialog) {
+            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+            fieldBooks.NameEdit()->setText(QStringLiteral("FB101"));
+            fieldBooks.OnOpen();
+        });
+        frame.RunCommand(kCmdSurveyedLine);
+        ASSERT_TRUE(pick.m_ran);
+        CChildFrame* book = frame.WindowsService().ActiveChild();
+        ASSERT_NE(book, nullptr);
+        book->showMaximized();
+        QApplication::processEvents();
+        QtGrid& grid = *ActiveEntryView(frame)->GridWidget();
+        const int loaded = ActiveEntryView(frame)->Logic().Grid()->LoadedCount();
+        ASSERT_EQ(FBRowText(grid, 0), "1|BKB||2|PB|12| 45.5520|117.083|");
+
+        // All Stations: station 2 becomes PB 7/8.
+        QtGrid* stations = OpenEntryFromMenu(frame, kCmdAllStations, "All Station Marker Type ");
+        ASSERT_NE(stations, nullptr);
+        int row = 0;
+        while (row < stations->Surface().GetNumberRows() && CellText(*stations, 0, row) != "2") ++row;
+        ASSERT_LT(row, stations->Surface().GetNumberRows());
+        ClickCell(*stations, 1, row);
+        TypeEntryCells(*stations, {"pb", "7/8"});
+        Station* two = theMapObj()->FindStation("2");
+        ASSERT_NE(two, nullptr);
+        EXPECT_EQ(two->GetMarker()->GetLowerNumber(), "8");
+
+        // Back in FB101: the row shows the job's mark; F12 leaves it.
+        ASSERT_TRUE(frame.ActivateChildByTitle("Surveyed Line Entry FB101"));
+        QApplication::processEvents();
+        EXPECT_EQ(CellText(grid, 5, 0), "7/8");
+        ClickCell(grid, 7, 0);
+        QTest::keyClick(grid.FocusTarget(), Qt::Key_F12);
+        EXPECT_EQ(two->GetMarker()->GetUpperNumber(), "7");
+        EXPECT_EQ(two->GetMarker()->GetLowerNumber(), "8");
+
+        // An edit left with a click, then one left with an arrow.
+        ReducedLine* first = theMapObj()->FindLine("1", "2");
+        ReducedLine* second = theMapObj()->FindLine("2", "3");
+        ASSERT_TRUE(first && second);
+        ClickCell(grid, 6, 0);
+        TypeEntryCells(grid, {"90.3010"});
+        ClickCell(grid, 0, 2);
+        EXPECT_DOUBLE_EQ(first->GetBearing().GetValue(), 90.3010);
+        ClickCell(grid, 6, 1);
+        TypeText(grid, "281.5800");
+        QTest::keyClick(grid.FocusTarget(), Qt::Key_Up);
+        EXPECT_DOUBLE_EQ(second->GetBearing().GetValue(), 281.5800);
+
+        // A row's number: the cursor goes to its first cell.
+        QHeaderView* numbers = grid.verticalHeader();
+        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {},
+                          QPoint(numbers->width() / 2,
+                                 numbers->sectionViewportPosition(loaded) + numbers->sectionSize(loaded) / 2));
+        EXPECT_EQ(grid.Surface().GetCurrentCol(), 0);
+        EXPECT_EQ(grid.Surface().GetCurrentRow(), loaded);
+
+        // Closing with a changed row asks; Yes stores it.
+        ClickCell(grid, 7, 1);
+        TypeText(grid, "99.5");
+        messages.m_calls.clear();
+        messages.m_answers = {kAnswerYes};
+        book->close();
+        QApplication::processEvents();
+        ASSERT_FALSE(messages.m_calls.empty());
+        EXPECT_EQ(messages.m_calls.front().text, "Save changes to row 2 ?");
+        EXPECT_DOUBLE_EQ(second->GetDistance().GetValue(), 99.5);
+    });
 }

@@ -43,6 +43,7 @@ int QtKeyOf(int key) {
         case kGridKeyEnd: return Qt::Key_End;
         case kGridKeyDelete: return Qt::Key_Delete;
         case kGridKeyF12: return Qt::Key_F12;
+        case kGridKeyBackTab: return Qt::Key_Backtab;
         default: return Qt::Key_F1;
     }
 }
@@ -81,6 +82,11 @@ public:
     void HeadingClick(int col) override {
         QHeaderView* h = m_grid.horizontalHeader();
         const QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+    }
+    void SideHeadingClick(int row) override {
+        QHeaderView* h = m_grid.verticalHeader();
+        const QPoint p(h->width() / 2, h->sectionViewportPosition(row) + h->sectionSize(row) / 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
     }
     void RightClick(int col, int row, int item) override {

@@ -16,6 +16,7 @@ public:
     void Click(int col, int row) override { m_grid.Click(col, row); }
     void DoubleClick(int col, int row) override { m_grid.DoubleClick(col, row); }
     void HeadingClick(int col) override { m_grid.HeadingClick(col); }
+    void SideHeadingClick(int row) override { m_grid.Click(-1, row); }
     void RightClick(int col, int row, int item) override {
         m_grid.ChoosePopupItem(item);
         m_grid.RightClick(col, row);

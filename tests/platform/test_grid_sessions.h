@@ -20,6 +20,8 @@ public:
     virtual void Click(int col, int row) = 0;
     virtual void DoubleClick(int col, int row) = 0;
     virtual void HeadingClick(int col) = 0;
+    // A click on a row's number.
+    virtual void SideHeadingClick(int row) = 0;
     // Right click; the popup, when shown, answers `item` (0: dismissed).
     virtual void RightClick(int col, int row, int item) = 0;
     virtual bool EditorOpen() = 0;
@@ -70,6 +72,7 @@ public:
         m_log.push_back(Format("click %d,%d %s", c, r, down ? "down" : "up"));
     }
     void OnDClicked(int c, int r) override { m_log.push_back(Format("dclick %d,%d", c, r)); }
+    void OnSideHeadingClicked(int r) override { m_log.push_back(Format("rowheading %d", r)); }
     void OnTopHeadingClicked(int c, bool down) override {
         m_log.push_back(Format("heading %d %s", c, down ? "down" : "up"));
     }
@@ -183,9 +186,41 @@ inline std::vector<GridSession> GridSessions() {
         {"LastColumnWraps", 2, 2,
          [](GridSurface& g, SessionListener&) { g.GotoCell(1, 0); },
          [](GridDriver& d) { d.Key(kGridKeyTab); d.Key(kGridKeyEnd); d.Key(kGridKeyTab); d.Key(kGridKeyTab); },
-         {"key 2", "canmove 1,0>0,1", "change 1,0>0,1 []", "key 11", "key 2", "canmove 0,1>1,1",
+         {"key 2", "canmove 1,0>0,1", "change 1,0>0,1 []", "key 2", "canmove 0,1>1,1",
           "change 0,1>1,1 []", "key 2", "change 1,1>1,1 []"},
          1, 1},
+        // Shift+Tab goes back a shown cell, from the first to the end of the
+        // row above, committing what was typed; at the very first cell it is
+        // no key.
+        {"BackTabGoesBackACell", 2, 3,
+         [](GridSurface& g, SessionListener&) {
+             g.SetColHidden(2, true);
+             g.GotoCell(1, 1);
+         },
+         [](GridDriver& d) {
+             d.Type("b");
+             d.Key(kGridKeyBackTab);
+             d.Key(kGridKeyBackTab);
+             d.Key(kGridKeyBackTab);
+             d.Key(kGridKeyBackTab);
+         },
+         {"char b", "key 16", "canmove 1,1>0,1", "change 1,1>0,1 [b]", "key 16", "canmove 0,1>1,0",
+          "change 0,1>1,0 []", "key 16", "canmove 1,0>0,0", "change 1,0>0,0 []"},
+         0, 0},
+        // A row's number takes the cursor to its first shown cell, with
+        // what was typed committed; Home where the cursor is already on the
+        // first row is no key.
+        {"RowHeadingGoesToTheRowsFirstCell", 3, 3,
+         [](GridSurface& g, SessionListener&) {
+             g.SetColHidden(0, true);
+             g.GotoCell(2, 0);
+         },
+         [](GridDriver& d) {
+             d.Key(kGridKeyHome);
+             d.Type("h");
+             d.SideHeadingClick(2);
+         },
+         {"char h", "rowheading 2", "canmove 2,0>1,2", "change 2,0>1,2 [h]"}, 1, 2},
         // An arrow that cannot move is no key at all.
         {"ArrowsThatCannotMove", 2, 2, none,
          [](GridDriver& d) {
