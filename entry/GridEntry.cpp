@@ -330,7 +330,10 @@ void CGridEntry::OnLClicked(int col, int row, bool down) {
     if (down && col == kColFrom) ReadStationIds(kReadFrom, row);
 }
 
-void CGridEntry::OnSideHeadingClicked(int) { m_jumpMove = 1; }
+bool CGridEntry::OnSideHeadingClicked(int) {
+    m_jumpMove = 1;
+    return true;
+}
 
 void CGridEntry::OnDClicked(int, int row) { DeleteRowOnDoubleClick(row); }
 

@@ -161,7 +161,8 @@ public:
     void OnCellChange(int oldCol, int newCol, int oldRow, int newRow) override;
     void OnHitBottom(int rowCount, int rowsPast, int rowsFound) override;
     void OnLClicked(int col, int row, bool down) override;
-    void OnSideHeadingClicked(int row) override;
+    // A row's number takes the cursor to the row's first cell.
+    bool OnSideHeadingClicked(int row) override;
     void OnDClicked(int col, int row) override;
     void OnTopHeadingClicked(int col, bool down) override;
     void OnTopHeadingDClicked(int col) override;

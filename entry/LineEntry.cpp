@@ -143,7 +143,8 @@ int CLineEntry::StoreEditedRow(int row) {
             return -1;
         }
     }
-    NoteRowLoaded(row);
+    // The row shows what the job keeps now, as written.
+    ReloadRow(row);
     return 1;
 }
 

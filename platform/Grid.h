@@ -78,9 +78,12 @@ public:
         (void)rowCount, (void)rowsPast, (void)rowsFound;
     }
     virtual void OnLClicked(int col, int row, bool down) { (void)col, (void)row, (void)down; }
-    // A press on a row's heading, before the cursor goes to the row's
-    // first shown cell.
-    virtual void OnSideHeadingClicked(int row) { (void)row; }
+    // A press on a row's heading: true takes the cursor to the row's first
+    // shown cell.
+    virtual bool OnSideHeadingClicked(int row) {
+        (void)row;
+        return false;
+    }
     virtual void OnDClicked(int col, int row) { (void)col, (void)row; }
     virtual void OnTopHeadingClicked(int col, bool down) { (void)col, (void)down; }
     virtual void OnTopHeadingDClicked(int col) { (void)col; }

@@ -593,11 +593,10 @@ void GridEngine::UserPress(int col, int row) {
         // A row's heading takes the cursor to the row's first shown cell.
         const int first = IsColHidden(0) ? NextVisibleCol(0, 1) : 0;
         if (first < 0) return;
-        if (m_listener) m_listener->OnSideHeadingClicked(row);
-        if (first != m_col || row != m_row) {
-            CommitEdit();
-            MoveTo(first, row);
-        }
+        if (first == m_col && row == m_row) return;
+        if (!m_listener || !m_listener->OnSideHeadingClicked(row)) return;
+        CommitEdit();
+        MoveTo(first, row);
         return;
     }
     if (section != kGridArea) return;

@@ -72,7 +72,10 @@ public:
         m_log.push_back(Format("click %d,%d %s", c, r, down ? "down" : "up"));
     }
     void OnDClicked(int c, int r) override { m_log.push_back(Format("dclick %d,%d", c, r)); }
-    void OnSideHeadingClicked(int r) override { m_log.push_back(Format("rowheading %d", r)); }
+    bool OnSideHeadingClicked(int r) override {
+        m_log.push_back(Format("rowheading %d", r));
+        return true;
+    }
     void OnTopHeadingClicked(int c, bool down) override {
         m_log.push_back(Format("heading %d %s", c, down ? "down" : "up"));
     }
