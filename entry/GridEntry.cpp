@@ -411,7 +411,9 @@ bool CGridEntry::TakeCellChange(int newCol, int oldRow, int newRow) {
         return false;
     }
     if (m_arrowMove) {
+        // What was typed went with the cell the arrow left.
         m_arrowMove = 0;
+        m_typing = 0;
         if (newCol == kArrowWrapColumn) GoTo(m_col.from, newRow + 1);
         return false;
     }

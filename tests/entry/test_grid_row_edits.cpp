@@ -235,6 +235,10 @@ TEST_F(GridRowEditsTest, AnEditLeftWithAClickAnArrowOrAfterAPasteIsStored) {
     m_grid.PressKey(kGridKeyUp);
     EXPECT_DOUBLE_EQ(b->GetBearing().GetValue(), 281.5800);
     EXPECT_EQ(m_grid.GetCurrentRow(), 0);
+    // The typing went with the row left: a click then goes where it points.
+    m_grid.Click(7, 1);
+    EXPECT_EQ(m_grid.GetCurrentCol(), 7);
+    EXPECT_EQ(m_grid.GetCurrentRow(), 1);
     Place(7, 2);
     m_grid.Paste("31.5");
     m_grid.PressKey(kGridKeyDown);
