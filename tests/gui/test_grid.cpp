@@ -162,13 +162,15 @@ TEST(QtGridContract, WindowsCharactersSurviveTheEditor) {
     SessionListener l;
     l.m_grid = &g;
     g.SetListener(&l);
-    for (const char* typed : {"\xC2\xB0", "x", "\xE2\x82\xAC", "\xE4\xB8\x80"})
+    // A letter without a Windows-1252 form is refused before it gets here
+    // (UnstorableTextGuard, below).
+    for (const char* typed : {"\xC2\xB0", "x", "\xE2\x82\xAC"})
         QTest::sendKeyEvent(QTest::Click, d.m_grid.FocusTarget(), Qt::Key_unknown, QString::fromUtf8(typed),
                             Qt::NoModifier);
     d.Key(kGridKeyDown);
     std::string t;
     g.GetCellText(0, 0, t);
-    EXPECT_EQ(t, "\xB0x\x80?");  // degree sign, euro, and no cp1252 form
+    EXPECT_EQ(t, "\xB0x\x80");  // degree sign and euro
     g.SetListener(nullptr);
 }
 
