@@ -5,7 +5,9 @@
 #include "drawing/DataSource.h"
 #include "drawing/MapTable.h"
 #include "model/Angle.h"
+#include "model/BearingParser.h"
 #include "model/Length.h"
+#include "model/TokenReader.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
 
@@ -150,25 +152,25 @@ FormClose TableDataForm::OnOk() {
     if (!table) return FormClose::Ok;
     const auto& rows = table->GetRows();
     for (size_t i = 0; i < rows.size() && i < cells.size(); ++i) {
-        const std::string bearing = LabelTrimmed(cells[i].bearing);
-        const std::string distance = LabelTrimmed(cells[i].distance);
         const int number = static_cast<int>(i) + 1;
-        if (bearing.empty()) {
+        // A cell holds one value and nothing else: "45,3020" is no 45.
+        double bearing = 0.0, distance = 0.0;
+        if (!ReadTypedBearing(cells[i].bearing, bearing)) {
             warning = Format("Invalid Bearing Data For Row %d !", number);
             Messages().MessageBox(warning, "Warning", MsgButtons::Ok, MsgIcon::Warning);
             return FormClose::Stay;
         }
-        if (distance.empty()) {
+        if (!ReadTypedNumber(cells[i].distance, distance)) {
             warning = Format("Invalid Distance Data For Row %d !", number);
             Messages().MessageBox(warning, "Warning", MsgButtons::Ok, MsgIcon::Warning);
             return FormClose::Stay;
         }
         if (Angle* angle = rows[i]->GetBearing()) {
-            angle->SetValue(std::atof(bearing.c_str()), kTablePackedUnit);
+            angle->SetValue(bearing, kTablePackedUnit);
             angle->SetRounding(kTableBearingRounding);
         }
         if (Length* length = rows[i]->GetDistance()) {
-            length->SetLengthAndUnit(std::atof(distance.c_str()), kTableMetres);
+            length->SetLengthAndUnit(distance, kTableMetres);
             length->SetAnnotation(TableKiText(LabelTrimmed(cells[i].type)) ? kTableKiAnnotation
                                                                            : kTablePlainAnnotation);
         }

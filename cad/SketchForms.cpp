@@ -36,20 +36,16 @@ uint8_t JobDistanceUnit() {
 
 // Packed ddd.mmss: degrees below 360, minutes and seconds below 60.
 bool ParseLineBearing(const std::string& text, double& bearing) {
-    BearingParser parser(text);
     double value = 0.0;
-    if (text.empty() || parser.Parse(value, BearingParser::kPackedDms) != kDone ||
-        parser.GetDegrees() >= 360.0)
-        return false;
+    if (!ReadTypedBearing(text, value) || value >= 360.0) return false;
     bearing = value;
     return true;
 }
 
-// A signed decimal number above 0 as the first token.
+// A decimal number above 0 and nothing else.
 bool ParseLineDistance(const std::string& text, double& distance) {
-    TokenReader reader(text);
     double value = 0.0;
-    if (!reader.ReadDouble(value) || !(value > 0.0)) return false;
+    if (!ReadTypedNumber(text, value) || !(value > 0.0)) return false;
     distance = value;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "entry/DataEntryView.h"
 #include "model/BearingParser.h"
 #include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/TokenReader.h"
@@ -93,9 +94,23 @@ void CAkLineEntry::LoadFieldBookLines() {
 int CAkLineEntry::ValidateRow(int row) {
     // Ids are taken as typed: blanks stay and "." is allowed.
     if (!CheckLineRow(row, true)) return 0;
-    m_grid.GetCellText(kAkColReference, row, Reference());
+    std::string reference;
+    m_grid.GetCellText(kAkColReference, row, reference);
+    if (RefuseLongReference(row, reference)) return 0;
+    Reference() = reference;
     m_lineId = m_grid.GetCellInt(kAkColLineId, row);
     return 1;
+}
+
+bool CAkLineEntry::RefuseLongReference(int row, const std::string& text) {
+    // The job keeps a reference of 10 characters (blanks around it
+    // aside): a longer one would be filed cut, as another reference.
+    if (TrimmedText(text).size() <= LineFieldBook::kMaxNameLength) return false;
+    Messages().MessageBox("Reference cannot have more than 10 characters !", "Warning",
+                          MsgButtons::Ok, MsgIcon::None);
+    m_grid.Select(kAkColReference, row);
+    GoTo(kAkColReference, row);
+    return true;
 }
 
 int CAkLineEntry::SaveNewRow(int row) {
@@ -195,8 +210,7 @@ void CAkLineEntry::MarkReadOnlyCells() {
 }
 
 bool CAkLineEntry::ParseBearing(const std::string& text, double& value) {
-    BearingParser parser(text);
-    return parser.Parse(value, BearingParser::kPackedDms) != 0;
+    return ReadTypedBearing(text, value);
 }
 
 // ---- Notifications ----------------------------------------------------------------
@@ -317,8 +331,7 @@ void CAkLineEntry::CommitDistanceCell(int row) {
         return;
     }
     double value = 0.0;
-    TokenReader reader(text);
-    if (reader.ReadDouble(value) && value >= 0.0) {
+    if (ReadTypedNumber(text, value) && value >= 0.0) {
         m_distance = value;
         m_distanceKnown = true;
         m_grid.QuickSetText(kColDistance, row, Format("%8.3lf", m_distance));
@@ -395,6 +408,7 @@ int CCompLineEntry::ValidateRow(int row) {
     // Only the cells the surveyor changed here are written: the others
     // may show an older copy of the line.
     if (CellEdited(kAkColReference, row)) {
+        if (RefuseLongReference(row, reference)) return 0;
         if (!reference.empty()) {
             reference = UpperAscii(reference);
             m_grid.QuickSetText(kAkColReference, row, reference);
@@ -420,10 +434,9 @@ int CCompLineEntry::ValidateRow(int row) {
     } else {
         if (!bearingSame) line.SetBearing(value, kAnglePacked);
         double metres = 0.0;
-        TokenReader reader(distance);
         if (distanceSame) {
             status = "Line Stored !";
-        } else if (reader.ReadDouble(metres) && metres >= 0.0) {
+        } else if (ReadTypedNumber(distance, metres) && metres >= 0.0) {
             line.SetDistance(metres, kMetre);
             status = "Line Stored !";
         } else {

@@ -62,6 +62,9 @@ protected:
     void MarkReadOnlyCells();
     // A bearing text of packed ddd.mmss; false when it is not one.
     static bool ParseBearing(const std::string& text, double& value);
+    // Tells that a reference longer than the job keeps is refused and goes
+    // back to its cell in `row`; false when `text` is short enough.
+    bool RefuseLongReference(int row, const std::string& text);
 
 private:
     void CommitBearingCell(int row);

@@ -239,10 +239,9 @@ int CFBEntry::ValidateRow(int row) {
 
     for (const auto& [col, code] : {std::pair{kFBColFromMark, &m_fromMarkCode},
                                     std::pair{kFBColToMark, &m_toMarkCode}}) {
-        if (!ReadMark(col, row, *code)) {
-            SetCell(col, row, "");
+        // A refused mark keeps its text for the surveyor to mend.
+        if (!ReadMark(col, row, *code))
             return RefuseCell(row, col, "Invalid Marker Type !", "Warning", false);
-        }
     }
     std::string text;
     m_grid.GetCellText(kFBColFromStone, row, text);
@@ -251,9 +250,10 @@ int CFBEntry::ValidateRow(int row) {
     SplitStone(text, m_toStone1, m_toStone2);
 
     // The job keeps pages 0 to 128: a page beyond would be lost on storing.
+    // A page is digits only; "abc" is no page 0.
     m_grid.GetCellText(kFBColPage, row, text);
-    const int page = TrimmedText(text).empty() ? 0 : SortKeyFromName(text);
-    if (page < 0 || page > kMaxPage) {
+    int page = 0;
+    if (!TrimmedText(text).empty() && !ReadTypedWholeNumber(text, kMaxPage, page)) {
         m_grid.Select(kFBColPage, row);
         return RefuseCell(row, kFBColPage, "Invalid Page", "Warning", true);
     }
@@ -464,9 +464,10 @@ void CFBEntry::CommitMark(int col, int row) {
         if (!text.empty()) {
             int16_t code = 0;
             if (!MarkCodeFromText(text, code)) {
+                // The text stays for the surveyor to mend: an emptied cell
+                // would be stored as no mark.
                 Messages().MessageBox("Invalid Marker Type !", "Warning", MsgButtons::Ok,
                                       MsgIcon::None);
-                SetCell(col, row, "");
                 GoTo(col, row);
                 return;
             }
@@ -493,8 +494,7 @@ void CFBEntry::CommitBearing(int row) {
         return;
     }
     double value = 0.0;
-    BearingParser parser(text);
-    if (!parser.Parse(value, BearingParser::kPackedDms)) {
+    if (!ReadTypedBearing(text, value)) {
         RefuseValue(kFBColBearing, row, "Invalid Bearing !");
         return;
     }
@@ -515,8 +515,7 @@ void CFBEntry::CommitDistance(int oldCol, int oldRow, int row) {
         return;
     }
     double value = 0.0;
-    TokenReader reader(text);
-    if (!reader.ReadDouble(value) || !(value > 0.0)) {
+    if (!ReadTypedNumber(text, value) || !(value > 0.0)) {
         RefuseValue(kFBColDistance, row, "Invalid Distance !");
         return;
     }

@@ -154,8 +154,7 @@ int CGridEntry::ReadRowValues(int row, bool asTyped) {
     std::string text;
     if (m_grid.GetCellText(bearingCol, row, text) != kDone || text.empty())
         return RefuseCell(row, bearingCol, "Invalid Bearing !", "Check Data", false);
-    BearingParser bearing(text);
-    if (!bearing.Parse(m_bearing, BearingParser::kPackedDms)) {
+    if (!ReadTypedBearing(text, m_bearing)) {
         m_grid.Select(bearingCol, row);
         return RefuseCell(row, bearingCol, "Invalid Bearing !", "Warning", false);
     }
@@ -166,9 +165,8 @@ int CGridEntry::ReadRowValues(int row, bool asTyped) {
         m_grid.Select(distanceCol, row);
         return RefuseCell(row, distanceCol, "Invalid Distance !", "Check data", false);
     }
-    TokenReader reader(text);
     // Typed rows take a distance of 0; only a negative one is refused.
-    if (!reader.ReadDouble(m_distance) || !(asTyped ? m_distance >= 0.0 : m_distance > 0.0)) {
+    if (!ReadTypedNumber(text, m_distance) || !(asTyped ? m_distance >= 0.0 : m_distance > 0.0)) {
         m_grid.Select(distanceCol, row);
         return RefuseCell(row, distanceCol, "Invalid Distance !", "Warning", false);
     }
@@ -466,8 +464,7 @@ void CGridEntry::CommitBearing(int row) {
         return;
     }
     double value = 0.0;
-    BearingParser parser(text);
-    if (parser.Parse(value, BearingParser::kPackedDms)) {
+    if (ReadTypedBearing(text, value)) {
         m_bearing = value;
         m_bearingKnown = true;
         m_grid.QuickSetText(kColBearing, row, Format("%8.4lf", m_bearing));
@@ -503,8 +500,7 @@ void CGridEntry::CommitDistance(int oldCol, int oldRow, int row) {
         return;
     }
     double value = 0.0;
-    TokenReader reader(text);
-    if (reader.ReadDouble(value) && value > 0.0) {
+    if (ReadTypedNumber(text, value) && value > 0.0) {
         m_distance = value;
         m_distanceKnown = true;
         m_grid.QuickSetText(kColDistance, row, Format("%.3lf", m_distance));

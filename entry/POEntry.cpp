@@ -27,14 +27,12 @@ constexpr POColumn kPOLayout[kPOColumns] = {{"Dari", 60},  {"Ke", 60},        {"
 constexpr int kPOSpareRows = 2;
 
 bool ParsePackedBearing(const std::string& text, double& value) {
-    BearingParser parser(text);
-    return parser.Parse(value, BearingParser::kPackedDms) != 0;
+    return ReadTypedBearing(text, value);
 }
 
 // A number that is not negative: a PO distance may be 0.
 bool ParseDistance(const std::string& text, double& value) {
-    TokenReader reader(text);
-    return reader.ReadDouble(value) && value >= 0.0;
+    return ReadTypedNumber(text, value) && value >= 0.0;
 }
 
 }  // namespace

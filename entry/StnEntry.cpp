@@ -200,7 +200,9 @@ int CStnEntry::ValidateRow(int row) {
     std::string text;
     m_grid.GetCellText(kStnColMark, row, text);
     if (!MarkCodeOfCell(text, station, m_markCode)) {
-        m_grid.QuickSetText(kStnColMark, row, "");
+        // The cell shows the station's mark again: an emptied cell would be
+        // stored next as no mark.
+        m_grid.QuickSetText(kStnColMark, row, ShownMarkText(station));
         m_grid.RedrawCell(kStnColMark, row);
         return refuse("Invalid Marker Type !", "Warning", kStnColMark);
     }

@@ -83,3 +83,9 @@ int BearingParser::ParsePackedDms() {
     m_result = v;
     return kDone;
 }
+
+bool ReadTypedBearing(std::string_view text, double& value) {
+    std::string token;
+    if (!TypedFieldToken(text, token)) return false;
+    return BearingParser(token).Parse(value, BearingParser::kPackedDms) == kDone;
+}

@@ -39,3 +39,8 @@ private:
     double m_minutes = 0.0;
     double m_seconds = 0.0;
 };
+
+// A typed packed ddd.mmss bearing: the whole text of a field, blanks
+// around it aside, must be the bearing (TypedFieldToken, TokenReader.h).
+// True with the value; false leaves `value` untouched.
+bool ReadTypedBearing(std::string_view text, double& value);

@@ -90,3 +90,34 @@ int TokenReader::ReadDouble(double& value) {
     value = number;
     return kDone;
 }
+
+bool TypedFieldToken(std::string_view text, std::string& token) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t begin = text.find_first_not_of(kBlanks);
+    if (begin == std::string_view::npos) return false;
+    const size_t end = text.find_last_not_of(kBlanks) + 1;
+    const std::string_view inner = text.substr(begin, end - begin);
+    if (inner.find_first_of(" \t\r\n,") != std::string_view::npos) return false;
+    token.assign(inner);
+    return true;
+}
+
+bool ReadTypedNumber(std::string_view text, double& value) {
+    std::string token;
+    if (!TypedFieldToken(text, token)) return false;
+    TokenReader reader(token);
+    return reader.ReadDouble(value) == kDone;
+}
+
+bool ReadTypedWholeNumber(std::string_view text, int limit, int& value) {
+    std::string token;
+    if (!TypedFieldToken(text, token)) return false;
+    int number = 0;
+    for (char c : token) {
+        if (!IsDigit(c)) return false;
+        number = number * 10 + (c - '0');
+        if (number > limit) return false;
+    }
+    value = number;
+    return true;
+}

@@ -41,3 +41,17 @@ private:
     size_t m_next = 0;      // where the next token search starts
     std::string m_token;
 };
+
+// What is typed into one field (a grid cell, a dialog box) holds one value:
+// the typed reads below take the whole text, blanks around it aside, where
+// the readers of files and lists take the first token of a line. So
+// "45,3020" or "12 5" is refused, never read as 45 or 12.
+
+// The text without the blanks around it, when that is one token (no blank
+// or comma inside); false for an empty text or more than one token.
+bool TypedFieldToken(std::string_view text, std::string& token);
+// A decimal number in ReadDouble's form and nothing else; the range is the
+// caller's to check.
+bool ReadTypedNumber(std::string_view text, double& value);
+// Digits and nothing else, at most `limit`: a page or a count.
+bool ReadTypedWholeNumber(std::string_view text, int limit, int& value);

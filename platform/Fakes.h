@@ -31,6 +31,11 @@ public:
                    MsgIcon icon) override;
     int AskYesNo(const std::string& text, const std::string& caption) override;
     void Beep(BeepKind kind = kBeepDefault) override;
+    // Recorded as a box whose text is the UTF-8 text as given.
+    int MessageBoxUtf8(const std::string& utf8Text, const std::string& caption, MsgButtons buttons,
+                       MsgIcon icon) override {
+        return MessageBox(utf8Text, caption, buttons, icon);
+    }
 
     // Answers given in turn to boxes and questions. When the script runs out,
     // a box answers OK (Yes for Yes/No boxes) and a question answers kYes.

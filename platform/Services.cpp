@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/Format.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ SilentComputationLog g_silentLog;
 ComputationLogService* g_log = &g_silentLog;
 
 }  // namespace
+
+int MessageService::MessageBoxUtf8(const std::string& utf8Text, const std::string& caption,
+                                   MsgButtons buttons, MsgIcon icon) {
+    return MessageBox(Utf8ToCp1252(utf8Text), caption, buttons, icon);
+}
 
 MessageService& Messages() { return *g_messages; }
 

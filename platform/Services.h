@@ -32,6 +32,11 @@ public:
         return AskYesNo(text, caption);
     }
     virtual void Beep(BeepKind kind = kBeepDefault) = 0;
+    // A box whose text is UTF-8, for the one text that must show a letter
+    // Windows-1252 has not: the letter a field refused. Without a window
+    // such letters become "?".
+    virtual int MessageBoxUtf8(const std::string& utf8Text, const std::string& caption,
+                               MsgButtons buttons, MsgIcon icon);
 };
 
 // What the picking loop answers.

@@ -7,6 +7,7 @@
 #include "platform/Launcher.h"
 #include "platform/Printers.h"
 #include "platform/qt/QtPrintTargets.h"
+#include "platform/qt/TextGuard.h"
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
@@ -14,6 +15,9 @@
 
 QtShellHost::QtShellHost() {
     SetMessageService(&m_messages);
+    // A letter the job's Windows-1252 texts cannot hold is refused where
+    // it is typed or pasted, in every field.
+    UnstorableTextGuard::Install();
     // A viewer that fails after it started is told on this thread, between
     // events (the launcher watches it on a thread of its own).
     SetEndedWatchWaker([] {

@@ -10,6 +10,7 @@
 #include "solar/SolarAngles.h"
 #include "solar/SolarArchive.h"
 #include "solar/SolarInfo.h"
+#include "solar/SolarObserve.h"
 #include "solar/SunForm.h"
 
 using F = SolarDlgForm;
@@ -136,7 +137,9 @@ bool SolarDlgForm::CheckAngle(int id) {
 bool SolarDlgForm::CheckTime(int id) {
     const std::string& text = Text(id);
     const double value = Number(text);
-    if (text.empty() || text.size() > 7 || value <= 0.0 || value >= 24.0) {
+    // As an angle: a number and nothing else, its minutes below 60.
+    if (text.empty() || text.size() > 7 || !IsNumberText(text) || value <= 0.0 || value >= 24.0 ||
+        SolarObserve::MinutesOfTime(value) >= 60) {
         Refuse(id, "Invalid Time!");
         return false;
     }

@@ -75,14 +75,19 @@ SurveyTime SolarObserve::GetTime(int n) const {
 int16_t SolarObserve::SetTimeFromText(int n, std::string_view text) {
     const double t = ParseDouble(text);
     double whole = 0.0;
-    const double fraction = std::modf(t, &whole);
-    const double minuteValue = fraction * 100.0 + kMinuteGuard;
+    std::modf(t, &whole);
     // Outside the range of an int the time is refused as it stands.
-    if (!(std::fabs(whole) < 1e9) || !(std::fabs(minuteValue) < 1e9)) return 0;
+    if (!(std::fabs(whole) < 1e9)) return 0;
     const int32_t hours = static_cast<int32_t>(whole);
-    const int32_t minutes = static_cast<int32_t>(minuteValue);
+    const int32_t minutes = MinutesOfTime(t);
     SetTime(n, SurveyTime(hours, minutes, 0));
     return hours > 0 && hours <= 24 && minutes >= 0 && minutes < 60 ? 1 : 0;
+}
+
+int32_t SolarObserve::MinutesOfTime(double time) {
+    double whole = 0.0;
+    const double minuteValue = std::modf(time, &whole) * 100.0 + kMinuteGuard;
+    return std::fabs(minuteValue) < 1e9 ? static_cast<int32_t>(minuteValue) : 0;
 }
 
 void SolarObserve::SetBubble(int index, int16_t value) {

@@ -62,6 +62,9 @@ public:
     // seconds 0, set whatever the text holds. 1 when the hours are above 0
     // and at most 24 and the minutes below 60; else 0.
     int16_t SetTimeFromText(int n, std::string_view text);
+    // The minutes of an "hh.mm" time read as a number: 9.5 gives 50, 12.60
+    // gives 60.
+    static int32_t MinutesOfTime(double time);
 
     // Left and right end of the level for pointings 1-4: left 1, right 1,
     // left 2, ... (index 0-7); other indexes do nothing (and read 0).

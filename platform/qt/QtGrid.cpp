@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/TextGuard.h"
 
 namespace {
 
@@ -479,4 +480,8 @@ int QtGrid::ShowPopup(int col, int row, const std::vector<GridMenuItem>& items) 
 
 void QtGrid::CopyToClipboard() { QApplication::clipboard()->setText(ToQString(m_engine.CopySelection())); }
 
-void QtGrid::PasteFromClipboard() { m_engine.Paste(FromQString(QApplication::clipboard()->text())); }
+void QtGrid::PasteFromClipboard() {
+    const QString text = QApplication::clipboard()->text();
+    if (RefuseUnstorableText(text)) return;
+    m_engine.Paste(FromQString(text));
+}

@@ -72,9 +72,20 @@ QtMessageService::QtMessageService(QWidget* owner) : m_owner(owner) {}
 
 int QtMessageService::MessageBox(const std::string& text, const std::string& caption,
                                  MsgButtons buttons, MsgIcon icon) {
+    return ShowBox(ToQString(text), caption, buttons, icon);
+}
+
+int QtMessageService::MessageBoxUtf8(const std::string& utf8Text, const std::string& caption,
+                                     MsgButtons buttons, MsgIcon icon) {
+    return ShowBox(QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())),
+                   caption, buttons, icon);
+}
+
+int QtMessageService::ShowBox(const QString& text, const std::string& caption, MsgButtons buttons,
+                              MsgIcon icon) {
     const QString title = ToQString(caption.empty() ? std::string(kApplicationTitle) : caption);
-    auto box = std::make_unique<QMessageBox>(ToQtIcon(icon), title, ToQString(text),
-                                             ToQtButtons(buttons), m_owner.data());
+    auto box = std::make_unique<QMessageBox>(ToQtIcon(icon), title, text, ToQtButtons(buttons),
+                                             m_owner.data());
     // Esc, and the close button, answer No to a question.
     if (buttons == MsgButtons::YesNo) box->setEscapeButton(QMessageBox::No);
     box->setTextFormat(Qt::PlainText);

@@ -27,10 +27,14 @@ public:
     int AskYesNoByButtons(const std::string& text, const std::string& caption) override;
     // Qt plays one system sound for every kind.
     void Beep(BeepKind kind = kBeepDefault) override;
+    int MessageBoxUtf8(const std::string& utf8Text, const std::string& caption, MsgButtons buttons,
+                       MsgIcon icon) override;
 
     void SetOwner(QWidget* owner) { m_owner = owner; }
     QWidget* Owner() const { return m_owner; }
 
 private:
+    int ShowBox(const QString& text, const std::string& caption, MsgButtons buttons, MsgIcon icon);
+
     QPointer<QWidget> m_owner;
 };

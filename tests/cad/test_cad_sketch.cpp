@@ -502,7 +502,8 @@ TEST_F(LineAttrFormTest, ReversedLineShowsTheReverseBearingAndOkChangesNothing) 
 }
 
 TEST_F(LineAttrFormTest, BadBearingsAndDistancesAreRefusedByEnterAndByOk) {
-    for (const char* bearing : {"360.0000", "45.6000", "", "abc"}) {
+    // A box holds one number: "50,1020" is no 50.
+    for (const char* bearing : {"360.0000", "45.6000", "", "abc", "50,1020", "50 1020"}) {
         Type("1", "2");
         m_messages.m_calls.clear();
         m_form.m_bearing = bearing;
@@ -515,7 +516,7 @@ TEST_F(LineAttrFormTest, BadBearingsAndDistancesAreRefusedByEnterAndByOk) {
         EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Bearing !"}) << bearing;
         EXPECT_EQ(m_line->GetBearing().GetValue(), 45.3);
     }
-    for (const char* distance : {"0", "-5", "", "x"}) {
+    for (const char* distance : {"0", "-5", "", "x", "12,5", "12 5"}) {
         Type("1", "2");
         m_messages.m_calls.clear();
         m_form.m_distance = distance;

@@ -182,6 +182,25 @@ TEST(TableDataFormTest, RowsAppliedInOrderUntilTheFirstIncompleteOne) {
     form.cells[2] = {"", "5", ""};
     EXPECT_EQ(form.OnOk(), FormClose::Stay);
     EXPECT_EQ(form.warning, "Invalid Bearing Data For Row 3 !");
+    // A cell holds one number: a comma or a blank inside it, or no number,
+    // is told, not read as the number before it.
+    const struct {
+        const char* bearing;
+        const char* distance;
+        const char* warning;
+    } refused[] = {{"45,3020", "5", "Invalid Bearing Data For Row 3 !"},
+                   {"45 30", "5", "Invalid Bearing Data For Row 3 !"},
+                   {"abc", "5", "Invalid Bearing Data For Row 3 !"},
+                   {"5", "12,5", "Invalid Distance Data For Row 3 !"},
+                   {"5", "x", "Invalid Distance Data For Row 3 !"}};
+    for (const auto& r : refused) {
+        form.cells[2] = {r.bearing, r.distance, ""};
+        EXPECT_EQ(form.OnOk(), FormClose::Stay) << r.bearing << " " << r.distance;
+        EXPECT_EQ(form.warning, r.warning) << r.bearing << " " << r.distance;
+    }
+    double kept = 0.0;
+    rows[2]->GetDistance()->GetValueInto(kept);
+    EXPECT_NEAR(kept, 12.0, 1e-9);
     form.cells[2] = {"5", "5", ""};
     EXPECT_EQ(form.OnOk(), FormClose::Ok);
     EXPECT_EQ(form.warning, "");

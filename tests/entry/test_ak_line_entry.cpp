@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "entry/AkLineEntry.h"
 #include "entry_grid_fixture.h"
@@ -171,6 +172,48 @@ TEST_F(AkLineEntryTest, ANewRowBecomesAnAkLineWithAReferenceRecordAndTheReferenc
     m_grid.Type("\r");
     ASSERT_NE(m_store->FindLine("21", "22"), nullptr);
     EXPECT_EQ(m_store->FindLine("21", "22")->GetFieldBook(), line->GetFieldBook());
+}
+
+// The job keeps a reference of 10 characters: a longer one is refused with
+// the limit, on a new row, on a stored row with Update and in the
+// computed-line grid, and no cut reference reaches the job's books.
+TEST_F(AkLineEntryTest, AReferenceLongerThanTheJobKeepsIsRefused) {
+    const char* tooLong = "REF-1234567";  // 11 characters
+    const std::vector<std::string> told{"Reference cannot have more than 10 characters !"};
+    OpenAk(m_grid);
+    m_grid.GotoCell(0, 0);
+    m_grid.Type(std::string("20\r21\r45.3020\r12\r") + tooLong + "\r");
+    EXPECT_EQ(m_messages.Texts(), told);
+    EXPECT_EQ(m_messages.m_calls.front().caption, "Warning");
+    EXPECT_EQ(m_store->FindLine("20", "21"), nullptr);
+    EXPECT_EQ(m_store->FindFieldBook("REF-123456"), nullptr);
+    EXPECT_EQ(Cell(4, 0), tooLong);
+    EXPECT_EQ(m_grid.GetCurrentCol(), 4);
+    // Ten characters, blanks around them aside, are kept whole.
+    m_grid.Type(" REF-123456 \r");
+    ASSERT_NE(m_store->FindLine("20", "21"), nullptr);
+    EXPECT_EQ(m_store->FindLine("20", "21")->GetFieldBook()->GetName(), "REF-123456");
+
+    // A stored row, then Update.
+    ReducedLine* ak = AddRefLine("3", "4", 20.0, 6.0, kLineAk, "R1");
+    OpenAk(m_grid);
+    m_messages.m_calls.clear();
+    m_grid.QuickSetText(4, 1, tooLong);
+    m_ak->UpdateLines();
+    EXPECT_EQ(m_messages.Texts(), told);
+    EXPECT_EQ(ak->GetFieldBook()->GetName(), "R1");
+
+    // The computed-line grid.
+    ReducedLine* direct = AddRefLine("7", "8", 40.0, 8.0, kLineDirectComputed, "D1");
+    OpenComp(m_compGrid);
+    m_messages.m_calls.clear();
+    m_compGrid.GotoCell(4, 0);
+    m_compGrid.Type(std::string(tooLong) + "\r");
+    EXPECT_EQ(m_messages.Texts(), told);
+    EXPECT_EQ(direct->GetFieldBook()->GetName(), "D1");
+    EXPECT_EQ(m_store->FindFieldBook("REF-123456")->GetName(), "REF-123456");
+    EXPECT_EQ(m_compGrid.GetCurrentCol(), 4);
+    EXPECT_EQ(m_compGrid.GetCurrentRow(), 0);
 }
 
 TEST_F(AkLineEntryTest, BadCellsAreToldEachTimeAndKeepTheirText) {

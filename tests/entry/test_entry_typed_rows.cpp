@@ -32,6 +32,16 @@ class EntryTypedRowsTest : public EntryGridTest {
 protected:
     ~EntryTypedRowsTest() override { m_view.reset(); }
 
+    // A new job with the field book FB1 and no window open.
+    void NewJob() {
+        m_view.reset();
+        m_grid.SetNumberRows(0);
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        m_book = AddFieldBook("FB1");
+    }
+
     // `count` lines the grid of `shape` lists, joining stations 1001, 1002 ...
     void AddListed(Shape shape, int count) {
         for (int i = 0; i < count; ++i) {
@@ -93,6 +103,14 @@ protected:
                       line->GetBearing().GetValue(), line->GetDistance().GetValue(), book.c_str());
     }
 
+    // Puts the cursor on a cell as the grid's own moves do: the cell left
+    // is not committed on the way.
+    void Place(int col, int row) {
+        if (col == m_grid.GetCurrentCol() && row == m_grid.GetCurrentRow()) return;
+        m_view->Grid()->m_skip = kSkipNextChange;
+        m_grid.GotoCell(col, row);
+    }
+
     std::unique_ptr<DataEntryView> m_view;
 };
 
@@ -114,12 +132,7 @@ TEST_F(EntryTypedRowsTest, LegsTypedOnTheLastRowRunOnIntoNewRows) {
     for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
         for (int loaded : {29, 34}) {
             SCOPED_TRACE(Format("%s grid, %d lines", ShapeName(shape), loaded));
-            m_view.reset();
-            m_grid.SetNumberRows(0);
-            m_store = std::make_unique<MapObj>();
-            SetMapObj(m_store.get());
-            m_workspace.SetJobInfo(std::make_unique<JobInfo>());
-            m_book = AddFieldBook("FB1");
+            NewJob();
             AddListed(shape, loaded);
             OpenShape(shape);
             ASSERT_EQ(m_grid.GetNumberRows(), loaded + 1);
@@ -170,6 +183,114 @@ TEST_F(EntryTypedRowsTest, ARowWithoutBearingOrDistanceIsNotStored) {
         // The cursor is on the first value missing.
         EXPECT_EQ(m_grid.GetCurrentCol(), kColBearing);
         EXPECT_EQ(m_grid.GetCurrentRow(), 0);
+    }
+}
+
+// A bearing or distance cell holds one number: a comma or a blank inside
+// it ("45,3020", "12 5") is refused with the cell's message and the text
+// stays to be mended, on a new row, on a stored row and on Update; it is
+// never read as the number before the comma.
+TEST_F(EntryTypedRowsTest, ABearingOrDistanceHoldingMoreThanItsNumberIsRefused) {
+    struct Case {
+        const char* bearing;
+        const char* distance;  // null: the bearing is refused first
+        const char* message;
+    };
+    const Case cases[] = {
+        {"45,3020", nullptr, "Invalid Bearing !"},
+        {"45 3020", nullptr, "Invalid Bearing !"},
+        {"45.3020x", nullptr, "Invalid Bearing !"},
+        {"45.3020", "12,5", "Invalid Distance !"},
+        {"45.3020", "12 5", "Invalid Distance !"},
+    };
+    for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
+        const bool fieldBook = shape == Shape::FieldBook;
+        const int bearingCol = fieldBook ? 6 : kColBearing;
+        const int distanceCol = fieldBook ? 7 : kColDistance;
+        const char* book = shape == Shape::Ak ? "R" : shape == Shape::Po ? "CP" : "FB1";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Format("%s grid, %s %s", ShapeName(shape), c.bearing,
+                                c.distance ? c.distance : ""));
+            NewJob();
+            OpenShape(shape);
+            m_grid.GotoCell(0, 0);
+            m_grid.Type(std::string("1\r2\r") + c.bearing + "\r" +
+                        (c.distance ? std::string(c.distance) + "\r" : ""));
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(Stored("1", "2"), "none");
+            const int col = c.distance ? distanceCol : bearingCol;
+            EXPECT_EQ(m_grid.GetCurrentCol(), col);
+            EXPECT_EQ(Cell(col, 0), c.distance ? c.distance : c.bearing);
+            // Mended, the row is stored as typed.
+            const std::string tail = shape == Shape::Ak ? "R\r" : shape == Shape::Po ? "CP\r" : "";
+            m_grid.Type((c.distance ? "" : "45.3020\r") + std::string("12.5\r") + tail);
+            EXPECT_EQ(Stored("1", "2"), Format("1-2 45.3020 12.500 %s", book));
+        }
+    }
+}
+
+// The same on a stored row: typed over the line's values, then Update with
+// the refused text still in the cell; the line keeps what it had.
+TEST_F(EntryTypedRowsTest, AStoredRowKeepsItsValuesWhenACellHoldsMoreThanItsNumber) {
+    for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
+        const bool fieldBook = shape == Shape::FieldBook;
+        for (bool distance : {false, true}) {
+            SCOPED_TRACE(Format("%s grid, %s", ShapeName(shape), distance ? "distance" : "bearing"));
+            NewJob();
+            AddListed(shape, 1);
+            OpenShape(shape);
+            const std::string before = Stored("1001", "1002");
+            const int col = (fieldBook ? 6 : kColBearing) + (distance ? 1 : 0);
+            const char* typed = distance ? "12,5" : "45,3020";
+            const char* message = distance ? "Invalid Distance !" : "Invalid Bearing !";
+            Place(col, 0);
+            m_grid.Type(std::string(typed) + "\r");
+            EXPECT_EQ(Cell(col, 0), typed);
+            m_view->RunCommand(kCmdEntryUpdate);
+            EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{message, message}));
+            EXPECT_EQ(Stored("1001", "1002"), before);
+        }
+    }
+}
+
+// The computed-line grid stores each row as its reference is committed: a
+// bearing or distance holding more than its number is told in the status
+// bar, as an out-of-range one is, and the line keeps its value.
+TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsNumber) {
+    struct Case {
+        const char* bearing;
+        const char* distance;
+        const char* status;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"10,3000", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
+        {"10 3000", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
+        {"20.0000", "12,5", "Invalid Distance !", "3-4 20.0000 6.000 C"},
+        {"10.3000", "12.5", "Line Stored !", "3-4 10.3000 12.500 C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("%s %s", c.bearing, c.distance));
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        auto line = std::make_unique<ReducedLine>();
+        line->SetFromStation("3");
+        line->SetToStation("4");
+        line->SetBearing(20.0, kAnglePacked);
+        line->SetDistance(6.0, kMetre);
+        line->SetKind(kLineDirectComputed);
+        line->SetNumber(Job().NextLineNumber());
+        ASSERT_EQ(line->StoreInJob(), kDone);
+        line.release();
+        // A window of its own: its cursor starts on the first cell.
+        FakeGrid grid;
+        DataEntryView view(&grid, kEntryModeCompLines);
+        grid.GotoCell(kColBearing, 0);
+        grid.Type(std::string(c.bearing) + "\r" + c.distance + "\r");
+        grid.GotoCell(4, 0);
+        grid.Type("c\r");
+        EXPECT_EQ(m_frame.m_panes[0], c.status);
+        EXPECT_EQ(Stored("3", "4"), c.stored);
     }
 }
 

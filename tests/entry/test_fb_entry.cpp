@@ -178,8 +178,33 @@ TEST_F(FBEntryTest, UserDefinedMarksPrefillWithoutAPopup) {
     Place(1, 0);
     TypeCells({"XYZ"});
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Marker Type !"});
-    EXPECT_EQ(Cell(1, 0), "");
+    // The refused text stays to be mended: an emptied cell would be stored
+    // as no mark.
+    EXPECT_EQ(Cell(1, 0), "XYZ");
     EXPECT_EQ(m_grid.GetCurrentCol(), 1);
+}
+
+// A stored station's mark typed wrong, with user-defined marks: refused
+// every time it is left and on F12, and the station keeps its mark.
+TEST_F(FBEntryTest, ARefusedMarkNeverRemovesTheStationsMark) {
+    m_workspace.SetUserDefineMarker(1);
+    AddLine("7", "8", 10.0, 5.0);
+    m_store->FindStation("7")->SetMarkerText("BKL", "", "");
+    OpenFB();
+    ASSERT_EQ(Cell(1, 0), "BKL");
+    Place(1, 0);
+    TypeCells({"xyz"});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Marker Type !"});
+    EXPECT_EQ(Cell(1, 0), "xyz");
+    m_grid.PressKey(kGridKeyF12);
+    // Enter again, twice: told each time, nothing stored.
+    TypeCells({"", ""});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>(4, "Invalid Marker Type !"));
+    EXPECT_EQ(MarkOf("7"), "BKL");
+    EXPECT_EQ(Cell(1, 0), "xyz");
+    // Mended, it is stored.
+    TypeCells({"pb", "", "", "", "", ""});
+    EXPECT_EQ(MarkOf("7"), "PB");
 }
 
 TEST_F(FBEntryTest, MarkColumnsTakeNoTypingWithoutUserDefinedMarks) {
@@ -573,6 +598,38 @@ TEST_F(FBEntryTest, APageBeyondWhatTheJobKeepsIsRefused) {
     TypeCells({"128"});
     ASSERT_NE(m_store->FindLine("1", "2"), nullptr);
     EXPECT_EQ(m_store->FindLine("1", "2")->GetPage(), 128);
+}
+
+// A page is a number: a text that is none is refused as a page too high
+// is, on a new row and on F12, never stored as page 0.
+TEST_F(FBEntryTest, APageThatIsNoNumberIsRefused) {
+    m_workspace.SetShowPageEntry(1);
+    ObservedLine* stored = AddLine("5", "6", 10.0, 5.0);
+    stored->SetPage(7);
+    OpenFB();
+    for (const char* page : {"abc", "7a", "7,8", "7 8"}) {
+        SCOPED_TRACE(page);
+        m_messages.m_calls.clear();
+        for (const auto& [col, text] : {std::pair{0, "1"}, {3, "2"}, {6, "10"}, {7, "5"}})
+            m_grid.QuickSetText(col, 1, text);
+        Place(8, 1);
+        TypeCells({page});
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Page"});
+        EXPECT_EQ(m_grid.GetCurrentCol(), 8);
+        EXPECT_EQ(Cell(8, 1), page);
+        EXPECT_EQ(m_store->FindLine("1", "2"), nullptr);
+
+        m_messages.m_calls.clear();
+        m_grid.QuickSetText(8, 0, page);
+        m_grid.PressKey(kGridKeyF12);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Page"});
+        EXPECT_EQ(stored->GetPage(), 7);
+    }
+    // Blanks around a page are no part of it.
+    Place(8, 1);
+    TypeCells({" 12 "});
+    ASSERT_NE(m_store->FindLine("1", "2"), nullptr);
+    EXPECT_EQ(m_store->FindLine("1", "2")->GetPage(), 12);
 }
 
 TEST_F(FBEntryTest, ADeletionLeavesNoRowPickedForTheDeleteKey) {

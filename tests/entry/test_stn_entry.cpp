@@ -229,6 +229,29 @@ TEST_F(StnEntryTest, RowChecksTellWhatIsWrongAndLeaveTheStation) {
     }
 }
 
+// A mark refused by the row check (F12 here) shows the station's stored
+// mark again, so the Enters that follow store nothing: the cell the grid
+// emptied was never stored as no mark.
+TEST_F(StnEntryTest, ARefusedMarkShowsTheStationsMarkAgainAndNeverRemovesIt) {
+    for (const char* name : {"1", "2", "3", "4"}) AddStation(name);
+    Station* five = AddStation("5", 1, "12", "3");
+    OpenStations();
+    m_messages.m_calls.clear();
+    ASSERT_EQ(StnRow(4), "5|BKB|12/3");
+    m_grid.GotoCell(1, 4);
+    m_grid.Type("xyz\r");
+    m_grid.PressKey(kGridKeyF12);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Marker Type !"});
+    EXPECT_EQ(StnRow(4), "5|BKB|12/3");
+    EXPECT_EQ(m_grid.GetCurrentCol(), 1);
+    EXPECT_EQ(m_grid.GetCurrentRow(), 4);
+    m_grid.Type("\r\r");
+    EXPECT_EQ(CodeOf(five), 1);
+    EXPECT_EQ(five->GetMarker()->GetUpperNumber(), "12");
+    EXPECT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_NE(m_frame.m_panes[0], "Station 5 Updated !");
+}
+
 TEST_F(StnEntryTest, AnEmptyMarkTakesTheDefaultOrTheLastMarkWhenUserMarksAreOn) {
     AddStation("1");
     AddStation("2");

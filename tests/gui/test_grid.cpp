@@ -20,6 +20,9 @@
 #include "platform/Codes.h"
 #include "platform/qt/QtGrid.h"
 #include "platform/qt/QtPrintService.h"
+#include "platform/qt/TextGuard.h"
+#include "platform/Fakes.h"
+#include <QInputMethodEvent>
 #include "gui/modal_script.h"
 #include "support/TempFolder.h"
 #include <QFileDialog>
@@ -165,14 +168,78 @@ TEST(QtGridContract, WindowsCharactersSurviveTheEditor) {
     SessionListener l;
     l.m_grid = &g;
     g.SetListener(&l);
-    for (const char* typed : {"\xC2\xB0", "x", "\xE2\x82\xAC", "\xE4\xB8\x80"})
+    // A letter without a Windows-1252 form is refused before it gets here
+    // (UnstorableTextGuard, below).
+    for (const char* typed : {"\xC2\xB0", "x", "\xE2\x82\xAC"})
         QTest::sendKeyEvent(QTest::Click, d.m_grid.FocusTarget(), Qt::Key_unknown, QString::fromUtf8(typed),
                             Qt::NoModifier);
     d.Key(kGridKeyDown);
     std::string t;
     g.GetCellText(0, 0, t);
-    EXPECT_EQ(t, "\xB0x\x80?");  // degree sign, euro, and no cp1252 form
+    EXPECT_EQ(t, "\xB0x\x80");  // degree sign and euro
     g.SetListener(nullptr);
+}
+
+// A letter the job's Windows-1252 texts cannot hold is refused where it
+// enters, with a box naming it: typed into a grid cell or a line edit,
+// composed by an input method, pasted by keys, by the context menu or by
+// the grid's Paste. Letters Windows-1252 has pass.
+TEST(UnstorableTextGuard, ALetterOutsideWindows1252IsRefusedAtTheField) {
+    FakeMessageService messages;
+    UnstorableTextGuard guard;
+    qApp->installEventFilter(&guard);
+    const QString macron = QString::fromUtf8("\xC4\xAA");  // I with macron
+    const std::string told = "The letter \"\xC4\xAA\" cannot be stored in the job !";
+    auto typeText = [](QWidget* target, const QString& text) {
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, text, Qt::NoModifier);
+    };
+
+    QtGridDriver d;
+    GridSurface& g = d.Surface();
+    g.SetNumberCols(1);
+    g.SetNumberRows(3);
+    SessionListener l;
+    l.m_grid = &g;
+    g.SetListener(&l);
+    // Before the editor opens and while it is open.
+    typeText(d.m_grid.FocusTarget(), macron);
+    for (const QString& typed : {QString("A"), macron, QString::fromUtf8("\xC3\xA9")})
+        typeText(d.m_grid.FocusTarget(), typed);
+    d.Key(kGridKeyDown);
+    std::string cell;
+    g.GetCellText(0, 0, cell);
+    EXPECT_EQ(cell, "A\xE9");
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{told, told}));
+    EXPECT_EQ(messages.m_calls.front().caption, "Warning");
+    // The grid's Paste.
+    QApplication::clipboard()->setText("12" + macron);
+    g.GotoCell(0, 2);
+    d.m_grid.PasteFromClipboard();
+    g.GetCellText(0, 2, cell);
+    EXPECT_EQ(cell, "");
+    EXPECT_EQ(messages.Texts().size(), 3u);
+    g.SetListener(nullptr);
+
+    QLineEdit edit;
+    edit.show();
+    edit.setFocus();
+    QApplication::processEvents();
+    messages.m_calls.clear();
+    typeText(&edit, "Ali");
+    typeText(&edit, macron);
+    QInputMethodEvent composed;
+    composed.setCommitString(macron);
+    QApplication::sendEvent(&edit, &composed);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), "Ali");
+    EXPECT_EQ(messages.Texts().size(), 3u);
+    // Pasted another way (the context menu's Paste): taken out again.
+    messages.m_calls.clear();
+    edit.paste();
+    QApplication::processEvents();
+    EXPECT_EQ(edit.text(), "Ali12");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{told});
+    qApp->removeEventFilter(&guard);
 }
 
 TEST(QtGridContract, HeadingsAndColoursComeFromTheEngine) {

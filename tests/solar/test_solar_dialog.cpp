@@ -99,6 +99,12 @@ TEST_F(SolarDialogTest, EnterWalkChecksEachFieldAndMovesOn) {
         {1015, "24.00", 0, "Invalid Time!", "Error", 1015, ""},
         {1015, "0", 0, "Invalid Time!", "Error", 1015, ""},
         {1015, "9.300000", 0, "Invalid Time!", "Error", 1015, ""},
+        // Minutes run to 59, as an angle's do; a time is one number.
+        {1015, "12.60", 0, "Invalid Time!", "Error", 1015, ""},
+        {1015, "9.75", 0, "Invalid Time!", "Error", 1015, ""},
+        {1015, "9,30", 0, "Invalid Time!", "Error", 1015, ""},
+        {1015, "9.59", 0, nullptr, "", 1032, "9.59"},
+        {1042, "23.6", 0, "Invalid Time!", "Error", 1042, ""},
         {1015, "9.30", 0, nullptr, "", 1032, "9.30"},
         {1032, "120", 0, nullptr, "", 1019, "120.0000"},
         {1019, "60.1", 0, nullptr, "", 1042, "60.1000"},
