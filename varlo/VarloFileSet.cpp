@@ -1,7 +1,11 @@
 #include "varlo/VarloFileSet.h"
 
+#include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compute/RouteComputation.h"
 #include "compute/SurveyDefinition.h"
@@ -13,6 +17,7 @@
 #include "model/Workspace.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "varlo/LineRecords.h"
 #include "varlo/VarloRecords.h"
@@ -54,25 +59,30 @@ void Warn(const std::string& text) {
     Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::None);
 }
 
-// What a survey's lengths and coordinates stay within, in metres; the
-// files' own columns hold no more.
+// What a survey's lengths, coordinates and areas stay within, in metres
+// and square metres (or hectares as written); the files' own columns hold
+// no more.
 constexpr double kLongestLength = 1.0e6;
 constexpr double kLargestCoordinate = 1.0e8;
+constexpr double kLargestArea = 1.0e10;
 
-// The set file of `extension` whose records `reader` reads, named as the
-// user chose the set: the chosen name up to its first dot.
+// The set file of `extension` whose records `reader` reads: the chosen
+// name up to its first dot, then the name the file has on disk (a set
+// written on Windows comes in any letter case).
 std::string SetFileName(const TextFileReader& reader, const char* extension) {
     const std::string& path = reader.GetStoredPath();
     const size_t slash = path.find_last_of("/\\");
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.find('.', start);
-    return path.substr(start, dot == std::string::npos ? std::string::npos : dot - start) + extension;
+    const std::string wanted = path.substr(0, dot) + extension;
+    const std::filesystem::path found = ResolveExisting(std::filesystem::path(wanted));
+    return PathText(found.filename());
 }
 
 // The numeric fields of one set file, line by line. A field that is not
-// wholly a number, or a length or coordinate beyond what a survey holds,
-// is told with the file, line and field, and the file is refused: nothing
-// is read half.
+// wholly a number, a bearing that is no packed ddd.mmss of a direction, or
+// a length, area or coordinate beyond what a survey holds, is told with the
+// file, line and field, and the file is refused: nothing is read half.
 class NumberFields {
 public:
     NumberFields(const TextFileReader& reader, const char* extension)
@@ -81,10 +91,19 @@ public:
     bool Ok() const { return m_ok; }
 
     double Number(const std::string& line, size_t first, size_t last, const char* field) {
-        const std::string text = Trimmed(Columns(line, first, last));
+        return NumberIn(Trimmed(Columns(line, first, last)), field);
+    }
+    // A number given as its own text (a field between commas).
+    double NumberIn(const std::string& text, const char* field) {
         m_text = text;
         size_t used = 0;
-        const double value = ParseDoublePrefix(text, &used);
+        bool overflowed = false;
+        const double value = ParseDoublePrefix(text, &used, &overflowed);
+        if (overflowed) {
+            Refuse(Format("%s line %d : the %s %s is beyond what a survey holds !", m_file.c_str(), m_line, field,
+                          text.c_str()));
+            return 0.0;
+        }
         if (used == 0 || used != text.size()) {
             Refuse(Format("%s line %d : the %s \"%s\" is not a number !", m_file.c_str(), m_line, field,
                           text.c_str()));
@@ -95,8 +114,58 @@ public:
     double Coordinate(const std::string& line, size_t first, size_t last, const char* field) {
         return Within(Number(line, first, last, field), -kLargestCoordinate, kLargestCoordinate, field);
     }
+    double CoordinateIn(const std::string& text, const char* field) {
+        return Within(NumberIn(text, field), -kLargestCoordinate, kLargestCoordinate, field);
+    }
     double Length(const std::string& line, size_t first, size_t last, const char* field) {
         return Within(Number(line, first, last, field), 0.0, kLongestLength, field);
+    }
+    double AreaIn(const std::string& text, const char* field) {
+        return Within(NumberIn(text, field), 0.0, kLargestArea, field);
+    }
+    // A bearing packed ddd.mmss: a direction under 360 degrees whose
+    // minutes and seconds are under 60.
+    double Bearing(const std::string& line, size_t first, size_t last, const char* field) {
+        const double value = Number(line, first, last, field);
+        if (!m_ok) return value;
+        bool valid = std::isfinite(value) && value >= 0.0 && value < 360.0;
+        if (valid) {
+            const double degrees = std::floor(value);
+            const double minutesAndSeconds = (value - degrees) * 100.0;
+            const double minutes = std::floor(minutesAndSeconds + 1e-9);
+            const double seconds = (minutesAndSeconds - minutes) * 100.0;
+            valid = minutes < 60.0 && seconds < 60.0 - 1e-6;
+        }
+        if (!valid)
+            Refuse(Format("%s line %d : the %s %s is not a bearing of ddd.mmss (degrees under 360, minutes "
+                          "and seconds under 60) !",
+                          m_file.c_str(), m_line, field, m_text.c_str()));
+        return value;
+    }
+    // A whole number of digits only (a volume, page, code or number);
+    // blank only where `blankAllowed` (a short record).
+    void Whole(const std::string& text, const char* field, bool blankAllowed = false) {
+        const std::string trimmed = Trimmed(text);
+        if (trimmed.empty() && blankAllowed) return;
+        if (!trimmed.empty() && trimmed.size() <= 9 &&
+            trimmed.find_first_not_of("0123456789") == std::string::npos)
+            return;
+        Refuse(Format("%s line %d : the %s \"%s\" is not a whole number !", m_file.c_str(), m_line, field,
+                      trimmed.c_str()));
+    }
+    // A date dd/mm/yyyy (00/00/0000 when none was given); blank in a short
+    // record.
+    void Date(const std::string& text, const char* field) {
+        const std::string trimmed = Trimmed(text);
+        if (trimmed.empty()) return;
+        const auto digits = [&](size_t at, size_t count) {
+            return trimmed.substr(at, count).find_first_not_of("0123456789") == std::string::npos;
+        };
+        const bool shaped = trimmed.size() == 10 && trimmed[2] == '/' && trimmed[5] == '/' && digits(0, 2) &&
+                            digits(3, 2) && digits(6, 4);
+        if (shaped && ParseInt(trimmed.substr(0, 2)) <= 31 && ParseInt(trimmed.substr(3, 2)) <= 12) return;
+        Refuse(Format("%s line %d : the %s \"%s\" is not a date (dd/mm/yyyy) !", m_file.c_str(), m_line, field,
+                      trimmed.c_str()));
     }
     // A one-digit code such as the class of survey.
     int Digit(const std::string& line, size_t column, const char* field) {
@@ -109,7 +178,7 @@ public:
 
 private:
     double Within(double value, double lowest, double highest, const char* field) {
-        if (m_ok && (value < lowest || value > highest))
+        if (m_ok && !(value >= lowest && value <= highest))
             Refuse(Format("%s line %d : the %s %s is beyond what a survey holds !", m_file.c_str(), m_line,
                           field, m_text.c_str()));
         return value;
@@ -127,12 +196,46 @@ private:
     bool m_ok = true;
 };
 
+// The fields of a line of the route file between its commas.
+std::vector<std::string> CommaFields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return fields;
+        start = comma + 1;
+    }
+}
+
+// The numbers of a route file block's header: a traverse's running number;
+// a lot's number, state, district and mukim codes and area.
+void CheckRouteHeader(NumberFields& fields, const std::string& header) {
+    const std::vector<std::string> parts = CommaFields(header);
+    if (parts[0] == "T" && parts.size() > 1) fields.Whole(parts[1], "traverse number");
+    if (parts[0] != "L") return;
+    static const char* const kLotFields[] = {nullptr, "lot number", "state code", "district code", "mukim code"};
+    for (size_t i = 1; i < parts.size() && i < std::size(kLotFields); ++i) fields.Whole(parts[i], kLotFields[i]);
+    if (parts.size() > 6) fields.AreaIn(Trimmed(parts[6]), "area");
+}
+
 }  // namespace
 
 int16_t ReadVarloJob(TextFileReader& reader, Workspace& workspace) {
+    NumberFields fields(reader, ".job");
     std::string read;
     while (reader.ReadLine(read) == kDone) {
+        fields.NextLine();
         const std::string line = WithoutLineEnd(read);
+        // A short record gives short or empty fields; what is there must be
+        // what the field holds.
+        fields.Date(Columns(line, 18, 27), "completion date");
+        fields.Date(Columns(line, 28, 37), "approval date");
+        fields.Whole(Columns(line, 38, 41), "start volume", true);
+        fields.Whole(Columns(line, 42, 44), "start page", true);
+        fields.Whole(Columns(line, 45, 48), "end volume", true);
+        fields.Whole(Columns(line, 49, 51), "end page", true);
+        if (!fields.Ok()) return kFailed;
         auto record = std::make_unique<VarloJobRecord>();
         record->m_surveyFileNumber = Columns(line, 0, 17);
         record->m_completionDate = Columns(line, 18, 27);
@@ -172,7 +275,7 @@ int16_t ReadVarloLot(TextFileReader& reader, Workspace& workspace) {
         lot->m_labelNorthing = Columns(read, 28, 39);
         fields.Coordinate(read, 16, 27, "label point easting");
         fields.Coordinate(read, 28, 39, "label point northing");
-        lot->m_givenArea = fields.Number(read, 40, 55, "area");
+        lot->m_givenArea = fields.AreaIn(Trimmed(Columns(read, 40, 55)), "area");
         if (!fields.Ok()) return kFailed;
         if (Columns(read, 56, 58).find('H') != std::string::npos) {
             lot->m_areaUnit = kVarloAreaHectares;
@@ -207,7 +310,7 @@ int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace) {
         const double fromN = fields.Coordinate(read, 51, 62, "from northing");
         line->SetXY(fromE, fromN);
         line->m_fromType = Columns(read, 63, 63);
-        line->m_bearing = fields.Number(read, 64, 72, "bearing");
+        line->m_bearing = fields.Bearing(read, 64, 72, "bearing");
         line->m_distance = fields.Length(read, 73, 82, "distance");
         line->m_unit = Columns(read, 83, 85);
         line->m_toMark = Columns(read, 86, 98);
@@ -248,7 +351,7 @@ int16_t ReadVarloNcp(TextFileReader& reader, Workspace& workspace) {
             answer = kFailed;
             break;
         }
-        fields.Number(read, 60, 69, "bearing");
+        fields.Bearing(read, 60, 69, "bearing");
         fields.Length(read, 70, 79, "distance");
         if (!fields.Ok()) {
             answer = kFailed;
@@ -274,9 +377,11 @@ int16_t ReadVarloNcp(TextFileReader& reader, Workspace& workspace) {
 }
 
 int16_t ReadVarloTps(TextFileReader& reader, Workspace& workspace) {
+    NumberFields fields(reader, ".Tps");
     std::unique_ptr<VarloRouteRecord> block;
     std::string read;
     while (reader.ReadLine(read) == kDone) {
+        fields.NextLine();
         const std::string line = WithoutLineEnd(read);
         if (line.empty()) {
             Warn("Wrong TPS Format");
@@ -289,9 +394,18 @@ int16_t ReadVarloTps(TextFileReader& reader, Workspace& workspace) {
             continue;
         }
         if (!block) {
+            CheckRouteHeader(fields, line);
+            if (!fields.Ok()) return kFailed;
             block = std::make_unique<VarloRouteRecord>();
             block->m_header = line;
             continue;
+        }
+        // A known station's one line: its northing and easting first.
+        if (block->m_stations.empty() && block->m_header.rfind("K,", 0) == 0) {
+            const std::vector<std::string> parts = CommaFields(line);
+            fields.CoordinateIn(Trimmed(parts[0]), "northing");
+            fields.CoordinateIn(parts.size() > 1 ? Trimmed(parts[1]) : std::string(), "easting");
+            if (!fields.Ok()) return kFailed;
         }
         if (!block->m_stations.empty()) block->m_stations += ',';
         block->m_stations += line;
@@ -328,7 +442,7 @@ int16_t Workspace::LoadVarloFileSet() {
         return false;
     };
     static const SetFile kRecordFiles[] = {
-        {".job", "*.Job File Not Found !", "", ReadVarloJob},
+        {".job", "*.Job File Not Found !", "Wrong Format For Job File !", ReadVarloJob},
         {".Bkl", "*.Bkl File Not Found !", "", ReadVarloBkl},
         {".lot", "*.Lot File Not Found !", "Wrong Format For Lot File !", ReadVarloLot},
         {".Bdy", "*.Bdy File Not Found !", "Wrong Format For Bdy File !", ReadVarloBdy},

@@ -29,11 +29,13 @@ ossl::CmsPtr NewSignedData(const ossl::Credentials& credentials, unsigned flags)
 }
 
 // The credentials of a signing call: read, then refused when the
-// certificate is not meant for signing or not valid now.
+// certificate is not meant for signing, not valid now, or revoked.
 bool LoadSigningCredentials(const CertificateSource& source, ossl::Credentials& credentials,
                             std::string& status) {
     if (!ossl::LoadCredentials(source, credentials, status)) return false;
-    if (ossl::CheckSigningCertificate(credentials.cert.get(), status)) return true;
+    if (ossl::CheckSigningCertificate(credentials.cert.get(), status) &&
+        ossl::CheckNotRevoked(credentials, status))
+        return true;
     credentials = {};
     ERR_clear_error();
     return false;

@@ -5,6 +5,7 @@
 #include "model/Workspace.h"
 #include "output/ReportViewers.h"
 #include "platform/Launcher.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 
 namespace {
@@ -58,11 +59,14 @@ FileViewerChoice ChooseFileViewer(ViewButton button, const std::string& name,
 }
 
 int16_t ShowFileWith(const FileViewerChoice& choice) {
+    // The dialogs hold names as the program's texts do (Windows-1252); an
+    // outside program gets the file's name as it is on disk.
+    const std::string argument = FsPath(choice.argument).string();
     switch (choice.kind) {
         case ViewerKind::kNone:
             return 0;
         case ViewerKind::kGivenProgram:
-            return TheLauncher().Start(choice.program, {choice.argument}, false, nullptr) ? 1 : 0;
+            return TheLauncher().Start(FsPath(choice.program).string(), {argument}, false, nullptr) ? 1 : 0;
         case ViewerKind::kPdfReader: {
             Workspace& workspace = theWorkspace();
             const bool found = !workspace.GetPdfReaderPath().empty() || workspace.FindPdfReader() == 1;
@@ -70,18 +74,18 @@ int16_t ShowFileWith(const FileViewerChoice& choice) {
                 ViewerMessage("The Acrobat Reader is not installed !", "Info", MsgIcon::Information);
                 return 0;
             }
-            return ShowPdfFile(choice.argument) ? 1 : 0;
+            return ShowPdfFile(argument) ? 1 : 0;
         }
         case ViewerKind::kImageViewer: {
             int exitCode = -1;
-            if (!TheLauncher().StartRole(LaunchRole::ImageViewer, {choice.argument}, true, &exitCode)) {
+            if (!TheLauncher().StartRole(LaunchRole::ImageViewer, {argument}, true, &exitCode)) {
                 ViewerMessage("Error", "Error", MsgIcon::Error);
                 return 0;
             }
             return 1;
         }
         case ViewerKind::kTextEditor:
-            return ShowTextFile(choice.argument) ? 1 : 0;
+            return ShowTextFile(argument) ? 1 : 0;
     }
     return 0;
 }

@@ -33,8 +33,9 @@ FileViewerChoice ChooseFileViewer(ViewButton button, const std::string& name,
 // Starts the chosen viewer: the PDF reader is the workspace's or the one
 // Workspace::FindPdfReader finds ("The Acrobat Reader is not installed !"
 // without one); the image viewer is waited for ("Error" when it cannot
-// start); the text editor as the report viewers start it. 1 when a program
-// started.
+// start); the text editor as the report viewers start it. The program gets
+// the file's name as it is on disk (the choice holds the program's
+// Windows-1252 text). 1 when a program started.
 int16_t ShowFileWith(const FileViewerChoice& choice);
 
 // ChooseFileViewer, then ShowFileWith.

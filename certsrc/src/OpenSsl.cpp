@@ -108,20 +108,22 @@ bool LoadCredentials(const CertificateSource& source, Credentials& out, std::str
     return true;
 }
 
-bool MeantForSigning(X509* cert) {
+const char* UnfitForSigning(X509* cert) {
     const uint32_t flags = X509_get_extension_flags(cert);
     if ((flags & EXFLAG_KUSAGE) != 0 &&
         (X509_get_key_usage(cert) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0)
-        return false;
+        return kStatusNotForSigning;
     if ((flags & EXFLAG_XKUSAGE) != 0 && (X509_get_extended_key_usage(cert) & (XKU_SMIME | XKU_ANYEKU)) == 0)
-        return false;
-    return true;
+        return kStatusNotForSigningExtended;
+    return nullptr;
 }
+
+bool MeantForSigning(X509* cert) { return UnfitForSigning(cert) == nullptr; }
 
 bool CheckSigningCertificate(X509* cert, std::string& status) {
     const std::string name = NameEntry(X509_get_subject_name(cert), NID_commonName);
-    if (!MeantForSigning(cert)) {
-        status = Format(kStatusNotForSigning, name.c_str());
+    if (const char* unfit = UnfitForSigning(cert)) {
+        status = Format(unfit, name.c_str());
         return false;
     }
     if (X509_cmp_current_time(X509_get0_notAfter(cert)) <= 0) {
@@ -133,6 +135,91 @@ bool CheckSigningCertificate(X509* cert, std::string& status) {
                         LocalTimeText(X509_get0_notBefore(cert)).c_str());
         return false;
     }
+    return true;
+}
+
+namespace {
+
+bool IsCurrent(const X509_CRL* crl) {
+    const ASN1_TIME* last = X509_CRL_get0_lastUpdate(crl);
+    const ASN1_TIME* next = X509_CRL_get0_nextUpdate(crl);
+    return last && X509_cmp_current_time(last) < 0 && (!next || X509_cmp_current_time(next) > 0);
+}
+
+// The reason a CRL entry gives, in RFC 5280's words; empty without one.
+std::string ReasonOf(const X509_REVOKED* entry) {
+    static const char* const kReasons[] = {"unspecified", "keyCompromise", "cACompromise",
+                                           "affiliationChanged", "superseded", "cessationOfOperation",
+                                           "certificateHold", "", "removeFromCRL",
+                                           "privilegeWithdrawn", "aACompromise"};
+    int critical = 0;
+    ASN1_ENUMERATED* reason =
+        static_cast<ASN1_ENUMERATED*>(X509_REVOKED_get_ext_d2i(entry, NID_crl_reason, &critical, nullptr));
+    if (!reason) return {};
+    const long code = ASN1_ENUMERATED_get(reason);
+    ASN1_ENUMERATED_free(reason);
+    if (code < 0 || code >= long(std::size(kReasons))) return {};
+    return kReasons[code];
+}
+
+}  // namespace
+
+Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed) {
+    EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
+    bool current = false;
+    for (const CrlPtr& crl : crls) {
+        if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
+            continue;
+        if (!issuerKey || X509_CRL_verify(crl.get(), issuerKey) != 1) continue;
+        // A revocation is never undone: a list past its next update that
+        // names the certificate still tells it was revoked. Only a current
+        // list vouches that it is not.
+        X509_REVOKED* entry = nullptr;
+        if (X509_CRL_get0_by_cert(crl.get(), &entry, cert) == 1) {
+            if (listed) *listed = entry;
+            return Revocation::kRevoked;
+        }
+        if (IsCurrent(crl.get())) current = true;
+    }
+    return current ? Revocation::kGood : Revocation::kUnknown;
+}
+
+bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
+    const std::vector<CrlPtr> crls = CrlsInFolder(certstore::CrlFolder());
+    if (crls.empty()) return true;
+    // Issuers: the certificates that came with it and those the store trusts.
+    std::vector<X509*> pool;
+    for (int i = 0; i < sk_X509_num(credentials.chain.get()); ++i)
+        pool.push_back(sk_X509_value(credentials.chain.get(), i));
+    const std::vector<X509Ptr> trusted = CertificatesInFolder(certstore::TrustedFolder());
+    for (const X509Ptr& cert : trusted) pool.push_back(cert.get());
+    X509* cert = credentials.cert.get();
+    // Up the chain as far as its issuers are known, a self-signed root ending it.
+    for (size_t depth = 0; cert && depth <= pool.size() && X509_self_signed(cert, 0) != 1; ++depth) {
+        X509* issuer = nullptr;
+        for (X509* candidate : pool)
+            if (X509_check_issued(candidate, cert) == X509_V_OK) {
+                issuer = candidate;
+                break;
+            }
+        if (!issuer) break;
+        X509_REVOKED* entry = nullptr;
+        if (RevocationOf(cert, issuer, crls, &entry) == Revocation::kRevoked) {
+            const std::string reason = entry ? ReasonOf(entry) : std::string();
+            status = Format(kStatusCertificateRevoked,
+                            NameEntry(X509_get_subject_name(credentials.cert.get()), NID_commonName).c_str(),
+                            cert == credentials.cert.get()
+                                ? ""
+                                : (" (its issuer " + NameEntry(X509_get_subject_name(cert), NID_commonName) + ")")
+                                      .c_str(),
+                            entry ? LocalTimeText(X509_REVOKED_get0_revocationDate(entry)).c_str() : "",
+                            reason.empty() ? "" : (" (" + reason + ")").c_str());
+            ERR_clear_error();
+            return false;
+        }
+        cert = issuer;
+    }
+    ERR_clear_error();
     return true;
 }
 

@@ -62,6 +62,20 @@ bool LoadCredentials(const CertificateSource& source, Credentials& out, std::str
 // extended key usage, where present, admitting e-mail protection or any
 // purpose (as S/MIME signing asks).
 bool MeantForSigning(X509* cert);
+// The refusal text (with one %s for the name) of a certificate not meant
+// for signing, naming the usage that refuses it; null when it may sign.
+const char* UnfitForSigning(X509* cert);
+
+enum class Revocation { kGood, kRevoked, kUnknown };
+// What the CRLs of `issuer` among `crls` (their signature checked) say of
+// `cert`: listed in any of them is revoked, whatever the list's dates, and
+// *listed gets its entry; otherwise good when a current list is there,
+// unknown when none is.
+Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,
+                        X509_REVOKED** listed = nullptr);
+// Before signing: false, with the status naming the certificate, the date
+// and the reason, when a CRL of the store lists it or one of its issuers.
+bool CheckNotRevoked(const Credentials& credentials, std::string& status);
 
 // Before signing: the certificate must be meant for signing and valid now.
 // False with the status text naming the certificate and what is wrong.

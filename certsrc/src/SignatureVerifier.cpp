@@ -348,33 +348,6 @@ bool SignatureVerifier::CheckTrust(int index) {
     return Fail(kStatusNotTrusted);
 }
 
-namespace {
-
-bool IsCurrent(const X509_CRL* crl) {
-    const ASN1_TIME* last = X509_CRL_get0_lastUpdate(crl);
-    const ASN1_TIME* next = X509_CRL_get0_nextUpdate(crl);
-    return last && X509_cmp_current_time(last) < 0 && (!next || X509_cmp_current_time(next) > 0);
-}
-
-enum class Revocation { kGood, kRevoked, kUnknown };
-
-// What the current CRLs of `issuer` among `crls` say of `cert`.
-Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<ossl::CrlPtr>& crls) {
-    EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
-    bool found = false;
-    for (const ossl::CrlPtr& crl : crls) {
-        if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
-            continue;
-        if (!issuerKey || X509_CRL_verify(crl.get(), issuerKey) != 1 || !IsCurrent(crl.get()))
-            continue;
-        found = true;
-        X509_REVOKED* entry = nullptr;
-        if (X509_CRL_get0_by_cert(crl.get(), &entry, cert) == 1) return Revocation::kRevoked;
-    }
-    return found ? Revocation::kGood : Revocation::kUnknown;
-}
-
-}  // namespace
 
 bool SignatureVerifier::CheckRevocation(int index) {
     X509* signer = Signer(index);
@@ -396,9 +369,9 @@ bool SignatureVerifier::CheckRevocation(int index) {
             unknown = true;
             continue;
         }
-        const Revocation state = RevocationOf(cert, issuer, crls);
-        if (state == Revocation::kRevoked) return Fail(kStatusRevoked);
-        if (state == Revocation::kUnknown) unknown = true;
+        const ossl::Revocation state = ossl::RevocationOf(cert, issuer, crls);
+        if (state == ossl::Revocation::kRevoked) return Fail(kStatusRevoked);
+        if (state == ossl::Revocation::kUnknown) unknown = true;
     }
     if (unknown) return Fail(kStatusRevocationUnknown);
     return Succeed();

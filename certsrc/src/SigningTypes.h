@@ -63,6 +63,12 @@ inline constexpr const char* kStatusPdfChanged = "The PDF file was changed after
 inline constexpr const char* kStatusCryptoFailed = "The signature could not be made.";
 inline constexpr const char* kStatusNotForSigning =
     "The certificate of %s is not meant for signing (its key usage does not allow it): nothing was signed.";
+inline constexpr const char* kStatusNotForSigningExtended =
+    "The certificate of %s is not meant for signing (its extended key usage does not allow it): nothing was "
+    "signed.";
+// The name, " (its issuer ...)" when the issuer is the one revoked, the
+// date and " (reason)" when the list gives one.
+inline constexpr const char* kStatusCertificateRevoked = "The certificate of %s%s was revoked on %s%s: nothing was signed.";
 inline constexpr const char* kStatusCertificateExpired =
     "The certificate of %s expired on %s: nothing was signed.";
 inline constexpr const char* kStatusCertificateNotYetValid =

@@ -97,9 +97,11 @@ void SetTokenApi(TokenApi* api);
 // as they are then: with a pkcs11_module, that module alone; without one,
 // every module registered with p11-kit (its system and user module
 // folders), their slots walked in turn. Of the tokens set up for a user it
-// takes the one token_label names; without that setting the one token
-// present, or else the one that shows the certificate file's public
-// marker. No PIN ever reaches another token. The certificate file is one
+// takes the one token_label names; without that setting the one that
+// shows the certificate file's public marker, or, when no token present
+// shows it, the one token present once the user confirms it by its label
+// ("Use the token ... ?"; No: "The signing token is not present (... is
+// another card) !"). No PIN ever reaches another token. The certificate file is one
 // private data object labelled "EF03", with a public marker of no value
 // labelled "EF03.marker" beside it.
 std::unique_ptr<TokenApi> MakePkcs11TokenApi();

@@ -1,5 +1,6 @@
 #include "certsrc/src/TokenOperations.h"
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 #include <thread>
@@ -49,11 +50,14 @@ const char* RefusalText(const RefusalTexts& texts, uint32_t code) {
 
 TokenDialogService* g_dialogs = nullptr;
 
-// Set once the token refused the security officer's PIN of signing.cfg:
-// on a real card every refusal spends one of the few tries before its
-// administration locks for good, so it is not presented again until the
-// program restarts.
-bool g_securityOfficerRefused = false;
+// The security officer's PINs of signing.cfg the token refused: on a real
+// card every refusal spends one of the few tries before its administration
+// locks for good, so a refused value is not presented again in this run. A
+// corrected value in signing.cfg is presented at the next command.
+std::vector<SecretText>& RefusedSecurityOfficerPins() {
+    static std::vector<SecretText> refused;
+    return refused;
+}
 
 std::string SigningCfgText() { return PathText(SigningConfig::File()); }
 
@@ -173,19 +177,21 @@ public:
     // The security officer's PIN from signing.cfg, for the commands that
     // change the token; never again once the token refused it.
     bool CheckSecurityOfficer() {
-        if (g_securityOfficerRefused)
+        const SecretText& pin = TheSigningConfig().securityOfficerPin;
+        std::vector<SecretText>& refused = RefusedSecurityOfficerPins();
+        if (std::any_of(refused.begin(), refused.end(),
+                        [&pin](const SecretText& value) { return value.view() == pin.view(); }))
             return Fail(Format("The security officer PIN (security_officer_pin in %s) was refused before; it is "
-                               "not presented again until the program is restarted.",
+                               "not presented again until it is changed there.",
                                SigningCfgText().c_str()),
                         kCaptionError);
-        const SecretText& pin = TheSigningConfig().securityOfficerPin;
         const uint32_t code = m_api.epas_Verify(m_ctx, kTokenSecurityOfficer, pin.c_str(), pin.size());
         if (code == kTokenOk) return true;
-        g_securityOfficerRefused = true;
+        refused.push_back(pin.Clone());
         m_owner.m_lastRefusal = code;
         return Fail(std::string(RefusalText(kSecurityOfficerRefused, code)) +
                         Format("\nThe PIN refused is security_officer_pin in %s; it is not presented again "
-                               "until the program is restarted.",
+                               "until it is changed there.",
                                SigningCfgText().c_str()),
                     kCaptionError);
     }
@@ -274,7 +280,7 @@ TokenOperations::TokenOperations(SecretText& userPin, TokenApi& api)
     LoadSigningConfig();
 }
 
-void TokenOperations::ForgetSecurityOfficerRefusal() { g_securityOfficerRefused = false; }
+void TokenOperations::ForgetSecurityOfficerRefusal() { RefusedSecurityOfficerPins().clear(); }
 
 void TokenOperations::Pause() {
     if (m_sleep) m_sleep(kOpenPauseMs);

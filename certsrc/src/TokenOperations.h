@@ -100,8 +100,9 @@ public:
 
     // The kept user PIN, in one connection. The security officer's PIN is
     // presented only by the commands that change the token (Init Token,
-    // Install Certificate to Token), and never again in the program's run
-    // once the token refused it.
+    // Install Certificate to Token), and a value the token refused is never
+    // presented again in the program's run; a corrected one in signing.cfg
+    // is presented at the next command.
     int16_t LoginToken();
     // LoginToken with the kept PIN, asking for one first when none is
     // kept (kTokenCancelled when the dialog is cancelled). A failed login

@@ -14,6 +14,7 @@
 #include "certsrc/src/TokenApi.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -95,7 +96,29 @@ struct Candidate {
     CK_FUNCTION_LIST* module;
     CK_SLOT_ID slot;
     std::string label;
+    // Label, maker, model and serial number: one token wherever it is.
+    std::string identity;
 };
+
+constexpr const char* kNotPresent = "The signing token is not present (\"%s\" is another card) !";
+
+// The tokens without the marker the user accepted in this run: asked once,
+// not at each connection of one command.
+std::set<std::string>& ConfirmedTokens() {
+    static std::set<std::string> confirmed;
+    return confirmed;
+}
+
+// True when the user takes the one token present, which shows no marker
+// (a new token, or one written before the marker was), for the signing one.
+bool ConfirmedUnmarked(const Candidate& candidate) {
+    if (ConfirmedTokens().count(candidate.identity)) return true;
+    const int answer = Messages().MessageBox("Use the token \"" + candidate.label + "\" ?", "Warning",
+                                             MsgButtons::YesNo, MsgIcon::Question);
+    if (answer != kAnswerYes) return false;
+    ConfirmedTokens().insert(candidate.identity);
+    return true;
+}
 
 // True when the token shows, without a login, the public marker written
 // beside the certificate file.
@@ -171,12 +194,14 @@ public:
                                                sizeof info.serialNumber);
                 if ((info.flags & CKF_TOKEN_INITIALIZED) && (info.flags & CKF_USER_PIN_INITIALIZED) &&
                     seen.insert(identity).second)
-                    candidates.push_back({module, slots[i], TokenLabelOf(info)});
+                    candidates.push_back({module, slots[i], TokenLabelOf(info), identity});
             }
         }
-        // The token token_label names; else the one token there is; else
-        // the one that shows the certificate file. No PIN ever goes to
-        // another token.
+        // The token token_label names; else the one that shows the
+        // certificate file's marker; else, when no token present shows it,
+        // the one token there is once the user has confirmed it by its
+        // label. No PIN ever goes to another token: with the signing token
+        // pulled, a bank or ID card in another reader is not taken for it.
         std::vector<Candidate> chosen;
         if (!config.tokenLabel.empty()) {
             for (const Candidate& candidate : candidates)
@@ -184,12 +209,15 @@ public:
             if (chosen.empty())
                 m_failure = Format("No token labelled \"%s\" (token_label in %s) is present.",
                                    config.tokenLabel.c_str(), PathText(SigningConfig::File()).c_str());
-        } else if (candidates.size() == 1) {
-            chosen = candidates;
         } else {
             for (const Candidate& candidate : candidates)
                 if (ShowsCertificateFile(candidate)) chosen.push_back(candidate);
-            if (candidates.size() > 1 && chosen.size() != 1) {
+            if (chosen.empty() && candidates.size() == 1) {
+                if (ConfirmedUnmarked(candidates.front()))
+                    chosen = candidates;
+                else
+                    m_failure = Format(kNotPresent, candidates.front().label.c_str());
+            } else if (chosen.size() != 1 && candidates.size() > 1) {
                 std::string labels;
                 for (const Candidate& candidate : candidates)
                     labels += (labels.empty() ? "\"" : ", \"") + candidate.label + "\"";

@@ -43,9 +43,9 @@ protected:
         ASSERT_TRUE(certstore::Ensure());
         std::filesystem::copy_file(Pki().File(ca), certstore::TrustedFolder() / ca);
     }
-    void InstallCrl() const {
+    void InstallCrl(const std::string& crl = "ca.crl") const {
         ASSERT_TRUE(certstore::Ensure());
-        std::filesystem::copy_file(Pki().File("ca.crl"), certstore::CrlFolder() / "ca.crl");
+        std::filesystem::copy_file(Pki().File(crl), certstore::CrlFolder() / crl);
     }
 
     std::filesystem::path WriteContent(const std::string& name, const std::string& bytes) const {

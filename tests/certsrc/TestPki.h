@@ -2,7 +2,8 @@
 // The signing tests' PKI, made once per test run with the openssl command
 // in a temporary folder:
 //   ca.pem        the CA (trusted when a test installs it), with ca.crl
-//                 listing revoked.pem
+//                 listing revoked.pem (keyCompromise), and ca-outdated.crl,
+//                 the same list made with past dates (2020)
 //   signer        C, O, CN and e-mail, issued by the CA
 //   plain         C and CN only
 //   stranger      issued by a second CA that no one trusts
@@ -11,6 +12,8 @@
 //   future        issued by the CA, valid from 2099 only
 //   server        issued by the CA for a web server: key encipherment and
 //                 TLS server authentication only
+//   webserver     issued by the CA for a web server: digital signature and
+//                 key encipherment, TLS server authentication only
 //   mallory       issued by the CA, CN Mallory, its organisation reading
 //                 "X|CN=Ahmad Surveyor|E=ahmad@example.my"
 // Each signer has <name>.p12 (AES, as openssl 3 writes it) with the
@@ -90,6 +93,12 @@ keyUsage = critical, keyEncipherment
 extendedKeyUsage = serverAuth
 subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid
+[webserver]
+basicConstraints = CA:false
+keyUsage = critical, digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
 [ca]
 default_ca = test_ca
 [test_ca]
@@ -130,16 +139,19 @@ emailAddress = optional
         Issue("future", "/C=MY/O=Juru Ukur Bersekutu/CN=Future Surveyor",
               "-startdate 20990101000000Z -enddate 21001231000000Z");
         Issue("server", "/C=MY/O=Web Host/CN=www.example.my", "-extensions server");
+        Issue("webserver", "/C=MY/O=Web Host/CN=tls.example.my", "-extensions webserver");
         Issue("mallory", "/C=MY/O=X|CN=Ahmad Surveyor|E=ahmad@example.my/CN=Mallory");
         Run("req -config pki.cnf -new -newkey rsa:2048 -nodes -keyout stranger.key -out stranger.csr "
             "-subj '/C=MY/O=Elsewhere/CN=Stranger Surveyor'");
         Run("x509 -req -in stranger.csr -CA ca2.pem -CAkey ca2.key -CAcreateserial -days 365 "
             "-extfile pki.cnf -extensions signer -out stranger.pem");
 
-        Run("ca -config pki.cnf -revoke revoked.pem");
+        Run("ca -config pki.cnf -revoke revoked.pem -crl_reason keyCompromise");
         Run("ca -config pki.cnf -gencrl -out ca.crl");
+        Run("ca -config pki.cnf -gencrl -crl_lastupdate 20200101000000Z -crl_nextupdate 20200201000000Z "
+            "-out ca-outdated.crl");
 
-        for (const char* name : {"signer", "plain", "revoked", "expired", "future", "server", "mallory"})
+        for (const char* name : {"signer", "plain", "revoked", "expired", "future", "server", "webserver", "mallory"})
             Export(name, "ca.pem", std::string(name) + ".p12");
         Export("stranger", "ca2.pem", "stranger.p12");
         Export("signer", "ca.pem", "signer-legacy.p12", "-legacy");

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "certsrc/src/FileViewing.h"
+#include "output/ReportViewers.h"
+#include "platform/Paths.h"
+#include "solar/SunForm.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
 #include "platform/Launcher.h"
@@ -100,6 +103,56 @@ TEST_F(FileViewingTest, MissingProgramsAreTold) {
     EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"The Acrobat Reader is not installed !", "Error"}));
     EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
     EXPECT_EQ(m_messages.m_calls[1].caption, "Error");
+}
+
+// The dialogs hold names as the program's texts (Windows-1252); every
+// program started gets the name the file has on disk (UTF-8), accented
+// letters included.
+TEST_F(FileViewingTest, EveryViewerGetsTheFileByItsNameOnDisk) {
+    const std::string e = "\xE9";         // é in the program's texts
+    const std::string onDisk = "\xC3\xA9"; // é in the file's name
+    const struct {
+        ViewButton button;
+        std::string name;
+        std::string viewerPath;
+        std::string program;
+        std::string argument;
+    } cases[] = {
+        {ViewButton::kConfirmView, "/j/Pelan " + e + ".pdf", "", "reader", "/j/Pelan " + onDisk + ".pdf"},
+        {ViewButton::kSignView, "/j/Pelan " + e + ".tif", "", "viewer", "/j/Pelan " + onDisk + ".tif"},
+        {ViewButton::kSignView, "/j/Ukur " + e + ".vlx", "", "editor", "/j/Ukur " + onDisk + ".vlx"},
+        {ViewButton::kSignFilesView, "/j/Pelan " + e + ".pdf", "", "reader", "/j/Pelan " + onDisk + ".pdf"},
+        {ViewButton::kVerifyView, "/j/Ukur " + e + ".pdf.p7m", "", "reader", "/j/Ukur " + onDisk + ".pdf"},
+        {ViewButton::kVerifyView, "/j/Ukur " + e + ".tif.p7s", "", "viewer", "/j/Ukur " + onDisk + ".tif"},
+        {ViewButton::kVerifyFilesView, "/j/Ukur " + e + ".pdf", "/opt/Lihat" + e, "/opt/Lihat" + onDisk,
+         "/j/Ukur " + onDisk + ".pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        m_launcher.m_calls.clear();
+        EXPECT_EQ(ViewFile(c.button, c.name, c.viewerPath), 1);
+        ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+        EXPECT_EQ(m_launcher.m_calls[0].program, c.program == "reader" ? m_reader : c.program);
+        EXPECT_EQ(m_launcher.m_calls[0].args, std::vector<std::string>{c.argument});
+    }
+
+    // The job's reports and sun observation form in a folder with an
+    // accented name: the editor is handed files that are there.
+    const std::filesystem::path folder = m_paths.path() / ("Pel" + onDisk);
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"base.txt", "sun.txt", "mainsht.txt", "mainsht.pdf"}) WriteBytes(folder / name, "x\r\n");
+    std::string core = *CorePath(folder);
+    ASSERT_EQ(m_workspace.SetJobFolder(core), 1);
+    m_launcher.m_calls.clear();
+    ViewBaseReport();
+    ShowSunForm();
+    ViewMainSheet();
+    ASSERT_EQ(m_launcher.m_calls.size(), 3u) << ::testing::PrintToString(m_messages.Texts());
+    for (const LaunchCall& call : m_launcher.m_calls) {
+        ASSERT_EQ(call.args.size(), 1u);
+        EXPECT_TRUE(std::filesystem::exists(call.args[0])) << call.args[0];
+    }
+    EXPECT_TRUE(m_messages.m_calls.empty());
 }
 
 }  // namespace

@@ -103,10 +103,12 @@ TEST_P(SigningCases, GivesTheResultCallersRelyOn) {
     const CertificateSource source =
         *row.p12 ? P12(row.p12, row.password) : CertificateSource::Store(row.kind);
     const std::string p7s = file.string() + ".p7s";
-    // The program signs nothing with an expired certificate: its signature
-    // is one made while it was valid, by another program.
-    const bool signedOk = std::string(row.p12) == "expired.p12" ? OpenSslSign(file, "expired", p7s)
-                                                                 : SignAndSave(file, source);
+    // The program signs nothing with an expired or revoked certificate: its
+    // signature is one made while it was valid, by another program.
+    const std::string p12 = row.p12;
+    const bool signedOk = p12 == "expired.p12" || p12 == "revoked.p12"
+                              ? OpenSslSign(file, p12.substr(0, p12.size() - 4), p7s)
+                              : SignAndSave(file, source);
     if (row.ask == Ask::kSign) {
         EXPECT_EQ(m_signer->GetStatus(), row.status);
         EXPECT_EQ(signedOk, std::string(row.status) == "Success");

@@ -176,6 +176,59 @@ TEST_F(SigningFaultsTest, ACertificateNotMeantForSigningSignsNothingAndVerifiesN
     EXPECT_FALSE(fs::exists(other.string() + ".p7m"));
 }
 
+// View File of a signed file whose name holds an accented letter: the
+// viewer is handed the content written out under its name as on disk.
+TEST_F(SigningFaultsTest, ViewFileOfAnAccentedNameHandsTheViewerTheNameOnDisk) {
+    const fs::path file = WriteContent("Ukur \xC3\xA9.tif", "II*" + BinaryBytes(600));
+    const std::string core = *CorePath(file);
+    ASSERT_EQ(core, (Work() / "Ukur \xE9.tif").string());
+    ASSERT_TRUE(m_signer->SignAttached(core, core + ".p7m", P12())) << m_signer->GetStatus();
+    VerifyForm form;
+    form.m_file = core + ".p7m";
+    form.ViewFile();
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    ASSERT_EQ(m_launcher.m_calls[0].args.size(), 1u);
+    const fs::path shown = m_launcher.m_calls[0].args[0];
+    EXPECT_EQ(shown.filename(), "Ukur \xC3\xA9.tif");
+    EXPECT_EQ(ReadFileBytes(shown), ReadFileBytes(file));
+    EXPECT_EQ(TakeMessages(), Texts{});
+}
+
+TEST_F(SigningFaultsTest, AServerAuthOnlyCertificateIsRefusedNamingItsExtendedKeyUsage) {
+    // Its key usage allows signatures; its extended key usage is TLS only.
+    const fs::path file = WriteContent("tls.tif", "II*" + BinaryBytes(700));
+    EXPECT_FALSE(SignAndSave(file, P12("webserver.p12")));
+    EXPECT_EQ(m_signer->GetStatus(),
+              "The certificate of tls.example.my is not meant for signing (its extended key usage does not allow "
+              "it): nothing was signed.");
+    EXPECT_FALSE(fs::exists(file.string() + ".p7s"));
+}
+
+// A certificate its issuer's list names as revoked signs nothing, as an
+// expired one does, whatever the list's dates; openssl agrees it is revoked.
+TEST_F(SigningFaultsTest, ARevokedCertificateSignsNothingAndSaysWhy) {
+    const ExternalToolRun judged = Pki().OpenSsl("verify -crl_check -CAfile ca.pem -CRLfile ca.crl revoked.pem");
+    EXPECT_NE(judged.output.find("certificate revoked"), std::string::npos) << judged.output;
+    for (const char* crl : {"ca.crl", "ca-outdated.crl"}) {
+        SCOPED_TRACE(crl);
+        fs::remove_all(certstore::CrlFolder());
+        InstallCrl(crl);
+        const fs::path file = WriteContent("revoked.tif", "II*" + BinaryBytes(900));
+        EXPECT_FALSE(SignAndSave(file, P12("revoked.p12")));
+        const std::string status = m_signer->GetStatus();
+        EXPECT_EQ(status.rfind("The certificate of Revoked Surveyor was revoked on ", 0), 0u) << status;
+        EXPECT_TRUE(status.ends_with(" (keyCompromise): nothing was signed.")) << status;
+        EXPECT_FALSE(fs::exists(file.string() + ".p7s"));
+        const fs::path pdf = WriteContent("revoked.pdf", "%PDF-1.4\n");
+        EXPECT_EQ(SignFile(Request(pdf, 1, "revoked.p12"), m_pin), 1);
+        EXPECT_EQ(TakeMessages(), (Texts{"File Sign Failed.", status}));
+        EXPECT_FALSE(fs::exists(pdf.string() + ".p7m"));
+        // Its neighbour, not listed, signs as ever.
+        EXPECT_TRUE(SignAndSave(file, P12("signer.p12"))) << m_signer->GetStatus();
+        fs::remove(file.string() + ".p7s");
+    }
+}
+
 TEST_F(SigningFaultsTest, APdfSignedAttachedVerifiesAsTheSignatureItIs) {
     const fs::path pdf = Work() / "mainsht.pdf";
     WriteBytes(pdf, MainSheetPdfBytes({"STESEN  BERING      JARAK\r\n"}, 78));

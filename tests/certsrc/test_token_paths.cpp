@@ -147,7 +147,7 @@ TEST_F(TokenPathTest, ConnectionFailures) {
 
 TEST_F(TokenPathTest, SecurityOfficerPinOnlyWhereTheTokenChangesAndNeverAfterARefusal) {
     const std::string where = "\nThe PIN refused is security_officer_pin in " + SigningConfig::File().string() +
-                              "; it is not presented again until the program is restarted.";
+                              "; it is not presented again until it is changed there.";
     const std::vector<std::pair<uint32_t, std::string>> table = {
         {4, "SO Login Failed ! ACCESS Denied !"},
         {14, "SO Login Failed ! No More Try Allow !! "},
@@ -172,7 +172,7 @@ TEST_F(TokenPathTest, SecurityOfficerPinOnlyWhereTheTokenChangesAndNeverAfterARe
     m_token.m_calls.clear();
     const std::string again = "The security officer PIN (security_officer_pin in " +
                               SigningConfig::File().string() +
-                              ") was refused before; it is not presented again until the program is restarted.";
+                              ") was refused before; it is not presented again until it is changed there.";
     EXPECT_EQ(Ops().WriteTokenCertificate("other"), kTokenFailed);
     EXPECT_EQ(Ops().InitToken(), kTokenFailed);
     EXPECT_EQ(m_messages.Texts(), (Texts{again, again}));

@@ -28,6 +28,9 @@ using Texts = std::vector<std::string>;
 constexpr const char* kNewPin = "Nw-97531";
 // The public marker of no value beside the certificate file.
 constexpr const char* kMarker = "'EF03.marker' modifiable";
+// The one token present shows no marker before a certificate is installed:
+// it is used once the user confirms it (the fake answers Yes), once a run.
+constexpr const char* kUseNewToken = "Use the token \"vlxtoken\" ?";
 
 
 class SoftHsmTokenTest : public ::testing::Test {
@@ -105,7 +108,7 @@ TEST_F(SoftHsmTokenTest, InstallCheckChangeAndInit) {
     // Install Certificate to Token asks for the PIN, then for the file.
     m_dialogs.m_pins = {std::string(kTokenUserPin)};
     Install();
-    EXPECT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    EXPECT_EQ(Messages(), (Texts{kUseNewToken, "File Transfered to Token !!"}));
     ExpectCertificateOnToken(kTokenUserPin);
     Install();
     EXPECT_EQ(Messages(), Texts{"Error : Directory or file already exist."});
@@ -152,7 +155,7 @@ TEST_F(SoftHsmTokenTest, InstallCheckChangeAndInit) {
 TEST_F(SoftHsmTokenTest, TheSecurityOfficerPinOfSigningCfgOnlyWhereTheTokenChanges) {
     m_dialogs.m_pins = {std::string(kTokenUserPin)};
     Install();
-    ASSERT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    ASSERT_EQ(Messages(), (Texts{kUseNewToken, "File Transfered to Token !!"}));
     // A wrong security officer PIN in signing.cfg spoils no ordinary use.
     m_token.WriteConfig("security_officer_pin = Other-SO\n");
     m_dialogs.m_pins = {std::string(kTokenUserPin), std::string(kTokenUserPin)};
@@ -168,13 +171,25 @@ TEST_F(SoftHsmTokenTest, TheSecurityOfficerPinOfSigningCfgOnlyWhereTheTokenChang
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0], "SO Login Failed ! ACCESS Denied !\nThe PIN refused is security_officer_pin in " +
                               SigningConfig::File().string() +
-                              "; it is not presented again until the program is restarted.");
+                              "; it is not presented again until it is changed there.");
     EXPECT_NE(m_token.TokenFlags("vlxtoken").find("SO PIN count low"), std::string::npos);
     // Not presented again until the program restarts.
     Install();
     EXPECT_EQ(Messages(), Texts{"The security officer PIN (security_officer_pin in " + SigningConfig::File().string() +
-                                ") was refused before; it is not presented again until the program is restarted."});
+                                ") was refused before; it is not presented again until it is changed there."});
     EXPECT_EQ(m_token.DataObjects(kTokenUserPin).size(), 2u);
+
+    // Corrected in signing.cfg: used at the next command, without a restart.
+    m_token.WriteConfig(std::string("security_officer_pin = ") + kTokenSoPin + "\n");
+    Ops().OnInitToken();
+    EXPECT_EQ(Messages(), Texts{"Token Reset !!"});
+    EXPECT_EQ(m_token.DataObjects(kTokenUserPin), Texts{});
+    // The value refused before is still never presented again.
+    m_token.WriteConfig("security_officer_pin = Other-SO\n");
+    Install();
+    EXPECT_EQ(Messages(), Texts{"The security officer PIN (security_officer_pin in " + SigningConfig::File().string() +
+                                ") was refused before; it is not presented again until it is changed there."});
+    EXPECT_EQ(m_token.DataObjects(kTokenUserPin), Texts{});
 }
 
 TEST_F(SoftHsmTokenTest, SigningCfgIsReadAsEachTokenCommandStartsAndAFailedModuleIsNamed) {
@@ -189,7 +204,7 @@ TEST_F(SoftHsmTokenTest, SigningCfgIsReadAsEachTokenCommandStartsAndAFailedModul
     m_token.WriteConfig("");
     m_dialogs.m_pins = {std::string(kTokenUserPin)};
     Ops().OnCheckToken();
-    EXPECT_EQ(Messages(), Texts{"Token Key Found !"});
+    EXPECT_EQ(Messages(), (Texts{kUseNewToken, "Token Key Found !"}));
 }
 
 TEST_F(SoftHsmTokenTest, WithoutAModuleLineTheModulesRegisteredWithP11KitReachTheToken) {
@@ -197,7 +212,7 @@ TEST_F(SoftHsmTokenTest, WithoutAModuleLineTheModulesRegisteredWithP11KitReachTh
     m_token.WriteConfig("", false);
     m_dialogs.m_pins = {std::string(kTokenUserPin)};
     Ops().OnCheckToken();
-    EXPECT_EQ(Messages(), Texts{"Token Key Found !"});
+    EXPECT_EQ(Messages(), (Texts{kUseNewToken, "Token Key Found !"}));
     Install();
     EXPECT_EQ(Messages(), Texts{"File Transfered to Token !!"});
     ExpectCertificateOnToken(kTokenUserPin);
@@ -242,7 +257,7 @@ TEST_F(SoftHsmTokenTest, ViewCertificateShowsTheSubjectAndWritesNoFile) {
     m_token.WriteConfig(std::string("view_certificate_password = ") + kP12Password + "\n");
     m_pin = SecretText(kTokenUserPin);
     Install();
-    ASSERT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    ASSERT_EQ(Messages(), (Texts{kUseNewToken, "File Transfered to Token !!"}));
     const std::vector<fs::path> folders = {ThePaths().DataDir(), ThePaths().TempDir(), ThePaths().InstallDir(),
                                            ThePaths().ConfigDir()};
     const std::set<fs::path> before = FilesUnder(folders);
@@ -296,6 +311,44 @@ TEST_F(SoftHsmTokenTest, NoPinOrPasswordInAnyOutput) {
     EXPECT_GE(m_messages.Texts().size(), 6u);
     for (const std::string& secret : secrets)
         for (const std::string& text : outputs) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+}
+
+// The signing token pulled, a bank or ID card left in another reader: its
+// PIN is not presented there, however often the user tries.
+TEST_F(SoftHsmTokenTest, WithTheSigningTokenPulledNoPinGoesToTheOtherCard) {
+    PrivateP11KitHome home(m_paths.path() / "home");
+    ASSERT_TRUE(m_token.AddToken("OTHERCARD", "Other-SO-9", "Other-Pin", false)) << m_token.Error();
+    m_token.WriteConfig("token_label = vlxtoken\n", false);
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Install();
+    ASSERT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    // Without token_label the marked token signs, the other card beside it.
+    m_token.WriteConfig("", false);
+    m_pin.Clear();
+    SignPlanWithToken("lot10.tif");
+
+    ASSERT_EQ(RunExternalTool("softhsm2-util --delete-token --token vlxtoken").status, 0);
+    const std::string notPresent = "The signing token is not present (\"OTHERCARD\" is another card) !";
+    const fs::path plan = m_paths.path() / "lot11.tif";
+    WriteBytes(plan, "II*plan lot11");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        m_messages.m_answers = {kAnswerNo};
+        EXPECT_EQ(SignFile(TokenRequest(plan), m_pin), 0);
+        const Texts told = Messages();
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told[0], "Use the token \"OTHERCARD\" ?");
+        EXPECT_EQ(told[1], "Token Cannot Be Detected !\n" + notPresent);
+        EXPECT_FALSE(fs::exists(plan.string() + ".p7s"));
+    }
+    m_messages.m_answers = {kAnswerNo};
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{"Use the token \"OTHERCARD\" ?", "Token Cannot Be Detected !\n" + notPresent,
+                                 "Token Key Not Found !"}));
+    // None of the other card's tries was spent.
+    EXPECT_EQ(m_token.TokenFlags("OTHERCARD").find("count low"), std::string::npos)
+        << m_token.TokenFlags("OTHERCARD");
 }
 
 }  // namespace

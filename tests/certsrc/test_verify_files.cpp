@@ -140,6 +140,7 @@ TEST_F(VerifyFilesTest, EachCaseGivesItsResultStatusAndBoxes) {
         std::string status;
         std::string trust;
         std::string revocation;
+        const char* crl = "ca.crl";  // the store's one revocation list
     };
     const Case cases[] = {
         {"trusted .p7s", "signer.p12", false, false, 1, kFileVerifiedText, "Trusted", kStatusSuccess},
@@ -148,17 +149,27 @@ TEST_F(VerifyFilesTest, EachCaseGivesItsResultStatusAndBoxes) {
          kStatusRevocationUnknown},
         {"expired", "expired.p12", false, false, 0, kStatusExpired, kStatusExpired, kStatusSuccess},
         {"revoked", "revoked.p12", false, false, 0, kStatusRevoked, "Trusted", kStatusRevoked},
+        // A revocation is never undone: a list past its next update that
+        // names the certificate still tells it; one that does not name it
+        // vouches for nothing.
+        {"revoked, the list outdated", "revoked.p12", false, false, 0, kStatusRevoked, "Trusted", kStatusRevoked,
+         "ca-outdated.crl"},
+        {"trusted, the list outdated", "signer.p12", false, false, 1, kFileVerifiedText, "Trusted",
+         kStatusRevocationUnknown, "ca-outdated.crl"},
         {"tampered", "signer.p12", false, true, 0, kStatusMismatch, "", ""},
     };
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = WriteContent("plan" + std::to_string(++number) + ".tif", "II*" + BinaryBytes(2000));
+        fs::remove_all(certstore::CrlFolder());
+        InstallCrl(c.crl);
         fs::path signedFile;
-        if (std::string(c.p12) == "expired.p12") {
+        const std::string p12 = c.p12;
+        if (p12 == "expired.p12" || p12 == "revoked.p12") {
             // Signed while it was valid, by another program.
             signedFile = file.string() + ".p7s";
-            ASSERT_TRUE(OpenSslSign(file, "expired", signedFile));
+            ASSERT_TRUE(OpenSslSign(file, p12.substr(0, p12.size() - 4), signedFile));
         } else if (c.attached) {
             signedFile = file.string() + ".p7m";
             ASSERT_TRUE(m_signer->SignAttached(file.string(), signedFile.string(), P12(c.p12)));

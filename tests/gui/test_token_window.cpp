@@ -110,7 +110,8 @@ TEST(TokenWindow, EveryTokenItemFromTheMenuOnASoftHsmToken) {
         auto pin = AnswerPin(kTokenUserPin);
         Trigger(frame, kCmdInstallCertToToken, "Install Certificate to Token");
         EXPECT_TRUE(pin->m_ran);
-        EXPECT_EQ(messages.Texts(), Texts{"File Transfered to Token !!"});
+        // The new token shows no marker yet: it is used once confirmed.
+        EXPECT_EQ(messages.Texts(), (Texts{"Use the token \"vlxtoken\" ?", "File Transfered to Token !!"}));
         ASSERT_EQ(files.m_requests.size(), 1u);
         EXPECT_EQ(files.m_requests[0].fileName, "*.p12");
         expectOnToken(kTokenUserPin);

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -509,6 +511,108 @@ TEST_F(VarloLoadTest, DamagedOrAbsurdNumbersRefuseTheSetNamingFileLineAndField) 
     ASSERT_EQ(Load(folder / "SET.job"), 1);
     EXPECT_TRUE(m_messages.m_calls.empty());
     EXPECT_DOUBLE_EQ(Records().Lots()[0]->m_lines[0]->m_distance, 100.0);
+}
+
+// Every numeric field of every file of the set holds a value of its kind:
+// a packed bearing with minutes or seconds of 60 or more, or of 360 degrees
+// or more, a letter in a number, a negative or absurd area or distance, a
+// date or volume that is none, refuses the set, naming the file as it is
+// on disk (here in small letters), its line and field.
+TEST_F(VarloLoadTest, EveryNumberOfEverySetFileIsAValueOrTheSetIsRefused) {
+    const std::string upi = "140102012000001";
+    const auto join = [](const std::vector<std::string>& records) {
+        std::string bytes;
+        for (const std::string& record : records) bytes += record + "\r\n";
+        return bytes;
+    };
+    const auto boundary = [&](size_t index, size_t column, const std::string& text) {
+        std::vector<std::string> records = Square(upi, 1000.0, 1000.0, 100.0);
+        Put(records[index], column, text);
+        return join(records);
+    };
+    const auto line = [&](size_t column, const std::string& text) {
+        std::string second = LineRecord("B", "C");
+        Put(second, column, text);
+        return join({LineRecord("A", "B"), second});
+    };
+    const auto lot = [&](const std::string& area) { return join({LotRecord(upi, area, "M  ")}); };
+    const auto routes = [&](const std::string& lotHeader, const std::string& known) {
+        return join({"T,1", "A,B,C", "END", lotHeader, "A,B,C", "END", "K,A,P", known, "END"});
+    };
+    const std::string good = "L,1,14,01,02, 12,1.000";
+    const std::string station = "1000.000,1000.000,,,,M";
+    const std::string job = "PU/1/2026         01/02/202603/04/2026   7  5   7  9";
+    const auto jobWith = [&](size_t column, const std::string& text) {
+        std::string record = job;
+        Put(record, column, text);
+        return join({record});
+    };
+    const std::string notBearing =
+        " is not a bearing of ddd.mmss (degrees under 360, minutes and seconds under 60) !";
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::string told;  // empty: the set loads
+    } cases[] = {
+        // .job: dates, volumes and pages.
+        {"set.job", jobWith(18, "01/13/2026"), "set.job line 1 : the completion date \"01/13/2026\" is not a date (dd/mm/yyyy) !"},
+        {"set.job", jobWith(28, "3/4/2026  "), "set.job line 1 : the approval date \"3/4/2026\" is not a date (dd/mm/yyyy) !"},
+        {"set.job", jobWith(38, "1I8 "), "set.job line 1 : the start volume \"1I8\" is not a whole number !"},
+        {"set.job", jobWith(49, " -9"), "set.job line 1 : the end page \"-9\" is not a whole number !"},
+        {"set.job", join({"PU/1/2026         01/02/2026"}), ""},  // a short record
+        // .bkl: texts only, letters and figures alike.
+        {"set.bkl", join({"FB1A    PU/1/2026         ALI BIN ABU 2"}), ""},
+        // .lot: the area.
+        {"set.lot", lot("26591.7O0"), "set.lot line 1 : the area \"26591.7O0\" is not a number !"},
+        {"set.lot", lot("-26591.700"), "set.lot line 1 : the area -26591.700 is beyond what a survey holds !"},
+        {"set.lot", lot("1e300"), "set.lot line 1 : the area 1e300 is beyond what a survey holds !"},
+        {"set.lot", lot("1e999"), "set.lot line 1 : the area 1e999 is beyond what a survey holds !"},
+        // .bdy: bearings packed ddd.mmss.
+        {"set.bdy", boundary(1, 64, "  45.5575"), "set.bdy line 2 : the bearing 45.5575" + notBearing},
+        {"set.bdy", boundary(0, 64, "  90.6000"), "set.bdy line 1 : the bearing 90.6000" + notBearing},
+        {"set.bdy", boundary(2, 64, " 360.0000"), "set.bdy line 3 : the bearing 360.0000" + notBearing},
+        {"set.bdy", boundary(3, 64, "    1e300"), "set.bdy line 4 : the bearing 1e300" + notBearing},
+        {"set.bdy", boundary(3, 64, "   -1e300"), "set.bdy line 4 : the bearing -1e300" + notBearing},
+        {"set.bdy", boundary(1, 64, " 359.5959"), ""},
+        // .ncp: bearing and distance.
+        {"set.ncp", line(60, "445.5520  "), "set.ncp line 2 : the bearing 445.5520" + notBearing},
+        {"set.ncp", line(60, "1e300     "), "set.ncp line 2 : the bearing 1e300" + notBearing},
+        {"set.ncp", line(60, "12.3060   "), "set.ncp line 2 : the bearing 12.3060" + notBearing},
+        {"set.ncp", line(70, "-5.000    "), "set.ncp line 2 : the distance -5.000 is beyond what a survey holds !"},
+        // .tps: a lot's numbers and area, a known station's coordinates.
+        {"set.tps", routes("L,1,14,01,02, 12,26591.7O0", station), "set.tps line 4 : the area \"26591.7O0\" is not a number !"},
+        {"set.tps", routes("L,1,14,01,02, 12,-5.000", station), "set.tps line 4 : the area -5.000 is beyond what a survey holds !"},
+        {"set.tps", routes("L,1A,14,01,02, 12,1.000", station), "set.tps line 4 : the lot number \"1A\" is not a whole number !"},
+        {"set.tps", routes("L,1,1X,01,02, 12,1.000", station), "set.tps line 4 : the state code \"1X\" is not a whole number !"},
+        {"set.tps", routes(good, "3752Z.660,1000.000,,,,M"), "set.tps line 8 : the northing \"3752Z.660\" is not a number !"},
+        {"set.tps", routes(good, "1000.000,1e300,,,,M"), "set.tps line 8 : the easting 1e300 is beyond what a survey holds !"},
+        {"set.tps", join({"T,1", "A,B,C", "END", "T,X1", "A,B", "END"}), "set.tps line 4 : the traverse number \"X1\" is not a whole number !"},
+    };
+    const std::map<std::string, std::string> wrong = {
+        {"set.job", "Wrong Format For Job File !"}, {"set.lot", "Wrong Format For Lot File !"},
+        {"set.bdy", "Wrong Format For Bdy File !"}, {"set.ncp", "Wrong Format For Ncp File !"},
+        {"set.tps", "Wrong Format For Tps File !"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.told);
+        fs::remove_all(m_temp.path() / "set");
+        const fs::path folder = WriteSmallSet();
+        // The files as a set copied from elsewhere may name them.
+        for (const char* name : {"SET.job", "SET.Bkl", "SET.lot", "SET.Bdy", "SET.Ncp", "SET.Tps"}) {
+            std::string lower = name;
+            for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            fs::rename(folder / name, folder / lower);
+        }
+        WriteBytes(folder / c.file, c.bytes);
+        m_messages.m_calls.clear();
+        const int16_t loaded = Load(folder / "set.job");
+        if (c.told.empty()) {
+            EXPECT_EQ(loaded, 1);
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{c.told, wrong.at(c.file)}));
+    }
 }
 
 // ---- Processing --------------------------------------------------------------
