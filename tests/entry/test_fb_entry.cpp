@@ -624,6 +624,8 @@ TEST_F(FBEntryTest, APageThatIsNoNumberIsRefused) {
         m_grid.PressKey(kGridKeyF12);
         EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Page"});
         EXPECT_EQ(stored->GetPage(), 7);
+        // The stored row shows its page again, so leaving it stores nothing.
+        m_grid.QuickSetText(8, 0, "7");
     }
     // Blanks around a page are no part of it.
     Place(8, 1);
