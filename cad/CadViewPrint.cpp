@@ -105,7 +105,9 @@ std::string DefaultPrintFileName(const GraphicContainer* drawing) {
     std::string name;
     if (drawing) drawing->GetPlanNumber(name);
     if (name.empty() || !SafeFileName(name)) name = kPrintDocumentName;
-    return PathText(FsPath(theWorkspace().GetJobFolder()) / FsPath(name + ".pdf"));
+    // "Field Diagram." becomes "Field Diagram.pdf", not "Field Diagram..pdf".
+    const std::string extension = name.back() == '.' ? "pdf" : ".pdf";
+    return PathText(FsPath(theWorkspace().GetJobFolder()) / FsPath(name + extension));
 }
 
 // A printing device on the page, shifted by the origin set up later.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,10 @@ std::string RouteComputation::FormatCoordinate(double value) {
 }
 
 std::string RouteComputation::FormatCoordinateAs(const char* form, double value) {
-    if (std::isfinite(value)) return Format(form, value);
+    // The forms are "%<width>.<decimals>lf" with one decimal digit.
+    const char* point = std::strchr(form, '.');
+    const int decimals = point && point[1] >= '0' && point[1] <= '9' ? point[1] - '0' : 0;
+    if (std::isfinite(value)) return Format(form, NoNegativeZero(value, decimals));
     // "inf" or "nan" in a column of figures reads as a value; the column
     // stays empty instead, as wide as the form prints a small number.
     return std::string(Format(form, 0.0).size(), ' ');
@@ -292,7 +296,7 @@ void RouteComputation::WriteLatDepTable() {
         }
         Write(Format("%8s%6s  %10s %10s %-9s%8.3lf %8.3lf ", mark.c_str(), column.c_str(),
                      bearing.c_str(), distance.c_str(), leg->m_fieldBookRef.c_str(),
-                     leg->m_latitude, leg->m_departure) +
+                     NoNegativeZero(leg->m_latitude, 3), NoNegativeZero(leg->m_departure, 3)) +
               LatDepCoordinates(northing, easting));
     }
     Write(" \r\n");
@@ -335,7 +339,9 @@ void RouteComputation::WriteClosingTotals() {
             total += "  ";
         const char* form = SurveyClassOfJob() == 1 ? "TIKAIAN    %8.3lf    %8.3lf\r\n"
                                                    : "TIKAIAN    %8.2lf    %8.2lf\r\n";
-        total += Format(form, m_header->m_sumLatitudes, m_header->m_sumDepartures);
+        const int decimals = SurveyClassOfJob() == 1 ? 3 : 2;
+        total += Format(form, NoNegativeZero(m_header->m_sumLatitudes, decimals),
+                        NoNegativeZero(m_header->m_sumDepartures, decimals));
     } else {
         total += " \r\n";
     }
@@ -724,8 +730,10 @@ void RouteComputation::WriteCorrectionsReport() {
     WriteCoordinateTable();
     Write("            ______________________________________________________________\r\n");
     Write(" \r\n");
-    Write(Format("           PEMBETULAN UNTUK U/S- :    %10.3lf\r\n", m_header->m_sumLatitudes));
-    Write(Format("           PEMBETULAN UNTUK T/B- :    %10.3lf\r\n", m_header->m_sumDepartures));
+    Write(Format("           PEMBETULAN UNTUK U/S- :    %10.3lf\r\n",
+                 NoNegativeZero(m_header->m_sumLatitudes, 3)));
+    Write(Format("           PEMBETULAN UNTUK T/B- :    %10.3lf\r\n",
+                 NoNegativeZero(m_header->m_sumDepartures, 3)));
     Write(" \r\n");
     if (LinesLeft()) {
         Out().WriteRule();

@@ -97,9 +97,12 @@ void RouteComputation::WriteCorrectionTable() {
         std::string row = Format("   %8s  %10s %10s  %-10s %8.3lf %8.3lf ", leg->m_toStation.c_str(),
                                  Bearing(leg->m_bearing).c_str(),
                                  FormatLength(leg->m_distance).c_str(), leg->m_fieldBookRef.c_str(),
-                                 leg->m_latitude, leg->m_departure);
-        row += FormatCoordinate(northing) + Format(" (%.3lf)", leg->m_latitudeCorrection) +
-               FormatCoordinate(easting) + Format(" (%.3lf)\r\n", leg->m_departureCorrection);
+                                 NoNegativeZero(leg->m_latitude, 3),
+                                 NoNegativeZero(leg->m_departure, 3));
+        row += FormatCoordinate(northing) +
+               Format(" (%.3lf)", NoNegativeZero(leg->m_latitudeCorrection, 3)) +
+               FormatCoordinate(easting) +
+               Format(" (%.3lf)\r\n", NoNegativeZero(leg->m_departureCorrection, 3));
         Write(row);
     }
 }
@@ -121,8 +124,9 @@ void RouteComputation::WriteLineListStyleReport() {
     PointOf(spare, northing, easting);
     Out().WriteLine(Format("    %8s   %s %10s KI          %8.3lf %8.3lf    ",
                            m_endStation.c_str(), Bearing(spare.m_bearing).c_str(),
-                           FormatLength(spare.m_distance).c_str(), spare.m_latitude,
-                           spare.m_departure) +
+                           FormatLength(spare.m_distance).c_str(),
+                           NoNegativeZero(spare.m_latitude, 3),
+                           NoNegativeZero(spare.m_departure, 3)) +
                     FormatCoordinateAs("%10.1lf", northing) + "       " +
                     FormatCoordinateAs("%10.1lf", easting) + "\r\n");
     Out().WriteLine(" \r\n");

@@ -845,6 +845,22 @@ GraphicContainer* MapObj::GetDxfLayer(std::string& name) {
     return raw;
 }
 
+void MapObj::NoteDxfImport(const std::string& file, std::vector<std::string> drawings) {
+    std::vector<std::string>& noted = m_dxfImports[file];
+    for (std::string& name : drawings)
+        if (std::find(noted.begin(), noted.end(), name) == noted.end())
+            noted.push_back(std::move(name));
+}
+
+std::vector<std::string> MapObj::DxfImportDrawings(const std::string& file) const {
+    std::vector<std::string> present;
+    const auto found = m_dxfImports.find(file);
+    if (found == m_dxfImports.end()) return present;
+    for (const std::string& name : found->second)
+        if (FindGraphicContainerText(name)) present.push_back(name);
+    return present;
+}
+
 // --- sheet libraries ---------------------------------------------------------------
 
 void MapObj::ClearLibraryLinks(const SheetLibrary* library) {

@@ -305,6 +305,12 @@ public:
     // pre-computation drawing of kind 24 with the job's next graphic number
     // when the store has none of that name.
     GraphicContainer* GetDxfLayer(std::string& name);
+    // DXF files imported into the job since it was opened, by path, with
+    // the drawings each one filled; not saved with the job.
+    void NoteDxfImport(const std::string& file, std::vector<std::string> drawings);
+    // The drawings of the job that an earlier import of the file filled
+    // and that are still there; empty when it was not imported.
+    std::vector<std::string> DxfImportDrawings(const std::string& file) const;
     const NameMap<GraphicContainer>& GetGraphicContainers() const { return m_graphicContainers; }
 
     // --- sheet libraries -------------------------------------------------
@@ -512,6 +518,7 @@ private:
     uint8_t m_lineIndexBuilt = 0;
     std::vector<SortEntry> m_sortArray;  // filled only while a route list is built
     std::string m_connectionPlanNumbers;
+    std::map<std::string, std::vector<std::string>, std::less<>> m_dxfImports;
     int16_t m_loadStatus = 1;
     static uint64_t NewIdentity();
     uint64_t m_identity = NewIdentity();

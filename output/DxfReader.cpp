@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,6 +25,7 @@
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 
@@ -128,6 +130,25 @@ int NumberAt(const std::string& text, size_t pos) {
     int value = 0;
     std::from_chars(text.data() + pos, text.data() + text.size(), value);
     return value;
+}
+
+// The blanks at `pos`.
+int BlanksAt(const std::string& text, size_t pos) {
+    int blanks = 0;
+    while (pos < text.size() && text[pos] == ' ') {
+        ++blanks;
+        ++pos;
+    }
+    return blanks;
+}
+
+// A bearing's spacing from the blanks its DXF text puts between degrees
+// and minutes: the writer halves spacings above 2, so more than 2 blanks
+// stand for twice as many.
+int16_t SpacingOfDxfBlanks(int blanks) {
+    constexpr int kLargest = std::numeric_limits<int16_t>::max() / 2;
+    blanks = std::min(blanks, kLargest);
+    return static_cast<int16_t>(blanks <= 2 ? blanks : 2 * blanks);
 }
 
 constexpr double kPi = 3.14159265358979323846;
@@ -392,25 +413,69 @@ void DxfReader::ReadPointEntity(const std::vector<Group>& groups) {
     AddPointAt(at.x1, at.y1);
 }
 
+namespace {
+
+// The text alignment of a TEXT's justification groups 72 (0 left, 1
+// centre, 2 right) and 73 (0 baseline, 1 bottom, 3 top), placed at its
+// alignment point; none for the justifications a drawing text has no
+// alignment for (aligned, middle, fit, vertical middle), which stay at
+// their first point, left and bottom.
+std::optional<int32_t> AlignmentOf(int32_t horizontal, int32_t vertical) {
+    int32_t code = 0;
+    switch (horizontal) {
+        case 0: code = kAlignTopLeft; break;
+        case 1: code = kAlignTopCentre; break;
+        case 2: code = kAlignTopRight; break;
+        default: return std::nullopt;
+    }
+    switch (vertical) {
+        case 0:
+        case 1: return code + kAlignBottomLeft;
+        case 3: return code;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void DxfReader::ReadTextEntity(const std::vector<Group>& groups) {
     double x = 0.0;
     double y = 0.0;
     double rotation = 0.0;
     double height = 1.0;
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+    std::optional<double> alignX;
+    std::optional<double> alignY;
     std::string text;
     for (const Group& g : groups) {
         switch (g.code) {
             case 1: text = Value(g.value); break;
             case 10: x = NumberOf(g.value); break;
             case 20: y = NumberOf(g.value); break;
+            case 11: alignX = NumberOf(g.value); break;
+            case 21: alignY = NumberOf(g.value); break;
             case 40: height = NumberOf(g.value); break;
             case 50: rotation = NumberOf(g.value); break;
+            case 72: horizontal = IntegerOf(g.value).value_or(0); break;
+            case 73: vertical = IntegerOf(g.value).value_or(0); break;
             default: break;
+        }
+    }
+    // Justified texts stand at their alignment point; with 72 and 73 both
+    // 0 (or missing) the alignment point means nothing.
+    int32_t alignment = kAlignBottomLeft;
+    if ((horizontal != 0 || vertical != 0) && alignX && alignY && std::isfinite(*alignX) &&
+        std::isfinite(*alignY)) {
+        if (const auto code = AlignmentOf(horizontal, vertical)) {
+            alignment = *code;
+            x = *alignX;
+            y = *alignY;
         }
     }
     if (!std::isfinite(x) || !std::isfinite(y) || !FitsHeight(height) || !std::isfinite(rotation))
         return;
-    AddText(x, y, rotation, height, text);
+    AddText(x, y, rotation, height, text, alignment);
 }
 
 void DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
@@ -503,6 +568,14 @@ void DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
     FinishLine();
 }
 
+std::vector<std::string> DxfReader::GetDrawingNames() const {
+    std::vector<std::string> names;
+    for (const auto& [layer, entry] : m_layers)
+        if (entry.drawing) names.push_back(entry.drawing->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void DxfReader::WarnOnePointPolyline() {
     if (m_polylineWarned) return;
     m_polylineWarned = true;
@@ -562,7 +635,7 @@ void DxfReader::AddPointAt(double x, double y) {
 }
 
 int16_t DxfReader::AddText(double x, double y, double rotation, double height,
-                           const std::string& text) {
+                           const std::string& text, int32_t alignment) {
     if (!m_current) return kFailed;
     auto* label = new GraphicText;
     const size_t degreeMark = text.find("%%d");
@@ -577,6 +650,7 @@ int16_t DxfReader::AddText(double x, double y, double rotation, double height,
         const double packed = ParseDouble(Format("%d.%02d%02d", degrees, minutes, seconds));
         auto angle = std::make_unique<Angle>(packed, kAnglePacked);
         angle->SetFormat(0);
+        angle->SetSpacing(SpacingOfDxfBlanks(BlanksAt(text, degreeMark + 3)));
         const bool ki = text.find("ki") != std::string::npos ||
                         text.find("Ki") != std::string::npos ||
                         text.find("KI") != std::string::npos;
@@ -588,7 +662,7 @@ int16_t DxfReader::AddText(double x, double y, double rotation, double height,
     }
     label->SetHeight(static_cast<float>(height));
     label->SetAngle(rotation * kPi / 180.0);
-    label->SetAlignment(kAlignBottomLeft);
+    label->SetAlignment(alignment);
     label->SetPosition(x, y);
     m_current->drawing->AddText(label);
     return kDone;
@@ -603,6 +677,21 @@ constexpr double kWindowMargin = 10.0;
 }  // namespace
 
 int16_t ImportDxfFile(const std::string& fileName) {
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(fileName, ec).string();
+    if (ec) key = fileName;
+    MapObj* job = theMapObj();
+    if (job) {
+        // A second import of a file adds all its entities once more.
+        const std::vector<std::string> filled = job->DxfImportDrawings(key);
+        if (!filled.empty()) {
+            std::string names;
+            for (const std::string& name : filled) names += (names.empty() ? "" : ", ") + name;
+            const std::string question = PathText(fileName) + " is already imported into " +
+                                         names + " ; import again ?";
+            if (theOutputDevice().AskYesNo(question, "Ask") != kYes) return kAborted;
+        }
+    }
     FrameWaitCursor wait;
     DxfReader reader;
     reader.SetFileName(fileName);
@@ -610,6 +699,7 @@ int16_t ImportDxfFile(const std::string& fileName) {
         theOutputDevice().ShowMessageCaption("DXF File Not Found !", "Warning");
         return kFailed;
     }
+    if (job) job->NoteDxfImport(key, reader.GetDrawingNames());
     if (MapObj* store = theMapObj()) {
         for (const auto& [name, drawing] : store->GetGraphicContainers()) {
             if (!drawing || drawing->GetKindCode() != kKindDxfLayer) continue;

@@ -31,6 +31,8 @@ public:
     // Reads the file's ENTITIES sections into the job store: 1, or 0 when
     // the file cannot be opened.
     int16_t Read();
+    // The names of the drawings the file's entities went to, sorted.
+    std::vector<std::string> GetDrawingNames() const;
     // Lines read so far.
     int32_t GetLineCounter() const { return m_lineCounter; }
 
@@ -80,7 +82,10 @@ private:
     // Drops a line under construction (an entity that turned out bad).
     void DropLine();
     void AddPointAt(double x, double y);
-    int16_t AddText(double x, double y, double rotation, double height, const std::string& text);
+    // A text of the current drawing; `alignment` is the drawing text's
+    // alignment code at (x, y).
+    int16_t AddText(double x, double y, double rotation, double height, const std::string& text,
+                    int32_t alignment);
     void WarnOnePointPolyline();
     void WarnOnePointLwPolyline();
 
@@ -107,7 +112,8 @@ private:
 // Import DXF, steps before the Level dialog: the file dialog, the reading,
 // the extents of the DXF drawings and the view's window, and the closing
 // message. 1 when imported, 0 when the file could not be opened, 2 when
-// the dialog was cancelled.
+// the dialog was cancelled or the user chose not to import a file that was
+// imported into the job before.
 int16_t ImportDxf();
 // The same without the dialog, for the file given.
 int16_t ImportDxfFile(const std::string& fileName);

@@ -144,6 +144,10 @@ bool ShowTextFile(const std::string& path) {
     return StartViewer(TheLauncher().RoleProgram(LaunchRole::TextEditor), path);
 }
 
+bool ShowHelpPage(const std::string& path) {
+    return StartViewer(TheLauncher().RoleProgram(LaunchRole::HelpViewer), path);
+}
+
 bool ShowPdfFile(const std::string& path) {
     const std::string reader = theWorkspace().GetPdfReaderPath();
     if (reader.empty()) return false;

@@ -18,6 +18,10 @@ bool ShowTextFile(const std::string& path);
 // nothing said, without a reader (callers look for one first,
 // Workspace::FindPdfReader).
 bool ShowPdfFile(const std::string& path);
+// The launcher's help-viewer program (the desktop's browser) with the
+// page, watched as ShowTextFile: a browser that cannot be had is told the
+// same way, naming the page's file.
+bool ShowHelpPage(const std::string& path);
 // The message of a viewer that could not show a file.
 std::string ViewerFailedText(const std::string& program, const std::string& path);
 // The status bar's text for a file given to its viewer, or that the viewer

@@ -283,6 +283,15 @@ public:
                            GraphicContainer& container, const double& bearing, uint8_t kind);
 
 private:
+    // BuildLineLabels for texts laid along `bearing` that print `shown`; a
+    // fitted bearing spreads over the line less `fitInset` (world units)
+    // at either end.
+    void BuildShownLineLabels(double x1, double y1, double x2, double y2,
+                              GraphicContainer& container, const double& shown,
+                              const double& bearing, const double& distance, uint8_t kind,
+                              uint8_t annotation, uint8_t rounding, uint8_t decimals,
+                              uint8_t unit, uint8_t fitSpacing, uint16_t lineNumber,
+                              double fitInset);
     struct LabelTextStyle {
         double textBearing;
         float height;

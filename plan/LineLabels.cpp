@@ -65,6 +65,11 @@ ReducedLine* JobLineOfNumber(int32_t number) {
 
 bool InRegion21() { return theWorkspace().GetRegionMode() == kRegion21; }
 
+// Paper millimetres a fitted bearing keeps from either end of its line:
+// room for the station id beside the end point (2.5 mm high, shifted 2 mm
+// up and along).
+constexpr double kStationClearanceMm = 6.0;
+
 // Line classes with their own label layouts.
 constexpr uint8_t kFittedLineClass = 5;
 constexpr uint8_t kChosenLayoutLineClass = 10;
@@ -186,6 +191,16 @@ void GraphicText::BuildLineLabels(double x1, double y1, double x2, double y2,
                                   const double& distance, uint8_t kind, uint8_t annotation,
                                   uint8_t rounding, uint8_t decimals, uint8_t unit,
                                   uint8_t fitSpacing, uint16_t lineNumber) {
+    BuildShownLineLabels(x1, y1, x2, y2, container, bearing, bearing, distance, kind,
+                         annotation, rounding, decimals, unit, fitSpacing, lineNumber, 0.0);
+}
+
+void GraphicText::BuildShownLineLabels(double x1, double y1, double x2, double y2,
+                                       GraphicContainer& container, const double& shown,
+                                       const double& bearing, const double& distance,
+                                       uint8_t kind, uint8_t annotation, uint8_t rounding,
+                                       uint8_t decimals, uint8_t unit, uint8_t fitSpacing,
+                                       uint16_t lineNumber, double fitInset) {
     uint8_t colour = 0;
     if (InRegion21()) {
         const ReducedLine* line = JobLineOfNumber(lineNumber);
@@ -196,7 +211,7 @@ void GraphicText::BuildLineLabels(double x1, double y1, double x2, double y2,
     BearingToMathAngle(bearing, m_angle);
 
     auto angle = std::make_unique<Angle>();
-    angle->SetValueAndUnit(bearing, kAnglePacked);
+    angle->SetValueAndUnit(shown, kAnglePacked);
     angle->SetAnnotation(annotation);
     angle->SetFormat(kind);
     angle->SetRounding(rounding);
@@ -210,6 +225,15 @@ void GraphicText::BuildLineLabels(double x1, double y1, double x2, double y2,
     Attribute* distanceValue = length.get();
 
     LabelTextStyle style{bearing, m_height, colour, fitSpacing == 1, x1, y1, x2, y2};
+    // A fitted text spreads over the line less the inset at either end.
+    const double span = std::hypot(x2 - x1, y2 - y1);
+    if (fitInset > 0.0 && span > 0.0) {
+        const double t = std::min(fitInset / span, 0.5);
+        style.x1 = x1 + (x2 - x1) * t;
+        style.y1 = y1 + (y2 - y1) * t;
+        style.x2 = x2 - (x2 - x1) * t;
+        style.y2 = y2 - (y2 - y1) * t;
+    }
     GraphicText* bearingText = FileLabelText(std::move(angle), midX, midY, bearing, kind,
                                              kLabelPartBearing, container, style);
     style.fit = false;
@@ -338,10 +362,15 @@ int16_t GraphicText::BuildLineLabel(Linear& line, GraphicContainer& container) {
     } else if (line.GetLineClass() == kChosenLayoutLineClass) {
         kind = ChooseLabelLayout(x1, y1, x2, y2);
     }
+    // The texts of a bearing between 90 and 180 are turned round to read
+    // left to right; they still print the line's own bearing, as the
+    // plans and the lot sheet do.
     const double textBearing = bearing > 90.0 && bearing < 180.0 ? bearing + 180.0 : bearing;
     const auto number = static_cast<uint16_t>(InRegion21() && job ? job->GetNumber() : 0);
-    BuildLineLabels(x1, y1, x2, y2, container, textBearing, distance, kind, 0,
-                    kAutoLabelRounding, JobDistanceDecimals(), 0, fit, number);
+    // A fitted bearing keeps clear of the station ids at the line's ends.
+    BuildShownLineLabels(x1, y1, x2, y2, container, bearing, textBearing, distance, kind, 0,
+                         kAutoLabelRounding, JobDistanceDecimals(), 0, fit, number,
+                         kStationClearanceMm * container.GetScale() / 1000.0);
     if (job) LabelLineEndMarks(*first, *last, *job, container);
     return 1;
 }

@@ -475,3 +475,24 @@ int ParseInt(std::string_view text) {
     if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
+
+namespace {
+
+std::string FormatOne(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string out = FormatV(fmt, args);
+    va_end(args);
+    return out;
+}
+
+}  // namespace
+
+double NoNegativeZero(double value, int decimals) {
+    if (!(value < 0.0)) return value;
+    char form[] = "%.0f";
+    form[2] = static_cast<char>('0' + (decimals < 0 ? 0 : decimals > 9 ? 9 : decimals));
+    // Rounded as every Format of the reports rounds it.
+    const std::string text = FormatOne(form, value);
+    return text.find_first_not_of("-0.") == std::string::npos ? 0.0 : value;
+}

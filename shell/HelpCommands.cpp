@@ -4,6 +4,7 @@
 #include <string>
 
 #include "certsrc/src/SigningSequence.h"
+#include "output/ReportViewers.h"
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/Launcher.h"
@@ -47,11 +48,10 @@ fs::path ReadMePath() { return InstallFile("c:\\program files\\vlxwin32\\readmeV
 void OnOnlineHelp() {
     const fs::path help = OnlineHelpPath();
     if (!DocumentInstalled(help)) return;
-    if (const HelpPageOpener& opener = TheHelpPageOpener()) {
-        opener(help);
-        return;
-    }
-    TheLauncher().StartRole(LaunchRole::HelpViewer, {help.string()});
+    if (const HelpPageOpener& opener = TheHelpPageOpener())
+        if (opener(help)) return;
+    // Told, with the page's file, when no browser shows it.
+    ShowHelpPage(help.string());
 }
 
 void OnReadMe() {

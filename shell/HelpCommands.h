@@ -16,13 +16,15 @@
 std::filesystem::path OnlineHelpPath();
 std::filesystem::path ReadMePath();
 
-// Opens the help page; true when it was handed to a browser. The frame sets
-// the desktop's browser; without one the help viewer role starts.
+// Opens the help page; true when it was handed to a browser. Without one,
+// or when it answers false, the help viewer role (xdg-open) starts,
+// watched: a browser that cannot be had is told with the page's file.
 using HelpPageOpener = std::function<bool(const std::filesystem::path&)>;
 void SetHelpPageOpener(HelpPageOpener opener);
 
 // The help page in the browser; when it is not installed the user is told
-// where it belongs and nothing starts.
+// where it belongs and nothing starts; when no browser shows it, the user
+// is told which file it is.
 void OnOnlineHelp();
 // The word processor on the read-me document, told as the help file when
 // it is not installed. When the role's program is not found, the user is

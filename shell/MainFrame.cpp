@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -99,10 +98,6 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     m_printService->SetStartFolder([] { return theWorkspace().FileDialogFolder().string(); });
     m_previousPrint = &ThePrintService();
     SetPrintService(m_printService.get());
-    // Help > On Line: the user guide page in the desktop's browser.
-    SetHelpPageOpener([](const std::filesystem::path& page) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
-    });
     m_colourDialog = std::make_unique<QtColourDialog>(this);
     m_previousColour = &TheColourDialog();
     SetColourDialogService(m_colourDialog.get());
@@ -159,7 +154,6 @@ CMainFrame::~CMainFrame() {
     if (&Windows() == m_windows.get()) SetWindowService(nullptr);
     if (&ComputationLog() == &m_computationLog) SetComputationLogService(m_previousLog);
     if (&ThePrintService() == m_printService.get()) SetPrintService(m_previousPrint);
-    SetHelpPageOpener(nullptr);
     if (&TheColourDialog() == m_colourDialog.get()) SetColourDialogService(m_previousColour);
     if (&Frame() == this) SetFrameService(nullptr);
     if (&TheJobDialogs() == m_jobDialogs.get()) SetJobDialogs(nullptr);

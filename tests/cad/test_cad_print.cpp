@@ -218,6 +218,13 @@ TEST_F(CadPrintTest, ThePrintDialogOffersEveryPrinterWithTheDefaultChosenAndTheP
     // Cancel prints nothing.
     EXPECT_TRUE(m_target->m_documents.empty());
     EXPECT_TRUE(ScreenDeviceCurrent());
+
+    // A name that ends in a dot (the field diagram's) gets "pdf" after it.
+    m_plan->SetPlanNumber("Field Diagram.");
+    m_view->OnFilePrintPlan();
+    const std::string offered = m_dialogs.m_printForm.fileName;
+    EXPECT_TRUE(offered.ends_with("/Field Diagram.pdf") || offered.ends_with("\\Field Diagram.pdf"))
+        << offered;
 }
 
 // The device tells the page the printer's kind: a plotter's pens are its

@@ -544,6 +544,41 @@ TEST_F(RouteReports, LotSuffixSouthAndLotSheet) {
     ExpectGolden(Bytes(), "route-lot-sheet.txt");
 }
 
+// A lot closing on the origin of a local grid: coordinates, latitudes,
+// departures and misclosures a hair below zero print as 0, never as
+// "-0.000", on the lot sheet and the traverse sheet.
+TEST_F(RouteReports, NoNegativeZeroOnTheSheets) {
+    for (const int16_t type : {kRouteLot, kRouteTraverse}) {
+        SCOPED_TRACE(type);
+        m_workspace.SetShowLatDep(1);
+        auto route = Square(type);
+        RouteHeader& h = *route->GetHeader();
+        h.m_sumLatitudes = -1e-12;
+        h.m_sumDepartures = -0.0004;
+        h.m_spareLeg->m_northing = -3e-13;
+        h.m_spareLeg->m_easting = 999.966;
+        for (RouteLeg* leg = h.m_firstLeg; leg; leg = leg->m_next) {
+            leg->m_latitude = -5.5e-15;
+            leg->m_easting = -1e-13;
+        }
+        m_device->m_bytes.clear();
+        if (type == kRouteLot) {
+            route->SetLotCount(1);
+            route->WriteLotSheetReport();
+        } else {
+            route->WriteReport();
+        }
+        EXPECT_FALSE(Contains(Bytes(), "-0.0")) << Bytes();
+        EXPECT_TRUE(Contains(Bytes(), "0.000")) << Bytes();
+    }
+    // A value that does not round to zero keeps its sign.
+    EXPECT_EQ(NoNegativeZero(-0.0005, 3), -0.0005);
+    EXPECT_EQ(NoNegativeZero(-0.00049, 3), 0.0);
+    EXPECT_EQ(NoNegativeZero(-0.4, 0), 0.0);
+    EXPECT_EQ(NoNegativeZero(-0.6, 0), -0.6);
+    EXPECT_EQ(NoNegativeZero(0.0001, 3), 0.0001);
+}
+
 TEST_F(RouteReports, CentreOfLineEndsInRouteDirection) {
     Fixed("A", 0.0, 0.0);
     Fixed("B", 10.0, 20.0);

@@ -15,6 +15,7 @@
 
 #include "output/DxfReader.h"
 #include "output/DxfWriter.h"
+#include "model/Length.h"
 #include "output/JobExport.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
@@ -363,6 +364,195 @@ TEST_F(DxfReaderTest, GoldenFilesImportBack) {
     EXPECT_EQ(Features("B").lines.size(), 1u);
 }
 
+// Justified texts stand at their alignment point with their alignment;
+// the justifications a drawing text has no alignment for stay at their
+// first point.
+TEST_F(DxfReaderTest, JustifiedTextsKeepTheirAlignment) {
+    auto justified = [](const std::string& text, int h, int v) {
+        return Format("0\nTEXT\n8\nJ\n10\n1.0\n20\n2.0\n40\n2.5\n1\n%s\n50\n0.0\n72\n%d\n"
+                      "73\n%d\n11\n30.0\n21\n40.0\n",
+                      text.c_str(), h, v);
+    };
+    ImportBytes(EntitiesFile(justified("TC", 1, 3) + justified("BC", 1, 1) + justified("BR", 2, 1) +
+                             justified("TL", 0, 3) + justified("BASE", 1, 0) +
+                             justified("MIDDLE", 4, 0) + justified("VMID", 1, 2) +
+                             justified("NONE", 0, 0)));
+    const std::map<std::string, std::tuple<int32_t, double, double>> expected = {
+        {"TC", {kAlignTopCentre, 30.0, 40.0}},  {"BC", {kAlignBottomCentre, 30.0, 40.0}},
+        {"BR", {kAlignBottomRight, 30.0, 40.0}}, {"TL", {kAlignTopLeft, 30.0, 40.0}},
+        {"BASE", {kAlignBottomCentre, 30.0, 40.0}}, {"MIDDLE", {kAlignBottomLeft, 1.0, 2.0}},
+        {"VMID", {kAlignBottomLeft, 1.0, 2.0}},  {"NONE", {kAlignBottomLeft, 1.0, 2.0}},
+    };
+    const auto features = Features("J");
+    ASSERT_EQ(features.texts.size(), expected.size());
+    for (const GraphicText* text : features.texts) {
+        const std::string shown = TextOf(*text);
+        SCOPED_TRACE(shown);
+        const auto found = expected.find(shown);
+        ASSERT_NE(found, expected.end());
+        const auto [alignment, x, y] = found->second;
+        EXPECT_EQ(text->GetAlignment(), alignment);
+        double px = 0.0, py = 0.0;
+        text->GetPosition(px, py);
+        EXPECT_EQ(px, x);
+        EXPECT_EQ(py, y);
+    }
+}
+
+// A bearing keeps the blanks between its parts: up to 2 blanks are its
+// spacing, more stand for twice as many (the writer halves them).
+TEST_F(DxfReaderTest, BearingsKeepTheirBlanks) {
+    const struct {
+        const char* text;
+        int16_t spacing;
+    } cases[] = {{"102%%d30'00%%34", 0},
+                 {"102%%d 30' 00%%34", 1},
+                 {"102%%d  30'  00%%34", 2},
+                 {"102%%d          30'          00%%34", 20}};
+    std::string body;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        body += TextEntity("S" + std::to_string(i), cases[i].text, 1, 2);
+    ImportBytes(EntitiesFile(body));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        const auto features = Features("S" + std::to_string(i));
+        ASSERT_EQ(features.texts.size(), 1u);
+        const Attribute* value = features.texts[0]->GetAttribute();
+        ASSERT_EQ(value->GetType(), kAttributeAngle);
+        EXPECT_EQ(value->GetSpacing(), cases[i].spacing);
+        double packed = 0.0;
+        value->GetValueInto(packed);
+        EXPECT_NEAR(packed, 102.3, 1e-9);
+    }
+}
+
+// The program's own plan comes back from its DXF as it was drawn: every
+// text at the same place, with the same content, and a justified text
+// with its alignment.
+TEST_F(DxfReaderTest, APlanExportedAndImportedDrawsAsItWas) {
+    m_ws.SetTxtLayer(1);
+    m_ws.SetDxfVersion(kDxfVersion12);
+    m_ws.SetDxfSquareMetreFormat(4);
+    GraphicContainer& plan = AddDrawing("PLAN");
+    plan.SetExtent(1000.0, 2000.0, 1400.0, 2300.0);
+    auto area = [&](double x, double y, int32_t alignment) {
+        auto* text = new GraphicText;
+        auto value = std::make_unique<Area>();
+        value->SetValue(1234.5, kSquareMetre);
+        text->SetAttribute(std::move(value));
+        text->SetHeight(2.5f);
+        text->SetAlignment(alignment);
+        text->SetBearing(60.0);
+        text->SetPosition(x, y);
+        plan.AddText(text);
+    };
+    area(1100.0, 2100.0, kAlignBottomCentre);
+    area(1150.0, 2100.0, kAlignTopCentre);
+    // A bearing spread along its line, turned round to read left to right.
+    auto* bearing = new GraphicText;
+    auto angle = std::make_unique<Angle>(102.3, kAnglePacked);
+    angle->SetSpacing(20);
+    bearing->SetAttribute(std::move(angle));
+    bearing->SetHeight(2.0f);
+    bearing->SetBearing(282.3);
+    bearing->SetAlignment(kAlignBottomCentre);
+    bearing->SetPosition(1200.0, 2150.0);
+    plan.AddText(bearing);
+    auto* distance = new GraphicText;
+    auto length = std::make_unique<Length>();
+    length->SetLengthAndUnit(45.125, 0);
+    length->SetDecimals(3);
+    distance->SetAttribute(std::move(length));
+    distance->SetHeight(2.0f);
+    distance->SetBearing(102.3);
+    distance->SetAlignment(kAlignTopCentre);
+    distance->SetPosition(1200.0, 2150.0);
+    plan.AddText(distance);
+    DrawingBuilder(plan).Text("LOT 7", 1300.0, 2200.0, 3.0f);
+    m_view->ShowDrawing(&plan);
+
+    StringList chosen;
+    chosen.Add("PLAN");
+    ASSERT_EQ(GenerateDxfFile(PathOf("plan.dxf").string(), chosen), 1);
+    ASSERT_EQ(ImportDxfFile(PathOf("plan.dxf").string()), 1);
+
+    auto shownOf = [](const GraphicText& text) {
+        std::string out;
+        const Attribute* value = text.GetAttribute();
+        if (value && value->GetType() == kAttributeAngle)
+            value->GetSpacedText(out);
+        else
+            text.GetText(out);
+        return out;
+    };
+    const auto before = InventoryOf(plan).texts;
+    const auto after = Features("PLAN").texts;
+    ASSERT_EQ(after.size(), before.size());
+    for (GraphicText* original : before) {
+        const std::string shown = shownOf(*original);
+        SCOPED_TRACE(shown);
+        GraphicText* back = nullptr;
+        for (GraphicText* text : after) {
+            if (shownOf(*text) != shown) continue;
+            double ox = 0, oy = 0, bx = 0, by = 0;
+            original->GetPosition(ox, oy);
+            text->GetPosition(bx, by);
+            // Two area labels show the same text: the one at the same place.
+            if (original->GetAttribute()->GetType() == kAttributeArea &&
+                std::hypot(ox - bx, oy - by) > 1e-3)
+                continue;
+            back = text;
+        }
+        ASSERT_NE(back, nullptr);
+        EXPECT_NEAR(back->GetAngle(), original->GetAngle(), 1e-6);
+        EXPECT_FLOAT_EQ(back->GetHeight(), original->GetHeight());
+        if (original->GetAttribute()->GetType() == kAttributeArea) {
+            EXPECT_EQ(back->GetAlignment(), original->GetAlignment());
+        }
+        // Drawn in the same place: the same box.
+        original->UpdateExtent();
+        back->UpdateExtent();
+        for (size_t corner = 0; corner < 4; ++corner) {
+            EXPECT_NEAR(back->GetBox()[corner].x, original->GetBox()[corner].x, 1e-3) << corner;
+            EXPECT_NEAR(back->GetBox()[corner].y, original->GetBox()[corner].y, 1e-3) << corner;
+        }
+    }
+}
+
+// A file imported into the job before is imported again only when the
+// user says so.
+TEST_F(DxfReaderTest, ImportingAFileAgainAsksFirst) {
+    const std::string file = EntitiesFile(TextEntity("T", "ONE", 1, 2) + LineEntity("L", 0, 0, 5, 5));
+    ASSERT_EQ(ImportBytes(file), 1);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Dxf Import Completed !"});
+
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(ImportDxfFile(PathOf("in.dxf").string()), 2);
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text,
+              PathOf("in.dxf").string() + " is already imported into DXF_L, DXF_T ; import again ?");
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Ask");
+    EXPECT_EQ(Features("T").texts.size(), 1u);
+    EXPECT_EQ(Features("L").lines.size(), 1u);
+
+    // Yes imports it once more; another file is not asked about.
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(ImportDxfFile(PathOf("in.dxf").string()), 1);
+    EXPECT_EQ(Features("T").texts.size(), 2u);
+    m_messages.m_calls.clear();
+    ASSERT_EQ(ImportBytes(file, "other.dxf"), 1);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Dxf Import Completed !"});
+
+    // Once its drawings are gone, the file is new to the job again.
+    m_store.DeleteGraphicContainer("DXF_T");
+    m_store.DeleteGraphicContainer("DXF_L");
+    m_messages.m_calls.clear();
+    ASSERT_EQ(ImportDxfFile(PathOf("in.dxf").string()), 1);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Dxf Import Completed !"});
+}
+
 // Files other programs wrote.
 
 TEST_F(DxfReaderTest, FilesWrittenByEzdxfImport) {
@@ -641,9 +831,11 @@ TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
     const std::string bytes = ReadFileBytes(PathOf("imported.vlx"));
     uint64_t hash = 14695981039346656037ull;
     for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
-    // The size and FNV-1a hash of the file the earlier objects saved.
+    // The size and FNV-1a hash of the file the earlier objects saved (the
+    // golden file's justified texts, its area and stone numbers, stand at
+    // their alignment points with their alignment).
     EXPECT_EQ(bytes.size(), 281008u);
-    EXPECT_EQ(hash, 11724162805991769156ull);
+    EXPECT_EQ(hash, 2664249916567693314ull);
 }
 
 }  // namespace

@@ -589,6 +589,65 @@ TEST_F(AutoLabelTest, LineWithoutEndsSkipsOnlyItself) {
     m_view.ShowDrawing(&m_plan);
 }
 
+// Every pass that labels drawn lines prints each line's booked bearing,
+// in all four quadrants and on the axes; a line between 90 and 180 is not
+// printed as its back bearing.
+TEST_F(AutoLabelTest, EveryPassPrintsTheBookedBearing) {
+    const double bearings[] = {0.0,   45.0,  90.0,  102.3000, 129.2322, 135.0,
+                               180.0, 200.0, 243.0, 270.0,    282.3000, 315.0};
+    std::multiset<double> booked;
+    std::vector<ReducedLine*> lines;
+    for (size_t i = 0; i < std::size(bearings); ++i) {
+        const std::string a = "F" + std::to_string(i);
+        const std::string b = "T" + std::to_string(i);
+        const double x = 1000.0 + 20.0 * static_cast<double>(i % 4);
+        const double y = 1000.0 + 30.0 * static_cast<double>(i / 4);
+        const double r = bearings[i] * std::acos(-1.0) / 180.0;
+        Fixed(a, x, y);
+        Fixed(b, x + 8.0 * std::sin(r), y + 8.0 * std::cos(r));
+        lines.push_back(Line(a, b, bearings[i], 8.0));
+        booked.insert(bearings[i]);
+    }
+    const struct {
+        const char* pass;
+        uint8_t lineClass;
+        void (Plan::*label)();
+    } passes[] = {
+        {"plan lines", 5, &Plan::LabelLines},
+        {"field diagram", 5, &Plan::LabelFieldDiagramLines},
+        {"after approval", 0, &Plan::LabelAfterApprovalTitleBlock},
+    };
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.pass);
+        PreCompPlan plan("P");
+        m_view.ShowDrawing(&plan);
+        plan.SetPlanType(kPlanFormatA);
+        plan.SetScale(1000);
+        plan.SetSheetRect(MapRegion(900, 900, 1300, 1200));
+        for (ReducedLine* job : lines) {
+            auto* line = new SurveyLine;
+            line->BindObservedLine(job);
+            line->SetLineClass(p.lineClass);
+            plan.AddSurveyLine(line);
+        }
+        m_workspace.NextDrawPass();
+        (plan.*p.label)();
+        std::multiset<double> printed;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second || !text->GetAttribute() ||
+                    text->GetAttribute()->GetType() != kAttributeAngle)
+                    continue;
+                double value = 0.0;
+                text->GetAttribute()->GetValueIn(kAnglePacked, value);
+                printed.insert(value);
+            }
+        EXPECT_EQ(printed, booked);
+    }
+    m_view.ShowDrawing(&m_plan);
+}
+
 // Notes on the lines of classes 17 and 16, centred at the midpoint.
 TEST_F(AutoLabelTest, NotesOnSpecialLines) {
     Fixed("A", 1000, 1000);

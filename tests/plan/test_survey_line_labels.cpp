@@ -23,6 +23,7 @@
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
 #include "platform/Fakes.h"
+#include "platform/Format.h"
 #include "platform/Services.h"
 #include "support/DrawingBuilder.h"
 #include "support/RecordingOutputDevice.h"
@@ -94,7 +95,8 @@ double AcrossLine(const GraphicText& text, double midX, double midY) {
 
 // The automatic pair of a drawn survey line, by the line's bearing, the
 // way it is bound to its job line and its line class. Every pair reads
-// left to right; a bearing between 90 and 180 is shown turned round.
+// left to right; a bearing between 90 and 180 is turned round and still
+// prints the line's own bearing.
 TEST_F(SurveyLineLabelTest, AutomaticPairReadsTheRightWayUp) {
     struct Case {
         double jobBearing;
@@ -109,13 +111,14 @@ TEST_F(SurveyLineLabelTest, AutomaticPairReadsTheRightWayUp) {
         double distanceAcross;
     };
     const Case cases[] = {
-        // 135: stacked, bearing above; shown as 315 with the flag set.
-        {135.0, false, 0, 50.0, 4, 315.0, 1, 14, 6, 1.0, -1.0},
+        // 135: stacked, bearing above; turned round with the flag set,
+        // and still printing 135.
+        {135.0, false, 0, 50.0, 4, 135.0, 1, 14, 6, 1.0, -1.0},
         // 200: bearing below, distance above.
         {200.0, false, 0, 50.0, 5, 200.0, 1, 6, 14, -1.0, 1.0},
         {45.0, false, 0, 50.0, 4, 45.0, 0, 14, 6, 1.0, -1.0},
         // Drawn against the job line of 315: the bearing is 135.
-        {315.0, true, 0, 50.0, 4, 315.0, 1, 14, 6, 1.0, -1.0},
+        {315.0, true, 0, 50.0, 4, 135.0, 1, 14, 6, 1.0, -1.0},
         // Fitted lines are always stacked.
         {200.0, false, 5, 50.0, 4, 200.0, 1, 14, 6, 1.0, -1.0},
         // Class 10 chooses by length: a long line side by side.
@@ -171,6 +174,90 @@ TEST_F(SurveyLineLabelTest, AutomaticPairReadsTheRightWayUp) {
             EXPECT_NEAR((dx - midX) * std::cos(a) + (dy - midY) * std::sin(a), 2.0, 1e-6);
         }
         EXPECT_TRUE(DrawingFaults(job.Drawing()).empty());
+    }
+    m_view.m_container = &Drawing();
+}
+
+// The printed bearing is the line's, in every quadrant and on the axes,
+// whichever way the drawn line runs: the job line's bearing (reversed for
+// a line drawn against it), or the bearing between the ends of a line
+// with no job line.
+TEST_F(SurveyLineLabelTest, PrintsTheLinesOwnBearingInEveryQuadrant) {
+    const double bearings[] = {0.0,   45.1530, 90.0,  102.3000, 129.2322, 135.0,
+                               180.0, 200.0,   243.0, 270.0,    282.3000, 315.0};
+    for (const double booked : bearings) {
+        for (const char* how : {"job line", "drawn against", "no job line"}) {
+            SCOPED_TRACE(Format("%.4lf %s", booked, how));
+            const bool reversed = std::string(how) == "drawn against";
+            SurveyLineJob job;
+            m_view.m_container = &job.Drawing();
+            const double r = DmsToRadiansValue(booked);
+            job.AddStation("A", 1000.0, 2000.0);
+            job.AddStation("B", 1000.0 + 40.0 * std::sin(r), 2000.0 + 40.0 * std::cos(r));
+            ReducedLine* jobLine = job.AddJobLine("A", "B", booked, 40.0);
+            double expected = booked;
+            if (reversed) expected = booked >= 180.0 ? booked - 180.0 : booked + 180.0;
+            Linear* line = job.DrawLine(*jobLine, reversed);
+            if (std::string(how) == "no job line") {
+                // A plain line between the two stations' places, as the
+                // Connection Line command draws one.
+                auto* plain = new Linear;
+                for (const char* name : {"A", "B"}) {
+                    double x = 0.0, y = 0.0;
+                    job.Store().FindStation(name)->GetCoordinates(x, y);
+                    plain->AppendVertex(job.Drawing().AddPointAt(x, y)->GetLocation());
+                }
+                job.Drawing().AddLine(plain);
+                line = plain;
+            }
+            GraphicText tmpl;
+            ASSERT_EQ(tmpl.BuildLineLabel(*line, job.Drawing()), 1);
+            const auto bearingTexts = SurveyLabelsOfType(job.Drawing(), kAttributeAngle);
+            ASSERT_EQ(bearingTexts.size(), 1u);
+            double value = 0.0;
+            bearingTexts[0]->GetAttribute()->GetValueIn(kAnglePacked, value);
+            EXPECT_NEAR(value, expected, 1e-4);
+            std::string printed;
+            bearingTexts[0]->GetText(printed);
+            Angle booked1(expected, kAnglePacked);
+            std::string want;
+            booked1.GetText(want);
+            EXPECT_EQ(printed.substr(0, printed.find('\xB0')), want.substr(0, want.find('\xB0')));
+        }
+    }
+    m_view.m_container = &Drawing();
+}
+
+// A fitted bearing (a boundary line of a plan or field diagram) spreads
+// over its line less 6 mm of paper at either end, so that its degrees and
+// seconds keep clear of the station ids beside the end points; a line
+// shorter than the two clearances is measured at its midpoint.
+TEST_F(SurveyLineLabelTest, FittedBearingKeepsClearOfTheLineEnds) {
+    const struct {
+        double distance;
+        uint16_t scale;
+        double inset;  // world units at either end
+    } cases[] = {{50.0, 1000, 6.0}, {50.0, 500, 3.0}, {10.0, 1000, 5.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance + c.scale);
+        SurveyLineJob job;
+        job.Drawing().SetScale(c.scale);
+        m_view.m_container = &job.Drawing();
+        job.AddStation("A", 1000.0, 2000.0);
+        job.AddStation("B", 1000.0 + c.distance, 2000.0);
+        ReducedLine* jobLine = job.AddJobLine("A", "B", 90.0, c.distance);
+        SurveyLine* line = job.DrawLine(*jobLine, false, 5);
+        m_device->m_calls.clear();
+        GraphicText tmpl;
+        ASSERT_EQ(tmpl.BuildLineLabel(*line, job.Drawing()), 1);
+        std::vector<RecordedDeviceCall> measured;
+        for (const RecordedDeviceCall& call : m_device->m_calls)
+            if (call.kind == RecordedDeviceCall::Kind::MeasureTextFit) measured.push_back(call);
+        ASSERT_EQ(measured.size(), 1u);
+        EXPECT_NEAR(measured[0].x1, 1000.0 + c.inset, 1e-9);
+        EXPECT_NEAR(measured[0].x2, 1000.0 + c.distance - c.inset, 1e-9);
+        EXPECT_NEAR(measured[0].y1, 2000.0, 1e-9);
+        EXPECT_NEAR(measured[0].y2, 2000.0, 1e-9);
     }
     m_view.m_container = &Drawing();
 }

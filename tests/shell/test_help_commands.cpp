@@ -73,11 +73,42 @@ TEST_F(HelpCommandsTest, OnlineHelpOpensTheUserGuidePageAndTheCertificateManager
     EXPECT_EQ(m_launcher.m_calls[0].program, "/opt/certs/manager");
     EXPECT_TRUE(m_launcher.m_calls[0].args.empty());
 
-    // A program that does not start is not reported.
+    // A certificate manager that does not start is not reported.
     m_launcher.m_answer = false;
-    OnOnlineHelp();
     OnInstallCertificate();
     EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+// Without a browser the user is told, as for a report without a viewer,
+// which file the user guide is: when the browser role cannot start, and
+// when the frame's browser refuses the page and the role cannot either.
+TEST_F(HelpCommandsTest, OnlineHelpWithoutABrowserSaysWhichFileItIs) {
+    fs::create_directories(Install() / "help");
+    const fs::path page = Install() / "help" / "user-guide.html";
+    WriteBytes(page, "<html></html>");
+    const std::string warning = ViewerFailedText("xdg-open", page.string());
+    EXPECT_NE(warning.find(page.string()), std::string::npos);
+
+    m_launcher.m_answer = false;
+    OnOnlineHelp();
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text, warning);
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+
+    std::vector<fs::path> offered;
+    SetHelpPageOpener([&](const fs::path& shown) {
+        offered.push_back(shown);
+        return false;
+    });
+    m_messages.m_calls.clear();
+    m_launcher.m_calls.clear();
+    OnOnlineHelp();
+    SetHelpPageOpener(nullptr);
+    EXPECT_EQ(offered, std::vector<fs::path>{page});
+    ASSERT_EQ(m_launcher.m_calls.size(), 1u);
+    EXPECT_EQ(m_launcher.m_calls[0].program, "xdg-open");
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text, warning);
 }
 
 TEST_F(HelpCommandsTest, DocumentsNotInstalledAreNamedAndNothingStarts) {
