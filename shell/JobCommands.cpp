@@ -375,8 +375,11 @@ int16_t JobCommands::OnJobSave() {
     Frame().StepProgress(1000);
     EndWaitCursor();
     // A failed save has shown its own message; claiming success would hide
-    // that the file on disk is old.
-    if (saved) Frame().SetStatusTextSz("File Saved !");
+    // that the file on disk is old. Nor may its bar stay as if it went on.
+    if (saved)
+        Frame().SetStatusTextSz("File Saved !");
+    else
+        Frame().FinishProgress();
     return saved ? kDone : kFailed;
 }
 

@@ -305,6 +305,34 @@ TEST_F(JobCommandsTest, SaveAsMovesTheLockToTheNewFile) {
     EXPECT_EQ(probe.Take(Data() / "a1_1" / "a1_1.vlx"), FileLock::Outcome::kHeld);
 }
 
+// Job > Save on a job file changed on disk since it was read asks first;
+// No saves nothing, leaves no bar running and keeps the job open.
+TEST_F(JobCommandsTest, SaveAsksBeforeReplacingAFileChangedOnDisk) {
+    NewSavedJob("lot12");
+    const fs::path job = Data() / "lot12" / "lot12.vlx";
+    WriteBytes(job, "written by another program");
+    theMapObj()->AddStation(new Station("NEW"));
+    const std::string question = "The job file " + job.string() +
+                                 " has been changed outside the program since it was opened. "
+                                 "Overwrite it ?";
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(m_commands.OnJobSave(), kFailed);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(ReadAll(job), "written by another program");
+    EXPECT_NE(m_frame.m_panes[0], "File Saved !");
+    EXPECT_FALSE(m_frame.m_progressShown);
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_commands.OnJobSave(), kDone);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
+    EXPECT_NE(ReadAll(job), "written by another program");
+    EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.tmp"), ReadAll(job));
+}
+
 TEST_F(JobCommandsTest, FailedSaveKeepsJobOnEveryClosingCommand) {
     NewSavedJob("lot12");
     // A folder where the job file should be makes every save fail.
