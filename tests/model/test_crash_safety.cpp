@@ -443,6 +443,14 @@ TEST_F(CrashSafetyTest, TheLockIsHeldFromOpenToCloseAndNeverForAJobOnlyRead) {
     EXPECT_EQ(m_ws.OpenJob(), 0);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{RefusalText(Job(".vlx"), ::getpid())});
     EXPECT_EQ(Read(Job(".tmp")), jobFile + "the other copy's newer work");
+    // A copy on another machine sharing the folder is named with it.
+    Write(m_folder / ".ABC.vlx.lock", "4242\notherpc\n");
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"The job " + Job(".vlx").string() +
+                                       " is open in another copy of the program (process 4242 on "
+                                       "otherpc) !"});
 }
 
 // A save never replaces a job file that changed on disk since it was read
