@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "model/Station.h"
 #include "model/Workspace.h"
 #include "platform/Archive.h"
+#include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -437,8 +440,10 @@ void MapObj::PointBareVertices() {
 namespace {
 
 // Reads `path` into `store`. 1 read (the header may still have refused it);
-// 0 with `error` filled otherwise.
-int16_t ReadJobFile(MapObj& store, const fs::path& path, JobFileError& error) {
+// 0 with `error` filled otherwise. `bytesHash`, when given, gets the hash of
+// the bytes read.
+int16_t ReadJobFile(MapObj& store, const fs::path& path, JobFileError& error,
+                    size_t* bytesHash = nullptr) {
     std::string bytes;
     std::string reason;
     const fs::path found = path.empty() ? path : ResolveExisting(path);
@@ -450,6 +455,7 @@ int16_t ReadJobFile(MapObj& store, const fs::path& path, JobFileError& error) {
         error.reason = reason;
         return kFailed;
     }
+    if (bytesHash) *bytesHash = JobBytesHash(bytes);
     Archive ar(bytes);
     try {
         store.Serialize(ar);
@@ -469,19 +475,29 @@ int16_t MapObj::LoadJobFile(JobFileError* error) {
     JobFileError local;
     JobFileError& err = error ? *error : local;
     Workspace& ws = theWorkspace();
-    if (!ReadJobFile(*this, ws.JobFilePath(".vlx"), err)) {
+    size_t bytesHash = 0;
+    if (!ReadJobFile(*this, ws.JobFilePath(".vlx"), err, &bytesHash)) {
         if (err.kind == JobFileError::Kind::kMissing) {
             ws.UseNewJobRules();
             Frame().FinishProgress();
+            // A new job: a file that turns up there before the first save
+            // is someone else's.
+            ws.NoteJobFileOnDisk(ws.JobFilePath(".vlx"), 0);
         }
         return kFailed;
     }
     if (m_loadStatus != 1) return kDone;
     IndexDirectLinesByEnds();
-    if (ws.GetVersionRead() >= 30)
-        RestoreRescueName(ws);
-    else
-        KeepOldVersionCopy(ws);
+    // A job only read (for signing, for its drawings) writes nothing.
+    if (ws.GetSerializationMode() == kSerializeWholeJob) {
+        if (ws.GetVersionRead() >= 30)
+            RestoreRescueName(ws);
+        else
+            KeepOldVersionCopy(ws);
+    }
+    // After a rescue name was restored the job goes on in the copy, which
+    // holds the same bytes.
+    ws.NoteJobFileOnDisk(ResolveExisting(ws.JobFilePath(".vlx")), bytesHash);
     return kDone;
 }
 
@@ -549,12 +565,23 @@ int16_t MapObj::SaveJobFile() {
     BusyScope busy;
     Workspace& ws = theWorkspace();
     const fs::path path = ws.JobFilePath(".vlx");
+    const fs::path target = path.empty() ? path : ResolveExisting(path);
+    // Another program, a copy on a shared folder or a restore may have
+    // written the file since: it is only replaced when the user says so.
+    if (!target.empty() && ws.JobFileChangedOnDisk(target) &&
+        Messages().AskYesNo(Format("The job file %s has been changed outside the program since "
+                                   "it was opened. Overwrite it ?",
+                                   PathText(target).c_str()),
+                            "Confirmation") != kYes)
+        return kFailed;
     const std::string bytes = StoreBytes(*this);
     // The rescue copy of a save that loses much of the file needs the state
     // before: without a working copy it comes from the file on disk.
     if (!path.empty() && !KeepDiskStateBeforeSave(ws, static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX))))
         return kFailed;
-    return WriteJobBytes(path.empty() ? path : ResolveExisting(path), bytes);
+    if (!WriteJobBytes(target, bytes)) return kFailed;
+    ws.NoteJobFileOnDisk(target, JobBytesHash(bytes));
+    return kDone;
 }
 
 int16_t MapObj::SaveAs(const fs::path& path) {
@@ -573,11 +600,67 @@ void WarnJobFileUnreadable(const std::string& path, const std::string& reason) {
     Warn(Format("The job file %s cannot be read : %s !", path.c_str(), reason.c_str()));
 }
 
+// --- one writer per job ------------------------------------------------------------
+
+size_t JobBytesHash(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+bool TakeJobLock(FileLock& lock, const fs::path& jobFile) {
+    LockHolder holder;
+    if (lock.Take(jobFile, &holder) != FileLock::Outcome::kHeld) return true;
+    std::string who;
+    if (holder.pid > 0) {
+        who = Format(" (process %ld", holder.pid);
+        // A copy on another machine that shares the folder says where.
+        if (!holder.host.empty() && holder.host != FileLock::HostName())
+            who += " on " + holder.host;
+        who += ")";
+    }
+    Warn(Format("The job %s is open in another copy of the program%s !", PathText(jobFile).c_str(),
+                who.c_str()));
+    return false;
+}
+
+void Workspace::NoteJobFileOnDisk(const fs::path& path, size_t bytesHash) {
+    JobFileOnDisk note;
+    note.noted = true;
+    note.path = path;
+    std::error_code ec;
+    const fs::file_status status = path.empty() ? fs::file_status{} : fs::status(path, ec);
+    note.exists = !ec && fs::exists(status);
+    if (note.exists) {
+        note.size = fs::file_size(path, ec);
+        if (ec) note.size = 0;
+        note.time = fs::last_write_time(path, ec);
+        if (ec) note.time = {};
+        note.hash = bytesHash;
+    }
+    m_jobFileOnDisk = note;
+}
+
+bool Workspace::JobFileChangedOnDisk(const fs::path& path) const {
+    const JobFileOnDisk& note = m_jobFileOnDisk;
+    if (!note.noted) return false;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return false;
+    if (!note.exists || path != note.path || !fs::is_regular_file(status)) return true;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size != note.size) return true;
+    const fs::file_time_type time = fs::last_write_time(path, ec);
+    if (ec || time != note.time) return true;
+    // Same size and time: a copy that kept the time (a restore) may still
+    // hold other bytes. A file that cannot be read cannot be vouched for.
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return true;
+    return JobBytesHash(bytes) != note.hash;
+}
+
 namespace {
 
 // Undoes an open that did not succeed: nothing of the job stays, and the
 // frame shows no job: no progress bar, no job name.
 void UndoOpen(Workspace& ws, std::unique_ptr<MapObj> store) {
+    ws.ReleaseJobFile();
     ws.SetJobInfo(nullptr);
     store.reset();
     SetMapObj(nullptr);
@@ -602,6 +685,7 @@ int16_t Workspace::OpenJob() {
     // job yet.
     BusyScope busy;
     m_jobOpen = 1;
+    ForgetJobFileOnDisk();
     auto store = std::make_unique<MapObj>();
     SetMapObj(store.get());
     StepProgress();
@@ -619,15 +703,29 @@ int16_t Workspace::OpenJob() {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
-    RemoveStaleSaveFiles();
-    RestoreOutcome restore = CheckWorkingCopyAtOpen(*this);
+    // A job opened whole is written by one copy of the program at a time:
+    // the lock comes before anything beside the job file is touched. A job
+    // only read (for signing, for its drawings) takes none and writes
+    // nothing: its safety files are the writer's.
+    const bool forWriting = m_serializationMode == kSerializeWholeJob;
+    if (!forWriting) {
+        m_jobLock.Release();
+    } else if (!TakeJobLock(m_jobLock, ResolveExisting(path))) {
+        UndoOpen(*this, std::move(store));
+        return kFailed;
+    }
+    // Without the lock a save of another copy may be writing right now.
+    if (m_jobLock.Holds()) RemoveStaleSaveFiles();
+    RestoreOutcome restore =
+        forWriting ? CheckWorkingCopyAtOpen(*this) : RestoreOutcome::kNotOffered;
     if (restore == RestoreOutcome::kFailed) {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
     JobFileError error;
     store->LoadJobFile(&error);
-    if (error.kind == JobFileError::Kind::kDamaged && restore == RestoreOutcome::kNotOffered) {
+    if (forWriting && error.kind == JobFileError::Kind::kDamaged &&
+        restore == RestoreOutcome::kNotOffered) {
         // A job file that cannot be read loses nothing to the working copy.
         restore = OfferWorkingCopyForDamagedJob(*this);
         if (restore == RestoreOutcome::kFailed) {
@@ -664,7 +762,13 @@ int16_t Workspace::OpenJob() {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
-    MakeTempCopy();
+    // A restored rescue name goes on under another file, whose lock it
+    // needs.
+    if (forWriting && !TakeJobLock(m_jobLock, ResolveExisting(JobFilePath(".vlx")))) {
+        UndoOpen(*this, std::move(store));
+        return kFailed;
+    }
+    if (forWriting) MakeTempCopy();
     // A store read for its drawings alone is never the whole job.
     m_wholeJobStore = m_serializationMode == kSerializeGraphicsOnly ? 0 : store->GetIdentity();
     // The store lives until CloseJob deletes it.
@@ -687,7 +791,8 @@ int16_t Workspace::CloseJob() {
     // When the rescue copy could not be made, the working copy is the one
     // the next open offers.
     if (CheckSavedSize()) DeleteWorkFiles();
-    RemoveStaleSaveFiles();
+    if (m_jobLock.Holds()) RemoveStaleSaveFiles();
+    ReleaseJobFile();
     m_jobOpen = 0;
     return kDone;
 }
@@ -696,7 +801,8 @@ void Workspace::DiscardJob() {
     m_jobInfo.reset();
     delete theMapObj();
     SetMapObj(nullptr);
-    RemoveStaleSaveFiles();
+    if (m_jobLock.Holds()) RemoveStaleSaveFiles();
+    ReleaseJobFile();
     m_jobOpen = 0;
 }
 

@@ -3,8 +3,11 @@
 // (opening a job) or to refuse going on (the job export must not write over
 // a file it could not read).
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/Archive.h"
 
@@ -28,3 +31,14 @@ const char* ArchiveErrorKindText(ArchiveError::Kind kind);
 // Tells the user that the job file `path` (as the core writes it) cannot be
 // read, and the system's `reason`.
 void WarnJobFileUnreadable(const std::string& path, const std::string& reason);
+
+class FileLock;
+
+// The hash of a job file's bytes that a save compares with the file on disk
+// before it replaces it (Workspace::JobFileChangedOnDisk).
+size_t JobBytesHash(std::string_view bytes);
+
+// Takes the lock of the job file `jobFile` into `lock` for this copy of the
+// program. True when taken, or when no lock can be had there; false when
+// another copy of the program holds it: the user has been told which.
+bool TakeJobLock(FileLock& lock, const std::filesystem::path& jobFile);

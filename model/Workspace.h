@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/ActiveView.h"
@@ -20,6 +21,7 @@
 #include "model/PointerIndex.h"
 #include "plan/ClipRect.h"
 #include "plan/TextDrv.h"
+#include "platform/FileLock.h"
 
 class Archive;
 class VarloFieldBookRecord;
@@ -434,6 +436,33 @@ public:
     // (their hidden temporary files), and nothing else.
     void RemoveStaleSaveFiles();
 
+    // ---- One writer per job (model/JobFile.cpp)
+
+    // The lock that keeps the open job to this copy of the program: taken
+    // by OpenJob for a job opened whole (never for one only read: signing,
+    // its drawings alone), held until the job is closed or discarded. A
+    // folder where no lock can be had opens the job without one.
+    const FileLock& GetJobLock() const { return m_jobLock; }
+    // Hands over a lock taken on the job file the next OpenJob names (Save
+    // As takes the new file's before it writes there); OpenJob keeps it.
+    void AdoptJobLock(FileLock lock) { m_jobLock = std::move(lock); }
+    // Lets the job file go: the lock is dropped and the note forgotten.
+    void ReleaseJobFile() {
+        m_jobLock.Release();
+        ForgetJobFileOnDisk();
+    }
+    // Notes what the job file `path` holds now: its size and time on disk,
+    // and the hash of the bytes read or written (JobBytesHash). A file that
+    // is not there is noted as such.
+    void NoteJobFileOnDisk(const std::filesystem::path& path, size_t bytesHash);
+    // Forgets the note: no save asks about the file until the next one.
+    void ForgetJobFileOnDisk() { m_jobFileOnDisk = JobFileOnDisk{}; }
+    // True when the file at `path` is not what the job read or last wrote
+    // (another size or time, or other bytes), or is another file than the
+    // one noted. A file that is not there is no change: nothing would be
+    // replaced. False without a note.
+    bool JobFileChangedOnDisk(const std::filesystem::path& path) const;
+
     // Copies made while a job is open; kept in the settings file so that the
     // next run can offer the last job.
     const std::string& GetLastJobFolder() const { return m_lastJobFolder; }
@@ -739,6 +768,17 @@ private:
     uint32_t m_jobFileSize = 0;
     // The identity of the job store OpenJob read whole; 0 when none.
     uint64_t m_wholeJobStore = 0;
+    FileLock m_jobLock;
+    // The job file as the job read or last wrote it.
+    struct JobFileOnDisk {
+        bool noted = false;
+        std::filesystem::path path;
+        bool exists = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+        size_t hash = 0;
+    };
+    JobFileOnDisk m_jobFileOnDisk;
     uint8_t m_versionRead = kJobFileVersion;
     uint8_t m_versionWritten = kJobFileVersion;
     int16_t m_jobRulesVersion = kJobRulesVersionOld;

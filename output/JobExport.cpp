@@ -11,6 +11,7 @@
 #include "model/Workspace.h"
 #include "plan/Plan.h"
 #include "platform/FileDialog.h"
+#include "platform/FileLock.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -102,6 +103,14 @@ int16_t JobExportForm::Export() {
     MapObj* open = theMapObj();
     if (m_exports.empty() || m_saveAs.empty() || !open) return 0;
     const ExportTarget target = ResolveExportTarget(m_saveAs, theWorkspace().GetJobFolder());
+    // The job written here must not be open in another copy of the
+    // program, whose next save would put its own store over the drawings.
+    FileLock lock;
+    const fs::path ownJob = theWorkspace().JobFilePath(".vlx");
+    const fs::path targetFile = ResolveExisting(target.file);
+    if ((ownJob.empty() || ResolveExisting(ownJob) != targetFile) &&
+        !TakeJobLock(lock, targetFile))
+        return 0;
 
     auto second = std::make_unique<Workspace>();
     auto store = std::make_unique<MapObj>();

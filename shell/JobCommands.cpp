@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "compute/CalVolReport.h"
 #include "entry/ui/EntryMenus.h"
@@ -14,6 +15,7 @@
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/FileDialog.h"
+#include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "output/ReportViewers.h"
 #include "platform/Paths.h"
@@ -376,8 +378,11 @@ int16_t JobCommands::OnJobSave() {
     Frame().StepProgress(1000);
     EndWaitCursor();
     // A failed save has shown its own message; claiming success would hide
-    // that the file on disk is old.
-    if (saved) Frame().SetStatusTextSz("File Saved !");
+    // that the file on disk is old. Nor may its bar stay as if it went on.
+    if (saved)
+        Frame().SetStatusTextSz("File Saved !");
+    else
+        Frame().FinishProgress();
     return saved ? kDone : kFailed;
 }
 
@@ -418,12 +423,24 @@ void JobCommands::OnJobSaveAs() {
     workspace.SetJobName(form.m_jobName);
     MakeFolder(folder);
     const fs::path target = workspace.JobFilePath(".vlx");
-    if (target.empty() || FindFile(target.parent_path(), target.filename().string()) ||
-        !CopyFile(source, target, false)) {
+    if (target.empty() || FindFile(target.parent_path(), target.filename().string())) {
         Warn("Path Not Correct !", "");
         Frame().SetStatusText(3, "");
         return;
     }
+    // The lock goes with the job to its new file, taken before anything is
+    // written there: another copy may have begun a job of that name.
+    FileLock lock;
+    if (!TakeJobLock(lock, target)) {
+        Frame().SetStatusText(3, "");
+        return;
+    }
+    if (!CopyFile(source, target, false)) {
+        Warn("Path Not Correct !", "");
+        Frame().SetStatusText(3, "");
+        return;
+    }
+    workspace.AdoptJobLock(std::move(lock));
     OpenSavedAsJob(form.m_jobName);
 }
 
@@ -446,6 +463,8 @@ void JobCommands::SaveOpenJobElsewhere(std::string folder, const std::string& jo
     if (target.empty() || FindFile(target.parent_path(), target.filename().string()) ||
         !IsWritable(target.parent_path()))
         return refuse(true);
+    FileLock lock;
+    if (!TakeJobLock(lock, target)) return refuse(false);
     const bool written = theMapObj()->SaveJobFile();
     // The save's bar goes before the open starts one of its own.
     Frame().FinishProgress();
@@ -454,6 +473,7 @@ void JobCommands::SaveOpenJobElsewhere(std::string folder, const std::string& jo
     // Saved in the new place: the old job's files stay as last saved.
     workspace.DiscardJob();
     Windows().CloseAllDocuments();
+    workspace.AdoptJobLock(std::move(lock));
     OpenSavedAsJob(jobName);
 }
 

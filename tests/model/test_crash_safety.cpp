@@ -1,6 +1,8 @@
 // What a job leaves behind when things go wrong: opens that are refused,
 // saves cut off by a crash (the working copy and the restore question),
-// and the hidden temporary files of saves that never reached their rename.
+// the hidden temporary files of saves that never reached their rename, and
+// two copies of the program on one job (the lock, and the question before a
+// save replaces a file changed on disk).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +14,10 @@
 #include <thread>
 
 #include "model/SafetyFiles.h"
+#include "platform/FileLock.h"
 #include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/ScopeExit.h"
 #include "test_jobfile_fixture.h"
 
 namespace fs = std::filesystem;
@@ -319,6 +324,204 @@ TEST_F(CrashSafetyTest, KilledDuringSavesTheNextOpenNeverOffersOlderWork) {
     // Every save writes the job file first and its working copy after it,
     // so no kill leaves a working copy newer than the job file.
     EXPECT_EQ(questions, 0);
+}
+
+// ---- One writer per job ------------------------------------------------------
+
+std::string RefusalText(const fs::path& job, long pid) {
+    return Format("The job %s is open in another copy of the program (process %ld) !",
+                  job.string().c_str(), pid);
+}
+
+std::string OverwriteQuestion(const fs::path& job) {
+    return "The job file " + job.string() +
+           " has been changed outside the program since it was opened. Overwrite it ?";
+}
+
+// Another copy of the program, forked from this one, opens the job the way
+// every job command does: the second copy is refused and touches nothing,
+// not even the hidden file of a save the first may be writing; killed, the
+// first leaves no lock behind.
+TEST_F(CrashSafetyTest, ASecondCopyIsRefusedUntilTheFirstIsKilled) {
+    SavedJob(3);
+    int toParent[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(toParent[0]);
+        if (m_ws.OpenJob() != 1) ::_exit(2);
+        const char opened = 1;
+        if (::write(toParent[1], &opened, 1) != 1) ::_exit(3);
+        for (;;) ::pause();
+    }
+    ScopeExit reap([child] {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+    ::close(toParent[1]);
+    char opened = 0;
+    ASSERT_EQ(::read(toParent[0], &opened, 1), 1) << "the first copy did not open the job";
+    ::close(toParent[0]);
+
+    const std::string jobFile = Read(Job(".vlx"));
+    const std::string workingCopy = Read(Job(".tmp"));
+    const fs::path inFlight = m_folder / ".ABC.vlx.tmp-abcd1234";
+    Write(inFlight, "the first copy's save");
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{RefusalText(Job(".vlx"), child)});
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+    EXPECT_FALSE(m_ws.GetJobLock().Holds());
+    EXPECT_EQ(Read(Job(".vlx")), jobFile);
+    EXPECT_EQ(Read(Job(".tmp")), workingCopy);
+    EXPECT_EQ(Read(inFlight), "the first copy's save");
+
+    // The system drops the lock of a killed process.
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+    EXPECT_EQ(theMapObj()->GetStations().size(), 3u);
+    EXPECT_TRUE(m_ws.GetJobLock().Holds());
+    // The lock file the dead copy left now names this one.
+    const fs::path lockFile = m_folder / ".ABC.vlx.lock";
+    EXPECT_EQ(Read(lockFile), std::to_string(::getpid()) + "\n" + FileLock::HostName() + "\n");
+    EXPECT_FALSE(Exists(inFlight));
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+    EXPECT_FALSE(m_ws.GetJobLock().Holds());
+    EXPECT_FALSE(Exists(lockFile));
+}
+
+// Every way a job changes hands lets the lock go or carries it on: closed,
+// discarded, refused, and a job only read never takes it or writes.
+TEST_F(CrashSafetyTest, TheLockIsHeldFromOpenToCloseAndNeverForAJobOnlyRead) {
+    SavedJob(2);
+    FileLock other;
+    auto otherCanTake = [&] {
+        const bool taken = other.Take(Job(".vlx")) == FileLock::Outcome::kTaken;
+        other.Release();
+        return taken;
+    };
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_FALSE(otherCanTake());
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+    EXPECT_TRUE(otherCanTake());
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    m_ws.DiscardJob();
+    EXPECT_TRUE(otherCanTake());
+
+    // A job read for signing while another copy has it: no lock, no
+    // restore question, no working copy, nothing removed.
+    ASSERT_EQ(other.Take(Job(".vlx")), FileLock::Outcome::kTaken);
+    const std::string jobFile = Read(Job(".vlx"));
+    Write(Job(".tmp"), jobFile + "the other copy's newer work");
+    MakeOlder(Job(".vlx"));
+    const fs::path inFlight = m_folder / ".ABC.vlx.tmp-abcd1234";
+    Write(inFlight, "the other copy's save");
+    for (int32_t mode : {kSerializeGraphicsWhenStoring, kSerializeGraphicsOnly}) {
+        SCOPED_TRACE(mode);
+        m_ws.SetSerializationMode(mode);
+        m_messages.m_calls.clear();
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+        EXPECT_FALSE(m_ws.GetJobLock().Holds());
+        m_ws.DiscardJob();
+        EXPECT_EQ(Read(Job(".vlx")), jobFile);
+        EXPECT_EQ(Read(Job(".tmp")), jobFile + "the other copy's newer work");
+        EXPECT_EQ(Read(inFlight), "the other copy's save");
+        EXPECT_FALSE(Exists(Job(".b4r")));
+        EXPECT_FALSE(Exists(m_folder / "rescue_ABC.vlx"));
+    }
+    // Opened whole it is refused, naming the holder (this process here).
+    m_ws.SetSerializationMode(kSerializeWholeJob);
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{RefusalText(Job(".vlx"), ::getpid())});
+    EXPECT_EQ(Read(Job(".tmp")), jobFile + "the other copy's newer work");
+    // A copy on another machine sharing the folder is named with it.
+    Write(m_folder / ".ABC.vlx.lock", "4242\notherpc\n");
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_ws.OpenJob(), 0);
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"The job " + Job(".vlx").string() +
+                                       " is open in another copy of the program (process 4242 on "
+                                       "otherpc) !"});
+}
+
+// A save never replaces a job file that changed on disk since it was read
+// or last written without asking; No keeps the file and the job open.
+TEST_F(CrashSafetyTest, ASaveAsksBeforeReplacingAFileChangedOnDisk) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"other bytes", [&] { Write(Job(".vlx"), Read(Job(".vlx")) + "more"); }},
+        {"touched", [&] {
+             fs::last_write_time(Job(".vlx"),
+                                 fs::last_write_time(Job(".vlx")) + std::chrono::seconds(5));
+         }},
+        {"restored with its size and time", [&] {
+             const auto time = fs::last_write_time(Job(".vlx"));
+             std::string bytes = Read(Job(".vlx"));
+             bytes[bytes.size() / 2] ^= 0x55;
+             Write(Job(".vlx"), bytes);
+             fs::last_write_time(Job(".vlx"), time);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        SavedJob(2);
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        AddStation("MINE");
+        c.change();
+        const std::string outside = Read(Job(".vlx"));
+        for (int answer : {kNo, kYes}) {
+            SCOPED_TRACE(answer == kYes ? "yes" : "no");
+            m_messages.m_calls.clear();
+            m_messages.m_answers = {answer};
+            EXPECT_EQ(m_ws.SaveJob(), answer == kYes ? 1 : 0);
+            ASSERT_EQ(m_messages.Texts(), std::vector<std::string>{OverwriteQuestion(Job(".vlx"))});
+            EXPECT_EQ(m_messages.m_calls[0].caption, "Confirmation");
+            ASSERT_NE(theMapObj(), nullptr);
+            EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
+            if (answer == kNo) {
+                EXPECT_EQ(Read(Job(".vlx")), outside);
+            }
+        }
+        EXPECT_EQ(StationsIn(Job(".vlx")), 3);
+        // Written by the program, the file is its own again: no question.
+        m_messages.m_calls.clear();
+        EXPECT_EQ(m_ws.SaveJob(), 1);
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+        EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+    }
+}
+
+TEST_F(CrashSafetyTest, WhatANewJobOrAGoneFileMeetsAtItsSave) {
+    // A new job: a file that turns up before the first save is not its own.
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    m_ws.SetJobInfo(std::make_unique<JobInfo>());
+    AddStation("MINE");
+    Write(Job(".vlx"), "someone else's");
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(m_ws.CloseJob(), 0);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{OverwriteQuestion(Job(".vlx"))});
+    EXPECT_EQ(Read(Job(".vlx")), "someone else's");
+    // Gone again, the file is written without a question: nothing would be
+    // replaced.
+    fs::remove(Job(".vlx"));
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_ws.CloseJob(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+    EXPECT_EQ(StationsIn(Job(".vlx")), 1);
 }
 
 }  // namespace

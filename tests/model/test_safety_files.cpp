@@ -189,6 +189,8 @@ TEST_F(JobFileTest, ShrinkingSaveWithoutAWorkingCopyKeepsTheFileOnDiskAsRescue) 
         m_ws.SetJobOpenFlag(1);
         m_ws.SetJobFileSize(0);
         Write(Job(".vlx"), Bytes(20000, 'j'));
+        // The job's own state before, as read at its open.
+        m_ws.NoteJobFileOnDisk(Job(".vlx"), JobBytesHash(Bytes(20000, 'j')));
         m_messages.m_calls.clear();
         if (atClose) {
             ASSERT_EQ(m_ws.CloseJob(), 1);

@@ -3,6 +3,7 @@
 // never touched, also when the export fails.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "platform/Fakes.h"
 #include "model/JobInfo.h"
 #include "platform/FileDialog.h"
+#include "platform/FileLock.h"
+#include "platform/Format.h"
 #include "platform/Paths.h"
 #include "support/DrawingBuilder.h"
 #include "support/TempPaths.h"
@@ -198,6 +201,29 @@ TEST_F(JobExportTest, AnExistingJobKeepsItsOwnAndTakesTheDrawings) {
     MapObj store;
     ASSERT_EQ(store.LoadFile(m_data / "JOBS" / "B.VLX"), 1);
     EXPECT_EQ(InventoryOf(*store.FindGraphicContainerText("LAYER A")).lines.size(), 1u);
+}
+
+TEST_F(JobExportTest, AJobOpenInAnotherCopyIsLeftAsItIs) {
+    const fs::path file = m_data / "JOBS" / "B.VLX";
+    ASSERT_EQ(FormFor("C:\\JOBS\\B.VLX", {"PA1"}).Export(), 1);
+    const std::string bytes = ReadFileBytes(file);
+    // Its next save would put its own store over the exported drawings.
+    FileLock otherCopy;
+    ASSERT_EQ(otherCopy.Take(file), FileLock::Outcome::kTaken);
+    m_messages.m_calls.clear();
+    EXPECT_EQ(FormFor("C:\\JOBS\\B.VLX", {"LAYER A"}).Export(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{Format(
+                           "The job %s is open in another copy of the program (process %ld) !",
+                           file.string().c_str(), static_cast<long>(::getpid()))});
+    EXPECT_EQ(ReadFileBytes(file), bytes);
+    EXPECT_EQ(&theWorkspace(), &m_ws);
+
+    // Closed there, the job takes the drawing, and the export holds nothing
+    // afterwards.
+    otherCopy.Release();
+    EXPECT_EQ(FormFor("C:\\JOBS\\B.VLX", {"LAYER A"}).Export(), 1);
+    EXPECT_EQ(DrawingsOf(file), (std::vector<std::string>{"LAYER A", "PA1"}));
+    EXPECT_EQ(otherCopy.Take(file), FileLock::Outcome::kTaken);
 }
 
 TEST_F(JobExportTest, TheFirstFolderBelowTheDriveIsMadeForANewFile) {

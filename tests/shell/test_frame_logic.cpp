@@ -166,6 +166,47 @@ TEST_F(FrameLogicTest, FailedSaveAtExitAsksToQuitWithoutSaving) {
     EXPECT_EQ(ReadBytes(JobFile()), saved);
 }
 
+// Neither the hourly save nor the one at exit writes over a job file changed
+// on disk since the job wrote it: both ask first.
+TEST_F(FrameLogicTest, AutoSaveAsksBeforeReplacingAFileChangedOnDisk) {
+    OpenJob();
+    m_ws.SetAutoSave(1);
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    MapObj* store = theMapObj();
+    {
+        std::ofstream(JobFile(), std::ios::binary) << "written by another copy";
+    }
+    const std::string overwrite = "The job file " + JobFile().string() +
+                                  " has been changed outside the program since it was opened. "
+                                  "Overwrite it ?";
+    m_messages.m_answers = {kNo};
+    m_frame.SetStatusText(0, "");
+    m_logic.OnTimerTick();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{overwrite});
+    EXPECT_NE(m_frame.m_panes[0], "File Saved !");
+    EXPECT_EQ(ReadBytes(JobFile()), "written by another copy");
+
+    // At exit: No, then No to quitting unsaved keeps the file and the job.
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo, kNo};
+    EXPECT_EQ(m_logic.CloseForExit(), 0);
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{overwrite, "The job could not be saved.\nThe last saved file " +
+                                                       JobFile().string() +
+                                                       " is left unchanged.\nDo you want to quit "
+                                                       "without saving ?"}));
+    EXPECT_EQ(ReadBytes(JobFile()), "written by another copy");
+    EXPECT_EQ(theMapObj(), store);
+    EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
+
+    // Yes writes the job.
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_logic.CloseForExit(), 1);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{overwrite});
+    EXPECT_TRUE(JobFileHoldsTheStation());
+}
+
 TEST_F(FrameLogicTest, QuitQuestionOfAJobNeverSavedSaysItsWorkIsLost) {
     OpenJob();
     m_ws.SetAutoSave(1);

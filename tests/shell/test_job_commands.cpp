@@ -8,6 +8,10 @@
 #include "model/JobInfo.h"
 #include "model/Station.h"
 #include "job_commands_fixture.h"
+#include <unistd.h>
+
+#include "platform/FileLock.h"
+#include "platform/Format.h"
 #include "platform/GridFake.h"
 #include "platform/Paths.h"
 #include "shell/NewJobForm.h"
@@ -219,6 +223,114 @@ TEST_F(JobCommandsTest, TruncatedJobFileFailsEveryOpeningCommandCleanly) {
     m_messages.m_answers.push_back(kYes);
     m_commands.OnJobRecent();
     expectClean("recent");
+}
+
+// Another copy of the program holds the job (here a lock of this process
+// that the workspace does not own): every command that opens it for writing
+// is refused with the holder named, and leaves the job's files as they were.
+TEST_F(JobCommandsTest, AJobOpenInAnotherCopyIsRefusedByEveryOpeningCommand) {
+    NewSavedJob("lot12");
+    ASSERT_TRUE(JobCommands::CloseOpenJob());
+    const fs::path job = Data() / "lot12" / "lot12.vlx";
+    const std::string bytes = ReadAll(job);
+    FileLock otherCopy;
+    ASSERT_EQ(otherCopy.Take(job), FileLock::Outcome::kTaken);
+    const std::string refusal =
+        Format("The job %s is open in another copy of the program (process %ld) !",
+               job.string().c_str(), static_cast<long>(::getpid()));
+
+    auto expectRefused = [&](const char* command) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(HasBox(refusal, "Warning"));
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+        EXPECT_EQ(theMapObj(), nullptr);
+        EXPECT_TRUE(m_windows.m_children.empty());
+        EXPECT_FALSE(m_frame.m_timerRunning);
+        EXPECT_EQ(m_frame.m_panes[3], "");
+        EXPECT_EQ(ReadAll(job), bytes);
+        EXPECT_FALSE(fs::exists(Data() / "lot12" / "lot12.tmp"));
+        m_messages.m_calls.clear();
+    };
+    m_files.m_answers.push_back(job.string());
+    m_commands.OnJobOpen();
+    expectRefused("open");
+
+    m_dialogs.m_jobName = "lot12";
+    m_commands.OnJobNew();
+    expectRefused("new on the job");
+
+    fs::remove_all(m_temp.path() / "config");
+    m_workspace.SetLastJobFolder((Data() / "lot12").string());
+    m_workspace.SetLastJobName("lot12");
+    m_messages.m_answers.push_back(kYes);
+    m_commands.OnJobRecent();
+    expectRefused("recent");
+
+    // Given up by the other copy, the job opens.
+    otherCopy.Release();
+    m_files.m_answers.push_back(job.string());
+    m_commands.OnJobOpen();
+    EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+    EXPECT_TRUE(m_workspace.GetJobLock().Holds());
+}
+
+// Save As carries the lock to the new file, and does not write where
+// another copy has begun a job of that name.
+TEST_F(JobCommandsTest, SaveAsMovesTheLockToTheNewFile) {
+    NewSavedJob("a1");
+    const fs::path old = Data() / "a1" / "a1.vlx";
+    const fs::path held = Data() / "b2" / "b2.vlx";
+    // A new job b2 of another copy, not saved yet.
+    fs::create_directories(held.parent_path());
+    FileLock otherCopy;
+    ASSERT_EQ(otherCopy.Take(held), FileLock::Outcome::kTaken);
+    m_dialogs.m_jobName = "b2";
+    m_commands.OnJobSaveAs();
+    EXPECT_TRUE(HasBox(Format("The job %s is open in another copy of the program (process %ld) !",
+                              held.string().c_str(), static_cast<long>(::getpid())),
+                       "Warning"));
+    EXPECT_FALSE(fs::exists(held));
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+    EXPECT_EQ(m_frame.m_panes[3], "");
+
+    m_files.m_answers.push_back(old.string());
+    m_commands.OnJobOpen();
+    ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    m_dialogs.m_jobName = "a1_1";
+    m_commands.OnJobSaveAs();
+    ASSERT_EQ(m_workspace.GetJobName(), "a1_1");
+    EXPECT_EQ(m_workspace.GetJobLock().Target(), Data() / "a1_1" / "a1_1.vlx");
+    FileLock probe;
+    EXPECT_EQ(probe.Take(old), FileLock::Outcome::kTaken);
+    EXPECT_EQ(probe.Take(Data() / "a1_1" / "a1_1.vlx"), FileLock::Outcome::kHeld);
+}
+
+// Job > Save on a job file changed on disk since it was read asks first;
+// No saves nothing, leaves no bar running and keeps the job open.
+TEST_F(JobCommandsTest, SaveAsksBeforeReplacingAFileChangedOnDisk) {
+    NewSavedJob("lot12");
+    const fs::path job = Data() / "lot12" / "lot12.vlx";
+    WriteBytes(job, "written by another program");
+    theMapObj()->AddStation(new Station("NEW"));
+    const std::string question = "The job file " + job.string() +
+                                 " has been changed outside the program since it was opened. "
+                                 "Overwrite it ?";
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(m_commands.OnJobSave(), kFailed);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(ReadAll(job), "written by another program");
+    EXPECT_NE(m_frame.m_panes[0], "File Saved !");
+    EXPECT_FALSE(m_frame.m_progressShown);
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_commands.OnJobSave(), kDone);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
+    EXPECT_NE(ReadAll(job), "written by another program");
+    EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.tmp"), ReadAll(job));
 }
 
 TEST_F(JobCommandsTest, FailedSaveKeepsJobOnEveryClosingCommand) {
@@ -574,8 +686,9 @@ TEST_F(JobCommandsTest, SaveAsWorksAfterTheJobFolderBecameReadOnly) {
         EXPECT_NE(theMapObj()->FindStation("NEW"), nullptr);
         EXPECT_EQ(m_windows.m_children.at(0).title, "Computation Process Report");
         EXPECT_EQ(ReadAll(Data() / "moved" / "moved.tmp"), ReadAll(Data() / "moved" / "moved.vlx"));
-        // And it saves there.
+        // And it saves there, holding the new file's lock.
         EXPECT_EQ(m_commands.OnJobSave(), kDone);
+        EXPECT_EQ(m_workspace.GetJobLock().Target(), Data() / "moved" / "moved.vlx");
     }
     // The old job's file is as last saved.
     EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.vlx"), saved);

@@ -1,0 +1,56 @@
+#pragma once
+// A lock that keeps a file to one writing process: an advisory lock
+// (flock) on a small lock file beside it, named "." + the file's name +
+// ".lock", which holds the holder's process id and host. The system drops
+// the lock when the process ends, however it ends, so a crash never leaves
+// the file locked; the lock file a crash left is taken over by the next
+// process, and a release removes it.
+
+#include <filesystem>
+#include <string>
+
+// Who holds a lock, as its lock file says.
+struct LockHolder {
+    long pid = 0;      // 0 when the holder has not written it (yet)
+    std::string host;  // printable characters only; empty when unknown
+};
+
+class FileLock {
+public:
+    enum class Outcome {
+        kTaken,        // this object holds the lock
+        kHeld,         // another holder has it
+        kUnavailable,  // no lock can be had here (a read-only folder, a
+                       // file system without locks); nobody holds it
+    };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Takes the lock of `target` (the file need not exist), dropping any
+    // other lock this object holds; taking the lock it holds already keeps
+    // it. Another holder in this process or another one refuses it: kHeld
+    // with `holder` filled. `reason` gets the system's reason of
+    // kUnavailable.
+    Outcome Take(const std::filesystem::path& target, LockHolder* holder = nullptr,
+                 std::string* reason = nullptr);
+    // Drops the lock and removes its lock file; nothing when none is held.
+    void Release();
+    bool Holds() const { return m_fd >= 0; }
+    // The file whose lock is held; empty when none.
+    const std::filesystem::path& Target() const { return m_target; }
+
+    // The lock file of `target`.
+    static std::filesystem::path LockPath(const std::filesystem::path& target);
+    // This machine's name as the lock files write it.
+    static std::string HostName();
+
+private:
+    int m_fd = -1;
+    std::filesystem::path m_target;
+    std::filesystem::path m_lockPath;
+};
