@@ -1,0 +1,51 @@
+#include "platform/qt/DialogTitleFit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+// The bar's icon, its close and help buttons and the margins around them,
+// as the window managers of the desktops the program runs on draw them.
+constexpr int kTitleBarAllowance = 120;
+
+}  // namespace
+
+int DialogTitleFit::TitleWidth(const QWidget& window) {
+    const QString title = window.windowTitle();
+    if (title.isEmpty()) return 0;
+    // Bars draw their titles in a bold face of about the application's size.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarAllowance;
+}
+
+void DialogTitleFit::Fit(QWidget& dialog) {
+    const int needed = TitleWidth(dialog);
+    if (needed <= dialog.width()) return;
+    if (dialog.maximumWidth() < needed) dialog.setMaximumWidth(needed);
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), needed));
+    dialog.resize(needed, dialog.height());
+}
+
+bool DialogTitleFit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow()) {
+            Fit(*dialog);
+            // Message boxes fix their size as they are shown, after this.
+            QPointer<QDialog> later(dialog);
+            QTimer::singleShot(0, dialog, [later] {
+                if (later) Fit(*later);
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
