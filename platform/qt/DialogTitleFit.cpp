@@ -5,6 +5,9 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +32,16 @@ int DialogTitleFit::TitleWidth(const QWidget& window) {
 
 void DialogTitleFit::Fit(QWidget& dialog) {
     const int needed = TitleWidth(dialog);
+    // A message box sizes itself to its layout as it is shown: a strut as
+    // wide as the title goes into the layout, once.
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        if (grid && !box->property("vlxTitleStrut").toBool()) {
+            box->setProperty("vlxTitleStrut", true);
+            grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     if (needed <= dialog.width()) return;
     if (dialog.maximumWidth() < needed) dialog.setMaximumWidth(needed);
     dialog.setMinimumWidth(std::max(dialog.minimumWidth(), needed));

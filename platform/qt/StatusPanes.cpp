@@ -84,6 +84,9 @@ QString StatusPanes::IdleText() const { return QString::fromLatin1(kIdleStatusTe
 
 bool StatusPanes::ShowsPassingText() const {
     const QString text = PaneText(kPaneMessages).trimmed();
+    // Results and warnings that end in dots too.
+    if (text.contains(QStringLiteral("Completed")) || text.startsWith(QStringLiteral("Error")))
+        return false;
     if (text.endsWith(QStringLiteral(".."))) return true;
     for (const char* progress : {"Retrieving ", "Reading Line ", "Item No "})
         if (text.startsWith(QLatin1String(progress))) return true;

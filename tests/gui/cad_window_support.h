@@ -144,9 +144,18 @@ protected:
         theInputProcessor().Close();
         SetInputProcessor(nullptr);
 
-        // Compute > All in the job's computation window.
+        // Compute > All in the job's computation window; the new job has no
+        // computation volume yet: its question is skipped.
         if (m_frame.WindowsService().Children().empty()) m_frame.RunCommand(kCmdWindowComp);
         ActivateEntryWindow();
+        ModalScript volume([](QDialog& dialog) {
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Skip")) {
+                    button->click();
+                    return;
+                }
+            dialog.reject();
+        });
         m_frame.RunCommand(kCmdCalVolAll);
         QApplication::processEvents();
 

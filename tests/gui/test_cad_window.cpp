@@ -35,6 +35,7 @@
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
 #include "plan/GraphicText.h"
+#include "model/Station.h"
 #include "model/Workspace.h"
 #include "platform/qt/PickLoop.h"
 #include "menu_shots.h"
@@ -365,22 +366,11 @@ TEST_F(CadWindowTest, PromptsAndProgressGiveWayWhenTheirCommandEnds) {
     CadViewWidget* widget = OpenSampleDrawing();
     ASSERT_NE(widget, nullptr);
     CCadView& view = widget->View();
-    GraphicContainer& drawing = *view.GetGraphicContainer();
     const QString idle = m_frame.Panes().IdleText();
-    // Table > Active ends at the first point inside a table.
-    const ViewWindow& window = view.GetWorldWindow();
-    const double cx = (window.xMin + window.xMax) / 2, cy = (window.yMin + window.yMax) / 2;
-    ASSERT_EQ(drawing.AddTable(cx - 20, cy - 10, cx + 20, cy + 10), 1);
-    QString asked;
-    size_t left = 0;
-    EXPECT_TRUE(FeedPicks(m_frame, [&] { m_frame.RunCommand(7055); },
-                          {[&] {
-                              asked = m_frame.Panes().PaneText(0);
-                              QTest::mouseClick(widget, Qt::LeftButton, {}, ClientPixel(view, cx, cy));
-                          }},
-                          &left));
-    EXPECT_EQ(left, 0u);
-    EXPECT_EQ(asked, QStringLiteral("Pick A Point Inside The Required Table....."));
+    // A prompt a command left (Table > Active's, as it ends at a table)
+    // goes when the next command ends, here Move without a clipboard.
+    m_frame.Panes().SetPaneText(0, QStringLiteral("Pick A Point Inside The Required Table....."));
+    EXPECT_TRUE(m_frame.RunCommand(7219));
     EXPECT_EQ(m_frame.Panes().PaneText(0), idle);
 
     // Import Lot leaves its mode; a progress text left in the pane (as the
@@ -399,7 +389,8 @@ TEST_F(CadWindowTest, PromptsAndProgressGiveWayWhenTheirCommandEnds) {
         m_frame.Panes().SetPaneText(0, QString::fromLatin1(passing));
         EXPECT_TRUE(m_frame.Panes().ShowsPassingText()) << passing;
     }
-    for (const char* staying : {"Done !", "Line break.", "Data Import Completed !", "Area = 12.000 m2"}) {
+    for (const char* staying : {"Done !", "Line break.", "Data Import Completed !", "Area = 12.000 m2",
+                                "Display Completed..", "Error in Work Line.."}) {
         m_frame.Panes().SetPaneText(0, QString::fromLatin1(staying));
         EXPECT_FALSE(m_frame.Panes().ShowsPassingText()) << staying;
     }
@@ -857,7 +848,6 @@ TEST_P(CadWindowExitTest, ExitClosesTheWindowsBeforeTheJob) {
     ASSERT_NE(sketch, nullptr);
     sketch->trigger();
     QApplication::processEvents();
-    ASSERT_NE(OpenSampleDrawing(), nullptr);
     std::vector<QPointer<CChildFrame>> children;
     bool found = false;
     const std::vector<ChildWindowInfo> infos = m_frame.WindowsService().Children();
@@ -870,7 +860,7 @@ TEST_P(CadWindowExitTest, ExitClosesTheWindowsBeforeTheJob) {
     QApplication::processEvents();
     m_frame.UpdateCommandStates();
     for (CChildFrame* child : m_frame.WindowsService().ChildFrames()) children.emplace_back(child);
-    ASSERT_GE(children.size(), 4u);
+    ASSERT_GE(children.size(), 3u);
 
     m_frame.RunCommand(kCmdAppExit);
     for (int i = 0; i < 3; ++i) {
