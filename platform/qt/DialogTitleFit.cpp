@@ -8,8 +8,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
-#include <QPointer>
-#include <QTimer>
+#include <QLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -46,19 +45,15 @@ void DialogTitleFit::Fit(QWidget& dialog) {
     if (dialog.maximumWidth() < needed) dialog.setMaximumWidth(needed);
     dialog.setMinimumWidth(std::max(dialog.minimumWidth(), needed));
     dialog.resize(needed, dialog.height());
+    if (QLayout* layout = dialog.layout()) layout->activate();
 }
 
 bool DialogTitleFit::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog->isWindow()) {
-            Fit(*dialog);
-            // Message boxes fix their size as they are shown, after this.
-            QPointer<QDialog> later(dialog);
-            QTimer::singleShot(0, dialog, [later] {
-                if (later) Fit(*later);
-            });
-        }
+        // Before the dialog shows itself: nothing moves under the user's
+        // pointer afterwards.
+        if (dialog && dialog->isWindow()) Fit(*dialog);
     }
     return QObject::eventFilter(watched, event);
 }
