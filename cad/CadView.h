@@ -394,6 +394,7 @@ public:
     void SetQueryFlag(int16_t flag) override { m_queryFlag = flag; }
     char GetModeLetter() const override { return static_cast<char>(m_modeLetter); }
     void SetModeLetter(char letter) override { m_modeLetter = static_cast<uint8_t>(letter); }
+    bool TakesKeys() const override { return m_flags.edit != 0; }
     // A beep while the sound flag is set.
     void Beep() override;
 

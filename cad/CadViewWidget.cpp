@@ -313,12 +313,12 @@ void CadViewWidget::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    // Esc with no command or text mode running puts the idle prompt back
-    // in place of whatever the last command left there.
-    const bool idleEscape = key == 27 && m_view->GetModeLetter() == 0 && !flags.edit;
     if (key != 0) m_view->OnKeyDown(key);
     for (char c : typed) m_view->OnChar(static_cast<unsigned char>(c));
-    if (idleEscape)
+    // Esc reaches the window only while no pick waits: unless a text is
+    // still being typed or stepped, the idle prompt comes back in place of
+    // whatever the last command or mode left there.
+    if (key == 27 && !flags.edit)
         if (auto* frame = dynamic_cast<CMainFrame*>(window())) frame->Panes().ShowIdleText();
 }
 

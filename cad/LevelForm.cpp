@@ -25,6 +25,9 @@ void LevelForm::Open(const MapObj* store, const OverlayMap* overlays) {
     case kLevelModeAddOverlay:
         m_caption = "Add Overlay";
         m_removeEnabled = false;
+        // A layer may be named as well as chosen.
+        m_editReadOnly = false;
+        m_editFocused = true;
         break;
     case kLevelModeOpen:
         m_removeEnabled = false;

@@ -91,6 +91,7 @@ CadStep MoveClipboardCommand::Start() {
     const CadClipboard* clipboard = theWorkspace().GetClipboard();
     double x1, y1, x2, y2;
     if (!clipboard || !clipboard->GetFrame(x1, y1, x2, y2)) return CadStep::Finish(0);
+    theOutputDevice().SetStatusText(kMoveClipboardPrompt);
     return Track((x1 + x2) / 2.0, (y1 + y2) / 2.0);
 }
 

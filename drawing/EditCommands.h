@@ -25,6 +25,7 @@ inline constexpr char kPickAPointPrompt[] = "Pick A Point.....";
 inline constexpr char kPointNotFoundPickAgain[] = "Point Not Found ! Pick Again.....";
 inline constexpr char kCutWindowPrompt[] = "Pick Two Corners Of The Window To Cut ..";
 inline constexpr char kCopyWindowPrompt[] = "Pick Two Corners Of The Window To Copy ..";
+inline constexpr char kMoveClipboardPrompt[] = "Move The Frame, Pick Its New Place ..";
 
 // Starting distance of Merge Point, and the least one it takes.
 constexpr double kMergeStartDistance = 0.5;

@@ -7,6 +7,8 @@
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
+#include "platform/Codes.h"
+#include "platform/Format.h"
 #include "platform/Services.h"
 #include "platform/WindowService.h"
 
@@ -63,7 +65,15 @@ void OnAddOverlay(ActiveDrawingView& view) {
     char mode = kLayerModeAdd;
     std::string name;
     int16_t kind = 0;
-    if (view.ChooseLayer(mode, name, kind) == 1) view.AttachLevel(name, kind);
+    if (view.ChooseLayer(mode, name, kind) == 1) {
+        // A typed name that no layer of the job has adds nothing and says
+        // so.
+        const MapObj* store = theMapObj();
+        if (store && store->FindGraphicContainerText(name))
+            view.AttachLevel(name, kind);
+        else
+            ShowLevelNotFound();
+    }
     view.UpdateLayerTitle();
 }
 
@@ -147,8 +157,11 @@ void OnChangeLayerName(ActiveDrawingView& view) {
 void OnDeleteLayer(ActiveDrawingView& view) {
     GraphicContainer* current = view.GetGraphicContainer();
     if (!current) return;
-    if (theOutputDevice().ConfirmAreYouSure() != kYes) return;
     const std::string name = current->GetName();
+    // The question names the layer: the window may show overlays too.
+    if (theOutputDevice().AskYesNo(Format("Delete Layer %s ?\nAre You Sure !", name.c_str()),
+                                   "Confirmation") != kYes)
+        return;
     RemoveOverlayEverywhere(name);
     MapObj* store = theMapObj();
     if (!store || store->FindGraphicContainerText(name) != current) {

@@ -7,6 +7,7 @@
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
+#include "entry/InputProcessor.h"
 #include "model/Location.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -17,6 +18,11 @@
 namespace {
 
 double ViewPickTolerance() { return TheDrawingView().GetPickTolerance(); }
+
+// The sources whose positions come from typed values, not from the mouse.
+bool TypesPositions(int16_t kind) {
+    return kind == kInputBase || kind == kInputCoordinate || kind == kInputBearingDistance;
+}
 
 CadStep AskFrom(CadInputKind kind, const Location* from) {
     double x = 0.0;
@@ -82,12 +88,17 @@ Location* LineInputCommand::PointOrIntersection(double x, double y, const Locati
     double px = x;
     double py = y;
     Location* found = nullptr;
-    if (m_drawing.GetOrCreatePointAt(px, py, found, ViewPickTolerance()) == kFound && found &&
-        found != other)
-        return found;
+    const bool onPoint =
+        m_drawing.GetOrCreatePointAt(px, py, found, ViewPickTolerance()) == kFound && found;
+    if (onPoint && found != other) return found;
     double sx = x;
     double sy = y;
     if (m_drawing.GetGeometry().SnapToIntersection(sx, sy) == 1) return CreatePoint(sx, sy, false);
+    // A position the source computed from typed values (the horizontal and
+    // vertical offsets, coordinates, bearing and distance) is where the
+    // user wants the point: it is made there, as a mouse position is not.
+    // A typed zero, back on the other end, makes no line of no length.
+    if (!onPoint && TypesPositions(theInputProcessor().GetKind())) return CreatePoint(x, y, true);
     return nullptr;
 }
 
@@ -119,6 +130,8 @@ CadStep FirstPointCommand::OnInput(const CadEvent& event) {
     if (event.answer != kCadPoint) return CadStep::Finish(event.answer);
     m_point = PointOrIntersection(event.x, event.y, nullptr);
     if (m_point) return CadStep::Finish(kDone);
+    // A pick that finds nothing says so.
+    theOutputDevice().ShowStatus(kPointNotFound);
     return CadStep::Wait(PointRequest(CadInputKind::GetPoint, event.x, event.y));
 }
 
@@ -183,7 +196,8 @@ CadStep InputTwoPointCommand::OnInput(const CadEvent& event) {
         m_drawing.SetCurrentLocation(second);
         return Finish();
     }
-    // Ten unusable positions end the input quietly.
+    // Each unusable position says so; ten end the input.
+    theOutputDevice().ShowStatus(kPointNotFound);
     if (++m_attempts >= kSecondPointAttempts) return Finish();
     return AskSecond();
 }
@@ -223,8 +237,12 @@ CadStep InputPolylineCommand::OnInput(const CadEvent& event) {
         return CadStep::Finish(kDone);
     }
     Location* next = PointOrIntersection(event.x, event.y, m_last);
-    // A position with neither a point nor an intersection is asked again.
-    if (!next) return AskFrom(CadInputKind::GetPointFrom, m_last);
+    // A position with neither a point nor an intersection says so and is
+    // asked again.
+    if (!next) {
+        theOutputDevice().ShowStatus(kPointNotFound);
+        return AskFrom(CadInputKind::GetPointFrom, m_last);
+    }
     AppendDrawn(next);
     ++m_count;
     ShowReadoutBetween(m_last, next);

@@ -10,11 +10,14 @@
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
 #include "compute/SurveyDefinition.h"
+#include "drawing/Discrete.h"
+#include "drawing/ExactPointIndex.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "drawing/LotImport.h"
 #include "model/JobInfo.h"
+#include "model/Marker.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/RouteString.h"
@@ -78,6 +81,37 @@ private:
     std::unordered_set<int64_t> m_numbers;
 };
 
+// A point at each station of the lines a drawing shows, of the station's
+// mark (1 for a station without one), so that picks find the corners as
+// they find any point. A place that holds a point already keeps it: a
+// second import, or a corner shared by two lots, adds none.
+class StationPoints {
+public:
+    explicit StationPoints(GraphicContainer& drawing) : m_drawing(drawing), m_places(drawing) {}
+    void Give(const ReducedLine& line) {
+        Give(line.GetFromStation());
+        Give(line.GetToStation());
+    }
+
+private:
+    void Give(const Station* station) {
+        double x = 0.0, y = 0.0;
+        if (!station || station->GetCoordinates(x, y) != 1) return;
+        m_places.FindOrMake(x, y, [&]() -> Location* {
+            const Marker* mark = station->GetMarker();
+            const uint8_t before = m_drawing.GetCurrentPointType();
+            m_drawing.SetCurrentPointType(mark && mark->GetCode() != 0 ? mark->GetCode() : 1);
+            Discrete* point = m_drawing.AddPointAt(x, y);
+            m_drawing.SetCurrentPointType(before);
+            point->Draw();
+            return point->GetLocation();
+        });
+    }
+
+    GraphicContainer& m_drawing;
+    ExactPointIndex m_places;
+};
+
 // The job lines of the definition's route, in route order.
 template <class Fn>
 void WalkRoute(RouteComputation& walk, const Loop& definition, Fn&& fn) {
@@ -133,6 +167,7 @@ int16_t GraphicContainer::RetrieveLots() {
         return kFailed;
     }
     ShownJobLines shown(*this);
+    StationPoints points(*this);
     // The lists are refilled below; walk a copy.
     const std::vector<SurveyDefinition*> lots = job->GetRouteList();
     for (SurveyDefinition* definition : lots) {
@@ -142,6 +177,7 @@ int16_t GraphicContainer::RetrieveLots() {
         device.SetStatusText(Format("Retrieving Lot %ld", static_cast<long>(lot->GetLotNumber())));
         WalkRoute(walk, *lot, [&](ReducedLine& line) {
             if (shown.Take(line)) AddLotSurveyLine(line, id);
+            points.Give(line);
         });
     }
     job->ClearRouteLists();
@@ -155,7 +191,9 @@ int16_t GraphicContainer::RetrieveLots() {
             line = job->FindLine(connection->GetToName(), connection->GetFromName());
             if (line) line->SetReversed(1);
         }
-        if (line && shown.Take(*line)) AddConnectionSurveyLine(*line, connection->GetLineType());
+        if (!line) continue;
+        if (shown.Take(*line)) AddConnectionSurveyLine(*line, connection->GetLineType());
+        points.Give(*line);
     }
     job->ClearRouteLists();
     return kDone;
@@ -172,6 +210,7 @@ int16_t GraphicContainer::ImportTraverse() {
         return kFailed;
     }
     ShownJobLines shown(*this);
+    StationPoints points(*this);
     RouteComputation walk(kRouteTraverse);
     const std::vector<SurveyDefinition*> traverses = job->GetRouteList();
     for (SurveyDefinition* definition : traverses) {
@@ -180,6 +219,7 @@ int16_t GraphicContainer::ImportTraverse() {
         device.SetStatusText(Format("Retrieving Traverse %s", traverse->GetId().c_str()));
         WalkRoute(walk, *traverse, [&](ReducedLine& line) {
             if (shown.Take(line)) AddTraverseSurveyLine(line);
+            points.Give(line);
         });
     }
     job->ClearRouteLists();

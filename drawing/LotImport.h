@@ -35,7 +35,9 @@ bool ExtentOfRoutes(int16_t definitionKind, double& xMin, double& yMin, double& 
 std::vector<std::string> StationsOfRoutes(int16_t definitionKind);
 
 // Import Lot: the job's lots and connection lines, and in region modes 21
-// and 22 its traverses too. The lot import's answer.
+// and 22 its traverses too. The lot answer. Both imports also give each
+// station of the lines they draw a point of its mark (1 without one), once
+// per place, so that point picks find the corners.
 class ImportLotCommand : public CadCommand {
 public:
     explicit ImportLotCommand(GraphicContainer& drawing) : m_drawing(drawing) {}

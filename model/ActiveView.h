@@ -262,6 +262,9 @@ public:
     // Set by commands for their duration (57 while a point moves, 89 while a
     // text is dragged), back to 0 on every exit.
     virtual void SetModeLetter(char) {}
+    // True while the window's keys type or step a text after the command
+    // that started it returned: its prompt then stays.
+    virtual bool TakesKeys() const { return false; }
     // The font index given to new texts.
     virtual int16_t GetCurrentFont() const;
     virtual void SetCurrentFont(int16_t font);

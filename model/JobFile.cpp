@@ -41,6 +41,7 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/WindowService.h"
 
 namespace fs = std::filesystem;
 
@@ -784,6 +785,9 @@ int16_t Workspace::CloseJob() {
         return kFailed;
     }
     BusyScope busy;
+    // The windows go before what they show: none may keep a drawing or a
+    // field book of the job once it is gone.
+    Windows().CloseAllDocuments();
     WriteSettings();
     m_jobInfo.reset();
     delete store;
@@ -798,6 +802,7 @@ int16_t Workspace::CloseJob() {
 }
 
 void Workspace::DiscardJob() {
+    Windows().CloseAllDocuments();
     m_jobInfo.reset();
     delete theMapObj();
     SetMapObj(nullptr);

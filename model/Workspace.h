@@ -402,11 +402,13 @@ public:
     // Opens the job named by the job folder and name: 1 opened (an empty
     // job when its file does not exist), 0 refused, with nothing left open.
     int16_t OpenJob();
-    // Saves, closes and releases the open job: 1. When the save fails, 0
-    // and the job stays open, unchanged.
+    // Saves, closes and releases the open job, its windows closed first:
+    // 1. When the save fails, 0 and the job stays open, unchanged, with its
+    // windows.
     int16_t CloseJob();
-    // Releases the open job without saving it: its files stay as last
-    // saved (the working copy included, which then matches the job file).
+    // Closes the job's windows and releases the job without saving it: its
+    // files stay as last saved (the working copy included, which then
+    // matches the job file).
     void DiscardJob();
     // Save and Auto-Save: writes the job file and refreshes the working
     // copy. 1 when the job file was written; 0 after the save's own

@@ -42,7 +42,9 @@ bool AskQuitWithoutSaving() {
                                "Confirmation") == kYes;
 }
 
+// The windows go before the job they show.
 void DeleteStore() {
+    Windows().CloseAllDocuments();
     delete theMapObj();
     SetMapObj(nullptr);
 }
@@ -113,6 +115,7 @@ void FrameLogic::OnTimerTick() {
 
 void FrameLogic::CloseJob() {
     Workspace& workspace = theWorkspace();
+    Windows().CloseAllDocuments();
     workspace.SetJobInfo(nullptr);
     workspace.ClearVarloRecords();
     DeleteStore();

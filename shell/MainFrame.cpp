@@ -30,6 +30,7 @@
 #include "compute/ui/YesToAllDlg.h"
 #include "entry/DataEntryView.h"
 #include "entry/ui/FieldBookNoDlg.h"
+#include "model/ActiveView.h"
 #include "model/Workspace.h"
 #include "output/ReportFiles.h"
 #include "output/ReportViewers.h"
@@ -142,12 +143,14 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     m_logic.m_toolBarsCreated = 0;
     m_logic.m_sketchBarCreated = 0;
     setAcceptDrops(true);
+    qApp->installEventFilter(&m_titleFit);
     UpdateCommandStates();
 }
 
 CMainFrame::~CMainFrame() {
     // No menu switching while the children go.
     disconnect(m_mdiArea, nullptr, this, nullptr);
+    qApp->removeEventFilter(&m_titleFit);
     if (m_logic.m_varloJobFlag) CloseJob();
     KillAutoSaveTimer();
     m_progress.reset();
@@ -567,6 +570,10 @@ bool CMainFrame::RunCommand(int id) {
         ScopeExit depth([this] { --m_commandDepth; });
         handled = RouteCommand(CommandChain(), id);
     }
+    // A command that has ended leaves no prompt or progress behind, unless
+    // the window's keys go on typing or stepping a text.
+    const ActiveDrawingView* view = theWorkspace().GetActiveCadView();
+    if (m_commandDepth == 0 && !(view && view->TakesKeys())) m_panes->EndPassingText();
     UpdateCommandStates();
     return handled;
 }

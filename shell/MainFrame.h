@@ -18,6 +18,7 @@
 #include "platform/PrintService.h"
 #include "platform/Services.h"
 #include "platform/qt/Cursors.h"
+#include "platform/qt/DialogTitleFit.h"
 #include "platform/qt/QtMessageService.h"
 #include "shell/CommandRouting.h"
 #include "shell/FrameLogic.h"
@@ -187,6 +188,8 @@ private:
     std::unique_ptr<FrameProgress> m_progress;
     CursorSlots m_cursors;
     std::unique_ptr<PickLoop> m_pick;
+    // Every dialog of the program as wide as its title.
+    DialogTitleFit m_titleFit;
     std::unique_ptr<QtWindowService> m_windows;
     QtMessageService m_ownedMessages;
     const std::vector<MenuItem>* m_shownMenu = nullptr;

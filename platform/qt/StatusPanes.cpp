@@ -82,6 +82,17 @@ QString StatusPanes::PaneText(int pane) const {
 
 QString StatusPanes::IdleText() const { return QString::fromLatin1(kIdleStatusText); }
 
+bool StatusPanes::ShowsPassingText() const {
+    const QString text = PaneText(kPaneMessages).trimmed();
+    // Results and warnings that end in dots too.
+    if (text.contains(QStringLiteral("Completed")) || text.startsWith(QStringLiteral("Error")))
+        return false;
+    if (text.endsWith(QStringLiteral(".."))) return true;
+    for (const char* progress : {"Retrieving ", "Reading Line ", "Item No "})
+        if (text.startsWith(QLatin1String(progress))) return true;
+    return text.endsWith(QStringLiteral(" Extent"));
+}
+
 void StatusPanes::SetStatusText(int pane, const std::string& text) {
     if (Pane(pane)) SetPaneText(pane, ToQString(text));
 }

@@ -64,6 +64,15 @@ public:
     // Text already in Unicode (the progress message, the idle text).
     void SetPaneText(int pane, const QString& text);
     void ShowIdleText() { SetPaneText(kPaneMessages, IdleText()); }
+    // Whether pane 0 shows what only holds while a command runs: a prompt
+    // (it ends in "..") or the progress of an import or export ("Retrieving
+    // Lot 2", "Reading Line 2230", "Lot 2 Extent", "Item No 7"). A result
+    // or a warning ("Done !", "Line break.") is not.
+    bool ShowsPassingText() const;
+    // After a command: a passing text gives way to the idle text.
+    void EndPassingText() {
+        if (ShowsPassingText()) ShowIdleText();
+    }
 
     void SetClock(Clock clock);
     // How many texts were repainted at once, and how many left to the loop.

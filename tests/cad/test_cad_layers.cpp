@@ -175,6 +175,12 @@ TEST_F(CadLayerTest, AddAndRemoveAnOverlayRetitleTheWindow) {
     port.m_title.clear();
     OnAddOverlay(view);
     EXPECT_EQ(port.m_title, "SAMPLE, ADDED");
+    // A typed name of no layer adds nothing and says so.
+    m_dialogs.m_levels.push_back({"NOSUCH"});
+    OnAddOverlay(view);
+    EXPECT_EQ(view.GetOverlays().size(), 1u);
+    EXPECT_EQ(m_messages.Texts().back(), "Level Not Found");
+    EXPECT_EQ(port.m_title, "SAMPLE, ADDED");
 
     // Remove offers the view's overlays only.
     m_dialogs.m_levels.push_back({"ADDED", true});
@@ -379,7 +385,8 @@ TEST_F(CadLayerTest, DeleteOfALayerNotInTheJobSaysLevelNotFound) {
     view.SetGraphicContainer(&loose);
     m_messages.m_answers = {kYes};
     OnDeleteLayer(view);
-    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Are You Sure !", "Level Not Found"}));
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{"Delete Layer LOOSE ?\nAre You Sure !", "Level Not Found"}));
     EXPECT_EQ(m_messages.m_calls.back().caption, "Warning");
     EXPECT_EQ(view.GetGraphicContainer(), &loose);
     EXPECT_EQ(PortOf(view).m_closes, 0);
@@ -400,6 +407,9 @@ TEST_F(CadLayerTest, DeleteTakesTheLayerOffEveryWindowAndClosesThoseWhoseCurrent
     // No: nothing changes.
     m_messages.m_answers = {kNo};
     OnDeleteLayer(first);
+    ASSERT_FALSE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_messages.m_calls.back().text, "Delete Layer DOOMED ?\nAre You Sure !");
+    EXPECT_EQ(m_messages.m_calls.back().caption, "Confirmation");
     EXPECT_NE(m_store.FindGraphicContainerText("DOOMED"), nullptr);
     EXPECT_EQ(keeps.GetOverlays().size(), 1u);
 

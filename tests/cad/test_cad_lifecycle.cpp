@@ -186,7 +186,7 @@ TEST_F(CadLifecycleTest, LevelFormByMode) {
     };
     for (const Row row : {Row{'.', "Remove Overlay", false, true, true},
                           Row{'3', "Delete Overlay", false, true, true},
-                          Row{'F', "Add Overlay", true, false, true}, Row{'G', "Level", true, false, false},
+                          Row{'F', "Add Overlay", true, false, false}, Row{'G', "Level", true, false, false},
                           Row{'P', "Select Current Read / Write Overlay", true, false, true},
                           Row{'x', "Level", true, true, false}}) {
         LevelForm form;

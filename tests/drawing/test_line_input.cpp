@@ -72,7 +72,9 @@ TEST_F(LineInputTest, TwoPointLineSkipsItsOwnFirstPointAndShowsTheReadout) {
                                                         InputCallKind::RubberLine}));
     // Bearing 36 deg 52 min 11.6 sec, distance 50.
     EXPECT_EQ(StatusTexts(1), (std::vector<std::string>{"Br 36.5212 Dist 50.000"}));
-    EXPECT_EQ(StatusTexts(0), (std::vector<std::string>{kPickFirstPoint, kPickSecondPoint}));
+    // Each unusable position says so.
+    EXPECT_EQ(StatusTexts(0), (std::vector<std::string>{kPickFirstPoint, kPickSecondPoint, kPointNotFound,
+                                                        kPointNotFound}));
     EXPECT_EQ(m_drawing.GetCurrentLocation(), b->GetLocation());
     File(line);
     ExpectSound();
@@ -183,9 +185,9 @@ TEST_F(LineInputTest, PolylineKeepsAskingWhereNothingLiesAndClearsTheCurrentPoin
     EXPECT_EQ(line.GetVertices(), (std::vector<Location*>{a->GetLocation(), b->GetLocation(),
                                                           c->GetLocation()}));
     EXPECT_EQ(StatusTexts(0), (std::vector<std::string>{
-                                  "1 Points In Polyline, Pick Next Point........",
-                                  "2 Points In Polyline, Pick Next Point........",
-                                  "3 Points In Polyline, Pick Next Point........"}));
+                                  "1 Points In Polyline, Pick Next Point........", kPointNotFound,
+                                  kPointNotFound, "2 Points In Polyline, Pick Next Point........",
+                                  kPointNotFound, "3 Points In Polyline, Pick Next Point........"}));
     EXPECT_EQ(StatusTexts(1), (std::vector<std::string>{"Br 36.5212 Dist 50.000",
                                                         "Br 0.0000 Dist 40.000"}));
     EXPECT_EQ(m_drawing.GetCurrentLocation(), nullptr);

@@ -11,9 +11,13 @@
 #include "compute/ConnectionLine.h"
 #include "compute/Traverse.h"
 #include "compute/block_job_builder.h"
+#include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "drawing/LotImport.h"
+#include "model/Marker.h"
+#include "model/Station.h"
 #include "support/DrawingBuilder.h"
 
 namespace {
@@ -153,6 +157,51 @@ TEST_F(LotImport, LinesSharedWithAnotherDrawingAreDrawnOnceInEach) {
     // In the second drawing the traverse reached the bottom lines first.
     EXPECT_EQ(Showing(m_second, m_store->FindLine("P0", "P1"))->GetLineClass(), 5);
     EXPECT_EQ(Showing(m_first, m_store->FindLine("P0", "P1"))->GetLineClass(), 13);
+}
+
+// Each station of the drawn lines gets one point of its mark (1 for a
+// station without one), so that point picks find the corners: a second
+// import, and a corner shared by lots, a traverse and a tie, add none.
+TEST_F(LotImport, EveryStationOfTheDrawnLinesGetsOnePointOfItsMark) {
+    LotsTraverseAndConnections();
+    m_store->FindStation("P1")->SetMarkerText("BKB", "", "");
+    const uint8_t marked = m_store->FindStation("P1")->GetMarker()->GetCode();
+    ASSERT_NE(marked, 0);
+    ASSERT_EQ(m_first.RetrieveLots(), kDone);
+    ASSERT_EQ(m_first.ImportTraverse(), kDone);
+    std::map<std::pair<double, double>, std::vector<uint8_t>> points;
+    for (const auto& [key, cell] : m_first.GetCells())
+        cell->Points().ForEach([&](Discrete* point) {
+            double x = 0, y = 0;
+            point->GetLocation(x, y);
+            points[{x, y}].push_back(point->GetTypeCode());
+            return true;
+        });
+    std::map<std::string, const Station*> stations;
+    for (SurveyLine* line : SurveyLines(m_first)) {
+        const ReducedLine* job = line->GetObservedLine();
+        ASSERT_NE(job, nullptr);
+        stations[job->GetFromName()] = job->GetFromStation();
+        stations[job->GetToName()] = job->GetToStation();
+    }
+    EXPECT_EQ(points.size(), stations.size());
+    for (const auto& [name, station] : stations) {
+        double x = 0, y = 0;
+        ASSERT_EQ(station->GetCoordinates(x, y), 1) << name;
+        const auto found = points.find({x, y});
+        ASSERT_NE(found, points.end()) << name;
+        const uint8_t expected = name == "P1" ? marked : 1;
+        EXPECT_EQ(found->second, std::vector<uint8_t>{expected}) << name;
+        // What a pick at the corner finds.
+        Location* at = nullptr;
+        EXPECT_EQ(m_first.GetOrCreatePointAt(x, y, at, 0.01), kFound) << name;
+        EXPECT_NE(at, nullptr) << name;
+    }
+    const size_t count = InventoryOf(m_first).points.size();
+    m_first.RetrieveLots();
+    m_first.ImportTraverse();
+    EXPECT_EQ(InventoryOf(m_first).points.size(), count);
+    EXPECT_TRUE(DrawingFaults(m_first).empty());
 }
 
 TEST_F(LotImport, AJobWithoutLotsOrTraversesIsReportedAndLeavesTheDrawing) {

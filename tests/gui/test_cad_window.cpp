@@ -35,6 +35,7 @@
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
 #include "plan/GraphicText.h"
+#include "model/Station.h"
 #include "model/Workspace.h"
 #include "platform/qt/PickLoop.h"
 #include "menu_shots.h"
@@ -243,6 +244,17 @@ TEST_F(CadWindowTest, EveryButtonIsNamedAndDrawnAndEveryItemHasAPrompt) {
     EXPECT_EQ(ButtonPrompt(612), "Show Point ToolBar");
     EXPECT_EQ(ButtonToolTip(612), "Point Bar");
     EXPECT_EQ(ButtonToolTip(7110), "Save");
+    // The two Equal Parts of the Geometry bar tell which they divide; the
+    // prompt stays the string table's.
+    EXPECT_EQ(ButtonToolTip(947), "Equal Parts (Line)");
+    EXPECT_EQ(ButtonToolTip(7097), "Equal Parts (Circle)");
+    EXPECT_EQ(ButtonPrompt(7097), "Equal Parts");
+    // Pictures of what the buttons do: Move Point no longer shares the
+    // move-and-copy picture of the theme, and each has its own.
+    const std::vector<std::pair<int, const char*>> drawn{
+        {655, "vlx-move-point"}, {61448, "vlx-trim-line"}, {639, "vlx-show-lines"},
+        {679, "vlx-incremental"}, {681, "vlx-ortho-offset"}};
+    for (const auto& [id, name] : drawn) EXPECT_EQ(CommandIconName(id), name) << id;
     m_frame.UpdateCommandStates();
     for (int id : MenuCommandIds(CadMenu135())) {
         QAction* action = m_frame.MenuAction(id);
@@ -346,6 +358,42 @@ TEST_F(CadWindowTest, TableActiveFromItsItemAsksForATable) {
                           &left));
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(asked, QStringLiteral("Pick A Point Inside The Required Table....."));
+}
+
+// A command that ends by itself leaves no prompt or progress behind, and
+// Esc puts the idle text back whatever mode the last command left.
+TEST_F(CadWindowTest, PromptsAndProgressGiveWayWhenTheirCommandEnds) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    const QString idle = m_frame.Panes().IdleText();
+    // A prompt a command left (Table > Active's, as it ends at a table)
+    // goes when the next command ends, here Move without a clipboard.
+    m_frame.Panes().SetPaneText(0, QStringLiteral("Pick A Point Inside The Required Table....."));
+    EXPECT_TRUE(m_frame.RunCommand(7219));
+    EXPECT_EQ(m_frame.Panes().PaneText(0), idle);
+
+    // Import Lot leaves its mode; a progress text left in the pane (as the
+    // DXF reader leaves one) goes at Esc all the same.
+    m_frame.RunCommand(60020);
+    QApplication::processEvents();
+    EXPECT_EQ(m_frame.Panes().PaneText(0), QStringLiteral("Data Import Completed !"));
+    EXPECT_NE(view.GetModeLetter(), 0);
+    m_frame.Panes().SetPaneText(0, QStringLiteral("Reading Line 2230"));
+    QTest::keyClick(widget, Qt::Key_Escape);
+    EXPECT_EQ(m_frame.Panes().PaneText(0), idle);
+
+    // Which texts pass with their command, and which stay.
+    for (const char* passing : {"Generating DXF File ....", "Retrieving Lot 2", "Reading Line 2230",
+                                "Lot 2 Extent", "Pick A Line..."}) {
+        m_frame.Panes().SetPaneText(0, QString::fromLatin1(passing));
+        EXPECT_TRUE(m_frame.Panes().ShowsPassingText()) << passing;
+    }
+    for (const char* staying : {"Done !", "Line break.", "Data Import Completed !", "Area = 12.000 m2",
+                                "Display Completed..", "Error in Work Line.."}) {
+        m_frame.Panes().SetPaneText(0, QString::fromLatin1(staying));
+        EXPECT_FALSE(m_frame.Panes().ShowsPassingText()) << staying;
+    }
 }
 
 // The texts of a drawing, each once.
@@ -786,5 +834,46 @@ TEST_F(CadWindowTest, APopupOutlivesTheCommandItsItemStartedAcrossAMenuSwitch) {
     EXPECT_EQ(m_frame.ShownMenu(), before);
     EXPECT_TRUE(popup.isNull());
 }
+
+// Exit with drawing windows open, each kind of window the active one: the
+// job's windows close before its drawings are deleted, so no view is asked
+// about a drawing that is gone while the frame hides and the area activates
+// another window (under the sanitizers such a read fails the test).
+class CadWindowExitTest : public CadWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CadWindowExitTest, ExitClosesTheWindowsBeforeTheJob) {
+    ASSERT_NE(OpenSampleDrawing(), nullptr);
+    ActivateEntryWindow();
+    QAction* sketch = m_frame.MenuAction(kCmdSketch);
+    ASSERT_NE(sketch, nullptr);
+    sketch->trigger();
+    QApplication::processEvents();
+    std::vector<QPointer<CChildFrame>> children;
+    bool found = false;
+    const std::vector<ChildWindowInfo> infos = m_frame.WindowsService().Children();
+    for (size_t i = 0; i < infos.size(); ++i) {
+        if (infos[i].title != GetParam() || found) continue;
+        m_frame.WindowsService().ActivateChild(i);
+        found = true;
+    }
+    ASSERT_TRUE(found) << GetParam();
+    QApplication::processEvents();
+    m_frame.UpdateCommandStates();
+    for (CChildFrame* child : m_frame.WindowsService().ChildFrames()) children.emplace_back(child);
+    ASSERT_GE(children.size(), 3u);
+
+    m_frame.RunCommand(kCmdAppExit);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(m_frame.isVisible());
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(m_session.m_workspace.GetActiveCadView(), nullptr);
+    for (const QPointer<CChildFrame>& child : children) EXPECT_TRUE(child.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindowKind, CadWindowExitTest,
+                         ::testing::Values("Computation Process Report", "SAMPLE", "Sketch"));
 
 }  // namespace

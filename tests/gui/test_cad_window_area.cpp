@@ -25,6 +25,7 @@
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
 #include "drawing/Linear.h"
+#include "drawing/EditCommands.h"
 #include "drawing/PickCommands.h"
 #include "drawing/SubdivisionCommands.h"
 #include "menu_shots.h"
@@ -175,6 +176,8 @@ private:
     QWidget& m_frame;
 };
 
+// On the sample's drawing, which Import Lot makes: the lot's corners are
+// picked as its stations' points.
 TEST_F(CadAreaWindowTest, SubdivisionByParallelLineCutsLotOneInHalfAndTheJobKeepsTheLine) {
     CadViewWidget* widget = OpenSampleDrawing();
     ASSERT_NE(widget, nullptr);
@@ -218,7 +221,7 @@ TEST_F(CadAreaWindowTest, SubdivisionByParallelLineCutsLotOneInHalfAndTheJobKeep
     EXPECT_EQ(shownTotal.toStdString(), Format("%.3lf", 2.0 * half));
     EXPECT_EQ(shownArea.toStdString(), Format("%.3lf", half));
     EXPECT_TRUE(messages.m_grabbed);
-    EXPECT_EQ(messages.Texts().size(), 2u);
+    EXPECT_EQ(messages.Texts().size(), 2u) << (messages.Texts().empty() ? "" : messages.Texts().front());
 
     // The new two-point line: the part of lot 1 it cuts off is half the lot.
     const std::vector<Linear*> lines = InventoryOf(drawing).lines;
@@ -288,7 +291,7 @@ TEST_F(CadAreaWindowTest, LabelAreaFromItsButtonLabelsLotTwoWithTwoDecimals) {
 }
 
 TEST_F(CadAreaWindowTest, BoundaryPointsFromTheMenuMeasuresAndLabelsLotOne) {
-    CadViewWidget* widget = OpenSampleDrawing();
+    CadViewWidget* widget = OpenNewJobLotDrawing();
     ASSERT_NE(widget, nullptr);
     CCadView& view = widget->View();
     GraphicContainer& drawing = *view.GetGraphicContainer();
@@ -315,7 +318,7 @@ TEST_F(CadAreaWindowTest, BoundaryPointsFromTheMenuMeasuresAndLabelsLotOne) {
 // Query on a side of lot 1 as Import Lot drew it: the job line's bearing
 // and distance, not "Line Not Found".
 TEST_F(CadAreaWindowTest, QueryOnALotSideOfTheSampleShowsItsJobLine) {
-    CadViewWidget* widget = OpenSampleDrawing();
+    CadViewWidget* widget = OpenNewJobLotDrawing();
     ASSERT_NE(widget, nullptr);
     CCadView& view = widget->View();
     const WorldPoint from = StationAt("3");
@@ -340,6 +343,78 @@ TEST_F(CadAreaWindowTest, QueryOnALotSideOfTheSampleShowsItsJobLine) {
     EXPECT_EQ(view.GetQueryFlag(), 0);
 }
 
+// Query Point at each corner of lot 1 as Import Lot drew it: the corner's
+// point and its coordinates, never "Point Not Found".
+TEST_F(CadAreaWindowTest, QueryPointAtTheCornersOfAnImportedLotShowsTheirPoints) {
+    CadViewWidget* widget = OpenNewJobLotDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    const SetOutBoundary lot = LotBoundary(1);
+    ASSERT_GE(lot.size(), 4u);
+    std::vector<QString> features, readouts;
+    std::vector<std::function<void()>> picks;
+    for (std::size_t i = 0; i + 1 < lot.size(); ++i) {
+        const QPoint at = Pixel(view, lot[i].x, lot[i].y);
+        picks.push_back([&, at, i] {
+            if (i > 0) {
+                features.push_back(m_frame.Panes().PaneText(0));
+                readouts.push_back(m_frame.Panes().PaneText(1));
+            }
+            QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        });
+    }
+    picks.push_back([&] {
+        features.push_back(m_frame.Panes().PaneText(0));
+        readouts.push_back(m_frame.Panes().PaneText(1));
+        QTest::keyClick(widget, Qt::Key_Escape);
+    });
+    RunWithPicks([&] { FromButton(kBarPoint, 658); }, picks);
+    ASSERT_EQ(features.size(), lot.size() - 1);
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        // The next prompt follows the read-out: the read-out stays in pane 1.
+        EXPECT_NE(features[i], QString::fromLatin1(kPointNotFoundPickAgain)) << i;
+        EXPECT_EQ(readouts[i].toStdString(), Format("X %.3lf Y %.3lf (m)", lot[i].x, lot[i].y)) << i;
+    }
+    EXPECT_EQ(view.GetQueryFlag(), 0);
+}
+
+// Two Pt Line between two corners of the imported lot joins their points;
+// a pick on empty ground says so and waits.
+TEST_F(CadAreaWindowTest, TwoPointLineJoinsTwoCornersOfAnImportedLot) {
+    CadViewWidget* widget = OpenNewJobLotDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    GraphicContainer& drawing = *view.GetGraphicContainer();
+    const SetOutBoundary lot = LotBoundary(1);
+    ASSERT_GE(lot.size(), 4u);
+    const std::size_t before = InventoryOf(drawing).lines.size();
+    const WorldPoint centre = Centre(lot);
+    QString missed;
+    RunWithPicks([&] { FromButton(kBarLine, 623); },
+                 {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, Pixel(view, centre.x, centre.y)); },
+                  [&] {
+                      missed = m_frame.Panes().PaneText(0);
+                      QTest::mouseClick(widget, Qt::LeftButton, {}, Pixel(view, lot[0].x, lot[0].y));
+                  },
+                  [&] { QTest::mouseClick(widget, Qt::LeftButton, {}, Pixel(view, lot[2].x, lot[2].y)); },
+                  [&] { QTest::keyClick(widget, Qt::Key_Escape); },
+                  [&] { QTest::keyClick(widget, Qt::Key_Escape); }});
+    EXPECT_EQ(missed, QString::fromLatin1(kPointNotFoundPickAgain));
+    const std::vector<Linear*> lines = InventoryOf(drawing).lines;
+    ASSERT_EQ(lines.size(), before + 1);
+    Linear* added = lines.back();
+    for (Linear* line : lines)
+        if (!dynamic_cast<SurveyLine*>(line)) added = line;
+    ASSERT_EQ(added->GetVertices().size(), 2u);
+    double x1, y1, x2, y2;
+    added->GetVertices()[0]->GetXY(x1, y1);
+    added->GetVertices()[1]->GetXY(x2, y2);
+    EXPECT_EQ(x1, lot[0].x);
+    EXPECT_EQ(y1, lot[0].y);
+    EXPECT_EQ(x2, lot[2].x);
+    EXPECT_EQ(y2, lot[2].y);
+}
+
 // Boundary Lines on the sides of lot 1 as Import Lot drew them.
 TEST_F(CadAreaWindowTest, BoundaryLinesOnTheSampleLotSidesMeasuresLotOne) {
     CadViewWidget* widget = OpenSampleDrawing();
@@ -359,7 +434,7 @@ TEST_F(CadAreaWindowTest, BoundaryLinesOnTheSampleLotSidesMeasuresLotOne) {
 }
 
 TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {
-    CadViewWidget* widget = OpenSampleDrawing();
+    CadViewWidget* widget = OpenNewJobLotDrawing();
     ASSERT_NE(widget, nullptr);
     CCadView& view = widget->View();
     GraphicContainer& drawing = *view.GetGraphicContainer();

@@ -249,7 +249,10 @@ TEST_F(CadInputWindowTest, EmptyBoxesAndNotSetValuesInTheValueDialogs) {
         QTest::mouseClick(horzVert->OkButton(), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(horzVert->Edit()->text(), QStringLiteral("0.000"));
-        QTest::mouseClick(horzVert->VertRadio(), Qt::LeftButton);
+        // On its round button: the dialog is as wide as its title, so the
+        // middle of the stretched radio holds neither button nor text.
+        QTest::mouseClick(horzVert->VertRadio(), Qt::LeftButton, {},
+                          QPoint(6, horzVert->VertRadio()->height() / 2));
         horzVert->Edit()->setFocus();
         QTest::keyClick(horzVert->Edit(), Qt::Key_Return);
         EXPECT_TRUE(horzVert->OkButton()->hasFocus());

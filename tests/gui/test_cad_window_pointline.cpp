@@ -445,6 +445,40 @@ TEST_F(PointLineWindowTest, CancelledDistanceEndsTheOrthoLineAndTheMouseIsBack) 
     EXPECT_EQ(end->GetAttachedLines().size(), 1u);
 }
 
+// Horizontal and vertical lines on empty ground: the typed distances give
+// the line's ends, and each gets its point; nothing is asked again.
+TEST_F(PointLineWindowTest, OrthoLineOnEmptyGroundIsMadeWithItsEndPoints) {
+    const auto two = StationAt("2");
+    auto distance = [](const char* text) {
+        return InDialog([text](QDialog* dialog) {
+            auto* shift = dynamic_cast<CShiftDistDlg*>(dialog);
+            ASSERT_NE(shift, nullptr);
+            shift->Edit()->setText(QString::fromLatin1(text));
+            QTest::mouseClick(shift->OkButton(), Qt::LeftButton);
+        });
+    };
+    for (int id : {637, 638}) {
+        SCOPED_TRACE(id);
+        m_drawing->SetCurrentLocation(nullptr);
+        const size_t before = InventoryOf(*m_drawing).lines.size();
+        // From station 2 the first end 40 m along the axis, the second 25 m
+        // further; then the next line's distance is cancelled.
+        Run(id, {Click(two), distance("40"), distance("25"), Reject(), Esc()});
+        EXPECT_FALSE(m_stuck);
+        const bool horizontal = id == 637;
+        const std::pair<double, double> first{two.first + (horizontal ? 40 : 0), two.second + (horizontal ? 0 : 40)};
+        const std::pair<double, double> second{two.first + (horizontal ? 65 : 0), two.second + (horizontal ? 0 : 65)};
+        EXPECT_EQ(InventoryOf(*m_drawing).lines.size(), before + 1);
+        Discrete* a = PointAt(first);
+        Discrete* b = PointAt(second);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(a->GetAttachedLines().size(), 1u);
+        EXPECT_EQ(a->GetAttachedLines().front(), b->GetAttachedLines().front());
+        EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
+    }
+}
+
 TEST_F(PointLineWindowTest, ShowAllPointsThenRegenerateShowsEverythingAgain) {
     const QImage full = m_widget->WindowImage();
     Run(661, {});

@@ -13,6 +13,11 @@
 
 #include <functional>
 
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/qt/DialogTitleFit.h"
 #include "platform/qt/QtMessageService.h"
 
 namespace {
@@ -117,6 +122,45 @@ TEST(MessageBoxes, AnOkBoxClosesOnEscape) {
               kAnswerOk);
     EXPECT_TRUE(script.m_ran);
     EXPECT_FALSE(script.m_rescued);
+}
+
+// The frame's filter widens every dialog to its whole caption, message
+// boxes (which size themselves as they are shown) and dialogs of a fixed
+// width included: no bar shows "Confir...ation" or "Enter ...stance".
+TEST(MessageBoxes, DialogsAreWideEnoughForTheirCaptions) {
+    DialogTitleFit fit;
+    qApp->installEventFilter(&fit);
+    QtMessageService service;
+    int width = 0, needed = 0;
+    BoxScript script([&](QMessageBox& box) {
+        QApplication::processEvents();
+        width = box.width();
+        needed = DialogTitleFit::TitleWidth(box);
+        ButtonOf(box, QMessageBox::Ok)->click();
+    });
+    service.MessageBox("Done !", "Input Cal Vol For Main Sheet", MsgButtons::Ok, MsgIcon::None);
+    EXPECT_TRUE(script.m_ran);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(width, needed);
+
+    for (bool fixed : {false, true}) {
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Area Label Unit"));
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QPushButton(QStringLiteral("OK")));
+        if (fixed) dialog.setFixedWidth(60);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog.width(), DialogTitleFit::TitleWidth(dialog)) << fixed;
+    }
+    // A dialog wide enough already keeps its width.
+    QDialog wide;
+    wide.setWindowTitle(QStringLiteral("Level"));
+    wide.resize(700, 200);
+    wide.show();
+    QApplication::processEvents();
+    EXPECT_EQ(wide.width(), 700);
+    qApp->removeEventFilter(&fit);
 }
 
 TEST(MessageBoxes, CaptionTextAndIconAsGiven) {

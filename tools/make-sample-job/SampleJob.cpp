@@ -17,7 +17,6 @@
 #include "model/CalVol.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
-#include "model/Marker.h"
 #include "model/ObservedLine.h"
 #include "model/Station.h"
 #include "model/SurveyDate.h"
@@ -217,10 +216,10 @@ bool ComputeTraverses(MapObj& store, std::string& error) {
     return done;
 }
 
-// The drawing "SAMPLE": the survey lines of the lots and the traverse, a
-// point of its mark's type at each of their stations, and the extent
-// Import Lot fits the view to.
-bool MakeDrawing(MapObj& store, std::string& error) {
+// The drawing "SAMPLE" as Import Lot makes it: the survey lines of the lots
+// and the traverse, a point of its mark's type at each of their stations,
+// and the extent Import Lot fits the view to.
+bool MakeDrawing(std::string& error) {
     GraphicContainer* drawing = CreateGraphicContainer(kSampleDrawingName, kDrawingWindowSketch);
     if (!drawing) {
         error = "the drawing cannot be made";
@@ -235,19 +234,6 @@ bool MakeDrawing(MapObj& store, std::string& error) {
     if (drawing->RetrieveLots() != kDone || drawing->ImportTraverse() != kDone) {
         error = "the lots or the traverse cannot be drawn";
         return false;
-    }
-    std::vector<std::string> stations = StationsOfRoutes(kKindLot);
-    for (const std::string& name : StationsOfRoutes(kKindTraverse))
-        if (std::find(stations.begin(), stations.end(), name) == stations.end())
-            stations.push_back(name);
-    for (const std::string& name : stations) {
-        const Station* station = store.FindStation(name);
-        double x = 0, y = 0;
-        if (!station || station->GetCoordinates(x, y) != 1) continue;
-        // 1 stands for a station without a mark.
-        const Marker* mark = station->GetMarker();
-        drawing->SetCurrentPointType(mark && mark->GetCode() != 0 ? mark->GetCode() : 1);
-        drawing->AddPointAt(x, y);
     }
     return true;
 }
@@ -293,7 +279,7 @@ int16_t BuildSampleJob(const fs::path& sourceDir, const fs::path& output, std::s
         return kFailed;
     }
 
-    if (!ComputeTraverses(scope.m_store, error) || !MakeDrawing(scope.m_store, error))
+    if (!ComputeTraverses(scope.m_store, error) || !MakeDrawing(error))
         return kFailed;
     if (const std::vector<std::string> raised = scope.m_messages.Texts(); !raised.empty()) {
         error = "the drawing raised: " + raised.front();
