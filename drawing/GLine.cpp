@@ -122,9 +122,14 @@ int16_t GLine::ClipToExtent() {
     // Fitting re-clips the unlimited lines only once the extent is set, so
     // this cannot recurse; without a view transform it stays unset.
     if (!geometry->IsExtentSet()) geometry->FitToViewExtent();
-    if (!geometry->IsExtentSet()) return 0;
+    return ClipTo(*geometry);
+}
+
+int16_t GLine::ClipTo(const GeometryObj& geometry) {
+    m_limited = 0;
+    if (!geometry.IsExtentSet()) return 0;
     double xMin, yMin, xMax, yMax;
-    geometry->GetExtent(xMin, yMin, xMax, yMax);
+    geometry.GetExtent(xMin, yMin, xMax, yMax);
 
     double px[2] = {0.0, 0.0};
     double py[2] = {0.0, 0.0};

@@ -14,6 +14,7 @@
 #include "platform/Object.h"
 
 class Archive;
+class GeometryObj;
 
 // Element type codes.
 enum GeoType : int32_t {
@@ -77,6 +78,9 @@ public:
     // points were moved; 0 when the line misses the extent or no drawing
     // window is open, the end points then kept.
     int16_t ClipToExtent();
+    // The same with the extent of `geometry` (unchanged when it has none):
+    // a line of a store of its own, such as a subdivision's trial lines.
+    int16_t ClipTo(const GeometryObj& geometry);
     // Erases the line, limits it to the two points (the normal form stays)
     // and draws it again.
     void LimitTo(double x1, double y1, double x2, double y2);

@@ -282,6 +282,7 @@ void ParallelDivisionSearch::TakeAway() {
 void ParallelDivisionSearch::Abort() { TakeAway(); }
 
 CadStep ParallelDivisionSearch::Start() {
+    m_work.FitToViewExtent();
     if (!m_base.SetThroughPoints(m_x1, m_y1, m_x2, m_y2)) return CadStep::Finish(kFailed);
     TheDrawingView().InvertSegment(m_x1, m_y1, m_x2, m_y2);
     m_baseShown = true;
@@ -316,6 +317,7 @@ CadStep ParallelDivisionSearch::OnInput(const CadEvent& event) {
         const double d = std::sqrt(offset * offset / norm);
         m_trial = GLine();
         m_trial.SetFromNormalForm(a, b, c - side * d);
+        m_trial.ClipTo(m_work);
         ShowTrial(true);
         ++m_trials;
     };
@@ -347,6 +349,7 @@ CadStep ParallelDivisionSearch::OnInput(const CadEvent& event) {
     {
         GLine picked;
         picked.SetFromNormalForm(a, b, c - side * std::sqrt(beforeOffset * beforeOffset / norm));
+        picked.ClipTo(m_work);
         DividedPart part;
         if (MeasureDividedPart(m_boundary, picked, part)) {
             beforePercent = (m_required - part.area) / m_required * 100.0;
@@ -466,6 +469,7 @@ CadStep PivotSetOutCommand::Track() const {
 
 CadStep PivotSetOutCommand::Start() {
     if (m_boundary.empty()) return CadStep::Finish(kFailed);
+    m_work.FitToViewExtent();
     TheDrawingView().StartRubberLine(m_boundary.front().x, m_boundary.front().y);
     return Track();
 }
@@ -484,6 +488,7 @@ CadStep PivotSetOutCommand::OnInput(const CadEvent& event) {
         Format("Brg = %.4lf Dist = %3.lf", RadiansToDmsValue(bearing), distance));
     GLine trial;
     if (!trial.SetThroughPoints(pivot.x, pivot.y, event.x, event.y)) return Track();
+    trial.ClipTo(m_work);
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     if (!AreaDivider(m_boundary, trial, m_required, x1, y1, x2, y2)) return Track();
     TheDrawingView().EndRubberLine();
@@ -529,8 +534,6 @@ CadStep SubdividePassCommand::Next(CadStep step) {
         return CadStep::Finish(kFailed);
     // A required area of 0 or less has no step to search with.
     if (!(required > 0.0)) return CadStep::Finish(kFailed);
-    GeometryObj work;
-    work.FitToViewExtent();
     if (m_kind == Kind::Parallel)
         m_search = std::make_unique<ParallelSetOutCommand>(m_drawing, boundary, required);
     else

@@ -124,8 +124,11 @@ private:
 // be made, the direction is not given or Esc stops it. When a step jumps
 // over the tolerance's window (two trials in turn on either side of the
 // required area), the line is looked for between them. After 10000 steps
-// without a line a message says so and the direction is asked again. The base and trial lines are shown inverted
-// on the window only and taken away on every way out.
+// without a line a message says so and the direction is asked again. The
+// trial lines reach across the window's extent as the search starts (not
+// the drawing's construction geometry's, which keeps the extent it was
+// first shown at). The base and trial lines are shown inverted on the
+// window only and taken away on every way out.
 class ParallelDivisionSearch : public CadCommand {
 public:
     ParallelDivisionSearch(SetOutBoundary boundary, double x1, double y1, double x2, double y2,
@@ -147,6 +150,8 @@ private:
     SetOutBoundary m_boundary;
     double m_x1, m_y1, m_x2, m_y2;
     double m_required;
+    // The search's own work geometry: only its extent is used.
+    GeometryObj m_work;
     GLine m_base;
     GLine m_trial;
     bool m_baseShown = false;
@@ -180,7 +185,8 @@ private:
 };
 
 // Pivot setting out: a line through the first boundary point turns with the
-// mouse; the part is measured at every move and click. 1 with the segment
+// mouse; the part is measured at every move and click, the line reaching
+// across the window's extent as the command starts. 1 with the segment
 // accepted, 0 on the right button.
 class PivotSetOutCommand : public CadCommand {
 public:
@@ -196,6 +202,7 @@ private:
 
     SetOutBoundary m_boundary;
     double m_required;
+    GeometryObj m_work;
     std::array<double, 4> m_segment{};
 };
 

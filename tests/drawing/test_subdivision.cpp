@@ -305,6 +305,34 @@ TEST_F(SubdivisionTest, ABoundaryOutsideTheExtentIsNeverMeasured) {
     EXPECT_EQ(m_messages.m_calls.back().text, kNoLineFound);
 }
 
+// The drawing's construction geometry keeps the extent it was first shown
+// at (a new layer's empty window, before Import Lot brings its lot into
+// view); the searches' lines reach across the window as it is now.
+TEST_F(SubdivisionTest, BothSearchesUseTheWindowShownNotTheDrawingsOldGeometryExtent) {
+    m_window.SetWindow(-500.0, -500.0, -100.0, -100.0);
+    m_drawing.GetGeometry().FitToViewExtent();
+    m_window.SetWindow(-50.0, -50.0, 150.0, 150.0);
+
+    ParallelDivisionSearch search(kSquare, 100, 100, 0, 100, 2500.0);
+    search.Start();
+    const CadStep done = search.OnInput({1, 50, 50});
+    ASSERT_TRUE(done.IsDone());
+    EXPECT_EQ(done.Result(), kDone);
+    EXPECT_NEAR(search.GetSegment()[1], 75.0, 1e-9);
+    EXPECT_EQ(search.GetTrials(), 100);
+
+    PivotSetOutCommand pivot(kSquare, 2500.0);
+    pivot.Start();
+    const CadStep turned = pivot.OnInput({1, 100, 50});
+    ASSERT_TRUE(turned.IsDone());
+    EXPECT_EQ(turned.Result(), kDone);
+    EXPECT_EQ(pivot.GetSegment(), (std::array<double, 4>{0, 0, 100, 50}));
+    // The drawing's own work lines keep their extent.
+    double xMin, yMin, xMax, yMax;
+    m_drawing.GetGeometry().GetExtent(xMin, yMin, xMax, yMax);
+    EXPECT_EQ(xMax, -100.0);
+}
+
 // ---- The pivot search ------------------------------------------------------------------------
 
 TEST_F(SubdivisionTest, ThePivotLineIsMeasuredAtEveryMoveAndEndsOnTheRightButton) {

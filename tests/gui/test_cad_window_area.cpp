@@ -176,10 +176,10 @@ private:
     QWidget& m_frame;
 };
 
-// On the sample's drawing, which Import Lot makes: the lot's corners are
-// picked as its stations' points.
+// On a job of the surveyor's own, its drawing made by Import Lot: the lot's
+// corners are picked as its stations' points.
 TEST_F(CadAreaWindowTest, SubdivisionByParallelLineCutsLotOneInHalfAndTheJobKeepsTheLine) {
-    CadViewWidget* widget = OpenSampleDrawing();
+    CadViewWidget* widget = OpenNewJobLotDrawing();
     ASSERT_NE(widget, nullptr);
     CCadView& view = widget->View();
     GraphicContainer& drawing = *view.GetGraphicContainer();
@@ -245,7 +245,8 @@ TEST_F(CadAreaWindowTest, SubdivisionByParallelLineCutsLotOneInHalfAndTheJobKeep
     JobCommands::CloseOpenJob();
     m_frame.WindowsService().CloseAllDocuments();
     OpenSampleJobInFrame(m_frame, 1280, 800);
-    GraphicContainer* reopened = theMapObj()->FindGraphicContainer("SAMPLE");
+    ASSERT_EQ(m_session.m_workspace.GetJobName(), "OWNJOB");
+    GraphicContainer* reopened = theMapObj()->FindGraphicContainer("LOTS");
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(InventoryOf(*reopened).lines.size(), saved);
 }
