@@ -476,23 +476,9 @@ int ParseInt(std::string_view text) {
     return static_cast<int>(v);
 }
 
-namespace {
-
-std::string FormatOne(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::string out = FormatV(fmt, args);
-    va_end(args);
-    return out;
-}
-
-}  // namespace
-
 double NoNegativeZero(double value, int decimals) {
     if (!(value < 0.0)) return value;
-    char form[] = "%.0f";
-    form[2] = static_cast<char>('0' + (decimals < 0 ? 0 : decimals > 9 ? 9 : decimals));
     // Rounded as every Format of the reports rounds it.
-    const std::string text = FormatOne(form, value);
+    const std::string text = Format("%.*f", decimals < 0 ? 0 : decimals, value);
     return text.find_first_not_of("-0.") == std::string::npos ? 0.0 : value;
 }
