@@ -33,6 +33,12 @@ int FakeMessageService::AskYesNo(const std::string& text, const std::string& cap
     return kYes;
 }
 
+int FakeMessageService::AskYesNoDefaultNo(const std::string& text, const std::string& caption) {
+    const int answer = AskYesNo(text, caption);
+    m_calls.back().defaultNo = true;
+    return answer;
+}
+
 void FakeMessageService::Beep(BeepKind kind) {
     RecordedMessage call{RecordedMessage::Kind::Beep, {}, {}};
     call.beep = kind;

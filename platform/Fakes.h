@@ -18,6 +18,7 @@ struct RecordedMessage {
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
     BeepKind beep = kBeepDefault;  // Beep
+    bool defaultNo = false;        // Question: No is the default button
 };
 
 class FakeMessageService : public MessageService {
@@ -30,6 +31,8 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                    MsgIcon icon) override;
     int AskYesNo(const std::string& text, const std::string& caption) override;
+    // Recorded as a question with defaultNo set; answered as AskYesNo is.
+    int AskYesNoDefaultNo(const std::string& text, const std::string& caption) override;
     void Beep(BeepKind kind = kBeepDefault) override;
     // Recorded as a box whose text is the UTF-8 text as given.
     int MessageBoxUtf8(const std::string& utf8Text, const std::string& caption, MsgButtons buttons,

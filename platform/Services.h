@@ -31,6 +31,11 @@ public:
     virtual int AskYesNoByButtons(const std::string& text, const std::string& caption) {
         return AskYesNo(text, caption);
     }
+    // A question whose Yes does something that cannot be taken back (deletes,
+    // sends a PIN): No is the default button, so a stray Enter answers No.
+    virtual int AskYesNoDefaultNo(const std::string& text, const std::string& caption) {
+        return AskYesNo(text, caption);
+    }
     virtual void Beep(BeepKind kind = kBeepDefault) = 0;
     // A box whose text is UTF-8, for the one text that must show a letter
     // Windows-1252 has not: the letter a field refused. Without a window

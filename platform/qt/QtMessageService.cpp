@@ -114,4 +114,15 @@ int QtMessageService::AskYesNoByButtons(const std::string& text, const std::stri
     return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? kYes : kNo;
 }
 
+int QtMessageService::AskYesNoDefaultNo(const std::string& text, const std::string& caption) {
+    const QString title = ToQString(caption.empty() ? std::string(kApplicationTitle) : caption);
+    QMessageBox box(QMessageBox::Question, title, ToQString(text),
+                    QMessageBox::Yes | QMessageBox::No, m_owner.data());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? kYes : kNo;
+}
+
 void QtMessageService::Beep(BeepKind) { QApplication::beep(); }

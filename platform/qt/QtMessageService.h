@@ -25,6 +25,7 @@ public:
     // Answers kYes (9) or kNo (10).
     int AskYesNo(const std::string& text, const std::string& caption) override;
     int AskYesNoByButtons(const std::string& text, const std::string& caption) override;
+    int AskYesNoDefaultNo(const std::string& text, const std::string& caption) override;
     // Qt plays one system sound for every kind.
     void Beep(BeepKind kind = kBeepDefault) override;
     int MessageBoxUtf8(const std::string& utf8Text, const std::string& caption, MsgButtons buttons,

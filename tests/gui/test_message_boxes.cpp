@@ -105,6 +105,34 @@ TEST(MessageBoxes, AQuestionThatLosesWorkOnNoIgnoresEscape) {
     }
 }
 
+// A question whose Yes cannot be taken back: Enter and Esc both answer No;
+// only a click on Yes answers Yes.
+TEST(MessageBoxes, ADefaultNoQuestionIsAnsweredNoByEnterAndEscape) {
+    QtMessageService service;
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox&)> press;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, kNo},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, kNo},
+        {"Yes", [](QMessageBox& box) { ButtonOf(box, QMessageBox::Yes)->click(); }, kYes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool noIsDefault = false;
+        BoxScript script([&](QMessageBox& box) {
+            noIsDefault = box.defaultButton() == ButtonOf(box, QMessageBox::No);
+            c.press(box);
+        });
+        EXPECT_EQ(service.AskYesNoDefaultNo("Delete Row 3 ?", "Confirmation"), c.answer);
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        EXPECT_TRUE(noIsDefault);
+    }
+}
+
 TEST(MessageBoxes, YesNoBoxesAnswerTheButtonCodes) {
     QtMessageService service;
     BoxScript script([](QMessageBox& box) { ButtonOf(box, QMessageBox::No)->click(); });
