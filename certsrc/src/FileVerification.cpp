@@ -71,7 +71,7 @@ int16_t VerifyFile(VerifyRecord& record) {
     record.trust = trusted ? "Trusted" : trustStatus;
     verifier->CheckRevocation(1);
     record.revocation = verifier->GetStatus();
-    const bool revoked = record.revocation == kStatusRevoked;
+    const bool revoked = verifier->Revoked();
     record.signingTime = verifier->GetSigningTime(1);
     record.certificate = verifier->GetCertificate(1);
 

@@ -146,7 +146,8 @@ bool IsCurrent(const X509_CRL* crl) {
     return last && X509_cmp_current_time(last) < 0 && (!next || X509_cmp_current_time(next) > 0);
 }
 
-// The reason a CRL entry gives, in RFC 5280's words; empty without one.
+}  // namespace
+
 std::string ReasonOf(const X509_REVOKED* entry) {
     static const char* const kReasons[] = {"unspecified", "keyCompromise", "cACompromise",
                                            "affiliationChanged", "superseded", "cessationOfOperation",
@@ -162,24 +163,134 @@ std::string ReasonOf(const X509_REVOKED* entry) {
     return kReasons[code];
 }
 
+namespace {
+
+constexpr long kReasonCertificateHold = 6;
+constexpr long kReasonRemoveFromCrl = 8;
+
+// The reason code of a CRL entry; -1 without one.
+long ReasonCode(const X509_REVOKED* entry) {
+    int critical = 0;
+    ASN1_ENUMERATED* reason =
+        static_cast<ASN1_ENUMERATED*>(X509_REVOKED_get_ext_d2i(entry, NID_crl_reason, &critical, nullptr));
+    if (!reason) return -1;
+    const long code = ASN1_ENUMERATED_get(reason);
+    ASN1_ENUMERATED_free(reason);
+    return code;
+}
+
+// An integer extension of a CRL (its number, or a delta's base number);
+// false when the list has none.
+bool CrlInteger(X509_CRL* crl, int nid, BIGNUM*& out) {
+    int critical = 0;
+    ASN1_INTEGER* value = static_cast<ASN1_INTEGER*>(X509_CRL_get_ext_d2i(crl, nid, &critical, nullptr));
+    if (!value) return false;
+    out = ASN1_INTEGER_to_BN(value, nullptr);
+    ASN1_INTEGER_free(value);
+    return out != nullptr;
+}
+
+struct BnFree {
+    void operator()(BIGNUM* bn) const { BN_free(bn); }
+};
+using BnPtr = std::unique_ptr<BIGNUM, BnFree>;
+
+// One list of the issuer, its signature checked.
+struct IssuerList {
+    X509_CRL* crl;
+    bool delta;
+    BnPtr number;  // its CRL number, when it has one
+    BnPtr base;    // a delta's base CRL number
+};
+
+// True when `a` was issued after `b`.
+bool IssuedAfter(X509_CRL* a, X509_CRL* b) {
+    int days = 0;
+    int seconds = 0;
+    if (ASN1_TIME_diff(&days, &seconds, X509_CRL_get0_lastUpdate(b), X509_CRL_get0_lastUpdate(a)) != 1)
+        return false;
+    return days > 0 || seconds > 0;
+}
+
 }  // namespace
 
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed) {
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
-    bool current = false;
+    std::vector<IssuerList> lists;
     for (const CrlPtr& crl : crls) {
         if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
             continue;
         if (!issuerKey || X509_CRL_verify(crl.get(), issuerKey) != 1) continue;
-        // A revocation is never undone: a list past its next update that
-        // names the certificate still tells it was revoked. Only a current
-        // list vouches that it is not.
+        IssuerList list{crl.get(), false, nullptr, nullptr};
+        BIGNUM* number = nullptr;
+        if (CrlInteger(crl.get(), NID_crl_number, number)) list.number.reset(number);
+        BIGNUM* base = nullptr;
+        if (CrlInteger(crl.get(), NID_delta_crl, base)) {
+            list.delta = true;
+            list.base.reset(base);
+        } else if (X509_CRL_get_ext_by_NID(crl.get(), NID_delta_crl, -1) >= 0) {
+            continue;  // a delta whose base number cannot be read belongs to no base
+        }
+        lists.push_back(std::move(list));
+    }
+    // A delta list tells only what changed since its base: it is read with
+    // a complete list at least as new as that base, never alone.
+    auto hasBase = [&lists](const IssuerList& delta) {
+        return std::any_of(lists.begin(), lists.end(), [&delta](const IssuerList& complete) {
+            return !complete.delta && complete.number && BN_cmp(complete.number.get(), delta.base.get()) >= 0;
+        });
+    };
+    // The issuer's newest view: its newest complete list with the newest
+    // delta read on it.
+    const IssuerList* newest = nullptr;
+    for (const IssuerList& list : lists)
+        if (!list.delta && (!newest || IssuedAfter(list.crl, newest->crl))) newest = &list;
+    const IssuerList* newestDelta = nullptr;
+    for (const IssuerList& list : lists)
+        if (list.delta && newest && hasBase(list) && !IssuedAfter(newest->crl, list.crl) &&
+            (!newestDelta || IssuedAfter(list.crl, newestDelta->crl)))
+            newestDelta = &list;
+
+    // A revocation is never undone: a list past its next update that names
+    // the certificate still tells it was revoked, and so does a delta read
+    // without its base. Only a hold can end: one named only in lists older
+    // than the issuer's current view, which no longer names it (or names it
+    // to be removed), is released.
+    X509_REVOKED* hold = nullptr;
+    X509_CRL* holdIn = nullptr;
+    for (const IssuerList& list : lists) {
         X509_REVOKED* entry = nullptr;
-        if (X509_CRL_get0_by_cert(crl.get(), &entry, cert) == 1) {
+        if (X509_CRL_get0_by_cert(list.crl, &entry, cert) != 1) continue;  // 2: removeFromCRL
+        const long reason = ReasonCode(entry);
+        if (reason != kReasonCertificateHold) {
             if (listed) *listed = entry;
             return Revocation::kRevoked;
         }
-        if (IsCurrent(crl.get())) current = true;
+        if (!holdIn || IssuedAfter(list.crl, holdIn)) {
+            hold = entry;
+            holdIn = list.crl;
+        }
+    }
+    bool current = false;
+    for (const IssuerList& list : lists)
+        if (IsCurrent(list.crl) && (!list.delta || hasBase(list))) current = true;
+    if (hold) {
+        // The current view: the newest complete list, with the newest delta
+        // read on it telling what changed since.
+        X509_REVOKED* entry = nullptr;
+        long inView = -1;  // the reason the view lists it with; -1: not listed
+        // (A removeFromCRL entry is found with 2, any other with 1.)
+        if (newestDelta && X509_CRL_get0_by_cert(newestDelta->crl, &entry, cert) != 0)
+            inView = ReasonCode(entry);
+        else if (newest && X509_CRL_get0_by_cert(newest->crl, &entry, cert) != 0)
+            inView = ReasonCode(entry);
+        X509_CRL* view = newestDelta ? newestDelta->crl : newest ? newest->crl : nullptr;
+        const bool released = current && view && (inView == -1 || inView == kReasonRemoveFromCrl) &&
+                              !IssuedAfter(holdIn, view);
+        if (!released) {
+            if (listed) *listed = hold;
+            return Revocation::kRevoked;
+        }
     }
     return current ? Revocation::kGood : Revocation::kUnknown;
 }

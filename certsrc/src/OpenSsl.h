@@ -69,10 +69,15 @@ const char* UnfitForSigning(X509* cert);
 enum class Revocation { kGood, kRevoked, kUnknown };
 // What the CRLs of `issuer` among `crls` (their signature checked) say of
 // `cert`: listed in any of them is revoked, whatever the list's dates, and
-// *listed gets its entry; otherwise good when a current list is there,
-// unknown when none is.
+// *listed gets its entry; only a hold (certificateHold) named in lists
+// older than the issuer's current one, which no longer names it or names
+// it removeFromCRL, is released. Otherwise good when a current list is
+// there, unknown when none is. A delta list vouches for nothing without
+// its base list.
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,
                         X509_REVOKED** listed = nullptr);
+// The reason a CRL entry gives, in RFC 5280's words; empty without one.
+std::string ReasonOf(const X509_REVOKED* entry);
 // Before signing: false, with the status naming the certificate, the date
 // and the reason, when a CRL of the store lists it or one of its issuers.
 bool CheckNotRevoked(const Credentials& credentials, std::string& status);

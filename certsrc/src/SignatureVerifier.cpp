@@ -350,6 +350,7 @@ bool SignatureVerifier::CheckTrust(int index) {
 
 
 bool SignatureVerifier::CheckRevocation(int index) {
+    m_revoked = false;
     X509* signer = Signer(index);
     if (!signer) return false;
     ossl::StorePtr store = TrustStore();
@@ -369,8 +370,20 @@ bool SignatureVerifier::CheckRevocation(int index) {
             unknown = true;
             continue;
         }
-        const ossl::Revocation state = ossl::RevocationOf(cert, issuer, crls);
-        if (state == ossl::Revocation::kRevoked) return Fail(kStatusRevoked);
+        X509_REVOKED* entry = nullptr;
+        const ossl::Revocation state = ossl::RevocationOf(cert, issuer, crls, &entry);
+        if (state == ossl::Revocation::kRevoked) {
+            m_revoked = true;
+            if (!entry) return Fail(kStatusRevoked);
+            // The one revoked, when and why, as the list tells it.
+            const std::string reason = ossl::ReasonOf(entry);
+            const std::string when = ossl::LocalTimeText(X509_REVOKED_get0_revocationDate(entry));
+            const std::string why = reason.empty() ? std::string() : " (" + reason + ")";
+            if (i == 0) return Fail(Format(kStatusSignerRevokedOn, when.c_str(), why.c_str()));
+            return Fail(Format(kStatusIssuerRevokedOn,
+                               ossl::NameEntry(X509_get_subject_name(cert), NID_commonName).c_str(), when.c_str(),
+                               why.c_str()));
+        }
         if (state == ossl::Revocation::kUnknown) unknown = true;
     }
     if (unknown) return Fail(kStatusRevocationUnknown);

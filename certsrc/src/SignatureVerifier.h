@@ -51,8 +51,12 @@ public:
     bool CheckTrust(int index);
     // The status becomes "Success" only when a current CRL of each issuer
     // in the chain is in the store's crl/ folder and none lists the
-    // certificate.
+    // certificate. A revoked one's status names it, with the date and the
+    // reason its list gives.
     bool CheckRevocation(int index);
+    // True when the last CheckRevocation found a certificate of the chain
+    // revoked (not merely unknown).
+    bool Revoked() const { return m_revoked; }
 
     // Writes a signature from FileSigner::SignDetached to `signatureFile`.
     bool SaveSignature(const DetachedSignature& signature, const std::string& signatureFile);
@@ -69,5 +73,6 @@ private:
 
     std::string m_status = kStatusSuccess;
     int m_errorFlag = 0;
+    bool m_revoked = false;
     ossl::CmsPtr m_cms;  // the last signature verified
 };

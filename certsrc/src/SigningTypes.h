@@ -56,6 +56,11 @@ inline constexpr const char* kStatusNoSigningTime = "The signature holds no sign
 inline constexpr const char* kStatusNotTrusted = "The signer's certificate is not trusted.";
 inline constexpr const char* kStatusExpired = "The signer's certificate has expired.";
 inline constexpr const char* kStatusRevoked = "The signer's certificate is revoked.";
+// The date and " (reason)" when the list gives one.
+inline constexpr const char* kStatusSignerRevokedOn = "The signer's certificate was revoked on %s%s.";
+// The issuer's name, the date and " (reason)".
+inline constexpr const char* kStatusIssuerRevokedOn =
+    "The certificate of %s, an issuer of the signer's certificate, was revoked on %s%s.";
 inline constexpr const char* kStatusRevocationUnknown =
     "The revocation status of the signer's certificate is unknown.";
 inline constexpr const char* kStatusPdfNotSigned = "The PDF file %s cannot be signed.";

@@ -89,6 +89,7 @@ uint32_t FakeTokenApi::epas_CloseDevice(TokenContext) {
 
 uint32_t FakeTokenApi::epas_Verify(TokenContext, uint32_t who, const char* pin, size_t length) {
     const bool so = who == kTokenSecurityOfficer;
+    m_presented.emplace_back(pin, length);
     if (auto code = Next(so ? "epas_Verify(SO)" : "epas_Verify(User)")) return *code;
     const std::string& wanted = so ? m_soPin : m_userPin;
     if (wanted.empty()) return kTokenOk;
@@ -97,6 +98,8 @@ uint32_t FakeTokenApi::epas_Verify(TokenContext, uint32_t who, const char* pin, 
 
 uint32_t FakeTokenApi::epas_ChangeCode(TokenContext, uint32_t, const char* oldPin, size_t oldLength,
                                        const char* newPin, size_t newLength) {
+    m_presented.emplace_back(oldPin, oldLength);
+    m_presented.emplace_back(newPin, newLength);
     if (auto code = Next("epas_ChangeCode")) return *code;
     if (!m_userPin.empty() && std::string_view(oldPin, oldLength) != m_userPin)
         return kTokenAccessDenied;

@@ -59,6 +59,15 @@ struct TokenFileRecord {
 
 using TokenContext = void*;
 
+// The token a connection chose, as it shows itself just before a PIN is
+// presented to it.
+struct TokenLoginInfo {
+    std::string label;      // its label, without the padding blanks
+    std::string identity;   // label, maker, model and serial number: one token wherever it is
+    bool finalTry = false;  // one user PIN try is left: a wrong PIN locks it
+    bool locked = false;    // the user PIN is locked
+};
+
 class TokenApi {
 public:
     virtual ~TokenApi() = default;
@@ -66,7 +75,7 @@ public:
     virtual uint32_t epas_DeleteContext(TokenContext ctx) = 0;
     virtual uint32_t epas_OpenDevice(TokenContext ctx, uint32_t flags, const void* id) = 0;
     virtual uint32_t epas_CloseDevice(TokenContext ctx) = 0;
-    // `pin` holds `length` characters, no terminator.
+    // `pin` holds `length` bytes, no terminator: PKCS#11 text, UTF-8.
     virtual uint32_t epas_Verify(TokenContext ctx, uint32_t who, const char* pin, size_t length) = 0;
     virtual uint32_t epas_ChangeCode(TokenContext ctx, uint32_t who, const char* oldPin,
                                      size_t oldLength, const char* newPin, size_t newLength) = 0;
@@ -85,6 +94,9 @@ public:
     // Why the last context or device could not be had, in words (the
     // module that failed and where it was configured); empty when unknown.
     virtual std::string FailureDetail() const { return {}; }
+    // The token the context's device session is on, its flags read now;
+    // nullopt when the library cannot tell.
+    virtual std::optional<TokenLoginInfo> LoginInfo(TokenContext) { return std::nullopt; }
 };
 
 // The library the token commands use: by default PKCS#11 through p11-kit
@@ -100,8 +112,9 @@ void SetTokenApi(TokenApi* api);
 // takes the one token_label names; without that setting the one that
 // shows the certificate file's public marker, or, when no token present
 // shows it, the one token present once the user confirms it by its label
-// ("Use the token ... ?"; No: "The signing token is not present (... is
-// another card) !"). No PIN ever reaches another token. The certificate file is one
+// ("Use the token ... ?", No the default; No: "The signing token is not
+// present (... is another card) !"); a token that refused a user PIN is
+// asked about again at its next connection. No PIN ever reaches another token. The certificate file is one
 // private data object labelled "EF03", with a public marker of no value
 // labelled "EF03.marker" beside it.
 std::unique_ptr<TokenApi> MakePkcs11TokenApi();
@@ -133,6 +146,13 @@ public:
                        size_t count, size_t* read) override;
     uint32_t epas_CloseFile(TokenContext ctx) override;
     uint32_t epas_DeleteFile(TokenContext ctx, uint32_t flags, uint32_t fileId) override;
+    std::optional<TokenLoginInfo> LoginInfo(TokenContext) override { return m_loginInfo; }
+
+    // The token LoginInfo shows (none by default).
+    std::optional<TokenLoginInfo> m_loginInfo;
+    // The PINs presented, in order, as the bytes the token got (a test's
+    // own fake token: nothing the program shows or writes).
+    std::vector<std::string> m_presented;
 
     // Codes answered in turn by the call of that name ("epas_Verify", ...);
     // for epas_Verify the security officer's and the user's checks are

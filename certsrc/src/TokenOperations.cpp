@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -60,6 +61,31 @@ std::vector<SecretText>& RefusedSecurityOfficerPins() {
 }
 
 std::string SigningCfgText() { return PathText(SigningConfig::File()); }
+
+// The user PINs each token refused in this run, by the token's identity: a
+// refused PIN is not presented to that token again (each refusal spends
+// one of its few tries); the user types another for it.
+std::vector<std::pair<std::string, SecretText>>& RefusedUserPins() {
+    static std::vector<std::pair<std::string, SecretText>> refused;
+    return refused;
+}
+
+bool RefusedBefore(const std::string& identity, const SecretText& pin) {
+    const auto& refused = RefusedUserPins();
+    return std::any_of(refused.begin(), refused.end(), [&](const auto& entry) {
+        return entry.first == identity && entry.second.view() == pin.view();
+    });
+}
+
+// A user PIN as the token takes it: PKCS#11 text is UTF-8, and the
+// dialogs hand the core its Windows-1252 bytes. This is the one place a
+// user PIN is handed to the token library.
+SecretText TokenPinText(const SecretText& pin) {
+    std::string utf8 = Cp1252ToUtf8(pin.view());
+    SecretText text(utf8);
+    WipeBytes(utf8);
+    return text;
+}
 
 class CancellingTokenDialogs : public TokenDialogService {
 public:
@@ -199,8 +225,51 @@ public:
     // The kept user PIN; a refused one is forgotten.
     bool LoginUser() {
         const SecretText& pin = m_owner.m_userPin;
-        const uint32_t code = m_api.epas_Verify(m_ctx, kTokenUser, pin.c_str(), pin.size());
-        return code == kTokenOk || Refused(kUserRefused, code);
+        if (!MayPresentUserPin(pin)) return false;
+        const SecretText text = TokenPinText(pin);
+        const uint32_t code = m_api.epas_Verify(m_ctx, kTokenUser, text.c_str(), text.size());
+        if (code == kTokenOk) return true;
+        NoteUserRefusal(pin, code);
+        return Refused(kUserRefused, code);
+    }
+
+    // Before a user PIN goes to the token, its flags as they are now: a
+    // locked token gets none, one with a single try left only when the
+    // user says so, and a PIN the token refused before in this run is not
+    // presented to it again. False, with the message, when the PIN stays.
+    bool MayPresentUserPin(const SecretText& pin) {
+        m_info = m_api.LoginInfo(m_ctx);
+        if (!m_info) return true;
+        const char* label = m_info->label.c_str();
+        if (RefusedBefore(m_info->identity, pin)) {
+            m_owner.m_lastRefusal = kTokenAccessDenied;
+            m_owner.m_userPin.Clear();
+            return Fail(Format("The token \"%s\" refused this PIN before: it is not presented to it again.", label),
+                        kCaptionError);
+        }
+        if (m_info->locked) {
+            m_owner.m_lastRefusal = kTokenNoRetryLeft;
+            m_owner.m_userPin.Clear();
+            return Fail(std::string(kUserRefused.locked) +
+                            Format("\nThe token \"%s\" is locked: no PIN was presented to it.", label),
+                        kCaptionError);
+        }
+        if (m_info->finalTry &&
+            Messages().AskYesNoDefaultNo(
+                Format("The token \"%s\" allows one more PIN try: a wrong PIN locks it.\nPresent the PIN ?", label),
+                kCaptionWarning) != kYes) {
+            m_owner.m_lastRefusal = kTokenNoRetryLeft;
+            m_owner.m_userPin.Clear();
+            return false;
+        }
+        return true;
+    }
+
+    // Remembers a PIN the token refused, so that it is not presented again.
+    void NoteUserRefusal(const SecretText& pin, uint32_t code) {
+        if (m_info && (code == kTokenAccessDenied || code == kTokenNoRetryLeft) &&
+            !RefusedBefore(m_info->identity, pin))
+            RefusedUserPins().emplace_back(m_info->identity, pin.Clone());
     }
 
     // An ordinary login: the user's PIN alone.
@@ -214,10 +283,13 @@ public:
         return detail.empty() ? std::string(text) : std::string(text) + "\n" + detail;
     }
 
+    // The refusal's text, naming the token that refused when it is known.
     bool Refused(const RefusalTexts& texts, uint32_t code) {
         m_owner.m_lastRefusal = code;
         if (&texts != &kChangeRefused) m_owner.m_userPin.Clear();
-        return Fail(RefusalText(texts, code), kCaptionError);
+        std::string text = RefusalText(texts, code);
+        if (m_info) text += Format("\nThe token \"%s\" refused the PIN.", m_info->label.c_str());
+        return Fail(std::move(text), kCaptionError);
     }
 
     // A token file call's result: false with its text when refused.
@@ -268,6 +340,8 @@ private:
     bool m_fileOpen = false;
     std::string m_report;
     const char* m_caption = kCaptionError;
+    // The token as it showed itself before the user PIN was presented.
+    std::optional<TokenLoginInfo> m_info;
 };
 
 // ---- operations
@@ -281,6 +355,8 @@ TokenOperations::TokenOperations(SecretText& userPin, TokenApi& api)
 }
 
 void TokenOperations::ForgetSecurityOfficerRefusal() { RefusedSecurityOfficerPins().clear(); }
+
+void TokenOperations::ForgetUserPinRefusals() { RefusedUserPins().clear(); }
 
 void TokenOperations::Pause() {
     if (m_sleep) m_sleep(kOpenPauseMs);
@@ -388,11 +464,15 @@ int16_t TokenOperations::InstallCertificateToToken() {
 int16_t TokenOperations::ChangeTokenUserPin(const SecretText& newPin) {
     m_lastRefusal = 0;
     Connection connection(*this);
-    if (!connection.Open()) return kTokenFailed;
-    const uint32_t code =
-        connection.Api().epas_ChangeCode(connection.Context(), kTokenUser, m_userPin.c_str(),
-                                         m_userPin.size(), newPin.c_str(), newPin.size());
-    if (code != kTokenOk) return connection.Refused(kChangeRefused, code);
+    if (!connection.Open() || !connection.MayPresentUserPin(m_userPin)) return kTokenFailed;
+    const SecretText oldText = TokenPinText(m_userPin);
+    const SecretText newText = TokenPinText(newPin);
+    const uint32_t code = connection.Api().epas_ChangeCode(connection.Context(), kTokenUser, oldText.c_str(),
+                                                           oldText.size(), newText.c_str(), newText.size());
+    if (code != kTokenOk) {
+        connection.NoteUserRefusal(m_userPin, code);
+        return connection.Refused(kChangeRefused, code);
+    }
     m_userPin = newPin.Clone();
     connection.Report("User Pin Changed !", kCaptionInfo);
     return kTokenDone;

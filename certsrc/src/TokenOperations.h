@@ -97,8 +97,14 @@ public:
     // As after a restart: the security officer's PIN may be presented again
     // after the token refused it.
     static void ForgetSecurityOfficerRefusal();
+    // As after a restart: the user PINs tokens refused may be presented
+    // to them again.
+    static void ForgetUserPinRefusals();
 
-    // The kept user PIN, in one connection. The security officer's PIN is
+    // The kept user PIN, in one connection, sent as UTF-8. Before any PIN
+    // goes, the token's flags are read: a locked token gets none, one with
+    // a single try left only when the user says so; a PIN a token refused
+    // is not presented to it again in the program's run. The security officer's PIN is
     // presented only by the commands that change the token (Init Token,
     // Install Certificate to Token), and a value the token refused is never
     // presented again in the program's run; a corrected one in signing.cfg

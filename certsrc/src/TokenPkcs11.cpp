@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -66,6 +67,10 @@ struct Connection {
     CK_FUNCTION_LIST* module = nullptr;
     bool hasSlot = false;
     CK_SLOT_ID slot = 0;
+    // The chosen token's identity (see Candidate), and whether it was
+    // taken on the user's Yes, showing no marker.
+    std::string identity;
+    bool confirmed = false;
     CK_SESSION_HANDLE session = CK_INVALID_HANDLE;
     // The file being created: its recorded size and the bytes written so far.
     bool creating = false;
@@ -109,14 +114,22 @@ std::set<std::string>& ConfirmedTokens() {
     return confirmed;
 }
 
+// The tokens taken on a Yes that then refused a user PIN: the Yes is not
+// kept for them, they are asked about at each connection.
+std::set<std::string>& RefusingTokens() {
+    static std::set<std::string> refusing;
+    return refusing;
+}
+
 // True when the user takes the one token present, which shows no marker
 // (a new token, or one written before the marker was), for the signing one.
+// A PIN sent to the wrong card spends one of its few tries, so No is the
+// default answer, and a card that refuses a PIN is asked about again.
 bool ConfirmedUnmarked(const Candidate& candidate) {
     if (ConfirmedTokens().count(candidate.identity)) return true;
-    const int answer = Messages().MessageBox("Use the token \"" + candidate.label + "\" ?", "Warning",
-                                             MsgButtons::YesNo, MsgIcon::Question);
-    if (answer != kAnswerYes) return false;
-    ConfirmedTokens().insert(candidate.identity);
+    if (Messages().AskYesNoDefaultNo("Use the token \"" + candidate.label + "\" ?", "Warning") != kYes)
+        return false;
+    if (!RefusingTokens().count(candidate.identity)) ConfirmedTokens().insert(candidate.identity);
     return true;
 }
 
@@ -146,6 +159,19 @@ public:
     }
 
     std::string FailureDetail() const override { return m_failure; }
+
+    std::optional<TokenLoginInfo> LoginInfo(TokenContext ctx) override {
+        Connection* conn = Conn(ctx);
+        if (!conn || !conn->hasSlot || !conn->module) return std::nullopt;
+        CK_TOKEN_INFO info{};
+        if (conn->module->C_GetTokenInfo(conn->slot, &info) != CKR_OK) return std::nullopt;
+        TokenLoginInfo login;
+        login.label = TokenLabelOf(info);
+        login.identity = conn->identity;
+        login.finalTry = (info.flags & CKF_USER_PIN_FINAL_TRY) != 0;
+        login.locked = (info.flags & CKF_USER_PIN_LOCKED) != 0;
+        return login;
+    }
 
     uint32_t epas_CreateContext(TokenContext* ctx, uint32_t, uint32_t) override {
         *ctx = nullptr;
@@ -213,10 +239,12 @@ public:
             for (const Candidate& candidate : candidates)
                 if (ShowsCertificateFile(candidate)) chosen.push_back(candidate);
             if (chosen.empty() && candidates.size() == 1) {
-                if (ConfirmedUnmarked(candidates.front()))
+                if (ConfirmedUnmarked(candidates.front())) {
                     chosen = candidates;
-                else
+                    conn->confirmed = true;
+                } else {
                     m_failure = Format(kNotPresent, candidates.front().label.c_str());
+                }
             } else if (chosen.size() != 1 && candidates.size() > 1) {
                 std::string labels;
                 for (const Candidate& candidate : candidates)
@@ -230,6 +258,7 @@ public:
         if (chosen.size() == 1) {
             conn->module = chosen.front().module;
             conn->slot = chosen.front().slot;
+            conn->identity = chosen.front().identity;
             conn->hasSlot = true;
         } else {
             conn->module = modules.empty() ? nullptr : modules.front();
@@ -287,6 +316,7 @@ public:
             m->C_Logout(conn->session);
             rv = m->C_Login(conn->session, CKU_USER, PinBytes(pin), CK_ULONG(length));
         }
+        NoteRefusal(*conn, rv);
         return ToTokenCode(rv);
     }
 
@@ -295,8 +325,10 @@ public:
         Connection* conn = Conn(ctx);
         if (!conn || conn->session == CK_INVALID_HANDLE || who != kTokenUser)
             return kTokenInvalidParameter;
-        return ToTokenCode(conn->module->C_SetPIN(conn->session, PinBytes(oldPin), CK_ULONG(oldLength),
-                                                  PinBytes(newPin), CK_ULONG(newLength)));
+        const CK_RV rv = conn->module->C_SetPIN(conn->session, PinBytes(oldPin), CK_ULONG(oldLength),
+                                                PinBytes(newPin), CK_ULONG(newLength));
+        NoteRefusal(*conn, rv);
+        return ToTokenCode(rv);
     }
 
     uint32_t epas_CreateFile(TokenContext ctx, uint32_t, uint8_t* record, size_t length) override {
@@ -418,6 +450,14 @@ public:
     }
 
 private:
+    // A token taken on a Yes that refused a user PIN loses the Yes: each
+    // later connection asks again before any PIN goes there.
+    static void NoteRefusal(const Connection& conn, CK_RV rv) {
+        if (!conn.confirmed || (rv != CKR_PIN_INCORRECT && rv != CKR_PIN_LOCKED)) return;
+        ConfirmedTokens().erase(conn.identity);
+        RefusingTokens().insert(conn.identity);
+    }
+
     // The data object labelled "EF03" the session sees (or its marker).
     static uint32_t Find(Connection& conn, CK_OBJECT_HANDLE& object,
                          std::string_view label = kCertificateLabel) {

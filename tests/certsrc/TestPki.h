@@ -22,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/ExternalTool.h"
 #include "support/TempFolder.h"
@@ -166,3 +168,202 @@ emailAddress = optional
 #define ASSERT_PKI()                                                                     \
     ASSERT_TRUE(TestPki::Get().Error().empty()) << "the test PKI could not be made:\n" \
                                                 << TestPki::Get().Error()
+
+// A second PKI for revocation's finer cases, made only by the tests that
+// use it, in its own temporary folder (root.pem trusted by those tests):
+//   held        issued by the root, put on hold (certificateHold)
+//   gone        issued by the root, revoked (keyCompromise)
+//   dsigner     issued by the root, revoked (keyCompromise) in base.crl
+//   subca       an intermediate CA issued by the root, revoked
+//               (cACompromise) in root-subrevoked.crl
+//   subsigner   issued by subca, which lists nothing (sub.crl)
+// The root's lists, in the order made:
+//   old.crl          issued yesterday: held on hold, gone revoked
+//   released.crl     neither listed
+//   removed.crl      held listed removeFromCRL
+//   stillheld.crl    held on hold still
+//   base.crl         dsigner revoked; delta.crl its delta, listing nothing
+//   holdbase.crl     held on hold; holddelta.crl its delta, held removeFromCRL
+//   root-subrevoked.crl  subca revoked
+class RevocationPki {
+public:
+    const std::filesystem::path& Dir() const { return m_folder.path(); }
+    std::filesystem::path File(const std::string& name) const { return Dir() / name; }
+    const std::string& Error() const { return m_error; }
+
+    static const RevocationPki& Get() {
+        static RevocationPki pki;
+        return pki;
+    }
+
+private:
+    RevocationPki() : m_folder("vlx-pki-rev") { Make(); }
+
+    bool Run(const std::string& arguments) {
+        const ExternalToolRun run = RunExternalTool("cd " + ShellQuoted(Dir()) + " && openssl " + arguments);
+        if (run.status != 0 && m_error.empty())
+            m_error = "openssl " + arguments + " -> " + std::to_string(run.status) + "\n" + run.output;
+        return run.status == 0;
+    }
+
+    // Yesterday as UTCTime ("YYMMDDHHMMSSZ").
+    static std::string Yesterday() {
+        const std::time_t when = std::time(nullptr) - 86400;
+        std::tm utc{};
+        gmtime_r(&when, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%y%m%d%H%M%SZ", &utc);
+        return text;
+    }
+
+    // The database's line of `serial` made valid ("") or revoked with `reason`.
+    void SetState(const std::string& database, const std::string& serial, const std::string& reason) {
+        std::string text = ReadFileBytes(File(database));
+        std::string out;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = text.find('\n', at);
+            std::string line = text.substr(at, end - at);
+            at = end == std::string::npos ? text.size() : end + 1;
+            std::vector<std::string> fields;
+            for (size_t from = 0;;) {
+                const size_t tab = line.find('\t', from);
+                fields.push_back(line.substr(from, tab == std::string::npos ? tab : tab - from));
+                if (tab == std::string::npos) break;
+                from = tab + 1;
+            }
+            if (fields.size() == 6 && fields[3] == serial) {
+                fields[0] = reason.empty() ? "V" : "R";
+                fields[2] = reason.empty() ? "" : m_revokedOn + "," + reason;
+                line = fields[0];
+                for (size_t i = 1; i < fields.size(); ++i) line += "\t" + fields[i];
+            }
+            out += line + "\n";
+        }
+        WriteBytes(File(database), out);
+    }
+
+    void GenCrl(const std::string& out, const std::string& extra = "") {
+        Run("ca -config pki.cnf -gencrl " + extra + " -out " + out);
+    }
+
+    // A delta of the list just made: its number is the base number.
+    void GenDelta(const std::string& out) {
+        std::string base = ReadFileBytes(File("crlnumber.old"));
+        base.erase(base.find_last_not_of("\r\n") + 1);
+        const std::string section = "delta_" + base;
+        std::ofstream(File("pki.cnf"), std::ios::app)
+            << "[" << section << "]\n2.5.29.27 = critical, DER:02:02:" << base.substr(0, 2) << ":" << base.substr(2, 2)
+            << "\n";
+        GenCrl(out, "-crlexts " + section);
+    }
+
+    void Issue(const std::string& name, const std::string& subject, const std::string& how = "") {
+        Run("req -config pki.cnf -new -newkey rsa:2048 -nodes -keyout " + name + ".key -out " + name +
+            ".csr -subj '" + subject + "'");
+        Run("ca -config pki.cnf -batch -notext " + how + " -in " + name + ".csr -out " + name + ".pem");
+    }
+
+    void Make() {
+        m_revokedOn = Yesterday();
+        WriteBytes(File("pki.cnf"), R"([req]
+distinguished_name = req_dn
+prompt = no
+[req_dn]
+CN = unused
+[v3_ca]
+basicConstraints = critical, CA:true
+keyUsage = critical, keyCertSign, cRLSign
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+[signer]
+basicConstraints = CA:false
+keyUsage = critical, digitalSignature, nonRepudiation
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+[ca]
+default_ca = root_ca
+[root_ca]
+database = index.txt
+new_certs_dir = newcerts
+serial = serial
+crlnumber = crlnumber
+certificate = root.pem
+private_key = root.key
+default_md = sha256
+default_days = 365
+default_crl_days = 30
+policy = any_policy
+unique_subject = no
+preserve = yes
+x509_extensions = signer
+[sub_ca]
+database = sub-index.txt
+new_certs_dir = newcerts
+serial = sub-serial
+crlnumber = sub-crlnumber
+certificate = subca.pem
+private_key = subca.key
+default_md = sha256
+default_days = 300
+default_crl_days = 30
+policy = any_policy
+unique_subject = no
+preserve = yes
+x509_extensions = signer
+[any_policy]
+countryName = optional
+organizationName = optional
+commonName = supplied
+emailAddress = optional
+)");
+        for (const char* name : {"index.txt", "sub-index.txt"}) WriteBytes(File(name), "");
+        WriteBytes(File("serial"), "1000\n");
+        WriteBytes(File("sub-serial"), "2000\n");
+        WriteBytes(File("crlnumber"), "1000\n");
+        WriteBytes(File("sub-crlnumber"), "1000\n");
+        std::filesystem::create_directories(File("newcerts"));
+
+        Run("req -config pki.cnf -x509 -extensions v3_ca -newkey rsa:2048 -nodes -keyout root.key -out root.pem "
+            "-days 3650 -subj '/C=MY/O=Revocation Authority/CN=Revocation Root CA'");
+        Issue("held", "/C=MY/CN=Held Surveyor");                   // 1000
+        Issue("gone", "/C=MY/CN=Gone Surveyor");                   // 1001
+        Issue("dsigner", "/C=MY/CN=Delta Surveyor");               // 1002
+        Issue("subca", "/C=MY/CN=Test Sub CA", "-extensions v3_ca");  // 1003
+        Run("req -config pki.cnf -new -newkey rsa:2048 -nodes -keyout subsigner.key -out subsigner.csr "
+            "-subj '/C=MY/CN=Sub Surveyor'");
+        Run("ca -config pki.cnf -name sub_ca -batch -notext -in subsigner.csr -out subsigner.pem");
+        Run("ca -config pki.cnf -name sub_ca -gencrl -out sub.crl");
+
+        SetState("index.txt", "1000", "certificateHold");
+        SetState("index.txt", "1001", "keyCompromise");
+        GenCrl("old.crl", "-crl_lastupdate " + m_revokedOn);
+        SetState("index.txt", "1000", "");
+        SetState("index.txt", "1001", "");
+        GenCrl("released.crl");
+        SetState("index.txt", "1000", "removeFromCRL");
+        GenCrl("removed.crl");
+        SetState("index.txt", "1000", "certificateHold");
+        GenCrl("stillheld.crl");
+        SetState("index.txt", "1000", "");
+        SetState("index.txt", "1002", "keyCompromise");
+        GenCrl("base.crl");
+        SetState("index.txt", "1002", "");
+        GenDelta("delta.crl");
+        SetState("index.txt", "1000", "certificateHold");
+        GenCrl("holdbase.crl");
+        SetState("index.txt", "1000", "removeFromCRL");
+        GenDelta("holddelta.crl");
+        SetState("index.txt", "1000", "");
+        SetState("index.txt", "1003", "cACompromise");
+        GenCrl("root-subrevoked.crl");
+    }
+
+    TempFolder m_folder;
+    std::string m_error;
+    std::string m_revokedOn;
+};
+
+#define ASSERT_REVOCATION_PKI()                                                                      \
+    ASSERT_TRUE(RevocationPki::Get().Error().empty()) << "the revocation PKI could not be made:\n" \
+                                                      << RevocationPki::Get().Error()

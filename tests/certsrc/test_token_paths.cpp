@@ -24,11 +24,13 @@ protected:
     void SetUp() override {
         SetSigningConfig(SigningConfig{});
         TokenOperations::ForgetSecurityOfficerRefusal();
+        TokenOperations::ForgetUserPinRefusals();
         m_token.m_file = "p12-bytes";
     }
     void TearDown() override {
         SetSigningConfig(SigningConfig{});
         TokenOperations::ForgetSecurityOfficerRefusal();
+        TokenOperations::ForgetUserPinRefusals();
     }
 
     TokenOperations Ops() {
@@ -351,6 +353,73 @@ TEST_F(TokenPathTest, CheckTokenAndTheKeptPin) {
     EXPECT_EQ(m_dialogs.m_pinRequests, 1);
     EXPECT_EQ(m_messages.Texts(), (Texts{"Login Failed ! ACCESS Denied !", "Token Reset !!"}));
     EXPECT_EQ(m_pin.view(), "1234");
+}
+
+// The token's flags are read before a user PIN goes: a locked token gets
+// none, one with a single try left only after the user's Yes (No being the
+// default); and a PIN a token refused is not presented to it again.
+TEST_F(TokenPathTest, NoPinToALockedTokenOrOnItsLastTryWithoutAskingNorARefusedOneAgain) {
+    m_token.m_userPin = "1234";
+    m_token.m_loginInfo = TokenLoginInfo{"OTHERCARD", "id-other", false, true};
+    m_pin = SecretText("1234");
+    EXPECT_EQ(Ops().LoginToken(), kTokenFailed);
+    EXPECT_EQ(m_messages.Texts(), Texts{"Login Failed ! No More Try Allow !! \nThe token \"OTHERCARD\" is locked: no "
+                                        "PIN was presented to it."});
+    EXPECT_TRUE(m_token.m_presented.empty());
+
+    const std::string lastTry =
+        "The token \"OTHERCARD\" allows one more PIN try: a wrong PIN locks it.\nPresent the PIN ?";
+    m_token.m_loginInfo = TokenLoginInfo{"OTHERCARD", "id-other", true, false};
+    for (const int answer : {kNo, kYes}) {
+        SCOPED_TRACE(answer);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {answer};
+        m_pin = SecretText("1234");
+        EXPECT_EQ(Ops().LoginToken(), answer == kYes ? kTokenDone : kTokenFailed);
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_EQ(m_messages.m_calls[0].text, lastTry);
+        EXPECT_TRUE(m_messages.m_calls[0].defaultNo);
+        EXPECT_EQ(m_token.m_presented.size(), answer == kYes ? 1u : 0u);
+    }
+
+    // Refused once, that PIN is kept back from that token; another PIN
+    // the user types goes, and the same PIN still goes to another token.
+    m_token.m_presented.clear();
+    m_messages.m_calls.clear();
+    m_token.m_loginInfo = TokenLoginInfo{"OTHERCARD", "id-other", false, false};
+    m_token.m_userPin = "4321";
+    m_pin = SecretText("1234");
+    EXPECT_EQ(Ops().LoginToken(), kTokenFailed);
+    m_pin = SecretText("1234");
+    EXPECT_EQ(Ops().LoginToken(), kTokenFailed);
+    m_pin = SecretText("1234");
+    m_dialogs.m_changes = {std::pair{"1234", "9999"}, std::nullopt};
+    Ops().OnChangeUserPin();
+    EXPECT_EQ(m_messages.Texts(),
+              (Texts{"Login Failed ! ACCESS Denied !\nThe token \"OTHERCARD\" refused the PIN.",
+                     "The token \"OTHERCARD\" refused this PIN before: it is not presented to it again.",
+                     "The token \"OTHERCARD\" refused this PIN before: it is not presented to it again."}));
+    EXPECT_EQ(m_token.m_presented, Texts{"1234"});
+    EXPECT_TRUE(m_pin.empty());
+    m_pin = SecretText("4321");
+    EXPECT_EQ(Ops().LoginToken(), kTokenDone);
+    m_token.m_loginInfo = TokenLoginInfo{"vlxtoken", "id-signing", false, false};
+    m_token.m_userPin = "1234";
+    m_pin = SecretText("1234");
+    EXPECT_EQ(Ops().LoginToken(), kTokenDone);
+    EXPECT_EQ(m_token.m_presented, (Texts{"1234", "4321", "1234"}));
+}
+
+// PKCS#11 text is UTF-8: a PIN typed with accented letters (Windows-1252
+// in the core) reaches the token as UTF-8, in a login and in a change.
+TEST_F(TokenPathTest, PinsReachTheTokenAsUtf8) {
+    m_token.m_userPin = "p\xC3\xADn-\xC3\xA7";
+    m_pin = SecretText("p\xEDn-\xE7");
+    EXPECT_EQ(Ops().LoginToken(), kTokenDone);
+    EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText("\xDCn\xEF-5")), kTokenDone);
+    EXPECT_EQ(m_token.m_userPin, "\xC3\x9Cn\xC3\xAF-5");
+    EXPECT_EQ(m_pin.view(), "\xDCn\xEF-5");  // kept as the core keeps text
+    EXPECT_EQ(m_messages.Texts(), Texts{"User Pin Changed !"});
 }
 
 TEST_F(TokenPathTest, CancelledDialogsEndCommandsSilently) {

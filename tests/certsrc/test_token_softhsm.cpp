@@ -31,19 +31,25 @@ constexpr const char* kMarker = "'EF03.marker' modifiable";
 // The one token present shows no marker before a certificate is installed:
 // it is used once the user confirms it (the fake answers Yes), once a run.
 constexpr const char* kUseNewToken = "Use the token \"vlxtoken\" ?";
+// A refused user PIN names the token that refused it.
+constexpr const char* kRefused = "Login Failed ! ACCESS Denied !\nThe token \"vlxtoken\" refused the PIN.";
 
 
 class SoftHsmTokenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TokenOperations::ForgetSecurityOfficerRefusal();
+        TokenOperations::ForgetUserPinRefusals();
         ASSERT_PKI();
         ASSERT_TRUE(m_token.Ready()) << m_token.Error();
         m_p12 = ReadFileBytes(Pki().File("signer.p12"));
         ASSERT_FALSE(m_p12.empty());
     }
 
-    void TearDown() override { TokenOperations::ForgetSecurityOfficerRefusal(); }
+    void TearDown() override {
+        TokenOperations::ForgetSecurityOfficerRefusal();
+        TokenOperations::ForgetUserPinRefusals();
+    }
 
     const TestPki& Pki() const { return TestPki::Get(); }
     TokenOperations Ops() { return TokenOperations(m_pin); }
@@ -121,13 +127,13 @@ TEST_F(SoftHsmTokenTest, InstallCheckChangeAndInit) {
     m_pin = SecretText("0000");
     EXPECT_EQ(Ops().ReadTokenCertificate(bytes), kTokenFailed);
     EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(Messages(), Texts{"Login Failed ! ACCESS Denied !"});
+    EXPECT_EQ(Messages(), Texts{kRefused});
 
     // Check Token with the PIN and with a wrong one.
     m_dialogs.m_pins = {std::string(kTokenUserPin), std::string("Wrong-11")};
     Ops().OnCheckToken();
     Ops().OnCheckToken();
-    EXPECT_EQ(Messages(), (Texts{"Token Key Found !", "Login Failed ! ACCESS Denied !", "Token Key Not Found !"}));
+    EXPECT_EQ(Messages(), (Texts{"Token Key Found !", kRefused, "Token Key Not Found !"}));
 
     // Change User Pin, then Check Token with the new PIN.
     m_dialogs.m_changes = {std::pair{std::string(kTokenUserPin), std::string(kNewPin)}};
@@ -138,7 +144,7 @@ TEST_F(SoftHsmTokenTest, InstallCheckChangeAndInit) {
     m_dialogs.m_pins = {std::string(kTokenUserPin), std::string(kNewPin)};
     Ops().OnCheckToken();
     Ops().OnCheckToken();
-    EXPECT_EQ(Messages(), (Texts{"Login Failed ! ACCESS Denied !", "Token Key Not Found !", "Token Key Found !"}));
+    EXPECT_EQ(Messages(), (Texts{kRefused, "Token Key Not Found !", "Token Key Found !"}));
 
     // Init Token deletes the certificate, then finds the token clean.
     Ops().OnInitToken();
@@ -333,7 +339,7 @@ TEST_F(SoftHsmTokenTest, WithTheSigningTokenPulledNoPinGoesToTheOtherCard) {
     WriteBytes(plan, "II*plan lot11");
     for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
-        m_messages.m_answers = {kAnswerNo};
+        m_messages.m_answers = {kNo};
         EXPECT_EQ(SignFile(TokenRequest(plan), m_pin), 0);
         const Texts told = Messages();
         ASSERT_GE(told.size(), 2u);
@@ -341,7 +347,7 @@ TEST_F(SoftHsmTokenTest, WithTheSigningTokenPulledNoPinGoesToTheOtherCard) {
         EXPECT_EQ(told[1], "Token Cannot Be Detected !\n" + notPresent);
         EXPECT_FALSE(fs::exists(plan.string() + ".p7s"));
     }
-    m_messages.m_answers = {kAnswerNo};
+    m_messages.m_answers = {kNo};
     m_dialogs.m_pins = {std::string(kTokenUserPin)};
     Ops().OnCheckToken();
     EXPECT_EQ(Messages(), (Texts{"Use the token \"OTHERCARD\" ?", "Token Cannot Be Detected !\n" + notPresent,
@@ -349,6 +355,96 @@ TEST_F(SoftHsmTokenTest, WithTheSigningTokenPulledNoPinGoesToTheOtherCard) {
     // None of the other card's tries was spent.
     EXPECT_EQ(m_token.TokenFlags("OTHERCARD").find("count low"), std::string::npos)
         << m_token.TokenFlags("OTHERCARD");
+}
+
+// Enter answers a question with its default button: Yes where Yes is the
+// default, No where the question was asked with No as its default.
+class EnterKeyMessages : public FakeMessageService {
+public:
+    int AskYesNoDefaultNo(const std::string& text, const std::string& caption) override {
+        FakeMessageService::AskYesNoDefaultNo(text, caption);
+        return kNo;
+    }
+};
+
+// The signing token pulled, OTHERCARD left in another reader: Enter at the
+// question sends nothing, however often; a Yes the card answers with a
+// refusal is not kept, and the PIN it refused is not presented to it
+// again; the card's own PIN, typed for it, still goes.
+TEST_F(SoftHsmTokenTest, ACardThatRefusedThePinIsNotGivenItAgain) {
+    PrivateP11KitHome home(m_paths.path() / "home");
+    ASSERT_TRUE(m_token.AddToken("OTHERCARD", "Other-SO-9", "Other-Pin", false)) << m_token.Error();
+    m_token.WriteConfig("token_label = vlxtoken\n", false);
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Install();
+    ASSERT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    m_token.WriteConfig("", false);
+    m_pin.Clear();
+    ASSERT_EQ(RunExternalTool("softhsm2-util --delete-token --token vlxtoken").status, 0);
+
+    const std::string question = "Use the token \"OTHERCARD\" ?";
+    const std::string notPresent =
+        "Token Cannot Be Detected !\nThe signing token is not present (\"OTHERCARD\" is another card) !";
+    const fs::path plan = m_paths.path() / "lot12.tif";
+    WriteBytes(plan, "II*plan lot12");
+    {
+        EnterKeyMessages enter;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            SCOPED_TRACE(attempt);
+            EXPECT_EQ(SignFile(TokenRequest(plan), m_pin), 0);
+            ASSERT_GE(enter.m_calls.size(), 2u);
+            EXPECT_EQ(enter.m_calls[0].text, question);
+            EXPECT_TRUE(enter.m_calls[0].defaultNo);
+            EXPECT_EQ(enter.Texts(), (Texts{question, notPresent}));
+            enter.m_calls.clear();
+        }
+    }
+    SetMessageService(&m_messages);
+    EXPECT_EQ(m_token.TokenFlags("OTHERCARD").find("count low"), std::string::npos)
+        << m_token.TokenFlags("OTHERCARD");
+
+    // Yes, deliberately: the card refuses the signing PIN and is named.
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(SignFile(TokenRequest(plan), m_pin), 0);
+    EXPECT_EQ(Messages(), (Texts{question, "Login Failed ! ACCESS Denied !\nThe token \"OTHERCARD\" refused the PIN."}));
+    // Asked again each time; Yes sends no PIN it refused.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        m_messages.m_answers = {kYes};
+        EXPECT_EQ(SignFile(TokenRequest(plan), m_pin), 0);
+        EXPECT_EQ(Messages(), (Texts{question, "The token \"OTHERCARD\" refused this PIN before: it is not "
+                                               "presented to it again."}));
+    }
+    // A PIN typed for it, its own, is presented (once more on a Yes).
+    m_messages.m_answers = {kYes};
+    m_dialogs.m_pins = {std::string("Other-Pin")};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{question, "Token Key Found !"}));
+    EXPECT_FALSE(fs::exists(plan.string() + ".p7s"));
+}
+
+// A PIN with accented letters, set by pkcs11-tool (UTF-8, as PKCS#11 text
+// is): the program's PIN (Windows-1252 in the core) logs in with it, and
+// Change User Pin stores a PIN other tools log in with.
+TEST_F(SoftHsmTokenTest, ANonAsciiPinSetByAnotherToolLogsInAndChangesBack) {
+    const std::string accented = "p\xC3\xADn-\xC3\xA7";  // "pín-ç"
+    const ExternalToolRun set =
+        m_token.Tool("--change-pin --new-pin '" + accented + "'", kTokenUserPin);
+    ASSERT_EQ(set.status, 0) << set.output;
+    m_dialogs.m_pins = {std::string("p\xEDn-\xE7")};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{kUseNewToken, "Token Key Found !"}));
+
+    const std::string other = "\xC3\x9Cn\xC3\xAF-5";  // "Ünï-5"
+    m_dialogs.m_changes = {std::pair{std::string("p\xEDn-\xE7"), std::string("\xDCn\xEF-5")},
+                           std::pair{std::string("\xDCn\xEF-5"), std::string(kTokenUserPin)}};
+    Ops().OnChangeUserPin();
+    EXPECT_EQ(Messages(), Texts{"User Pin Changed !"});
+    EXPECT_EQ(m_token.Tool("--list-objects", other).status, 0);
+    // And back.
+    Ops().OnChangeUserPin();
+    EXPECT_EQ(Messages(), Texts{"User Pin Changed !"});
+    EXPECT_EQ(m_token.Tool("--list-objects", kTokenUserPin).status, 0);
+    EXPECT_EQ(m_token.TokenFlags("vlxtoken").find("count low"), std::string::npos) << m_token.TokenFlags("vlxtoken");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "certsrc/src/VerifyForms.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialog.h"
+#include "platform/Format.h"
 #include "platform/Paths.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +64,23 @@ TEST(ArchiveEntryNames, OnlyRelativeSlashSeparatedNamesAreSafe) {
     for (const char* name : {"", "../x", "/x", "vlxdata/sign/../../x", "vlxdata\\sign\\x", "C:/x", "c:x",
                              "a/./b", "a//b", "..", "a/..", "/"})
         EXPECT_FALSE(signpack::IsSafeEntryName(name)) << name;
+}
+
+// The date a CRL gives for a certificate's revocation, as the program
+// shows dates (local time), read by openssl and turned by date(1).
+std::string RevokedOnText(const fs::path& crl, const fs::path& cert) {
+    std::string serial = RunExternalTool("openssl x509 -serial -noout -in " + ShellQuoted(cert)).output;
+    serial = serial.substr(serial.find('=') + 1);
+    serial.erase(serial.find_last_not_of("\r\n") + 1);
+    const std::string listed = RunExternalTool("openssl crl -text -noout -in " + ShellQuoted(crl)).output;
+    const size_t entry = listed.find("Serial Number: " + serial);
+    if (entry == std::string::npos) return "(not listed)";
+    const std::string key = "Revocation Date: ";
+    const size_t at = listed.find(key, entry) + key.size();
+    const std::string gmt = listed.substr(at, listed.find('\n', at) - at);
+    std::string local = RunExternalTool("date -d '" + gmt + "' '+%d/%m/%Y %H:%M:%S'").output;
+    local.erase(local.find_last_not_of("\r\n") + 1);
+    return local;
 }
 
 class VerifyFilesTest : public SigningTest {
@@ -142,17 +160,24 @@ TEST_F(VerifyFilesTest, EachCaseGivesItsResultStatusAndBoxes) {
         std::string revocation;
         const char* crl = "ca.crl";  // the store's one revocation list
     };
+    // A revoked signer is told with the date and the reason its list gives.
+    const std::string revoked = Format(kStatusSignerRevokedOn,
+                                       RevokedOnText(Pki().File("ca.crl"), Pki().File("revoked.pem")).c_str(),
+                                       " (keyCompromise)");
+    const std::string revokedOutdated =
+        Format(kStatusSignerRevokedOn, RevokedOnText(Pki().File("ca-outdated.crl"), Pki().File("revoked.pem")).c_str(),
+               " (keyCompromise)");
     const Case cases[] = {
         {"trusted .p7s", "signer.p12", false, false, 1, kFileVerifiedText, "Trusted", kStatusSuccess},
         {"trusted .p7m", "signer.p12", true, false, 1, kFileVerifiedText, "Trusted", kStatusSuccess},
         {"untrusted CA", "stranger.p12", false, false, 0, kStatusNotTrusted, kStatusNotTrusted,
          kStatusRevocationUnknown},
         {"expired", "expired.p12", false, false, 0, kStatusExpired, kStatusExpired, kStatusSuccess},
-        {"revoked", "revoked.p12", false, false, 0, kStatusRevoked, "Trusted", kStatusRevoked},
+        {"revoked", "revoked.p12", false, false, 0, revoked, "Trusted", revoked},
         // A revocation is never undone: a list past its next update that
         // names the certificate still tells it; one that does not name it
         // vouches for nothing.
-        {"revoked, the list outdated", "revoked.p12", false, false, 0, kStatusRevoked, "Trusted", kStatusRevoked,
+        {"revoked, the list outdated", "revoked.p12", false, false, 0, revokedOutdated, "Trusted", revokedOutdated,
          "ca-outdated.crl"},
         {"trusted, the list outdated", "signer.p12", false, false, 1, kFileVerifiedText, "Trusted",
          kStatusRevocationUnknown, "ca-outdated.crl"},
@@ -227,6 +252,107 @@ TEST_F(VerifyFilesTest, UnknownRevocationPassesAndSaysSo) {
     EXPECT_EQ(record.result, 1);
     EXPECT_EQ(record.status, kFileVerifiedText);
     EXPECT_EQ(record.revocation, kStatusRevocationUnknown);
+}
+
+// ---- revocation's finer cases: holds, delta lists, revoked issuers
+
+class RevocationCasesTest : public VerifyFilesTest {
+protected:
+    void SetUp() override {
+        VerifyFilesTest::SetUp();
+        ASSERT_REVOCATION_PKI();
+        fs::copy_file(Rev().File("root.pem"), certstore::TrustedFolder() / "revocation-root.pem");
+    }
+    static const RevocationPki& Rev() { return RevocationPki::Get(); }
+
+    // A file signed by `name` of the revocation PKI (with `chain` beside it)
+    // and verified with only `crls` in the store's list folder.
+    VerifyRecord SignAndVerify(const std::string& name, const std::vector<std::string>& crls,
+                               const std::string& chain = "root.pem") {
+        fs::remove_all(certstore::CrlFolder());
+        fs::create_directories(certstore::CrlFolder());
+        for (const std::string& crl : crls) fs::copy_file(Rev().File(crl), certstore::CrlFolder() / crl);
+        const fs::path file = WriteContent(name + std::to_string(++m_filesMade) + ".tif", "II*" + BinaryBytes(800));
+        const fs::path signature = file.string() + ".p7s";
+        const std::string command = "openssl cms -sign -binary -md sha256 -outform DER -signer " +
+                                    ShellQuoted(Rev().File(name + ".pem")) + " -inkey " +
+                                    ShellQuoted(Rev().File(name + ".key")) + " -certfile " +
+                                    ShellQuoted(Rev().File(chain)) + " -in " + ShellQuoted(file) + " -out " +
+                                    ShellQuoted(signature);
+        EXPECT_EQ(RunExternalTool(command).status, 0);
+        return Verify(signature);
+    }
+    std::string SignerRevoked(const std::string& crl, const std::string& name, const char* reason) const {
+        return Format(kStatusSignerRevokedOn, RevokedOnText(Rev().File(crl), Rev().File(name + ".pem")).c_str(),
+                      reason);
+    }
+
+    int m_filesMade = 0;
+};
+
+// A hold ends: listed only in lists older than the issuer's current one,
+// which names it no more (or names it removeFromCRL), it is released, as
+// openssl judges; every other reason stays, whatever the lists' dates.
+TEST_F(RevocationCasesTest, AReleasedHoldNoLongerRevokesAndOtherReasonsStay) {
+    const ExternalToolRun judged =
+        RunExternalTool("cd " + ShellQuoted(Rev().Dir()) +
+                        " && openssl verify -crl_check -CAfile root.pem -CRLfile old.crl -CRLfile released.crl held.pem");
+    EXPECT_NE(judged.output.find("held.pem: OK"), std::string::npos) << judged.output;
+    const std::string hold = " (certificateHold)";
+    const struct {
+        const char* name;
+        std::vector<std::string> crls;
+        int result;
+        std::string revocation;
+    } cases[] = {
+        {"held", {"old.crl", "released.crl"}, 1, kStatusSuccess},
+        {"held", {"old.crl", "removed.crl"}, 1, kStatusSuccess},
+        {"held", {"holdbase.crl", "holddelta.crl"}, 1, kStatusSuccess},
+        {"held", {"old.crl"}, 0, SignerRevoked("old.crl", "held", hold.c_str())},
+        {"held", {"old.crl", "stillheld.crl"}, 0, SignerRevoked("stillheld.crl", "held", hold.c_str())},
+        {"held", {"holdbase.crl"}, 0, SignerRevoked("holdbase.crl", "held", hold.c_str())},
+        {"gone", {"old.crl", "released.crl"}, 0, SignerRevoked("old.crl", "gone", " (keyCompromise)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " with " + c.crls.front() + (c.crls.size() > 1 ? ", " + c.crls.back() : ""));
+        const VerifyRecord record = SignAndVerify(c.name, c.crls);
+        EXPECT_EQ(record.result, c.result);
+        EXPECT_EQ(record.revocation, c.revocation);
+        EXPECT_EQ(record.status, c.result == 1 ? std::string(kFileVerifiedText) : c.revocation);
+        EXPECT_EQ(TakeMessages(), c.result == 1 ? Texts{} : Texts{c.revocation});
+    }
+}
+
+// A delta list tells only what changed since its base: alone it vouches
+// for nothing, read with its base it tells what the base lists.
+TEST_F(RevocationCasesTest, ADeltaListAloneVouchesForNothing) {
+    VerifyRecord record = SignAndVerify("dsigner", {"delta.crl"});
+    EXPECT_EQ(record.revocation, kStatusRevocationUnknown);
+    EXPECT_EQ(record.status, kFileVerifiedText);  // an unknown state passes, and says so
+    record = SignAndVerify("dsigner", {"base.crl", "delta.crl"});
+    EXPECT_EQ(record.result, 0);
+    EXPECT_EQ(record.revocation, SignerRevoked("base.crl", "dsigner", " (keyCompromise)"));
+    record = SignAndVerify("held", {"holddelta.crl"});
+    EXPECT_EQ(record.revocation, kStatusRevocationUnknown);
+    record = SignAndVerify("held", {"released.crl", "delta.crl"});
+    EXPECT_EQ(record.revocation, kStatusSuccess);
+}
+
+// The certificate revoked is named: the signer's issuer, not the signer.
+TEST_F(RevocationCasesTest, ARevokedIssuerIsNamedWithTheDateAndReason) {
+    const VerifyRecord record = SignAndVerify("subsigner", {"sub.crl", "root-subrevoked.crl"}, "subca.pem");
+    EXPECT_EQ(record.result, 0);
+    EXPECT_EQ(record.trust, "Trusted");
+    const std::string said =
+        Format(kStatusIssuerRevokedOn, "Test Sub CA",
+               RevokedOnText(Rev().File("root-subrevoked.crl"), Rev().File("subca.pem")).c_str(), " (cACompromise)");
+    EXPECT_EQ(record.revocation, said);
+    EXPECT_EQ(record.status, said);
+    EXPECT_EQ(TakeMessages(), Texts{said});
+    // Its issuer's lists naming nothing, it verifies.
+    const VerifyRecord good = SignAndVerify("subsigner", {"sub.crl", "released.crl"}, "subca.pem");
+    EXPECT_EQ(good.result, 1) << good.status;
+    EXPECT_EQ(good.revocation, kStatusSuccess);
 }
 
 TEST_F(VerifyFilesTest, PdfsAreVerifiedWhereTheyAreAndAnUnsignedOneIsRefused) {
