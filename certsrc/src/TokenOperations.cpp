@@ -272,6 +272,15 @@ public:
             RefusedUserPins().emplace_back(m_info->identity, pin.Clone());
     }
 
+    // The token's PIN is now `pin`: it is presented again.
+    void PinChangedTo(const SecretText& pin) {
+        if (!m_info) return;
+        auto& refused = RefusedUserPins();
+        std::erase_if(refused, [&](const auto& entry) {
+            return entry.first == m_info->identity && entry.second.view() == pin.view();
+        });
+    }
+
     // An ordinary login: the user's PIN alone.
     bool Login() { return LoginUser(); }
     // The login of a command that changes the token.
@@ -473,6 +482,7 @@ int16_t TokenOperations::ChangeTokenUserPin(const SecretText& newPin) {
         connection.NoteUserRefusal(m_userPin, code);
         return connection.Refused(kChangeRefused, code);
     }
+    connection.PinChangedTo(newPin);
     m_userPin = newPin.Clone();
     connection.Report("User Pin Changed !", kCaptionInfo);
     return kTokenDone;

@@ -102,8 +102,14 @@ bool VerifyForm::BrowseViewer() {
     return true;
 }
 
-void VerifyForm::Verify() {
+void VerifyForm::ClearResult() {
     m_record = VerifyRecord{};
+    m_boxes = VerifyBoxes{};
+    m_valid = 0;
+}
+
+void VerifyForm::Verify() {
+    ClearResult();
     m_record.file = m_file;
     m_valid = VerifyFile(m_record);
     m_boxes = BoxesOf(m_record);

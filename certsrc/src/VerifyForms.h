@@ -51,6 +51,10 @@ public:
     bool Browse();
     // Browse beside Viewer Path.
     bool BrowseViewer();
+    // Empties the earlier result: every box, the record and the validity.
+    void ClearResult();
+    // Verify: the earlier result is emptied first, so that a failure told
+    // in a message is never shown beside an earlier file's signer.
     void Verify();
     // View File: nothing while no file is chosen.
     void ViewFile() const;

@@ -72,8 +72,9 @@ const SigningCase kCases[] = {
      "The signer's certificate has expired."},
     // Revocation.
     {"GoodWithCrl", "signer.p12", kP12Password, kCertificateP12File, Ask::kRevocation, "Success"},
+    // "*" stands for the revocation's date and time, as the list gives it.
     {"Revoked", "revoked.p12", kP12Password, kCertificateP12File, Ask::kRevocation,
-     "The signer's certificate is revoked."},
+     "The signer's certificate was revoked on * (keyCompromise)."},
     {"UnknownWithoutCrl", "signer.p12", kP12Password, kCertificateP12File, Ask::kRevocation,
      "The revocation status of the signer's certificate is unknown.", "", true, false},
     {"UnknownForStrangersCa", "stranger.p12", kP12Password, kCertificateP12File, Ask::kRevocation,
@@ -151,7 +152,18 @@ TEST_P(SigningCases, GivesTheResultCallersRelyOn) {
         default:
             break;
     }
-    EXPECT_EQ(m_verifier->GetStatus(), row.status);
+    const std::string expected = row.status;
+    const size_t star = expected.find('*');
+    if (star == std::string::npos) {
+        EXPECT_EQ(m_verifier->GetStatus(), expected);
+    } else {
+        // "dd/mm/yyyy hh:mm:ss" where the star stands.
+        const std::string status = m_verifier->GetStatus();
+        const std::string before = expected.substr(0, star);
+        const std::string after = expected.substr(star + 1);
+        EXPECT_EQ(status.size(), before.size() + 19 + after.size()) << status;
+        EXPECT_TRUE(status.starts_with(before) && status.ends_with(after)) << status;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, SigningCases, ::testing::ValuesIn(kCases),

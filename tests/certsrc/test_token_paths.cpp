@@ -408,6 +408,12 @@ TEST_F(TokenPathTest, NoPinToALockedTokenOrOnItsLastTryWithoutAskingNorARefusedO
     m_pin = SecretText("1234");
     EXPECT_EQ(Ops().LoginToken(), kTokenDone);
     EXPECT_EQ(m_token.m_presented, (Texts{"1234", "4321", "1234"}));
+    // Changed to the PIN it refused, it takes that PIN from then on.
+    m_token.m_loginInfo = TokenLoginInfo{"OTHERCARD", "id-other", false, false};
+    m_token.m_userPin = "4321";
+    m_pin = SecretText("4321");
+    EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText("1234")), kTokenDone);
+    EXPECT_EQ(Ops().LoginToken(), kTokenDone);
 }
 
 // PKCS#11 text is UTF-8: a PIN typed with accented letters (Windows-1252

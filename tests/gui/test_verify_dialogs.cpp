@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,44 @@ TEST_F(VerifyDialogsTest, TheVerifyDialogShowsTheSignerAndItsCertificate) {
     // Nothing was written beside the signed file.
     EXPECT_FALSE(fs::exists(m_work / "c.vlx.p12"));
     EXPECT_FALSE(fs::exists(m_work / "c.p12"));
+}
+
+// A failure is told over empty boxes: the earlier file's signer and
+// "File Verified Successfully !!" are gone before its message shows.
+TEST_F(VerifyDialogsTest, VerifyFileEmptiesTheEarlierResultBeforeAFailureIsTold) {
+    const fs::path signature = Signed("lot.tif", "II*plan");
+    CVerifyDlg dialog;
+    Show(dialog);
+    m_files.m_answers = {signature.string()};
+    QTest::mouseClick(Button(dialog, 3116), Qt::LeftButton);
+    QTest::mouseClick(dialog.VerifyButton(), Qt::LeftButton);
+    ASSERT_EQ(BoxText(dialog, 3273), QStringLiteral("File Verified Successfully !!"));
+    ASSERT_EQ(BoxText(dialog, 3269), QStringLiteral("Ahmad Surveyor"));
+
+    // The file changed after signing: verified again in the same dialog.
+    WriteBytes(m_work / "lot.tif", "II*plan, changed");
+    struct BoxesWhenTold : FakeMessageService {
+        std::function<void()> seen;
+        int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                       MsgIcon icon) override {
+            seen();
+            return FakeMessageService::MessageBox(text, caption, buttons, icon);
+        }
+    } told;
+    std::vector<QStringList> shown;
+    told.seen = [&] {
+        QStringList boxes;
+        for (const int id : {3273, 3270, 3272, 3271, 3276, 3275, 3269, 3274}) boxes << BoxText(dialog, id);
+        shown.push_back(boxes);
+    };
+    QTest::mouseClick(dialog.VerifyButton(), Qt::LeftButton);
+    SetMessageService(&m_messages);
+    EXPECT_EQ(told.Texts(), Texts{"The signature does not match the file."});
+    ASSERT_EQ(shown.size(), 1u);
+    for (const QString& box : shown[0]) EXPECT_TRUE(box.isEmpty()) << box.toStdString();
+    EXPECT_EQ(dialog.Form().m_valid, 0);
+    EXPECT_EQ(BoxText(dialog, 3273), QStringLiteral("The signature does not match the file."));
+    EXPECT_TRUE(BoxText(dialog, 3269).isEmpty());
 }
 
 TEST_F(VerifyDialogsTest, VerifyMultipleFilesListsEachOutcome) {

@@ -125,6 +125,9 @@ void CVerifyDlg::OnBrowseViewer() {
 }
 
 void CVerifyDlg::OnVerify() {
+    // The earlier result goes before any message of this one is shown.
+    m_form.ClearResult();
+    Refresh();
     m_form.Verify();
     Refresh();
 }
