@@ -36,7 +36,10 @@ inline constexpr const char* kP12Password = "Pw-4711-kerangka";
 inline constexpr const char* kSignerName =
     "C=MY|O=Juru Ukur Bersekutu|CN=Ahmad Surveyor|E=ahmad@example.my|";
 
-class TestPki {
+// An openssl working folder for a test PKI: the first failed command is
+// kept, certificates are issued by the folder's CA (pki.cnf), and pki.cnf
+// is put together from the parts below.
+class PkiFolder {
 public:
     const std::filesystem::path& Dir() const { return m_folder.path(); }
     std::filesystem::path File(const std::string& name) const { return Dir() / name; }
@@ -47,13 +50,8 @@ public:
         return RunExternalTool("cd " + ShellQuoted(Dir()) + " && openssl " + arguments);
     }
 
-    static const TestPki& Get() {
-        static TestPki pki;
-        return pki;
-    }
-
-private:
-    TestPki() : m_folder("vlx-pki") { Make(); }
+protected:
+    explicit PkiFolder(const char* name) : m_folder(name) {}
 
     bool Run(const std::string& arguments) {
         const ExternalToolRun run = OpenSsl(arguments);
@@ -62,20 +60,16 @@ private:
         return run.status == 0;
     }
 
-    void Issue(const std::string& name, const std::string& subject, const std::string& dates = "") {
+    // A key and certificate `name` issued by the default CA; `how` adds to
+    // the ca command (dates, extensions).
+    void Issue(const std::string& name, const std::string& subject, const std::string& how = "") {
         Run("req -config pki.cnf -new -newkey rsa:2048 -nodes -keyout " + name + ".key -out " + name +
             ".csr -subj '" + subject + "'");
-        Run("ca -config pki.cnf -batch -notext " + dates + " -in " + name + ".csr -out " + name + ".pem");
+        Run("ca -config pki.cnf -batch -notext " + how + " -in " + name + ".csr -out " + name + ".pem");
     }
 
-    void Export(const std::string& name, const std::string& chain, const std::string& p12,
-                const std::string& extra = "") {
-        Run("pkcs12 -export " + extra + " -inkey " + name + ".key -in " + name + ".pem -certfile " +
-            chain + " -passout pass:" + kP12Password + " -out " + p12);
-    }
-
-    void Make() {
-        WriteBytes(File("pki.cnf"), R"([req]
+    // pki.cnf's request, CA and signer sections.
+    static constexpr const char* kConfigHead = R"([req]
 distinguished_name = req_dn
 prompt = no
 [req_dn]
@@ -89,7 +83,45 @@ basicConstraints = CA:false
 keyUsage = critical, digitalSignature, nonRepudiation
 subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid
-[server]
+)";
+    static constexpr const char* kAnyPolicy = R"([any_policy]
+countryName = optional
+organizationName = optional
+commonName = supplied
+emailAddress = optional
+)";
+    // A CA section: its files start with `prefix`.
+    static std::string CaSection(const std::string& section, const std::string& prefix, const std::string& cert,
+                                 int days) {
+        return "[" + section + "]\ndatabase = " + prefix + "index.txt\nnew_certs_dir = newcerts\nserial = " + prefix +
+               "serial\ncrlnumber = " + prefix + "crlnumber\ncertificate = " + cert + ".pem\nprivate_key = " + cert +
+               ".key\ndefault_md = sha256\ndefault_days = " + std::to_string(days) +
+               "\ndefault_crl_days = 30\npolicy = any_policy\nunique_subject = no\npreserve = yes\n"
+               "x509_extensions = signer\n";
+    }
+
+    TempFolder m_folder;
+    std::string m_error;
+};
+
+class TestPki : public PkiFolder {
+public:
+    static const TestPki& Get() {
+        static TestPki pki;
+        return pki;
+    }
+
+private:
+    TestPki() : PkiFolder("vlx-pki") { Make(); }
+
+    void Export(const std::string& name, const std::string& chain, const std::string& p12,
+                const std::string& extra = "") {
+        Run("pkcs12 -export " + extra + " -inkey " + name + ".key -in " + name + ".pem -certfile " +
+            chain + " -passout pass:" + kP12Password + " -out " + p12);
+    }
+
+    void Make() {
+        WriteBytes(File("pki.cnf"), std::string(kConfigHead) + R"([server]
 basicConstraints = CA:false
 keyUsage = critical, keyEncipherment
 extendedKeyUsage = serverAuth
@@ -103,26 +135,7 @@ subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid
 [ca]
 default_ca = test_ca
-[test_ca]
-database = index.txt
-new_certs_dir = newcerts
-serial = serial
-crlnumber = crlnumber
-certificate = ca.pem
-private_key = ca.key
-default_md = sha256
-default_days = 365
-default_crl_days = 30
-policy = any_policy
-unique_subject = no
-preserve = yes
-x509_extensions = signer
-[any_policy]
-countryName = optional
-organizationName = optional
-commonName = supplied
-emailAddress = optional
-)");
+)" + CaSection("test_ca", "", "ca", 365) + kAnyPolicy);
         WriteBytes(File("index.txt"), "");
         WriteBytes(File("serial"), "1000\n");
         WriteBytes(File("crlnumber"), "1000\n");
@@ -160,8 +173,6 @@ emailAddress = optional
         Run("x509 -in signer.pem -outform DER -out signer.der");
     }
 
-    TempFolder m_folder;
-    std::string m_error;
 };
 
 // The PKI, failing the test when it could not be made (openssl missing).
@@ -185,26 +196,15 @@ emailAddress = optional
 //   base.crl         dsigner revoked; delta.crl its delta, listing nothing
 //   holdbase.crl     held on hold; holddelta.crl its delta, held removeFromCRL
 //   root-subrevoked.crl  subca revoked
-class RevocationPki {
+class RevocationPki : public PkiFolder {
 public:
-    const std::filesystem::path& Dir() const { return m_folder.path(); }
-    std::filesystem::path File(const std::string& name) const { return Dir() / name; }
-    const std::string& Error() const { return m_error; }
-
     static const RevocationPki& Get() {
         static RevocationPki pki;
         return pki;
     }
 
 private:
-    RevocationPki() : m_folder("vlx-pki-rev") { Make(); }
-
-    bool Run(const std::string& arguments) {
-        const ExternalToolRun run = RunExternalTool("cd " + ShellQuoted(Dir()) + " && openssl " + arguments);
-        if (run.status != 0 && m_error.empty())
-            m_error = "openssl " + arguments + " -> " + std::to_string(run.status) + "\n" + run.output;
-        return run.status == 0;
-    }
+    RevocationPki() : PkiFolder("vlx-pki-rev") { Make(); }
 
     // Yesterday as UTCTime ("YYMMDDHHMMSSZ").
     static std::string Yesterday() {
@@ -258,65 +258,11 @@ private:
         GenCrl(out, "-crlexts " + section);
     }
 
-    void Issue(const std::string& name, const std::string& subject, const std::string& how = "") {
-        Run("req -config pki.cnf -new -newkey rsa:2048 -nodes -keyout " + name + ".key -out " + name +
-            ".csr -subj '" + subject + "'");
-        Run("ca -config pki.cnf -batch -notext " + how + " -in " + name + ".csr -out " + name + ".pem");
-    }
-
     void Make() {
         m_revokedOn = Yesterday();
-        WriteBytes(File("pki.cnf"), R"([req]
-distinguished_name = req_dn
-prompt = no
-[req_dn]
-CN = unused
-[v3_ca]
-basicConstraints = critical, CA:true
-keyUsage = critical, keyCertSign, cRLSign
-subjectKeyIdentifier = hash
-authorityKeyIdentifier = keyid
-[signer]
-basicConstraints = CA:false
-keyUsage = critical, digitalSignature, nonRepudiation
-subjectKeyIdentifier = hash
-authorityKeyIdentifier = keyid
-[ca]
-default_ca = root_ca
-[root_ca]
-database = index.txt
-new_certs_dir = newcerts
-serial = serial
-crlnumber = crlnumber
-certificate = root.pem
-private_key = root.key
-default_md = sha256
-default_days = 365
-default_crl_days = 30
-policy = any_policy
-unique_subject = no
-preserve = yes
-x509_extensions = signer
-[sub_ca]
-database = sub-index.txt
-new_certs_dir = newcerts
-serial = sub-serial
-crlnumber = sub-crlnumber
-certificate = subca.pem
-private_key = subca.key
-default_md = sha256
-default_days = 300
-default_crl_days = 30
-policy = any_policy
-unique_subject = no
-preserve = yes
-x509_extensions = signer
-[any_policy]
-countryName = optional
-organizationName = optional
-commonName = supplied
-emailAddress = optional
-)");
+        WriteBytes(File("pki.cnf"), std::string(kConfigHead) + "[ca]\ndefault_ca = root_ca\n" +
+                                        CaSection("root_ca", "", "root", 365) + CaSection("sub_ca", "sub-", "subca", 300) +
+                                        kAnyPolicy);
         for (const char* name : {"index.txt", "sub-index.txt"}) WriteBytes(File(name), "");
         WriteBytes(File("serial"), "1000\n");
         WriteBytes(File("sub-serial"), "2000\n");
@@ -335,32 +281,33 @@ emailAddress = optional
         Run("ca -config pki.cnf -name sub_ca -batch -notext -in subsigner.csr -out subsigner.pem");
         Run("ca -config pki.cnf -name sub_ca -gencrl -out sub.crl");
 
-        SetState("index.txt", "1000", "certificateHold");
-        SetState("index.txt", "1001", "keyCompromise");
-        GenCrl("old.crl", "-crl_lastupdate " + m_revokedOn);
-        SetState("index.txt", "1000", "");
-        SetState("index.txt", "1001", "");
-        GenCrl("released.crl");
-        SetState("index.txt", "1000", "removeFromCRL");
-        GenCrl("removed.crl");
-        SetState("index.txt", "1000", "certificateHold");
-        GenCrl("stillheld.crl");
-        SetState("index.txt", "1000", "");
-        SetState("index.txt", "1002", "keyCompromise");
-        GenCrl("base.crl");
-        SetState("index.txt", "1002", "");
-        GenDelta("delta.crl");
-        SetState("index.txt", "1000", "certificateHold");
-        GenCrl("holdbase.crl");
-        SetState("index.txt", "1000", "removeFromCRL");
-        GenDelta("holddelta.crl");
-        SetState("index.txt", "1000", "");
-        SetState("index.txt", "1003", "cACompromise");
-        GenCrl("root-subrevoked.crl");
+        // Each list as the root's database stands after the changes before it
+        // (serials: 1000 held, 1001 gone, 1002 dsigner, 1003 subca; "" valid).
+        const struct {
+            std::vector<std::pair<std::string, std::string>> changes;
+            std::string crl;
+            const char* kind = "";  // "delta": of the list before; "old": issued yesterday
+        } lists[] = {
+            {{{"1000", "certificateHold"}, {"1001", "keyCompromise"}}, "old.crl", "old"},
+            {{{"1000", ""}, {"1001", ""}}, "released.crl"},
+            {{{"1000", "removeFromCRL"}}, "removed.crl"},
+            {{{"1000", "certificateHold"}}, "stillheld.crl"},
+            {{{"1000", ""}, {"1002", "keyCompromise"}}, "base.crl"},
+            {{{"1002", ""}}, "delta.crl", "delta"},
+            {{{"1000", "certificateHold"}}, "holdbase.crl"},
+            {{{"1000", "removeFromCRL"}}, "holddelta.crl", "delta"},
+            {{{"1000", ""}, {"1003", "cACompromise"}}, "root-subrevoked.crl"},
+        };
+        for (const auto& list : lists) {
+            for (const auto& [serial, reason] : list.changes) SetState("index.txt", serial, reason);
+            const std::string kind = list.kind;
+            if (kind == "delta")
+                GenDelta(list.crl);
+            else
+                GenCrl(list.crl, kind == "old" ? "-crl_lastupdate " + m_revokedOn : "");
+        }
     }
 
-    TempFolder m_folder;
-    std::string m_error;
     std::string m_revokedOn;
 };
 

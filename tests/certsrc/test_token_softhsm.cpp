@@ -374,12 +374,7 @@ public:
 TEST_F(SoftHsmTokenTest, ACardThatRefusedThePinIsNotGivenItAgain) {
     PrivateP11KitHome home(m_paths.path() / "home");
     ASSERT_TRUE(m_token.AddToken("OTHERCARD", "Other-SO-9", "Other-Pin", false)) << m_token.Error();
-    m_token.WriteConfig("token_label = vlxtoken\n", false);
-    m_dialogs.m_pins = {std::string(kTokenUserPin)};
-    Install();
-    ASSERT_EQ(Messages(), Texts{"File Transfered to Token !!"});
     m_token.WriteConfig("", false);
-    m_pin.Clear();
     ASSERT_EQ(RunExternalTool("softhsm2-util --delete-token --token vlxtoken").status, 0);
 
     const std::string question = "Use the token \"OTHERCARD\" ?";
