@@ -1,7 +1,13 @@
 // The parallel search of a subdivision over a boundary of 99 corners in a
 // drawing view on the recording canvas: the full 10000 trial lines of one
 // direction, each drawn and taken away on the window and measured against
-// every edge, Esc polled before each (target under 200 ms).
+// every edge, Esc polled before each (target under 200 ms). The view is the
+// workspace's active drawing view, as a drawing window's is once created
+// and activated: the search reaches its trial lines across that view's
+// window. The steps pass the required area once, so the search also looks
+// between the two trials around it before it goes on (counter `trials`);
+// with a tolerance below zero it finds no line and asks for the direction
+// again.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +40,7 @@ public:
         m_view->OnCreate();
         m_view->SetGraphicContainer(&m_drawing);
         m_view->SetWorldWindow(-10, -10, 210, 210);
+        m_view->OnActivateView();
         for (int i = 0; i <= kCorners; ++i) {
             const double a = 2.0 * 3.14159265358979323846 * (i % kCorners) / kCorners;
             m_boundary.push_back({100.0 + 90.0 * std::cos(a), 100.0 + 90.0 * std::sin(a), 0.0});
@@ -46,6 +53,7 @@ public:
         SetWorkspace(nullptr);
     }
     const SetOutBoundary& Boundary() const { return m_boundary; }
+    bool ViewIsActive() const { return &TheDrawingView() == m_view.get(); }
     RecordingCanvas& Canvas() { return *m_canvas; }
 
 private:
@@ -60,6 +68,10 @@ private:
 
 void BM_ParallelSearchTenThousandSteps(benchmark::State& state) {
     SubdivisionScene scene;
+    if (!scene.ViewIsActive()) {
+        state.SkipWithError("the scene's view is not the active drawing view");
+        return;
+    }
     for (auto _ : state) {
         // Steps of 0.015 m from the west edge: every trial line crosses the
         // lot; a tolerance below zero never proposes one, so every step is
@@ -68,7 +80,17 @@ void BM_ParallelSearchTenThousandSteps(benchmark::State& state) {
         search.Start();
         const CadStep again = search.OnInput({1, 100.0, 100.0});
         benchmark::DoNotOptimize(again.IsDone());
-        if (search.GetTrials() != kParallelSearchSteps) state.SkipWithError("not every step was measured");
+        // An error ends the loop: the timer may not be paused after it.
+        if (search.GetTrials() < kParallelSearchSteps) {
+            state.SkipWithError("not every step was measured");
+            break;
+        }
+        if (again.IsDone()) {
+            state.SkipWithError("the search ended before its last step");
+            break;
+        }
+        // The steps and the trials between the pair around the area.
+        state.counters["trials"] = search.GetTrials();
         state.PauseTiming();
         search.Abort();
         scene.Canvas().Clear();
