@@ -72,13 +72,25 @@ void BM_ParallelSearchTenThousandSteps(benchmark::State& state) {
         state.SkipWithError("the scene's view is not the active drawing view");
         return;
     }
-    for (auto _ : state) {
-        // Steps of 0.015 m from the west edge: every trial line crosses the
-        // lot; a tolerance below zero never proposes one, so every step is
-        // measured and the direction is asked again at the end.
-        ParallelDivisionSearch search(scene.Boundary(), 10.0, 100.0, 10.0, 110.0, 150.0);
+    // Steps of 0.015 m from the west edge: every trial line crosses the lot;
+    // a tolerance below zero never proposes one, so every step is measured
+    // and the direction is asked again at the end.
+    auto run = [](ParallelDivisionSearch& search) {
         search.Start();
-        const CadStep again = search.OnInput({1, 100.0, 100.0});
+        return search.OnInput({1, 100.0, 100.0});
+    };
+    {
+        // One search untimed first: the recording canvas keeps the room its
+        // records took (the first run's growth of the record lists is no
+        // part of the search), as a window's surfaces are in place.
+        ParallelDivisionSearch search(scene.Boundary(), 10.0, 100.0, 10.0, 110.0, 150.0);
+        run(search);
+        search.Abort();
+        scene.Canvas().Clear();
+    }
+    for (auto _ : state) {
+        ParallelDivisionSearch search(scene.Boundary(), 10.0, 100.0, 10.0, 110.0, 150.0);
+        const CadStep again = run(search);
         benchmark::DoNotOptimize(again.IsDone());
         // An error ends the loop: the timer may not be paused after it.
         if (search.GetTrials() < kParallelSearchSteps) {
