@@ -69,9 +69,10 @@ public:
     int PopupMenuBeside(int col, int row) override;
     int GetVisibleRows() const override { return m_visibleRows; }
 
-    // Widths, fitted texts, hidden columns and heights set between these
-    // calls reach the presenter as one layout at the outer end; without a
-    // change nothing is laid out.
+    // Column widths, fitted texts and hidden columns, row heights, the side
+    // heading's width and the font set between these calls reach the
+    // presenter as one layout at the outer end; without a change nothing is
+    // laid out.
     void BeginLayoutBatch() { ++m_layoutBatch; }
     void EndLayoutBatch();
 
