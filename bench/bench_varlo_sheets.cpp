@@ -1,6 +1,6 @@
 // The Lot Boundary page of the data sheet over 30,000 boundary records
 // (3,000 lots of ten), filled, auto-sized and painted once in the Qt grid on
-// the offscreen platform.
+// the offscreen platform (target 2 s).
 
 #include <benchmark/benchmark.h>
 

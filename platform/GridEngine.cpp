@@ -204,7 +204,7 @@ int GridEngine::SetNumberCols(int cols) {
 int GridEngine::SetColWidth(int col, int width) {
     if (col < 0 || col >= m_cols || width < 0) return kFailed;
     m_colWidths[col] = width;
-    if (m_presenter) m_presenter->LayoutChanged();
+    RequestLayout();
     return kDone;
 }
 
@@ -216,7 +216,7 @@ int GridEngine::GetColWidth(int col) const {
 int GridEngine::SetColFitText(int col, const std::string& text) {
     if (col < 0 || col >= m_cols) return kFailed;
     m_colFitText[col] = text;
-    if (m_presenter) m_presenter->LayoutChanged();
+    RequestLayout();
     return kDone;
 }
 
@@ -228,7 +228,7 @@ const std::string& GridEngine::ColFitText(int col) const {
 int GridEngine::SetColHidden(int col, bool hidden) {
     if (col < 0 || col >= m_cols) return kFailed;
     m_colHidden[col] = hidden ? 1 : 0;
-    if (m_presenter) m_presenter->LayoutChanged();
+    RequestLayout();
     return kDone;
 }
 
@@ -237,14 +237,14 @@ bool GridEngine::IsColHidden(int col) const { return col >= 0 && col < m_cols &&
 int GridEngine::SetSideHeadingWidth(int width) {
     if (width < 0) return kFailed;
     m_sideWidth = width;
-    if (m_presenter) m_presenter->LayoutChanged();
+    RequestLayout();
     return kDone;
 }
 
 int GridEngine::SetRowHeight(int row, int height) {
     if (row < -1 || row >= m_rows || height < 0) return kFailed;
     m_rowHeights[row] = height;
-    if (m_presenter) m_presenter->LayoutChanged();
+    RequestLayout();
     return kDone;
 }
 
@@ -267,6 +267,19 @@ void GridEngine::SetDefaultFont(const std::string& face, int height) {
     m_fontFace = face;
     m_fontHeight = height;
     if (height > 0) m_defaultRowHeight = height + 6;
+    RequestLayout();
+}
+
+void GridEngine::RequestLayout() {
+    if (m_layoutBatch > 0)
+        m_layoutPending = true;
+    else if (m_presenter)
+        m_presenter->LayoutChanged();
+}
+
+void GridEngine::EndLayoutBatch() {
+    if (m_layoutBatch == 0 || --m_layoutBatch > 0 || !m_layoutPending) return;
+    m_layoutPending = false;
     if (m_presenter) m_presenter->LayoutChanged();
 }
 

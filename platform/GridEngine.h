@@ -69,6 +69,13 @@ public:
     int PopupMenuBeside(int col, int row) override;
     int GetVisibleRows() const override { return m_visibleRows; }
 
+    // Column widths, fitted texts and hidden columns, row heights, the side
+    // heading's width and the font set between these calls reach the
+    // presenter as one layout at the outer end; without a change nothing is
+    // laid out.
+    void BeginLayoutBatch() { ++m_layoutBatch; }
+    void EndLayoutBatch();
+
     // Set by the presenter whenever its height changes.
     void SetVisibleRows(int rows) { m_visibleRows = rows < 1 ? 1 : rows; }
     // Set by the presenter: the height its rows are laid out at, which the
@@ -131,6 +138,8 @@ private:
     // the row's last column is shown; else the cell is left in place.
     void EnterOrTab();
     void KeepInView();
+    // The presenter lays the grid out again, at once or at the batch's end.
+    void RequestLayout();
     static GridSection SectionOf(int col, int row);
 
     GridListener* m_listener = nullptr;
@@ -156,6 +165,8 @@ private:
     int m_editCol = 0;
     int m_editRow = 0;
     int m_depth = 0;
+    int m_layoutBatch = 0;
+    bool m_layoutPending = false;
     int m_sel[4] = {-1, -1, -1, -1};
     std::vector<GridMenuItem> m_menu;
 };

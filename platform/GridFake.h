@@ -43,6 +43,9 @@ public:
         m_redrawAll = 0;
     }
     const std::vector<std::vector<GridMenuItem>>& PopupsShown() const { return m_popups; }
+    // Layouts asked of the window since the last reset.
+    int LayoutCount() const { return m_layouts; }
+    void ResetLayoutCount() { m_layouts = 0; }
 
 private:
     void OpenEditor(int, int, const std::string& text) override {
@@ -55,13 +58,14 @@ private:
     void Redraw(int col, int row) override;
     void CurrentChanged(int, int) override {}
     void TopRowChanged(int) override {}
-    void LayoutChanged() override {}
+    void LayoutChanged() override { ++m_layouts; }
     int ShowPopup(int, int, const std::vector<GridMenuItem>& items) override;
 
     bool m_editorOpen = false;
     std::string m_editor;
     std::map<int, int> m_rowRedraws;
     int m_redrawAll = 0;
+    int m_layouts = 0;
     std::deque<int> m_popupAnswers;
     std::vector<std::vector<GridMenuItem>> m_popups;
 };

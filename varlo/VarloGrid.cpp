@@ -165,6 +165,9 @@ void CGridCtrl::AutoSize() {
             if (GetItemFormat(row, col) & kGridFormatWordBreak)
                 lines[row] = std::max(lines[row], LineCount(text));
         }
+    // One layout for the whole: the Qt grid measures each column's texts
+    // when it lays the grid out.
+    m_engine.BeginLayoutBatch();
     for (int col = 0; col < cols; ++col) {
         m_engine.SetColWidth(col, static_cast<int>(WidestLine(widest[col])) * kGridCharWidth +
                                       kGridCellPadding);
@@ -175,6 +178,7 @@ void CGridCtrl::AutoSize() {
     const int lineHeight = m_engine.DefaultRowHeight();
     for (int row = 0; row < rows; ++row)
         if (lines[row] > 1) m_engine.SetRowHeight(EngineRow(row), lines[row] * lineHeight);
+    m_engine.EndLayoutBatch();
     m_engine.RedrawAll();
 }
 

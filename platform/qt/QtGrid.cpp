@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
+#include <QStringView>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <algorithm>
@@ -278,18 +280,39 @@ int QtGrid::ShownColWidth(int col) const {
     // line is drawn in the heading, with the heading's font and margins.
     const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 3;
     const int headingMargins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 1;
+    const FitMeasure& measure = MeasureFitText(col, text);
+    return std::max({width, measure.cellsWidth + margins, measure.headingWidth + headingMargins});
+}
+
+const QtGrid::FitMeasure& QtGrid::MeasureFitText(int col, const std::string& text) const {
+    if (static_cast<int>(m_fitMeasures.size()) <= col) m_fitMeasures.resize(col + 1);
+    FitMeasure& measure = m_fitMeasures[col];
+    const QFont cellsFont = font();
+    const QFont headingFont = horizontalHeader()->font();
+    if (measure.text == text && measure.cells == cellsFont && measure.heading == headingFont) return measure;
+    measure.text = text;
+    measure.cells = cellsFont;
+    measure.heading = headingFont;
+    measure.cellsWidth = measure.headingWidth = 0;
     // A text is cut as soon as it is wider than its cell by any fraction of
     // a pixel; with fonts hinted only vertically (or scaled) letters are not
     // whole pixels wide, and a width rounded to the nearest pixel can fall
     // short. Widths are therefore rounded up.
-    const QFontMetricsF cells(font());
-    const QFontMetricsF heading(horizontalHeader()->font());
+    const QFontMetricsF cells(cellsFont);
+    const QFontMetricsF heading(headingFont);
     auto whole = [](qreal advance) { return static_cast<int>(std::ceil(advance)); };
-    // Each line of the text: a column may fit several.
-    for (const QString& line : ToQString(text).split(QLatin1Char('\n')))
-        width = std::max({width, whole(cells.horizontalAdvance(line)) + margins,
-                          whole(heading.horizontalAdvance(line)) + headingMargins});
-    return width;
+    // Each line of the text: a column may fit several, and a long column
+    // repeats the same few texts many times over.
+    const QString all = ToQString(text);
+    QSet<QStringView> measured;
+    for (const QStringView line : QStringView(all).tokenize(QLatin1Char('\n'))) {
+        if (measured.contains(line)) continue;
+        measured.insert(line);
+        const QString one = line.toString();
+        measure.cellsWidth = std::max(measure.cellsWidth, whole(cells.horizontalAdvance(one)));
+        measure.headingWidth = std::max(measure.headingWidth, whole(heading.horizontalAdvance(one)));
+    }
+    return measure;
 }
 
 void QtGrid::MeasureRows() {

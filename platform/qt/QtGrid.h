@@ -4,7 +4,10 @@
 // turns Qt's keys and mouse into the engine's user input.
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QTableView>
+#include <string>
+#include <vector>
 
 #include "platform/GridEngine.h"
 
@@ -99,6 +102,18 @@ private:
     void FitLastColumn();
     // The engine's width, widened to the text the column must hold.
     int ShownColWidth(int col) const;
+    // The widest line of a column's fitted text at the cells' font and at
+    // the heading's, in whole pixels, margins left out. Kept per column
+    // until its text or a font changes: a layout measures only what
+    // changed, and each distinct line once.
+    struct FitMeasure {
+        std::string text;
+        QFont cells;
+        QFont heading;
+        int cellsWidth = 0;
+        int headingWidth = 0;
+    };
+    const FitMeasure& MeasureFitText(int col, const std::string& text) const;
     bool HeaderEvent(bool top, QEvent* e);
     void PaintCorner();
 
@@ -111,4 +126,5 @@ private:
     bool m_syncingTop = false;
     bool m_lastColumnFills = false;
     bool m_dragOut = false;
+    mutable std::vector<FitMeasure> m_fitMeasures;
 };

@@ -16,11 +16,15 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <cmath>
 
 #include "platform/Codes.h"
 #include "platform/qt/QtGrid.h"
 #include "platform/qt/QtPrintService.h"
 #include "platform/qt/TextGuard.h"
+#include "varlo/VarloGrid.h"
 #include "platform/Fakes.h"
 #include <QInputMethodEvent>
 #include "gui/modal_script.h"
@@ -290,6 +294,87 @@ TEST(QtGridContract, PagesFollowTheWindowAndScrollingPastTheEndHitsBottom) {
     EXPECT_EQ(l.m_log, (std::vector<std::string>{"hitbottom 200 1 0"}));
     EXPECT_EQ(d.m_grid.model()->rowCount(), 201);
     g.SetListener(nullptr);
+}
+
+// The width a column fitted to its texts needs, measured as the grid always
+// has: every line of every text one by one, at the cells' font and at the
+// heading's, each rounded up, with the margins drawn around it; never below
+// the engine's width.
+int WidthMeasuredLineByLine(QtGrid& grid, int col) {
+    int width = grid.Engine().GetColWidth(col);
+    const QStyle* style = grid.style();
+    const int margins = 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 3;
+    const int headingMargins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grid) + 1;
+    const QFontMetricsF cells(grid.font());
+    const QFontMetricsF heading(grid.horizontalHeader()->font());
+    const QString text = QString::fromLatin1(grid.Engine().ColFitText(col));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        width = std::max(width, static_cast<int>(std::ceil(cells.horizontalAdvance(line))) + margins);
+        width = std::max(width,
+                         static_cast<int>(std::ceil(heading.horizontalAdvance(line))) + headingMargins);
+    }
+    return width;
+}
+
+// Auto-size on the Qt grid: each column is as wide as the widest line of its
+// texts at either font, whether the heading's font or the cells' is the
+// larger, texts repeated or not, the longest text not the widest; a new font
+// or new texts are measured again, narrower as well as wider.
+TEST(QtGridContract, AutoSizedWidthsHoldEveryLineAtBothFonts) {
+    QtGrid grid;
+    grid.resize(900, 300);
+    QFont headingFont = grid.font();
+    headingFont.setPixelSize(18);
+    headingFont.setBold(true);
+    grid.horizontalHeader()->setFont(headingFont);
+    grid.show();
+    CGridCtrl control(grid.Engine());
+    const std::vector<std::vector<std::string>> rows = {
+        {"      UPI         ", "    Bearing  ", " Remark ", "x"},
+        {"010712001000", "45.3015", "WWWW", " "},
+        {"010712001000", "45.3015", "iiiiiiiiiiii", "short"},
+        {"010712001001", "359.5959", "first line\nWWWWWWWW second", " "},
+        {"010712001001", "45.3015", "WWWW", "a much longer remark"},
+    };
+    control.SetRowCount(static_cast<int>(rows.size()));
+    control.SetColumnCount(4);
+    control.SetFixedRowCount(1);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            control.SetItemText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+            control.SetItemFormat(static_cast<int>(r), static_cast<int>(c), kGridFormatText);
+        }
+    auto expectMeasured = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(grid.columnWidth(c), WidthMeasuredLineByLine(grid, c)) << c;
+    };
+    control.AutoSize();
+    QApplication::processEvents();
+    expectMeasured("heading font the larger");
+    // The wrapped text's second line is the widest of its column.
+    const QFontMetricsF cells(grid.font());
+    EXPECT_GT(grid.columnWidth(2), cells.horizontalAdvance(QStringLiteral("WWWWWWWW second")));
+
+    QFont large = grid.font();
+    large.setPixelSize(30);
+    grid.setFont(large);
+    QApplication::processEvents();
+    ASSERT_EQ(grid.horizontalHeader()->font().pixelSize(), 18);
+    expectMeasured("cells' font the larger");
+
+    const int before = grid.columnWidth(2);
+    control.SetItemText(3, 2, "WW");
+    control.SetItemText(1, 2, "WW");
+    control.SetItemText(2, 2, "ii");
+    control.SetItemText(4, 2, "WW");
+    control.AutoSize();
+    QApplication::processEvents();
+    expectMeasured("narrower texts");
+    EXPECT_LT(grid.columnWidth(2), before);
+    control.SetItemText(2, 3, "a far far longer remark than before");
+    control.AutoSize();
+    QApplication::processEvents();
+    expectMeasured("a wider text");
 }
 
 TEST(QtGridContract, ClipboardCarriesWindowsText) {

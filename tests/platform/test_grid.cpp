@@ -240,6 +240,42 @@ TEST(GridEngine, RowsAreAsHighAsThePresenterLaysThemOut) {
     EXPECT_EQ(g.GetRowHeight(1), asked);
 }
 
+// Widths, fitted texts and heights set inside a layout batch reach the
+// presenter as one layout at its end (nested batches at the outer end); an
+// empty batch lays nothing out, and outside a batch each change is laid out.
+TEST(GridEngine, ALayoutBatchReachesThePresenterOnceAtItsEnd) {
+    FakeGrid g;
+    g.SetNumberCols(3);
+    g.SetNumberRows(4);
+    g.ResetLayoutCount();
+    g.SetColWidth(0, 40);
+    EXPECT_EQ(g.LayoutCount(), 1);
+
+    g.ResetLayoutCount();
+    g.BeginLayoutBatch();
+    g.SetColWidth(0, 50);
+    g.SetColFitText(1, "wide text");
+    g.BeginLayoutBatch();
+    g.SetRowHeight(2, 40);
+    g.SetColHidden(2, true);
+    g.EndLayoutBatch();
+    EXPECT_EQ(g.LayoutCount(), 0);
+    g.EndLayoutBatch();
+    EXPECT_EQ(g.LayoutCount(), 1);
+    EXPECT_EQ(g.GetColWidth(0), 50);
+    EXPECT_EQ(g.ColFitText(1), "wide text");
+    EXPECT_EQ(g.GetRowHeight(2), 40);
+
+    g.ResetLayoutCount();
+    g.BeginLayoutBatch();
+    g.EndLayoutBatch();
+    EXPECT_EQ(g.LayoutCount(), 0);
+    // An end without a beginning changes nothing.
+    g.EndLayoutBatch();
+    g.SetColWidth(1, 60);
+    EXPECT_EQ(g.LayoutCount(), 1);
+}
+
 TEST(GridEngine, AnEditNeverCarriesIntoTheNextCell) {
     FakeGrid g;
     g.SetNumberCols(2);

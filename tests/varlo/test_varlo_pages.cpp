@@ -103,6 +103,26 @@ TEST_F(VarloPagesTest, GridRowsCountFromTheTitleRowAndHideTheSideHeading) {
     EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 1}, {0, 2}}));
 }
 
+// Auto-size lays the grid out once, however many columns and rows it sizes:
+// a layout per column width or fitted text would measure every column again
+// each time.
+TEST_F(VarloPagesTest, AutoSizeLaysTheGridOutOnce) {
+    m_grid.SetRowCount(40);
+    m_grid.SetColumnCount(19);
+    m_grid.SetFixedRowCount(1);
+    for (int row = 0; row < 40; ++row)
+        for (int col = 0; col < 19; ++col) m_grid.SetItemText(row, col, "text");
+    m_grid.SetItemText(7, 4, "two\nlines");
+    m_grid.SetItemFormat(7, 4, kGridFormatText);
+    m_engine.ResetLayoutCount();
+    m_grid.AutoSize();
+    EXPECT_EQ(m_engine.LayoutCount(), 1);
+    EXPECT_EQ(m_grid.GetColumnWidth(4), 5 * kGridCharWidth + kGridCellPadding);
+    EXPECT_EQ(m_grid.GetColumnWidth(5), 4 * kGridCharWidth + kGridCellPadding);
+    EXPECT_EQ(m_grid.GetRowHeight(7), 2 * m_engine.DefaultRowHeight());
+    EXPECT_EQ(m_grid.GetRowHeight(6), m_engine.DefaultRowHeight());
+}
+
 TEST_F(VarloPagesTest, GridPrintsEveryRowUnderItsTitles) {
     FakePrintService printer;
     SetPrintService(&printer);
