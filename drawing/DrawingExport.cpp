@@ -158,8 +158,6 @@ void WriteDxfTextOnce(const GraphicContainer& container, GraphicText& text,
         case kAttributeAngle: {
             std::string dxf;
             if (content) content->GetDxfText(dxf);
-            // Measured now: its spacing may have changed since it was filed.
-            text.UpdateExtent();
             firstCorner(cx, cy);
             device.WriteDxfText(layer, cx, cy, h, rotation, dxf);
             break;

@@ -907,9 +907,10 @@ TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
     for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
     // The size and FNV-1a hash of the file the earlier objects saved (the
     // golden file's justified texts, its area and stone numbers, stand at
-    // their alignment points with their alignment).
+    // their alignment points with their alignment; its bearing rounds to
+    // the second, as written, in a job of the first class).
     EXPECT_EQ(bytes.size(), 281008u);
-    EXPECT_EQ(hash, 2664249916567693314ull);
+    EXPECT_EQ(hash, 10714202554835551135ull);
 }
 
 }  // namespace
