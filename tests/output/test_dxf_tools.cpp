@@ -83,16 +83,21 @@ ExpectedEntities OgrEntitiesOf(const std::string& output) {
     return seen;
 }
 
+// A Python script run with ezdxf on the file (its first argument).
+ExternalToolRun RunEzdxfScript(const std::string& script, const std::filesystem::path& path) {
+    return RunExternalTool(std::string(VLX_EZDXF_PYTHON) + " -c \"" + script + "\" " +
+                           ShellQuoted(path));
+}
+
 // ezdxf's reader loads the file; its audit finds nothing to report or fix.
 void ExpectEzdxfAccepts(const std::filesystem::path& path) {
-    const std::string script =
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "a = doc.audit()\n"
-        "print('errors', len(a.errors), 'fixes', len(a.fixes))\n"
-        "for e in a.errors + a.fixes: print(e.code, e.message)\n";
-    const ExternalToolRun run = RunExternalTool(std::string(VLX_EZDXF_PYTHON) + " -c \"" + script +
-                                                "\" " + ShellQuoted(path));
+    const ExternalToolRun run =
+        RunEzdxfScript("import sys, ezdxf\n"
+                       "doc = ezdxf.readfile(sys.argv[1])\n"
+                       "a = doc.audit()\n"
+                       "print('errors', len(a.errors), 'fixes', len(a.fixes))\n"
+                       "for e in a.errors + a.fixes: print(e.code, e.message)\n",
+                       path);
     ASSERT_EQ(run.status, 0) << "ezdxf is missing or refused the file: " << run.output;
     EXPECT_EQ(run.output, "errors 0 fixes 0\n") << path;
 }
@@ -207,15 +212,14 @@ TEST_F(DxfToolsTest, ASpreadBearingStartsAtItsFirstStationInEzdxf) {
     ASSERT_EQ(GenerateDxfFile(path.string(), chosen), 1);
     ExpectEzdxfAccepts(path);
 
-    const std::string script =
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "for e in doc.modelspace().query('TEXT'):\n"
-        "    if '%%d' in e.dxf.text:\n"
-        "        print(e.dxf.text.split('%%d')[0], e.dxf.insert.x, e.dxf.insert.y, "
-        "e.dxf.rotation)\n";
-    const ExternalToolRun run = RunExternalTool(std::string(VLX_EZDXF_PYTHON) + " -c \"" + script +
-                                                "\" " + ShellQuoted(path));
+    const ExternalToolRun run =
+        RunEzdxfScript("import sys, ezdxf\n"
+                       "doc = ezdxf.readfile(sys.argv[1])\n"
+                       "for e in doc.modelspace().query('TEXT'):\n"
+                       "    if '%%d' in e.dxf.text:\n"
+                       "        print(e.dxf.text.split('%%d')[0], e.dxf.insert.x, "
+                       "e.dxf.insert.y, e.dxf.rotation)\n",
+                       path);
     ASSERT_EQ(run.status, 0) << run.output;
     std::istringstream in(run.output);
     std::map<int, std::tuple<double, double, double>> inserts;
