@@ -188,7 +188,9 @@ void Angle::GetDxfText(std::string& out) const {
     } else {
         seconds = plain ? Format("%02.0lf\"", s) : Format("%02.0lf%%%%34", s);
     }
-    const std::string blanks(m_spacing <= 2 ? m_spacing : m_spacing / 2, ' ');
+    // The spacing's own blanks, as drawn: the DXF reader takes them back as
+    // the spacing.
+    const std::string blanks(m_spacing, ' ');
     out = degrees + blanks + minutes + blanks + seconds;
     if (out.size() > 225) {
         out = plain ? Format("%3.0f\xF8 %02.0lf' %02.0lf\"", d, m, s)

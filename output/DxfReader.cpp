@@ -143,12 +143,9 @@ int BlanksAt(const std::string& text, size_t pos) {
 }
 
 // A bearing's spacing from the blanks its DXF text puts between degrees
-// and minutes: the writer halves spacings above 2, so more than 2 blanks
-// stand for twice as many.
+// and minutes: the writer puts the spacing's own blanks there.
 int16_t SpacingOfDxfBlanks(int blanks) {
-    constexpr int kLargest = std::numeric_limits<int16_t>::max() / 2;
-    blanks = std::min(blanks, kLargest);
-    return static_cast<int16_t>(blanks <= 2 ? blanks : 2 * blanks);
+    return static_cast<int16_t>(std::min<int>(blanks, std::numeric_limits<int16_t>::max()));
 }
 
 constexpr double kPi = 3.14159265358979323846;
@@ -649,6 +646,9 @@ int16_t DxfReader::AddText(double x, double y, double rotation, double height,
         const int seconds = NumberAt(text, minuteMark + 1);
         const double packed = ParseDouble(Format("%d.%02d%02d", degrees, minutes, seconds));
         auto angle = std::make_unique<Angle>(packed, kAnglePacked);
+        // The whole seconds written are shown as they stand, not rounded to
+        // the job's step.
+        angle->SetRounding(kRound1Second);
         angle->SetFormat(0);
         angle->SetSpacing(SpacingOfDxfBlanks(BlanksAt(text, degreeMark + 3)));
         const bool ki = text.find("ki") != std::string::npos ||

@@ -13,6 +13,8 @@
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/DrawStyle.h"
+#include "plan/StrokeTextExtent.h"
+#include "plan/TextDrv.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
@@ -137,7 +139,10 @@ void GraphicText::Serialize(Archive& ar) {
         if (version >= kVersionVisible) ar >> m_visible;
         if (version >= kVersionLocation) m_location = ar.ReadOwned<Location>();
     }
-    m_extentValid = version >= kVersionBox ? 1 : 0;
+    // A bearing in the stroke font is measured again when first used: files
+    // of earlier builds hold the box of the TrueType face, which is narrower
+    // than the bearing drawn.
+    m_extentValid = version >= kVersionBox && !IsBoxedAsStrokes() ? 1 : 0;
 }
 
 // ---- Content ------------------------------------------------------------------
@@ -295,11 +300,20 @@ void GraphicText::SelectTextStyle(int32_t alignment) const {
                                   alignment);
 }
 
+bool GraphicText::IsBoxedAsStrokes() const {
+    return m_font == kStrokeFontIndex && m_content && m_content->GetType() == kAttributeAngle &&
+           !theWorkspace().GetTextDrv().IsEmpty();
+}
+
 int16_t GraphicText::UpdateExtent() {
     std::string text;
     if (!GetText(text)) return 0;
     SelectTextStyle();
-    theOutputDevice().ComputeTextBox(m_x, m_y, text, GetWrapWidth(), m_box);
+    if (IsBoxedAsStrokes())
+        ComputeStrokeStringBox(theWorkspace().GetTextDrv(), m_x, m_y, text, m_height, m_angle,
+                               m_alignment, m_box);
+    else
+        theOutputDevice().ComputeTextBox(m_x, m_y, text, GetWrapWidth(), m_box);
     m_extentValid = 1;
     return 1;
 }

@@ -149,6 +149,11 @@ public:
     // The text's TrueType style made the device's current one.
     void SelectTextStyle() const;
     // Measures the box: 1, or 0 for an empty string (the box as it was).
+    // A bearing in the stroke font is measured as the stroke font draws it
+    // (the blanks of a spread bearing are much wider there than in the
+    // TrueType face), so that it is picked anywhere on its glyphs and
+    // written to DXF where it is drawn; every other text in the TrueType
+    // face.
     int16_t UpdateExtent();
     // 1 draws, 0 erases.
     void Draw(int16_t mode);
@@ -309,6 +314,9 @@ private:
                                       const double& bearing, uint8_t kind, int16_t part,
                                       GraphicContainer& container);
 
+    // True when the box is the stroke font's (see UpdateExtent); not
+    // without a loaded stroke font, which draws nothing.
+    bool IsBoxedAsStrokes() const;
     void TakeContent(std::unique_ptr<Attribute> content);
     void Init(std::unique_ptr<Attribute> content, double x, double y, float height);
     // Sets the device's TrueType style with another alignment.

@@ -11,6 +11,7 @@
 #include "model/ActiveView.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
+#include "plan/StrokeTextExtent.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
 #include "platform/FileSystem.h"
@@ -52,6 +53,49 @@ int16_t ClampLength(size_t length) {
 }
 
 }  // namespace
+
+double StrokeSizeOfHeight(double height) {
+    // While a Varlo file set is open, texts are sized for the print.
+    const double scale = Frame().GetVarloSetFlag() ? PrintScale() : PlanScale();
+    return height * scale / 1000.0;
+}
+
+void StrokeAlignmentOffset(int32_t alignment, double advance, double size, double angle,
+                           double sizeSine, double sizeCosine, double& dx, double& dy) {
+    dx = 0.0;
+    dy = 0.0;
+    bool down = false;
+    switch (alignment) {
+        case kAlignTopLeft:
+            down = true;
+            break;
+        case kAlignTopRight:
+            dx -= advance * sizeCosine;
+            dy -= advance * sizeSine;
+            down = true;
+            break;
+        case kAlignTopCentre:
+            dx -= advance * sizeCosine / 2.0;
+            dy -= advance * sizeSine / 2.0;
+            down = true;
+            break;
+        case kAlignBottomRight:
+            dx -= advance * sizeCosine;
+            dy -= advance * sizeSine;
+            break;
+        case kAlignBottomCentre:
+            dx -= advance * sizeCosine / 2.0;
+            dy -= advance * sizeSine / 2.0;
+            break;
+        default:  // the left end of the baseline: 8, 24 and any other code
+            break;
+    }
+    if (down) {
+        // Top means one size above the baseline.
+        dx += size * std::sin(angle);
+        dy -= size * std::cos(angle);
+    }
+}
 
 TextDrv::~TextDrv() = default;
 
@@ -166,9 +210,7 @@ uint8_t TextDrv::GlyphCode(uint8_t byte) {
 int16_t TextDrv::SetTextStyle(double height, double angle, int32_t alignment, uint8_t colour) {
     m_angle = angle;
     m_alignment = alignment;
-    // While a Varlo file set is open, texts are sized for the print.
-    const double scale = Frame().GetVarloSetFlag() ? PrintScale() : PlanScale();
-    m_size = height * scale / 1000.0;
+    m_size = StrokeSizeOfHeight(height);
     if (!theOutputDevice().SelectTextPen(colour, height)) return kFailed;
     m_sizeSine = std::sin(angle) * m_size;
     m_sizeCosine = std::cos(angle) * m_size;
@@ -223,38 +265,12 @@ int16_t TextDrv::MeasureString(const std::string& text, double& out) const {
 }
 
 void TextDrv::AlignString() {
-    const double back = m_totalAdvance;
-    bool down = false;
-    switch (m_alignment) {
-        case kAlignTopLeft:
-            down = true;
-            break;
-        case kAlignTopRight:
-            m_penX -= back * m_sizeCosine;
-            m_penY -= back * m_sizeSine;
-            down = true;
-            break;
-        case kAlignTopCentre:
-            m_penX -= back * m_sizeCosine / 2.0;
-            m_penY -= back * m_sizeSine / 2.0;
-            down = true;
-            break;
-        case kAlignBottomRight:
-            m_penX -= back * m_sizeCosine;
-            m_penY -= back * m_sizeSine;
-            break;
-        case kAlignBottomCentre:
-            m_penX -= back * m_sizeCosine / 2.0;
-            m_penY -= back * m_sizeSine / 2.0;
-            break;
-        default:  // the left end of the baseline: 8, 24 and any other code
-            break;
-    }
-    if (down) {
-        // Top means one size above the baseline.
-        m_penX += m_size * std::sin(m_angle);
-        m_penY -= m_size * std::cos(m_angle);
-    }
+    double dx = 0.0;
+    double dy = 0.0;
+    StrokeAlignmentOffset(m_alignment, m_totalAdvance, m_size, m_angle, m_sizeSine, m_sizeCosine,
+                          dx, dy);
+    m_penX += dx;
+    m_penY += dy;
 }
 
 int16_t TextDrv::FitSpacing(double x1, double y1, double x2, double y2, const std::string& text) {

@@ -34,7 +34,7 @@ struct TextCase {
 TEST_F(AngleTexts, EveryFormOfOneBearing) {
     const TextCase cases[] = {
         {0, 23, 1, 12, "45" DEG "06'09\"", "45" DEG " 06' 09\"", "45%%d 06' 09%%34"},
-        {0, 22, 3, 0, "45" DEG "06'09\"", "45" DEG "   06'   09\"", "45\xF8 06' 09\""},
+        {0, 22, 3, 0, "45" DEG "06'09\"", "45" DEG "   06'   09\"", "45\xF8   06'   09\""},
         {2, 23, 1, 12, "45" DEG "06'09\"KI", "45" DEG " 06' 09\" KI", "45%%d 06' 09%%34 KI"},
         {3, 22, 1, 12, "45" DEG "06'09\"(C)", "45" DEG " 06' 09\"(C)", "45%%d 06' 09%%34(C)"},
         {5, 21, 1, 14, "45" DEG "06'09\"", "45" DEG " 06' 09\"", "45%%d 06' 09%%34"},
@@ -43,9 +43,10 @@ TEST_F(AngleTexts, EveryFormOfOneBearing) {
         // The plain DXF text marks computed values " KI" in every region.
         {2, 21, 1, 0, "45" DEG "06'09\"", "45" DEG " 06' 09\"", "45\xF8 06' 09\" KI"},
         {2, 22, 1, 0, "45" DEG "06'09\"(C)", "45" DEG " 06' 09\"(C)", "45\xF8 06' 09\" KI"},
-        // DXF spacing: halved above 2.
+        // DXF spacing: the spacing's own blanks, as drawn, so that the
+        // reader takes them back.
         {2, 23, 5, 12, "45" DEG "06'09\"KI", "45" DEG "     06'     09\" KI",
-         "45%%d  06'  09%%34 KI"},
+         "45%%d     06'     09%%34 KI"},
         {0, 23, 2, 12, "45" DEG "06'09\"", "45" DEG "  06'  09\"", "45%%d  06'  09%%34"},
         {0, 23, 0, 12, "45" DEG "06'09\"", "45" DEG "06'09\"", "45%%d06'09%%34"},
         // The fixed-width form ignores spacing, region and DXF setting.
@@ -102,7 +103,7 @@ TEST_F(AngleTexts, TextsShowTheRoundedValue) {
 }
 
 TEST_F(AngleTexts, OverlongDxfTextFallsBackToTheFixedForm) {
-    Angle angle = Bearing(0, 300);  // 150 blanks twice
+    Angle angle = Bearing(0, 150);  // 150 blanks twice
     std::string text;
     angle.GetDxfText(text);
     EXPECT_EQ(text, " 45%%d 06' 09\"");
@@ -113,10 +114,10 @@ TEST_F(AngleTexts, OverlongDxfTextFallsBackToTheFixedForm) {
     // Up to 225 characters the spaced form stays: 105 blanks twice make 224,
     // 106 twice make 226.
     m_workspace.SetDxfVersion(kDxfVersion12);
-    angle.SetSpacing(211);
+    angle.SetSpacing(105);
     angle.GetDxfText(text);
     EXPECT_EQ(text, "45%%d" + std::string(105, ' ') + "06'" + std::string(105, ' ') + "09%%34");
-    angle.SetSpacing(212);
+    angle.SetSpacing(106);
     angle.GetDxfText(text);
     EXPECT_EQ(text, " 45%%d 06' 09\"");
 }

@@ -20,6 +20,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
 #include "support/ExternalTool.h"
+#include "support/ShippedStrokeFont.h"
 #include "test_dxf_fixture.h"
 
 namespace {
@@ -399,8 +400,8 @@ TEST_F(DxfReaderTest, JustifiedTextsKeepTheirAlignment) {
     }
 }
 
-// A bearing keeps the blanks between its parts: up to 2 blanks are its
-// spacing, more stand for twice as many (the writer halves them).
+// A bearing keeps the blanks between its parts as its spacing, however
+// many there are.
 TEST_F(DxfReaderTest, BearingsKeepTheirBlanks) {
     const struct {
         const char* text;
@@ -408,7 +409,9 @@ TEST_F(DxfReaderTest, BearingsKeepTheirBlanks) {
     } cases[] = {{"102%%d30'00%%34", 0},
                  {"102%%d 30' 00%%34", 1},
                  {"102%%d  30'  00%%34", 2},
-                 {"102%%d          30'          00%%34", 20}};
+                 {"102%%d   30'   00%%34", 3},
+                 {"102%%d       30'       00%%34", 7},
+                 {"102%%d                    30'                    00%%34", 20}};
     std::string body;
     for (size_t i = 0; i < std::size(cases); ++i)
         body += TextEntity("S" + std::to_string(i), cases[i].text, 1, 2);
@@ -426,10 +429,72 @@ TEST_F(DxfReaderTest, BearingsKeepTheirBlanks) {
     }
 }
 
+// Every spacing the DXF text has room for (225 characters: 105 blanks
+// twice) comes back from the program's own file as it was written.
+TEST_F(DxfReaderTest, EverySpacingComesBackFromTheWrittenFile) {
+    constexpr int16_t kLargest = 105;
+    GraphicContainer& plan = AddDrawing("SPREAD");
+    plan.SetExtent(0.0, 0.0, 1000.0, 1000.0);
+    for (int16_t spacing = 0; spacing <= kLargest; ++spacing) {
+        // The degrees tell the bearings apart.
+        auto angle = std::make_unique<Angle>(100.0 + spacing + 0.3015, kAnglePacked);
+        angle->SetSpacing(spacing);
+        auto* text = new GraphicText;
+        text->SetAttribute(std::move(angle));
+        text->SetHeight(2.0f);
+        text->SetPosition(10.0, 5.0 * spacing);
+        plan.AddText(text);
+    }
+    m_view->ShowDrawing(&plan);
+    StringList chosen;
+    chosen.Add("SPREAD");
+    for (const int16_t version : {kDxfVersion12, kDxfVersion14}) {
+        SCOPED_TRACE(version);
+        m_ws.SetDxfVersion(version);
+        m_ws.SetTxtLayer(1);
+        const auto path = PathOf(Format("spread%d.dxf", version));
+        ASSERT_EQ(GenerateDxfFile(path.string(), chosen), 1);
+        ASSERT_EQ(ImportDxfFile(path.string()), 1);
+        std::map<int, int16_t> spacingOfDegrees;
+        for (const GraphicText* text : Features("SPREAD").texts) {
+            const Attribute* value = text->GetAttribute();
+            ASSERT_EQ(value->GetType(), kAttributeAngle);
+            double packed = 0.0;
+            value->GetValueInto(packed);
+            spacingOfDegrees[static_cast<int>(packed)] = value->GetSpacing();
+        }
+        ASSERT_EQ(spacingOfDegrees.size(), static_cast<size_t>(kLargest + 1));
+        for (int16_t spacing = 0; spacing <= kLargest; ++spacing)
+            EXPECT_EQ(spacingOfDegrees[100 + spacing], spacing) << "spacing " << spacing;
+        m_store.DeleteGraphicContainer("DXF_SPREAD");
+    }
+}
+
+// A bearing read from a file shows the seconds it was written with, in a
+// job of every class of survey (whose bearings round to 1, 10, 30 or 60
+// seconds).
+TEST_F(DxfReaderTest, BearingsShowTheSecondsTheyWereWrittenWith) {
+    const char* const written[] = {"51%%d 20' 25%%34", "330%%d 56' 43%%34",
+                                   "220%%d 39' 58%%34", "0%%d 00' 01%%34 KI"};
+    const std::vector<std::string> shown = {"0\xB0 00' 01\"", "220\xB0 39' 58\"",
+                                            "330\xB0 56' 43\"", "51\xB0 20' 25\""};
+    for (const int16_t surveyClass : {0, 1, 2, 3}) {
+        SCOPED_TRACE(surveyClass);
+        m_ws.GetJobInfo()->SetSurveyClass(surveyClass);
+        const std::string layer = Format("C%d", surveyClass);
+        std::string body;
+        for (const char* text : written) body += TextEntity(layer, text, 1, 2);
+        ImportBytes(EntitiesFile(body), layer + ".dxf");
+        EXPECT_EQ(Texts(layer), shown);
+    }
+}
+
 // The program's own plan comes back from its DXF as it was drawn: every
 // text at the same place, with the same content, and a justified text
-// with its alignment.
+// with its alignment; a bearing in the stroke font with its glyphs where
+// they were.
 TEST_F(DxfReaderTest, APlanExportedAndImportedDrawsAsItWas) {
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
     m_ws.SetTxtLayer(1);
     m_ws.SetDxfVersion(kDxfVersion12);
     m_ws.SetDxfSquareMetreFormat(4);
@@ -515,6 +580,15 @@ TEST_F(DxfReaderTest, APlanExportedAndImportedDrawsAsItWas) {
         for (size_t corner = 0; corner < 4; ++corner) {
             EXPECT_NEAR(back->GetBox()[corner].x, original->GetBox()[corner].x, 1e-3) << corner;
             EXPECT_NEAR(back->GetBox()[corner].y, original->GetBox()[corner].y, 1e-3) << corner;
+        }
+        if (original->GetAttribute()->GetType() != kAttributeAngle) continue;
+        const auto drawn = DrawnStrokePoints(*original);
+        const auto drawnBack = DrawnStrokePoints(*back);
+        ASSERT_FALSE(drawn.empty());
+        ASSERT_EQ(drawnBack.size(), drawn.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_NEAR(drawnBack[i].first, drawn[i].first, 1e-3) << i;
+            EXPECT_NEAR(drawnBack[i].second, drawn[i].second, 1e-3) << i;
         }
     }
 }
@@ -833,9 +907,10 @@ TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
     for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
     // The size and FNV-1a hash of the file the earlier objects saved (the
     // golden file's justified texts, its area and stone numbers, stand at
-    // their alignment points with their alignment).
+    // their alignment points with their alignment; its bearing rounds to
+    // the second, as written, in a job of the first class).
     EXPECT_EQ(bytes.size(), 281008u);
-    EXPECT_EQ(hash, 2664249916567693314ull);
+    EXPECT_EQ(hash, 10714202554835551135ull);
 }
 
 }  // namespace

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <sstream>
+#include <tuple>
 
 #include "output/DxfWriter.h"
 #include "platform/TextCodec.h"
 #include "support/ExportFixtureDrawing.h"
 #include "support/ExternalTool.h"
+#include "support/ShippedStrokeFont.h"
 #include "test_dxf_fixture.h"
 
 namespace {
@@ -79,16 +83,21 @@ ExpectedEntities OgrEntitiesOf(const std::string& output) {
     return seen;
 }
 
+// A Python script run with ezdxf on the file (its first argument).
+ExternalToolRun RunEzdxfScript(const std::string& script, const std::filesystem::path& path) {
+    return RunExternalTool(std::string(VLX_EZDXF_PYTHON) + " -c \"" + script + "\" " +
+                           ShellQuoted(path));
+}
+
 // ezdxf's reader loads the file; its audit finds nothing to report or fix.
 void ExpectEzdxfAccepts(const std::filesystem::path& path) {
-    const std::string script =
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "a = doc.audit()\n"
-        "print('errors', len(a.errors), 'fixes', len(a.fixes))\n"
-        "for e in a.errors + a.fixes: print(e.code, e.message)\n";
-    const ExternalToolRun run = RunExternalTool(std::string(VLX_EZDXF_PYTHON) + " -c \"" + script +
-                                                "\" " + ShellQuoted(path));
+    const ExternalToolRun run =
+        RunEzdxfScript("import sys, ezdxf\n"
+                       "doc = ezdxf.readfile(sys.argv[1])\n"
+                       "a = doc.audit()\n"
+                       "print('errors', len(a.errors), 'fixes', len(a.fixes))\n"
+                       "for e in a.errors + a.fixes: print(e.code, e.message)\n",
+                       path);
     ASSERT_EQ(run.status, 0) << "ezdxf is missing or refused the file: " << run.output;
     EXPECT_EQ(run.output, "errors 0 fixes 0\n") << path;
 }
@@ -152,6 +161,112 @@ TEST_F(DxfToolsTest, ExportFixtureDrawingPassesEzdxfAuditAndOgrinfo) {
         ExpectOgrinfoReads(path);
         SetMapObj(&m_store);
     }
+}
+
+// A bearing spread along its 100 m line by the labelling is written where
+// the stroke font draws it: in ezdxf its insertion point is the start of
+// its first glyph, past the first station in reading order by the room the
+// fitting leaves (one to two sizes), and 1 mm of paper above the line, in
+// every quadrant.
+TEST_F(DxfToolsTest, ASpreadBearingStartsAtItsFirstStationInEzdxf) {
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
+    MapObj store;
+    SetMapObj(&store);
+    auto* drawing = new GraphicContainer("DIAGRAM");
+    store.AddGraphicContainer(drawing);
+    drawing->SetExtent(0.0, 0.0, 1000.0, 1000.0);
+    RecordingDrawingView view;
+    view.ShowDrawing(drawing);
+    // The labels' own size is the font's before the first one is fitted,
+    // as after the labels drawn before.
+    m_ws.GetTextDrv().SetSizeAndAngle(2.0, 0.0, 0);
+    const double size = 2.0;  // 2 mm at 1:1000
+    struct Line {
+        double bearing;
+        double x1, y1, x2, y2;
+    };
+    std::vector<Line> lines;
+    const double bearings[] = {51.2025, 150.3015, 220.3958, 330.5643};
+    for (size_t i = 0; i < std::size(bearings); ++i) {
+        const double b = bearings[i];
+        const double radians = (std::trunc(b) + std::trunc(std::fmod(b * 100.0, 100.0)) / 60.0 +
+                                std::fmod(b * 10000.0, 100.0) / 3600.0) *
+                               std::numbers::pi / 180.0;
+        const double x1 = 200.0 + 200.0 * static_cast<double>(i);
+        const double y1 = 500.0;
+        lines.push_back({b, x1, y1, x1 + 100.0 * std::sin(radians),
+                         y1 + 100.0 * std::cos(radians)});
+    }
+    for (const Line& line : lines) {
+        GraphicText labels;
+        labels.SetHeight(2.0f);
+        // The field diagram's labels: kind 4, spread over the line, to the second.
+        labels.BuildLineLabels(line.x1, line.y1, line.x2, line.y2, *drawing, line.bearing, 100.0,
+                               4, 0, kRound1Second, 3, 0, 1, 0);
+    }
+    m_ws.SetTxtLayer(1);
+    m_ws.SetDxfVersion(kDxfVersion12);
+    StringList chosen;
+    chosen.Add("DIAGRAM");
+    const auto path = PathOf("diagram.dxf");
+    ASSERT_EQ(GenerateDxfFile(path.string(), chosen), 1);
+    ExpectEzdxfAccepts(path);
+
+    const ExternalToolRun run =
+        RunEzdxfScript("import sys, ezdxf\n"
+                       "doc = ezdxf.readfile(sys.argv[1])\n"
+                       "for e in doc.modelspace().query('TEXT'):\n"
+                       "    if '%%d' in e.dxf.text:\n"
+                       "        print(e.dxf.text.split('%%d')[0], e.dxf.insert.x, "
+                       "e.dxf.insert.y, e.dxf.rotation)\n",
+                       path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream in(run.output);
+    std::map<int, std::tuple<double, double, double>> inserts;
+    int degrees = 0;
+    double x = 0.0, y = 0.0, rotation = 0.0;
+    while (in >> degrees >> x >> y >> rotation) inserts[degrees] = {x, y, rotation};
+    ASSERT_EQ(inserts.size(), lines.size()) << run.output;
+
+    // The bearing texts as drawn: the start of their first glyph.
+    std::map<int, std::pair<double, double>> drawnStarts;
+    for (const GraphicText* text : InventoryOf(*drawing).texts) {
+        if (text->GetAttribute()->GetType() != kAttributeAngle) continue;
+        double packed = 0.0;
+        text->GetAttribute()->GetValueInto(packed);
+        std::string shown;
+        text->GetText(shown);
+        TextDrv& font = m_ws.GetTextDrv();
+        font.SetSizeAndAngle(text->GetHeight(), text->GetAngle(), text->GetAlignment());
+        double tx = 0.0, ty = 0.0;
+        text->GetPosition(tx, ty);
+        font.SetPenPosition(tx, ty);
+        font.LayoutString(shown);
+        font.AlignString();
+        drawnStarts[static_cast<int>(packed)] = {font.GetPenX(), font.GetPenY()};
+    }
+    for (const Line& line : lines) {
+        const int d = static_cast<int>(line.bearing);
+        SCOPED_TRACE(d);
+        ASSERT_EQ(inserts.count(d), 1u);
+        const auto [ix, iy, degreesTurned] = inserts[d];
+        const auto [sx, sy] = drawnStarts.at(d);
+        EXPECT_NEAR(ix, sx, 1e-3);
+        EXPECT_NEAR(iy, sy, 1e-3);
+        const double r = degreesTurned * std::numbers::pi / 180.0;
+        const double c = std::cos(r);
+        const double s = std::sin(r);
+        // The first station in reading order.
+        const bool forward = (line.x2 - line.x1) * c + (line.y2 - line.y1) * s > 0.0;
+        const double fx = forward ? line.x1 : line.x2;
+        const double fy = forward ? line.y1 : line.y2;
+        const double along = (ix - fx) * c + (iy - fy) * s;
+        const double up = -(ix - fx) * s + (iy - fy) * c;
+        EXPECT_GE(along, size * 0.99);
+        EXPECT_LE(along, size * 2.0);
+        EXPECT_NEAR(up, 1.0, 1e-3);
+    }
+    SetMapObj(&m_store);
 }
 
 }  // namespace

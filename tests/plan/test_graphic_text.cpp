@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -28,6 +29,7 @@
 #include "support/RecordBytes.h"
 #include "support/RecordingOutputDevice.h"
 #include "support/ScriptedDrawingView.h"
+#include "support/ShippedStrokeFont.h"
 
 namespace {
 
@@ -562,6 +564,51 @@ TEST_F(GraphicTextTest, TheBearingSpacingModeOnlyPicksBearings) {
 
     bearing->SetVisible(0);
     EXPECT_EQ(bearing->HitTest(0.5, 0.5), kNoHit);
+}
+
+// A bearing in the stroke font is boxed as the font draws it: a spread
+// bearing, far wider there than in the TrueType face, is picked on every
+// glyph, from the degrees to the seconds, in each alignment and quadrant,
+// and missed past its first and last glyph.
+TEST_F(GraphicTextTest, AStrokeBearingIsPickedAnywhereOnItsGlyphs) {
+    LoadShippedStrokeFont(m_workspace.GetTextDrv());
+    RecordingDrawingView view(1500);
+    const double size = 2.0 * 1500 / 1000.0;
+    for (const double bearing : {51.2025, 150.3015, 220.3958, 330.5643}) {
+        for (const int32_t alignment : {kAlignBottomCentre, kAlignTopCentre, kAlignBottomLeft,
+                                        kAlignTopRight}) {
+            SCOPED_TRACE(testing::Message() << bearing << " alignment " << alignment);
+            auto angle = std::make_unique<Angle>(bearing, kAnglePacked);
+            angle->SetSpacing(20);
+            auto text = MakeText(std::move(angle), 1000.0, 2000.0);
+            text->SetBearing(bearing);
+            text->SetAlignment(static_cast<uint32_t>(alignment));
+            const auto points = DrawnStrokePoints(*text);
+            ASSERT_FALSE(points.empty());
+            const double c = std::cos(text->GetAngle());
+            const double s = std::sin(text->GetAngle());
+            // Along the text and up from its lowest stroke point.
+            double first = 1e300, last = -1e300, low = 1e300;
+            for (const auto& [x, y] : points) {
+                first = std::min(first, x * c + y * s);
+                last = std::max(last, x * c + y * s);
+                low = std::min(low, -x * s + y * c);
+            }
+            // Every stroke point, a hair inside the strokes' own outline.
+            for (const auto& [x, y] : points) {
+                const double along = x * c + y * s;
+                const double up = -x * s + y * c;
+                const double a = std::clamp(along, first + 0.01, last - 0.01);
+                const double u = std::clamp(up, low + 0.01, low + size - 0.01);
+                EXPECT_EQ(text->HitTest(a * c - u * s, a * s + u * c), kHit) << x << " " << y;
+            }
+            const double middle = low + size / 2.0;
+            for (const double beyond : {first - size, last + size}) {
+                EXPECT_EQ(text->HitTest(beyond * c - middle * s, beyond * s + middle * c), kNoHit)
+                    << beyond;
+            }
+        }
+    }
 }
 
 // ---- Editing ------------------------------------------------------------------
