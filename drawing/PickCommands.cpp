@@ -1,5 +1,6 @@
 #include "drawing/PickCommands.h"
 
+#include <cmath>
 #include <vector>
 
 #include "compute/AngleMath.h"
@@ -22,6 +23,10 @@ constexpr int16_t kHighlightPickWidth = 1;
 double ViewTolerance() { return TheDrawingView().GetPickTolerance(); }
 
 bool QueryFlagSet() { return TheDrawingView().GetQueryFlag() == 1; }
+
+// How far (m) a station's mark may lie from the station: Import Lot puts it
+// exactly there; a copy read back from a file may round.
+constexpr double kStationMarkSlack = 1e-6;
 
 void ShowStatusText(const char* text) { theOutputDevice().SetStatusText(text); }
 
@@ -117,7 +122,8 @@ bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point)
             if (!end) continue;
             double ex = 0.0, ey = 0.0;
             end->GetXY(ex, ey);
-            if (ex == x && ey == y) return true;
+            if (std::fabs(ex - x) <= kStationMarkSlack && std::fabs(ey - y) <= kStationMarkSlack)
+                return true;
         }
     }
     return false;

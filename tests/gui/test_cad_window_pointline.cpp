@@ -396,19 +396,38 @@ TEST_F(PointLineWindowTest, SnapTwoPointAddsAWorkLine) {
     EXPECT_EQ(geometry.GetElementCount(), before + 1);
 }
 
-TEST_F(PointLineWindowTest, MovePointMovesAStationPointWithItsLines) {
+// Move Point takes a point with its lines. The mark at a station of the
+// job's survey lines is refused (the survey lines are drawn from the
+// station and would stay): it keeps its corner and the pick is asked again.
+TEST_F(PointLineWindowTest, MovePointMovesAPointWithItsLinesAndRefusesAStationMark) {
     const auto three = StationAt("3");
-    Discrete* point = PointAt(three);
-    ASSERT_NE(point, nullptr);
-    // A line drawn from the station's point to station 4's.
-    Run(32821, {Click(three), Click(StationAt("4")), Esc(), Esc()});
+    Discrete* mark = PointAt(three);
+    ASSERT_NE(mark, nullptr);
+    // A point of the drawing's own beside the station, a line drawn from it
+    // to station 4's point.
+    const QPoint from = Pixel(three.first, three.second) + QPoint(-40, 30);
+    double fx = 0, fy = 0;
+    View().ScreenToWorld({from.x(), from.y()}, fx, fy);
+    Discrete* point = DrawingBuilder(*m_drawing).Point(fx, fy);
+    Run(32821, {ClickPixel(from), Click(StationAt("4")), Esc(), Esc()});
     ASSERT_EQ(point->GetAttachedLines().size(), 1u);
     Linear* line = point->GetAttachedLines().front();
-    const QPoint from = Pixel(three.first, three.second);
+
+    QString refused;
+    Run(655, {Click(three), {false, [&](QDialog*) {
+                                 refused = Pane(0);
+                                 QTest::keyClick(m_widget, Qt::Key_Escape);
+                             }}});
+    EXPECT_EQ(refused, QString::fromLatin1(kSurveyLineInFieldBook));
+    double mx = 0, my = 0;
+    mark->GetLocation()->GetXY(mx, my);
+    EXPECT_NEAR(mx, three.first, 1e-6);
+    EXPECT_NEAR(my, three.second, 1e-6);
+
     const QPoint to = from + QPoint(25, -15);
     double x = 0, y = 0;
     View().ScreenToWorld({to.x(), to.y()}, x, y);
-    Run(655, {Click(three), ClickPixel(to), Esc()});
+    Run(655, {ClickPixel(from), ClickPixel(to), Esc()});
     double px = 0, py = 0;
     point->GetLocation()->GetXY(px, py);
     EXPECT_NEAR(px, x, 1e-6);

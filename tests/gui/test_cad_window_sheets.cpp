@@ -199,7 +199,11 @@ TEST_F(CadSheetsWindowTest, LibraryTwoSheetsViewAndTransferFromTheSheetMenu) {
     QApplication::processEvents();
     // The plan is made in its own window: nothing of it (paper, frame,
     // north arrow, lines) is drawn on the layer's window.
-    EXPECT_TRUE(widget->WindowImage() == layerBefore) << "the plan was drawn on the layer's window";
+    // (The layer's window is smaller once the plan's is over it: the part
+    // it still shows is compared.)
+    const QImage layerAfter = widget->WindowImage();
+    const QRect common = layerAfter.rect().intersected(layerBefore.rect());
+    EXPECT_TRUE(layerAfter.copy(common) == layerBefore.copy(common)) << "the plan was drawn on the layer's window";
     CadViewWidget* planWindow = ActiveCad();
     ASSERT_NE(planWindow, nullptr);
     ASSERT_NE(planWindow, widget);
