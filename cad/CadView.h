@@ -185,6 +185,11 @@ public:
 
     // The common redraw at the view clip rectangle.
     void Redisplay();
+    // After the client changed size (maximised, restored): the window keeps
+    // its scale and its top-left corner over the new client, and is drawn
+    // again, so a larger client shows more of the drawing. False when the
+    // view has drawn nothing yet or the client kept its size.
+    bool KeepScaleOverClient();
     // Fits the whole drawing into the window and draws it.
     void OnPlotAll();
     // The first time the drawing's extent, later the current window,
@@ -645,6 +650,9 @@ public:
 private:
     // The signature's world rectangle drawn on both surfaces.
     void DrawSignature();
+    // The drawing (or sketch, or submission set) in the clip window, on
+    // both surfaces, and the window repainted.
+    void DrawShownWindow();
 
     CanvasPicture m_signaturePicture;
     double m_signatureWidth = 0.0;

@@ -155,6 +155,15 @@ void CCadView::Redisplay() {
     const ClipRect clip = *m_clipRect;
     SetWorldWindow(clip.GetLeft(), clip.GetBottom(), clip.GetRight(), clip.GetTop());
     frame.SetStatusText(0, "Zooming..");
+    DrawShownWindow();
+    frame.SetStatusText(0, "Display Completed..");
+    // Whatever the sound flag says.
+    Messages().Beep(kBeepWarning);
+    frame.SetCursorByCode(0);
+    m_flags.zoomBox = 0;
+}
+
+void CCadView::DrawShownWindow() {
     if (ShowsVarloSet()) {
         DrawVarloFileSet();
     } else if (m_flags.sketch) {
@@ -171,11 +180,26 @@ void CCadView::Redisplay() {
     RedrawSignatureBitmap();
     m_canvas->Flush();
     m_port.RequestRepaint();
-    frame.SetStatusText(0, "Display Completed..");
-    // Whatever the sound flag says.
-    Messages().Beep(kBeepWarning);
-    frame.SetCursorByCode(0);
-    m_flags.zoomBox = 0;
+}
+
+bool CCadView::KeepScaleOverClient() {
+    if (!m_flags.extents) return false;
+    int32_t width = 0, height = 0;
+    GetMappedClientSize(width, height);
+    // The client the window is mapped onto now.
+    const int32_t mappedWidth = m_mapping.viewportExtX;
+    const int32_t mappedHeight = -m_mapping.viewportExtY;
+    if (mappedWidth <= 0 || mappedHeight <= 0 || width <= 0 || height <= 0) return false;
+    if (width == mappedWidth && height == mappedHeight) return false;
+    double left = 0, bottom = 0, right = 0, top = 0;
+    ScreenToWorld({0, mappedHeight}, left, bottom);
+    ScreenToWorld({mappedWidth, 0}, right, top);
+    const double wide = (right - left) * width / mappedWidth;
+    const double high = (top - bottom) * height / mappedHeight;
+    ClearDisplay();
+    SetWorldWindow(left, top - high, left + wide, top);
+    DrawShownWindow();
+    return true;
 }
 
 void CCadView::OnPlotAll() {

@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include "cad/CadMenus.h"
 #include "cad/CadRoutesDisplay.h"
@@ -153,7 +154,14 @@ CadViewWidget::CadViewWidget(CChildFrame* child) : m_child(child) {
     if (m_child) {
         connect(m_child, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) m_view->OnActivateView();
+                    if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) {
+                        m_view->OnActivateView();
+                        // A resize left for this view while another was active.
+                        if (m_resizeRedrawPending) {
+                            m_resizeRedrawPending = false;
+                            RedrawAfterResize();
+                        }
+                    }
                 });
     }
     MapCommands();
@@ -295,6 +303,27 @@ void CadViewWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const bool minimised = m_child && m_child->isMinimized();
     m_view->OnSize(width(), height(), minimised);
+    if (!minimised) RedrawAfterResize();
+}
+
+void CadViewWidget::RedrawAfterResize() {
+    if (m_resizeRedrawPending) return;
+    m_resizeRedrawPending = true;
+    // Once the sizes have settled; not under a running command, whose
+    // picked and rubber figures the redraw would wipe, nor while another
+    // window's view is the one drawn on (it is done when this one is
+    // active again).
+    QTimer::singleShot(0, this, [this] {
+        auto* frame = dynamic_cast<CMainFrame*>(window());
+        if (frame && frame->Picking().CommandDepth() > 0) {
+            m_resizeRedrawPending = false;
+            QTimer::singleShot(kResizeRedrawRetryMs, this, [this] { RedrawAfterResize(); });
+            return;
+        }
+        if (theWorkspace().GetActiveCadView() != m_view.get()) return;  // stays pending
+        m_resizeRedrawPending = false;
+        m_view->KeepScaleOverClient();
+    });
 }
 
 void CadViewWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -52,12 +52,17 @@ protected:
 
 private:
     void MapCommands();
+    // The view drawn again at its scale over the new client, once no
+    // command runs and the view is the active one.
+    void RedrawAfterResize();
+    static constexpr int kResizeRedrawRetryMs = 100;
 
     CChildFrame* m_child;
     QtCanvas* m_canvas = nullptr;  // the view owns it
     std::unique_ptr<CCadView> m_view;
     bool m_closing = false;  // a close waits for the running command
     QEventLoop* m_promptLoop = nullptr;  // while WaitPromptInput waits
+    bool m_resizeRedrawPending = false;
 };
 
 // Windows virtual-key code of a Qt key; 0 for keys the view does not know.

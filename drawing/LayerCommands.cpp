@@ -158,9 +158,10 @@ void OnDeleteLayer(ActiveDrawingView& view) {
     GraphicContainer* current = view.GetGraphicContainer();
     if (!current) return;
     const std::string name = current->GetName();
-    // The question names the layer: the window may show overlays too.
-    if (theOutputDevice().AskYesNo(Format("Delete Layer %s ?\nAre You Sure !", name.c_str()),
-                                   "Confirmation") != kYes)
+    // The question names the layer: the window may show overlays too. A
+    // deleted layer cannot be brought back: No is the default answer.
+    if (Messages().AskYesNoDefaultNo(Format("Delete Layer %s ?\nAre You Sure !", name.c_str()),
+                                     "Confirmation") != kYes)
         return;
     RemoveOverlayEverywhere(name);
     MapObj* store = theMapObj();

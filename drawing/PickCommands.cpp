@@ -1,5 +1,6 @@
 #include "drawing/PickCommands.h"
 
+#include <cmath>
 #include <vector>
 
 #include "compute/AngleMath.h"
@@ -22,6 +23,10 @@ constexpr int16_t kHighlightPickWidth = 1;
 double ViewTolerance() { return TheDrawingView().GetPickTolerance(); }
 
 bool QueryFlagSet() { return TheDrawingView().GetQueryFlag() == 1; }
+
+// How far (m) a station's mark may lie from the station: Import Lot puts it
+// exactly there; a copy read back from a file may round.
+constexpr double kStationMarkSlack = 1e-6;
 
 void ShowStatusText(const char* text) { theOutputDevice().SetStatusText(text); }
 
@@ -102,6 +107,28 @@ void QueryFlagScope::Clear() {
 
 // ---- Point pick -----------------------------------------------------------------
 
+bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point) {
+    double x = 0.0, y = 0.0;
+    point.GetXY(x, y);
+    // A survey line is filed in the cells of its two stations.
+    const GridCode* cell = CellUnder(drawing, x, y);
+    if (!cell) return false;
+    for (Linear* line : cell->Lines().Items()) {
+        if (!dynamic_cast<const SurveyLine*>(line)) continue;
+        Location* from = nullptr;
+        Location* to = nullptr;
+        if (line->GetEndPoints(from, to) != kDone) continue;
+        for (const Location* end : {from, to}) {
+            if (!end) continue;
+            double ex = 0.0, ey = 0.0;
+            end->GetXY(ex, ey);
+            if (std::fabs(ex - x) <= kStationMarkSlack && std::fabs(ey - y) <= kStationMarkSlack)
+                return true;
+        }
+    }
+    return false;
+}
+
 CadStep PickPointCommand::Start() {
     ShowStatusText(kPickPointPrompt);
     return CadStep::Wait(PointRequest(CadInputKind::FreshPick));
@@ -113,6 +140,10 @@ CadStep PickPointCommand::OnInput(const CadEvent& event) {
     double y = event.y;
     Location* found = nullptr;
     if (m_drawing.GetOrCreatePointAt(x, y, found, ViewTolerance()) == kFound && found) {
+        if (m_scope == PointPickScope::NotSurveyStations && IsSurveyStationMark(m_drawing, *found)) {
+            ShowStatusText(kSurveyLineInFieldBook);
+            return CadStep::Wait(PointRequest(CadInputKind::FreshPick, event.x, event.y));
+        }
         theOutputDevice().Beep();
         m_drawing.ShowPointCoordinates(*found);
         m_picked = found;

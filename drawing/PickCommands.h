@@ -41,18 +41,31 @@ private:
     bool m_set = false;
 };
 
+// Which points a point pick takes. The mark at a station of survey lines
+// stands where the job's station is: the lines are drawn from the station,
+// not from the mark, so a move would take the mark off its corner and leave
+// the lines. A pick for a move there says the line is changed in its field
+// book and asks again.
+enum class PointPickScope { AnyPoint, NotSurveyStations };
+
+// True when the point stands at an end of a survey line of the drawing.
+bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point);
+
 // A point of the drawing (or one copied in from an overlay) under a pick
 // through a new interactive source; a miss asks again. 1 with the point's
 // location, 0 when a pick was not a point.
 class PickPointCommand : public CadCommand {
 public:
-    explicit PickPointCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
+    explicit PickPointCommand(GraphicContainer& drawing,
+                              PointPickScope scope = PointPickScope::AnyPoint)
+        : m_drawing(drawing), m_scope(scope) {}
     CadStep Start() override;
     CadStep OnInput(const CadEvent& event) override;
     Location* GetPicked() const { return m_picked; }
 
 private:
     GraphicContainer& m_drawing;
+    PointPickScope m_scope;
     Location* m_picked = nullptr;
 };
 

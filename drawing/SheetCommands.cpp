@@ -90,8 +90,16 @@ GraphicContainer* TransferSheet(PlanRect& sheet, GraphicContainer& drawing, Acti
             sheet.SetNameCounter(static_cast<uint16_t>(counter + 1));
         }
     }
-    GraphicContainer* plan = MakePlanFromSheet(sheet, &drawing);
-    if (plan) view.OpenPlanWindow(*plan);
+    // The plan is filled once its own window is the active one: what the
+    // filling draws (the paper, the frame, the north arrow, the lines) goes
+    // to that window, never onto the window of the sheet's drawing. The
+    // plan's window is drawn whole again after.
+    GraphicContainer* plan = MakeEmptyPlanOfSheet(sheet);
+    if (!plan) return nullptr;
+    const bool opened = view.OpenPlanWindow(*plan) == 1;
+    FillPlanFromSheet(*plan, sheet, &drawing);
+    ActiveDrawingView& shown = TheDrawingView();
+    if (opened && &shown != &view) shown.PlotAllLayers();
     return plan;
 }
 

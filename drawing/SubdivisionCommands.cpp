@@ -136,6 +136,36 @@ int16_t MeasureDividedPart(std::span<const WorldPoint> boundary, const GLine& tr
     return 0;
 }
 
+int16_t MeasurePivotPart(std::span<const WorldPoint> boundary, const GLine& trial,
+                         DividedPart& part) {
+    part.corners.clear();
+    part.area = 0.0;
+    if (boundary.size() < 4) return 0;
+    // The pivot's own edges meet the line only at the pivot (unless they
+    // run along it): the other crossing lies on an edge between them. Its
+    // side is never asked of the pivot, which the rounding of the line's
+    // normal form puts on either side by a hair.
+    const WorldPoint& pivot = boundary.front();
+    part.x1 = pivot.x;
+    part.y1 = pivot.y;
+    part.corners.push_back(pivot);
+    const std::size_t last = boundary.size() - 2;  // the edge back to the pivot
+    for (std::size_t k = 1; k < last; ++k) {
+        const WorldPoint& v = boundary[k];
+        const WorldPoint& w = boundary[k + 1];
+        part.corners.push_back(v);
+        double ix = 0.0, iy = 0.0;
+        if (!SetOutCrossingOnEdge(trial, v, w, ix, iy)) continue;
+        part.x2 = ix;
+        part.y2 = iy;
+        part.corners.push_back({ix, iy, 0.0});
+        part.area = SetOutShoelaceArea(part.corners);
+        return 1;
+    }
+    part.corners.clear();
+    return 0;
+}
+
 int16_t AreaDivider(std::span<const WorldPoint> boundary, const GLine& trial, double required,
                     double& x1, double& y1, double& x2, double& y2) {
     DividedPart part;
@@ -144,11 +174,17 @@ int16_t AreaDivider(std::span<const WorldPoint> boundary, const GLine& trial, do
     y1 = part.y1;
     x2 = part.x2;
     y2 = part.y2;
+    return AreaDivider(part, required);
+}
+
+int16_t AreaDivider(const DividedPart& part, double required) {
     const double p = part.area;
     const double r = (required - p) / required * 100.0;
+    // A part a hair above the area asked is no difference: 0.0%, not -0.0%.
+    const double shown = NoNegativeZero(r, 1);
     OutputDevice& device = theOutputDevice();
     const std::string measured = Format("Area Divided %.3lf m sq !\nDiff %.3lf - %.3lf = %.1lf%%",
-                                        p, required, p, r);
+                                        p, required, p, shown);
     if (std::fabs(r) > theWorkspace().GetSetOutTolerance()) {
         device.SetStatusText(measured + "   Press ESC Key To Stop !");
         return 0;
@@ -157,7 +193,7 @@ int16_t AreaDivider(std::span<const WorldPoint> boundary, const GLine& trial, do
     device.SetStatusText(ask);
     if (device.AskYesNo(ask, "Ask") != kYes) return 0;
     const std::string sure = Format("Area Divided %.3lf m sq\nDiff %.3lf - %.3lf = %.1lf%%\nAre You Sure ? ",
-                                    p, required, p, r);
+                                    p, required, p, shown);
     return device.AskYesNo(sure, "Ask") == kYes ? 1 : 0;
 }
 
@@ -489,8 +525,10 @@ CadStep PivotSetOutCommand::OnInput(const CadEvent& event) {
     GLine trial;
     if (!trial.SetThroughPoints(pivot.x, pivot.y, event.x, event.y)) return Track();
     trial.ClipTo(m_work);
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    if (!AreaDivider(m_boundary, trial, m_required, x1, y1, x2, y2)) return Track();
+    DividedPart part;
+    if (!MeasurePivotPart(m_boundary, trial, part) || !AreaDivider(part, m_required))
+        return Track();
+    const double x1 = part.x1, y1 = part.y1, x2 = part.x2, y2 = part.y2;
     TheDrawingView().EndRubberLine();
     // Black, which a black screen draws white.
     OutputDevice& device = theOutputDevice();

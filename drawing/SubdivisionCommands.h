@@ -69,12 +69,23 @@ struct DividedPart {
 int16_t MeasureDividedPart(std::span<const WorldPoint> boundary, const GLine& trial,
                            DividedPart& part);
 
+// The part a line through the first corner (the pivot) cuts off: the side
+// that holds the second corner, whatever the rounding puts the pivot on.
+// The part is the pivot, the corners from the second on, and the line's
+// crossing with the first edge after the pivot's own that it crosses
+// (I1 is the pivot, I2 that crossing). 1 with the part and its area, 0 when
+// the line crosses no other edge between its end points.
+int16_t MeasurePivotPart(std::span<const WorldPoint> boundary, const GLine& trial,
+                         DividedPart& part);
+
 // The area divider: measures the part and, within the workspace's
 // setting-out tolerance of the required area, asks whether to accept it. 1
 // with the crossings in (x1, y1, x2, y2) when accepted, else 0 (the last
 // crossings measured are still given back).
 int16_t AreaDivider(std::span<const WorldPoint> boundary, const GLine& trial, double required,
                     double& x1, double& y1, double& x2, double& y2);
+// The same for a part already measured: 1 when accepted.
+int16_t AreaDivider(const DividedPart& part, double required);
 
 // Picks a boundary of the drawing's points: the first by a point pick, each
 // later one with a rubber line from the one before; picking the first point

@@ -46,8 +46,9 @@ CadStep DrawingEditCommand::PickLineThen(std::function<CadStep(Linear&, PickLine
     });
 }
 
-CadStep DrawingEditCommand::PickPointThen(std::function<CadStep(Discrete&)> then) {
-    auto pick = std::make_unique<PickPointCommand>(m_drawing);
+CadStep DrawingEditCommand::PickPointThen(std::function<CadStep(Discrete&)> then,
+                                          PointPickScope scope) {
+    auto pick = std::make_unique<PickPointCommand>(m_drawing, scope);
     PickPointCommand* picked = pick.get();
     return Run(std::move(pick), [picked, then = std::move(then)](int16_t result) {
         Discrete* point = PointOf(picked->GetPicked());
@@ -183,7 +184,7 @@ CadStep MovePickedPointCommand::Next() {
                        m_drawing.AddPoint(&point);
                        return CadStep::Finish(kDone);
                    });
-    });
+    }, PointPickScope::NotSurveyStations);
 }
 
 // ---- Types ------------------------------------------------------------------------------------

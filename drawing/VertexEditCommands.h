@@ -36,7 +36,8 @@ protected:
     // command with 0.
     CadStep PickLineThen(std::function<CadStep(Linear&, PickLineCommand&)> then,
                          LinePickScope scope = LinePickScope::VertexLines);
-    CadStep PickPointThen(std::function<CadStep(Discrete&)> then);
+    CadStep PickPointThen(std::function<CadStep(Discrete&)> then,
+                          PointPickScope scope = PointPickScope::AnyPoint);
     // Runs the edit on the line, re-files it over the cells it had (unless
     // the edit answers `unchanged`) and goes on with the next round.
     CadStep EditLine(Linear& line, std::unique_ptr<CadCommand> edit, int16_t unchanged = -1);

@@ -689,7 +689,8 @@ int16_t ImportDxfFile(const std::string& fileName) {
             for (const std::string& name : filled) names += (names.empty() ? "" : ", ") + name;
             const std::string question = PathText(fileName) + " is already imported into " +
                                          names + " ; import again ?";
-            if (theOutputDevice().AskYesNo(question, "Ask") != kYes) return kAborted;
+            // Yes adds every entity a second time: No is the default.
+            if (Messages().AskYesNoDefaultNo(question, "Ask") != kYes) return kAborted;
         }
     }
     FrameWaitCursor wait;

@@ -38,6 +38,18 @@
 
 namespace {
 
+// Whether the plan shows a bearing or distance label of a line.
+bool AutoLabelHoldsLineLabels(const GraphicContainer& plan) {
+    for (const auto& [key, cell] : plan.GetCells())
+        for (const GraphicText* text : cell->Texts().Items()) {
+            const Attribute* content = text->GetAttribute();
+            if (content && (content->GetType() == kAttributeAngle ||
+                            content->GetType() == kAttributeLength))
+                return true;
+        }
+    return false;
+}
+
 // Line classes of drawn lines that labelling reads.
 constexpr uint8_t kClassBoundary = 5;
 constexpr uint8_t kClassFieldDiagram = 10;
@@ -165,11 +177,15 @@ int16_t PreCompPlan::AutoLabel() {
     if (GetLabelled() == 1 &&
         theOutputDevice().AskYesNo("The Plan Has Been Labeled !\nLabel Again ?", "Ask") == kNo)
         return 0;
+    // Lines labelled before without Auto Label (the field diagram, Line
+    // Label): a second bearing and distance over each only on request.
+    const bool labelLines = GetLabelled() == 1 || !AutoLabelHoldsLineLabels(*this) ||
+                            theOutputDevice().AskYesNo(kLinesLabelledQuestion, "Ask") == kYes;
     SetLabelled(1);
     const uint8_t type = GetPlanType();
     if (type == kPlanFormatAO) {
         DrawApprovalTitleBlock();
-        LabelAfterApprovalTitleBlock();
+        if (labelLines) LabelAfterApprovalTitleBlock();
     } else {
         LabelGridLines();
         if (type <= kPlanFormatC3 || (type >= kPlanFormatCP && type <= kPlanFormatTL)) {
@@ -180,8 +196,10 @@ int16_t PreCompPlan::AutoLabel() {
             }
         }
         ws.NextDrawPass();
-        LabelBlockLines();
-        LabelLines();
+        if (labelLines) {
+            LabelBlockLines();
+            LabelLines();
+        }
     }
     DrawPlanNumber(1);
     if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();

@@ -22,6 +22,10 @@ class ReducedLine;
 // block; only a job file brings it.
 constexpr uint8_t kPlanStatusInset = 44;
 
+// Auto Label's question on a plan whose lines were labelled before by
+// another command.
+inline constexpr char kLinesLabelledQuestion[] = "The Lines Have Been Labeled !\nLabel Them Again ?";
+
 class Plan : public GraphicContainer {
     DECLARE_SERIAL(Plan)
 public:

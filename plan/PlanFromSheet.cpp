@@ -11,7 +11,7 @@ std::string PlanNumberOfName(const std::string& name) {
     return underscore != std::string::npos && underscore > 0 ? name.substr(0, underscore) : name;
 }
 
-GraphicContainer* MakePlanFromSheet(PlanRect& sheet, const GraphicContainer* shown) {
+GraphicContainer* MakeEmptyPlanOfSheet(PlanRect& sheet) {
     std::string name;
     sheet.MakeNextName(name);
     GraphicContainer* plan = CreateGraphicContainer(name, kDrawingWindowPlan);
@@ -21,9 +21,18 @@ GraphicContainer* MakePlanFromSheet(PlanRect& sheet, const GraphicContainer* sho
     plan->SetScale(sheet.GetScale());
     plan->SetStampKind(sheet.GetStampKind());
     plan->SetSheetRect(sheet);
+    return plan;
+}
+
+void FillPlanFromSheet(GraphicContainer& plan, const PlanRect& sheet, const GraphicContainer* shown) {
     if (sheet.GetAutoCentre() == 1)
-        plan->SetLotsFromText(sheet.GetLotList());
+        plan.SetLotsFromText(sheet.GetLotList());
     else if (shown)
-        plan->ClipDrawingIntoSheet(shown->GetCells());
+        plan.ClipDrawingIntoSheet(shown->GetCells());
+}
+
+GraphicContainer* MakePlanFromSheet(PlanRect& sheet, const GraphicContainer* shown) {
+    GraphicContainer* plan = MakeEmptyPlanOfSheet(sheet);
+    if (plan) FillPlanFromSheet(*plan, sheet, shown);
     return plan;
 }

@@ -19,3 +19,10 @@ std::string PlanNumberOfName(const std::string& name);
 // part of the shown drawing inside the plan's drawing area (nothing without
 // one). The plan, owned by the job store; null when none could be made.
 GraphicContainer* MakePlanFromSheet(PlanRect& sheet, const GraphicContainer* shown);
+
+// The two halves of MakePlanFromSheet: the plan with its particulars but
+// nothing drawn in it, then its furniture and contents. Filling draws what
+// it adds on the active drawing window: the Transfer commands fill the plan
+// once its own window is the active one, never in the window of the sheet.
+GraphicContainer* MakeEmptyPlanOfSheet(PlanRect& sheet);
+void FillPlanFromSheet(GraphicContainer& plan, const PlanRect& sheet, const GraphicContainer* shown);

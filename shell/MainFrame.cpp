@@ -139,6 +139,9 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     m_pick->SetOnEscape([this] {
         if (m_panes->PaneText(0).endsWith(QStringLiteral(".."))) m_panes->ShowIdleText();
     });
+    // Picks come from the drawing area of the window that picks only: a
+    // press on a menu, a tool bar or a caption button is not a point.
+    m_pick->SetPickArea([this](const QWidget* widget) { return IsPickArea(widget); });
     StartAutoSaveTimer();
     m_logic.m_toolBarsCreated = 0;
     m_logic.m_sketchBarCreated = 0;
@@ -200,6 +203,22 @@ void CMainFrame::SetCursorByCode(int code) { m_cursors.SetCursorByCode(code); }
 int CMainFrame::PumpWaitingMessages() { return ::PumpWaitingMessages(); }
 
 int16_t CMainFrame::WaitMouseInput(PickPoint& point) { return m_pick->WaitMouseInput(point); }
+
+bool CMainFrame::IsPickArea(const QWidget* widget) const {
+    if (!widget || !m_mdiArea) return false;
+    // The drawing window whose view picks: the workspace's active drawing
+    // view, else the active window.
+    const ActiveDrawingView* active = theWorkspace().GetActiveCadView();
+    QMdiSubWindow* shown = m_mdiArea->activeSubWindow();
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        auto* child = dynamic_cast<CChildFrame*>(window);
+        if (!child || !child->DrawingView()) continue;
+        if (child->DrawingView() != active && (active || window != shown)) continue;
+        const QWidget* area = child->View();
+        if (area && (area == widget || area->isAncestorOf(widget))) return true;
+    }
+    return false;
+}
 
 void CMainFrame::StartAutoSaveTimer() {
     if (theWorkspace().GetJobOpenFlag() <= 0) return;
@@ -563,6 +582,7 @@ std::vector<CommandTarget*> CMainFrame::CommandChain() const {
 
 bool CMainFrame::RunCommand(int id) {
     bool handled = false;
+    const int64_t picksBefore = m_pick->PicksAsked();
     {
         // A close asked meanwhile runs when the command has returned.
         PickLoop::CommandScope scope(*m_pick);
@@ -573,7 +593,13 @@ bool CMainFrame::RunCommand(int id) {
     // A command that has ended leaves no prompt or progress behind, unless
     // the window's keys go on typing or stepping a text.
     const ActiveDrawingView* view = theWorkspace().GetActiveCadView();
-    if (m_commandDepth == 0 && !(view && view->TakesKeys())) m_panes->EndPassingText();
+    if (m_commandDepth == 0 && !(view && view->TakesKeys())) {
+        m_panes->EndPassingText();
+        // The read-outs of a command that picked (bearing and distance to
+        // the cursor, the area cut off) held while it picked only.
+        if (m_pick->PicksAsked() != picksBefore)
+            m_panes->SetPaneText(StatusPanes::kPaneReadouts, QString());
+    }
     UpdateCommandStates();
     return handled;
 }

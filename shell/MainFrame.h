@@ -82,6 +82,9 @@ public:
     void CreateProgressBar() override;
     int PumpWaitingMessages() override;
     int16_t WaitMouseInput(PickPoint& point) override;
+    // Whether a press on the widget is a pick: it lies in the drawing area
+    // of the drawing window that picks.
+    bool IsPickArea(const QWidget* widget) const;
     void StartAutoSaveTimer() override;
     void KillAutoSaveTimer() override;
     void CreateToolBars() override;

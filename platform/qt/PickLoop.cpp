@@ -18,8 +18,10 @@ PickLoop::~PickLoop() {
 }
 
 int16_t PickLoop::WaitMouseInput(PickPoint& point) {
+    ++m_picksAsked;
     WatchApplicationEnd();
-    if (m_loop || !m_frame || m_closePending || !m_windowsToClose.empty() || ApplicationEnding())
+    if (m_loop || !m_frame || m_closePending || !m_windowsToClose.empty() || m_endCommand ||
+        ApplicationEnding())
         return kPickEnded;
     if (!m_kept.empty()) {
         const KeptAnswer kept = m_kept.front();
@@ -70,6 +72,7 @@ PickLoop::CommandScope::~CommandScope() {
     if (--m_loop.m_commandDepth > 0) return;
     // Input no command took is not for the next command.
     m_loop.m_kept.clear();
+    m_loop.m_endCommand = false;
     if (m_loop.m_closePending || !m_loop.m_windowsToClose.empty()) m_loop.RunDeferredClose();
 }
 
@@ -90,6 +93,22 @@ void PickLoop::RunDeferredClose() {
 bool PickLoop::InFrame(QObject* object) const {
     if (!m_frame || !object || !object->isWidgetType()) return false;
     return static_cast<QWidget*>(object)->window() == m_frame.data();
+}
+
+bool PickLoop::InPickArea(QObject* object) const {
+    if (!m_isPickArea) return true;
+    return object && object->isWidgetType() && m_isPickArea(static_cast<const QWidget*>(object));
+}
+
+void PickLoop::EndByPressOutside(const QEvent& event) {
+    if (m_commandDepth > 0) m_endCommand = true;
+    if (m_answered) {
+        // After this turn's answer: the next pick answers 0.
+        if (event.type() == QEvent::MouseButtonPress) m_kept.push_back({kPickEnded, {}});
+        return;
+    }
+    Finish(kPickEnded);
+    if (m_onEscape) m_onEscape();
 }
 
 void PickLoop::Finish(int16_t answer) {
@@ -140,6 +159,11 @@ bool PickLoop::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove: {
+            if (!InPickArea(watched)) {
+                // Not a pick: the widget under the mouse has it as usual.
+                if (event->type() != QEvent::MouseMove) EndByPressOutside(*event);
+                break;
+            }
             consumed = true;
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint global = mouse->globalPosition().toPoint();

@@ -11,6 +11,14 @@
 // event of the frame the cross-hair is shown. The end of the application
 // answers 0.
 //
+// Only the mouse in the pick area (SetPickArea: the drawing area of the
+// window that picks; unset, the whole frame) answers. A press anywhere else
+// in the frame (a menu title, a tool bar, a window's caption buttons)
+// answers 0 as Escape does and then does what it is for: the menu opens,
+// the window closes. Every later pick of the same command answers 0 at
+// once, so the command has ended before the menu or button acts. Moves
+// outside the area answer nothing.
+//
 // The window system often hands over a move and the press that follows it
 // at once, so a press can arrive after a move has answered but before that
 // pick has returned. Such moves and presses are kept, in order, and answer
@@ -51,6 +59,8 @@ public:
     // A PickAnswer; `point` is set for kPickPoint and kPickMoved.
     int16_t WaitMouseInput(PickPoint& point);
     bool IsPicking() const { return m_loop != nullptr; }
+    // How many picks were asked for so far.
+    int64_t PicksAsked() const { return m_picksAsked; }
 
     // From the frame's close handler: true when the close must wait (the
     // handler then ignores the close event); a waiting pick answers 0.
@@ -77,12 +87,20 @@ public:
     // Run when Esc ends a pick (the frame puts its idle prompt back; the
     // command may show a text of its own after).
     void SetOnEscape(std::function<void()> onEscape) { m_onEscape = std::move(onEscape); }
+    // Which widgets of the frame take picks (the widget under the mouse).
+    void SetPickArea(std::function<bool(const QWidget*)> isPickArea) {
+        m_isPickArea = std::move(isPickArea);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool InFrame(QObject* object) const;
+    bool InPickArea(QObject* object) const;
+    // A press outside the pick area: this pick and the command's later
+    // ones answer 0; the press goes on to its widget.
+    void EndByPressOutside(const QEvent& event);
     void Finish(int16_t answer);
     // A mouse event of the frame after this turn's answer: kept for the
     // next pick.
@@ -106,4 +124,7 @@ private:
     int m_commandDepth = 0;
     std::vector<QPointer<QWidget>> m_tracked;  // widgets we turned tracking on for
     std::function<void()> m_onEscape;
+    std::function<bool(const QWidget*)> m_isPickArea;
+    int64_t m_picksAsked = 0;
+    bool m_endCommand = false;  // a press outside the area ended this command's picks
 };

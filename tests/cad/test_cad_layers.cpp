@@ -410,6 +410,8 @@ TEST_F(CadLayerTest, DeleteTakesTheLayerOffEveryWindowAndClosesThoseWhoseCurrent
     ASSERT_FALSE(m_messages.m_calls.empty());
     EXPECT_EQ(m_messages.m_calls.back().text, "Delete Layer DOOMED ?\nAre You Sure !");
     EXPECT_EQ(m_messages.m_calls.back().caption, "Confirmation");
+    // A stray Enter keeps the layer.
+    EXPECT_TRUE(m_messages.m_calls.back().defaultNo);
     EXPECT_NE(m_store.FindGraphicContainerText("DOOMED"), nullptr);
     EXPECT_EQ(keeps.GetOverlays().size(), 1u);
 

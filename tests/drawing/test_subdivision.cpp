@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <set>
@@ -134,6 +135,23 @@ TEST_F(SubdivisionTest, ThePartMeasuredLiesOnTheSideAwayFromTheFirstCorner) {
     }
     DividedPart part;
     EXPECT_EQ(MeasureDividedPart(kSquare, Trial(0, 120, 10, 120), part), 0);
+}
+
+// A part a hair larger than the area asked differs by nothing: the status
+// text and the questions print 0.0%, never -0.0%.
+TEST_F(SubdivisionTest, ADifferenceThatRoundsToNothingPrintsNoSign) {
+    for (double required : {2499.99, 2500.01}) {
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kYes, kNo};
+        double x1, y1, x2, y2;
+        EXPECT_EQ(AreaDivider(kSquare, Trial(0, 0, 100, 50), required, x1, y1, x2, y2), 0);
+        const std::vector<std::string> asked = Questions();
+        ASSERT_EQ(asked.size(), 2u) << required;
+        for (const std::string& text : asked) {
+            EXPECT_NE(text.find(" = 0.0%"), std::string::npos) << text;
+            EXPECT_EQ(text.find("-0.0%"), std::string::npos) << text;
+        }
+    }
 }
 
 // The part is a list, not a fixed array: a boundary of 150 corners cut
@@ -363,6 +381,52 @@ TEST_F(SubdivisionTest, ThePivotLineIsMeasuredAtEveryMoveAndEndsOnTheRightButton
     EXPECT_TRUE(step.IsDone());
     EXPECT_EQ(step.Result(), kFailed);
     EXPECT_EQ(m_setOut->m_rubberEnds, 2);
+}
+
+// The side is the one that holds the second corner, at every position of
+// the line: on a lot far from the origin the rounding of the line's normal
+// form puts the pivot a hair to either side of it, and the part measured
+// must not flip between the two sides. The cursor sweeps both far sides a
+// few centimetres at a time; the part grows steadily from 0 to the lot.
+TEST_F(SubdivisionTest, ThePivotMeasuresTheSideOfTheSecondCornerAllAlongASweep) {
+    const double e = 412345.678, n = 512345.678;
+    const SetOutBoundary lot = {{e, n, 0},
+                                {e + 100.314, n + 2.107, 0},
+                                {e + 95.733, n + 80.219, 0},
+                                {e - 3.208, n + 85.941, 0},
+                                {e, n, 0}};
+    double total = 0.0;
+    for (std::size_t i = 1; i < lot.size(); ++i)
+        total += (lot[i - 1].x - e) * (lot[i].y - n) - (lot[i].x - e) * (lot[i - 1].y - n);
+    total /= 2.0;
+    m_window.SetWindow(e - 50.0, n - 50.0, e + 150.0, n + 150.0);
+    PivotSetOutCommand pivot(lot, 1.0);  // never within the tolerance
+    pivot.Start();
+    std::vector<double> areas;
+    for (int side = 1; side <= 2; ++side) {
+        const WorldPoint& from = lot[side];
+        const WorldPoint& to = lot[side + 1];
+        constexpr int kSteps = 1000;
+        for (int i = 1; i < kSteps; ++i) {
+            const double t = static_cast<double>(i) / kSteps;
+            const CadStep step = pivot.OnInput(
+                {0, from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)});
+            ASSERT_FALSE(step.IsDone());
+            const std::vector<std::string> shown = StatusTexts(0);
+            ASSERT_FALSE(shown.empty());
+            double area = 0.0;
+            ASSERT_EQ(std::sscanf(shown.back().c_str(), "Area Divided %lf", &area), 1) << shown.back();
+            areas.push_back(area);
+            m_frame.m_calls.clear();
+            m_setOut->m_calls.clear();
+        }
+    }
+    int flips = 0;
+    for (std::size_t i = 1; i < areas.size(); ++i)
+        if (areas[i] < areas[i - 1] - 1e-3) ++flips;
+    EXPECT_EQ(flips, 0) << "the part changed sides";
+    EXPECT_LT(areas.front(), 0.01 * total);
+    EXPECT_GT(areas.back(), 0.99 * total);
 }
 
 // ---- Boundary picks and a whole pass --------------------------------------------------------

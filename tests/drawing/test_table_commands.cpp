@@ -425,6 +425,29 @@ TEST_F(SurveyLotPickTest, VertexEditsSayASurveyLineIsChangedInItsFieldBookLookEd
     EXPECT_EQ(retyped, 1);
 }
 
+// Import Lot puts a mark at each station; the lines are drawn from the
+// stations, not from the marks. Move Point refuses a mark there as the
+// vertex edits refuse the lines (the mark would leave its corner and the
+// lines stay) and takes the next pick; a point of no survey line moves.
+TEST_F(SurveyLotPickTest, MovePointRefusesAStationMarkOfSurveyLines) {
+    Discrete* mark = m_drawing.AddPointAt(100.0, 100.0);
+    Discrete* free = m_drawing.AddPointAt(150.0, 200.0);
+    m_view->m_script = {{1, 100.2, 100.1}, {1, 150.0, 200.0}, {1, 160.0, 210.0}};
+    EXPECT_EQ(m_drawing.MovePoint(), 1);
+    const std::vector<std::string> statuses = StatusTexts(0);
+    ASSERT_GE(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0], kPickPointPrompt);
+    EXPECT_EQ(statuses[1], kSurveyLineInFieldBook);
+    double x = 0.0, y = 0.0;
+    mark->GetLocation(x, y);
+    EXPECT_EQ((std::array<double, 2>{x, y}), (std::array<double, 2>{100.0, 100.0}));
+    free->GetLocation(x, y);
+    EXPECT_EQ((std::array<double, 2>{x, y}), (std::array<double, 2>{160.0, 210.0}));
+    EXPECT_TRUE(IsSurveyStationMark(m_drawing, *mark->GetLocation()));
+    EXPECT_FALSE(IsSurveyStationMark(m_drawing, *free->GetLocation()));
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
+}
+
 TEST_F(SurveyLotPickTest, BoundaryLinesAndTheInsidePointMeasureTheLotOfSurveyLines) {
     // Boundary Lines: the four sides picked in turn close the lot.
     m_view->m_script = {{1, 150.0, 100.0}, {1, 200.0, 200.0}, {1, 150.0, 300.0}, {1, 100.0, 200.0}};

@@ -325,16 +325,16 @@ TEST_F(CadAreaWindowTest, QueryOnALotSideOfTheSampleShowsItsJobLine) {
     const WorldPoint from = StationAt("3");
     const WorldPoint to = StationAt("4");
     const QPoint side = Pixel(view, (from.x + to.x) / 2.0, (from.y + to.y) / 2.0);
-    QString status;
+    QString status, readout;
     m_frame.Panes().SetPaneText(1, QString());
     RunWithPicks([&] { FromButton(kBarLine, 632); },
                  {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, side); },
                   [&] {
                       status = m_frame.Panes().PaneText(0);
+                      readout = m_frame.Panes().PaneText(1);
                       QTest::keyClick(widget, Qt::Key_Escape);
                   }});
     EXPECT_NE(status, QString::fromLatin1(kLineNotFound));
-    const QString readout = m_frame.Panes().PaneText(1);
     EXPECT_TRUE(readout.startsWith(QStringLiteral("Brg "))) << readout.toStdString();
     const double length = std::hypot(to.x - from.x, to.y - from.y);
     const qsizetype dist = readout.indexOf(QStringLiteral("Dist"));
@@ -440,16 +440,22 @@ TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {
     CCadView& view = widget->View();
     GraphicContainer& drawing = *view.GetGraphicContainer();
     const QPoint two = StationPixel(view, "2"), six = StationPixel(view, "6");
+    QString readout;
     RunWithPicks([&] { FromButton(kBarPoint, kCadButtonViewTwoPoints); },
                  {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, two); },
                   [&] { QTest::mouseMove(widget, (two + six) / 2); },
                   [&] { QTest::mouseClick(widget, Qt::LeftButton, {}, six); },
-                  [&] { QTest::keyClick(widget, Qt::Key_Escape); }});
+                  [&] {
+                      readout = m_frame.Panes().PaneText(1);
+                      QTest::keyClick(widget, Qt::Key_Escape);
+                  }});
     const WorldPoint a = StationAt("2"), b = StationAt("6");
     double bearing = 0, distance = 0;
     BearingDistance(a.x, a.y, b.x, b.y, bearing, distance);
-    EXPECT_EQ(m_frame.Panes().PaneText(1).toStdString(),
+    EXPECT_EQ(readout.toStdString(),
               Format("Brg  %8.4lf    Dist  %-10.3lf", RadiansToDmsValue(bearing), distance));
+    // Pane 1 is left empty when the command ends.
+    EXPECT_EQ(m_frame.Panes().PaneText(1), QString());
 
     const std::size_t textsBefore = Texts(drawing).size();
     // Total Dist is on the plan window's menus (148, 218); in this layer

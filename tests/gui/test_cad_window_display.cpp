@@ -146,6 +146,46 @@ TEST_F(CadDisplayWindowTest, ZoomOutButtonGridMeterAndViewOption) {
     view.GetGraphicContainer()->Show().points = 1;
 }
 
+// Maximising a window zoomed in on the drawing: the window keeps its scale
+// and its top-left corner, and the part the larger window shows is drawn
+// (the window as a redraw of its own window draws it).
+TEST_F(CadDisplayWindowTest, MaximisingDrawsTheNewlyShownPartAtTheSameScale) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CCadView& view = widget->View();
+    CChildFrame* child = m_frame.WindowsService().ActiveChild();
+    ASSERT_NE(child, nullptr);
+    child->showNormal();
+    child->resize(520, 380);
+    QApplication::processEvents();
+    // Zoomed in on the middle of the drawing.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    view.GetGraphicContainer()->GetExtent(x1, y1, x2, y2);
+    const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0, half = (x2 - x1) / 6.0;
+    view.SetWorldWindow(cx - half, cy - half, cx + half, cy + half);
+    view.Redisplay();
+    QApplication::processEvents();
+    const QSize small = widget->size();
+    double left = 0, top = 0, right = 0, unused = 0;
+    view.ScreenToWorld({0, 0}, left, top);
+    view.ScreenToWorld({100, 0}, right, unused);
+
+    child->showMaximized();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_GT(widget->width(), small.width());
+    double left2 = 0, top2 = 0, right2 = 0;
+    view.ScreenToWorld({0, 0}, left2, top2);
+    view.ScreenToWorld({100, 0}, right2, unused);
+    // The same scale, to the rounding of the window's logical units.
+    EXPECT_NEAR(right2 - left2, right - left, 1e-3 * (right - left));
+    EXPECT_NEAR(left2, left, (right - left) / 50.0);
+    EXPECT_NEAR(top2, top, (right - left) / 50.0);
+    const QImage shown = widget->WindowImage();
+    view.Redisplay();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown == widget->WindowImage()) << "the window is not as its own redraw draws it";
+}
+
 TEST_F(CadDisplayWindowTest, PenOptionListsInAFixedPitchFaceAndCancelKeepsTheTable) {
     ASSERT_NE(OpenSampleDrawing(), nullptr);
     const int16_t kept = m_session.m_workspace.GetPen(1, 1);

@@ -5,7 +5,11 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QStyleOption>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -29,6 +33,7 @@
 #include "drawing/GeometryObj.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
+#include "drawing/PickCommands.h"
 #include "entry/InputProcessor.h"
 #include "menu_shots.h"
 #include "model/Location.h"
@@ -87,6 +92,13 @@ protected:
     }
     PointLineAction Esc() {
         return {false, [this](QDialog*) { QTest::keyClick(m_widget, Qt::Key_Escape); }};
+    }
+    // Esc, the read-out pane taken first: it holds while the command picks.
+    PointLineAction EscReading(QString& readout) {
+        return {false, [this, &readout](QDialog*) {
+                    readout = Pane(1);
+                    QTest::keyClick(m_widget, Qt::Key_Escape);
+                }};
     }
     static PointLineAction InDialog(std::function<void(QDialog*)> run) { return {true, std::move(run)}; }
     static PointLineAction Reject() {
@@ -248,13 +260,74 @@ TEST_F(PointLineWindowTest, ArbitraryPointAddsAPointWhereClicked) {
     EXPECT_EQ(Pane(0), QStringLiteral("Point Created !"));
 }
 
+// A stray click on the menu bar while Arbitrary Pt waits for its point is
+// no point: the pick ends as Esc ends it and the menu opens.
+TEST_F(PointLineWindowTest, AClickOnAMenuTitleDuringAPickCreatesNoPointAndOpensTheMenu) {
+    QMenuBar* bar = m_frame.menuBar();
+    QAction* help = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Help")) help = action;
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(help->menu(), nullptr);
+    const QPoint title = bar->actionGeometry(help).center();
+    const size_t before = InventoryOf(*m_drawing).points.size();
+    bool opened = false;
+    Run(32790, {{false, [&](QDialog*) {
+                     QTest::mouseClick(bar, Qt::LeftButton, {}, title);
+                     QApplication::processEvents();
+                     opened = help->menu()->isVisible();
+                 }}});
+    help->menu()->hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(InventoryOf(*m_drawing).points.size(), before);
+    EXPECT_NE(Pane(0), QStringLiteral("Point Created !"));
+    EXPECT_FALSE(m_frame.Picking().IsPicking());
+}
+
+// Query, then the drawing window's own close button: the window closes
+// (once the query has ended), no "Line Not Found".
+TEST_F(PointLineWindowTest, TheWindowsCloseButtonDuringQueryClosesTheWindow) {
+    QPointer<CChildFrame> child = m_frame.WindowsService().ActiveChild();
+    ASSERT_NE(child, nullptr);
+    // The close button of the window: in the menu bar's corner while it is
+    // maximised, else on its own title bar.
+    QWidget* target = m_frame.menuBar()->cornerWidget(Qt::TopRightCorner);
+    QPoint at;
+    if (target && target->isVisible()) {
+        QStyleOptionComplex option;
+        option.initFrom(target);
+        option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+        at = target->style()->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiCloseButton, target).center();
+    } else {
+        target = child;
+        QStyleOptionTitleBar option;
+        option.initFrom(child);
+        option.titleBarFlags = child->windowFlags();
+        option.titleBarState = child->windowState();
+        option.subControls = QStyle::SC_All;
+        option.rect = QRect(0, 0, child->width(), child->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, child));
+        at = child->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, child).center();
+    }
+    std::vector<QString> statuses;
+    Run(32835, {{false, [&](QDialog*) {
+                     QTest::mouseClick(target, Qt::LeftButton, {}, at);
+                     statuses.push_back(Pane(0));
+                 }}});
+    for (int i = 0; i < 20 && child; ++i) QApplication::processEvents();
+    for (const QString& status : statuses) EXPECT_NE(status, QString::fromLatin1(kLineNotFound));
+    EXPECT_TRUE(child.isNull() || !child->isVisible());
+    m_widget = nullptr;
+}
+
 TEST_F(PointLineWindowTest, TwoPointLineFromStationTwoToSixShowsItsBearingAndDistance) {
     const auto two = StationAt("2");
     const auto six = StationAt("6");
     const size_t before = InventoryOf(*m_drawing).lines.size();
     m_drawing->SetCurrentLineType(64);
     // Esc at the next line's second point starts a new line; Esc again ends.
-    Run(32821, {Click(two), Click(six), Esc(), Esc()});
+    QString readout;
+    Run(32821, {Click(two), Click(six), EscReading(readout), Esc()});
     const auto lines = InventoryOf(*m_drawing).lines;
     ASSERT_EQ(lines.size(), before + 1);
     bool found = false;
@@ -271,8 +344,10 @@ TEST_F(PointLineWindowTest, TwoPointLineFromStationTwoToSixShowsItsBearingAndDis
         }
     }
     EXPECT_TRUE(found);
-    EXPECT_TRUE(Pane(1).startsWith(QStringLiteral("Br "))) << Pane(1).toStdString();
-    EXPECT_TRUE(Pane(1).contains(QStringLiteral(" Dist "))) << Pane(1).toStdString();
+    EXPECT_TRUE(readout.startsWith(QStringLiteral("Br "))) << readout.toStdString();
+    EXPECT_TRUE(readout.contains(QStringLiteral(" Dist "))) << readout.toStdString();
+    // The read-out goes with the command.
+    EXPECT_EQ(Pane(1), QString());
     // The current point is cleared when it ends.
     EXPECT_EQ(m_drawing->GetCurrentLocation(), nullptr);
 
@@ -321,19 +396,38 @@ TEST_F(PointLineWindowTest, SnapTwoPointAddsAWorkLine) {
     EXPECT_EQ(geometry.GetElementCount(), before + 1);
 }
 
-TEST_F(PointLineWindowTest, MovePointMovesAStationPointWithItsLines) {
+// Move Point takes a point with its lines. The mark at a station of the
+// job's survey lines is refused (the survey lines are drawn from the
+// station and would stay): it keeps its corner and the pick is asked again.
+TEST_F(PointLineWindowTest, MovePointMovesAPointWithItsLinesAndRefusesAStationMark) {
     const auto three = StationAt("3");
-    Discrete* point = PointAt(three);
-    ASSERT_NE(point, nullptr);
-    // A line drawn from the station's point to station 4's.
-    Run(32821, {Click(three), Click(StationAt("4")), Esc(), Esc()});
+    Discrete* mark = PointAt(three);
+    ASSERT_NE(mark, nullptr);
+    // A point of the drawing's own beside the station, a line drawn from it
+    // to station 4's point.
+    const QPoint from = Pixel(three.first, three.second) + QPoint(-40, 30);
+    double fx = 0, fy = 0;
+    View().ScreenToWorld({from.x(), from.y()}, fx, fy);
+    Discrete* point = DrawingBuilder(*m_drawing).Point(fx, fy);
+    Run(32821, {ClickPixel(from), Click(StationAt("4")), Esc(), Esc()});
     ASSERT_EQ(point->GetAttachedLines().size(), 1u);
     Linear* line = point->GetAttachedLines().front();
-    const QPoint from = Pixel(three.first, three.second);
+
+    QString refused;
+    Run(655, {Click(three), {false, [&](QDialog*) {
+                                 refused = Pane(0);
+                                 QTest::keyClick(m_widget, Qt::Key_Escape);
+                             }}});
+    EXPECT_EQ(refused, QString::fromLatin1(kSurveyLineInFieldBook));
+    double mx = 0, my = 0;
+    mark->GetLocation()->GetXY(mx, my);
+    EXPECT_NEAR(mx, three.first, 1e-6);
+    EXPECT_NEAR(my, three.second, 1e-6);
+
     const QPoint to = from + QPoint(25, -15);
     double x = 0, y = 0;
     View().ScreenToWorld({to.x(), to.y()}, x, y);
-    Run(655, {Click(three), ClickPixel(to), Esc()});
+    Run(655, {ClickPixel(from), ClickPixel(to), Esc()});
     double px = 0, py = 0;
     point->GetLocation()->GetXY(px, py);
     EXPECT_NEAR(px, x, 1e-6);
@@ -377,13 +471,14 @@ TEST_F(PointLineWindowTest, ViewBrDistBetweenTwoIntersectionsOfThreeWorkLines) {
     geometry.AddWorkLineThroughPoints(one.first, one.second - 50, one.first, one.second + 50);
     geometry.AddWorkLineThroughPoints(one.first + 10, one.second - 50, one.first + 10, one.second + 50);
     m_drawing->SetGeometryShown(1);
-    Run(7107, {Click(one), Click({one.first + 10, one.second}), Esc()});
-    EXPECT_EQ(Pane(1), QStringLiteral("Br 90.0000 Dist 10.000"));
+    QString readout;
+    Run(7107, {Click(one), Click({one.first + 10, one.second}), EscReading(readout)});
+    EXPECT_EQ(readout, QStringLiteral("Br 90.0000 Dist 10.000"));
     // Hidden, it finds nothing to read.
     Run(954, {});
     m_frame.Panes().SetPaneText(1, QStringLiteral("-"));
-    Run(7107, {Click(one), Click({one.first + 10, one.second}), Esc()});
-    EXPECT_EQ(Pane(1), QStringLiteral("-"));
+    Run(7107, {Click(one), Click({one.first + 10, one.second}), EscReading(readout)});
+    EXPECT_EQ(readout, QStringLiteral("-"));
 }
 
 // ---- Edge cases

@@ -193,8 +193,17 @@ TEST_F(CadSheetsWindowTest, LibraryTwoSheetsViewAndTransferFromTheSheetMenu) {
 
     // Transfer of the first: a plan window titled "CP1" shows plan "CP1".
     const QPoint inside = SheetPixels(view, centred).center();
+    QApplication::processEvents();
+    const QImage layerBefore = widget->WindowImage();
     FromMenuWithPicks(kSheetTransferId, {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, inside); }});
     QApplication::processEvents();
+    // The plan is made in its own window: nothing of it (paper, frame,
+    // north arrow, lines) is drawn on the layer's window.
+    // (The layer's window is smaller once the plan's is over it: the part
+    // it still shows is compared.)
+    const QImage layerAfter = widget->WindowImage();
+    const QRect common = layerAfter.rect().intersected(layerBefore.rect());
+    EXPECT_TRUE(layerAfter.copy(common) == layerBefore.copy(common)) << "the plan was drawn on the layer's window";
     CadViewWidget* planWindow = ActiveCad();
     ASSERT_NE(planWindow, nullptr);
     ASSERT_NE(planWindow, widget);

@@ -10,10 +10,13 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 #include <memory>
@@ -205,6 +208,57 @@ TEST_F(Picking, InputKeptWhenTheCommandReturnsIsDropped) {
     // The next command's pick does not get the second click.
     PickLoop::CommandScope next(*m_pick);
     EXPECT_EQ(Pick([this] { QTest::keyClick(m_view, Qt::Key_Escape); }), kPickEnded);
+}
+
+// Only the drawing area takes picks. A press on a menu title or a tool
+// bar button is not a point: it ends the pick as Escape does, every later
+// pick of the command answers 0 at once, and the menu opens or the button
+// acts. Moves outside the area answer nothing.
+TEST_F(Picking, APressOutsideThePickAreaEndsTheCommandsPicksAndDoesWhatItIsFor) {
+    QMenu* help = m_frame.menuBar()->addMenu(QStringLiteral("Help"));
+    help->addAction(QStringLiteral("About"));
+    int menusShown = 0;
+    QObject::connect(help, &QMenu::aboutToShow, [&] { ++menusShown; });
+    QToolBar* bar = m_frame.addToolBar(QStringLiteral("Tools"));
+    int triggered = 0;
+    QObject::connect(bar->addAction(QStringLiteral("Tool")), &QAction::triggered, [&] { ++triggered; });
+    m_pick->SetPickArea([this](const QWidget* widget) { return widget == m_view; });
+    int escapes = 0;
+    m_pick->SetOnEscape([&] { ++escapes; });
+    QApplication::processEvents();
+    QMenuBar* menus = m_frame.menuBar();
+    const QPoint title = menus->actionGeometry(help->menuAction()).center();
+    QWidget* button = bar->widgetForAction(bar->actions().front());
+    ASSERT_NE(button, nullptr);
+
+    {
+        PickLoop::CommandScope command(*m_pick);
+        // A move over the menu bar answers nothing; the press on "Help" ends.
+        EXPECT_EQ(Pick([&] {
+                      QTest::mouseMove(menus, title);
+                      QTest::mousePress(menus, Qt::LeftButton, {}, title);
+                  }),
+                  kPickEnded);
+        EXPECT_EQ(m_point.x, -1);
+        EXPECT_EQ(escapes, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(menusShown, 1);
+        help->hide();
+        // The command's next pick answers 0 without waiting.
+        PickPoint point;
+        EXPECT_EQ(m_pick->WaitMouseInput(point), kPickEnded);
+    }
+    {
+        PickLoop::CommandScope command(*m_pick);
+        EXPECT_EQ(Pick([&] { QTest::mouseClick(button, Qt::LeftButton); }), kPickEnded);
+        EXPECT_EQ(triggered, 1);
+    }
+    // The next command picks in the drawing area as before.
+    PickLoop::CommandScope next(*m_pick);
+    EXPECT_EQ(Pick([this] { QTest::mouseClick(m_view, Qt::LeftButton, {}, QPoint(30, 40)); }),
+              kPickPoint);
+    EXPECT_EQ(m_point.x, m_view->mapToGlobal(QPoint(30, 40)).x());
+    EXPECT_EQ(m_view->m_presses, 0);
 }
 
 TEST_F(Picking, NoShortcutFiresWhilePicking) {

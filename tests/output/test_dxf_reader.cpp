@@ -607,6 +607,8 @@ TEST_F(DxfReaderTest, ImportingAFileAgainAsksFirst) {
     EXPECT_EQ(m_messages.m_calls[0].text,
               PathOf("in.dxf").string() + " is already imported into DXF_L, DXF_T ; import again ?");
     EXPECT_EQ(m_messages.m_calls[0].caption, "Ask");
+    // A stray Enter imports nothing twice.
+    EXPECT_TRUE(m_messages.m_calls[0].defaultNo);
     EXPECT_EQ(Features("T").texts.size(), 1u);
     EXPECT_EQ(Features("L").lines.size(), 1u);
 

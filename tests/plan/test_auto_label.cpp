@@ -157,6 +157,64 @@ TEST_F(AutoLabelTest, LabelledPlanAsksBeforeLabellingAgain) {
     EXPECT_EQ(m_plan.GetLabelled(), 1);
 }
 
+// A plan whose lines another command labelled (the field diagram, Line
+// Label) is not flagged as labelled: Auto Label asks before it labels the
+// lines a second time. No labels the rest of the sheet and leaves the
+// lines as they are; Yes labels them again. A plan without line labels is
+// labelled without the question.
+TEST_F(AutoLabelTest, LinesLabelledBeforeAreLabelledAgainOnlyOnRequest) {
+    Fixed("1", 1000, 1000);
+    Fixed("2", 1020, 1000);
+    ReducedLine* job = Line("1", "2", 90.0, 20.0);
+    auto lineLabels = [](const PreCompPlan& plan) {
+        std::set<GraphicText*> seen;
+        size_t count = 0;
+        for (const auto& [key, cell] : plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items())
+                if (seen.insert(text).second && text->GetAttribute() &&
+                    (text->GetAttribute()->GetType() == kAttributeAngle ||
+                     text->GetAttribute()->GetType() == kAttributeLength))
+                    ++count;
+        return count;
+    };
+    auto questions = [this] {
+        std::vector<std::string> out;
+        for (const auto& call : m_messages.m_calls)
+            if (call.kind == RecordedMessage::Kind::Question) out.push_back(call.text);
+        return out;
+    };
+    for (int answer : {kNo, kYes}) {
+        SCOPED_TRACE(answer == kYes ? "Yes" : "No");
+        PreCompPlan plan("CP2");
+        m_view.ShowDrawing(&plan);
+        plan.SetPlanType(kPlanFormatA);
+        plan.SetScale(1000);
+        plan.SetSheetRect(MapRegion(900, 900, 1300, 1200));
+        auto* line = new SurveyLine;
+        line->BindObservedLine(job);
+        line->SetLineClass(5);
+        plan.AddSurveyLine(line);
+        m_workspace.NextDrawPass();
+        plan.LabelFieldDiagramLines();
+        ASSERT_EQ(lineLabels(plan), 2u);
+        ASSERT_EQ(plan.GetLabelled(), 0);
+
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {answer};
+        EXPECT_EQ(plan.AutoLabel(), 1);
+        EXPECT_EQ(questions(), std::vector<std::string>{kLinesLabelledQuestion});
+        EXPECT_EQ(lineLabels(plan), answer == kYes ? 4u : 2u);
+        EXPECT_EQ(plan.GetLabelled(), 1);
+    }
+    // Nothing labelled before: no question.
+    m_view.ShowDrawing(&m_plan);
+    Drawn(job, 5);
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_plan.AutoLabel(), 1);
+    EXPECT_TRUE(questions().empty());
+    EXPECT_EQ(lineLabels(m_plan), 2u);
+}
+
 // The index-plan command: the same question, then grid, lots and stone
 // numbers; no title block.
 TEST_F(AutoLabelTest, IndexPlanLabelsGridAndLots) {
