@@ -583,6 +583,7 @@ std::vector<CommandTarget*> CMainFrame::CommandChain() const {
 bool CMainFrame::RunCommand(int id) {
     bool handled = false;
     const int64_t picksBefore = m_pick->PicksAsked();
+    const QString readoutsBefore = m_panes->PaneText(StatusPanes::kPaneReadouts);
     {
         // A close asked meanwhile runs when the command has returned.
         PickLoop::CommandScope scope(*m_pick);
@@ -596,9 +597,10 @@ bool CMainFrame::RunCommand(int id) {
     if (m_commandDepth == 0 && !(view && view->TakesKeys())) {
         m_panes->EndPassingText();
         // The read-outs of a command that picked (bearing and distance to
-        // the cursor, the area cut off) held while it picked only.
+        // the cursor, the area cut off) held while it picked only; what the
+        // pane showed before it ("Geometry Active") shows again.
         if (m_pick->PicksAsked() != picksBefore)
-            m_panes->SetPaneText(StatusPanes::kPaneReadouts, QString());
+            m_panes->SetPaneText(StatusPanes::kPaneReadouts, readoutsBefore);
     }
     UpdateCommandStates();
     return handled;

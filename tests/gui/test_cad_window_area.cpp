@@ -440,6 +440,9 @@ TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {
     CCadView& view = widget->View();
     GraphicContainer& drawing = *view.GetGraphicContainer();
     const QPoint two = StationPixel(view, "2"), six = StationPixel(view, "6");
+    // What pane 1 shows before the command (the geometry's state) shows
+    // again when it ends; its read-outs go.
+    m_frame.Panes().SetPaneText(1, QStringLiteral("Geometry Active"));
     QString readout;
     RunWithPicks([&] { FromButton(kBarPoint, kCadButtonViewTwoPoints); },
                  {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, two); },
@@ -454,8 +457,7 @@ TEST_F(CadAreaWindowTest, ViewTwoPointsAndTotalDistFromStationTwoToSix) {
     BearingDistance(a.x, a.y, b.x, b.y, bearing, distance);
     EXPECT_EQ(readout.toStdString(),
               Format("Brg  %8.4lf    Dist  %-10.3lf", RadiansToDmsValue(bearing), distance));
-    // Pane 1 is left empty when the command ends.
-    EXPECT_EQ(m_frame.Panes().PaneText(1), QString());
+    EXPECT_EQ(m_frame.Panes().PaneText(1), QStringLiteral("Geometry Active"));
 
     const std::size_t textsBefore = Texts(drawing).size();
     // Total Dist is on the plan window's menus (148, 218); in this layer

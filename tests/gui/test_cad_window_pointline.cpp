@@ -327,6 +327,7 @@ TEST_F(PointLineWindowTest, TwoPointLineFromStationTwoToSixShowsItsBearingAndDis
     m_drawing->SetCurrentLineType(64);
     // Esc at the next line's second point starts a new line; Esc again ends.
     QString readout;
+    m_frame.Panes().SetPaneText(1, QString());
     Run(32821, {Click(two), Click(six), EscReading(readout), Esc()});
     const auto lines = InventoryOf(*m_drawing).lines;
     ASSERT_EQ(lines.size(), before + 1);
@@ -346,7 +347,7 @@ TEST_F(PointLineWindowTest, TwoPointLineFromStationTwoToSixShowsItsBearingAndDis
     EXPECT_TRUE(found);
     EXPECT_TRUE(readout.startsWith(QStringLiteral("Br "))) << readout.toStdString();
     EXPECT_TRUE(readout.contains(QStringLiteral(" Dist "))) << readout.toStdString();
-    // The read-out goes with the command.
+    // The read-out goes with the command: the pane shows what it showed before.
     EXPECT_EQ(Pane(1), QString());
     // The current point is cleared when it ends.
     EXPECT_EQ(m_drawing->GetCurrentLocation(), nullptr);
