@@ -65,6 +65,16 @@ protected:
         action->trigger();
         QApplication::processEvents();
     }
+    // Compute > All in the window the job opens with, as a surveyor does
+    // first (the stations' coordinates and the lots' areas), then Field
+    // Diagram from the Data Entry popup: its window.
+    CadViewWidget* OpenFieldDiagram() {
+        ActivateEntryWindow();
+        FromMenu(kCmdCalVolAll);
+        ActivateEntryWindow();
+        FromMenu(kCmdFieldDiagram);
+        return ActiveCad();
+    }
 };
 
 // A plan of Format A at 1:1000 round the sample's lots, opened from the
@@ -253,15 +263,8 @@ TEST_F(CadPlanWindowTest, RequestCpGivesTheTwoSheetsTheCompanionsNumbers) {
 
 TEST_F(CadPlanWindowTest, FieldDiagramFromItsMenuFitsTheLotsOnFormat11) {
     FakeMessageService messages;
-    // Compute > All in the window the job opens with, as a surveyor does
-    // first: the stations' coordinates and the lots' areas.
     MapObj& job = *theMapObj();
-    ActivateEntryWindow();
-    FromMenu(kCmdCalVolAll);
-
-    ActivateEntryWindow();
-    FromMenu(kCmdFieldDiagram);
-    CadViewWidget* widget = ActiveCad();
+    CadViewWidget* widget = OpenFieldDiagram();
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(m_frame.WindowsService().ActiveChild()->Document().GetTitle(), kFieldDiagramTitle);
     EXPECT_EQ(m_frame.ShownMenu(), &CadMenu218());
@@ -297,11 +300,7 @@ TEST_F(CadPlanWindowTest, FieldDiagramKeepsTheStationsClearOfALongTitleBlock) {
     info->SetDistrict("KUALA LANGAT SELATAN BARAT DAYA");
     info->SetAreaType(1);
     info->SetMukim("TANJUNG DUA BELAS TIMUR LAUT");
-    ActivateEntryWindow();
-    FromMenu(kCmdCalVolAll);
-    ActivateEntryWindow();
-    FromMenu(kCmdFieldDiagram);
-    CadViewWidget* widget = ActiveCad();
+    CadViewWidget* widget = OpenFieldDiagram();
     ASSERT_NE(widget, nullptr);
     auto* plan = dynamic_cast<Plan*>(widget->View().GetGraphicContainer());
     ASSERT_NE(plan, nullptr);
