@@ -22,6 +22,7 @@
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
+#include "plan/Plan.h"
 #include "plan/PlanTypes.h"
 #include "shell/CvCommands.h"
 #include "shell/DrawingCommands.h"
@@ -33,6 +34,10 @@ constexpr double kFieldDiagramMargin = 10.0;
 // The stations keep this much paper free on the left and at the bottom.
 constexpr double kFieldDiagramLeftMm = 60.0;
 constexpr double kFieldDiagramBottomMm = 15.0;
+// Paper kept between the title block's longest line and the stations' band
+// (which adds its own 10 m).
+constexpr double kFieldDiagramTitleGapMm = 5.0;
+constexpr int kFieldDiagramFitPasses = 4;
 constexpr std::array<uint16_t, 8> kFieldDiagramSteps{400, 800, 1000, 1500, 2000, 2500, 3000, 3500};
 
 // Settings-file lines of the CP requests.
@@ -107,14 +112,25 @@ int16_t CCadView::FitFieldDiagram() {
     // The drawing area in millimetres is its size at 1:1000 in metres.
     double width = 0.0, height = 0.0;
     SheetAreaMillimetres(kFieldDiagramFormat, theWorkspace().GetCP(), kPlanFieldDiagram, width, height);
-    const double usableX = width - kFieldDiagramLeftMm;
-    const double usableY = height - kFieldDiagramBottomMm;
     ViewWindow& w = m_worldWindow;
     const double dx = w.xMax - w.xMin, dy = w.yMax - w.yMin;
-    const double required = dx / usableX > dy / usableY ? 1000.0 * dx / usableX : 1000.0 * dy / usableY;
-    const uint16_t scale = ChooseFieldDiagramScale(required);
+    // The band left of the stations holds the title block as it is drawn:
+    // long place names widen it, and the scale chosen then may lengthen
+    // the scale line, so it is measured again until it holds.
+    double left = kFieldDiagramLeftMm;
+    uint16_t scale = 0;
+    for (int pass = 0; pass < kFieldDiagramFitPasses; ++pass) {
+        const double usableX = width - left;
+        const double usableY = height - kFieldDiagramBottomMm;
+        const double required =
+            dx / usableX > dy / usableY ? 1000.0 * dx / usableX : 1000.0 * dy / usableY;
+        scale = ChooseFieldDiagramScale(required);
+        const double needed = Plan::ShortTitleBlockRightMm(scale) + kFieldDiagramTitleGapMm;
+        if (!(needed > left)) break;
+        left = needed;
+    }
     const double factor = scale / 1000.0;
-    w.xMin -= kFieldDiagramLeftMm * factor;
+    w.xMin -= left * factor;
     w.yMin -= kFieldDiagramBottomMm * factor;
     w.xMax = w.xMin + width * factor;
     w.yMax = w.yMin + height * factor;

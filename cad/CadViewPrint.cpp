@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "cad/CadView.h"
@@ -110,6 +111,13 @@ std::string DefaultPrintFileName(const GraphicContainer* drawing) {
     return PathText(FsPath(theWorkspace().GetJobFolder()) / FsPath(name + extension));
 }
 
+// The file a printer wrote, with its folder also when only a name was typed.
+std::string WrittenFileName(const std::string& typed) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(FsPath(typed), ec);
+    return ec ? typed : PathText(full);
+}
+
 // A printing device on the page, shifted by the origin set up later.
 struct PageDevice {
     std::unique_ptr<PrintDevice> device;
@@ -170,7 +178,12 @@ void CCadView::OnFilePrintPlan() {
         PrintView(std::move(page), target->PlotterMode(), target->HasPaperMargins());
     else
         PrintPlanSheet(std::move(page), target->PlotterMode(), target->HasPaperMargins());
-    if (!target->EndDocument()) ShowPrintError(-1);
+    if (!target->EndDocument())
+        ShowPrintError(-1);
+    else if (target->TakesFileName())
+        // A printer that writes a file says which: the page went nowhere else.
+        Messages().MessageBox(WrittenFileName(form.fileName) + " PDF File Generated !", "Info",
+                              MsgButtons::Ok, MsgIcon::Information);
     if (Frame().GetVarloSetFlag()) DrawVarloFileSet();
 }
 

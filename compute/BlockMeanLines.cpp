@@ -101,6 +101,14 @@ void MeanLine::WriteReportRow() const {
     RouteComputation::FormatDms(bearing, lineBearing);
     const std::string lineDistance = RouteComputation::FormatLength(distance);
     const char* const row = "     GARISAN    %8s   -   %8s          %10s   %10s Ki\r\n";
+    // A measured dividing line is not computed (Compute leaves it with a
+    // warning): its own values are the line's, marked as an existing one,
+    // and no computed row of the mean line's unset values goes above them.
+    if (IsMeasuredForCompute(m_jobLine->GetKind())) {
+        out.WriteText(Format("     GARISAN    %8s   -   %8s          %10s   %10s Ak\r\n",
+                             from.c_str(), to.c_str(), lineBearing.c_str(), lineDistance.c_str()));
+        return;
+    }
     if (m_adopted == 1 || m_jobLine->GetKind() == kLineAk) {
         double mean = m_bearing;
         // Across north: a mean of 0 00 10 against 359 59 50 runs the same way.

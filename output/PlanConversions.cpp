@@ -246,10 +246,14 @@ int16_t PlanConversions::CollectTiff(const fs::path& target) {
         return kTiffFailed;
     }
     source = ResolveExisting(source);
+    // The question names the copy in the job folder: it is asked once that
+    // file is there, and never about a copy that failed.
+    if (!CopyReplacing(source, target)) {
+        Error("Copy File Failed!");
+        return kTiffFailed;
+    }
     const bool view =
         Messages().AskYesNo(PathText(target) + " File Generated !\nView The File ?", "Info") == kYes;
-    // A failed copy is told on both answers: the target is not there.
-    if (!CopyReplacing(source, target)) Error("Copy File Failed!");
     if (!view) return kTiffKept;
     Frame().SetStatusText(0, "Done.");
     return kTiffView;

@@ -97,6 +97,10 @@ public:
     void DrawBruneiTitleBlock();
     // The field diagram's.
     void DrawShortTitleBlock();
+    // Paper millimetres from the paper's left edge to the right end of the
+    // short title block's widest line as it is drawn at the scale, in the
+    // font new texts take (the drawing view's current one).
+    static double ShortTitleBlockRightMm(uint16_t scale);
 
     // ---- Automatic labelling (plan/AutoLabel.cpp)
 

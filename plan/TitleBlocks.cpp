@@ -4,6 +4,7 @@
 // filed in the plan, so it is saved and edited like any other text.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "plan/GraphicText.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
+#include "plan/TextBox.h"
+#include "plan/TextDrv.h"
 #include "platform/Format.h"
 
 namespace {
@@ -372,16 +375,64 @@ void Plan::DrawBruneiTitleBlock() {
 
 // ---- Short (field diagram) --------------------------------------------------
 
-void Plan::DrawShortTitleBlock() {
-    const JobInfo& job = Particulars();
-    constexpr double kWrap = 90.0;
-    const std::string texts[] = {StateLine(job), DistrictLine(job), AreaLine(job, false),
-                                 ScaleLine(GetScale()), job.GetSurveyFileRef()};
-    const float heights[] = {4.0f, 4.0f, 4.0f, 3.0f, 3.0f};
-    for (size_t row = 0; row < std::size(texts); ++row) {
-        if (texts[row].empty()) continue;
-        double x, y;
-        FromTopLeft(15.0, 15.0 + 9.0 * static_cast<double>(row), x, y);
-        AddTitleText(texts[row], x, y, heights[row], kWrap);
+namespace {
+
+constexpr double kShortTitleLeftMm = 15.0;
+constexpr double kShortTitleTopMm = 15.0;
+constexpr double kShortTitleSpacingMm = 9.0;
+constexpr double kShortTitleWrapMm = 90.0;
+constexpr float kGlyphSizePerHeight = 1.44f;
+
+struct TitleRow {
+    std::string text;
+    float height;
+};
+
+// The rows from the top; an empty row keeps its place.
+std::array<TitleRow, 5> ShortTitleRows(const JobInfo& job, uint16_t scale) {
+    return {{{StateLine(job), 4.0f},
+             {DistrictLine(job), 4.0f},
+             {AreaLine(job, false), 4.0f},
+             {ScaleLine(scale), 3.0f},
+             {job.GetSurveyFileRef(), 3.0f}}};
+}
+
+// Paper millimetres a text of one line takes at a height: the stroke font's
+// advance, or the TrueType width the other fonts are drawn at.
+double PaperWidthMm(const std::string& text, float height, int16_t font) {
+    if (font == kStrokeFontIndex) {
+        double advance = 0.0;
+        theWorkspace().GetTextDrv().MeasureString(text, advance);
+        return advance * height;
     }
+    // At 1:1000 a metre of the drawing is a millimetre of paper.
+    TextBoxCorners box{};
+    ComputeWorldTextBox(0.0, 0.0, text, 0, kGlyphSizePerHeight * height, 0.0, kAlignTopLeft,
+                        false, 1000.0, box);
+    return std::hypot(box[1].x - box[0].x, box[1].y - box[0].y);
+}
+
+}  // namespace
+
+void Plan::DrawShortTitleBlock() {
+    const auto rows = ShortTitleRows(Particulars(), GetScale());
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].text.empty()) continue;
+        double x, y;
+        FromTopLeft(kShortTitleLeftMm,
+                    kShortTitleTopMm + kShortTitleSpacingMm * static_cast<double>(row), x, y);
+        AddTitleText(rows[row].text, x, y, rows[row].height, kShortTitleWrapMm);
+    }
+}
+
+double Plan::ShortTitleBlockRightMm(uint16_t scale) {
+    const int16_t font = TheDrawingView().GetCurrentFont();
+    double widest = 0.0;
+    for (const TitleRow& row : ShortTitleRows(Particulars(), scale)) {
+        if (row.text.empty()) continue;
+        // A longer line is broken within the wrap width.
+        widest = std::max(widest, std::min(PaperWidthMm(row.text, row.height, font),
+                                           kShortTitleWrapMm));
+    }
+    return kShortTitleLeftMm + widest;
 }

@@ -200,6 +200,14 @@ TEST_F(MeanLines, MeasuredDividingLineIsLeftWithAWarning) {
     ASSERT_NE(next, nullptr);
     EXPECT_DOUBLE_EQ(next->GetDistance().GetMetres(), 20.0);
     EXPECT_EQ(m_store->FindLine("2", "7")->GetKind(), kLineObserved);
+    // The block sheet prints the measured line with its own values only: no
+    // computed row of a mean line that was never computed.
+    const std::string& sheet = m_device->m_bytes;
+    const size_t row = sheet.find("     GARISAN           2   -          7");
+    ASSERT_NE(row, std::string::npos) << sheet;
+    EXPECT_EQ(sheet.substr(row, sheet.find("\r\n", row) + 2 - row),
+              "     GARISAN           2   -          7             0 00 00       20.000 Ak\r\n");
+    EXPECT_EQ(sheet.find("        0.000 Ki"), std::string::npos) << sheet;
 }
 
 TEST_F(MeanLines, BadMiscloseAnsweredNoStopsTheBlock) {

@@ -164,4 +164,119 @@ TEST_F(AutoLabelPicture, LabelsTheSampleJobsTwoLots) {
     EXPECT_TRUE(SavePicture(lotsClose, QStringLiteral("auto_label_sample_lots.png")));
 }
 
+// Signed paper millimetres of a world point from the line through (x1, y1)
+// and (x2, y2) at the scale, positive on the left of the line's direction.
+double MillimetresOffLine(double x, double y, double x1, double y1, double x2, double y2,
+                          double scale) {
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    const double across = ((x2 - x1) * (y - y1) - (y2 - y1) * (x - x1)) / length;
+    return across * 1000.0 / scale;
+}
+
+// The automatic labels of lines in every quadrant and due north, east,
+// south and west, as plain, fitted (class 5, the field diagram's) and
+// chosen-layout (class 10, connection) lines: every stroke of a bearing or
+// distance as the stroke font draws it (on the window, the PDF and the TIFF
+// alike) keeps 1 mm of paper from its line, each text wholly on one side,
+// the bearing and the distance of a stacked pair on either side.
+TEST_F(AutoLabelPicture, BearingsAndDistancesStandOneMillimetreOffTheirLines) {
+    ASSERT_EQ(m_ws.GetTextDrv().LoadFontFile(), 1);
+    m_ws.SetScreenColour(kScreenWhite);
+    ShowPlan("QUADRANTS");
+    m_plan->SetPlanType(kPlanFieldDiagram);
+    m_plan->SetScale(1000);
+    m_plan->SetSheetRect(MapRegion(0, 0, 600, 420));
+    constexpr double kCentreX = 300.0, kCentreY = 210.0;
+    auto* centre = new Station("C");
+    centre->SetCoordinates(kCentreX, kCentreY);
+    m_store->AddStation(centre);
+    const double bearings[] = {0.0,      45.3015,  90.0,     102.5633, 135.0,    179.5959,
+                               180.0,    225.1020, 270.0,    289.4157, 315.4512, 359.5959};
+    const uint8_t classes[] = {0, 5, 10};
+    // Long lines take the fitted spread and the side-by-side layout; short
+    // ones the stacked layout.
+    const double lengths[] = {120.0, 12.0};
+    int number = 0;
+    for (double bearing : bearings)
+        for (uint8_t lineClass : classes)
+            for (double length : lengths) {
+                SCOPED_TRACE(testing::Message() << "bearing " << bearing << " class "
+                                                << int(lineClass) << " length " << length);
+                ++number;
+                const double radians = RouteComputation::DmsToRadians(bearing);
+                const double x2 = kCentreX + length * std::sin(radians);
+                const double y2 = kCentreY + length * std::cos(radians);
+                const std::string far = "P" + std::to_string(number);
+                auto* end = new Station(far);
+                end->SetCoordinates(x2, y2);
+                m_store->AddStation(end);
+                auto* job = new ReducedLine();
+                job->SetFromStation("C");
+                job->SetToStation(far);
+                job->SetBearing(bearing, kAnglePacked);
+                job->SetDistance(length, kMetre);
+                job->SetNumber(number);
+                job->SetKind(kLineObserved);
+                m_store->AddLine(job);
+                auto* line = new SurveyLine;
+                line->BindObservedLine(job);
+                line->SetLineClass(lineClass);
+                m_plan->AddSurveyLine(line);
+
+                std::set<GraphicText*> before;
+                for (const auto& [key, cell] : m_plan->GetCells())
+                    for (GraphicText* text : cell->Texts().Items()) before.insert(text);
+                GraphicText scratch;
+                scratch.SetHeight(2.0f);
+                ASSERT_EQ(scratch.BuildLineLabel(*line, *m_plan), 1);
+                std::vector<GraphicText*> labels;
+                for (const auto& [key, cell] : m_plan->GetCells())
+                    for (GraphicText* text : cell->Texts().Items()) {
+                        const Attribute* content = text->GetAttribute();
+                        if (before.count(text) || !content) continue;
+                        if (content->GetType() != kAttributeAngle &&
+                            content->GetType() != kAttributeLength)
+                            continue;
+                        if (std::find(labels.begin(), labels.end(), text) == labels.end())
+                            labels.push_back(text);
+                    }
+                ASSERT_EQ(labels.size(), 2u);
+                double sides[2] = {0.0, 0.0};
+                for (size_t i = 0; i < labels.size(); ++i) {
+                    m_device->m_calls.clear();
+                    labels[i]->Draw(1);
+                    double nearest = std::numeric_limits<double>::max();
+                    double lowest = nearest, highest = -nearest;
+                    size_t points = 0;
+                    for (const auto& stroke : m_device->Polylines())
+                        for (const auto& [x, y] : stroke) {
+                            const double off =
+                                MillimetresOffLine(x, y, kCentreX, kCentreY, x2, y2, 1000.0);
+                            nearest = std::min(nearest, std::fabs(off));
+                            lowest = std::min(lowest, off);
+                            highest = std::max(highest, off);
+                            ++points;
+                        }
+                    const bool bearingText =
+                        labels[i]->GetAttribute()->GetType() == kAttributeAngle;
+                    SCOPED_TRACE(bearingText ? "bearing" : "distance");
+                    ASSERT_GT(points, 4u);
+                    // On one side, the nearest stroke 1 mm off (the font's
+                    // strokes start on the baseline and end on the cap line).
+                    EXPECT_TRUE(lowest > 0.0 || highest < 0.0) << lowest << " " << highest;
+                    EXPECT_GT(nearest, 0.9) << lowest << " " << highest;
+                    EXPECT_LT(nearest, 1.3) << lowest << " " << highest;
+                    sides[bearingText ? 0 : 1] = lowest > 0.0 ? 1.0 : -1.0;
+                }
+                const int kind = labels[0]->GetAttribute()->GetFormat();
+                            if (kind == 4 || kind == 5) {
+                    EXPECT_NE(sides[0], sides[1]) << kind;
+                } else if (kind == 6) {
+                    EXPECT_EQ(sides[0], sides[1]) << kind;
+                }
+            }
+    const QImage sheet = PaintPlan(2.0);
+    EXPECT_TRUE(SavePicture(sheet, QStringLiteral("auto_label_quadrants.png")));
+}
+
 }  // namespace

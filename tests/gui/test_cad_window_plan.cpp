@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include "cad_pick_feeder.h"
 #include "drawing/ContainerFactory.h"
 #include "gui/test_pictures.h"
+#include "model/JobInfo.h"
+#include "model/Workspace.h"
 #include "plan/GraphicText.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
@@ -36,6 +39,7 @@
 #include "platform/Fakes.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
+#include "support/RecordingOutputDevice.h"
 #include "shell/CvCommands.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +64,16 @@ protected:
         ASSERT_TRUE(action->isEnabled()) << id;
         action->trigger();
         QApplication::processEvents();
+    }
+    // Compute > All in the window the job opens with, as a surveyor does
+    // first (the stations' coordinates and the lots' areas), then Field
+    // Diagram from the Data Entry popup: its window.
+    CadViewWidget* OpenFieldDiagram() {
+        ActivateEntryWindow();
+        FromMenu(kCmdCalVolAll);
+        ActivateEntryWindow();
+        FromMenu(kCmdFieldDiagram);
+        return ActiveCad();
     }
 };
 
@@ -249,15 +263,8 @@ TEST_F(CadPlanWindowTest, RequestCpGivesTheTwoSheetsTheCompanionsNumbers) {
 
 TEST_F(CadPlanWindowTest, FieldDiagramFromItsMenuFitsTheLotsOnFormat11) {
     FakeMessageService messages;
-    // Compute > All in the window the job opens with, as a surveyor does
-    // first: the stations' coordinates and the lots' areas.
     MapObj& job = *theMapObj();
-    ActivateEntryWindow();
-    FromMenu(kCmdCalVolAll);
-
-    ActivateEntryWindow();
-    FromMenu(kCmdFieldDiagram);
-    CadViewWidget* widget = ActiveCad();
+    CadViewWidget* widget = OpenFieldDiagram();
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(m_frame.WindowsService().ActiveChild()->Document().GetTitle(), kFieldDiagramTitle);
     EXPECT_EQ(m_frame.ShownMenu(), &CadMenu218());
@@ -280,6 +287,67 @@ TEST_F(CadPlanWindowTest, FieldDiagramFromItsMenuFitsTheLotsOnFormat11) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     const QImage shown = widget->WindowImage();
     SaveShotAs(shown, "field_diagram_window.png");
+}
+
+// The field diagram of a job whose place names run long: the band kept
+// left of the stations holds the title block as its strokes are drawn, so
+// no station, line or label of the job lies under it.
+TEST_F(CadPlanWindowTest, FieldDiagramKeepsTheStationsClearOfALongTitleBlock) {
+    FakeMessageService messages;
+    MapObj& job = *theMapObj();
+    JobInfo* info = m_session.m_workspace.GetJobInfo();
+    ASSERT_NE(info, nullptr);
+    info->SetDistrict("KUALA LANGAT SELATAN BARAT DAYA");
+    info->SetAreaType(1);
+    info->SetMukim("TANJUNG DUA BELAS TIMUR LAUT");
+    CadViewWidget* widget = OpenFieldDiagram();
+    ASSERT_NE(widget, nullptr);
+    auto* plan = dynamic_cast<Plan*>(widget->View().GetGraphicContainer());
+    ASSERT_NE(plan, nullptr);
+
+    // The title block's strokes as the stroke font draws them.
+    struct Strokes : RecordingOutputDevice {
+        void DrawText(double x, double y, const std::string& text) override {
+            RecordingOutputDevice::DrawText(x, y, text);
+            theWorkspace().GetTextDrv().DrawString(x, y, text);
+        }
+        int16_t DrawTextWrapped(double x, double y, const std::string& text, int16_t width) override {
+            RecordingOutputDevice::DrawTextWrapped(x, y, text, width);
+            return static_cast<int16_t>(theWorkspace().GetTextDrv().DrawStringWrapped(
+                x, y, text, static_cast<uint16_t>(width)));
+        }
+    };
+    auto owned = std::make_unique<Strokes>();
+    Strokes* strokes = owned.get();
+    auto screen = SetOutputDevice(std::move(owned));
+    std::set<GraphicText*> titles;
+    for (const auto& [key, cell] : plan->GetCells())
+        for (GraphicText* text : cell->Texts().Items())
+            if (text->GetRole() == kTextSheetFurniture && text->GetAttribute() &&
+                text->GetAttribute()->GetType() == kAttributeText)
+                titles.insert(text);
+    for (GraphicText* title : titles) title->Draw(1);
+    const auto recorded = SetOutputDevice(std::move(screen));
+    double titleRight = -1e18;
+    for (const auto& stroke : strokes->Polylines())
+        for (const auto& [x, y] : stroke) titleRight = std::max(titleRight, x);
+    ASSERT_GT(titles.size(), 3u);
+    double x1, y1, x2, y2;
+    plan->GetFrameRect().Get(x1, y1, x2, y2);
+    const double mm = 1000.0 / plan->GetScale();
+    // The district line is the longest: well past the 60 mm kept before.
+    EXPECT_GT((titleRight - x1) * mm, 90.0);
+    double west = 1e18;
+    for (const auto& [name, station] : job.GetStations()) {
+        double e = 0, n = 0;
+        if (station->GetCoordinates(e, n) == 0) continue;
+        west = std::min(west, e);
+        EXPECT_TRUE(e > x1 && e < x2 && n > y1 && n < y2) << name;
+    }
+    // At least 5 mm of paper between them (and the stations keep 10 m more).
+    EXPECT_GE((west - titleRight) * mm, 5.0);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    SaveShotAs(widget->WindowImage(), "field_diagram_long_names.png");
 }
 
 // Enter walks the number box, the lots box and the OK button, and from

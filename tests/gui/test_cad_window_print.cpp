@@ -34,6 +34,7 @@
 #include "model/Station.h"
 #include "plan/PlanTypes.h"
 #include "platform/Fakes.h"
+#include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/qt/QtPrintTargets.h"
 #include "platform/qt/TiffTarget.h"
@@ -204,6 +205,10 @@ TEST_F(CadPrintWindowTest, FilePrintOfSampleAndOfAPlanMadeFromASheetThenCpToTiff
     EXPECT_TRUE(offered.ends_with("SAMPLE.pdf")) << offered;
     EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
     CheckOnePagePdf(samplePdf);
+    // The file written is named once it is there.
+    ASSERT_FALSE(messages.m_calls.empty());
+    EXPECT_EQ(messages.m_calls.back().text, PathText(samplePdf) + " PDF File Generated !");
+    EXPECT_EQ(messages.m_calls.back().caption, "Info");
     // The drawing's extent on a paper of its size at its scale, its corner
     // at the Others origin (0, 0): the lines' ink starts where they lie in
     // the extent.

@@ -240,12 +240,44 @@ TEST_F(ConversionTest, SignCpRefusesATargetThatWasNotCopied) {
     SetCpSigner(&signer);
     // The job folder is gone: the copy fails.
     fs::remove_all(m_jobFolder);
-    m_messages.m_answers = {kNo, kYes};
     Conv().OnSignCp();
     SetCpSigner(nullptr);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: Copy File Failed!",
-                                                 "Warning: Tif File Not Generated !"}));
+    // Told once, and the file that is not there is neither called generated
+    // nor offered for signing.
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: Copy File Failed!"}));
+    EXPECT_TRUE(Questions().empty());
     EXPECT_EQ(signer.runs, 0);
+}
+
+TEST_F(ConversionTest, TheViewQuestionIsAskedOnceTheCopyIsInTheJobFolder) {
+    // Notes whether the target was there when each question was asked.
+    struct Watching : FakeMessageService {
+        fs::path target;
+        std::vector<bool> there;
+        int AskYesNo(const std::string& text, const std::string& caption) override {
+            there.push_back(fs::exists(target));
+            return FakeMessageService::AskYesNo(text, caption);
+        }
+    } watching;
+    watching.target = Target();
+    for (int answer : {kNo, kYes}) {
+        SCOPED_TRACE(answer);
+        fs::remove(Target());
+        watching.m_calls.clear();
+        watching.there.clear();
+        watching.m_answers = {answer};
+        Conv().OnCpToTiff();
+        EXPECT_EQ(watching.Texts(), (std::vector<std::string>{GeneratedQuestion()}));
+        EXPECT_EQ(watching.there, (std::vector<bool>{true}));
+    }
+
+    // A copy that fails is told and nothing is said to be generated.
+    fs::remove_all(m_jobFolder);
+    watching.m_calls.clear();
+    const size_t shown = m_launcher.m_calls.size();
+    Conv().OnCpToTiff();
+    EXPECT_EQ(watching.Texts(), (std::vector<std::string>{"Copy File Failed!"}));
+    EXPECT_EQ(m_launcher.m_calls.size(), shown);
 }
 
 TEST_F(ConversionTest, ThePaperIsTheSheetAsItLies) {
