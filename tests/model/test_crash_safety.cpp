@@ -427,6 +427,7 @@ TEST_F(CrashSafetyTest, ASecondCopyOpeningThroughALinkMeetsTheSameLock) {
     ::close(toParent[0]);
 
     const std::string jobFile = Read(Job(".vlx"));
+    const std::string workingCopy = Read(Job(".tmp"));
     const struct {
         const char* name;
         fs::path folder;
@@ -447,9 +448,10 @@ TEST_F(CrashSafetyTest, ASecondCopyOpeningThroughALinkMeetsTheSameLock) {
                   std::vector<std::string>{RefusalText(c.folder / (c.job + ".vlx"), child)});
         EXPECT_EQ(theMapObj(), nullptr);
         EXPECT_FALSE(m_ws.GetJobLock().Holds());
-        EXPECT_FALSE(Exists(c.folder / (c.job + ".tmp")));
     }
-    EXPECT_EQ(Read(Job(".vlx")), jobFile);
+    EXPECT_EQ(Read(m_folder / "ABC.vlx"), jobFile);
+    EXPECT_EQ(Read(m_folder / "ABC.tmp"), workingCopy);
+    EXPECT_FALSE(Exists(m_folder / "OTHER.tmp"));
     EXPECT_TRUE(fs::is_symlink(m_folder / "OTHER.vlx"));
     // One lock file, beside the real job file.
     EXPECT_FALSE(Exists(m_folder / ".OTHER.vlx.lock"));

@@ -424,15 +424,15 @@ TEST_F(VarloLoadTest, BlankCpNumberIsAskedPerRecord) {
     EXPECT_EQ(Records().Lots()[0]->m_lines.size(), 4u);
     EXPECT_EQ(Records().Lots()[0]->m_cpNumber, "");
 
-    // No stops at that record, which is not kept half-made.
+    // No stops at that record, and the set is not loaded: nothing of it
+    // stays.
     m_messages.m_calls.clear();
     m_messages.m_answers = {kAnswerNo};
     EXPECT_EQ(Load(folder / "SET.job"), 0);
     EXPECT_EQ(m_messages.Texts(),
               (std::vector<std::string>{"140102012000001 No CP No. Attached !\nContinue ?",
                                         "Wrong Format For Bdy File !"}));
-    EXPECT_EQ(Records().Lots()[0]->m_lines.size(), 1u);
-    EXPECT_EQ(Records().Lots()[0]->m_cpNumber, "CP100");
+    EXPECT_TRUE(Records().IsEmpty());
 }
 
 // A numeric field is read whole or the file is refused, with its file, line
