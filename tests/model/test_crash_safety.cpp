@@ -90,6 +90,30 @@ protected:
         }
         return names;
     }
+    // Another copy of the program, forked from this one, that has opened
+    // the job as every job command does and keeps it until it is killed;
+    // -1 when it could not open it.
+    pid_t FirstCopyWithTheJobOpen() {
+        int toParent[2];
+        if (::pipe(toParent) != 0) return -1;
+        const pid_t child = ::fork();
+        if (child < 0) return -1;
+        if (child == 0) {
+            ::close(toParent[0]);
+            if (m_ws.OpenJob() != 1) ::_exit(2);
+            const char opened = 1;
+            if (::write(toParent[1], &opened, 1) != 1) ::_exit(3);
+            for (;;) ::pause();
+        }
+        ::close(toParent[1]);
+        char opened = 0;
+        const bool open = ::read(toParent[0], &opened, 1) == 1;
+        ::close(toParent[0]);
+        if (open) return child;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
     // A crash with the job open: the store goes, its files stay.
     void Crash() {
         delete theMapObj();
@@ -345,25 +369,12 @@ std::string OverwriteQuestion(const fs::path& job) {
 // first leaves no lock behind.
 TEST_F(CrashSafetyTest, ASecondCopyIsRefusedUntilTheFirstIsKilled) {
     SavedJob(3);
-    int toParent[2];
-    ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(toParent[0]);
-        if (m_ws.OpenJob() != 1) ::_exit(2);
-        const char opened = 1;
-        if (::write(toParent[1], &opened, 1) != 1) ::_exit(3);
-        for (;;) ::pause();
-    }
+    const pid_t child = FirstCopyWithTheJobOpen();
+    ASSERT_GT(child, 0) << "the first copy did not open the job";
     ScopeExit reap([child] {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     });
-    ::close(toParent[1]);
-    char opened = 0;
-    ASSERT_EQ(::read(toParent[0], &opened, 1), 1) << "the first copy did not open the job";
-    ::close(toParent[0]);
 
     const std::string jobFile = Read(Job(".vlx"));
     const std::string workingCopy = Read(Job(".tmp"));
@@ -406,25 +417,12 @@ TEST_F(CrashSafetyTest, ASecondCopyOpeningThroughALinkMeetsTheSameLock) {
     fs::create_symlink("ABC.vlx", m_folder / "OTHER.vlx");
     const fs::path linkedFolder = m_temp.path() / "linked";
     fs::create_directory_symlink(m_folder, linkedFolder);
-    int toParent[2];
-    ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(toParent[0]);
-        if (m_ws.OpenJob() != 1) ::_exit(2);
-        const char opened = 1;
-        if (::write(toParent[1], &opened, 1) != 1) ::_exit(3);
-        for (;;) ::pause();
-    }
+    const pid_t child = FirstCopyWithTheJobOpen();
+    ASSERT_GT(child, 0) << "the first copy did not open the job";
     ScopeExit reap([child] {
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     });
-    ::close(toParent[1]);
-    char opened = 0;
-    ASSERT_EQ(::read(toParent[0], &opened, 1), 1) << "the first copy did not open the job";
-    ::close(toParent[0]);
 
     const std::string jobFile = Read(Job(".vlx"));
     const std::string workingCopy = Read(Job(".tmp"));
