@@ -13,12 +13,12 @@
 #include <functional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "model/SafetyFiles.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
-#include "platform/ScopeExit.h"
 #include "test_jobfile_fixture.h"
 
 namespace fs = std::filesystem;
@@ -90,9 +90,15 @@ protected:
         }
         return names;
     }
+    ~CrashSafetyTest() override {
+        for (const pid_t child : m_children) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
     // Another copy of the program, forked from this one, that has opened
-    // the job as every job command does and keeps it until it is killed;
-    // -1 when it could not open it.
+    // the job as every job command does and keeps it until it is killed
+    // (at the latest when the test ends); -1 when it could not open it.
     pid_t FirstCopyWithTheJobOpen() {
         int toParent[2];
         if (::pipe(toParent) != 0) return -1;
@@ -109,7 +115,10 @@ protected:
         char opened = 0;
         const bool open = ::read(toParent[0], &opened, 1) == 1;
         ::close(toParent[0]);
-        if (open) return child;
+        if (open) {
+            m_children.push_back(child);
+            return child;
+        }
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         return -1;
@@ -121,6 +130,8 @@ protected:
         m_ws.SetJobInfo(nullptr);
         m_ws.SetJobOpenFlag(0);
     }
+
+    std::vector<pid_t> m_children;  // forked copies, killed at the end
 };
 
 TEST_F(CrashSafetyTest, RefusedOpenLeavesNoJobProgressBarOrName) {
@@ -371,10 +382,6 @@ TEST_F(CrashSafetyTest, ASecondCopyIsRefusedUntilTheFirstIsKilled) {
     SavedJob(3);
     const pid_t child = FirstCopyWithTheJobOpen();
     ASSERT_GT(child, 0) << "the first copy did not open the job";
-    ScopeExit reap([child] {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    });
 
     const std::string jobFile = Read(Job(".vlx"));
     const std::string workingCopy = Read(Job(".tmp"));
@@ -419,10 +426,6 @@ TEST_F(CrashSafetyTest, ASecondCopyOpeningThroughALinkMeetsTheSameLock) {
     fs::create_directory_symlink(m_folder, linkedFolder);
     const pid_t child = FirstCopyWithTheJobOpen();
     ASSERT_GT(child, 0) << "the first copy did not open the job";
-    ScopeExit reap([child] {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    });
 
     const std::string jobFile = Read(Job(".vlx"));
     const std::string workingCopy = Read(Job(".tmp"));
