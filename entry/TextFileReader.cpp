@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "platform/Codes.h"
@@ -124,6 +125,17 @@ int TextFileReader::PeekByte() {
     }
     return c;
 }
+
+bool TextFileReader::SkipByteOrderMark() {
+    static constexpr char kMark[] = "\xEF\xBB\xBF";
+    if (PeekByte() == EOF) return false;
+    // A file's first read holds its first bytes whole.
+    if (m_end - m_pos < 3 || std::memcmp(m_buffer.data() + m_pos, kMark, 3) != 0) return false;
+    m_pos += 3;
+    return true;
+}
+
+bool TextFileReader::AtEndOfFile() { return PeekByte() == EOF; }
 
 int TextFileReader::NextByte() {
     const int c = PeekByte();

@@ -74,6 +74,11 @@ public:
     int16_t ImportPmxRoutes() override;
 
     bool IsOpen() const { return m_stream != nullptr; }
+    // Steps over a UTF-8 byte order mark at the start of the open file, as
+    // editors put before the text; true when there was one.
+    bool SkipByteOrderMark();
+    // True when nothing is left to read, also when no file is open.
+    bool AtEndOfFile();
 
 private:
     int NextByte();

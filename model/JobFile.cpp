@@ -605,9 +605,27 @@ void WarnJobFileUnreadable(const std::string& path, const std::string& reason) {
 
 size_t JobBytesHash(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
 
-bool TakeJobLock(FileLock& lock, const fs::path& jobFile) {
+bool TakeJobLock(FileLock& lock, const fs::path& jobFile, bool tellUnprotected) {
     LockHolder holder;
-    if (lock.Take(jobFile, &holder) != FileLock::Outcome::kHeld) return true;
+    std::string reason;
+    switch (lock.Take(jobFile, &holder, &reason)) {
+        case FileLock::Outcome::kTaken:
+            return true;
+        case FileLock::Outcome::kUnavailable:
+            if (tellUnprotected)
+                Warn(Format("The job %s cannot be locked here (%s) : it is not protected against a "
+                            "second copy of the program opening it !",
+                            PathText(jobFile).c_str(), reason.c_str()));
+            return true;
+        case FileLock::Outcome::kBlocked:
+            // Nobody can tell from it whether another copy has the job.
+            Warn(Format("The job %s cannot be locked : its lock file %s is not a regular file !\n"
+                        "Nothing has been done; remove it, then try again.",
+                        PathText(jobFile).c_str(), PathText(FileLock::LockPath(jobFile)).c_str()));
+            return false;
+        case FileLock::Outcome::kHeld:
+            break;
+    }
     std::string who;
     if (holder.pid > 0) {
         who = Format(" (process %ld", holder.pid);
@@ -711,7 +729,7 @@ int16_t Workspace::OpenJob() {
     const bool forWriting = m_serializationMode == kSerializeWholeJob;
     if (!forWriting) {
         m_jobLock.Release();
-    } else if (!TakeJobLock(m_jobLock, ResolveExisting(path))) {
+    } else if (!TakeJobLock(m_jobLock, ResolveExisting(path), true)) {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
@@ -764,8 +782,9 @@ int16_t Workspace::OpenJob() {
         return kFailed;
     }
     // A restored rescue name goes on under another file, whose lock it
-    // needs.
-    if (forWriting && !TakeJobLock(m_jobLock, ResolveExisting(JobFilePath(".vlx")))) {
+    // needs. A folder without locks has been told of already.
+    if (forWriting &&
+        !TakeJobLock(m_jobLock, ResolveExisting(JobFilePath(".vlx")), m_jobLock.Holds())) {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }

@@ -39,6 +39,10 @@ class FileLock;
 size_t JobBytesHash(std::string_view bytes);
 
 // Takes the lock of the job file `jobFile` into `lock` for this copy of the
-// program. True when taken, or when no lock can be had there; false when
-// another copy of the program holds it: the user has been told which.
-bool TakeJobLock(FileLock& lock, const std::filesystem::path& jobFile);
+// program. True when taken, or when no lock can be had there at all (a
+// folder that cannot be written, a file system without locks): with
+// `tellUnprotected` the user is told that the job is not protected against
+// a second copy. False when another copy of the program holds it, or when
+// something that is no regular file stands under the lock file's name: the
+// user has been told which.
+bool TakeJobLock(FileLock& lock, const std::filesystem::path& jobFile, bool tellUnprotected = false);

@@ -27,3 +27,9 @@ public:
     int16_t m_month = 0;
     int16_t m_year = 0;
 };
+
+// True when day/month/year is a day of the calendar (a February 29 only in
+// a leap year), or all three are 0: no date given. A part left 0 alone
+// makes no date. The job particulars' dialog and the loaded submission
+// files both hold dates to it.
+bool IsDateOrNone(int day, int month, int year);

@@ -30,21 +30,30 @@ bool IsDrivePath(const std::string& text) {
     return text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
 }
 
-}  // namespace
-
-ExportTarget ResolveExportTarget(const std::string& typed, const std::string& jobFolder) {
-    return ResolveTypedTarget(typed, jobFolder, "VLX");
+// True when `name` holds "." and `extension`, in any case with `anyCase`.
+bool HasExtension(const std::string& name, const std::string& extension, bool anyCase) {
+    if (!anyCase) return name.find("." + extension) != std::string::npos;
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper.find("." + extension) != std::string::npos;
 }
 
-ExportTarget ResolveTypedTarget(const std::string& typed, const std::string& jobFolder,
-                                const std::string& extension) {
+// The typed target made into a file: with `keepCase` the name as typed and
+// a lower-case extension where one is added, else upper-cased.
+ExportTarget TypedTarget(const std::string& typed, const std::string& jobFolder,
+                         const std::string& extension, bool keepCase) {
     const size_t cut = typed.find_last_of("\\/");
     const std::string head = cut == std::string::npos ? std::string() : typed.substr(0, cut + 1);
     std::string name = cut == std::string::npos ? typed : typed.substr(cut + 1);
-    // Folder names keep their case here: only the file name is upper-cased.
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (name.find("." + extension) == std::string::npos)
-        name += name.find('.') == std::string::npos ? "." + extension : extension;
+    std::string added = extension;
+    if (keepCase)
+        for (char& c : added) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    else
+        // Folder names keep their case here: only the file name is
+        // upper-cased.
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!HasExtension(name, extension, keepCase))
+        name += name.find('.') == std::string::npos ? "." + added : added;
 
     ExportTarget target;
     if (head.empty()) {
@@ -65,6 +74,19 @@ ExportTarget ResolveTypedTarget(const std::string& typed, const std::string& job
         if (second != std::string::npos && second > 0) target.folder = FsPath(text.substr(0, second));
     }
     return target;
+}
+
+}  // namespace
+
+ExportTarget ResolveExportTarget(const std::string& typed, const std::string& jobFolder) {
+    // Kept as typed: an upper-cased name would be another file, and so
+    // another lock, beside a job of the same name open in another copy.
+    return TypedTarget(typed, jobFolder, "VLX", true);
+}
+
+ExportTarget ResolveTypedTarget(const std::string& typed, const std::string& jobFolder,
+                                const std::string& extension) {
+    return TypedTarget(typed, jobFolder, extension, false);
 }
 
 void JobExportForm::Open() {

@@ -35,15 +35,17 @@ struct ExportTarget {
     std::filesystem::path folder;
 };
 
-// The typed target made into a job file name: the file name upper-cased and
-// given ".VLX" ("new" NEW.VLX, "plan.dwg" PLAN.DWGVLX); a bare name goes
-// into the job folder; a Windows path is mapped to this system's folders.
-// The folder to make is the first one below the drive's folder (or below
-// "/"), when the target lies deeper.
+// The typed target made into a job file name: the file name as typed,
+// given ".vlx" when it holds no ".vlx" in any case ("new" new.vlx,
+// "plan.dwg" plan.dwgvlx, "A.VLX" A.VLX); a bare name goes into the job
+// folder; a Windows path is mapped to this system's folders. The folder to
+// make is the first one below the drive's folder (or below "/"), when the
+// target lies deeper.
 ExportTarget ResolveExportTarget(const std::string& typed, const std::string& jobFolder);
 // The folder the export dialogs' Browse starts in: the one drive C: maps to.
 std::string BrowseStartFolder();
-// The same rule for another extension (upper case, without the dot).
+// The same rule for another extension (upper case, without the dot), with
+// the file name upper-cased ("plan" PLAN.DXF).
 ExportTarget ResolveTypedTarget(const std::string& typed, const std::string& jobFolder,
                                 const std::string& extension);
 

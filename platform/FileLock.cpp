@@ -25,6 +25,8 @@ constexpr int kHolderReadTries = 20;
 constexpr auto kHolderReadPause = std::chrono::milliseconds(10);
 constexpr size_t kHolderTextMax = 256;
 constexpr size_t kHostNameMax = 64;
+// Links followed on the way to a real file, as the system allows.
+constexpr int kLinkHopsMax = 40;
 
 std::string LockErrnoText(int err) { return std::generic_category().message(err); }
 
@@ -121,8 +123,26 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
     return *this;
 }
 
+fs::path FileLock::RealFile(const fs::path& target) {
+    fs::path path = target;
+    for (int hop = 0; hop <= kLinkHopsMax; ++hop) {
+        std::error_code ec;
+        // The folder with its links resolved, as far as it exists.
+        const fs::path folder = fs::weakly_canonical(path.parent_path().empty() ? fs::path(".")
+                                                                                : path.parent_path(),
+                                                     ec);
+        if (!ec && !path.filename().empty()) path = folder / path.filename();
+        if (!fs::is_symlink(fs::symlink_status(path, ec)) || ec) return path;
+        const fs::path to = fs::read_symlink(path, ec);
+        if (ec) return path;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return path;
+}
+
 fs::path FileLock::LockPath(const fs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".lock");
+    const fs::path real = RealFile(target);
+    return real.parent_path() / ("." + real.filename().string() + ".lock");
 }
 
 std::string FileLock::HostName() {
@@ -132,25 +152,46 @@ std::string FileLock::HostName() {
 }
 
 FileLock::Outcome FileLock::Take(const fs::path& target, LockHolder* holder, std::string* reason) {
-    if (Holds() && m_target == target) return Outcome::kTaken;
+    const fs::path real = RealFile(target);
+    if (Holds() && m_target == real) return Outcome::kTaken;
     Release();
-    const fs::path lockPath = LockPath(target);
+    const fs::path lockPath = LockPath(real);
+    // Something under the lock file's name that is no regular file: no
+    // lock can be told from it, and none may be taken beside it.
+    const auto blocked = [&](int err) {
+        if (reason) *reason = LockErrnoText(err);
+        return Outcome::kBlocked;
+    };
+    const auto namedByNoFile = [&] {
+        struct stat named {};
+        return ::lstat(lockPath.c_str(), &named) == 0 && !S_ISREG(named.st_mode);
+    };
     for (int attempt = 0; attempt < kLockTakeTries; ++attempt) {
         // Never through a link: the lock file is truncated and written.
+        // Never waiting on a pipe put under its name either.
         bool writable = true;
-        int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        int err = fd < 0 ? errno : 0;
+        if (fd < 0 && (err == EACCES || err == EROFS || err == EPERM)) {
             // A folder this process cannot write in: a lock file another
             // holder made there still tells whether the file is in use.
             writable = false;
-            fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         }
         if (fd < 0) {
-            if (reason) *reason = LockErrnoText(errno);
+            // The first try's reason: the read-only one of a lock file that
+            // is not there says only that.
+            if (namedByNoFile()) return blocked(err);
+            if (reason) *reason = LockErrnoText(err);
             return Outcome::kUnavailable;
         }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return blocked(EINVAL);
+        }
         if (FlockRetrying(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
+            err = errno;
             if (err == EWOULDBLOCK) {
                 if (holder) *holder = ReadHolder(fd);
                 ::close(fd);
@@ -167,7 +208,7 @@ FileLock::Outcome FileLock::Take(const fs::path& target, LockHolder* holder, std
         }
         if (writable) WriteHolder(fd);
         m_fd = fd;
-        m_target = target;
+        m_target = real;
         m_lockPath = lockPath;
         return Outcome::kTaken;
     }

@@ -5,6 +5,10 @@
 // the lock when the process ends, however it ends, so a crash never leaves
 // the file locked; the lock file a crash left is taken over by the next
 // process, and a release removes it.
+//
+// The lock belongs to the file itself, not to the name it was reached by:
+// a path through a symbolic link (to the file or to a folder above it)
+// finds the lock of the real file, so every path to one job meets one lock.
 
 #include <filesystem>
 #include <string>
@@ -22,6 +26,9 @@ public:
         kHeld,         // another holder has it
         kUnavailable,  // no lock can be had here (a read-only folder, a
                        // file system without locks); nobody holds it
+        kBlocked,      // the lock file's name is taken by something that is
+                       // no regular file (a folder, a link, a device): who
+                       // holds the file cannot be told
     };
 
     FileLock() = default;
@@ -35,17 +42,20 @@ public:
     // other lock this object holds; taking the lock it holds already keeps
     // it. Another holder in this process or another one refuses it: kHeld
     // with `holder` filled. `reason` gets the system's reason of
-    // kUnavailable.
+    // kUnavailable and kBlocked.
     Outcome Take(const std::filesystem::path& target, LockHolder* holder = nullptr,
                  std::string* reason = nullptr);
     // Drops the lock and removes its lock file; nothing when none is held.
     void Release();
     bool Holds() const { return m_fd >= 0; }
-    // The file whose lock is held; empty when none.
+    // The file whose lock is held, its links resolved; empty when none.
     const std::filesystem::path& Target() const { return m_target; }
 
-    // The lock file of `target`.
+    // The lock file of `target`, beside the real file (links resolved).
     static std::filesystem::path LockPath(const std::filesystem::path& target);
+    // `target` with every symbolic link on its way resolved: the folder's
+    // and the file's own, also one whose end does not exist (yet).
+    static std::filesystem::path RealFile(const std::filesystem::path& target);
     // This machine's name as the lock files write it.
     static std::string HostName();
 

@@ -408,10 +408,18 @@ void JobCommands::OnJobSaveAs() {
     // save.
     if (!Windows().QueryCloseWindows()) return;
     Frame().KillAutoSaveTimer();
+    // The lock goes with the job to its new file, taken before anything is
+    // closed or written there: another copy may have begun a job of that
+    // name, and this one then stays open as it is.
+    FileLock lock;
+    if (!LockSaveAsTarget(lock, folder, form.m_jobName)) {
+        Frame().StartAutoSaveTimer();
+        return;
+    }
     if (!CloseOpenJob()) {
         // The job's own file could not be written (its folder may have
         // become read-only): the work goes straight to the new place.
-        SaveOpenJobElsewhere(folder, form.m_jobName);
+        SaveOpenJobElsewhere(folder, form.m_jobName, lock);
         return;
     }
     const fs::path source = FoundOrNew(workspace.JobFolderPath(), workspace.GetJobName() + ".vlx");
@@ -428,9 +436,8 @@ void JobCommands::OnJobSaveAs() {
         Frame().SetStatusText(3, "");
         return;
     }
-    // The lock goes with the job to its new file, taken before anything is
-    // written there: another copy may have begun a job of that name.
-    FileLock lock;
+    // Held already where the folder was there before; a folder made just
+    // now gets its lock here, before the copy.
     if (!TakeJobLock(lock, target)) {
         Frame().SetStatusText(3, "");
         return;
@@ -444,7 +451,25 @@ void JobCommands::OnJobSaveAs() {
     OpenSavedAsJob(form.m_jobName);
 }
 
-void JobCommands::SaveOpenJobElsewhere(std::string folder, const std::string& jobName) {
+bool JobCommands::LockSaveAsTarget(FileLock& lock, std::string folder, const std::string& jobName) {
+    Workspace& workspace = theWorkspace();
+    const std::string oldFolder = workspace.GetJobFolder();
+    const std::string oldName = workspace.GetJobName();
+    fs::path target;
+    if (workspace.SetJobFolder(folder)) {
+        workspace.SetJobName(jobName);
+        target = workspace.JobFilePath(".vlx");
+    }
+    std::string back = oldFolder + "/";
+    workspace.SetJobFolderFromPath(back);
+    workspace.SetJobNameAsRecorded(oldName);
+    // A name that makes no file and a file that is there are refused by
+    // Save As itself.
+    if (target.empty() || FindFile(target.parent_path(), target.filename().string())) return true;
+    return TakeJobLock(lock, target);
+}
+
+void JobCommands::SaveOpenJobElsewhere(std::string folder, const std::string& jobName, FileLock& lock) {
     Workspace& workspace = theWorkspace();
     const std::string oldFolder = workspace.GetJobFolder();
     const std::string oldName = workspace.GetJobName();
@@ -463,7 +488,6 @@ void JobCommands::SaveOpenJobElsewhere(std::string folder, const std::string& jo
     if (target.empty() || FindFile(target.parent_path(), target.filename().string()) ||
         !IsWritable(target.parent_path()))
         return refuse(true);
-    FileLock lock;
     if (!TakeJobLock(lock, target)) return refuse(false);
     const bool written = theMapObj()->SaveJobFile();
     // The save's bar goes before the open starts one of its own.

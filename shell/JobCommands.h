@@ -14,6 +14,7 @@
 
 class FrameLogic;
 class JobInfo;
+class FileLock;
 
 // Modes of the New Job dialog.
 enum NewJobMode : int { kNewJobModeSaveAs = 0, kNewJobModeNew = 74 };
@@ -130,8 +131,14 @@ private:
     // Save As when the open job's own file could not be written: the open
     // store is written as the job `jobName` in `folder` and the job goes
     // on from there. Refused ("Path Not Correct !" or the write's own
-    // message), the job stays open as it was.
-    void SaveOpenJobElsewhere(std::string folder, const std::string& jobName);
+    // message), the job stays open as it was. `lock` is the new file's,
+    // when Save As could take it before.
+    void SaveOpenJobElsewhere(std::string folder, const std::string& jobName, FileLock& lock);
+    // Save As, before the open job is closed: takes the lock of the job
+    // file `jobName` in `folder` when that file can be named and is not
+    // there yet. False when another copy of the program holds it (told);
+    // the workspace's folder and name stay as they are.
+    static bool LockSaveAsTarget(FileLock& lock, std::string folder, const std::string& jobName);
     // The last steps of Save As: opens the job saved in its new place.
     void OpenSavedAsJob(const std::string& jobName);
 

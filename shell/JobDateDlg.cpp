@@ -91,12 +91,24 @@ void CJobDateDlg::OnOk() {
             if (!ReadEdit(row, part, values[row][part])) return;
         }
     }
+    SurveyDate dates[4];
     for (int row = 0; row < 4; ++row) {
         // An empty edit leaves its part as it was.
-        SurveyDate& date = *m_dates[row];
+        SurveyDate& date = dates[row];
+        date = *m_dates[row];
         if (!m_edits[row][0]->text().isEmpty()) date.m_day = values[row][0];
         if (!m_edits[row][1]->text().isEmpty()) date.m_month = values[row][1];
         if (!m_edits[row][2]->text().isEmpty()) date.m_year = values[row][2];
+        // A date is a day of the calendar, or none at all: neither 31/02
+        // nor a day without its month goes into the particulars.
+        if (!IsDateOrNone(date.m_day, date.m_month, date.m_year)) {
+            // The part left out, else the day.
+            const int part = date.m_day == 0 ? 0 : date.m_month == 0 ? 1 : date.m_year == 0 ? 2 : 0;
+            m_edits[row][part]->setFocus();
+            m_edits[row][part]->selectAll();
+            return;
+        }
     }
+    for (int row = 0; row < 4; ++row) *m_dates[row] = dates[row];
     accept();
 }

@@ -14,6 +14,7 @@
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
+#include "model/SurveyDate.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
@@ -57,6 +58,10 @@ std::string Trimmed(std::string text) {
 
 void Warn(const std::string& text) {
     Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::None);
+}
+
+std::string EmptyFileText(const std::string& file) {
+    return Format("The file %s holds no records !", file.c_str());
 }
 
 // What a survey's lengths, coordinates and areas stay within, in metres
@@ -120,6 +125,14 @@ public:
     double Length(const std::string& line, size_t first, size_t last, const char* field) {
         return Within(Number(line, first, last, field), 0.0, kLongestLength, field);
     }
+    // A length that a line has: above zero ("-0.000" is none).
+    double LineLength(const std::string& line, size_t first, size_t last, const char* field) {
+        const double value = Length(line, first, last, field);
+        if (m_ok && !(value > 0.0))
+            Refuse(Format("%s line %d : the %s %s is not above zero !", m_file.c_str(), m_line, field,
+                          m_text.c_str()));
+        return value;
+    }
     double AreaIn(const std::string& text, const char* field) {
         return Within(NumberIn(text, field), 0.0, kLargestArea, field);
     }
@@ -153,8 +166,8 @@ public:
         Refuse(Format("%s line %d : the %s \"%s\" is not a whole number !", m_file.c_str(), m_line, field,
                       trimmed.c_str()));
     }
-    // A date dd/mm/yyyy (00/00/0000 when none was given); blank in a short
-    // record.
+    // A date dd/mm/yyyy of the calendar (00/00/0000 when none was given);
+    // blank in a short record.
     void Date(const std::string& text, const char* field) {
         const std::string trimmed = Trimmed(text);
         if (trimmed.empty()) return;
@@ -163,10 +176,29 @@ public:
         };
         const bool shaped = trimmed.size() == 10 && trimmed[2] == '/' && trimmed[5] == '/' && digits(0, 2) &&
                             digits(3, 2) && digits(6, 4);
-        if (shaped && ParseInt(trimmed.substr(0, 2)) <= 31 && ParseInt(trimmed.substr(3, 2)) <= 12) return;
+        if (shaped) {
+            const int day = ParseInt(trimmed.substr(0, 2));
+            const int month = ParseInt(trimmed.substr(3, 2));
+            const int year = ParseInt(trimmed.substr(6, 4));
+            if (IsDateOrNone(day, month, year)) return;
+        }
         Refuse(Format("%s line %d : the %s \"%s\" is not a date (dd/mm/yyyy) !", m_file.c_str(), m_line, field,
                       trimmed.c_str()));
     }
+    // A line of `count` fields between commas where its record has
+    // `expected`: a number written with a thousands separator would shift
+    // every field after it.
+    void FieldCount(size_t count, size_t expected, const char* record) {
+        if (count == expected) return;
+        Refuse(Format("%s line %d : the %s holds %d fields between its commas where it has %d !",
+                      m_file.c_str(), m_line, record, static_cast<int>(count), static_cast<int>(expected)));
+    }
+    // A line that is none of the records the file has.
+    void NoRecord(const std::string& line, const char* what) {
+        Refuse(Format("%s line %d : \"%s\" is %s !", m_file.c_str(), m_line, line.c_str(), what));
+    }
+    const std::string& File() const { return m_file; }
+
     // A one-digit code such as the class of survey.
     int Digit(const std::string& line, size_t column, const char* field) {
         const std::string text = Columns(line, column, column);
@@ -208,15 +240,36 @@ std::vector<std::string> CommaFields(const std::string& line) {
     }
 }
 
-// The numbers of a route file block's header: a traverse's running number;
-// a lot's number, state, district and mukim codes and area.
+// Fields of the route file's records between their commas.
+constexpr size_t kTraverseHeaderFields = 2;     // T,number
+constexpr size_t kConnectionHeaderFields = 2;   // B,id or C,id
+constexpr size_t kLotHeaderFields = 7;          // L,lot,state,district,mukim,section,area
+constexpr size_t kKnownHeaderFields = 3;        // K,station,P
+constexpr size_t kKnownCoordinateFields = 6;    // N,E,mark,stones,reference,M
+
+// A route file block's header: its record letter and its fields, and the
+// numbers among them: a traverse's running number; a lot's number, state,
+// district and mukim codes and area.
 void CheckRouteHeader(NumberFields& fields, const std::string& header) {
     const std::vector<std::string> parts = CommaFields(header);
-    if (parts[0] == "T" && parts.size() > 1) fields.Whole(parts[1], "traverse number");
-    if (parts[0] != "L") return;
-    static const char* const kLotFields[] = {nullptr, "lot number", "state code", "district code", "mukim code"};
-    for (size_t i = 1; i < parts.size() && i < std::size(kLotFields); ++i) fields.Whole(parts[i], kLotFields[i]);
-    if (parts.size() > 6) fields.AreaIn(Trimmed(parts[6]), "area");
+    const std::string& kind = parts[0];
+    if (kind == "T") {
+        fields.FieldCount(parts.size(), kTraverseHeaderFields, "traverse header");
+        if (fields.Ok()) fields.Whole(parts[1], "traverse number");
+    } else if (kind == "B" || kind == "C") {
+        fields.FieldCount(parts.size(), kConnectionHeaderFields, "connection line header");
+    } else if (kind == "K") {
+        fields.FieldCount(parts.size(), kKnownHeaderFields, "known station header");
+    } else if (kind == "L") {
+        fields.FieldCount(parts.size(), kLotHeaderFields, "lot header");
+        if (!fields.Ok()) return;
+        static const char* const kLotFields[] = {nullptr, "lot number", "state code", "district code",
+                                                 "mukim code"};
+        for (size_t i = 1; i < std::size(kLotFields); ++i) fields.Whole(parts[i], kLotFields[i]);
+        fields.AreaIn(Trimmed(parts[6]), "area");
+    } else {
+        fields.NoRecord(header, "no block header of the route file (T, B, C, L or K)");
+    }
 }
 
 }  // namespace
@@ -288,12 +341,20 @@ int16_t ReadVarloLot(TextFileReader& reader, Workspace& workspace) {
 
 int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace) {
     NumberFields fields(reader, ".Bdy");
+    bool any = false;
     std::string read;
     while (reader.ReadLine(read) == kDone) {
         fields.NextLine();
         const size_t length = LengthWithLineEnd(read);
-        // A blank last line.
-        if (length < kBoundaryEndOfFile) return kDone;
+        // A blank last line; a blank first line is a file without records.
+        if (length < kBoundaryEndOfFile) {
+            if (!any) {
+                Warn(EmptyFileText(fields.File()));
+                return kFailed;
+            }
+            return kDone;
+        }
+        any = true;
         if (length < kBoundaryShortest || length > kBoundaryLongest) return kFailed;
         const std::string upi = Trimmed(Columns(read, 0, 15));
         // Island-lot connection lines carry no UPI.
@@ -352,7 +413,7 @@ int16_t ReadVarloNcp(TextFileReader& reader, Workspace& workspace) {
             break;
         }
         fields.Bearing(read, 60, 69, "bearing");
-        fields.Length(read, 70, 79, "distance");
+        fields.LineLength(read, 70, 79, "distance");
         if (!fields.Ok()) {
             answer = kFailed;
             break;
@@ -401,10 +462,16 @@ int16_t ReadVarloTps(TextFileReader& reader, Workspace& workspace) {
             continue;
         }
         // A known station's one line: its northing and easting first.
-        if (block->m_stations.empty() && block->m_header.rfind("K,", 0) == 0) {
+        if (block->m_header.rfind("K,", 0) == 0) {
+            if (!block->m_stations.empty()) {
+                fields.NoRecord(line, "a second coordinate line of a known station");
+                return kFailed;
+            }
             const std::vector<std::string> parts = CommaFields(line);
+            fields.FieldCount(parts.size(), kKnownCoordinateFields, "known station's coordinate line");
+            if (!fields.Ok()) return kFailed;
             fields.CoordinateIn(Trimmed(parts[0]), "northing");
-            fields.CoordinateIn(parts.size() > 1 ? Trimmed(parts[1]) : std::string(), "easting");
+            fields.CoordinateIn(Trimmed(parts[1]), "easting");
             if (!fields.Ok()) return kFailed;
         }
         if (!block->m_stations.empty()) block->m_stations += ',';
@@ -423,6 +490,40 @@ int16_t Workspace::LoadVarloFileSet() {
     reader.SetFilter(kVarloSetFilter);
     if (reader.BrowseFile() != kDone) return kFailed;
 
+    // A refused set loads nothing: no records, and the job store and
+    // particulars as they were.
+    MapObj* const kept = theMapObj();
+    const bool hadJobInfo = GetJobInfo() != nullptr;
+    const int32_t lastLine = hadJobInfo ? GetJobInfo()->GetLastLineNumber() : 0;
+    std::unique_ptr<MapObj> made;
+    const auto refuse = [&] {
+        ClearVarloRecords();
+        if (made) {
+            SetMapObj(kept);
+            made.reset();
+        }
+        if (!hadJobInfo)
+            SetJobInfo(nullptr);
+        else
+            GetJobInfo()->SetLastLineNumber(lastLine);
+        return kFailed;
+    };
+
+    // Opens the set's file of `extension`, past a byte order mark an
+    // editor may have put before its text; an empty file is refused.
+    const auto open = [&](const char* extension, const char* missing) {
+        if (reader.OpenWithExtension(extension) != kDone) {
+            Warn(missing);
+            return false;
+        }
+        reader.SkipByteOrderMark();
+        if (reader.AtEndOfFile()) {
+            reader.Close();
+            Warn(EmptyFileText(SetFileName(reader, extension)));
+            return false;
+        }
+        return true;
+    };
     using Reader = int16_t (*)(TextFileReader&, Workspace&);
     struct SetFile {
         const char* extension;
@@ -431,10 +532,7 @@ int16_t Workspace::LoadVarloFileSet() {
         Reader read;
     };
     const auto readFile = [&](const SetFile& file) {
-        if (reader.OpenWithExtension(file.extension) != kDone) {
-            Warn(file.missing);
-            return false;
-        }
+        if (!open(file.extension, file.missing)) return false;
         const int16_t answer = file.read(reader, *this);
         reader.Close();
         if (answer == kDone) return true;
@@ -448,25 +546,25 @@ int16_t Workspace::LoadVarloFileSet() {
         {".Bdy", "*.Bdy File Not Found !", "Wrong Format For Bdy File !", ReadVarloBdy},
     };
     for (const SetFile& file : kRecordFiles)
-        if (!readFile(file)) return kFailed;
+        if (!readFile(file)) return refuse();
 
     if (!GetJobInfo()) SetJobInfo(std::make_unique<JobInfo>());
-    delete theMapObj();
-    SetMapObj(new MapObj());
+    made = std::make_unique<MapObj>();
+    SetMapObj(made.get());
 
     static const SetFile kJobFiles[] = {
         {".Ncp", "*.Ncp File Not Found !", "Wrong Format For Ncp File !", ReadVarloNcp},
         {".Tps", "*.Tps File Not Found !", "Wrong Format For Tps File !", ReadVarloTps},
     };
     for (const SetFile& file : kJobFiles)
-        if (!readFile(file)) return kFailed;
-    if (reader.OpenWithExtension(".Tps") != kDone) {
-        Warn("*.Tps File Not Found !");
-        return kFailed;
-    }
+        if (!readFile(file)) return refuse();
+    if (!open(".Tps", "*.Tps File Not Found !")) return refuse();
     reader.ImportVarloRoutes();
     reader.Close();
 
+    // The set is the job store now; the one before it goes.
+    delete kept;
+    made.release();
     const std::string& path = reader.GetStoredPath();
     const size_t slash = path.find_last_of("/\\");
     SetJobNameFromFileName(slash == std::string::npos ? path : path.substr(slash + 1));

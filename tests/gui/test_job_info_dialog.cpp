@@ -231,10 +231,59 @@ TEST(JobDateDialog, EnterMovesOnlyPastValidPartsAndOkRefusesLaterYears) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(computed, SurveyDate());
     dialog.Edit(CJobDateDlg::kApproved, 2)->setText("2019");
+    // A day and a year without a month make no date.
+    dialog.OnOk();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(CJobDateDlg::kComputed, 1));
+    dialog.Edit(CJobDateDlg::kComputed, 1)->setText("6");
+    dialog.Edit(CJobDateDlg::kApproved, 0)->setText("1");
+    dialog.Edit(CJobDateDlg::kApproved, 1)->setText("1");
     dialog.OnOk();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(computed, SurveyDate(5, 0, 2019));
-    EXPECT_EQ(approved.m_year, 2019);
+    EXPECT_EQ(computed, SurveyDate(5, 6, 2019));
+    EXPECT_EQ(approved, SurveyDate(1, 1, 2019));
+}
+
+// OK takes only days of the calendar, a part typed together with the parts
+// kept; a refused date leaves every date as it was.
+TEST(JobDateDialog, OkRefusesADateTheCalendarLacks) {
+    const struct {
+        const char* day;
+        const char* month;
+        const char* year;
+        bool taken;
+    } cases[] = {
+        {"31", "2", "2026", false}, {"29", "2", "2025", false}, {"31", "4", "2026", false},
+        {"30", "2", "2024", false}, {"", "2", "", false},       {"29", "2", "2024", true},
+        {"31", "12", "2026", true}, {"30", "4", "2026", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year);
+        // The completion date holds 31/03/2024; the edits change parts of it.
+        SurveyDate computed, checked, approved, completed(31, 3, 2024);
+        CJobDateDlg dialog({&computed, &checked, &approved, &completed}, 2026);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.Edit(CJobDateDlg::kCompleted, 0)->setText(c.day);
+        dialog.Edit(CJobDateDlg::kCompleted, 1)->setText(c.month);
+        dialog.Edit(CJobDateDlg::kCompleted, 2)->setText(c.year);
+        dialog.Edit(CJobDateDlg::kComputed, 0)->setText("1");
+        dialog.Edit(CJobDateDlg::kComputed, 1)->setText("3");
+        dialog.Edit(CJobDateDlg::kComputed, 2)->setText("2024");
+        dialog.OnOk();
+        if (!c.taken) {
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(CJobDateDlg::kCompleted, 0));
+            EXPECT_EQ(completed, SurveyDate(31, 3, 2024));
+            EXPECT_EQ(computed, SurveyDate());
+            continue;
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(completed, SurveyDate(static_cast<int16_t>(std::stoi(c.day)),
+                                        static_cast<int16_t>(std::stoi(c.month)),
+                                        static_cast<int16_t>(std::stoi(c.year))));
+        EXPECT_EQ(computed, SurveyDate(1, 3, 2024));
+    }
 }
 
 TEST(JilidDialog, CvEditsReachTheParticularsOnlyThroughDone) {

@@ -172,7 +172,7 @@ TEST_F(PlanConversionFiles, TheExportDialogOnTheSampleJob) {
 
     dialog.OnExport();
     EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Job Exported !"}));
-    EXPECT_TRUE(fs::exists(paths.Settings().dataDir / "JOBS" / "LOTS.VLX"));
+    EXPECT_TRUE(fs::exists(paths.Settings().dataDir / "JOBS" / "lots.vlx"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // two copies of the program on one job (the lock, and the question before a
 // save replaces a file changed on disk).
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,12 +13,12 @@
 #include <functional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "model/SafetyFiles.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
-#include "platform/ScopeExit.h"
 #include "test_jobfile_fixture.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,39 @@ protected:
         }
         return names;
     }
+    ~CrashSafetyTest() override {
+        for (const pid_t child : m_children) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    // Another copy of the program, forked from this one, that has opened
+    // the job as every job command does and keeps it until it is killed
+    // (at the latest when the test ends); -1 when it could not open it.
+    pid_t FirstCopyWithTheJobOpen() {
+        int toParent[2];
+        if (::pipe(toParent) != 0) return -1;
+        const pid_t child = ::fork();
+        if (child < 0) return -1;
+        if (child == 0) {
+            ::close(toParent[0]);
+            if (m_ws.OpenJob() != 1) ::_exit(2);
+            const char opened = 1;
+            if (::write(toParent[1], &opened, 1) != 1) ::_exit(3);
+            for (;;) ::pause();
+        }
+        ::close(toParent[1]);
+        char opened = 0;
+        const bool open = ::read(toParent[0], &opened, 1) == 1;
+        ::close(toParent[0]);
+        if (open) {
+            m_children.push_back(child);
+            return child;
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
     // A crash with the job open: the store goes, its files stay.
     void Crash() {
         delete theMapObj();
@@ -96,6 +130,8 @@ protected:
         m_ws.SetJobInfo(nullptr);
         m_ws.SetJobOpenFlag(0);
     }
+
+    std::vector<pid_t> m_children;  // forked copies, killed at the end
 };
 
 TEST_F(CrashSafetyTest, RefusedOpenLeavesNoJobProgressBarOrName) {
@@ -344,25 +380,8 @@ std::string OverwriteQuestion(const fs::path& job) {
 // first leaves no lock behind.
 TEST_F(CrashSafetyTest, ASecondCopyIsRefusedUntilTheFirstIsKilled) {
     SavedJob(3);
-    int toParent[2];
-    ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(toParent[0]);
-        if (m_ws.OpenJob() != 1) ::_exit(2);
-        const char opened = 1;
-        if (::write(toParent[1], &opened, 1) != 1) ::_exit(3);
-        for (;;) ::pause();
-    }
-    ScopeExit reap([child] {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    });
-    ::close(toParent[1]);
-    char opened = 0;
-    ASSERT_EQ(::read(toParent[0], &opened, 1), 1) << "the first copy did not open the job";
-    ::close(toParent[0]);
+    const pid_t child = FirstCopyWithTheJobOpen();
+    ASSERT_GT(child, 0) << "the first copy did not open the job";
 
     const std::string jobFile = Read(Job(".vlx"));
     const std::string workingCopy = Read(Job(".tmp"));
@@ -395,6 +414,119 @@ TEST_F(CrashSafetyTest, ASecondCopyIsRefusedUntilTheFirstIsKilled) {
     ASSERT_EQ(m_ws.CloseJob(), 1);
     EXPECT_FALSE(m_ws.GetJobLock().Holds());
     EXPECT_FALSE(Exists(lockFile));
+}
+
+// The lock is the job file's, whatever path reaches it: a second copy that
+// opens the job through a link to the file, or through a link to its folder,
+// meets the first copy's lock and writes nothing through the link.
+TEST_F(CrashSafetyTest, ASecondCopyOpeningThroughALinkMeetsTheSameLock) {
+    SavedJob(3);
+    fs::create_symlink("ABC.vlx", m_folder / "OTHER.vlx");
+    const fs::path linkedFolder = m_temp.path() / "linked";
+    fs::create_directory_symlink(m_folder, linkedFolder);
+    const pid_t child = FirstCopyWithTheJobOpen();
+    ASSERT_GT(child, 0) << "the first copy did not open the job";
+
+    const std::string jobFile = Read(Job(".vlx"));
+    const std::string workingCopy = Read(Job(".tmp"));
+    const struct {
+        const char* name;
+        fs::path folder;
+        std::string job;
+    } paths[] = {
+        {"a link to the job file", m_folder, "OTHER"},
+        {"a link to the job's folder", linkedFolder, "ABC"},
+        {"a link to the job file in a linked folder", linkedFolder, "OTHER"},
+    };
+    for (const auto& c : paths) {
+        SCOPED_TRACE(c.name);
+        std::string folder = c.folder.string() + "/x";
+        m_ws.SetJobFolderFromPath(folder);
+        m_ws.SetJobName(c.job);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(m_ws.OpenJob(), 0);
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{RefusalText(c.folder / (c.job + ".vlx"), child)});
+        EXPECT_EQ(theMapObj(), nullptr);
+        EXPECT_FALSE(m_ws.GetJobLock().Holds());
+    }
+    EXPECT_EQ(Read(m_folder / "ABC.vlx"), jobFile);
+    EXPECT_EQ(Read(m_folder / "ABC.tmp"), workingCopy);
+    EXPECT_FALSE(Exists(m_folder / "OTHER.tmp"));
+    EXPECT_TRUE(fs::is_symlink(m_folder / "OTHER.vlx"));
+    // One lock file, beside the real job file.
+    EXPECT_FALSE(Exists(m_folder / ".OTHER.vlx.lock"));
+    EXPECT_TRUE(Exists(m_folder / ".ABC.vlx.lock"));
+}
+
+// A lock file's name taken by a folder, a link or a pipe tells nothing of
+// who has the job: the open is refused, naming it, and nothing is touched.
+TEST_F(CrashSafetyTest, ALockPathThatIsNoRegularFileRefusesTheOpen) {
+    SavedJob(2);
+    const fs::path lockFile = m_folder / ".ABC.vlx.lock";
+    const std::string jobFile = Read(Job(".vlx"));
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directory(lockFile); }},
+        {"a link to a lock file", [&] {
+             Write(m_folder / "elsewhere.lock", "");
+             fs::create_symlink("elsewhere.lock", lockFile);
+         }},
+        {"a dangling link", [&] { fs::create_symlink("nowhere.lock", lockFile); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(lockFile.c_str(), 0644), 0); }},
+    };
+    const std::string refusal = "The job " + Job(".vlx").string() + " cannot be locked : its lock file " +
+                                lockFile.string() +
+                                " is not a regular file !\nNothing has been done; remove it, then try again.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        m_messages.m_calls.clear();
+        EXPECT_EQ(m_ws.OpenJob(), 0);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{refusal});
+        EXPECT_EQ(theMapObj(), nullptr);
+        EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
+        EXPECT_FALSE(m_ws.GetJobLock().Holds());
+        EXPECT_FALSE(Exists(m_folder / "nowhere.lock"));
+        EXPECT_EQ(Read(Job(".vlx")), jobFile);
+        FileLock probe;
+        EXPECT_EQ(probe.Take(Job(".vlx")), FileLock::Outcome::kBlocked);
+        std::error_code ec;
+        fs::remove(lockFile, ec);
+    }
+    // Gone, the job opens as ever.
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_TRUE(m_ws.GetJobLock().Holds());
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+}
+
+// A folder where no lock file can be made at all opens the job without a
+// lock, and says so once.
+TEST_F(CrashSafetyTest, AFolderWithoutLocksOpensTheJobAndSaysSoOnce) {
+    // Even root cannot make a file in /sys.
+    const fs::path folder = "/sys";
+    FileLock probe;
+    std::string reason;
+    if (probe.Take(folder / "VLXTEST.vlx", nullptr, &reason) != FileLock::Outcome::kUnavailable)
+        GTEST_SKIP() << "/sys takes files here";
+    std::string path = folder.string() + "/x";
+    m_ws.SetJobFolderFromPath(path);
+    m_ws.SetJobName("VLXTEST");
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    ASSERT_GE(m_messages.Texts().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0],
+              "The job /sys/VLXTEST.vlx cannot be locked here (" + reason +
+                  ") : it is not protected against a second copy of the program opening it !");
+    size_t told = 0;
+    for (const std::string& text : m_messages.Texts()) told += text.find("not protected") != std::string::npos;
+    EXPECT_EQ(told, 1u);
+    EXPECT_FALSE(m_ws.GetJobLock().Holds());
+    m_ws.DiscardJob();
 }
 
 // Every way a job changes hands lets the lock go or carries it on: closed,

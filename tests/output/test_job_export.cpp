@@ -98,13 +98,15 @@ TEST_F(JobExportTest, TypedTargetsBecomeJobFiles) {
         fs::path folder;
     };
     const Case cases[] = {
-        {"new", m_jobFolder / "NEW.VLX", {}},
-        {"plan.dwg", m_jobFolder / "PLAN.DWGVLX", {}},
-        {"a.vlx", m_jobFolder / "A.VLX", {}},
+        {"new", m_jobFolder / "new.vlx", {}},
+        {"NJ2", m_jobFolder / "NJ2.vlx", {}},
+        {"plan.dwg", m_jobFolder / "plan.dwgvlx", {}},
+        {"a.vlx", m_jobFolder / "a.vlx", {}},
+        {"Nj2.Vlx", m_jobFolder / "Nj2.Vlx", {}},
         {"C:\\JOBS\\A.VLX", m_data / "JOBS" / "A.VLX", m_data / "JOBS"},
-        {"c:/Jobs/Sub/x", m_data / "Jobs" / "Sub" / "X.VLX", m_data / "Jobs"},
+        {"c:/Jobs/Sub/x", m_data / "Jobs" / "Sub" / "x.vlx", m_data / "Jobs"},
         {"C:\\TOP.VLX", m_data / "TOP.VLX", {}},
-        {"/srv/jobs/old/k.vlx", "/srv/jobs/old/K.VLX", "/srv"},
+        {"/srv/jobs/old/k.vlx", "/srv/jobs/old/k.vlx", "/srv"},
         {"Q:\\X\\Y.VLX", {}, {}},
     };
     for (const Case& c : cases) {
@@ -146,7 +148,7 @@ TEST_F(JobExportTest, NothingHappensWithoutNamesOrTarget) {
     EXPECT_EQ(FormFor("", {"PA1"}).Export(), 0);
     EXPECT_EQ(FormFor("new", {}).Export(), 0);
     EXPECT_TRUE(m_messages.m_calls.empty());
-    EXPECT_FALSE(fs::exists(m_jobFolder / "NEW.VLX"));
+    EXPECT_FALSE(fs::exists(m_jobFolder / "new.vlx"));
 }
 
 TEST_F(JobExportTest, ANewJobFileHoldsTheDrawingsOnceWithItsOwnParticulars) {
@@ -163,7 +165,7 @@ TEST_F(JobExportTest, ANewJobFileHoldsTheDrawingsOnceWithItsOwnParticulars) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Job Exported !"}));
     EXPECT_EQ(&theWorkspace(), &m_ws);
     std::string office;
-    EXPECT_EQ(DrawingsOf(m_jobFolder / "NEW.VLX", &office),
+    EXPECT_EQ(DrawingsOf(m_jobFolder / "new.vlx", &office),
               (std::vector<std::string>{"LAYER A", "PA1"}));
     EXPECT_NE(office, "OPEN OFFICE");
 
@@ -226,6 +228,30 @@ TEST_F(JobExportTest, AJobOpenInAnotherCopyIsLeftAsItIs) {
     EXPECT_EQ(otherCopy.Take(file), FileLock::Outcome::kTaken);
 }
 
+// The name is kept as typed: an upper-cased one would be another file,
+// under another lock, beside a job of that name another copy has begun.
+TEST_F(JobExportTest, ATargetKeepsItsNameAndMeetsTheLockOfThatJob) {
+    const fs::path held = m_jobFolder / "nj2.vlx";
+    // Begun in another copy, not saved yet.
+    FileLock otherCopy;
+    ASSERT_EQ(otherCopy.Take(held), FileLock::Outcome::kTaken);
+    for (const char* typed : {"nj2", "nj2.vlx"}) {
+        SCOPED_TRACE(typed);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(FormFor(typed, {"PA1"}).Export(), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{Format(
+                               "The job %s is open in another copy of the program (process %ld) !",
+                               held.string().c_str(), static_cast<long>(::getpid()))});
+        EXPECT_FALSE(fs::exists(held));
+        EXPECT_FALSE(fs::exists(m_jobFolder / "NJ2.VLX"));
+    }
+    otherCopy.Release();
+    m_messages.m_calls.clear();
+    EXPECT_EQ(FormFor("nj2", {"PA1"}).Export(), 1);
+    EXPECT_EQ(DrawingsOf(held), (std::vector<std::string>{"PA1"}));
+    EXPECT_FALSE(fs::exists(m_jobFolder / "NJ2.VLX"));
+}
+
 TEST_F(JobExportTest, TheFirstFolderBelowTheDriveIsMadeForANewFile) {
     EXPECT_EQ(FormFor("C:\\JOBS\\A.VLX", {"PA1"}).Export(), 1);
     EXPECT_EQ(DrawingsOf(m_data / "JOBS" / "A.VLX"), (std::vector<std::string>{"PA1"}));
@@ -268,7 +294,7 @@ TEST_F(JobExportTest, ATargetThatCannotBeReadIsLeftAsItIs) {
 TEST_F(JobExportTest, CopyingStopsAtANameTheJobNoLongerHas) {
     JobExportForm form = FormFor("cut", {"LAYER A", "MISSING", "PA1"});
     EXPECT_EQ(form.Export(), 1);
-    EXPECT_EQ(DrawingsOf(m_jobFolder / "CUT.VLX"), (std::vector<std::string>{"LAYER A"}));
+    EXPECT_EQ(DrawingsOf(m_jobFolder / "cut.vlx"), (std::vector<std::string>{"LAYER A"}));
 }
 
 }  // namespace

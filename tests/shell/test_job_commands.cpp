@@ -275,31 +275,41 @@ TEST_F(JobCommandsTest, AJobOpenInAnotherCopyIsRefusedByEveryOpeningCommand) {
 }
 
 // Save As carries the lock to the new file, and does not write where
-// another copy has begun a job of that name.
+// another copy has begun a job of that name: refused before anything is
+// closed, the job goes on as it was.
 TEST_F(JobCommandsTest, SaveAsMovesTheLockToTheNewFile) {
     NewSavedJob("a1");
     const fs::path old = Data() / "a1" / "a1.vlx";
     const fs::path held = Data() / "b2" / "b2.vlx";
+    const std::string saved = ReadAll(old);
+    theMapObj()->AddStation(new Station("NEW"));
+    MapObj* const store = theMapObj();
     // A new job b2 of another copy, not saved yet.
     fs::create_directories(held.parent_path());
     FileLock otherCopy;
     ASSERT_EQ(otherCopy.Take(held), FileLock::Outcome::kTaken);
     m_dialogs.m_jobName = "b2";
+    m_messages.m_calls.clear();
     m_commands.OnJobSaveAs();
-    EXPECT_TRUE(HasBox(Format("The job %s is open in another copy of the program (process %ld) !",
-                              held.string().c_str(), static_cast<long>(::getpid())),
-                       "Warning"));
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{Format("The job %s is open in another copy of the program (process %ld) !",
+                                              held.string().c_str(), static_cast<long>(::getpid()))});
     EXPECT_FALSE(fs::exists(held));
-    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
-    EXPECT_EQ(m_frame.m_panes[3], "");
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_EQ(theMapObj(), store);
+    EXPECT_NE(theMapObj()->FindStation("NEW"), nullptr);
+    EXPECT_EQ(m_workspace.GetJobName(), "a1");
+    EXPECT_EQ(m_workspace.GetJobFolder(), (Data() / "a1").string());
+    EXPECT_EQ(m_frame.m_panes[3], "a1");
+    EXPECT_TRUE(m_frame.m_timerRunning);
+    EXPECT_EQ(ReadAll(old), saved);
+    EXPECT_EQ(m_workspace.GetJobLock().Target(), old);
 
-    m_files.m_answers.push_back(old.string());
-    m_commands.OnJobOpen();
-    ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
     m_dialogs.m_jobName = "a1_1";
     m_commands.OnJobSaveAs();
     ASSERT_EQ(m_workspace.GetJobName(), "a1_1");
     EXPECT_EQ(m_workspace.GetJobLock().Target(), Data() / "a1_1" / "a1_1.vlx");
+    EXPECT_NE(theMapObj()->FindStation("NEW"), nullptr);
     FileLock probe;
     EXPECT_EQ(probe.Take(old), FileLock::Outcome::kTaken);
     EXPECT_EQ(probe.Take(Data() / "a1_1" / "a1_1.vlx"), FileLock::Outcome::kHeld);

@@ -255,13 +255,15 @@ TEST_F(VarloLoadTest, SetFromElsewhereLoads) {
         bool upperCase;
         bool trailingBlankBdy;
         bool lastLineWithoutEnd;
+        bool byteOrderMark;
     } cases[] = {
-        {"CR LF, extensions as written", "\r\n", false, false, false},
-        {"LF only", "\n", false, false, false},
-        {"upper-case extensions", "\r\n", true, false, false},
-        {"a trailing blank line in the .bdy", "\r\n", false, true, false},
-        {"last lines without a line end", "\n", false, false, true},
-        {"all of them", "\n", true, true, true},
+        {"CR LF, extensions as written", "\r\n", false, false, false, false},
+        {"LF only", "\n", false, false, false, false},
+        {"upper-case extensions", "\r\n", true, false, false, false},
+        {"a trailing blank line in the .bdy", "\r\n", false, true, false, false},
+        {"last lines without a line end", "\n", false, false, true, false},
+        {"a UTF-8 byte order mark before each file", "\r\n", false, false, false, true},
+        {"all of them", "\n", true, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +274,7 @@ TEST_F(VarloLoadTest, SetFromElsewhereLoads) {
             std::string bytes = ReadFileBytes(file);
             if (c.lastLineWithoutEnd) bytes.pop_back();
             if (c.trailingBlankBdy && std::string(extension) == ".Bdy") bytes += c.lineEnd;
+            if (c.byteOrderMark) bytes.insert(0, "\xEF\xBB\xBF");
             fs::remove(file);
             std::string upper = extension;
             for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -290,8 +293,12 @@ TEST_F(VarloLoadTest, SetFromElsewhereLoads) {
         EXPECT_EQ(lot.m_cpNumber, "CP100");
         EXPECT_EQ(Records().Lines().size(), 2u);
         EXPECT_EQ(Records().Jobs().size(), 1u);
+        EXPECT_EQ(Records().FieldBooks()[0]->m_fieldBook, "FB1     ");
         EXPECT_EQ(Records().FieldBooks()[0]->m_fieldAssistant, "ALI BIN ABU");
+        EXPECT_EQ(Records().Jobs()[0]->m_surveyFileNumber, "PU/1/2026         ");
         EXPECT_EQ(Records().Routes().size(), 3u);
+        EXPECT_EQ(Records().Routes()[0]->m_header, "T,1");
+        EXPECT_NE(theMapObj()->FindTraverse("1"), nullptr);
         EXPECT_NE(theMapObj()->FindLine("B", "C"), nullptr);
         EXPECT_EQ(theMapObj()->FindLot(1)->GetRouteText(), "A,B,C,A");
     }
@@ -329,27 +336,38 @@ TEST_F(VarloLoadTest, RouteFileBlocksCloseOnlyAtALineBeginningWithEnd) {
 
 // ---- Wrong sets ---------------------------------------------------------------
 
-TEST_F(VarloLoadTest, WrongSetsTellTheirFileAndLeaveNothingOfAnEarlierLoad) {
+// A refused set loads nothing of itself: no records, the job store and the
+// particulars' line counter as they were.
+TEST_F(VarloLoadTest, WrongSetsTellTheirFileAndLoadNothing) {
     const struct {
         const char* name;
         const char* file;  // replaced, or removed when bytes is null
         const char* bytes;
         std::vector<std::string> messages;
-        bool newStore;  // the failure comes after the store was replaced
     } cases[] = {
-        {"no .job", "SET.job", nullptr, {"*.Job File Not Found !"}, false},
-        {"no .Bkl", "SET.Bkl", nullptr, {"*.Bkl File Not Found !"}, false},
-        {"no .lot", "SET.lot", nullptr, {"*.Lot File Not Found !"}, false},
-        {"no .Bdy", "SET.Bdy", nullptr, {"*.Bdy File Not Found !"}, false},
-        {"no .Ncp", "SET.Ncp", nullptr, {"*.Ncp File Not Found !"}, true},
-        {"no .Tps", "SET.Tps", nullptr, {"*.Tps File Not Found !"}, true},
-        {"a .lot line of 61", "SET.lot", "", {"Wrong Format For Lot File !"}, false},
-        {"a .lot with a trailing empty line", "SET.lot", "", {"Wrong Format For Lot File !"}, false},
-        {"a .bdy line of 150", "SET.Bdy", "", {"Wrong Format For Bdy File !"}, false},
+        {"no .job", "SET.job", nullptr, {"*.Job File Not Found !"}},
+        {"no .Bkl", "SET.Bkl", nullptr, {"*.Bkl File Not Found !"}},
+        {"no .lot", "SET.lot", nullptr, {"*.Lot File Not Found !"}},
+        {"no .Bdy", "SET.Bdy", nullptr, {"*.Bdy File Not Found !"}},
+        {"no .Ncp", "SET.Ncp", nullptr, {"*.Ncp File Not Found !"}},
+        {"no .Tps", "SET.Tps", nullptr, {"*.Tps File Not Found !"}},
+        {"a .lot line of 61", "SET.lot", "", {"Wrong Format For Lot File !"}},
+        {"a .lot with a trailing empty line", "SET.lot", "", {"Wrong Format For Lot File !"}},
+        {"a .bdy line of 150", "SET.Bdy", "", {"Wrong Format For Bdy File !"}},
         {"a .bdy UPI the .lot lacks", "SET.Bdy", "",
-         {"140102012000009 Not tally with the Lot File !", "Wrong Format For Bdy File !"}, false},
-        {"an .ncp line of 94", "SET.Ncp", "", {"Wrong Format For Ncp File !"}, true},
-        {"an empty .tps line", "SET.Tps", "T,1\r\n\r\nA,B\r\nEND\r\n", {"Wrong TPS Format", "Wrong Format For Tps File !"}, true},
+         {"140102012000009 Not tally with the Lot File !", "Wrong Format For Bdy File !"}},
+        {"an .ncp line of 94", "SET.Ncp", "", {"Wrong Format For Ncp File !"}},
+        {"an empty .tps line", "SET.Tps", "T,1\r\n\r\nA,B\r\nEND\r\n", {"Wrong TPS Format", "Wrong Format For Tps File !"}},
+        // Files without records: each is named.
+        {"an empty .job", "SET.job", "", {"The file SET.job holds no records !"}},
+        {"an empty .Bkl", "SET.Bkl", "", {"The file SET.Bkl holds no records !"}},
+        {"an empty .lot", "SET.lot", "", {"The file SET.lot holds no records !"}},
+        {"an empty .Bdy", "SET.Bdy", "", {"The file SET.Bdy holds no records !"}},
+        {"an empty .Ncp", "SET.Ncp", "", {"The file SET.Ncp holds no records !"}},
+        {"an empty .Tps", "SET.Tps", "", {"The file SET.Tps holds no records !"}},
+        {"a .Bkl of a byte order mark alone", "SET.Bkl", "\xEF\xBB\xBF", {"The file SET.Bkl holds no records !"}},
+        {"a .Bdy of a blank line", "SET.Bdy", "\r\n",
+         {"The file SET.Bdy holds no records !", "Wrong Format For Bdy File !"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,20 +393,15 @@ TEST_F(VarloLoadTest, WrongSetsTellTheirFileAndLeaveNothingOfAnEarlierLoad) {
             WriteBytes(folder / c.file, LineRecord("A", "B") + "\r\n" + LineRecord("A", "B") + "XX\r\n");
         else
             WriteBytes(folder / c.file, c.bytes);
-        // A new store may take the freed one's address: its serial tells.
-        const uint64_t before = GetMapObjSerial();
+        MapObj* const store = theMapObj();
+        const int32_t lastLine = m_workspace.GetJobInfo()->GetLastLineNumber();
         m_messages.m_calls.clear();
         EXPECT_EQ(Load(folder / "SET.job"), 0);
         EXPECT_EQ(m_messages.Texts(), c.messages);
         for (const auto& call : m_messages.m_calls) EXPECT_EQ(call.caption, "Warning");
-        EXPECT_EQ(GetMapObjSerial() != before, c.newStore);
-        // Only this load's records: no more than one set holds.
-        EXPECT_LE(Records().Jobs().size(), 1u);
-        EXPECT_LE(Records().FieldBooks().size(), 1u);
-        EXPECT_LE(Records().Lots().size(), 1u);
-        EXPECT_LE(Records().Lines().size(), 2u);
-        EXPECT_LE(Records().Routes().size(), 3u);
-        for (const auto& read : Records().Lots()) EXPECT_LE(read->m_lines.size(), 4u);
+        EXPECT_TRUE(Records().IsEmpty());
+        EXPECT_EQ(theMapObj(), store);
+        EXPECT_EQ(m_workspace.GetJobInfo()->GetLastLineNumber(), lastLine);
     }
 }
 
@@ -411,15 +424,15 @@ TEST_F(VarloLoadTest, BlankCpNumberIsAskedPerRecord) {
     EXPECT_EQ(Records().Lots()[0]->m_lines.size(), 4u);
     EXPECT_EQ(Records().Lots()[0]->m_cpNumber, "");
 
-    // No stops at that record, which is not kept half-made.
+    // No stops at that record, and the set is not loaded: nothing of it
+    // stays.
     m_messages.m_calls.clear();
     m_messages.m_answers = {kAnswerNo};
     EXPECT_EQ(Load(folder / "SET.job"), 0);
     EXPECT_EQ(m_messages.Texts(),
               (std::vector<std::string>{"140102012000001 No CP No. Attached !\nContinue ?",
                                         "Wrong Format For Bdy File !"}));
-    EXPECT_EQ(Records().Lots()[0]->m_lines.size(), 1u);
-    EXPECT_EQ(Records().Lots()[0]->m_cpNumber, "CP100");
+    EXPECT_TRUE(Records().IsEmpty());
 }
 
 // A numeric field is read whole or the file is refused, with its file, line
@@ -560,6 +573,14 @@ TEST_F(VarloLoadTest, EveryNumberOfEverySetFileIsAValueOrTheSetIsRefused) {
         {"set.job", jobWith(38, "1I8 "), "set.job line 1 : the start volume \"1I8\" is not a whole number !"},
         {"set.job", jobWith(49, " -9"), "set.job line 1 : the end page \"-9\" is not a whole number !"},
         {"set.job", join({"PU/1/2026         01/02/2026"}), ""},  // a short record
+        // Dates the calendar has: none of 31/02, 29/02 out of a leap year,
+        // 31/04 or day 00; 00/00/0000 is no date given.
+        {"set.job", jobWith(18, "31/02/2026"), "set.job line 1 : the completion date \"31/02/2026\" is not a date (dd/mm/yyyy) !"},
+        {"set.job", jobWith(28, "29/02/2027"), "set.job line 1 : the approval date \"29/02/2027\" is not a date (dd/mm/yyyy) !"},
+        {"set.job", jobWith(18, "31/04/2026"), "set.job line 1 : the completion date \"31/04/2026\" is not a date (dd/mm/yyyy) !"},
+        {"set.job", jobWith(28, "00/05/2026"), "set.job line 1 : the approval date \"00/05/2026\" is not a date (dd/mm/yyyy) !"},
+        {"set.job", jobWith(18, "29/02/2028"), ""},
+        {"set.job", jobWith(28, "00/00/0000"), ""},
         // .bkl: texts only, letters and figures alike.
         {"set.bkl", join({"FB1A    PU/1/2026         ALI BIN ABU 2"}), ""},
         // .lot: the area.
@@ -579,6 +600,8 @@ TEST_F(VarloLoadTest, EveryNumberOfEverySetFileIsAValueOrTheSetIsRefused) {
         {"set.ncp", line(60, "1e300     "), "set.ncp line 2 : the bearing 1e300" + notBearing},
         {"set.ncp", line(60, "12.3060   "), "set.ncp line 2 : the bearing 12.3060" + notBearing},
         {"set.ncp", line(70, "-5.000    "), "set.ncp line 2 : the distance -5.000 is beyond what a survey holds !"},
+        {"set.ncp", line(70, "0.000     "), "set.ncp line 2 : the distance 0.000 is not above zero !"},
+        {"set.ncp", line(70, "-0.000    "), "set.ncp line 2 : the distance -0.000 is not above zero !"},
         // .tps: a lot's numbers and area, a known station's coordinates.
         {"set.tps", routes("L,1,14,01,02, 12,26591.7O0", station), "set.tps line 4 : the area \"26591.7O0\" is not a number !"},
         {"set.tps", routes("L,1,14,01,02, 12,-5.000", station), "set.tps line 4 : the area -5.000 is beyond what a survey holds !"},
@@ -587,6 +610,17 @@ TEST_F(VarloLoadTest, EveryNumberOfEverySetFileIsAValueOrTheSetIsRefused) {
         {"set.tps", routes(good, "3752Z.660,1000.000,,,,M"), "set.tps line 8 : the northing \"3752Z.660\" is not a number !"},
         {"set.tps", routes(good, "1000.000,1e300,,,,M"), "set.tps line 8 : the easting 1e300 is beyond what a survey holds !"},
         {"set.tps", join({"T,1", "A,B,C", "END", "T,X1", "A,B", "END"}), "set.tps line 4 : the traverse number \"X1\" is not a whole number !"},
+        // .tps: every record has its fields between commas; a thousands
+        // separator shifts them.
+        {"set.tps", routes(good, "3,752.660,1000.000,,,,M"), "set.tps line 8 : the known station's coordinate line holds 7 fields between its commas where it has 6 !"},
+        {"set.tps", routes(good, "1000.000,1000.000,,,M"), "set.tps line 8 : the known station's coordinate line holds 5 fields between its commas where it has 6 !"},
+        {"set.tps", routes("L,1,14,01,02, 12,26,591.700", station), "set.tps line 4 : the lot header holds 8 fields between its commas where it has 7 !"},
+        {"set.tps", routes("L,1,14,01,02, 12", station), "set.tps line 4 : the lot header holds 6 fields between its commas where it has 7 !"},
+        {"set.tps", join({"T,1,2", "A,B", "END"}), "set.tps line 1 : the traverse header holds 3 fields between its commas where it has 2 !"},
+        {"set.tps", join({"C,2,3", "A,B", "END"}), "set.tps line 1 : the connection line header holds 3 fields between its commas where it has 2 !"},
+        {"set.tps", join({"K,A", station, "END"}), "set.tps line 1 : the known station header holds 2 fields between its commas where it has 3 !"},
+        {"set.tps", join({"X,1", "A,B", "END"}), "set.tps line 1 : \"X,1\" is no block header of the route file (T, B, C, L or K) !"},
+        {"set.tps", join({"K,A,P", station, "2000.000,2000.000,,,,M", "END"}), "set.tps line 3 : \"2000.000,2000.000,,,,M\" is a second coordinate line of a known station !"},
     };
     const std::map<std::string, std::string> wrong = {
         {"set.job", "Wrong Format For Job File !"}, {"set.lot", "Wrong Format For Lot File !"},
