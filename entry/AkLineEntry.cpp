@@ -66,6 +66,7 @@ std::unique_ptr<Entry> LayOut(GridEngine& grid, int8_t mode, const int (&widths)
 // ---- CAkLineEntry ---------------------------------------------------------------
 
 CAkLineEntry::CAkLineEntry(GridEngine& grid) : CLineEntry(grid) {
+    m_col.lineId = kAkColLineId;
     ClearRowRecord();
     m_pickedRow = -2;
 }
@@ -174,11 +175,7 @@ void CAkLineEntry::ClearRowsFrom(int row) {
 
 void CAkLineEntry::CommitReference(int row) {
     if (ValidateRow(row) != 1 || SaveRow(row) != 1) return;
-    GrowPastRow(row);
-    std::string next;
-    if (m_grid.GetCellText(kAkColLineId, row + 1, next) == kDone &&
-        m_grid.GetCellInt(kAkColLineId, row + 1) == 0)
-        m_grid.QuickSetText(kColFrom, row + 1, m_to);
+    PrepareNextRow(row);
     GoTo(kColFrom, row + 1);
 }
 
@@ -400,15 +397,35 @@ int CCompLineEntry::ValidateRow(int row) {
     if (m_grid.GetCellText(kAkColLineId, row, text) != kDone) return 0;
     const int number = m_grid.GetCellInt(kAkColLineId, row);
     if (number <= 0) return 0;
-    std::string reference;
-    if (m_grid.GetCellText(kAkColReference, row, reference) != kDone) return 0;
+    std::string reference, bearing, distance;
+    if (m_grid.GetCellText(kAkColReference, row, reference) != kDone ||
+        m_grid.GetCellText(kColBearing, row, bearing) != kDone ||
+        m_grid.GetCellText(kColDistance, row, distance) != kDone)
+        return 0;
     const auto it = m_lines.find(number);
     if (it == m_lines.end() || !it->second) return 0;
     ReducedLine& line = *it->second;
     // Only the cells the surveyor changed here are written: the others
-    // may show an older copy of the line.
-    if (CellEdited(kAkColReference, row)) {
-        if (RefuseLongReference(row, reference)) return 0;
+    // may show an older copy of the line. A value whose text is what the
+    // line shows is left as stored.
+    const bool referenceSet = CellEdited(kAkColReference, row);
+    const bool bearingSet = CellEdited(kColBearing, row) &&
+                            TrimmedText(bearing) != BearingText(line.GetBearing().GetValue());
+    const bool distanceSet = CellEdited(kColDistance, row) &&
+                             TrimmedText(distance) != DistanceText(line.GetDistance().GetValue());
+    // The row is checked whole before anything is written: a refused cell
+    // keeps the cursor and the line keeps every value.
+    if (referenceSet && RefuseLongReference(row, reference)) return 0;
+    double bearingValue = 0.0, metres = 0.0;
+    if (bearingSet && !ParseBearing(bearing, bearingValue)) {
+        CGridEntry::RefuseValue(kColBearing, row, "Invalid Bearing !");
+        return 0;
+    }
+    if (distanceSet && !(ReadTypedNumber(distance, metres) && metres >= 0.0)) {
+        CGridEntry::RefuseValue(kColDistance, row, "Invalid Distance !");
+        return 0;
+    }
+    if (referenceSet) {
         if (!reference.empty()) {
             reference = UpperAscii(reference);
             m_grid.QuickSetText(kAkColReference, row, reference);
@@ -417,40 +434,24 @@ int CCompLineEntry::ValidateRow(int row) {
         }
         line.SetFieldBookByName(reference);
     }
-
-    std::string bearing, distance;
-    if (m_grid.GetCellText(kColBearing, row, bearing) != kDone ||
-        m_grid.GetCellText(kColDistance, row, distance) != kDone)
-        return 0;
-    // A value whose text is what the line shows is left as stored.
-    const bool bearingSame = !CellEdited(kColBearing, row) ||
-                             TrimmedText(bearing) == BearingText(line.GetBearing().GetValue());
-    const bool distanceSame = !CellEdited(kColDistance, row) ||
-                              TrimmedText(distance) == DistanceText(line.GetDistance().GetValue());
-    double value = 0.0;
-    std::string status;
-    if (!bearingSame && !ParseBearing(bearing, value)) {
-        status = "Invalid Bearing !";
-    } else {
-        if (!bearingSame) line.SetBearing(value, kAnglePacked);
-        double metres = 0.0;
-        if (distanceSame) {
-            status = "Line Stored !";
-        } else if (ReadTypedNumber(distance, metres) && metres >= 0.0) {
-            line.SetDistance(metres, kMetre);
-            status = "Line Stored !";
-        } else {
-            status = "Invalid Distance !";
-        }
-    }
-    theOutputDevice().SetStatusText(status);
+    if (bearingSet) line.SetBearing(bearingValue, kAnglePacked);
+    if (distanceSet) line.SetDistance(metres, kMetre);
+    theOutputDevice().SetStatusText("Line Stored !");
     Messages().Beep();
-    // A value refused stays as typed, to be mended.
-    if (status == "Line Stored !") NoteRowLoaded(row);
+    NoteRowLoaded(row);
     return 1;
 }
 
-int CCompLineEntry::StoreEditedRow(int row) { return ValidateRow(row) == 1 ? 1 : 0; }
+int CCompLineEntry::StorePendingRow(int row) {
+    const auto it = m_lines.find(m_grid.GetCellInt(kAkColLineId, row));
+    if (it != m_lines.end() && it->second && !LineInJob(*it->second)) {
+        // Deleted elsewhere: no edit brings it back.
+        Messages().MessageBox("Line Not Found", "Info", MsgButtons::Ok, MsgIcon::None);
+        DropRow(row);
+        return kRowGone;
+    }
+    return ValidateRow(row) == 1 ? kRowStored : kRowRefused;
+}
 
 void CCompLineEntry::CommitReference(int row) {
     const bool stored = ValidateRow(row) == 1;
@@ -465,14 +466,22 @@ void CCompLineEntry::CommitReference(int row) {
             m_grid.RedrawCell(kAkColReference, next);
         }
         GoTo(kAkColReference, next);
-        return;
     }
-    GoTo(kAkColReference, row);
+    // A refused row keeps the cursor on the cell refused.
 }
 
 void CCompLineEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
     (void)newCol;
     m_currentRow = newRow;
+    const bool typed = m_typing != 0 || m_walking;
+    m_typing = 0;
+    m_walking = false;
+    if (oldCol == kColBearing || oldCol == kColDistance) {
+        // A value is checked as it is typed or walked through; left with a
+        // click or an arrow it waits for its row's check.
+        if (typed) CheckValueCell(oldCol, oldRow);
+        return;
+    }
     if (oldCol != kAkColReference) return;
     std::string text;
     if (m_grid.GetCellText(kAkColReference, oldRow, text) != kDone) return;
@@ -486,24 +495,35 @@ void CCompLineEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) 
     GoTo(kAkColReference, oldRow);
 }
 
+void CCompLineEntry::CheckValueCell(int col, int row) {
+    // A value typed is told at once when refused, and keeps the cursor;
+    // it is written with its row.
+    if (row >= LoadedCount() || !CellEdited(col, row)) return;
+    std::string text;
+    m_grid.GetCellText(col, row, text);
+    double value = 0.0;
+    if (col == kColBearing && !ParseBearing(text, value))
+        CGridEntry::RefuseValue(kColBearing, row, "Invalid Bearing !");
+    else if (col == kColDistance && !(ReadTypedNumber(text, value) && value >= 0.0))
+        CGridEntry::RefuseValue(kColDistance, row, "Invalid Distance !");
+}
+
+void CCompLineEntry::OnKeyDown(int key) {
+    if (key == kGridKeyEnter || key == kGridKeyTab) m_walking = true;
+    CAkLineEntry::OnKeyDown(key);
+}
+
 void CCompLineEntry::Refresh() {
+    const int before = LoadedCount();
     int row = 0;
-    for (const auto& [number, line] : m_lines) {
-        if (!line) continue;
+    for (ReducedLine* line : LinesInJob()) {
         ReadAkLineIntoBuffer(*line);
         WriteRow(row);
         NoteRowLoaded(row++);
     }
-    ForgetRowsFrom(row);
+    // The rows of lines deleted elsewhere empty.
+    EmptyRows(row, before);
     m_grid.RedrawAll();
-}
-
-void CCompLineEntry::UpdateLines() {
-    // Only the rows the surveyor changed in this window are written.
-    const int loaded = LoadedCount();
-    for (int row = 0; row < loaded; ++row)
-        if (RowEdited(row)) ValidateRow(row);
-    ReloadRows();
 }
 
 void CCompLineEntry::PrintLines() { PrintRows(LoadedCount(), kCompPrintLastCol, "Lines Printed !"); }

@@ -89,10 +89,12 @@ public:
     int ValidateRow(int row) override;
     void CommitReference(int row) override;
     void Refresh() override;
-    void UpdateLines() override;
-    int StoreEditedRow(int row) override;
+    int StorePendingRow(int row) override;
+    // Its rows are the job's computed lines: none is typed below them.
+    bool TakesNewRows() const override { return false; }
     void PrintLines() override;
     void CommitCell(int oldCol, int newCol, int oldRow, int newRow) override;
+    void OnKeyDown(int key) override;
 
     std::string& Reference() override { return m_compReference; }
 
@@ -103,5 +105,11 @@ protected:
     const char* DeleteNotFoundCaption() const override { return "Note"; }
 
 private:
+    // A bearing or distance typed and left: refused at once when it is
+    // no value, the cursor back on it.
+    void CheckValueCell(int col, int row);
+
     std::string m_compReference;
+    // Enter or Tab moves the cursor: the cell left is checked as typed.
+    bool m_walking = false;
 };

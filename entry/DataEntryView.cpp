@@ -95,12 +95,15 @@ void DataEntryView::RunCommand(int id) {
 }
 
 void DataEntryView::OnUpdate() {
-    if (m_entry) m_entry->UpdateLines();
+    // A row refused keeps the cursor on its cell: no Refresh takes it.
+    if (m_entry && !m_entry->UpdateLines()) return;
     OnRefresh();
 }
 
 void DataEntryView::OnRefresh() {
     if (!m_entry) return;
+    // The rows are written again: what is pending is settled first.
+    if (!m_entry->SettleRows(CGridEntry::kSettleAsk)) return;
     theOutputDevice().SetStatusText("Refreshing ...");
     m_entry->Refresh();
     theOutputDevice().SetStatusText("Done !");
@@ -111,6 +114,13 @@ void DataEntryView::OnActivated() {
 }
 
 bool DataEntryView::QueryClose() { return !m_entry || m_entry->QueryClose(); }
+
+bool DataEntryView::HasPendingRows() {
+    if (!m_entry || !m_entry->TakesTyping()) return false;
+    // What is typed in the open cell belongs to its row.
+    m_entry->Grid().UserEditorLost();
+    return m_entry->FirstUnstoredRow() >= 0;
+}
 
 void DataEntryView::OnMarkItem(int id) {
     if (!m_entry) return;

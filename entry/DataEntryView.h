@@ -83,9 +83,13 @@ public:
     // The window becomes the active one, or a dialog of its own closed:
     // rows the surveyor has not changed show the job's values again.
     void OnActivated();
-    // The window is closing: false when it must stay open (Cancel, or a
-    // row to save was refused).
+    // The window is closing, or the job is saved or closed: the grid's
+    // pending rows are settled (stored, asked about or refused). False
+    // when the window must stay open (Cancel, or a row to save was
+    // refused).
     bool QueryClose();
+    // Whether the grid holds a row that closing would ask about.
+    bool HasPendingRows();
     // A chosen mark-type popup item: as if the cursor left the grid's
     // working cell for the next column of its row.
     void OnMarkItem(int id);

@@ -244,6 +244,16 @@ int CFBEntry::ValidateRow(int row) {
             return RefuseCell(row, col, "Invalid Marker Type !", "Warning", false);
     }
     std::string text;
+    for (const int col : {int(kFBColFromStone), int(kFBColToStone)}) {
+        // A stone number typed is checked as its cell checks it.
+        m_grid.GetCellText(col, row, text);
+        if (StoneTyped(col, row) && !StoneFormatOk(text)) {
+            m_errorState = kErrorShown;
+            m_refused = {col, row, text};
+            return RefuseCell(row, col, "Please Check The Batu Number\nFormat : 999/999", "Warning",
+                              false);
+        }
+    }
     m_grid.GetCellText(kFBColFromStone, row, text);
     SplitStone(text, m_fromStone1, m_fromStone2);
     m_grid.GetCellText(kFBColToStone, row, text);
@@ -266,6 +276,29 @@ int CFBEntry::ValidateRow(int row) {
     return 1;
 }
 
+bool CFBEntry::StoneFormatOk(const std::string& text) {
+    if (text.empty()) return true;
+    const size_t begin = text.find_first_not_of('/');
+    const size_t slash = begin == std::string::npos ? begin : text.find('/', begin);
+    return slash != std::string::npos && slash + 1 < text.size();
+}
+
+std::string CFBEntry::HeldStoneText(int stoneCol, int row) const {
+    std::string id;
+    m_grid.GetCellText(stoneCol - 2, row, id);
+    const Station* station = FindStationOfId(id);
+    Marker* mark = station ? station->GetMarker() : nullptr;
+    return mark ? StoneText(mark->GetUpperNumber(), mark->GetLowerNumber()) : std::string();
+}
+
+bool CFBEntry::StoneTyped(int col, int row) const {
+    std::string text;
+    m_grid.GetCellText(col, row, text);
+    // The stone number the job holds for the row's station, typed over by
+    // nobody, is never checked: only what the surveyor typed is.
+    return CellEdited(col, row) && TrimmedText(text) != HeldStoneText(col, row);
+}
+
 int CFBEntry::CheckStoneNumber(int col, int row) {
     // A refused stone number left again as it was is emptied: no number.
     if (LeftAsRefused(col, row)) {
@@ -276,10 +309,7 @@ int CFBEntry::CheckStoneNumber(int col, int row) {
     }
     std::string text;
     m_grid.GetCellText(col, row, text);
-    if (text.empty()) return 1;
-    const size_t begin = text.find_first_not_of('/');
-    const size_t slash = begin == std::string::npos ? begin : text.find('/', begin);
-    if (slash != std::string::npos && slash + 1 < text.size()) return 1;
+    if (!StoneTyped(col, row) || StoneFormatOk(text)) return 1;
     Messages().MessageBox("Please Check The Batu Number\nFormat : 999/999", "Warning", MsgButtons::Ok,
                           MsgIcon::None);
     GoTo(col, row);
@@ -305,11 +335,41 @@ bool CFBEntry::MarkMatches(Station* station, const End& end) {
            mark->GetLowerNumber() == *end.stone2;
 }
 
-void CFBEntry::SetMark(Station* station, const End& end) {
+void CFBEntry::WriteEnd(Station* station, const End& end, int stationCol, int row) {
     if (!station) return;
+    const int markCol = stationCol + 1;
+    const int stoneCol = stationCol + 2;
+    // Once the station cell changed, the end's mark and stone number are
+    // the new station's, written as shown (an empty cell is no order to
+    // erase what the station has); otherwise each is written only where
+    // the surveyor changed it.
+    const bool stationChanged = CellEdited(stationCol, row);
+    Marker* mark = station->GetMarker();
+    const int16_t heldCode = mark ? mark->GetCode() : 0;
+    const std::string heldUpper = mark ? mark->GetUpperNumber() : std::string();
+    const std::string heldLower = mark ? mark->GetLowerNumber() : std::string();
+    std::string heldMark;
+    if (mark) MarkTextFromCode(heldCode, heldMark);
+    std::string cellMark, cellStone;
+    m_grid.GetCellText(markCol, row, cellMark);
+    m_grid.GetCellText(stoneCol, row, cellStone);
+    // A cell showing what the station holds orders nothing: a mark the
+    // tables cannot show keeps its code.
+    cellMark = TrimmedText(cellMark);
+    cellStone = TrimmedText(cellStone);
+    const bool newCode = (CellEdited(markCol, row) || (stationChanged && !cellMark.empty())) &&
+                         !SameIgnoringCase(cellMark, heldMark);
+    const bool newStone = (CellEdited(stoneCol, row) || (stationChanged && !cellStone.empty())) &&
+                          cellStone != StoneText(heldUpper, heldLower);
+    if (!newCode && !newStone) return;
+    const int16_t code = newCode ? *end.code : heldCode;
+    const std::string& upper = newStone ? *end.stone1 : heldUpper;
+    const std::string& lower = newStone ? *end.stone2 : heldLower;
     std::string text;
-    MarkTextFromCode(*end.code, text);
-    station->SetMarkerText(text, *end.stone1, *end.stone2);
+    MarkTextFromCode(code, text);
+    station->SetMarkerText(text, upper, lower);
+    if (station->GetMarker() && station->GetMarker()->GetCode() != code)
+        station->SetMarkerType(static_cast<uint8_t>(code));
 }
 
 int CFBEntry::RowMatchesLine(const ReducedLine& line) {
@@ -341,12 +401,10 @@ int CFBEntry::CreateLine(int row) {
         return 0;
     }
     ReducedLine* stored = m_lines[m_lineId];
-    // An end typed without mark and stones keeps the mark its station has:
+    // An end left without mark and stones keeps the mark its station has:
     // leaving the cells empty is no order to erase it.
-    for (const auto& [station, end] : {std::pair{stored->GetFromStation(), FromEnd()},
-                                       std::pair{stored->GetToStation(), ToEnd()}}) {
-        if (*end.code > 0 || !end.stone1->empty() || !end.stone2->empty()) SetMark(station, end);
-    }
+    WriteEnd(stored->GetFromStation(), FromEnd(), kFBColFrom, row);
+    WriteEnd(stored->GetToStation(), ToEnd(), kFBColTo, row);
     return 1;
 }
 
@@ -367,12 +425,8 @@ int CFBEntry::UpdateExistingLine(ReducedLine& line) {
         if (m_to != m_from) DropMadeStation(store->FindStation(m_to), toMade);
         return answer;
     }
-    // A station's mark changes only from the end whose mark or stone the
-    // surveyor changed in this row.
-    const bool fromEdited = CellEdited(kFBColFromMark, row) || CellEdited(kFBColFromStone, row);
-    const bool toEdited = CellEdited(kFBColToMark, row) || CellEdited(kFBColToStone, row);
-    if (fromEdited && !MarkMatches(line.GetFromStation(), FromEnd())) SetMark(line.GetFromStation(), FromEnd());
-    if (toEdited && !MarkMatches(line.GetToStation(), ToEnd())) SetMark(line.GetToStation(), ToEnd());
+    WriteEnd(line.GetFromStation(), FromEnd(), kFBColFrom, row);
+    WriteEnd(line.GetToStation(), ToEnd(), kFBColTo, row);
     return 1;
 }
 
@@ -384,6 +438,8 @@ void CFBEntry::SetCell(int col, int row, const std::string& text) {
 }
 
 void CFBEntry::ProposeTo(int row) {
+    // A To the surveyor typed or chose stays as it is.
+    if (!MayProposeTo(row)) return;
     // A new row proposes the station after From.
     if (m_from.empty() || m_grid.GetCellInt(kFBColLineId, row) != 0) return;
     m_to = Format("%d", SortKeyFromName(m_from) + 1);
@@ -606,6 +662,8 @@ void CFBEntry::ApplyMenuMark() {
     std::string text;
     if (!MarkTextFromMenuItem(m_chosenPopupItem, text)) return;
     SetCell(m_lastColumn, m_currentRow, text);
+    // A mark chosen is the surveyor's, as a typed one.
+    MarkCellTyped(m_lastColumn, m_currentRow);
     m_lastMarkText = text;
 }
 
@@ -656,8 +714,9 @@ int CFBEntry::FillFromStation(int col, int row) {
 
 void CFBEntry::OnLClicked(int col, int row, bool down) {
     if (!down || col == kFBColLineId) return;
-    // A press in From counts only when From holds a station.
-    if (col == kFBColFrom && !ReadStationIds(kFBReadFrom, row)) return;
+    // A click on another cell takes the cursor there: the cell it leaves
+    // is committed only when something was typed into it.
+    if (col == m_grid.GetCurrentCol() && row == m_grid.GetCurrentRow()) return;
     m_clickFlag = 1;
 }
 
@@ -675,11 +734,7 @@ void CFBEntry::OnTopHeadingClicked(int col, bool) {
     if (col == kFBColTo) Messages().Beep(kBeepStop);
 }
 
-void CFBEntry::OnTopHeadingDClicked(int col) {
-    if (col != kFBColFrom && col != kFBColTo) return;
-    SortByColumn(col);
-    theOutputDevice().SetStatusText("Lines sorted !");
-}
+void CFBEntry::OnTopHeadingDClicked(int col) { SortRows(col); }
 
 void CFBEntry::OnKeyDown(int key) {
     CLineEntry::OnKeyDown(key);
@@ -747,8 +802,7 @@ void CFBEntry::Refresh() {
     }
     // The listing rewrites the rows in line-number order as it goes.
     int row = 0;
-    for (const auto& [number, line] : m_lines) {
-        if (!line) continue;
+    for (ReducedLine* line : LinesInJob()) {
         WriteListingLine(*line);
         ReadLineIntoBuffer(*line);
         WriteRow(row);

@@ -160,7 +160,17 @@ private:
     int ReadMark(int col, int row, int16_t& code);
     static void SplitStone(const std::string& cell, std::string& first, std::string& second);
     static bool MarkMatches(Station* station, const End& end);
-    void SetMark(Station* station, const End& end);
+    // Writes into a station what the row's end (its station in
+    // `stationCol`) orders: the mark type and the stone number each on its
+    // own, only where the surveyor changed it or the station cell changed.
+    void WriteEnd(Station* station, const End& end, int stationCol, int row);
+    // A stone number of one part before a "/" and one after it, or none.
+    static bool StoneFormatOk(const std::string& text);
+    // The stone number the job holds for the station of the stone cell's
+    // end, as the grid shows it.
+    std::string HeldStoneText(int stoneCol, int row) const;
+    // A stone cell the surveyor changed to what its station does not hold.
+    bool StoneTyped(int col, int row) const;
     void WriteListing();
     Station* FindStationOfId(const std::string& id) const;
 };

@@ -102,13 +102,30 @@ void CGridEntry::GrowPastRow(int row) {
     if (row + 1 >= rows) OnHitBottom(rows, 1, 0);
 }
 
-void CGridEntry::CommitRow(int row) {
-    if (ValidateRow(row) != 1 || SaveRow(row) != 1) return;
+bool CGridEntry::PrepareNextRow(int row) {
     GrowPastRow(row);
     std::string next;
-    if (m_grid.GetCellText(m_col.lineId, row + 1, next) != kDone) return;
-    if (m_grid.GetCellInt(m_col.lineId, row + 1) == 0) m_grid.QuickSetText(m_col.from, row + 1, m_to);
-    GoTo(m_col.from, row + 1);
+    if (m_grid.GetCellText(m_col.lineId, row + 1, next) != kDone) return false;
+    // What the surveyor typed there stays.
+    if (m_grid.GetCellInt(m_col.lineId, row + 1) == 0 && !RowEdited(row + 1)) {
+        m_grid.QuickSetText(m_col.from, row + 1, m_to);
+        NoteRowLoaded(row + 1);
+    }
+    return true;
+}
+
+void CGridEntry::CommitRow(int row) {
+    if (ValidateRow(row) != 1 || SaveRow(row) != 1) return;
+    if (PrepareNextRow(row)) GoTo(m_col.from, row + 1);
+}
+
+bool CGridEntry::UpdateLines() {
+    if (m_mode == kGridModeReadOnly) return true;
+    // What is typed in the open cell belongs to its row.
+    m_grid.UserEditorLost();
+    if (!SettleRows(kSettleStored)) return false;
+    ReloadRows();
+    return true;
 }
 
 int CGridEntry::RefuseCell(int row, int col, const char* text, const char* caption,
@@ -314,7 +331,7 @@ void CGridEntry::OnCellChange(int oldCol, int newCol, int oldRow, int newRow) {
     // refusal puts the cursor back on the cell it names.
     if (oldRow != newRow && m_grid.GetCurrentRow() != oldRow && oldRow < LoadedCount() &&
         RowEdited(oldRow))
-        StoreEditedRow(oldRow);
+        SettleRows(kSettleLeft, oldRow);
 }
 
 void CGridEntry::OnHitBottom(int, int, int) {
@@ -424,6 +441,8 @@ void CGridEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
     m_typing = 0;
     if (row > LoadedCount()) return;
     m_currentRow = row;
+    // A To the surveyor typed is never replaced by a proposal.
+    if (oldCol == kColFrom && m_errorState != kErrorShown && !MayProposeTo(oldRow)) return;
     switch (oldCol) {
         case kColFrom:
             if (m_errorState == kErrorShown) {
@@ -542,54 +561,95 @@ void CGridEntry::DeleteAsked() {
     DeleteSelectedRow();
 }
 
-// ---- What the surveyor changed ----------------------------------------------------
+// ---- Pending rows ---------------------------------------------------------------
 
 void CGridEntry::NoteRowLoaded(int row) {
-    if (row < 0) return;
-    if (static_cast<int>(m_loadedTexts.size()) <= row) m_loadedTexts.resize(row + 1);
-    std::vector<std::string>& texts = m_loadedTexts[row];
+    if (row < 0 || row >= m_grid.GetNumberRows()) return;
+    if (static_cast<int>(m_kept.size()) <= row) m_kept.resize(row + 1);
+    KeptRow& kept = m_kept[row];
     const int cols = m_grid.GetNumberCols();
-    texts.assign(cols, std::string());
+    kept.texts.assign(cols, std::string());
     for (int c = 0; c < cols; ++c) {
-        m_grid.GetCellText(c, row, texts[c]);
-        texts[c] = TrimmedText(texts[c]);
+        m_grid.GetCellText(c, row, kept.texts[c]);
+        kept.texts[c] = TrimmedText(kept.texts[c]);
     }
+    kept.typed = 0;
 }
 
-void CGridEntry::ForgetRowsFrom(int row) {
-    if (row >= 0 && row < static_cast<int>(m_loadedTexts.size())) m_loadedTexts.resize(row);
+void CGridEntry::NoteRowsLoadedFrom(int row) {
+    const int rows = m_grid.GetNumberRows();
+    m_kept.resize(std::max(row, 0));
+    for (int r = std::max(row, 0); r < rows; ++r) NoteRowLoaded(r);
 }
 
 void CGridEntry::ForgetRow(int row) {
-    if (row >= 0 && row < static_cast<int>(m_loadedTexts.size()))
-        m_loadedTexts.erase(m_loadedTexts.begin() + row);
+    if (row >= 0 && row < static_cast<int>(m_kept.size())) m_kept.erase(m_kept.begin() + row);
+}
+
+const CGridEntry::KeptRow* CGridEntry::KeptRowOf(int row) const {
+    return row >= 0 && row < static_cast<int>(m_kept.size()) ? &m_kept[row] : nullptr;
+}
+
+void CGridEntry::SetKeptRow(int row, KeptRow kept) {
+    if (row < 0) return;
+    if (static_cast<int>(m_kept.size()) <= row) m_kept.resize(row + 1);
+    m_kept[row] = std::move(kept);
+}
+
+void CGridEntry::MarkCellTyped(int col, int row) {
+    if (row < 0 || col < 0 || col >= 32) return;
+    if (static_cast<int>(m_kept.size()) <= row) m_kept.resize(row + 1);
+    m_kept[row].typed |= 1u << col;
+}
+
+void CGridEntry::OnCellEdited(int col, int row) { MarkCellTyped(col, row); }
+
+bool CGridEntry::CellTyped(int col, int row) const {
+    const KeptRow* kept = KeptRowOf(row);
+    return kept && col >= 0 && col < 32 && (kept->typed & (1u << col)) != 0;
+}
+
+bool CGridEntry::MayProposeTo(int row) const {
+    std::string to;
+    m_grid.GetCellText(m_col.to, row, to);
+    return !CellTyped(m_col.to, row) || TrimmedText(to).empty();
 }
 
 bool CGridEntry::CellEdited(int col, int row) const {
-    if (row < 0 || row >= static_cast<int>(m_loadedTexts.size())) return true;
-    const std::vector<std::string>& texts = m_loadedTexts[row];
-    if (col < 0 || col >= static_cast<int>(texts.size())) return true;
+    if (row < 0) return true;
+    const KeptRow* kept = KeptRowOf(row);
     std::string text;
     m_grid.GetCellText(col, row, text);
-    return TrimmedText(text) != texts[col];
+    const bool known = kept && col >= 0 && col < static_cast<int>(kept->texts.size());
+    return TrimmedText(text) != (known ? kept->texts[col] : std::string());
 }
 
 bool CGridEntry::RowEdited(int row) const {
-    if (row < 0 || row >= static_cast<int>(m_loadedTexts.size()) || m_loadedTexts[row].empty())
-        return false;
-    for (int c = 0; c < static_cast<int>(m_loadedTexts[row].size()); ++c)
-        if (CellEdited(c, row)) return true;
+    if (row < 0 || row >= m_grid.GetNumberRows()) return false;
+    // A new row is the surveyor's only where something was typed into it:
+    // the grid's own proposals and fills alone are no line.
+    const bool newRow = row >= LoadedCount();
+    if (newRow && !TakesNewRows()) return false;
+    const int cols = m_grid.GetNumberCols();
+    for (int c = 0; c < cols; ++c)
+        if (CellEdited(c, row) && (!newRow || CellTyped(c, row))) return true;
     return false;
 }
 
 int CGridEntry::FirstUnstoredRow() const {
-    const int loaded = std::min(LoadedCount(), m_grid.GetNumberRows());
-    for (int row = 0; row < loaded; ++row)
+    const int rows = m_grid.GetNumberRows();
+    for (int row = 0; row < rows; ++row)
         if (RowEdited(row)) return row;
     return -1;
 }
 
 void CGridEntry::ReloadRows() {
+    // What is typed in the open cell belongs to its row.
+    m_grid.UserEditorLost();
+    RereadRows();
+}
+
+void CGridEntry::RereadRows() {
     // The row buffer carries into the next row typed: it stays as it was.
     const std::string from = m_from, to = m_to, bearingText = m_bearingText,
                       distanceText = m_distanceText;
@@ -600,8 +660,8 @@ void CGridEntry::ReloadRows() {
     const uint16_t page = m_page;
     const int loaded = std::min(LoadedCount(), m_grid.GetNumberRows());
     bool shown = false;
-    for (int row = 0; row < loaded && row < static_cast<int>(m_loadedTexts.size()); ++row)
-        if (!m_loadedTexts[row].empty() && !RowEdited(row) && ReloadRow(row)) shown = true;
+    for (int row = 0; row < loaded; ++row)
+        if (!RowEdited(row) && ReloadRow(row)) shown = true;
     m_from = from;
     m_to = to;
     m_bearingText = bearingText;
@@ -616,29 +676,48 @@ void CGridEntry::ReloadRows() {
     if (shown) m_grid.RedrawAll();
 }
 
-bool CGridEntry::QueryClose() {
+void CGridEntry::DiscardRow(int row) {
+    if (row < LoadedCount() && ReloadRow(row)) return;
+    // A new row goes back to what it was made ready with.
+    const KeptRow* kept = KeptRowOf(row);
+    const int cols = m_grid.GetNumberCols();
+    for (int c = 0; c < cols; ++c) {
+        const bool known = kept && c < static_cast<int>(kept->texts.size());
+        m_grid.QuickSetText(c, row, known ? kept->texts[c] : std::string());
+    }
+    NoteRowLoaded(row);
+    m_grid.RedrawRow(row);
+}
+
+bool CGridEntry::SettleRows(SettleWay way, int row) {
     if (m_mode == kGridModeReadOnly) return true;
-    // What is typed in the open cell belongs to its row.
-    m_grid.UserEditorLost();
-    const int first = FirstUnstoredRow();
-    if (first < 0) return true;
-    const int answer = Messages().MessageBox(Format("Save changes to row %d ?", first + 1), "Warning",
-                                             MsgButtons::YesNoCancel, MsgIcon::Question);
-    if (answer == kAnswerCancel) return false;
-    if (answer != kAnswerYes) {
-        // The changes are given up: the rows show the job's values, and
-        // nothing is asked again.
-        for (int row = first; row < LoadedCount(); ++row)
-            if (RowEdited(row)) ReloadRow(row);
-        return true;
+    if (way == kSettleLeft) return StorePendingRow(row) != kRowRefused;
+    if (way == kSettleAsk) {
+        // What is typed in the open cell belongs to its row.
+        m_grid.UserEditorLost();
+        const int first = FirstUnstoredRow();
+        if (first < 0) return true;
+        const int answer = Messages().MessageBox(Format("Save changes to row %d ?", first + 1), "Warning",
+                                                 MsgButtons::YesNoCancel, MsgIcon::Question);
+        if (answer == kAnswerCancel) return false;
+        if (answer != kAnswerYes) {
+            // Given up: nothing is asked again.
+            for (int r = first; r < m_grid.GetNumberRows(); ++r)
+                if (RowEdited(r)) DiscardRow(r);
+            return true;
+        }
     }
     std::vector<int> refused;
-    const int loaded = LoadedCount();
-    for (int row = first; row < loaded; ++row) {
-        if (!RowEdited(row)) continue;
-        const int stored = StoreEditedRow(row);
-        if (stored == 0) return false;
-        if (stored < 0) refused.push_back(row);
+    for (int r = 0; r < m_grid.GetNumberRows();) {
+        if ((way == kSettleStored && r >= LoadedCount()) || !RowEdited(r)) {
+            ++r;
+            continue;
+        }
+        const int stored = StorePendingRow(r);
+        if (stored == kRowRefused) return false;
+        if (stored == kRowNotUpdated) refused.push_back(r);
+        // A row that went leaves the next one in its place.
+        if (stored != kRowGone) ++r;
     }
     TellRefusedRows(refused);
     return true;
@@ -663,7 +742,9 @@ bool CGridEntry::RedirectTyping() {
 }
 
 void CGridEntry::SortRows(int col) {
-    if (col != kColFrom && col != kColTo) return;
+    if (col != m_col.from && col != m_col.to) return;
+    // The rows are written again: what is pending is settled first.
+    if (!SettleRows(kSettleAsk)) return;
     SortByColumn(col);
     theOutputDevice().SetStatusText("Lines sorted !");
 }

@@ -107,7 +107,10 @@ public:
     }
     virtual void ClearRowsFrom(int row);
     virtual int ReadStationIds(int which, int row);
-    virtual void UpdateLines() {}
+    // F12 and Update: every pending stored row stored with its checks
+    // (kSettleStored), then the rows show the job's values again. False
+    // when a row was refused (the cursor on the cell).
+    virtual bool UpdateLines();
     virtual void SetColumnColour();
     virtual void SetTextColour();
     virtual void SetHeadingColour();
@@ -123,23 +126,65 @@ public:
     // Whether Delete deletes rows in this grid.
     virtual bool DeletesRows() const { return m_mode != kGridModeReadOnly; }
 
-    // ---- What the surveyor changed. Each stored row keeps the texts it
-    // showed when it was loaded or last stored: only a row whose texts
-    // differ from those holds a change of the surveyor's, and only the
-    // cells that differ are written into the job. A row showing an older
-    // copy of its line or station therefore never writes it back.
+    // ---- Pending rows: what the surveyor typed that the job does not
+    // hold yet. Each row keeps the texts it showed when it was loaded,
+    // stored or made ready for typing, and which cells were typed (or
+    // chosen from a popup) since. A cell is changed when its text differs
+    // from the one kept; a stored row with a changed cell is pending, and
+    // so is a new row with a typed one. A stored row writes only its
+    // changed cells into the job, each on its own, so a row showing an
+    // older copy of its line or station never writes it back.
     bool RowEdited(int row) const;
-    // True also for a row whose loaded texts are not known.
+    // True also for a row whose kept texts are not known (row -1).
     bool CellEdited(int col, int row) const;
-    // The first stored row changed and not stored yet, -1 when none.
+    // Typed or chosen by the surveyor since the row was kept.
+    bool CellTyped(int col, int row) const;
+    // The first pending row, -1 when none.
     int FirstUnstoredRow() const;
-    // Stores a changed stored row without moving on: 1 stored (or nothing
-    // to store), 0 refused by a check (told, the cursor on the cell), -1
-    // refused by the job (the row shows the job's values again).
-    virtual int StoreEditedRow(int row) {
+
+    // How SettleRows deals with the pending rows.
+    enum SettleWay {
+        // A stored row left for another row: stored with the row's checks.
+        kSettleLeft,
+        // F12 and Update: every pending stored row stored with its checks;
+        // a new row is stored at its last cell.
+        kSettleStored,
+        // Closing, saving, refreshing, sorting or re-reading the grid:
+        // "Save changes to row %d ?" about the first pending row; Yes
+        // stores every pending row with its checks, No gives them up (they
+        // show the job's values again, a new row empties), Cancel stops.
+        kSettleAsk,
+    };
+    // Every path that leaves, closes, refreshes, sorts, re-reads or saves
+    // the grid settles its pending rows here (`row`: kSettleLeft's row).
+    // False when the path must stop: Cancel, or a row refused by its
+    // checks (told, the cursor on the cell). Rows the job refuses are told
+    // at the end and do not stop it.
+    bool SettleRows(SettleWay way, int row = -1);
+    // What storing one pending row came to.
+    enum StoredRow {
+        kRowRefused = 0,
+        kRowStored = 1,
+        kRowUnchanged = 2,
+        kRowNotUpdated = -1,
+        kRowGone = -2,
+    };
+    // Stores one pending row with its checks: kRowStored (kRowUnchanged
+    // when it held nothing the job lacks); kRowRefused after telling what
+    // is wrong (the cursor on the cell, a new row the job refuses
+    // included); kRowNotUpdated
+    // when the job refused a stored row's change (the row shows the job's
+    // values again); kRowGone when the row's line left the job elsewhere
+    // (told, the row goes).
+    virtual int StorePendingRow(int row) {
         (void)row;
-        return 1;
+        return kRowStored;
     }
+    // Gives up what was typed in a row: a stored row shows the job's
+    // values again, a new one the texts it was made ready with.
+    virtual void DiscardRow(int row);
+    // Whether rows below the stored ones take new objects.
+    virtual bool TakesNewRows() const { return true; }
     // Shows one stored row again as the job holds it now: false when the
     // row holds nothing stored.
     virtual bool ReloadRow(int row) {
@@ -147,12 +192,12 @@ public:
         return false;
     }
     // Every stored row the surveyor has not changed shows the job's values
-    // again (another window or a dialog may have changed them).
+    // again (another window or a dialog may have changed them); pending
+    // rows keep what was typed, the open cell's text included.
     void ReloadRows();
-    // Closing the window: a changed row not stored yet is asked about,
-    // "Save changes to row %d ?" with Yes, No and Cancel. False on Cancel,
-    // or when a row to save was refused (the cursor is on the cell).
-    bool QueryClose();
+    // Closing the window: the pending rows are settled (kSettleAsk). False
+    // when the window must stay open.
+    bool QueryClose() { return SettleRows(kSettleAsk); }
     // The Delete key and the Delete command: the row double-clicked, else
     // the current row, deleted after "Delete Row %d ?" is answered Yes.
     void DeleteAsked();
@@ -228,12 +273,29 @@ public:
 protected:
     EntryColumns m_col;
 
-    // The texts a stored row shows now become its loaded texts.
+    // What a row keeps to tell its changes: its texts as loaded, stored
+    // or made ready for typing, and the cells typed since (one bit a
+    // column).
+    struct KeptRow {
+        std::vector<std::string> texts;
+        uint32_t typed = 0;
+    };
+    // The texts a row shows now are kept; nothing is typed in it.
     void NoteRowLoaded(int row);
-    // Rows from `row` on hold nothing stored.
-    void ForgetRowsFrom(int row);
+    // The same for every row from `row` on (rows made ready for typing).
+    void NoteRowsLoadedFrom(int row);
     // A grid row was deleted: the rows below move up.
     void ForgetRow(int row);
+    const KeptRow* KeptRowOf(int row) const;
+    void SetKeptRow(int row, KeptRow kept);
+    // ReloadRows' work, which a grid whose list of objects may change
+    // elsewhere widens.
+    virtual void RereadRows();
+    // A cell the surveyor chose from a popup counts as typed.
+    void MarkCellTyped(int col, int row);
+    void OnCellEdited(int col, int row) override;
+    // The To of a new row is proposed only where the surveyor typed none.
+    bool MayProposeTo(int row) const;
     // Typing in a row below the first empty one: the cursor goes to that
     // row's first cell and the status bar says so. True when it did.
     bool RedirectTyping();
@@ -262,6 +324,10 @@ protected:
     // A row was stored on the grid's last row: the grid grows by its own
     // rule, so the entry runs on into the next row.
     void GrowPastRow(int row);
+    // After a row was stored: the grid grows past it when it was the last,
+    // and the next row, when new and untouched, starts at the To stored.
+    // False when there is no next row.
+    bool PrepareNextRow(int row);
 
     // Moves the current cell for the grid's own reasons: the move is not
     // the user leaving a cell, so the cell commit passes it by (it still
@@ -304,8 +370,9 @@ private:
     void CommitDistance(int oldCol, int oldRow, int row);
 
     bool m_moving = false;
-    // Per stored row, the texts of its cells as loaded; empty when unknown.
-    std::vector<std::vector<std::string>> m_loadedTexts;
+    // Per grid row, what it keeps to tell its changes; rows beyond it
+    // keep empty texts.
+    std::vector<KeptRow> m_kept;
     // The store the field book was attached from, and the book's name:
     // a window may close after its job's store is gone.
     MapObj* m_fieldBookStore = nullptr;

@@ -82,33 +82,13 @@ void CLineEntry::LoadFieldBookLines() {
 int CLineEntry::SaveRow(int row) {
     std::string text;
     if (m_grid.GetCellText(LineIdColumn(), row, text) != kDone) return 0;
-    const int number = m_grid.GetCellInt(LineIdColumn(), row);
-    if (row < LoadedCount()) {
-        const auto it = m_lines.find(number);
-        if (it == m_lines.end() || !it->second) {
-            TellLineMissing();
-            return 0;
-        }
-        // A row as it was loaded holds nothing of the surveyor's to store,
-        // whatever the job holds now.
-        if (!RowEdited(row) || RowMatchesLine(*it->second)) {
-            NoteRowLoaded(row);
-            GoTo(m_col.from, row + 1);
-            return 0;
-        }
-        m_savingRow = row;
-        const int updated = UpdateExistingLine(*it->second);
-        m_savingRow = -1;
-        if (updated == 1) {
-            NoteRowLoaded(row);
-            return 1;
-        }
-        // Refused: the row shows what the job keeps.
-        ReloadRow(row);
-        GoTo(m_col.from, row);
-        return 0;
+    if (row >= LoadedCount()) return SaveNewRow(row);
+    switch (StoreRowLine(row, true)) {
+        case kRowStored: return 1;
+        case kRowUnchanged: GoTo(m_col.from, row + 1); return 0;
+        case kRowNotUpdated: GoTo(m_col.from, row); return 0;
+        default: return 0;
     }
-    return SaveNewRow(row);
 }
 
 int CLineEntry::SaveNewRow(int row) {
@@ -122,30 +102,55 @@ int CLineEntry::SaveNewRow(int row) {
     return 0;
 }
 
-int CLineEntry::StoreEditedRow(int row) {
-    if (m_mode == kGridModeReadOnly) return 1;
-    if (!ValidateRow(row)) return 0;
-    const auto it = m_lines.find(m_lineId);
+int CLineEntry::StoreRowLine(int row, bool walking) {
+    const auto it = m_lines.find(m_grid.GetCellInt(LineIdColumn(), row));
     if (it == m_lines.end() || !it->second) {
         TellLineMissing();
-        return 0;
+        return kRowRefused;
     }
-    if (!RowMatchesLine(*it->second)) {
-        // The cursor stays where the surveyor put it: no cell change of
-        // the grid's own follows to take up a skip.
-        const uint8_t skip = m_skip;
-        m_savingRow = row;
-        const int updated = UpdateExistingLine(*it->second);
-        m_savingRow = -1;
-        m_skip = skip;
-        if (updated != 1) {
+    ReducedLine& line = *it->second;
+    if (!LineInJob(line)) {
+        // Deleted elsewhere: no edit brings it back.
+        Messages().MessageBox("Line Not Found", "Info", MsgButtons::Ok, MsgIcon::None);
+        DropRow(row);
+        return kRowGone;
+    }
+    // A row as it was loaded holds nothing of the surveyor's to store,
+    // whatever the job holds now.
+    if (!RowEdited(row) || RowMatchesLine(line)) {
+        if (walking)
+            NoteRowLoaded(row);
+        else
             ReloadRow(row);
-            return -1;
-        }
+        return kRowUnchanged;
     }
-    // The row shows what the job keeps now, as written.
-    ReloadRow(row);
-    return 1;
+    // Outside the walk the cursor stays where the surveyor put it: no
+    // cell change of the grid's own follows to take up a skip.
+    const uint8_t skip = m_skip;
+    m_savingRow = row;
+    const int updated = UpdateExistingLine(line);
+    m_savingRow = -1;
+    if (!walking) m_skip = skip;
+    // The row shows what the job keeps: a refused change is gone from it.
+    if (updated != 1) {
+        ReloadRow(row);
+        return kRowNotUpdated;
+    }
+    if (walking)
+        NoteRowLoaded(row);
+    else
+        ReloadRow(row);
+    return kRowStored;
+}
+
+int CLineEntry::StorePendingRow(int row) {
+    if (m_mode == kGridModeReadOnly) return kRowStored;
+    if (!ValidateRow(row)) return kRowRefused;
+    if (row < LoadedCount()) return StoreRowLine(row, false);
+    // A new row is stored whole, or the cursor stays on it.
+    if (SaveNewRow(row) != 1) return kRowRefused;
+    PrepareNextRow(row);
+    return kRowStored;
 }
 
 bool CLineEntry::ReloadRow(int row) {
@@ -157,6 +162,52 @@ bool CLineEntry::ReloadRow(int row) {
     NoteRowLoaded(row);
     m_grid.RedrawRow(row);
     return true;
+}
+
+void CLineEntry::RereadRows() {
+    for (int row = std::min(LoadedCount(), m_grid.GetNumberRows()) - 1; row >= 0; --row) {
+        const auto it = m_lines.find(m_grid.GetCellInt(LineIdColumn(), row));
+        if (it != m_lines.end() && it->second && !LineInJob(*it->second) && !RowEdited(row))
+            DropRow(row);
+    }
+    CGridEntry::RereadRows();
+}
+
+bool CLineEntry::LineInJob(const ReducedLine& line) {
+    const MapObj* store = theMapObj();
+    if (!store) return false;
+    return KeyHolds(*store, line.GetFromName(), line.GetToName(), line) ||
+           KeyHolds(*store, line.GetToName(), line.GetFromName(), line);
+}
+
+std::vector<ReducedLine*> CLineEntry::LinesInJob() {
+    std::vector<ReducedLine*> lines;
+    lines.reserve(m_lines.size());
+    // The map walks its lines in line-number order.
+    for (auto it = m_lines.begin(); it != m_lines.end();) {
+        if (it->second && !LineInJob(*it->second)) {
+            it = m_lines.erase(it);
+            continue;
+        }
+        if (it->second) lines.push_back(it->second);
+        ++it;
+    }
+    return lines;
+}
+
+void CLineEntry::EmptyRows(int first, int last) {
+    const int cols = m_grid.GetNumberCols();
+    for (int row = std::max(first, 0); row < last && row < m_grid.GetNumberRows(); ++row) {
+        for (int c = 0; c < cols; ++c) m_grid.QuickSetText(c, row, "");
+        NoteRowLoaded(row);
+    }
+}
+
+void CLineEntry::DropRow(int row) {
+    m_lines.erase(m_grid.GetCellInt(LineIdColumn(), row));
+    m_grid.DeleteRow(row);
+    ForgetRow(row);
+    m_grid.RedrawAll();
 }
 
 int CLineEntry::RowMatchesLine(const ReducedLine& line) {
@@ -274,20 +325,18 @@ void CLineEntry::DeleteSelectedRow() {
 
 void CLineEntry::Refresh() {
     int row = 0;
-    // The map walks its lines in line-number order.
-    for (const auto& [number, line] : m_lines) {
-        if (!line) continue;
+    for (ReducedLine* line : LinesInJob()) {
         ReadLineIntoBuffer(*line);
         WriteRow(row);
         NoteRowLoaded(row++);
     }
-    ForgetRowsFrom(row);
     m_lastColumn = 0;
     m_currentRow = row - 1;
     if (!m_started)
         m_started = 1;
     else
         ClearRowsFrom(row);
+    NoteRowsLoadedFrom(row);
     m_grid.RedrawAll();
     m_errorState = kErrorRefreshed;
 }
@@ -301,8 +350,7 @@ void CLineEntry::SortByColumn(int column) {
     };
     std::vector<Keyed> keyed;
     keyed.reserve(m_lines.size());
-    for (const auto& [number, line] : m_lines) {
-        if (!line) continue;
+    for (ReducedLine* line : LinesInJob()) {
         const int32_t from = SortKeyFromName(line->GetFromName());
         const int32_t to = SortKeyFromName(line->GetToName());
         keyed.push_back(column == m_col.from ? Keyed{from, to, line} : Keyed{to, from, line});
@@ -319,8 +367,8 @@ void CLineEntry::SortByColumn(int column) {
         for (; i < keyed.size() && keyed[i].first == key; ++i) group.push_back(keyed[i].line);
         WriteSortedGroup(group, nextRow);
     }
-    ForgetRowsFrom(nextRow);
     ClearRowsFrom(nextRow);
+    NoteRowsLoadedFrom(nextRow);
     m_grid.RedrawAll();
     GoTo(m_col.from, nextRow);
 }
@@ -333,22 +381,10 @@ void CLineEntry::WriteSortedGroup(const std::vector<ReducedLine*>& items, int& n
     }
 }
 
-void CLineEntry::UpdateLines() {
-    if (m_mode == kGridModeReadOnly) return;
-    // Only rows the surveyor changed in this window are written; a row the
-    // job refuses shows the job's values again and the update goes on.
-    std::vector<int> refused;
-    for (int row = 0; row < LoadedCount(); ++row) {
-        if (!RowEdited(row)) continue;
-        const int stored = StoreEditedRow(row);
-        if (stored == 0) return;
-        if (stored < 0) refused.push_back(row);
-    }
-    TellRefusedRows(refused);
-    ReloadRows();
-}
-
 void CLineEntry::ChangeFieldBookNumber() {
+    // The rows are read again from the job: what is pending is settled
+    // first.
+    if (!SettleRows(kSettleAsk)) return;
     ChangeFieldBookChoice choice;
     if (!TheEntryDialogs().RunChangeFieldBookNo(choice) || !choice.m_fieldBook) return;
     // The dialog counts rows from 1.

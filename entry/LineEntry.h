@@ -38,8 +38,7 @@ public:
     void Refresh() override;
     void SortByColumn(int column) override;
     void WriteSortedGroup(const std::vector<ReducedLine*>& items, int& nextRow) override;
-    void UpdateLines() override;
-    int StoreEditedRow(int row) override;
+    int StorePendingRow(int row) override;
     bool ReloadRow(int row) override;
     // Writes the row buffer into a stored line: 1 when done.
     virtual int UpdateExistingLine(ReducedLine& line);
@@ -47,6 +46,8 @@ public:
     const std::map<int32_t, ReducedLine*>& LineMap() const { return m_lines; }
 
 protected:
+    // Rows whose lines left the job elsewhere go first, unless pending.
+    void RereadRows() override;
     // What the grids built on this one add to SaveRow and CreateLine: the
     // state a new row's creation leaves (before it, and after a refusal),
     // a stored row whose line is gone, and the fields of a new line.
@@ -59,6 +60,20 @@ protected:
     virtual const char* DeleteNotFoundCaption() const { return "Note"; }
     // Stores a row below the loaded ones as a new line: 1 when stored.
     virtual int SaveNewRow(int row);
+    // Writes a checked stored row (the buffer holds it) into its line:
+    // a StoredRow answer. `walking`: the Enter walk's commit, whose next
+    // move takes up the update's skip of a cell change.
+    int StoreRowLine(int row, bool walking);
+    // True while the job holds the line: a line deleted elsewhere (Line
+    // Attributes, another window) has left it.
+    static bool LineInJob(const ReducedLine& line);
+    // The lines the job still holds, in line-number order; those deleted
+    // elsewhere leave the map.
+    std::vector<ReducedLine*> LinesInJob();
+    // Takes a stored row and its line out of the grid.
+    void DropRow(int row);
+    // Every cell of rows `first` to `last` - 1 emptied and kept so.
+    void EmptyRows(int first, int last);
 
     std::map<int32_t, ReducedLine*> m_lines;
 };

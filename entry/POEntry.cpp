@@ -205,15 +205,16 @@ int CPOEntry::UpdateExistingLine(ReducedLine& line) {
 }
 
 void CPOEntry::Refresh() {
+    const int before = LoadedCount();
     int row = 0;
-    // The map walks its lines in line-number order.
-    for (const auto& [number, line] : m_lines) {
-        if (!line) continue;
+    for (ReducedLine* line : LinesInJob()) {
         ReadLineIntoBuffer(*line);
         WriteRow(row);
         NoteRowLoaded(row++);
     }
-    ForgetRowsFrom(row);
+    // The rows of lines deleted elsewhere empty; rows typed below the
+    // stored ones keep what they hold.
+    EmptyRows(row, before);
     m_grid.RedrawAll();
     // The last line but one, then the top; with fewer than two lines the
     // first move has no row to go to.

@@ -128,7 +128,8 @@ void CStnEntry::FillRows() {
         WriteRow(row);
         NoteRowLoaded(row++);
     }
-    ForgetRowsFrom(row);
+    ClearRowsFrom(row);
+    NoteRowsLoadedFrom(row);
 }
 
 void CStnEntry::Refresh() {
@@ -153,10 +154,14 @@ int CStnEntry::ReadStationIds(int which, int row) {
     return 1;
 }
 
-Station* CStnEntry::RowStation(int row) const {
+std::string CStnEntry::RowName(int row) const {
     std::string name;
-    if (m_grid.GetCellText(kStnColName, row, name) != kDone) return nullptr;
-    const auto it = m_stations.find(name);
+    m_grid.GetCellText(kStnColName, row, name);
+    return name;
+}
+
+Station* CStnEntry::RowStation(int row) const {
+    const auto it = m_stations.find(RowName(row));
     return it == m_stations.end() ? nullptr : it->second;
 }
 
@@ -245,16 +250,56 @@ void CStnEntry::KeepUnchangedParts(int row, const Station& station) {
     }
 }
 
-int CStnEntry::StoreEditedRow(int row) {
-    if (!ValidateRow(row)) return 0;
+int CStnEntry::StorePendingRow(int row) {
+    if (!ValidateRow(row)) return kRowRefused;
     const auto it = m_stations.find(m_name);
-    if (it == m_stations.end() || !it->second) return 0;
+    if (it == m_stations.end() || !it->second) return kRowRefused;
     if (!RowMatchesStation(*it->second)) {
         KeepUnchangedParts(row, *it->second);
         if (!RowMatchesStation(*it->second)) UpdateStation(*it->second);
     }
     NoteRowLoaded(row);
-    return 1;
+    return kRowStored;
+}
+
+void CStnEntry::RereadRows() {
+    // Stations added or taken away since the grid was filled are listed
+    // as the job holds them now; a pending row keeps what was typed.
+    std::map<std::string, Station*> listed;
+    listed.swap(m_stations);
+    if (GetMode() == kLotStationsGridMode)
+        LoadLotStations();
+    else
+        LoadAllStations();
+    if (listed == m_stations) {
+        CGridEntry::RereadRows();
+        return;
+    }
+    // The rows as listed before tell what is pending.
+    listed.swap(m_stations);
+    struct Pending {
+        std::vector<std::string> texts;
+        KeptRow kept;
+    };
+    std::map<std::string, Pending> pending;
+    const int cols = m_grid.GetNumberCols();
+    for (int row = 0; row < LoadedCount() && row < m_grid.GetNumberRows(); ++row) {
+        if (!RowEdited(row)) continue;
+        Pending& p = pending[RowName(row)];
+        p.texts.resize(cols);
+        for (int c = 0; c < cols; ++c) m_grid.GetCellText(c, row, p.texts[c]);
+        if (const KeptRow* kept = KeptRowOf(row)) p.kept = *kept;
+    }
+    listed.swap(m_stations);
+    if (LoadedCount() > 0) m_grid.SetNumberRows(LoadedCount());
+    FillRows();
+    for (int row = 0; row < LoadedCount(); ++row) {
+        const auto it = pending.find(RowName(row));
+        if (it == pending.end()) continue;
+        for (int c = 0; c < cols; ++c) m_grid.QuickSetText(c, row, it->second.texts[c]);
+        SetKeptRow(row, it->second.kept);
+    }
+    m_grid.RedrawAll();
 }
 
 bool CStnEntry::ReloadRow(int row) {
@@ -286,14 +331,6 @@ int CStnEntry::UpdateStation(Station& station) {
     theOutputDevice().SetStatusText(Format("Station %s Updated !", station.GetName().c_str()));
     Messages().Beep();
     return 1;
-}
-
-void CStnEntry::UpdateLines() {
-    // Only the rows the surveyor changed in this window are written.
-    const int count = std::min(LoadedCount(), m_grid.GetNumberRows());
-    for (int row = 0; row < count; ++row)
-        if (RowEdited(row) && !StoreEditedRow(row)) return;
-    ReloadRows();
 }
 
 void CStnEntry::PrintLines() {
@@ -382,6 +419,16 @@ bool CStnEntry::CheckStones(int row) {
     std::string text;
     m_grid.GetCellText(kStnColStones, row, text);
     if (text.empty()) return true;
+    // What the job holds and nobody typed over is never refused: only a
+    // stone number typed is checked.
+    if (!CellEdited(kStnColStones, row)) return true;
+    if (const Station* station = RowStation(row)) {
+        std::string upper, lower;
+        if (Marker* mark = station->GetMarker()) mark->GetNumbers(upper, lower);
+        std::string held = upper;
+        if (!upper.empty() && !lower.empty()) held += "/" + lower;
+        if (TrimmedText(text) == held) return true;
+    }
     const size_t slash = text.find('/');
     if (slash != std::string::npos && slash > 0 && slash + 1 < text.size()) return true;
     Messages().MessageBox("Please Check The Batu Number\nFormat : 999/999", "Warning",
@@ -413,6 +460,8 @@ void CStnEntry::OnTopHeadingClicked(int col, bool) {
 
 void CStnEntry::OnTopHeadingDClicked(int col) {
     if (col != kStnColName) return;
+    // The rows are written again: what is pending is settled first.
+    if (!SettleRows(kSettleAsk)) return;
     FillRows();
     theOutputDevice().SetStatusText("Stations sorted !");
 }
@@ -461,6 +510,7 @@ void CStnEntry::ApplyMenuMark() {
         m_grid.RedrawCell(kStnColMark, m_workingRow);
         // A chosen mark is a change the row's commit takes.
         m_typing = 1;
+        MarkCellTyped(kStnColMark, m_workingRow);
     }
     m_chosenPopupItem = -1;
 }

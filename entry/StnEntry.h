@@ -47,9 +47,10 @@ public:
     void ClearRowsFrom(int row) override;
     // Column 0 into the buffer's name; 0 when unreadable or empty.
     int ReadStationIds(int which, int row) override;
-    void UpdateLines() override;
-    int StoreEditedRow(int row) override;
+    int StorePendingRow(int row) override;
     bool ReloadRow(int row) override;
+    // Its rows are the job's stations: none is typed below them.
+    bool TakesNewRows() const override { return false; }
     bool DeletesRows() const override { return false; }
     void ApplyMenuMark() override;
     int ColourRow() const override { return 2; }
@@ -79,11 +80,17 @@ public:
     std::string m_upper;
     std::string m_lower;
 
+protected:
+    // The stations added to the job or taken from it since are listed
+    // first; a pending row moves with its station.
+    void RereadRows() override;
+
 private:
     // The stations in name-number order into rows 0, 1, ...
     void FillRows();
     // The station a row names, or null.
     Station* RowStation(int row) const;
+    std::string RowName(int row) const;
     // The mark text WriteRow shows for a station.
     static std::string ShownMarkText(const Station* station);
     // The code of a mark-type cell's text: the station's own code while

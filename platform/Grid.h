@@ -92,6 +92,9 @@ public:
     virtual void OnKeyDown(int key) { (void)key; }
     // A printable character typed with no editor open.
     virtual void OnCharDown(unsigned char ch) { (void)ch; }
+    // The user's own text went into a cell: an edit closed into it, or a
+    // paste. The grid's own writes (QuickSetText) are not reported.
+    virtual void OnCellEdited(int col, int row) { (void)col, (void)row; }
     // A copy of the cell for one paint or print: O(1), never moves the cell.
     virtual void OnGetCell(int col, int row, GridCell& cell) { (void)col, (void)row, (void)cell; }
     // Right click: false shows no popup.

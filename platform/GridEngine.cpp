@@ -324,6 +324,7 @@ void GridEngine::CommitEdit() {
     if (m_presenter) m_presenter->CloseEditor();
     if (GridCell* c = At(m_editCol, m_editRow)) c->m_text = std::move(text);
     RedrawCell(m_editCol, m_editRow);
+    if (m_listener) m_listener->OnCellEdited(m_editCol, m_editRow);
 }
 
 void GridEngine::DropEdit() {
@@ -373,7 +374,10 @@ int GridEngine::Paste(const std::string& text) {
     std::string field;
     auto put = [&] {
         // Read-only and hidden cells keep their text.
-        if (InGrid(c, r) && !At(c, r)->m_readOnly && !IsColHidden(c)) At(c, r)->m_text = field;
+        if (InGrid(c, r) && !At(c, r)->m_readOnly && !IsColHidden(c)) {
+            At(c, r)->m_text = field;
+            if (m_listener) m_listener->OnCellEdited(c, r);
+        }
         field.clear();
     };
     for (size_t i = 0; i < text.size(); ++i) {

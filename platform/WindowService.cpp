@@ -62,6 +62,11 @@ void RecordingWindowService::CloseAllDocuments() {
     m_kinds.clear();
 }
 
+bool RecordingWindowService::QueryCloseWindows() {
+    ++m_queryCloseCount;
+    return !m_queryClose || m_queryClose();
+}
+
 std::vector<ChildWindowInfo> RecordingWindowService::Children() const { return m_children; }
 
 void RecordingWindowService::ActivateChild(size_t index) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,10 @@ public:
     virtual void SetActiveTitle(const std::string& title) = 0;
     // Closes every document window without asking.
     virtual void CloseAllDocuments() = 0;
-    // Asks every window holding work not yet stored in the job whether to
-    // store it (before the job is saved and its windows closed): false
-    // when one is to stay open.
+    // Settles the work every window holds and the job does not yet (a
+    // grid's pending rows: stored, or asked about), before the job is
+    // saved or its windows closed: false when one is to stay open and the
+    // save or close must stop.
     virtual bool QueryCloseWindows() { return true; }
     // The children, starting at the active one and following the
     // next-window order.
@@ -91,6 +93,8 @@ public:
     void OpenWindow(int16_t kind, int resource, const std::string& title) override;
     void SetActiveTitle(const std::string& title) override;
     void CloseAllDocuments() override;
+    // Counted; answered by m_queryClose when set, else true.
+    bool QueryCloseWindows() override;
     std::vector<ChildWindowInfo> Children() const override;
     void ActivateChild(size_t index) override;
     void ShowMainMaximised() override;
@@ -98,6 +102,9 @@ public:
     void MaximiseActiveChild() override;
 
     std::vector<RecordedWindowCall> m_calls;
+    // What the windows answer when their work is settled.
+    std::function<bool()> m_queryClose;
+    int m_queryCloseCount = 0;
     // The open children in next-window order, the active one first.
     std::vector<ChildWindowInfo> m_children;
     // Kinds of the open children, in the same order.

@@ -102,6 +102,9 @@ void FrameLogic::OnTimerTick() {
         explicit SavingScope(bool& f) : flag(f) { flag = true; }
         ~SavingScope() { flag = false; }
     } saving(m_saving);
+    // A row typed in a grid reaches the job first, or is asked about; a
+    // Cancel or a refused row leaves this tick without a save.
+    if (!Windows().QueryCloseWindows() || theMapObj() != store) return;
     Frame().SetStatusText(0, "Saving File .....");
     Frame().StepProgress(1000);
     int16_t saved = kFailed;

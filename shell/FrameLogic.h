@@ -24,10 +24,12 @@ public:
     // it, so the user can save it elsewhere. 1 when the frame may close.
     int16_t CloseForExit();
 
-    // One tick of any timer: with a job open and "AUTO SAVE" 1, saves the
-    // job file and refreshes its working copy. "File Saved !" follows only a save that answered 1; a tick
-    // that comes while a tick is saving (from its progress steps) does
-    // nothing.
+    // One tick of any timer: with a job open and "AUTO SAVE" 1, settles
+    // the rows pending in the windows' grids (a Cancel or a refused row
+    // skips this save), then saves the job file and refreshes its working
+    // copy. "File Saved !" follows only a save that answered 1; a tick
+    // that comes while a tick is saving (from its progress steps or its
+    // question) does nothing.
     void OnTimerTick();
 
     // Drops the Varlo scratch job without saving: its particulars, the

@@ -371,6 +371,9 @@ void JobCommands::OnJobRecent() {
 
 int16_t JobCommands::OnJobSave() {
     if (!MayWriteJobFile()) return kFailed;
+    // A row typed in a grid reaches the job first, or is asked about:
+    // "File Saved !" is never said over a line the file does not hold.
+    if (!Windows().QueryCloseWindows()) return kFailed;
     Frame().CreateProgressBar();
     Frame().SetStatusTextSz("Saving File .....");
     WaitCursor();
@@ -515,7 +518,11 @@ void JobCommands::OpenSavedAsJob(const std::string& jobName) {
 
 // ---- Windows ----------------------------------------------------------------
 
-void JobCommands::OnCloseAll() { Windows().CloseAllDocuments(); }
+void JobCommands::OnCloseAll() {
+    // A row typed in a grid and not stored yet is asked about first.
+    if (!Windows().QueryCloseWindows()) return;
+    Windows().CloseAllDocuments();
+}
 
 void JobCommands::ShowJobInfoDialog() {
     Workspace& workspace = theWorkspace();

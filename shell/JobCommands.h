@@ -84,10 +84,14 @@ public:
     void OnJobNew();
     void OnJobOpen();
     void OnJobRecent();
-    // 1 when the job was written, 0 when the save failed (its own message
-    // was shown).
+    // Settles the rows pending in the windows' grids first (stored, or
+    // asked about as a window's close asks). 1 when the job was written;
+    // 0 when the save failed (its own message was shown) or the settling
+    // stopped it (Cancel, a refused row).
     int16_t OnJobSave();
     void OnJobSaveAs();
+    // Closes every window after settling the rows pending in their grids;
+    // Cancel or a refused row keeps them all open.
     void OnCloseAll();
     void OnJobInfo() { ShowJobInfoDialog(); }
     void OnWindowComp();

@@ -28,6 +28,9 @@ void OnMarkerTotals() {
 }
 
 int32_t RemoveUnreferencedStations(JobCommands& jobs) {
+    // The windows close: a row typed in a grid and not stored yet is
+    // asked about first, and Cancel ends the command.
+    if (!Windows().QueryCloseWindows()) return 0;
     int32_t removed = 0;
     {
         FrameWaitCursor wait;

@@ -11,7 +11,8 @@ class JobCommands;
 // split stops it with "Error In ..." before anything is shown.
 void OnMarkerTotals();
 
-// "Remove un-wanted Station": closes every window without asking, brings
-// up the computation window and deletes the stations no line uses, then
-// tells how many went. Answers that number (0 without an open job).
+// "Remove un-wanted Station": settles the rows pending in the windows'
+// grids (Cancel ends it here), closes every window, brings up the
+// computation window and deletes the stations no line uses, then tells
+// how many went. Answers that number (0 without an open job).
 int32_t RemoveUnreferencedStations(JobCommands& jobs);

@@ -64,11 +64,9 @@ void QtWindowService::CloseAllDocuments() {
 }
 
 bool QtWindowService::QueryCloseWindows() {
-    for (CChildFrame* child : ChildFrames()) {
-        if (!child->m_queryClose) continue;
-        if (m_area) m_area->setActiveSubWindow(child);
+    // A window that asks brings itself to the front.
+    for (CChildFrame* child : ChildFrames())
         if (!child->QueryClose()) return false;
-    }
     return true;
 }
 

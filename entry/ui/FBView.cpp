@@ -1,5 +1,6 @@
 #include "entry/ui/FBView.h"
 
+#include <QMdiArea>
 #include <QResizeEvent>
 
 #include "compute/ui/RowSelDlg.h"
@@ -77,10 +78,16 @@ void RegisterDataEntryWindow() {
         views.view = [](CChildFrame& child) -> QWidget* {
             auto* view = new CFBView;
             // Another window or dialog may have changed what it shows; a
-            // row changed and not stored is asked about on closing.
+            // pending row is asked about when the window closes and when
+            // the job is saved or closed.
             QObject::connect(&child, &QMdiSubWindow::aboutToActivate, view,
                              [view] { view->Logic().OnActivated(); });
-            child.m_queryClose = [view] { return view->Logic().QueryClose(); };
+            child.m_queryClose = [view, &child] {
+                // The window that asks comes to the front first.
+                if (view->Logic().HasPendingRows() && child.mdiArea())
+                    child.mdiArea()->setActiveSubWindow(&child);
+                return view->Logic().QueryClose();
+            };
             return view;
         };
         views.menu = &DataEntryMenu180();

@@ -326,35 +326,50 @@ TEST_F(AkLineEntryTest, DeleteTakesTheLineOutOfTheJob) {
 
 // ---- The computed-line grid ---------------------------------------------------------
 
+// A computed row is stored whole or not at all: a value refused is told in
+// a box, keeps the cursor, and the line keeps every value and its
+// reference.
 TEST_F(AkLineEntryTest, ComputedRowsStoreTheirValuesOrTellWhyNot) {
     struct Case {
         const char* bearing;
         const char* distance;
-        const char* status;
+        const char* refused;  // the box, or nullptr when stored
+        int col;              // the cell refused
         double storedBearing;
         double storedDistance;
     };
     const Case cases[] = {
-        {"400", "9", "Invalid Bearing !", 20.0, 6.0},
-        {"45.7000", "9", "Invalid Bearing !", 20.0, 6.0},
-        {"45.3000", "-1", "Invalid Distance !", 45.3, 6.0},
-        {"45.3000", "9.5", "Line Stored !", 45.3, 9.5},
-        {" 20.0000", "6.000", "Line Stored !", 20.0, 6.0},
+        {"400", "9", "Invalid Bearing !", kColBearing, 20.0, 6.0},
+        {"45.7000", "9", "Invalid Bearing !", kColBearing, 20.0, 6.0},
+        {"45.3000", "-1", "Invalid Distance !", kColDistance, 20.0, 6.0},
+        {"45.3000", "9.5", nullptr, 0, 45.3, 9.5},
+        {" 20.0000", "6.000", nullptr, 0, 20.0, 6.0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(Format("%s %s", c.bearing, c.distance));
         m_store->DeleteAllLines();
         ReducedLine* line = AddRefLine("3", "4", 20.0, 6.0, kLineDirectComputed);
         OpenComp(m_compGrid);
+        m_messages.m_calls.clear();
         m_compGrid.QuickSetText(2, 0, c.bearing);
         m_compGrid.QuickSetText(3, 0, c.distance);
         m_compGrid.GotoCell(4, 0);
         m_compGrid.Type("abc\r");
-        EXPECT_EQ(m_frame.m_panes[0], c.status) << c.bearing << " " << c.distance;
-        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), c.storedBearing) << c.bearing;
-        EXPECT_DOUBLE_EQ(line->GetDistance().GetValue(), c.storedDistance) << c.distance;
+        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), c.storedBearing);
+        EXPECT_DOUBLE_EQ(line->GetDistance().GetValue(), c.storedDistance);
+        if (c.refused) {
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.refused});
+            EXPECT_EQ(line->GetFieldBook(), nullptr);
+            EXPECT_EQ(CellOf(m_compGrid, 4, 0), "abc");
+            EXPECT_EQ(m_compGrid.GetCurrentCol(), c.col);
+            EXPECT_EQ(m_compGrid.GetCurrentRow(), 0);
+            continue;
+        }
+        EXPECT_EQ(m_frame.m_panes[0], "Line Stored !");
         EXPECT_EQ(CellOf(m_compGrid, 4, 0), "ABC");
+        ASSERT_NE(line->GetFieldBook(), nullptr);
         EXPECT_EQ(line->GetFieldBook()->GetName(), "ABC");
-        EXPECT_TRUE(m_messages.m_calls.empty() || m_messages.Texts().empty());
+        EXPECT_TRUE(m_messages.Texts().empty());
     }
 }
 
@@ -477,11 +492,13 @@ TEST_F(AkLineEntryTest, ComputedPrintCoversColumnsZeroToFour) {
     EXPECT_EQ(m_frame.m_panes[0], "Lines Printed !");
 }
 
-// A line both windows show: deleted in one and committed in the other, or
-// displaced by an add under its key and filed again, has one owner; the
-// sanitizer build checks the store's destruction.
+// A line both windows show, deleted in one or displaced by an add under
+// its key, is not filed again by an edit in the other: the edit is refused
+// with a word, the row goes, and the line keeps one owner; the sanitizer
+// build checks the store's destruction.
 TEST_F(AkLineEntryTest, ALineBothWindowsHoldIsOwnedOnce) {
     ReducedLine* line = AddRefLine("3", "4", 20.0, 6.0, kLineAk, "R");
+    ReducedLine* second = AddRefLine("5", "6", 20.0, 6.0, kLineAk, "R");
     OpenAk(m_grid);
     OpenComp(m_compGrid);
     m_comp->m_pickedRow = 0;
@@ -489,21 +506,27 @@ TEST_F(AkLineEntryTest, ALineBothWindowsHoldIsOwnedOnce) {
     EXPECT_EQ(m_store->GetDeletedLineCount(), 1u);
     m_grid.QuickSetText(3, 0, "7");
     m_ak->UpdateLines();
-    EXPECT_EQ(m_store->FindLine("3", "4"), line);
-    EXPECT_EQ(m_store->GetDeletedLineCount(), 0u);
+    EXPECT_EQ(m_store->FindLine("3", "4"), nullptr);
+    EXPECT_DOUBLE_EQ(line->GetDistance().GetValue(), 6.0);
+    EXPECT_EQ(m_store->GetDeletedLineCount(), 1u);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Line Not Found"});
+    EXPECT_EQ(m_ak->LoadedCount(), 1);
+    EXPECT_EQ(CellOf(m_grid, 0, 0), "5");
 
     auto other = std::make_unique<ReducedLine>();
-    other->SetFromStation("3");
-    other->SetToStation("4");
+    other->SetFromStation("5");
+    other->SetToStation("6");
     other->SetKind(kLineDirectComputed);
     other->SetNumber(99);
+    ReducedLine* added = other.get();
     m_store->AddLine(other.release());
     EXPECT_EQ(m_store->GetDisplacedCount(), 1u);
     m_grid.QuickSetText(3, 0, "8");
     m_ak->UpdateLines();
-    EXPECT_EQ(m_store->FindLine("3", "4"), line);
-    EXPECT_EQ(m_store->GetDisplacedCount(), 0u);
-    EXPECT_EQ(m_store->GetDeletedLineCount(), 1u);
+    EXPECT_EQ(m_store->FindLine("5", "6"), added);
+    EXPECT_DOUBLE_EQ(second->GetDistance().GetValue(), 6.0);
+    EXPECT_EQ(m_store->GetDisplacedCount(), 1u);
+    EXPECT_EQ(m_ak->LoadedCount(), 0);
     m_comp.reset();
     m_ak.reset();
     m_store.reset();

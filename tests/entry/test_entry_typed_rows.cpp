@@ -253,24 +253,25 @@ TEST_F(EntryTypedRowsTest, AStoredRowKeepsItsValuesWhenACellHoldsMoreThanItsNumb
     }
 }
 
-// The computed-line grid stores each row as its reference is committed: a
-// bearing or distance holding more than its number is told in the status
-// bar, as an out-of-range one is, and the line keeps its value.
+// The computed-line grid stores each row whole as its reference is
+// committed: a bearing or distance holding more than its number is told in
+// a box as it is left and again when the row is committed, the cursor
+// stays on it, and the line keeps every value and its reference.
 TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsNumber) {
     struct Case {
-        const char* bearing;
-        const char* distance;
-        const char* status;
+        int col;
+        const char* text;
+        const char* refused;
         const char* stored;
     };
     const Case cases[] = {
-        {"10,3000", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
-        {"10 3000", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
-        {"20.0000", "12,5", "Invalid Distance !", "3-4 20.0000 6.000 C"},
-        {"10.3000", "12.5", "Line Stored !", "3-4 10.3000 12.500 C"},
+        {kColBearing, "10,3000", "Invalid Bearing !", "3-4 20.0000 6.000 "},
+        {kColBearing, "10 3000", "Invalid Bearing !", "3-4 20.0000 6.000 "},
+        {kColDistance, "12,5", "Invalid Distance !", "3-4 20.0000 6.000 "},
+        {kColBearing, "10.3000", nullptr, "3-4 10.3000 6.000 C"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Format("%s %s", c.bearing, c.distance));
+        SCOPED_TRACE(c.text);
         m_store = std::make_unique<MapObj>();
         SetMapObj(m_store.get());
         auto line = std::make_unique<ReducedLine>();
@@ -282,15 +283,27 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
         line->SetNumber(Job().NextLineNumber());
         ASSERT_EQ(line->StoreInJob(), kDone);
         line.release();
+        m_messages.m_calls.clear();
         // A window of its own: its cursor starts on the first cell.
         FakeGrid grid;
         DataEntryView view(&grid, kEntryModeCompLines);
-        grid.GotoCell(kColBearing, 0);
-        grid.Type(std::string(c.bearing) + "\r" + c.distance + "\r");
+        grid.GotoCell(c.col, 0);
+        grid.Type(std::string(c.text) + "\r");
+        if (c.refused) {
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.refused});
+            EXPECT_EQ(grid.GetCurrentCol(), c.col);
+        }
         grid.GotoCell(4, 0);
         grid.Type("c\r");
-        EXPECT_EQ(m_frame.m_panes[0], c.status);
         EXPECT_EQ(Stored("3", "4"), c.stored);
+        if (c.refused) {
+            EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{c.refused, c.refused}));
+            EXPECT_EQ(grid.GetCurrentCol(), c.col);
+            // Closing asks, and Yes keeps the window open on the cell.
+            m_messages.m_answers = {kAnswerYes};
+            EXPECT_FALSE(view.QueryClose());
+            EXPECT_EQ(Stored("3", "4"), c.stored);
+        }
     }
 }
 

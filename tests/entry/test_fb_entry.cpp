@@ -803,7 +803,8 @@ TEST_F(FBListingTest, AListingThatCannotBeOpenedWritesAndShowsNothing) {
 }
 
 // A field book deleted in its dialog while View All shows its lines: the
-// window goes on with lines and book that the store keeps alive.
+// window goes on with lines and book that the store keeps alive, and once
+// refreshed lists the job's lines alone.
 TEST_F(FBListingTest, ViewAllOutlivesTheDeletionOfAFieldBook) {
     AddLine("1", "2", 45.552, 117.083);
     AddLine("2", "3", 45.552, 117.083, AddFieldBook("FB2"));
@@ -815,8 +816,11 @@ TEST_F(FBListingTest, ViewAllOutlivesTheDeletionOfAFieldBook) {
     ASSERT_TRUE(form.OnDelete());
     EXPECT_EQ(m_store->FindFieldBook("FB1"), nullptr);
     m_view->RunCommand(kCmdEntryRefresh);
+    EXPECT_EQ(Fb().LoadedCount(), 1);
     m_view->RunCommand(kCmdEntryPrint);
-    EXPECT_NE(ReadFileBytes(Listing()).find("FB1"), std::string::npos);
+    const std::string listing = ReadFileBytes(Listing());
+    EXPECT_EQ(listing.find("FB1"), std::string::npos);
+    EXPECT_NE(listing.find("FB2"), std::string::npos);
     m_view.reset();
 }
 

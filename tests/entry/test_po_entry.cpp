@@ -348,17 +348,23 @@ TEST_F(POEntryTest, DeleteRemovesTheGridRowAndTheLineOrTellsAnUnknownNumber) {
     EXPECT_NE(m_store->FindLine("5", "6"), nullptr);
 }
 
-TEST_F(POEntryTest, ALineDeletedInOneWindowAndUpdatedInAnotherLeavesTheDeletedList) {
+// No edit in one window brings back a line deleted in another: the update
+// is refused with a word and the row goes.
+TEST_F(POEntryTest, ALineDeletedInOneWindowStaysDeletedThroughAnUpdateInAnother) {
     POLine* line = AddPOLine("3", "4", 20.0, 6.0, "CP1");
     OpenPO();
     m_po2 = CPOEntry::Create(m_grid2);
     m_po2->m_pickedRow = 0;
     m_po2->DeleteSelectedRow();
     EXPECT_EQ(m_store->GetDeletedLineCount(), 1u);
+    m_messages.m_calls.clear();
     m_grid.QuickSetText(3, 0, "7");
     m_po->UpdateLines();
-    EXPECT_EQ(m_store->FindLine("3", "4"), line);
-    EXPECT_EQ(m_store->GetDeletedLineCount(), 0u);
+    EXPECT_EQ(m_store->FindLine("3", "4"), nullptr);
+    EXPECT_DOUBLE_EQ(line->GetDistance().GetValue(), 6.0);
+    EXPECT_EQ(m_store->GetDeletedLineCount(), 1u);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Line Not Found"});
+    EXPECT_EQ(m_po->LoadedCount(), 0);
     m_po2.reset();
     m_po.reset();
     m_store.reset();

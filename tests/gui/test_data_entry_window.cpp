@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
 #include "shell/DataEntryCommands.h"
+#include "shell/JobCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/QtWindowService.h"
 #include "shell/WindowKinds.h"
@@ -550,5 +552,125 @@ TEST(DataEntryWindow, AStoredRowWritesOnlyWhatWasTypedInItsWindow) {
         ASSERT_FALSE(messages.m_calls.empty());
         EXPECT_EQ(messages.m_calls.front().text, "Save changes to row 2 ?");
         EXPECT_DOUBLE_EQ(second->GetDistance().GetValue(), 99.5);
+    });
+}
+
+namespace {
+
+// Opens FB101 of the sample job in its window, maximised: its grid.
+QtGrid& OpenSampleFieldBook(CMainFrame& frame) {
+    ModalScript pick([](QDialog& dialog) {
+        auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+        fieldBooks.NameEdit()->setText(QStringLiteral("FB101"));
+        fieldBooks.OnOpen();
+    });
+    frame.RunCommand(kCmdSurveyedLine);
+    EXPECT_TRUE(pick.m_ran);
+    CChildFrame* book = frame.WindowsService().ActiveChild();
+    book->showMaximized();
+    QApplication::processEvents();
+    return *ActiveEntryView(frame)->GridWidget();
+}
+
+// Whether the job file as saved holds the line.
+bool SavedJobHoldsLine(Workspace& workspace, const char* from, const char* to) {
+    const std::filesystem::path file = workspace.JobFilePath(".vlx");
+    MapObj* open = theMapObj();
+    MapObj store;
+    Workspace reader;
+    SetWorkspace(&reader);
+    SetMapObj(&store);
+    const bool loaded = store.LoadFile(file) == 1;
+    const bool holds = loaded && store.FindLine(from, to) != nullptr;
+    SetMapObj(open);
+    SetWorkspace(&workspace);
+    EXPECT_TRUE(loaded);
+    return holds;
+}
+
+}  // namespace
+
+// A changed row not yet stored is asked about by every path that closes or
+// rewrites the window, with real keys, menus and heading clicks on the
+// sample job: Close All, Edit > Refresh and a heading's double click; Cancel
+// keeps what was typed, No gives it up, Yes stores it.
+TEST(DataEntryWindow, EveryPathThatClosesOrRewritesTheGridAsksAboutAChangedRow) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace&) {
+        FakeMessageService messages;
+        QtGrid& grid = OpenSampleFieldBook(frame);
+        ReducedLine* line = theMapObj()->FindLine("2", "3");
+        ASSERT_NE(line, nullptr);
+        const double stored = line->GetBearing().GetValue();
+        auto typeBearing = [&grid] {
+            ClickCell(grid, kFBColBearing, 1);
+            TypeEntryCells(grid, {"322.3932"});
+        };
+        typeBearing();
+        // Close All: Cancel keeps the window and the typed bearing.
+        messages.m_answers = {kAnswerCancel};
+        frame.RunCommand(kCmdCloseAll);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 2 ?"});
+        ASSERT_NE(ActiveEntryView(frame), nullptr);
+        EXPECT_EQ(CellText(grid, kFBColBearing, 1), "322.3932");
+        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), stored);
+        // Refresh: No gives it up; the row shows the job's bearing.
+        messages.m_calls.clear();
+        messages.m_answers = {kAnswerNo};
+        frame.RunCommand(kCmdEntryRefresh);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 2 ?"});
+        EXPECT_EQ(CellText(grid, kFBColBearing, 1), " 73.0719");
+        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), stored);
+        // A double click on the Dari heading: Cancel sorts nothing.
+        typeBearing();
+        messages.m_calls.clear();
+        messages.m_answers = {kAnswerCancel};
+        QHeaderView* headings = grid.horizontalHeader();
+        QTest::mouseDClick(headings->viewport(), Qt::LeftButton, {},
+                           QPoint(headings->sectionViewportPosition(kFBColFrom) + 5, headings->height() / 2));
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 2 ?"});
+        EXPECT_EQ(CellText(grid, kFBColBearing, 1), "322.3932");
+        // Close All again: Yes stores the row, then every window closes.
+        messages.m_calls.clear();
+        messages.m_answers = {kAnswerYes};
+        frame.RunCommand(kCmdCloseAll);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 2 ?"});
+        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), 322.3932);
+        EXPECT_TRUE(frame.WindowsService().Children().empty());
+    });
+}
+
+// A new line typed in full but left before its page cell (Show Page Entry
+// on) is asked about by Job > Save, which says "File Saved !" only once the
+// line is in the job; the saved file holds it, and closing the window asks
+// nothing more.
+TEST(DataEntryWindow, JobSaveStoresATypedLineFirstAndTheFileHoldsIt) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
+        workspace.SetShowPageEntry(1);
+        FakeMessageService messages;
+        QtGrid& grid = OpenSampleFieldBook(frame);
+        CChildFrame* book = frame.WindowsService().ActiveChild();
+        const int row = ActiveEntryView(frame)->Logic().Grid()->LoadedCount();
+        ClickCell(grid, kFBColFrom, row);
+        TypeEntryCells(grid, {"3"});
+        TypeText(grid, "9");
+        // Station 9 is new: its mark comes from the popup.
+        PopupScript popup([](QMenu& menu) { ChooseMenuItem(menu, 1022); });
+        QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+        EXPECT_TRUE(popup.m_ran);
+        TypeEntryCells(grid, {"10.0000", "20"});
+        EXPECT_EQ(grid.Surface().GetCurrentCol(), kFBColPage);
+        ClickCell(grid, kFBColFrom, 2);
+        ASSERT_EQ(theMapObj()->FindLine("3", "9"), nullptr);
+
+        messages.m_answers = {kAnswerYes};
+        frame.RunCommand(kCmdJobSave);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 5 ?"});
+        EXPECT_NE(theMapObj()->FindLine("3", "9"), nullptr);
+        EXPECT_EQ(frame.Panes().PaneText(0), QStringLiteral("File Saved !"));
+        EXPECT_TRUE(SavedJobHoldsLine(workspace, "3", "9"));
+        messages.m_calls.clear();
+        book->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(messages.m_calls.empty());
     });
 }

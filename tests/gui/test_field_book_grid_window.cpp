@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -224,6 +225,120 @@ TEST(FieldBookGridWindow, BeringHoldsAWholeBearingAndPrintStartsInTheJobFolder) 
         EXPECT_EQ(std::filesystem::path(FromQString(folder)),
                   std::filesystem::weakly_canonical(workspace.JobFolderPath()));
     });
+}
+
+// A job store with field books of the names given, the first current,
+// for a window test on the Qt grid; its settings as the walks set them.
+class QtGridJob {
+public:
+    explicit QtGridJob(std::initializer_list<const char*> books) {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        SetMapObj(&m_store);
+        SetOutputDevice(nullptr);
+        for (const char* name : books) {
+            auto book = std::make_unique<LineFieldBook>(std::string_view(name));
+            book->AddToJob();
+            LineFieldBook* added = book.release();
+            if (!m_workspace.GetCurrentFieldBook()) m_workspace.SetCurrentFieldBook(added);
+        }
+        m_workspace.SetShowMarker(1);
+        m_workspace.SetShowPageEntry(0);
+        m_workspace.SetUserDefineMarker(0);
+        m_workspace.SetKeepDefaultMarker(0);
+    }
+    ~QtGridJob() {
+        SetOutputDevice(nullptr);
+        SetMapObj(nullptr);
+        SetWorkspace(nullptr);
+    }
+    ObservedLine* AddLine(const char* from, const char* to, double bearing) {
+        auto line = std::make_unique<ObservedLine>();
+        line->SetFromStation(from);
+        line->SetToStation(to);
+        line->SetBearing(bearing, kAnglePacked);
+        line->SetDistance(5.0, kMetre);
+        line->SetKind(kLineObserved);
+        line->SetNumber(m_workspace.GetJobInfo()->NextLineNumber());
+        line->SetFieldBook(m_workspace.GetCurrentFieldBook());
+        EXPECT_EQ(line->StoreInJob(), kDone);
+        return line.release();
+    }
+
+    Workspace m_workspace;
+    MapObj m_store;
+    FakeMessageService m_messages;
+    FakeFrameService m_frame;
+};
+
+void ClickGridCell(QtGrid& grid, int col, int row, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(grid.viewport(), button, {}, grid.CellRect(col, row).center());
+}
+
+// Station 6 shows in three rows: its mark set from the popup in one row
+// and its stone number typed in another are each written on their own by
+// F12, with real keys, clicks and the popup.
+TEST(FieldBookGridWindow, AStoneNumberTypedInOneRowKeepsTheMarkChosenInAnother) {
+    QtGridJob job({"FB1"});
+    job.AddLine("5", "6", 10.0);
+    job.AddLine("6", "7", 20.0);
+    job.AddLine("8", "6", 30.0);
+    job.m_store.FindStation("6")->SetMarkerText("PB", "14", "");
+    {
+        QtWalkDriver driver;
+        QtGrid& grid = driver.m_grid;
+        DataEntryView view(&grid.Engine(), kEntryModeFieldBook);
+        {
+            PopupAnswerer answer(1022);
+            ClickGridCell(grid, kFBColToMark, 0, Qt::RightButton);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(EntryCellText(grid, kFBColToMark, 0), "BKL");
+        ClickGridCell(grid, kFBColFromStone, 1);
+        TypeKeys(grid, "9/9\r");
+        QTest::keyClick(grid.FocusTarget(), Qt::Key_F12);
+        EXPECT_EQ(fbwalk::MarkOf(job.m_store, "6"), "BKL 9/9");
+        EXPECT_TRUE(job.m_messages.Texts().empty());
+        EXPECT_EQ(EntryCellText(grid, kFBColToStone, 2), "9/9");
+    }
+}
+
+// After a line refused as a second instance, a click on the next row's Dari
+// goes there: the refused row keeps the To typed, no To is proposed over
+// it, and no line nobody observed is stored.
+TEST(FieldBookGridWindow, ARefusedLineKeepsWhatWasTypedAndAClickGoesWhereItPoints) {
+    QtGridJob job({"A", "B"});
+    {
+        QtWalkDriver a;
+        DataEntryView view(&a.Engine(), kEntryModeFieldBook);
+        a.Type("1\r", 1022);
+        a.Type("2\r", 1022);
+        a.Type("45.0000\r100.000\r", 0);
+        a.Type("2\r", 0);
+        a.Type("3\r", 1021);
+        a.Type("135.0000\r50.000\r", 0);
+    }
+    ASSERT_EQ(StoredLineText(job.m_store, "2", "3"), "2-3 135.0000 50.000");
+    job.m_workspace.SetCurrentFieldBook(job.m_store.FindFieldBook("B"));
+    {
+        QtWalkDriver b;
+        QtGrid& grid = b.m_grid;
+        DataEntryView view(&grid.Engine(), kEntryModeFieldBook);
+        b.Type("3\r2\r315.0005\r50.003\r", 0);
+        EXPECT_EQ(job.m_messages.Texts(),
+                  std::vector<std::string>{"Identical Line Found ! Second Instance Will be Ignored"});
+        ClickGridCell(grid, kFBColFrom, 1);
+        EXPECT_EQ(grid.Surface().GetCurrentCol(), kFBColFrom);
+        EXPECT_EQ(grid.Surface().GetCurrentRow(), 1);
+        EXPECT_EQ(EntryCellText(grid, kFBColTo, 0), "2");
+        // Back on row 1's Dari, Enter proposes nothing over the To typed.
+        ClickGridCell(grid, kFBColFrom, 0);
+        b.Type("\r", 0);
+        EXPECT_EQ(EntryCellText(grid, kFBColTo, 0), "2");
+        EXPECT_EQ(job.m_messages.Texts().size(), 1u);
+        EXPECT_EQ(job.m_store.FindStation("4"), nullptr);
+        EXPECT_EQ(StoredLineText(job.m_store, "3", "4"), "none");
+    }
 }
 
 }  // namespace
