@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "entry/DataEntryView.h"
 #include "entry_grid_fixture.h"
 #include "model/POLine.h"
+#include "model/Station.h"
 #include "platform/Format.h"
 
 namespace {
@@ -291,6 +293,171 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
         grid.Type("c\r");
         EXPECT_EQ(m_frame.m_panes[0], c.status);
         EXPECT_EQ(Stored("3", "4"), c.stored);
+    }
+}
+
+// ---- Numbers with no digit or with 60 seconds, station ids, From + 1 -------------------
+
+// A typed bearing holds at least one digit, and its minutes and seconds are
+// under 60 at every number of degrees; a typed distance holds a digit. The
+// rest is refused with the cell's message, on a new row of every grid, and
+// nothing is stored.
+TEST_F(EntryTypedRowsTest, ANumberWithoutADigitOrWithSixtySecondsIsRefused) {
+    struct Case {
+        const char* bearing;
+        const char* distance;  // null: the bearing is refused first
+        const char* message;
+    };
+    const Case cases[] = {
+        {".", nullptr, "Invalid Bearing !"},
+        {"300.0060", nullptr, "Invalid Bearing !"},
+        {"359.5560", nullptr, "Invalid Bearing !"},
+        {"100.0060", nullptr, "Invalid Bearing !"},
+        {"45.3020", "-", "Invalid Distance !"},
+        {"45.3020", ".", "Invalid Distance !"},
+        {"45.3020", "-.", "Invalid Distance !"},
+    };
+    for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
+        const bool fieldBook = shape == Shape::FieldBook;
+        const int bearingCol = fieldBook ? 6 : kColBearing;
+        const int distanceCol = fieldBook ? 7 : kColDistance;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Format("%s grid, %s %s", ShapeName(shape), c.bearing,
+                                c.distance ? c.distance : ""));
+            NewJob();
+            OpenShape(shape);
+            m_grid.GotoCell(0, 0);
+            m_grid.Type(std::string("1\r2\r") + c.bearing + "\r" +
+                        (c.distance ? std::string(c.distance) + "\r" : ""));
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(Stored("1", "2"), "none");
+            const int col = c.distance ? distanceCol : bearingCol;
+            EXPECT_EQ(m_grid.GetCurrentCol(), col);
+            EXPECT_EQ(Cell(col, 0), c.distance ? c.distance : c.bearing);
+        }
+    }
+}
+
+// "." typed over a stored line's bearing, left with Enter and then with a
+// click on another row, or stored by Update: the line keeps its bearing.
+TEST_F(EntryTypedRowsTest, APointTypedOverAStoredBearingIsRefused) {
+    for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
+        SCOPED_TRACE(ShapeName(shape));
+        NewJob();
+        AddListed(shape, 2);
+        OpenShape(shape);
+        const std::string before = Stored("1001", "1002");
+        const int col = shape == Shape::FieldBook ? 6 : kColBearing;
+        Place(col, 0);
+        m_grid.Type(".\r");
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Bearing !"});
+        EXPECT_EQ(Cell(col, 0), ".");
+        EXPECT_EQ(m_grid.GetCurrentCol(), col);
+        m_grid.GotoCell(0, 1);
+        EXPECT_EQ(Stored("1001", "1002"), before);
+        m_view->RunCommand(kCmdEntryUpdate);
+        EXPECT_EQ(Stored("1001", "1002"), before);
+    }
+}
+
+// The computed-line grid tells a distance without a digit in the status bar
+// and keeps the line's distance; "-0" is a distance of 0, stored and shown
+// without a sign.
+TEST_F(EntryTypedRowsTest, AComputedLineTakesADistanceOnlyWithADigit) {
+    struct Case {
+        const char* bearing;
+        const char* distance;
+        const char* status;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"20.0000", "-", "Invalid Distance !", "3-4 20.0000 6.000 C"},
+        {"20.0000", "-.", "Invalid Distance !", "3-4 20.0000 6.000 C"},
+        {".", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
+        {"300.0060", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
+        {"20.0000", "-0", "Line Stored !", "3-4 20.0000 0.000 C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("%s %s", c.bearing, c.distance));
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        auto line = std::make_unique<ReducedLine>();
+        line->SetFromStation("3");
+        line->SetToStation("4");
+        line->SetBearing(20.0, kAnglePacked);
+        line->SetDistance(6.0, kMetre);
+        line->SetKind(kLineDirectComputed);
+        line->SetNumber(Job().NextLineNumber());
+        ASSERT_EQ(line->StoreInJob(), kDone);
+        ReducedLine* stored = line.release();
+        FakeGrid grid;
+        DataEntryView view(&grid, kEntryModeCompLines);
+        grid.GotoCell(kColBearing, 0);
+        grid.Type(std::string(c.bearing) + "\r" + c.distance + "\r");
+        grid.GotoCell(4, 0);
+        grid.Type("c\r");
+        EXPECT_EQ(m_frame.m_panes[0], c.status);
+        EXPECT_EQ(Stored("3", "4"), c.stored);
+        EXPECT_FALSE(std::signbit(stored->GetDistance().GetValue()));
+    }
+}
+
+// In region mode 23 stations are numbered: a station typed with zeros
+// before its number is the station without them, in every line grid, as
+// one typed with blanks around it already is; the field-book grid shows the
+// mark of that station. Other regions keep "01" as typed.
+TEST_F(EntryTypedRowsTest, AStationTypedWithLeadingZerosIsTheNumberedStation) {
+    for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
+        for (const int16_t region : {kRegion23, kRegion21}) {
+            SCOPED_TRACE(Format("%s grid, region %d", ShapeName(shape), region));
+            NewJob();
+            m_workspace.SetRegionMode(kRegion23);
+            auto station = std::make_unique<Station>("1");
+            station->SetMarkerText("BKL", "5", "1");
+            m_store->AddStation(station.release());
+            m_workspace.SetRegionMode(region);
+            OpenShape(shape);
+            m_grid.GotoCell(0, 0);
+            m_grid.Type(Leg(shape, "01", " 002", "45.3020", "12.5"));
+            const bool numbered = region == kRegion23;
+            const char* book = shape == Shape::Ak ? "R" : shape == Shape::Po ? "CP" : "FB1";
+            EXPECT_EQ(Stored("1", "2"), numbered ? Format("1-2 45.3020 12.500 %s", book) : "none");
+            EXPECT_EQ(Stored("01", "002"),
+                      numbered ? "none" : Format("01-002 45.3020 12.500 %s", book));
+            EXPECT_EQ(m_store->FindStation("01") != nullptr, !numbered);
+            EXPECT_EQ(m_store->GetStations().size(), 3u - (numbered ? 1u : 0u));
+            // Station 1's stone number, shown for 01.
+            if (shape == Shape::FieldBook) EXPECT_EQ(Cell(2, 0), numbered ? "5/1" : "");
+        }
+    }
+    m_workspace.SetRegionMode(kRegion23);
+}
+
+// Leaving the From cell of a new row proposes the next station as To, but
+// a From of 2147483647 or more has no next one: nothing is proposed (the
+// sum would overflow into "-2147483648").
+TEST_F(EntryTypedRowsTest, AFromWithoutANextNumberProposesNoTo) {
+    struct Case {
+        const char* from;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"2147483646", "2147483647"},
+        {"2147483647", ""},
+        {"99999999999", ""},
+        {"2147483647A", ""},
+    };
+    for (Shape shape : {Shape::FieldBook, Shape::Line}) {
+        const int toCol = shape == Shape::FieldBook ? 3 : kColTo;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Format("%s grid, %s", ShapeName(shape), c.from));
+            NewJob();
+            OpenShape(shape);
+            Place(0, 0);
+            m_grid.Type(std::string(c.from) + "\r");
+            EXPECT_EQ(Cell(toCol, 0), c.proposed);
+            EXPECT_EQ(m_grid.GetCurrentCol(), toCol);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
+#include "model/ObservedLine.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
@@ -320,6 +322,71 @@ TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
         EXPECT_TRUE(again.m_ran);
         EXPECT_EQ(CellText(grid, 2, 0), "500");
         EXPECT_EQ(grid.Surface().GetCurrentCol(), 2);
+        SetMessageService(nullptr);
+        entry.reset();
+    }
+    SetMapObj(nullptr);
+    SetWorkspace(nullptr);
+}
+
+// The Delete key's question on a stored line: No is the default button, so
+// a stray Delete and Enter keep the line; only Yes deletes it.
+TEST(DataEntryGrid, TheDeleteKeysQuestionIsAnsweredNoByEnter) {
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    workspace.SetJobInfo(std::make_unique<JobInfo>());
+    MapObj store;
+    SetMapObj(&store);
+    auto book = std::make_unique<LineFieldBook>(std::string_view("FB1"));
+    book->AddToJob();
+    LineFieldBook* fieldBook = book.release();
+    workspace.SetCurrentFieldBook(fieldBook);
+    for (int i = 1; i <= 2; ++i) {
+        auto line = std::make_unique<ObservedLine>();
+        line->SetFromStation(std::to_string(i));
+        line->SetToStation(std::to_string(i + 1));
+        line->SetBearing(10.0, kAnglePacked);
+        line->SetDistance(5.0, kMetre);
+        line->SetKind(kLineObserved);
+        line->SetNumber(workspace.GetJobInfo()->NextLineNumber());
+        line->SetFieldBook(fieldBook);
+        ASSERT_EQ(line->StoreInJob(), kDone);
+        line.release();
+    }
+    {
+        QtGrid grid;
+        grid.resize(500, 400);
+        grid.show();
+        QtMessageService boxes(&grid);
+        SetMessageService(&boxes);
+        auto entry = CLineEntry::Create(grid.Engine());
+        grid.Surface().GotoCell(1, 1);
+        struct Press {
+            const char* name;
+            bool yes;
+        };
+        for (const Press& press : {Press{"Enter", false}, Press{"Yes", true}}) {
+            SCOPED_TRACE(press.name);
+            QString shown;
+            bool noIsDefault = false;
+            ModalScript question([&](QDialog& dialog) {
+                auto* box = qobject_cast<QMessageBox*>(&dialog);
+                if (!box) return;
+                shown = box->text();
+                noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+                if (press.yes)
+                    box->button(QMessageBox::Yes)->click();
+                else
+                    QTest::keyClick(box, Qt::Key_Return);
+            });
+            QTest::keyClick(grid.FocusTarget(), Qt::Key_Delete);
+            EXPECT_TRUE(question.m_ran);
+            EXPECT_FALSE(question.m_rescued);
+            EXPECT_EQ(shown, QStringLiteral("Delete Row 2 ?"));
+            EXPECT_TRUE(noIsDefault);
+            EXPECT_EQ(store.FindLine("2", "3") == nullptr, press.yes);
+            EXPECT_EQ(entry->LoadedCount(), press.yes ? 1 : 2);
+        }
         SetMessageService(nullptr);
         entry.reset();
     }
