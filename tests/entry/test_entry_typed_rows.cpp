@@ -256,8 +256,10 @@ TEST_F(EntryTypedRowsTest, AStoredRowKeepsItsValuesWhenACellHoldsMoreThanItsNumb
 }
 
 // The computed-line grid stores each row as its reference is committed: a
-// bearing or distance holding more than its number is told in the status
-// bar, as an out-of-range one is, and the line keeps its value.
+// bearing or distance holding more than its number, or no digit (".", "-"),
+// or a bearing of 60 seconds, is told in the status bar, as an out-of-range
+// one is, and the line keeps its value; "-0" is a distance of 0, stored and
+// shown without a sign.
 TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsNumber) {
     struct Case {
         const char* bearing;
@@ -270,6 +272,11 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
         {"10 3000", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
         {"20.0000", "12,5", "Invalid Distance !", "3-4 20.0000 6.000 C"},
         {"10.3000", "12.5", "Line Stored !", "3-4 10.3000 12.500 C"},
+        {"20.0000", "-", "Invalid Distance !", "3-4 20.0000 6.000 C"},
+        {"20.0000", "-.", "Invalid Distance !", "3-4 20.0000 6.000 C"},
+        {".", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
+        {"300.0060", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
+        {"20.0000", "-0", "Line Stored !", "3-4 20.0000 0.000 C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Format("%s %s", c.bearing, c.distance));
@@ -283,7 +290,7 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
         line->SetKind(kLineDirectComputed);
         line->SetNumber(Job().NextLineNumber());
         ASSERT_EQ(line->StoreInJob(), kDone);
-        line.release();
+        const ReducedLine* stored = line.release();
         // A window of its own: its cursor starts on the first cell.
         FakeGrid grid;
         DataEntryView view(&grid, kEntryModeCompLines);
@@ -293,6 +300,7 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
         grid.Type("c\r");
         EXPECT_EQ(m_frame.m_panes[0], c.status);
         EXPECT_EQ(Stored("3", "4"), c.stored);
+        EXPECT_FALSE(std::signbit(stored->GetDistance().GetValue()));
     }
 }
 
@@ -357,48 +365,6 @@ TEST_F(EntryTypedRowsTest, APointTypedOverAStoredBearingIsRefused) {
         EXPECT_EQ(Stored("1001", "1002"), before);
         m_view->RunCommand(kCmdEntryUpdate);
         EXPECT_EQ(Stored("1001", "1002"), before);
-    }
-}
-
-// The computed-line grid tells a distance without a digit in the status bar
-// and keeps the line's distance; "-0" is a distance of 0, stored and shown
-// without a sign.
-TEST_F(EntryTypedRowsTest, AComputedLineTakesADistanceOnlyWithADigit) {
-    struct Case {
-        const char* bearing;
-        const char* distance;
-        const char* status;
-        const char* stored;
-    };
-    const Case cases[] = {
-        {"20.0000", "-", "Invalid Distance !", "3-4 20.0000 6.000 C"},
-        {"20.0000", "-.", "Invalid Distance !", "3-4 20.0000 6.000 C"},
-        {".", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
-        {"300.0060", "6.000", "Invalid Bearing !", "3-4 20.0000 6.000 C"},
-        {"20.0000", "-0", "Line Stored !", "3-4 20.0000 0.000 C"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Format("%s %s", c.bearing, c.distance));
-        m_store = std::make_unique<MapObj>();
-        SetMapObj(m_store.get());
-        auto line = std::make_unique<ReducedLine>();
-        line->SetFromStation("3");
-        line->SetToStation("4");
-        line->SetBearing(20.0, kAnglePacked);
-        line->SetDistance(6.0, kMetre);
-        line->SetKind(kLineDirectComputed);
-        line->SetNumber(Job().NextLineNumber());
-        ASSERT_EQ(line->StoreInJob(), kDone);
-        ReducedLine* stored = line.release();
-        FakeGrid grid;
-        DataEntryView view(&grid, kEntryModeCompLines);
-        grid.GotoCell(kColBearing, 0);
-        grid.Type(std::string(c.bearing) + "\r" + c.distance + "\r");
-        grid.GotoCell(4, 0);
-        grid.Type("c\r");
-        EXPECT_EQ(m_frame.m_panes[0], c.status);
-        EXPECT_EQ(Stored("3", "4"), c.stored);
-        EXPECT_FALSE(std::signbit(stored->GetDistance().GetValue()));
     }
 }
 

@@ -282,15 +282,28 @@ namespace {
 
 // A bad bearing typed into the Qt grid meets a real message box; after OK
 // the cursor is back on the bearing, and a second bad one is told again.
-TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
-    Workspace workspace;
-    SetWorkspace(&workspace);
-    workspace.SetJobInfo(std::make_unique<JobInfo>());
-    MapObj store;
-    SetMapObj(&store);
-    auto book = std::make_unique<LineFieldBook>(std::string_view("FB1"));
-    book->AddToJob();
-    workspace.SetCurrentFieldBook(book.release());
+// A job with the field book FB1 as the current one, for the line grid.
+class DataEntryGrid : public ::testing::Test {
+protected:
+    DataEntryGrid() {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        SetMapObj(&m_store);
+        auto book = std::make_unique<LineFieldBook>(std::string_view("FB1"));
+        book->AddToJob();
+        m_book = book.release();
+        m_workspace.SetCurrentFieldBook(m_book);
+    }
+    ~DataEntryGrid() override {
+        SetMapObj(nullptr);
+        SetWorkspace(nullptr);
+    }
+    Workspace m_workspace;
+    MapObj m_store;
+    LineFieldBook* m_book = nullptr;
+};
+
+TEST_F(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
     {
         QtGrid grid;
         grid.resize(500, 400);
@@ -325,22 +338,11 @@ TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
         SetMessageService(nullptr);
         entry.reset();
     }
-    SetMapObj(nullptr);
-    SetWorkspace(nullptr);
 }
 
 // The Delete key's question on a stored line: No is the default button, so
 // a stray Delete and Enter keep the line; only Yes deletes it.
-TEST(DataEntryGrid, TheDeleteKeysQuestionIsAnsweredNoByEnter) {
-    Workspace workspace;
-    SetWorkspace(&workspace);
-    workspace.SetJobInfo(std::make_unique<JobInfo>());
-    MapObj store;
-    SetMapObj(&store);
-    auto book = std::make_unique<LineFieldBook>(std::string_view("FB1"));
-    book->AddToJob();
-    LineFieldBook* fieldBook = book.release();
-    workspace.SetCurrentFieldBook(fieldBook);
+TEST_F(DataEntryGrid, TheDeleteKeysQuestionIsAnsweredNoByEnter) {
     for (int i = 1; i <= 2; ++i) {
         auto line = std::make_unique<ObservedLine>();
         line->SetFromStation(std::to_string(i));
@@ -348,8 +350,8 @@ TEST(DataEntryGrid, TheDeleteKeysQuestionIsAnsweredNoByEnter) {
         line->SetBearing(10.0, kAnglePacked);
         line->SetDistance(5.0, kMetre);
         line->SetKind(kLineObserved);
-        line->SetNumber(workspace.GetJobInfo()->NextLineNumber());
-        line->SetFieldBook(fieldBook);
+        line->SetNumber(m_workspace.GetJobInfo()->NextLineNumber());
+        line->SetFieldBook(m_book);
         ASSERT_EQ(line->StoreInJob(), kDone);
         line.release();
     }
@@ -384,14 +386,12 @@ TEST(DataEntryGrid, TheDeleteKeysQuestionIsAnsweredNoByEnter) {
             EXPECT_FALSE(question.m_rescued);
             EXPECT_EQ(shown, QStringLiteral("Delete Row 2 ?"));
             EXPECT_TRUE(noIsDefault);
-            EXPECT_EQ(store.FindLine("2", "3") == nullptr, press.yes);
+            EXPECT_EQ(m_store.FindLine("2", "3") == nullptr, press.yes);
             EXPECT_EQ(entry->LoadedCount(), press.yes ? 1 : 2);
         }
         SetMessageService(nullptr);
         entry.reset();
     }
-    SetMapObj(nullptr);
-    SetWorkspace(nullptr);
 }
 
 }  // namespace
