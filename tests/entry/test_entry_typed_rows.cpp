@@ -191,7 +191,8 @@ TEST_F(EntryTypedRowsTest, ARowWithoutBearingOrDistanceIsNotStored) {
 // A bearing or distance cell holds one number: a comma or a blank inside
 // it ("45,3020", "12 5") is refused with the cell's message and the text
 // stays to be mended, on a new row, on a stored row and on Update; it is
-// never read as the number before the comma.
+// never read as the number before the comma. So is a number without a digit
+// (".", "-"), and a bearing whose seconds are 60, at any number of degrees.
 TEST_F(EntryTypedRowsTest, ABearingOrDistanceHoldingMoreThanItsNumberIsRefused) {
     struct Case {
         const char* bearing;
@@ -204,6 +205,13 @@ TEST_F(EntryTypedRowsTest, ABearingOrDistanceHoldingMoreThanItsNumberIsRefused) 
         {"45.3020x", nullptr, "Invalid Bearing !"},
         {"45.3020", "12,5", "Invalid Distance !"},
         {"45.3020", "12 5", "Invalid Distance !"},
+        {".", nullptr, "Invalid Bearing !"},
+        {"300.0060", nullptr, "Invalid Bearing !"},
+        {"359.5560", nullptr, "Invalid Bearing !"},
+        {"100.0060", nullptr, "Invalid Bearing !"},
+        {"45.3020", "-", "Invalid Distance !"},
+        {"45.3020", ".", "Invalid Distance !"},
+        {"45.3020", "-.", "Invalid Distance !"},
     };
     for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
         const bool fieldBook = shape == Shape::FieldBook;
@@ -305,46 +313,6 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
 }
 
 // ---- Numbers with no digit or with 60 seconds, station ids, From + 1 -------------------
-
-// A typed bearing holds at least one digit, and its minutes and seconds are
-// under 60 at every number of degrees; a typed distance holds a digit. The
-// rest is refused with the cell's message, on a new row of every grid, and
-// nothing is stored.
-TEST_F(EntryTypedRowsTest, ANumberWithoutADigitOrWithSixtySecondsIsRefused) {
-    struct Case {
-        const char* bearing;
-        const char* distance;  // null: the bearing is refused first
-        const char* message;
-    };
-    const Case cases[] = {
-        {".", nullptr, "Invalid Bearing !"},
-        {"300.0060", nullptr, "Invalid Bearing !"},
-        {"359.5560", nullptr, "Invalid Bearing !"},
-        {"100.0060", nullptr, "Invalid Bearing !"},
-        {"45.3020", "-", "Invalid Distance !"},
-        {"45.3020", ".", "Invalid Distance !"},
-        {"45.3020", "-.", "Invalid Distance !"},
-    };
-    for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
-        const bool fieldBook = shape == Shape::FieldBook;
-        const int bearingCol = fieldBook ? 6 : kColBearing;
-        const int distanceCol = fieldBook ? 7 : kColDistance;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(Format("%s grid, %s %s", ShapeName(shape), c.bearing,
-                                c.distance ? c.distance : ""));
-            NewJob();
-            OpenShape(shape);
-            m_grid.GotoCell(0, 0);
-            m_grid.Type(std::string("1\r2\r") + c.bearing + "\r" +
-                        (c.distance ? std::string(c.distance) + "\r" : ""));
-            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.message});
-            EXPECT_EQ(Stored("1", "2"), "none");
-            const int col = c.distance ? distanceCol : bearingCol;
-            EXPECT_EQ(m_grid.GetCurrentCol(), col);
-            EXPECT_EQ(Cell(col, 0), c.distance ? c.distance : c.bearing);
-        }
-    }
-}
 
 // "." typed over a stored line's bearing, left with Enter and then with a
 // click on another row, or stored by Update: the line keeps its bearing.

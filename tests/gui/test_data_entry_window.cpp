@@ -303,14 +303,28 @@ protected:
     LineFieldBook* m_book = nullptr;
 };
 
-TEST_F(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
-    {
-        QtGrid grid;
+// The line grid on a shown Qt grid whose message boxes are real.
+struct QtLineGrid {
+    QtLineGrid() : boxes(&grid) {
         grid.resize(500, 400);
         grid.show();
-        QtMessageService boxes(&grid);
         SetMessageService(&boxes);
-        auto entry = CLineEntry::Create(grid.Engine());
+        entry = CLineEntry::Create(grid.Engine());
+    }
+    ~QtLineGrid() {
+        SetMessageService(nullptr);
+        entry.reset();
+    }
+    QtGrid grid;
+    QtMessageService boxes;
+    std::unique_ptr<CLineEntry> entry;
+};
+
+TEST_F(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
+    {
+        QtLineGrid window;
+        QtGrid& grid = window.grid;
+        std::unique_ptr<CLineEntry>& entry = window.entry;
         grid.Surface().GotoCell(0, 0);
         auto type = [&grid](const QString& text) {
             for (QChar ch : text) QTest::keyClicks(grid.FocusTarget(), QString(ch));
@@ -335,8 +349,6 @@ TEST_F(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
         EXPECT_TRUE(again.m_ran);
         EXPECT_EQ(CellText(grid, 2, 0), "500");
         EXPECT_EQ(grid.Surface().GetCurrentCol(), 2);
-        SetMessageService(nullptr);
-        entry.reset();
     }
 }
 
@@ -356,12 +368,9 @@ TEST_F(DataEntryGrid, TheDeleteKeysQuestionIsAnsweredNoByEnter) {
         line.release();
     }
     {
-        QtGrid grid;
-        grid.resize(500, 400);
-        grid.show();
-        QtMessageService boxes(&grid);
-        SetMessageService(&boxes);
-        auto entry = CLineEntry::Create(grid.Engine());
+        QtLineGrid window;
+        QtGrid& grid = window.grid;
+        std::unique_ptr<CLineEntry>& entry = window.entry;
         grid.Surface().GotoCell(1, 1);
         struct Press {
             const char* name;
@@ -389,8 +398,6 @@ TEST_F(DataEntryGrid, TheDeleteKeysQuestionIsAnsweredNoByEnter) {
             EXPECT_EQ(m_store.FindLine("2", "3") == nullptr, press.yes);
             EXPECT_EQ(entry->LoadedCount(), press.yes ? 1 : 2);
         }
-        SetMessageService(nullptr);
-        entry.reset();
     }
 }
 
