@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entry/DataEntryView.h"
+#include "entry/StationIds.h"
 #include "model/BearingParser.h"
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
@@ -285,6 +286,8 @@ void CAkLineEntry::ProposeFromStoredLine(int row) {
     if (m_grid.GetCellText(kColTo, row, to) != kDone || to.empty()) return;
     MapObj* store = theMapObj();
     if (!store) return;
+    from = TypedStationId(from);
+    to = TypedStationId(to);
     ReducedLine* line = store->FindLine(from, to);
     if (line) {
         m_bearing = line->GetBearing().GetValue();

@@ -6,6 +6,7 @@
 
 #include "entry/MarkCodes.h"
 #include "entry/SortKeys.h"
+#include "entry/StationIds.h"
 #include "model/BearingParser.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
@@ -227,7 +228,7 @@ int CFBEntry::ValidateRow(int row) {
     for (const IdCheck& id : ids) {
         if (m_grid.GetCellText(id.col, row, *id.target) != kDone || id.target->empty())
             return RefuseCell(row, id.col, id.again, "Error", false);
-        *id.target = TrimmedText(*id.target);
+        *id.target = TypedStationId(*id.target);
         // Region 23 numbers its stations from 1.
         const bool invalid = (region23 && SortKeyFromName(*id.target) < 1) ||
                              id.target->find('.') != std::string::npos;
@@ -382,7 +383,7 @@ int CFBEntry::RowMatchesLine(const ReducedLine& line) {
 Station* CFBEntry::FindStationOfId(const std::string& id) const {
     MapObj* store = theMapObj();
     if (!store) return nullptr;
-    const std::string trimmed = TrimmedText(id);
+    const std::string trimmed = TypedStationId(id);
     if (Station* station = store->FindStation(trimmed)) return station;
     // Stored ids are upper-cased outside region 23.
     if (theWorkspace().GetRegionMode() != kRegion23) return store->FindStation(UpperCased(trimmed));
@@ -442,7 +443,7 @@ void CFBEntry::ProposeTo(int row) {
     if (!MayProposeTo(row)) return;
     // A new row proposes the station after From.
     if (m_from.empty() || m_grid.GetCellInt(kFBColLineId, row) != 0) return;
-    m_to = Format("%d", SortKeyFromName(m_from) + 1);
+    if (!NextStationId(SortKeyFromName(m_from), m_to)) return;
     SetCell(kFBColTo, row, m_to);
 }
 
@@ -678,7 +679,7 @@ int CFBEntry::FillFromStation(int col, int row) {
     if (col == kFBColTo) {
         std::string from;
         m_grid.GetCellText(kFBColFrom, row, from);
-        if (SameIgnoringCase(TrimmedText(m_to), TrimmedText(from))) {
+        if (SameIgnoringCase(TypedStationId(m_to), TypedStationId(from))) {
             Messages().MessageBox("Invalid Line ID !", "Warning", MsgButtons::Ok, MsgIcon::None);
             m_errorState = kErrorShown;
             GoTo(kFBColFrom, row);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "entry/StationIds.h"
 #include "model/BearingParser.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
@@ -153,7 +154,7 @@ int CGridEntry::CheckLineRow(int row, bool asTyped) {
         if (m_grid.GetCellText(id.col, row, *id.target) != kDone)
             return RefuseCell(row, id.col, id.again, "Error", false);
         if (id.target->empty()) return RefuseCell(row, id.col, id.again, "Error", true);
-        if (!asTyped) *id.target = TrimmedText(*id.target);
+        *id.target = TypedStationId(*id.target);
         if (LeadingNumber(*id.target) <= 0 ||
             (!asTyped && id.target->find('.') != std::string::npos))
             return RefuseCell(row, id.col, id.invalid, "Warning", true);
@@ -258,11 +259,11 @@ int CGridEntry::ReadStationIds(int which, int row) {
     std::string text;
     if (which == kReadFrom || which == kReadBoth) {
         if (m_grid.GetCellText(m_col.from, row, text) != kDone || text.empty()) return 0;
-        m_from = text;
+        m_from = TypedStationId(text);
     }
     if (which == kReadTo || which == kReadBoth) {
         if (m_grid.GetCellText(m_col.to, row, text) != kDone || text.empty()) return 0;
-        m_to = text;
+        m_to = TypedStationId(text);
     }
     return 1;
 }
@@ -449,9 +450,9 @@ void CGridEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
                 m_errorState = kErrorNone;
             } else {
                 const int from = m_grid.GetCellInt(kColFrom, oldRow);
-                if (from != 0 && m_grid.GetCellInt(kColLineId, oldRow) == 0) {
+                if (from != 0 && m_grid.GetCellInt(kColLineId, oldRow) == 0 &&
+                    NextStationId(from, m_to)) {
                     // Leaving From on a new row proposes the next station.
-                    m_to = Format("%d", from + 1);
                     m_grid.QuickSetText(kColTo, oldRow, m_to);
                     m_grid.RedrawCell(kColTo, oldRow);
                 }
@@ -537,7 +538,7 @@ void CGridEntry::DeleteRowOnDoubleClick(int row) {
     Frame().SetStatusText(0, Format("Row %d selected", row + 1));
     m_pickedRow = row;
     // A row answered No is kept and forgotten: no later key deletes it.
-    if (Messages().AskYesNo(Format("Delete Row %d ?", row + 1), "Warning") != kYes ||
+    if (Messages().AskYesNo(DeleteQuestion(row), "Warning") != kYes ||
         Messages().AskYesNo("Are you sure you want to delete the selected row ??", "Warning") !=
             kYes) {
         m_pickedRow = -2;
@@ -553,13 +554,15 @@ void CGridEntry::DeleteAsked() {
     const int row = m_pickedRow >= 0 ? m_pickedRow : m_grid.GetCurrentRow();
     if (row < 0 || row >= m_grid.GetNumberRows()) return;
     if (m_pickedRow < 0 && row >= LoadedCount()) return;
-    if (Messages().AskYesNo(Format("Delete Row %d ?", row + 1), "Warning") != kYes) {
+    if (Messages().AskYesNoDefaultNo(DeleteQuestion(row), "Warning") != kYes) {
         m_pickedRow = -2;
         return;
     }
     m_pickedRow = row;
     DeleteSelectedRow();
 }
+
+std::string CGridEntry::DeleteQuestion(int row) const { return Format("Delete Row %d ?", row + 1); }
 
 // ---- Pending rows ---------------------------------------------------------------
 

@@ -199,8 +199,11 @@ public:
     // when the window must stay open.
     bool QueryClose() { return SettleRows(kSettleAsk); }
     // The Delete key and the Delete command: the row double-clicked, else
-    // the current row, deleted after "Delete Row %d ?" is answered Yes.
+    // the current row, deleted after its DeleteQuestion is answered Yes (No
+    // is the default button: a stray Delete and Enter delete nothing).
     void DeleteAsked();
+    // The question before a row is deleted: "Delete Row %d ?".
+    virtual std::string DeleteQuestion(int row) const;
 
     // ---- Notifications of the grid.
     void OnCellChange(int oldCol, int newCol, int oldRow, int newRow) override;
@@ -333,8 +336,9 @@ protected:
     // the user leaving a cell, so the cell commit passes it by (it still
     // takes up a skip of the next change).
     void GoTo(int col, int row);
-    // The row check of the line layouts: with `asTyped` the ids keep their
-    // blanks and may hold ".", and a distance of 0 is taken.
+    // The row check of the line layouts: the ids are read as TypedStationId
+    // reads them; with `asTyped` they may hold ".", and a distance of 0 is
+    // taken.
     int CheckLineRow(int row, bool asTyped);
     // Prints rows of the first `count` rows, columns 0 to `lastCol`, and
     // shows `done` once printed.

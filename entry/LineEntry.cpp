@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "compute/LineUsers.h"
 #include "entry/FieldBookDialogs.h"
 #include "entry/SortKeys.h"
 #include "model/JobInfo.h"
@@ -321,6 +322,19 @@ void CLineEntry::DeleteSelectedRow() {
     m_lines.erase(it);
     if (MapObj* store = theMapObj()) store->DeleteLine(line);
     Frame().SetStatusText(0, "Line Deleted");
+}
+
+std::string CLineEntry::DeleteQuestion(int row) const {
+    const auto it = m_lines.find(m_grid.GetCellInt(LineIdColumn(), row));
+    if (row < LoadedCount() && it != m_lines.end() && it->second) {
+        const ReducedLine& line = *it->second;
+        const std::vector<std::string> users =
+            DefinitionsUsingLine(line.GetFromName(), line.GetToName());
+        if (!users.empty())
+            return Format("Line %s - %s is used by %s. Delete ?", line.GetFromName().c_str(),
+                          line.GetToName().c_str(), JoinDefinitionNames(users).c_str());
+    }
+    return CGridEntry::DeleteQuestion(row);
 }
 
 void CLineEntry::Refresh() {

@@ -35,6 +35,9 @@ public:
     int RowMatchesLine(const ReducedLine& line) override;
     int CreateLine(int row) override;
     void DeleteSelectedRow() override;
+    // A row whose line a definition's route runs along names them:
+    // "Line 3 - 6 is used by lot 2. Delete ?".
+    std::string DeleteQuestion(int row) const override;
     void Refresh() override;
     void SortByColumn(int column) override;
     void WriteSortedGroup(const std::vector<ReducedLine*>& items, int& nextRow) override;

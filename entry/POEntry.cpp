@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "entry/DataEntryView.h"
+#include "entry/StationIds.h"
 #include "model/BearingParser.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
@@ -126,12 +127,11 @@ int CPOEntry::ValidateRow(int row) {
         if (m_grid.GetCellText(id.col, row, *id.target) != kDone)
             return RefuseCell(row, id.col, id.again, "Error", false);
         if (id.target->empty()) return 0;
+        *id.target = TypedStationId(*id.target);
         if (std::atoi(id.target->c_str()) <= 0)
             return RefuseCell(row, id.col, id.invalid, "Warning", false);
     }
-    // Ids are taken as typed; the job files them trimmed, so "12 " and "12"
-    // are one station.
-    if (SameIgnoringCase(TrimmedText(m_from), TrimmedText(m_to)))
+    if (SameIgnoringCase(m_from, m_to))
         return RefuseCell(row, kColFrom, "Cannot have same From & To Stn !", "Warning", false);
 
     std::string text;

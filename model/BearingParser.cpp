@@ -1,7 +1,5 @@
 #include "model/BearingParser.h"
 
-#include <cmath>
-
 #include "model/TokenReader.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
@@ -45,39 +43,35 @@ int BearingParser::ParsePackedDms() {
     if (!reader.NextToken(" ,"))
         return kFailed;
     const std::string& token = reader.CurrentToken();
-    int points = 0;
-    for (char c : token) {
-        if (c == '.') {
-            if (++points > 1)
-                return kFailed;
-        } else if (c < '0' || c > '9') {
-            return kFailed;
-        }
-    }
+    const size_t point = token.find('.');
+    const std::string_view whole = std::string_view(token).substr(0, point);
+    const std::string_view decimals =
+        point == std::string::npos ? std::string_view() : std::string_view(token).substr(point + 1);
+    // Digits with at most one point, and at least one digit: "." is no
+    // bearing of 0.
+    auto allDigits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!allDigits(whole) || !allDigits(decimals) || whole.size() + decimals.size() == 0)
+        return kFailed;
 
     bool overflowed = false;
     double v = ParseDoublePrefix(token, nullptr, &overflowed);
     if (overflowed)
         return kFailed;
-    m_degrees = std::trunc(v);
-    double fraction = v - m_degrees;
-    if (fraction != 0.0) {
-        // Typed decimals are not exact in binary: the small bias lifts a
-        // fraction that falls just short of its whole minute.
-        double t = fraction * 100.0 + 1e-12;
-        m_minutes = std::trunc(t);
-        double s = t - m_minutes;
-        if (s > 0.999) {
-            m_minutes += 1.0;
-            m_seconds = 0.0;
-        } else {
-            m_seconds = s * 10000.0;
-        }
-    }
+    // Minutes and seconds are read from the digits as typed, never from the
+    // binary fraction, which falls on either side of a whole second: the
+    // first two decimals are the minutes, the next two the seconds and any
+    // further ones the seconds' fraction.
+    std::string digits(decimals);
+    if (digits.size() < 6) digits.resize(6, '0');
+    m_degrees = whole.empty() ? 0.0 : ParseDoublePrefix(whole, nullptr);
+    m_minutes = (digits[0] - '0') * 10 + (digits[1] - '0');
+    m_seconds = ParseDoublePrefix(digits.substr(2, 4) + "." + digits.substr(6), nullptr);
 
-    bool inCircle = m_degrees >= 0.0 && m_degrees < 360.0 && m_minutes >= 0.0 &&
-                    m_minutes < 60.0 && m_seconds >= 0.0 && m_seconds < 6000.0;
-    bool fullCircle = m_degrees == 360.0 && m_minutes == 0.0 && m_seconds == 0.0;
+    const bool noFraction = decimals.find_first_not_of('0') == std::string_view::npos;
+    bool inCircle = m_degrees >= 0.0 && m_degrees < 360.0 && m_minutes < 60.0 && m_seconds < 6000.0;
+    bool fullCircle = m_degrees == 360.0 && noFraction;
     if (!inCircle && !fullCircle)
         return kFailed;
     m_result = v;

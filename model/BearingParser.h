@@ -25,7 +25,8 @@ public:
     // value is the number as typed: a packed value is not unpacked.
     int Parse(double& value, int mode);
 
-    // Parts of the last packed ddd.mmss parse; seconds are in hundredths.
+    // Parts of the last packed ddd.mmss parse, read from the digits as
+    // typed; seconds are in hundredths.
     double GetDegrees() const { return m_degrees; }
     double GetMinutes() const { return m_minutes; }
     double GetSeconds() const { return m_seconds; }

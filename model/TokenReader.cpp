@@ -105,8 +105,14 @@ bool TypedFieldToken(std::string_view text, std::string& token) {
 bool ReadTypedNumber(std::string_view text, double& value) {
     std::string token;
     if (!TypedFieldToken(text, token)) return false;
+    // A sign or a point alone is no number: "-" is no distance of 0.
+    if (token.find_first_of("0123456789") == std::string::npos) return false;
     TokenReader reader(token);
-    return reader.ReadDouble(value) == kDone;
+    double number = 0.0;
+    if (reader.ReadDouble(number) != kDone) return false;
+    // "-0" is the zero every sheet prints as "0.000".
+    value = number == 0.0 ? 0.0 : number;
+    return true;
 }
 
 bool ReadTypedWholeNumber(std::string_view text, int limit, int& value) {

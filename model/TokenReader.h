@@ -50,8 +50,9 @@ private:
 // The text without the blanks around it, when that is one token (no blank
 // or comma inside); false for an empty text or more than one token.
 bool TypedFieldToken(std::string_view text, std::string& token);
-// A decimal number in ReadDouble's form and nothing else; the range is the
-// caller's to check.
+// A decimal number in ReadDouble's form, with at least one digit, and
+// nothing else; a zero is read as 0, never as -0. The range is the caller's
+// to check.
 bool ReadTypedNumber(std::string_view text, double& value);
 // Digits and nothing else, at most `limit`: a page or a count.
 bool ReadTypedWholeNumber(std::string_view text, int limit, int& value);

@@ -477,6 +477,8 @@ int ParseInt(std::string_view text) {
 }
 
 double NoNegativeZero(double value, int decimals) {
+    // An exact zero may carry a sign too.
+    if (value == 0.0) return 0.0;
     if (!(value < 0.0)) return value;
     // Rounded as every Format of the reports rounds it.
     const std::string text = Format("%.*f", decimals < 0 ? 0 : decimals, value);

@@ -14,8 +14,9 @@ std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* fmt, va_list args);
 
 // The value as a report prints it with `decimals` decimals (0 to 9): a
-// negative value that rounds to zero becomes 0.0, so that no column of
-// figures shows "-0.000". Any other value is given back as it is.
+// negative value that rounds to zero, and -0.0 itself, become 0.0, so that
+// no column of figures shows "-0.000". Any other value is given back as it
+// is.
 double NoNegativeZero(double value, int decimals);
 
 // C semantics (atof, atoi): leading blanks, then the longest valid prefix;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "entry/DataEntryView.h"
 #include "entry_grid_fixture.h"
 #include "model/POLine.h"
+#include "model/Station.h"
 #include "platform/Format.h"
 
 namespace {
@@ -189,7 +191,8 @@ TEST_F(EntryTypedRowsTest, ARowWithoutBearingOrDistanceIsNotStored) {
 // A bearing or distance cell holds one number: a comma or a blank inside
 // it ("45,3020", "12 5") is refused with the cell's message and the text
 // stays to be mended, on a new row, on a stored row and on Update; it is
-// never read as the number before the comma.
+// never read as the number before the comma. So is a number without a digit
+// (".", "-"), and a bearing whose seconds are 60, at any number of degrees.
 TEST_F(EntryTypedRowsTest, ABearingOrDistanceHoldingMoreThanItsNumberIsRefused) {
     struct Case {
         const char* bearing;
@@ -202,6 +205,13 @@ TEST_F(EntryTypedRowsTest, ABearingOrDistanceHoldingMoreThanItsNumberIsRefused) 
         {"45.3020x", nullptr, "Invalid Bearing !"},
         {"45.3020", "12,5", "Invalid Distance !"},
         {"45.3020", "12 5", "Invalid Distance !"},
+        {".", nullptr, "Invalid Bearing !"},
+        {"300.0060", nullptr, "Invalid Bearing !"},
+        {"359.5560", nullptr, "Invalid Bearing !"},
+        {"100.0060", nullptr, "Invalid Bearing !"},
+        {"45.3020", "-", "Invalid Distance !"},
+        {"45.3020", ".", "Invalid Distance !"},
+        {"45.3020", "-.", "Invalid Distance !"},
     };
     for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
         const bool fieldBook = shape == Shape::FieldBook;
@@ -254,9 +264,11 @@ TEST_F(EntryTypedRowsTest, AStoredRowKeepsItsValuesWhenACellHoldsMoreThanItsNumb
 }
 
 // The computed-line grid stores each row whole as its reference is
-// committed: a bearing or distance holding more than its number is told in
-// a box as it is left and again when the row is committed, the cursor
-// stays on it, and the line keeps every value and its reference.
+// committed: a bearing or distance holding more than its number, or no
+// digit (".", "-"), or a bearing of 60 seconds, is told in a box as it is
+// left and again when the row is committed, the cursor stays on it, and
+// the line keeps every value and its reference; "-0" is a distance of 0,
+// stored and shown without a sign.
 TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsNumber) {
     struct Case {
         int col;
@@ -269,6 +281,11 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
         {kColBearing, "10 3000", "Invalid Bearing !", "3-4 20.0000 6.000 "},
         {kColDistance, "12,5", "Invalid Distance !", "3-4 20.0000 6.000 "},
         {kColBearing, "10.3000", nullptr, "3-4 10.3000 6.000 C"},
+        {kColDistance, "-", "Invalid Distance !", "3-4 20.0000 6.000 "},
+        {kColDistance, "-.", "Invalid Distance !", "3-4 20.0000 6.000 "},
+        {kColBearing, ".", "Invalid Bearing !", "3-4 20.0000 6.000 "},
+        {kColBearing, "300.0060", "Invalid Bearing !", "3-4 20.0000 6.000 "},
+        {kColDistance, "-0", nullptr, "3-4 20.0000 0.000 C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -282,7 +299,7 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
         line->SetKind(kLineDirectComputed);
         line->SetNumber(Job().NextLineNumber());
         ASSERT_EQ(line->StoreInJob(), kDone);
-        line.release();
+        const ReducedLine* stored = line.release();
         m_messages.m_calls.clear();
         // A window of its own: its cursor starts on the first cell.
         FakeGrid grid;
@@ -303,6 +320,90 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
             m_messages.m_answers = {kAnswerYes};
             EXPECT_FALSE(view.QueryClose());
             EXPECT_EQ(Stored("3", "4"), c.stored);
+        }
+        EXPECT_FALSE(std::signbit(stored->GetDistance().GetValue()));
+    }
+}
+
+// ---- Numbers with no digit or with 60 seconds, station ids, From + 1 -------------------
+
+// "." typed over a stored line's bearing, left with Enter and then with a
+// click on another row, or stored by Update: the line keeps its bearing.
+TEST_F(EntryTypedRowsTest, APointTypedOverAStoredBearingIsRefused) {
+    for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
+        SCOPED_TRACE(ShapeName(shape));
+        NewJob();
+        AddListed(shape, 2);
+        OpenShape(shape);
+        const std::string before = Stored("1001", "1002");
+        const int col = shape == Shape::FieldBook ? 6 : kColBearing;
+        Place(col, 0);
+        m_grid.Type(".\r");
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Bearing !"});
+        EXPECT_EQ(Cell(col, 0), ".");
+        EXPECT_EQ(m_grid.GetCurrentCol(), col);
+        m_grid.GotoCell(0, 1);
+        EXPECT_EQ(Stored("1001", "1002"), before);
+        m_view->RunCommand(kCmdEntryUpdate);
+        EXPECT_EQ(Stored("1001", "1002"), before);
+    }
+}
+
+// In region mode 23 stations are numbered: a station typed with zeros
+// before its number is the station without them, in every line grid, as
+// one typed with blanks around it already is; the field-book grid shows the
+// mark of that station. Other regions keep "01" as typed.
+TEST_F(EntryTypedRowsTest, AStationTypedWithLeadingZerosIsTheNumberedStation) {
+    for (Shape shape : {Shape::FieldBook, Shape::Line, Shape::Ak, Shape::Po}) {
+        for (const int16_t region : {kRegion23, kRegion21}) {
+            SCOPED_TRACE(Format("%s grid, region %d", ShapeName(shape), region));
+            NewJob();
+            m_workspace.SetRegionMode(kRegion23);
+            auto station = std::make_unique<Station>("1");
+            station->SetMarkerText("BKL", "5", "1");
+            m_store->AddStation(station.release());
+            m_workspace.SetRegionMode(region);
+            OpenShape(shape);
+            m_grid.GotoCell(0, 0);
+            m_grid.Type(Leg(shape, "01", " 002", "45.3020", "12.5"));
+            const bool numbered = region == kRegion23;
+            const char* book = shape == Shape::Ak ? "R" : shape == Shape::Po ? "CP" : "FB1";
+            EXPECT_EQ(Stored("1", "2"), numbered ? Format("1-2 45.3020 12.500 %s", book) : "none");
+            EXPECT_EQ(Stored("01", "002"),
+                      numbered ? "none" : Format("01-002 45.3020 12.500 %s", book));
+            EXPECT_EQ(m_store->FindStation("01") != nullptr, !numbered);
+            EXPECT_EQ(m_store->GetStations().size(), 3u - (numbered ? 1u : 0u));
+            // Station 1's stone number, shown for 01.
+            if (shape == Shape::FieldBook) EXPECT_EQ(Cell(2, 0), numbered ? "5/1" : "");
+        }
+    }
+    m_workspace.SetRegionMode(kRegion23);
+}
+
+// Leaving the From cell of a new row proposes the next station as To, but
+// a From of 2147483647 or more has no next one: nothing is proposed (the
+// sum would overflow into "-2147483648").
+TEST_F(EntryTypedRowsTest, AFromWithoutANextNumberProposesNoTo) {
+    struct Case {
+        const char* from;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"2147483646", "2147483647"},
+        {"2147483647", ""},
+        {"99999999999", ""},
+        {"2147483647A", ""},
+    };
+    for (Shape shape : {Shape::FieldBook, Shape::Line}) {
+        const int toCol = shape == Shape::FieldBook ? 3 : kColTo;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Format("%s grid, %s", ShapeName(shape), c.from));
+            NewJob();
+            OpenShape(shape);
+            Place(0, 0);
+            m_grid.Type(std::string(c.from) + "\r");
+            EXPECT_EQ(Cell(toCol, 0), c.proposed);
+            EXPECT_EQ(m_grid.GetCurrentCol(), toCol);
         }
     }
 }

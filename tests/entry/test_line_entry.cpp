@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "compute/Block.h"
+#include "compute/Lot.h"
+#include "compute/Traverse.h"
 #include "entry_grid_fixture.h"
 #include "model/Settings.h"
 #include "model/Station.h"
@@ -273,6 +276,58 @@ TEST_F(LineEntryTest, DoubleClickDeletesAfterTwoYesAnswers) {
     EXPECT_EQ(line->GetKind(), kLineNotValid);
     EXPECT_EQ(m_store->GetDeletedLineCount(), deleted + 1);
     EXPECT_EQ(m_frame.m_panes[0], "Line Deleted");
+}
+
+// The Delete key's question has No as its default button, so a stray
+// Delete and Enter keep the line; a line that a definition's route runs
+// along, either way or as a block's dividing line, names the definitions in
+// the question, on the Delete key and on a double click.
+TEST_F(LineEntryTest, DeleteAsksWithNoAsDefaultAndNamesTheDefinitionsUsingTheLine) {
+    AddLine("3", "6", 10.0, 5.0);
+    AddLine("6", "7", 10.0, 5.0);
+    AddLine("7", "8", 10.0, 5.0);
+    AddLine("6", "9", 10.0, 5.0);
+    auto lot = std::make_unique<Lot>(2);
+    lot->SetRoute("3,6,7,3");
+    ASSERT_EQ(lot.release()->AddToJob(), kDone);
+    auto traverse = std::make_unique<Traverse>("1");
+    traverse->SetRoute("8,7,6");
+    ASSERT_EQ(traverse.release()->AddToJob(), kDone);
+    // 3-6 divides the block; the perimeter goes on from 3 to 9, so 6-9 is
+    // no leg of it.
+    auto block = std::make_unique<Block>("3");
+    block->SetRoute("1,3,-6,9,1");
+    ASSERT_EQ(block.release()->AddToJob(), kDone);
+    Reopen();
+    const char* questions[] = {
+        "Line 3 - 6 is used by lot 2, block 3. Delete ?",
+        "Line 6 - 7 is used by traverse 1, lot 2. Delete ?",
+        "Line 7 - 8 is used by traverse 1. Delete ?",
+        "Delete Row 4 ?",
+    };
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        m_grid.GotoCell(1, row);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kNo};
+        m_grid.PressKey(kGridKeyDelete);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{questions[row]});
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_TRUE(m_messages.m_calls[0].defaultNo) << "Enter answers No";
+        EXPECT_EQ(m_entry->LoadedCount(), 4);
+        // A double click asks the same first question.
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kNo};
+        m_grid.DoubleClick(0, row);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{questions[row]});
+        EXPECT_EQ(m_entry->LoadedCount(), 4);
+    }
+    // Yes deletes the line named.
+    m_grid.GotoCell(1, 0);
+    m_messages.m_answers = {kYes};
+    m_grid.PressKey(kGridKeyDelete);
+    EXPECT_EQ(m_store->FindLine("3", "6"), nullptr);
+    EXPECT_EQ(m_entry->LoadedCount(), 3);
 }
 
 TEST_F(LineEntryTest, DeletingAnEmptyNewRowOnlyRemovesTheGridRow) {

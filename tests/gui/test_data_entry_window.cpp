@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -38,6 +39,7 @@
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
+#include "model/ObservedLine.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
@@ -282,22 +284,49 @@ namespace {
 
 // A bad bearing typed into the Qt grid meets a real message box; after OK
 // the cursor is back on the bearing, and a second bad one is told again.
-TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
-    Workspace workspace;
-    SetWorkspace(&workspace);
-    workspace.SetJobInfo(std::make_unique<JobInfo>());
-    MapObj store;
-    SetMapObj(&store);
-    auto book = std::make_unique<LineFieldBook>(std::string_view("FB1"));
-    book->AddToJob();
-    workspace.SetCurrentFieldBook(book.release());
-    {
-        QtGrid grid;
+// A job with the field book FB1 as the current one, for the line grid.
+class DataEntryGrid : public ::testing::Test {
+protected:
+    DataEntryGrid() {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        SetMapObj(&m_store);
+        auto book = std::make_unique<LineFieldBook>(std::string_view("FB1"));
+        book->AddToJob();
+        m_book = book.release();
+        m_workspace.SetCurrentFieldBook(m_book);
+    }
+    ~DataEntryGrid() override {
+        SetMapObj(nullptr);
+        SetWorkspace(nullptr);
+    }
+    Workspace m_workspace;
+    MapObj m_store;
+    LineFieldBook* m_book = nullptr;
+};
+
+// The line grid on a shown Qt grid whose message boxes are real.
+struct QtLineGrid {
+    QtLineGrid() : boxes(&grid) {
         grid.resize(500, 400);
         grid.show();
-        QtMessageService boxes(&grid);
         SetMessageService(&boxes);
-        auto entry = CLineEntry::Create(grid.Engine());
+        entry = CLineEntry::Create(grid.Engine());
+    }
+    ~QtLineGrid() {
+        SetMessageService(nullptr);
+        entry.reset();
+    }
+    QtGrid grid;
+    QtMessageService boxes;
+    std::unique_ptr<CLineEntry> entry;
+};
+
+TEST_F(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
+    {
+        QtLineGrid window;
+        QtGrid& grid = window.grid;
+        std::unique_ptr<CLineEntry>& entry = window.entry;
         grid.Surface().GotoCell(0, 0);
         auto type = [&grid](const QString& text) {
             for (QChar ch : text) QTest::keyClicks(grid.FocusTarget(), QString(ch));
@@ -322,11 +351,56 @@ TEST(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
         EXPECT_TRUE(again.m_ran);
         EXPECT_EQ(CellText(grid, 2, 0), "500");
         EXPECT_EQ(grid.Surface().GetCurrentCol(), 2);
-        SetMessageService(nullptr);
-        entry.reset();
     }
-    SetMapObj(nullptr);
-    SetWorkspace(nullptr);
+}
+
+// The Delete key's question on a stored line: No is the default button, so
+// a stray Delete and Enter keep the line; only Yes deletes it.
+TEST_F(DataEntryGrid, TheDeleteKeysQuestionIsAnsweredNoByEnter) {
+    for (int i = 1; i <= 2; ++i) {
+        auto line = std::make_unique<ObservedLine>();
+        line->SetFromStation(std::to_string(i));
+        line->SetToStation(std::to_string(i + 1));
+        line->SetBearing(10.0, kAnglePacked);
+        line->SetDistance(5.0, kMetre);
+        line->SetKind(kLineObserved);
+        line->SetNumber(m_workspace.GetJobInfo()->NextLineNumber());
+        line->SetFieldBook(m_book);
+        ASSERT_EQ(line->StoreInJob(), kDone);
+        line.release();
+    }
+    {
+        QtLineGrid window;
+        QtGrid& grid = window.grid;
+        std::unique_ptr<CLineEntry>& entry = window.entry;
+        grid.Surface().GotoCell(1, 1);
+        struct Press {
+            const char* name;
+            bool yes;
+        };
+        for (const Press& press : {Press{"Enter", false}, Press{"Yes", true}}) {
+            SCOPED_TRACE(press.name);
+            QString shown;
+            bool noIsDefault = false;
+            ModalScript question([&](QDialog& dialog) {
+                auto* box = qobject_cast<QMessageBox*>(&dialog);
+                if (!box) return;
+                shown = box->text();
+                noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+                if (press.yes)
+                    box->button(QMessageBox::Yes)->click();
+                else
+                    QTest::keyClick(box, Qt::Key_Return);
+            });
+            QTest::keyClick(grid.FocusTarget(), Qt::Key_Delete);
+            EXPECT_TRUE(question.m_ran);
+            EXPECT_FALSE(question.m_rescued);
+            EXPECT_EQ(shown, QStringLiteral("Delete Row 2 ?"));
+            EXPECT_TRUE(noIsDefault);
+            EXPECT_EQ(m_store.FindLine("2", "3") == nullptr, press.yes);
+            EXPECT_EQ(entry->LoadedCount(), press.yes ? 1 : 2);
+        }
+    }
 }
 
 }  // namespace

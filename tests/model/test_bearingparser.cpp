@@ -49,6 +49,22 @@ TEST(BearingParserTest, AcceptsEachUnitWithinItsCircle) {
         {"12.3045,99.99", 3, true, 12.3045},
         {" ,45.0000", 3, true, 45.0},
         {"12a", 3, false, 0},
+        // a point alone holds no digit: no bearing of 0
+        {".", 3, false, 0},
+        {".5", 3, true, 0.5},
+        {"5.", 3, true, 5.0},
+        // 60 seconds, in every range of degrees: the binary fraction of
+        // 300.0060 falls below it, that of 100.0060 above
+        {"300.0060", 3, false, 0},
+        {"359.5560", 3, false, 0},
+        {"100.0060", 3, false, 0},
+        {"0.0060", 3, false, 0},
+        {"45.3099", 3, false, 0},
+        {"12.109995", 3, false, 0},  // 99.95 seconds carry into nothing
+        {"300.0059", 3, true, 300.0059},
+        {"359.5959999", 3, true, 359.5959999},
+        {"360.0", 3, true, 360.0},
+        {"360.00001", 3, false, 0},
         // unknown modes
         {"12", 4, false, 0},
         {"12", -1, false, 0},
@@ -85,7 +101,10 @@ TEST(BearingParserTest, PackedValueSplitsIntoItsParts) {
         {"359.5959", 359, 59, 5900},
         {"12.304567", 12, 30, 4567},
         {"12.3045", 12, 30, 4500},
-        {"12.109995", 12, 11, 0},  // seconds of 99.95 carry into the minutes
+        {"12.30456789", 12, 30, 4567.89},
+        {"12.3", 12, 30, 0},
+        {"300.0059", 300, 0, 5900},
+        {"359.3", 359, 30, 0},
         {"90", 90, 0, 0},
     };
     for (const PartsCase& c : cases) {
@@ -99,11 +118,28 @@ TEST(BearingParserTest, PackedValueSplitsIntoItsParts) {
     }
 }
 
-TEST(BearingParserTest, CarryIntoSixtyMinutesIsInvalid) {
+// Seconds of 99.95 are refused as typed, never carried into the minutes.
+TEST(BearingParserTest, SecondsOfSixtyOrMoreAreInvalid) {
     BearingParser parser("12.599995");
     double value = 0;
     EXPECT_EQ(parser.Parse(value, BearingParser::kPackedDms), 0);
-    EXPECT_EQ(parser.GetMinutes(), 60);
+    EXPECT_EQ(parser.GetMinutes(), 59);
+    EXPECT_EQ(parser.GetSeconds(), 9995);
+}
+
+// Every typed bearing whose seconds are 60 is refused, whatever the degrees
+// and minutes, and every one whose seconds are 59 is taken: the parts come
+// from the digits typed, not from the binary fraction.
+TEST(BearingParserTest, SixtySecondsAreRefusedAtEveryDegreeAndMinute) {
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        for (int minutes = 0; minutes < 60; ++minutes) {
+            const std::string stem = std::to_string(degrees) + "." + (minutes < 10 ? "0" : "") +
+                                     std::to_string(minutes);
+            double value = -1;
+            ASSERT_FALSE(ReadTypedBearing(stem + "60", value)) << stem << "60";
+            ASSERT_TRUE(ReadTypedBearing(stem + "59", value)) << stem << "59";
+        }
+    }
 }
 
 TEST(BearingParserTest, EveryParseLooksAtTheFirstToken) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/TokenReader.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -154,6 +156,32 @@ TEST(TokenReaderTest, FailedReadConsumesItsToken) {
     ASSERT_EQ(reader.ReadDouble(d), 1);
     EXPECT_EQ(d, 9.0);
     EXPECT_EQ(reader.ReadDouble(d), 0);
+}
+
+// A typed field holds one number with at least one digit: a sign or a
+// point alone is refused, never read as 0, and "-0" is read as 0 itself,
+// which prints without a sign.
+TEST(TokenReaderTest, TypedNumberHoldsADigit) {
+    const DoubleCase cases[] = {
+        {"-", false, 0}, {"-.", false, 0}, {".", false, 0}, {" - ", false, 0},
+        {"-0", true, 0.0}, {"-0.000", true, 0.0}, {"0", true, 0.0}, {"-.5", true, -0.5},
+        {" 12. ", true, 12.0}, {"12.5", true, 12.5},
+    };
+    for (const DoubleCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = 111.0;
+        EXPECT_EQ(ReadTypedNumber(c.text, value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : 111.0);
+        if (c.ok && c.value == 0.0) {
+            EXPECT_FALSE(std::signbit(value));
+            EXPECT_EQ(Format("%.3lf", value), "0.000");
+        }
+    }
+    int page = -1;
+    EXPECT_FALSE(ReadTypedWholeNumber("-", 128, page));
+    EXPECT_FALSE(ReadTypedWholeNumber(".", 128, page));
+    EXPECT_TRUE(ReadTypedWholeNumber("007", 128, page));
+    EXPECT_EQ(page, 7);
 }
 
 }  // namespace

@@ -109,6 +109,19 @@ TEST(Format, NegativeZeroInfinityAndNan) {
     });
 }
 
+// A report's figure never prints as "-0": neither a negative value that
+// rounds to zero nor an exact zero with its sign (a correction of -0.0).
+TEST(Format, NoNegativeZeroTakesTheSignOffEveryZero) {
+    for (const double value : {-0.0, 0.0, -0.0004, -1e-300}) {
+        SCOPED_TRACE(value);
+        const double shown = NoNegativeZero(value, 3);
+        EXPECT_FALSE(std::signbit(shown));
+        EXPECT_EQ(Format("%.3lf", shown), "0.000");
+    }
+    EXPECT_EQ(Format("%.3lf", NoNegativeZero(-0.0005, 3)), "-0.001");
+    EXPECT_TRUE(std::isnan(NoNegativeZero(std::numeric_limits<double>::quiet_NaN(), 3)));
+}
+
 TEST(Format, WidthFlagsAndIntegers) {
     CheckAll({
         FC("   3.142", "%8.3f", 3.14159),
