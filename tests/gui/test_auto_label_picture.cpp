@@ -14,12 +14,17 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "cad/CadView.h"
+#include "cad/ViewWindowPort.h"
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
+#include "drawing/ContainerFactory.h"
 #include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/Attribute.h"
@@ -29,10 +34,15 @@
 #include "model/Station.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
+#include "plan/LineLabels.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
 #include "platform/Fakes.h"
+#include "platform/GlyphOutlines.h"
 #include "platform/Paths.h"
+#include "platform/qt/QtGlyphOutlines.h"
+#include "platform/qt/QtPainter.h"
+#include "platform/qt/QtTextMetrics.h"
 #include "plan_picture.h"
 #include "support/RecordingDrawingView.h"
 #include "support/TempPaths.h"
@@ -277,6 +287,152 @@ TEST_F(AutoLabelPicture, BearingsAndDistancesStandOneMillimetreOffTheirLines) {
             }
     const QImage sheet = PaintPlan(2.0);
     EXPECT_TRUE(SavePicture(sheet, QStringLiteral("auto_label_quadrants.png")));
+}
+
+// Line labels as the drawing window paints them (the same outlines and
+// strokes go to the PDF and the TIFF): made by Auto Label and by Line
+// Label, in the stroke font and in TrueType faces, for lines in every
+// quadrant and due north, east, south and west. Every pixel of the two
+// texts keeps clear of its line by about a millimetre of paper, the
+// bearing on one side and the distance on the other.
+class LabelPixelsOffTheirLines : public ::testing::Test {
+protected:
+    static constexpr int kSize = 600;
+    static constexpr double kReach = 25.0;  // world metres either side of the middle
+
+    LabelPixelsOffTheirLines() : m_paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false}) {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetVersionRead(kJobFileVersion);
+        m_workspace.SetScreenColour(kScreenBlack);
+        SetTextMetricsService(&m_metrics);
+        SetGlyphOutlineService(&m_outlines);
+        m_previous = SetOutputDevice(nullptr);
+        SetMapObj(&m_store);
+        auto labels = std::make_unique<GraphicContainer>("LABELS");
+        m_labels = labels.get();
+        m_labels->SetScale(1000);
+        m_store.AddGraphicContainer(labels.release());
+        // The labelled lines: in a drawing of their own, not shown.
+        auto lines = std::make_unique<GraphicContainer>("LINES");
+        m_lines = lines.get();
+        m_lines->SetScale(1000);
+        m_store.AddGraphicContainer(lines.release());
+        m_port.m_clientWidth = kSize;
+        m_port.m_clientHeight = kSize;
+        auto canvas = std::make_unique<QtCanvas>(kSize, kSize);
+        m_canvas = canvas.get();
+        m_view = std::make_unique<CCadView>(m_port, std::move(canvas));
+        m_view->OnCreate();
+        m_view->AttachLevel("LABELS", kDrawingWindowSketch);
+    }
+    ~LabelPixelsOffTheirLines() override {
+        m_view.reset();
+        SetMapObj(nullptr);
+        SetOutputDevice(std::move(m_previous));
+        SetGlyphOutlineService(nullptr);
+        SetTextMetricsService(nullptr);
+        SetWorkspace(nullptr);
+    }
+
+    // The device pixel of a world point.
+    std::pair<double, double> Pixel(double x, double y) const {
+        PainterPoint p;
+        m_view->WorldToScreen(x, y, p);
+        double dx = 0.0, dy = 0.0;
+        m_view->GetMapping().ToDevice(p.x, p.y, dx, dy);
+        return {dx, dy};
+    }
+
+    const ScopedTempPaths m_paths;
+    Workspace m_workspace;
+    QtTextMetrics m_metrics;
+    QtGlyphOutlines m_outlines;
+    std::unique_ptr<OutputDevice> m_previous;
+    MapObj m_store;
+    FakeMessageService m_messages;
+    FakeViewWindowPort m_port;
+    GraphicContainer* m_labels = nullptr;
+    GraphicContainer* m_lines = nullptr;
+    QtCanvas* m_canvas = nullptr;
+    std::unique_ptr<CCadView> m_view;
+};
+
+TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
+    ASSERT_EQ(m_workspace.GetTextDrv().LoadFontFile(), 1);
+    const double bearings[] = {0.0,   45.3015, 90.0,  102.5633, 106.4157, 135.0,   179.5959,
+                               180.0, 225.1020, 270.0, 289.4157, 315.4512, 359.5959};
+    struct Font {
+        int16_t index;
+        const char* name;
+    };
+    const Font fonts[] = {{kStrokeFontIndex, "stroke"}, {0, "Arial"}, {14, "Times New Roman"}};
+    enum class Command { AutoLabel, LineLabel };
+    constexpr double kLength = 30.0;
+    int number = 0;
+    for (const Font& font : fonts)
+        for (Command command : {Command::AutoLabel, Command::LineLabel})
+            for (double bearing : bearings) {
+                SCOPED_TRACE(testing::Message()
+                             << font.name << (command == Command::AutoLabel ? " Auto Label" : " Line Label")
+                             << " bearing " << bearing);
+                // Each line in a place of its own, the window on it alone.
+                ++number;
+                const double cx = 1000.0 * number, cy = 5000.0;
+                const double radians = RouteComputation::DmsToRadians(bearing);
+                const double dx = kLength / 2.0 * std::sin(radians), dy = kLength / 2.0 * std::cos(radians);
+                const double x1 = cx - dx, y1 = cy - dy, x2 = cx + dx, y2 = cy + dy;
+                m_view->SetCurrentFont(font.index);
+                m_view->SetWorldWindow(cx - kReach, cy - kReach, cx + kReach, cy + kReach);
+                GraphicText scratch;
+                if (command == Command::AutoLabel) {
+                    scratch.BuildAutoLineLabel(x1, y1, x2, y2, *m_labels, bearing, 102.956, 1,
+                                               kLabelPartBearing, 0, 0);
+                    scratch.BuildAutoLineLabel(x1, y1, x2, y2, *m_labels, bearing, 102.956, 1,
+                                               kLabelPartDistance, 0, 0);
+                } else {
+                    auto* line = new Linear;
+                    line->AppendVertex(m_lines->AddPointAt(x1, y1)->GetLocation());
+                    line->AppendVertex(m_lines->AddPointAt(x2, y2)->GetLocation());
+                    m_lines->AddLine(line);
+                    scratch.SetHeight(2.0f);
+                    ASSERT_EQ(scratch.BuildLineLabel(*line, *m_labels), 1);
+                }
+                m_view->Redisplay();
+                const QImage image = m_canvas->BitmapImage();
+                const auto [ax, ay] = Pixel(x1, y1);
+                const auto [bx, by] = Pixel(x2, y2);
+                const double pixels = std::hypot(bx - ax, by - ay);
+                // Paper millimetres: a world metre at 1:1000.
+                const double perMillimetre = pixels / kLength;
+                ASSERT_GT(perMillimetre, 8.0);
+                double nearest = std::numeric_limits<double>::max();
+                double lowest = nearest, highest = -nearest;
+                int ink = 0;
+                for (int py = 0; py < image.height(); ++py)
+                    for (int px = 0; px < image.width(); ++px) {
+                        if ((image.pixel(px, py) & 0xffffff) == 0) continue;
+                        ++ink;
+                        // Signed, positive on the right of the line's
+                        // direction as the device's y runs down.
+                        const double off =
+                            ((bx - ax) * (py + 0.5 - ay) - (by - ay) * (px + 0.5 - ax)) / pixels /
+                            perMillimetre;
+                        nearest = std::min(nearest, std::fabs(off));
+                        lowest = std::min(lowest, off);
+                        highest = std::max(highest, off);
+                    }
+                ASSERT_GT(ink, 200);
+                // Both sides inked (bearing on one, distance on the other),
+                // none of it within 0.8 mm of the line and the nearest
+                // within 2 mm (TrueType cells hold some leading).
+                EXPECT_LT(lowest, -1.5) << lowest << " " << highest;
+                EXPECT_GT(highest, 1.5) << lowest << " " << highest;
+                EXPECT_GT(nearest, 0.8) << lowest << " " << highest;
+                EXPECT_LT(nearest, 2.0) << lowest << " " << highest;
+                // No text reaches further than its height and gap.
+                EXPECT_LT(highest, 4.5);
+                EXPECT_GT(lowest, -4.5);
+            }
 }
 
 }  // namespace
