@@ -39,7 +39,10 @@
 #include "plan/PlanTypes.h"
 #include "platform/Fakes.h"
 #include "platform/GlyphOutlines.h"
+#include "output/PrintDevice.h"
+#include "plan/ViewTransform.h"
 #include "platform/Paths.h"
+#include "platform/RecordingPainter.h"
 #include "platform/qt/QtGlyphOutlines.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtTextMetrics.h"
@@ -343,6 +346,36 @@ protected:
         return {dx, dy};
     }
 
+    std::set<GraphicText*> Labels() const {
+        std::set<GraphicText*> texts;
+        for (const auto& [key, cell] : m_labels->GetCells())
+            for (GraphicText* text : cell->Texts().Items()) texts.insert(text);
+        return texts;
+    }
+
+    // The points a printer is given for the text: its strokes in the stroke
+    // font, its outline in a TrueType face. The page holds the window about
+    // (cx, cy) at 1:1000, a dot a tenth of a millimetre.
+    std::vector<PainterPoint> Printed(GraphicText& text, double cx, double cy) {
+        auto painter = std::make_unique<RecordingPainter>();
+        RecordingPainter* paper = painter.get();
+        auto device = std::make_unique<PrintDevice>(std::move(painter));
+        ViewTransform& transform = *device->GetPrintTransform();
+        transform = ViewTransform(kTransformPrinter);
+        transform.SetWindow(cx - kReach, cy - kReach, cx + kReach, cy + kReach);
+        transform.SetScale(1000, 0);
+        std::unique_ptr<OutputDevice> screen = SetOutputDevice(std::move(device));
+        text.Draw(1);
+        // The printer back, kept until its paper is read.
+        const std::unique_ptr<OutputDevice> printer = SetOutputDevice(std::move(screen));
+        std::vector<PainterPoint> points;
+        for (const PainterCall& call : paper->Only(PainterCall::Kind::Polyline))
+            points.insert(points.end(), call.points.begin(), call.points.end());
+        for (const PainterCall& call : paper->Only(PainterCall::Kind::Path))
+            points.insert(points.end(), call.points.begin(), call.points.end());
+        return points;
+    }
+
     const ScopedTempPaths m_paths;
     Workspace m_workspace;
     QtTextMetrics m_metrics;
@@ -383,6 +416,7 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                 const double x1 = cx - dx, y1 = cy - dy, x2 = cx + dx, y2 = cy + dy;
                 m_view->SetCurrentFont(font.index);
                 m_view->SetWorldWindow(cx - kReach, cy - kReach, cx + kReach, cy + kReach);
+                const std::set<GraphicText*> before = Labels();
                 GraphicText scratch;
                 if (command == Command::AutoLabel) {
                     scratch.BuildAutoLineLabel(x1, y1, x2, y2, *m_labels, bearing, 102.956, 1,
@@ -432,6 +466,34 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                 // No text reaches further than its height and gap.
                 EXPECT_LT(highest, 4.5);
                 EXPECT_GT(lowest, -4.5);
+
+                // Printed (the PDF and the TIFF): each text's strokes or
+                // outline on one side, 1 mm off, the two on either side.
+                std::vector<GraphicText*> made;
+                for (GraphicText* text : Labels())
+                    if (!before.count(text)) made.push_back(text);
+                ASSERT_EQ(made.size(), 2u);
+                double sides[2] = {0.0, 0.0};
+                for (size_t i = 0; i < made.size(); ++i) {
+                    double printedNearest = std::numeric_limits<double>::max();
+                    double printedLowest = printedNearest, printedHighest = -printedNearest;
+                    for (const PainterPoint& p : Printed(*made[i], cx, cy)) {
+                        // A dot is a tenth of a millimetre; the page's y
+                        // runs up as the world's.
+                        const double off = MillimetresOffLine(cx - kReach + p.x / 10.0, cy - kReach + p.y / 10.0,
+                                                              x1, y1, x2, y2, 1000.0);
+                        printedNearest = std::min(printedNearest, std::fabs(off));
+                        printedLowest = std::min(printedLowest, off);
+                        printedHighest = std::max(printedHighest, off);
+                    }
+                    ASSERT_LT(printedLowest, printedHighest) << i;
+                    EXPECT_TRUE(printedLowest > 0.0 || printedHighest < 0.0)
+                        << i << ": " << printedLowest << " " << printedHighest;
+                    EXPECT_GT(printedNearest, 0.8) << i << ": " << printedLowest << " " << printedHighest;
+                    EXPECT_LT(printedNearest, 2.0) << i << ": " << printedLowest << " " << printedHighest;
+                    sides[i] = printedLowest > 0.0 ? 1.0 : -1.0;
+                }
+                EXPECT_NE(sides[0], sides[1]);
             }
 }
 
