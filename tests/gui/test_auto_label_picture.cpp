@@ -399,14 +399,17 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
         const char* name;
     };
     const Font fonts[] = {{kStrokeFontIndex, "stroke"}, {0, "Arial"}, {14, "Times New Roman"}};
-    enum class Command { AutoLabel, LineLabel };
+    // Line Label on a plain line, and on the field diagram's fitted (class
+    // 5) and connection (class 10) lines.
+    enum class Command { AutoLabel, LineLabel, FittedLine, ConnectionLine };
     constexpr double kLength = 30.0;
     int number = 0;
     for (const Font& font : fonts)
-        for (Command command : {Command::AutoLabel, Command::LineLabel})
+        for (Command command : {Command::AutoLabel, Command::LineLabel, Command::FittedLine,
+                                Command::ConnectionLine})
             for (double bearing : bearings) {
                 SCOPED_TRACE(testing::Message()
-                             << font.name << (command == Command::AutoLabel ? " Auto Label" : " Line Label")
+                             << font.name << " command " << static_cast<int>(command)
                              << " bearing " << bearing);
                 // Each line in a place of its own, the window on it alone.
                 ++number;
@@ -427,6 +430,9 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                     auto* line = new Linear;
                     line->AppendVertex(m_lines->AddPointAt(x1, y1)->GetLocation());
                     line->AppendVertex(m_lines->AddPointAt(x2, y2)->GetLocation());
+                    line->SetLineClass(command == Command::FittedLine       ? 5
+                                       : command == Command::ConnectionLine ? 10
+                                                                            : 0);
                     m_lines->AddLine(line);
                     scratch.SetHeight(2.0f);
                     ASSERT_EQ(scratch.BuildLineLabel(*line, *m_labels), 1);
@@ -456,11 +462,23 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                         highest = std::max(highest, off);
                     }
                 ASSERT_GT(ink, 200);
-                // Both sides inked (bearing on one, distance on the other),
-                // none of it within 0.8 mm of the line and the nearest
-                // within 2 mm (TrueType cells hold some leading).
-                EXPECT_LT(lowest, -1.5) << lowest << " " << highest;
-                EXPECT_GT(highest, 1.5) << lowest << " " << highest;
+                std::vector<GraphicText*> made;
+                for (GraphicText* text : Labels())
+                    if (!before.count(text)) made.push_back(text);
+                ASSERT_EQ(made.size(), 2u);
+                // Stacked (kinds 4 and 5): both sides inked, the bearing on
+                // one and the distance on the other; side by side (kind 6):
+                // one side. None of it within 0.8 mm of the line and the
+                // nearest within 2 mm (TrueType cells hold some leading).
+                const int kind = made[0]->GetAttribute()->GetFormat();
+                const bool stacked = kind == 4 || kind == 5;
+                SCOPED_TRACE(testing::Message() << "kind " << kind);
+                if (stacked) {
+                    EXPECT_LT(lowest, -1.5) << lowest << " " << highest;
+                    EXPECT_GT(highest, 1.5) << lowest << " " << highest;
+                } else {
+                    EXPECT_TRUE(lowest > 0.0 || highest < 0.0) << lowest << " " << highest;
+                }
                 EXPECT_GT(nearest, 0.8) << lowest << " " << highest;
                 EXPECT_LT(nearest, 2.0) << lowest << " " << highest;
                 // No text reaches further than its height and gap.
@@ -469,10 +487,6 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
 
                 // Printed (the PDF and the TIFF): each text's strokes or
                 // outline on one side, 1 mm off, the two on either side.
-                std::vector<GraphicText*> made;
-                for (GraphicText* text : Labels())
-                    if (!before.count(text)) made.push_back(text);
-                ASSERT_EQ(made.size(), 2u);
                 double sides[2] = {0.0, 0.0};
                 for (size_t i = 0; i < made.size(); ++i) {
                     double printedNearest = std::numeric_limits<double>::max();
@@ -493,7 +507,10 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                     EXPECT_LT(printedNearest, 2.0) << i << ": " << printedLowest << " " << printedHighest;
                     sides[i] = printedLowest > 0.0 ? 1.0 : -1.0;
                 }
-                EXPECT_NE(sides[0], sides[1]);
+                if (stacked)
+                    EXPECT_NE(sides[0], sides[1]);
+                else
+                    EXPECT_EQ(sides[0], sides[1]);
             }
 }
 
