@@ -438,7 +438,7 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                     ASSERT_EQ(scratch.BuildLineLabel(*line, *m_labels), 1);
                 }
                 m_view->Redisplay();
-                const QImage image = m_canvas->BitmapImage();
+                const QImage image = m_canvas->BitmapImage().convertToFormat(QImage::Format_RGB32);
                 const auto [ax, ay] = Pixel(x1, y1);
                 const auto [bx, by] = Pixel(x2, y2);
                 const double pixels = std::hypot(bx - ax, by - ay);
@@ -448,9 +448,10 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                 double nearest = std::numeric_limits<double>::max();
                 double lowest = nearest, highest = -nearest;
                 int ink = 0;
-                for (int py = 0; py < image.height(); ++py)
+                for (int py = 0; py < image.height(); ++py) {
+                    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(py));
                     for (int px = 0; px < image.width(); ++px) {
-                        if ((image.pixel(px, py) & 0xffffff) == 0) continue;
+                        if ((row[px] & 0xffffff) == 0) continue;
                         ++ink;
                         // Signed, positive on the right of the line's
                         // direction as the device's y runs down.
@@ -461,6 +462,7 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                         lowest = std::min(lowest, off);
                         highest = std::max(highest, off);
                     }
+                }
                 ASSERT_GT(ink, 200);
                 std::vector<GraphicText*> made;
                 for (GraphicText* text : Labels())
