@@ -14,12 +14,17 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "cad/CadView.h"
+#include "cad/ViewWindowPort.h"
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
+#include "drawing/ContainerFactory.h"
 #include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/Attribute.h"
@@ -29,10 +34,18 @@
 #include "model/Station.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
+#include "plan/LineLabels.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
 #include "platform/Fakes.h"
+#include "platform/GlyphOutlines.h"
+#include "output/PrintDevice.h"
+#include "plan/ViewTransform.h"
 #include "platform/Paths.h"
+#include "platform/RecordingPainter.h"
+#include "platform/qt/QtGlyphOutlines.h"
+#include "platform/qt/QtPainter.h"
+#include "platform/qt/QtTextMetrics.h"
 #include "plan_picture.h"
 #include "support/RecordingDrawingView.h"
 #include "support/TempPaths.h"
@@ -277,6 +290,230 @@ TEST_F(AutoLabelPicture, BearingsAndDistancesStandOneMillimetreOffTheirLines) {
             }
     const QImage sheet = PaintPlan(2.0);
     EXPECT_TRUE(SavePicture(sheet, QStringLiteral("auto_label_quadrants.png")));
+}
+
+// Line labels as the drawing window paints them (the same outlines and
+// strokes go to the PDF and the TIFF): made by Auto Label and by Line
+// Label, in the stroke font and in TrueType faces, for lines in every
+// quadrant and due north, east, south and west. Every pixel of the two
+// texts keeps clear of its line by about a millimetre of paper, the
+// bearing on one side and the distance on the other.
+class LabelPixelsOffTheirLines : public ::testing::Test {
+protected:
+    static constexpr int kSize = 600;
+    static constexpr double kReach = 25.0;  // world metres either side of the middle
+
+    LabelPixelsOffTheirLines() : m_paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false}) {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetVersionRead(kJobFileVersion);
+        m_workspace.SetScreenColour(kScreenBlack);
+        SetTextMetricsService(&m_metrics);
+        SetGlyphOutlineService(&m_outlines);
+        m_previous = SetOutputDevice(nullptr);
+        SetMapObj(&m_store);
+        auto labels = std::make_unique<GraphicContainer>("LABELS");
+        m_labels = labels.get();
+        m_labels->SetScale(1000);
+        m_store.AddGraphicContainer(labels.release());
+        // The labelled lines: in a drawing of their own, not shown.
+        auto lines = std::make_unique<GraphicContainer>("LINES");
+        m_lines = lines.get();
+        m_lines->SetScale(1000);
+        m_store.AddGraphicContainer(lines.release());
+        m_port.m_clientWidth = kSize;
+        m_port.m_clientHeight = kSize;
+        auto canvas = std::make_unique<QtCanvas>(kSize, kSize);
+        m_canvas = canvas.get();
+        m_view = std::make_unique<CCadView>(m_port, std::move(canvas));
+        m_view->OnCreate();
+        m_view->AttachLevel("LABELS", kDrawingWindowSketch);
+    }
+    ~LabelPixelsOffTheirLines() override {
+        m_view.reset();
+        SetMapObj(nullptr);
+        SetOutputDevice(std::move(m_previous));
+        SetGlyphOutlineService(nullptr);
+        SetTextMetricsService(nullptr);
+        SetWorkspace(nullptr);
+    }
+
+    // The device pixel of a world point.
+    std::pair<double, double> Pixel(double x, double y) const {
+        PainterPoint p;
+        m_view->WorldToScreen(x, y, p);
+        double dx = 0.0, dy = 0.0;
+        m_view->GetMapping().ToDevice(p.x, p.y, dx, dy);
+        return {dx, dy};
+    }
+
+    std::set<GraphicText*> Labels() const {
+        std::set<GraphicText*> texts;
+        for (const auto& [key, cell] : m_labels->GetCells())
+            for (GraphicText* text : cell->Texts().Items()) texts.insert(text);
+        return texts;
+    }
+
+    // The points a printer is given for the text: its strokes in the stroke
+    // font, its outline in a TrueType face. The page holds the window about
+    // (cx, cy) at 1:1000, a dot a tenth of a millimetre.
+    std::vector<PainterPoint> Printed(GraphicText& text, double cx, double cy) {
+        auto painter = std::make_unique<RecordingPainter>();
+        RecordingPainter* paper = painter.get();
+        auto device = std::make_unique<PrintDevice>(std::move(painter));
+        ViewTransform& transform = *device->GetPrintTransform();
+        transform = ViewTransform(kTransformPrinter);
+        transform.SetWindow(cx - kReach, cy - kReach, cx + kReach, cy + kReach);
+        transform.SetScale(1000, 0);
+        std::unique_ptr<OutputDevice> screen = SetOutputDevice(std::move(device));
+        text.Draw(1);
+        // The printer back, kept until its paper is read.
+        const std::unique_ptr<OutputDevice> printer = SetOutputDevice(std::move(screen));
+        std::vector<PainterPoint> points;
+        for (const PainterCall& call : paper->Only(PainterCall::Kind::Polyline))
+            points.insert(points.end(), call.points.begin(), call.points.end());
+        for (const PainterCall& call : paper->Only(PainterCall::Kind::Path))
+            points.insert(points.end(), call.points.begin(), call.points.end());
+        return points;
+    }
+
+    const ScopedTempPaths m_paths;
+    Workspace m_workspace;
+    QtTextMetrics m_metrics;
+    QtGlyphOutlines m_outlines;
+    std::unique_ptr<OutputDevice> m_previous;
+    MapObj m_store;
+    FakeMessageService m_messages;
+    FakeViewWindowPort m_port;
+    GraphicContainer* m_labels = nullptr;
+    GraphicContainer* m_lines = nullptr;
+    QtCanvas* m_canvas = nullptr;
+    std::unique_ptr<CCadView> m_view;
+};
+
+TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
+    ASSERT_EQ(m_workspace.GetTextDrv().LoadFontFile(), 1);
+    const double bearings[] = {0.0,   45.3015, 90.0,  102.5633, 106.4157, 135.0,   179.5959,
+                               180.0, 225.1020, 270.0, 289.4157, 315.4512, 359.5959};
+    struct Font {
+        int16_t index;
+        const char* name;
+    };
+    const Font fonts[] = {{kStrokeFontIndex, "stroke"}, {0, "Arial"}, {14, "Times New Roman"}};
+    // Line Label on a plain line, and on the field diagram's fitted (class
+    // 5) and connection (class 10) lines.
+    enum class Command { AutoLabel, LineLabel, FittedLine, ConnectionLine };
+    constexpr double kLength = 30.0;
+    int number = 0;
+    for (const Font& font : fonts)
+        for (Command command : {Command::AutoLabel, Command::LineLabel, Command::FittedLine,
+                                Command::ConnectionLine})
+            for (double bearing : bearings) {
+                SCOPED_TRACE(testing::Message()
+                             << font.name << " command " << static_cast<int>(command)
+                             << " bearing " << bearing);
+                // Each line in a place of its own, the window on it alone.
+                ++number;
+                const double cx = 1000.0 * number, cy = 5000.0;
+                const double radians = RouteComputation::DmsToRadians(bearing);
+                const double dx = kLength / 2.0 * std::sin(radians), dy = kLength / 2.0 * std::cos(radians);
+                const double x1 = cx - dx, y1 = cy - dy, x2 = cx + dx, y2 = cy + dy;
+                m_view->SetCurrentFont(font.index);
+                m_view->SetWorldWindow(cx - kReach, cy - kReach, cx + kReach, cy + kReach);
+                const std::set<GraphicText*> before = Labels();
+                GraphicText scratch;
+                if (command == Command::AutoLabel) {
+                    scratch.BuildAutoLineLabel(x1, y1, x2, y2, *m_labels, bearing, 102.956, 1,
+                                               kLabelPartBearing, 0, 0);
+                    scratch.BuildAutoLineLabel(x1, y1, x2, y2, *m_labels, bearing, 102.956, 1,
+                                               kLabelPartDistance, 0, 0);
+                } else {
+                    auto* line = new Linear;
+                    line->AppendVertex(m_lines->AddPointAt(x1, y1)->GetLocation());
+                    line->AppendVertex(m_lines->AddPointAt(x2, y2)->GetLocation());
+                    line->SetLineClass(command == Command::FittedLine       ? 5
+                                       : command == Command::ConnectionLine ? 10
+                                                                            : 0);
+                    m_lines->AddLine(line);
+                    scratch.SetHeight(2.0f);
+                    ASSERT_EQ(scratch.BuildLineLabel(*line, *m_labels), 1);
+                }
+                m_view->Redisplay();
+                const QImage image = m_canvas->BitmapImage().convertToFormat(QImage::Format_RGB32);
+                const auto [ax, ay] = Pixel(x1, y1);
+                const auto [bx, by] = Pixel(x2, y2);
+                const double pixels = std::hypot(bx - ax, by - ay);
+                // Paper millimetres: a world metre at 1:1000.
+                const double perMillimetre = pixels / kLength;
+                ASSERT_GT(perMillimetre, 8.0);
+                double nearest = std::numeric_limits<double>::max();
+                double lowest = nearest, highest = -nearest;
+                int ink = 0;
+                for (int py = 0; py < image.height(); ++py) {
+                    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(py));
+                    for (int px = 0; px < image.width(); ++px) {
+                        if ((row[px] & 0xffffff) == 0) continue;
+                        ++ink;
+                        // Signed, positive on the right of the line's
+                        // direction as the device's y runs down.
+                        const double off =
+                            ((bx - ax) * (py + 0.5 - ay) - (by - ay) * (px + 0.5 - ax)) / pixels /
+                            perMillimetre;
+                        nearest = std::min(nearest, std::fabs(off));
+                        lowest = std::min(lowest, off);
+                        highest = std::max(highest, off);
+                    }
+                }
+                ASSERT_GT(ink, 200);
+                std::vector<GraphicText*> made;
+                for (GraphicText* text : Labels())
+                    if (!before.count(text)) made.push_back(text);
+                ASSERT_EQ(made.size(), 2u);
+                // Stacked (kinds 4 and 5): both sides inked, the bearing on
+                // one and the distance on the other; side by side (kind 6):
+                // one side. None of it within 0.8 mm of the line and the
+                // nearest within 2 mm (TrueType cells hold some leading).
+                const int kind = made[0]->GetAttribute()->GetFormat();
+                const bool stacked = kind == 4 || kind == 5;
+                SCOPED_TRACE(testing::Message() << "kind " << kind);
+                if (stacked) {
+                    EXPECT_LT(lowest, -1.5) << lowest << " " << highest;
+                    EXPECT_GT(highest, 1.5) << lowest << " " << highest;
+                } else {
+                    EXPECT_TRUE(lowest > 0.0 || highest < 0.0) << lowest << " " << highest;
+                }
+                EXPECT_GT(nearest, 0.8) << lowest << " " << highest;
+                EXPECT_LT(nearest, 2.0) << lowest << " " << highest;
+                // No text reaches further than its height and gap.
+                EXPECT_LT(highest, 4.5);
+                EXPECT_GT(lowest, -4.5);
+
+                // Printed (the PDF and the TIFF): each text's strokes or
+                // outline on one side, 1 mm off, the two on either side.
+                double sides[2] = {0.0, 0.0};
+                for (size_t i = 0; i < made.size(); ++i) {
+                    double printedNearest = std::numeric_limits<double>::max();
+                    double printedLowest = printedNearest, printedHighest = -printedNearest;
+                    for (const PainterPoint& p : Printed(*made[i], cx, cy)) {
+                        // A dot is a tenth of a millimetre; the page's y
+                        // runs up as the world's.
+                        const double off = MillimetresOffLine(cx - kReach + p.x / 10.0, cy - kReach + p.y / 10.0,
+                                                              x1, y1, x2, y2, 1000.0);
+                        printedNearest = std::min(printedNearest, std::fabs(off));
+                        printedLowest = std::min(printedLowest, off);
+                        printedHighest = std::max(printedHighest, off);
+                    }
+                    ASSERT_LT(printedLowest, printedHighest) << i;
+                    EXPECT_TRUE(printedLowest > 0.0 || printedHighest < 0.0)
+                        << i << ": " << printedLowest << " " << printedHighest;
+                    EXPECT_GT(printedNearest, 0.8) << i << ": " << printedLowest << " " << printedHighest;
+                    EXPECT_LT(printedNearest, 2.0) << i << ": " << printedLowest << " " << printedHighest;
+                    sides[i] = printedLowest > 0.0 ? 1.0 : -1.0;
+                }
+                if (stacked)
+                    EXPECT_NE(sides[0], sides[1]);
+                else
+                    EXPECT_EQ(sides[0], sides[1]);
+            }
 }
 
 }  // namespace
