@@ -447,12 +447,7 @@ int CCompLineEntry::ValidateRow(int row) {
 
 int CCompLineEntry::StorePendingRow(int row) {
     const auto it = m_lines.find(m_grid.GetCellInt(kAkColLineId, row));
-    if (it != m_lines.end() && it->second && !LineInJob(*it->second)) {
-        // Deleted elsewhere: no edit brings it back.
-        Messages().MessageBox("Line Not Found", "Info", MsgButtons::Ok, MsgIcon::None);
-        DropRow(row);
-        return kRowGone;
-    }
+    if (it != m_lines.end() && it->second && !LineInJob(*it->second)) return DropRowOfDeletedLine(row);
     return ValidateRow(row) == 1 ? kRowStored : kRowRefused;
 }
 

@@ -110,12 +110,7 @@ int CLineEntry::StoreRowLine(int row, bool walking) {
         return kRowRefused;
     }
     ReducedLine& line = *it->second;
-    if (!LineInJob(line)) {
-        // Deleted elsewhere: no edit brings it back.
-        Messages().MessageBox("Line Not Found", "Info", MsgButtons::Ok, MsgIcon::None);
-        DropRow(row);
-        return kRowGone;
-    }
+    if (!LineInJob(line)) return DropRowOfDeletedLine(row);
     // A row as it was loaded holds nothing of the surveyor's to store,
     // whatever the job holds now.
     if (!RowEdited(row) || RowMatchesLine(line)) {
@@ -209,6 +204,12 @@ void CLineEntry::DropRow(int row) {
     m_grid.DeleteRow(row);
     ForgetRow(row);
     m_grid.RedrawAll();
+}
+
+int CLineEntry::DropRowOfDeletedLine(int row) {
+    Messages().MessageBox("Line Not Found", "Info", MsgButtons::Ok, MsgIcon::None);
+    DropRow(row);
+    return kRowGone;
 }
 
 int CLineEntry::RowMatchesLine(const ReducedLine& line) {

@@ -75,6 +75,9 @@ protected:
     std::vector<ReducedLine*> LinesInJob();
     // Takes a stored row and its line out of the grid.
     void DropRow(int row);
+    // A row whose line was deleted elsewhere: no edit brings the line
+    // back; the surveyor is told and the row goes. Answers kRowGone.
+    int DropRowOfDeletedLine(int row);
     // Every cell of rows `first` to `last` - 1 emptied and kept so.
     void EmptyRows(int first, int last);
 
