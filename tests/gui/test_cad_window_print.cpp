@@ -11,6 +11,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +45,15 @@
 #include "shell/DrawingCommands.h"
 #include "support/ExternalTool.h"
 #include "support/TempFolder.h"
+#include "cad/TextFonts.h"
+#include "compute/RouteComputation.h"
+#include "drawing/Linear.h"
+#include "platform/GlyphOutlines.h"
+#include "platform/ScopeExit.h"
+#include "platform/TextMetrics.h"
+#include "platform/qt/QtGlyphOutlines.h"
+#include "platform/qt/QtTextMetrics.h"
+#include "plan/TextDrv.h"
 
 namespace {
 
@@ -185,6 +197,62 @@ protected:
         });
     }
 
+    // A plan made from a sheet: library "LIB1", sheet "CP1" centred on lot 1
+    // at 1:1000 on Format A, transferred with a click inside it. The plan's
+    // window, active; null (with the failure told) when it was not made.
+    CadViewWidget* PlanFromSheet(CadViewWidget* widget) {
+        CCadView& view = widget->View();
+        auto library = std::make_unique<ModalScript>([](QDialog& dialog) {
+            auto* dlg = dynamic_cast<CSheetDlg*>(&dialog);
+            ASSERT_NE(dlg, nullptr);
+            QTest::keyClicks(dlg->NameEdit(), QStringLiteral("LIB1"));
+            QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+        });
+        FromMenu(kSetLibraryId);
+        EXPECT_TRUE(library->m_ran);
+        auto sheet = std::make_unique<ModalScript>([](QDialog& dialog) {
+            auto* dlg = dynamic_cast<CNewPlanDlg*>(&dialog);
+            ASSERT_NE(dlg, nullptr);
+            QTest::keyClicks(dlg->NameEdit(), QStringLiteral("CP1"));
+            dlg->ScaleEdit()->selectAll();
+            QTest::keyClicks(dlg->ScaleEdit(), QStringLiteral("1000"));
+            dlg->FormatList()->setCurrentIndex(dlg->FormatList()->findText(QStringLiteral("Format A")));
+            dlg->AutoCentreBox()->click();
+            QTest::keyClicks(dlg->LotEdit(), QStringLiteral("1"));
+            QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+        });
+        FromMenu(kAddSheetId);
+        EXPECT_TRUE(sheet->m_ran);
+        SheetLibrary* made = theMapObj()->FindSheetLibrary("LIB1");
+        EXPECT_NE(made, nullptr);
+        if (!made || made->GetCount() != 1) {
+            ADD_FAILURE() << "no sheet";
+            return nullptr;
+        }
+        double sx1, sy1, sx2, sy2;
+        made->GetSheets()[0]->GetRect(sx1, sy1, sx2, sy2);
+        view.SetWorldWindow(sx1 - 50, sy1 - 50, sx2 + 50, sy2 + 50);
+        view.OnRegenerate();
+        QApplication::processEvents();
+        size_t left = 0;
+        const QPoint inside = ClientPixel(view, (sx1 + sx2) / 2, (sy1 + sy2) / 2);
+        EXPECT_TRUE(FeedPicks(m_frame, [&] { FromMenu(kTransferId); },
+                              {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, inside); }}, &left));
+        QApplication::processEvents();
+        CadViewWidget* planWindow = ActiveCad();
+        if (!planWindow || planWindow == widget) {
+            ADD_FAILURE() << "no plan window";
+            return nullptr;
+        }
+        GraphicContainer* plan = planWindow->View().GetGraphicContainer();
+        if (!plan || plan->GetContainerKind() != kContainerPlan) {
+            ADD_FAILURE() << "not a plan";
+            return nullptr;
+        }
+        EXPECT_EQ(plan->GetPlanType(), 0);
+        return planWindow;
+    }
+
     PrinterLayer m_printers;
     TempFolder m_out{"vlx-print"};
 };
@@ -231,49 +299,10 @@ TEST_F(CadPrintWindowTest, FilePrintOfSampleAndOfAPlanMadeFromASheetThenCpToTiff
     EXPECT_NEAR(sample.left, (minX - x1) * mmPerMetre, 3.0);
     EXPECT_NEAR(sample.bottom, (minY - y1) * mmPerMetre, 3.0);
 
-    // A plan made from a sheet: library "LIB1", sheet "CP1" centred on
-    // lots 1-2 at 1:1000, transferred with a click inside it.
-    auto library = std::make_unique<ModalScript>([](QDialog& dialog) {
-        auto* dlg = dynamic_cast<CSheetDlg*>(&dialog);
-        ASSERT_NE(dlg, nullptr);
-        QTest::keyClicks(dlg->NameEdit(), QStringLiteral("LIB1"));
-        QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
-    });
-    FromMenu(kSetLibraryId);
-    ASSERT_TRUE(library->m_ran);
-    auto sheet = std::make_unique<ModalScript>([](QDialog& dialog) {
-        auto* dlg = dynamic_cast<CNewPlanDlg*>(&dialog);
-        ASSERT_NE(dlg, nullptr);
-        QTest::keyClicks(dlg->NameEdit(), QStringLiteral("CP1"));
-        dlg->ScaleEdit()->selectAll();
-        QTest::keyClicks(dlg->ScaleEdit(), QStringLiteral("1000"));
-        dlg->FormatList()->setCurrentIndex(dlg->FormatList()->findText(QStringLiteral("Format A")));
-        dlg->AutoCentreBox()->click();
-        QTest::keyClicks(dlg->LotEdit(), QStringLiteral("1"));
-        QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
-    });
-    FromMenu(kAddSheetId);
-    ASSERT_TRUE(sheet->m_ran);
-    SheetLibrary* made = theMapObj()->FindSheetLibrary("LIB1");
-    ASSERT_NE(made, nullptr);
-    ASSERT_EQ(made->GetCount(), 1);
-    double sx1, sy1, sx2, sy2;
-    made->GetSheets()[0]->GetRect(sx1, sy1, sx2, sy2);
-    view.SetWorldWindow(sx1 - 50, sy1 - 50, sx2 + 50, sy2 + 50);
-    view.OnRegenerate();
-    QApplication::processEvents();
-    size_t left = 0;
-    const QPoint inside = ClientPixel(view, (sx1 + sx2) / 2, (sy1 + sy2) / 2);
-    EXPECT_TRUE(FeedPicks(m_frame, [&] { FromMenu(kTransferId); },
-                          {[&] { QTest::mouseClick(widget, Qt::LeftButton, {}, inside); }}, &left));
-    QApplication::processEvents();
-    CadViewWidget* planWindow = ActiveCad();
+    // A plan made from a sheet centred on lot 1 at 1:1000.
+    CadViewWidget* planWindow = PlanFromSheet(widget);
     ASSERT_NE(planWindow, nullptr);
-    ASSERT_NE(planWindow, widget);
     GraphicContainer* plan = planWindow->View().GetGraphicContainer();
-    ASSERT_NE(plan, nullptr);
-    ASSERT_EQ(plan->GetContainerKind(), kContainerPlan);
-    EXPECT_EQ(plan->GetPlanType(), 0);
 
     // File > Print of the plan to the PDF file: Format A's paper (A2). Its
     // plotting origin (-5, -15) makes up for a plotter's margins; the PDF
@@ -463,3 +492,199 @@ TEST(ProgramPrintersTest, APdfFileThatCannotBeWrittenGetsNoPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A labelled line of the printed-plan test, in world metres.
+struct PrintedLine {
+    double x1, y1, x2, y2;
+    bool stacked;  // bearing and distance on either side; else both on one side
+    std::string what;
+};
+
+// The ink of a label about its printed line, in paper millimetres from the
+// line's centre as printed (the line's own ink found beside where the
+// world puts it), over the middle four fifths of the line.
+struct PrintedLabelInk {
+    int line = 0;
+    int left = 0, right = 0;  // text pixels on either side
+    double nearest = 1e9;     // the nearest text pixel
+};
+
+PrintedLabelInk MeasureLabelInk(const QImage& crop, double dpi, double ax, double ay, double bx, double by) {
+    // (ax, ay) and (bx, by): the line's ends in the crop's pixels.
+    const double perMm = dpi / 25.4;
+    const double length = std::hypot(bx - ax, by - ay);
+    const double ux = (bx - ax) / length, uy = (by - ay) / length;
+    struct Pixel {
+        double along, off;
+    };
+    std::vector<Pixel> ink;
+    for (int y = 0; y < crop.height(); ++y)
+        for (int x = 0; x < crop.width(); ++x) {
+            if (qGray(crop.pixel(x, y)) >= 128) continue;
+            const double qx = x + 0.5 - ax, qy = y + 0.5 - ay;
+            const double along = qx * ux + qy * uy;
+            if (along < 0.1 * length || along > 0.9 * length) continue;
+            const double off = (qx * uy - qy * ux) / perMm;
+            if (std::fabs(off) < 8.0) ink.push_back({along, off});
+        }
+    // The line's centre: the mean of the ink close to where it should be.
+    double sum = 0.0;
+    int count = 0;
+    for (const Pixel& p : ink)
+        if (std::fabs(p.off) < 0.6) sum += p.off, ++count;
+    PrintedLabelInk measured;
+    measured.line = count;
+    const double centre = count > 0 ? sum / count : 0.0;
+    for (const Pixel& p : ink) {
+        const double off = p.off - centre;
+        if (std::fabs(off) < 0.3) continue;  // the line itself
+        (off > 0 ? measured.right : measured.left)++;
+        measured.nearest = std::min(measured.nearest, std::fabs(off));
+    }
+    return measured;
+}
+
+}  // namespace
+
+// Bearings and distances as the plan prints them to the PDF: lines in every
+// quadrant and due north, east, south and west, labelled by Auto Label
+// (connection and fitted lines, stacked and side by side), by Field Diagram
+// > Line Label in a TrueType face and by Field Diagram > Connection Line.
+// Each label's ink stands about a millimetre off its line as printed: the
+// stacked ones one text on either side, the side-by-side ones both on one.
+TEST_F(CadPrintWindowTest, PrintedPlanLabelsStandClearOfTheirLinesInEveryQuadrant) {
+    FakeMessageService messages;
+    // The program's own outlines of TrueType faces (the tests' default is a
+    // square a glyph).
+    QtTextMetrics metrics;
+    QtGlyphOutlines outlines;
+    SetTextMetricsService(&metrics);
+    SetGlyphOutlineService(&outlines);
+    ScopeExit restore([] {
+        SetGlyphOutlineService(nullptr);
+        SetTextMetricsService(nullptr);
+    });
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    CadViewWidget* planWindow = PlanFromSheet(widget);
+    ASSERT_NE(planWindow, nullptr);
+    CCadView& view = planWindow->View();
+    GraphicContainer& plan = *view.GetGraphicContainer();
+    ASSERT_DOUBLE_EQ(plan.GetScale(), 1000.0);
+    double left, bottom, right, top;
+    ASSERT_EQ(plan.GetDrawingArea(left, bottom, right, top), 1);
+
+    // Lines of the plan's own in its empty bands (lot 1 lies in the middle).
+    std::vector<PrintedLine> lines;
+    auto addLine = [&](double cx, double cy, double bearing, double length, uint8_t lineClass,
+                       bool stacked, const std::string& what) {
+        const double radians = RouteComputation::DmsToRadians(bearing);
+        const double dx = length / 2 * std::sin(radians), dy = length / 2 * std::cos(radians);
+        auto* line = new Linear;
+        line->AppendVertex(plan.AddPointAt(cx - dx, cy - dy)->GetLocation());
+        line->AppendVertex(plan.AddPointAt(cx + dx, cy + dy)->GetLocation());
+        line->SetLineClass(lineClass);
+        plan.AddLine(line);
+        lines.push_back({cx - dx, cy - dy, cx + dx, cy + dy, stacked,
+                         what + " " + std::to_string(bearing)});
+        return lines.back();
+    };
+    const double bearings[] = {0.0, 45.3015, 90.0, 106.4157, 135.0, 180.0, 225.1020, 270.0, 315.4512};
+    for (size_t i = 0; i < std::size(bearings); ++i) {
+        const double cx = left + 25.0 + 47.0 * static_cast<double>(i);
+        addLine(cx, bottom + 32.0, bearings[i], 25.0, 10, true, "connection");
+        addLine(cx, bottom + 77.0, bearings[i], 25.0, 5, true, "fitted");
+    }
+    // Long connection lines: bearing and distance side by side above them.
+    const double longBearings[] = {84.1510, 96.3010, 264.1510, 276.3010};
+    for (size_t i = 0; i < std::size(longBearings); ++i)
+        addLine(left + 145.0 + 80.0 * static_cast<double>(i), top - 50.0, longBearings[i], 70.0, 10,
+                false, "long");
+    // Plain lines for Line Label, in Arial.
+    const double plainBearings[] = {22.3344, 135.0, 158.2030, 202.5010, 247.1505, 337.4520};
+    std::vector<PrintedLine> plain;
+    for (size_t i = 0; i < std::size(plainBearings); ++i)
+        plain.push_back(addLine(left + 45.0, bottom + 135.0 + 44.0 * static_cast<double>(i),
+                                plainBearings[i], 25.0, 0, true, "Line Label"));
+
+    // The whole sheet in the window, so that every line can be picked.
+    view.SetWorldWindow(left - 20, bottom - 20, right + 20, top + 20);
+    view.OnRegenerate();
+    QApplication::processEvents();
+    FromMenu(32855);  // Auto Label
+    QApplication::processEvents();
+
+    view.SetCurrentFont(FontIndexOfFace("Arial"));
+    for (const PrintedLine& line : plain) {
+        const QPoint at = ClientPixel(view, (line.x1 + line.x2) / 2, (line.y1 + line.y2) / 2);
+        EXPECT_TRUE(FeedPicks(m_frame, [&] { FromMenu(7260); },
+                              {[&] { QTest::mouseClick(planWindow, Qt::LeftButton, {}, at); }}));
+    }
+    view.SetCurrentFont(kStrokeFontIndex);
+    // Field Diagram > Connection Line from station 2 to station 4 (about 102°).
+    double x2, y2, x4, y4;
+    ASSERT_NE(theMapObj()->FindStation("2"), nullptr);
+    ASSERT_NE(theMapObj()->FindStation("4"), nullptr);
+    theMapObj()->FindStation("2")->GetCoordinates(x2, y2);
+    theMapObj()->FindStation("4")->GetCoordinates(x4, y4);
+    auto clickAt = [&](double x, double y) {
+        return [&view, planWindow, x, y] {
+            QTest::mouseClick(planWindow, Qt::LeftButton, {}, ClientPixel(view, x, y));
+        };
+    };
+    auto escape = [planWindow] { QTest::keyClick(planWindow, Qt::Key_Escape); };
+    FeedPicks(m_frame, [&] { FromMenu(7261); }, {clickAt(x2, y2), clickAt(x4, y4), escape, escape});
+    lines.push_back({x2, y2, x4, y4, true, "Connection Line 2-4"});
+
+    const fs::path pdf = m_out.path() / "labelled_plan.pdf";
+    auto print = PrintToPdf(pdf);
+    FromMenu(kCadPrint);
+    ASSERT_TRUE(print->m_ran);
+    const std::string pageSize = CheckOnePagePdf(pdf);
+    double widthPt = 0, heightPt = 0;
+    ASSERT_EQ(std::sscanf(pageSize.c_str(), "%lf x %lf", &widthPt, &heightPt), 2) << pageSize;
+    const double pageHeight = heightPt * 25.4 / 72.0;
+    const PagePicture page = PictureOfPage1(pdf, 150, "labelled_plan.png");
+    const FrameSides frame = FindFrameSides(page, (right - left) * 0.6);
+    ASSERT_TRUE(frame.found);
+    ASSERT_NEAR(frame.right - frame.left, right - left, 1.0);
+
+    // Each label looked at closely: 600 dots an inch around its line.
+    constexpr double kDpi = 600.0;
+    const double perMm = kDpi / 25.4;
+    int cropNumber = 0;
+    for (const PrintedLine& line : lines) {
+        SCOPED_TRACE(line.what);
+        // Page millimetres from the top-left corner, as pdftoppm counts.
+        auto onPage = [&](double x, double y) {
+            return std::pair{frame.left + (x - left), pageHeight - (frame.bottom + (y - bottom))};
+        };
+        const auto [ax, ay] = onPage(line.x1, line.y1);
+        const auto [bx, by] = onPage(line.x2, line.y2);
+        const double cropLeft = std::min(ax, bx) - 10.0, cropTop = std::min(ay, by) - 10.0;
+        const int w = int((std::fabs(bx - ax) + 20.0) * perMm), h = int((std::fabs(by - ay) + 20.0) * perMm);
+        const fs::path stem = m_out.path() / ("label" + std::to_string(++cropNumber));
+        const ExternalToolRun run = RunExternalTool(
+            "pdftoppm -png -singlefile -r 600 -x " + std::to_string(int(cropLeft * perMm)) + " -y " +
+            std::to_string(int(cropTop * perMm)) + " -W " + std::to_string(w) + " -H " + std::to_string(h) +
+            " " + ShellQuoted(pdf) + " " + ShellQuoted(stem));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const QImage crop(QString::fromStdString(stem.string() + ".png"));
+        ASSERT_FALSE(crop.isNull());
+        const double x0 = int(cropLeft * perMm), y0 = int(cropTop * perMm);
+        const PrintedLabelInk ink = MeasureLabelInk(crop, kDpi, ax * perMm - x0, ay * perMm - y0, bx * perMm - x0,
+                                             by * perMm - y0);
+        EXPECT_GT(ink.line, 50) << "the line is not where it should be";
+        EXPECT_GT(ink.left + ink.right, 500) << "no label";
+        EXPECT_GT(ink.nearest, 0.5) << ink.left << " " << ink.right;
+        EXPECT_LT(ink.nearest, 2.0) << ink.left << " " << ink.right;
+        if (line.stacked) {
+            EXPECT_GT(ink.left, 200) << ink.right;
+            EXPECT_GT(ink.right, 200) << ink.left;
+        } else {
+            EXPECT_TRUE(ink.left == 0 || ink.right == 0) << ink.left << " " << ink.right;
+        }
+    }
+}

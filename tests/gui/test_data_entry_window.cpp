@@ -326,7 +326,6 @@ TEST_F(DataEntryGrid, ABadBearingAsksInABoxAndReturnsToTheCell) {
     {
         QtLineGrid window;
         QtGrid& grid = window.grid;
-        std::unique_ptr<CLineEntry>& entry = window.entry;
         grid.Surface().GotoCell(0, 0);
         auto type = [&grid](const QString& text) {
             for (QChar ch : text) QTest::keyClicks(grid.FocusTarget(), QString(ch));
