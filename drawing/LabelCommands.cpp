@@ -42,7 +42,12 @@ void FileFieldText(GraphicContainer& drawing, const std::string& content, double
 
 }  // namespace
 
-bool IsFieldDiagramLine(const Linear& line) { return line.GetObservedLineId() == kFieldDiagramLineLink; }
+// A field-diagram line stands for no line of the job. A link of -1 that
+// names the job's line 1 walked backwards (a lot's route imported the other
+// way round) is that survey line, as every other command reads it.
+bool IsFieldDiagramLine(const Linear& line) {
+    return line.GetObservedLineId() == kFieldDiagramLineLink && line.GetObservedLine() == nullptr;
+}
 
 std::string FieldDiagramPaNumber(const std::string& name) { return name.substr(0, kPaNumberLength); }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drawing/Discrete.h"
@@ -16,6 +17,9 @@
 #include "drawing/LabelCommands.h"
 #include "drawing/Linear.h"
 #include "model/Attribute.h"
+#include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "plan/GraphicText.h"
 #include "platform/Codes.h"
 #include "platform/Services.h"
@@ -155,6 +159,76 @@ TEST_F(LabelCommandTest, PaLabelOfAnOrdinaryLineSaysSo) {
     EXPECT_NE(std::find_if(trace.begin(), trace.end(),
                            [](const std::string& line) { return line.find(kNoPaNumber) != std::string::npos; }),
               trace.end());
+}
+
+// The job's line 1 drawn from its to-station back to its from-station (a
+// lot's route walked it backwards on import) has the link -1 too: it is that
+// survey line, labelled as one, not a field-diagram line.
+TEST_F(LabelCommandTest, JobLineOneDrawnBackwardsIsNoFieldDiagramLine) {
+    MapObj store;
+    SetMapObj(&store);
+    struct Unset {
+        ~Unset() { SetMapObj(nullptr); }
+    } unset;
+    for (const auto& [name, x, y] : {std::tuple{"1", 500.0, 500.0}, std::tuple{"2", 530.0, 540.0}}) {
+        auto* station = new Station(name);
+        station->SetCoordinates(x, y);
+        store.AddStation(station);
+    }
+    auto* job = new ReducedLine();
+    job->SetFromStation("1");
+    job->SetToStation("2");
+    job->SetNumber(1);
+    job->SetKind(kLineObserved);
+    job->SetBearing(36.5212, 3);
+    job->SetDistance(50.0, 0);
+    store.AddLine(job);
+    Linear* drawn = m_build.Line({m_build.Point(530.0, 540.0), m_build.Point(500.0, 500.0)});
+    drawn->SetObservedLineId(-1);
+    drawn->SetName("PA1");
+    ASSERT_EQ(drawn->GetObservedLine(), job);
+    EXPECT_FALSE(IsFieldDiagramLine(*drawn));
+
+    // Line Label: the standard pair along the line, the bearing read backwards.
+    Before before = Texts();
+    m_view->m_script = {{1, 515.0, 520.0}};
+    FieldLineLabelCommand line(m_drawing, FieldLineLabelCommand::Kind::BearingDistance);
+    EXPECT_EQ(RunCadCommand(line), kDone);
+    std::vector<uint8_t> kinds;
+    for (GraphicText* text : InventoryOf(m_drawing).texts)
+        if (!before.count(text)) {
+            kinds.push_back(text->GetAttribute()->GetType());
+            EXPECT_NE(text->GetAngle(), 0.0);  // along the line, not level
+        }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<uint8_t>{kAttributeAngle, kAttributeLength}));
+    const std::vector<Shown> made = NewTexts(before);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].text, "216\xB0 52' 12\"");
+    EXPECT_EQ(made[1].text, "50.000");
+
+    // P&A Label: no PA number on a survey line.
+    before = Texts();
+    m_view->m_script = {{1, 515.0, 520.0}};
+    FieldLineLabelCommand pa(m_drawing, FieldLineLabelCommand::Kind::PaReference);
+    RunCadCommand(pa);
+    EXPECT_TRUE(NewTexts(before).empty());
+    const auto trace = Trace();
+    EXPECT_NE(std::find_if(trace.begin(), trace.end(),
+                           [](const std::string& text) { return text.find(kNoPaNumber) != std::string::npos; }),
+              trace.end());
+
+    // Point Label at its end: a coordinate label, no "T"/"U" pair.
+    before = Texts();
+    m_view->m_script = {{1, 530.0, 540.0}};
+    FieldPointLabelCommand point(m_drawing);
+    EXPECT_EQ(RunCadCommand(point), kDone);
+    std::vector<GraphicText*> labels;
+    for (GraphicText* text : InventoryOf(m_drawing).texts)
+        if (!before.count(text)) labels.push_back(text);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->GetAttribute()->GetType(), kAttributeCoordinates);
+    EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
 }
 
 TEST(AbuttalNumbers, ReadAsLeadingDigitsAndNeverPastTheLongRange) {
