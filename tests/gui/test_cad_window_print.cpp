@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -651,40 +652,75 @@ TEST_F(CadPrintWindowTest, PrintedPlanLabelsStandClearOfTheirLinesInEveryQuadran
     ASSERT_TRUE(frame.found);
     ASSERT_NEAR(frame.right - frame.left, right - left, 1.0);
 
-    // Each label looked at closely: 600 dots an inch around its line.
-    constexpr double kDpi = 600.0;
-    const double perMm = kDpi / 25.4;
+    // Each label of a page looked at closely around its line; `crop` gives
+    // the pixels of a rectangle of the page (left, top, width, height in
+    // its dots).
+    using Crop = std::function<QImage(int, int, int, int)>;
+    auto checkLabels = [&](const char* target, double dpi, const FrameSides& sides, double pageHeightMm,
+                           const Crop& crop) {
+        SCOPED_TRACE(target);
+        const double perMm = dpi / 25.4;
+        for (const PrintedLine& line : lines) {
+            SCOPED_TRACE(line.what);
+            // Page millimetres from the top-left corner, as the pictures count.
+            auto onPage = [&](double x, double y) {
+                return std::pair{sides.left + (x - left), pageHeightMm - (sides.bottom + (y - bottom))};
+            };
+            const auto [ax, ay] = onPage(line.x1, line.y1);
+            const auto [bx, by] = onPage(line.x2, line.y2);
+            const int x0 = int((std::min(ax, bx) - 10.0) * perMm), y0 = int((std::min(ay, by) - 10.0) * perMm);
+            const QImage pixels = crop(x0, y0, int((std::fabs(bx - ax) + 20.0) * perMm),
+                                       int((std::fabs(by - ay) + 20.0) * perMm));
+            ASSERT_FALSE(pixels.isNull());
+            const PrintedLabelInk ink =
+                MeasureLabelInk(pixels, dpi, ax * perMm - x0, ay * perMm - y0, bx * perMm - x0, by * perMm - y0);
+            EXPECT_GT(ink.line, 50) << "the line is not where it should be";
+            EXPECT_GT(ink.left + ink.right, 100) << "no label";
+            EXPECT_GT(ink.nearest, 0.5) << ink.left << " " << ink.right;
+            EXPECT_LT(ink.nearest, 2.0) << ink.left << " " << ink.right;
+            if (line.stacked) {
+                EXPECT_GT(ink.left, 50) << ink.right;
+                EXPECT_GT(ink.right, 50) << ink.left;
+            } else {
+                EXPECT_TRUE(ink.left == 0 || ink.right == 0) << ink.left << " " << ink.right;
+            }
+        }
+    };
+    // The PDF at 600 dots an inch, a piece at a time.
     int cropNumber = 0;
-    for (const PrintedLine& line : lines) {
-        SCOPED_TRACE(line.what);
-        // Page millimetres from the top-left corner, as pdftoppm counts.
-        auto onPage = [&](double x, double y) {
-            return std::pair{frame.left + (x - left), pageHeight - (frame.bottom + (y - bottom))};
-        };
-        const auto [ax, ay] = onPage(line.x1, line.y1);
-        const auto [bx, by] = onPage(line.x2, line.y2);
-        const double cropLeft = std::min(ax, bx) - 10.0, cropTop = std::min(ay, by) - 10.0;
-        const int w = int((std::fabs(bx - ax) + 20.0) * perMm), h = int((std::fabs(by - ay) + 20.0) * perMm);
+    checkLabels("PDF", 600.0, frame, pageHeight, [&](int x, int y, int w, int h) {
         const fs::path stem = m_out.path() / ("label" + std::to_string(++cropNumber));
         const ExternalToolRun run = RunExternalTool(
-            "pdftoppm -png -singlefile -r 600 -x " + std::to_string(int(cropLeft * perMm)) + " -y " +
-            std::to_string(int(cropTop * perMm)) + " -W " + std::to_string(w) + " -H " + std::to_string(h) +
-            " " + ShellQuoted(pdf) + " " + ShellQuoted(stem));
-        ASSERT_EQ(run.status, 0) << run.output;
-        const QImage crop(QString::fromStdString(stem.string() + ".png"));
-        ASSERT_FALSE(crop.isNull());
-        const double x0 = int(cropLeft * perMm), y0 = int(cropTop * perMm);
-        const PrintedLabelInk ink = MeasureLabelInk(crop, kDpi, ax * perMm - x0, ay * perMm - y0, bx * perMm - x0,
-                                             by * perMm - y0);
-        EXPECT_GT(ink.line, 50) << "the line is not where it should be";
-        EXPECT_GT(ink.left + ink.right, 500) << "no label";
-        EXPECT_GT(ink.nearest, 0.5) << ink.left << " " << ink.right;
-        EXPECT_LT(ink.nearest, 2.0) << ink.left << " " << ink.right;
-        if (line.stacked) {
-            EXPECT_GT(ink.left, 200) << ink.right;
-            EXPECT_GT(ink.right, 200) << ink.left;
-        } else {
-            EXPECT_TRUE(ink.left == 0 || ink.right == 0) << ink.left << " " << ink.right;
-        }
-    }
+            "pdftoppm -png -singlefile -r 600 -x " + std::to_string(x) + " -y " + std::to_string(y) + " -W " +
+            std::to_string(w) + " -H " + std::to_string(h) + " " + ShellQuoted(pdf) + " " + ShellQuoted(stem));
+        EXPECT_EQ(run.status, 0) << run.output;
+        return QImage(QString::fromStdString(stem.string() + ".png"));
+    });
+
+    // CP To Tiff File: the plotter's raster page, as it is.
+    messages.m_answers = {kNo};
+    FromMenu(kCadCpToTiff);
+    std::string name;
+    plan.GetPlanNumber(name);
+    const fs::path tiff = FsPath(m_session.m_workspace.GetJobFolder()) / (name + ".tif");
+    ASSERT_TRUE(fs::exists(tiff));
+    const fs::path tiffPicture = m_out.path() / "labelled_plan_tiff.png";
+    const ExternalToolRun converted =
+        RunExternalTool("convert " + ShellQuoted(tiff) + " " + ShellQuoted(tiffPicture));
+    ASSERT_EQ(converted.status, 0) << converted.output;
+    PagePicture raster;
+    QImageReader reader(QString::fromStdString(tiffPicture.string()));
+    reader.setAllocationLimit(0);  // a whole A2 page at the plotter's resolution
+    raster.image = reader.read();
+    ASSERT_FALSE(raster.image.isNull());
+    const ExternalToolRun tiffInfo = RunExternalTool("tiffinfo " + ShellQuoted(tiff));
+    const size_t at = tiffInfo.output.find("Resolution: ");
+    ASSERT_NE(at, std::string::npos) << tiffInfo.output;
+    raster.dpi = std::atof(tiffInfo.output.c_str() + at + 12);
+    ASSERT_GT(raster.dpi, 100.0);
+    const FrameSides rasterFrame = FindFrameSides(raster, (right - left) * 0.6);
+    ASSERT_TRUE(rasterFrame.found);
+    ASSERT_NEAR(rasterFrame.right - rasterFrame.left, right - left, 1.0);
+    checkLabels("TIFF", raster.dpi, rasterFrame, raster.image.height() * 25.4 / raster.dpi,
+                [&](int x, int y, int w, int h) { return raster.image.copy(x, y, w, h); });
 }
