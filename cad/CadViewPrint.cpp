@@ -106,9 +106,7 @@ std::string DefaultPrintFileName(const GraphicContainer* drawing) {
     std::string name;
     if (drawing) drawing->GetPlanNumber(name);
     if (name.empty() || !SafeFileName(name)) name = kPrintDocumentName;
-    // "Field Diagram." becomes "Field Diagram.pdf", not "Field Diagram..pdf".
-    const std::string extension = name.back() == '.' ? "pdf" : ".pdf";
-    return PathText(FsPath(theWorkspace().GetJobFolder()) / FsPath(name + extension));
+    return PathText(FsPath(theWorkspace().GetJobFolder()) / FsPath(NameWithExtension(name, "pdf")));
 }
 
 // The file a printer wrote, with its folder also when only a name was typed.

@@ -304,7 +304,7 @@ void PlanConversions::OnCpToTiff() {
     ClearTempFolder("AAA*.TIF");
     std::string name;
     if (!TakePlanName(name)) return;
-    const fs::path target = JobFile(name + ".tif");
+    const fs::path target = JobFile(NameWithExtension(name, "tif"));
     if (ConvertToTiff(target, name, true) != kTiffView) return;
     for (int tests = 0; tests < kTargetTests; ++tests) {
         if (Exists(target)) {
@@ -326,7 +326,7 @@ void PlanConversions::OnSignCp() {
     fs::create_directories(ThePaths().MapWindowsPath("c:\\vlxdata"), ec);
     std::string name;
     if (!TakePlanName(name)) return;
-    const fs::path target = JobFile(name + ".tif");
+    const fs::path target = JobFile(NameWithExtension(name, "tif"));
     const int16_t collected = ConvertToTiff(target, name, false);
     if (collected == kTiffFailed) return;
     if (collected == kTiffView) ShowImage(target);

@@ -252,6 +252,13 @@ bool SafeFileName(std::string_view name) {
     return true;
 }
 
+std::string NameWithExtension(std::string_view name, std::string_view extension) {
+    std::string out(name);
+    if (out.empty() || out.back() != '.') out += '.';
+    out += extension;
+    return out;
+}
+
 fs::path FsPath(std::string_view corePath) { return fs::path(Cp1252ToUtf8(corePath)); }
 
 std::optional<std::string> CorePath(const fs::path& fsPath) {

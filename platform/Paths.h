@@ -118,6 +118,10 @@ std::filesystem::path ResolveExisting(const std::filesystem::path& p);
 // (job, drawing, layer, lot, names inside archives) is checked with this
 // before it becomes part of a path.
 bool SafeFileName(std::string_view name);
+// The name a file of a drawing or plan takes: `name` and the extension
+// (given without its dot), one dot between them even when the name already
+// ends in one ("Field Diagram." gives "Field Diagram.pdf").
+std::string NameWithExtension(std::string_view name, std::string_view extension);
 
 // The file-system path of a path the core holds (Windows-1252 text). Every
 // path built from job folders, job names and other texts of the core goes

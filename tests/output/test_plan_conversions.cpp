@@ -392,6 +392,18 @@ TEST_F(ConversionTest, OldDriverFilesAreClearedFirst) {
     EXPECT_EQ(ReadFileBytes(Target()), std::string("II*image"));
 }
 
+// The field diagram's name ends in a dot: its TIFF is "Field Diagram.tif",
+// as its PDF is "Field Diagram.pdf".
+TEST_F(ConversionTest, ANameEndingInADotTakesOneDotBeforeTif) {
+    m_plan.SetPlanNumber("Field Diagram.");
+    m_messages.m_answers = {kNo};
+    Conv().OnCpToTiff();
+    EXPECT_EQ(ReadFileBytes(m_jobFolder / "Field Diagram.tif"), std::string("II*image"));
+    EXPECT_FALSE(fs::exists(m_jobFolder / "Field Diagram..tif"));
+    EXPECT_EQ(Questions(), (std::vector<std::string>{PathText(m_jobFolder / "Field Diagram.tif") +
+                                                     " File Generated !\nView The File ?"}));
+}
+
 TEST_F(ConversionTest, APlanNameThatIsNoFileNameIsRefused) {
     for (const char* name : {"..", "12/345", "A\\B", ""}) {
         m_plan.SetPlanNumber(name);

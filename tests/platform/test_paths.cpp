@@ -259,6 +259,21 @@ TEST(PathsSafeFileName, AcceptsSingleNamesOnly) {
     for (const Case& c : cases) EXPECT_EQ(SafeFileName(c.name), c.safe) << c.name;
 }
 
+// A plan named with a closing dot (the field diagram's "Field Diagram.")
+// gives its files one dot before the extension, a name SafeFileName takes.
+TEST(PathsNameWithExtension, OneDotBeforeTheExtension) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"12345", "12345.tif"},
+        {"Field Diagram.", "Field Diagram.tif"},
+        {"PA 1.2", "PA 1.2.tif"},
+        {"", ".tif"},
+    };
+    for (const auto& [name, file] : cases) {
+        EXPECT_EQ(NameWithExtension(name, "tif"), file) << name;
+        if (!name.empty()) EXPECT_TRUE(SafeFileName(NameWithExtension(name, "tif"))) << name;
+    }
+}
+
 namespace {
 
 TEST(PathsCrossing, CoreTextToFileSystemAndBack) {
