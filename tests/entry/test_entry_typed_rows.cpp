@@ -374,7 +374,9 @@ TEST_F(EntryTypedRowsTest, AStationTypedWithLeadingZerosIsTheNumberedStation) {
             EXPECT_EQ(m_store->FindStation("01") != nullptr, !numbered);
             EXPECT_EQ(m_store->GetStations().size(), 3u - (numbered ? 1u : 0u));
             // Station 1's stone number, shown for 01.
-            if (shape == Shape::FieldBook) EXPECT_EQ(Cell(2, 0), numbered ? "5/1" : "");
+            if (shape == Shape::FieldBook) {
+                EXPECT_EQ(Cell(2, 0), numbered ? "5/1" : "");
+            }
         }
     }
     m_workspace.SetRegionMode(kRegion23);
