@@ -270,7 +270,9 @@ TEST(PathsNameWithExtension, OneDotBeforeTheExtension) {
     };
     for (const auto& [name, file] : cases) {
         EXPECT_EQ(NameWithExtension(name, "tif"), file) << name;
-        if (!name.empty()) EXPECT_TRUE(SafeFileName(NameWithExtension(name, "tif"))) << name;
+        if (!name.empty()) {
+            EXPECT_TRUE(SafeFileName(NameWithExtension(name, "tif"))) << name;
+        }
     }
 }
 
