@@ -18,6 +18,7 @@
 #include "model/MapObj.h"
 #include "plan/TextDrv.h"
 #include "platform/Fakes.h"
+#include "platform/Paths.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtPrintTargets.h"
 
@@ -71,7 +72,13 @@ void BM_FilePrintLargeDrawingToPdf(benchmark::State& state) {
     SetPrinters(&printers);
     for (auto _ : state) view->OnFilePrintPlan();
     SetPrinters(nullptr);
-    if (!messages.m_calls.empty()) state.SkipWithError(messages.m_calls.front().text.c_str());
+    // Each print names the file it wrote; any other message is a failure.
+    const std::string written = PathText(pdf) + " PDF File Generated !";
+    for (const auto& call : messages.m_calls)
+        if (call.text != written) {
+            state.SkipWithError(call.text.c_str());
+            break;
+        }
     const std::string check = "qpdf --check '" + pdf.string() + "' > /dev/null 2>&1";
     if (std::system(check.c_str()) != 0) state.SkipWithError("the PDF fails qpdf --check");
     else state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(pdf));
