@@ -298,6 +298,10 @@ void GraphicText::SelectTextStyle() const { SelectTextStyle(m_alignment); }
 void GraphicText::SelectTextStyle(int32_t alignment) const {
     theOutputDevice().SetTextFont(m_trueTypeSize, m_angle, static_cast<int16_t>(m_font),
                                   alignment);
+    // A stroke-font text is measured in the font at its own height (a spread
+    // bearing counts its blanks in it), not at the last text drawn.
+    if (m_font == kStrokeFontIndex)
+        theWorkspace().GetTextDrv().SetMeasureStyle(m_height, m_angle, alignment);
 }
 
 bool GraphicText::IsBoxedAsStrokes() const {

@@ -212,6 +212,13 @@ int16_t TextDrv::SetTextStyle(double height, double angle, int32_t alignment, ui
     m_alignment = alignment;
     m_size = StrokeSizeOfHeight(height);
     if (!theOutputDevice().SelectTextPen(colour, height)) return kFailed;
+    return SetMeasureStyle(height, angle, alignment);
+}
+
+int16_t TextDrv::SetMeasureStyle(double height, double angle, int32_t alignment) {
+    m_angle = angle;
+    m_alignment = alignment;
+    m_size = StrokeSizeOfHeight(height);
     m_sizeSine = std::sin(angle) * m_size;
     m_sizeCosine = std::cos(angle) * m_size;
     return kDone;

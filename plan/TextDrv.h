@@ -56,7 +56,10 @@ public:
     // text pen; when it refuses, answers 0 with the new size but the former
     // size products. Otherwise 1.
     int16_t SetTextStyle(double height, double angle, int32_t alignment, uint8_t colour);
-    // The same without the device, always at the plan scale: 1.
+    // The size, angle and alignment a text is measured and laid out in, as
+    // SetTextStyle sets them, without choosing a pen.
+    int16_t SetMeasureStyle(double height, double angle, int32_t alignment);
+    // As SetMeasureStyle, always at the plan scale: 1.
     int16_t SetSizeAndAngle(double height, double angle, int32_t alignment);
 
     // ---- Layout and measuring

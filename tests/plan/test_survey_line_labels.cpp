@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compute/AngleMath.h"
@@ -22,6 +23,7 @@
 #include "model/Location.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
+#include "plan/TextDrv.h"
 #include "platform/Fakes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -260,6 +262,42 @@ TEST_F(SurveyLineLabelTest, FittedBearingKeepsClearOfTheLineEnds) {
         EXPECT_NEAR(measured[0].y2, 2000.0, 1e-9);
     }
     m_view.m_container = &Drawing();
+}
+
+// A spread bearing is fitted in the stroke font at its own height and
+// angle, whatever text the font drew last (a title line of 5 mm at angle 0
+// here): every fitted line of a labelling run, the first one too, counts
+// its blanks in glyphs of 2 mm along its line.
+TEST_F(SurveyLineLabelTest, FittedBearingIsMeasuredAtItsOwnHeightAndAngle) {
+    class FitWatcher : public RecordingOutputDevice {
+    public:
+        int16_t MeasureTextFit(double x1, double y1, double x2, double y2, const std::string& text) override {
+            const TextDrv& font = theWorkspace().GetTextDrv();
+            seen.push_back({font.GetSize(), font.GetAngle()});
+            return RecordingOutputDevice::MeasureTextFit(x1, y1, x2, y2, text);
+        }
+        std::vector<std::pair<double, double>> seen;  // size, angle
+    };
+    auto owned = std::make_unique<FitWatcher>();
+    FitWatcher& watcher = *owned;
+    std::unique_ptr<OutputDevice> previous = SetOutputDevice(std::move(owned));
+    Drawing().SetScale(1000);
+    for (double bearing : {135.0, 45.3015}) {
+        SCOPED_TRACE(bearing);
+        m_services.workspace.GetTextDrv().SetSizeAndAngle(5.0, 0.0, 0);
+        watcher.seen.clear();
+        SurveyLine* line = LineAt(bearing, false, 5);
+        GraphicText tmpl;
+        tmpl.SetHeight(2.0f);
+        ASSERT_EQ(tmpl.BuildLineLabel(*line, Drawing()), 1);
+        ASSERT_EQ(watcher.seen.size(), 1u);
+        // The bearing text's angle: turned round between 90 and 180.
+        GraphicText turned;
+        turned.SetBearing(bearing > 90.0 && bearing < 180.0 ? bearing + 180.0 : bearing);
+        EXPECT_DOUBLE_EQ(watcher.seen[0].first, 2.0);  // 2 mm at 1:1000, in metres
+        EXPECT_DOUBLE_EQ(watcher.seen[0].second, turned.GetAngle());
+    }
+    SetOutputDevice(std::move(previous));
 }
 
 // Region mode 21 records the job line's number and colours a measured
