@@ -15,6 +15,7 @@
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/ObservedLine.h"
+#include "model/ReducedLine.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Fakes.h"
@@ -65,6 +66,21 @@ protected:
         line->SetNumber(Job().NextLineNumber());
         line->SetFieldBook(book ? book : m_book);
         EXPECT_EQ(line->StoreInJob(), kDone);
+        return line.release();
+    }
+
+    // A computed (direct) line of the job, numbered from its counter; null
+    // when the job refuses it.
+    ReducedLine* AddComputedLine(const std::string& from, const std::string& to, double bearing,
+                                 double distance) {
+        auto line = std::make_unique<ReducedLine>();
+        line->SetFromStation(from);
+        line->SetToStation(to);
+        line->SetBearing(bearing, kAnglePacked);
+        line->SetDistance(distance, kMetre);
+        line->SetKind(kLineDirectComputed);
+        line->SetNumber(Job().NextLineNumber());
+        if (line->StoreInJob() != kDone) return nullptr;
         return line.release();
     }
 

@@ -291,15 +291,8 @@ TEST_F(EntryTypedRowsTest, AComputedLineKeepsItsValuesWhenACellHoldsMoreThanItsN
         SCOPED_TRACE(c.text);
         m_store = std::make_unique<MapObj>();
         SetMapObj(m_store.get());
-        auto line = std::make_unique<ReducedLine>();
-        line->SetFromStation("3");
-        line->SetToStation("4");
-        line->SetBearing(20.0, kAnglePacked);
-        line->SetDistance(6.0, kMetre);
-        line->SetKind(kLineDirectComputed);
-        line->SetNumber(Job().NextLineNumber());
-        ASSERT_EQ(line->StoreInJob(), kDone);
-        const ReducedLine* stored = line.release();
+        const ReducedLine* stored = AddComputedLine("3", "4", 20.0, 6.0);
+        ASSERT_NE(stored, nullptr);
         m_messages.m_calls.clear();
         // A window of its own: its cursor starts on the first cell.
         FakeGrid grid;

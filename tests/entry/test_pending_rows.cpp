@@ -435,15 +435,8 @@ TEST_F(PendingRowsTest, ANewLineTypedInFullButNotEnteredAtItsLastCellIsAskedAbou
 // ---- The computed-line grid ----------------------------------------------------------------------
 
 TEST_F(PendingRowsTest, AComputedRowIsStoredWholeOrNotAtAll) {
-    auto line = std::make_unique<ReducedLine>();
-    line->SetFromStation("3");
-    line->SetToStation("4");
-    line->SetBearing(20.0, kAnglePacked);
-    line->SetDistance(6.0, kMetre);
-    line->SetKind(kLineDirectComputed);
-    line->SetNumber(Job().NextLineNumber());
-    ASSERT_EQ(line->StoreInJob(), kDone);
-    ReducedLine* stored = line.release();
+    ReducedLine* stored = AddComputedLine("3", "4", 20.0, 6.0);
+    ASSERT_NE(stored, nullptr);
     FakeGrid grid;
     DataEntryView view(&grid, kEntryModeCompLines);
     m_messages.m_calls.clear();

@@ -57,6 +57,7 @@
 #include "shell/MainFrame.h"
 #include "shell/QtWindowService.h"
 #include "shell/WindowKinds.h"
+#include "support/SavedJob.h"
 #include "support/TempPaths.h"
 #include "support/TestFiles.h"
 #include "tools/make-sample-job/SampleJob.h"
@@ -66,6 +67,18 @@ namespace {
 void Save(const QPixmap& shot, const char* name) { SaveShotAs(shot, name); }
 
 std::string CellText(QtGrid& grid, int col, int row) { return EntryCellText(grid, col, row); }
+
+// Data Entry > Surveyed Line with the book's name typed and Open: whether
+// the Field Book Number dialog came.
+bool RunSurveyedLineOn(CMainFrame& frame, const char* book) {
+    ModalScript pick([book](QDialog& dialog) {
+        auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
+        fieldBooks.NameEdit()->setText(QString::fromLatin1(book));
+        fieldBooks.OnOpen();
+    });
+    frame.RunCommand(kCmdSurveyedLine);
+    return pick.m_ran;
+}
 
 }  // namespace
 
@@ -142,13 +155,7 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
         EXPECT_EQ(view->Logic().Grid()->LoadedCount(), 5);
 
         // Surveyed Line again on FB101 brings the same window up.
-        ModalScript again([](QDialog& dialog) {
-            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
-            fieldBooks.NameEdit()->setText(QStringLiteral("FB101"));
-            fieldBooks.OnOpen();
-        });
-        frame.RunCommand(kCmdSurveyedLine);
-        EXPECT_TRUE(again.m_ran);
+        EXPECT_TRUE(RunSurveyedLineOn(frame, "FB101"));
         EXPECT_EQ(frame.WindowsService().Children().size(), 2u);
 
         // Change Field Book No asks over the grid; Cancel moves nothing.
@@ -192,13 +199,7 @@ TEST(DataEntryWindow, SurveyedLineOpensTheSampleFieldBookFromTheComputationWindo
 
         // The other region family: menu 180 on the next window.
         workspace.SetRegionMode(kRegion21);
-        ModalScript second([](QDialog& dialog) {
-            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
-            fieldBooks.NameEdit()->setText(QStringLiteral("FB102"));
-            fieldBooks.OnOpen();
-        });
-        frame.RunCommand(kCmdSurveyedLine);
-        EXPECT_TRUE(second.m_ran);
+        EXPECT_TRUE(RunSurveyedLineOn(frame, "FB102"));
         EXPECT_EQ(frame.ShownMenu(), &DataEntryMenu180());
         EXPECT_EQ(frame.WindowsService().ActiveChild()->windowTitle(),
                   QStringLiteral("Surveyed Line Entry FB102"));
@@ -460,13 +461,7 @@ TEST(DataEntryWindow, TheFieldBookGridOnTheSampleJob) {
         EXPECT_EQ(workspace.GetShowPageEntry(), 0);
         workspace.SetShowPageEntry(1);
 
-        ModalScript pick([](QDialog& dialog) {
-            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
-            fieldBooks.NameEdit()->setText(QStringLiteral("FB101"));
-            fieldBooks.OnOpen();
-        });
-        frame.RunCommand(kCmdSurveyedLine);
-        EXPECT_TRUE(pick.m_ran);
+        EXPECT_TRUE(RunSurveyedLineOn(frame, "FB101"));
         CChildFrame* child = frame.WindowsService().ActiveChild();
         ASSERT_NE(child, nullptr);
         EXPECT_EQ(child->windowTitle(), QStringLiteral("Surveyed Line Entry FB101"));
@@ -558,13 +553,7 @@ void TypeText(QtGrid& grid, const char* text) {
 TEST(DataEntryWindow, AStoredRowWritesOnlyWhatWasTypedInItsWindow) {
     WithSampleJobFrame([](CMainFrame& frame, Workspace&) {
         FakeMessageService messages;
-        ModalScript pick([](QDialog& dialog) {
-            auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
-            fieldBooks.NameEdit()->setText(QStringLiteral("FB101"));
-            fieldBooks.OnOpen();
-        });
-        frame.RunCommand(kCmdSurveyedLine);
-        ASSERT_TRUE(pick.m_ran);
+        ASSERT_TRUE(RunSurveyedLineOn(frame, "FB101"));
         CChildFrame* book = frame.WindowsService().ActiveChild();
         ASSERT_NE(book, nullptr);
         book->showMaximized();
@@ -632,13 +621,7 @@ namespace {
 
 // Opens FB101 of the sample job in its window, maximised: its grid.
 QtGrid& OpenSampleFieldBook(CMainFrame& frame) {
-    ModalScript pick([](QDialog& dialog) {
-        auto& fieldBooks = static_cast<CFieldBookNoDlg&>(dialog);
-        fieldBooks.NameEdit()->setText(QStringLiteral("FB101"));
-        fieldBooks.OnOpen();
-    });
-    frame.RunCommand(kCmdSurveyedLine);
-    EXPECT_TRUE(pick.m_ran);
+    EXPECT_TRUE(RunSurveyedLineOn(frame, "FB101"));
     CChildFrame* book = frame.WindowsService().ActiveChild();
     book->showMaximized();
     QApplication::processEvents();
@@ -647,16 +630,9 @@ QtGrid& OpenSampleFieldBook(CMainFrame& frame) {
 
 // Whether the job file as saved holds the line.
 bool SavedJobHoldsLine(Workspace& workspace, const char* from, const char* to) {
-    const std::filesystem::path file = workspace.JobFilePath(".vlx");
-    MapObj* open = theMapObj();
     MapObj store;
-    Workspace reader;
-    SetWorkspace(&reader);
-    SetMapObj(&store);
-    const bool loaded = store.LoadFile(file) == 1;
+    const bool loaded = ReadSavedJob(workspace.JobFilePath(".vlx"), store);
     const bool holds = loaded && store.FindLine(from, to) != nullptr;
-    SetMapObj(open);
-    SetWorkspace(&workspace);
     EXPECT_TRUE(loaded);
     return holds;
 }

@@ -19,6 +19,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "support/SavedJob.h"
 #include "test_jobfile_fixture.h"
 
 namespace fs = std::filesystem;
@@ -70,16 +71,9 @@ protected:
     // Stations in a job file; -1 when it cannot be read.
     int StationsIn(const fs::path& path) {
         if (!Exists(path)) return -1;
-        MapObj* open = theMapObj();
-        Workspace reader;
         MapObj store;
-        SetWorkspace(&reader);
-        SetMapObj(&store);
-        const bool loaded = store.LoadFile(path) == 1;
-        const int count = static_cast<int>(store.GetStations().size());
-        SetMapObj(open);
-        SetWorkspace(&m_ws);
-        return loaded ? count : -1;
+        if (!ReadSavedJob(path, store)) return -1;
+        return static_cast<int>(store.GetStations().size());
     }
     // Hidden temporary files of saves in the job folder.
     std::vector<std::string> SaveTemporaries() const {

@@ -17,6 +17,7 @@
 #include "model/Station.h"
 #include "platform/GridFake.h"
 #include "shell/MarkerCommands.h"
+#include "support/SavedJob.h"
 
 namespace {
 
@@ -51,14 +52,8 @@ protected:
     }
     // Whether the job file as saved holds the line.
     bool FileHoldsTheLine(const std::filesystem::path& file) {
-        MapObj* open = theMapObj();
         MapObj store;
-        Workspace reader;
-        SetWorkspace(&reader);
-        SetMapObj(&store);
-        const bool loaded = store.LoadFile(file) == 1;
-        SetMapObj(open);
-        SetWorkspace(&m_workspace);
+        const bool loaded = ReadSavedJob(file, store);
         EXPECT_TRUE(loaded);
         return loaded && store.FindLine("7", "8") != nullptr;
     }
