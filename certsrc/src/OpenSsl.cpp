@@ -56,7 +56,8 @@ bool ParseP12(const std::string& bytes, const SecretText& password, Credentials&
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
     STACK_OF(X509)* chain = nullptr;
-    if (PKCS12_parse(p12.get(), password.c_str(), &key, &cert, &chain) != 1) return false;
+    const SecretText utf8 = Utf8Secret(password);
+    if (PKCS12_parse(p12.get(), utf8.c_str(), &key, &cert, &chain) != 1) return false;
     out.key.reset(key);
     out.cert.reset(cert);
     out.chain.reset(chain ? chain : sk_X509_new_null());

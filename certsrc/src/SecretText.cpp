@@ -2,6 +2,10 @@
 
 #include <openssl/crypto.h>
 
+#include <optional>
+
+#include "platform/TextCodec.h"
+
 void WipeBytes(std::string& bytes) {
     // The whole capacity: a text that shrank leaves its old bytes past size().
     bytes.resize(bytes.capacity());
@@ -29,3 +33,18 @@ SecretText& SecretText::operator=(SecretText&& other) noexcept {
 }
 
 void SecretText::Clear() { WipeBytes(m_text); }
+
+SecretText Utf8Secret(const SecretText& secret) {
+    std::string utf8 = Cp1252ToUtf8(secret.view());
+    SecretText text(utf8);
+    WipeBytes(utf8);
+    return text;
+}
+
+SecretText SecretFromUtf8File(std::string_view value) {
+    std::optional<std::string> core = Utf8ToCp1252Exact(value);
+    if (!core) return SecretText(value);
+    SecretText text(*core);
+    WipeBytes(*core);
+    return text;
+}

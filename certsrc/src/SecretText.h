@@ -35,3 +35,12 @@ private:
 
 // Wipes the bytes of a buffer that held a secret (a .p12 file, say).
 void WipeBytes(std::string& bytes);
+
+// A secret as it goes to OpenSSL (a .p12 password) and to PKCS#11 (a PIN):
+// UTF-8, as both take text. The program keeps a secret as it keeps all
+// text (Windows-1252), so every place that hands one on converts it here.
+SecretText Utf8Secret(const SecretText& secret);
+
+// A secret read from a UTF-8 text file (signing.cfg) as the program keeps
+// it; bytes that are not UTF-8 are taken as Windows-1252 already.
+SecretText SecretFromUtf8File(std::string_view value);

@@ -56,9 +56,9 @@ SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
         const std::string_view key = Trimmed(line.substr(0, equals));
         const std::string_view value = Trimmed(line.substr(equals + 1));
         if (key == "security_officer_pin") {
-            config.securityOfficerPin = SecretText(value);
+            config.securityOfficerPin = SecretFromUtf8File(value);
         } else if (key == "view_certificate_password") {
-            config.viewCertificatePassword = SecretText(value);
+            config.viewCertificatePassword = SecretFromUtf8File(value);
         } else if (key == "pkcs11_module") {
             config.pkcs11Module = std::string(value);
         } else if (key == "token_label") {

@@ -6,7 +6,8 @@
 // token to use. The token commands read it when they start. One
 // "key = value" a line; blank lines and lines starting with '#' are
 // skipped; a missing key keeps its default. The program only reads it;
-// a file others can read is made private (0600) first. Its secrets are
+// a file others can read is made private (0600) first. The file is
+// UTF-8 text (a value that is not is taken as Windows-1252). Its secrets are
 // never shown, logged or written anywhere.
 
 #include <filesystem>

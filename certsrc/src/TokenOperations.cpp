@@ -77,16 +77,6 @@ bool RefusedBefore(const std::string& identity, const SecretText& pin) {
     });
 }
 
-// A user PIN as the token takes it: PKCS#11 text is UTF-8, and the
-// dialogs hand the core its Windows-1252 bytes. This is the one place a
-// user PIN is handed to the token library.
-SecretText TokenPinText(const SecretText& pin) {
-    std::string utf8 = Cp1252ToUtf8(pin.view());
-    SecretText text(utf8);
-    WipeBytes(utf8);
-    return text;
-}
-
 class CancellingTokenDialogs : public TokenDialogService {
 public:
     std::optional<SecretText> AskUserPin() override { return std::nullopt; }
@@ -211,7 +201,8 @@ public:
                                "not presented again until it is changed there.",
                                SigningCfgText().c_str()),
                         kCaptionError);
-        const uint32_t code = m_api.epas_Verify(m_ctx, kTokenSecurityOfficer, pin.c_str(), pin.size());
+        const SecretText text = Utf8Secret(pin);
+        const uint32_t code = m_api.epas_Verify(m_ctx, kTokenSecurityOfficer, text.c_str(), text.size());
         if (code == kTokenOk) return true;
         refused.push_back(pin.Clone());
         m_owner.m_lastRefusal = code;
@@ -226,7 +217,7 @@ public:
     bool LoginUser() {
         const SecretText& pin = m_owner.m_userPin;
         if (!MayPresentUserPin(pin)) return false;
-        const SecretText text = TokenPinText(pin);
+        const SecretText text = Utf8Secret(pin);
         const uint32_t code = m_api.epas_Verify(m_ctx, kTokenUser, text.c_str(), text.size());
         if (code == kTokenOk) return true;
         NoteUserRefusal(pin, code);
@@ -474,8 +465,8 @@ int16_t TokenOperations::ChangeTokenUserPin(const SecretText& newPin) {
     m_lastRefusal = 0;
     Connection connection(*this);
     if (!connection.Open() || !connection.MayPresentUserPin(m_userPin)) return kTokenFailed;
-    const SecretText oldText = TokenPinText(m_userPin);
-    const SecretText newText = TokenPinText(newPin);
+    const SecretText oldText = Utf8Secret(m_userPin);
+    const SecretText newText = Utf8Secret(newPin);
     const uint32_t code = connection.Api().epas_ChangeCode(connection.Context(), kTokenUser, oldText.c_str(),
                                                            oldText.size(), newText.c_str(), newText.size());
     if (code != kTokenOk) {

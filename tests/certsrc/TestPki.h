@@ -18,7 +18,9 @@
 //                 "X|CN=Ahmad Surveyor|E=ahmad@example.my"
 // Each signer has <name>.p12 (AES, as openssl 3 writes it) with the
 // password kP12Password, and signer also signer-legacy.p12 (RC2 and 3DES,
-// as older tools write them) and signer.der.
+// as older tools write them), signer.der, and the .p12 files of
+// kAccentedP12s, whose passwords have letters outside ASCII (given to
+// openssl in UTF-8, as it takes them).
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,19 @@
 #include "support/TestFiles.h"
 
 inline constexpr const char* kP12Password = "Pw-4711-kerangka";
+// A .p12 of signer with a password outside ASCII: the password as the
+// program keeps text (Windows-1252) and as openssl was given it (UTF-8).
+struct AccentedP12 {
+    const char* file;
+    const char* password;
+    const char* utf8;
+    const char* how;  // pkcs12 -export's own options
+};
+inline constexpr AccentedP12 kAccentedP12s[] = {
+    {"signer-accented.p12", "p\xE4ssw\xF6rd", "p\xC3\xA4ssw\xC3\xB6rd", ""},
+    {"signer-euro.p12", "\x80uro-1", "\xE2\x82\xACuro-1", ""},
+    {"signer-euro-legacy.p12", "\x80uro-1", "\xE2\x82\xACuro-1", "-legacy"},
+};
 inline constexpr const char* kSignerName =
     "C=MY|O=Juru Ukur Bersekutu|CN=Ahmad Surveyor|E=ahmad@example.my|";
 
@@ -115,9 +130,9 @@ private:
     TestPki() : PkiFolder("vlx-pki") { Make(); }
 
     void Export(const std::string& name, const std::string& chain, const std::string& p12,
-                const std::string& extra = "") {
+                const std::string& extra = "", const std::string& password = kP12Password) {
         Run("pkcs12 -export " + extra + " -inkey " + name + ".key -in " + name + ".pem -certfile " +
-            chain + " -passout pass:" + kP12Password + " -out " + p12);
+            chain + " -passout " + ShellQuoted("pass:" + password) + " -out " + p12);
     }
 
     void Make() {
@@ -170,6 +185,7 @@ default_ca = test_ca
             Export(name, "ca.pem", std::string(name) + ".p12");
         Export("stranger", "ca2.pem", "stranger.p12");
         Export("signer", "ca.pem", "signer-legacy.p12", "-legacy");
+        for (const AccentedP12& p12 : kAccentedP12s) Export("signer", "ca.pem", p12.file, p12.how, p12.utf8);
         Run("x509 -in signer.pem -outform DER -out signer.der");
     }
 

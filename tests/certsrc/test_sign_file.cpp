@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SigningFixture.h"
+#include "certsrc/src/SigningConfig.h"
 #include "certsrc/src/SigningSequence.h"
 #include "certsrc/src/TokenOperations.h"
 #include "platform/Fakes.h"
@@ -219,6 +220,44 @@ TEST_F(SignFileTest, CancelStopsAndAFailedSigningStillAnswersOne) {
     m_prompt.m_answers = {std::string(kP12Password)};
     EXPECT_EQ(Sign(tif, 0, Choice{}), 1);
     EXPECT_EQ(TakeMessages(), (Texts{"File Sign Failed.", kStatusNoStoreCertificate}));
+}
+
+// A .p12 password with letters outside ASCII, typed in the signing dialog
+// or the store's password prompt, opens the .p12 that openssl made with
+// it (AES as openssl 3 writes, and the older RC2 and 3DES): the password
+// goes to OpenSSL as UTF-8. Its Windows-1252 bytes read as UTF-8 are
+// another password.
+TEST_F(SignFileTest, APasswordWithLettersOutsideAsciiOpensItsP12) {
+    const fs::path tif = WriteContent("plan.tif", "II*" + BinaryBytes(400));
+    for (const AccentedP12& p12 : kAccentedP12s) {
+        SCOPED_TRACE(p12.file);
+        for (const bool store : {false, true}) {
+            SCOPED_TRACE(store ? "store" : "file");
+            Choice choice = FileChoice(Pki().File(p12.file), p12.password);
+            if (store) {
+                fs::remove(certstore::InstalledCertificate());
+                InstallStoreCertificate(p12.file);
+                m_prompt.m_answers = {std::string(p12.password)};
+                choice = Choice{};
+            }
+            ASSERT_EQ(Sign(tif, 0, choice), 1);
+            EXPECT_EQ(TakeMessages(), Texts{Success(tif, ".p7s")});
+            const ExternalToolRun judged = Judge(tif.string() + ".p7s", tif);
+            EXPECT_EQ(judged.status, 0) << judged.output;
+            fs::remove(tif.string() + ".p7s");
+        }
+        EXPECT_EQ(Sign(tif, 0, FileChoice(Pki().File(p12.file), p12.utf8)), 1);
+        EXPECT_EQ(TakeMessages(), (Texts{"File Sign Failed.", kStatusBadCertificate}));
+        EXPECT_FALSE(fs::exists(tif.string() + ".p7s"));
+    }
+    // View Certificate's password from signing.cfg opens the token's .p12
+    // the same way.
+    const AccentedP12& euro = kAccentedP12s[1];
+    WriteBytes(SigningConfig::File(), std::string("view_certificate_password = ") + euro.utf8 + "\n");
+    const SigningConfig config = SigningConfig::Read();
+    const std::string shown = m_signer->ShowCertificate(CertificateSource::P12Bytes(
+        ReadFileBytes(Pki().File(euro.file)), config.viewCertificatePassword.view()));
+    EXPECT_NE(shown.find("Ahmad Surveyor"), std::string::npos) << m_signer->GetStatus();
 }
 
 TEST_F(SignFileTest, TheTokensCertificateSignsFromMemoryAndLeavesOnlyTheSignature) {

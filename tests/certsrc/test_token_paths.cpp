@@ -428,6 +428,27 @@ TEST_F(TokenPathTest, PinsReachTheTokenAsUtf8) {
     EXPECT_EQ(m_messages.Texts(), Texts{"User Pin Changed !"});
 }
 
+// signing.cfg is UTF-8 text (one saved as Windows-1252 is read too): its
+// security officer PIN reaches the token as UTF-8 either way, and its
+// .p12 password is kept as the program keeps text.
+TEST_F(TokenPathTest, SecretsOfSigningCfgReachTheTokenAsUtf8) {
+    ScopedTempPaths paths;
+    m_token.m_soPin = "S\xC3\xB6-\xE2\x82\xAC" "1";  // "Sö-€1"
+    for (const std::string& file : {std::string("S\xC3\xB6-\xE2\x82\xAC" "1"), std::string("S\xF6-\x80" "1")}) {
+        SCOPED_TRACE(file);
+        WriteBytes(SigningConfig::File(),
+                   "security_officer_pin = " + file + "\nview_certificate_password = " + file + "\n");
+        LoadSigningConfig();
+        EXPECT_EQ(TheSigningConfig().securityOfficerPin.view(), "S\xF6-\x80" "1");
+        EXPECT_EQ(TheSigningConfig().viewCertificatePassword.view(), "S\xF6-\x80" "1");
+        m_token.m_presented.clear();
+        m_token.m_file = "p12-bytes";
+        EXPECT_EQ(Ops().InitToken(), kTokenDone);
+        ASSERT_FALSE(m_token.m_presented.empty());
+        EXPECT_EQ(m_token.m_presented.front(), m_token.m_soPin);
+    }
+}
+
 TEST_F(TokenPathTest, CancelledDialogsEndCommandsSilently) {
     m_pin.Clear();
     Ops().OnInitToken();
