@@ -204,13 +204,40 @@ struct IssuerList {
     BnPtr base;    // a delta's base CRL number
 };
 
+// True when the list's thisUpdate, and its nextUpdate when it has one, are
+// dates: a list that cannot be placed in time is not used.
+bool DatesParse(const X509_CRL* crl) {
+    const ASN1_TIME* last = X509_CRL_get0_lastUpdate(crl);
+    const ASN1_TIME* next = X509_CRL_get0_nextUpdate(crl);
+    std::tm tm{};
+    return last && ASN1_TIME_to_tm(last, &tm) == 1 && (!next || ASN1_TIME_to_tm(next, &tm) == 1);
+}
+
 // True when `a` was issued after `b`.
 bool IssuedAfter(X509_CRL* a, X509_CRL* b) {
-    int days = 0;
-    int seconds = 0;
-    if (ASN1_TIME_diff(&days, &seconds, X509_CRL_get0_lastUpdate(b), X509_CRL_get0_lastUpdate(a)) != 1)
-        return false;
-    return days > 0 || seconds > 0;
+    return ASN1_TIME_compare(X509_CRL_get0_lastUpdate(a), X509_CRL_get0_lastUpdate(b)) == 1;
+}
+
+// True when `a` is newer than `b`: issued later, or at the same moment
+// with a higher CRL number. Lists of one moment without both numbers are
+// neither.
+bool Newer(const IssuerList& a, const IssuerList& b) {
+    const int byDate = ASN1_TIME_compare(X509_CRL_get0_lastUpdate(a.crl), X509_CRL_get0_lastUpdate(b.crl));
+    if (byDate != 0) return byDate == 1;
+    return a.number && b.number && BN_cmp(a.number.get(), b.number.get()) > 0;
+}
+
+// One order for the lists whatever order their files were read in: by
+// date, then number (none first), then their bytes.
+bool ReadBefore(const IssuerList& a, const IssuerList& b) {
+    const int byDate = ASN1_TIME_compare(X509_CRL_get0_lastUpdate(a.crl), X509_CRL_get0_lastUpdate(b.crl));
+    if (byDate != 0) return byDate < 0;
+    if (bool(a.number) != bool(b.number)) return !a.number;
+    if (a.number) {
+        const int byNumber = BN_cmp(a.number.get(), b.number.get());
+        if (byNumber != 0) return byNumber < 0;
+    }
+    return X509_CRL_match(a.crl, b.crl) < 0;
 }
 
 }  // namespace
@@ -222,6 +249,7 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
         if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
             continue;
         if (!issuerKey || X509_CRL_verify(crl.get(), issuerKey) != 1) continue;
+        if (!DatesParse(crl.get())) continue;
         IssuerList list{crl.get(), false, nullptr, nullptr};
         BIGNUM* number = nullptr;
         if (CrlInteger(crl.get(), NID_crl_number, number)) list.number.reset(number);
@@ -234,6 +262,7 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
         }
         lists.push_back(std::move(list));
     }
+    std::sort(lists.begin(), lists.end(), ReadBefore);
     // A delta list tells only what changed since its base: it is read with
     // a complete list at least as new as that base, never alone.
     auto hasBase = [&lists](const IssuerList& delta) {
@@ -241,55 +270,66 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
             return !complete.delta && complete.number && BN_cmp(complete.number.get(), delta.base.get()) >= 0;
         });
     };
-    // The issuer's newest view: its newest complete list with the newest
+    // The lists of a kind that no other of that kind is newer than: one,
+    // unless the issuer's lists do not tell which is newest.
+    auto newestOf = [&lists](auto wanted) {
+        std::vector<const IssuerList*> newest;
+        for (const IssuerList& list : lists)
+            if (wanted(list) && std::none_of(lists.begin(), lists.end(), [&](const IssuerList& other) {
+                    return wanted(other) && Newer(other, list);
+                }))
+                newest.push_back(&list);
+        return newest;
+    };
+    // The issuer's current view: its newest complete list with the newest
     // delta read on it.
-    const IssuerList* newest = nullptr;
-    for (const IssuerList& list : lists)
-        if (!list.delta && (!newest || IssuedAfter(list.crl, newest->crl))) newest = &list;
-    const IssuerList* newestDelta = nullptr;
-    for (const IssuerList& list : lists)
-        if (list.delta && newest && hasBase(list) && !IssuedAfter(newest->crl, list.crl) &&
-            (!newestDelta || IssuedAfter(list.crl, newestDelta->crl)))
-            newestDelta = &list;
+    const std::vector<const IssuerList*> completes = newestOf([](const IssuerList& list) { return !list.delta; });
+    const std::vector<const IssuerList*> deltas =
+        completes.empty() ? std::vector<const IssuerList*>{} : newestOf([&](const IssuerList& list) {
+            return list.delta && hasBase(list) && !IssuedAfter(completes.front()->crl, list.crl);
+        });
 
     // A revocation is never undone: a list past its next update that names
     // the certificate still tells it was revoked, and so does a delta read
     // without its base. Only a hold can end: one named only in lists older
     // than the issuer's current view, which no longer names it (or names it
-    // to be removed), is released.
-    X509_REVOKED* hold = nullptr;
-    X509_CRL* holdIn = nullptr;
-    for (const IssuerList& list : lists) {
+    // to be removed), is released. The newest list naming it tells.
+    std::vector<std::pair<const IssuerList*, X509_REVOKED*>> holds;
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
         X509_REVOKED* entry = nullptr;
-        if (X509_CRL_get0_by_cert(list.crl, &entry, cert) != 1) continue;  // 2: removeFromCRL
-        const long reason = ReasonCode(entry);
-        if (reason != kReasonCertificateHold) {
+        if (X509_CRL_get0_by_cert(list->crl, &entry, cert) != 1) continue;  // 2: removeFromCRL
+        if (ReasonCode(entry) != kReasonCertificateHold) {
             if (listed) *listed = entry;
             return Revocation::kRevoked;
         }
-        if (!holdIn || IssuedAfter(list.crl, holdIn)) {
-            hold = entry;
-            holdIn = list.crl;
-        }
+        holds.emplace_back(&*list, entry);
     }
     bool current = false;
     for (const IssuerList& list : lists)
         if (IsCurrent(list.crl) && (!list.delta || hasBase(list))) current = true;
-    if (hold) {
-        // The current view: the newest complete list, with the newest delta
-        // read on it telling what changed since.
-        X509_REVOKED* entry = nullptr;
-        long inView = -1;  // the reason the view lists it with; -1: not listed
-        // (A removeFromCRL entry is found with 2, any other with 1.)
-        if (newestDelta && X509_CRL_get0_by_cert(newestDelta->crl, &entry, cert) != 0)
-            inView = ReasonCode(entry);
-        else if (newest && X509_CRL_get0_by_cert(newest->crl, &entry, cert) != 0)
-            inView = ReasonCode(entry);
-        X509_CRL* view = newestDelta ? newestDelta->crl : newest ? newest->crl : nullptr;
-        const bool released = current && view && (inView == -1 || inView == kReasonRemoveFromCrl) &&
-                              !IssuedAfter(holdIn, view);
+    if (!holds.empty()) {
+        // Released only when every view the issuer's lists may mean agrees.
+        auto releases = [&](const IssuerList& complete, const IssuerList* delta) {
+            X509_REVOKED* entry = nullptr;
+            long inView = -1;  // the reason the view lists it with; -1: not listed
+            // (A removeFromCRL entry is found with 2, any other with 1.)
+            if (delta && X509_CRL_get0_by_cert(delta->crl, &entry, cert) != 0)
+                inView = ReasonCode(entry);
+            else if (X509_CRL_get0_by_cert(complete.crl, &entry, cert) != 0)
+                inView = ReasonCode(entry);
+            const IssuerList& view = delta ? *delta : complete;
+            return (inView == -1 || inView == kReasonRemoveFromCrl) &&
+                   std::none_of(holds.begin(), holds.end(), [&view](const auto& hold) {
+                       return Newer(*hold.first, view);
+                   });
+        };
+        bool released = current && !completes.empty();
+        for (const IssuerList* complete : completes) {
+            if (deltas.empty()) released = released && releases(*complete, nullptr);
+            for (const IssuerList* delta : deltas) released = released && releases(*complete, delta);
+        }
         if (!released) {
-            if (listed) *listed = hold;
+            if (listed) *listed = holds.front().second;
             return Revocation::kRevoked;
         }
     }

@@ -73,7 +73,9 @@ enum class Revocation { kGood, kRevoked, kUnknown };
 // older than the issuer's current one, which no longer names it or names
 // it removeFromCRL, is released. Otherwise good when a current list is
 // there, unknown when none is. A delta list vouches for nothing without
-// its base list.
+// its base list. Of lists issued at one moment the higher CRL number is
+// the newer; a list whose dates do not parse is not used. The answer does
+// not depend on the order of `crls`.
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,
                         X509_REVOKED** listed = nullptr);
 // The reason a CRL entry gives, in RFC 5280's words; empty without one.

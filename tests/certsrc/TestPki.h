@@ -212,6 +212,9 @@ default_ca = test_ca
 //   base.crl         dsigner revoked; delta.crl its delta, listing nothing
 //   holdbase.crl     held on hold; holddelta.crl its delta, held removeFromCRL
 //   root-subrevoked.crl  subca revoked
+//   tie1-hold.crl, tie2-free.crl, tie3-free.crl, tie4-hold.crl  issued
+//                    at one moment, numbered in that order: held on hold,
+//                    then not, then not, then on hold again
 class RevocationPki : public PkiFolder {
 public:
     static const RevocationPki& Get() {
@@ -222,9 +225,9 @@ public:
 private:
     RevocationPki() : PkiFolder("vlx-pki-rev") { Make(); }
 
-    // Yesterday as UTCTime ("YYMMDDHHMMSSZ").
-    static std::string Yesterday() {
-        const std::time_t when = std::time(nullptr) - 86400;
+    // Yesterday, or `hours` ago, as UTCTime ("YYMMDDHHMMSSZ").
+    static std::string Yesterday(int hours = 24) {
+        const std::time_t when = std::time(nullptr) - 3600 * hours;
         std::tm utc{};
         gmtime_r(&when, &utc);
         char text[32];
@@ -302,7 +305,8 @@ private:
         const struct {
             std::vector<std::pair<std::string, std::string>> changes;
             std::string crl;
-            const char* kind = "";  // "delta": of the list before; "old": issued yesterday
+            const char* kind = "";  // "delta": of the list before; "old": issued yesterday;
+                                    // "tied": issued at one moment, 12 hours ago
         } lists[] = {
             {{{"1000", "certificateHold"}, {"1001", "keyCompromise"}}, "old.crl", "old"},
             {{{"1000", ""}, {"1001", ""}}, "released.crl"},
@@ -313,14 +317,21 @@ private:
             {{{"1000", "certificateHold"}}, "holdbase.crl"},
             {{{"1000", "removeFromCRL"}}, "holddelta.crl", "delta"},
             {{{"1000", ""}, {"1003", "cACompromise"}}, "root-subrevoked.crl"},
+            {{{"1000", "certificateHold"}}, "tie1-hold.crl", "tied"},
+            {{{"1000", ""}}, "tie2-free.crl", "tied"},
+            {{}, "tie3-free.crl", "tied"},
+            {{{"1000", "certificateHold"}}, "tie4-hold.crl", "tied"},
         };
+        const std::string tiedAt = Yesterday(12);
         for (const auto& list : lists) {
             for (const auto& [serial, reason] : list.changes) SetState("index.txt", serial, reason);
             const std::string kind = list.kind;
             if (kind == "delta")
                 GenDelta(list.crl);
             else
-                GenCrl(list.crl, kind == "old" ? "-crl_lastupdate " + m_revokedOn : "");
+                GenCrl(list.crl, kind == "old"     ? "-crl_lastupdate " + m_revokedOn
+                                 : kind == "tied" ? "-crl_lastupdate " + tiedAt
+                                                  : "");
         }
     }
 

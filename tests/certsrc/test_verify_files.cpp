@@ -5,10 +5,13 @@
 // forms over them.
 
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <zip.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -269,9 +272,16 @@ protected:
     // and verified with only `crls` in the store's list folder.
     VerifyRecord SignAndVerify(const std::string& name, const std::vector<std::string>& crls,
                                const std::string& chain = "root.pem") {
+        std::vector<std::pair<fs::path, std::string>> files;
+        for (const std::string& crl : crls) files.emplace_back(Rev().File(crl), crl);
+        return SignAndVerifyAs(name, files, chain);
+    }
+    // The same with each list file copied into the folder under a name of its own.
+    VerifyRecord SignAndVerifyAs(const std::string& name, const std::vector<std::pair<fs::path, std::string>>& crls,
+                               const std::string& chain = "root.pem") {
         fs::remove_all(certstore::CrlFolder());
         fs::create_directories(certstore::CrlFolder());
-        for (const std::string& crl : crls) fs::copy_file(Rev().File(crl), certstore::CrlFolder() / crl);
+        for (const auto& [crl, as] : crls) fs::copy_file(crl, certstore::CrlFolder() / as);
         const fs::path file = WriteContent(name + std::to_string(++m_filesMade) + ".tif", "II*" + BinaryBytes(800));
         const fs::path signature = file.string() + ".p7s";
         const std::string command = "openssl cms -sign -binary -md sha256 -outform DER -signer " +
@@ -336,6 +346,73 @@ TEST_F(RevocationCasesTest, ADeltaListAloneVouchesForNothing) {
     EXPECT_EQ(record.revocation, kStatusRevocationUnknown);
     record = SignAndVerify("held", {"released.crl", "delta.crl"});
     EXPECT_EQ(record.revocation, kStatusSuccess);
+}
+
+// `crl` again, signed by `key`, with a thisUpdate that is no date (month 13).
+bool WriteUndatedCopy(const fs::path& crl, const fs::path& key, const fs::path& out) {
+    BIO* in = BIO_new_file(crl.c_str(), "r");
+    X509_CRL* list = in ? PEM_read_bio_X509_CRL(in, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(in);
+    BIO* keyIn = BIO_new_file(key.c_str(), "r");
+    EVP_PKEY* pkey = keyIn ? PEM_read_bio_PrivateKey(keyIn, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(keyIn);
+    ASN1_TIME* bad = ASN1_UTCTIME_new();
+    bool ok = list && pkey && bad && ASN1_STRING_set(bad, "261305120000Z", -1) == 1 &&
+              X509_CRL_set1_lastUpdate(list, bad) == 1 && X509_CRL_sign(list, pkey, EVP_sha256()) > 0;
+    if (ok) {
+        BIO* o = BIO_new_file(out.c_str(), "w");
+        ok = o && PEM_write_bio_X509_CRL(o, list) == 1;
+        BIO_free(o);
+    }
+    ASN1_TIME_free(bad);
+    EVP_PKEY_free(pkey);
+    X509_CRL_free(list);
+    return ok;
+}
+
+// The issuer's current list is found whatever order the list folder's
+// files are read in: of two lists issued at one moment the higher CRL
+// number is the newer, and a list whose dates do not parse is not used
+// (nothing else serving, the state is unknown). Delta lists read with
+// their base as before.
+TEST_F(RevocationCasesTest, TheAnswerDoesNotDependOnTheOrderTheListsAreRead) {
+    const fs::path undated = m_paths.path() / "undated.crl";
+    ASSERT_TRUE(WriteUndatedCopy(Rev().File("released.crl"), Rev().File("root.key"), undated));
+    const std::string hold = " (certificateHold)";
+    const struct {
+        const char* name;
+        std::vector<fs::path> crls;
+        std::string revocation;
+    } cases[] = {
+        {"held", {Rev().File("tie1-hold.crl"), Rev().File("tie2-free.crl")}, kStatusSuccess},
+        {"held", {Rev().File("tie3-free.crl"), Rev().File("tie4-hold.crl")},
+         SignerRevoked("tie4-hold.crl", "held", hold.c_str())},
+        {"held", {Rev().File("tie1-hold.crl"), Rev().File("tie2-free.crl"), undated}, kStatusSuccess},
+        {"held", {Rev().File("stillheld.crl"), undated}, SignerRevoked("stillheld.crl", "held", hold.c_str())},
+        {"held", {undated}, kStatusRevocationUnknown},
+        {"held", {Rev().File("holdbase.crl"), Rev().File("holddelta.crl")}, kStatusSuccess},
+        {"dsigner", {Rev().File("base.crl"), Rev().File("delta.crl")},
+         SignerRevoked("base.crl", "dsigner", " (keyCompromise)")},
+    };
+    for (const auto& c : cases) {
+        // Every order: the n-th list read is the one named "n.crl".
+        std::vector<size_t> order(c.crls.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        do {
+            std::vector<std::pair<fs::path, std::string>> files;
+            std::string read;
+            for (size_t i = 0; i < order.size(); ++i) {
+                files.emplace_back(c.crls[order[i]], std::to_string(i) + ".crl");
+                read += c.crls[order[i]].filename().string() + " ";
+            }
+            SCOPED_TRACE(std::string(c.name) + " reading " + read);
+            const VerifyRecord record = SignAndVerifyAs(c.name, files);
+            EXPECT_EQ(record.revocation, c.revocation);
+            const bool revoked = c.revocation != kStatusSuccess && c.revocation != kStatusRevocationUnknown;
+            EXPECT_EQ(record.result, revoked ? 0 : 1);
+            TakeMessages();
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
 }
 
 // The certificate revoked is named: the signer's issuer, not the signer.
