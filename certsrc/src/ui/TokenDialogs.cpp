@@ -37,10 +37,15 @@ QPushButton* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
 
 }  // namespace
 
-SecretText TakeSecretText(QLineEdit* edit) {
+SecretText ReadSecretText(const QLineEdit* edit) {
     std::string text = FromQString(edit->text());
     SecretText secret(text);
     WipeBytes(text);
+    return secret;
+}
+
+SecretText TakeSecretText(QLineEdit* edit) {
+    SecretText secret = ReadSecretText(edit);
     edit->clear();
     return secret;
 }
@@ -92,13 +97,8 @@ CChangePinDlg::CChangePinDlg(QWidget* parent) : EnterDialog(parent) {
 }
 
 void CChangePinDlg::OnOk() {
-    std::string oldPin = FromQString(m_old->text());
-    std::string newPin = FromQString(m_new->text());
-    std::string confirmation = FromQString(m_confirm->text());
-    const ChangePinCheck check = CheckChangePin(oldPin, newPin, confirmation);
-    WipeBytes(oldPin);
-    WipeBytes(newPin);
-    WipeBytes(confirmation);
+    const ChangePinCheck check =
+        CheckChangePin(ReadSecretText(m_old).view(), ReadSecretText(m_new).view(), ReadSecretText(m_confirm).view());
     switch (check) {
         case ChangePinCheck::Incomplete:
             return;

@@ -15,7 +15,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// A secret box's text, taken once: the box is emptied.
+// A secret box's text as the program keeps text: the one way a password
+// or PIN is read from a box.
+SecretText ReadSecretText(const QLineEdit* edit);
+// The same, taken once: the box is emptied.
 SecretText TakeSecretText(QLineEdit* edit);
 
 class CPasswordDlg : public EnterDialog {
