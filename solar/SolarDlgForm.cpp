@@ -1,8 +1,9 @@
 #include "solar/SolarDlgForm.h"
 
-#include <cstdlib>
-
+#include "model/BearingParser.h"
+#include "model/JobInfo.h"
 #include "model/MapObj.h"
+#include "model/TokenReader.h"
 #include "model/Workspace.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -11,6 +12,7 @@
 #include "solar/SolarArchive.h"
 #include "solar/SolarInfo.h"
 #include "solar/SolarObserve.h"
+#include "solar/StateExtent.h"
 #include "solar/SunForm.h"
 
 using F = SolarDlgForm;
@@ -33,29 +35,45 @@ const char* const kRegion21OriginLatitude = "4.1444";
 // What the dialog's fields hold: at most `size` characters.
 std::string Limited(const std::string& text, size_t size) { return text.substr(0, size); }
 
-double Number(const std::string& text) { return std::atof(text.c_str()); }
-int Integer(const std::string& text) { return std::atoi(text.c_str()); }
+// Typed values, each through the one reader of its kind; a field left
+// empty (or refused before it got here) reads 0.
+double NumberOf(const std::string& text) {
+    double value = 0.0;
+    return ReadTypedNumber(text, value) ? value : 0.0;
+}
+int WholeOf(const std::string& text, int limit) {
+    int value = 0;
+    return ReadTypedWholeNumber(text, limit, value) ? value : 0;
+}
+double BearingOf(const std::string& text) {
+    double value = 0.0;
+    return ReadTypedBearing(text, value) ? value : 0.0;
+}
 
-// A number and nothing else: an optional sign, digits with at most one
-// decimal point, blanks around.
-bool IsNumberText(const std::string& text) {
-    size_t i = text.find_first_not_of(' ');
-    const size_t end = text.find_last_not_of(' ') + 1;
-    if (i == std::string::npos) return false;
-    if (text[i] == '+' || text[i] == '-') ++i;
-    bool digit = false;
-    bool point = false;
-    for (; i < end; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            digit = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digit;
+// The widest day, year and page the fields take.
+constexpr int kDayLimit = 31;
+constexpr int kYearLimit = 9999;
+constexpr int kPageLimit = 9999;
+constexpr size_t kTimeSize = 7;
+
+// A time typed "hh.mm": hours 1 to 23, the first two decimals the minutes
+// (9.5 is 9 h 50 min) below 60, and nothing else but zeros: no sign, no
+// seconds.
+bool ReadTypedTime(const std::string& text, int& hours, int& minutes) {
+    std::string token;
+    double value = 0.0;
+    if (text.size() > kTimeSize || !ReadTypedNumber(text, value) || !TypedFieldToken(text, token))
+        return false;
+    if (token.find_first_not_of("0123456789.") != std::string::npos) return false;
+    const size_t point = token.find('.');
+    const std::string whole = token.substr(0, point);
+    const std::string decimals = point == std::string::npos ? "" : token.substr(point + 1);
+    if (whole.empty() || whole.size() > 2) return false;
+    if (decimals.size() > 2 && decimals.find_first_not_of('0', 2) != std::string::npos) return false;
+    const std::string mm = (decimals + "00").substr(0, 2);
+    hours = WholeOf(whole, 99);
+    minutes = (mm[0] - '0') * 10 + (mm[1] - '0');
+    return hours >= 1 && hours < 24 && minutes < 60;
 }
 
 // A packed angle as the fields show it, a second of 60 carried.
@@ -63,13 +81,19 @@ std::string PackedText(double packed) { return Format("%.4f", PackedDmsShown(pac
 
 bool Region21() { return theWorkspace().GetRegionMode() == kRegion21; }
 
+// The state list's entry for the job's own state; -1 without particulars.
+int JobStateIndex() {
+    const JobInfo* job = theWorkspace().GetJobInfo();
+    return job ? SolarStateListIndexOfJobState(job->GetStateCode()) : -1;
+}
+
 void Tell(const char* text, const char* caption) {
     Messages().MessageBox(text, caption, MsgButtons::Ok, MsgIcon::None);
 }
 
 // The Enter walk over the fields that need no more than a step: the
 // field's check and where the focus goes next.
-enum class Check { None, Angle, Time };
+enum class Check { None, Angle, Time, Number };
 struct Step {
     int field;
     Check check;
@@ -78,9 +102,9 @@ struct Step {
 constexpr Step kSteps[] = {
     {F::kObserver, Check::None, F::kDay},
     {F::kFieldBook, Check::None, F::kPage},
-    {F::kPage, Check::None, F::kStationNorthing},
-    {F::kStationNorthing, Check::None, F::kStationEasting},
-    {F::kStationEasting, Check::None, 1014},
+    {F::kPage, Check::Number, F::kStationNorthing},
+    {F::kStationNorthing, Check::Number, F::kStationEasting},
+    {F::kStationEasting, Check::Number, 1014},
     {1014, Check::Angle, 1015},
     {1015, Check::Time, 1032},
     {1032, Check::Angle, 1019},
@@ -118,32 +142,183 @@ void SolarDlgForm::Focus(int control, bool selected) {
 }
 
 void SolarDlgForm::Refuse(int id, const char* message) {
-    Messages().MessageBox(message, "Error", MsgButtons::Ok, MsgIcon::Error);
+    const std::string name = FieldName(id);
+    Messages().MessageBox(name.empty() ? std::string(message) : Format("%s (%s)", message, name.c_str()),
+                          "Error", MsgButtons::Ok, MsgIcon::Error);
     Text(id).clear();
     Focus(id, false);
 }
 
 bool SolarDlgForm::CheckAngle(int id) {
     std::string& text = Text(id);
-    // Text that is no number is refused, not read as 0.
-    if (!IsNumberText(text) || !IsValidPackedAngle(Number(text))) {
+    // Digits as typed: minutes and seconds under 60, below a full circle.
+    double value = 0.0;
+    if (!ReadTypedBearing(text, value) || !IsValidPackedAngle(value)) {
         Refuse(id, "Invalid Angle!");
         return false;
     }
-    text = PackedText(Number(text));
+    text = PackedText(value);
     return true;
 }
 
 bool SolarDlgForm::CheckTime(int id) {
-    const std::string& text = Text(id);
-    const double value = Number(text);
-    // As an angle: a number and nothing else, its minutes below 60.
-    if (text.empty() || text.size() > 7 || !IsNumberText(text) || value <= 0.0 || value >= 24.0 ||
-        SolarObserve::MinutesOfTime(value) >= 60) {
+    int hours = 0;
+    int minutes = 0;
+    if (!ReadTypedTime(Text(id), hours, minutes)) {
         Refuse(id, "Invalid Time!");
         return false;
     }
     return true;
+}
+
+bool SolarDlgForm::CheckBubble(int id) {
+    // One division of the level's scale, a digit.
+    int value = 0;
+    if (!ReadTypedWholeNumber(Text(id), 9, value) || Text(id).size() > 1) {
+        Refuse(id, "Invalid Bubble!");
+        return false;
+    }
+    return true;
+}
+
+bool SolarDlgForm::CheckNumber(int id) {
+    const std::string& text = Text(id);
+    if (text.empty()) return true;
+    if (id == kPage) {
+        int page = 0;
+        if (text.size() > 4 || !ReadTypedWholeNumber(text, kPageLimit, page)) {
+            Refuse(id, "Invalid Page!");
+            return false;
+        }
+        return true;
+    }
+    double value = 0.0;
+    if (!ReadTypedNumber(text, value)) {
+        Refuse(id, "Invalid Coordinate!");
+        return false;
+    }
+    return true;
+}
+
+bool SolarDlgForm::CheckDay() {
+    const std::string& text = Text(kDay);
+    int day = 0;
+    if (text.size() > 2 || !ReadTypedWholeNumber(text, kDayLimit, day) || day < 1 ||
+        !DayFitsMonth()) {
+        Refuse(kDay, "Invalid ID!");
+        return false;
+    }
+    return true;
+}
+
+bool SolarDlgForm::CheckYear() {
+    int year = 0;
+    if (Text(kYear).size() > 4 || !ReadTypedWholeNumber(Text(kYear), kYearLimit, year)) {
+        Refuse(kYear, "Invalid Year!");
+        return false;
+    }
+    return true;
+}
+
+std::string SolarDlgForm::FieldName(int id) {
+    for (int i = 0; i < SolarObserve::kReadingCount; ++i) {
+        if (kReadingFields[i] != id) continue;
+        if (i == 0) return "TR 1";
+        if (i == SolarObserve::kReadingCount - 1) return "TR 2";
+        return Format(i % 2 ? "Ufuk %d" : "Pugak %d", (i + 1) / 2);
+    }
+    for (int n = 0; n < SolarObserve::kTimeCount; ++n)
+        if (kTimeFields[n] == id) return Format("Waktu %d", n + 1);
+    for (int b = 0; b < SolarObserve::kBubbleCount; ++b)
+        if (kBubbleFields[b] == id) return Format(b % 2 ? "Gelm. Ka %d" : "Gelm. Ki %d", b / 2 + 1);
+    switch (id) {
+        case kStationNorthing: return "Stesen U/S";
+        case kStationEasting: return "Stesen T/B";
+        case kOriginNorthing: return "Kor. Origin U/S";
+        case kOriginEasting: return "Kor. Origin T/B";
+        case kPage: return "MS.";
+        default: return "";
+    }
+}
+
+bool SolarDlgForm::OnLeave(int id) {
+    if (Text(id).empty()) return true;
+    for (int field : kReadingFields)
+        if (field == id) return CheckAngle(id);
+    for (int field : kTimeFields)
+        if (field == id) return CheckTime(id);
+    for (int field : kBubbleFields)
+        if (field == id) return CheckBubble(id);
+    switch (id) {
+        case kDay: return CheckDay();
+        case kYear: return CheckYear();
+        case kPage:
+        case kStationNorthing:
+        case kStationEasting:
+        case kOriginNorthing:
+        case kOriginEasting: return CheckNumber(id);
+        default: return true;
+    }
+}
+
+bool SolarDlgForm::CheckTypedFields() {
+    for (int id : {kDay, kYear, kPage, kStationNorthing, kStationEasting, kOriginNorthing,
+                   kOriginEasting})
+        if (!OnLeave(id)) return false;
+    for (const Step& step : kSteps)
+        if (!OnLeave(step.field)) return false;
+    for (int id : kBubbleFields)
+        if (!OnLeave(id)) return false;
+    return true;
+}
+
+bool SolarDlgForm::StationPlaceAccepted() {
+    const std::string& northing = Text(kStationNorthing);
+    const std::string& easting = Text(kStationEasting);
+    std::string told;
+    if (SolarStationInState(m_stateIndex, NumberOf(northing), NumberOf(easting), told)) return true;
+    const std::string kept = Format("%d|%s|%s", m_stateIndex, northing.c_str(), easting.c_str());
+    if (kept == m_placeAccepted) return true;
+    if (Messages().MessageBox(told + "\n\nKeep them ?", "Warning", MsgButtons::YesNo,
+                              MsgIcon::Question) == kAnswerYes) {
+        m_placeAccepted = kept;
+        return true;
+    }
+    Focus(kStationNorthing, true);
+    return false;
+}
+
+std::vector<std::string> SolarDlgForm::Entries() const {
+    std::vector<std::string> entries = {Format("%d", m_monthIndex), Format("%d", m_stateIndex)};
+    for (int id : {kObserver, kDay, kYear, kStation, kReference, kFieldBook, kPage, kStationNorthing,
+                   kStationEasting})
+        entries.push_back(Text(id));
+    // The origin is typed in region mode 21 only; elsewhere the results show it.
+    if (Region21()) {
+        entries.push_back(Text(kOriginNorthing));
+        entries.push_back(Text(kOriginEasting));
+    }
+    for (int id : kReadingFields) entries.push_back(Text(id));
+    for (int id : kTimeFields) entries.push_back(Text(id));
+    for (int id : kBubbleFields) entries.push_back(Text(id));
+    return entries;
+}
+
+bool SolarDlgForm::HasUnsavedEntries() const { return m_unsaved || Entries() != m_shown; }
+
+bool SolarDlgForm::OnClose() {
+    if (!HasUnsavedEntries()) return true;
+    const std::string& station = Text(kStation);
+    const std::string& reference = Text(kReference);
+    const std::string question =
+        station.empty() || reference.empty()
+            ? std::string("Save changes to the observation ?")
+            : Format("Save changes to observation %s - %s ?", station.c_str(), reference.c_str());
+    const int answer =
+        Messages().MessageBox(question, "Warning", MsgButtons::YesNoCancel, MsgIcon::Question);
+    if (answer == kAnswerCancel) return false;
+    if (answer != kAnswerYes) return true;
+    return OnDone();
 }
 
 // ---- opening and clearing ---------------------------------------------------------
@@ -154,6 +329,8 @@ void SolarDlgForm::OnInitDialog() {
     const Workspace& ws = theWorkspace();
     if (ws.GetSurveyMode() == kSurveyMode2)
         m_stateIndex = kLabuanIndex;
+    else if (const int job = JobStateIndex(); job >= 0)
+        m_stateIndex = job;
     else if (ws.GetRegionMode() == kRegion21)
         m_stateIndex = kSabahIndex;
     else if (ws.GetRegionMode() == kRegion22)
@@ -164,6 +341,9 @@ void SolarDlgForm::OnInitDialog() {
     m_utm = false;
     if (Region21()) Text(kOriginLatitude) = kRegion21OriginLatitude;
     Focus(kObserver, false);
+    m_unsaved = false;
+    m_placeAccepted.clear();
+    NoteShown();
 }
 
 void SolarDlgForm::ResetHeader() {
@@ -206,22 +386,17 @@ void SolarDlgForm::OnOK(int focused) {
         if (step.field != focused) continue;
         if (step.check == Check::Angle && !CheckAngle(focused)) return;
         if (step.check == Check::Time && !CheckTime(focused)) return;
+        if (step.check == Check::Number && !CheckNumber(focused)) return;
+        if (focused == kStationEasting && !StationPlaceAccepted()) return;
         // From the page on, the edit that takes the focus has its text
         // selected.
         Focus(step.next, focused != kObserver);
         return;
     }
     switch (focused) {
-        case kDay: {
-            const std::string& text = Text(kDay);
-            const int day = Integer(text);
-            if (text.empty() || text.size() > 2 || day < 1 || day > 31 || !DayFitsMonth()) {
-                Refuse(kDay, "Invalid ID!");
-                return;
-            }
-            Focus(kMonth, false);
+        case kDay:
+            if (CheckDay()) Focus(kMonth, false);
             return;
-        }
         case kMonth:
             if (m_monthIndex < 0) {
                 Messages().MessageBox("Invalid Month!", "Error", MsgButtons::Ok, MsgIcon::Error);
@@ -237,12 +412,8 @@ void SolarDlgForm::OnOK(int focused) {
             Focus(kYear, false);
             return;
         case kYear: {
-            const std::string& text = Text(kYear);
-            if (text.empty() || text.size() > 4) {
-                Refuse(kYear, "Invalid Year!");
-                return;
-            }
-            if (!AlmanacLoader::IsYearAvailable(Integer(text))) {
+            if (!CheckYear()) return;
+            if (!AlmanacLoader::IsYearAvailable(WholeOf(Text(kYear), kYearLimit))) {
                 Tell("Almanac not found !!", "WARNING");
                 Focus(kYear, false);
                 return;
@@ -290,18 +461,10 @@ void SolarDlgForm::OnOK(int focused) {
 bool SolarDlgForm::DayFitsMonth() const {
     const std::string& day = Text(kDay);
     if (day.empty()) return true;
-    return Integer(day) <= SolarMonthDays(m_monthIndex, Integer(Text(kYear)));
+    return WholeOf(day, kDayLimit) <= SolarMonthDays(m_monthIndex, WholeOf(Text(kYear), kYearLimit));
 }
 
-bool SolarDlgForm::CheckDate() {
-    const std::string& text = Text(kDay);
-    const int day = Integer(text);
-    if (!IsNumberText(text) || day < 1 || day > 31 || !DayFitsMonth()) {
-        Refuse(kDay, "Invalid ID!");
-        return false;
-    }
-    return true;
-}
+bool SolarDlgForm::CheckDate() { return CheckDay(); }
 
 void SolarDlgForm::LookupStation() {
     MapObj* store = theMapObj();
@@ -313,12 +476,14 @@ void SolarDlgForm::LookupStation() {
     TakeStored(stored);
     ShowHeader();
     ShowSet();
+    NoteShown();
 }
 
 // ---- saving -----------------------------------------------------------------------
 
 void SolarDlgForm::SaveHeader() {
     Focus(kObserver, false);
+    if (Entries() != m_shown) m_unsaved = true;
     if (!m_record) MakeRecord("", "");
     Buffers& b = m_buffers;
     b.observer = Text(kObserver);
@@ -330,19 +495,20 @@ void SolarDlgForm::SaveHeader() {
     b.page = Limited(Text(kPage), 4);
     SolarInfo& r = *m_record;
     r.SetObserver(b.observer);
-    r.SetDate(static_cast<int16_t>(Integer(b.day)), static_cast<int16_t>(m_monthIndex),
-              static_cast<int16_t>(Integer(b.year)));
+    r.SetDate(static_cast<int16_t>(WholeOf(b.day, kDayLimit)), static_cast<int16_t>(m_monthIndex),
+              static_cast<int16_t>(WholeOf(b.year, kYearLimit)));
     r.SetStateFromListIndex(static_cast<int16_t>(m_stateIndex));
     r.SetStationAndReference(b.station, b.reference);
     r.SetFieldBook(b.fieldBook);
-    r.SetPage(static_cast<int16_t>(Integer(b.page)));
+    r.SetPage(static_cast<int16_t>(WholeOf(b.page, kPageLimit)));
     StateOrigin& origin = r.GetStateOrigin();
-    origin.m_stationNorthing = Number(Text(kStationNorthing));
-    origin.m_stationEasting = Number(Text(kStationEasting));
+    origin.m_stationNorthing = NumberOf(Text(kStationNorthing));
+    origin.m_stationEasting = NumberOf(Text(kStationEasting));
     if (Region21()) {
-        origin.m_originEasting = Number(Text(kOriginEasting));
-        origin.m_originNorthing = Number(Text(kOriginNorthing));
-        origin.m_originLatitude = Number(Text(kOriginLatitude));
+        origin.m_originEasting = NumberOf(Text(kOriginEasting));
+        origin.m_originNorthing = NumberOf(Text(kOriginNorthing));
+        // Shown by the form, not typed.
+        origin.m_originLatitude = NumberOf(Text(kOriginLatitude));
     }
 }
 
@@ -360,7 +526,7 @@ void SolarDlgForm::SaveSet() {
     }
     set->SetSetNumber(static_cast<int16_t>(m_set));
     for (int i = 0; i < SolarObserve::kReadingCount; ++i)
-        set->SetReading(i, Number(Text(kReadingFields[i])));
+        set->SetReading(i, BearingOf(Text(kReadingFields[i])));
     bool complete = true;
     for (int i : {2, 4, 6, 8})
         if (set->GetReading(i) <= kNoReading) complete = false;
@@ -370,7 +536,7 @@ void SolarDlgForm::SaveSet() {
     }
     for (int i = 0; i < SolarObserve::kBubbleCount; ++i) {
         m_buffers.bubbles[i] = Limited(Text(kBubbleFields[i]), 1);
-        set->SetBubble(i, static_cast<int16_t>(Integer(m_buffers.bubbles[i])));
+        set->SetBubble(i, static_cast<int16_t>(WholeOf(m_buffers.bubbles[i], 9)));
     }
     set->SetValid(complete ? 1 : 0);
     if (made) m_record->AddSet(std::move(made));
@@ -482,7 +648,7 @@ void SolarDlgForm::OnCompute() { Compute(); }
 
 bool SolarDlgForm::Compute() {
     // A date that is no day of its month would be computed as another day.
-    if (!CheckDate()) return false;
+    if (!CheckDate() || !CheckTypedFields() || !StationPlaceAccepted()) return false;
     SaveHeaderAndSet();
     if (!m_record) return true;
     m_record->ComputeAll(AlmanacVersion());
@@ -495,9 +661,11 @@ void SolarDlgForm::MoveToSet(int set) {
     m_set = set;
     ClearResults();
     ShowSet();
+    NoteShown();
 }
 
 void SolarDlgForm::OnNext() {
+    if (!CheckTypedFields()) return;
     SaveHeaderAndSet();
     if (m_set < kLastSet) {
         MoveToSet(m_set + 1);
@@ -508,6 +676,7 @@ void SolarDlgForm::OnNext() {
 }
 
 void SolarDlgForm::OnPrev() {
+    if (!CheckTypedFields()) return;
     SaveHeaderAndSet();
     if (m_set > 1) {
         MoveToSet(m_set - 1);
@@ -535,6 +704,7 @@ void SolarDlgForm::OpenSolarInfo(const std::string& station, const std::string& 
     stored->ComputeAll(AlmanacVersion());
     ShowHeader();
     ShowSet();
+    NoteShown();
 }
 
 bool SolarDlgForm::OnDone() {
@@ -542,6 +712,7 @@ bool SolarDlgForm::OnDone() {
         Tell("Please Enter The Station ID !", "Warning");
         return false;
     }
+    if (!CheckTypedFields()) return false;
     SaveHeaderAndSet();
     // The store takes the record over whether or not the archive is written.
     if (m_owned.get() == m_record) m_owned.release();

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SolarInfo;
 class SolarObserve;
@@ -93,6 +94,20 @@ public:
     void OnInitDialog();
     // Enter with the focus on `focused`.
     void OnOK(int focused);
+    // The focus leaves the field `id`: what is typed there is checked as
+    // Enter checks it (an empty field waits for Compute). False after the
+    // refusal, the focus back on the field.
+    bool OnLeave(int id);
+    // The close box or Escape: with entries not yet stored, "Save changes
+    // to ..." (Yes stores as Done does, No drops them, Cancel stays). True
+    // when the dialog ends; m_endCode is 1087 when the record was stored.
+    bool OnClose();
+    // Something typed (or saved into the record by Compute, Next or Prev)
+    // since the dialog opened or last showed a record.
+    bool HasUnsavedEntries() const;
+    // What a refusal calls a field: "Ufuk 2", "Waktu 1", "Stesen U/S"...;
+    // empty for a field whose message names it already.
+    static std::string FieldName(int id);
 
     void ResetHeader();
     void ResetSet();
@@ -149,10 +164,26 @@ private:
     };
 
     void Focus(int control, bool selected);
-    // A failed field check: its message ("Error", error icon), the field
-    // emptied, the focus kept.
+    // A failed field check: its message ("Error", error icon) with the
+    // field's name, the field emptied, the focus kept.
     void Refuse(int id, const char* message);
     bool CheckAngle(int id);
+    bool CheckBubble(int id);
+    // Coordinates and the page: a number typed there is one.
+    bool CheckNumber(int id);
+    // The day typed: 1 to 31 and a day of its month.
+    bool CheckDay();
+    // One to four digits.
+    bool CheckYear();
+    // Every field with a typed value, as leaving it checks it: false at the
+    // first refusal.
+    bool CheckTypedFields();
+    // The station's coordinates put it in the chosen state, or the
+    // surveyor says to go on with them: false leaves the focus on them.
+    bool StationPlaceAccepted();
+    // The texts and entries a close asks about.
+    std::vector<std::string> Entries() const;
+    void NoteShown() { m_shown = Entries(); }
     // Whether the day typed (if any) is a day of the month chosen, in the
     // year typed when there is one.
     bool DayFitsMonth() const;
@@ -175,6 +206,13 @@ private:
     void MoveToSet(int set);
 
     std::map<int, std::string> m_texts;
+    // The entries as the form last showed them.
+    std::vector<std::string> m_shown;
+    // Typed entries went into the record and are not yet stored.
+    bool m_unsaved = false;
+    // The state and coordinates the surveyor kept though they lie outside
+    // the state.
+    std::string m_placeAccepted;
     Buffers m_buffers;
     SolarInfo* m_record = nullptr;
     // The record while it is the form's own (not in the job store).

@@ -5,6 +5,7 @@
 #include "model/MapObj.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
+#include "solar/StateExtent.h"
 
 IMPLEMENT_SERIAL(SolarInfo, CObject, 1)
 
@@ -88,14 +89,7 @@ std::string SolarInfo::GetDateText() const {
     return month >= 0 && month < 12 ? kMonthNames[month] : "0";
 }
 
-void SolarInfo::SetStateFromListIndex(int16_t index) {
-    if (index == kListIndexWilayah)
-        m_stateCode = kSolarWilayah;
-    else if (index == kListIndexLabuan)
-        m_stateCode = kSolarLabuan;
-    else
-        m_stateCode = index;
-}
+void SolarInfo::SetStateFromListIndex(int16_t index) { m_stateCode = SolarStateCodeOfListIndex(index); }
 
 int16_t SolarInfo::GetStateListIndex() const {
     if (m_stateCode == kSolarWilayah) return kListIndexWilayah;

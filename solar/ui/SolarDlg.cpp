@@ -1,5 +1,6 @@
 #include "solar/ui/SolarDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
+#include "solar/StateExtent.h"
 #include "solar/StateOrigin.h"
 #include "solar/ui/AzimuthLineDlg.h"
 
@@ -135,6 +137,10 @@ CSolarDlg::CSolarDlg(SolarDlgForm& form, QWidget* parent) : EnterDialog(parent),
         og->addWidget(edit(p.id, p.readOnly), i / 2, (i % 2) * 2 + 1);
         ++i;
     }
+    // Which coordinates the station fields take, below them.
+    m_stationNote = new QLabel;
+    m_stationNote->setObjectName(QStringLiteral("stationNote"));
+    og->addWidget(m_stationNote, i / 2, 0, 1, 4);
     left->addWidget(origin);
 
     // Results and the buttons.
@@ -189,9 +195,49 @@ CSolarDlg::CSolarDlg(SolarDlgForm& form, QWidget* parent) : EnterDialog(parent),
     m_form.m_azimuthLine = [this](std::string& station, std::string& reference) {
         return RunAzimuthLineDialog(this, station, reference);
     };
+    connect(state, &QComboBox::currentTextChanged, this, [this] { ShowStationNote(); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
     WatchEnter();
     m_form.OnInitDialog();
     ShowForm();
+}
+
+void CSolarDlg::ShowStationNote() {
+    QComboBox* state = Combo(F::kState);
+    m_stationNote->setText(QString::fromLatin1(
+        SolarStationCoordinatesNote(state->findText(state->currentText()))));
+}
+
+void CSolarDlg::OnFocusChanged(QWidget* old, QWidget* now) {
+    // Only a move inside the dialog leaves a field: a message box or
+    // another window taking the focus does not.
+    if (m_leaving || !old || !now || now->window() != this || !isVisible()) return;
+    const int id = m_controls.IdOf(old);
+    QLineEdit* edit = id ? Edit(id) : nullptr;
+    if (!edit || edit != old || edit->isReadOnly()) return;
+    m_leaving = true;
+    TakeView();
+    if (m_form.OnLeave(id))
+        edit->setText(ToQString(m_form.Text(id)));  // an angle as the form writes it
+    else
+        ShowForm();
+    m_leaving = false;
+}
+
+void CSolarDlg::reject() {
+    TakeView();
+    m_leaving = true;
+    const bool ends = m_form.OnClose();
+    m_leaving = false;
+    if (!ends) {
+        ShowForm();
+        return;
+    }
+    if (m_form.m_endCode)
+        done(m_form.m_endCode);
+    else
+        EnterDialog::reject();
 }
 
 QComboBox* CSolarDlg::Combo(int id) const {
@@ -221,6 +267,7 @@ void CSolarDlg::ShowForm() {
     Combo(F::kMonth)->setCurrentIndex(m_form.m_monthIndex);
     Combo(F::kState)->setCurrentIndex(m_form.m_stateIndex);
     (m_form.m_utm ? m_utm : m_uk)->setChecked(true);
+    ShowStationNote();
     if (QComboBox* combo = Combo(m_form.m_focus))
         combo->setFocus();
     else

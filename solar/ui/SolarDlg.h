@@ -10,6 +10,7 @@
 #include "solar/SolarDlgForm.h"
 
 class QComboBox;
+class QLabel;
 class QRadioButton;
 
 class CSolarDlg : public EnterDialog {
@@ -22,6 +23,9 @@ public:
     QRadioButton* Utm() const { return m_utm; }
     QRadioButton* Uk() const { return m_uk; }
 
+    // The close box and Escape: entries not yet stored are asked about.
+    void reject() override;
+
 protected:
     void OnEnterKey(QWidget* focused) override;
 
@@ -33,12 +37,19 @@ private:
     void ShowForm();
     template <class Op>
     void Run(Op op);
+    // The focus moved from `old` to `now`: a field of the dialog it left is
+    // checked.
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    void ShowStationNote();
 
     SolarDlgForm& m_form;
     IdControls m_controls;
     std::map<int, QComboBox*> m_combos;
     QRadioButton* m_utm = nullptr;
     QRadioButton* m_uk = nullptr;
+    QLabel* m_stationNote = nullptr;
+    // A leave check is showing its refusal.
+    bool m_leaving = false;
 };
 
 // Runs the dialog modally on the open job's solar records.

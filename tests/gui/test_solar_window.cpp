@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -351,6 +352,76 @@ TEST(SolarWindow, SampleJobObservationStoredPrintedImportedAndListed) {
     }
     EXPECT_TRUE(theMapObj()->GetSolarInfo().empty());
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+
+    EXPECT_EQ(workspace.CloseJob(), kDone);
+    SetFrameService(nullptr);
+    workspace.SetMainFrame(nullptr);
+}
+
+// Compute > "&SUN" as a surveyor half way through a set: a time of 9.60 and
+// a vertical reading of 45.3060 are refused as their fields are left,
+// naming the field, and the close box asks before the typed entries go.
+TEST(SolarWindow, FieldsAreCheckedAsTheyAreLeftAndAHalfTypedFormAsksOnClose) {
+    SampleJobSession session;
+    ASSERT_TRUE(session.m_seeded) << session.m_error;
+    Workspace& workspace = session.m_workspace;
+    CMainFrame frame;
+    OpenSampleJobInFrame(frame, 1000, 650);
+    ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+    frame.UpdateCommandStates();
+    FakeMessageService& messages = session.m_messages;
+    messages.m_calls.clear();
+    QAction* sun = BarEntry(frame, {"Compute", "&SUN"});
+    ASSERT_NE(sun, nullptr);
+
+    ModalScript run([&](QDialog& shown) {
+        auto& dialog = static_cast<CSolarDlg&>(shown);
+        // The sample job is in Johor: its state, and the coordinates wanted.
+        EXPECT_EQ(dialog.Combo(F::kState)->currentText(), QStringLiteral("JOHORE"));
+        const auto* note = dialog.findChild<QLabel*>(QStringLiteral("stationNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), QStringLiteral("Kordinat Cassini negeri"));
+        dialog.Combo(F::kState)->setCurrentIndex(12);
+        EXPECT_EQ(note->text(), QStringLiteral("Kordinat RSO"));
+        dialog.Combo(F::kState)->setCurrentIndex(0);
+
+        Type(dialog, F::kObserver, "AHMAD");
+        Type(dialog, F::kStation, "1");
+        Type(dialog, 1015, "9.60");
+        Type(dialog, 1032, "120.1010");
+        EXPECT_EQ(dialog.Edit(1015)->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(1015));
+        Type(dialog, 1015, "9.30");
+        Type(dialog, 1019, "45.3060");
+        Type(dialog, 1042, "9.31");
+        EXPECT_EQ(dialog.Edit(1019)->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(1019));
+        Type(dialog, 1019, "45.3000");
+        dialog.Edit(1032)->setFocus();
+        EXPECT_EQ(dialog.Edit(1032)->text(), QStringLiteral("120.1010"));
+        EXPECT_EQ(dialog.Edit(1015)->text(), QStringLiteral("9.30"));
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Invalid Time! (Waktu 1)",
+                                                              "Invalid Angle! (Pugak 1)"}));
+        messages.m_calls.clear();
+
+        // The close box: Cancel keeps every field, No closes.
+        messages.m_answers = {kAnswerCancel};
+        dialog.close();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.Edit(F::kObserver)->text(), QStringLiteral("AHMAD"));
+        EXPECT_EQ(dialog.Edit(1015)->text(), QStringLiteral("9.30"));
+        messages.m_answers = {kAnswerNo};
+        dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Save changes to the observation ?",
+                                                              "Save changes to the observation ?"}));
+        ASSERT_FALSE(messages.m_calls.empty());
+        EXPECT_EQ(messages.m_calls[0].buttons, MsgButtons::YesNoCancel);
+    });
+    sun->trigger();
+    EXPECT_TRUE(run.m_ran);
+    EXPECT_FALSE(run.m_rescued);
+    EXPECT_FALSE(fs::exists(SunFilePath()));
 
     EXPECT_EQ(workspace.CloseJob(), kDone);
     SetFrameService(nullptr);

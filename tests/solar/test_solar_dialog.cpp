@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "solar/AzimuthLineForm.h"
 #include "solar/SolarDlgForm.h"
+#include "solar/StateExtent.h"
 #include "solar_fixture.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SolarObservation.h"
@@ -89,22 +90,30 @@ TEST_F(SolarDialogTest, EnterWalkChecksEachFieldAndMovesOn) {
         {F::kReference, "", 0, "Invalid Station!", "Error", F::kReference, ""},
         {F::kReference, "S2", 0, nullptr, "", F::kFieldBook, "S2"},
         {F::kFieldBook, "FB", 0, nullptr, "", F::kPage, "FB"},
+        {F::kPage, "1a", 0, "Invalid Page! (MS.)", "Error", F::kPage, ""},
         {F::kPage, "12", 0, nullptr, "", F::kStationNorthing, "12"},
+        {F::kStationNorthing, "1.5.1", 0, "Invalid Coordinate! (Stesen U/S)", "Error",
+         F::kStationNorthing, ""},
         {F::kStationNorthing, "1.5", 0, nullptr, "", F::kStationEasting, "1.5"},
         {F::kStationEasting, "2.5", 0, nullptr, "", 1014, "2.5"},
         {1014, "45.3", 0, nullptr, "", 1015, "45.3000"},
-        {1014, "45.6", 0, "Invalid Angle!", "Error", 1014, ""},
-        {1014, "360.0", 0, "Invalid Angle!", "Error", 1014, ""},
-        {1014, "", 0, "Invalid Angle!", "Error", 1014, ""},
-        {1015, "24.00", 0, "Invalid Time!", "Error", 1015, ""},
-        {1015, "0", 0, "Invalid Time!", "Error", 1015, ""},
-        {1015, "9.300000", 0, "Invalid Time!", "Error", 1015, ""},
-        // Minutes run to 59, as an angle's do; a time is one number.
-        {1015, "12.60", 0, "Invalid Time!", "Error", 1015, ""},
-        {1015, "9.75", 0, "Invalid Time!", "Error", 1015, ""},
-        {1015, "9,30", 0, "Invalid Time!", "Error", 1015, ""},
+        {1014, "45.6", 0, "Invalid Angle! (TR 1)", "Error", 1014, ""},
+        {1014, "360.0", 0, "Invalid Angle! (TR 1)", "Error", 1014, ""},
+        {1014, "", 0, "Invalid Angle! (TR 1)", "Error", 1014, ""},
+        {1014, "45.3060", 0, "Invalid Angle! (TR 1)", "Error", 1014, ""},
+        {1015, "24.00", 0, "Invalid Time! (Waktu 1)", "Error", 1015, ""},
+        {1015, "0", 0, "Invalid Time! (Waktu 1)", "Error", 1015, ""},
+        {1015, "0.30", 0, "Invalid Time! (Waktu 1)", "Error", 1015, ""},
+        {1015, "9.300000", 0, "Invalid Time! (Waktu 1)", "Error", 1015, ""},
+        // Minutes run to 59, as an angle's do; a time is one number, hours
+        // and minutes.
+        {1015, "12.60", 0, "Invalid Time! (Waktu 1)", "Error", 1015, ""},
+        {1015, "9.75", 0, "Invalid Time! (Waktu 1)", "Error", 1015, ""},
+        {1015, "9,30", 0, "Invalid Time! (Waktu 1)", "Error", 1015, ""},
+        {1015, "9.305", 0, "Invalid Time! (Waktu 1)", "Error", 1015, ""},
+        {1015, "-9.30", 0, "Invalid Time! (Waktu 1)", "Error", 1015, ""},
         {1015, "9.59", 0, nullptr, "", 1032, "9.59"},
-        {1042, "23.6", 0, "Invalid Time!", "Error", 1042, ""},
+        {1042, "23.6", 0, "Invalid Time! (Waktu 2)", "Error", 1042, ""},
         {1015, "9.30", 0, nullptr, "", 1032, "9.30"},
         {1032, "120", 0, nullptr, "", 1019, "120.0000"},
         {1019, "60.1", 0, nullptr, "", 1042, "60.1000"},
@@ -256,7 +265,7 @@ TEST_F(SolarDialogTest, AnAngleThatIsNoNumberIsRefused) {
         m_form.OnOK(1032);
         if (!c.after) {
             const RecordedMessage m = Only();
-            EXPECT_EQ(m.text, "Invalid Angle!");
+            EXPECT_EQ(m.text, "Invalid Angle! (Ufuk 1)");
             EXPECT_EQ(m.caption, "Error");
             EXPECT_EQ(m_form.Text(1032), "");
             EXPECT_EQ(m_form.m_focus, 1032);
@@ -452,15 +461,22 @@ TEST_F(SolarDialogTest, IncompleteSetsAndTheTimeChecks) {
     EXPECT_EQ(m_form.Text(1014), "");
     EXPECT_EQ(m_form.Text(F::kSetNumber), "2");
     EXPECT_EQ(m_form.m_focus, 1014);
-    // 24.00 passes when saved though Enter refuses it.
+    // 24.00, which Enter refuses, is refused by Prev too: nothing saved,
+    // the field named.
     m_form.Text(1014) = "10";
     for (int id : {1015, 1042, 1045}) m_form.Text(id) = "9.30";
     m_form.Text(1065) = "24.00";
     for (int id : {1019, 1021, 1034, 1036}) m_form.Text(id) = "60";
     m_form.OnPrev();
+    EXPECT_EQ(Only().text, "Invalid Time! (Waktu 4)");
+    EXPECT_EQ(m_form.Record()->FindSet(2), nullptr);
+    EXPECT_EQ(m_form.CurrentSet(), 2);
+    EXPECT_EQ(m_form.m_focus, 1065);
+    m_form.Text(1065) = "9.35";
+    m_form.OnPrev();
     EXPECT_TRUE(m_messages.m_calls.empty());
     EXPECT_EQ(m_form.Record()->FindSet(2)->GetValid(), 1);
-    EXPECT_EQ(m_form.Record()->FindSet(2)->GetTime(4), SurveyTime(24, 0));
+    EXPECT_EQ(m_form.Record()->FindSet(2)->GetTime(4), SurveyTime(9, 35));
 }
 
 TEST_F(SolarDialogTest, BruneiReopensAsWilayah) {
@@ -499,7 +515,7 @@ TEST_F(SolarDialogTest, DoneNeedsTheStationAndKeepsTheDialogWhenTheArchiveFails)
     // What was entered is still there and stores once the folder can be
     // written.
     m_messages.m_calls.clear();
-    EXPECT_EQ(m_form.Text(1014), "10");
+    EXPECT_EQ(m_form.Text(1014), "10.0000");
     EXPECT_TRUE(m_form.OnDone());
     EXPECT_TRUE(std::filesystem::exists(SunFile()));
     EXPECT_EQ(Keys(), (std::vector<std::string>{"S1_S2"}));
@@ -551,6 +567,267 @@ TEST_F(SolarDialogTest, AzimuthLineListAndLongStationNames) {
     EXPECT_EQ(m.icon, MsgIcon::Error);
     EXPECT_EQ(line.m_focus, AzimuthLineForm::kStation);
     EXPECT_TRUE(line.m_focusSelected);
+}
+
+// ---- what is typed, checked where it is typed --------------------------------------
+
+// 9.60, 25.00 and 45.3060 were taken as typed and Compute said only
+// "Invalid data enter or in-complete !": each is refused naming its field,
+// and nothing is saved or computed.
+TEST_F(SolarDialogTest, ComputeNamesTheFieldItRefuses) {
+    struct Case {
+        int field;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1015, "9.60", "Invalid Time! (Waktu 1)"},
+        {1065, "25.00", "Invalid Time! (Waktu 4)"},
+        {1019, "45.3060", "Invalid Angle! (Pugak 1)"},
+        {1082, "45.3060", "Invalid Angle! (TR 2)"},
+        {1022, "1e2", "Invalid Angle! (Ufuk 4)"},
+        {1028, "12", "Invalid Bubble! (Gelm. Ka 3)"},
+        {F::kStationEasting, "390,215", "Invalid Coordinate! (Stesen T/B)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SolarDlgForm form;
+        form.OnInitDialog();
+        form.Text(F::kDay) = "15";
+        form.Text(F::kYear) = "2026";
+        form.Text(F::kStation) = "S1";
+        form.Text(F::kReference) = "S2";
+        form.m_stateIndex = 9;
+        SolarInfo reference("S1", "S2");
+        reference.SetStateCode(kSolarSelangor);
+        const auto set = ConstructSet(reference, 1, Pointing());
+        for (int i = 0; i < 10; ++i) form.Text(F::kReadingFields[i]) = Format("%.4f", set->GetReading(i));
+        for (int n = 0; n < 4; ++n) form.Text(F::kTimeFields[n]) = "9.30";
+        form.Text(c.field) = c.text;
+        form.OnCompute();
+        const RecordedMessage m = Only();
+        EXPECT_EQ(m.text, c.message);
+        EXPECT_EQ(m.caption, "Error");
+        EXPECT_EQ(form.Text(c.field), "");
+        EXPECT_EQ(form.m_focus, c.field);
+        EXPECT_TRUE(form.Record() == nullptr || form.Record()->FindSet(1) == nullptr);
+        EXPECT_EQ(form.Text(F::kGridBearing), "");
+        // Next and Done refuse it alike.
+        form.Text(c.field) = c.text;
+        form.OnNext();
+        EXPECT_EQ(Only().text, c.message);
+        EXPECT_EQ(form.CurrentSet(), 1);
+        form.Text(c.field) = c.text;
+        EXPECT_FALSE(form.OnDone());
+        EXPECT_EQ(Only().text, c.message);
+        EXPECT_FALSE(std::filesystem::exists(SunFile()));
+    }
+}
+
+// Leaving a field checks it as Enter does; an empty field waits for
+// Compute, and a field whose check needs no more than its text passes.
+TEST_F(SolarDialogTest, EachFieldIsCheckedAsItIsLeft) {
+    struct Case {
+        int field;
+        const char* text;
+        const char* message;  // null: taken
+        const char* after;
+    };
+    const Case cases[] = {
+        {1015, "9.60", "Invalid Time! (Waktu 1)", ""},
+        {1042, "25.00", "Invalid Time! (Waktu 2)", ""},
+        {1021, "45.3060", "Invalid Angle! (Pugak 2)", ""},
+        {1033, "abc", "Invalid Angle! (Ufuk 2)", ""},
+        {1024, "x", "Invalid Bubble! (Gelm. Ka 1)", ""},
+        {F::kDay, "32", "Invalid ID!", ""},
+        {F::kYear, "20x6", "Invalid Year!", ""},
+        {F::kOriginNorthing, "-", "Invalid Coordinate! (Kor. Origin U/S)", ""},
+        {1015, "", nullptr, ""},
+        {1015, "9.5", nullptr, "9.5"},
+        {1021, "45.3", nullptr, "45.3000"},
+        {1024, "7", nullptr, "7"},
+        {F::kStationNorthing, "-480112.345", nullptr, "-480112.345"},
+        {F::kObserver, "9.60", nullptr, "9.60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + c.text);
+        m_form.m_focus = F::kObserver;
+        m_form.Text(c.field) = c.text;
+        EXPECT_EQ(m_form.OnLeave(c.field), c.message == nullptr);
+        if (c.message) {
+            const RecordedMessage m = Only();
+            EXPECT_EQ(m.text, c.message);
+            EXPECT_EQ(m.icon, MsgIcon::Error);
+            EXPECT_EQ(m_form.m_focus, c.field);
+        } else {
+            EXPECT_TRUE(m_messages.m_calls.empty());
+            EXPECT_EQ(m_form.m_focus, F::kObserver);
+        }
+        EXPECT_EQ(m_form.Text(c.field), c.after);
+    }
+}
+
+// ---- the station's coordinates and its state ------------------------------------
+
+// The job's RSO coordinates typed as PERAK's Cassini ones put the station
+// at 7 deg 59 min north, outside Perak: the form asks before it computes.
+TEST_F(SolarDialogTest, AStationOutsideItsStateIsAskedAbout) {
+    Header("P1", "P2", 7);
+    SolarInfo reference("P1", "P2");
+    reference.SetStateCode(kSolarPerak);
+    TypeSet(*ConstructSet(reference, 1, Pointing()));
+    m_form.Text(F::kStationNorthing) = "480112.345";
+    m_form.Text(F::kStationEasting) = "390215.678";
+
+    m_messages.m_answers = {kAnswerNo};
+    m_form.OnCompute();
+    RecordedMessage m = Only();
+    EXPECT_EQ(m.caption, "Warning");
+    EXPECT_EQ(m.buttons, MsgButtons::YesNo);
+    for (const char* part : {"Stesen U/S 480112.345 and T/B 390215.678", "latitude 7\xB0" "59'41\" N",
+                             "outside PERAK (REVISED) (3\xB0" "40' to 5\xB0" "55' N",
+                             "the state's Cassini coordinates", "Keep them ?"})
+        EXPECT_NE(m.text.find(part), std::string::npos) << part << "\n" << m.text;
+    // No: nothing saved or computed, the focus on the coordinates.
+    EXPECT_EQ(m_form.Record()->FindSet(1), nullptr);
+    EXPECT_EQ(m_form.Text(F::kGridBearing), "");
+    EXPECT_EQ(m_form.m_focus, F::kStationNorthing);
+    EXPECT_EQ(m_form.Text(F::kStationNorthing), "480112.345");
+
+    // Enter on Stesen T/B asks the same; Yes keeps them, and they are not
+    // asked about again.
+    m_form.OnOK(F::kStationEasting);
+    EXPECT_EQ(Only().text, m.text);
+    EXPECT_EQ(m_form.m_focus, 1014);
+    m_form.OnCompute();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_FALSE(m_form.Text(F::kGridBearing).empty());
+    // Another state asks again.
+    m_form.m_stateIndex = 1;
+    m_form.OnCompute();
+    EXPECT_NE(Only().text.find("outside KEDAH"), std::string::npos);
+
+    // Perak's own Cassini coordinates compute without a word.
+    m_form.m_stateIndex = 7;
+    m_form.Text(F::kStationNorthing) = "93719";
+    m_form.Text(F::kStationEasting) = "1000";
+    m_form.OnCompute();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+TEST_F(SolarDialogTest, StationPlacesByState) {
+    struct Case {
+        int state;
+        double northing, easting;
+        const char* told;  // null: inside
+    };
+    const Case cases[] = {
+        {9, 55961, -21759, nullptr},                           // the SELANGOR origin
+        {0, 1000, 1000, nullptr},                              // near the JOHORE origin
+        {0, -120000, 0, "latitude 0\xB0" "57'26\" N"},         // in the sea south of Johore
+        {6, 0, 40000, "longitude 100\xB0" "42'23\" E"},        // east of Pulau Pinang
+        {11, 55961, -21759, "outside WILAYAH PERSEKUTUAN"},    // the origin is in Selangor
+        {14, 190000, 0, nullptr},                              // BRUNEI: its latitude alone
+        {12, 0, 0, "no latitude"},                             // LABUAN: the RSO search fails
+        {12, 585000, 615000, nullptr},                         // Labuan town
+        {12, 590000, 290000, "They must be RSO coordinates."}, // 112 deg 18 min east
+        {13, 600000, 0, nullptr},
+        {13, 1000000, 0, "outside SABAH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        std::string told;
+        EXPECT_EQ(SolarStationInState(c.state, c.northing, c.easting, told), c.told == nullptr);
+        if (c.told) {
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+            EXPECT_NE(told.find(SolarStateListName(c.state)), std::string::npos) << told;
+        }
+    }
+    EXPECT_STREQ(SolarStationCoordinatesNote(7), "Kordinat Cassini negeri");
+    EXPECT_STREQ(SolarStationCoordinatesNote(12), "Kordinat RSO");
+}
+
+// The form opens on the job's state; a job without particulars, or one
+// whose state the list lacks, on the region's.
+TEST_F(SolarDialogTest, OpensOnTheJobsState) {
+    struct Case {
+        int16_t jobState;
+        int16_t region, surveyMode;
+        int state;
+    } cases[] = {{8, kRegion23, kSurveyMode1, 7},   {7, kRegion23, kSurveyMode1, 6},
+                 {10, kRegion23, kSurveyMode1, 9},  {16, kRegion23, kSurveyMode1, 11},
+                 {14, kRegion23, kSurveyMode1, 11}, {20, kRegion23, kSurveyMode1, 12},
+                 {21, kRegion21, kSurveyMode1, 13}, {22, kRegion22, kSurveyMode1, 14},
+                 {99, kRegion23, kSurveyMode1, 0},  {0, kRegion22, kSurveyMode1, 14},
+                 {8, kRegion23, kSurveyMode2, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jobState);
+        auto job = std::make_unique<JobInfo>();
+        job->SetStateCode(c.jobState);
+        m_ws.SetJobInfo(std::move(job));
+        m_ws.SetRegionMode(c.region);
+        m_ws.SetSurveyMode(c.surveyMode);
+        SolarDlgForm form;
+        form.OnInitDialog();
+        EXPECT_EQ(form.m_stateIndex, c.state);
+    }
+}
+
+// ---- closing ----------------------------------------------------------------------
+
+TEST_F(SolarDialogTest, ClosingAsksAboutEntriesNotStored) {
+    // Nothing typed: the form closes without a word.
+    EXPECT_TRUE(m_form.OnClose());
+    EXPECT_TRUE(m_messages.m_calls.empty());
+
+    m_form.Text(F::kObserver) = "AHMAD";
+    m_messages.m_answers = {kAnswerCancel};
+    EXPECT_FALSE(m_form.OnClose());
+    RecordedMessage m = Only();
+    EXPECT_EQ(m.text, "Save changes to the observation ?");
+    EXPECT_EQ(m.caption, "Warning");
+    EXPECT_EQ(m.buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(m.icon, MsgIcon::Question);
+    EXPECT_EQ(m_form.Text(F::kObserver), "AHMAD");
+
+    // Yes stores as Done does: without a station it stays open.
+    m_messages.m_answers = {kAnswerYes};
+    EXPECT_FALSE(m_form.OnClose());
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Save changes to the observation ?",
+                                                            "Please Enter The Station ID !"}));
+    m_messages.m_calls.clear();
+
+    // A set typed and computed, then closed: Yes stores it.
+    Header("S1", "S2", 9);
+    SolarInfo reference("S1", "S2");
+    reference.SetStateCode(kSolarSelangor);
+    TypeSet(*ConstructSet(reference, 1, Pointing()));
+    m_form.OnCompute();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    m_messages.m_answers = {kAnswerYes};
+    EXPECT_TRUE(m_form.OnClose());
+    EXPECT_EQ(Only().text, "Save changes to observation S1 - S2 ?");
+    EXPECT_EQ(m_form.m_endCode, F::kDone);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"S1_S2"}));
+    ASSERT_TRUE(std::filesystem::exists(SunFile()));
+
+    // The stored record searched back, looked at and closed: nothing asked.
+    m_store.DeleteAllSolarInfo();
+    ASSERT_EQ(m_store.LoadSunFile(), 1);
+    SolarDlgForm again;
+    again.OnInitDialog();
+    again.OpenSolarInfo("S1", "S2");
+    again.OnNext();
+    again.OnPrev();
+    m_messages.m_calls.clear();
+    EXPECT_TRUE(again.OnClose());
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    // A reading changed: No closes and drops it.
+    again.Text(1014) = "11.0000";
+    m_messages.m_answers = {kAnswerNo};
+    EXPECT_TRUE(again.OnClose());
+    EXPECT_EQ(Only().text, "Save changes to observation S1 - S2 ?");
+    EXPECT_EQ(again.m_endCode, 0);
 }
 
 }  // namespace
