@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <set>
 
+#include "cad/CadMenus.h"
 #include "cad/CadRoutesDisplay.h"
+#include "cad/CadRoutesSketch.h"
 #include "compute/CalVolReport.h"
 #include "entry/ui/EntryMenus.h"
 #include "model/MapObj.h"
@@ -151,11 +153,12 @@ bool FrameLogic::ReadsGridData(int id) {
         kCmdCalVolDirectLine, kCmdCalVolMeanLine, kCmdCalVolLot, kCmdCalVolConnectionLine,
         kCmdCalVolCoordinates, kCmdCalVolBase, kCmdCalVolRefix, kCmdCalVolResetCoordinates,
         kCmdCalVolAutoSearch, kCmdCalVolAll,
-        // The definition dialogs: each checks and saves its routes against
-        // the job's lines and stations.
+        // The definition dialogs and the sketch's Graphic Define: each
+        // checks and saves its routes against the job's lines and stations.
         kCmdDefineCoordinates, kCmdDefineTraverse, kCmdDefineDirectLine, kCmdDefineBlock,
         kCmdDefineLot, kCmdDefineConnection, kCmdDefineShootingLine, kCmdCalVolDefineRefix,
-        kCmdCalVolDefineBase, kCmdPaLot, kCmdPaConnectionOneByOne,
+        kCmdCalVolDefineBase, kCmdPaLot, kCmdPaConnectionOneByOne, kCadDefineTraverse,
+        kCadDefineLot, kCadDefineConnectionLine, kCadDefineBlock,
         // View: the route lists, which view and compute their routes, and
         // the lists written from the job.
         kCmdRouteListTraverse, kCmdRouteListDirectLine, kCmdRouteListGeneratedDirectLine,
@@ -168,9 +171,10 @@ bool FrameLogic::ReadsGridData(int id) {
         kCmdGenerateVarloFiles, kCmdGenerateCvLots, kCmdGenerateCvTraverses,
         kCmdGenerateMergeFiles, kCmdGenerateFieldSystemData, kRouteXFileAllLots,
         kRouteXFileSelected, kRouteExportFile,
-        // The drawings made from the job's lines.
+        // The drawings made from the job's lines, and Check Lot Boundary,
+        // which lists a lot's lines and writes their PA numbers.
         kRouteImportLot, kRouteButtonImportLot, kRouteImportTraverse, kCmdSketch,
-        kCmdFieldDiagram};
+        kCmdFieldDiagram, kCadCheckLotBoundary};
     return kReaders.contains(id);
 }
 
