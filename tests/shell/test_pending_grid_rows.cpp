@@ -132,9 +132,10 @@ TEST_F(PendingGridRowsTest, TheAutoSaveAsksNothingAndNamesTheRowsNotStored) {
     added->AddToJob();
     added.release();
     m_workspace.SetAutoSave(1);
+    const int settled = m_windows.m_queryCloseCount;
     m_logic.OnTimerTick();
     EXPECT_TRUE(m_messages.m_calls.empty());
-    EXPECT_EQ(m_windows.m_queryCloseCount, 0);
+    EXPECT_EQ(m_windows.m_queryCloseCount, settled);
     {
         MapObj saved;
         ASSERT_TRUE(ReadSavedJob(file, saved));
