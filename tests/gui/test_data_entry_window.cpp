@@ -748,7 +748,7 @@ TEST(DataEntryWindow, ComputeSettlesATypedRowBeforeItReadsTheJob) {
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 2 ?"});
         EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), stored);
         EXPECT_EQ(comp->ReportGrid().GetLastRow(), logged);
-        EXPECT_EQ(CellText(grid, kFBColBearing, 1), "73.0740");
+        EXPECT_EQ(CellText(grid, kFBColBearing, 1), " 73.0740");
         EXPECT_EQ(frame.WindowsService().ActiveChild()->View(), comp);
 
         messages.m_calls.clear();
@@ -780,7 +780,7 @@ TEST(DataEntryWindow, TheHourlySaveAsksNothingAndNamesTheRowNotStored) {
         TypeEntryCells(grid, {"73.0740"});
         frame.OnTimer();
         EXPECT_TRUE(messages.Texts().empty());
-        EXPECT_EQ(CellText(grid, kFBColBearing, 1), "73.0740");
+        EXPECT_EQ(CellText(grid, kFBColBearing, 1), " 73.0740");
         EXPECT_EQ(FromQString(frame.Panes().PaneText(0)), "File Saved ! Not yet stored: " + title + " row 2");
     });
 }
