@@ -628,6 +628,13 @@ QtGrid& OpenSampleFieldBook(CMainFrame& frame) {
     return *ActiveEntryView(frame)->GridWidget();
 }
 
+// Types a bearing into row 2 of FB101's window (the line 2-3) and enters
+// the cell: the row is changed and not yet stored.
+void TypeSecondRowBearing(QtGrid& grid, const char* bearing) {
+    ClickCell(grid, kFBColBearing, 1);
+    TypeEntryCells(grid, {bearing});
+}
+
 // Whether the job file as saved holds the line.
 bool SavedJobHoldsLine(Workspace& workspace, const char* from, const char* to) {
     MapObj store;
@@ -650,10 +657,7 @@ TEST(DataEntryWindow, EveryPathThatClosesOrRewritesTheGridAsksAboutAChangedRow) 
         ReducedLine* line = theMapObj()->FindLine("2", "3");
         ASSERT_NE(line, nullptr);
         const double stored = line->GetBearing().GetValue();
-        auto typeBearing = [&grid] {
-            ClickCell(grid, kFBColBearing, 1);
-            TypeEntryCells(grid, {"322.3932"});
-        };
+        auto typeBearing = [&grid] { TypeSecondRowBearing(grid, "322.3932"); };
         typeBearing();
         // Close All: Cancel keeps the window and the typed bearing.
         messages.m_answers = {kAnswerCancel};
@@ -732,11 +736,10 @@ TEST(DataEntryWindow, ComputeSettlesATypedRowBeforeItReadsTheJob) {
     WithSampleJobFrame([](CMainFrame& frame, Workspace&) {
         FakeMessageService messages;
         QtGrid& grid = OpenSampleFieldBook(frame);
-        ReducedLine* line = theMapObj()->FindLine("2", "3");
+        const ReducedLine* line = theMapObj()->FindLine("2", "3");
         ASSERT_NE(line, nullptr);
         const double stored = line->GetBearing().GetValue();
-        ClickCell(grid, kFBColBearing, 1);
-        TypeEntryCells(grid, {"73.0740"});
+        TypeSecondRowBearing(grid, "73.0740");
         ASSERT_TRUE(frame.ActivateChildByTitle("Computation Process Report"));
         QApplication::processEvents();
         auto* comp = dynamic_cast<CCalVolView*>(frame.WindowsService().ActiveChild()->View());
@@ -776,8 +779,7 @@ TEST(DataEntryWindow, TheHourlySaveAsksNothingAndNamesTheRowNotStored) {
         workspace.SetAutoSave(1);
         QtGrid& grid = OpenSampleFieldBook(frame);
         const std::string title = FromQString(frame.WindowsService().ActiveChild()->windowTitle());
-        ClickCell(grid, kFBColBearing, 1);
-        TypeEntryCells(grid, {"73.0740"});
+        TypeSecondRowBearing(grid, "73.0740");
         frame.OnTimer();
         EXPECT_TRUE(messages.Texts().empty());
         EXPECT_EQ(CellText(grid, kFBColBearing, 1), " 73.0740");
