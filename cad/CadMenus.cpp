@@ -215,14 +215,13 @@ MenuItem PlanPopup(bool layer) {
 }
 
 // The files written from the drawing: transfer, DXF, MapInfo, another job
-// and, in a layer window, the submission files.
-MenuItem GeneratePopup(bool layer) {
-    std::vector<MenuItem> items{
-        MenuPopup("Quillmap &xFile", {MenuCommand("&All Lots", 7191), MenuCommand("&Selected", 7192)}),
-        MenuCommand("&DXF ( autocad )", 32859), MenuCommand("&MIF ( MapInfo )", 32861),
-        MenuCommand("&Export File...", 7255)};
-    if (layer) items.push_back(MenuCommand("&VARLO Files", kCadVarloFiles));
-    return MenuPopup("&Generate", std::move(items));
+// and the submission files, in a layer and a plan window alike.
+MenuItem GeneratePopup() {
+    return MenuPopup(
+        "&Generate",
+        {MenuPopup("Quillmap &xFile", {MenuCommand("&All Lots", 7191), MenuCommand("&Selected", 7192)}),
+         MenuCommand("&DXF ( autocad )", 32859), MenuCommand("&MIF ( MapInfo )", 32861),
+         MenuCommand("&Export File...", 7255), MenuCommand("&VARLO Files", kCadVarloFiles)});
 }
 
 MenuItem ConversionPopup() {
@@ -244,7 +243,7 @@ std::vector<MenuItem> FullMenu(bool layer) {
     if (!layer) menu.push_back(FieldDiagramPopup());
     // The companion's CP numbers for the drawing's sheet library.
     if (layer) menu.push_back(MenuPopup("KWT", {MenuCommand("&Request CP", 7073), MenuCommand("&Update CP", 7075)}));
-    for (MenuItem item : {GeneratePopup(layer), ConversionPopup(), ChildWindowPopup(), HelpPopup(), ExitItem()})
+    for (MenuItem item : {GeneratePopup(), ConversionPopup(), ChildWindowPopup(), HelpPopup(), ExitItem()})
         menu.push_back(std::move(item));
     return menu;
 }

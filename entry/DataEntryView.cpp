@@ -122,6 +122,13 @@ bool DataEntryView::HasPendingRows() {
     return m_entry->FirstUnstoredRow() >= 0;
 }
 
+std::vector<int> DataEntryView::UnstoredRows() const {
+    std::vector<int> rows;
+    if (!m_entry) return rows;
+    for (int row : m_entry->UnstoredRows()) rows.push_back(row + 1);
+    return rows;
+}
+
 void DataEntryView::OnMarkItem(int id) {
     if (!m_entry) return;
     m_entry->m_chosenPopupItem = id;

@@ -90,6 +90,8 @@ public:
     bool QueryClose();
     // Whether the grid holds a row that closing would ask about.
     bool HasPendingRows();
+    // The rows typed and not yet stored, counted from 1, asking nothing.
+    std::vector<int> UnstoredRows() const;
     // A chosen mark-type popup item: as if the cursor left the grid's
     // working cell for the next column of its row.
     void OnMarkItem(int id);

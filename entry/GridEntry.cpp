@@ -646,6 +646,15 @@ int CGridEntry::FirstUnstoredRow() const {
     return -1;
 }
 
+std::vector<int> CGridEntry::UnstoredRows() const {
+    std::vector<int> rows;
+    if (m_mode == kGridModeReadOnly) return rows;
+    const int editing = m_grid.IsEditing() ? m_grid.GetCurrentRow() : -1;
+    for (int row = 0; row < m_grid.GetNumberRows(); ++row)
+        if (row == editing || RowEdited(row)) rows.push_back(row);
+    return rows;
+}
+
 void CGridEntry::ReloadRows() {
     // What is typed in the open cell belongs to its row.
     m_grid.UserEditorLost();
@@ -700,7 +709,8 @@ bool CGridEntry::SettleRows(SettleWay way, int row) {
         m_grid.UserEditorLost();
         const int first = FirstUnstoredRow();
         if (first < 0) return true;
-        const int answer = Messages().MessageBox(Format("Save changes to row %d ?", first + 1), "Warning",
+        // Yes stores them all: the question names them all.
+        const int answer = Messages().MessageBox(SaveChangesQuestion(UnstoredRows()), "Warning",
                                                  MsgButtons::YesNoCancel, MsgIcon::Question);
         if (answer == kAnswerCancel) return false;
         if (answer != kAnswerYes) {
@@ -724,6 +734,14 @@ bool CGridEntry::SettleRows(SettleWay way, int row) {
     }
     TellRefusedRows(refused);
     return true;
+}
+
+std::string CGridEntry::SaveChangesQuestion(const std::vector<int>& rows) {
+    if (rows.size() == 1) return Format("Save changes to row %d ?", rows.front() + 1);
+    std::string list;
+    for (size_t i = 0; i < rows.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + Format("%d", rows[i] + 1);
+    return "Save changes to rows " + list + " ?";
 }
 
 void CGridEntry::TellRefusedRows(const std::vector<int>& rows) {

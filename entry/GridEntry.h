@@ -141,6 +141,11 @@ public:
     bool CellTyped(int col, int row) const;
     // The first pending row, -1 when none.
     int FirstUnstoredRow() const;
+    // Every pending row, and the row of the open cell, in order; nothing
+    // is committed or asked (the hourly save names them).
+    std::vector<int> UnstoredRows() const;
+    // The question about the pending rows (counted from 0), naming each.
+    static std::string SaveChangesQuestion(const std::vector<int>& rows);
 
     // How SettleRows deals with the pending rows.
     enum SettleWay {
@@ -149,8 +154,9 @@ public:
         // F12 and Update: every pending stored row stored with its checks;
         // a new row is stored at its last cell.
         kSettleStored,
-        // Closing, saving, refreshing, sorting or re-reading the grid:
-        // "Save changes to row %d ?" about the first pending row; Yes
+        // Closing, saving, refreshing, sorting or re-reading the grid, and
+        // the commands that read the job: "Save changes to row %d ?" (to
+        // "rows 3, 5 and 9" when several are pending, each named); Yes
         // stores every pending row with its checks, No gives them up (they
         // show the job's values again, a new row empties), Cancel stops.
         kSettleAsk,

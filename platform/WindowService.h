@@ -21,6 +21,12 @@ struct ChildWindowInfo {
     ActiveDrawingView* drawingView = nullptr;
 };
 
+// The rows of one window's grid typed and not yet stored.
+struct PendingGridRows {
+    std::string title;      // the window's title
+    std::vector<int> rows;  // numbered from 1, in order
+};
+
 class WindowService {
 public:
     virtual ~WindowService() = default;
@@ -38,6 +44,9 @@ public:
     // saved or its windows closed: false when one is to stay open and the
     // save or close must stop.
     virtual bool QueryCloseWindows() { return true; }
+    // The windows whose grids hold rows typed and not yet stored, asking
+    // nothing and changing nothing (the open cell's row counts).
+    virtual std::vector<PendingGridRows> PendingRows() const { return {}; }
     // The children, starting at the active one and following the
     // next-window order.
     virtual std::vector<ChildWindowInfo> Children() const = 0;
@@ -95,6 +104,10 @@ public:
     void CloseAllDocuments() override;
     // Counted; answered by m_queryClose when set, else true.
     bool QueryCloseWindows() override;
+    // Answered by m_pendingRows when set, else none.
+    std::vector<PendingGridRows> PendingRows() const override {
+        return m_pendingRows ? m_pendingRows() : std::vector<PendingGridRows>();
+    }
     std::vector<ChildWindowInfo> Children() const override;
     void ActivateChild(size_t index) override;
     void ShowMainMaximised() override;
@@ -104,6 +117,8 @@ public:
     std::vector<RecordedWindowCall> m_calls;
     // What the windows answer when their work is settled.
     std::function<bool()> m_queryClose;
+    // The rows the windows hold unstored.
+    std::function<std::vector<PendingGridRows>()> m_pendingRows;
     int m_queryCloseCount = 0;
     // The open children in next-window order, the active one first.
     std::vector<ChildWindowInfo> m_children;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/CommandRouting.h"
 #include "shell/Vlxwin32Doc.h"
@@ -34,6 +35,9 @@ public:
     // window closes without asking.
     std::function<bool()> m_queryClose;
     bool QueryClose() { return !m_queryClose || m_queryClose(); }
+    // The rows its grid holds typed and not yet stored (counted from 1),
+    // asking nothing. Unset: none.
+    std::function<std::vector<int>()> m_unstoredRows;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

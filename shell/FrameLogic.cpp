@@ -1,7 +1,13 @@
 #include "shell/FrameLogic.h"
 
 #include <filesystem>
+#include <set>
 
+#include "cad/CadMenus.h"
+#include "cad/CadRoutesDisplay.h"
+#include "cad/CadRoutesSketch.h"
+#include "compute/CalVolReport.h"
+#include "entry/ui/EntryMenus.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
@@ -10,6 +16,13 @@
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/WindowService.h"
+#include "shell/CvCommands.h"
+#include "shell/DrawingCommands.h"
+#include "shell/JobCommands.h"
+#include "shell/MergeCommands.h"
+#include "shell/SheetCommands.h"
+#include "shell/SubmissionCommands.h"
+#include "shell/ToolCommands.h"
 
 namespace {
 
@@ -102,9 +115,9 @@ void FrameLogic::OnTimerTick() {
         explicit SavingScope(bool& f) : flag(f) { flag = true; }
         ~SavingScope() { flag = false; }
     } saving(m_saving);
-    // A row typed in a grid reaches the job first, or is asked about; a
-    // Cancel or a refused row leaves this tick without a save.
-    if (!Windows().QueryCloseWindows() || theMapObj() != store) return;
+    // Nothing is asked: a question would hold up the save for as long as
+    // it waits, and a key typed as it came up would answer it. A row typed
+    // and not yet stored stays as typed, and is named below.
     Frame().SetStatusText(0, "Saving File .....");
     Frame().StepProgress(1000);
     int16_t saved = kFailed;
@@ -113,7 +126,62 @@ void FrameLogic::OnTimerTick() {
         // The store may have gone while the progress step pumped events.
         if (theMapObj() == store) saved = workspace.SaveJob();
     }
-    if (saved == kDone) Frame().SetStatusText(0, "File Saved !");
+    if (saved == kDone) Frame().SetStatusText(0, AutoSavedText());
+}
+
+std::string FrameLogic::AutoSavedText() {
+    std::string text = "File Saved !";
+    std::string windows;
+    for (const PendingGridRows& window : Windows().PendingRows()) {
+        if (window.rows.empty()) continue;
+        std::string rows;
+        for (int row : window.rows) rows += (rows.empty() ? "" : ", ") + Format("%d", row);
+        std::string title = window.title;
+        while (!title.empty() && title.back() == ' ') title.pop_back();
+        windows += (windows.empty() ? "" : "; ") + title +
+                   (window.rows.size() == 1 ? " row " : " rows ") + rows;
+    }
+    if (!windows.empty()) text += " Not yet stored: " + windows;
+    return text;
+}
+
+bool FrameLogic::ReadsGridData(int id) {
+    static const std::set<int> kReaders{
+        // Compute: every computation, Reset Coordinates and the search of
+        // missing lines.
+        kCmdCalVolTraverse, kCmdCalVolShootingLine, kCmdCalVolCoordConnection,
+        kCmdCalVolDirectLine, kCmdCalVolMeanLine, kCmdCalVolLot, kCmdCalVolConnectionLine,
+        kCmdCalVolCoordinates, kCmdCalVolBase, kCmdCalVolRefix, kCmdCalVolResetCoordinates,
+        kCmdCalVolAutoSearch, kCmdCalVolAll,
+        // The definition dialogs and the sketch's Graphic Define: each
+        // checks and saves its routes against the job's lines and stations.
+        kCmdDefineCoordinates, kCmdDefineTraverse, kCmdDefineDirectLine, kCmdDefineBlock,
+        kCmdDefineLot, kCmdDefineConnection, kCmdDefineShootingLine, kCmdCalVolDefineRefix,
+        kCmdCalVolDefineBase, kCmdPaLot, kCmdPaConnectionOneByOne, kCadDefineTraverse,
+        kCadDefineLot, kCadDefineConnectionLine, kCadDefineBlock,
+        // View: the route lists, which view and compute their routes, and
+        // the lists written from the job.
+        kCmdRouteListTraverse, kCmdRouteListDirectLine, kCmdRouteListGeneratedDirectLine,
+        kCmdRouteListBlock, kCmdRouteListLot, kCmdRouteListConnection, kCmdRouteListMeanLine,
+        kCmdViewCoordinates, kCmdViewAllLines,
+        // The tools that work on the job's lines and stations.
+        kCmdAdoptLine, kCmdAdjustedPoValues, kCmdRouteSearch, kCmdToolBrgDistByCoordinates,
+        kCmdToolBrgDistByLoop, kCmdToolCoordinates, kCmdToolMissingDistance, kCmdToolSecant,
+        // Files written from the job.
+        kCmdGenerateVarloFiles, kCmdGenerateCvLots, kCmdGenerateCvTraverses,
+        kCmdGenerateMergeFiles, kCmdGenerateFieldSystemData, kRouteXFileAllLots,
+        kRouteXFileSelected, kRouteExportFile,
+        // The drawings made from the job's lines, and Check Lot Boundary,
+        // which lists a lot's lines and writes their PA numbers.
+        kRouteImportLot, kRouteButtonImportLot, kRouteImportTraverse, kCmdSketch,
+        kCmdFieldDiagram, kCadCheckLotBoundary};
+    return kReaders.contains(id);
+}
+
+bool FrameLogic::SettleRowsBefore(int id) {
+    // The rows a grid shows are what the surveyor means: a command that
+    // read the job's older values would answer for other data than shown.
+    return !ReadsGridData(id) || Windows().QueryCloseWindows();
 }
 
 void FrameLogic::CloseJob() {

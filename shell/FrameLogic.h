@@ -24,13 +24,26 @@ public:
     // it, so the user can save it elsewhere. 1 when the frame may close.
     int16_t CloseForExit();
 
-    // One tick of any timer: with a job open and "AUTO SAVE" 1, settles
-    // the rows pending in the windows' grids (a Cancel or a refused row
-    // skips this save), then saves the job file and refreshes its working
-    // copy. "File Saved !" follows only a save that answered 1; a tick
-    // that comes while a tick is saving (from its progress steps or its
-    // question) does nothing.
+    // One tick of any timer: with a job open and "AUTO SAVE" 1, saves the
+    // job file as the job holds it and refreshes its working copy, asking
+    // nothing: rows typed in the windows' grids and not yet stored stay
+    // as typed, and the status bar names them after "File Saved !" (which
+    // follows only a save that answered 1). A tick that comes while a tick
+    // is saving (from its progress steps) does nothing.
     void OnTimerTick();
+    // The status bar's text after the hourly save: "File Saved !", and the
+    // rows it could not hold.
+    static std::string AutoSavedText();
+
+    // Whether command `id` reads what the data-entry grids write into the
+    // job (lines, stations, PO and AK lines): computations, definitions,
+    // route lists, generated files and imports from the job.
+    static bool ReadsGridData(int id);
+    // Before such a command the rows pending in the windows' grids are
+    // settled as Job > Save settles them (stored, or asked about): false
+    // when the command must not run (Cancel, a refused row). True at once
+    // for any other command.
+    static bool SettleRowsBefore(int id);
 
     // Drops the Varlo scratch job without saving: its particulars, the
     // Varlo record lists, the job store; the flag goes to 0.

@@ -7,7 +7,7 @@
 #include "model/JobInfo.h"
 #include "model/TokenReader.h"
 #include "model/Workspace.h"
-#include "platform/Launcher.h"
+#include "output/ReportViewers.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 
@@ -290,6 +290,7 @@ bool RunCodeMaintenance() {
     std::error_code error;
     fs::copy_file(user, user.parent_path() / "codec.bak", fs::copy_options::overwrite_existing, error);
     Messages().MessageBox(kCodeMaintenanceInfo, "Info", MsgButtons::Ok, MsgIcon::None);
-    TheLauncher().StartRole(LaunchRole::TextEditor, {user.string()}, false);
+    // An editor that cannot start is named with the file, as every viewer is.
+    ShowTextFile(user.string());
     return true;
 }

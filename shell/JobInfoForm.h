@@ -125,7 +125,8 @@ std::string CodeListPath();
 
 // "&Code Maintenance": makes the user's copy of the code list from the
 // install folder's when there is none, backs it up to codec.bak beside it,
-// shows the Info text and starts the text editor on it (not waited for,
-// failure ignored). False, with the missing-list message, when there is
+// shows the Info text and starts the text editor on it (not waited for;
+// an editor that cannot start, or fails, is named with the file's path).
+// False, with the missing-list message, when there is
 // no list at all.
 bool RunCodeMaintenance();

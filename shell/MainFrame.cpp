@@ -331,7 +331,10 @@ void CMainFrame::MapSheetCommands() {
     m_commandMap.On(kCmdPaLot, [this] { RunPaLotDialog(this, kKindLot); });
     m_commandMap.On(kCmdPaConnectionOneByOne,
                     [this] { RunPaLotDialog(this, kKindConnectionLine); });
-    m_commandMap.On(kCmdPaConnectionByAll, [this] { RunPaConnectionsByAllCommand(this); });
+    // Its id is also the drawing window's GPS Points: settled here alone.
+    m_commandMap.On(kCmdPaConnectionByAll, [this] {
+        if (Windows().QueryCloseWindows()) RunPaConnectionsByAllCommand(this);
+    });
     for (int id : {int(kCmdDefineBlock), int(kCmdPaLot), int(kCmdPaConnectionOneByOne),
                    int(kCmdPaConnectionByAll)})
         m_commandMap.OnUpdate(id, enabled);
@@ -581,6 +584,21 @@ std::vector<CommandTarget*> CMainFrame::CommandChain() const {
 }
 
 bool CMainFrame::RunCommand(int id) {
+    // A command that reads the job's lines sees what the grids show: their
+    // pending rows are settled first, as Job > Save settles them. The
+    // window the command came from stays its target and comes back to the
+    // front after a grid window asked.
+    const std::vector<CommandTarget*> chain = CommandChain();
+    if (FrameLogic::ReadsGridData(id)) {
+        const QPointer<CChildFrame> from = m_windows->ActiveChild();
+        const bool settled = FrameLogic::SettleRowsBefore(id);
+        if (from && from != m_windows->ActiveChild() && from->mdiArea())
+            from->mdiArea()->setActiveSubWindow(from);
+        if (!settled) {
+            UpdateCommandStates();
+            return true;
+        }
+    }
     bool handled = false;
     const int64_t picksBefore = m_pick->PicksAsked();
     const QString readoutsBefore = m_panes->PaneText(StatusPanes::kPaneReadouts);
@@ -589,7 +607,7 @@ bool CMainFrame::RunCommand(int id) {
         PickLoop::CommandScope scope(*m_pick);
         ++m_commandDepth;
         ScopeExit depth([this] { --m_commandDepth; });
-        handled = RouteCommand(CommandChain(), id);
+        handled = RouteCommand(chain, id);
     }
     // A command that has ended leaves no prompt or progress behind, unless
     // the window's keys go on typing or stepping a text.

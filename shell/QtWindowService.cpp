@@ -70,6 +70,16 @@ bool QtWindowService::QueryCloseWindows() {
     return true;
 }
 
+std::vector<PendingGridRows> QtWindowService::PendingRows() const {
+    std::vector<PendingGridRows> pending;
+    for (CChildFrame* child : ChildFrames()) {
+        if (!child->m_unstoredRows) continue;
+        std::vector<int> rows = child->m_unstoredRows();
+        if (!rows.empty()) pending.push_back({FromQString(child->windowTitle()), std::move(rows)});
+    }
+    return pending;
+}
+
 std::vector<CChildFrame*> QtWindowService::ChildFrames() const {
     std::vector<CChildFrame*> children;
     if (!m_area) return children;

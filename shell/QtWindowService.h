@@ -18,6 +18,7 @@ public:
     void SetActiveTitle(const std::string& title) override;
     void CloseAllDocuments() override;
     bool QueryCloseWindows() override;
+    std::vector<PendingGridRows> PendingRows() const override;
     std::vector<ChildWindowInfo> Children() const override;
     void ActivateChild(size_t index) override;
     void ShowMainMaximised() override;

@@ -88,6 +88,7 @@ void RegisterDataEntryWindow() {
                     child.mdiArea()->setActiveSubWindow(&child);
                 return view->Logic().QueryClose();
             };
+            child.m_unstoredRows = [view] { return view->Logic().UnstoredRows(); };
             return view;
         };
         views.menu = &DataEntryMenu180();

@@ -196,8 +196,8 @@ void QtGrid::mousePressEvent(QMouseEvent* e) {
     const QModelIndex index = indexAt(e->position().toPoint());
     if (!index.isValid()) return;
     if (e->button() == Qt::LeftButton) {
-        m_pressCol = index.column();
-        m_pressRow = index.row();
+        m_pressCol = m_lastPressCol = index.column();
+        m_pressRow = m_lastPressRow = index.row();
         m_engine.UserPress(index.column(), index.row());
     } else if (e->button() == Qt::RightButton) {
         m_engine.UserRightClick(index.column(), index.row());
@@ -213,7 +213,16 @@ void QtGrid::mouseReleaseEvent(QMouseEvent* e) {
 
 void QtGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     const QModelIndex index = indexAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && index.isValid()) m_engine.UserDoubleClick(index.column(), index.row());
+    if (e->button() != Qt::LeftButton || !index.isValid()) return;
+    // Qt sends a press that comes soon after another and near it as a
+    // double click in its place, even when the first went to a message box
+    // that has closed since. On another cell than the last press it is a
+    // click of its own: the cursor goes there.
+    if (m_lastPressCol >= 0 && (index.column() != m_lastPressCol || index.row() != m_lastPressRow)) {
+        mousePressEvent(e);
+        return;
+    }
+    m_engine.UserDoubleClick(index.column(), index.row());
 }
 
 void QtGrid::mouseMoveEvent(QMouseEvent* e) {

@@ -123,6 +123,9 @@ private:
     QAbstractButton* m_corner = nullptr;
     int m_pressCol = -2;
     int m_pressRow = -2;
+    // The cell of the last left press, -2 before any.
+    int m_lastPressCol = -2;
+    int m_lastPressRow = -2;
     bool m_syncingTop = false;
     bool m_lastColumnFills = false;
     bool m_dragOut = false;

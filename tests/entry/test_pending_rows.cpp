@@ -432,6 +432,39 @@ TEST_F(PendingRowsTest, ANewLineTypedInFullButNotEnteredAtItsLastCellIsAskedAbou
     EXPECT_TRUE(m_messages.m_calls.empty());
 }
 
+// Several rows pending: the question names each of them, the row of a
+// cell still open included, since Yes stores them all; the list the hourly
+// save names is the same and commits nothing.
+TEST_F(PendingRowsTest, TheQuestionNamesEveryPendingRowThatYesStores) {
+    m_workspace.SetShowPageEntry(1);
+    ObservedLine* first = AddLine("1", "2", 10.0, 5.0);
+    AddLine("2", "3", 20.0, 5.0);
+    OpenFieldBook();
+    // A new line typed in full, left before its page cell for a stored
+    // row, waits...
+    Place(kFBColFrom, 2);
+    m_grid.ChoosePopupItem(kChooseBkl);
+    m_grid.Type("3\r\r45.0000\r10\r");
+    ASSERT_EQ(m_grid.GetCurrentCol(), kFBColPage);
+    m_grid.Click(kFBColBearing, 0);
+    ASSERT_EQ(Stored("3", "4"), "none");
+    // ...and a stored row's bearing is being typed.
+    m_grid.Type("7");
+    ASSERT_TRUE(m_grid.IsEditing());
+    EXPECT_EQ(m_view->UnstoredRows(), (std::vector<int>{1, 3}));
+    // Naming them commits nothing.
+    EXPECT_TRUE(m_grid.IsEditing());
+    EXPECT_DOUBLE_EQ(first->GetBearing().GetValue(), 10.0);
+    m_messages.m_answers = {kAnswerYes};
+    EXPECT_TRUE(m_view->QueryClose());
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save changes to rows 1 and 3 ?"});
+    EXPECT_DOUBLE_EQ(first->GetBearing().GetValue(), 7.0);
+    EXPECT_EQ(Stored("3", "4"), "3-4 45.0000 10.000");
+    EXPECT_TRUE(m_view->UnstoredRows().empty());
+    EXPECT_EQ(CGridEntry::SaveChangesQuestion({4}), "Save changes to row 5 ?");
+    EXPECT_EQ(CGridEntry::SaveChangesQuestion({0, 1, 8}), "Save changes to rows 1, 2 and 9 ?");
+}
+
 // ---- The computed-line grid ----------------------------------------------------------------------
 
 TEST_F(PendingRowsTest, AComputedRowIsStoredWholeOrNotAtAll) {

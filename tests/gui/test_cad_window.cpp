@@ -105,6 +105,11 @@ TEST_F(CadWindowTest, PlanWindowCarriesMenu218Or182WhenOpenForSigning) {
         ASSERT_NE(ActiveCad(), nullptr);
         EXPECT_EQ(m_frame.WindowsService().ActiveChild()->windowTitle(), QStringLiteral("PLAN1"));
         EXPECT_EQ(m_frame.ShownMenu(), mode ? &CadMenu182() : &CadMenu218());
+        // A plan window has the layer window's menus: the submission files
+        // are generated from it too.
+        m_frame.UpdateCommandStates();
+        QAction* varlo = m_frame.MenuAction(kCadVarloFiles);
+        EXPECT_EQ(varlo && varlo->isEnabled(), mode == kSerializeWholeJob);
         m_frame.WindowsService().CloseAllDocuments();
         QApplication::processEvents();
     }
@@ -606,7 +611,7 @@ TEST(CadMenus, CommandsUnderTheirPopupsWithTheirTextsAndIds) {
         {"&Generate>Quillmap &xFile>&Selected", 7192, true, true},
         {"&Generate>&DXF ( autocad )", 32859, true, true},
         {"&Generate>&MIF ( MapInfo )", 32861, true, true},
-        {"&Generate>&VARLO Files", 8148, true, false},
+        {"&Generate>&VARLO Files", 8148, true, true},
         {"Con&version>CP To &Tiff File", 7384, true, true},
         {"Con&version>CP To &HPGL", 65535, true, true},
     };

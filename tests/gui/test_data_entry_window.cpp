@@ -628,6 +628,13 @@ QtGrid& OpenSampleFieldBook(CMainFrame& frame) {
     return *ActiveEntryView(frame)->GridWidget();
 }
 
+// Types a bearing into row 2 of FB101's window (the line 2-3) and enters
+// the cell: the row is changed and not yet stored.
+void TypeSecondRowBearing(QtGrid& grid, const char* bearing) {
+    ClickCell(grid, kFBColBearing, 1);
+    TypeEntryCells(grid, {bearing});
+}
+
 // Whether the job file as saved holds the line.
 bool SavedJobHoldsLine(Workspace& workspace, const char* from, const char* to) {
     MapObj store;
@@ -650,10 +657,7 @@ TEST(DataEntryWindow, EveryPathThatClosesOrRewritesTheGridAsksAboutAChangedRow) 
         ReducedLine* line = theMapObj()->FindLine("2", "3");
         ASSERT_NE(line, nullptr);
         const double stored = line->GetBearing().GetValue();
-        auto typeBearing = [&grid] {
-            ClickCell(grid, kFBColBearing, 1);
-            TypeEntryCells(grid, {"322.3932"});
-        };
+        auto typeBearing = [&grid] { TypeSecondRowBearing(grid, "322.3932"); };
         typeBearing();
         // Close All: Cancel keeps the window and the typed bearing.
         messages.m_answers = {kAnswerCancel};
@@ -721,5 +725,64 @@ TEST(DataEntryWindow, JobSaveStoresATypedLineFirstAndTheFileHoldsIt) {
         book->close();
         QApplication::processEvents();
         EXPECT_TRUE(messages.m_calls.empty());
+    });
+}
+
+// A bearing typed in FB101 and not yet stored: Compute > Traverse from the
+// computation window asks about it first, as Job > Save does. Cancel runs
+// nothing; Yes stores the typed bearing, then the traverses are computed
+// from it, and the computation window stays the one in front.
+TEST(DataEntryWindow, ComputeSettlesATypedRowBeforeItReadsTheJob) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace&) {
+        FakeMessageService messages;
+        QtGrid& grid = OpenSampleFieldBook(frame);
+        const ReducedLine* line = theMapObj()->FindLine("2", "3");
+        ASSERT_NE(line, nullptr);
+        const double stored = line->GetBearing().GetValue();
+        TypeSecondRowBearing(grid, "73.0740");
+        ASSERT_TRUE(frame.ActivateChildByTitle("Computation Process Report"));
+        QApplication::processEvents();
+        auto* comp = dynamic_cast<CCalVolView*>(frame.WindowsService().ActiveChild()->View());
+        ASSERT_NE(comp, nullptr);
+        const int logged = comp->ReportGrid().GetLastRow();
+
+        messages.m_answers = {kAnswerCancel};
+        EXPECT_TRUE(frame.RunCommand(kCmdCalVolTraverse));
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 2 ?"});
+        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), stored);
+        EXPECT_EQ(comp->ReportGrid().GetLastRow(), logged);
+        EXPECT_EQ(CellText(grid, kFBColBearing, 1), " 73.0740");
+        EXPECT_EQ(frame.WindowsService().ActiveChild()->View(), comp);
+
+        messages.m_calls.clear();
+        messages.m_answers = {kAnswerYes};
+        EXPECT_TRUE(frame.RunCommand(kCmdCalVolTraverse));
+        ASSERT_FALSE(messages.Texts().empty());
+        EXPECT_EQ(messages.Texts().front(), "Save changes to row 2 ?");
+        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), 73.0740);
+        EXPECT_GT(comp->ReportGrid().GetLastRow(), logged);
+        EXPECT_EQ(frame.WindowsService().ActiveChild()->View(), comp);
+
+        // Nothing pending: the next Compute asks nothing of the grid.
+        messages.m_calls.clear();
+        EXPECT_TRUE(frame.RunCommand(kCmdCalVolTraverse));
+        for (const std::string& text : messages.Texts()) EXPECT_EQ(text.find("Save changes"), std::string::npos);
+    });
+}
+
+// The hourly save with a bearing typed in FB101 and not yet stored asks
+// nothing and keeps the typed bearing on screen; the status bar says the
+// file was saved and which row it does not hold.
+TEST(DataEntryWindow, TheHourlySaveAsksNothingAndNamesTheRowNotStored) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
+        FakeMessageService messages;
+        workspace.SetAutoSave(1);
+        QtGrid& grid = OpenSampleFieldBook(frame);
+        const std::string title = FromQString(frame.WindowsService().ActiveChild()->windowTitle());
+        TypeSecondRowBearing(grid, "73.0740");
+        frame.OnTimer();
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(CellText(grid, kFBColBearing, 1), " 73.0740");
+        EXPECT_EQ(FromQString(frame.Panes().PaneText(0)), "File Saved ! Not yet stored: " + title + " row 2");
     });
 }

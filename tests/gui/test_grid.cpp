@@ -164,6 +164,43 @@ TEST(QtGridContract, ModalBoxFromCellChangeLeavesNoEditor) {
     g.SetListener(nullptr);
 }
 
+// A click that Qt turns into a double click because it came soon after
+// another and near it (a row stored by the first click, a message box
+// closed by it) still moves the cursor when it lands on another cell; a
+// double click on the cell pressed stays a double click.
+TEST(QtGridContract, AQuickClickOnAnotherCellMovesTheCursor) {
+    struct DoubleClicks : GridListener {
+        int count = 0;
+        void OnDClicked(int, int) override { ++count; }
+    } doubleClicks;
+    QtGridDriver d;
+    GridSurface& g = d.Surface();
+    g.SetNumberCols(3);
+    g.SetNumberRows(3);
+    g.SetListener(&doubleClicks);
+    d.Click(0, 1);
+    ASSERT_EQ(d.m_grid.Engine().GetCurrentRow(), 1);
+    auto send = [&d](QEvent::Type type, int col, int row) {
+        const QPointF p = d.m_grid.CellRect(col, row).center();
+        QMouseEvent e(type, p, d.m_grid.viewport()->mapToGlobal(p), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(d.m_grid.viewport(), &e);
+    };
+    send(QEvent::MouseButtonDblClick, 2, 2);
+    send(QEvent::MouseButtonRelease, 2, 2);
+    EXPECT_EQ(d.m_grid.Engine().GetCurrentCol(), 2);
+    EXPECT_EQ(d.m_grid.Engine().GetCurrentRow(), 2);
+    EXPECT_EQ(doubleClicks.count, 0);
+    // Pressed, then double-clicked where it was pressed: a double click.
+    d.Click(1, 0);
+    send(QEvent::MouseButtonDblClick, 1, 0);
+    send(QEvent::MouseButtonRelease, 1, 0);
+    EXPECT_EQ(d.m_grid.Engine().GetCurrentCol(), 1);
+    EXPECT_EQ(d.m_grid.Engine().GetCurrentRow(), 0);
+    EXPECT_EQ(doubleClicks.count, 1);
+    g.SetListener(nullptr);
+}
+
 TEST(QtGridContract, WindowsCharactersSurviveTheEditor) {
     QtGridDriver d;
     GridSurface& g = d.Surface();

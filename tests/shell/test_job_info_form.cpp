@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "model/JobInfo.h"
 #include "model/Workspace.h"
+#include "output/ReportViewers.h"
+#include "platform/Fakes.h"
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
+#include "platform/ScopeExit.h"
 #include "shell/JobInfoForm.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -241,4 +250,32 @@ TEST(JobInfoForm, ApplyCopiesEveryParticularAndTheOfficeToTheWorkspace) {
     EXPECT_EQ(ClassDistanceDecimals(1), 3);
     EXPECT_EQ(ClassDistanceDecimals(2), 2);
     EXPECT_EQ(ClassDistanceDecimals(3), 1);
+}
+
+// Code Maintenance with a text editor that cannot start: after the Info
+// text, the warning names the editor and the user's copy of the list,
+// which stays made and backed up.
+TEST(JobInfoForm, CodeMaintenanceNamesTheEditorAndTheListWhenNoEditorStarts) {
+    const ScopedTempPaths paths;
+    FakeMessageService messages;
+    RecordingLauncher launcher;
+    launcher.SetRoleProgram(LaunchRole::TextEditor, "no-such-editor");
+    launcher.m_answer = false;
+    SetLauncher(&launcher);
+    const ScopeExit restore([] { SetLauncher(nullptr); });
+    {
+        std::ofstream out(ThePaths().InstallDir() / "codec.txt", std::ios::binary);
+        out << kInfoFormList;
+    }
+    EXPECT_TRUE(RunCodeMaintenance());
+    const std::filesystem::path user = ThePaths().ConfigDir() / "codec.txt";
+    EXPECT_TRUE(std::filesystem::exists(user));
+    EXPECT_TRUE(std::filesystem::exists(ThePaths().ConfigDir() / "codec.bak"));
+    ASSERT_EQ(launcher.m_calls.size(), 1u);
+    EXPECT_EQ(launcher.m_calls[0].program, "no-such-editor");
+    ASSERT_EQ(messages.m_calls.size(), 2u);
+    EXPECT_EQ(messages.m_calls[0].text, kCodeMaintenanceInfo);
+    EXPECT_EQ(messages.m_calls[1].text, ViewerFailedText("no-such-editor", user.string()));
+    EXPECT_EQ(messages.m_calls[1].caption, "Warning");
+    EXPECT_NE(messages.m_calls[1].text.find(PathText(user)), std::string::npos);
 }

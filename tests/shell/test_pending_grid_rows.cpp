@@ -1,22 +1,31 @@
 // The frame's commands that save the job or close its windows, with a line
 // typed in full in a field-book window but not entered at its last cell:
-// Job > Save, the hourly auto-save, Exit, Close All and Remove un-wanted
-// Station first store it or ask about it as the window's close does, and
-// "File Saved !" never comes over a line the file does not hold.
+// Job > Save, Exit, Close All, Remove un-wanted Station and the commands
+// that read the job first store it or ask about it as the window's close
+// does, and "File Saved !" never comes over a line the file does not hold;
+// the hourly save asks nothing and names the rows it does not hold.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "cad/CadRoutesDisplay.h"
+#include "compute/CalVolReport.h"
 #include "entry/DataEntryView.h"
 #include "entry/FBEntry.h"
+#include "entry/ui/EntryMenus.h"
 #include "job_commands_fixture.h"
 #include "model/LineFieldBook.h"
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "platform/GridFake.h"
+#include "shell/FrameLogic.h"
+#include "shell/JobCommands.h"
 #include "shell/MarkerCommands.h"
+#include "shell/SheetCommands.h"
+#include "shell/SubmissionCommands.h"
+#include "shell/SunCommand.h"
 #include "support/SavedJob.h"
 
 namespace {
@@ -25,6 +34,7 @@ class PendingGridRowsTest : public JobCommandsTest {
 protected:
     ~PendingGridRowsTest() override {
         m_windows.m_queryClose = nullptr;
+        m_windows.m_pendingRows = nullptr;
         m_view.reset();
     }
 
@@ -109,19 +119,69 @@ TEST_F(PendingGridRowsTest, SaveAnsweredNoGivesTheTypedLineUpBeforeSaving) {
     EXPECT_EQ(Cell(kFBColDistance, 0), "");
 }
 
-TEST_F(PendingGridRowsTest, TheAutoSaveStoresOrAsksFirstAndCancelSkipsTheSave) {
+// The hourly save, its timer ticked by the test, asks nothing: it writes
+// what the job holds (a station added since the last save included), the
+// typed line stays on screen as typed, and the status bar names its row.
+TEST_F(PendingGridRowsTest, TheAutoSaveAsksNothingAndNamesTheRowsNotStored) {
     TypeLineInOpenWindow();
     const std::filesystem::path file = m_workspace.JobFilePath(".vlx");
+    m_windows.m_pendingRows = [this] {
+        return std::vector<PendingGridRows>{{"Surveyed Line Entry FB1 ", m_view->UnstoredRows()}};
+    };
+    auto added = std::make_unique<Station>("99");
+    added->AddToJob();
+    added.release();
     m_workspace.SetAutoSave(1);
-    m_messages.m_answers = {kAnswerCancel};
+    const int settled = m_windows.m_queryCloseCount;
     m_logic.OnTimerTick();
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save changes to row 1 ?"});
-    EXPECT_EQ(StatusCount("File Saved !"), 0);
-    EXPECT_FALSE(FileHoldsTheLine(file));
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_windows.m_queryCloseCount, settled);
+    {
+        MapObj saved;
+        ASSERT_TRUE(ReadSavedJob(file, saved));
+        EXPECT_NE(saved.FindStation("99"), nullptr);
+        EXPECT_EQ(saved.FindLine("7", "8"), nullptr);
+    }
+    EXPECT_EQ(Cell(kFBColTo, 0), "8");
+    EXPECT_EQ(theMapObj()->FindLine("7", "8"), nullptr);
+    EXPECT_EQ(StatusCount("File Saved ! Not yet stored: Surveyed Line Entry FB1 row 1"), 1);
+    // Stored since: the next tick's file holds the line, and nothing is
+    // named.
     m_messages.m_answers = {kAnswerYes};
+    ASSERT_EQ(m_commands.OnJobSave(), kDone);
+    m_frame.m_calls.clear();
     m_logic.OnTimerTick();
     EXPECT_EQ(StatusCount("File Saved !"), 1);
     EXPECT_TRUE(FileHoldsTheLine(file));
+}
+
+// The commands that read the job's lines (Compute, the definitions, the
+// route lists, the generated files, the drawing's imports) settle the typed
+// line first as Job > Save does; the others ask nothing.
+TEST_F(PendingGridRowsTest, CommandsThatReadTheJobSettleTheTypedLineFirst) {
+    TypeLineInOpenWindow();
+    // Cancel: the command does not run, the line stays typed.
+    m_messages.m_answers = {kAnswerCancel};
+    EXPECT_FALSE(FrameLogic::SettleRowsBefore(kCmdCalVolAll));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save changes to row 1 ?"});
+    EXPECT_EQ(theMapObj()->FindLine("7", "8"), nullptr);
+    EXPECT_EQ(Cell(kFBColTo, 0), "8");
+    // A command that reads nothing of the job asks nothing.
+    m_messages.m_calls.clear();
+    for (int id : {int(kCmdCalVolClear), int(kCmdCalVolPrint), int(kCmdJobInfo), int(kCmdSun)})
+        EXPECT_TRUE(FrameLogic::SettleRowsBefore(id)) << id;
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    // Yes: the line reaches the job before the command reads it.
+    m_messages.m_answers = {kAnswerYes};
+    EXPECT_TRUE(FrameLogic::SettleRowsBefore(kCmdDefineTraverse));
+    EXPECT_NE(theMapObj()->FindLine("7", "8"), nullptr);
+    m_messages.m_calls.clear();
+    for (int id : {int(kCmdCalVolTraverse), int(kCmdRouteListTraverse), int(kCmdViewAllLines),
+                   int(kCmdGenerateVarloFiles), int(kRouteImportLot)}) {
+        EXPECT_TRUE(FrameLogic::ReadsGridData(id)) << id;
+        EXPECT_TRUE(FrameLogic::SettleRowsBefore(id)) << id;
+    }
+    EXPECT_TRUE(m_messages.m_calls.empty());
 }
 
 TEST_F(PendingGridRowsTest, ExitStoresTheTypedLineBeforeItsSave) {
