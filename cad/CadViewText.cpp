@@ -7,7 +7,6 @@
 #include <limits>
 #include <vector>
 
-#include "cad/CadTextLines.h"
 #include "cad/CadView.h"
 #include "cad/TextDialogForms.h"
 #include "cad/TextFonts.h"
@@ -35,25 +34,6 @@ bool IsBottomAligned(int32_t alignment) {
 }
 
 }  // namespace
-
-std::vector<std::string> BreakTextIntoLines(const std::string& text, size_t n) {
-    std::vector<std::string> lines;
-    if (n == 0) return {text};
-    size_t pos = 0;
-    while (pos < text.size()) {
-        if (text.size() - pos < n) {
-            lines.push_back(text.substr(pos));
-            break;
-        }
-        const std::string head = text.substr(pos, n + 1);
-        const size_t blank = head.rfind(' ');
-        const size_t cut = blank == std::string::npos || blank == 0 ? n : blank;
-        lines.push_back(text.substr(pos, cut));
-        pos += cut;
-    }
-    for (size_t k = 0; k + 1 < lines.size(); ++k) lines[k] = PadLineToLength(lines[k], n);
-    return lines;
-}
 
 std::string CCadView::GetFontFaceName(int16_t index) { return FontFaceName(index); }
 

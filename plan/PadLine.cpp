@@ -24,3 +24,22 @@ std::string PadLineToLength(const std::string& line, size_t length) {
     out.append(rest);
     return out;
 }
+
+std::vector<std::string> BreakTextIntoLines(const std::string& text, size_t n) {
+    std::vector<std::string> lines;
+    if (n == 0) return {text};
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (text.size() - pos < n) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        const std::string head = text.substr(pos, n + 1);
+        const size_t blank = head.rfind(' ');
+        const size_t cut = blank == std::string::npos || blank == 0 ? n : blank;
+        lines.push_back(text.substr(pos, cut));
+        pos += cut;
+    }
+    for (size_t k = 0; k + 1 < lines.size(); ++k) lines[k] = PadLineToLength(lines[k], n);
+    return lines;
+}

@@ -231,6 +231,20 @@ private:
 
     // A title text: made, drawn, role 1 and filed.
     void AddTitleText(const std::string& text, double x, double y, float height, double wrapMm);
+    // Where a column of title texts has got to, in paper millimetres from
+    // the paper's top (from its bottom when `fromTop` is false): the first
+    // place a row may stand without coming nearer than `clearanceMm` to the
+    // last line of the row above.
+    struct TitleColumn {
+        double clearanceMm;
+        bool fromTop = true;
+        double reachMm = fromTop ? -1e9 : 1e9;
+    };
+    // A title text that is one row of a column: at its own place b (paper
+    // millimetres down from the paper's top, or up from its bottom), or
+    // lower when the rows above it wrapped into lines that reach it.
+    void AddTitleRow(const std::string& text, double a, double b, float height, double wrapMm,
+                     TitleColumn& column);
     // Paper millimetres from the paper's top-left or bottom-left corner to
     // world coordinates.
     void FromTopLeft(double a, double b, double& x, double& y) const;

@@ -125,6 +125,20 @@ std::vector<std::string> BreakStrokeTextFitted(const std::string& text, int char
         });
 }
 
+std::vector<std::string> StrokeWrappedLines(TextDrv& font, const std::string& text,
+                                            uint16_t width) {
+    if (text.empty() || width == 0) return {text};
+    // As the font decides: the share of the text's length the width takes
+    // gives the characters a line, and a text of one line is not broken.
+    double lines = font.LayoutString(text) / width;
+    if (!(lines >= 1.0)) lines = 1.0;
+    const auto length = static_cast<double>(font.GetStringLength());
+    const int charsPerLine = static_cast<int>(length / lines);
+    if (!(charsPerLine < font.GetStringLength() && charsPerLine > 0)) return {text};
+    return BreakStrokeTextFitted(text, charsPerLine, width, lines,
+                                 [&font](const std::string& line) { return font.LayoutString(line); });
+}
+
 void OutputStrokeTextWrapped(const std::string& layer, double x, double y,
                              const std::string& text, double height, double angle,
                              double lineSpacing, int charsPerLine, uint16_t width) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class TextDrv;
+
 using StrokeMeasure = std::function<double(const std::string&)>;
 
 // The line widened by one more space after each word, pass after pass,
@@ -32,6 +34,12 @@ std::vector<std::string> BreakStrokeTextWrapped(const std::string& text, int cha
 std::vector<std::string> BreakStrokeTextFitted(const std::string& text, int charsPerLine,
                                                double width, double lines,
                                                const StrokeMeasure& measure);
+
+// The lines TextDrv::DrawStringWrapped draws the text in with the font's
+// current size: the text alone when it fits the width (world units; 0 never
+// breaks), else the fitted breaker's lines.
+std::vector<std::string> StrokeWrappedLines(TextDrv& font, const std::string& text,
+                                            uint16_t width);
 
 // Line k at (x, y - k x lineSpacing): written as DXF text on the layer with
 // the height and angle, or drawn through the device's DrawText.

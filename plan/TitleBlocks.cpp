@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,11 +16,14 @@
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
+#include "plan/PadLine.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
+#include "plan/StrokeLines.h"
 #include "plan/TextBox.h"
 #include "plan/TextDrv.h"
 #include "platform/Format.h"
+#include "platform/TextMetrics.h"
 
 namespace {
 
@@ -97,6 +101,47 @@ PlaceColumn SectionPlaceColumn(uint8_t type, bool oldFormat) {
     }
 }
 
+constexpr float kGlyphSizePerHeight = 1.44f;
+// The stroke font's gap between wrapped lines.
+constexpr double kWrappedLineGapMm = 2.0;
+// Paper kept below a row that wraps in the blocks whose rows stand at
+// uneven places: the narrowest gap between their rows.
+constexpr double kTitleClearanceMm = 2.0;
+
+// The wrap width of a title text in world units at the scale.
+int16_t TitleWrapWidth(double wrapMm, double scale) {
+    const long scaled = std::lround(wrapMm * (scale / 1000.0));
+    return static_cast<int16_t>(std::min<long>(scaled, INT16_MAX));
+}
+
+// Paper millimetres a wrapped title text reaches below its first line, as
+// the font new texts take draws it: its lines after the first, one line
+// step each. 0 for a text of one line.
+double WrappedDepthMm(const std::string& text, float height, int16_t wrap, double scale) {
+    if (text.empty() || wrap <= 0 || !(scale > 0.0)) return 0.0;
+    const double factor = scale / 1000.0;
+    size_t lines = 1;
+    double step = 0.0;
+    if (TheDrawingView().GetCurrentFont() == kStrokeFontIndex) {
+        TextDrv& font = theWorkspace().GetTextDrv();
+        font.SetMeasureStyle(height, 0.0, kAlignTopLeft);
+        lines = StrokeWrappedLines(font, text, static_cast<uint16_t>(wrap)).size();
+        step = font.GetSize() + kWrappedLineGapMm * scale / 1000.0;
+    } else {
+        // As the drawing view breaks a TrueType text: the characters a line
+        // holds in the share of the text's width the wrap width takes.
+        const FaceMetrics& face = TextMetrics().Face(false);
+        const double f = kGlyphSizePerHeight * height * scale / 100000.0;
+        const double ratio = face.Width(text) * f / wrap;
+        step = face.Height() * f;
+        if (ratio > 1.0) {
+            const auto n = static_cast<size_t>(static_cast<double>(text.size()) / ratio);
+            if (n > 0 && n < text.size()) lines = BreakTextIntoLines(text, n).size();
+        }
+    }
+    return lines > 1 ? static_cast<double>(lines - 1) * step / factor : 0.0;
+}
+
 }  // namespace
 
 // ---- Helpers ------------------------------------------------------------------
@@ -105,13 +150,32 @@ void Plan::AddTitleText(const std::string& text, double x, double y, float heigh
                         double wrapMm) {
     // A missing field leaves nothing to show: no text is filed for it.
     if (text.empty()) return;
-    const long scaled = std::lround(wrapMm * SheetFactor());
-    const auto wrap = static_cast<int16_t>(std::min<long>(scaled, INT16_MAX));
+    const int16_t wrap = TitleWrapWidth(wrapMm, GetScale());
     auto title = std::make_unique<GraphicText>();
     title->InitTitleText(text, x, y, height, wrap);
     title->Draw(kRasterDraw);
     title->SetRole(kTextSheetFurniture);
     AddText(title.release());
+}
+
+void Plan::AddTitleRow(const std::string& text, double a, double b, float height,
+                       double wrapMm, TitleColumn& column) {
+    if (text.empty()) return;
+    // A row keeps its own place unless the lines above reach it.
+    const double depth = WrappedDepthMm(text, height, TitleWrapWidth(wrapMm, GetScale()),
+                                        GetScale()) +
+                         height + column.clearanceMm;
+    double x, y;
+    if (column.fromTop) {
+        if (column.reachMm > b) b = column.reachMm;
+        FromTopLeft(a, b, x, y);
+        column.reachMm = b + depth;
+    } else {
+        if (column.reachMm < b) b = column.reachMm;
+        FromBottomLeft(a, b, x, y);
+        column.reachMm = b - depth;
+    }
+    AddTitleText(text, x, y, height, wrapMm);
 }
 
 void Plan::FromTopLeft(double a, double b, double& x, double& y) const {
@@ -158,12 +222,9 @@ void Plan::DrawApprovalTitleBlock() {
         {Format("Diluluskan oleh       %s", job.GetApprovedBy().c_str()), 30, 560, 2.5f},
         {"PENGARAH UKUR", 80, 590, 2.5f},
     };
-    for (const Row& row : rows) {
-        if (row.text.empty()) continue;
-        double x, y;
-        FromTopLeft(row.a, row.b, x, y);
-        AddTitleText(row.text, x, y, row.height, kWrap);
-    }
+    // One column: a place name that wraps moves the rows it reaches down.
+    TitleColumn column{kTitleClearanceMm};
+    for (const Row& row : rows) AddTitleRow(row.text, row.a, row.b, row.height, kWrap, column);
 }
 
 // ---- Section ----------------------------------------------------------------
@@ -186,18 +247,26 @@ void Plan::DrawSectionTitleBlock() {
     if (type == kPlanFormatC3) d = 40.0;
     const double y = y0 - d * s;
     const uint8_t stamp = m_stampKind;
+    // The declaration's rows hang from the stamp; a row that wraps (the
+    // row of full stops does on most sheets) moves the rows it reaches down.
+    double reach = y;
+    const auto declare = [&](const std::string& text, double at) {
+        at = std::min(at, reach);
+        AddTitleText(text, x0, at, 2.0f, wrap);
+        reach = at - (WrappedDepthMm(text, 2.0f, TitleWrapWidth(wrap, GetScale()), GetScale()) +
+                      2.0 + kTitleClearanceMm) *
+                         s;
+    };
     if (stamp == 6 || stamp == 7)
-        AddTitleText("Bahawa saya bertanggungjawab sepenuhnya ke atas salah betulnya ukuran ini.",
-                     x0, y, 2.0f, wrap);
+        declare("Bahawa saya bertanggungjawab sepenuhnya ke atas salah betulnya ukuran ini.", y);
     else if (stamp != kStampWithoutDeclaration)
-        AddTitleText("Saya bertanggungjawab atas salah betulnya ukuran ini.", x0, y, 2.0f, wrap);
+        declare("Saya bertanggungjawab atas salah betulnya ukuran ini.", y);
     const double e = small ? 8.0 : 10.0;
-    AddTitleText("Bertarikh................haribulan............................tahun........", x0,
-                 y - e * s, 2.0f, wrap);
+    declare("Bertarikh................haribulan............................tahun........",
+            y - e * s);
     const double f = small ? 20.0 : 30.0;
-    AddTitleText(std::string(small ? 98 : 119, '.'), x0, y - f * s, 2.0f, wrap);
-    AddTitleText("Juruukur Tanah Yang Dilesen Di Bawah Akta 458", x0, y - (f + 5.0) * s, 2.0f,
-                 wrap);
+    declare(std::string(small ? 98 : 119, '.'), y - f * s);
+    declare("Juruukur Tanah Yang Dilesen Di Bawah Akta 458", y - (f + 5.0) * s);
 
     // Place column.
     const PlaceColumn place = SectionPlaceColumn(type, oldFormat);
@@ -209,15 +278,15 @@ void Plan::DrawSectionTitleBlock() {
                                  : Format("SEKSYEN %s", job.GetSection().c_str()),
         "LOT",
     };
-    double px, py;
-    for (size_t row = 0; row < std::size(placeTexts); ++row) {
-        if (placeTexts[row].empty()) continue;
-        FromTopLeft(place.a, place.b + place.spacing * static_cast<double>(row), px, py);
-        AddTitleText(placeTexts[row], px, py, place.height, wrap);
-    }
+    // A row that wraps moves the rows of its column it reaches down; the
+    // file column below the scale line goes on the same column.
+    TitleColumn placeColumn{place.spacing - place.height};
+    for (size_t row = 0; row < std::size(placeTexts); ++row)
+        AddTitleRow(placeTexts[row], place.a, place.b + place.spacing * static_cast<double>(row),
+                    place.height, wrap, placeColumn);
     const double scaleRow = place.b + place.spacing * 5.0;
-    FromTopLeft(place.a, scaleRow, px, py);
-    AddTitleText(ScaleLine(GetScale()), px, py, small ? 3.0f : 3.5f, wrap);
+    AddTitleRow(ScaleLine(GetScale()), place.a, scaleRow, small ? 3.0f : 3.5f, wrap,
+                placeColumn);
 
     // File column.
     const double q = small ? 7.0 : 10.0;
@@ -240,11 +309,11 @@ void Plan::DrawSectionTitleBlock() {
                        : std::string(),
         VolumeLine(job, true),
     };
-    for (size_t row = 0; row < std::size(fileTexts); ++row) {
-        if (fileTexts[row].empty()) continue;
-        FromTopLeft(fa, fb + q * static_cast<double>(row), px, py);
-        AddTitleText(fileTexts[row], px, py, 2.5f, wrap);
-    }
+    TitleColumn fileColumn{q - 2.5};
+    if (fb > place.b && std::abs(fa - place.a) < wrap) fileColumn.reachMm = placeColumn.reachMm;
+    for (size_t row = 0; row < std::size(fileTexts); ++row)
+        AddTitleRow(fileTexts[row], fa, fb + q * static_cast<double>(row), 2.5f, wrap,
+                    fileColumn);
     const double lastRow = fb + q * 3.0;
     double ba = fa, bb = lastRow + 10.0;
     if (type == kPlanFormatB3 || type == kPlanFormatC3) {
@@ -254,12 +323,10 @@ void Plan::DrawSectionTitleBlock() {
         ba = 300.0;
         bb = lastRow + q;
     }
-    FromTopLeft(ba, bb, px, py);
-    AddTitleText("BK ", px, py, 2.5f, wrap);
-    if (job.GetStateCode() == kStatePerak) {
-        FromTopLeft(ba, bb + 2.0 * q, px, py);
-        AddTitleText("Asas Kodinet 0", px, py, 2.5f, wrap);
-    }
+    if (ba != fa) fileColumn = TitleColumn{q - 2.5};
+    AddTitleRow("BK ", ba, bb, 2.5f, wrap, fileColumn);
+    if (job.GetStateCode() == kStatePerak)
+        AddTitleRow("Asas Kodinet 0", ba, bb + 2.0 * q, 2.5f, wrap, fileColumn);
 
     // Signature column.
     double sa = 20.0, sb = 300.0;  // type 2, and 27 to 31
@@ -277,10 +344,10 @@ void Plan::DrawSectionTitleBlock() {
         Format("Diperiksa oleh  %s", job.GetCheckedBy().c_str()),
         "Diluluskan oleh",
     };
-    for (size_t row = 0; row < std::size(signatures); ++row) {
-        FromTopLeft(sa, sb + spacing * static_cast<double>(row), px, py);
-        AddTitleText(signatures[row], px, py, 2.5f, wrap);
-    }
+    TitleColumn signatureColumn{spacing - 2.5};
+    for (size_t row = 0; row < std::size(signatures); ++row)
+        AddTitleRow(signatures[row], sa, sb + spacing * static_cast<double>(row), 2.5f, wrap,
+                    signatureColumn);
 }
 
 // ---- English (region mode 21) -----------------------------------------------
@@ -306,11 +373,12 @@ void Plan::DrawEnglishTitleBlock() {
         {Format("SKEL   1 : %d", static_cast<int>(GetScale())), 172.5, 30, 5.0f, 200},
         {m_planNumber, 356, 28, 6.5f, 0},
     };
-    for (const Row& row : rows) {
-        double x, y;
-        FromBottomLeft(row.a, row.b, x, y);
-        AddTitleText(row.text, x, y, row.height, row.wrap);
-    }
+    // A column is the rows at one distance from the left, top row first: a
+    // row that wraps moves the rows of its column it reaches down.
+    std::map<double, TitleColumn> columns;
+    for (const Row& row : rows)
+        AddTitleRow(row.text, row.a, row.b, row.height, row.wrap,
+                    columns.try_emplace(row.a, TitleColumn{kTitleClearanceMm, false}).first->second);
 }
 
 // ---- Land acquisition (region mode 22) --------------------------------------
@@ -361,11 +429,12 @@ void Plan::DrawBruneiTitleBlock() {
         {"Juruukur Agung", 370, 55, 2.0f},
         {"Zadoru Darodu Doruduziri", 364, 52, 2.0f},
     };
-    for (const Row& row : rows) {
-        double x, y;
-        FromBottomLeft(row.a, row.b, x, y);
-        AddTitleText(row.text, x, y, row.height, row.a < 100.0 ? 90.0 : 95.0);
-    }
+    // A column is the rows at one distance from the left, top row first: a
+    // row that wraps moves the rows of its column it reaches down.
+    std::map<double, TitleColumn> columns;
+    for (const Row& row : rows)
+        AddTitleRow(row.text, row.a, row.b, row.height, row.a < 100.0 ? 90.0 : 95.0,
+                    columns.try_emplace(row.a, TitleColumn{kTitleClearanceMm, false}).first->second);
     double x, y;
     FromBottomLeft(315, 26, x, y);
     AddTitleText(Format("Sekil 1/%d", static_cast<int>(GetScale())), x, y, 4.0f, 0.0);
@@ -381,7 +450,6 @@ constexpr double kShortTitleLeftMm = 15.0;
 constexpr double kShortTitleTopMm = 15.0;
 constexpr double kShortTitleSpacingMm = 9.0;
 constexpr double kShortTitleWrapMm = 90.0;
-constexpr float kGlyphSizePerHeight = 1.44f;
 
 struct TitleRow {
     std::string text;
@@ -416,13 +484,13 @@ double PaperWidthMm(const std::string& text, float height, int16_t font) {
 
 void Plan::DrawShortTitleBlock() {
     const auto rows = ShortTitleRows(Particulars(), GetScale());
-    for (size_t row = 0; row < rows.size(); ++row) {
-        if (rows[row].text.empty()) continue;
-        double x, y;
-        FromTopLeft(kShortTitleLeftMm,
-                    kShortTitleTopMm + kShortTitleSpacingMm * static_cast<double>(row), x, y);
-        AddTitleText(rows[row].text, x, y, rows[row].height, kShortTitleWrapMm);
-    }
+    // A place name that wraps moves the rows below it down; the band kept
+    // left of the stations spans the sheet's height, so it still holds them.
+    TitleColumn column{kShortTitleSpacingMm - 4.0};
+    for (size_t row = 0; row < rows.size(); ++row)
+        AddTitleRow(rows[row].text, kShortTitleLeftMm,
+                    kShortTitleTopMm + kShortTitleSpacingMm * static_cast<double>(row),
+                    rows[row].height, kShortTitleWrapMm, column);
 }
 
 double Plan::ShortTitleBlockRightMm(uint16_t scale) {

@@ -10,11 +10,11 @@
 #include <numbers>
 #include <set>
 
-#include "cad/CadTextLines.h"
 #include "model/Angle.h"
 #include "model/Length.h"
 #include "model/Text.h"
 #include "plan/GraphicText.h"
+#include "plan/PadLine.h"
 #include "plan/TextBox.h"
 #include "platform/GlyphOutlines.h"
 #include "text_dialogs_fake.h"

@@ -40,6 +40,7 @@
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "support/RecordingOutputDevice.h"
+#include "support/ShippedStrokeFont.h"
 #include "shell/CvCommands.h"
 
 namespace fs = std::filesystem;
@@ -289,9 +290,11 @@ TEST_F(CadPlanWindowTest, FieldDiagramFromItsMenuFitsTheLotsOnFormat11) {
     SaveShotAs(shown, "field_diagram_window.png");
 }
 
-// The field diagram of a job whose place names run long: the band kept
-// left of the stations holds the title block as its strokes are drawn, so
-// no station, line or label of the job lies under it.
+// The field diagram of a job whose place names run long: each wraps into
+// lines of its own and moves the rows below it down, so no two rows of the
+// title block share ink, and the band kept left of the stations holds the
+// title block as its strokes are drawn, so no station, line or label of the
+// job lies under it.
 TEST_F(CadPlanWindowTest, FieldDiagramKeepsTheStationsClearOfALongTitleBlock) {
     FakeMessageService messages;
     MapObj& job = *theMapObj();
@@ -299,41 +302,32 @@ TEST_F(CadPlanWindowTest, FieldDiagramKeepsTheStationsClearOfALongTitleBlock) {
     ASSERT_NE(info, nullptr);
     info->SetDistrict("KUALA LANGAT SELATAN BARAT DAYA");
     info->SetAreaType(1);
-    info->SetMukim("TANJUNG DUA BELAS TIMUR LAUT");
+    info->SetMukim("TANJUNG DUA BELAS TIMUR LAUT DAN SUNGAI PELEK");
     CadViewWidget* widget = OpenFieldDiagram();
     ASSERT_NE(widget, nullptr);
     auto* plan = dynamic_cast<Plan*>(widget->View().GetGraphicContainer());
     ASSERT_NE(plan, nullptr);
 
-    // The title block's strokes as the stroke font draws them.
-    struct Strokes : RecordingOutputDevice {
-        void DrawText(double x, double y, const std::string& text) override {
-            RecordingOutputDevice::DrawText(x, y, text);
-            theWorkspace().GetTextDrv().DrawString(x, y, text);
-        }
-        int16_t DrawTextWrapped(double x, double y, const std::string& text, int16_t width) override {
-            RecordingOutputDevice::DrawTextWrapped(x, y, text, width);
-            return static_cast<int16_t>(theWorkspace().GetTextDrv().DrawStringWrapped(
-                x, y, text, static_cast<uint16_t>(width)));
-        }
-    };
-    auto owned = std::make_unique<Strokes>();
-    Strokes* strokes = owned.get();
-    auto screen = SetOutputDevice(std::move(owned));
+    // The title block's strokes as the stroke font draws them, each text's
+    // on its own.
     std::set<GraphicText*> titles;
     for (const auto& [key, cell] : plan->GetCells())
         for (GraphicText* text : cell->Texts().Items())
             if (text->GetRole() == kTextSheetFurniture && text->GetAttribute() &&
                 text->GetAttribute()->GetType() == kAttributeText)
                 titles.insert(text);
-    for (GraphicText* title : titles) title->Draw(1);
-    const auto recorded = SetOutputDevice(std::move(screen));
-    double titleRight = -1e18;
-    for (const auto& stroke : strokes->Polylines())
-        for (const auto& [x, y] : stroke) titleRight = std::max(titleRight, x);
+    std::vector<StrokeInkBox> inks;
+    for (GraphicText* title : titles) inks.push_back(DrawnStrokeInk(*title));
     ASSERT_GT(titles.size(), 3u);
+    double titleRight = -1e18;
+    for (size_t i = 0; i < inks.size(); ++i) {
+        titleRight = std::max(titleRight, inks[i].x2);
+        for (size_t j = i + 1; j < inks.size(); ++j)
+            EXPECT_FALSE(inks[i].Overlaps(inks[j])) << inks[i].text << " | " << inks[j].text;
+    }
     double x1, y1, x2, y2;
     plan->GetFrameRect().Get(x1, y1, x2, y2);
+    for (const StrokeInkBox& ink : inks) EXPECT_TRUE(ink.y1 > y1 && ink.y2 < y2) << ink.text;
     const double mm = 1000.0 / plan->GetScale();
     // The district line is the longest: well past the 60 mm kept before.
     EXPECT_GT((titleRight - x1) * mm, 90.0);

@@ -1,6 +1,7 @@
 // Title blocks: each text's wording, place from the paper corner, height and
-// wrap width, the job fields that fall back to bare labels, and the texts
-// filed as sheet furniture.
+// wrap width, the job fields that fall back to bare labels, the texts filed
+// as sheet furniture, and long place names that wrap without any two rows
+// sharing ink.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include "model/JobInfo.h"
 #include "plan/GraphicText.h"
 #include "plan/PlanTypes.h"
+#include "plan/TextDrv.h"
 #include "plan_kind_fixture.h"
+#include "support/ShippedStrokeFont.h"
 
 namespace {
 
@@ -108,6 +111,18 @@ protected:
         }
     }
     bool Has(const std::string& text) const { return Texts().count(text) == 1; }
+
+    // The ink of each title text as the screen draws it in the shipped
+    // stroke font.
+    std::vector<StrokeInkBox> InkOfTexts() {
+        m_view->m_runBreakers = true;
+        std::vector<StrokeInkBox> inks;
+        for (const auto& [string, text] : Texts()) {
+            const StrokeInkBox ink = DrawnStrokeInk(*text);
+            if (ink.x1 <= ink.x2) inks.push_back(ink);
+        }
+        return inks;
+    }
 
     JobInfo* m_job = nullptr;
     std::vector<std::unique_ptr<PreCompPlan>> m_plans;
@@ -323,6 +338,101 @@ TEST_F(TitleBlockTest, UnknownAreaKindHasNoAreaLine) {
     m_plan.DrawShortTitleBlock();
     EXPECT_EQ(TextCount(), 4u);
     for (const auto& [text, label] : Texts()) EXPECT_EQ(text.find("DAMANSARA"), std::string::npos);
+}
+
+// Place names, file references and names longer than a title block's wrap:
+// each wraps into several lines, and every row below it in its column moves
+// down, so no two texts of a block share ink and all stay on the paper. The
+// rows above the first long one keep their places.
+TEST_F(TitleBlockTest, LongPlaceNamesWrapWithoutCoveringTheRowsBelow) {
+    FullJob();
+    m_job->SetStateName("JOHOR DARUL TAKZIM BAHAGIAN SELATAN TIMUR");
+    m_job->SetDistrict("DAERAH KOTA TINGGI SELATAN DAN PENGERANG TIMUR");
+    m_job->SetMukim("PENGERANG TIMUR LAUT DAN SUNGAI RENGIT BARAT DAYA");
+    m_job->SetSection("007 BANDAR PENAWAR TIMUR DAN TELUK RAMUNIA SELATAN");
+    m_job->SetSurveyFileRef("PUK/JHR/KTG/2024/0001234 BAHAGIAN UKUR KADASTER SELATAN");
+    m_job->SetLandOfficeFileRef("PTG/JHR/KTG/2024/0009876 PEJABAT TANAH KOTA TINGGI");
+    m_job->SetCheckedBy("ABU BAKAR BIN ABDULLAH PENOLONG PENGARAH UKUR KADASTER");
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
+    struct Case {
+        const char* name;
+        uint8_t type;
+        uint16_t scale;
+        double x2, y2;
+        int16_t region;
+        void (Plan::*draw)();
+        const char* first;  // the top row, long too: it keeps its place
+        double firstTopMm;  // down from the paper's top
+    };
+    const Case cases[] = {
+        {"field diagram", kPlanFieldDiagram, 1500, 450, 300, 0, &Plan::DrawShortTitleBlock,
+         "NEGERI  JOHOR DARUL TAKZIM BAHAGIAN SELATAN TIMUR", 15},
+        {"field diagram 1:400", kPlanFieldDiagram, 400, 120, 80, 0, &Plan::DrawShortTitleBlock,
+         "NEGERI  JOHOR DARUL TAKZIM BAHAGIAN SELATAN TIMUR", 15},
+        {"plan type 0", kPlanFormatA, 1000, 500, 700, 0, &Plan::DrawSectionTitleBlock,
+         "NEGERI  JOHOR DARUL TAKZIM BAHAGIAN SELATAN TIMUR", 20},
+        {"approval plan", kPlanFormatAO, 1000, 500, 700, 0, &Plan::DrawApprovalTitleBlock,
+         "NEGERI  JOHOR DARUL TAKZIM BAHAGIAN SELATAN TIMUR", 30},
+        {"land acquisition", kPlanFormatCP, 1000, 800, 500, kRegion22,
+         &Plan::DrawBruneiTitleBlock, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ws.SetRegionMode(c.region);
+        m_view->m_planScale = static_cast<int16_t>(c.scale);
+        PreCompPlan& plan = NewSheet(c.type, c.scale, c.x2, c.y2);
+        (plan.*c.draw)();
+        double px1, py1, px2, py2;
+        plan.GetExtent(px1, py1, px2, py2);
+        const std::vector<StrokeInkBox> inks = InkOfTexts();
+        ASSERT_GT(inks.size(), 4u);
+        size_t wrapped = 0;
+        for (size_t i = 0; i < inks.size(); ++i) {
+            const StrokeInkBox& a = inks[i];
+            SCOPED_TRACE(a.text);
+            EXPECT_TRUE(a.x1 >= px1 && a.x2 <= px2 && a.y1 >= py1 && a.y2 <= py2);
+            // Taller than one line of its own height: wrapped.
+            const GraphicText& text = *Texts().at(a.text);
+            if (a.y2 - a.y1 > 2.0 * text.GetHeight() * c.scale / 1000.0) ++wrapped;
+            for (size_t j = i + 1; j < inks.size(); ++j)
+                EXPECT_FALSE(a.Overlaps(inks[j])) << "and " << inks[j].text;
+        }
+        EXPECT_GE(wrapped, 2u);
+        if (c.first) {
+            double x, y;
+            Texts().at(c.first)->GetPosition(x, y);
+            EXPECT_NEAR(y, py2 - c.firstTopMm * c.scale / 1000.0, 1e-6);
+        }
+    }
+}
+
+// With the font loaded, names that fit keep every row where the blocks
+// have always put it.
+TEST_F(TitleBlockTest, NamesThatFitKeepTheirPlacesWithTheFont) {
+    FullJob();
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
+    m_view->m_planScale = 500;
+    Sheet(kPlanFieldDiagram, 500, 0, 0, 300, 200);
+    m_plan.DrawShortTitleBlock();
+    ExpectRows({{"NEGERI  SELANGOR", 15, 15, 4.0f, 90},
+                {"DAERAH  PETALING", 15, 24, 4.0f, 90},
+                {"MUKIM   DAMANSARA", 15, 33, 4.0f, 90},
+                {"SKALA  1 : 500", 15, 42, 3.0f, 90},
+                {"PUK/1/2", 15, 51, 3.0f, 90}},
+               true);
+    m_view->m_planScale = 1000;
+    NewSheet(kPlanFormatA, 1000, 500, 700).DrawSectionTitleBlock();
+    ExpectRows({{"NEGERI  SELANGOR", 30, 20, 5.0f, 100},
+                {"DAERAH  PETALING", 30, 35, 5.0f, 100},
+                {"MUKIM   DAMANSARA", 30, 50, 5.0f, 100},
+                {"SEKSYEN 12", 30, 65, 5.0f, 100},
+                {"LOT", 30, 80, 5.0f, 100},
+                {"SKALA  1 : 1000", 30, 95, 3.5f, 100},
+                {"Fail Ukur PUK/1/2", 17, 175, 2.5f, 100},
+                {"JK 12 3-7", 17, 205, 2.5f, 100},
+                {"BK ", 17, 215, 2.5f, 100},
+                {"Diperiksa oleh  ABU", 17, 340, 2.5f, 100}},
+               true);
 }
 
 }  // namespace
