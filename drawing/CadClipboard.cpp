@@ -9,6 +9,7 @@
 
 #include "compute/PolygonGeometry.h"
 #include "drawing/Discrete.h"
+#include "drawing/StationMarks.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
@@ -343,11 +344,13 @@ int16_t CadClipboard::CutWindowContents(const std::map<int32_t, GridCode*>& cell
     m_cutTaken = true;
     // The lines of the cut points are handed over once in this pass.
     theWorkspace().NextDrawPass();
+    StationMarksLeftOut stations(*m_container);
     for (const auto& [key, cell] : cells) {
         if (!cell) continue;
         for (Discrete* point : cell->Points().Items()) {
             double x = 0.0, y = 0.0;
             if (!point->GetLocation(x, y) || !ClipboardInside(*m_selection, x, y)) continue;
+            if (stations.Keeps(*point)) continue;
             CopyOfLocation(point->GetLocation(), x, y);
             TakeOutPoint(*cell, point);
         }
@@ -361,6 +364,7 @@ int16_t CadClipboard::CutWindowContents(const std::map<int32_t, GridCode*>& cell
             TakeOutText(text);
         }
     }
+    stations.Report();
     return 1;
 }
 

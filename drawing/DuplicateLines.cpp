@@ -12,6 +12,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
+#include "drawing/StationMarks.h"
 #include "drawing/VertexEdits.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
@@ -71,6 +72,15 @@ void GraphicContainer::EliminateDuplicateLines() {
             double y = 0.0;
             if (point->GetLocation(x, y)) points.push_back({point, x, y, false});
         }
+        // A station mark stays on its station: the marks come first, so
+        // that the points beside one merge into it, never it into them;
+        // a second mark beside it is left as it is.
+        auto isMark = [this](const CellPoint& p) {
+            return IsSurveyStationMark(*this, *p.point->GetLocation());
+        };
+        std::stable_partition(points.begin(), points.end(), isMark);
+        std::vector<bool> marks;
+        for (const CellPoint& p : points) marks.push_back(isMark(p));
         std::unordered_map<int64_t, std::vector<size_t>> buckets;
         for (size_t i = 0; i < points.size(); ++i)
             buckets[BucketKey(std::floor(points[i].x / kBucket), std::floor(points[i].y / kBucket))]
@@ -86,7 +96,7 @@ void GraphicContainer::EliminateDuplicateLines() {
                     auto found = buckets.find(BucketKey(i, j));
                     if (found == buckets.end()) continue;
                     for (size_t b : found->second)
-                        if (b > a && !points[b].merged &&
+                        if (b > a && !points[b].merged && !marks[b] &&
                             std::fabs(points[b].x - points[a].x) <= kCoincidence &&
                             std::fabs(points[b].y - points[a].y) <= kCoincidence)
                             partners.push_back(b);
@@ -120,6 +130,15 @@ void GraphicContainer::EliminateDuplicateLines() {
     for (GridCode* cell : cells) {
         for (Discrete* point : cell->Points().Items()) {
             const std::vector<Linear*> attached = point->GetAttachedLines();
+            auto drop = [&](Linear* line) {
+                removed.push_back(line);
+                removedSet.insert(line);
+                point->DetachLine(line);
+                RemoveLineEverywhere(line);
+                const auto& ends = line->GetVertices();
+                for (Location* end : {ends.front(), ends.back()})
+                    if (end && end != point->GetLocation()) end->DetachLine(line);
+            };
             for (size_t i = 0; i < attached.size(); ++i) {
                 Linear* first = attached[i];
                 if (isRemoved(first) || !AtMostTwoVertices(*first)) continue;
@@ -128,13 +147,12 @@ void GraphicContainer::EliminateDuplicateLines() {
                     if (isRemoved(second) || !AtMostTwoVertices(*second) ||
                         !SameEnds(*first, *second))
                         continue;
-                    removed.push_back(second);
-                    removedSet.insert(second);
-                    point->DetachLine(second);
-                    RemoveLineEverywhere(second);
-                    const auto& ends = second->GetVertices();
-                    for (Location* end : {ends.front(), ends.back()})
-                        if (end && end != point->GetLocation()) end->DetachLine(second);
+                    // The line bound to a job line stays, whichever came first.
+                    if (IsJobBoundLine(*second) && !IsJobBoundLine(*first)) {
+                        drop(first);
+                        break;
+                    }
+                    drop(second);
                 }
             }
         }

@@ -10,6 +10,7 @@
 #include "drawing/FeatureSweep.h"
 #include "drawing/Linear.h"
 #include "drawing/SheetLibrary.h"
+#include "drawing/StationMarks.h"
 #include "model/LengthConverter.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
@@ -258,7 +259,7 @@ void GraphicContainer::Undisplay(const WorldWindow&) {
 
 // ---- Read-outs -------------------------------------------------------------
 
-void GraphicContainer::ShowReadout(double x, double y) {
+void GraphicContainer::ShowReadout(double x, double y, const std::string& feature) {
     static constexpr const char* kFormats[] = {"X %.3lf Y %.3lf (m)", "X %.3lf Y %.3lf (ft)",
                                                "X %.3lf Y %.3lf (lk)"};
     std::string text;
@@ -272,17 +273,19 @@ void GraphicContainer::ShowReadout(double x, double y) {
     }
     OutputDevice& device = theOutputDevice();
     device.SetStatusPane1Text(text);
-    device.SetStatusText("Feature Code = Point");
+    device.SetStatusText(feature);
 }
 
 void GraphicContainer::ShowPointCoordinates(const Location& location) {
     double x = 0.0;
     double y = 0.0;
     location.GetXY(x, y);
-    ShowReadout(x, y);
+    // A mark at a job station says which station was taken.
+    const std::string station = StationNameAt(*this, location);
+    ShowReadout(x, y, station.empty() ? kPointFeatureCode : Format(kPointAtStation, station.c_str()));
 }
 
-void GraphicContainer::ShowCoordinates(double x, double y) { ShowReadout(x, y); }
+void GraphicContainer::ShowCoordinates(double x, double y) { ShowReadout(x, y, kPointFeatureCode); }
 
 int16_t GraphicContainer::ShowBearingDistance(const Linear& line) {
     static constexpr const char* kFormats[] = {"Brg %8.4lf  Dist %9.3lf (m) ",
@@ -632,21 +635,36 @@ int16_t GraphicContainer::RememberDeleted(CObject* object, int16_t kind) {
     return 1;
 }
 
-int16_t GraphicContainer::FindPointNearInView(double& x, double& y) const {
+Location* GraphicContainer::NearestOverlayPoint(double x, double y) const {
     const ActiveDrawingView* view = theWorkspace().GetActiveCadView();
-    if (!view) return kNotFound;
+    if (!view) return nullptr;
     std::vector<GraphicContainer*> overlays;
     view->GetOverlays(overlays);
     const double tolerance = view->GetPickTolerance();
+    Location* nearest = nullptr;
+    double nearestDistance = 0.0;
     for (const GraphicContainer* overlay : overlays) {
         if (!overlay || overlay == this) continue;
         const GridCode* cell = overlay->FindCell(GridCode::KeyOf(x, y));
         Location* found = nullptr;
         if (!cell || cell->FindPointNear(x, y, found, tolerance) != kFound) continue;
-        found->GetXY(x, y);
-        return kFound;
+        double px = 0.0;
+        double py = 0.0;
+        found->GetXY(px, py);
+        const double d = std::hypot(px - x, py - y);
+        if (!nearest || d < nearestDistance) {
+            nearest = found;
+            nearestDistance = d;
+        }
     }
-    return kNotFound;
+    return nearest;
+}
+
+int16_t GraphicContainer::FindPointNearInView(double& x, double& y) const {
+    const Location* found = NearestOverlayPoint(x, y);
+    if (!found) return kNotFound;
+    found->GetXY(x, y);
+    return kFound;
 }
 
 int16_t GraphicContainer::GetOrCreatePointAt(double& x, double& y, Location*& out,

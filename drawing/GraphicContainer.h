@@ -283,7 +283,8 @@ public:
     // and shows its coordinates: 1, or 0 when none (or points hidden).
     int16_t PickPointCoordinates(double& x, double& y);
     int16_t PickPointLocation(double fromX, double fromY, Location*& out);
-    // The first overlay point within the view's tolerance, x and y left.
+    // The overlay point nearest to (x, y) within the view's tolerance, x
+    // and y left.
     int16_t FindPointForPaste(double x, double y, Location*& out) const;
     // The first overlay line hit within the view's tolerance (beeps).
     int16_t FindLineAtInView(double x, double y, Location*& start, Location*& end,
@@ -368,9 +369,12 @@ public:
     // x, y take its coordinates, a new point of the current type and colour
     // 1 is drawn and filed here, 0 with its Location. 1 when none is found.
     int16_t GetOrCreatePointAt(double& x, double& y, Location*& out, double tolerance);
-    // The first overlay point, in map order, within the view's tolerance of
-    // (x, y): 0 with x, y its coordinates; 1 when none.
+    // The overlay point nearest to (x, y) within the view's tolerance (of
+    // equals, the first in map order): 0 with x, y its coordinates; 1 when
+    // none.
     int16_t FindPointNearInView(double& x, double& y) const;
+    // That point's location; null when none.
+    Location* NearestOverlayPoint(double x, double y) const;
     // A new point of the current point type and colour, filed, not drawn.
     Discrete* AddPointAt(double x, double y);
     // The same for the importers; 1.
@@ -702,7 +706,7 @@ private:
     // the cells.
     void ReleaseFeatures();
     friend struct FeatureSweep;
-    void ShowReadout(double x, double y);
+    void ShowReadout(double x, double y, const std::string& feature);
 
     std::string m_name;
     uint16_t m_id = 0;

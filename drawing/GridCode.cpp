@@ -35,6 +35,10 @@ constexpr double kBucketSize = 1.0;
 constexpr size_t kBucketsFrom = 64;
 constexpr double kBucketLimit = 1e9;
 
+double SquaredDistance(double x, double y, double px, double py) {
+    return (px - x) * (px - x) + (py - y) * (py - y);
+}
+
 // The bucket of a coordinate pair; false for one beyond the buckets' range.
 bool BucketOf(double x, double y, int64_t& bucket) {
     if (!(std::fabs(x) < kBucketLimit) || !(std::fabs(y) < kBucketLimit)) return false;
@@ -534,6 +538,7 @@ bool GridCode::FindPointInBuckets(double x, double y, double tolerance, Location
     }
     out = nullptr;
     Discrete* best = nullptr;
+    double bestDistance = 0.0;
     const double x0 = std::floor((x - tolerance) / kBucketSize);
     const double y0 = std::floor((y - tolerance) / kBucketSize);
     const double x1 = std::floor((x + tolerance) / kBucketSize);
@@ -551,7 +556,12 @@ bool GridCode::FindPointInBuckets(double x, double y, double tolerance, Location
                 if (px < x - tolerance || px > x + tolerance || py < y - tolerance ||
                     py > y + tolerance)
                     continue;
-                if (!best || m_points.OrderOf(point) < m_points.OrderOf(best)) best = point;
+                const double d = SquaredDistance(x, y, px, py);
+                if (!best || d < bestDistance ||
+                    (d == bestDistance && m_points.OrderOf(point) < m_points.OrderOf(best))) {
+                    best = point;
+                    bestDistance = d;
+                }
             }
         }
     }
@@ -562,6 +572,7 @@ bool GridCode::FindPointInBuckets(double x, double y, double tolerance, Location
 int16_t GridCode::FindPointNear(double x, double y, Location*& out, double tolerance) const {
     out = nullptr;
     if (FindPointInBuckets(x, y, tolerance, out)) return out ? kFound : kNotFound;
+    double bestDistance = 0.0;
     m_points.ForEach([&](Discrete* point) {
         Location* location = point->GetLocation();
         if (!location) return true;
@@ -571,8 +582,13 @@ int16_t GridCode::FindPointNear(double x, double y, Location*& out, double toler
         if (px < x - tolerance || px > x + tolerance || py < y - tolerance ||
             py > y + tolerance)
             return true;
-        out = location;
-        return false;
+        // The nearest within the square; of equals the first filed.
+        const double d = SquaredDistance(x, y, px, py);
+        if (!out || d < bestDistance) {
+            out = location;
+            bestDistance = d;
+        }
+        return true;
     });
     return out ? kFound : kNotFound;
 }

@@ -143,6 +143,8 @@ public:
 
     // ---- Lookups: kFound or kNotFound
 
+    // Of the points within the square of the tolerance about (x, y), the
+    // nearest to it; of points equally near, the first in the list.
     int16_t FindPointNear(double x, double y, Location*& out, double tolerance) const;
     int16_t FindLineNear(double x, double y, Location*& start, Location*& end, Linear*& out,
                          double tolerance) const;
@@ -186,8 +188,8 @@ private:
     GridCode(uint16_t ownerId, int32_t key, bool scratch)
         : m_key(key), m_ownerId(ownerId), m_nonOwning(scratch) {}
     static void AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line);
-    // The first point in list order within the square, through the fine
-    // buckets; false when the buckets cannot answer (the caller scans).
+    // FindPointNear through the fine buckets; false when the buckets cannot
+    // answer (the caller scans).
     bool FindPointInBuckets(double x, double y, double tolerance, Location*& out) const;
 
     int32_t m_key = 0;

@@ -24,10 +24,6 @@ double ViewTolerance() { return TheDrawingView().GetPickTolerance(); }
 
 bool QueryFlagSet() { return TheDrawingView().GetQueryFlag() == 1; }
 
-// How far (m) a station's mark may lie from the station: Import Lot puts it
-// exactly there; a copy read back from a file may round.
-constexpr double kStationMarkSlack = 1e-6;
-
 void ShowStatusText(const char* text) { theOutputDevice().SetStatusText(text); }
 
 std::vector<GraphicContainer*> OverlaysOf(const GraphicContainer& drawing) {
@@ -107,28 +103,6 @@ void QueryFlagScope::Clear() {
 
 // ---- Point pick -----------------------------------------------------------------
 
-bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point) {
-    double x = 0.0, y = 0.0;
-    point.GetXY(x, y);
-    // A survey line is filed in the cells of its two stations.
-    const GridCode* cell = CellUnder(drawing, x, y);
-    if (!cell) return false;
-    for (Linear* line : cell->Lines().Items()) {
-        if (!dynamic_cast<const SurveyLine*>(line)) continue;
-        Location* from = nullptr;
-        Location* to = nullptr;
-        if (line->GetEndPoints(from, to) != kDone) continue;
-        for (const Location* end : {from, to}) {
-            if (!end) continue;
-            double ex = 0.0, ey = 0.0;
-            end->GetXY(ex, ey);
-            if (std::fabs(ex - x) <= kStationMarkSlack && std::fabs(ey - y) <= kStationMarkSlack)
-                return true;
-        }
-    }
-    return false;
-}
-
 CadStep PickPointCommand::Start() {
     ShowStatusText(kPickPointPrompt);
     return CadStep::Wait(PointRequest(CadInputKind::FreshPick));
@@ -165,6 +139,12 @@ CadStep PickLineCommand::OnInput(const CadEvent& event) {
     if (event.answer != kCadPoint) return CadStep::Finish(kFailed);
     if (FindLineIn(m_drawing, event.x, event.y, m_tolerance, m_start, m_end, m_line, m_scope) ==
         kFound) {
+        if (m_scope == LinePickScope::UnboundLines && IsJobBoundLine(*m_line)) {
+            m_line = nullptr;
+            m_start = m_end = nullptr;
+            ShowStatusText(kSurveyLineInFieldBook);
+            return CadStep::Wait(PointRequest(CadInputKind::GetPoint, event.x, event.y));
+        }
         theOutputDevice().Beep();
         return CadStep::Finish(kDone);
     }
@@ -173,7 +153,7 @@ CadStep PickLineCommand::OnInput(const CadEvent& event) {
         return CadStep::Finish(kDone);
     m_line = nullptr;
     m_start = m_end = nullptr;
-    ShowStatusText(m_scope == LinePickScope::VertexLines &&
+    ShowStatusText(m_scope != LinePickScope::WithSurveyLines &&
                            FindLineIn(m_drawing, event.x, event.y, m_tolerance, m_start, m_end, m_line,
                                       LinePickScope::WithSurveyLines) == kFound
                        ? kSurveyLineInFieldBook
@@ -383,12 +363,8 @@ int16_t GraphicContainer::PickPointCoordinates(double& x, double& y) {
 }
 
 int16_t GraphicContainer::FindPointForPaste(double x, double y, Location*& out) const {
-    out = nullptr;
-    const double tolerance = ViewTolerance();
-    for (const GraphicContainer* overlay : OverlaysOf(*this))
-        if (FindPointIn(*overlay, x, y, tolerance, out) == kFound) return kFound;
-    out = nullptr;
-    return kNotFound;
+    out = NearestOverlayPoint(x, y);
+    return out ? kFound : kNotFound;
 }
 
 int16_t GraphicContainer::FindLineAtInView(double x, double y, Location*& start, Location*& end,

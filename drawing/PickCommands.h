@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "drawing/CadCommand.h"
+#include "drawing/StationMarks.h"
 
 class GraphicContainer;
 class GraphicText;
@@ -41,15 +42,10 @@ private:
     bool m_set = false;
 };
 
-// Which points a point pick takes. The mark at a station of survey lines
-// stands where the job's station is: the lines are drawn from the station,
-// not from the mark, so a move would take the mark off its corner and leave
-// the lines. A pick for a move there says the line is changed in its field
-// book and asks again.
+// Which points a point pick takes. A pick for an edit that would move or
+// delete the point refuses a station mark (StationMarks.h): it says the
+// line is changed in its field book and asks again.
 enum class PointPickScope { AnyPoint, NotSurveyStations };
-
-// True when the point stands at an end of a survey line of the drawing.
-bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point);
 
 // A point of the drawing (or one copied in from an overlay) under a pick
 // through a new interactive source; a miss asks again. 1 with the point's
@@ -74,8 +70,11 @@ private:
 // line (queries, labels, table rows, line positions, boundaries) and the
 // edits of its look take it by that segment; the edits of a line's
 // vertices would find nothing to edit or re-file there, and a pick for
-// them on a survey line says it is changed in its field book.
-enum class LinePickScope { VertexLines, WithSurveyLines };
+// them on a survey line says it is changed in its field book. The edits
+// that reshape a line's vertex chain (include, append, exclude, join,
+// split, break) say the same of a line bound to a job line: its vertices
+// are its job line's stations.
+enum class LinePickScope { VertexLines, WithSurveyLines, UnboundLines };
 
 // A line under a point of the current input source, searched in the cell
 // under it and, while the view's query flag is set, in the overlays. 1 with

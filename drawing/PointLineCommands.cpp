@@ -67,7 +67,7 @@ CadStep BreakLineCommand::Next() {
         line.DeleteSelf(0);
         theOutputDevice().ShowStatus(kLineBreakDone);
         return Next();
-    });
+    }, LinePickScope::UnboundLines);
 }
 
 CadStep ChangeLineTypeCommand::Next() {

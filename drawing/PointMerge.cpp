@@ -9,6 +9,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
+#include "drawing/StationMarks.h"
 #include "drawing/VertexEdits.h"
 #include "model/Attribute.h"
 #include "model/JobInfo.h"
@@ -49,11 +50,27 @@ int16_t GraphicContainer::MergePoints(const ClipRect& square) {
     Discrete* survivor = nullptr;
     int count = 0;
     std::vector<int32_t> keys;
-    // Merged points leave the list: walk a copy.
-    for (Discrete* point : cell->Points().Items()) {
+    auto inside = [&square](const Discrete* point) {
         double x = 0.0;
         double y = 0.0;
-        if (!point->GetLocation(x, y) || square.ClassifyPoint(x, y) != kClipInside) continue;
+        return point->GetLocation(x, y) && square.ClassifyPoint(x, y) == kClipInside;
+    };
+    // A station mark stays on its station: the first one inside takes the
+    // others' lines, and any further one is left as it is.
+    const std::vector<Discrete*> points = cell->Points().Items();
+    for (Discrete* point : points) {
+        if (inside(point) && point->GetLocation() &&
+            IsSurveyStationMark(*this, *point->GetLocation())) {
+            survivor = point;
+            ++count;
+            break;
+        }
+    }
+    StationMarksLeftOut stations(*this);
+    // Merged points leave the list: walk a copy.
+    for (Discrete* point : points) {
+        if (point == survivor || !inside(point)) continue;
+        if (survivor && stations.Keeps(*point)) continue;
         ++count;
         if (!survivor) {
             survivor = point;
@@ -88,6 +105,7 @@ int16_t GraphicContainer::MergePoints(const ClipRect& square) {
     if (survivor)
         status += Format(" %d Line(s) Connected !",
                          static_cast<int>(survivor->GetAttachedLines().size()));
+    if (stations.Count() > 0) status += std::string(" ") + kStationMarksKept;
     theOutputDevice().SetStatusText(status);
     return 1;
 }

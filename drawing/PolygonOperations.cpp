@@ -9,6 +9,7 @@
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
+#include "drawing/StationMarks.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
@@ -211,9 +212,12 @@ void RemovePointForUndelete(GraphicContainer& drawing, Discrete* point) {
 
 int16_t GraphicContainer::PolygonDeletePoints(const PolygonGeometry& polygon,
                                               const CellRefMap& cells) {
-    ForEachPointInside(cells, polygon, [this](GridCode& cell, Discrete* point) {
+    StationMarksLeftOut kept(*this);
+    ForEachPointInside(cells, polygon, [this, &kept](GridCode& cell, Discrete* point) {
+        if (kept.Keeps(*point)) return;
         if (cell.RemovePoint(point)) RemovePointForUndelete(*this, point);
     });
+    kept.Report();
     return kDone;
 }
 
@@ -238,11 +242,13 @@ int16_t GraphicContainer::PolygonSetLineType(const PolygonGeometry& polygon,
 }
 
 int16_t GraphicContainer::PolygonTrimBlock(PolygonGeometry& polygon, const CellRefMap& cells) {
-    ForEachPointInside(cells, polygon, [this, &polygon](GridCode& cell, Discrete* point) {
-        if (!cell.RemovePoint(point)) return;
+    StationMarksLeftOut kept(*this);
+    ForEachPointInside(cells, polygon, [this, &polygon, &kept](GridCode& cell, Discrete* point) {
+        if (kept.Keeps(*point) || !cell.RemovePoint(point)) return;
         if (!point->GetAttachedLines().empty()) point->TrimAttachedLines(polygon, *this);
         RemovePointForUndelete(*this, point);
     });
+    kept.Report();
     return kDone;
 }
 

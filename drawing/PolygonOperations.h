@@ -68,7 +68,11 @@ public:
     const GridCode& GetCollected() const { return m_scratch; }
 
 private:
+    // The points and texts inside the polygon into the scratch cell; the
+    // station marks inside stay filed and wait in the kept cell.
     void Collect();
+    // The point nearest to the pick, turned or kept, as the base.
+    bool FindBase(double x, double y);
     // Bearings until Yes (1) or an abandoned bearing (0).
     int16_t TurnUntilConfirmed(double baseX, double baseY);
     void Rotate(double baseX, double baseY, double angle);
@@ -77,6 +81,9 @@ private:
     const PolygonGeometry& m_polygon;
     const CellRefMap& m_cells;
     GridCode m_scratch = GridCode::OwnedBy(0);
+    // Station marks inside the polygon: left where they stand, still filed.
+    GridCode m_kept = GridCode::OwnedBy(0);
+    const Location* m_base = nullptr;
     bool m_open = false;  // features are out of the index
 };
 

@@ -10,6 +10,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "drawing/PolygonOperations.h"
+#include "drawing/StationMarks.h"
 #include "entry/InputProcessor.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
@@ -128,17 +129,44 @@ PolygonRotateCommand::~PolygonRotateCommand() {
     // Dropped half way: everything goes back where it was.
     if (m_open) m_drawing.RestoreCollected(m_scratch);
     m_scratch.ClearLists();
+    m_kept.ClearLists();
+}
+
+bool PolygonRotateCommand::FindBase(double x, double y) {
+    // The nearer of the nearest turned point and the nearest kept one.
+    const double tolerance = TheDrawingView().GetPickTolerance();
+    Location* turned = nullptr;
+    Location* kept = nullptr;
+    m_scratch.FindPointNear(x, y, turned, tolerance);
+    m_kept.FindPointNear(x, y, kept, tolerance);
+    auto distance = [x, y](const Location* at) {
+        double px = 0.0;
+        double py = 0.0;
+        at->GetXY(px, py);
+        return std::hypot(px - x, py - y);
+    };
+    m_base = turned;
+    if (kept && (!turned || distance(kept) < distance(turned))) m_base = kept;
+    return m_base != nullptr;
 }
 
 void PolygonRotateCommand::Collect() {
     m_scratch.ClearLists();
     m_scratch.SetOwnerId(m_drawing.GetId());
+    m_kept.ClearLists();
+    m_kept.SetOwnerId(m_drawing.GetId());
+    StationMarksLeftOut stations(m_drawing);
     std::vector<int32_t> keys;
     for (const auto& [key, cell] : m_cells) {
         for (Discrete* point : cell->Points().Items()) {
             double x = 0.0;
             double y = 0.0;
             if (!point->GetLocation(x, y) || m_polygon.ContainsPoint(x, y) != 1) continue;
+            // A station mark stays on its station; it may still be the base.
+            if (stations.Keeps(*point)) {
+                m_kept.AddPoint(point);
+                continue;
+            }
             point->GetLocation()->SetWorkXY(x, y);
             if (cell->RemovePoint(point)) m_scratch.AddPoint(point);
         }
@@ -173,16 +201,16 @@ CadStep PolygonRotateCommand::OnInput(const CadEvent& event) {
         m_open = false;
         return CadStep::Finish(kFailed);
     }
-    Location* base = nullptr;
-    if (m_scratch.FindPointNear(event.x, event.y, base, TheDrawingView().GetPickTolerance()) !=
-            kFound ||
-        !base)
-        return CadStep::Wait(PointRequest(CadInputKind::FreshPick));
+    if (!FindBase(event.x, event.y)) return CadStep::Wait(PointRequest(CadInputKind::FreshPick));
+    const Location* base = m_base;
     double baseX = 0.0;
     double baseY = 0.0;
     base->GetXY(baseX, baseY);
     const int16_t result = TurnUntilConfirmed(baseX, baseY);
+    if (result == kDone && m_kept.Points().Count() > 0)
+        theOutputDevice().SetStatusText(kStationMarksKept);
     m_scratch.ClearLists();
+    m_kept.ClearLists();
     m_open = false;
     return CadStep::Finish(result);
 }

@@ -79,7 +79,7 @@ CadStep DeletePickedPointCommand::Next() {
         GridCode::RemovePointFromIndex(m_drawing, &point);
         point.EraseAndRemove();
         return CadStep::Finish(kDone);
-    });
+    }, PointPickScope::NotSurveyStations);
 }
 
 CadStep DeletePickedLinesCommand::Next() {
@@ -107,7 +107,7 @@ CadStep IncludePointInLineCommand::Next() {
     return PickLineThen([this](Linear& line, PickLineCommand& pick) {
         return EditLine(line, std::make_unique<IncludePointCommand>(
                                   line, m_drawing, pick.GetSegmentStart(), pick.GetSegmentEnd()));
-    });
+    }, LinePickScope::UnboundLines);
 }
 
 CadStep AppendPointToLineCommand::Next() {
@@ -115,13 +115,13 @@ CadStep AppendPointToLineCommand::Next() {
         // 2: cancelled before anything changed.
         return EditLine(line, std::make_unique<AppendFromLastPointCommand>(line, m_drawing),
                         kAborted);
-    });
+    }, LinePickScope::UnboundLines);
 }
 
 CadStep ExcludePointFromLineCommand::Next() {
     return PickLineThen([this](Linear& line, PickLineCommand&) {
         return EditLine(line, std::make_unique<ExcludePointCommand>(line, m_drawing));
-    });
+    }, LinePickScope::UnboundLines);
 }
 
 // ---- Joining and splitting --------------------------------------------------------------
@@ -145,8 +145,8 @@ CadStep JoinLinesCommand::Next() {
             GridCode::RemoveLineFromCells(m_drawing, &kept, firstKeys);
             m_drawing.ReindexLine(&joining, secondKeys);
             return Next();
-        });
-    });
+        }, LinePickScope::UnboundLines);
+    }, LinePickScope::UnboundLines);
 }
 
 CadStep SplitLineCommand::Next() {
@@ -161,7 +161,7 @@ CadStep SplitLineCommand::Next() {
             m_drawing.AddLine(piece);
             return Next();
         });
-    });
+    }, LinePickScope::UnboundLines);
 }
 
 // ---- Moving a point -----------------------------------------------------------------------

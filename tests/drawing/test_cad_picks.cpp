@@ -31,18 +31,49 @@ protected:
     size_t CellCount() const { return m_drawing.GetCells().size() + m_overlay.GetCells().size(); }
 };
 
-TEST_F(CadPickTest, PointPickTakesTheFirstListedPointNotTheNearest) {
-    Discrete* first = m_build.Point(100.0, 100.0);
-    m_build.Point(100.2, 100.1);
-    m_view->m_script = {{1, 100.3, 100.1}};
-    Location* picked = nullptr;
-    EXPECT_EQ(m_drawing.PickPoint(picked), 1);
-    EXPECT_EQ(picked, first->GetLocation());
-    ASSERT_EQ(m_view->m_inputs.size(), 1u);
-    EXPECT_EQ(m_view->m_inputs[0].kind, InputKind::PickPoint);
-    EXPECT_EQ(Pane(0), (std::vector<std::string>{"Pick A Point.....", "Feature Code = Point"}));
-    EXPECT_EQ(Pane(1), (std::vector<std::string>{"X 100.000 Y 100.000 (m)"}));
-    EXPECT_EQ(Beeps(), 1u);
+// A lot's 2.1 m splay at a whole-lot view (a tolerance of 3 m): a click
+// 3 cm from corner 4 takes corner 4, though corner 3 was filed first and
+// lies within the tolerance too.
+TEST_F(CadPickTest, PointPickTakesTheNearestPointWithinTheTolerance) {
+    m_view->m_pickTolerance = 3.0;
+    Discrete* corner3 = m_build.Point(100.0, 100.0);
+    Discrete* corner4 = m_build.Point(101.485, 101.485);
+    struct Case {
+        double x, y;
+        const Discrete* want;
+        const char* readout;
+    };
+    const Case cases[] = {
+        {101.515, 101.485, corner4, "X 101.485 Y 101.485 (m)"},
+        {100.02, 99.99, corner3, "X 100.000 Y 100.000 (m)"},
+    };
+    for (const Case& c : cases) {
+        m_view->m_script = {{1, c.x, c.y}};
+        Location* picked = nullptr;
+        EXPECT_EQ(m_drawing.PickPoint(picked), 1);
+        EXPECT_EQ(picked, c.want->GetLocation()) << c.x;
+        EXPECT_EQ(Pane(1).back(), c.readout);
+    }
+    EXPECT_EQ(Pane(0).back(), "Feature Code = Point");
+    EXPECT_EQ(Beeps(), 2u);
+}
+
+// Of the overlays' points within the tolerance the nearest is copied in,
+// whichever overlay comes first.
+TEST_F(CadPickTest, OverlayPointSearchTakesTheNearestOfAllOverlays) {
+    GraphicContainer second("SECOND");
+    m_view->m_overlays = {&m_overlay, &second};
+    m_under.Point(300.0, 400.0);
+    DrawingBuilder(second).Point(300.6, 400.0);
+    double x = 300.5, y = 400.0;
+    EXPECT_EQ(m_drawing.FindPointNearInView(x, y), 0);
+    EXPECT_EQ(x, 300.6);
+    Location* found = nullptr;
+    EXPECT_EQ(m_drawing.FindPointForPaste(300.2, 400.0, found), 0);
+    ASSERT_NE(found, nullptr);
+    found->GetXY(x, y);
+    EXPECT_EQ(x, 300.0);
+    m_view->m_overlays = {&m_overlay};
 }
 
 // Nothing is searched across a cell border, nothing is made where nothing

@@ -227,8 +227,13 @@ TEST_F(DrawingIndexTest, PointRemovalAndLookups) {
     Discrete* second = m_build.Point(100.5, 100);
     GridCode* cell = m_drawing.FindCell(GridCode::KeyOf(100, 100));
     Location* found = nullptr;
-    // Exactly at the tolerance along x; the first in list order wins.
+    // Both within the tolerance: the nearer; of equally near ones the
+    // first in list order; exactly at the tolerance along x still counts.
     EXPECT_EQ(cell->FindPointNear(101, 100, found, 1.0), kFound);
+    EXPECT_EQ(found, second->GetLocation());
+    EXPECT_EQ(cell->FindPointNear(100.25, 100, found, 1.0), kFound);
+    EXPECT_EQ(found, first->GetLocation());
+    EXPECT_EQ(cell->FindPointNear(99.1, 100, found, 1.0), kFound);
     EXPECT_EQ(found, first->GetLocation());
     EXPECT_EQ(cell->FindPointNear(101.5, 100, found, 1.0), kFound);
     EXPECT_EQ(found, second->GetLocation());
@@ -258,8 +263,10 @@ TEST_F(DrawingIndexTest, CrowdedCellsAnswerPicksAsAScanWould) {
         {11.4, 20.6, 0.0, points[2]},
         {11.9, 20.3, 0.5, points[2]},      // exactly at the tolerance
         {10.35, 20.15, 0.34, nullptr},     // between two points
-        {10.35, 20.15, 0.35, points[0]},
+        {10.35, 20.15, 0.35, points[0]},   // equally near: the first
         {10.35, 20.15, 2.0, points[0]},    // beyond the buckets: a scan
+        {10.4, 20.2, 0.5, points[1]},      // both within: the nearer
+        {10.6, 20.25, 2.0, points[1]},     // the same in a scan
     };
     for (const Case& c : cases) {
         Location* found = nullptr;

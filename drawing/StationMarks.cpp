@@ -1,0 +1,101 @@
+#include "drawing/StationMarks.h"
+
+#include <cmath>
+
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "model/Location.h"
+#include "model/ReducedLine.h"
+#include "output/OutputDevice.h"
+#include "platform/Codes.h"
+
+namespace {
+
+// How far (m) a station's mark may lie from the station: Import Lot puts it
+// exactly there; a copy read back from a file may round.
+constexpr double kStationMarkSlack = 1e-6;
+
+bool SamePlace(const Location& a, const Location& b) {
+    double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+    a.GetXY(ax, ay);
+    b.GetXY(bx, by);
+    return std::fabs(ax - bx) <= kStationMarkSlack && std::fabs(ay - by) <= kStationMarkSlack;
+}
+
+const Discrete* PointFeatureOf(const Location& point) {
+    return dynamic_cast<const Discrete*>(point.GetPointFeature());
+}
+
+// Calls visit(station name) for each end of a survey line of the drawing
+// that lies on the point (a survey line is filed in its stations' cells);
+// stops when visit answers true.
+template <class Visit>
+bool ForEachSurveyLineEndAt(const GraphicContainer& drawing, const Location& point, Visit visit) {
+    double x = 0.0, y = 0.0;
+    point.GetXY(x, y);
+    const GridCode* cell = drawing.FindCell(GridCode::KeyOf(x, y));
+    if (!cell) return false;
+    for (Linear* line : cell->Lines().Items()) {
+        if (!dynamic_cast<const SurveyLine*>(line)) continue;
+        Location* from = nullptr;
+        Location* to = nullptr;
+        if (line->GetEndPoints(from, to) != kDone) continue;
+        const ReducedLine* job = line->GetObservedLine();
+        if (from && SamePlace(*from, point) && visit(job ? job->GetFromName() : std::string()))
+            return true;
+        if (to && SamePlace(*to, point) && visit(job ? job->GetToName() : std::string()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsJobBoundLine(const Linear& line) {
+    return dynamic_cast<const SurveyLine*>(&line) || line.GetObservedLineId() != 0;
+}
+
+bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point) {
+    if (point.IsStationHeld()) return true;
+    if (const Discrete* feature = PointFeatureOf(point))
+        for (const Linear* line : feature->GetAttachedLines())
+            if (line && IsJobBoundLine(*line)) return true;
+    return ForEachSurveyLineEndAt(drawing, point, [](const std::string&) { return true; });
+}
+
+std::string StationNameAt(const GraphicContainer& drawing, const Location& point) {
+    std::string name;
+    ForEachSurveyLineEndAt(drawing, point, [&name](const std::string& found) {
+        name = found;
+        return !name.empty();
+    });
+    if (!name.empty()) return name;
+    // A plan's copied line: its first vertex is the job line's from-station,
+    // or its to-station when the copy runs against it.
+    const Discrete* feature = PointFeatureOf(point);
+    if (!feature) return name;
+    for (const Linear* line : feature->GetAttachedLines()) {
+        const ReducedLine* job = line ? line->GetObservedLine() : nullptr;
+        if (!job || line->GetVertices().empty()) continue;
+        const bool reversed = line->GetObservedLineId() < 0;
+        if (line->GetVertices().front() == &point)
+            name = reversed ? job->GetToName() : job->GetFromName();
+        else if (line->GetVertices().back() == &point)
+            name = reversed ? job->GetFromName() : job->GetToName();
+        if (!name.empty()) return name;
+    }
+    return name;
+}
+
+bool StationMarksLeftOut::Keeps(const Discrete& point) {
+    const Location* location = point.GetLocation();
+    if (!location || !IsSurveyStationMark(m_drawing, *location)) return false;
+    ++m_kept;
+    return true;
+}
+
+void StationMarksLeftOut::Report() const {
+    if (m_kept > 0) theOutputDevice().SetStatusText(kStationMarksKept);
+}
