@@ -123,9 +123,10 @@ public:
 private:
     using Step = std::function<int16_t(GraphicContainer&)>;
 
-    // A loop stops once the window is closing: its picks would go to a
-    // view that is going away.
-    bool Closing() const { return m_widget && m_widget->IsClosing(); }
+    // A loop stops once the window is closing (its picks would go to a
+    // view that is going away) or the user has left the drawing by a press
+    // outside it (every later pick of the command would answer at once).
+    bool Closing() const { return (m_widget && m_widget->IsClosing()) || m_leave.Left(); }
     // Runs `step` while it answers 1.
     void Repeat(GraphicContainer& drawing, const Step& step) const {
         while (!Closing() && step(drawing) == kDone) {
@@ -136,6 +137,7 @@ private:
             if (id != 0)
                 // Each handler keeps the routes alive for the window's life.
                 map.On(id, [self = shared_from_this(), run] {
+                    self->m_leave = LeaveWatch();
                     if (GraphicContainer* drawing = self->m_view.GetGraphicContainer()) run(*drawing);
                 });
     }
@@ -154,6 +156,7 @@ private:
 
     CCadView& m_view;
     CadViewWidget* m_widget;
+    LeaveWatch m_leave;  // since the running command began
 };
 
 void PointLineRoutes::SourceLoop(GraphicContainer& drawing, std::unique_ptr<InputProcessor> source) {

@@ -386,6 +386,7 @@ public:
     // ---- Area setting out (cad/CadViewArea.cpp)
 
     int16_t RunAreaSetOutDialog(double total, double& area) override;
+    void RedrawShown() override;
     int16_t RunAreaUnitDialog() override;
     void InvertSegment(double x1, double y1, double x2, double y2) override;
     void StartRubberLine(double x, double y) override;
@@ -473,19 +474,21 @@ public:
     // ---- Picking, modal input, mouse and keyboard (cad/CadViewPicking.cpp,
     // cad/CadViewInput.cpp, cad/CadViewZoom.cpp)
     //
-    // The loops read the frame's WaitMouseInput only; rubber figures are
+    // The loops read the frame through WaitInput only and end on Leave (the
+    // user left the drawing) as on the right button; rubber figures are
     // drawn inverted on the window surface, never into the bitmap, and are
     // erased before a loop returns.
 
-    // 1 with the clicked point; 0 for Esc and for the right button (which
-    // says "Input Processing Abort !!").
+    // 1 with the clicked point; 0 for Esc and for the right button or a
+    // leave (which say "Input Processing Abort !!").
     int16_t PickPoint(double& x, double& y) override;
-    // 1 point, 0 Esc, 3 right button.
+    // 1 point, 0 Esc, 3 right button or a leave.
     int16_t PickPointWithRubberLine(double x0, double y0, double& x, double& y) override;
     // One step for callers that loop: 0 a move (the cursor in (x, y)),
-    // 1 a click (the line stays drawn), 3 the right button; Esc is ignored.
+    // 1 a click (the line stays drawn), 3 the right button or a leave; Esc
+    // is ignored.
     int16_t TrackRubberLine(double x0, double y0, double& x, double& y) override;
-    // 1 point, 3 right button, 2 anything else (Esc included).
+    // 1 point, 3 right button or a leave, 2 anything else (Esc included).
     int16_t PickPointWithTwoRubberLines(double xa, double ya, double xb, double yb, double& x,
                                         double& y) override;
     // Fans of any number of lines; 1 with the point, else 2 with (x, y)
@@ -512,7 +515,8 @@ public:
     // (the caller draws it), 2 on an abort.
     int16_t DragTextObject(GraphicText& text) override;
     // Turns the text about its box centre with the mouse: 1 with the angle
-    // set (the caller draws it), 2 on the right button.
+    // set (the caller draws it), 2 on the right button or a leave (the
+    // angle as it was); Esc is ignored.
     int16_t MouseRotateText(GraphicText& text) override;
     // "Label Grid Text" (279) through the label dialogs (CadRoutesLabel.cpp).
     int16_t EditGridTextSides(GridTextSides& sides) override;
@@ -599,6 +603,7 @@ public:
     // and a plan made from a sheet opened in a plan window.
     int16_t InputSheetLibraryName(std::string& name) override;
     int16_t InputNewPlanSheet(NewSheetFields& fields) override;
+    void BringIntoView(double x1, double y1, double x2, double y2) override;
     int16_t PlaceSheet(int16_t format, int16_t scale, double& x1, double& y1, double& x2,
                        double& y2) override;
     int16_t DragSheet(double& x1, double& y1, double& x2, double& y2) override;
@@ -700,7 +705,8 @@ private:
     // Puts the cursor on a logical point; the loop takes it as the last
     // cursor position even where the pointer cannot move.
     PainterPoint PlaceCursorAt(PainterPoint logical);
-    int16_t WaitInput(::PickPoint& point);
+    // The frame's next answer as the loops take it (WaitPickTurn).
+    PickTurn WaitInput(::PickPoint& point);
     // The two fans; sliding along the bearing from the first fixed point.
     int16_t RubberFanLoop(std::span<const WorldPoint> fixed, double& x, double& y, bool slide);
     // One pass of Zoom In (a box) or Pan (a line): false when it ends

@@ -27,6 +27,11 @@ int16_t CCadView::RunAreaUnitDialog() {
     return 1;
 }
 
+void CCadView::RedrawShown() {
+    ClearDisplay();
+    DrawShownWindow();
+}
+
 void CCadView::InvertSegment(double x1, double y1, double x2, double y2) {
     const PainterPoint a = WorldToLogical(x1, y1), b = WorldToLogical(x2, y2);
     DrawInverted([&](Painter& p) { p.DrawLine(a, b); });

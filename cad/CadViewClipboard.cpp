@@ -20,13 +20,13 @@ constexpr char kClipboardFramePenLetter = 50;
 
 int16_t CCadView::WaitMouseInput(double& x, double& y) {
     ::PickPoint screen;
-    const int16_t code = WaitInput(screen);
-    if (code == kPickMoved || code == kPickPoint) {
+    const PickTurn turn = WaitInput(screen);
+    if (turn == PickTurn::Move || turn == PickTurn::Point) {
         PainterPoint logical;
         ScreenToWorldAndLogical(screen, x, y, logical);
         ShowCursorCoordinates(x, y);
     }
-    return code;
+    return PickAnswerOf(turn);
 }
 
 int16_t CCadView::SelectWindow(double& x1, double& y1, double& x2, double& y2) {
@@ -34,13 +34,13 @@ int16_t CCadView::SelectWindow(double& x1, double& y1, double& x2, double& y2) {
     double ax = 0.0, ay = 0.0;
     for (;;) {
         ::PickPoint screen;
-        const int16_t code = WaitInput(screen);
-        if (code == kPickMoved || code == kPickPoint) {
+        const PickTurn turn = WaitInput(screen);
+        if (turn == PickTurn::Move || turn == PickTurn::Point) {
             double x = 0.0, y = 0.0;
             PainterPoint logical;
             ScreenToWorldAndLogical(screen, x, y, logical);
             ShowCursorCoordinates(x, y);
-            if (code == kPickMoved) {
+            if (turn == PickTurn::Move) {
                 if (anchored) MoveRubberRect(logical);
                 continue;
             }
@@ -58,6 +58,7 @@ int16_t CCadView::SelectWindow(double& x1, double& y1, double& x2, double& y2) {
             y2 = std::max(ay, y);
             return 1;
         }
+        // Anything else, Leave included.
         if (anchored) DrawRubberRect(m_rubberAnchor, m_rubberEnd);
         return 0;
     }
@@ -109,11 +110,11 @@ int16_t CCadView::DragClipboard() {
     });
     bool shown = false;
     for (;;) {
-        const int16_t code = WaitMouseInput(x, y);
+        const PickTurn turn = TurnOfPick(WaitMouseInput(x, y));
         // Drawn inverted again, the texts leave the window.
         if (shown) clipboard->DragTexts(kDrawModeDraw);
         shown = false;
-        if (code == kPickMoved) {
+        if (turn == PickTurn::Move) {
             clipboard->SetDestination(x, y);
             SetModeLetter(kModeLetterInvertingDrag);
             m_windowOnly = true;
@@ -123,7 +124,7 @@ int16_t CCadView::DragClipboard() {
         }
         m_windowOnly = false;
         SetModeLetter(0);
-        if (code != kPickPoint) return 2;
+        if (turn != PickTurn::Point) return 2;  // anything else, Leave included
         clipboard->SetDestination(x, y);
         SetDrawMode(kDrawModeDraw);
         clipboard->DragTexts(kDrawModeDraw);

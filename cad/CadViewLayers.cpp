@@ -83,9 +83,11 @@ int16_t CCadView::PromptSelectPoint(double& x, double& y) {
     FrameService& frame = Frame();
     frame.SetStatusText(0, kPrompt);
     constexpr double kUnzoom = 0.2;
+    const LeaveWatch leave;
     for (;;) {
         const int input = m_port.WaitPromptInput();
-        if (input == 0 || input == kPromptRightButton) return 0;
+        if (input == kPromptLeft) NoteLeftDrawing();
+        if (input == 0 || input == kPromptRightButton || input == kPromptLeft) return 0;
         switch (input) {
         case 27:
         case 'C': return 0;
@@ -106,6 +108,9 @@ int16_t CCadView::PromptSelectPoint(double& x, double& y) {
         case 'P': OnPan(); break;
         default: continue;  // other keys change nothing
         }
+        // A pick, zoom or pan the user left by a press outside ends the
+        // prompt too.
+        if (leave.Left()) return 0;
         frame.SetStatusText(0, kPrompt);
     }
 }

@@ -1,7 +1,9 @@
 // The drawing view's modal pick loops and rubber figures. Every loop reads
-// the frame's WaitMouseInput only; its figure is drawn inverted on the
-// window surface (never into the bitmap), so drawing it again erases it,
-// and it is erased before the loop returns.
+// the frame through WaitInput only and takes each answer by its turn
+// (PickTurn); Leave (the user left the drawing) ends every loop as its
+// right button does, so no loop waits on after it. A figure is drawn
+// inverted on the window surface (never into the bitmap), so drawing it
+// again erases it, and it is erased before the loop returns.
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +31,7 @@ bool SamePoint(PainterPoint a, PainterPoint b) { return a.x == b.x && a.y == b.y
 
 // ---- Helpers
 
-int16_t CCadView::WaitInput(::PickPoint& point) { return Frame().WaitMouseInput(point); }
+PickTurn CCadView::WaitInput(::PickPoint& point) { return WaitPickTurn(point); }
 
 void CCadView::ScreenToWorldAndLogical(::PickPoint screen, double& x, double& y,
                                        PainterPoint& logical) const {
@@ -117,18 +119,19 @@ int16_t CCadView::PickPoint(double& x, double& y) {
         double wx = 0.0, wy = 0.0;
         PainterPoint logical;
         switch (WaitInput(screen)) {
-        case kPickPoint:
+        case PickTurn::Point:
             ScreenToWorldAndLogical(screen, x, y, logical);
             ShowCursorCoordinates(x, y);
             m_text.lastPick = m_port.ScreenToClient(screen);
             return 1;
-        case kPickMoved:
+        case PickTurn::Move:
             ScreenToWorldAndLogical(screen, wx, wy, logical);
             ShowCursorCoordinates(wx, wy);
             break;
-        case kPickRightButton: ShowStatusMessage(kAbortText); return 0;
-        case kPickEnded: return 0;
-        default: break;
+        case PickTurn::RightButton:
+        case PickTurn::Leave: ShowStatusMessage(kAbortText); return 0;
+        case PickTurn::Escape: return 0;
+        case PickTurn::RightDouble: break;
         }
     }
 }
@@ -147,23 +150,26 @@ int16_t CCadView::PickPointWithRubberLine(double x0, double y0, double& x, doubl
         ::PickPoint screen;
         double wx = 0.0, wy = 0.0;
         PainterPoint logical;
-        switch (WaitInput(screen)) {
-        case kPickMoved:
+        const PickTurn turn = WaitInput(screen);
+        switch (turn) {
+        case PickTurn::Move:
             ScreenToWorldAndLogical(screen, wx, wy, logical);
             MoveRubberLine(logical);
             ShowCursorCoordinates(wx, wy);
             break;
-        case kPickPoint:
+        case PickTurn::Point:
             erase();
             ScreenToWorldAndLogical(screen, x, y, logical);
             return 1;
-        case kPickRightButton:
+        case PickTurn::RightButton:
+        case PickTurn::Leave:
             erase();
-            m_flags.rightButton = 1;
+            // No right button comes up after a press outside.
+            if (turn == PickTurn::RightButton) m_flags.rightButton = 1;
             ShowStatusMessage(kAbortText);
             return 3;
-        case kPickEnded: erase(); return 0;
-        default: break;
+        case PickTurn::Escape: erase(); return 0;
+        case PickTurn::RightDouble: break;
         }
     }
 }
@@ -176,33 +182,29 @@ int16_t CCadView::TrackRubberLine(double x0, double y0, double& x, double& y) {
     for (;;) {
         ::PickPoint screen;
         PainterPoint logical;
-        switch (WaitInput(screen)) {
-        case kPickMoved:
+        PickTurn turn = WaitInput(screen);
+        // Esc is ignored, unless the window is closing under the step.
+        if (turn == PickTurn::Escape && m_port.IsClosing()) turn = PickTurn::Leave;
+        switch (turn) {
+        case PickTurn::Move:
             ScreenToWorldAndLogical(screen, x, y, logical);
             MoveRubberLine(logical);
             ShowCursorCoordinates(x, y);
             return 0;
-        case kPickPoint:
+        case PickTurn::Point:
             // The line stays drawn for the caller.
             ScreenToWorldAndLogical(screen, x, y, logical);
             m_flags.rubberRasterMode = 0;
             return 1;
-        case kPickRightButton:
+        case PickTurn::RightButton:
+        case PickTurn::Leave:
             MoveRubberLine(m_rubberAnchor);
-            m_flags.rightButton = 1;
+            if (turn == PickTurn::RightButton) m_flags.rightButton = 1;
             ShowStatusMessage(kAbortText);
             m_flags.rubberRasterMode = 0;
             return 3;
-        case kPickEnded:
-            // Esc is ignored; a window or program closing under the step
-            // ends it as the right button does, or it would never end.
-            if (m_port.IsClosing() || Frame().PumpWaitingMessages() == 0) {
-                MoveRubberLine(m_rubberAnchor);
-                m_flags.rubberRasterMode = 0;
-                return 3;
-            }
-            break;
-        default: break;
+        case PickTurn::Escape:
+        case PickTurn::RightDouble: break;
         }
     }
 }
@@ -229,7 +231,7 @@ int16_t CCadView::PickPointWithTwoRubberLines(double xa, double ya, double xb, d
         double wx = 0.0, wy = 0.0;
         PainterPoint logical;
         switch (WaitInput(screen)) {
-        case kPickMoved:
+        case PickTurn::Move:
             ScreenToWorldAndLogical(screen, wx, wy, logical);
             erase();
             end = logical;
@@ -237,19 +239,20 @@ int16_t CCadView::PickPointWithTwoRubberLines(double xa, double ya, double xb, d
             drawn = true;
             ShowCursorCoordinates(wx, wy);
             break;
-        case kPickPoint:
+        case PickTurn::Point:
             erase();
             ScreenToWorldAndLogical(screen, x, y, logical);
             return 1;
-        case kPickRightButton:
+        case PickTurn::RightButton:
             erase();
             m_flags.rightButton = 1;
             return 3;
-        case kPickRightDouble:
+        case PickTurn::Leave: erase(); return 3;
+        case PickTurn::RightDouble:
             erase();
             m_flags.rightButton = 1;
             return 2;
-        default: erase(); return 2;
+        case PickTurn::Escape: erase(); return 2;
         }
     }
 }
@@ -291,15 +294,16 @@ int16_t CCadView::RubberFanLoop(std::span<const WorldPoint> fixed, double& x, do
         ::PickPoint screen;
         double wx = 0.0, wy = 0.0;
         PainterPoint logical;
-        const int16_t code = WaitInput(screen);
-        if (code != kPickMoved && code != kPickPoint) {
-            // The caller draws its lines back at the start position on both
-            // surfaces; the window keeps no figure of the fan.
+        const PickTurn turn = WaitInput(screen);
+        if (turn != PickTurn::Move && turn != PickTurn::Point) {
+            // Anything else, Leave included. The caller draws its lines back
+            // at the start position on both surfaces; the window keeps no
+            // figure of the fan.
             erase();
             return 2;
         }
         ScreenToWorldAndLogical(screen, wx, wy, logical);
-        if (code == kPickMoved) {
+        if (turn == PickTurn::Move) {
             if (slide) {
                 double bearing = 0.0, distance = 0.0;
                 BearingDistance(x0, y0, wx, wy, bearing, distance);
@@ -345,17 +349,18 @@ int16_t CCadView::DragRectangle(double& x, double& y) {
     for (;;) {
         ::PickPoint screen;
         PainterPoint logical;
-        const int16_t code = WaitInput(screen);
-        if (code == kPickMoved || code == kPickPoint) {
+        const PickTurn turn = WaitInput(screen);
+        if (turn == PickTurn::Move || turn == PickTurn::Point) {
             ScreenToWorldAndLogical(screen, x, y, logical);
             MoveRubberBox(logical);
             ShowCursorCoordinates(x, y);
-            if (code == kPickMoved) continue;
+            if (turn == PickTurn::Move) continue;
             draw();
             // The caller draws the sheet next, on both surfaces.
             SetDrawMode(kDrawModeDraw);
             return 1;
         }
+        // Anything else, Leave included.
         draw();
         return 2;
     }
@@ -398,8 +403,9 @@ int16_t CCadView::PickTableRow(double x1, double y1, double x2, double y2, int16
         ::PickPoint screen;
         double wx = 0.0, wy = 0.0;
         PainterPoint logical;
-        const int16_t code = WaitInput(screen);
-        if (code != kPickMoved && code != kPickPoint) {
+        const PickTurn turn = WaitInput(screen);
+        if (turn != PickTurn::Move && turn != PickTurn::Point) {
+            // Anything else, Leave included.
             outline(row);
             return 2;
         }
@@ -407,7 +413,7 @@ int16_t CCadView::PickTableRow(double x1, double y1, double x2, double y2, int16
         const bool inside = logical.x >= left && logical.x <= right && logical.y >= bottom && logical.y <= top;
         if (!inside) continue;
         const int32_t m = std::abs((top - logical.y) / rowHeight);
-        if (code == kPickMoved) {
+        if (turn == PickTurn::Move) {
             const int16_t next = static_cast<int16_t>(std::max<int32_t>(m, 1));
             if (m != row && m < rows && next != row) {
                 outline(row);
@@ -448,8 +454,8 @@ int16_t CCadView::DragTextBox(double& x, double& y, const std::string& text, int
         ::PickPoint screen;
         double wx = 0.0, wy = 0.0;
         PainterPoint logical;
-        const int16_t code = WaitInput(screen);
-        if (code == kPickMoved) {
+        const PickTurn turn = WaitInput(screen);
+        if (turn == PickTurn::Move) {
             ScreenToWorldAndLogical(screen, wx, wy, logical);
             draw();
             for (PainterPoint& c : corners) c = {c.x + logical.x - last.x, c.y + logical.y - last.y};
@@ -459,7 +465,7 @@ int16_t CCadView::DragTextBox(double& x, double& y, const std::string& text, int
             continue;
         }
         draw();
-        if (code != kPickPoint) return 2;
+        if (turn != PickTurn::Point) return 2;  // anything else, Leave included
         ScreenToWorldAndLogical(screen, wx, wy, logical);
         if (centred) {
             x += wx - cx;
@@ -494,9 +500,9 @@ int16_t CCadView::DragTextObject(GraphicText& text) {
         ::PickPoint screen;
         double wx = 0.0, wy = 0.0;
         PainterPoint logical;
-        const int16_t code = WaitInput(screen);
+        const PickTurn turn = WaitInput(screen);
         erase();
-        if (code == kPickMoved) {
+        if (turn == PickTurn::Move) {
             ScreenToWorldAndLogical(screen, wx, wy, logical);
             text.SetPosition(wx, wy);
             text.Draw(kRasterDraw);
@@ -504,11 +510,12 @@ int16_t CCadView::DragTextObject(GraphicText& text) {
             ShowCursorCoordinates(wx, wy);
             continue;
         }
-        if (code == kPickPoint) {
+        if (turn == PickTurn::Point) {
             ScreenToWorldAndLogical(screen, wx, wy, logical);
             text.SetPosition(wx, wy);
             return 1;
         }
+        // Anything else, Leave included.
         text.SetPosition(ox, oy);
         return 2;
     }
@@ -547,14 +554,18 @@ int16_t CCadView::MouseRotateText(GraphicText& text) {
         ::PickPoint screen;
         double wx = 0.0, wy = 0.0;
         PainterPoint logical;
-        const int16_t code = WaitInput(screen);
-        switch (code) {
-        case kPickRightButton:
+        PickTurn turn = WaitInput(screen);
+        // Esc and the double click are ignored, unless the window is
+        // closing under the turn.
+        if (turn == PickTurn::Escape && m_port.IsClosing()) turn = PickTurn::Leave;
+        switch (turn) {
+        case PickTurn::RightButton:
+        case PickTurn::Leave:
             erase();
             text.SetAngle(oldAngle);
             SetModeLetter(0);
             return 2;
-        case kPickMoved:
+        case PickTurn::Move:
             if (firstMove) {
                 firstMove = false;
                 break;
@@ -566,22 +577,14 @@ int16_t CCadView::MouseRotateText(GraphicText& text) {
             text.Draw(kRasterDraw);
             drawn = true;
             break;
-        case kPickPoint:
+        case PickTurn::Point:
             erase();
             ScreenToWorldAndLogical(screen, wx, wy, logical);
             text.SetAngle(angleTo(wx, wy));
             SetModeLetter(0);
             return 1;
-        default:
-            // Esc and the double click are ignored; a closing window ends
-            // the turn as the right button does.
-            if (code == kPickEnded && (m_port.IsClosing() || Frame().PumpWaitingMessages() == 0)) {
-                erase();
-                text.SetAngle(oldAngle);
-                SetModeLetter(0);
-                return 2;
-            }
-            break;
+        case PickTurn::Escape:
+        case PickTurn::RightDouble: break;
         }
     }
 }

@@ -308,6 +308,7 @@ void CCadView::OnWindowPrint() {
     form.scale = kDefaultPlanScale;
     form.mode = kPrintModePlaced;
     form.trim = 0;
+    const LeaveWatch leave;
     while (TheCadPrintDialogs().WindowPrint(form) == 1) {
         m_printScale = form.scale;
         m_flags.paperFormat = form.format;
@@ -323,7 +324,12 @@ void CCadView::OnWindowPrint() {
             return;
         }
         ViewWindow placed;
-        if (PlaceSheetRectangle(form.format, form.scale, placed) != 1) continue;
+        if (PlaceSheetRectangle(form.format, form.scale, placed) != 1) {
+            // A press outside the drawing ends the print; another answer
+            // shows the dialog again.
+            if (leave.Left()) break;
+            continue;
+        }
         m_printSelectionWindow.SetFromCorners(placed.xMin, placed.yMin, placed.xMax, placed.yMax);
         m_printWindow = placed;
         m_flags.printModeLetter = kPrintModePlaced;

@@ -2,6 +2,8 @@
 // the sheet dialogs, sheets placed and dragged as outlines, and the plan
 // window a transfer opens.
 
+#include <algorithm>
+
 #include "cad/CadView.h"
 #include "cad/SheetForms.h"
 #include "drawing/GraphicContainer.h"
@@ -70,6 +72,28 @@ int16_t CCadView::DragSheet(double& x1, double& y1, double& x2, double& y2) {
     x2 = x + halfWidth;
     y2 = y + halfHeight;
     return 1;
+}
+
+void CCadView::BringIntoView(double x1, double y1, double x2, double y2) {
+    const ClipRect& shown = *m_clipRect;
+    const double left = std::min(x1, x2), right = std::max(x1, x2);
+    const double bottom = std::min(y1, y2), top = std::max(y1, y2);
+    if (left >= shown.GetLeft() && right <= shown.GetRight() && bottom >= shown.GetBottom() &&
+        top <= shown.GetTop())
+        return;
+    // What was shown and the rectangle, with a margin so that its edges do
+    // not fall on the window's.
+    double wl = std::min(left, shown.GetLeft()), wr = std::max(right, shown.GetRight());
+    double wb = std::min(bottom, shown.GetBottom()), wt = std::max(top, shown.GetTop());
+    const double margin = std::max(wr - wl, wt - wb) * 0.02;
+    wl -= margin;
+    wr += margin;
+    wb -= margin;
+    wt += margin;
+    GetSavedClipRect() = *m_clipRect;
+    ClearDisplay();
+    SetWorldWindow(wl, wb, wr, wt);
+    DrawShownWindow();
 }
 
 int16_t CCadView::OpenPlanWindow(GraphicContainer& plan) {

@@ -392,8 +392,13 @@ protected:
             return true;
         }
         case QEvent::MouseButtonPress:
-            if (widget == m_view && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-                Answer(kPromptRightButton);
+            if (widget != m_view && !m_view->isAncestorOf(widget)) {
+                // A menu, a tool bar, another window: the prompt ends and
+                // the press does what it is for.
+                Answer(kPromptLeft);
+                return false;
+            }
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) Answer(kPromptRightButton);
             return true;
         case QEvent::ShortcutOverride: event->accept(); return true;
         case QEvent::KeyRelease:

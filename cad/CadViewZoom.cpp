@@ -46,14 +46,14 @@ bool CCadView::TwoClickPass(bool box, double& x1, double& y1, double& x2, double
         ::PickPoint screen;
         double x = 0.0, y = 0.0;
         PainterPoint logical;
-        const int16_t code = WaitInput(screen);
-        if (code != kPickMoved && code != kPickPoint) {
-            // Esc or the right button: the window stays as it was.
+        const PickTurn turn = WaitInput(screen);
+        if (turn != PickTurn::Move && turn != PickTurn::Point) {
+            // Esc, the right button or a leave: the window stays as it was.
             if (anchored) erase();
             return false;
         }
         ScreenToWorldAndLogical(screen, x, y, logical);
-        if (code == kPickMoved) {
+        if (turn == PickTurn::Move) {
             if (anchored) move(logical);
             ShowCursorCoordinates(x, y);
         } else if (!anchored) {

@@ -13,6 +13,9 @@
 
 // The right button's answer of WaitPromptInput.
 constexpr int kPromptRightButton = -1;
+// Its answer to a press elsewhere in the frame (a menu, a tool bar): the
+// user left the drawing.
+constexpr int kPromptLeft = -2;
 
 class ViewWindowPort {
 public:
@@ -42,8 +45,9 @@ public:
     virtual bool IsClosing() const { return false; }
     // The selection prompt's next input of this window: the key code of a
     // key press (letters as capitals, Esc 27), kPromptRightButton for the
-    // right button, 0 when the window closes or the program ends. Other
-    // events are handled as usual meanwhile.
+    // right button, kPromptLeft for a press elsewhere in the frame (which
+    // then does what it is for), 0 when the window closes or the program
+    // ends. Other events are handled as usual meanwhile.
     virtual int WaitPromptInput() { return 0; }
 };
 

@@ -7,6 +7,7 @@
 #include "output/OutputDevice.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
+#include "platform/Services.h"
 
 CadRequest PointRequest(CadInputKind kind, double x, double y) {
     CadRequest request;
@@ -134,6 +135,7 @@ private:
 int16_t RunCadCommand(CadCommand& command) {
     RunningCommand entry{theWorkspace().GetActiveCadView()};
     RunningScope scope(entry);
+    const LeaveWatch leave;
     CadStep step = command.Start();
     while (!step.IsDone()) {
         // Checked again after the answer: the close comes while it waits.
@@ -141,7 +143,10 @@ int16_t RunCadCommand(CadCommand& command) {
             const CadEvent event = AnswerCadRequest(step.Request());
             if (!entry.aborted) {
                 step = command.OnInput(event);
-                continue;
+                // The user left the drawing: the command has had the answer
+                // to end on (its figures taken away, its own message), and
+                // is asked nothing more, whatever its step would take.
+                if (step.IsDone() || !leave.Left()) continue;
             }
         }
         command.Abort();

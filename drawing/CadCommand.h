@@ -119,7 +119,8 @@ public:
 // Asks for the input a request names and answers it.
 CadEvent AnswerCadRequest(const CadRequest& request);
 // Runs the command to its end; its result. A command whose view closes
-// meanwhile ends through Abort() and answers 0, as an Esc does.
+// meanwhile ends through Abort() and answers 0, as an Esc does; so does one
+// that asks for more input once the user has left the drawing (PicksLeft).
 int16_t RunCadCommand(CadCommand& command);
 
 // The drawing window of `view` is closing: every command running on it ends

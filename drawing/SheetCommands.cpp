@@ -182,6 +182,10 @@ CadStep AddSheetCommand::Placed(PlanRect& sheet) {
     sheet.Draw(kSheetDraw);
     m_library->AddSheet(m_sheet.release());
     m_drawing.SetShowSheets(1);
+    // A sheet centred on lots away from the window would not be seen.
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    sheet.GetRect(x1, y1, x2, y2);
+    TheDrawingView().BringIntoView(x1, y1, x2, y2);
     ++m_added;
     if (m_fields.askForNext == 1) return AskSheet();
     return CadStep::Finish(1);

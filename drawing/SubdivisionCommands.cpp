@@ -553,25 +553,32 @@ CadStep SubdividePassCommand::OnInput(const CadEvent& event) {
 
 void SubdividePassCommand::Abort() {
     if (m_search) m_search->Abort();
+    if (Outlined()) TheDrawingView().RedrawShown();
+}
+
+bool SubdividePassCommand::Outlined() { return m_boundary->GetLocations().size() >= 2; }
+
+CadStep SubdividePassCommand::Cancel() {
+    if (Outlined()) TheDrawingView().RedrawShown();
+    return CadStep::Finish(kFailed);
 }
 
 CadStep SubdividePassCommand::Next(CadStep step) {
     if (!step.IsDone()) return step;
     if (m_searching) {
-        if (step.Result() != kDone) return CadStep::Finish(kFailed);
+        if (step.Result() != kDone) return Cancel();
         const auto& s = m_kind == Kind::Parallel
                             ? static_cast<ParallelSetOutCommand&>(*m_search).GetSegment()
                             : static_cast<PivotSetOutCommand&>(*m_search).GetSegment();
         m_drawing.AddTwoPointLine(s[0], s[1], s[2], s[3]);
         return CadStep::Finish(kDone);
     }
-    if (step.Result() != kDone) return CadStep::Finish(kFailed);
+    if (step.Result() != kDone) return Cancel();
     const SetOutBoundary& boundary = m_boundary->GetBoundary();
     double required = 0.0;
-    if (!TheDrawingView().RunAreaSetOutDialog(SetOutBoundaryArea(boundary), required))
-        return CadStep::Finish(kFailed);
+    if (!TheDrawingView().RunAreaSetOutDialog(SetOutBoundaryArea(boundary), required)) return Cancel();
     // A required area of 0 or less has no step to search with.
-    if (!(required > 0.0)) return CadStep::Finish(kFailed);
+    if (!(required > 0.0)) return Cancel();
     if (m_kind == Kind::Parallel)
         m_search = std::make_unique<ParallelSetOutCommand>(m_drawing, boundary, required);
     else
@@ -588,12 +595,19 @@ CadStep SubdivisionCommand::Start() {
 CadStep SubdivisionCommand::OnInput(const CadEvent& event) { return Next(m_pass->OnInput(event)); }
 
 void SubdivisionCommand::Abort() {
+    const bool outlined = m_pass && m_pass->Outlined();
     if (m_pass) m_pass->Abort();
+    // The pass redraws the window when it drew an outline itself.
+    if (m_outlined && !outlined) TheDrawingView().RedrawShown();
 }
 
 CadStep SubdivisionCommand::Next(CadStep step) {
     while (step.IsDone()) {
-        if (step.Result() == kFailed) return CadStep::Finish(kFailed);
+        if (step.Result() == kFailed) {
+            if (m_outlined && !m_pass->Outlined()) TheDrawingView().RedrawShown();
+            return CadStep::Finish(kFailed);
+        }
+        m_outlined = m_outlined || m_pass->Outlined();
         ++m_added;
         m_pass = std::make_unique<SubdividePassCommand>(m_drawing, m_kind);
         step = m_pass->Start();

@@ -219,7 +219,9 @@ private:
 
 // One pass of a subdivision: the boundary of picked points, the area asked
 // in "Area Setting Out", the search, and the accepted line added with its
-// two end points. 1 when a line was added, else 0 (the command ends).
+// two end points. 1 when a line was added, else 0 (the command ends); a
+// pass that ends without a line takes its boundary's outline off the
+// window.
 class SubdividePassCommand : public CadCommand {
 public:
     enum class Kind { Parallel, Pivot };
@@ -227,9 +229,13 @@ public:
     CadStep Start() override;
     CadStep OnInput(const CadEvent& event) override;
     void Abort() override;
+    // Whether the boundary's outline was drawn (two corners or more).
+    bool Outlined();
 
 private:
     CadStep Next(CadStep step);
+    // Ends the pass without a line, the outline taken away.
+    CadStep Cancel();
 
     GraphicContainer& m_drawing;
     Kind m_kind;
@@ -239,7 +245,8 @@ private:
 };
 
 // Subdivision By Parallel Line and By Pivot Bearing: passes while each adds
-// a line. 0.
+// a line. 0. The outlines of the passes that added a line stay until the
+// command ends.
 class SubdivisionCommand : public CadCommand {
 public:
     SubdivisionCommand(GraphicContainer& drawing, SubdividePassCommand::Kind kind)
@@ -256,6 +263,7 @@ private:
     SubdividePassCommand::Kind m_kind;
     std::unique_ptr<SubdividePassCommand> m_pass;
     int m_added = 0;
+    bool m_outlined = false;  // an earlier pass's outline is on the window
 };
 
 // The area of a boundary of picked positions: shown, and labelled on

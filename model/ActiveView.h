@@ -372,7 +372,8 @@ public:
 
     // The next mouse input of the window as the frame gives it (a
     // PickAnswer: 20 left button, 21 right button, 22 move, 23 right
-    // double click, 0 Esc or a close) with the cursor's world point.
+    // double click, 0 Esc, 24 the user left the drawing) with the cursor's
+    // world point.
     virtual int16_t WaitMouseInput(double& x, double& y);
     // A window dragged between two left clicks: 1 with the corners
     // (smaller x, smaller y, larger x, larger y), else 0.
@@ -440,6 +441,9 @@ public:
     // "Area Label Unit" over the workspace's area-label unit and decimals,
     // which OK stores: 1 on OK, else 0 (and without a drawing window).
     virtual int16_t RunAreaUnitDialog() { return 0; }
+    // The window drawn again as it shows now, without a word: what a
+    // command drew for the moment (a boundary's outline) is gone.
+    virtual void RedrawShown() {}
     // Inverts the segment on the window surface only (the off-screen copy
     // is not touched); inverted again it is gone.
     virtual void InvertSegment(double x1, double y1, double x2, double y2) {
@@ -517,8 +521,8 @@ public:
     // The current layer fitted into the window and drawn, overlays over it.
     virtual void PlotAllLayers() {}
     // A point chosen by keys while the window's own keys zoom, pan and
-    // redraw: 1 with the point, 0 on Esc, 'C', the right button or a
-    // closing window.
+    // redraw: 1 with the point, 0 on Esc, 'C', the right button, a press
+    // outside the drawing or a closing window.
     virtual int16_t PromptSelectPoint(double& x, double& y) {
         (void)x, (void)y;
         return 0;
@@ -571,6 +575,12 @@ public:
                                double& y2) {
         (void)format, (void)scale, (void)x1, (void)y1, (void)x2, (void)y2;
         return 2;
+    }
+    // A world rectangle the user has to see (a sheet just added): when it
+    // is not wholly in the window, the window widens to hold it as well and
+    // is drawn again. Nothing without a drawing window.
+    virtual void BringIntoView(double x1, double y1, double x2, double y2) {
+        (void)x1, (void)y1, (void)x2, (void)y2;
     }
     // The rectangle dragged as an outline: 1 with it moved so that its
     // centre lies at the click, else 2 with it as it was.

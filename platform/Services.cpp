@@ -62,6 +62,43 @@ void SetComputationLogService(ComputationLogService* service) {
     g_log = service ? service : &g_silentLog;
 }
 
+namespace {
+uint64_t g_picksLeft = 0;
+}  // namespace
+
+PickTurn TurnOfPick(int16_t answer) {
+    switch (answer) {
+    case kPickPoint: return PickTurn::Point;
+    case kPickMoved: return PickTurn::Move;
+    case kPickRightButton: return PickTurn::RightButton;
+    case kPickRightDouble: return PickTurn::RightDouble;
+    case kPickEnded: return PickTurn::Escape;
+    default: return PickTurn::Leave;
+    }
+}
+
+int16_t PickAnswerOf(PickTurn turn) {
+    switch (turn) {
+    case PickTurn::Point: return kPickPoint;
+    case PickTurn::Move: return kPickMoved;
+    case PickTurn::RightButton: return kPickRightButton;
+    case PickTurn::RightDouble: return kPickRightDouble;
+    case PickTurn::Escape: return kPickEnded;
+    case PickTurn::Leave: break;
+    }
+    return kPickLeft;
+}
+
+PickTurn WaitPickTurn(PickPoint& point) {
+    const PickTurn turn = TurnOfPick(Frame().WaitMouseInput(point));
+    if (turn == PickTurn::Leave) NoteLeftDrawing();
+    return turn;
+}
+
+void NoteLeftDrawing() { ++g_picksLeft; }
+
+uint64_t PicksLeft() { return g_picksLeft; }
+
 std::string FrameService::CoordinateText(double easting, double northing) {
     return Format("N %-.2lf  E %-.2lf (m)", northing, easting);
 }

@@ -46,17 +46,52 @@ public:
 
 // What the picking loop answers.
 enum PickAnswer : int16_t {
-    kPickEnded = 0,         // Escape, the end of the application, a close
+    kPickEnded = 0,         // Escape
     kPickPoint = 20,        // left button pressed
     kPickRightButton = 21,  // right button pressed
     kPickMoved = 22,        // cursor moved
     kPickRightDouble = 23,  // right button double click
+    // The user left the drawing: a press outside it (a menu, a tool bar,
+    // another window), its window or the program closing. The running
+    // command ends, whatever its step; every later pick of the same command
+    // answers it at once.
+    kPickLeft = 24,
 };
 
 // A position on the screen, in pixels.
 struct PickPoint {
     int32_t x = 0;
     int32_t y = 0;
+};
+
+// How the loops of the drawing window take an answer of the picking loop.
+// Esc is a step's own affair (some steps ignore it); Leave ends the step as
+// the right button does and the command with it.
+enum class PickTurn { Point, Move, RightButton, RightDouble, Escape, Leave };
+
+// The turn of an answer. An answer no loop knows counts as Leave, so that
+// no loop waits on it again.
+PickTurn TurnOfPick(int16_t answer);
+// The answer of a turn (Leave is kPickLeft).
+int16_t PickAnswerOf(PickTurn turn);
+// Waits for the next pick in the frame (Frame().WaitMouseInput) and gives
+// its turn, the screen position for Point and Move. Every loop of the
+// drawing window reads the frame through it.
+PickTurn WaitPickTurn(PickPoint& point);
+// How many waits have answered Leave so far, program-wide. A caller that
+// asks for more than one pick compares it before and after: once it
+// changed, the user has left and nothing more is asked.
+uint64_t PicksLeft();
+// Counts a leave that a wait of its own saw (the layer prompt's).
+void NoteLeftDrawing();
+// Made where a command begins: Left() tells whether the user has left the
+// drawing since.
+class LeaveWatch {
+public:
+    bool Left() const { return PicksLeft() != m_start; }
+
+private:
+    uint64_t m_start = PicksLeft();
 };
 
 class FrameService {
@@ -126,10 +161,11 @@ public:
     // command does); 1, or 0 when the application is ending.
     virtual int PumpWaitingMessages() { return 1; }
     // Waits for the next pick in the frame: a PickAnswer, with the screen
-    // position for kPickPoint and kPickMoved. Without a frame: kPickEnded.
+    // position for kPickPoint and kPickMoved. Without a frame there is no
+    // one to pick: kPickLeft.
     virtual int16_t WaitMouseInput(PickPoint& point) {
         (void)point;
-        return kPickEnded;
+        return kPickLeft;
     }
     // Sets what the next data-entry or drawing window opens on.
     virtual void SetFieldBookMode(char mode) { (void)mode; }

@@ -14,7 +14,7 @@ PickLoop::PickLoop(QWidget* frame, CursorSlots* cursors)
     : QObject(frame), m_frame(frame), m_cursors(cursors) {}
 
 PickLoop::~PickLoop() {
-    if (m_loop) Finish(kPickEnded);
+    if (m_loop) Finish(kPickLeft);
 }
 
 int16_t PickLoop::WaitMouseInput(PickPoint& point) {
@@ -22,7 +22,7 @@ int16_t PickLoop::WaitMouseInput(PickPoint& point) {
     WatchApplicationEnd();
     if (m_loop || !m_frame || m_closePending || !m_windowsToClose.empty() || m_endCommand ||
         ApplicationEnding())
-        return kPickEnded;
+        return kPickLeft;
     if (!m_kept.empty()) {
         const KeptAnswer kept = m_kept.front();
         m_kept.pop_front();
@@ -33,11 +33,11 @@ int16_t PickLoop::WaitMouseInput(PickPoint& point) {
     QEventLoop loop;
     m_loop = &loop;
     m_point = &point;
-    m_answer = kPickEnded;
+    m_answer = kPickLeft;  // unless an event answers first
     m_answered = false;
     TrackMouse(true);
     qApp->installEventFilter(this);
-    loop.exec();  // also ends when the application quits, answering kPickEnded
+    loop.exec();  // also ends when the application quits, answering kPickLeft
     qApp->removeEventFilter(this);
     TrackMouse(false);
     m_loop = nullptr;
@@ -51,7 +51,7 @@ bool PickLoop::DeferClose() {
         return false;
     }
     m_closePending = true;
-    if (m_loop) Finish(kPickEnded);
+    if (m_loop) Finish(kPickLeft);
     return true;
 }
 
@@ -62,7 +62,7 @@ bool PickLoop::DeferWindowClose(QWidget* window) {
     }
     if (std::find(m_windowsToClose.begin(), m_windowsToClose.end(), window) == m_windowsToClose.end())
         m_windowsToClose.emplace_back(window);
-    if (m_loop) Finish(kPickEnded);
+    if (m_loop) Finish(kPickLeft);
     return true;
 }
 
@@ -103,11 +103,11 @@ bool PickLoop::InPickArea(QObject* object) const {
 void PickLoop::EndByPressOutside(const QEvent& event) {
     if (m_commandDepth > 0) m_endCommand = true;
     if (m_answered) {
-        // After this turn's answer: the next pick answers 0.
-        if (event.type() == QEvent::MouseButtonPress) m_kept.push_back({kPickEnded, {}});
+        // After this turn's answer: the next pick answers that the user left.
+        if (event.type() == QEvent::MouseButtonPress) m_kept.push_back({kPickLeft, {}});
         return;
     }
-    Finish(kPickEnded);
+    Finish(kPickLeft);
     if (m_onEscape) m_onEscape();
 }
 
@@ -151,7 +151,7 @@ void PickLoop::TrackMouse(bool on) {
 }
 
 bool PickLoop::eventFilter(QObject* watched, QEvent* event) {
-    // The application's end stops every loop, this one too: kPickEnded.
+    // The application's end stops every loop, this one too: kPickLeft.
     if (!m_loop || !InFrame(watched)) return false;
 
     bool consumed = false;

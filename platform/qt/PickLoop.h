@@ -9,14 +9,15 @@
 // click 23, Escape 0. Other keys and shortcuts are swallowed; everything
 // else is handled as usual. Other top-level windows run unread. After each
 // event of the frame the cross-hair is shown. The end of the application
-// answers 0.
+// answers kPickLeft (24): the user left the drawing.
 //
 // Only the mouse in the pick area (SetPickArea: the drawing area of the
 // window that picks; unset, the whole frame) answers. A press anywhere else
 // in the frame (a menu title, a tool bar, a window's caption buttons)
-// answers 0 as Escape does and then does what it is for: the menu opens,
-// the window closes. Every later pick of the same command answers 0 at
-// once, so the command has ended before the menu or button acts. Moves
+// answers kPickLeft and then does what it is for: the menu opens, the
+// window closes. Every later pick of the same command answers kPickLeft at
+// once, so the command has ended before the menu or button acts; unlike
+// Escape, which some steps ignore, no step waits on. Moves
 // outside the area answer nothing.
 //
 // The window system often hands over a move and the press that follows it
@@ -29,8 +30,8 @@
 //
 // Closing the frame while a command runs would destroy it under the
 // command. The frame's close handler asks DeferClose() first: while a
-// command or a pick runs, the close is remembered (a waiting pick answers 0
-// at once) and the close event is to be ignored; when the last command
+// command or a pick runs, the close is remembered (a waiting pick answers
+// kPickLeft at once, and so does every later one) and the close event is to be ignored; when the last command
 // returns (CommandScope), the frame is closed again from the event loop,
 // with its question and save. The frame wraps every command in a
 // CommandScope, and so the work of its timer and of its own close handler,
@@ -63,7 +64,8 @@ public:
     int64_t PicksAsked() const { return m_picksAsked; }
 
     // From the frame's close handler: true when the close must wait (the
-    // handler then ignores the close event); a waiting pick answers 0.
+    // handler then ignores the close event); a waiting pick answers
+    // kPickLeft.
     bool DeferClose();
     bool ClosePending() const { return m_closePending; }
     // The same from the close handler of a window inside the frame: it is
@@ -99,7 +101,7 @@ private:
     bool InFrame(QObject* object) const;
     bool InPickArea(QObject* object) const;
     // A press outside the pick area: this pick and the command's later
-    // ones answer 0; the press goes on to its widget.
+    // ones answer kPickLeft; the press goes on to its widget.
     void EndByPressOutside(const QEvent& event);
     void Finish(int16_t answer);
     // A mouse event of the frame after this turn's answer: kept for the
@@ -111,7 +113,7 @@ private:
     QPointer<QWidget> m_frame;
     CursorSlots* m_cursors;
     QEventLoop* m_loop = nullptr;
-    int16_t m_answer = kPickEnded;
+    int16_t m_answer = kPickLeft;
     bool m_answered = false;  // this turn's answer is given; the loop is ending
     PickPoint* m_point = nullptr;
     struct KeptAnswer {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -61,6 +62,18 @@ protected:
     }
     static ScriptedPick Code(int16_t code) { return {code, {}}; }
     void Script(std::initializer_list<ScriptedPick> picks) { m_frame.m_picks = picks; }
+    // The client pixel of a world point, and a pick there.
+    std::pair<int32_t, int32_t> Pixel(double wx, double wy) const {
+        PainterPoint logical;
+        m_view->WorldToScreen(wx, wy, logical);
+        double dx = 0, dy = 0;
+        m_view->GetMapping().ToDevice(logical.x, logical.y, dx, dy);
+        return {static_cast<int32_t>(std::lround(dx)), static_cast<int32_t>(std::lround(dy))};
+    }
+    ScriptedPick AtWorld(int16_t code, double wx, double wy) const {
+        const auto p = Pixel(wx, wy);
+        return At(code, p.first, p.second);
+    }
     // The world point of a client pixel.
     std::pair<double, double> World(int32_t x, int32_t y) const {
         double wx = 0.0, wy = 0.0;

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "cad/AreaForms.h"
 #include "cad_picking_fixture.h"
+#include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/SubdivisionCommands.h"
 #include "platform/Codes.h"
+#include "support/DrawingBuilder.h"
 
 namespace {
 
@@ -153,6 +156,70 @@ TEST_F(CadSetOutSurfaceTest, ThePivotLineTurnsWithTheMouseAndTheRightButtonTakes
     EXPECT_EQ(RunCadCommand(pivot), kFailed);
     EXPECT_TRUE(WindowIsBitmap()) << Differing();
     EXPECT_TRUE(Pane(1).back().starts_with("Brg = ")) << Pane(1).back();
+}
+
+// The area dialog answering OK with an area, or cancelling.
+class SetOutAnswer : public CadAreaDialogs {
+public:
+    explicit SetOutAnswer(double area) : m_area(area) { SetCadAreaDialogs(this); }
+    ~SetOutAnswer() override { SetCadAreaDialogs(nullptr); }
+    int16_t SetOut(AreaSetOutForm& form) override {
+        if (!(m_area > 0.0)) return 0;
+        form.area = m_area;
+        return 1;
+    }
+    int16_t Unit(AreaUnitForm&) override { return 0; }
+
+private:
+    double m_area;
+};
+
+TEST_F(CadSetOutSurfaceTest, ACancelledSubdivisionTakesItsRedOutlineOffTheWindow) {
+    DrawingBuilder build(m_drawing);
+    std::vector<Discrete*> corners;
+    for (int i = 0; i < 4; ++i) corners.push_back(build.Point(m_lot[i].x, m_lot[i].y));
+    for (int i = 0; i < 4; ++i) build.Line({corners[i], corners[(i + 1) % 4]});
+    m_view->SetPickTolerance(2.0);
+    m_workspace.SetActiveCadView(m_view.get());
+    m_view->Redisplay();
+    const QImage drawn = m_canvas->WindowImage();
+    auto corner = [&](int i) { return AtWorld(kPickPoint, m_lot[i].x, m_lot[i].y); };
+    struct Case {
+        const char* way;
+        SubdividePassCommand::Kind kind;
+        double area;  // the dialog's; 0 cancels it
+        std::vector<ScriptedPick> picks;
+    };
+    using Kind = SubdividePassCommand::Kind;
+    const std::vector<ScriptedPick> closed = {corner(0), corner(1), corner(2), corner(3), corner(0)};
+    auto then = [&](std::initializer_list<ScriptedPick> more) {
+        std::vector<ScriptedPick> picks = closed;
+        picks.insert(picks.end(), more);
+        return picks;
+    };
+    const Case cases[] = {
+        {"two corners, then the right button", Kind::Pivot, 2500.0,
+         {corner(0), corner(1), Code(kPickRightButton)}},
+        {"two corners, then a press outside", Kind::Pivot, 2500.0, {corner(0), corner(1), Code(kPickLeft)}},
+        {"the area dialog cancelled", Kind::Pivot, 0.0, closed},
+        {"the pivot line's right button", Kind::Pivot, 2500.0,
+         then({At(kPickMoved, 300, 250), At(kPickMoved, 320, 200), Code(kPickRightButton)})},
+        {"a press outside during the pivot line", Kind::Pivot, 2500.0,
+         then({At(kPickMoved, 300, 250), Code(kPickLeft)})},
+        {"the parallel side pick cancelled", Kind::Parallel, 2500.0, then({Code(kPickRightButton)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        const SetOutAnswer dialog(c.area);
+        m_frame.m_picks.assign(c.picks.begin(), c.picks.end());
+        SubdivisionCommand command(m_drawing, c.kind);
+        EXPECT_EQ(RunCadCommand(command), kFailed);
+        EXPECT_EQ(command.GetLinesAdded(), 0);
+        EXPECT_TRUE(m_frame.m_picks.empty());
+        EXPECT_TRUE(m_canvas->WindowImage() == drawn) << "the outline is still on the window";
+        EXPECT_TRUE(WindowIsBitmap()) << Differing();
+    }
+    m_workspace.SetActiveCadView(nullptr);
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include "drawing/GridCode.h"
 #include "drawing/InputModes.h"
 #include "drawing/Linear.h"
+#include "drawing/PlanRect.h"
+#include "drawing/SheetLibrary.h"
 #include "drawing/TextEditCommands.h"
 #include "entry/InputProcessor.h"
 #include "entry/InteractiveInput.h"
 #include "model/Location.h"
+#include "plan/ClipRect.h"
 #include "plan/GraphicText.h"
 #include "support/DrawingBuilder.h"
 
@@ -244,6 +247,37 @@ TEST_F(CadPickingTest, PlaceSheetCentresTheSheetOnTheClick) {
     EXPECT_EQ(m_port.m_cursorSets.front().x, m_port.m_originX + kWidth / 2);
 }
 
+TEST_F(CadPickingTest, ASheetAwayFromTheWindowIsBroughtIntoViewAndDrawn) {
+    GraphicContainer drawing{"SHEETS"};
+    SheetLibrary library("LIB");
+    auto* sheet = new PlanRect;
+    sheet->SetRect(600.0, 400.0, 700.0, 480.0);
+    library.AddSheet(sheet);
+    drawing.SetSheetLibrary(&library);
+    drawing.SetShowSheets(1);
+    m_view->SetGraphicContainer(&drawing);
+    const ClipRect& shown = m_view->GetViewClipRect();
+    // Wholly in the window: nothing moves.
+    m_view->BringIntoView(100.0, 100.0, 200.0, 200.0);
+    EXPECT_EQ(shown.GetLeft(), 0.0);
+    EXPECT_EQ(shown.GetBottom(), 0.0);
+    m_view->BringIntoView(600.0, 400.0, 700.0, 480.0);
+    // The window holds what it showed and the sheet.
+    EXPECT_LE(shown.GetLeft(), 0.0);
+    EXPECT_LE(shown.GetBottom(), 0.0);
+    EXPECT_GT(shown.GetRight(), 700.0);
+    EXPECT_GT(shown.GetTop(), 480.0);
+    // Its frame is on the window: ink along the middle of its bottom side.
+    const auto [px, py] = Pixel(650.0, 400.0);
+    int ink = 0;
+    for (int y = py - 2; y <= py + 2; ++y)
+        if ((m_canvas->WindowImage().pixel(px, y) & 0xffffff) != 0) ++ink;
+    EXPECT_GT(ink, 0);
+    EXPECT_TRUE(WindowIsBitmap());
+    m_view->SetGraphicContainer(nullptr);
+    drawing.SetSheetLibrary(nullptr);
+}
+
 TEST_F(CadPickingTest, DragsMeasureFromWhereTheyPutTheCursorEvenWhenItCannotMove) {
     // The box drag puts the cursor at the box's middle; on a desktop that
     // keeps the pointer where it is the first move must not jump.
@@ -332,18 +366,6 @@ protected:
     ~CadMachineTest() override {
         m_view->SetGraphicContainer(nullptr);
         SetInputProcessor(nullptr);
-    }
-    // The client pixel of a world point.
-    std::pair<int32_t, int32_t> Pixel(double wx, double wy) const {
-        PainterPoint logical;
-        m_view->WorldToScreen(wx, wy, logical);
-        double dx = 0, dy = 0;
-        m_view->GetMapping().ToDevice(logical.x, logical.y, dx, dy);
-        return {static_cast<int32_t>(std::lround(dx)), static_cast<int32_t>(std::lround(dy))};
-    }
-    ScriptedPick AtWorld(int16_t code, double wx, double wy) const {
-        const auto p = Pixel(wx, wy);
-        return At(code, p.first, p.second);
     }
     GraphicContainer m_drawing{"SKETCH"};
     DrawingBuilder m_build{m_drawing};

@@ -77,6 +77,9 @@ public:
         y2 = centre[1] + hh;
         return 1;
     }
+    void BringIntoView(double x1, double y1, double x2, double y2) override {
+        m_broughtIntoView.push_back({x1, y1, x2, y2});
+    }
     int16_t OpenPlanWindow(GraphicContainer& plan) override {
         m_opened.push_back(plan.GetName());
         return 1;
@@ -90,6 +93,7 @@ public:
     std::vector<std::array<double, 2>> m_placed;
     std::vector<SheetBox> m_dragged;
     std::vector<std::string> m_opened;
+    std::vector<SheetBox> m_broughtIntoView;
 };
 
 class SheetCommandTest : public PlanSheetTest {
@@ -279,6 +283,8 @@ TEST_F(SheetCommandTest, AddSheetAutoCentredOnItsLots) {
     EXPECT_EQ(BoxOf(sheet), (SheetBox{980, 1975, 1080, 2055}));
     EXPECT_EQ(sheet.GetAutoCentre(), 1);
     EXPECT_EQ(sheet.GetLotList(), "1-2");
+    // Centred on lots that may lie away from the window: the window shows it.
+    EXPECT_EQ(m_sheets->m_broughtIntoView, (std::vector<SheetBox>{{980, 1975, 1080, 2055}}));
 }
 
 TEST_F(SheetCommandTest, EditKeepsTheCpNumberAndRestoresOnAbort) {

@@ -49,6 +49,7 @@ public:
     }
     void StartRubberLine(double x, double y) override { m_anchors.push_back({x, y, 0.0}); }
     void EndRubberLine() override { ++m_rubberEnds; }
+    void RedrawShown() override { ++m_redraws; }
 
     std::deque<double> m_areas;
     std::vector<double> m_totals;
@@ -58,6 +59,7 @@ public:
     std::set<std::tuple<double, double, double, double>> m_shown;
     std::vector<WorldPoint> m_anchors;
     int m_rubberEnds = 0;
+    int m_redraws = 0;
 };
 
 const SetOutBoundary kSquare = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}};
@@ -470,6 +472,35 @@ TEST_F(SubdivisionTest, ASubdivisionAddsTheAcceptedLineWithItsTwoPointsAndRepeat
     EXPECT_EQ(InventoryOf(m_drawing).points.size(), 6u);
     EXPECT_TRUE(m_view->m_script.empty());
     EXPECT_TRUE(m_setOut->m_shown.empty());
+    // The accepted pass's outline stays until the command ends, then goes.
+    EXPECT_EQ(m_setOut->m_redraws, 1);
+}
+
+TEST_F(SubdivisionTest, APassEndedWithoutALineRedrawsTheWindowOnlyWhenItDrewAnOutline) {
+    BuildSquare();
+    struct Case {
+        const char* way;
+        std::deque<ScriptedInput> picks;
+        int redraws;
+    };
+    const Case cases[] = {
+        {"the first pick cancelled", {{0}}, 0},
+        {"one corner, then cancelled", {{1, 0, 0}, {3}}, 0},
+        {"two corners, then cancelled", {{1, 0, 0}, {1, 100, 0}, {3}}, 1},
+        {"closed, the dialog cancelled", {{1, 0, 0}, {1, 100, 0}, {1, 100, 100}, {1, 0, 0}}, 1},
+        {"closed, the side pick cancelled", {{1, 0, 0}, {1, 100, 0}, {1, 100, 100}, {1, 0, 0}, {0}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        m_view->m_script = c.picks;
+        m_setOut->m_areas.clear();
+        if (c.picks.size() == 5) m_setOut->m_areas = {2500.0};
+        m_setOut->m_redraws = 0;
+        SubdivisionCommand command(m_drawing, SubdividePassCommand::Kind::Parallel);
+        EXPECT_EQ(RunCadCommand(command), kFailed);
+        EXPECT_TRUE(m_view->m_script.empty());
+        EXPECT_EQ(m_setOut->m_redraws, c.redraws);
+    }
 }
 
 TEST_F(SubdivisionTest, ARequiredAreaOfZeroOrACancelledDialogEndsThePassWithoutALine) {

@@ -778,7 +778,7 @@ TEST_F(CadWindowTest, WindowClosedUnderItsOwnCommandClosesAfterItReturns) {
         EXPECT_FALSE(widget.isNull());
         EXPECT_TRUE(child->isVisible());
     }
-    EXPECT_EQ(machine.pickAnswer, kPickEnded);
+    EXPECT_EQ(machine.pickAnswer, kPickLeft);
     EXPECT_EQ(machine.aborts, 1);
     EXPECT_EQ(machine.inputs, 0);
     EXPECT_EQ(result, 0);

@@ -211,8 +211,9 @@ TEST_F(Picking, InputKeptWhenTheCommandReturnsIsDropped) {
 }
 
 // Only the drawing area takes picks. A press on a menu title or a tool
-// bar button is not a point: it ends the pick as Escape does, every later
-// pick of the command answers 0 at once, and the menu opens or the button
+// bar button is not a point: it answers that the user left the drawing,
+// every later pick of the command answers so at once (no step ignores it
+// as some ignore Escape), and the menu opens or the button
 // acts. Moves outside the area answer nothing.
 TEST_F(Picking, APressOutsideThePickAreaEndsTheCommandsPicksAndDoesWhatItIsFor) {
     QMenu* help = m_frame.menuBar()->addMenu(QStringLiteral("Help"));
@@ -238,19 +239,20 @@ TEST_F(Picking, APressOutsideThePickAreaEndsTheCommandsPicksAndDoesWhatItIsFor) 
                       QTest::mouseMove(menus, title);
                       QTest::mousePress(menus, Qt::LeftButton, {}, title);
                   }),
-                  kPickEnded);
+                  kPickLeft);
         EXPECT_EQ(m_point.x, -1);
         EXPECT_EQ(escapes, 1);
         QApplication::processEvents();
         EXPECT_EQ(menusShown, 1);
         help->hide();
-        // The command's next pick answers 0 without waiting.
+        // The command's next pick answers that the user left, without
+        // waiting.
         PickPoint point;
-        EXPECT_EQ(m_pick->WaitMouseInput(point), kPickEnded);
+        EXPECT_EQ(m_pick->WaitMouseInput(point), kPickLeft);
     }
     {
         PickLoop::CommandScope command(*m_pick);
-        EXPECT_EQ(Pick([&] { QTest::mouseClick(button, Qt::LeftButton); }), kPickEnded);
+        EXPECT_EQ(Pick([&] { QTest::mouseClick(button, Qt::LeftButton); }), kPickLeft);
         EXPECT_EQ(triggered, 1);
     }
     // The next command picks in the drawing area as before.
@@ -313,13 +315,13 @@ TEST_F(Picking, ACloseWhilePickingEndsThePickAndWaitsForTheCommand) {
         PickLoop::CommandScope command(*m_pick);
         answer = Pick([this] { m_frame.close(); });
         // The command carries on with its frame.
-        EXPECT_EQ(answer, kPickEnded);
+        EXPECT_EQ(answer, kPickLeft);
         EXPECT_TRUE(m_frame.isVisible());
         EXPECT_EQ(m_frame.m_closes, 0);
         EXPECT_TRUE(m_pick->ClosePending());
-        // A further pick of the same command answers 0 at once.
+        // A further pick of the same command answers at once.
         PickPoint point;
-        EXPECT_EQ(m_pick->WaitMouseInput(point), kPickEnded);
+        EXPECT_EQ(m_pick->WaitMouseInput(point), kPickLeft);
         QApplication::processEvents();
         EXPECT_EQ(m_frame.m_closes, 0);
     }
@@ -352,7 +354,7 @@ TEST_F(Picking, ACloseOutsideAnyCommandRunsAtOnce) {
     EXPECT_EQ(m_frame.m_closes, 1);
 }
 
-TEST_F(Picking, TheEndOfTheApplicationAnswersZero) {
+TEST_F(Picking, TheEndOfTheApplicationAnswersThatTheUserLeft) {
     m_frame.m_pick = nullptr;  // a plain frame: it lets the quit close it
     int16_t answer = -1;
     QTimer::singleShot(0, [&] { answer = m_pick->WaitMouseInput(m_point); });
@@ -361,10 +363,10 @@ TEST_F(Picking, TheEndOfTheApplicationAnswersZero) {
     QTimer::singleShot(5000, &watchdogScope, [] { QCoreApplication::exit(1); });  // watchdog
     const int code = QApplication::exec();
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(answer, kPickEnded);
+    EXPECT_EQ(answer, kPickLeft);
     EXPECT_TRUE(ApplicationEnding());
     PickPoint point;
-    EXPECT_EQ(m_pick->WaitMouseInput(point), kPickEnded);
+    EXPECT_EQ(m_pick->WaitMouseInput(point), kPickLeft);
     ResetApplicationEnding();
 }
 

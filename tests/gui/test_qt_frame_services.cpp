@@ -60,7 +60,8 @@ TEST(NonCadTitles, AnyListedPartMarksAWindowThatIsNotADrawing) {
 TEST(FrameServices, WithoutAFrameTheCallsAreSilent) {
     SetFrameService(nullptr);
     PickPoint point{7, 8};
-    EXPECT_EQ(Frame().WaitMouseInput(point), kPickEnded);
+    // No one to pick: the user is gone, whatever the step would wait for.
+    EXPECT_EQ(Frame().WaitMouseInput(point), kPickLeft);
     EXPECT_EQ(point.x, 7);
     EXPECT_EQ(Frame().PumpWaitingMessages(), 1);
     EXPECT_EQ(Frame().ActivateChildByTitle("Sketch"), 0);

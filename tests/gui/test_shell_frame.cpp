@@ -426,7 +426,7 @@ TEST_F(FrameTest, CloseDuringAPickEndsThePickAndClosesAfterTheCommand) {
     m_frame->show();
     Open(kKindSketch, "Sketch");
     EXPECT_TRUE(m_frame->RunCommand(kCmdCheckToken));
-    EXPECT_EQ(answer, kPickEnded);
+    EXPECT_EQ(answer, kPickLeft);
     EXPECT_TRUE(visibleAfterPick);
     for (int i = 0; i < 10 && m_frame->isVisible(); ++i) QApplication::processEvents();
     EXPECT_FALSE(m_frame->isVisible());
