@@ -22,6 +22,8 @@
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
 #include "plan/GraphicText.h"
+#include "plan/StrokeTextExtent.h"
+#include "plan/TextDrv.h"
 #include "platform/Format.h"
 
 namespace {
@@ -84,6 +86,19 @@ void WriteDxfLineOnce(const Linear& constLine, const std::string& layer, double 
     line.WriteDxfVertices(layer);
 }
 
+// The justification a text is written with for an alignment code: a
+// stroke-font text stands on its baseline where a TrueType text stands on
+// its descenders' bottom.
+int32_t DxfJustification(const GraphicText& text, int32_t alignment) {
+    if (!text.IsBoxedAsStrokes()) return alignment;
+    switch (alignment) {
+        case kAlignBottomLeft: return kAlignOnBaselineLeft;
+        case kAlignBottomRight: return kAlignOnBaselineRight;
+        case kAlignBottomCentre: return kAlignOnBaselineCentre;
+        default: return alignment;
+    }
+}
+
 // The "2" of square metres after an area text, placed by the area text's
 // placement code.
 void WriteSquareMetreTwo(const std::string& layer, const GraphicText& text,
@@ -116,7 +131,28 @@ void WriteSquareMetreTwo(const std::string& layer, const GraphicText& text,
             break;
     }
     theOutputDevice().WriteDxfTextStyled(layer, x, y, kSuperscriptHeight, DxfRotation(angle), "2",
-                                         code);
+                                         DxfJustification(text, code));
+}
+
+// A wrapped stroke-font text as DXF texts, one a line as the font draws
+// them: each at the left end of its baseline.
+void WriteDrawnStrokeLines(const GraphicText& text, const std::string& layer,
+                           const std::string& string, uint16_t wrap) {
+    TextDrv& font = theWorkspace().GetTextDrv();
+    double x = 0.0;
+    double y = 0.0;
+    text.GetPosition(x, y);
+    double spacing = 0.0;
+    const std::vector<std::string> lines = font.WrappedLines(string, wrap, spacing);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        double dx = 0.0;
+        double dy = 0.0;
+        StrokeAlignmentOffset(text.GetAlignment(), StrokeStringAdvance(font, lines[k]),
+                              font.GetSize(), font.GetAngle(), font.GetSizeSine(),
+                              font.GetSizeCosine(), dx, dy);
+        theOutputDevice().WriteDxfText(layer, x + dx, y + dy - static_cast<double>(k) * spacing,
+                                       text.GetHeight(), DxfRotation(text.GetAngle()), lines[k]);
+    }
 }
 
 bool WantsSquareMetreTwo(const Attribute& area) {
@@ -137,8 +173,12 @@ void WriteDxfTextOnce(const GraphicContainer& container, GraphicText& text,
     text.GetText(string);
     if (const int16_t wrap = text.GetWrapWidth(); wrap != 0) {
         text.SelectTextStyle();
-        theWorkspace().GetTextDrv().ExportString(layer, x, y, h, rotation, string,
-                                                 static_cast<uint16_t>(wrap));
+        if (text.IsBoxedAsStrokes()) {
+            WriteDrawnStrokeLines(text, layer, string, static_cast<uint16_t>(wrap));
+        } else {
+            theWorkspace().GetTextDrv().ExportString(layer, x, y, h, rotation, string,
+                                                     static_cast<uint16_t>(wrap));
+        }
         return;
     }
     const Attribute* content = text.GetAttribute();
@@ -152,7 +192,8 @@ void WriteDxfTextOnce(const GraphicContainer& container, GraphicText& text,
     double cy = 0.0;
     switch (kind) {
         case kAttributeArea:
-            device.WriteDxfTextStyled(layer, x, y, h, rotation, string, text.GetAlignment());
+            device.WriteDxfTextStyled(layer, x, y, h, rotation, string,
+                                      DxfJustification(text, text.GetAlignment()));
             if (content && WantsSquareMetreTwo(*content)) WriteSquareMetreTwo(layer, text, string, s);
             break;
         case kAttributeAngle: {

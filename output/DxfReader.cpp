@@ -22,6 +22,8 @@
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
+#include "plan/StrokeTextExtent.h"
+#include "plan/TextDrv.h"
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
@@ -34,6 +36,10 @@ namespace {
 constexpr size_t kReadChunk = 1 << 20;
 constexpr int32_t kUnknownKeyword = 5;
 constexpr std::string_view kStatusPrefix = "Reading Line ";
+// Entity names longer than this, or of other characters than DXF names
+// use, are counted under one name.
+constexpr size_t kLongestKindName = 31;
+constexpr std::string_view kUnnamedKind = "UNKNOWN";
 
 enum Keyword : int32_t {
     kKeyEof = -1,
@@ -326,7 +332,8 @@ int16_t DxfReader::ReadEntities() {
             SkipToGroupZero();
             continue;
         }
-        const int32_t keyword = KeywordCode(std::string(Trimmed(group.value)));
+        const std::string name(Trimmed(group.value));
+        const int32_t keyword = KeywordCode(name);
         switch (keyword) {
             case kKeyEof:
             case kKeyEndSection:
@@ -343,22 +350,47 @@ int16_t DxfReader::ReadEntities() {
                 Layer* target = UseLayer(layer);
                 if (!target) return kFailed;
                 m_current = target;
+                bool imported = false;
                 switch (keyword) {
-                    case kKeyLine: ReadLineEntity(groups); break;
-                    case kKeyPoint: ReadPointEntity(groups); break;
-                    case kKeyText: ReadTextEntity(groups); break;
-                    case kKeyPolyline: ReadPolylineEntity(groups); break;
-                    default: ReadLwPolylineEntity(groups); break;
+                    case kKeyLine: imported = ReadLineEntity(groups); break;
+                    case kKeyPoint: imported = ReadPointEntity(groups); break;
+                    case kKeyText:
+                        imported = name == "MTEXT" ? ReadMTextEntity(groups) : ReadTextEntity(groups);
+                        break;
+                    case kKeyPolyline: imported = ReadPolylineEntity(groups); break;
+                    default: imported = ReadLwPolylineEntity(groups); break;
                 }
+                if (!imported) NoteLeftOut(name);
                 break;
             }
             default:
-                // CIRCLE, ARC, INSERT, SHAPE, a VERTEX outside a polyline,
-                // tables and every keyword the table does not know.
+                // CIRCLE, ARC, INSERT, SHAPE, a VERTEX outside a polyline
+                // and every keyword the table does not know. The SEQEND
+                // that closes an INSERT's attributes is no entity.
+                if (keyword != kKeySeqEnd) NoteLeftOut(name);
                 SkipToGroupZero();
                 break;
         }
     }
+}
+
+void DxfReader::NoteLeftOut(const std::string& name) {
+    // A damaged line read as group 0 names no kind.
+    const bool named = !name.empty() && name.size() <= kLongestKindName &&
+                       std::all_of(name.begin(), name.end(), [](char c) {
+                           return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+                       });
+    ++m_leftOut[named ? name : std::string(kUnnamedKind)];
+}
+
+std::string DxfReader::GetLeftOutText() const {
+    if (m_leftOut.empty()) return {};
+    std::string text;
+    for (const auto& [name, count] : m_leftOut) {
+        if (!text.empty()) text += ", ";
+        text += Format("%lld ", static_cast<long long>(count)) + name;
+    }
+    return text + " not imported";
 }
 
 // ---- Entities -------------------------------------------------------------------
@@ -388,94 +420,145 @@ bool IsCoordinateCode(int32_t code) {
 
 }  // namespace
 
-void DxfReader::ReadLineEntity(const std::vector<Group>& groups) {
+bool DxfReader::ReadLineEntity(const std::vector<Group>& groups) {
     EntityCoordinates at;
     for (const Group& g : groups)
         if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
-    if (!at.finite || !at.has10) return;
+    if (!at.finite || !at.has10) return false;
     if (!at.has11 || !at.has21) {
         theOutputDevice().SetStatusText("Warning : Only One Point In Line");
-        return;
+        return false;
     }
     StartLine(at.x1, at.y1, 2);
     AddVertex(at.x2, at.y2);
     FinishLine();
+    return true;
 }
 
-void DxfReader::ReadPointEntity(const std::vector<Group>& groups) {
+bool DxfReader::ReadPointEntity(const std::vector<Group>& groups) {
     EntityCoordinates at;
     for (const Group& g : groups)
         if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
-    if (!at.finite) return;
+    if (!at.finite) return false;
     AddPointAt(at.x1, at.y1);
+    return true;
 }
 
 namespace {
 
-// The text alignment of a TEXT's justification groups 72 (0 left, 1
-// centre, 2 right) and 73 (0 baseline, 1 bottom, 3 top), placed at its
-// alignment point; none for the justifications a drawing text has no
-// alignment for (aligned, middle, fit, vertical middle), which stay at
-// their first point, left and bottom.
-std::optional<int32_t> AlignmentOf(int32_t horizontal, int32_t vertical) {
-    int32_t code = 0;
-    switch (horizontal) {
-        case 0: code = kAlignTopLeft; break;
-        case 1: code = kAlignTopCentre; break;
-        case 2: code = kAlignTopRight; break;
-        default: return std::nullopt;
-    }
-    switch (vertical) {
-        case 0:
-        case 1: return code + kAlignBottomLeft;
-        case 3: return code;
-        default: return std::nullopt;
-    }
-}
+// TEXT justifications (group 72; 73 gives the vertical one of the first
+// three).
+enum TextHorizontal : int32_t {
+    kTextLeft = 0,
+    kTextCentre = 1,
+    kTextRight = 2,
+    kTextAligned = 3,
+    kTextMiddle = 4,
+    kTextFit = 5,
+};
 
 }  // namespace
 
-void DxfReader::ReadTextEntity(const std::vector<Group>& groups) {
-    double x = 0.0;
-    double y = 0.0;
-    double rotation = 0.0;
-    double height = 1.0;
-    int32_t horizontal = 0;
-    int32_t vertical = 0;
-    std::optional<double> alignX;
-    std::optional<double> alignY;
-    std::string text;
+DxfReader::TextGroups DxfReader::TextGroupsOf(const std::vector<Group>& groups,
+                                              bool mtext) const {
+    TextGroups read;
     for (const Group& g : groups) {
         switch (g.code) {
-            case 1: text = Value(g.value); break;
-            case 10: x = NumberOf(g.value); break;
-            case 20: y = NumberOf(g.value); break;
-            case 11: alignX = NumberOf(g.value); break;
-            case 21: alignY = NumberOf(g.value); break;
-            case 40: height = NumberOf(g.value); break;
-            case 50: rotation = NumberOf(g.value); break;
-            case 72: horizontal = IntegerOf(g.value).value_or(0); break;
-            case 73: vertical = IntegerOf(g.value).value_or(0); break;
+            // An MTEXT's long text comes in pieces of group 3 before its
+            // last one, group 1.
+            case 1: read.text = mtext ? read.text + Value(g.value) : Value(g.value); break;
+            case 3:
+                if (mtext) read.text += Value(g.value);
+                break;
+            case 10: read.x = NumberOf(g.value); break;
+            case 20: read.y = NumberOf(g.value); break;
+            // A TEXT's alignment point; an MTEXT's direction.
+            case 11: read.x2 = NumberOf(g.value); break;
+            case 21: read.y2 = NumberOf(g.value); break;
+            case 40: read.height = NumberOf(g.value); break;
+            case 50: read.rotation = NumberOf(g.value); break;
+            case 71: read.attachment = IntegerOf(g.value).value_or(1); break;
+            case 72: read.horizontal = IntegerOf(g.value).value_or(0); break;
+            case 73: read.vertical = IntegerOf(g.value).value_or(0); break;
             default: break;
         }
     }
-    // Justified texts stand at their alignment point; with 72 and 73 both
-    // 0 (or missing) the alignment point means nothing.
-    int32_t alignment = kAlignBottomLeft;
-    if ((horizontal != 0 || vertical != 0) && alignX && alignY && std::isfinite(*alignX) &&
-        std::isfinite(*alignY)) {
-        if (const auto code = AlignmentOf(horizontal, vertical)) {
-            alignment = *code;
-            x = *alignX;
-            y = *alignY;
-        }
-    }
-    if (!std::isfinite(x) || !std::isfinite(y) || !FitsHeight(height) || !std::isfinite(rotation))
-        return;
-    AddText(x, y, rotation, height, text, alignment);
+    read.sound = std::isfinite(read.x) && std::isfinite(read.y) && FitsHeight(read.height) &&
+                 std::isfinite(read.rotation);
+    read.hasSecond = read.x2 && read.y2 && std::isfinite(*read.x2) && std::isfinite(*read.y2);
+    return read;
 }
 
-void DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
+bool DxfReader::ReadTextEntity(const std::vector<Group>& groups) {
+    const TextGroups read = TextGroupsOf(groups, false);
+    if (!read.sound) return false;
+    int32_t horizontal = read.horizontal;
+    int32_t vertical = read.vertical;
+    // The vertical justification goes with the first three only; a pair no
+    // justification has is the plain left one, at the first point.
+    if (horizontal > kTextRight) vertical = 0;
+    if (horizontal < kTextLeft || horizontal > kTextFit || vertical < 0 || vertical > 3)
+        horizontal = vertical = 0;
+    TextAnchor anchor;
+    anchor.x = read.x;
+    anchor.y = read.y;
+    anchor.angle = read.rotation * kPi / 180.0;
+    if (horizontal == kTextLeft && vertical == 0)
+        return AddText(read.text, read.height, anchor) == kDone;
+    // Every other justification refers to the alignment point; a file
+    // without one means the first point.
+    const double x2 = read.hasSecond ? *read.x2 : read.x;
+    const double y2 = read.hasSecond ? *read.y2 : read.y;
+    switch (horizontal) {
+        case kTextAligned:
+        case kTextFit: {
+            // Between the two points, along the line they make: the middle
+            // of the baseline at their middle. An aligned text is sized to
+            // fill the span; a fitted one keeps its height (a drawing text
+            // cannot be widened alone) and stands centred in it.
+            anchor.x = (read.x + x2) / 2.0;
+            anchor.y = (read.y + y2) / 2.0;
+            anchor.horizontal = kTextCentre;
+            const double span = std::hypot(x2 - read.x, y2 - read.y);
+            if (span > 0.0) anchor.angle = std::atan2(y2 - read.y, x2 - read.x);
+            if (horizontal == kTextAligned) anchor.span = span;
+            break;
+        }
+        case kTextMiddle:
+            anchor.x = x2;
+            anchor.y = y2;
+            anchor.horizontal = kTextCentre;
+            anchor.vertical = TextAnchor::kHalfTotal;
+            break;
+        default:
+            anchor.x = x2;
+            anchor.y = y2;
+            anchor.horizontal = horizontal;
+            anchor.vertical = static_cast<TextAnchor::Vertical>(vertical);
+            break;
+    }
+    return AddText(read.text, read.height, anchor) == kDone;
+}
+
+bool DxfReader::ReadMTextEntity(const std::vector<Group>& groups) {
+    const TextGroups read = TextGroupsOf(groups, true);
+    if (!read.sound) return false;
+    const int32_t attachment = read.attachment >= 1 && read.attachment <= 9 ? read.attachment : 1;
+    TextAnchor anchor;
+    anchor.x = read.x;
+    anchor.y = read.y;
+    anchor.angle = read.rotation * kPi / 180.0;
+    if (read.hasSecond && (*read.x2 != 0.0 || *read.y2 != 0.0))
+        anchor.angle = std::atan2(*read.y2, *read.x2);
+    // 1 to 3 top, 4 to 6 middle, 7 to 9 bottom; left, centre, right.
+    anchor.horizontal = (attachment - 1) % 3;
+    constexpr TextAnchor::Vertical kRows[] = {TextAnchor::kTop, TextAnchor::kMiddle,
+                                              TextAnchor::kBottom};
+    anchor.vertical = kRows[(attachment - 1) / 3];
+    return AddText(read.text, read.height, anchor) == kDone;
+}
+
+bool DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
     bool closed = false;
     for (const Group& g : header)
         if (g.code == 70) closed = (IntegerOf(g.value).value_or(0) & 1) != 0;
@@ -515,24 +598,26 @@ void DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
     }
     if (bad) {
         DropLine();
-        return;
+        return false;
     }
+    if (vertices == 0) return false;
     if (vertices == 1) WarnOnePointPolyline();
     if (closed && vertices > 1) AddVertex(firstX, firstY);
     FinishLine();
+    return true;
 }
 
-void DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
+bool DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
     int64_t count = -1;
     bool closed = false;
     for (const Group& g : groups) {
         if (g.code == 90) count = IntegerOf(g.value).value_or(-1);
         if (g.code == 70) closed = (IntegerOf(g.value).value_or(0) & 1) != 0;
-        if ((g.code == 10 || g.code == 20) && !std::isfinite(NumberOf(g.value))) return;
+        if ((g.code == 10 || g.code == 20) && !std::isfinite(NumberOf(g.value))) return false;
     }
     if (count == 1) {
         WarnOnePointLwPolyline();
-        return;
+        return false;
     }
     // The vertices the entity holds, so that its line keeps no spare room.
     int64_t present = 0;
@@ -556,13 +641,15 @@ void DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
         }
         ++taken;
     }
+    if (taken == 0) return false;
     if (taken == 1) {
         WarnOnePointLwPolyline();
         DropLine();
-        return;
+        return false;
     }
     if (closed && taken > 1) AddVertex(firstX, firstY);
     FinishLine();
+    return true;
 }
 
 std::vector<std::string> DxfReader::GetDrawingNames() const {
@@ -631,8 +718,7 @@ void DxfReader::AddPointAt(double x, double y) {
     if (point) m_current->places->Add(x, y, point->GetLocation());
 }
 
-int16_t DxfReader::AddText(double x, double y, double rotation, double height,
-                           const std::string& text, int32_t alignment) {
+int16_t DxfReader::AddText(const std::string& text, double height, const TextAnchor& anchor) {
     if (!m_current) return kFailed;
     auto* label = new GraphicText;
     const size_t degreeMark = text.find("%%d");
@@ -660,10 +746,34 @@ int16_t DxfReader::AddText(double x, double y, double rotation, double height,
         // A bearing without minutes stays as the text it is.
         label->SetText(text);
     }
+    // The text is drawn in the stroke font, whose capitals are one height
+    // high over the baseline: a drawing text hangs from that top or stands
+    // on that baseline, so every other reference becomes a baseline moved
+    // by the font's own measures.
+    const TextDrv& font = theWorkspace().GetTextDrv();
+    if (anchor.span > 0.0) {
+        std::string shown;
+        label->GetText(shown);
+        const double advance = StrokeStringAdvance(font, shown);
+        if (advance > 0.0) height = anchor.span / advance;
+    }
+    double rise = 0.0;  // of the baseline over the point, in heights
+    switch (anchor.vertical) {
+        case TextAnchor::kBottom: rise = StrokeDescent(font); break;
+        case TextAnchor::kMiddle: rise = -0.5; break;
+        case TextAnchor::kHalfTotal: rise = -(1.0 - StrokeDescent(font)) / 2.0; break;
+        default: break;
+    }
+    const bool top = anchor.vertical == TextAnchor::kTop;
+    constexpr int32_t kTopCodes[] = {kAlignTopLeft, kAlignTopCentre, kAlignTopRight};
+    constexpr int32_t kBottomCodes[] = {kAlignBottomLeft, kAlignBottomCentre, kAlignBottomRight};
+    const size_t across = static_cast<size_t>(std::clamp(anchor.horizontal, 0, 2));
+    const double offset = rise * height;
     label->SetHeight(static_cast<float>(height));
-    label->SetAngle(rotation * kPi / 180.0);
-    label->SetAlignment(alignment);
-    label->SetPosition(x, y);
+    label->SetAngle(anchor.angle);
+    label->SetAlignment(top ? kTopCodes[across] : kBottomCodes[across]);
+    label->SetPosition(anchor.x - offset * std::sin(anchor.angle),
+                       anchor.y + offset * std::cos(anchor.angle));
     m_current->drawing->AddText(label);
     return kDone;
 }
@@ -711,6 +821,10 @@ int16_t ImportDxfFile(const std::string& fileName) {
         }
     }
     theOutputDevice().ShowMessageCaption("Dxf Import Completed !", "Info");
+    // What was left out is said after the import is done, in a box of its
+    // own.
+    if (const std::string leftOut = reader.GetLeftOutText(); !leftOut.empty())
+        theOutputDevice().ShowMessageCaption(leftOut, "Warning");
     return kDone;
 }
 

@@ -3,11 +3,14 @@
 // features of the job's "DXF_" drawings, one drawing per layer. A DXF file
 // is a sequence of pairs, a group-code line and a value line; the reader
 // takes them as pairs, so a value never passes for a code. Lines, points,
-// polylines and texts are read; everything else is skipped.
+// polylines and texts are read; everything else is skipped and counted, so
+// that the import can say what it left out.
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -33,6 +36,10 @@ public:
     int16_t Read();
     // The names of the drawings the file's entities went to, sorted.
     std::vector<std::string> GetDrawingNames() const;
+    // What the file held that was not imported, by kind and count
+    // ("2 ARC, 1 CIRCLE, 2 INSERT not imported"); empty when nothing was
+    // left out.
+    std::string GetLeftOutText() const;
     // Lines read so far.
     int32_t GetLineCounter() const { return m_lineCounter; }
 
@@ -67,11 +74,33 @@ private:
     Layer* UseLayer(const std::string& layer);
     std::string Value(const std::string& raw) const;
 
-    void ReadLineEntity(const std::vector<Group>& groups);
-    void ReadPointEntity(const std::vector<Group>& groups);
-    void ReadTextEntity(const std::vector<Group>& groups);
-    void ReadPolylineEntity(const std::vector<Group>& groups);
-    void ReadLwPolylineEntity(const std::vector<Group>& groups);
+    // The groups of a TEXT or MTEXT.
+    struct TextGroups {
+        double x = 0.0;
+        double y = 0.0;
+        double rotation = 0.0;  // degrees
+        double height = 1.0;
+        std::optional<double> x2;
+        std::optional<double> y2;
+        int32_t attachment = 1;
+        int32_t horizontal = 0;
+        int32_t vertical = 0;
+        std::string text;
+        // The first point, height and rotation are numbers to place by.
+        bool sound = true;
+        // Both of 11 and 21, finite.
+        bool hasSecond = false;
+    };
+    TextGroups TextGroupsOf(const std::vector<Group>& groups, bool mtext) const;
+    // Each entity reader answers whether the entity became a feature.
+    bool ReadLineEntity(const std::vector<Group>& groups);
+    bool ReadPointEntity(const std::vector<Group>& groups);
+    bool ReadTextEntity(const std::vector<Group>& groups);
+    bool ReadMTextEntity(const std::vector<Group>& groups);
+    bool ReadPolylineEntity(const std::vector<Group>& groups);
+    bool ReadLwPolylineEntity(const std::vector<Group>& groups);
+    // Counts an entity that added nothing, by its name.
+    void NoteLeftOut(const std::string& name);
 
     // Feature building on the current drawing.
     // A new line from its first vertex, with room for `vertices` (none
@@ -82,10 +111,24 @@ private:
     // Drops a line under construction (an entity that turned out bad).
     void DropLine();
     void AddPointAt(double x, double y);
-    // A text of the current drawing; `alignment` is the drawing text's
-    // alignment code at (x, y).
-    int16_t AddText(double x, double y, double rotation, double height, const std::string& text,
-                    int32_t alignment);
+    // Where a TEXT or MTEXT stands: the point its justification refers
+    // to, the direction of its baseline, which end or the middle is at the
+    // point (0 left, 1 centre, 2 right) and which height of the text.
+    struct TextAnchor {
+        enum Vertical { kBaseline = 0, kBottom = 1, kMiddle = 2, kTop = 3, kHalfTotal = 4 };
+        double x = 0.0;
+        double y = 0.0;
+        double angle = 0.0;  // radians
+        int horizontal = 0;
+        // Bottom is the descenders' depth; middle half the capitals'
+        // height; half total the middle between capital top and
+        // descender bottom.
+        Vertical vertical = kBaseline;
+        // Above 0: the length the text is sized to fill.
+        double span = 0.0;
+    };
+    // A text of the current drawing, at its height (DXF units).
+    int16_t AddText(const std::string& text, double height, const TextAnchor& anchor);
     void WarnOnePointPolyline();
     void WarnOnePointLwPolyline();
 
@@ -107,6 +150,7 @@ private:
     Linear* m_line = nullptr;
     bool m_polylineWarned = false;
     bool m_lwPolylineWarned = false;
+    std::map<std::string, int64_t> m_leftOut;
 };
 
 // Import DXF, steps before the Level dialog: the file dialog, the reading,

@@ -43,6 +43,8 @@ struct Justification {
 constexpr Justification kJustifications[] = {
     {kAlignTopLeft, 0, 3},     {kAlignTopRight, 2, 3},     {kAlignTopCentre, 1, 3},
     {kAlignBottomLeft, 0, 1},  {kAlignBottomRight, 2, 1},  {kAlignBottomCentre, 1, 1},
+    // A text that stands on its baseline, as the stroke font's do.
+    {kAlignOnBaselineLeft, 0, 0}, {kAlignOnBaselineRight, 2, 0}, {kAlignOnBaselineCentre, 1, 0},
 };
 
 }  // namespace

@@ -45,6 +45,11 @@ enum TextAlignment : int32_t {
     kAlignBottomLeft = 8,
     kAlignBottomRight = 10,
     kAlignBottomCentre = 14,
+    // The baseline (24) in place of the bottom: DXF justifications of texts
+    // that stand on their baseline.
+    kAlignOnBaselineLeft = 24,
+    kAlignOnBaselineRight = 26,
+    kAlignOnBaselineCentre = 30,
 };
 
 // Raster modes of SetRasterMode.

@@ -139,9 +139,9 @@ void GraphicText::Serialize(Archive& ar) {
         if (version >= kVersionVisible) ar >> m_visible;
         if (version >= kVersionLocation) m_location = ar.ReadOwned<Location>();
     }
-    // A bearing in the stroke font is measured again when first used: files
-    // of earlier builds hold the box of the TrueType face, which is narrower
-    // than the bearing drawn.
+    // A text in the stroke font is measured again when first used: files of
+    // earlier builds hold the box of the TrueType face, which is not where
+    // the text is drawn.
     m_extentValid = version >= kVersionBox && !IsBoxedAsStrokes() ? 1 : 0;
 }
 
@@ -305,7 +305,7 @@ void GraphicText::SelectTextStyle(int32_t alignment) const {
 }
 
 bool GraphicText::IsBoxedAsStrokes() const {
-    return m_font == kStrokeFontIndex && m_content && m_content->GetType() == kAttributeAngle &&
+    return m_font == kStrokeFontIndex && m_content && !m_twoBoxes &&
            !theWorkspace().GetTextDrv().IsEmpty();
 }
 
@@ -314,8 +314,8 @@ int16_t GraphicText::UpdateExtent() {
     if (!GetText(text)) return 0;
     SelectTextStyle();
     if (IsBoxedAsStrokes())
-        ComputeStrokeStringBox(theWorkspace().GetTextDrv(), m_x, m_y, text, m_height, m_angle,
-                               m_alignment, m_box);
+        ComputeStrokeTextBox(theWorkspace().GetTextDrv(), m_x, m_y, text,
+                             static_cast<uint16_t>(GetWrapWidth()), m_alignment, m_box);
     else
         theOutputDevice().ComputeTextBox(m_x, m_y, text, GetWrapWidth(), m_box);
     m_extentValid = 1;

@@ -149,12 +149,15 @@ public:
     // The text's TrueType style made the device's current one.
     void SelectTextStyle() const;
     // Measures the box: 1, or 0 for an empty string (the box as it was).
-    // A bearing in the stroke font is measured as the stroke font draws it
-    // (the blanks of a spread bearing are much wider there than in the
-    // TrueType face), so that it is picked anywhere on its glyphs and
-    // written to DXF where it is drawn; every other text in the TrueType
-    // face.
+    // A text in the stroke font is measured as the stroke font draws it
+    // (its glyphs are wider than the TrueType face's and stand on their
+    // baseline), so that it is picked on its glyphs and written to DXF
+    // where it is drawn; a text in a TrueType face, and the two-part stone
+    // numbers and coordinates, in the TrueType face.
     int16_t UpdateExtent();
+    // True when the box is the stroke font's (see UpdateExtent); not
+    // without a loaded stroke font, which draws nothing.
+    bool IsBoxedAsStrokes() const;
     // 1 draws, 0 erases.
     void Draw(int16_t mode);
     // kHit (0) when the point lies on the text, else kNoHit (1).
@@ -314,9 +317,6 @@ private:
                                       const double& bearing, uint8_t kind, int16_t part,
                                       GraphicContainer& container);
 
-    // True when the box is the stroke font's (see UpdateExtent); not
-    // without a loaded stroke font, which draws nothing.
-    bool IsBoxedAsStrokes() const;
     void TakeContent(std::unique_ptr<Attribute> content);
     void Init(std::unique_ptr<Attribute> content, double x, double y, float height);
     // Sets the device's TrueType style with another alignment.

@@ -26,6 +26,24 @@ double StrokeSizeOfHeight(double height);
 void StrokeAlignmentOffset(int32_t alignment, double advance, double size, double angle,
                            double sizeSine, double sizeCosine, double& dx, double& dy);
 
+// The total advance, in glyph units, of the glyphs DrawString lays out for
+// the text: those of its first string-length bytes, each byte's own glyph
+// or the "!" that stands in for one.
+double StrokeStringAdvance(const TextDrv& font, const std::string& text);
+
+// How far the font's descenders ("g", "j", "p", "q", "y") reach below the
+// baseline, in glyph units (a capital is one unit high); a third without
+// those glyphs.
+double StrokeDescent(const TextDrv& font);
+
+// The box a text is drawn in by the font at its current size and angle
+// with the alignment: its one line, or with a wrap width (world units) the
+// lines DrawStringWrapped breaks it into, each a line spacing below the
+// one before, boxed together along the text's direction. Corners as
+// ComputeStrokeStringBox. The font's layout is used for measuring.
+void ComputeStrokeTextBox(TextDrv& font, double x, double y, const std::string& text,
+                          uint16_t wrapWidth, int32_t alignment, TextBoxCorners& box);
+
 // The box the font's DrawString draws the string in at (x, y) with a style
 // of this height (paper millimetres), angle and alignment: along the
 // glyphs' advances from the pen position the alignment gives, from the

@@ -11,6 +11,7 @@
 #include "model/ActiveView.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
+#include "plan/StrokeLines.h"
 #include "plan/StrokeTextExtent.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
@@ -347,6 +348,19 @@ uint16_t TextDrv::DrawStringWrapped(double x, double y, const std::string& text,
     const double spacing = m_size + kLineGapPerScale * PlanScale();
     TheDrawingView().OutputStrokeTextFitted(x, y, text, spacing, charsPerLine, width, lines);
     return kHandedToView;
+}
+
+std::vector<std::string> TextDrv::WrappedLines(const std::string& text, uint16_t width,
+                                               double& spacing) {
+    spacing = m_size + kLineGapPerScale * PlanScale();
+    if (text.empty() || width == 0) return {text};
+    m_stringLength = ClampLength(text.size());
+    LayoutChars(text);
+    double lines = 1.0;
+    int charsPerLine = 0;
+    if (!NeedsBreaking(width, lines, charsPerLine)) return {text};
+    return BreakStrokeTextFitted(text, charsPerLine, width, lines,
+                                 [this](const std::string& line) { return LayoutString(line); });
 }
 
 void TextDrv::ExportString(const std::string& layer, double x, double y, double height,

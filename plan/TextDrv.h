@@ -94,6 +94,12 @@ public:
     // as one line (or was empty), 2 when the drawing view was given it to
     // draw in several lines.
     uint16_t DrawStringWrapped(double x, double y, const std::string& text, uint16_t width);
+    // The lines DrawStringWrapped draws the string in, in the current style,
+    // and the spacing of their baselines (world units, each line below the
+    // one before): the string alone when it fits the width or the width is
+    // 0.
+    std::vector<std::string> WrappedLines(const std::string& text, uint16_t width,
+                                          double& spacing);
     // Writes the string as DXF text, in several lines through the drawing
     // view when it is wider than the width (world units; 0 never breaks).
     void ExportString(const std::string& layer, double x, double y, double height, double angle,

@@ -31,6 +31,39 @@
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
 
+// Python with ezdxf: `baseline(e, width)` gives where ezdxf puts the
+// baseline of a TEXT or MTEXT entity whose text is `width` wide at its
+// height, as its ends and "fit" or "ends" (a fitted text's ends depend on
+// its width, only their middle does not). Its layout of a text line: the
+// justification's point, the alignment, the rotation (of an aligned or
+// fitted text the direction of its two points), the stretch of aligned
+// and fitted texts.
+inline const char* const kEzdxfBaselineScript =
+    "import math, ezdxf\n"
+    "from ezdxf.enums import TextEntityAlignment as A\n"
+    "from ezdxf.tools.text import TextLine, unified_alignment\n"
+    "from ezdxf.tools.fonts import MonospaceFont\n"
+    "def baseline(e, width):\n"
+    "    if e.dxftype() == 'TEXT':\n"
+    "        s, h = e.dxf.text, e.dxf.height\n"
+    "        line = TextLine(s, MonospaceFont(h, width / (len(s) * h)))\n"
+    "        align, p1, p2 = e.get_placement()\n"
+    "        p2 = p1 if p2 is None else p2\n"
+    "        fit = align in (A.FIT, A.ALIGNED)\n"
+    "        if e.dxf.halign > 2:\n"
+    "            line.stretch(align, p1, p2)\n"
+    "        angle = (p2 - p1).angle if fit and not p1.isclose(p2) else "
+    "math.radians(e.dxf.rotation)\n"
+    "        at = p1.lerp(p2, 0.5) if fit else p1\n"
+    "        kind = 'fit' if align == A.FIT else 'ends'\n"
+    "    else:\n"
+    "        s, h = e.text, e.dxf.char_height\n"
+    "        line = TextLine(s, MonospaceFont(h, width / (len(s) * h)))\n"
+    "        angle, at, kind = math.radians(e.get_rotation()), e.dxf.insert, 'ends'\n"
+    "    ha, va = unified_alignment(e)\n"
+    "    a, b = line.baseline_vertices(at, ha, va, angle)\n"
+    "    return kind, a, b\n";
+
 class DxfTest : public ::testing::Test {
 protected:
     DxfTest() {

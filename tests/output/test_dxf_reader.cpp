@@ -11,6 +11,7 @@
 #include <numbers>
 #include <random>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "output/DxfReader.h"
@@ -19,6 +20,7 @@
 #include "output/JobExport.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
+#include "plan/StrokeTextExtent.h"
 #include "support/ExternalTool.h"
 #include "support/ShippedStrokeFont.h"
 #include "test_dxf_fixture.h"
@@ -188,12 +190,77 @@ TEST_F(DxfReaderTest, RotationIsReadInDecimalDegrees) {
     EXPECT_FLOAT_EQ(features.texts[0]->GetHeight(), 2.5f);
 }
 
-TEST_F(DxfReaderTest, CirclesArcsAndInsertsAddNothing) {
+// Circles, arcs, inserts and shapes add nothing; after the closing
+// message the import says what it left out, by kind and count (entities
+// of the kinds it reads that added nothing among them; a SEQEND is no
+// entity, and a name a damaged line gives is no kind).
+TEST_F(DxfReaderTest, WhatIsLeftOutIsCountedByKind) {
     ImportBytes(EntitiesFile("0\nCIRCLE\n8\nC\n10\n1\n20\n1\n30\n0\n40\n105.25\n"
                              "0\nARC\n8\nC\n10\n1\n20\n1\n40\n2\n50\n0\n51\n90\n"
                              "0\nINSERT\n8\nC\n2\nBLOCK\n10\n0\n20\n0\n"
                              "0\nSHAPE\n8\nC\n10\n0\n20\n0\n"));
     EXPECT_TRUE(LayerNames().empty());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "Info|Dxf Import Completed !",
+                           "Warning|1 ARC, 1 CIRCLE, 1 INSERT, 1 SHAPE not imported"}));
+
+    m_messages.m_calls.clear();
+    ImportBytes(EntitiesFile("0\nINSERT\n8\nI\n66\n1\n2\nB\n10\n0\n20\n0\n"
+                             "0\nATTRIB\n8\nI\n10\n0\n20\n0\n1\nVALUE\n0\nSEQEND\n8\nI\n"
+                             "0\nINSERT\n8\nI\n2\nB\n10\n5\n20\n0\n"
+                             "0\nLINE\n8\nL\n10\n1\n20\n1\n" +
+                             LineEntity("L", 0, 0, 5, 5) +
+                             "0\nELLIPSE\n8\nE\n10\n0\n20\n0\n"
+                             "0\nVERTEX\n8\nV\n10\n0\n20\n0\n"
+                             "0\nLWPOLYLINE\n8\nW\n90\n1\n10\n0\n20\n0\n"
+                             "0\n12.5 X\n"),
+                "other.dxf");
+    EXPECT_EQ(Features("L").lines.size(), 1u);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "|Warning : Only One Point In Poly Line Found !",
+                           "Info|Dxf Import Completed !",
+                           "Warning|1 ATTRIB, 1 ELLIPSE, 2 INSERT, 1 LINE, 1 LWPOLYLINE, "
+                           "1 UNKNOWN, 1 VERTEX not imported"}));
+}
+
+// A file of another program: the arc, the circle and the inserts are said
+// to be left out; everything else comes in.
+TEST_F(DxfReaderTest, AFileOfAnotherProgramSaysWhatItLeftOut) {
+    const std::string script =
+        "import sys, ezdxf\n"
+        "from ezdxf.enums import TextEntityAlignment as A\n"
+        "doc = ezdxf.new('R2000')\n"
+        "msp = doc.modelspace()\n"
+        "blk = doc.blocks.new('MARK')\n"
+        "blk.add_circle((0, 0), 1)\n"
+        "blk.add_attdef('NO', (0, 0))\n"
+        "msp.add_line((0, 0), (50, 20))\n"
+        "msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (40, 0), (40, 30), (0, 30)], close=True)\n"
+        "msp.add_text('THIRTY', dxfattribs={'height': 2.5, 'rotation': 30, 'insert': (5, 5)})\n"
+        "msp.add_text('MIDDLE CENTRE', dxfattribs={'height': 2.5, 'rotation': 135})"
+        ".set_placement((30, 40), align=A.MIDDLE_CENTER)\n"
+        "msp.add_text('BOTTOM RIGHT', dxfattribs={'height': 2.5, 'rotation': 270})"
+        ".set_placement((60, 40), align=A.BOTTOM_RIGHT)\n"
+        "msp.add_text('TWENTY TWO', dxfattribs={'height': 2.5, 'rotation': 22.5, "
+        "'insert': (5, 60)})\n"
+        "msp.add_mtext('NOTE', dxfattribs={'insert': (9, 9), 'char_height': 1.5})\n"
+        "msp.add_arc((20, 20), 5, 0, 90)\n"
+        "msp.add_circle((20, 20), 3)\n"
+        "msp.add_point((7, 7))\n"
+        "msp.add_blockref('MARK', (10, 10))\n"
+        "msp.add_blockref('MARK', (15, 10)).add_auto_attribs({'NO': '7'})\n"
+        "doc.saveas(sys.argv[1])\n";
+    const auto path = PathOf("other.dxf");
+    const ExternalToolRun run = RunExternalTool(std::string(VLX_EZDXF_PYTHON) + " -c \"" +
+                                                script + "\" " + ShellQuoted(path));
+    ASSERT_EQ(run.status, 0) << "ezdxf is missing: " << run.output;
+    ASSERT_EQ(ImportDxfFile(path.string()), 1);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "Info|Dxf Import Completed !",
+                           "Warning|1 ARC, 1 ATTRIB, 1 CIRCLE, 2 INSERT not imported"}));
+    const auto features = Features("0");
+    EXPECT_EQ(features.lines.size(), 2u);
+    EXPECT_EQ(features.texts.size(), 5u);
 }
 
 TEST_F(DxfReaderTest, VerticesShareExactPointsAndPointEntitiesAlwaysAdd) {
@@ -257,7 +324,8 @@ TEST_F(DxfReaderTest, OnePointPolylinesWarnOncePerImport) {
                              "0\nLINE\n8\nL\n10\n1\n20\n1\n"));
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"|Warning : Only One Point In Poly Line",
                                                  "|Warning : Only One Point In Poly Line Found !",
-                                                 "Info|Dxf Import Completed !"}));
+                                                 "Info|Dxf Import Completed !",
+                                                 "Warning|1 LINE, 3 LWPOLYLINE not imported"}));
     // A POLYLINE of one vertex is still a line; an LWPOLYLINE is not.
     EXPECT_EQ(Features("P").lines.size(), 2u);
     EXPECT_TRUE(Features("W").lines.empty());
@@ -365,38 +433,97 @@ TEST_F(DxfReaderTest, GoldenFilesImportBack) {
     EXPECT_EQ(Features("B").lines.size(), 1u);
 }
 
-// Justified texts stand at their alignment point with their alignment;
-// the justifications a drawing text has no alignment for stay at their
-// first point.
-TEST_F(DxfReaderTest, JustifiedTextsKeepTheirAlignment) {
-    auto justified = [](const std::string& text, int h, int v) {
-        return Format("0\nTEXT\n8\nJ\n10\n1.0\n20\n2.0\n40\n2.5\n1\n%s\n50\n0.0\n72\n%d\n"
-                      "73\n%d\n11\n30.0\n21\n40.0\n",
-                      text.c_str(), h, v);
-    };
-    ImportBytes(EntitiesFile(justified("TC", 1, 3) + justified("BC", 1, 1) + justified("BR", 2, 1) +
-                             justified("TL", 0, 3) + justified("BASE", 1, 0) +
-                             justified("MIDDLE", 4, 0) + justified("VMID", 1, 2) +
-                             justified("NONE", 0, 0)));
-    const std::map<std::string, std::tuple<int32_t, double, double>> expected = {
-        {"TC", {kAlignTopCentre, 30.0, 40.0}},  {"BC", {kAlignBottomCentre, 30.0, 40.0}},
-        {"BR", {kAlignBottomRight, 30.0, 40.0}}, {"TL", {kAlignTopLeft, 30.0, 40.0}},
-        {"BASE", {kAlignBottomCentre, 30.0, 40.0}}, {"MIDDLE", {kAlignBottomLeft, 1.0, 2.0}},
-        {"VMID", {kAlignBottomLeft, 1.0, 2.0}},  {"NONE", {kAlignBottomLeft, 1.0, 2.0}},
-    };
-    const auto features = Features("J");
-    ASSERT_EQ(features.texts.size(), expected.size());
-    for (const GraphicText* text : features.texts) {
+// Every justification a TEXT may carry (groups 72 and 73, the alignment
+// point in 11/21) and every MTEXT attachment (71) stands where ezdxf puts
+// it: the baseline drawn in the stroke font has the ends ezdxf gives a
+// text of the same width, rotated as written (aligned and fitted texts
+// along their two points). A fitted text keeps its height, so only the
+// middle of its baseline is ezdxf's.
+TEST_F(DxfReaderTest, EveryJustificationStandsWhereEzdxfPutsIt) {
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
+    const double height = 2.5;
+    // The texts and their widths in the stroke font at their height.
+    std::vector<std::string> names;
+    for (int h = 0; h <= 5; ++h)
+        for (int v = 0; v <= 3; ++v) names.push_back(Format("J%d%dgy", h, v));
+    for (int attachment : {1, 5, 9, 3, 7}) names.push_back(Format("M%dgy", attachment));
+    std::string widths;
+    for (const std::string& name : names)
+        widths += Format(" %s=%.9f", name.c_str(),
+                         StrokeStringAdvance(m_ws.GetTextDrv(), name) * height);
+    const std::string script =
+        std::string(kEzdxfBaselineScript) +
+        "import sys\n"
+        "out = sys.argv[1]\n"
+        "widths = dict((a.split('=')[0], float(a.split('=')[1])) for a in sys.argv[2:])\n"
+        "H = 2.5\n"
+        "rots = [30.0, 135.0, 270.0, 22.5]\n"
+        "doc = ezdxf.new('R2000')\n"
+        "msp = doc.modelspace()\n"
+        "n = 0\n"
+        "for h in range(6):\n"
+        "    for v in range(4):\n"
+        "        r = rots[n % 4]\n"
+        "        t = msp.add_text('J%d%dgy' % (h, v), dxfattribs={'layer': 'J', 'height': H,\n"
+        "                         'rotation': r, 'halign': h, 'valign': v})\n"
+        "        x, y = 100.0 * h, 100.0 * v\n"
+        "        t.dxf.insert = (x, y)\n"
+        "        if h in (3, 5):\n"
+        "            a = math.radians(r) + 0.2\n"
+        "            t.dxf.align_point = (x + 40 * math.cos(a), y + 40 * math.sin(a))\n"
+        "        else:\n"
+        "            t.dxf.align_point = (x + 7.0, y + 3.0)\n"
+        "        n += 1\n"
+        "for k, att in enumerate((1, 5, 9, 3, 7)):\n"
+        "    m = msp.add_mtext('M%dgy' % att, dxfattribs={'layer': 'J', 'char_height': H,\n"
+        "                      'attachment_point': att, 'insert': (700.0, 100.0 * k)})\n"
+        "    if k < 3:\n"
+        "        m.dxf.rotation = rots[k]\n"
+        "    else:\n"
+        "        m.dxf.text_direction = (math.cos(0.7), math.sin(0.7), 0.0)\n"
+        "doc.saveas(out)\n"
+        "for e in ezdxf.readfile(out).modelspace():\n"
+        "    s = e.dxf.text if e.dxftype() == 'TEXT' else e.text\n"
+        "    kind, a, b = baseline(e, widths[s])\n"
+        "    print(s, kind, a.x, a.y, b.x, b.y)\n";
+    WriteBytes(PathOf("place.py"), script);
+    const auto path = PathOf("justified.dxf");
+    const ExternalToolRun run = RunExternalTool(std::string(VLX_EZDXF_PYTHON) + " " +
+                                                ShellQuoted(PathOf("place.py")) + " " +
+                                                ShellQuoted(path) + widths);
+    ASSERT_EQ(run.status, 0) << "ezdxf is missing: " << run.output;
+    std::map<std::string, std::pair<std::string, DrawnBaseline>> expected;
+    std::istringstream in(run.output);
+    std::string name, kind;
+    DrawnBaseline line;
+    while (in >> name >> kind >> line.x1 >> line.y1 >> line.x2 >> line.y2)
+        expected[name] = {kind, line};
+    ASSERT_EQ(expected.size(), names.size()) << run.output;
+
+    ASSERT_EQ(ImportDxfFile(path.string()), 1);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Info|Dxf Import Completed !"});
+    const auto texts = Features("J").texts;
+    ASSERT_EQ(texts.size(), names.size());
+    // Within a hundredth of the height: ezdxf's descenders are a third of
+    // the capitals, the stroke font's 7 of 21 units.
+    const double near = height / 100.0;
+    for (const GraphicText* text : texts) {
         const std::string shown = TextOf(*text);
         SCOPED_TRACE(shown);
-        const auto found = expected.find(shown);
-        ASSERT_NE(found, expected.end());
-        const auto [alignment, x, y] = found->second;
-        EXPECT_EQ(text->GetAlignment(), alignment);
-        double px = 0.0, py = 0.0;
-        text->GetPosition(px, py);
-        EXPECT_EQ(px, x);
-        EXPECT_EQ(py, y);
+        ASSERT_EQ(expected.count(shown), 1u);
+        const auto& [how, want] = expected.at(shown);
+        const DrawnBaseline drawn = DrawnBaselineOf(*text);
+        if (how == "fit") {
+            EXPECT_NEAR((drawn.x1 + drawn.x2) / 2.0, (want.x1 + want.x2) / 2.0, near);
+            EXPECT_NEAR((drawn.y1 + drawn.y2) / 2.0, (want.y1 + want.y2) / 2.0, near);
+            EXPECT_NEAR(text->GetAngle(), std::atan2(want.y2 - want.y1, want.x2 - want.x1), 1e-9);
+            EXPECT_FLOAT_EQ(text->GetHeight(), static_cast<float>(height));
+            continue;
+        }
+        EXPECT_NEAR(drawn.x1, want.x1, near);
+        EXPECT_NEAR(drawn.y1, want.y1, near);
+        EXPECT_NEAR(drawn.x2, want.x2, near);
+        EXPECT_NEAR(drawn.y2, want.y2, near);
     }
 }
 
@@ -909,10 +1036,12 @@ TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
     for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
     // The size and FNV-1a hash of the file the earlier objects saved (the
     // golden file's justified texts, its area and stone numbers, stand at
-    // their alignment points with their alignment; its bearing rounds to
-    // the second, as written, in a job of the first class).
+    // their alignment points with their alignment, the lower stone number,
+    // written bottom-justified, with its baseline a descender's depth above
+    // it; its bearing rounds to the second, as written, in a job of the
+    // first class).
     EXPECT_EQ(bytes.size(), 281008u);
-    EXPECT_EQ(hash, 10714202554835551135ull);
+    EXPECT_EQ(hash, 14431638995915338411ull);
 }
 
 }  // namespace

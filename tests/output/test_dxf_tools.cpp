@@ -8,10 +8,15 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <tuple>
 
+#include "model/Length.h"
+#include "model/LotText.h"
 #include "output/DxfWriter.h"
+#include "plan/StrokeTextExtent.h"
+#include "platform/Format.h"
 #include "platform/TextCodec.h"
 #include "support/ExportFixtureDrawing.h"
 #include "support/ExternalTool.h"
@@ -117,6 +122,17 @@ void ExpectOgrinfoReads(const std::filesystem::path& path) {
 
 class DxfToolsTest : public DxfTest {};
 
+// A bearing in every quadrant (packed ddd.mmss).
+constexpr double kQuadrantBearings[] = {51.2025, 150.3015, 220.3958, 330.5643};
+
+// The end of a 100 m line from (x1, y1) on a packed bearing.
+WorldPoint EndOf100mLine(double x1, double y1, double b) {
+    const double radians = (std::trunc(b) + std::trunc(std::fmod(b * 100.0, 100.0)) / 60.0 +
+                            std::fmod(b * 10000.0, 100.0) / 3600.0) *
+                           std::numbers::pi / 180.0;
+    return {x1 + 100.0 * std::sin(radians), y1 + 100.0 * std::cos(radians)};
+}
+
 TEST_F(DxfToolsTest, GoldenFilesPassEzdxfAuditAndOgrinfo) {
     for (const char* name : kGoldenDxfFiles) {
         SCOPED_TRACE(name);
@@ -186,16 +202,12 @@ TEST_F(DxfToolsTest, ASpreadBearingStartsAtItsFirstStationInEzdxf) {
         double x1, y1, x2, y2;
     };
     std::vector<Line> lines;
-    const double bearings[] = {51.2025, 150.3015, 220.3958, 330.5643};
-    for (size_t i = 0; i < std::size(bearings); ++i) {
-        const double b = bearings[i];
-        const double radians = (std::trunc(b) + std::trunc(std::fmod(b * 100.0, 100.0)) / 60.0 +
-                                std::fmod(b * 10000.0, 100.0) / 3600.0) *
-                               std::numbers::pi / 180.0;
+    for (size_t i = 0; i < std::size(kQuadrantBearings); ++i) {
+        const double b = kQuadrantBearings[i];
         const double x1 = 200.0 + 200.0 * static_cast<double>(i);
         const double y1 = 500.0;
-        lines.push_back({b, x1, y1, x1 + 100.0 * std::sin(radians),
-                         y1 + 100.0 * std::cos(radians)});
+        const WorldPoint end = EndOf100mLine(x1, y1, b);
+        lines.push_back({b, x1, y1, end.x, end.y});
     }
     for (const Line& line : lines) {
         GraphicText labels;
@@ -266,6 +278,127 @@ TEST_F(DxfToolsTest, ASpreadBearingStartsAtItsFirstStationInEzdxf) {
         EXPECT_LE(along, size * 2.0);
         EXPECT_NEAR(up, 1.0, 1e-3);
     }
+    SetMapObj(&m_store);
+}
+
+// Distances, areas and lot numbers in the stroke font stand in ezdxf where
+// the plan draws them: the baseline ezdxf gives each TEXT (at its width in
+// the stroke font) is the one the screen draws, on the field diagram's and
+// the plan's label layouts and for texts turned into every quadrant, hung
+// from their top or standing on their baseline.
+TEST_F(DxfToolsTest, StrokeTextsStandInEzdxfWhereThePlanDrawsThem) {
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
+    MapObj store;
+    SetMapObj(&store);
+    auto* drawing = new GraphicContainer("PLAN");
+    store.AddGraphicContainer(drawing);
+    drawing->SetExtent(0.0, 0.0, 2000.0, 2000.0);
+    RecordingDrawingView view;
+    view.ShowDrawing(drawing);
+    m_ws.GetTextDrv().SetSizeAndAngle(2.0, 0.0, 0);
+    // 4: the field diagram's spread labels; 5 and 6: the plan's layouts.
+    const uint8_t kinds[] = {4, 5, 6};
+    int n = 0;
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        for (size_t i = 0; i < std::size(kQuadrantBearings); ++i, ++n) {
+            const double b = kQuadrantBearings[i];
+            const double x1 = 200.0 + 300.0 * static_cast<double>(i);
+            const double y1 = 300.0 + 500.0 * static_cast<double>(k);
+            const WorldPoint end = EndOf100mLine(x1, y1, b);
+            GraphicText labels;
+            labels.SetHeight(2.0f);
+            // A distance of its own for each line, to tell the texts apart.
+            labels.BuildLineLabels(x1, y1, end.x, end.y, *drawing, b, 100.0 + n * 1.111, kinds[k],
+                                   0, kRound1Second, 3, 0, kinds[k] == 4 ? 1 : 0, 0);
+        }
+    }
+    // Areas and lot numbers, turned into every quadrant, hung from their top
+    // and standing on their baseline.
+    const double angles[] = {0.5, 2.1, 3.7, 5.3};
+    for (size_t i = 0; i < std::size(angles); ++i) {
+        for (const int32_t alignment : {kAlignTopCentre, kAlignBottomCentre}) {
+            const double x = 300.0 + 300.0 * static_cast<double>(i);
+            const double y = alignment == kAlignTopCentre ? 1800.0 : 1900.0;
+            auto* area = new GraphicText;
+            auto value = std::make_unique<Area>();
+            value->SetValue(1000.0 + 10.0 * static_cast<double>(i) + alignment, kSquareMetre);
+            area->SetAttribute(std::move(value));
+            area->SetHeight(2.5f);
+            area->SetAlignment(alignment);
+            area->SetAngle(angles[i]);
+            area->SetPosition(x, y);
+            drawing->AddText(area);
+            auto* lot = new GraphicText;
+            lot->SetAttribute(std::make_unique<LotText>(static_cast<int32_t>(100 * i) + alignment));
+            lot->SetHeight(3.0f);
+            lot->SetAlignment(alignment);
+            lot->SetAngle(angles[i]);
+            lot->SetPosition(x + 50.0, y);
+            drawing->AddText(lot);
+        }
+    }
+    // The texts to judge, with their widths in the stroke font, one a line
+    // of a file for the script (UTF-8, as ezdxf gives the file's texts).
+    std::map<std::string, DrawnBaseline> drawn;
+    std::string widths;
+    std::map<uint8_t, int> judged;
+    for (const GraphicText* text : InventoryOf(*drawing).texts) {
+        const uint8_t type = text->GetAttribute()->GetType();
+        if (type != kAttributeLength && type != kAttributeArea && type != kAttributeLotText)
+            continue;
+        std::string shown;
+        text->GetText(shown);
+        ASSERT_EQ(drawn.count(shown), 0u) << shown;
+        drawn[shown] = DrawnBaselineOf(*text);
+        ++judged[type];
+        widths += Format("%.9f\t", StrokeStringAdvance(m_ws.GetTextDrv(), shown) * text->GetHeight()) +
+                  Cp1252ToUtf8(shown) + "\n";
+    }
+    EXPECT_EQ(judged[kAttributeLength], 12);
+    EXPECT_EQ(judged[kAttributeArea], 8);
+    EXPECT_EQ(judged[kAttributeLotText], 8);
+    WriteBytes(PathOf("widths.txt"), widths);
+
+    m_ws.SetTxtLayer(1);
+    m_ws.SetDxfVersion(kDxfVersion12);
+    // Areas are written as shown, square metres with their own sign.
+    m_ws.SetDxfSquareMetreFormat(kDxfSqmSuperscript);
+    StringList chosen;
+    chosen.Add("PLAN");
+    const auto path = PathOf("plan.dxf");
+    ASSERT_EQ(GenerateDxfFile(path.string(), chosen), 1);
+    ExpectEzdxfAccepts(path);
+    const std::string script =
+        std::string(kEzdxfBaselineScript) +
+        "import sys\n"
+        "rows = [l.rstrip('\\n').split('\\t', 1) for l in open(sys.argv[2], encoding='utf-8')]\n"
+        "widths = dict((t, float(w)) for w, t in rows)\n"
+        "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT'):\n"
+        "    if e.dxf.text in widths:\n"
+        "        kind, a, b = baseline(e, widths[e.dxf.text])\n"
+        "        print(a.x, a.y, b.x, b.y, e.dxf.text)\n";
+    WriteBytes(PathOf("place.py"), script);
+    const ExternalToolRun run = RunExternalTool(
+        std::string(VLX_EZDXF_PYTHON) + " " + ShellQuoted(PathOf("place.py")) + " " +
+        ShellQuoted(path) + " " + ShellQuoted(PathOf("widths.txt")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream in(run.output);
+    std::set<std::string> seen;
+    DrawnBaseline want;
+    std::string shown;
+    while (in >> want.x1 >> want.y1 >> want.x2 >> want.y2 && std::getline(in >> std::ws, shown)) {
+        shown = Utf8ToCp1252(shown);
+        SCOPED_TRACE(shown);
+        ASSERT_EQ(drawn.count(shown), 1u);
+        const DrawnBaseline& got = drawn.at(shown);
+        EXPECT_NEAR(want.x1, got.x1, 1e-3);
+        EXPECT_NEAR(want.y1, got.y1, 1e-3);
+        EXPECT_NEAR(want.x2, got.x2, 1e-3);
+        EXPECT_NEAR(want.y2, got.y2, 1e-3);
+        seen.insert(shown);
+    }
+    for (const auto& [text, baseline] : drawn)
+        EXPECT_EQ(seen.count(text), 1u) << "not in the file: " << text << "\n" << run.output;
     SetMapObj(&m_store);
 }
 
