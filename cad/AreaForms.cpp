@@ -39,7 +39,7 @@ FormClose AreaSetOutForm::OnOk() {
         return FormClose::Stay;
     }
     double value = 0.0;
-    if (!ReadPositiveBox(areaEdit, value, kInvalidArea)) {
+    if (!ReadNumberBox(areaEdit, value, kInvalidArea)) {
         fault = Box::Area;
         return FormClose::Stay;
     }

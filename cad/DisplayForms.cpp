@@ -83,9 +83,10 @@ bool TextScaleForm::Ok() {
     if (m_edit.empty()) return false;
     // The denominator is 16-bit: a larger one would wrap into another scale.
     constexpr int kLargest = 65535;
+    constexpr int kMostDigits = 9999999;
     int value = 0;
-    if (!ReadWholeNumberBox(m_edit, kLargest, value)) return false;
-    if (value == 0) {
+    if (!ReadWholeNumberBox(m_edit, kMostDigits, value)) return false;
+    if (value == 0 || value > kLargest) {
         Messages().Beep(kBeepDefault);
         return false;
     }

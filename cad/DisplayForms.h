@@ -67,9 +67,9 @@ public:
 
     void Open();
     // False, the dialog staying open, for an empty box (silently), for a
-    // box that is not digits or a scale that does not fit the 16-bit
-    // denominator ("Invalid Number !") and for 0 (the default beep); else
-    // the box and the switch are taken.
+    // box that is not digits ("Invalid Number !") and for a scale that is 0
+    // or does not fit the 16-bit denominator (the default beep); else the
+    // box and the switch are taken.
     bool Ok();
 };
 

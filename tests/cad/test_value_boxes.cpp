@@ -177,13 +177,15 @@ std::vector<VbBox> VbBoxes() {
             f.Open();
             (areaBox ? f.areaEdit : f.toleranceEdit) = text;
             const VbClose close = VbOf(f.OnOk());
-            if (close == VbClose::Stay)
+            if (close == VbClose::Stay) {
                 EXPECT_EQ(f.fault, areaBox ? AreaSetOutForm::Box::Area : AreaSetOutForm::Box::Tolerance);
+            }
             return std::pair{close, areaBox ? f.area : f.tolerance};
         };
     };
+    // 0 and below are taken as the dialog has always taken them.
     boxes.push_back({"Area Setting Out: area", setOut(true), 500.0, kInvalidArea, VbClose::Stay, "250.5", 250.5,
-                     45.6, kVbRefused});
+                     45.6, -5.0});
     // The tolerance is taken as an absolute value.
     boxes.push_back({"Area Setting Out: tolerance", setOut(false), 0.5, kInvalidNumber, VbClose::Stay, "1.5",
                      1.5, 45.6, 5.0});

@@ -199,10 +199,10 @@ TEST_F(WorkSpaceFormTest, EdgeCasesOfOk) {
              EXPECT_EQ(ws.GetLineWidth(), 1);
              EXPECT_EQ(ws.GetTxtWidth(), 5);
          }},
-        {"origin edits without a number store 0", {},
+        {"an empty origin edit stores 0", {},
          [](WorkSpaceForm& f) {
              f.m_originX[kFormatB] = "";
-             f.m_originY[WorkSpaceForm::kOthersOrigin] = "12mm";
+             f.m_originY[WorkSpaceForm::kOthersOrigin] = " 12 ";
          },
          [](const Workspace& ws, const WorkSpaceForm&) {
              EXPECT_EQ(ws.GetPrintOffsetX(kFormatB), 0);
