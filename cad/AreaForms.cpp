@@ -1,7 +1,6 @@
 #include "cad/AreaForms.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -12,6 +11,7 @@ constexpr int kFirstParts = 2;
 constexpr int kLastParts = 10;
 constexpr int kMostShownDecimals = 4;
 constexpr int kMostDecimals = 10;
+constexpr int kMostTypedDecimals = 99999;
 
 }  // namespace
 
@@ -38,7 +38,11 @@ FormClose AreaSetOutForm::OnOk() {
         fault = Box::Area;
         return FormClose::Stay;
     }
-    const double value = std::atof(areaEdit.c_str());
+    double value = 0.0;
+    if (!ReadNumberBox(areaEdit, value, kInvalidArea)) {
+        fault = Box::Area;
+        return FormClose::Stay;
+    }
     if (value > total) {
         Messages().MessageBox(kSetOutAreaTooLarge, "Warning", MsgButtons::Ok, MsgIcon::Warning);
         fault = Box::Area;
@@ -48,8 +52,13 @@ FormClose AreaSetOutForm::OnOk() {
         fault = Box::Tolerance;
         return FormClose::Stay;
     }
+    double percent = 0.0;
+    if (!ReadNumberBox(toleranceEdit, percent, kInvalidNumber)) {
+        fault = Box::Tolerance;
+        return FormClose::Stay;
+    }
     area = value;
-    tolerance = std::fabs(std::atof(toleranceEdit.c_str()));
+    tolerance = std::fabs(percent);
     return FormClose::Ok;
 }
 
@@ -67,11 +76,11 @@ void AreaUnitForm::Open() {
 }
 
 FormClose AreaUnitForm::OnOk() {
+    int typed = 0;
+    // Digits only; more decimals than a label shows give 0.
+    if (!decimalsEdit.empty() && !ReadWholeNumberBox(decimalsEdit, kMostTypedDecimals, typed)) return FormClose::Stay;
     unit = kAreaUnitChoices[radio >= 0 && radio < 4 ? radio : 0];
-    if (!decimalsEdit.empty()) {
-        const int typed = std::atoi(decimalsEdit.c_str());
-        decimals = static_cast<uint8_t>(typed > kMostDecimals || typed < 0 ? 0 : typed);
-    }
+    if (!decimalsEdit.empty()) decimals = static_cast<uint8_t>(typed > kMostDecimals ? 0 : typed);
     return FormClose::Ok;
 }
 

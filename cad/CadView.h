@@ -550,6 +550,8 @@ public:
     // shown in the drawing's unit (and at the plan scale with distance
     // scaling on).
     int16_t InputShiftDistance(double& distance) override;
+    // The same dialog asking a length: 0 and below are refused.
+    int16_t InputLength(double& distance);
     // The plain input source's point (cad/CadViewOrthoOffset.cpp): in the
     // horizontal ('H') or vertical ('I') line mode, the start point (picked
     // when it is 0, 0) moved by a distance asked in "Enter Distance" along
@@ -653,6 +655,8 @@ public:
     double GetSignatureHeight() const { return m_signatureHeight; }
 
 private:
+    // "Enter Distance": a signed offset, or a length when `lengthOnly`.
+    int16_t AskDistance(double& distance, bool lengthOnly);
     // The signature's world rectangle drawn on both surfaces.
     void DrawSignature();
     // The drawing (or sketch, or submission set) in the clip window, on

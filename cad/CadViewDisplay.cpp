@@ -118,7 +118,7 @@ void CCadView::OnSnapGrid() {
 
 void CCadView::OnTolerance() {
     double tolerance = m_pickTolerance;
-    if (InputShiftDistance(tolerance) == 1) m_pickTolerance = tolerance;
+    if (InputLength(tolerance) == 1) m_pickTolerance = tolerance;
 }
 
 void CCadView::OnUnit(int16_t unit) {

@@ -87,8 +87,13 @@ int16_t UnitOf(const GraphicContainer* container) {
 }
 }  // namespace
 
-int16_t CCadView::InputShiftDistance(double& distance) {
+int16_t CCadView::InputShiftDistance(double& distance) { return AskDistance(distance, false); }
+
+int16_t CCadView::InputLength(double& distance) { return AskDistance(distance, true); }
+
+int16_t CCadView::AskDistance(double& distance, bool lengthOnly) {
     ShiftDistForm form;
+    form.lengthOnly = lengthOnly;
     form.unit = UnitOf(m_container);
     form.distance = DistanceToShown(distance);
     if (TheCadValueDialogs().ShiftDistance(form) != 1) return 0;

@@ -1,7 +1,6 @@
 #include "cad/DisplayForms.h"
 
-#include <cstdlib>
-
+#include "model/TypedBoxes.h"
 #include "model/LineFieldBook.h"
 #include "model/Workspace.h"
 #include "platform/Format.h"
@@ -43,10 +42,16 @@ void ExtentForm::Open() {
     for (size_t i = 0; i < m_edits.size(); ++i) m_edits[i] = Format("%.2lf", values[i]);
 }
 
-void ExtentForm::Ok() {
+bool ExtentForm::Ok() {
     double* fields[] = {&m_left, &m_bottom, &m_right, &m_top};
-    for (size_t i = 0; i < m_edits.size(); ++i)
-        if (!m_edits[i].empty()) *fields[i] = std::atof(m_edits[i].c_str());
+    std::array<double, 4> values{};
+    for (size_t i = 0; i < m_edits.size(); ++i) {
+        values[i] = *fields[i];
+        m_refused = static_cast<int>(i);
+        if (!m_edits[i].empty() && !ReadNumberBox(m_edits[i], values[i], kInvalidCoordinate)) return false;
+    }
+    for (size_t i = 0; i < m_edits.size(); ++i) *fields[i] = values[i];
+    return true;
 }
 
 // ---- Workspace (View Option)
@@ -76,11 +81,12 @@ void TextScaleForm::Open() {
 
 bool TextScaleForm::Ok() {
     if (m_edit.empty()) return false;
-    const long value = std::atol(m_edit.c_str());
-    // The denominator is 16-bit: a larger or negative one would wrap into
-    // another scale.
-    constexpr long kLargest = 65535;
-    if (value <= 0 || value > kLargest) {
+    // The denominator is 16-bit: a larger one would wrap into another scale.
+    constexpr int kLargest = 65535;
+    constexpr int kMostDigits = 9999999;
+    int value = 0;
+    if (!ReadWholeNumberBox(m_edit, kMostDigits, value)) return false;
+    if (value == 0 || value > kLargest) {
         Messages().Beep(kBeepDefault);
         return false;
     }
@@ -98,8 +104,8 @@ void GridSizeForm::Open() {
 
 bool GridSizeForm::Ok() {
     if (m_edit.empty()) return false;
-    const double value = std::atof(m_edit.c_str());
-    if (!(value > 0.0)) return false;
+    double value = 0.0;
+    if (!ReadLengthBox(m_edit, value)) return false;
     m_interval = m_on ? value : -1.0;
     return true;
 }

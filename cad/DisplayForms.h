@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-// "Extent": left, bottom, right, top. Values are taken as typed; an empty
-// box keeps its value.
+// "Extent": left, bottom, right, top. An empty box keeps its value.
 class ExtentForm {
 public:
     double m_left = 0.0;
@@ -26,9 +25,10 @@ public:
     static constexpr int kEditLength = 23;
 
     void Open();
-    // Each box that is not empty gives its value (text that is no number
-    // reads 0). Always closes.
-    void Ok();
+    // Each box that is not empty gives its value; false, with nothing
+    // taken, when a box holds no number ("Invalid Coordinate !").
+    bool Ok();
+    int m_refused = 0;  // the box of a refusal
 };
 
 // Flags of View Option in the order the command hands them.
@@ -66,9 +66,10 @@ public:
     bool m_applyBox = false;
 
     void Open();
-    // False, the dialog staying open, for an empty box (silently) and for
-    // a scale that is 0 or does not fit the 16-bit denominator (with the
-    // default beep); else the box and the switch are taken.
+    // False, the dialog staying open, for an empty box (silently), for a
+    // box that is not digits ("Invalid Number !") and for a scale that is 0
+    // or does not fit the 16-bit denominator (the default beep); else the
+    // box and the switch are taken.
     bool Ok();
 };
 
@@ -82,8 +83,9 @@ public:
 
     // "%.1lf" of an interval above 0, else "1000.0"; "On" ticked.
     void Open();
-    // False for an empty box and an interval not above 0; else the
-    // interval, or -1 when "On" is cleared.
+    // False for an empty box and, with "Invalid Distance !", for an
+    // interval that is no number above 0; else the interval, or -1 when
+    // "On" is cleared.
     bool Ok();
 };
 

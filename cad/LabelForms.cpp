@@ -1,7 +1,5 @@
 #include "cad/LabelForms.h"
 
-#include <cstdlib>
-
 #include "drawing/DataSource.h"
 #include "drawing/MapTable.h"
 #include "model/Angle.h"
@@ -28,8 +26,8 @@ void LabelLotForm::Open() {
 
 FormClose LabelLotForm::OnOk() {
     if (edit.empty()) return FormClose::Stay;
-    const double value = std::atof(edit.c_str());
-    if (!(value > 0.0)) return FormClose::Stay;
+    double value = 0.0;
+    if (!ReadLengthBox(edit, value)) return FormClose::Stay;
     step = value;
     if (radio != kLotStepNone) direction = radio;
     return FormClose::Ok;
@@ -44,9 +42,11 @@ void StoneNumberForm::Open() {
 FormClose StoneNumberForm::OnOk() {
     const std::string u = LabelTrimmed(upperEdit), l = LabelTrimmed(lowerEdit);
     if (u.empty() || l.empty() || diameterEdit.empty()) return FormClose::Stay;
+    int typed = 0;
+    if (!ReadWholeNumberBox(diameterEdit, INT16_MAX, typed)) return FormClose::Stay;
     upper = u;
     lower = l;
-    diameter = static_cast<int16_t>(std::atoi(diameterEdit.c_str()));
+    diameter = static_cast<int16_t>(typed);
     return FormClose::Ok;
 }
 
@@ -74,7 +74,9 @@ FormClose PolyLabelForm::OnOk() {
     default: rounding = 30; break;
     }
     if (heightEdit.empty()) return FormClose::Stay;
-    height = std::atof(heightEdit.c_str());
+    double typed = 0.0;
+    if (!ReadPositiveBox(heightEdit, typed, kInvalidNumber)) return FormClose::Stay;
+    height = typed;
     return FormClose::Ok;
 }
 
@@ -91,8 +93,11 @@ FormClose GridTextForm::OnOk() {
 void TableSizeForm::Open() { edit = Format("%d", static_cast<int>(size)); }
 
 FormClose TableSizeForm::OnOk() {
-    if (!edit.empty()) size = static_cast<int16_t>(std::atoi(edit.substr(0, kEditLimit).c_str()));
-    return size > 0 ? FormClose::Ok : FormClose::Stay;
+    int typed = size;
+    if (!edit.empty() && !ReadWholeNumberBox(edit.substr(0, kEditLimit), INT16_MAX, typed)) return FormClose::Stay;
+    if (!(typed > 0)) return FormClose::Stay;
+    size = static_cast<int16_t>(typed);
+    return FormClose::Ok;
 }
 
 namespace {

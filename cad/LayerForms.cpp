@@ -1,7 +1,5 @@
 #include "cad/LayerForms.h"
 
-#include <cstdlib>
-
 #include "model/MapObj.h"
 #include "platform/Services.h"
 
@@ -28,13 +26,20 @@ void MergeLayerForm::Select(int16_t choice) {
 }
 
 FormClose MergeLayerForm::OnOk() {
-    mode = selected;
-    if (mode == kMergeByCoordinates) {
-        sourceX = std::atof(sourceXEdit.c_str());
-        sourceY = std::atof(sourceYEdit.c_str());
-        targetX = std::atof(targetXEdit.c_str());
-        targetY = std::atof(targetYEdit.c_str());
+    if (selected == kMergeByCoordinates) {
+        const std::string* edits[] = {&sourceXEdit, &sourceYEdit, &targetXEdit, &targetYEdit};
+        double values[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            refused = static_cast<Box>(i);
+            if (!edits[i]->empty() && !ReadNumberBox(*edits[i], values[i], kInvalidCoordinate))
+                return FormClose::Stay;
+        }
+        sourceX = values[kSourceX];
+        sourceY = values[kSourceY];
+        targetX = values[kTargetX];
+        targetY = values[kTargetY];
     }
+    mode = selected;
     return FormClose::Ok;
 }
 

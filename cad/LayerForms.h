@@ -50,7 +50,10 @@ struct MergeLayerForm {
     void Open();
     void Select(int16_t mode);
     // The mode of the choice; in mode 1 the boxes as numbers (empty 0).
+    // A box that holds no number stays ("Invalid Coordinate !").
     FormClose OnOk();
+    enum Box { kSourceX, kSourceY, kTargetX, kTargetY };
+    Box refused = kSourceX;  // the box a Stay is about
 };
 
 // Each answers 1 on OK with the form's values, else 0. Without an

@@ -75,8 +75,9 @@ void WinPrintForm::ToggleFixToPage() {
 FormClose WinPrintForm::OnOk() {
     if (scaleEdit.empty()) return FormClose::Stay;
     // The scale is 16 bits wide: a larger one would print at another scale.
-    const long value = std::strtol(scaleEdit.c_str(), nullptr, 10);
-    if (value <= 0 || value > std::numeric_limits<int16_t>::max()) return FormClose::Stay;
+    int value = 0;
+    if (!ReadWholeNumberBox(scaleEdit, std::numeric_limits<int16_t>::max(), value) || value == 0)
+        return FormClose::Stay;
     if (formatIndex < 0 || formatIndex >= static_cast<int>(kWindowPrintFormats.size()))
         return FormClose::Stay;
     scale = static_cast<int16_t>(value);

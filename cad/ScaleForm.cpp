@@ -1,7 +1,6 @@
 #include "cad/ScaleForm.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -14,7 +13,8 @@ void ScaleForm::Open() {
 
 FormClose ScaleForm::OnOk() {
     if (edit.empty()) return FormClose::Stay;
-    double value = std::atof(edit.c_str());
+    double value = 0.0;
+    if (!ReadNumberBox(edit, value, kInvalidNumber)) return FormClose::Stay;
     if (value == 0.0) {
         Messages().Beep();
         return FormClose::Stay;

@@ -129,8 +129,9 @@ FormClose NewPlanSheetForm::OnOk() {
         return FormClose::Stay;
     }
     TrimBlanks(typed);
-    const int typedScale = std::atoi(scaleEdit.c_str());
-    if (scaleEdit.empty() || typedScale <= 0) {
+    int typedScale = 0;
+    if (scaleEdit.empty() || !ReadWholeNumberBox(scaleEdit, std::numeric_limits<uint16_t>::max(), typedScale) ||
+        typedScale == 0) {
         fault = Box::Scale;
         return FormClose::Stay;
     }

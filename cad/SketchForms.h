@@ -10,13 +10,12 @@
 #include <string>
 
 #include "drawing/SketchCommands.h"
+#include "model/TypedBoxes.h"  // kInvalidBearing, kInvalidDistance
 
 class RouteBuilder;
 class RouteDefineForm;
 
 inline constexpr char kInvalidStationId[] = "Invalid Station ID !";
-inline constexpr char kInvalidBearing[] = "Invalid Bearing !";
-inline constexpr char kInvalidDistance[] = "Invalid Distance !";
 inline constexpr char kLineNotFoundWarning[] = "Line Not Found !";
 inline constexpr char kReversedLineFound[] = "Reversed Line Found !";
 inline constexpr char kAreYouSureDelete[] = "Are you sure !";

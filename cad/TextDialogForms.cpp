@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <strings.h>
 
 #include "cad/TextFonts.h"
 #include "model/Angle.h"
 #include "model/Area.h"
 #include "model/Attribute.h"
+#include "model/BearingParser.h"
 #include "model/Length.h"
 #include "model/TokenReader.h"
+#include "model/TypedBoxes.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
 #include "platform/Format.h"
@@ -23,8 +24,8 @@ TextDialogService g_textCancelling;
 TextDialogService* g_textDialogs = nullptr;
 
 constexpr const char* kErrorCaption = "Error";
-constexpr int kBoxReadLimit = 14;  // characters read from a number box
 constexpr uint8_t kColourBlackAlt = 23;
+constexpr int kMostLotNumber = 99999999;
 constexpr double kHalfTurn = 180.0;
 
 bool BlackScreen() { return theWorkspace().GetScreenColour() == kScreenBlack; }
@@ -48,10 +49,6 @@ bool ReadFirstNumber(const std::string& text, double& value) {
     return reader.ReadDouble(value) == 1;
 }
 
-// The decimal value of a box as C reads it: what is not a number reads 0.
-double BoxValue(const std::string& text) {
-    return std::atof(text.substr(0, kBoxReadLimit).c_str());
-}
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
@@ -59,10 +56,11 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// "<-->": the number turned by 180 degrees; an empty box stays.
+// "<-->": the bearing turned by 180 degrees; a box that holds no bearing
+// stays as it is, for OK to refuse.
 void SwapBearingText(std::string& text) {
-    if (text.empty()) return;
-    double value = std::atof(text.c_str());
+    double value = 0.0;
+    if (!ReadTypedBearing(text, value)) return;
     value = value < kHalfTurn ? value + kHalfTurn : value - kHalfTurn;
     text = Format("%.4lf", value);
 }
@@ -149,8 +147,10 @@ void FontForm::Open(bool blackScreen) {
 
 bool FontForm::Ok() {
     if (ValidPosition(m_faceSel, m_faces.size()) < 0 || m_sizeText.empty()) return false;
+    double height = 0.0;
+    if (!ReadPositiveBox(m_sizeText, height, kInvalidNumber)) return false;
     m_face = m_faces[static_cast<size_t>(m_faceSel)];
-    m_height = std::atof(m_sizeText.c_str());
+    m_height = height;
     if (ValidPosition(m_colourSel, m_colours.size()) >= 0)
         m_colour = static_cast<uint8_t>(m_colourSel);
     return true;
@@ -243,7 +243,9 @@ bool TextLabelForm::Ok() {
     // other kinds, whose spacing stays.
     if (m_kind != kTextKindBearing) return true;
     if (m_spacingText.empty()) return false;
-    m_spacing = static_cast<int16_t>(std::max(0, std::atoi(m_spacingText.c_str())));
+    int spacing = 0;
+    if (!ReadSignedWholeNumberBox(m_spacingText, INT16_MAX, spacing)) return false;
+    m_spacing = static_cast<int16_t>(std::max(0, spacing));
     return true;
 }
 
@@ -355,22 +357,32 @@ bool TextAttrForm::StoreContent() {
     };
     double number = 0.0;
     switch (m_kind) {
-    case kTextKindLot:
-        a->SetLotNumber(static_cast<int32_t>(std::strtol(m_content.c_str(), nullptr, 10)));
+    case kTextKindLot: {
+        int lot = 0;
+        if (!ReadWholeNumberBox(m_content, kMostLotNumber, lot)) return false;
+        a->SetLotNumber(lot);
         break;
+    }
     case kTextKindArea:
         if (!ReadFirstNumber(m_content, number)) return wrong("Wrong Format !! Use 999.9999");
         a->SetValue(number, m_unit);
         a->SetDecimals(m_decimals);
         break;
-    case kTextKindBearing:
-        if (!ReadFirstNumber(m_content, number)) return wrong("Wrong Format !! Use 999.9999");
+    case kTextKindBearing: {
+        // The angle before any words, its minutes and seconds below 60; a
+        // minus turns it the other way.
+        bool negative = false;
+        const std::string_view angle = UnsignedPart(m_content, negative);
+        if (BearingParser(angle).Parse(number, BearingParser::kPackedDms) != 1)
+            return wrong("Wrong Format !! Use 999.9999");
+        if (negative) number = -number;
         a->SetValueAndUnit(number, kAnglePacked);
         a->SetRounding(m_rounding);
         a->SetFormat(m_format);
         a->SetAnnotation(m_annotation);
         a->SetSpacing(m_spacing);
         break;
+    }
     case kTextKindDistance:
         if (!ReadFirstNumber(m_content, number)) return wrong("Wrong Format !! Use 999.9999");
         a->SetLengthAndUnit(number, m_unit);
@@ -392,8 +404,11 @@ bool TextAttrForm::StoreContent() {
         const size_t comma = m_content.find(',');
         if (comma == std::string::npos || comma + 1 >= m_content.size())
             return wrong("Wrong Format !! Use 999,999");
-        a->SetCoordinates(std::atof(m_content.substr(0, comma).c_str()),
-                          std::atof(m_content.substr(comma + 1).c_str()));
+        double easting = 0.0, northing = 0.0;
+        if (!ReadTypedNumber(m_content.substr(0, comma), easting) ||
+            !ReadTypedNumber(m_content.substr(comma + 1), northing))
+            return wrong("Wrong Format !! Use 999,999");
+        a->SetCoordinates(easting, northing);
         a->SetFormat(m_format);
         a->SetDecimals(m_decimals);
         break;
@@ -405,11 +420,22 @@ bool TextAttrForm::StoreContent() {
 }
 
 bool TextAttrForm::Ok() {
+    // The boxes are checked before the content goes into the attribute.
+    TextAttributeFields fields = m_fields;
+    double height = fields.height;
+    // One refusal at a time: the first box found wrong.
+    auto refuse = [this](Box box) {
+        m_refused = box;
+        return false;
+    };
+    if (!m_xText.empty() && !ReadNumberBox(m_xText, fields.x, kInvalidCoordinate)) return refuse(kXBox);
+    if (!m_yText.empty() && !ReadNumberBox(m_yText, fields.y, kInvalidCoordinate)) return refuse(kYBox);
+    if (!m_rotationText.empty() && !ReadBearingBox(m_rotationText, fields.bearing)) return refuse(kRotationBox);
+    if (!m_sizeText.empty() && !ReadPositiveBox(m_sizeText, height, kInvalidNumber)) return refuse(kSizeBox);
+    m_refused = kContentBox;
     if (!StoreContent()) return false;
-    if (!m_xText.empty()) m_fields.x = BoxValue(m_xText);
-    if (!m_yText.empty()) m_fields.y = BoxValue(m_yText);
-    if (!m_rotationText.empty()) m_fields.bearing = BoxValue(m_rotationText);
-    if (!m_sizeText.empty()) m_fields.height = static_cast<float>(BoxValue(m_sizeText));
+    fields.height = static_cast<float>(height);
+    m_fields = fields;
     return true;
 }
 
@@ -452,9 +478,10 @@ void BrgDistAttrForm::OnUnit(int position) {
     m_unitSel = position;
     if (position < 0) return;
     const auto unit = static_cast<uint8_t>(position);
-    if (!m_distanceText.empty() && unit != m_unit)
-        m_distanceText =
-            Format("%.4lf", ConvertLength(std::atof(m_distanceText.c_str()), m_unit, unit));
+    double distance = 0.0;
+    // A box that holds no number is left for OK to refuse.
+    if (unit != m_unit && ReadTypedNumber(m_distanceText, distance))
+        m_distanceText = Format("%.4lf", ConvertLength(distance, m_unit, unit));
     m_unit = unit;
 }
 
@@ -474,7 +501,13 @@ bool BrgDistAttrForm::Ok() {
     }
     m_spacing = static_cast<int16_t>(std::max(0, m_spacingSel));
     if (m_bearingText.empty() || m_distanceText.empty()) return false;
-    m_bearing = std::atof(m_bearingText.c_str());
-    m_distance = std::atof(m_distanceText.c_str());
+    double bearing = 0.0, distance = 0.0;
+    m_distanceRefused = false;
+    if (!ReadBearingBox(m_bearingText, bearing)) return false;
+    m_distanceRefused = true;
+    if (!ReadLengthBox(m_distanceText, distance)) return false;
+    m_distanceRefused = false;
+    m_bearing = bearing;
+    m_distance = distance;
     return true;
 }

@@ -116,6 +116,9 @@ public:
     std::string m_typeText;
     bool m_swapEnabled = false;
     std::string m_xText, m_yText, m_rotationText, m_sizeText;
+    // The box a refused OK is about.
+    enum Box { kContentBox, kXBox, kYBox, kRotationBox, kSizeBox };
+    Box m_refused = kContentBox;
 
 private:
     bool StoreContent();
@@ -143,10 +146,12 @@ public:
     // The Unit list's selection changed: the distance is converted.
     void OnUnit(int position);
     int16_t OnFont(TextDialogService& dialogs);
-    // False (stays) while the Bearing or the Distance box is empty.
+    // False (stays) while the Bearing or the Distance box is empty, or
+    // holds no bearing or no distance above 0 (refused with the message).
     bool Ok();
 
     std::string m_bearingText, m_distanceText;
+    bool m_distanceRefused = false;  // else the bearing was
     std::vector<std::string> m_annotationList, m_formatList, m_spacingList, m_decimalsList,
         m_roundingList, m_unitList;
     int m_annotationSel = -1, m_formatSel = -1, m_spacingSel = -1, m_decimalsSel = -1,

@@ -1,6 +1,5 @@
 #include "cad/TextSwitchForms.h"
 
-#include <cstdlib>
 
 #include "platform/Format.h"
 
@@ -30,8 +29,8 @@ FormClose TextSizeForm::OnChange() {
     for (int row = 0; row < kSizeRowCount; ++row) {
         flags[row] = ticked[row];
         if (!flags[row]) continue;
-        const double height = edits[row].empty() ? -1.0 : std::atof(edits[row].c_str());
-        if (!(height > 0.0)) {
+        double height = 0.0;
+        if (edits[row].empty() || !ReadPositiveBox(edits[row], height, kInvalidNumber)) {
             focus = row;
             return FormClose::Stay;
         }
@@ -69,8 +68,8 @@ void OffsetStepForm::Open() { edit = Format("%.1lf", step); }
 
 FormClose OffsetStepForm::OnOk() {
     if (edit.empty()) return FormClose::Stay;
-    const double value = std::atof(edit.c_str());
-    if (!(value > 0.0)) return FormClose::Stay;
+    double value = 0.0;
+    if (!ReadLengthBox(edit, value)) return FormClose::Stay;
     step = value;
     return FormClose::Ok;
 }

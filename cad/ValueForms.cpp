@@ -1,7 +1,5 @@
 #include "cad/ValueForms.h"
 
-#include <cstdlib>
-
 #include "platform/Format.h"
 
 std::string UnitBoxText(int16_t unit) {
@@ -17,7 +15,11 @@ void BearingForm::Open() { edit = Format("%.3lf", bearing); }
 
 FormClose BearingForm::OnOk() {
     if (edit.empty()) return FormClose::Cancel;
-    bearing = std::atof(edit.c_str());
+    // A minus turns the other way round a circle; -1 asks for a right angle.
+    bool negative = false;
+    double typed = 0.0;
+    if (!ReadBearingBox(UnsignedPart(edit, negative), typed)) return FormClose::Stay;
+    bearing = negative && typed != 0.0 ? -typed : typed;
     return FormClose::Ok;
 }
 
@@ -28,8 +30,13 @@ void BrgDistForm::Open() {
 
 FormClose BrgDistForm::OnOk() {
     if (bearingEdit.empty() || distanceEdit.empty()) return FormClose::Cancel;
-    bearing = std::atof(bearingEdit.c_str());
-    distance = std::atof(distanceEdit.c_str());
+    double b = 0.0, d = 0.0;
+    refused = kBearing;
+    if (!ReadBearingBox(bearingEdit, b)) return FormClose::Stay;
+    refused = kDistance;
+    if (!ReadLengthBox(distanceEdit, d)) return FormClose::Stay;
+    bearing = b;
+    distance = d;
     return FormClose::Ok;
 }
 
@@ -39,8 +46,13 @@ void XYForm::Open() {
 }
 
 FormClose XYForm::OnOk() {
-    if (!eastingEdit.empty()) easting = std::atof(eastingEdit.c_str());
-    if (!northingEdit.empty()) northing = std::atof(northingEdit.c_str());
+    double e = easting, n = northing;
+    refused = kNorthing;
+    if (!northingEdit.empty() && !ReadNumberBox(northingEdit, n, kInvalidCoordinate)) return FormClose::Stay;
+    refused = kEasting;
+    if (!eastingEdit.empty() && !ReadNumberBox(eastingEdit, e, kInvalidCoordinate)) return FormClose::Stay;
+    easting = e;
+    northing = n;
     return FormClose::Ok;
 }
 
@@ -48,8 +60,8 @@ void ShiftDistForm::Open() { edit = Format("%.3lf", distance); }
 
 FormClose ShiftDistForm::OnOk() {
     if (edit.empty()) return FormClose::Cancel;
-    distance = std::atof(edit.c_str());
-    return FormClose::Ok;
+    const bool read = lengthOnly ? ReadLengthBox(edit, distance) : ReadNumberBox(edit, distance, kInvalidDistance);
+    return read ? FormClose::Ok : FormClose::Stay;
 }
 
 void HorzVertForm::Open() {
@@ -63,15 +75,17 @@ FormClose HorzVertForm::OnOk() {
         edit = "0.000";
         return FormClose::Stay;
     }
-    distance = std::atof(edit.c_str());
-    return FormClose::Ok;
+    return ReadNumberBox(edit, distance, kInvalidDistance) ? FormClose::Ok : FormClose::Stay;
 }
 
 void PartsForm::Open() { edit = Format("%d", parts); }
 
 FormClose PartsForm::OnOk() {
     if (edit.empty()) return FormClose::Cancel;
-    parts = static_cast<int16_t>(std::atoi(edit.c_str()));
+    // A minus divides a circle the other way round.
+    int typed = 0;
+    if (!ReadSignedWholeNumberBox(edit, INT16_MAX, typed)) return FormClose::Stay;
+    parts = static_cast<int16_t>(typed);
     return FormClose::Ok;
 }
 

@@ -4,12 +4,15 @@
 // Qt dialogs (cad/ui/ValueDlgs) show them; CadValueDialogs is how the view
 // opens them (the program installs the Qt form, tests their own).
 //
-// Numbers are shown in the formats below and read back with the C
-// library's conversions (text that is not a number reads as 0). The whole
-// text is read, however long.
+// Numbers are shown in the formats below and read back as the entry grids
+// read a cell (ReadTypedBearing, ReadTypedNumber): the whole box is the
+// value. A box that holds no value of its kind is refused with the grids'
+// message for that kind; the form stays open on that box.
 
 #include <cstdint>
 #include <string>
+
+#include "model/TypedBoxes.h"
 
 // What OK (or the dialog's closing button) does.
 enum class FormClose { Stay, Ok, Cancel };
@@ -22,11 +25,13 @@ struct BearingForm {
     double bearing = -1.0;
     std::string edit;
     void Open();
-    FormClose OnOk();  // Cancel with an empty edit
+    // Cancel with an empty edit; -1 as shown keeps asking for a right angle.
+    FormClose OnOk();
 };
 
 // "Enter Bearing & Distance"; Enter walks bearing, distance, OK.
 struct BrgDistForm {
+    enum Box { kBearing, kDistance };
     double bearing = 0.0;
     double distance = 0.0;
     int16_t unit = 0;
@@ -35,11 +40,14 @@ struct BrgDistForm {
     void Open();
     // Enter in a box moves on only while it holds text.
     static bool EnterMovesOn(const std::string& edit) { return !edit.empty(); }
-    FormClose OnOk();  // Cancel when either box is empty
+    // Cancel when either box is empty; a distance must be above 0.
+    FormClose OnOk();
+    Box refused = kBearing;  // the box a Stay is about
 };
 
 // "Enter Coordinates"; Enter walks northing, easting, OK.
 struct XYForm {
+    enum Box { kNorthing, kEasting };
     double easting = 0.0;
     double northing = 0.0;
     int16_t unit = 0;
@@ -47,6 +55,7 @@ struct XYForm {
     std::string northingEdit;
     void Open();
     FormClose OnOk();  // an empty box keeps its value
+    Box refused = kNorthing;  // the box a Stay is about
 };
 
 // The distance not yet set.
@@ -56,6 +65,8 @@ constexpr double kDistanceNotSet = 1e-30;
 struct ShiftDistForm {
     double distance = kDistanceNotSet;
     int16_t unit = 0;
+    // A length (above 0) rather than a signed offset.
+    bool lengthOnly = false;
     std::string edit;
     void Open();
     FormClose OnOk();  // Cancel with an empty edit
@@ -75,7 +86,8 @@ struct HorzVertForm {
     FormClose OnOk();
 };
 
-// "Input Number Of Parts": any whole number, zero and negatives too.
+// "Input Number Of Parts": a whole number, a minus allowed (a circle is
+// then divided the other way round).
 struct PartsForm {
     int16_t parts = 0;
     std::string edit;

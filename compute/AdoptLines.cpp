@@ -8,6 +8,7 @@
 #include "model/Angle.h"
 #include "model/BearingParser.h"
 #include "model/Length.h"
+#include "model/TokenReader.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "platform/Codes.h"
@@ -107,10 +108,8 @@ int16_t AdoptLineModel::ReadBearing(std::string_view text) {
 }
 
 int16_t AdoptLineModel::ReadDistance(std::string_view text) {
-    const std::string_view typed = Trimmed(text);
-    size_t used = 0;
-    const double value = typed.empty() ? 0.0 : ParseDoublePrefix(typed, &used);
-    if (typed.empty() || used != typed.size() || !(value > 0.0)) {
+    double value = 0.0;
+    if (!ReadTypedNumber(text, value) || !(value > 0.0)) {
         Error("Invalid Distance!");
         return kFailed;
     }

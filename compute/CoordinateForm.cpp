@@ -1,13 +1,13 @@
 #include "compute/CoordinateForm.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <numeric>
 
 #include "compute/SmallDialogs.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
+#include "model/TokenReader.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
 
@@ -25,15 +25,17 @@ bool HasCoordinates(const Station& station, double& easting, double& northing) {
            northing != kUnsetCoordinate;
 }
 
-// Whether the C parser reads a number at the start of the text.
+// Whether the box holds a number and nothing else, as a grid cell is read:
+// "12abc" or "1e2" is no coordinate.
 bool HoldsNumber(const std::string& text) {
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return end != text.c_str();
+    double value = 0.0;
+    return ReadTypedNumber(text, value);
 }
 
-double ReadNumber(const std::string& text, size_t length = std::string::npos) {
-    return std::atof(text.substr(0, length).c_str());
+// The box's number; 0 for a box that holds none (checked before saving).
+double ReadNumber(const std::string& text) {
+    double value = 0.0;
+    return ReadTypedNumber(text, value) ? value : 0.0;
 }
 
 }  // namespace
@@ -143,6 +145,13 @@ void CoordinateForm::OnSave() {
 }
 
 void CoordinateForm::OnConversion() {
+    if (!HoldsNumber(m_eastingText) || !HoldsNumber(m_northingText)) {
+        Messages().Beep();
+        Messages().MessageBox("Please Enter Coordinates !", "Warning", MsgButtons::Ok,
+                              MsgIcon::Warning);
+        m_focus = HoldsNumber(m_northingText) ? Control::Easting : Control::Northing;
+        return;
+    }
     double easting = ReadNumber(m_eastingText);
     double northing = ReadNumber(m_northingText);
     if (Frame().ConvertCoordinateUnits(easting, northing) != 1) return;
@@ -164,11 +173,11 @@ void CoordinateForm::OnEnter(Control from) {
             if (LoadStation() == 1) m_focus = Control::Northing;
             break;
         case Control::Northing:
-            m_northing = ReadNumber(m_northingText, kEnterReadLength);
+            m_northing = ReadNumber(m_northingText);
             m_focus = Control::Easting;
             break;
         case Control::Easting:
-            m_easting = ReadNumber(m_eastingText, kEnterReadLength);
+            m_easting = ReadNumber(m_eastingText);
             m_focus = Control::Reference;
             break;
         case Control::Reference:

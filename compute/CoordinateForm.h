@@ -14,8 +14,6 @@ public:
     enum class Control { Station, Northing, Easting, Reference, Fixed, Save, Other };
 
     static constexpr int kReferenceLength = 14;
-    // The Enter flow reads this many characters of a number box.
-    static constexpr int kEnterReadLength = 9;
     static constexpr int kListExtent = 1000;
 
     // The station the opener presets, and whether every loaded station

@@ -7,9 +7,12 @@
 #include "compute/RouteComputation.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
+#include "model/TokenReader.h"
 #include "platform/Services.h"
 
 namespace {
+
+constexpr int kMostLot = 99999999;
 
 enum LotCheckColumn : int { kColFrom = 0, kColTo = 1, kColPa = 2 };
 
@@ -60,7 +63,9 @@ void LotCheckForm::OnView() {
 
 void LotCheckForm::ShowLot() {
     GridEngine& grid = m_grid.Grid();
-    m_lotNumber = static_cast<int32_t>(std::strtol(m_lotText.c_str(), nullptr, 10));
+    // Digits only: "12abc" is no lot 12, and lists nothing.
+    int typed = 0;
+    m_lotNumber = ReadTypedWholeNumber(m_lotText, kMostLot, typed) ? static_cast<int32_t>(typed) : 0;
     const MapObj* job = theMapObj();
     const Lot* lot = job ? job->FindLot(m_lotNumber) : nullptr;
     if (lot) {

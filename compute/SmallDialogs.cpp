@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/TokenReader.h"
 #include "platform/Services.h"
 
 namespace {
 
-constexpr size_t kPageReadLength = 9;
+constexpr int kLastPage = 32767;
 
 void ErrorBox(const char* text) {
     Messages().MessageBox(text, "ERROR", MsgButtons::Ok, MsgIcon::Error);
@@ -52,8 +53,10 @@ bool GoToForm::Ok() {
     }
     if (before == Control::Book) return false;
     bool ends = false;
-    if (!m_pageText.empty()) {
-        m_page = static_cast<int16_t>(std::atoi(m_pageText.substr(0, kPageReadLength).c_str()));
+    int page = 0;
+    // A page is digits only, as the grids' page cell: "abc" is no page 0.
+    if (!m_pageText.empty() && ReadTypedWholeNumber(m_pageText, kLastPage, page)) {
+        m_page = static_cast<int16_t>(page);
         ends = true;
     } else {
         ErrorBox("Unacceptable page number!");

@@ -6,8 +6,10 @@
 #include "compute/AngleMath.h"
 #include "compute/RouteComputation.h"
 #include "model/LineFieldBook.h"
+#include "model/BearingParser.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
+#include "model/TokenReader.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -53,24 +55,38 @@ bool ToolForm::Refuse(int id, const char* message, bool select) {
     return false;
 }
 
+// Each box is read as a grid cell is: a bearing with minutes and seconds
+// below 60, a distance above 0, a coordinate a number, nothing else.
 bool ToolForm::CheckBearing(int id) {
     const std::string text = Trimmed(Text(id));
+    double value = 0.0;
     if (text.empty()) return Refuse(id, "Please Enter Bearing !");
-    if (text.size() >= kBearingLength) return Refuse(id, "Invalid Bearing !", true);
+    if (text.size() >= kBearingLength || !ReadTypedBearing(text, value))
+        return Refuse(id, "Invalid Bearing !", true);
     return true;
 }
 
 bool ToolForm::CheckLongBearing(int id) {
     const std::string text = Trimmed(Text(id));
     if (text.empty()) return Refuse(id, "Please Enter Bearing !");
-    if (text.size() > kLongBearingLength) return Refuse(id, "Invalid  Bearing !", true);
+    double value = 0.0;
+    if (text.size() > kLongBearingLength || !ReadTypedBearing(text, value))
+        return Refuse(id, "Invalid  Bearing !", true);
     return true;
 }
 
 bool ToolForm::CheckDistance(int id) {
     const std::string text = Trimmed(Text(id));
     if (text.empty()) return Refuse(id, "Please Enter Distance !");
-    if (text.size() > kDistanceLength) return Refuse(id, "Invalid Distance !", true);
+    double value = 0.0;
+    if (text.size() > kDistanceLength || !ReadTypedNumber(text, value) || !(value > 0.0))
+        return Refuse(id, "Invalid Distance !", true);
+    return true;
+}
+
+bool ToolForm::CheckCoordinate(int id) {
+    double value = 0.0;
+    if (!ReadTypedNumber(Text(id), value)) return Refuse(id, "Invalid Coordinate !", true);
     return true;
 }
 
@@ -162,6 +178,8 @@ void ToolBrgDistForm::Compute() {
         Focus(kEasting2);
         return;
     }
+    for (int id : {kNorthing1, kEasting1, kNorthing2, kEasting2})
+        if (!CheckCoordinate(id)) return;
     double bearing = 0, distance = 0;
     BearingDistanceDms(Number(Text(kEasting1)), Number(Text(kNorthing1)), Number(Text(kEasting2)),
                        Number(Text(kNorthing2)), bearing, distance);
@@ -358,6 +376,7 @@ void CompCoordForm::AddLeg() {
             Refuse(kEasting, "Please Enter Starting Easting !");
             return;
         }
+        if (!CheckCoordinate(kNorthing) || !CheckCoordinate(kEasting)) return;
         northing = Number(Text(kNorthing));
         easting = Number(Text(kEasting));
     }
@@ -394,6 +413,7 @@ void CompCoordForm::Compute() {
         Refuse(kEasting, "Please Enter Starting Easting !");
         return;
     }
+    if (!CheckCoordinate(kNorthing) || !CheckCoordinate(kEasting)) return;
     // Chained again at full precision; the printed end points are not used.
     double northing = Number(Text(kNorthing));
     double easting = Number(Text(kEasting));
@@ -428,6 +448,12 @@ bool ToolSolveForm::Required(std::initializer_list<int> bearings,
         if (Trimmed(Text(id)).empty()) return Refuse(id, "Please Enter Bearing !");
     for (int id : distances)
         if (Trimmed(Text(id)).empty()) return Refuse(id, "Please Enter Distance !");
+    return true;
+}
+
+bool ToolSolveForm::CheckAll() {
+    for (int id : EnterOrder())
+        if (!CheckBox(id)) return false;
     return true;
 }
 
@@ -466,7 +492,7 @@ bool MissingDistForm::CheckBox(int id) {
 }
 
 void MissingDistForm::Compute() {
-    if (!Required({kBearing1, kBearing2, kBearing3}, {kDistance1})) return;
+    if (!Required({kBearing1, kBearing2, kBearing3}, {kDistance1}) || !CheckAll()) return;
     double length2 = 0, length3 = 0;
     if (SolveTriangleSides(Number(Text(kDistance1)), Number(Text(kBearing1)),
                            Number(Text(kBearing2)), Number(Text(kBearing3)), length2,
@@ -510,7 +536,7 @@ bool SecantForm::CheckBox(int id) {
 }
 
 void SecantForm::Compute() {
-    if (!Required({kBearing1, kBearing2}, {kWidth1, kWidth2})) return;
+    if (!Required({kBearing1, kBearing2}, {kWidth1, kWidth2}) || !CheckAll()) return;
     double bearing = 0, length = 0;
     if (SolveSecant(Number(Text(kBearing1)), Number(Text(kBearing2)), Number(Text(kWidth1)),
                     Number(Text(kWidth2)), bearing, length) != kDone) {

@@ -69,12 +69,16 @@ protected:
     // The refusals of a box: a message with the application's title, and the
     // focus back on the box (its text selected when asked). Always false.
     bool Refuse(int id, const char* message, bool select = false);
-    // Empty, or 9 characters and more once trimmed; false after the refusal.
+    // Each box read whole, as a grid cell is. A bearing: empty, 9
+    // characters and more once trimmed, or no bearing (minutes and seconds
+    // below 60); false after the refusal.
     bool CheckBearing(int id);
-    // The bearings that are checked only against 10 characters.
+    // The bearings that may hold 10 characters.
     bool CheckLongBearing(int id);
-    // Empty, or more than 10 characters once trimmed.
+    // Empty, more than 10 characters once trimmed, or no number above 0.
     bool CheckDistance(int id);
+    // A number, or "Invalid Coordinate !".
+    bool CheckCoordinate(int id);
     // "Clear All Data": on Yes every edit is emptied and editable and the
     // list emptied; the focus goes to `first`. False on No.
     bool ClearAllData(int first);
@@ -158,6 +162,8 @@ protected:
     virtual bool CheckBox(int id) = 0;
     // The boxes Compute needs, in order: an empty one is refused.
     bool Required(std::initializer_list<int> bearings, std::initializer_list<int> distances);
+    // Every box of the Enter order checked as Enter checks it.
+    bool CheckAll();
 };
 
 // 272: the two missing sides of a triangle of known bearings.

@@ -260,10 +260,11 @@ void CAkLineEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
     switch (oldCol) {
         case kColFrom:
             if (m_grid.GetCellText(kColFrom, row, text) == kDone && text.empty()) Messages().Beep();
+            CheckStationCell(kColFrom, row);
             break;
         case kColTo:
             if (m_grid.GetCellText(kColTo, row, text) == kDone && text.empty()) Messages().Beep();
-            ProposeFromStoredLine(row);
+            if (CheckStationCell(kColTo, row)) ProposeFromStoredLine(row);
             break;
         case kColBearing:
             CommitBearingCell(row);

@@ -31,6 +31,10 @@ public:
     void ChangeFieldBookNumber() override {}
     void LoadFieldBookLines() override;
     int ValidateRow(int row) override;
+    // Taken as typed: "." is allowed.
+    const char* StationIdRefusal(const std::string& id, bool from) const override {
+        return LineIdRefusal(id, from, true);
+    }
     int RowMatchesLine(const ReducedLine& line) override { return RowMatchesLineAndReference(line); }
     int CreateLine(int row) override;
     void ReadLineIntoBuffer(const ReducedLine& line) override { ReadAkLineIntoBuffer(line); }

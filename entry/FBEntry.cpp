@@ -213,9 +213,15 @@ int CFBEntry::ReadMark(int col, int row, int16_t& code) {
     return 1;
 }
 
+const char* CFBEntry::StationIdRefusal(const std::string& id, bool from) const {
+    // Region 23 numbers its stations from 1.
+    const bool region23 = theWorkspace().GetRegionMode() == kRegion23;
+    if (!(region23 && SortKeyFromName(id) < 1) && id.find('.') == std::string::npos) return nullptr;
+    return from ? "Invalid From Station ID !" : "Invalid To Station ID !";
+}
+
 int CFBEntry::ValidateRow(int row) {
     ClearRowRecord();
-    const bool region23 = theWorkspace().GetRegionMode() == kRegion23;
     struct IdCheck {
         int col;
         std::string* target;
@@ -229,10 +235,8 @@ int CFBEntry::ValidateRow(int row) {
         if (m_grid.GetCellText(id.col, row, *id.target) != kDone || id.target->empty())
             return RefuseCell(row, id.col, id.again, "Error", false);
         *id.target = TypedStationId(*id.target);
-        // Region 23 numbers its stations from 1.
-        const bool invalid = (region23 && SortKeyFromName(*id.target) < 1) ||
-                             id.target->find('.') != std::string::npos;
-        if (invalid) return RefuseCell(row, id.col, id.invalid, "Warning", true);
+        if (CFBEntry::StationIdRefusal(*id.target, id.col == kFBColFrom))
+            return RefuseCell(row, id.col, id.invalid, "Warning", true);
     }
     if (SameIgnoringCase(m_from, m_to))
         return RefuseCell(row, kFBColFrom, "Cannot have same From & To Stn !", "Warning", true);
@@ -270,7 +274,7 @@ int CFBEntry::ValidateRow(int row) {
     }
     m_page = static_cast<uint16_t>(page);
     m_lineId = m_grid.GetCellInt(kFBColLineId, row);
-    if (!region23) {
+    if (theWorkspace().GetRegionMode() != kRegion23) {
         m_from = UpperCased(m_from);
         m_to = UpperCased(m_to);
     }
@@ -502,6 +506,14 @@ void CFBEntry::SettlePopup(int markCol, int row) {
 }
 
 void CFBEntry::CommitStation(int col, int row) {
+    // An id the row would refuse is refused here: no station is looked up,
+    // no mark asked and no To proposed from a bearing typed as a station.
+    if (!CheckStationCell(col, row)) {
+        // The mark and stone number shown went with the station the cell held.
+        SetCell(col + 1, row, "");
+        SetCell(col + 2, row, "");
+        return;
+    }
     // Every entry of a station cell is looked up, whatever was refused
     // before: the row's marks always belong to the station shown.
     if (FillFromStation(col, row) != 3 || theWorkspace().GetUserDefineMarker() == 1) return;

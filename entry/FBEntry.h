@@ -60,6 +60,8 @@ public:
     void AttachFieldBook() override;
     void LoadAllObservedLines() override;
     int ValidateRow(int row) override;
+    // No "." in an id; in region mode 23 a number from 1.
+    const char* StationIdRefusal(const std::string& id, bool from) const override;
     int RowMatchesLine(const ReducedLine& line) override;
     int CreateLine(int row) override;
     void ReadLineIntoBuffer(const ReducedLine& line) override;

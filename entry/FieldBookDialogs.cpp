@@ -9,6 +9,7 @@
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
+#include "model/TokenReader.h"
 #include "model/Workspace.h"
 #include "platform/Services.h"
 
@@ -180,9 +181,18 @@ ChangeFieldBookNoForm::OkResult ChangeFieldBookNoForm::OnOk() {
     if (m_fromText.empty() || m_toText.empty()) return kOkStays;
     const std::string name = TrimmedText(m_fieldBookText);
     if (name.empty()) return kOkStays;
-    // Row numbers as typed: leading digits, 0 without.
-    m_fromRow = std::atoi(m_fromText.c_str());
-    m_toRow = std::atoi(m_toText.c_str());
+    // Row numbers are digits only, as a grid's page cell: "3abc" is no row
+    // 3, and nothing moves on a guess.
+    constexpr int kMostRows = 9999999;
+    int from = 0, to = 0;
+    const bool fromRead = ReadTypedWholeNumber(m_fromText, kMostRows, from);
+    if (!fromRead || !ReadTypedWholeNumber(m_toText, kMostRows, to)) {
+        Messages().MessageBox("Invalid Number !", "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        m_focus = fromRead ? Field::ToRow : Field::FromRow;
+        return kOkStays;
+    }
+    m_fromRow = from;
+    m_toRow = to;
     m_chosen = FindJobFieldBook(name);
     // An unknown name is created without asking.
     if (!m_chosen) m_chosen = CreateFieldBook(name);

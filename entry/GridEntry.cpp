@@ -139,6 +139,28 @@ int CGridEntry::RefuseCell(int row, int col, const char* text, const char* capti
 
 int CGridEntry::ValidateRow(int row) { return CheckLineRow(row, false); }
 
+const char* CGridEntry::LineIdRefusal(const std::string& id, bool from, bool pointAllowed) {
+    if (LeadingNumber(id) > 0 && (pointAllowed || id.find('.') == std::string::npos)) return nullptr;
+    return from ? "Invalid From Station ID !" : "Invalid To Station ID !";
+}
+
+const char* CGridEntry::StationIdRefusal(const std::string& id, bool from) const {
+    return LineIdRefusal(id, from, false);
+}
+
+bool CGridEntry::CheckStationCell(int col, int row) {
+    // An id the job already holds is walked past untouched.
+    if (!CellEdited(col, row)) return true;
+    std::string text;
+    if (m_grid.GetCellText(col, row, text) != kDone) return true;
+    const std::string id = TypedStationId(text);
+    if (id.empty()) return true;
+    const char* refusal = StationIdRefusal(id, col == m_col.from);
+    if (!refusal) return true;
+    RefuseValue(col, row, refusal);
+    return false;
+}
+
 int CGridEntry::CheckLineRow(int row, bool asTyped) {
     ClearRowRecord();
     // From, then To: read, trimmed, a positive leading number without ".".
@@ -155,8 +177,7 @@ int CGridEntry::CheckLineRow(int row, bool asTyped) {
             return RefuseCell(row, id.col, id.again, "Error", false);
         if (id.target->empty()) return RefuseCell(row, id.col, id.again, "Error", true);
         *id.target = TypedStationId(*id.target);
-        if (LeadingNumber(*id.target) <= 0 ||
-            (!asTyped && id.target->find('.') != std::string::npos))
+        if (LineIdRefusal(*id.target, id.col == kColFrom, asTyped))
             return RefuseCell(row, id.col, id.invalid, "Warning", true);
     }
     if (SameIgnoringCase(m_from, m_to))
@@ -442,6 +463,7 @@ void CGridEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
     m_typing = 0;
     if (row > LoadedCount()) return;
     m_currentRow = row;
+    if ((oldCol == kColFrom || oldCol == kColTo) && !CheckStationCell(oldCol, oldRow)) return;
     // A To the surveyor typed is never replaced by a proposal.
     if (oldCol == kColFrom && m_errorState != kErrorShown && !MayProposeTo(oldRow)) return;
     switch (oldCol) {

@@ -346,6 +346,17 @@ protected:
     // reads them; with `asTyped` they may hold ".", and a distance of 0 is
     // taken.
     int CheckLineRow(int row, bool asTyped);
+    // The row check's refusal of a station id (as TypedStationId reads it)
+    // in the From (`from`) or To cell, or null when the row check takes it.
+    virtual const char* StationIdRefusal(const std::string& id, bool from) const;
+    // The line layouts' rule: a positive leading number; "." only with
+    // `pointAllowed`.
+    static const char* LineIdRefusal(const std::string& id, bool from, bool pointAllowed);
+    // A From or To cell left: an id typed that its row would refuse is
+    // refused at the cell (RefuseValue), so nothing is looked up or
+    // proposed from it. True when the cell is empty, unchanged or its id
+    // may stand.
+    bool CheckStationCell(int col, int row);
     // Prints rows of the first `count` rows, columns 0 to `lastCol`, and
     // shows `done` once printed.
     void PrintRows(int count, int lastCol, const char* done);

@@ -113,6 +113,11 @@ int CPOEntry::RefuseValue(int row, int col, const char* text) {
     return RefuseCell(row, col, text, "Warning", false);
 }
 
+const char* CPOEntry::StationIdRefusal(const std::string& id, bool from) const {
+    if (std::atoi(id.c_str()) > 0) return nullptr;
+    return from ? "Invalid From Station ID !" : "Invalid To Station ID !";
+}
+
 int CPOEntry::ValidateRow(int row) {
     ClearRowRecord();
     struct IdCheck {
@@ -128,7 +133,7 @@ int CPOEntry::ValidateRow(int row) {
             return RefuseCell(row, id.col, id.again, "Error", false);
         if (id.target->empty()) return 0;
         *id.target = TypedStationId(*id.target);
-        if (std::atoi(id.target->c_str()) <= 0)
+        if (CPOEntry::StationIdRefusal(*id.target, id.col == kColFrom))
             return RefuseCell(row, id.col, id.invalid, "Warning", false);
     }
     if (SameIgnoringCase(m_from, m_to))
@@ -254,7 +259,10 @@ void CPOEntry::CommitCell(int oldCol, int newCol, int oldRow, int newRow) {
     switch (oldCol) {
         case kColFrom:
         case kColTo:
-            if (m_grid.GetCellText(oldCol, row, text) == kDone && text.empty()) GoTo(oldCol, row);
+            if (m_grid.GetCellText(oldCol, row, text) == kDone && text.empty())
+                GoTo(oldCol, row);
+            else
+                CheckStationCell(oldCol, row);
             break;
         case kColBearing: CommitBearingCell(row); break;
         case kColDistance: CommitDistanceCell(row); break;

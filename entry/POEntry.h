@@ -38,6 +38,8 @@ public:
     void LoadFieldBookLines() override;
     void CommitRow(int row) override;
     int ValidateRow(int row) override;
+    // A positive leading number.
+    const char* StationIdRefusal(const std::string& id, bool from) const override;
     int RowMatchesLine(const ReducedLine& line) override;
     int CreateLine(int row) override;
     void ReadLineIntoBuffer(const ReducedLine& line) override;

@@ -1,6 +1,7 @@
 #include "model/CoordUnitForm.h"
 
 #include "model/Length.h"
+#include "model/TypedBoxes.h"
 #include "platform/Format.h"
 
 double LengthUnitFactor(int fromUnit, int toUnit) {
@@ -23,13 +24,19 @@ void CoordUnitForm::OnInitDialog(int jobDistanceUnit) {
 }
 
 void CoordUnitForm::Convert() {
-    m_easting = ParseDouble(m_inEasting);
-    m_northing = ParseDouble(m_inNorthing);
+    double easting = 0.0, northing = 0.0;
+    const bool eastingRead = ReadTypedNumber(m_inEasting, easting);
+    const bool northingRead = ReadTypedNumber(m_inNorthing, northing);
+    m_refused = !northingRead ? kNorthingBox : !eastingRead ? kEastingBox : kNoBox;
     const int from = m_inUnit == kNoUnit ? kMetre : m_inUnit;
     const int to = m_outUnit == kNoUnit ? kMetre : m_outUnit;
     const double factor = LengthUnitFactor(from, to);
-    m_easting *= factor;
-    m_northing *= factor;
-    m_outEasting = Format("%.3lf", m_easting);
-    m_outNorthing = Format("%.3lf", m_northing);
+    m_easting = easting * factor;
+    m_northing = northing * factor;
+    m_outEasting = eastingRead ? Format("%.3lf", m_easting) : std::string();
+    m_outNorthing = northingRead ? Format("%.3lf", m_northing) : std::string();
+}
+
+bool CoordUnitForm::Ok() const {
+    return m_refused == kNoBox || RefuseTypedBox(kInvalidCoordinate);
 }

@@ -32,9 +32,16 @@ public:
     // distance unit (1 Feet, 2 Link, 3 Chain, else Metre), Metre out, and
     // the first conversion.
     void OnInitDialog(int jobDistanceUnit);
-    // Reads the input edits (a text that is not a number reads 0) into the
-    // two values, converts them from the input unit to the output unit and
-    // shows them. Runs on every radio click and on every change of an
-    // input edit, so what OK hands back belongs to what is typed.
+    // Reads the input edits as a grid cell is read into the two values,
+    // converts them from the input unit to the output unit and shows them;
+    // an edit that holds no number shows an empty output and is noted as
+    // refused. Runs on every radio click and on every change of an input
+    // edit, so what OK hands back belongs to what is typed.
     void Convert();
+    // OK: false, with "Invalid Coordinate !", while an input edit holds no
+    // number (`m_refused` says which).
+    bool Ok() const;
+
+    enum Box { kNoBox, kNorthingBox, kEastingBox };
+    Box m_refused = kNoBox;
 };

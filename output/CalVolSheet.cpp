@@ -6,6 +6,7 @@
 
 #include "model/CalVol.h"
 #include "model/JobInfo.h"
+#include "model/TokenReader.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -67,22 +68,29 @@ void CalVolSheetForm::Open(const JobInfo& job) {
 
 CalVolSheetForm::OkResult CalVolSheetForm::Ok(JobInfo& job) {
     if (m_volumeText.empty()) return kOkStays;
-    const int volume = ParseInt(m_volumeText);
-    if (volume < 0 || volume > INT16_MAX) {
+    // Each box is digits only, as a grid's page cell: "12abc" is no 12.
+    int volume = 0;
+    if (!ReadTypedWholeNumber(m_volumeText, INT16_MAX, volume)) {
         Messages().Beep();
         Warn("Invalid CV", "Warning", MsgIcon::Warning);
         Select(Field::Volume);
         return kOkStays;
     }
     if (m_startText.empty()) return kOkStays;
-    const int start = ParseInt(m_startText);
-    if (start < 1 || start > kMaxStartPage) {
+    int start = 0;
+    if (!ReadTypedWholeNumber(m_startText, kMaxStartPage, start) || start < 1) {
         Messages().Beep();
         Warn("Invalid Page", "Warning", MsgIcon::Warning);
         Select(Field::StartPage);
         return kOkStays;
     }
-    const int end = m_endText.empty() ? 0 : ParseInt(m_endText);
+    int end = 0;
+    if (!m_endText.empty() && !ReadTypedWholeNumber(m_endText, kEndPageLimit, end)) {
+        Messages().Beep();
+        Warn("Invalid Page", "Warning", MsgIcon::Warning);
+        Select(Field::EndPage);
+        return kOkStays;
+    }
     if (end != 0 && end <= start) {
         Select(Field::EndPage);
         Warn("End Page Is Less Then/Equal To Start Page !\nEnter 0 For System Generation ",

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/TokenReader.h"
+#include "platform/Services.h"
+
 const char* const kCalVolFullWarning = "System Only Can Keep Maximun 5 Col Vol !";
 
 const char* JilidDefaultName(int regionMode) { return regionMode == 22 ? "JILID" : "JK"; }
@@ -31,7 +34,11 @@ void JilidForm::Fill() {
 
 namespace {
 
-int16_t Number(const std::string& text) { return static_cast<int16_t>(std::atoi(text.c_str())); }
+// A box RefusedBox has passed: digits only.
+int16_t Number(const std::string& text) {
+    int value = 0;
+    return ReadTypedWholeNumber(text, INT16_MAX, value) ? static_cast<int16_t>(value) : int16_t{0};
+}
 
 std::string Upper(std::string text) {
     for (char& c : text) {
@@ -41,6 +48,23 @@ std::string Upper(std::string text) {
 }
 
 }  // namespace
+
+JilidForm::Box JilidForm::RefusedBox(const std::string& number, const std::string& startPage,
+                                     const std::string& endPage) const {
+    const struct {
+        const std::string& text;
+        Box box;
+        const char* said;
+    } boxes[] = {{number, kNumberBox, "Invalid CV"}, {startPage, kStartBox, "Invalid Page"},
+                 {endPage, kEndBox, "Invalid Page"}};
+    int value = 0;
+    for (const auto& b : boxes) {
+        if (b.text.empty() || ReadTypedWholeNumber(b.text, INT16_MAX, value)) continue;
+        Messages().MessageBox(b.said, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        return b.box;
+    }
+    return kNoBox;
+}
 
 bool JilidForm::Add(const std::string& name, const std::string& number, const std::string& startPage,
                     const std::string& endPage) {

@@ -24,6 +24,11 @@ public:
     void SelectLine(int line);
     int RememberedSlot() const { return m_remembered; }
 
+    // The box of the volume number, start or end page that is not digits
+    // only, told with "Invalid CV" or "Invalid Page" (caption "Warning"); 0
+    // when each is empty or a number. The dialog asks before "&Add".
+    enum Box { kNoBox, kNumberBox, kStartBox, kEndBox };
+    Box RefusedBox(const std::string& number, const std::string& startPage, const std::string& endPage) const;
     // "&Add" with the edits' texts: into the remembered slot, else the
     // first free one. False when every slot holds a volume and none is
     // remembered: nothing is stored. Empty fields end it early.

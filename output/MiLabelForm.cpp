@@ -1,7 +1,6 @@
 #include "output/MiLabelForm.h"
 
-#include <cstdlib>
-
+#include "model/TypedBoxes.h"
 #include "platform/Format.h"
 
 void MiLabelForm::Open() {
@@ -10,10 +9,28 @@ void MiLabelForm::Open() {
     m_sizeEdit = Format("%.2lf", static_cast<double>(m_choice.textSize));
 }
 
-void MiLabelForm::Ok(const std::vector<int>& selectedRows) {
+bool MiLabelForm::Ok(const std::vector<int>& selectedRows) {
+    m_refused = kNoBox;
+    if (selectedRows.empty()) {
+        m_choice.chosen.clear();
+        return true;
+    }
+    // Both boxes are read as a grid cell is, before anything is taken.
+    double distance = 0.0;
+    if (!m_distanceEdit.empty()) {
+        if (!ReadTypedNumber(m_distanceEdit, distance) || distance < 0.0) {
+            m_refused = kDistanceBox;
+            return RefuseTypedBox(kInvalidDistance);
+        }
+    }
+    double size = m_choice.textSize;
+    if (!m_sizeEdit.empty() && !ReadPositiveBox(m_sizeEdit, size, kInvalidNumber)) {
+        m_refused = kSizeBox;
+        return false;
+    }
     m_choice.chosen.clear();
-    if (selectedRows.empty()) return;
     for (int row : selectedRows) m_choice.chosen.push_back(row);
-    m_choice.duplicateDistance = std::atof(m_distanceEdit.c_str());
-    if (!m_sizeEdit.empty()) m_choice.textSize = static_cast<float>(std::atof(m_sizeEdit.c_str()));
+    m_choice.duplicateDistance = distance;
+    m_choice.textSize = static_cast<float>(size);
+    return true;
 }

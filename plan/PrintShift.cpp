@@ -4,15 +4,20 @@
 #include <cstdlib>
 #include <limits>
 
+#include "model/TypedBoxes.h"
 #include "model/Workspace.h"
 #include "platform/Format.h"
 
 namespace {
 
-// The box's whole value without its sign, kept within the origin's range.
-int64_t Magnitude(const std::string& text) {
-    constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
-    return std::llabs(std::clamp<int64_t>(ParseInt64(text), -kMost, kMost));
+// The box's whole value without its sign: digits, a minus allowed, and
+// nothing else ("5mm" is no shift of 5).
+bool Magnitude(const std::string& text, int64_t& magnitude) {
+    constexpr int kMost = 99999999;
+    int value = 0;
+    if (!ReadSignedWholeNumberBox(text, kMost, value)) return false;
+    magnitude = std::llabs(static_cast<int64_t>(value));
+    return true;
 }
 
 int32_t Shifted(int32_t origin, int64_t shift) {
@@ -25,9 +30,9 @@ int32_t Shifted(int32_t origin, int64_t shift) {
 
 bool ApplyPrintShift(Workspace& workspace, const PrintShiftInput& input) {
     if (input.m_horizontal.empty() || input.m_vertical.empty()) return false;
-    int64_t dx = Magnitude(input.m_horizontal);
+    int64_t dx = 0, dy = 0;
+    if (!Magnitude(input.m_horizontal, dx) || !Magnitude(input.m_vertical, dy)) return false;
     if (input.m_horizontalSide == PrintShiftInput::kLeft) dx = -dx;
-    int64_t dy = Magnitude(input.m_vertical);
     if (input.m_verticalSide == PrintShiftInput::kBottom) dy = -dy;
     if (input.m_format >= 0 && input.m_format < kPrintFormatCount) {
         const auto format = static_cast<PrintFormat>(input.m_format);

@@ -26,5 +26,6 @@ constexpr int kShiftFormatOthers = 6;
 
 // Adds the two shifts to the chosen format's origin: each box's value
 // without its sign, made negative to the left and to the bottom. False,
-// changing nothing, when a box is empty.
+// changing nothing, when a box is empty or holds no whole number ("Invalid
+// Number !" then).
 bool ApplyPrintShift(Workspace& workspace, const PrintShiftInput& input);

@@ -347,9 +347,16 @@ void CWorkSpaceDlg::ShowForm() {
 }
 
 void CWorkSpaceDlg::ApplyFocus() {
-    if (m_form.m_focus != WorkSpaceForm::Focus::LinesPerPage) return;
-    m_linesPerPage->selectAll();
-    m_linesPerPage->setFocus();
+    QLineEdit* edit = nullptr;
+    const auto origin = static_cast<size_t>(m_form.m_focusOrigin);
+    switch (m_form.m_focus) {
+    case WorkSpaceForm::Focus::LinesPerPage: edit = m_linesPerPage; break;
+    case WorkSpaceForm::Focus::OriginX: edit = m_originX[origin]; break;
+    case WorkSpaceForm::Focus::OriginY: edit = m_originY[origin]; break;
+    default: return;
+    }
+    edit->selectAll();
+    edit->setFocus();
 }
 
 void CWorkSpaceDlg::Apply(const std::function<void()>& handler) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/JobInfo.h"
+#include "model/TypedBoxes.h"
 #include "model/Workspace.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
@@ -156,9 +157,10 @@ int16_t WorkSpaceForm::CheckLinesPerPage(bool emptyHasOwnMessage) {
         m_focus = Focus::LinesPerPage;
         return 0;
     }
-    // The setting is 16 bits: a larger count cannot be kept.
-    const int lines = ParseInt(m_linesPerPage);
-    if (lines <= 0 || lines > std::numeric_limits<int16_t>::max()) {
+    // The setting is 16 bits: a larger count cannot be kept. Digits only,
+    // as a grid's page cell: "12abc" is no count of 12.
+    int lines = 0;
+    if (!ReadTypedWholeNumber(m_linesPerPage, std::numeric_limits<int16_t>::max(), lines) || lines == 0) {
         Warn(kInvalidTotalLine);
         Messages().Beep();
         m_focus = Focus::LinesPerPage;
@@ -188,6 +190,7 @@ WorkSpaceForm::OkResult WorkSpaceForm::OnOK(Workspace& ws, JobInfo* job) {
     if (lines == 0) return OkResult::StayOpen;
     if (m_marker < 0 || m_marker >= static_cast<int>(WorkSpaceMarkerEntries().size()))
         return OkResult::StayOpen;
+    if (!CheckPlotOrigins()) return OkResult::StayOpen;
 
     if (m_lineWidth != kNone) ws.SetLineWidth(static_cast<int16_t>(m_lineWidth + 1));
     if (m_textWidth != kNone) ws.SetTxtWidth(static_cast<int16_t>(m_textWidth + 1));
@@ -250,12 +253,42 @@ WorkSpaceForm::OkResult WorkSpaceForm::OnOK(Workspace& ws, JobInfo* job) {
     return OkResult::Accepted;
 }
 
+namespace {
+
+constexpr int kMostOrigin = 99999;
+
+// An origin edit that CheckPlotOrigins passed; empty is 0.
+int OriginOf(const std::string& text) {
+    int value = 0;
+    bool negative = false;
+    if (!ReadTypedWholeNumber(UnsignedPart(text, negative), kMostOrigin, value)) return 0;
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+bool WorkSpaceForm::CheckPlotOrigins() {
+    for (int i = 0; i < kOriginEdits; ++i) {
+        for (const bool x : {true, false}) {
+            const std::string& text = x ? m_originX[i] : m_originY[i];
+            int value = 0;
+            if (text.find_first_not_of(" \t") == std::string::npos ||
+                ReadSignedWholeNumberBox(text, kMostOrigin, value))
+                continue;
+            m_focus = x ? Focus::OriginX : Focus::OriginY;
+            m_focusOrigin = i;
+            return false;
+        }
+    }
+    return true;
+}
+
 void WorkSpaceForm::ReadPlotOrigins(Workspace& ws) const {
     for (int format = 0; format < kPrintFormatCount; ++format)
-        ws.SetPrintOffset(static_cast<PrintFormat>(format), ParseInt(m_originX[format]),
-                          ParseInt(m_originY[format]));
-    ws.SetOthersOffsetX(ParseInt(m_originX[kOthersOrigin]));
-    ws.SetOthersOffsetY(ParseInt(m_originY[kOthersOrigin]));
+        ws.SetPrintOffset(static_cast<PrintFormat>(format), OriginOf(m_originX[format]),
+                          OriginOf(m_originY[format]));
+    ws.SetOthersOffsetX(OriginOf(m_originX[kOthersOrigin]));
+    ws.SetOthersOffsetY(OriginOf(m_originY[kOthersOrigin]));
 }
 
 void WorkSpaceForm::OnSearchReader(Workspace& ws) {
@@ -283,6 +316,7 @@ void WorkSpaceForm::OnBrowseReader() {
 }
 
 void WorkSpaceForm::OnTroubleShooting(Workspace& ws, const std::function<void()>& runDialog) {
+    if (!CheckPlotOrigins()) return;
     ReadPlotOrigins(ws);
     if (runDialog) runDialog();
     ShowSheetOrigins(ws);

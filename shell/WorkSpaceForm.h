@@ -29,7 +29,7 @@ public:
     static constexpr int kOriginEdits = 7;
     static constexpr int kOthersOrigin = 6;
 
-    enum class Focus { None, LinesPerPage };
+    enum class Focus { None, LinesPerPage, OriginX, OriginY };
     enum class OkResult { Accepted, StayOpen };
 
     // ---- Data Entry
@@ -82,15 +82,19 @@ public:
     int m_textWidth = kNone;
 
     Focus m_focus = Focus::None;
+    int m_focusOrigin = 0;  // the origin edit of OriginX and OriginY
 
     void OnInitDialog(const Workspace& workspace, const JobInfo* job);
     // Checks "Lines Per Page" and the default marker first: on a refusal
     // nothing is stored and the dialog stays open. Otherwise every control
     // goes into the workspace and the job's particulars.
     OkResult OnOK(Workspace& workspace, JobInfo* job);
-    // The fourteen plotting-origin edits into the workspace (an edit that
-    // holds no number stores 0).
+    // The fourteen plotting-origin edits into the workspace (an empty edit
+    // stores 0).
     void ReadPlotOrigins(Workspace& workspace) const;
+    // Each origin edit empty or a whole number of millimetres (a minus
+    // allowed); else "Invalid Number !", the focus on it, and false.
+    bool CheckPlotOrigins();
 
     void OnUserDefine() { m_keepEnabled = m_userDefine; }
     void OnShowMarkerType() { m_showPageEntryEnabled = m_showMarkerType; }

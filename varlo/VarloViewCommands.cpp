@@ -7,6 +7,7 @@
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
 #include "model/MapObj.h"
+#include "model/TokenReader.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
@@ -51,12 +52,9 @@ void VarloShowTextForm::Store() const {
 
 VarloShowTextForm::Answer VarloShowTextForm::OnOK(const std::string& text) {
     m_scaleText = text;
-    // The leading number, 0 when the text does not start with one; a
-    // number too long for a long is out of range all the same.
-    errno = 0;
-    long long scale = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE) scale = 0;
-    if (text.empty() || scale < 1 || scale > std::numeric_limits<int16_t>::max()) {
+    // Digits only, as a grid's page cell: "500abc" is no scale of 500.
+    int scale = 0;
+    if (!ReadTypedWholeNumber(text, std::numeric_limits<int16_t>::max(), scale) || scale < 1) {
         Messages().MessageBox("Please Enter The Scale Before Proceed !", "Warning", MsgButtons::Ok,
                               MsgIcon::Warning);
         return kStay;

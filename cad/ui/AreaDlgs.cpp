@@ -98,7 +98,12 @@ void CAreaUnitDlg::OnOk() {
     for (int i = 0; i < 4; ++i)
         if (m_units[i]->isChecked()) m_form.radio = i;
     m_form.decimalsEdit = FromQString(m_decimals->currentText().trimmed());
-    if (m_form.OnOk() == FormClose::Ok) accept();
+    if (m_form.OnOk() == FormClose::Ok) {
+        accept();
+        return;
+    }
+    m_decimals->setFocus();
+    if (m_decimals->lineEdit()) m_decimals->lineEdit()->selectAll();
 }
 
 // ---- The view's dialogs

@@ -51,8 +51,10 @@ CExtentDlg::CExtentDlg(ExtentForm& form, QWidget* parent) : EnterDialog(parent),
 
 void CExtentDlg::OnOk() {
     for (size_t i = 0; i < m_edits.size(); ++i) m_form.m_edits[i] = FromQString(m_edits[i]->text());
-    m_form.Ok();
-    accept();
+    if (m_form.Ok())
+        accept();
+    else
+        FocusSelected(m_edits[static_cast<size_t>(m_form.m_refused)]);
 }
 
 // ---- Workspace (View Option)
@@ -111,7 +113,10 @@ void CTextScaleDlg::showEvent(QShowEvent* event) {
 void CTextScaleDlg::OnOk() {
     m_form.m_edit = FromQString(m_edit->text().trimmed());
     m_form.m_applyBox = m_apply->isChecked();
-    if (m_form.Ok()) accept();
+    if (m_form.Ok())
+        accept();
+    else
+        FocusSelected(m_edit);
 }
 
 // ---- Grid Size (200)
@@ -140,7 +145,10 @@ void CGridDlg::showEvent(QShowEvent* event) {
 void CGridDlg::OnOk() {
     m_form.m_edit = FromQString(m_edit->text().trimmed());
     m_form.m_on = m_on->isChecked();
-    if (m_form.Ok()) accept();
+    if (m_form.Ok())
+        accept();
+    else
+        FocusSelected(m_edit);
 }
 
 // ---- Pen Option (225)

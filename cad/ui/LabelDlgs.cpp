@@ -71,7 +71,10 @@ void CLabelAbuttalLotDlg::OnOk() {
     m_form.radio = kLotStepNone;
     for (int16_t direction = kLotStepLeft; direction <= kLotStepUp; ++direction)
         if (Radio(direction)->isChecked()) m_form.radio = direction;
-    if (m_form.OnOk() == FormClose::Ok) accept();
+    if (m_form.OnOk() == FormClose::Ok)
+        accept();
+    else
+        LabelFocusAndSelect(m_edit);
 }
 
 // ---- 107
@@ -118,7 +121,17 @@ void CStoneNumDlg::OnOk() {
     m_form.upperEdit = FromQString(m_upper->text());
     m_form.lowerEdit = FromQString(m_lower->text());
     m_form.diameterEdit = FromQString(m_diameter->text().trimmed());
-    if (m_form.OnOk() == FormClose::Ok) accept();
+    if (m_form.OnOk() == FormClose::Ok) {
+        accept();
+        return;
+    }
+    // The first box left empty, else the diameter that was refused.
+    for (QLineEdit* box : {m_upper, m_lower, m_diameter}) {
+        if (box->text().trimmed().isEmpty() || box == m_diameter) {
+            LabelFocusAndSelect(box);
+            return;
+        }
+    }
 }
 
 // ---- 244
@@ -160,7 +173,10 @@ void CPolyLabelDlg::OnOk() {
     m_form.roundingIndex = m_rounding->currentIndex();
     m_form.decimalsIndex = m_decimals->currentIndex();
     m_form.heightEdit = FromQString(m_height->text().trimmed());
-    if (m_form.OnOk() == FormClose::Ok) accept();
+    if (m_form.OnOk() == FormClose::Ok)
+        accept();
+    else
+        LabelFocusAndSelect(m_height);
 }
 
 // ---- 279
@@ -194,7 +210,10 @@ CTableSizeDlg::CTableSizeDlg(TableSizeForm& form, QWidget* parent)
     m_ok = AddOkRow(layout, true);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         m_form.edit = FromQString(m_edit->text().trimmed());
-        if (m_form.OnOk() == FormClose::Ok) accept();
+        if (m_form.OnOk() == FormClose::Ok)
+            accept();
+        else
+            LabelFocusAndSelect(m_edit);
     });
     SetDefaultButton(m_ok);
     WatchEnter();

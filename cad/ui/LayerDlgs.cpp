@@ -102,7 +102,14 @@ void CMergeLayerDlg::OnOk() {
     m_form.sourceYEdit = FromQString(m_sourceY->text());
     m_form.targetXEdit = FromQString(m_targetX->text());
     m_form.targetYEdit = FromQString(m_targetY->text());
-    if (m_form.OnOk() == FormClose::Ok) accept();
+    if (m_form.OnOk() == FormClose::Ok) {
+        accept();
+        return;
+    }
+    QLineEdit* boxes[] = {m_sourceX, m_sourceY, m_targetX, m_targetY};
+    QLineEdit* refused = boxes[m_form.refused];
+    refused->setFocus();
+    refused->selectAll();
 }
 
 namespace {

@@ -135,7 +135,12 @@ void CNewPlanDlg::OnOk() {
         accept();
         return;
     }
-    if (m_form.fault == NewPlanSheetForm::Box::LotList) m_lots->setFocus();
+    if (m_form.fault == NewPlanSheetForm::Box::LotList) {
+        m_lots->setFocus();
+    } else if (m_form.fault == NewPlanSheetForm::Box::Scale) {
+        m_scale->setFocus();
+        m_scale->selectAll();
+    }
 }
 
 // ---- "Stamp"

@@ -27,6 +27,12 @@ QLineEdit* Edit(const std::string& text) { return new QLineEdit(ToQString(text))
 
 std::string TextOf(const QLineEdit* edit) { return FromQString(edit->text()); }
 
+// A box OK refused, focused with its text selected.
+void FocusRefused(QLineEdit* edit) {
+    edit->setFocus();
+    edit->selectAll();
+}
+
 // OK and Cancel in a row; OK is the default button.
 QHBoxLayout* OkCancel(EnterDialog* dialog, QPushButton*& ok, const QString& okText,
                       const QString& cancelText) {
@@ -66,7 +72,10 @@ void CFontDlg::OnOk() {
     m_form.m_faceSel = m_faces->currentIndex();
     m_form.m_sizeText = TextOf(m_size);
     m_form.m_colourSel = m_colours->currentIndex();
-    if (m_form.Ok()) accept();
+    if (m_form.Ok())
+        accept();
+    else
+        FocusRefused(m_size);
 }
 
 // ---- "Text Label"
@@ -99,7 +108,10 @@ CLabelDlg::CLabelDlg(TextLabelForm& form, QWidget* parent) : EnterDialog(parent)
 
 void CLabelDlg::OnOk() {
     m_form.m_spacingText = TextOf(m_spacing);
-    if (m_form.Ok()) accept();
+    if (m_form.Ok())
+        accept();
+    else
+        FocusRefused(m_spacing);
 }
 
 // ---- "Text Attribute"
@@ -182,7 +194,17 @@ void CTextAttrDlg::Show() {
 
 void CTextAttrDlg::OnOk() {
     Take();
-    if (m_form.Ok()) accept();
+    if (m_form.Ok()) {
+        accept();
+        return;
+    }
+    switch (m_form.m_refused) {
+    case TextAttrForm::kXBox: FocusRefused(m_x); break;
+    case TextAttrForm::kYBox: FocusRefused(m_y); break;
+    case TextAttrForm::kRotationBox: FocusRefused(m_rotation); break;
+    case TextAttrForm::kSizeBox: FocusRefused(m_size); break;
+    default: m_content->setFocus(); break;
+    }
 }
 
 // ---- "Bearing & Distance"
@@ -260,7 +282,10 @@ void CBrgDistAttrDlg::Take() {
 
 void CBrgDistAttrDlg::OnOk() {
     Take();
-    if (m_form.Ok()) accept();
+    if (m_form.Ok())
+        accept();
+    else
+        FocusRefused(m_form.m_distanceRefused ? m_distance : m_bearing);
 }
 
 // ---- The service

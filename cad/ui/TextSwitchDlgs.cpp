@@ -182,7 +182,10 @@ void COffsetStepDlg::OnEnterKey(QWidget* focused) {
 
 void COffsetStepDlg::OnOk() {
     m_form.edit = FromQString(m_edit->text().trimmed());
-    if (m_form.OnOk() == FormClose::Ok) accept();
+    if (m_form.OnOk() == FormClose::Ok)
+        accept();
+    else
+        FocusAndSelect(m_edit);
 }
 
 // ---- The service

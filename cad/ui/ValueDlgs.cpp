@@ -55,11 +55,13 @@ void ValueDialog::showEvent(QShowEvent* event) {
     move(placed.left, placed.top);
 }
 
-void ValueDialog::CloseBy(FormClose close) {
+void ValueDialog::CloseBy(FormClose close, QLineEdit* refused) {
     if (close == FormClose::Ok)
         accept();
     else if (close == FormClose::Cancel)
         reject();
+    else if (refused)
+        FocusAll(refused);
 }
 
 QLineEdit* ValueDialog::NumberEdit(const std::string& text) { return new QLineEdit(ToQString(text)); }
@@ -92,7 +94,7 @@ OneValueDialog::OneValueDialog(const char* caption, const std::string& text, int
     QPushButton* cancel = withCancel ? Button("Cancel") : nullptr;
     layout->addLayout(cancel ? ButtonRow({m_ok, cancel}) : ButtonRow({m_ok}));
     connect(m_ok, &QPushButton::clicked, this,
-            [this, ok = std::move(ok)] { CloseBy(ok(FromQString(m_edit->text()))); });
+            [this, ok = std::move(ok)] { CloseBy(ok(FromQString(m_edit->text())), m_edit); });
     if (cancel) connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetDefaultButton(m_ok);
     WatchEnter();
@@ -150,7 +152,8 @@ void CBrgDistDlg::OnEnterKey(QWidget* focused) {
 void CBrgDistDlg::OnOk() {
     m_form.bearingEdit = FromQString(m_bearing->text());
     m_form.distanceEdit = FromQString(m_distance->text());
-    CloseBy(m_form.OnOk());
+    const FormClose close = m_form.OnOk();
+    CloseBy(close, m_form.refused == BrgDistForm::kBearing ? m_bearing : m_distance);
 }
 
 // ---- "Enter Coordinates"
@@ -191,7 +194,8 @@ void CXYDlg::OnEnterKey(QWidget* focused) {
 void CXYDlg::OnOk() {
     m_form.eastingEdit = FromQString(m_easting->text());
     m_form.northingEdit = FromQString(m_northing->text());
-    CloseBy(m_form.OnOk());
+    const FormClose close = m_form.OnOk();
+    CloseBy(close, m_form.refused == XYForm::kNorthing ? m_northing : m_easting);
 }
 
 CShiftDistDlg::CShiftDistDlg(ShiftDistForm& form, QWidget* parent)
@@ -248,10 +252,8 @@ void CHorzVertDlg::OnOk() {
     const FormClose close = m_form.OnOk();
     if (close == FormClose::Stay) {
         m_edit->setText(ToQString(m_form.edit));
-        FocusAll(m_edit);
-        return;
     }
-    CloseBy(close);
+    CloseBy(close, m_edit);
 }
 
 CPartsDlg::CPartsDlg(PartsForm& form, QWidget* parent)

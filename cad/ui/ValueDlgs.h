@@ -40,8 +40,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Closes by the form's answer; Stay keeps the dialog open.
-    void CloseBy(FormClose close);
+    // Closes by the form's answer; Stay keeps the dialog open, on `refused`
+    // (focused, its text selected) when one is given.
+    void CloseBy(FormClose close, QLineEdit* refused = nullptr);
     // A line edit of the dialog, and its read-only unit box.
     static QLineEdit* NumberEdit(const std::string& text);
     static QLineEdit* UnitBox(int16_t unit);

@@ -183,7 +183,15 @@ void CChangeFBNoDlg::OnEnterKey(QWidget* focused) {
 
 void CChangeFBNoDlg::OnOk() {
     ReadEdits();
-    if (m_form.OnOk() == ChangeFieldBookNoForm::kOkEnds) accept();
+    if (m_form.OnOk() == ChangeFieldBookNoForm::kOkEnds) {
+        accept();
+        return;
+    }
+    // A row number refused: its box again, its text selected.
+    if (QLineEdit* edit = EditOf(m_form.m_focus); edit && !edit->text().isEmpty()) {
+        edit->setFocus();
+        edit->selectAll();
+    }
 }
 
 // ---- The Qt dialogs of entry code -----------------------------------------------------

@@ -76,7 +76,16 @@ CCoordUnitDlg::CCoordUnitDlg(CoordUnitForm& form, QWidget* parent)
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        Convert();
+        if (m_form.Ok()) {
+            accept();
+            return;
+        }
+        QLineEdit* refused = m_form.m_refused == CoordUnitForm::kNorthingBox ? m_inNorthing : m_inEasting;
+        refused->setFocus();
+        refused->selectAll();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QRadioButton* button : m_inUnits) connect(button, &QRadioButton::clicked, this, [this] { Convert(); });
     for (QRadioButton* button : m_outUnits) connect(button, &QRadioButton::clicked, this, [this] { Convert(); });

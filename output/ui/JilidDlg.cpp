@@ -69,6 +69,14 @@ void CJilidDlg::ResetName() {
 }
 
 void CJilidDlg::OnAdd() {
+    const JilidForm::Box refused =
+        m_form.RefusedBox(FromQString(m_number->text()), FromQString(m_start->text()), FromQString(m_end->text()));
+    if (refused != JilidForm::kNoBox) {
+        QLineEdit* box = refused == JilidForm::kNumberBox ? m_number : refused == JilidForm::kStartBox ? m_start : m_end;
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
     if (!m_form.Add(FromQString(m_name->text()), FromQString(m_number->text()), FromQString(m_start->text()),
                     FromQString(m_end->text()))) {
         Messages().MessageBox(kCalVolFullWarning, "Warning", MsgButtons::Ok, MsgIcon::None);

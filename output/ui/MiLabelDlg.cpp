@@ -39,6 +39,11 @@ void CMiLabelDlg::OnOk() {
         if (m_list->item(i)->isSelected()) rows.push_back(i);
     m_form.m_distanceEdit = FromQString(m_distance->text().trimmed());
     m_form.m_sizeEdit = FromQString(m_size->text().trimmed());
-    m_form.Ok(rows);
-    accept();
+    if (m_form.Ok(rows)) {
+        accept();
+        return;
+    }
+    QLineEdit* refused = m_form.m_refused == MiLabelForm::kSizeBox ? m_size : m_distance;
+    refused->setFocus();
+    refused->selectAll();
 }

@@ -429,12 +429,20 @@ TEST(DisplayForms, ExtentTakesTypedValuesUncheckedAndKeepsEmptyOnes) {
     form.m_top = 2;
     form.Open();
     EXPECT_EQ(form.m_edits, (std::array<std::string, 4>{"5.00", "6.00", "1.00", "2.00"}));
-    form.m_edits = {"", "abc", "-3.5", ""};
-    form.Ok();
+    form.m_edits = {"", " 7 ", "-3.5", ""};
+    EXPECT_TRUE(form.Ok());
     EXPECT_EQ(form.m_left, 5);
-    EXPECT_EQ(form.m_bottom, 0) << "text that is no number reads 0";
+    EXPECT_EQ(form.m_bottom, 7);
     EXPECT_EQ(form.m_right, -3.5);
     EXPECT_EQ(form.m_top, 2);
+    // Text that is no number is refused on its box; nothing is taken.
+    FakeMessageService messages;
+    form.m_edits = {"1", "abc", "2", "3"};
+    EXPECT_FALSE(form.Ok());
+    EXPECT_EQ(form.m_refused, 1);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Invalid Coordinate !"});
+    EXPECT_EQ(form.m_left, 5);
+    EXPECT_EQ(form.m_bottom, 7);
 }
 
 TEST(DisplayForms, TextScaleRefusesZeroWithABeepAndEmptySilently) {
@@ -447,7 +455,7 @@ TEST(DisplayForms, TextScaleRefusesZeroWithABeepAndEmptySilently) {
     };
     const Case cases[] = {
         {"", false, 0, 1000}, {"0", false, 1, 1000}, {"70000", false, 1, 1000},
-        {"-5", false, 1, 1000}, {"500", true, 0, 500},
+        {"-5", false, 0, 1000}, {"500", true, 0, 500},  // "-5" is told, not beeped
     };
     for (const Case& c : cases) {
         TextScaleForm form;

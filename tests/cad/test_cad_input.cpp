@@ -59,7 +59,7 @@ TEST(ValueForms, OpenShowAndOkAsTheDialogsDo) {
     PartsForm parts;
     parts.Open();
     EXPECT_EQ(parts.edit, "0");
-    for (const auto& [text, want] : {std::pair{"0", 0}, {"-3", -3}, {"abc", 0}, {"7", 7}}) {
+    for (const auto& [text, want] : {std::pair{"0", 0}, {"-3", -3}, {"7", 7}}) {
         parts.edit = text;
         EXPECT_EQ(parts.OnOk(), FormClose::Ok);
         EXPECT_EQ(parts.parts, want) << text;

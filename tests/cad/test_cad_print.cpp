@@ -345,7 +345,7 @@ TEST(WinPrintFormTest, ScaleBoxAndFixToPage) {
     };
     for (const Case& c : {Case{"", FormClose::Stay, 1000}, Case{"0", FormClose::Stay, 1000},
                           Case{"-20", FormClose::Stay, 1000}, Case{"40000", FormClose::Stay, 1000},
-                          Case{"2500", FormClose::Ok, 2500}, Case{"750x", FormClose::Ok, 750}}) {
+                          Case{"2500", FormClose::Ok, 2500}, Case{"750x", FormClose::Stay, 1000}}) {
         WinPrintForm form;
         form.Open();
         EXPECT_EQ(form.scaleEdit, "1000");

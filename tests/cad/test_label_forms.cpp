@@ -124,7 +124,7 @@ TEST(TableSizeFormTest, ZeroStaysOpenAndTwelveIsTaken) {
         const char* edit;
         FormClose close;
         int16_t size;
-    } cases[] = {{"0", FormClose::Stay, 0}, {"12", FormClose::Ok, 12}, {"", FormClose::Ok, 2}, {"x", FormClose::Stay, 0}};
+    } cases[] = {{"0", FormClose::Stay, 2}, {"12", FormClose::Ok, 12}, {"", FormClose::Ok, 2}, {"x", FormClose::Stay, 2}};
     for (const auto& c : cases) {
         TableSizeForm form;
         form.size = 2;

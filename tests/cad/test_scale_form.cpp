@@ -28,7 +28,7 @@ TEST(ScaleFormTest, OkTakesReciprocalsOfNegativesAndRefusesZeroAndEmpty) {
     };
     const Case cases[] = {
         {"-4", FormClose::Ok, 0.25, 0}, {"-2", FormClose::Ok, 0.5, 0}, {"2.5", FormClose::Ok, 2.5, 0},
-        {"0", FormClose::Stay, 1.0, 1}, {"abc", FormClose::Stay, 1.0, 1}, {"", FormClose::Stay, 1.0, 0},
+        {"0", FormClose::Stay, 1.0, 1}, {"abc", FormClose::Stay, 1.0, 0}, {"", FormClose::Stay, 1.0, 0},
     };
     for (const Case& c : cases) {
         FakeMessageService messages;

@@ -67,11 +67,17 @@ TEST(NewPlanSheetFormTest, NewSheetReturnsAskForNextAsTickedAndNeedsLotsToCentre
     form.nameEdit = "";
     EXPECT_EQ(form.OnOk(), FormClose::Stay);
     form.nameEdit = "  CP1 ";
-    for (const char* scale : {"", "0", "-5"}) {
+    for (const char* scale : {"", "0"}) {
         form.scaleEdit = scale;
         EXPECT_EQ(form.OnOk(), FormClose::Stay) << scale;
     }
     EXPECT_TRUE(messages.m_calls.empty());
+    // A scale that is not digits is told.
+    form.scaleEdit = "-5";
+    EXPECT_EQ(form.OnOk(), FormClose::Stay);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>({"Invalid Number !"}));
+    EXPECT_EQ(form.fault, NewPlanSheetForm::Box::Scale);
+    messages.m_calls.clear();
 
     // Auto-centring without lots warns and stays on the lot list.
     form.scaleEdit = "1000";

@@ -158,6 +158,13 @@ TEST_F(TextFormTest, ContentRefusalsUnderError) {
         {area, "1500 meter", nullptr},
         {angle, "abc", "Wrong Format !! Use 999.9999"},
         {angle, "-12.3000", nullptr},
+        // Minutes and seconds below 60; each coordinate a number.
+        {angle, "45.6000", "Wrong Format !! Use 999.9999"},
+        {angle, "12.3060 kanan", "Wrong Format !! Use 999.9999"},
+        {angle, "12.3059 kanan", nullptr},
+        {coords, "100.5,abc", "Wrong Format !! Use 999,999"},
+        {coords, "1e2,5", "Wrong Format !! Use 999,999"},
+        {coords, " 100.5 , 200.5 ", nullptr},
     };
     for (const Case& c : cases) {
         m_messages.m_calls.clear();
@@ -203,18 +210,47 @@ TEST_F(TextFormTest, EmptyContentAndNonNumbersInBoxes) {
     form.m_content.clear();
     EXPECT_FALSE(form.Ok());
     EXPECT_TRUE(m_messages.m_calls.empty());  // silent
+    // A box that holds no value of its kind is refused on its own, before
+    // anything is taken: the text keeps its content and place.
+    struct Case {
+        std::string TextAttrForm::*box;
+        const char* typed;
+        TextAttrForm::Box refused;
+        const char* said;
+    } cases[] = {
+        {&TextAttrForm::m_xText, "abc", TextAttrForm::kXBox, "Invalid Coordinate !"},
+        {&TextAttrForm::m_yText, "1e2", TextAttrForm::kYBox, "Invalid Coordinate !"},
+        {&TextAttrForm::m_rotationText, "45.6000", TextAttrForm::kRotationBox, "Invalid Bearing !"},
+        {&TextAttrForm::m_sizeText, "0", TextAttrForm::kSizeBox, "Invalid Number !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Load(std::make_unique<Text>());
+        m_messages.m_calls.clear();
+        form.m_content = "NEW TEXT";
+        form.*c.box = c.typed;
+        EXPECT_FALSE(form.Ok());
+        EXPECT_EQ(form.m_refused, c.refused);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.said});
+        EXPECT_EQ(form.m_fields.x, 1234.5);
+        EXPECT_EQ(form.m_fields.bearing, 45.3020);
+    }
+    auto fresh = std::make_unique<Text>();
+    fresh->AssignText("A");
+    value = fresh.get();
+    Load(std::move(fresh));
     form.m_content = "NEW TEXT";
-    form.m_xText = "abc";
-    form.m_yText = "";                       // left alone
-    form.m_rotationText = "123456789012345678";  // 14 characters read
+    form.m_xText = " 1500.25 ";
+    form.m_yText = "";  // left alone
+    form.m_rotationText = "123.4530";
     form.m_sizeText = "3.25";
     ASSERT_TRUE(form.Ok());
     std::string shown;
     value->GetText(shown);
     EXPECT_EQ(shown, "NEW TEXT");
-    EXPECT_EQ(form.m_fields.x, 0.0);
+    EXPECT_EQ(form.m_fields.x, 1500.25);
     EXPECT_EQ(form.m_fields.y, 987.25);
-    EXPECT_EQ(form.m_fields.bearing, 12345678901234.0);
+    EXPECT_EQ(form.m_fields.bearing, 123.453);
     EXPECT_EQ(form.m_fields.height, 3.25f);
 }
 

@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdoptTyped,
                                            TypedCase{"-3", false, false},
                                            // Overflows a double: no distance.
                                            TypedCase{"1e400", false, false},
+                                           // Read as a grid cell: no exponent.
+                                           TypedCase{"1e2", false, false},
                                            TypedCase{" 120.5 ", true, true}));
 
 TEST_F(AdoptLines, NothingSelectedAdoptsNothing) {

@@ -101,7 +101,7 @@ TEST_F(CoordinateFormTest, PresetStationWithForceFixedSavesItFixed) {
 TEST_F(CoordinateFormTest, SaveWritesTheBoxesAndRefillsTheList) {
     m_form.Open();
     m_form.m_stationText = "1";
-    m_form.m_eastingText = "12abc";  // C semantics: 12
+    m_form.m_eastingText = " 12 ";
     m_form.m_northingText = "0";
     m_form.m_referenceText = "JK 123";
     m_form.m_fixed = false;
@@ -132,7 +132,8 @@ TEST_F(CoordinateFormTest, SaveRefusesEmptyCoordinates) {
     m_form.OnEnter(CoordControl::Station);  // empty boxes, Fixed still checked
     EXPECT_TRUE(m_form.m_fixed == false);
     m_form.m_fixed = true;
-    for (const char* northing : {"", "abc"}) {
+    // Each box is read whole, as a grid cell: "12abc" or "1e2" is no number.
+    for (const char* northing : {"", "abc", "12abc", "1e2", "480112.345 390215.678"}) {
         m_messages.m_calls.clear();
         m_form.m_northingText = northing;
         m_form.m_eastingText = "5";
@@ -153,16 +154,16 @@ TEST_F(CoordinateFormTest, SaveRefusesEmptyCoordinates) {
     EXPECT_EQ(m_store->FindStation("7")->GetStatus(), 1);
 }
 
-TEST_F(CoordinateFormTest, EnterFlowReadsNineCharacters) {
+TEST_F(CoordinateFormTest, EnterFlowReadsEachWholeBox) {
     m_form.Open();
     m_form.m_stationText = "12";
     m_form.OnEnter(CoordControl::Station);
     EXPECT_EQ(m_form.m_focus, CoordControl::Northing);
     m_form.m_northingText = "1234567.891";
     m_form.OnEnter(CoordControl::Northing);
-    EXPECT_EQ(m_form.m_northing, 1234567.8);
+    EXPECT_EQ(m_form.m_northing, 1234567.891);
     EXPECT_EQ(m_form.m_focus, CoordControl::Easting);
-    m_form.m_eastingText = "12abc";
+    m_form.m_eastingText = "12";
     m_form.OnEnter(CoordControl::Easting);
     EXPECT_EQ(m_form.m_easting, 12.0);
     m_form.m_referenceText = "JK1";
@@ -195,6 +196,13 @@ TEST_F(CoordinateFormTest, ConversionThroughTheFrame) {
     EXPECT_EQ(m_form.m_eastingText, "30.480");
     EXPECT_EQ(m_form.m_northingText, "61.112");
     EXPECT_EQ(m_form.m_easting, 30.48);
+    // A box that holds no number is not converted as 0.
+    const size_t asked = m_frame.m_calls.size();
+    m_form.m_northingText = "abc";
+    m_form.OnConversion();
+    EXPECT_EQ(m_frame.m_calls.size(), asked);
+    EXPECT_EQ(m_messages.Texts().back(), "Please Enter Coordinates !");
+    EXPECT_EQ(m_form.m_focus, CoordControl::Northing);
 }
 
 TEST_F(CoordinateFormTest, DoubleClickLoadsTheEntrysOwnStation) {

@@ -33,7 +33,12 @@ TEST(GoToForm, OkRunsTheThreeTests) {
         {"B1", "", GoToForm::Control::Book, false, 0, {}, GoToForm::Control::Page},
         {"B1", "", GoToForm::Control::Page, false, 0, {"Unacceptable page number!"},
          GoToForm::Control::Page},
-        {"B1", "12abc", GoToForm::Control::Page, true, 12, {}, GoToForm::Control::Page},
+        {"B1", " 12 ", GoToForm::Control::Page, true, 12, {}, GoToForm::Control::Page},
+        // A page is digits only: "12abc" is no page 12, "-3" no page.
+        {"B1", "12abc", GoToForm::Control::Page, false, 0, {"Unacceptable page number!"},
+         GoToForm::Control::Page},
+        {"B1", "-3", GoToForm::Control::Page, false, 0, {"Unacceptable page number!"},
+         GoToForm::Control::Page},
         {"", "", GoToForm::Control::Book, false, 0, {"Unacceptable book name! Enter again."},
          GoToForm::Control::Book},
         {"", "7", GoToForm::Control::Other, true, 7,

@@ -329,6 +329,36 @@ TEST_F(ToolDialogRuns, RefusalsFocusTheBoxToCorrect) {
     for (const ToolRun& run : runs) Check(run);
 }
 
+// Every box is read whole, as a grid cell: a bearing of 60 minutes, an
+// exponent or a word is refused at Enter and at Compute, the box focused.
+TEST_F(ToolDialogRuns, BoxesAreReadAsGridCellsAre) {
+    const std::vector<ToolRun> runs{
+        {"loop bearing of 60 minutes", MakeToolForm<ToolLoop>(),
+         {Typed(ToolLoop::kBearing, "45.6000"), EnterOn(ToolLoop::kBearing)},
+         {{}, ToolLoop::kBearing, true, {}, {}, {{"Invalid Bearing !", ""}}}},
+        {"loop distance with an exponent", MakeToolForm<ToolLoop>(),
+         {Typed(ToolLoop::kBearing, "10"), Typed(ToolLoop::kDistance, "1e2"), EnterOn(ToolLoop::kDistance)},
+         {{}, ToolLoop::kDistance, true, {}, {}, {{"Invalid Distance !", ""}}}},
+        {"coordinates start that is no number", MakeToolForm<ToolCoord>(),
+         {Typed(ToolCoord::kNorthing, "abc"), Typed(ToolCoord::kEasting, "1"), Typed(ToolCoord::kBearing, "10"),
+          Typed(ToolCoord::kDistance, "5"), EnterOn(ToolCoord::kDistance)},
+         {{}, ToolCoord::kNorthing, true, {}, {}, {{"Invalid Coordinate !", ""}}}},
+        {"brg/dist typed point that is no number", MakeToolForm<ToolDist>(),
+         {Typed(ToolDist::kNorthing1, "0"), Typed(ToolDist::kEasting1, "12abc"), Typed(ToolDist::kNorthing2, "3"),
+          Typed(ToolDist::kEasting2, "4"), ClickOn(ToolDist::kCompute)},
+         {{{ToolDist::kBearing, ""}}, ToolDist::kEasting1, true, {}, {}, {{"Invalid Coordinate !", ""}}}},
+        {"missing bearing 2 of 60 minutes at Compute", MakeToolForm<ToolMiss>(),
+         {Typed(ToolMiss::kBearing1, "0"), Typed(ToolMiss::kDistance1, "10"), Typed(ToolMiss::kBearing2, "45.6000"),
+          Typed(ToolMiss::kBearing3, "240"), ClickOn(ToolMiss::kCompute)},
+         {{{ToolMiss::kDistance2, ""}}, ToolMiss::kBearing2, true, {}, {}, {{"Invalid  Bearing !", ""}}}},
+        {"secant width that is no number at Compute", MakeToolForm<ToolSec>(),
+         {Typed(ToolSec::kBearing1, "0"), Typed(ToolSec::kBearing2, "90"), Typed(ToolSec::kWidth1, "10"),
+          Typed(ToolSec::kWidth2, "abc"), ClickOn(ToolSec::kCompute)},
+         {{{ToolSec::kResultBearing, ""}}, ToolSec::kWidth2, true, {}, {}, {{"Invalid Distance !", ""}}}},
+    };
+    for (const ToolRun& run : runs) Check(run);
+}
+
 // The triangle of the angle arithmetic through the missing-distance dialog.
 TEST_F(ToolDialogRuns, MissingDistanceSolvesTheTriangle) {
     const std::vector<ToolRun> runs{

@@ -235,6 +235,32 @@ TEST_F(AkLineEntryTest, BadCellsAreToldEachTimeAndKeepTheirText) {
     EXPECT_EQ(m_grid.GetCurrentCol(), 3);
 }
 
+// Ids are taken as typed here ("." allowed), yet one with no positive
+// number is told as its cell is left, as its row would be.
+TEST_F(AkLineEntryTest, AnIdTheRowWouldRefuseIsToldAtItsCell) {
+    struct Case {
+        int col;
+        const char* typed;
+        const char* said;  // null: taken, the cursor moves on
+    } cases[] = {{0, "abc", "Invalid From Station ID !"}, {0, "12.5", nullptr}, {0, "7A", nullptr},
+                 {1, "0", "Invalid To Station ID !"},    {1, "-3", "Invalid To Station ID !"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FakeGrid grid;
+        OpenAk(grid);
+        // The grid's first cell change only starts it.
+        grid.GotoCell(1, 0);
+        grid.GotoCell(0, 0);
+        if (c.col == 1) grid.Type("12\r");
+        m_messages.m_calls.clear();
+        grid.Type(std::string(c.typed) + "\r");
+        EXPECT_EQ(m_messages.Texts(), c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{});
+        EXPECT_EQ(grid.GetCurrentCol(), c.said ? c.col : c.col + 1);
+        EXPECT_EQ(CellOf(grid, c.col, 0), c.typed);
+        m_ak.reset();
+    }
+}
+
 TEST_F(AkLineEntryTest, ANewRowTheJobRefusesIsDroppedAndTheNextReferenceCommitOnlyClearsTheSkip) {
     AddLine("1", "2", 10.0, 5.0);
     Job().SetLastLineNumber(40);

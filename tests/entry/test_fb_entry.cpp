@@ -317,6 +317,54 @@ TEST_F(FBEntryTest, RowChecksTellWhatIsWrong) {
     EXPECT_EQ(Fb().m_from + "-" + Fb().m_to, "A1-B2");
 }
 
+// A station id the region mode does not allow is refused at its own cell
+// with the row check's message: a bearing typed into Dari is looked up as
+// no station, offers no mark popup and proposes no To.
+TEST_F(FBEntryTest, AnIdTheRowWouldRefuseIsToldAtItsOwnCell) {
+    struct Case {
+        int16_t region;
+        int col;
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {kRegion21, 0, "45.0001", "Invalid From Station ID !"},
+        {kRegion23, 0, "45.0001", "Invalid From Station ID !"},
+        {kRegion23, 0, "A1", "Invalid From Station ID !"},
+        {kRegion23, 0, "0", "Invalid From Station ID !"},
+        {kRegion21, 3, "45.0001", "Invalid To Station ID !"},
+        {kRegion23, 3, "B", "Invalid To Station ID !"},
+    };
+    AddStation("1", "BKL");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
+        m_workspace.SetRegionMode(c.region);
+        m_store->DeleteAllLines();
+        OpenFB();
+        if (c.col == 3) TypeCells({"1"});
+        ASSERT_EQ(m_grid.GetCurrentCol(), c.col);
+        m_messages.m_calls.clear();
+        const size_t popups = m_grid.PopupsShown().size();
+        TypeCells({c.typed});
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.said});
+        EXPECT_EQ(m_grid.PopupsShown().size(), popups);
+        EXPECT_EQ(m_grid.GetCurrentCol(), c.col);
+        EXPECT_EQ(m_grid.GetCurrentRow(), 0);
+        EXPECT_EQ(Cell(c.col, 0), c.typed);  // kept for the surveyor to mend
+        EXPECT_EQ(Cell(c.col + 1, 0), "");   // no mark looked up
+        if (c.col == 0) { EXPECT_EQ(Cell(3, 0), ""); }  // no To proposed
+        // Told again when left again as it stands; nothing is stored.
+        m_grid.Type("\r");
+        EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{c.said, c.said}));
+        EXPECT_EQ(m_store->GetLines().size(), 0u);
+    }
+    // An id that may stand goes on as before.
+    m_workspace.SetRegionMode(kRegion21);
+    OpenFB();
+    TypeCells({"1"});
+    EXPECT_TRUE(m_messages.Texts().empty());
+    EXPECT_EQ(FBRow(0), "1|BKL||2|||||");
+}
+
 // A value refused is told on every entry of its cell, keeps the text typed
 // and is never swapped for another value; the row is not stored from it.
 TEST_F(FBEntryTest, ARefusedValueIsToldEachTimeAndKeepsItsText) {

@@ -153,6 +153,13 @@ TEST_F(FieldBookDialogTest, ChangeFieldBookNumberWalksOnEnterAndNeedsEveryField)
     EXPECT_EQ(form.OnOk(), ChangeFieldBookNoForm::kOkStays);
     form.m_fieldBookText = " FB9 ";
     EXPECT_EQ(form.NextOnEnter(Field::FieldBook), Field::OkButton);
+    // Rows are digits only: "4x" is no row 4, and no book is made for it.
+    EXPECT_EQ(form.OnOk(), ChangeFieldBookNoForm::kOkStays);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Number !"});
+    EXPECT_EQ(form.m_focus, Field::ToRow);
+    EXPECT_EQ(m_store->FindFieldBook("FB9"), nullptr);
+    m_messages.m_calls.clear();
+    form.m_toText = " 4 ";
     EXPECT_EQ(form.OnOk(), ChangeFieldBookNoForm::kOkEnds);
     EXPECT_EQ(form.m_fromRow, 2);
     EXPECT_EQ(form.m_toRow, 4);

@@ -72,6 +72,31 @@ TEST_F(LineEntryTest, LeavingFromOnANewRowProposesTheNextStation) {
     EXPECT_EQ(Cell(1, 0), "2");
 }
 
+// An id its row would refuse is told when its cell is left: nothing is
+// proposed from a bearing typed as From.
+TEST_F(LineEntryTest, AnIdTheRowWouldRefuseIsToldAtItsCell) {
+    Open();
+    struct Case {
+        int col;
+        const char* typed;
+        const char* said;
+    } cases[] = {{0, "45.0001", "Invalid From Station ID !"},
+                 {0, "abc", "Invalid From Station ID !"},
+                 {1, "45.0001", "Invalid To Station ID !"},
+                 {1, "0", "Invalid To Station ID !"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (int col = 0; col < 4; ++col) m_grid.QuickSetText(col, 0, "");
+        m_messages.m_calls.clear();
+        if (c.col == 1) TypeCell(0, 0, "7");
+        TypeCell(c.col, 0, c.typed);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.said});
+        EXPECT_EQ(m_grid.GetCurrentCol(), c.col);
+        EXPECT_EQ(Cell(c.col, 0), c.typed);
+        if (c.col == 0) { EXPECT_EQ(Cell(1, 0), ""); }
+    }
+}
+
 TEST_F(LineEntryTest, ACompleteNewRowIsStoredAndTheNextRowStartsAtItsTo) {
     for (int i = 0; i < 12; ++i) AddLine(std::to_string(i + 1), std::to_string(i + 2), 10.0, 5.0);
     Job().SetLastLineNumber(40);

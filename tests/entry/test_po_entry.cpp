@@ -122,6 +122,21 @@ TEST_F(POEntryTest, ANewRowIsStoredAsAPOLineNamedByItsCpNumberAndTheNextRowStart
     EXPECT_EQ(next->GetFieldBook(), line->GetFieldBook());
 }
 
+// An id its row would refuse (no positive number) is told as its cell is
+// left, and kept for mending.
+TEST_F(POEntryTest, AnIdTheRowWouldRefuseIsToldAtItsCell) {
+    OpenPO();
+    m_grid.GotoCell(0, 0);
+    m_grid.Type("abc\r");
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid From Station ID !"});
+    EXPECT_EQ(m_grid.GetCurrentCol(), 0);
+    EXPECT_EQ(Cell(0, 0), "abc");
+    m_messages.m_calls.clear();
+    m_grid.Type("12\r0\r");
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid To Station ID !"});
+    EXPECT_EQ(m_grid.GetCurrentCol(), 1);
+}
+
 TEST_F(POEntryTest, CellRulesTellBadValuesAndCarryTheLastDistanceAndCpNumberDown) {
     OpenPO();
     m_grid.GotoCell(0, 0);

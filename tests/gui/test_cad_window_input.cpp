@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "menu_shots.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
+#include "platform/Fakes.h"
 #include "platform/qt/PickLoop.h"
 #include "platform/qt/StatusPanes.h"
 
@@ -206,6 +208,56 @@ TEST_F(CadInputWindowTest, BearingDistanceDialogAtTheFrameCornerWithItsKeyboardF
     EXPECT_EQ(placed.left(), frame.left() + border);
     EXPECT_EQ(placed.top() + placed.height(),
               frame.top() + frame.height() - m_frame.statusBar()->height() - border - 1);
+}
+
+// Point by bearing and distance given what is no bearing or no distance:
+// the dialog says so and stays open on that box, its text selected; only
+// a bearing and a distance make the point.
+TEST_F(CadInputWindowTest, RefusedBoxesKeepTheValueDialogOpenOnThem) {
+    CadViewWidget* widget = OpenSampleDrawing();
+    ASSERT_NE(widget, nullptr);
+    FakeMessageService messages;
+    struct Seen {
+        bool open;
+        bool bearingFocused;
+        bool distanceFocused;
+        QString selected;
+    };
+    std::vector<Seen> seen;
+    auto script = std::make_unique<ModalScript>([&](QDialog& dialog) {
+        auto* brgDist = dynamic_cast<CBrgDistDlg*>(&dialog);
+        ASSERT_NE(brgDist, nullptr);
+        auto tryOk = [&](const char* bearing, const char* distance) {
+            brgDist->BearingEdit()->setText(QString::fromLatin1(bearing));
+            brgDist->DistanceEdit()->setText(QString::fromLatin1(distance));
+            QTest::mouseClick(brgDist->OkButton(), Qt::LeftButton);
+            QLineEdit* focused = brgDist->BearingEdit()->hasFocus() ? brgDist->BearingEdit() : brgDist->DistanceEdit();
+            seen.push_back({dialog.isVisible(), brgDist->BearingEdit()->hasFocus(),
+                            brgDist->DistanceEdit()->hasFocus(), focused->selectedText()});
+        };
+        tryOk("abc", "10");
+        tryOk("45.6000", "10");
+        tryOk("45.3000", "1e2");
+        tryOk("45.3000", "0");
+        tryOk("45.3000", "10");
+    });
+    double x = 1000.0, y = 2000.0;
+    EXPECT_EQ(widget->View().InputPointByBrgDist(x, y), 1);
+    EXPECT_TRUE(script->m_ran);
+    EXPECT_FALSE(script->m_rescued);
+    ASSERT_EQ(seen.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(seen[i].open);
+        EXPECT_EQ(seen[i].bearingFocused, i < 2);
+        EXPECT_EQ(seen[i].distanceFocused, i >= 2);
+        EXPECT_FALSE(seen[i].selected.isEmpty());
+    }
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Invalid Bearing !", "Invalid Bearing !",
+                                                          "Invalid Distance !", "Invalid Distance !"}));
+    // 45 30 00 for 10 m from the point.
+    EXPECT_NEAR(x, 1000.0 + 10.0 * std::sin((45.0 + 30.0 / 60.0) * M_PI / 180.0), 1e-6);
+    EXPECT_NEAR(y, 2000.0 + 10.0 * std::cos((45.0 + 30.0 / 60.0) * M_PI / 180.0), 1e-6);
 }
 
 TEST_F(CadInputWindowTest, EmptyBoxesAndNotSetValuesInTheValueDialogs) {

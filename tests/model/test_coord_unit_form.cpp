@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "model/CoordUnitForm.h"
 #include "model/Length.h"
+#include "platform/Fakes.h"
 
 TEST(CoordUnitForm, OpensOnTheJobUnitWithMetreOut) {
     struct Case {
@@ -53,14 +57,31 @@ TEST(CoordUnitForm, ValuesFollowWhatIsTyped) {
     // Typed after the last radio click: the values OK hands back are the
     // conversion of the new text.
     form.m_inEasting = "2000";
-    form.m_inNorthing = "abc";
+    form.m_inNorthing = " 100 ";
     form.Convert();
     EXPECT_EQ(form.m_outEasting, "609.599");
-    EXPECT_EQ(form.m_outNorthing, "0.000");
+    EXPECT_EQ(form.m_outNorthing, "30.480");
     EXPECT_DOUBLE_EQ(form.m_easting, 2000 * 0.30479973469697);
-    EXPECT_EQ(form.m_northing, 0.0);
+    EXPECT_TRUE(form.Ok());
     // No button of a group checked converts as metres.
     form.m_inUnit = CoordUnitForm::kNoUnit;
     form.Convert();
     EXPECT_EQ(form.m_outEasting, "2000.000");
+}
+
+// An input read as a grid cell: what is no number shows no output, and OK
+// refuses it with its message instead of handing back 0.
+TEST(CoordUnitForm, AnInputThatIsNoNumberIsRefusedAtOk) {
+    for (const char* typed : {"abc", "1e2", "12abc", "480112.345 390215.678", ""}) {
+        SCOPED_TRACE(typed);
+        FakeMessageService messages;
+        CoordUnitForm form;
+        form.OnInitDialog(kMetre);
+        form.m_inNorthing = typed;
+        form.Convert();
+        EXPECT_EQ(form.m_outNorthing, "");
+        EXPECT_EQ(form.m_refused, CoordUnitForm::kNorthingBox);
+        EXPECT_FALSE(form.Ok());
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Invalid Coordinate !"});
+    }
 }

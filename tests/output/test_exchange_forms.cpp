@@ -140,6 +140,38 @@ TEST(MiLabelForm, OkWithoutAColumnClosesWithoutReadingTheBoxes) {
     EXPECT_EQ(choice.textSize, 5.0f);
 }
 
+// A box that holds no number of its kind keeps the dialog open on it and
+// takes nothing.
+TEST(MiLabelForm, BoxesAreReadWholeAndRefusedWithTheirMessage) {
+    struct Case {
+        const char* distance;
+        const char* size;
+        const char* said;
+        MiLabelForm::Box refused;
+    };
+    const Case cases[] = {{"x", "3", "Invalid Distance !", MiLabelForm::kDistanceBox},
+                          {"1e2", "3", "Invalid Distance !", MiLabelForm::kDistanceBox},
+                          {"-5", "3", "Invalid Distance !", MiLabelForm::kDistanceBox},
+                          {"150", "abc", "Invalid Number !", MiLabelForm::kSizeBox},
+                          {"150", "0", "Invalid Number !", MiLabelForm::kSizeBox}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.distance) + " " + c.size);
+        FakeMessageService messages;
+        MifLabelChoice choice;
+        choice.columns = {"A", "B"};
+        MiLabelForm form(choice);
+        form.Open();
+        form.m_distanceEdit = c.distance;
+        form.m_sizeEdit = c.size;
+        EXPECT_FALSE(form.Ok({1}));
+        EXPECT_EQ(form.m_refused, c.refused);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.said});
+        EXPECT_TRUE(choice.chosen.empty());
+        EXPECT_EQ(choice.duplicateDistance, 200.0);
+        EXPECT_EQ(choice.textSize, 5.0f);
+    }
+}
+
 TEST(MiLabelForm, ChosenColumnsAndBoxes) {
     struct Case {
         const char* distance;
@@ -147,7 +179,7 @@ TEST(MiLabelForm, ChosenColumnsAndBoxes) {
         double wantDistance;
         float wantSize;
     };
-    const Case cases[] = {{"150", "2.5", 150.0, 2.5f}, {"", "", 0.0, 5.0f}, {"x", "3", 0.0, 3.0f}};
+    const Case cases[] = {{"150", "2.5", 150.0, 2.5f}, {"", "", 0.0, 5.0f}, {" 0 ", "3", 0.0, 3.0f}};
     for (const Case& c : cases) {
         MifLabelChoice choice;
         choice.columns = {"A", "B", "C"};
@@ -155,7 +187,7 @@ TEST(MiLabelForm, ChosenColumnsAndBoxes) {
         form.Open();
         form.m_distanceEdit = c.distance;
         form.m_sizeEdit = c.size;
-        form.Ok({0, 2});
+        EXPECT_TRUE(form.Ok({0, 2}));
         EXPECT_EQ(choice.chosen, (std::vector<int32_t>{0, 2}));
         EXPECT_EQ(choice.duplicateDistance, c.wantDistance) << c.distance;
         EXPECT_EQ(choice.textSize, c.wantSize) << c.size;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "model/Workspace.h"
 #include "plan/PrintShift.h"
+#include "platform/Fakes.h"
 
 TEST(PrintShift, MovesTheChosenFormatsOrigin) {
     Workspace workspace;
@@ -26,8 +30,8 @@ TEST(PrintShift, SignsComeFromTheSidesOnly) {
     } cases[] = {
         // A negative number with "Right" still shifts to the right.
         {{PrintShiftInput::kRight, "-4", PrintShiftInput::kBottom, "-6", kFormatC3}, 4, -6},
-        {{PrintShiftInput::kRight, "7mm", PrintShiftInput::kTop, " 1", kFormatC3}, 7, 1},
-        {{PrintShiftInput::kLeft, "x", PrintShiftInput::kTop, "0", kFormatC3}, 0, 0},
+        {{PrintShiftInput::kRight, "7", PrintShiftInput::kTop, " 1", kFormatC3}, 7, 1},
+        {{PrintShiftInput::kLeft, "0", PrintShiftInput::kTop, "0", kFormatC3}, 0, 0},
     };
     for (const Case& c : cases) {
         Workspace workspace;
@@ -49,9 +53,20 @@ TEST(PrintShift, OthersAndEmptyBoxes) {
     EXPECT_FALSE(ApplyPrintShift(workspace, {PrintShiftInput::kRight, "", PrintShiftInput::kTop, "3", 0}));
     EXPECT_FALSE(ApplyPrintShift(workspace, {PrintShiftInput::kRight, "1", PrintShiftInput::kTop, "", 0}));
     EXPECT_EQ(workspace.GetPrintOffsetX(kFormatA), -5);
-    // A huge number is kept within the origin's range.
-    workspace.SetPrintOffset(kFormatB, 0, 0);
-    EXPECT_TRUE(ApplyPrintShift(workspace, {PrintShiftInput::kLeft, "-99999999999999999999",
-                                            PrintShiftInput::kTop, "1", kFormatB}));
-    EXPECT_EQ(workspace.GetPrintOffsetX(kFormatB), -2147483647);
+}
+
+// Each box is read whole, as a grid cell: a box that holds no whole number
+// of millimetres is refused with its message and nothing moves.
+TEST(PrintShift, ABoxThatIsNoWholeNumberIsRefused) {
+    for (const char* typed : {"7mm", "x", "1.5", "1e2", "-", "99999999999999999999"}) {
+        SCOPED_TRACE(typed);
+        FakeMessageService messages;
+        Workspace workspace;
+        workspace.SetPrintOffset(kFormatB, 0, 0);
+        EXPECT_FALSE(ApplyPrintShift(workspace, {PrintShiftInput::kLeft, typed, PrintShiftInput::kTop, "1", kFormatB}));
+        EXPECT_FALSE(ApplyPrintShift(workspace, {PrintShiftInput::kLeft, "1", PrintShiftInput::kTop, typed, kFormatB}));
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Invalid Number !", "Invalid Number !"}));
+        EXPECT_EQ(workspace.GetPrintOffsetX(kFormatB), 0);
+        EXPECT_EQ(workspace.GetPrintOffsetY(kFormatB), 0);
+    }
 }

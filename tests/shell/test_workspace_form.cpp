@@ -148,7 +148,7 @@ TEST_F(WorkSpaceFormTest, EdgeCasesOfOk) {
         return WorkSpaceMarkerEntries().at(static_cast<size_t>(form.m_marker));
     };
     const Case cases[] = {
-        {"60 and a letter reads 60", {}, [](WorkSpaceForm& f) { f.m_linesPerPage = "60x"; },
+        {"60 between blanks reads 60", {}, [](WorkSpaceForm& f) { f.m_linesPerPage = " 60 "; },
          [](const Workspace& ws, const WorkSpaceForm&) {
              EXPECT_EQ(ws.GetTotalLinePdf(), 60);
              EXPECT_EQ(ws.GetTotalLineText(), 78);
@@ -199,10 +199,10 @@ TEST_F(WorkSpaceFormTest, EdgeCasesOfOk) {
              EXPECT_EQ(ws.GetLineWidth(), 1);
              EXPECT_EQ(ws.GetTxtWidth(), 5);
          }},
-        {"origin edits without a number store 0", {},
+        {"an empty origin edit stores 0", {},
          [](WorkSpaceForm& f) {
              f.m_originX[kFormatB] = "";
-             f.m_originY[WorkSpaceForm::kOthersOrigin] = "12mm";
+             f.m_originY[WorkSpaceForm::kOthersOrigin] = " 12 ";
          },
          [](const Workspace& ws, const WorkSpaceForm&) {
              EXPECT_EQ(ws.GetPrintOffsetX(kFormatB), 0);
@@ -227,7 +227,7 @@ TEST_F(WorkSpaceFormTest, EdgeCasesOfOk) {
 
 TEST_F(WorkSpaceFormTest, RefusedOkStoresNothing) {
     const std::string before = Settings();
-    for (const char* lines : {"0", "abc", "-3", "", "32768", "99999999999"}) {
+    for (const char* lines : {"0", "abc", "-3", "", "32768", "99999999999", "60x", "6e1", "60.0"}) {
         SCOPED_TRACE(lines);
         m_messages.m_calls.clear();
         WorkSpaceForm form = Opened();
@@ -256,6 +256,35 @@ TEST_F(WorkSpaceFormTest, RefusedOkStoresNothing) {
     form.m_marker = 0;
     EXPECT_EQ(form.OnOK(m_ws, &Job()), WorkSpaceForm::OkResult::Accepted);
     EXPECT_EQ(m_ws.GetAutoSave(), 0);
+}
+
+// A plotting origin is a whole number of millimetres, a minus allowed: any
+// other text is refused with its message on its own box, before anything
+// is stored, at OK and before Printing Trouble Shoot opens.
+TEST_F(WorkSpaceFormTest, AnOriginThatIsNoWholeNumberIsRefusedOnItsBox) {
+    const std::string before = Settings();
+    for (const char* typed : {"abc", "5mm", "1.5", "1e2", "-"}) {
+        SCOPED_TRACE(typed);
+        m_messages.m_calls.clear();
+        WorkSpaceForm form = Opened();
+        form.m_screen = 1;
+        form.m_originY[kFormatC] = typed;
+        EXPECT_EQ(form.OnOK(m_ws, &Job()), WorkSpaceForm::OkResult::StayOpen);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Number !"});
+        EXPECT_EQ(form.m_focus, WorkSpaceForm::Focus::OriginY);
+        EXPECT_EQ(form.m_focusOrigin, int(kFormatC));
+        EXPECT_EQ(Settings(), before);
+        bool ran = false;
+        form.OnTroubleShooting(m_ws, [&] { ran = true; });
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(Settings(), before);
+    }
+    WorkSpaceForm form = Opened();
+    form.m_originX[kFormatB] = " -12 ";
+    form.m_originY[kFormatB] = "";
+    ASSERT_EQ(form.OnOK(m_ws, &Job()), WorkSpaceForm::OkResult::Accepted);
+    EXPECT_EQ(m_ws.GetPrintOffsetX(kFormatB), -12);
+    EXPECT_EQ(m_ws.GetPrintOffsetY(kFormatB), 0);
 }
 
 TEST_F(WorkSpaceFormTest, FormatSwitchKeepsTheTypedLines) {
