@@ -226,7 +226,13 @@ TEST(RouteDefinitionDialogs, GoToSearchStationAndSelectLot) {
     SaveWidgetShot(goTo, "go_to_dialog.png");
     QTest::keyClick(goTo.PageEdit(), Qt::Key_Return);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unacceptable page number!"});
+    // The whole box is the page, as a grid cell is read.
     goTo.PageEdit()->setText(QStringLiteral("12abc"));
+    QTest::keyClick(goTo.PageEdit(), Qt::Key_Return);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Unacceptable page number!", "Unacceptable page number!"}));
+    EXPECT_TRUE(goTo.isVisible());
+    goTo.PageEdit()->setText(QStringLiteral("12"));
     QTest::keyClick(goTo.PageEdit(), Qt::Key_Return);
     EXPECT_EQ(goTo.result(), QDialog::Accepted);
     EXPECT_EQ(page, 12);

@@ -354,13 +354,13 @@ TEST_F(VarloDrawingTest, EscStopsBeforeTheNextLineOrLot) {
 
 // ---- Text Option
 
-TEST(VarloShowTextFormTest, ScaleTakesTheLeadingNumberWithinWhatTheViewHolds) {
+TEST(VarloShowTextFormTest, ScaleIsAWholeNumberWithinWhatTheViewHolds) {
     struct Case {
         const char* text;
         bool accepted;
         int32_t scale;
     };
-    const Case cases[] = {{"500", true, 500},   {"1:500", true, 1},   {"32767", true, 32767},
+    const Case cases[] = {{"500", true, 500},   {"1:500", false, 800},   {"32767", true, 32767},
                           {"", false, 800},     {"40000", false, 800}, {"0", false, 800},
                           {"abc", false, 800},  {"-5", false, 800},
                           {"99999999999999999999", false, 800}};
