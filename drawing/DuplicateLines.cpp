@@ -65,6 +65,7 @@ void GraphicContainer::EliminateDuplicateLines() {
     for (const auto& [key, cell] : m_cells) cells.push_back(cell.get());
 
     // Coincident points: B merges into the first A before it in the cell.
+    SurveyLineEnds ends(*this);
     for (GridCode* cell : cells) {
         std::vector<CellPoint> points;
         for (Discrete* point : cell->Points().Items()) {
@@ -75,8 +76,8 @@ void GraphicContainer::EliminateDuplicateLines() {
         // A station mark stays on its station: the marks come first, so
         // that the points beside one merge into it, never it into them;
         // a second mark beside it is left as it is.
-        auto isMark = [this](const CellPoint& p) {
-            return IsSurveyStationMark(*this, *p.point->GetLocation());
+        auto isMark = [&ends](const CellPoint& p) {
+            return IsSurveyStationMark(ends, *p.point->GetLocation());
         };
         std::stable_partition(points.begin(), points.end(), isMark);
         std::vector<bool> marks;

@@ -58,9 +58,10 @@ int16_t GraphicContainer::MergePoints(const ClipRect& square) {
     // A station mark stays on its station: the first one inside takes the
     // others' lines, and any further one is left as it is.
     const std::vector<Discrete*> points = cell->Points().Items();
+    SurveyLineEnds ends(*this);
     for (Discrete* point : points) {
         if (inside(point) && point->GetLocation() &&
-            IsSurveyStationMark(*this, *point->GetLocation())) {
+            IsSurveyStationMark(ends, *point->GetLocation())) {
             survivor = point;
             ++count;
             break;

@@ -1,5 +1,6 @@
 #include "drawing/StationMarks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/Discrete.h"
@@ -38,15 +39,16 @@ bool ForEachSurveyLineEndAt(const GraphicContainer& drawing, const Location& poi
     const GridCode* cell = drawing.FindCell(GridCode::KeyOf(x, y));
     if (!cell) return false;
     for (Linear* line : cell->Lines().Items()) {
-        if (!dynamic_cast<const SurveyLine*>(line)) continue;
+        // The place first: most lines of a cell end elsewhere.
         Location* from = nullptr;
         Location* to = nullptr;
         if (line->GetEndPoints(from, to) != kDone) continue;
+        const bool atFrom = from && SamePlace(*from, point);
+        const bool atTo = to && SamePlace(*to, point);
+        if ((!atFrom && !atTo) || !dynamic_cast<const SurveyLine*>(line)) continue;
         const ReducedLine* job = line->GetObservedLine();
-        if (from && SamePlace(*from, point) && visit(job ? job->GetFromName() : std::string()))
-            return true;
-        if (to && SamePlace(*to, point) && visit(job ? job->GetToName() : std::string()))
-            return true;
+        if (atFrom && visit(job ? job->GetFromName() : std::string())) return true;
+        if (atTo && visit(job ? job->GetToName() : std::string())) return true;
     }
     return false;
 }
@@ -57,12 +59,58 @@ bool IsJobBoundLine(const Linear& line) {
     return dynamic_cast<const SurveyLine*>(&line) || line.GetObservedLineId() != 0;
 }
 
-bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point) {
+namespace {
+
+// The checks that need no walk of the cell's lines.
+bool HeldOrOnABoundLine(const Location& point) {
     if (point.IsStationHeld()) return true;
     if (const Discrete* feature = PointFeatureOf(point))
         for (const Linear* line : feature->GetAttachedLines())
             if (line && IsJobBoundLine(*line)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point) {
+    if (HeldOrOnABoundLine(point)) return true;
     return ForEachSurveyLineEndAt(drawing, point, [](const std::string&) { return true; });
+}
+
+bool IsSurveyStationMark(SurveyLineEnds& ends, const Location& point) {
+    return HeldOrOnABoundLine(point) || ends.Holds(point);
+}
+
+bool SurveyLineEnds::Holds(const Location& point) {
+    double x = 0.0, y = 0.0;
+    point.GetXY(x, y);
+    const int32_t key = GridCode::KeyOf(x, y);
+    auto found = m_cells.find(key);
+    if (found == m_cells.end()) {
+        std::vector<std::pair<double, double>> ends;
+        if (const GridCode* cell = m_drawing.FindCell(key)) {
+            for (Linear* line : cell->Lines().Items()) {
+                if (!dynamic_cast<const SurveyLine*>(line)) continue;
+                Location* from = nullptr;
+                Location* to = nullptr;
+                if (line->GetEndPoints(from, to) != kDone) continue;
+                for (const Location* end : {from, to}) {
+                    if (!end) continue;
+                    double ex = 0.0, ey = 0.0;
+                    end->GetXY(ex, ey);
+                    ends.emplace_back(ex, ey);
+                }
+            }
+        }
+        std::sort(ends.begin(), ends.end());
+        found = m_cells.emplace(key, std::move(ends)).first;
+    }
+    const auto& ends = found->second;
+    for (auto it = std::lower_bound(ends.begin(), ends.end(),
+                                    std::make_pair(x - kStationMarkSlack, -HUGE_VAL));
+         it != ends.end() && it->first <= x + kStationMarkSlack; ++it)
+        if (std::fabs(it->second - y) <= kStationMarkSlack) return true;
+    return false;
 }
 
 std::string StationNameAt(const GraphicContainer& drawing, const Location& point) {
@@ -91,7 +139,7 @@ std::string StationNameAt(const GraphicContainer& drawing, const Location& point
 
 bool StationMarksLeftOut::Keeps(const Discrete& point) {
     const Location* location = point.GetLocation();
-    if (!location || !IsSurveyStationMark(m_drawing, *location)) return false;
+    if (!location || !IsSurveyStationMark(m_ends, *location)) return false;
     ++m_kept;
     return true;
 }

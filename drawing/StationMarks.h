@@ -7,7 +7,11 @@
 // an edit of many points leaves them where they stand and says so once.
 // The lines bound to job lines keep their vertices the same way.
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class Discrete;
 class GraphicContainer;
@@ -30,6 +34,23 @@ bool IsJobBoundLine(const Linear& line);
 // is a vertex of a line bound to a job line.
 bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point);
 
+// The ends of the survey lines of a drawing's cells, gathered once a cell
+// for an edit that asks of many points (a cell's lines are walked once,
+// not once a point). Valid while the drawing's lines do not change.
+class SurveyLineEnds {
+public:
+    explicit SurveyLineEnds(const GraphicContainer& drawing) : m_drawing(drawing) {}
+    // True when an end of a survey line of the drawing lies on the point.
+    bool Holds(const Location& point);
+
+private:
+    const GraphicContainer& m_drawing;
+    std::unordered_map<int32_t, std::vector<std::pair<double, double>>> m_cells;  // sorted
+};
+
+// As above, the survey line ends read from `ends`.
+bool IsSurveyStationMark(SurveyLineEnds& ends, const Location& point);
+
 // The name of the job's station the point stands on, read from the lines
 // there; empty when none tells it.
 std::string StationNameAt(const GraphicContainer& drawing, const Location& point);
@@ -38,7 +59,7 @@ std::string StationNameAt(const GraphicContainer& drawing, const Location& point
 // it, counting those it keeps, and says so in the status bar at the end.
 class StationMarksLeftOut {
 public:
-    explicit StationMarksLeftOut(const GraphicContainer& drawing) : m_drawing(drawing) {}
+    explicit StationMarksLeftOut(const GraphicContainer& drawing) : m_ends(drawing) {}
     StationMarksLeftOut(const StationMarksLeftOut&) = delete;
     StationMarksLeftOut& operator=(const StationMarksLeftOut&) = delete;
     // True (and counted) for a station mark: the edit leaves it alone.
@@ -48,6 +69,6 @@ public:
     void Report() const;
 
 private:
-    const GraphicContainer& m_drawing;
+    SurveyLineEnds m_ends;
     int m_kept = 0;
 };
