@@ -79,9 +79,9 @@ void GraphicContainer::EliminateDuplicateLines() {
         auto isMark = [&ends](const CellPoint& p) {
             return IsSurveyStationMark(ends, *p.point->GetLocation());
         };
-        std::stable_partition(points.begin(), points.end(), isMark);
-        std::vector<bool> marks;
-        for (const CellPoint& p : points) marks.push_back(isMark(p));
+        const auto firstOther = std::stable_partition(points.begin(), points.end(), isMark);
+        std::vector<bool> marks(points.size(), false);
+        std::fill(marks.begin(), marks.begin() + (firstOther - points.begin()), true);
         std::unordered_map<int64_t, std::vector<size_t>> buckets;
         for (size_t i = 0; i < points.size(); ++i)
             buckets[BucketKey(std::floor(points[i].x / kBucket), std::floor(points[i].y / kBucket))]

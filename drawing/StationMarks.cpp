@@ -73,8 +73,8 @@ bool HeldOrOnABoundLine(const Location& point) {
 }  // namespace
 
 bool IsSurveyStationMark(const GraphicContainer& drawing, const Location& point) {
-    if (HeldOrOnABoundLine(point)) return true;
-    return ForEachSurveyLineEndAt(drawing, point, [](const std::string&) { return true; });
+    SurveyLineEnds ends(drawing);
+    return IsSurveyStationMark(ends, point);
 }
 
 bool IsSurveyStationMark(SurveyLineEnds& ends, const Location& point) {
