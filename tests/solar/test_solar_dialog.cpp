@@ -857,7 +857,7 @@ TEST_F(SolarDialogTest, ReadingsAndCoordinatesAreReadAsTheyWillBeShown) {
     };
     const Case cases[] = {
         {1014, "359.59599", "Invalid Angle! (TR 1)", nullptr},
-        {1019, "359.595951", "Invalid Angle! (Ufuk 1)", nullptr},
+        {1019, "359.595951", "Invalid Angle! (Pugak 1)", nullptr},
         {1014, "359.59594", nullptr, "359.5959"},
         {1014, "12.59595", nullptr, "13.0000"},
         {F::kStationNorthing, "99999999999999999999", "Invalid Coordinate! (Stesen U/S)", nullptr},
