@@ -39,7 +39,7 @@ FormClose AreaSetOutForm::OnOk() {
         return FormClose::Stay;
     }
     double value = 0.0;
-    if (!ReadNumberBox(areaEdit, value, kInvalidArea)) {
+    if (!ReadNumberBox(areaEdit, value, kAreaKind)) {
         fault = Box::Area;
         return FormClose::Stay;
     }
@@ -53,7 +53,7 @@ FormClose AreaSetOutForm::OnOk() {
         return FormClose::Stay;
     }
     double percent = 0.0;
-    if (!ReadNumberBox(toleranceEdit, percent, kInvalidNumber)) {
+    if (!ReadNumberBox(toleranceEdit, percent, kNumberKind)) {
         fault = Box::Tolerance;
         return FormClose::Stay;
     }

@@ -48,7 +48,7 @@ bool ExtentForm::Ok() {
     for (size_t i = 0; i < m_edits.size(); ++i) {
         values[i] = *fields[i];
         m_refused = static_cast<int>(i);
-        if (!m_edits[i].empty() && !ReadNumberBox(m_edits[i], values[i], kInvalidCoordinate)) return false;
+        if (!m_edits[i].empty() && !ReadNumberBox(m_edits[i], values[i], kCoordinateKind)) return false;
     }
     for (size_t i = 0; i < m_edits.size(); ++i) *fields[i] = values[i];
     return true;

@@ -75,7 +75,7 @@ FormClose PolyLabelForm::OnOk() {
     }
     if (heightEdit.empty()) return FormClose::Stay;
     double typed = 0.0;
-    if (!ReadPositiveBox(heightEdit, typed, kInvalidNumber)) return FormClose::Stay;
+    if (!ReadPositiveBox(heightEdit, typed, kSizeKind)) return FormClose::Stay;
     height = typed;
     return FormClose::Ok;
 }

@@ -31,7 +31,7 @@ FormClose MergeLayerForm::OnOk() {
         double values[4] = {};
         for (int i = 0; i < 4; ++i) {
             refused = static_cast<Box>(i);
-            if (!edits[i]->empty() && !ReadNumberBox(*edits[i], values[i], kInvalidCoordinate))
+            if (!edits[i]->empty() && !ReadNumberBox(*edits[i], values[i], kCoordinateKind))
                 return FormClose::Stay;
         }
         sourceX = values[kSourceX];

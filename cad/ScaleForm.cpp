@@ -14,7 +14,7 @@ void ScaleForm::Open() {
 FormClose ScaleForm::OnOk() {
     if (edit.empty()) return FormClose::Stay;
     double value = 0.0;
-    if (!ReadNumberBox(edit, value, kInvalidNumber)) return FormClose::Stay;
+    if (!ReadNumberBox(edit, value, kNumberKind)) return FormClose::Stay;
     if (value == 0.0) {
         Messages().Beep();
         return FormClose::Stay;

@@ -148,7 +148,7 @@ void FontForm::Open(bool blackScreen) {
 bool FontForm::Ok() {
     if (ValidPosition(m_faceSel, m_faces.size()) < 0 || m_sizeText.empty()) return false;
     double height = 0.0;
-    if (!ReadPositiveBox(m_sizeText, height, kInvalidNumber)) return false;
+    if (!ReadPositiveBox(m_sizeText, height, kSizeKind)) return false;
     m_face = m_faces[static_cast<size_t>(m_faceSel)];
     m_height = height;
     if (ValidPosition(m_colourSel, m_colours.size()) >= 0)
@@ -428,10 +428,10 @@ bool TextAttrForm::Ok() {
         m_refused = box;
         return false;
     };
-    if (!m_xText.empty() && !ReadNumberBox(m_xText, fields.x, kInvalidCoordinate)) return refuse(kXBox);
-    if (!m_yText.empty() && !ReadNumberBox(m_yText, fields.y, kInvalidCoordinate)) return refuse(kYBox);
+    if (!m_xText.empty() && !ReadNumberBox(m_xText, fields.x, kCoordinateKind)) return refuse(kXBox);
+    if (!m_yText.empty() && !ReadNumberBox(m_yText, fields.y, kCoordinateKind)) return refuse(kYBox);
     if (!m_rotationText.empty() && !ReadBearingBox(m_rotationText, fields.bearing)) return refuse(kRotationBox);
-    if (!m_sizeText.empty() && !ReadPositiveBox(m_sizeText, height, kInvalidNumber)) return refuse(kSizeBox);
+    if (!m_sizeText.empty() && !ReadPositiveBox(m_sizeText, height, kSizeKind)) return refuse(kSizeBox);
     m_refused = kContentBox;
     if (!StoreContent()) return false;
     fields.height = static_cast<float>(height);

@@ -30,7 +30,7 @@ FormClose TextSizeForm::OnChange() {
         flags[row] = ticked[row];
         if (!flags[row]) continue;
         double height = 0.0;
-        if (edits[row].empty() || !ReadPositiveBox(edits[row], height, kInvalidNumber)) {
+        if (edits[row].empty() || !ReadPositiveBox(edits[row], height, kSizeKind)) {
             focus = row;
             return FormClose::Stay;
         }

@@ -48,9 +48,9 @@ void XYForm::Open() {
 FormClose XYForm::OnOk() {
     double e = easting, n = northing;
     refused = kNorthing;
-    if (!northingEdit.empty() && !ReadNumberBox(northingEdit, n, kInvalidCoordinate)) return FormClose::Stay;
+    if (!northingEdit.empty() && !ReadNumberBox(northingEdit, n, kCoordinateKind)) return FormClose::Stay;
     refused = kEasting;
-    if (!eastingEdit.empty() && !ReadNumberBox(eastingEdit, e, kInvalidCoordinate)) return FormClose::Stay;
+    if (!eastingEdit.empty() && !ReadNumberBox(eastingEdit, e, kCoordinateKind)) return FormClose::Stay;
     easting = e;
     northing = n;
     return FormClose::Ok;
@@ -60,7 +60,7 @@ void ShiftDistForm::Open() { edit = Format("%.3lf", distance); }
 
 FormClose ShiftDistForm::OnOk() {
     if (edit.empty()) return FormClose::Cancel;
-    const bool read = lengthOnly ? ReadLengthBox(edit, distance) : ReadNumberBox(edit, distance, kInvalidDistance);
+    const bool read = lengthOnly ? ReadLengthBox(edit, distance) : ReadNumberBox(edit, distance, kDistanceKind);
     return read ? FormClose::Ok : FormClose::Stay;
 }
 
@@ -75,7 +75,7 @@ FormClose HorzVertForm::OnOk() {
         edit = "0.000";
         return FormClose::Stay;
     }
-    return ReadNumberBox(edit, distance, kInvalidDistance) ? FormClose::Ok : FormClose::Stay;
+    return ReadNumberBox(edit, distance, kDistanceKind) ? FormClose::Ok : FormClose::Stay;
 }
 
 void PartsForm::Open() { edit = Format("%d", parts); }

@@ -330,8 +330,8 @@ int16_t ComputationReportView::ComputeRefix() {
         if (line->ComputeBearingDistance(bearing, distance) != kDone) continue;
         device.WriteLine("Offset Line\r\n");
         device.WriteLine("-----------\r\n");
-        const std::string text = Format("%s - %s  %.4lf %.3lf", line->GetFromName().c_str(),
-                                        line->GetToName().c_str(), bearing, distance);
+        const std::string text =
+            Format("%s  %.4lf %.3lf", line->ClosingLineEnds(" - ").c_str(), bearing, distance);
         m_grid.AddLine(text);
         device.WriteLine(text + "\r\n");
         device.WriteLine("\r\n");

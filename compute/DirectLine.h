@@ -51,6 +51,12 @@ public:
     // Names of the end stations.
     const std::string& GetFromName() const { return m_fromName; }
     const std::string& GetToName() const { return m_toName; }
+    // The closing line's ends in the direction of its computed bearing:
+    // it runs from the route's last station back to its first, so a
+    // surveyor reads the bearing from the first name shown to the second.
+    std::string ClosingLineEnds(const char* separator) const {
+        return m_toName + separator + m_fromName;
+    }
     void SetFromStation(std::string_view name) { m_fromName.assign(name); }
     void SetToStation(std::string_view name) { m_toName.assign(name); }
     // The job's stations of those names; null when the job has none.

@@ -233,7 +233,7 @@ void DirectLineDefForm::SaveOffsetLine(const std::string& id, const std::string&
     double bearing = 0.0;
     double distance = 0.0;
     line->ComputeBearingDistance(bearing, distance);
-    m_offsetEnds = Format("%s-%s", line->GetFromName().c_str(), line->GetToName().c_str());
+    m_offsetEnds = line->ClosingLineEnds("-");
     m_offsetBearing = Format("%.4lf", bearing);
     m_offsetDistance = Format("%.3lf", distance);
     m_idText.clear();

@@ -1,11 +1,14 @@
 #include "compute/RowNumber.h"
 
-#include "platform/Format.h"
+#include "model/TypedBoxes.h"
 
-int ReadRowNumber(const std::string& text) { return ParseInt(std::string_view(text).substr(0, 4)); }
-
-void ReadRowSelection(const std::string& fromText, const std::string& toText, int& fromRow,
-                      int& toRow) {
-    if (!fromText.empty()) fromRow = ReadRowNumber(fromText);
-    if (!toText.empty()) toRow = ReadRowNumber(toText);
+RowBox ReadRowSelection(const std::string& fromText, const std::string& toText, int& fromRow,
+                        int& toRow) {
+    int from = fromRow;
+    int to = toRow;
+    if (!fromText.empty() && !ReadWholeNumberBox(fromText, kMostRowNumber, from)) return RowBox::From;
+    if (!toText.empty() && !ReadWholeNumberBox(toText, kMostRowNumber, to)) return RowBox::To;
+    fromRow = from;
+    toRow = to;
+    return RowBox::None;
 }

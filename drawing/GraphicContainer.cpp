@@ -15,6 +15,7 @@
 #include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/Spatial.h"
+#include "model/SurveyLimits.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/DrawStyle.h"
@@ -552,6 +553,9 @@ void GraphicContainer::ComputeExtent(double& minX, double& minY, double& maxX,
     minX = minY = maxX = maxY = 0.0;
     bool any = false;
     auto widen = [&](double x, double y) {
+        // A point no survey holds (typed before such values were refused)
+        // would shrink every other feature to nothing; it stays out.
+        if (!IsSurveyCoordinate(x) || !IsSurveyCoordinate(y)) return;
         if (!any) {
             minX = maxX = x;
             minY = maxY = y;

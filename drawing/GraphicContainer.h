@@ -421,7 +421,8 @@ public:
     // Takes the text out of the cells its box gives and deletes it (kept for
     // undelete): 1.
     int16_t DeleteText(GraphicText* text);
-    // Over points and text insertion points; all 0 for none.
+    // Over points and text insertion points; all 0 for none. A point or
+    // text beyond the coordinates a survey holds is left out.
     void ComputeExtent(double& minX, double& minY, double& maxX, double& maxY) const;
 
     // Lines and texts whose extent spans several cells; not stored.

@@ -1,5 +1,7 @@
 #include "model/TokenReader.h"
 
+#include <cmath>
+
 #include "platform/Codes.h"
 #include "platform/Format.h"
 
@@ -102,14 +104,14 @@ bool TypedFieldToken(std::string_view text, std::string& token) {
     return true;
 }
 
-bool ReadTypedNumber(std::string_view text, double& value) {
+bool ReadTypedNumber(std::string_view text, double& value, double limit) {
     std::string token;
     if (!TypedFieldToken(text, token)) return false;
     // A sign or a point alone is no number: "-" is no distance of 0.
     if (token.find_first_of("0123456789") == std::string::npos) return false;
     TokenReader reader(token);
     double number = 0.0;
-    if (reader.ReadDouble(number) != kDone) return false;
+    if (reader.ReadDouble(number) != kDone || !(std::fabs(number) <= limit)) return false;
     // "-0" is the zero every sheet prints as "0.000".
     value = number == 0.0 ? 0.0 : number;
     return true;

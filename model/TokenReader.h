@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/SurveyLimits.h"
+
 class TokenReader {
 public:
     TokenReader() = default;
@@ -51,8 +53,9 @@ private:
 // or comma inside); false for an empty text or more than one token.
 bool TypedFieldToken(std::string_view text, std::string& token);
 // A decimal number in ReadDouble's form, with at least one digit, and
-// nothing else; a zero is read as 0, never as -0. The range is the caller's
-// to check.
-bool ReadTypedNumber(std::string_view text, double& value);
+// nothing else, of at most `limit` either side of 0 (the bounds of the kinds
+// are in model/SurveyLimits.h); a zero is read as 0, never as -0. Any
+// narrower range is the caller's to check.
+bool ReadTypedNumber(std::string_view text, double& value, double limit = kSurveyNumberLimit);
 // Digits and nothing else, at most `limit`: a page or a count.
 bool ReadTypedWholeNumber(std::string_view text, int limit, int& value);

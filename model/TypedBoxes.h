@@ -29,22 +29,39 @@ inline bool ReadBearingBox(std::string_view text, double& value) {
     return ReadTypedBearing(text, value) || RefuseTypedBox(kInvalidBearing);
 }
 
-// Any number, signed.
-inline bool ReadNumberBox(std::string_view text, double& value, const char* refusal) {
-    return ReadTypedNumber(text, value) || RefuseTypedBox(refusal);
+// A kind of number a box holds: the message that refuses it and the
+// largest size a survey gives it (model/SurveyLimits.h), either side of 0.
+struct TypedKind {
+    const char* refusal;
+    double limit;
+};
+inline constexpr TypedKind kCoordinateKind{kInvalidCoordinate, kSurveyCoordinateLimit};
+inline constexpr TypedKind kDistanceKind{kInvalidDistance, kSurveyDistanceLimit};
+inline constexpr TypedKind kAreaKind{kInvalidArea, kSurveyAreaLimit};
+// Heights of texts, sizes of labels and symbols.
+inline constexpr TypedKind kSizeKind{kInvalidNumber, kSurveySizeLimit};
+// Scale factors, tolerances and the other plain numbers.
+inline constexpr TypedKind kNumberKind{kInvalidNumber, kSurveyNumberLimit};
+// Every kind, for those who check them all.
+inline constexpr TypedKind kTypedKinds[] = {kCoordinateKind, kDistanceKind, kAreaKind, kSizeKind,
+                                            kNumberKind};
+
+// Any number of the kind, signed.
+inline bool ReadNumberBox(std::string_view text, double& value, const TypedKind& kind) {
+    return ReadTypedNumber(text, value, kind.limit) || RefuseTypedBox(kind.refusal);
 }
 
-// A number above 0.
-inline bool ReadPositiveBox(std::string_view text, double& value, const char* refusal) {
+// A number of the kind above 0.
+inline bool ReadPositiveBox(std::string_view text, double& value, const TypedKind& kind) {
     double typed = 0.0;
-    if (!ReadTypedNumber(text, typed) || !(typed > 0.0)) return RefuseTypedBox(refusal);
+    if (!ReadTypedNumber(text, typed, kind.limit) || !(typed > 0.0)) return RefuseTypedBox(kind.refusal);
     value = typed;
     return true;
 }
 
-// A length: a number above 0.
+// A length: a distance above 0.
 inline bool ReadLengthBox(std::string_view text, double& value) {
-    return ReadPositiveBox(text, value, kInvalidDistance);
+    return ReadPositiveBox(text, value, kDistanceKind);
 }
 
 // Digits only, at most `limit`: a count, a size, a scale.
@@ -53,10 +70,13 @@ inline bool ReadWholeNumberBox(std::string_view text, int limit, int& value) {
 }
 
 // The text after a leading minus (blanks before it aside) with `negative`
-// set; the text as it is otherwise.
+// set; the text as it is otherwise. The minus belongs to the number only
+// when the number follows it at once: "- 5" holds a blank inside, as "12 5"
+// does, and is handed on whole for the reader to refuse.
 inline std::string_view UnsignedPart(std::string_view text, bool& negative) {
     const size_t first = text.find_first_not_of(' ');
-    negative = first != std::string_view::npos && text[first] == '-';
+    negative = first != std::string_view::npos && text[first] == '-' && first + 1 < text.size() &&
+               text[first + 1] != ' ' && text[first + 1] != '\t';
     return negative ? text.substr(first + 1) : text;
 }
 

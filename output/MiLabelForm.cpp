@@ -24,7 +24,7 @@ bool MiLabelForm::Ok(const std::vector<int>& selectedRows) {
         }
     }
     double size = m_choice.textSize;
-    if (!m_sizeEdit.empty() && !ReadPositiveBox(m_sizeEdit, size, kInvalidNumber)) {
+    if (!m_sizeEdit.empty() && !ReadPositiveBox(m_sizeEdit, size, kSizeKind)) {
         m_refused = kSizeBox;
         return false;
     }

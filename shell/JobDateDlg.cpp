@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/Services.h"
 #include "platform/qt/QtText.h"
 #include "shell/JobInfoForm.h"
 
@@ -83,12 +84,21 @@ void CJobDateDlg::OnEnterKey(QWidget* focused) {
     EnterDialog::OnEnterKey(focused);
 }
 
+void CJobDateDlg::RefuseEdit(int row, int part) {
+    Messages().MessageBox(kInvalidDatePart, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    m_edits[row][part]->setFocus();
+    m_edits[row][part]->selectAll();
+}
+
 void CJobDateDlg::OnOk() {
     int16_t values[4][3] = {};
     for (int part = 0; part < 3; ++part) {
         for (int row = 0; row < 4; ++row) {
             if (m_edits[row][part]->text().isEmpty()) continue;
-            if (!ReadEdit(row, part, values[row][part])) return;
+            if (!ReadEdit(row, part, values[row][part])) {
+                RefuseEdit(row, part);
+                return;
+            }
         }
     }
     SurveyDate dates[4];
@@ -104,8 +114,7 @@ void CJobDateDlg::OnOk() {
         if (!IsDateOrNone(date.m_day, date.m_month, date.m_year)) {
             // The part left out, else the day.
             const int part = date.m_day == 0 ? 0 : date.m_month == 0 ? 1 : date.m_year == 0 ? 2 : 0;
-            m_edits[row][part]->setFocus();
-            m_edits[row][part]->selectAll();
+            RefuseEdit(row, part);
             return;
         }
     }

@@ -26,6 +26,9 @@ protected:
 
 private:
     bool ReadEdit(int row, int part, int16_t& value) const;
+    // Says that the edit holds no part of a date and puts the focus on it,
+    // its text selected.
+    void RefuseEdit(int row, int part);
 
     std::array<SurveyDate*, 4> m_dates;
     int m_currentYear;

@@ -208,10 +208,8 @@ FormMessage MissingCodeListMessage(const std::string& path) {
 }
 
 bool ReadDatePart(const std::string& text, DateStage stage, int currentYear, int16_t& value) {
-    const size_t limit = stage == kDateYear ? 4 : 2;
-    TokenReader reader(std::string_view(text).substr(0, limit));
-    int16_t number = 0;
-    if (!reader.ReadShort(number)) return false;
+    int number = 0;
+    if (!ReadTypedWholeNumber(text, 9999, number)) return false;
     int low = 1;
     int high = 31;
     if (stage == kDateMonth) high = 12;
@@ -220,7 +218,7 @@ bool ReadDatePart(const std::string& text, DateStage stage, int currentYear, int
         high = currentYear;
     }
     if (number < low || number > high) return false;
-    value = number;
+    value = static_cast<int16_t>(number);
     return true;
 }
 

@@ -100,9 +100,12 @@ extern const char* const kCodeMaintenanceInfo;
 // Stages of a date part.
 enum DateStage : int { kDateDay = 1, kDateMonth = 2, kDateYear = 3 };
 // The number a date edit holds, when it is a valid part of its stage: day
-// 1..31, month 1..12, year 1951 to `currentYear`. The text is read as one
-// integer token, at most 2 characters for day and month, 4 for a year.
+// 1..31, month 1..12, year 1951 to `currentYear`. The whole edit is the
+// number (digits only, blanks around them aside): "3x" is no month.
 bool ReadDatePart(const std::string& text, DateStage stage, int currentYear, int16_t& value);
+// What the dates dialog says of an edit that holds no part of a date, or a
+// date the calendar lacks (caption "Warning").
+inline constexpr const char* kInvalidDatePart = "Invalid Date !";
 // The current year of the platform clock.
 int CurrentClockYear();
 

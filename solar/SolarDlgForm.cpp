@@ -151,9 +151,12 @@ void SolarDlgForm::Refuse(int id, const char* message) {
 
 bool SolarDlgForm::CheckAngle(int id) {
     std::string& text = Text(id);
-    // Digits as typed: minutes and seconds under 60, below a full circle.
+    // Digits as typed: minutes and seconds under 60, below a full circle,
+    // and so as the field shows it to four decimals (359.59599 would show
+    // as 360.0000, which no reading is).
     double value = 0.0;
-    if (!ReadTypedBearing(text, value) || !IsValidPackedAngle(value)) {
+    if (!ReadTypedBearing(text, value) || !IsValidPackedAngle(value) ||
+        !IsValidPackedAngle(PackedDmsShown(value))) {
         Refuse(id, "Invalid Angle!");
         return false;
     }

@@ -27,7 +27,9 @@ struct WholeMinutes {
 // ones this program's origin table holds. WILAYAH PERSEKUTUAN (Kuala Lumpur
 // and Putrajaya) and BRUNEI are computed from the Selangor origin; Sabah's
 // origin longitude is not known here, so neither is a Sabah or Brunei
-// station's longitude.
+// station's longitude. Brunei has no Cassini grid of its own: no station of
+// Brunei comes out near Brunei from the Selangor origin, so its stations are
+// not judged (the box stays for the list's sake).
 struct StateBox {
     WholeMinutes south, north, west, east;
     double originLongitude;  // degrees; below 0: not known
@@ -40,21 +42,22 @@ constexpr StateBox kExtents[kSolarStateListCount] = {
     {{1, 15}, {2, 50}, {102, 25}, {104, 40}, 103.5627583},     // JOHORE
     {{5, 5}, {6, 45}, {99, 35}, {101, 10}, kKedahOrigin},       // KEDAH
     {{4, 30}, {6, 15}, {101, 15}, {102, 45}, 102.1781},         // KELANTAN
-    {{2, 0}, {2, 35}, {101, 55}, {102, 35}, kMelakaOrigin},     // MELAKA
+    {{2, 0}, {2, 35}, {101, 50}, {102, 35}, kMelakaOrigin},     // MELAKA (Tanjung Tuan)
     {{2, 25}, {3, 15}, {101, 40}, {102, 40}, kMelakaOrigin},    // NEGERI SEMBILAN
     {{2, 25}, {4, 50}, {101, 15}, {104, 15}, 102.4365417},      // PAHANG
     {{5, 5}, {5, 35}, {100, 5}, {100, 35}, 100.3458},           // PULAU PINANG
-    {{3, 40}, {5, 55}, {100, 15}, {101, 50}, 100.8167},         // PERAK (REVISED)
-    {{6, 15}, {6, 45}, {100, 5}, {100, 25}, kKedahOrigin},      // PERLIS
+    {{3, 40}, {5, 55}, {100, 5}, {101, 50}, 100.8167},          // PERAK (REVISED) (Pulau Jarak)
+    {{6, 10}, {6, 45}, {100, 5}, {100, 25}, kKedahOrigin},      // PERLIS
     {{2, 35}, {3, 55}, {100, 45}, {102, 0}, kSelangorOrigin},   // SELANGOR
     {{3, 50}, {6, 0}, {102, 20}, {103, 45}, 102.8927194},       // TRENGGANU
-    {{2, 50}, {3, 15}, {101, 35}, {101, 50}, kSelangorOrigin},  // WILAYAH PERSEKUTUAN
+    {{2, 50}, {3, 20}, {101, 30}, {101, 50}, kSelangorOrigin},  // WILAYAH PERSEKUTUAN
     {{5, 10}, {5, 25}, {115, 5}, {115, 25}, 0.0},               // LABUAN (RSO: its own)
     {{3, 55}, {7, 25}, {115, 20}, {119, 20}, kNoOriginLongitude},         // SABAH
     {{4, 0}, {5, 5}, {114, 0}, {115, 25}, kNoOriginLongitude},            // BRUNEI
 };
 
 constexpr int kLabuanEntry = 12;
+constexpr int kBruneiEntry = 14;
 constexpr double kDegreesPerRadian = 180.0 / solar::kPi;
 
 // Degrees as d°mm'ss" (the degree sign of code page 1252).
@@ -132,7 +135,7 @@ SolarStationPlace LocateSolarStation(int listIndex, double northing, double east
 }
 
 bool SolarStationInState(int listIndex, double northing, double easting, std::string& told) {
-    if (listIndex < 0 || listIndex >= kSolarStateListCount) return true;
+    if (listIndex < 0 || listIndex >= kSolarStateListCount || listIndex == kBruneiEntry) return true;
     const StateBox& e = kExtents[listIndex];
     const SolarStationPlace place = LocateSolarStation(listIndex, northing, easting);
     const bool latitudeIn = place.latitudeFound && place.latitude >= e.south.Value() &&

@@ -33,6 +33,7 @@ struct SolarStationPlace {
 SolarStationPlace LocateSolarStation(int listIndex, double northing, double easting);
 
 // True when the station lies in the state of the entry (an entry outside
-// the list is not judged). Otherwise `told` says where the station falls,
+// the list, and BRUNEI, whose stations no origin of the list places, are
+// not judged). Otherwise `told` says where the station falls,
 // naming the state, the latitude found and the state's extent.
 bool SolarStationInState(int listIndex, double northing, double easting, std::string& told);

@@ -40,7 +40,14 @@ CRowSelDlg::CRowSelDlg(QWidget* parent) : QDialog(parent) {
 int CRowSelDlg::DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }
 
 void CRowSelDlg::OnRowSelOK() {
-    ReadRowSelection(FromQString(m_fromEdit->text()), FromQString(m_toEdit->text()), m_fromRow,
-                     m_toRow);
-    accept();
+    const RowBox refused = ReadRowSelection(FromQString(m_fromEdit->text()),
+                                            FromQString(m_toEdit->text()), m_fromRow, m_toRow);
+    if (refused == RowBox::None) {
+        accept();
+        return;
+    }
+    // The dialog stays on the box that holds no row number.
+    QLineEdit* box = refused == RowBox::From ? m_fromEdit : m_toEdit;
+    box->setFocus();
+    box->selectAll();
 }

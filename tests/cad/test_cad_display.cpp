@@ -274,6 +274,11 @@ TEST_F(CadDisplayTest, GenerateExtentTakesPointsAndTextsWidenedTwentyInY) {
         {{{100, 200}, {300, 250}}, {}, {100, 180, 300, 270}},
         {{{100, 200}}, {{50, 400}}, {50, 180, 100, 420}},
         {{}, {{10, 10}, {20, 30}}, {10, -10, 20, 50}},
+        // A point or text no survey holds (typed before such numbers were
+        // refused) stays out, so the job's own features fill the window.
+        {{{100, 200}, {1e20, 200}, {300, 250}}, {{200, -99999999999999999999.0}}, {100, 180, 300, 270}},
+        {{{100, 200}, {300, -1e7 - 1}}, {}, {100, 180, 100, 220}},
+        {{{100, 200}, {-1e7, 1e7}}, {}, {-1e7, 180, 100, 1e7 + 20}},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -24,6 +24,7 @@
 #include "cad/ValueForms.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -384,6 +385,87 @@ TEST(ValueBoxes, EveryBoxReadsItsKindWholeAndRefusesTheRestWithItsMessage) {
         EXPECT_EQ(value, box.before);
     }
     SetWorkspace(nullptr);
+}
+
+// A number no survey holds, such as a northing of twenty digits, is refused
+// by every box with the box's own message; before, the coordinate boxes
+// made a point of it that no view could show.
+TEST(ValueBoxes, EveryBoxRefusesANumberNoSurveyHolds) {
+    Workspace workspace;
+    SetWorkspace(&workspace);
+    for (const VbBox& box : VbBoxes()) {
+        for (const std::string text : {"99999999999999999999", "-99999999999999999999", "1e20"}) {
+            SCOPED_TRACE(std::string(box.name) + " <" + text + ">");
+            FakeMessageService messages;
+            const auto [close, value] = box.ok(text);
+            // The table size box holds four characters: "9999" of them.
+            if (std::string(box.name) == "Table Size" && text[0] == '9') {
+                EXPECT_EQ(value, 9999.0);
+                continue;
+            }
+            EXPECT_EQ(VbName(close), VbName(VbClose::Stay));
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{box.refusal});
+            EXPECT_EQ(value, box.before);
+        }
+    }
+    SetWorkspace(nullptr);
+}
+
+// Each kind of number takes values up to its bound either side of 0 and
+// refuses the next, with its own message.
+TEST(ValueBoxes, EachKindHoldsWhatASurveyHoldsAndNoMore) {
+    for (const TypedKind& kind : kTypedKinds) {
+        SCOPED_TRACE(std::string(kind.refusal) + " " + Format("%.0f", kind.limit));
+        FakeMessageService messages;
+        const std::string bound = Format("%.3f", kind.limit);
+        const std::string past = Format("%.3f", kind.limit + 1.0);
+        for (const std::string& text : {bound, "-" + bound}) {
+            double value = 0.0;
+            EXPECT_TRUE(ReadNumberBox(text, value, kind)) << text;
+            EXPECT_EQ(std::fabs(value), kind.limit);
+        }
+        double positive = 0.0;
+        EXPECT_TRUE(ReadPositiveBox(bound, positive, kind));
+        for (const std::string& text : {past, "-" + past, std::string("99999999999999999999")}) {
+            double value = 7.0;
+            EXPECT_FALSE(ReadNumberBox(text, value, kind)) << text;
+            EXPECT_FALSE(ReadPositiveBox(text, value, kind)) << text;
+            EXPECT_EQ(value, 7.0);
+        }
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>(6, kind.refusal));
+    }
+    // Whatever reads a typed number without a kind holds the widest of a
+    // coordinate and a distance.
+    double value = 0.0;
+    EXPECT_TRUE(ReadTypedNumber("-10000000", value));
+    EXPECT_FALSE(ReadTypedNumber("10000000.001", value));
+    EXPECT_FALSE(ReadTypedNumber("99999999999999999999", value));
+}
+
+// A minus belongs to its number only when the number follows it at once:
+// "- 5" holds a blank inside, as "12 5" does.
+TEST(ValueBoxes, ASignedBoxRefusesABlankAfterTheSign) {
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {{"-5", true, -5}, {" -5 ", true, -5}, {"5", true, 5}, {"- 5", false, 0},
+                 {"-\t5", false, 0}, {"12 5", false, 0}, {"-", false, 0}, {"- ", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FakeMessageService messages;
+        int value = 0;
+        EXPECT_EQ(ReadSignedWholeNumberBox(c.text, 100, value), c.ok);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(messages.Texts().size(), c.ok ? 0u : 1u);
+        // The parts dialog, the text label spacing and the print shift read
+        // their boxes so.
+        PartsForm parts;
+        parts.parts = 2;
+        parts.edit = c.text;
+        EXPECT_EQ(parts.OnOk() == FormClose::Ok, c.ok);
+        EXPECT_EQ(parts.parts, c.ok ? c.value : 2);
+    }
 }
 
 // "-1.000", the value "Enter Bearing" opens with, still asks for a right

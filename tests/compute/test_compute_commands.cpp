@@ -19,6 +19,8 @@
 #include "lot_job_builder.h"
 #include "model/CalVol.h"
 #include "output/ReportFiles.h"
+#include "model/ReducedLine.h"
+#include "platform/Format.h"
 #include "platform/GridFake.h"
 
 namespace {
@@ -516,7 +518,13 @@ TEST_F(ComputeCommands, RefixWritesTheOffsetLineOfEachBaseRoute) {
     EXPECT_EQ(m_events, (std::vector<std::string>{"open 300", "close"}));
     const std::vector<std::string> texts = GridTexts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].rfind("A - C  ", 0), 0u) << texts[0];
+    // The label reads the way the bearing runs: the stored line from C,
+    // the route's last station, back to A.
+    const ReducedLine* stored = m_store->FindLine("C", "A");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(texts[0], Format("C - A  %.4lf %.3lf", stored->GetBearing().GetValue(),
+                               stored->GetDistance().GetMetres()));
+    EXPECT_EQ(texts[0].rfind("C - A  225.", 0), 0u) << texts[0];
     EXPECT_EQ(texts[1], "Done !");
     EXPECT_EQ(m_view.m_reports[0],
               "Offset Line\r\n-----------\r\n" + texts[0] + "\r\n\r\n");

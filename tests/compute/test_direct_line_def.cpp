@@ -197,8 +197,9 @@ TEST_F(DirectLineDefTest, SavingAnOffsetLineShowsItsClosingLine) {
     DirectLine* offset = m_store->FindBaseRouteLine("OF1");
     ASSERT_NE(offset, nullptr);
     EXPECT_EQ(m_store->FindDirectLine("OF1"), nullptr);
-    EXPECT_EQ(form.m_offsetEnds, "1-3");
-    // The closing line runs from the last station back to the first.
+    // The closing line runs from the last station back to the first, and
+    // its ends are shown in that order.
+    EXPECT_EQ(form.m_offsetEnds, "3-1");
     EXPECT_EQ(form.m_offsetBearing.substr(0, 6), "216.52");
     EXPECT_EQ(form.m_offsetDistance, "50.000");
     EXPECT_EQ(form.m_idText, "");

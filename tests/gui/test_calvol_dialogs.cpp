@@ -21,6 +21,7 @@
 #include "compute/ui/YesToAllDlg.h"
 #include "gui/test_pictures.h"
 #include "model/Workspace.h"
+#include "platform/Fakes.h"
 #include "platform/Services.h"
 #include "shell/MainFrame.h"
 
@@ -34,9 +35,16 @@ T* Child(QWidget& dialog, const char* id) {
 // Each test gets a workspace of its own, so answers never leak between them.
 class CalVolDialogs : public ::testing::Test {
 protected:
-    CalVolDialogs() { SetWorkspace(&m_ws); }
-    ~CalVolDialogs() override { SetWorkspace(nullptr); }
+    CalVolDialogs() {
+        SetWorkspace(&m_ws);
+        SetMessageService(&m_messages);
+    }
+    ~CalVolDialogs() override {
+        SetMessageService(nullptr);
+        SetWorkspace(nullptr);
+    }
     Workspace m_ws;
+    FakeMessageService m_messages;
 };
 
 // ---- Row Selection
@@ -73,39 +81,61 @@ TEST_F(CalVolDialogs, RowSelectionOpensOnAnEmptyFromRowWithOkAsDefault) {
     EXPECT_EQ(dialog.m_toRow, 41);
 }
 
-TEST_F(CalVolDialogs, RowSelectionReadsWhatIsTypedUncheckedOnOk) {
+// Each box is read whole as a row number; a box holding anything else is
+// refused on OK and the dialog stays on it (Cancel then leaves the members
+// as they were).
+TEST_F(CalVolDialogs, RowSelectionReadsEachBoxWholeOnOk) {
     struct Case {
         const char* from;
         const char* to;
-        int fromRow;
+        int fromRow;  // -1: refused
         int toRow;
+        const char* refusedBox;
     };
     const Case cases[] = {
-        {"12345", "20", 1234, 20},   // only four characters count
-        {"1234567", "9", 1234, 9},   // the From Row box holds six
-        {"abc", "5", 0, 5},          // no digits reads as 0
-        {"7", "", 7, 0},             // an empty box keeps its member
-        {"", "", 0, 0},
-        {"12x", "3y4", 12, 3},       // leading digits only
-        {"-3", "2", -3, 2},          // negative, and To below From, pass as typed
-        {"50", "10", 50, 10},
-        {"99999", "99999", 9999, 9999},  // rows far past any grid pass too
+        {"12345", "20", 12345, 20, nullptr},
+        {"7", "", 7, 0, nullptr},  // an empty box keeps its member
+        {"", "", 0, 0, nullptr},
+        {" 50 ", "10", 50, 10, nullptr},  // To below From passes as typed
+        {"abc", "5", -1, 0, "3025"},
+        {"1e2", "5", -1, 0, "3025"},
+        {"12x", "4", -1, 0, "3025"},
+        {"-3", "2", -1, 0, "3025"},
+        {"1", "3y4", -1, 0, "3026"},
+        {"1", "12 5", -1, 0, "3026"},
+        {"1", "1000000", -1, 0, "3026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " / " + c.to);
+        m_messages.m_calls.clear();
         CRowSelDlg dialog;
-        QString fromShown;
+        QWidget* focusAfterOk = nullptr;
+        bool stayed = false;
         ModalScript script([&](QDialog& shown) {
             QTest::keyClicks(Child<QLineEdit>(shown, "3025"), QString::fromLatin1(c.from));
             QTest::keyClicks(Child<QLineEdit>(shown, "3026"), QString::fromLatin1(c.to));
-            fromShown = Child<QLineEdit>(shown, "3025")->text();
             QTest::mouseClick(Child<QPushButton>(shown, "3040"), Qt::LeftButton);
+            stayed = shown.isVisible();
+            focusAfterOk = QApplication::focusWidget();
+            if (stayed) Child<QPushButton>(shown, "2")->click();
         });
-        EXPECT_EQ(dialog.DoModal(), IDOK);
+        const int answer = dialog.DoModal();
         EXPECT_FALSE(script.m_rescued);
-        EXPECT_LE(fromShown.size(), 6);
-        EXPECT_EQ(dialog.m_fromRow, c.fromRow);
-        EXPECT_EQ(dialog.m_toRow, c.toRow);
+        if (c.refusedBox) {
+            EXPECT_TRUE(stayed);
+            EXPECT_EQ(answer, IDCANCEL);
+            EXPECT_EQ(focusAfterOk, Child<QLineEdit>(dialog, c.refusedBox));
+            ASSERT_EQ(m_messages.m_calls.size(), 1u);
+            EXPECT_EQ(m_messages.m_calls[0].text, "Invalid Number !");
+            EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+            EXPECT_EQ(dialog.m_fromRow, 0);
+            EXPECT_EQ(dialog.m_toRow, 0);
+        } else {
+            EXPECT_EQ(answer, IDOK);
+            EXPECT_TRUE(m_messages.m_calls.empty());
+            EXPECT_EQ(dialog.m_fromRow, c.fromRow);
+            EXPECT_EQ(dialog.m_toRow, c.toRow);
+        }
     }
 }
 

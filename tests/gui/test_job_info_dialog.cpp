@@ -286,6 +286,37 @@ TEST(JobDateDialog, OkRefusesADateTheCalendarLacks) {
     }
 }
 
+// OK on a part that is no number of its range says so and stays on that
+// edit, its text selected; no date changes.
+TEST(JobDateDialog, OkSaysWhichPartItRefuses) {
+    const struct {
+        CJobDateDlg::Row row;
+        int part;
+        const char* text;
+    } cases[] = {
+        {CJobDateDlg::kComputed, 1, "3x"}, {CJobDateDlg::kChecked, 0, "x1"}, {CJobDateDlg::kApproved, 1, "13"},
+        {CJobDateDlg::kCompleted, 2, "20x6"}, {CJobDateDlg::kComputed, 0, "-1"}, {CJobDateDlg::kComputed, 1, "1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FakeMessageService messages;
+        SetMessageService(&messages);
+        SurveyDate computed(16, 3, 2026), checked(18, 3, 2026), approved(20, 3, 2026), completed(12, 3, 2026);
+        CJobDateDlg dialog({&computed, &checked, &approved, &completed}, 2026);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.Edit(c.row, c.part)->setText(c.text);
+        dialog.OnOk();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Invalid Date !"});
+        EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(c.row, c.part));
+        EXPECT_EQ(dialog.Edit(c.row, c.part)->selectedText(), dialog.Edit(c.row, c.part)->text());
+        EXPECT_EQ(computed, SurveyDate(16, 3, 2026));
+        EXPECT_EQ(completed, SurveyDate(12, 3, 2026));
+        SetMessageService(nullptr);
+    }
+}
+
 TEST(JilidDialog, CvEditsReachTheParticularsOnlyThroughDone) {
     SampleJobSession session;
     ASSERT_TRUE(session.m_seeded) << session.m_error;

@@ -230,7 +230,7 @@ TEST(TraverseDefinitionDialog, SampleJobOffsetLineFromRefix) {
             EXPECT_FALSE(TheLineNetwork().IsBuilt());
             EXPECT_FALSE(shown.RouteEdit()->toPlainText().isEmpty());
             shown.Button(416)->click();
-            EXPECT_EQ(shown.OffsetBox(0)->text(), QStringLiteral("1-4"));
+            EXPECT_EQ(shown.OffsetBox(0)->text(), QStringLiteral("4-1"));
             EXPECT_FALSE(shown.OffsetBox(1)->text().isEmpty());
             EXPECT_FALSE(shown.OffsetBox(2)->text().isEmpty());
             EXPECT_TRUE(shown.IdEdit()->text().isEmpty());

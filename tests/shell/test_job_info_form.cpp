@@ -167,7 +167,9 @@ TEST(JobInfoForm, DatePartsAcceptTheirRangeUpToTheClockYear) {
         {"32", kDateDay, 2019, false},   {"13", kDateMonth, 2019, false},  {"12", kDateMonth, 2019, true},
         {"1950", kDateYear, 2019, false}, {"1951", kDateYear, 2019, true}, {"2019", kDateYear, 2019, true},
         {"2020", kDateYear, 2019, false}, {"2026", kDateYear, 2026, true}, {"2027", kDateYear, 2026, false},
-        {"1x", kDateDay, 2019, false},   {"", kDateDay, 2019, false},
+        {"1x", kDateDay, 2019, false},   {"", kDateDay, 2019, false},     {"3x", kDateMonth, 2019, false},
+        {"1 2", kDateMonth, 2019, false}, {" 3", kDateMonth, 2019, true},  {"+3", kDateMonth, 2019, false},
+        {"-1", kDateDay, 2019, false},
     };
     for (const Case& c : cases) {
         int16_t value = -1;

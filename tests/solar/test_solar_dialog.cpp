@@ -747,6 +747,138 @@ TEST_F(SolarDialogTest, StationPlacesByState) {
     EXPECT_STREQ(SolarStationCoordinatesNote(12), "Kordinat RSO");
 }
 
+// Real places of every state the form offers, as grid coordinates whose
+// latitude and longitude, derived as the computation derives them, are the
+// place's: none of them is asked about under its own state. BRUNEI has no
+// grid of its own among the origins, so no Brunei station is judged.
+TEST_F(SolarDialogTest, RealPlacesOfEveryStateAreNotAskedAbout) {
+    struct Place {
+        int state;
+        const char* name;
+        int latDeg;
+        double latMin;
+        int lonDeg;
+        double lonMin;
+    };
+    const Place places[] = {
+        {0, "Johor Bahru", 1, 27.5, 103, 45.5},    {0, "Tanjung Piai", 1, 16.0, 103, 30.5},
+        {0, "Muar", 2, 3.0, 102, 34.0},            {0, "Segamat", 2, 30.5, 102, 49.0},
+        {0, "Endau", 2, 39.0, 103, 37.5},          {0, "Pulau Aur", 2, 27.0, 104, 31.5},
+        {1, "Alor Setar", 6, 7.0, 100, 22.0},      {1, "Kuah, Langkawi", 6, 19.0, 99, 51.0},
+        {1, "Sungai Petani", 5, 39.0, 100, 29.0},  {1, "Kulim", 5, 22.0, 100, 34.0},
+        {1, "Baling", 5, 41.0, 100, 55.0},         {2, "Kota Bharu", 6, 8.0, 102, 15.0},
+        {2, "Pengkalan Kubor", 6, 13.5, 102, 5.7}, {2, "Gua Musang", 4, 53.0, 101, 58.0},
+        {2, "Jeli", 5, 42.0, 101, 50.0},           {2, "Kuala Krai", 5, 32.0, 102, 12.0},
+        {3, "Bandar Melaka", 2, 12.0, 102, 15.0},  {3, "Tanjung Tuan", 2, 24.6, 101, 51.3},
+        {3, "Alor Gajah", 2, 23.0, 102, 13.0},     {3, "Pulau Besar", 2, 7.0, 102, 20.0},
+        {3, "Merlimau", 2, 9.0, 102, 26.0},        {4, "Seremban", 2, 43.5, 101, 56.0},
+        {4, "Port Dickson", 2, 31.0, 101, 48.0},   {4, "Nilai", 2, 49.0, 101, 48.0},
+        {4, "Kuala Pilah", 2, 44.0, 102, 15.0},    {4, "Gemas", 2, 35.0, 102, 36.5},
+        {5, "Kuantan", 3, 48.0, 103, 20.0},        {5, "Tanah Rata", 4, 28.0, 101, 23.0},
+        {5, "Genting Highlands", 3, 25.0, 101, 48.0}, {5, "Temerloh", 3, 27.0, 102, 25.0},
+        {5, "Kuala Rompin", 2, 49.0, 103, 29.0},   {5, "Juara, Tioman", 2, 47.5, 104, 12.0},
+        {6, "George Town", 5, 25.0, 100, 20.0},    {6, "Teluk Bahang", 5, 27.5, 100, 13.0},
+        {6, "Bayan Lepas", 5, 18.0, 100, 16.0},    {6, "Nibong Tebal", 5, 10.0, 100, 29.0},
+        {6, "Kepala Batas", 5, 31.0, 100, 26.0},   {7, "Ipoh", 4, 36.0, 101, 5.0},
+        {7, "Taiping", 4, 51.0, 100, 44.0},        {7, "Pulau Pangkor", 4, 13.0, 100, 34.0},
+        {7, "Teluk Intan", 4, 1.0, 101, 1.0},      {7, "Pengkalan Hulu", 5, 42.0, 100, 59.0},
+        {7, "Tanjung Malim", 3, 41.0, 101, 31.0},  {7, "Pulau Jarak", 3, 59.0, 100, 6.0},
+        {8, "Kangar", 6, 26.0, 100, 12.0},         {8, "Kuala Perlis", 6, 24.0, 100, 8.0},
+        {8, "Padang Besar", 6, 40.0, 100, 19.0},   {8, "Sanglang", 6, 16.0, 100, 12.0},
+        {9, "Shah Alam", 3, 4.0, 101, 31.0},       {9, "Port Klang", 3, 0.0, 101, 24.0},
+        {9, "Sabak Bernam", 3, 46.0, 100, 59.0},   {9, "Sepang", 2, 41.0, 101, 45.0},
+        {9, "Kuala Kubu Bharu", 3, 34.0, 101, 39.0}, {9, "Semenyih", 2, 57.0, 101, 51.0},
+        {10, "Kuala Terengganu", 5, 20.0, 103, 8.0}, {10, "Chukai", 4, 14.0, 103, 25.0},
+        {10, "Dungun", 4, 46.0, 103, 25.0},        {10, "Pulau Redang", 5, 47.0, 103, 0.0},
+        {10, "Perhentian Besar", 5, 54.0, 102, 45.0}, {10, "Pulau Tenggol", 4, 48.0, 103, 40.0},
+        {11, "Kuala Lumpur", 3, 8.8, 101, 41.6},   {11, "Putrajaya", 2, 55.6, 101, 41.8},
+        {11, "Kepong", 3, 13.0, 101, 38.0},        {11, "Cheras", 3, 5.0, 101, 44.5},
+        {12, "Victoria, Labuan", 5, 17.0, 115, 15.0}, {12, "Pulau Papan", 5, 15.0, 115, 16.0},
+        {13, "Kota Kinabalu", 5, 59.0, 116, 4.0},  {13, "Sandakan", 5, 50.0, 118, 7.0},
+        {13, "Tawau", 4, 15.0, 117, 53.0},         {13, "Kudat", 6, 53.0, 116, 50.0},
+        {13, "Pulau Banggi", 7, 15.0, 117, 10.0},  {13, "Sipadan", 4, 7.0, 118, 38.0},
+        {14, "Bandar Seri Begawan", 4, 53.0, 114, 56.0}, {14, "Kuala Belait", 4, 35.0, 114, 11.0},
+        {14, "Bangar", 4, 43.0, 115, 4.0},
+    };
+    bool offered[kSolarStateListCount] = {};
+    for (const Place& p : places) {
+        SCOPED_TRACE(std::string(SolarStateListName(p.state)) + ": " + p.name);
+        offered[p.state] = true;
+        const double latitude = p.latDeg + p.latMin / 60.0;
+        const double longitude = p.lonDeg + p.lonMin / 60.0;
+        // The grid coordinates that place the station there: Newton's steps
+        // over the form's own derivation, from the state's origin.
+        // LABUAN's RSO search needs a start on the island's side.
+        double northing = p.state == 12 ? 585000.0 : 0.0;
+        double easting = p.state == 12 ? 615000.0 : 0.0;
+        const bool withLongitude = LocateSolarStation(p.state, 0.0, 0.0).longitudeKnown;
+        for (int step = 0; step < 30; ++step) {
+            const SolarStationPlace at = LocateSolarStation(p.state, northing, easting);
+            const SolarStationPlace north = LocateSolarStation(p.state, northing + 100.0, easting);
+            const SolarStationPlace east = LocateSolarStation(p.state, northing, easting + 100.0);
+            const double dLatN = (north.latitude - at.latitude) / 100.0;
+            const double dLatE = (east.latitude - at.latitude) / 100.0;
+            const double dLonN = (north.longitude - at.longitude) / 100.0;
+            const double dLonE = withLongitude ? (east.longitude - at.longitude) / 100.0 : 1.0;
+            const double fLat = latitude - at.latitude;
+            const double fLon = withLongitude ? longitude - at.longitude : 0.0;
+            const double det = dLatN * dLonE - dLatE * dLonN;
+            northing += (fLat * dLonE - fLon * dLatE) / det;
+            easting += (dLatN * fLon - dLonN * fLat) / det;
+        }
+        const SolarStationPlace found = LocateSolarStation(p.state, northing, easting);
+        if (p.state != 14) {
+            ASSERT_TRUE(found.latitudeFound);
+            EXPECT_NEAR(found.latitude, latitude, 1.0 / 3600.0);
+            if (withLongitude) { EXPECT_NEAR(found.longitude, longitude, 1.0 / 3600.0); }
+        }
+        std::string told;
+        EXPECT_TRUE(SolarStationInState(p.state, northing, easting, told)) << told;
+    }
+    for (int state = 0; state < kSolarStateListCount; ++state)
+        EXPECT_TRUE(offered[state]) << SolarStateListName(state) << " has no place in the list";
+
+    // Tanjung Tuan as its survey gives it under MELAKA.
+    std::string told;
+    EXPECT_TRUE(SolarStationInState(3, -34356.478, -9660.294, told)) << told;
+    // BRUNEI: a station in the borneo RSO, and the SELANGOR origin itself.
+    EXPECT_TRUE(SolarStationInState(14, 543000.0, 537000.0, told)) << told;
+    EXPECT_TRUE(SolarStationInState(14, 55961.0, -21759.0, told)) << told;
+}
+
+// A reading is refused as typed when the form would show it as a full
+// circle; the station's coordinates are refused past what a survey holds.
+TEST_F(SolarDialogTest, ReadingsAndCoordinatesAreReadAsTheyWillBeShown) {
+    struct Case {
+        int field;
+        const char* text;
+        const char* message;  // null: taken
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1014, "359.59599", "Invalid Angle! (TR 1)", nullptr},
+        {1019, "359.595951", "Invalid Angle! (Pugak 1)", nullptr},
+        {1014, "359.59594", nullptr, "359.5959"},
+        {1014, "12.59595", nullptr, "13.0000"},
+        {F::kStationNorthing, "99999999999999999999", "Invalid Coordinate! (Stesen U/S)", nullptr},
+        {F::kStationEasting, "-10000000.5", "Invalid Coordinate! (Stesen T/B)", nullptr},
+        {F::kOriginNorthing, "1e20", "Invalid Coordinate! (Kor. Origin U/S)", nullptr},
+        {F::kStationNorthing, "-9999999.999", nullptr, "-9999999.999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + c.text);
+        m_form.Text(c.field) = c.text;
+        EXPECT_EQ(m_form.OnLeave(c.field), c.message == nullptr);
+        if (c.message) {
+            EXPECT_EQ(Only().text, c.message);
+            EXPECT_NE(m_form.Text(c.field), "360.0000");
+        } else {
+            EXPECT_TRUE(m_messages.m_calls.empty());
+            EXPECT_EQ(m_form.Text(c.field), c.shown);
+        }
+    }
+}
+
 // The form opens on the job's state; a job without particulars, or one
 // whose state the list lacks, on the region's.
 TEST_F(SolarDialogTest, OpensOnTheJobsState) {
