@@ -413,6 +413,86 @@ GridCode* GraphicContainer::FindCell(int32_t key) const {
     return found == m_cells.end() ? nullptr : found->second.get();
 }
 
+void GraphicContainer::CellsNear(double x, double y, double reach,
+                                 std::vector<const GridCode*>& out) const {
+    out.clear();
+    if (!(reach >= 0.0)) reach = 0.0;
+    const int32_t under = GridCode::KeyOf(x, y);
+    if (const GridCode* cell = FindCell(under)) out.push_back(cell);
+    const auto xRanges = GridCode::CodeRanges(x - reach, x + reach);
+    const auto yRanges = GridCode::CodeRanges(y - reach, y + reach);
+    auto span = [](const std::vector<std::pair<int32_t, int32_t>>& ranges) {
+        double codes = 0.0;
+        for (const auto& [low, high] : ranges) codes += double(high) - double(low) + 1.0;
+        return codes;
+    };
+    const size_t first = out.size();
+    if (span(xRanges) * span(yRanges) <= double(m_cells.size())) {
+        for (const auto& [xLow, xHigh] : xRanges)
+            for (int64_t xCode = xLow; xCode <= xHigh; ++xCode)
+                for (const auto& [yLow, yHigh] : yRanges)
+                    for (int64_t yCode = yLow; yCode <= yHigh; ++yCode) {
+                        const int32_t key = GridCode::KeyOfCodes(xCode, yCode);
+                        if (key == under) continue;
+                        if (const GridCode* cell = FindCell(key)) out.push_back(cell);
+                    }
+    } else {
+        // A reach wider than the drawing: its cells are fewer than the
+        // square's.
+        WorldWindow window{x - reach, y + reach, x + reach, y - reach};
+        CellRefMap inside;
+        GridCode::CollectCellsInWindow(m_cells, window, inside);
+        for (const auto& [key, cell] : inside)
+            if (key != under) out.push_back(cell);
+    }
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const GridCode* a, const GridCode* b) { return a->GetKey() < b->GetKey(); });
+    out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()),
+              out.end());
+}
+
+int16_t GraphicContainer::FindNearestPoint(double x, double y, double tolerance,
+                                           Location*& out) const {
+    out = nullptr;
+    std::vector<const GridCode*> cells;
+    CellsNear(x, y, tolerance, cells);
+    double nearest = 0.0;
+    for (const GridCode* cell : cells) {
+        Location* found = nullptr;
+        if (cell->FindPointNear(x, y, found, tolerance) != kFound || !found) continue;
+        double px = 0.0;
+        double py = 0.0;
+        found->GetXY(px, py);
+        const double d = (px - x) * (px - x) + (py - y) * (py - y);
+        if (out && !(d < nearest)) continue;
+        out = found;
+        nearest = d;
+    }
+    return out ? kFound : kNotFound;
+}
+
+int16_t GraphicContainer::FindNearestLineAt(double x, double y, double tolerance, Location*& start,
+                                            Location*& end, Linear*& out) const {
+    start = end = nullptr;
+    out = nullptr;
+    std::vector<const GridCode*> cells;
+    CellsNear(x, y, tolerance, cells);
+    double nearest = 0.0;
+    for (const GridCode* cell : cells) {
+        Location* a = nullptr;
+        Location* b = nullptr;
+        Linear* line = nullptr;
+        double d = 0.0;
+        if (cell->FindNearestLineWithin(x, y, tolerance, a, b, line, d) != kFound) continue;
+        if (out && !(d < nearest)) continue;
+        start = a;
+        end = b;
+        out = line;
+        nearest = d;
+    }
+    return out ? kFound : kNotFound;
+}
+
 GraphicContainer::CellSlot& GraphicContainer::CellSlotOf(int32_t key) {
     if (m_cellSlots.size() < 2 * m_cells.size() + 2) {
         // Made again at two to four slots a cell, from every cell.
@@ -649,9 +729,8 @@ Location* GraphicContainer::NearestOverlayPoint(double x, double y) const {
     double nearestDistance = 0.0;
     for (const GraphicContainer* overlay : overlays) {
         if (!overlay || overlay == this) continue;
-        const GridCode* cell = overlay->FindCell(GridCode::KeyOf(x, y));
         Location* found = nullptr;
-        if (!cell || cell->FindPointNear(x, y, found, tolerance) != kFound) continue;
+        if (overlay->FindNearestPoint(x, y, tolerance, found) != kFound) continue;
         double px = 0.0;
         double py = 0.0;
         found->GetXY(px, py);
@@ -674,9 +753,7 @@ int16_t GraphicContainer::FindPointNearInView(double& x, double& y) const {
 int16_t GraphicContainer::GetOrCreatePointAt(double& x, double& y, Location*& out,
                                              double tolerance) {
     out = nullptr;
-    if (const GridCode* cell = FindCell(GridCode::KeyOf(x, y));
-        cell && cell->FindPointNear(x, y, out, tolerance) == kFound)
-        return kFound;
+    if (FindNearestPoint(x, y, tolerance, out) == kFound) return kFound;
     if (FindPointNearInView(x, y) != kFound) return kNotFound;
     auto* point = new Discrete(x, y);
     point->SetTypeCode(m_currentPointType);

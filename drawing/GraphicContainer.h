@@ -286,7 +286,9 @@ public:
     // The overlay point nearest to (x, y) within the view's tolerance, x
     // and y left.
     int16_t FindPointForPaste(double x, double y, Location*& out) const;
-    // The first overlay line hit within the view's tolerance (beeps).
+    // The overlay line nearest to (x, y) within the view's tolerance, over
+    // every cell the tolerance reaches (of equals, the first overlay's);
+    // beeps.
     int16_t FindLineAtInView(double x, double y, Location*& start, Location*& end,
                              Linear*& out) const;
     int16_t FindLineNearInView(double x, double y, double& x1, double& y1, double& x2,
@@ -392,6 +394,21 @@ public:
     int16_t ReindexLine(Linear* line, std::vector<int32_t>& keys);
     int16_t ReindexText(GraphicText* text, std::vector<int32_t>& keys);
     GridCode* FindCell(int32_t key) const;
+    // The cells of this drawing that the square of half-side `reach` about
+    // (x, y) touches: the cell under the position first, then the others
+    // in key order. Makes no cell.
+    void CellsNear(double x, double y, double reach, std::vector<const GridCode*>& out) const;
+    // Of this drawing's points within the square of the tolerance about
+    // (x, y), in every cell the square touches, the nearest; of equally
+    // near ones the first filed, in the cell under the position before the
+    // others. kFound or kNotFound.
+    int16_t FindNearestPoint(double x, double y, double tolerance, Location*& out) const;
+    // Of this drawing's lines filed in the cells that square touches, the
+    // nearest within the tolerance with the ends of its nearest segment
+    // (GridCode::FindNearestLineWithin); of equally near lines the first
+    // found in that order of cells. kFound or kNotFound.
+    int16_t FindNearestLineAt(double x, double y, double tolerance, Location*& start,
+                              Location*& end, Linear*& out) const;
     // Created and entered when missing.
     GridCode* GetCell(int32_t key);
     const CellMap& GetCells() const { return m_cells; }

@@ -29,10 +29,15 @@ constexpr int64_t kKeyFactor = 10000;
 // How often a draw lets the window handle its events.
 constexpr std::chrono::milliseconds kPumpInterval{20};
 
-// Fine buckets of 1 m serve picks at tolerances up to 1 m in cells of many
-// points.
-constexpr double kBucketSize = 1.0;
+// Buckets serve picks in cells of many points: 1 m ones up to a 1 m
+// tolerance, 16 m ones up to 64 m (at most 81 buckets a pick); beyond it
+// the cell is scanned.
+constexpr double kFineBucket = 1.0;
+constexpr double kCoarseBucket = 16.0;
+constexpr double kCoarseReach = 64.0;
 constexpr size_t kBucketsFrom = 64;
+// Lines nearer a click than this (m) lie on it: of several, the first.
+constexpr double kOnTheLine = 1e-9;
 constexpr double kBucketLimit = 1e9;
 
 double SquaredDistance(double x, double y, double px, double py) {
@@ -40,13 +45,36 @@ double SquaredDistance(double x, double y, double px, double py) {
 }
 
 // The bucket of a coordinate pair; false for one beyond the buckets' range.
-bool BucketOf(double x, double y, int64_t& bucket) {
+bool BucketOf(double x, double y, double size, int64_t& bucket) {
     if (!(std::fabs(x) < kBucketLimit) || !(std::fabs(y) < kBucketLimit)) return false;
-    const auto bx = static_cast<int64_t>(std::floor(x / kBucketSize));
-    const auto by = static_cast<int64_t>(std::floor(y / kBucketSize));
+    const auto bx = static_cast<int64_t>(std::floor(x / size));
+    const auto by = static_cast<int64_t>(std::floor(y / size));
     bucket = bx * 4000000003LL + by;  // distinct within the limit
     return true;
 }
+
+}  // namespace
+
+struct GridCode::Lookups {
+    // The points of the cell by square bucket of one size; built on the
+    // first pick that needs it.
+    struct Grid {
+        double size = 0.0;
+        std::unordered_map<int64_t, std::vector<Discrete*>> buckets;
+        bool built = false;
+        void Drop() {
+            built = false;
+            buckets.clear();
+        }
+    };
+    Grid fine{kFineBucket, {}, false};
+    Grid coarse{kCoarseBucket, {}, false};
+    // The survey lines of the line list as it was at edit count linesAt.
+    std::vector<Linear*> surveyLines;
+    uint64_t linesAt = ~uint64_t{0};
+};
+
+namespace {
 
 void ShowPlainMessage(const char* text) {
     Messages().MessageBox(text, "", MsgButtons::Ok, MsgIcon::None);
@@ -108,21 +136,32 @@ void GridCode::KeyToCellIndices(int32_t& xCode, int32_t& yCode) const {
 
 // ---- Lists --------------------------------------------------------------
 
+void GridCode::LookupsDeleter::operator()(Lookups* tables) const { delete tables; }
+
+GridCode::Lookups& GridCode::LookupTables() const {
+    if (!m_lookups) m_lookups.reset(new Lookups);
+    return *m_lookups;
+}
+
+void GridCode::DropPointBuckets() {
+    if (!m_lookups) return;
+    m_lookups->fine.Drop();
+    m_lookups->coarse.Drop();
+}
+
 int16_t GridCode::AddPoint(Discrete* point) {
-    if (!m_points.Add(point)) return 1;
+    if (!m_points.Add(point) || !m_lookups) return 1;
     // A new point comes last in the list, so built buckets take it as they
     // are: input that adds a point after each lookup stays linear.
-    int64_t bucket = 0;
     double px = 0.0;
     double py = 0.0;
-    if (m_bucketsBuilt && point->GetLocation(px, py) && BucketOf(px, py, bucket)) {
-        m_buckets[bucket].push_back(point);
-        return 1;
-    }
-    // Clearing an empty table still wipes its bucket array.
-    if (m_bucketsBuilt || !m_buckets.empty()) {
-        m_bucketsBuilt = false;
-        m_buckets.clear();
+    const bool placed = point->GetLocation(px, py);
+    for (Lookups::Grid* grid : {&m_lookups->fine, &m_lookups->coarse}) {
+        int64_t bucket = 0;
+        if (grid->built && placed && BucketOf(px, py, grid->size, bucket))
+            grid->buckets[bucket].push_back(point);
+        else
+            grid->Drop();
     }
     return 1;
 }
@@ -141,8 +180,7 @@ int16_t GridCode::AddTextOnce(GraphicText* text) { return m_texts.Add(text) ? 1 
 
 int16_t GridCode::RemovePoint(Discrete* point) {
     if (m_points.Remove(point)) {
-        m_bucketsBuilt = false;
-        m_buckets.clear();
+        DropPointBuckets();
         return 1;
     }
     ShowPlainMessage("Error");
@@ -157,8 +195,7 @@ void GridCode::ClearLists() {
     m_lines.Clear();
     m_points.Clear();
     m_texts.Clear();
-    m_bucketsBuilt = false;
-    m_buckets.clear();
+    DropPointBuckets();
 }
 
 // ---- Record -------------------------------------------------------------
@@ -512,43 +549,44 @@ int16_t GridCode::DrawWithContainerFlags(const GraphicContainer& container) {
 // ---- Lookups ------------------------------------------------------------
 
 bool GridCode::FindPointInBuckets(double x, double y, double tolerance, Location*& out) const {
-    if (m_points.Count() < kBucketsFrom || !(tolerance >= 0.0) || tolerance > kBucketSize)
+    if (m_points.Count() < kBucketsFrom || !(tolerance >= 0.0) || tolerance > kCoarseReach)
         return false;
+    Lookups::Grid& grid = tolerance <= kFineBucket ? LookupTables().fine : LookupTables().coarse;
     int64_t probe = 0;
-    if (!BucketOf(x - tolerance, y - tolerance, probe) ||
-        !BucketOf(x + tolerance, y + tolerance, probe))
+    if (!BucketOf(x - tolerance, y - tolerance, grid.size, probe) ||
+        !BucketOf(x + tolerance, y + tolerance, grid.size, probe))
         return false;
-    if (!m_bucketsBuilt) {
-        m_buckets.clear();
+    if (!grid.built) {
+        grid.buckets.clear();
         bool all = true;
         m_points.ForEach([&](Discrete* point) {
             double px = 0.0;
             double py = 0.0;
             int64_t bucket = 0;
             if (point->GetLocation()) point->GetLocation()->GetXY(px, py);
-            if (!point->GetLocation() || !BucketOf(px, py, bucket)) return all = false;
-            m_buckets[bucket].push_back(point);
+            if (!point->GetLocation() || !BucketOf(px, py, grid.size, bucket)) return all = false;
+            grid.buckets[bucket].push_back(point);
             return true;
         });
         if (!all) {
-            m_buckets.clear();
+            grid.Drop();
             return false;
         }
-        m_bucketsBuilt = true;
+        grid.built = true;
     }
     out = nullptr;
     Discrete* best = nullptr;
     double bestDistance = 0.0;
-    const double x0 = std::floor((x - tolerance) / kBucketSize);
-    const double y0 = std::floor((y - tolerance) / kBucketSize);
-    const double x1 = std::floor((x + tolerance) / kBucketSize);
-    const double y1 = std::floor((y + tolerance) / kBucketSize);
+    const double x0 = std::floor((x - tolerance) / grid.size);
+    const double y0 = std::floor((y - tolerance) / grid.size);
+    const double x1 = std::floor((x + tolerance) / grid.size);
+    const double y1 = std::floor((y + tolerance) / grid.size);
     for (double bx = x0; bx <= x1; ++bx) {
         for (double by = y0; by <= y1; ++by) {
             int64_t bucket = 0;
-            BucketOf(bx * kBucketSize, by * kBucketSize, bucket);
-            auto found = m_buckets.find(bucket);
-            if (found == m_buckets.end()) continue;
+            BucketOf(bx * grid.size, by * grid.size, grid.size, bucket);
+            auto found = grid.buckets.find(bucket);
+            if (found == grid.buckets.end()) continue;
             for (Discrete* point : found->second) {
                 double px = 0.0;
                 double py = 0.0;
@@ -609,6 +647,43 @@ int16_t GridCode::FindLineNear(double x, double y, Location*& start, Location*& 
         return false;
     });
     return out ? kFound : kNotFound;
+}
+
+int16_t GridCode::FindNearestLineWithin(double x, double y, double tolerance, Location*& start,
+                                        Location*& end, Linear*& out, double& distance) const {
+    out = nullptr;
+    m_lines.ForEach([&](Linear* line) {
+        Location* a = nullptr;
+        Location* b = nullptr;
+        double d = 0.0;
+        if (line->NearestSegment(x, y, tolerance, a, b, d) != kHit) return true;
+        if (out && !(d < distance - kOnTheLine)) return true;
+        start = a;
+        end = b;
+        out = line;
+        distance = d;
+        // A click on a line (its vertices included, where the distance is
+        // rounding alone) has nothing nearer.
+        return d > kOnTheLine;
+    });
+    if (!out) return kNotFound;
+    for (Location* endPoint : {start, end})
+        if (endPoint) endPoint->SetCellReference(static_cast<int16_t>(m_ownerId));
+    return kFound;
+}
+
+std::span<Linear* const> GridCode::SurveyLines() const {
+    if (m_lines.Empty()) return {};
+    Lookups& tables = LookupTables();
+    if (tables.linesAt != m_lines.Edits()) {
+        tables.surveyLines.clear();
+        m_lines.ForEach([&tables](Linear* line) {
+            if (dynamic_cast<const SurveyLine*>(line)) tables.surveyLines.push_back(line);
+            return true;
+        });
+        tables.linesAt = m_lines.Edits();
+    }
+    return tables.surveyLines;
 }
 
 int16_t GridCode::FindNearestLine(double x, double y, Linear*& out, double& distance) const {

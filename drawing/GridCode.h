@@ -148,6 +148,16 @@ public:
     int16_t FindPointNear(double x, double y, Location*& out, double tolerance) const;
     int16_t FindLineNear(double x, double y, Location*& start, Location*& end, Linear*& out,
                          double tolerance) const;
+    // Of the lines within the tolerance of (x, y), the nearest, measured at
+    // its nearest segment by the hit test's distance; of equally near lines
+    // the first in the list. kFound with that segment's ends (stamped with
+    // the cell's owner id, as FindLineNear does) and its distance.
+    int16_t FindNearestLineWithin(double x, double y, double tolerance, Location*& start,
+                                  Location*& end, Linear*& out, double& distance) const;
+    // The cell's survey lines in list order, gathered again whenever the
+    // line list has changed. Their ends are the job's stations: read them
+    // when asked, never from an earlier time.
+    std::span<Linear* const> SurveyLines() const;
     int16_t FindTextAt(double x, double y, GraphicText*& out) const;
     // The nearest line within `distance` (lowered to it); of lines at an
     // equal distance the later in the list.
@@ -188,9 +198,17 @@ private:
     GridCode(uint16_t ownerId, int32_t key, bool scratch)
         : m_key(key), m_ownerId(ownerId), m_nonOwning(scratch) {}
     static void AddFeatureCell(GraphicContainer& container, int32_t key, Linear* line);
-    // FindPointNear through the fine buckets; false when the buckets cannot
+    // FindPointNear through the buckets; false when the buckets cannot
     // answer (the caller scans).
     bool FindPointInBuckets(double x, double y, double tolerance, Location*& out) const;
+    // The lookup tables below, made when first needed.
+    struct Lookups;
+    struct LookupsDeleter {
+        void operator()(Lookups* tables) const;
+    };
+    Lookups& LookupTables() const;
+    // The point buckets go when a point leaves the list.
+    void DropPointBuckets();
 
     int32_t m_key = 0;
     FeatureList<Linear> m_lines;
@@ -198,11 +216,9 @@ private:
     FeatureList<GraphicText> m_texts;
     uint16_t m_ownerId = 0;
     bool m_nonOwning = false;
-    // Points by 1 m bucket, for picks at small tolerances; built on the
-    // first such pick and dropped whenever the point list changes. Points
-    // move only while taken out of the index, so it never goes stale.
-    mutable std::unordered_map<int64_t, std::vector<Discrete*>> m_buckets;
-    mutable bool m_bucketsBuilt = false;
+    // Points by bucket for picks in crowded cells, and the survey lines of
+    // the cell (see Lookups in GridCode.cpp); most cells never need them.
+    mutable std::unique_ptr<Lookups, LookupsDeleter> m_lookups;
 };
 
 // The Esc poll of long draws: 0 when Esc was pressed in the drawing

@@ -189,22 +189,50 @@ bool Linear::GetVertexExtent(double& x1, double& y1, double& x2, double& y2) con
     return any;
 }
 
-int16_t Linear::HitTest(double x, double y, Location*& segmentStart, Location*& segmentEnd,
-                        double tolerance) const {
-    for (size_t i = 1; i < m_vertices.size(); ++i) {
-        Location* a = m_vertices[i - 1];
-        Location* b = m_vertices[i];
+namespace {
+// Visits each segment of a vertex chain whose ends are both there, with
+// its distance from (x, y) by the hit test's rule; stops when visit
+// answers false.
+template <class Visit>
+void ForEachSegmentHitDistance(const std::vector<Location*>& vertices, double x, double y,
+                               Visit visit) {
+    for (size_t i = 1; i < vertices.size(); ++i) {
+        Location* a = vertices[i - 1];
+        Location* b = vertices[i];
         if (!a || !b) continue;
         double x1, y1, x2, y2;
         XYOf(a, x1, y1);
         XYOf(b, x2, y2);
-        if (PointToLineDistance(x1, y1, x2, y2, x, y) <= tolerance) {
-            segmentStart = a;
-            segmentEnd = b;
-            return kHit;
-        }
+        if (!visit(a, b, PointToLineDistance(x1, y1, x2, y2, x, y))) return;
     }
-    return kNoHit;
+}
+}  // namespace
+
+int16_t Linear::HitTest(double x, double y, Location*& segmentStart, Location*& segmentEnd,
+                        double tolerance) const {
+    int16_t hit = kNoHit;
+    ForEachSegmentHitDistance(m_vertices, x, y, [&](Location* a, Location* b, double d) {
+        if (!(d <= tolerance)) return true;
+        segmentStart = a;
+        segmentEnd = b;
+        hit = kHit;
+        return false;
+    });
+    return hit;
+}
+
+int16_t Linear::NearestSegment(double x, double y, double tolerance, Location*& segmentStart,
+                               Location*& segmentEnd, double& distance) const {
+    bool found = false;
+    ForEachSegmentHitDistance(m_vertices, x, y, [&](Location* a, Location* b, double d) {
+        if (!(d <= tolerance) || (found && !(d < distance))) return true;
+        segmentStart = a;
+        segmentEnd = b;
+        distance = d;
+        found = true;
+        return true;
+    });
+    return found ? kHit : kNoHit;
 }
 
 int16_t Linear::FindSegmentWithin(double x, double y, double& distance) const {

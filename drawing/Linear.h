@@ -113,6 +113,11 @@ public:
     // above `distance`, which takes it; 1 when none. The first wins, not
     // the nearest.
     virtual int16_t FindSegmentWithin(double x, double y, double& distance) const;
+    // The segment nearest (x, y) by the hit test's distance, when it lies
+    // within the tolerance: kHit with its ends and distance; of equally
+    // near segments the first. kNoHit otherwise.
+    int16_t NearestSegment(double x, double y, double tolerance, Location*& segmentStart,
+                           Location*& segmentEnd, double& distance) const;
     // The mean of the end points; 0 without end points.
     int16_t GetMidPoint(double& x, double& y) const;
     // 0 when the line is closed on one location and (x, y) lies inside it,

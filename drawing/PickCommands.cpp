@@ -33,52 +33,47 @@ std::vector<GraphicContainer*> OverlaysOf(const GraphicContainer& drawing) {
     return overlays;
 }
 
-// The cell under the position, when the drawing has one.
-const GridCode* CellUnder(const GraphicContainer& drawing, double x, double y) {
-    return drawing.FindCell(GridCode::KeyOf(x, y));
-}
-
 int16_t FindPointIn(const GraphicContainer& drawing, double x, double y, double tolerance,
                     Location*& out) {
-    out = nullptr;
-    const GridCode* cell = CellUnder(drawing, x, y);
-    return cell ? cell->FindPointNear(x, y, out, tolerance) : static_cast<int16_t>(kNotFound);
+    return drawing.FindNearestPoint(x, y, tolerance, out);
 }
 
-// The first survey line without vertices of its own listed in the cell
-// whose station-to-station segment lies within the tolerance, by the
-// distance rule of a line's hit test.
-int16_t FindSurveyLineIn(const GridCode& cell, double x, double y, double tolerance,
+// Of the survey lines without vertices of their own filed in the cells
+// near the position, the nearest whose station-to-station segment lies
+// within the tolerance, by the distance rule of a line's hit test.
+int16_t FindSurveyLineIn(const GraphicContainer& drawing, double x, double y, double tolerance,
                          Location*& start, Location*& end, Linear*& out) {
-    for (Linear* line : cell.Lines().Items()) {
-        if (line->GetVertices().size() >= 2 || !dynamic_cast<const SurveyLine*>(line)) continue;
-        Location* from = nullptr;
-        Location* to = nullptr;
-        if (line->GetEndPoints(from, to) != kDone || !from || !to) continue;
-        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-        from->GetXY(x1, y1);
-        to->GetXY(x2, y2);
-        if (PointToLineDistance(x1, y1, x2, y2, x, y) > tolerance) continue;
-        start = from;
-        end = to;
-        out = line;
-        return kFound;
+    std::vector<const GridCode*> cells;
+    drawing.CellsNear(x, y, tolerance, cells);
+    double nearest = 0.0;
+    for (const GridCode* cell : cells) {
+        for (Linear* line : cell->SurveyLines()) {
+            if (line->GetVertices().size() >= 2) continue;
+            Location* from = nullptr;
+            Location* to = nullptr;
+            if (line->GetEndPoints(from, to) != kDone || !from || !to) continue;
+            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+            from->GetXY(x1, y1);
+            to->GetXY(x2, y2);
+            const double d = PointToLineDistance(x1, y1, x2, y2, x, y);
+            if (!(d <= tolerance) || (out && !(d < nearest))) continue;
+            start = from;
+            end = to;
+            out = line;
+            nearest = d;
+        }
     }
-    return kNotFound;
+    return out ? kFound : kNotFound;
 }
 
 int16_t FindLineIn(const GraphicContainer& drawing, double x, double y, double tolerance,
                    Location*& start, Location*& end, Linear*& out,
                    LinePickScope scope = LinePickScope::VertexLines) {
+    if (drawing.FindNearestLineAt(x, y, tolerance, start, end, out) == kFound) return kFound;
     start = end = nullptr;
     out = nullptr;
-    const GridCode* cell = CellUnder(drawing, x, y);
-    if (!cell) return kNotFound;
-    if (cell->FindLineNear(x, y, start, end, out, tolerance) == kFound) return kFound;
     if (scope != LinePickScope::WithSurveyLines) return kNotFound;
-    start = end = nullptr;
-    out = nullptr;
-    return FindSurveyLineIn(*cell, x, y, tolerance, start, end, out);
+    return FindSurveyLineIn(drawing, x, y, tolerance, start, end, out);
 }
 
 void SegmentOf(const Location* start, const Location* end, std::array<double, 4>& segment) {
@@ -197,7 +192,7 @@ CadStep PickTextCommand::Start() { return CadStep::Wait(PointRequest(CadInputKin
 CadStep PickTextCommand::OnInput(const CadEvent& event) {
     if (event.answer != kCadPoint) return CadStep::Finish(kFailed);
     m_text = nullptr;
-    const GridCode* cell = CellUnder(m_drawing, event.x, event.y);
+    const GridCode* cell = m_drawing.FindCell(GridCode::KeyOf(event.x, event.y));
     // A text whose box covers the position from other cells is found by the
     // full scan.
     if ((cell && cell->FindTextAt(event.x, event.y, m_text) == kFound) ||
@@ -370,14 +365,27 @@ int16_t GraphicContainer::FindPointForPaste(double x, double y, Location*& out) 
 int16_t GraphicContainer::FindLineAtInView(double x, double y, Location*& start, Location*& end,
                                            Linear*& out) const {
     const double tolerance = ViewTolerance();
-    for (const GraphicContainer* overlay : OverlaysOf(*this)) {
-        if (FindLineIn(*overlay, x, y, tolerance, start, end, out) != kFound) continue;
-        theOutputDevice().Beep();
-        return kFound;
-    }
     start = end = nullptr;
     out = nullptr;
-    return kNotFound;
+    // The nearest of every overlay's nearest; of equals the first overlay's.
+    double nearest = 0.0;
+    for (const GraphicContainer* overlay : OverlaysOf(*this)) {
+        Location* a = nullptr;
+        Location* b = nullptr;
+        Linear* line = nullptr;
+        if (FindLineIn(*overlay, x, y, tolerance, a, b, line) != kFound || !a || !b) continue;
+        std::array<double, 4> segment{};
+        SegmentOf(a, b, segment);
+        const double d = PointToLineDistance(segment[0], segment[1], segment[2], segment[3], x, y);
+        if (out && !(d < nearest)) continue;
+        start = a;
+        end = b;
+        out = line;
+        nearest = d;
+    }
+    if (!out) return kNotFound;
+    theOutputDevice().Beep();
+    return kFound;
 }
 
 int16_t GraphicContainer::FindLineNearInView(double x, double y, double& x1, double& y1,
@@ -397,12 +405,12 @@ int16_t GraphicContainer::FindLineNearInView(double x, double y, double& x1, dou
 
 Linear* GraphicContainer::FindNearestLine(double x, double y, double& distance) const {
     Linear* found = nullptr;
-    if (const GridCode* cell = CellUnder(*this, x, y);
+    if (const GridCode* cell = FindCell(GridCode::KeyOf(x, y));
         cell && cell->FindNearestLine(x, y, found, distance) == kFound && found)
         return found;
     if (!QueryFlagSet()) return nullptr;
     for (const GraphicContainer* overlay : OverlaysOf(*this)) {
-        const GridCode* cell = CellUnder(*overlay, x, y);
+        const GridCode* cell = overlay->FindCell(GridCode::KeyOf(x, y));
         if (cell && cell->FindNearestLine(x, y, found, distance) == kFound && found) return found;
     }
     return nullptr;

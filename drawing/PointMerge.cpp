@@ -1,8 +1,11 @@
 // Merging the points of a small square into one, and sorting labels into
 // one drawing per kind of label.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/Discrete.h"
@@ -44,7 +47,8 @@ constexpr std::array<LabelLayer, 7> kLabelLayers = {{
 int16_t GraphicContainer::MergePoints(const ClipRect& square) {
     const double cx = (square.GetLeft() + square.GetRight()) / 2.0;
     const double cy = (square.GetTop() + square.GetBottom()) / 2.0;
-    GridCode* cell = GetCell(GridCode::KeyOf(cx, cy));
+    const double reach = std::max(std::fabs(square.GetRight() - square.GetLeft()),
+                                  std::fabs(square.GetTop() - square.GetBottom())) / 2.0;
     GraphicContainer* active = nullptr;
     Spatial::GetCurrentContainer(active);
     Discrete* survivor = nullptr;
@@ -55,22 +59,29 @@ int16_t GraphicContainer::MergePoints(const ClipRect& square) {
         double y = 0.0;
         return point->GetLocation(x, y) && square.ClassifyPoint(x, y) == kClipInside;
     };
+    // The points of every cell the square touches, with their cells; the
+    // cell under the centre first. Merged points leave their lists: a copy.
+    std::vector<const GridCode*> near;
+    CellsNear(cx, cy, reach, near);
+    std::vector<std::pair<GridCode*, Discrete*>> filed;
+    for (const GridCode* found : near) {
+        GridCode* cell = FindCell(found->GetKey());
+        for (Discrete* point : cell->Points().Items())
+            if (inside(point)) filed.emplace_back(cell, point);
+    }
     // A station mark stays on its station: the first one inside takes the
     // others' lines, and any further one is left as it is.
-    const std::vector<Discrete*> points = cell->Points().Items();
     SurveyLineEnds ends(*this);
-    for (Discrete* point : points) {
-        if (inside(point) && point->GetLocation() &&
-            IsSurveyStationMark(ends, *point->GetLocation())) {
+    for (const auto& [cell, point] : filed) {
+        if (point->GetLocation() && IsSurveyStationMark(ends, *point->GetLocation())) {
             survivor = point;
             ++count;
             break;
         }
     }
     StationMarksLeftOut stations(*this);
-    // Merged points leave the list: walk a copy.
-    for (Discrete* point : points) {
-        if (point == survivor || !inside(point)) continue;
+    for (const auto& [cell, point] : filed) {
+        if (point == survivor) continue;
         if (survivor && stations.Keeps(*point)) continue;
         ++count;
         if (!survivor) {

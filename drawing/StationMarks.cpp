@@ -30,25 +30,26 @@ const Discrete* PointFeatureOf(const Location& point) {
 }
 
 // Calls visit(station name) for each end of a survey line of the drawing
-// that lies on the point (a survey line is filed in its stations' cells);
-// stops when visit answers true.
+// that lies on the point (a survey line is filed in its stations' cells,
+// the cells about the point are asked); stops when visit answers true.
 template <class Visit>
 bool ForEachSurveyLineEndAt(const GraphicContainer& drawing, const Location& point, Visit visit) {
     double x = 0.0, y = 0.0;
     point.GetXY(x, y);
-    const GridCode* cell = drawing.FindCell(GridCode::KeyOf(x, y));
-    if (!cell) return false;
-    for (Linear* line : cell->Lines().Items()) {
-        // The place first: most lines of a cell end elsewhere.
-        Location* from = nullptr;
-        Location* to = nullptr;
-        if (line->GetEndPoints(from, to) != kDone) continue;
-        const bool atFrom = from && SamePlace(*from, point);
-        const bool atTo = to && SamePlace(*to, point);
-        if ((!atFrom && !atTo) || !dynamic_cast<const SurveyLine*>(line)) continue;
-        const ReducedLine* job = line->GetObservedLine();
-        if (atFrom && visit(job ? job->GetFromName() : std::string())) return true;
-        if (atTo && visit(job ? job->GetToName() : std::string())) return true;
+    std::vector<const GridCode*> cells;
+    drawing.CellsNear(x, y, kStationMarkSlack, cells);
+    for (const GridCode* cell : cells) {
+        for (Linear* line : cell->SurveyLines()) {
+            Location* from = nullptr;
+            Location* to = nullptr;
+            if (line->GetEndPoints(from, to) != kDone) continue;
+            const bool atFrom = from && SamePlace(*from, point);
+            const bool atTo = to && SamePlace(*to, point);
+            if (!atFrom && !atTo) continue;
+            const ReducedLine* job = line->GetObservedLine();
+            if (atFrom && visit(job ? job->GetFromName() : std::string())) return true;
+            if (atTo && visit(job ? job->GetToName() : std::string())) return true;
+        }
     }
     return false;
 }
@@ -84,13 +85,12 @@ bool IsSurveyStationMark(SurveyLineEnds& ends, const Location& point) {
 bool SurveyLineEnds::Holds(const Location& point) {
     double x = 0.0, y = 0.0;
     point.GetXY(x, y);
-    const int32_t key = GridCode::KeyOf(x, y);
-    auto found = m_cells.find(key);
-    if (found == m_cells.end()) {
-        std::vector<std::pair<double, double>> ends;
-        if (const GridCode* cell = m_drawing.FindCell(key)) {
-            for (Linear* line : cell->Lines().Items()) {
-                if (!dynamic_cast<const SurveyLine*>(line)) continue;
+    m_drawing.CellsNear(x, y, kStationMarkSlack, m_near);
+    for (const GridCode* cell : m_near) {
+        auto found = m_cells.find(cell->GetKey());
+        if (found == m_cells.end()) {
+            std::vector<std::pair<double, double>> ends;
+            for (Linear* line : cell->SurveyLines()) {
                 Location* from = nullptr;
                 Location* to = nullptr;
                 if (line->GetEndPoints(from, to) != kDone) continue;
@@ -101,15 +101,15 @@ bool SurveyLineEnds::Holds(const Location& point) {
                     ends.emplace_back(ex, ey);
                 }
             }
+            std::sort(ends.begin(), ends.end());
+            found = m_cells.emplace(cell->GetKey(), std::move(ends)).first;
         }
-        std::sort(ends.begin(), ends.end());
-        found = m_cells.emplace(key, std::move(ends)).first;
+        const auto& ends = found->second;
+        for (auto it = std::lower_bound(ends.begin(), ends.end(),
+                                        std::make_pair(x - kStationMarkSlack, -HUGE_VAL));
+             it != ends.end() && it->first <= x + kStationMarkSlack; ++it)
+            if (std::fabs(it->second - y) <= kStationMarkSlack) return true;
     }
-    const auto& ends = found->second;
-    for (auto it = std::lower_bound(ends.begin(), ends.end(),
-                                    std::make_pair(x - kStationMarkSlack, -HUGE_VAL));
-         it != ends.end() && it->first <= x + kStationMarkSlack; ++it)
-        if (std::fabs(it->second - y) <= kStationMarkSlack) return true;
     return false;
 }
 
@@ -145,5 +145,10 @@ bool StationMarksLeftOut::Keeps(const Discrete& point) {
 }
 
 void StationMarksLeftOut::Report() const {
-    if (m_kept > 0) theOutputDevice().SetStatusText(kStationMarksKept);
+    if (m_kept == 0) return;
+    // The edits that keep marks go on to their next prompt at once (Cut to
+    // its move, Polygon Delete to the next polygon), which would take the
+    // status text away before it is read: a box waits for the user.
+    theOutputDevice().SetStatusText(kStationMarksKept);
+    theOutputDevice().ShowMessageSz(kStationMarksKept);
 }

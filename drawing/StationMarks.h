@@ -14,6 +14,7 @@
 #include <vector>
 
 class Discrete;
+class GridCode;
 class GraphicContainer;
 class Linear;
 class Location;
@@ -46,6 +47,7 @@ public:
 private:
     const GraphicContainer& m_drawing;
     std::unordered_map<int32_t, std::vector<std::pair<double, double>>> m_cells;  // sorted
+    std::vector<const GridCode*> m_near;
 };
 
 // As above, the survey line ends read from `ends`.
@@ -65,7 +67,8 @@ public:
     // True (and counted) for a station mark: the edit leaves it alone.
     bool Keeps(const Discrete& point);
     int Count() const { return m_kept; }
-    // kStationMarksKept in the status bar when any was kept.
+    // When any was kept, kStationMarksKept in the status bar and in a
+    // message box.
     void Report() const;
 
 private:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/CadCommand.h"
@@ -18,6 +19,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
+#include "drawing/StationMarks.h"
 #include "model/Location.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
@@ -240,6 +242,22 @@ TEST_F(CutTest, ClickCommitsTheCutMovedAndTheOutsidePointLetsGoOfTheOldLines) {
     ExpectSound();
 }
 
+// A station mark in the window stays on its station, and a box says so:
+// the move's prompt follows at once and would hide a status text.
+TEST_F(CutTest, AStationMarkLeftWhereItStandsIsSaidInABox) {
+    m_p->GetLocation()->SetStationHeld(true);
+    SelectCutWindow();
+    Script({{kMove, 120, 55}, {kClick, 150, 60}});
+    CutCommand cut(m_drawing);
+    EXPECT_EQ(RunCadCommand(cut), 1);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kStationMarksKept}));
+    const std::vector<Placed> points = Points();
+    EXPECT_NE(std::find(points.begin(), points.end(), Placed{50, 50}), points.end());
+    EXPECT_NE(std::find(points.begin(), points.end(), Placed{160, 70}), points.end());
+    // A station's location is the station's to free: this one is the point's.
+    m_p->GetLocation()->SetStationHeld(false);
+}
+
 // Every way the move can end before its click puts the cut back whole.
 TEST_F(CutTest, AbortedAtAnyStepOfTheMoveTheCutIsBackAndNothingLeaks) {
     for (int moves = 0; moves < 3; ++moves) {
@@ -429,6 +447,26 @@ TEST_F(ClipboardTest, MergePointReportsThePointsAndLinesThenUndeleteBringsAPoint
     Script({{1, 1e-8, 0}});
     MergePointCommand tiny(m_drawing);
     EXPECT_EQ(RunCadCommand(tiny), 0);
+}
+
+// The square reaches into every cell it touches: three points round a
+// cell corner, each in a cell of its own, merge into one; a square over
+// nothing makes no cell.
+TEST_F(ClipboardTest, MergePointTakesThePointsOfEveryCellItsSquareTouches) {
+    Discrete* far = m_build.Point(1500, 1500);
+    for (const auto& [x, y] : {std::pair{999.9, 999.8}, {1000.1, 1000.2}, {1000.2, 999.9}})
+        m_build.Line({m_build.Point(x, y), far});
+    const size_t cells = m_drawing.GetCells().size();
+    Script({{1, 0.5, 0}, {1, 1000, 1000}, {1, 5500, 5500}, {2, 0, 0}});
+    MergePointCommand merge(m_drawing);
+    EXPECT_EQ(RunCadCommand(merge), 0);
+    const auto status = StatusTexts();
+    EXPECT_NE(std::find(status.begin(), status.end(), "3 Points Merged ! 3 Line(s) Connected !"),
+              status.end());
+    EXPECT_NE(std::find(status.begin(), status.end(), "No Point Found !"), status.end());
+    EXPECT_EQ(InventoryOf(m_drawing).points.size(), 2u);
+    EXPECT_EQ(m_drawing.GetCells().size(), cells);
+    ExpectSound();
 }
 
 TEST_F(ClipboardTest, UndeleteBringsBackTheEndPointThenItsLineAttachedAgain) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,23 +77,156 @@ TEST_F(CadPickTest, OverlayPointSearchTakesTheNearestOfAllOverlays) {
     m_view->m_overlays = {&m_overlay};
 }
 
-// Nothing is searched across a cell border, nothing is made where nothing
-// is found, and neither drawing gains a cell.
-TEST_F(CadPickTest, PointPickMissesAcrossACellBorderAndMakesNothing) {
-    m_build.Point(1000.2, 500.0);
+// A point across a cell border is picked, from this drawing before the
+// overlay's; a miss makes nothing, and neither drawing gains a cell.
+TEST_F(CadPickTest, PointPickReachesAcrossACellBorderAndMakesNothing) {
+    Discrete* own = m_build.Point(1000.2, 500.0);
     m_under.Point(1000.3, 500.0);
     const size_t cells = CellCount();
-    m_view->m_script = {{1, 999.9, 500.0}, {1, 5500.0, 5500.0}, {0}};
+    m_view->m_script = {{1, 5500.0, 5500.0}, {1, 999.9, 500.0}};
     Location* picked = nullptr;
-    EXPECT_EQ(m_drawing.PickPoint(picked), 0);
-    EXPECT_EQ(picked, nullptr);
-    EXPECT_EQ(m_view->m_inputs.size(), 3u);
+    EXPECT_EQ(m_drawing.PickPoint(picked), 1);
+    EXPECT_EQ(picked, own->GetLocation());
     EXPECT_EQ(Pane(0), (std::vector<std::string>{"Pick A Point.....",
                                                  "Point Not Found ! Pick Again.....",
-                                                 "Point Not Found ! Pick Again....."}));
+                                                 "Feature Code = Point"}));
     EXPECT_EQ(CellCount(), cells);
     EXPECT_EQ(m_drawing.GetCells().begin()->second->Points().Count(), 1u);
-    EXPECT_EQ(Beeps(), 0u);
+    EXPECT_EQ(Beeps(), 1u);
+    // The overlay's point across the border, for Paste On Snap.
+    Location* found = nullptr;
+    EXPECT_EQ(m_drawing.FindPointForPaste(999.8, 500.0, found), kFound);
+    EXPECT_NE(found, nullptr);
+    EXPECT_EQ(CellCount(), cells);
+}
+
+// Clicks all round cell edges and corners, on both sides of zero, take
+// the nearest point within the tolerance square, as a scan of every point
+// of both drawings finds it: the pick, the position snap and the overlay
+// search alike. Corners at E 400999.0 and E 401000.2: a click at
+// E 400999.9 takes the one 0.3 m away.
+TEST_F(CadPickTest, PicksAroundCellEdgesTakeTheNearestPointOfAScanOfEveryPoint) {
+    const std::vector<WorldPoint> own = {
+        {400999.0, 5000.0}, {401000.2, 5000.0}, {1000.0, 1000.0}, {999.6, 999.7},
+        {1000.1, 999.2},    {999.5, 1000.4},    {1000.3, 1000.35}, {-0.2, 0.1},
+        {0.3, -0.4},        {0.0, 0.0},         {-0.45, -0.6},    {1000.0, -0.25}};
+    const std::vector<WorldPoint> under = {{999.2, 1000.9}, {0.45, 0.55}, {-1000.1, 0.0}};
+    for (const WorldPoint& p : own) m_build.Point(p.x, p.y);
+    for (const WorldPoint& p : under) m_under.Point(p.x, p.y);
+    const double tolerance = 1.5;
+    m_view->m_pickTolerance = tolerance;
+    // The nearest of `points` in the tolerance square about (x, y); its
+    // squared distance, or -1 when none lies in it.
+    auto scan = [&](const std::vector<WorldPoint>& points, double x, double y) {
+        double best = -1.0;
+        for (const WorldPoint& p : points) {
+            if (p.x < x - tolerance || p.x > x + tolerance || p.y < y - tolerance ||
+                p.y > y + tolerance)
+                continue;
+            const double d = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+            if (best < 0.0 || d < best) best = d;
+        }
+        return best;
+    };
+    auto squared = [](const Location* at, double x, double y) {
+        double px = 0.0, py = 0.0;
+        at->GetXY(px, py);
+        return (px - x) * (px - x) + (py - y) * (py - y);
+    };
+    const std::vector<WorldPoint> centres = {{401000.0, 5000.0}, {1000.0, 1000.0}, {0.0, 0.0},
+                                             {1000.0, 0.0}, {-1000.0, 0.0}};
+    const size_t cells = CellCount();
+    int clicks = 0;
+    for (const WorldPoint& c : centres) {
+        for (double dx = -2.1; dx <= 2.1; dx += 0.15) {
+            for (double dy = -2.1; dy <= 2.1; dy += 0.15) {
+                const double x = c.x + dx, y = c.y + dy;
+                SCOPED_TRACE(testing::Message() << x << " " << y);
+                ++clicks;
+                const double want = scan(own, x, y);
+                Location* found = nullptr;
+                const int16_t answer = m_drawing.FindNearestPoint(x, y, tolerance, found);
+                if (want < 0.0) {
+                    EXPECT_EQ(answer, kNotFound);
+                } else {
+                    ASSERT_EQ(answer, kFound);
+                    EXPECT_DOUBLE_EQ(squared(found, x, y), want);
+                }
+                // The snap: this drawing's nearest, else the overlay's.
+                const double wantUnder = scan(under, x, y);
+                double sx = x, sy = y;
+                const int16_t snapped = m_drawing.PickPointCoordinates(sx, sy);
+                if (want < 0.0 && wantUnder < 0.0) {
+                    EXPECT_EQ(snapped, 0);
+                } else {
+                    EXPECT_EQ(snapped, 1);
+                    EXPECT_DOUBLE_EQ((sx - x) * (sx - x) + (sy - y) * (sy - y),
+                                     want >= 0.0 ? want : wantUnder);
+                }
+                Location* pasted = nullptr;
+                if (wantUnder < 0.0) {
+                    EXPECT_EQ(m_drawing.FindPointForPaste(x, y, pasted), kNotFound);
+                } else {
+                    ASSERT_EQ(m_drawing.FindPointForPaste(x, y, pasted), kFound);
+                    EXPECT_DOUBLE_EQ(squared(pasted, x, y), wantUnder);
+                }
+            }
+        }
+    }
+    EXPECT_GT(clicks, 4000);
+    EXPECT_EQ(CellCount(), cells);
+    // Through the pick command at the corners.
+    m_view->m_pickTolerance = 3.0;
+    m_view->m_script = {{1, 400999.9, 5000.0}};
+    Location* picked = nullptr;
+    ASSERT_EQ(m_drawing.PickPoint(picked), 1);
+    double px = 0.0, py = 0.0;
+    picked->GetXY(px, py);
+    EXPECT_EQ(px, 401000.2);
+}
+
+// Line picks take the nearest line, the ones filed in the cells beside the
+// click's included; of lines crossing at the click, the first filed.
+TEST_F(CadPickTest, LinePicksTakeTheNearestLineAcrossCellEdges) {
+    Linear* west = m_build.Line({m_build.Point(999.0, 400.0), m_build.Point(999.0, 600.0)});
+    Linear* east = m_build.Line({m_build.Point(1000.3, 400.0), m_build.Point(1000.3, 600.0)});
+    Linear* farther = m_build.Line({m_build.Point(500.0, 299.4), m_build.Point(600.0, 299.4)});
+    Linear* nearer = m_build.Line({m_build.Point(500.0, 300.2), m_build.Point(600.0, 300.2)});
+    Linear* first = m_build.Line({m_build.Point(700.0, 750.0), m_build.Point(800.0, 750.0)});
+    m_build.Line({m_build.Point(750.0, 700.0), m_build.Point(750.0, 800.0)});
+    struct Case {
+        double x, y;
+        const Linear* want;
+    };
+    const Case cases[] = {
+        {999.9, 500.0, east}, {999.4, 500.0, west}, {1000.9, 500.0, east},
+        {550.0, 300.0, nearer}, {550.0, 299.5, farther}, {750.0, 750.0, first},
+    };
+    m_view->m_pickTolerance = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+        m_view->m_script = {{1, c.x, c.y}};
+        Location* start = nullptr;
+        Location* end = nullptr;
+        Linear* line = nullptr;
+        ASSERT_EQ(m_drawing.PickLineAndEndPoints(start, end, line), 1);
+        EXPECT_EQ(line, c.want);
+        EXPECT_EQ(start, c.want->GetVertices().front());
+        m_view->m_script = {{1, c.x, c.y}};
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ASSERT_EQ(m_drawing.PickLinePosition(x1, y1, x2, y2), 1);
+        double wx = 0, wy = 0;
+        c.want->GetVertices().back()->GetXY(wx, wy);
+        EXPECT_EQ(x2, wx);
+        EXPECT_EQ(y2, wy);
+    }
+    // An overlay line across the border, in the query.
+    Linear* under = m_under.Line({m_under.Point(2000.2, 0.0), m_under.Point(2000.2, 50.0)});
+    m_view->m_queryFlag = 1;
+    m_view->m_script = {{1, 1999.5, 25.0}};
+    Linear* line = nullptr;
+    ASSERT_EQ(m_drawing.PickLine(line), 1);
+    EXPECT_EQ(line, under);
 }
 
 // An overlay point picked is copied into the edited drawing, in the point

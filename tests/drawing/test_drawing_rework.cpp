@@ -339,17 +339,17 @@ TEST_F(ReworkTest, MergePointsReplacesEveryOccurrence) {
 TEST_F(ReworkTest, MergePointsStatusTexts) {
     m_drawing->MergePoints(Square(5000.0, 5000.0, 1.0));
     EXPECT_EQ(StatusTexts().back(), "No Point Found !");
-    // The centre cell is made when missing.
-    EXPECT_NE(m_drawing->FindCell(GridCode::KeyOf(5000.0, 5000.0)), nullptr);
+    // No cell is made where nothing is.
+    EXPECT_EQ(m_drawing->FindCell(GridCode::KeyOf(5000.0, 5000.0)), nullptr);
     Discrete* a = m_build.Point(100.0, 100.0);
     m_build.Line({a, m_build.Point(300.0, 300.0)});
     m_drawing->MergePoints(Square(100.0, 100.0, 1.0));
     EXPECT_EQ(StatusTexts().back(), "Only 1 Point Found ! 1 Line(s) Connected !");
-    // Only the cell under the centre counts.
+    // Every cell the square touches counts.
     m_build.Point(999.9, 500.0);
     m_build.Point(1000.1, 500.0);
     m_drawing->MergePoints(Square(999.95, 500.0, 1.0));
-    EXPECT_EQ(StatusTexts().back(), "Only 1 Point Found ! 0 Line(s) Connected !");
+    EXPECT_EQ(StatusTexts().back(), "2 Points Merged ! 0 Line(s) Connected !");
 }
 
 // ---- Label layers ------------------------------------------------------------------

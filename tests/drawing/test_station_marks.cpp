@@ -184,17 +184,20 @@ TEST_F(StationMarkEditTest, DeletePointRefusesAStationMark) {
 
 // Polygon Delete and Trim Block over the whole lot and the copied sides:
 // the drawing's own point goes, the marks and corners stay, and the
-// status bar says why.
+// status bar and a box say why (the next polygon's prompt follows at once).
 TEST_F(StationMarkEditTest, PolygonDeleteAndTrimBlockLeaveStationMarks) {
     for (int16_t code : {int16_t(kPolygonDeletePoints), int16_t(kPolygonTrimBlock)}) {
         Discrete* own = m_build.Point(150.0, 150.0);
         m_frame.m_calls.clear();
+        m_messages.m_calls.clear();
         ScriptSquare(50.0, 50.0, 650.0, 250.0);
         EXPECT_EQ(m_drawing.ApplyToPolygon(code), 1) << code;
         EXPECT_FALSE(Filed(own)) << code;
         ExpectMarksOnStations();
         ExpectCopiedLotAsItWas();
         EXPECT_TRUE(StatusShown(kStationMarksKept)) << code;
+        const auto boxes = m_messages.Texts();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), kStationMarksKept), 1) << code;
     }
 }
 
