@@ -503,8 +503,12 @@ TEST(DataEntryWindow, TheFieldBookGridOnTheSampleJob) {
         EXPECT_EQ(CellText(grid, 3, 4), "10");
         EXPECT_EQ(grid.Surface().GetCurrentCol(), 3);
 
-        // View All: every field book's lines, read-only.
+        // View All: every field book's lines, read-only. It reads the job:
+        // the new row, not yet stored, is asked about first (No gives it up).
+        FakeMessageService messages;
+        messages.m_answers = {kAnswerNo};
         frame.RunCommand(kCmdViewAllFieldBooks);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 5 ?"});
         CChildFrame* all = frame.WindowsService().ActiveChild();
         ASSERT_NE(all, nullptr);
         EXPECT_EQ(all->windowTitle(), QStringLiteral("View All Field Book [ Not Editable ]"));
