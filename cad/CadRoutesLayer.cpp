@@ -5,25 +5,6 @@
 #include "drawing/LayerCommands.h"
 #include "shell/CommandRouting.h"
 
-namespace {
-
-// Command ids of the Layer menu and the Display bar's overlay buttons.
-enum CadLayerCommandId : int {
-    kCadLayerAddOverlay = 7200,
-    kCadLayerAddOverlayButton = 607,
-    kCadLayerRemoveOverlay = 7201,
-    kCadLayerRemoveOverlayButton = 608,
-    kCadLayerActivateOverlay = 7202,
-    kCadLayerActivateOverlayButton = 692,
-    kCadLayerMerge = 7252,
-    kCadLayerMergeButton = 605,
-    kCadLayerChangeName = 7081,
-    kCadLayerDelete = 7082,
-    kCadLayerDeleteAll = 7208,
-};
-
-}  // namespace
-
 void MapLayerCommands(CommandMap& map, CCadView& view, CadViewWidget*) {
     InstallQtLayerDialogs();
     const std::pair<int, void (*)(ActiveDrawingView&)> routes[] = {

@@ -214,7 +214,7 @@ bool CAkLineEntry::ParseBearing(const std::string& text, double& value) {
 // ---- Notifications ----------------------------------------------------------------
 
 void CAkLineEntry::OnCharDown(unsigned char ch) {
-    if (RedirectTyping()) return;
+    RedirectTyping();
     m_grid.StartEdit(ch);
     m_typing = 1;
 }

@@ -214,9 +214,9 @@ int CFBEntry::ReadMark(int col, int row, int16_t& code) {
 }
 
 const char* CFBEntry::StationIdRefusal(const std::string& id, bool from) const {
-    // Region 23 numbers its stations from 1.
-    const bool region23 = theWorkspace().GetRegionMode() == kRegion23;
-    if (!(region23 && SortKeyFromName(id) < 1) && id.find('.') == std::string::npos) return nullptr;
+    // Region 23 numbers its stations from 1, as the line and PO layouts do.
+    if (theWorkspace().GetRegionMode() == kRegion23) return LineIdRefusal(id, from, false);
+    if (id.find('.') == std::string::npos) return nullptr;
     return from ? "Invalid From Station ID !" : "Invalid To Station ID !";
 }
 
@@ -755,7 +755,8 @@ void CFBEntry::OnKeyDown(int key) {
 }
 
 void CFBEntry::OnCharDown(unsigned char ch) {
-    if (IsView() || RedirectTyping()) return;
+    if (IsView()) return;
+    RedirectTyping();
     const int col = m_grid.GetCurrentCol();
     if (col == kFBColLineId) return;
     // Without user-defined marks the mark cells take the popup's only.

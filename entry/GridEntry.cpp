@@ -406,7 +406,8 @@ void CGridEntry::OnKeyDown(int key) {
 }
 
 void CGridEntry::OnCharDown(unsigned char ch) {
-    if (m_mode == kGridModeReadOnly || RedirectTyping()) return;
+    if (m_mode == kGridModeReadOnly) return;
+    RedirectTyping();
     if (m_grid.GetCurrentCol() == kColLineId) return;
     m_grid.StartEdit(ch);
     m_typing = 1;
@@ -775,13 +776,14 @@ void CGridEntry::TellRefusedRows(const std::vector<int>& rows) {
                           "Warning", MsgButtons::Ok, MsgIcon::None);
 }
 
-bool CGridEntry::RedirectTyping() {
+void CGridEntry::RedirectTyping() {
     const int first = LoadedCount();
-    if (m_grid.GetCurrentRow() <= first || first >= m_grid.GetNumberRows()) return false;
+    if (m_grid.GetCurrentRow() <= first || first >= m_grid.GetNumberRows()) return;
+    // The surveyor typing from the field book does not watch the status
+    // bar: no key of the id is lost on the way.
     Messages().Beep();
     Frame().SetStatusText(0, Format("The next line goes in row %d !", first + 1));
     GoTo(m_col.from, first);
-    return true;
 }
 
 void CGridEntry::SortRows(int col) {

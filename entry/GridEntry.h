@@ -306,8 +306,9 @@ protected:
     // The To of a new row is proposed only where the surveyor typed none.
     bool MayProposeTo(int row) const;
     // Typing in a row below the first empty one: the cursor goes to that
-    // row's first cell and the status bar says so. True when it did.
-    bool RedirectTyping();
+    // row's first cell, which the key typed then goes into, and the status
+    // bar says so.
+    void RedirectTyping();
     // "Row %d Not Updated !" for the rows the job refused (counted from 0).
     static void TellRefusedRows(const std::vector<int>& rows);
     // Home, End, the page keys, Shift+Tab and a row heading move the

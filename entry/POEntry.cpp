@@ -1,7 +1,6 @@
 #include "entry/POEntry.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "entry/DataEntryView.h"
 #include "entry/StationIds.h"
@@ -114,8 +113,10 @@ int CPOEntry::RefuseValue(int row, int col, const char* text) {
 }
 
 const char* CPOEntry::StationIdRefusal(const std::string& id, bool from) const {
-    if (std::atoi(id.c_str()) > 0) return nullptr;
-    return from ? "Invalid From Station ID !" : "Invalid To Station ID !";
+    // A PO line names stations a field book of the job can book: numbered,
+    // without a decimal point ("45.0001" is a bearing typed in the wrong
+    // cell).
+    return LineIdRefusal(id, from, false);
 }
 
 int CPOEntry::ValidateRow(int row) {
@@ -347,7 +348,8 @@ void CPOEntry::OnLClicked(int col, int, bool down) {
 
 void CPOEntry::OnCharDown(unsigned char ch) {
     // Typing reaches the stored rows and the first row below them.
-    if (RedirectTyping() || m_grid.GetCurrentCol() == kPOColLineId) return;
+    RedirectTyping();
+    if (m_grid.GetCurrentCol() == kPOColLineId) return;
     m_grid.StartEdit(ch);
     m_typing = 1;
 }

@@ -38,7 +38,7 @@ public:
     void LoadFieldBookLines() override;
     void CommitRow(int row) override;
     int ValidateRow(int row) override;
-    // A positive leading number.
+    // The line layouts' rule: a positive leading number, no ".".
     const char* StationIdRefusal(const std::string& id, bool from) const override;
     int RowMatchesLine(const ReducedLine& line) override;
     int CreateLine(int row) override;

@@ -5,9 +5,10 @@
 
 #include "cad/CadMenus.h"
 #include "cad/CadRoutesDisplay.h"
+#include "cad/CadRoutesLayer.h"
 #include "cad/CadRoutesSketch.h"
 #include "compute/CalVolReport.h"
-#include "entry/ui/EntryMenus.h"
+#include "entry/DataEntryView.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
@@ -16,13 +17,9 @@
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/WindowService.h"
-#include "shell/CvCommands.h"
-#include "shell/DrawingCommands.h"
 #include "shell/JobCommands.h"
-#include "shell/MergeCommands.h"
-#include "shell/SheetCommands.h"
-#include "shell/SubmissionCommands.h"
-#include "shell/ToolCommands.h"
+#include "shell/Menus.h"
+#include "shell/SunCommand.h"
 
 namespace {
 
@@ -145,43 +142,37 @@ std::string FrameLogic::AutoSavedText() {
     return text;
 }
 
-bool FrameLogic::ReadsGridData(int id) {
-    static const std::set<int> kReaders{
-        // Compute: every computation, Reset Coordinates and the search of
-        // missing lines.
-        kCmdCalVolTraverse, kCmdCalVolShootingLine, kCmdCalVolCoordConnection,
-        kCmdCalVolDirectLine, kCmdCalVolMeanLine, kCmdCalVolLot, kCmdCalVolConnectionLine,
-        kCmdCalVolCoordinates, kCmdCalVolBase, kCmdCalVolRefix, kCmdCalVolResetCoordinates,
-        kCmdCalVolAutoSearch, kCmdCalVolAll,
-        // The definition dialogs and the sketch's Graphic Define: each
-        // checks and saves its routes against the job's lines and stations.
-        kCmdDefineCoordinates, kCmdDefineTraverse, kCmdDefineDirectLine, kCmdDefineBlock,
-        kCmdDefineLot, kCmdDefineConnection, kCmdDefineShootingLine, kCmdCalVolDefineRefix,
-        kCmdCalVolDefineBase, kCmdPaLot, kCmdPaConnectionOneByOne, kCadDefineTraverse,
-        kCadDefineLot, kCadDefineConnectionLine, kCadDefineBlock,
-        // View: the route lists, which view and compute their routes, and
-        // the lists written from the job.
-        kCmdRouteListTraverse, kCmdRouteListDirectLine, kCmdRouteListGeneratedDirectLine,
-        kCmdRouteListBlock, kCmdRouteListLot, kCmdRouteListConnection, kCmdRouteListMeanLine,
-        kCmdViewCoordinates, kCmdViewAllLines,
-        // The tools that work on the job's lines and stations.
-        kCmdAdoptLine, kCmdAdjustedPoValues, kCmdRouteSearch, kCmdToolBrgDistByCoordinates,
-        kCmdToolBrgDistByLoop, kCmdToolCoordinates, kCmdToolMissingDistance, kCmdToolSecant,
-        // Files written from the job.
-        kCmdGenerateVarloFiles, kCmdGenerateCvLots, kCmdGenerateCvTraverses,
-        kCmdGenerateMergeFiles, kCmdGenerateFieldSystemData, kRouteXFileAllLots,
-        kRouteXFileSelected, kRouteExportFile,
-        // The drawings made from the job's lines, and Check Lot Boundary,
-        // which lists a lot's lines and writes their PA numbers.
-        kRouteImportLot, kRouteButtonImportLot, kRouteImportTraverse, kCmdSketch,
-        kCmdFieldDiagram, kCadCheckLotBoundary};
-    return kReaders.contains(id);
+bool FrameLogic::ReadsNothingOfTheJob(int id) {
+    // Reviewed one by one: none of these reads the lines, stations, marks,
+    // PO or AK lines the entry grids write, nor rewrites a grid's rows.
+    static const std::set<int> kReadNothing{
+        // Windows, tool bars and help.
+        kCmdWindowComp, kCmdWindowCad, kCmdToolBar, kRouteButtonPointBar, kRouteButtonLineBar,
+        kRouteButtonTextBar, kRouteButtonGeometryBar, kCmdHelpOnLine, kCmdSupport, kCmdReadMe,
+        // The drawing window's view: redraw, clear, zoom, pan, the previous
+        // view, and the sketch's station names shown or hidden.
+        kCadPlotAll, kCadButtonPlotAll, kCadRegenerate, kCadRegenerateAlt, kCadButtonRegenerate,
+        kCadClear, kCadClearAlt, kCadZoomIn, kCadZoomInAlt, kCadButtonZoomIn, kCadButtonZoomOut,
+        kCadZoom2X, kCadZoom4X, kCadZoom6X, kCadZoom8X, kCadPan, kCadButtonPan, kCadPrevView,
+        kCadButtonPrevView, kCadStationIdOnOff, kCadButtonStationIdOnOff,
+        // The choice of the overlay drawn into.
+        kCadLayerActivateOverlay, kCadLayerActivateOverlayButton,
+        // The entry grid's own work on its rows: Update stores them with
+        // their checks, Copy, Paste and Delete act on the rows as shown;
+        // and its colours.
+        kCmdEntryCopy, kCmdEntryPaste, kCmdEntryUpdate, kCmdEntryDelete, kCmdEntryPageColour,
+        kCmdEntryTextColour, kCmdEntryHeadingColour,
+        // The computation window's log cleared; the job's particulars; the
+        // solar observations, kept apart from the lines and stations.
+        kCmdCalVolClear, kCmdJobInfo, kCmdSun};
+    return kReadNothing.contains(id);
 }
 
 bool FrameLogic::SettleRowsBefore(int id) {
     // The rows a grid shows are what the surveyor means: a command that
-    // read the job's older values would answer for other data than shown.
-    return !ReadsGridData(id) || Windows().QueryCloseWindows();
+    // read the job's older values would answer for other data than shown,
+    // and one that rewrote the rows would lose what was typed.
+    return ReadsNothingOfTheJob(id) || Windows().QueryCloseWindows();
 }
 
 void FrameLogic::CloseJob() {

@@ -35,14 +35,16 @@ public:
     // rows it could not hold.
     static std::string AutoSavedText();
 
-    // Whether command `id` reads what the data-entry grids write into the
-    // job (lines, stations, PO and AK lines): computations, definitions,
-    // route lists, generated files and imports from the job.
-    static bool ReadsGridData(int id);
-    // Before such a command the rows pending in the windows' grids are
-    // settled as Job > Save settles them (stored, or asked about): false
+    // Whether command `id` stands on the reviewed list of commands that
+    // read nothing the data-entry grids write into the job (lines,
+    // stations, marks, PO and AK lines) and rewrite no grid's rows:
+    // windows, tool bars, help, the drawing's view, the overlay chosen,
+    // the grid's own row and colour commands.
+    static bool ReadsNothingOfTheJob(int id);
+    // Every other command first settles the rows pending in the windows'
+    // grids as Job > Save settles them (stored, or asked about): false
     // when the command must not run (Cancel, a refused row). True at once
-    // for any other command.
+    // for a command on the list.
     static bool SettleRowsBefore(int id);
 
     // Drops the Varlo scratch job without saving: its particulars, the

@@ -584,12 +584,13 @@ std::vector<CommandTarget*> CMainFrame::CommandChain() const {
 }
 
 bool CMainFrame::RunCommand(int id) {
-    // A command that reads the job's lines sees what the grids show: their
-    // pending rows are settled first, as Job > Save settles them. The
-    // window the command came from stays its target and comes back to the
-    // front after a grid window asked.
+    // Every command of every menu and tool bar passes here: unless it reads
+    // nothing of the job, it sees what the grids show, their pending rows
+    // settled first as Job > Save settles them. The window the command came
+    // from stays its target and comes back to the front after a grid
+    // window asked.
     const std::vector<CommandTarget*> chain = CommandChain();
-    if (FrameLogic::ReadsGridData(id)) {
+    if (!FrameLogic::ReadsNothingOfTheJob(id)) {
         const QPointer<CChildFrame> from = m_windows->ActiveChild();
         const bool settled = FrameLogic::SettleRowsBefore(id);
         if (from && from != m_windows->ActiveChild() && from->mdiArea())

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "entry_grid_fixture.h"
 #include "fb_row_walks.h"
 #include "model/Station.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -336,17 +338,47 @@ TEST_F(GridRowEditsTest, ARowHeadingPutsTheCursorInTheRowsFirstCell) {
     EXPECT_EQ(Cell(6, 0), " 10.0000");
 }
 
-TEST_F(GridRowEditsTest, TypingBelowTheFirstEmptyRowGoesThereAndSaysSo) {
-    AddLine("1", "2", 10.0, 5.0);
-    AddLine("2", "3", 10.0, 5.0);
-    Open();
-    m_grid.GotoCell(2, 5);
-    m_grid.Type("5");
-    EXPECT_EQ(m_grid.GetCurrentCol(), 0);
-    EXPECT_EQ(m_grid.GetCurrentRow(), 2);
-    EXPECT_FALSE(m_grid.EditorOpen());
-    EXPECT_EQ(StatusCount("The next line goes in row 3 !"), 1);
-    EXPECT_EQ(m_messages.BeepCount(), 1);
+// Typing below the first empty row moves the cursor to that row's first
+// cell and says so, and the key that moved it goes into that cell: "13"
+// typed in row 10 of a book with rows 1-7 stored is 13 in row 8, never 3,
+// in every grid that takes new rows.
+TEST_F(GridRowEditsTest, TypingBelowTheFirstEmptyRowGoesThereWithEveryKeyTyped) {
+    for (int i = 1; i <= 7; ++i) AddLine(std::to_string(i), std::to_string(i + 1), 10.0, 5.0);
+    m_workspace.SetUserDefineMarker(1);
+    const struct {
+        const char* grid;
+        std::function<std::unique_ptr<CGridEntry>(FakeGrid&)> open;
+        int firstEmpty;
+    } grids[] = {
+        {"line", [](FakeGrid& g) -> std::unique_ptr<CGridEntry> { return CLineEntry::Create(g); }, 7},
+        {"field book",
+         [](FakeGrid& g) -> std::unique_ptr<CGridEntry> { return CFBEntry::Create(g, kFBModeEdit); }, 7},
+        {"PO", [](FakeGrid& g) -> std::unique_ptr<CGridEntry> { return CPOEntry::Create(g); }, 0},
+        {"AK", [](FakeGrid& g) -> std::unique_ptr<CGridEntry> { return CAkLineEntry::Create(g); }, 0},
+    };
+    for (const auto& kind : grids) {
+        SCOPED_TRACE(kind.grid);
+        FakeGrid grid;
+        std::unique_ptr<CGridEntry> entry = kind.open(grid);
+        ASSERT_EQ(entry->LoadedCount(), kind.firstEmpty);
+        m_frame.m_calls.clear();
+        const int beeps = m_messages.BeepCount();
+        Place(grid, *entry, 0, kind.firstEmpty + 2);
+        ASSERT_EQ(grid.GetCurrentRow(), kind.firstEmpty + 2);
+        grid.Type("13");
+        EXPECT_EQ(grid.GetCurrentCol(), 0);
+        EXPECT_EQ(grid.GetCurrentRow(), kind.firstEmpty);
+        EXPECT_TRUE(grid.EditorOpen());
+        EXPECT_EQ(StatusCount(Format("The next line goes in row %d !", kind.firstEmpty + 1)), 1);
+        EXPECT_EQ(m_messages.BeepCount(), beeps + 1);
+        grid.Type("\r");
+        std::string from;
+        grid.GetCellText(0, kind.firstEmpty, from);
+        EXPECT_EQ(from, "13");
+        std::string below;
+        grid.GetCellText(0, kind.firstEmpty + 2, below);
+        EXPECT_EQ(below, "");
+    }
 }
 
 TEST_F(GridRowEditsTest, ShiftTabGoesBackACellInEveryGridWithoutTheCellsRules) {

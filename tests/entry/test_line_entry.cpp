@@ -167,7 +167,8 @@ TEST_F(LineEntryTest, TypingStartsOnlyWhereARowMayBeEntered) {
     struct Case {
         int col, row;
         bool opens;
-    } cases[] = {{0, 1, true}, {0, 2, false}, {4, 0, false}, {1, 0, true}};
+    // Below the first empty row the key goes into that row's first cell.
+    } cases[] = {{0, 1, true}, {0, 2, true}, {4, 0, false}, {1, 0, true}};
     for (const Case& c : cases) {
         m_grid.GotoCell(c.col, c.row);
         m_grid.Type("5");

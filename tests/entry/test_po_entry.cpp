@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "entry/FBEntry.h"
 #include "entry/POEntry.h"
 #include "entry_grid_fixture.h"
 #include "model/POLine.h"
@@ -137,6 +138,56 @@ TEST_F(POEntryTest, AnIdTheRowWouldRefuseIsToldAtItsCell) {
     EXPECT_EQ(m_grid.GetCurrentCol(), 1);
 }
 
+// The PO grid and a field book of the same job agree on what a station id
+// is, so a PO line names only stations a field book can book: "45.0001" (a
+// bearing typed in the wrong cell) and "12.5" are refused by both, at the
+// cell and by the row check, in every region, and "12abc" stands in both.
+// The PO grid books numbered stations only: "A1" stands in a field book
+// outside region 23 and never here.
+TEST_F(POEntryTest, ItsStationIdsAreThoseAFieldBookOfTheJobCanBook) {
+    const struct {
+        const char* id;
+        bool po;
+        bool bookOutside23;
+        bool book23;
+    } cases[] = {{"45.0001", false, false, false}, {"12.5", false, false, false},
+                 {"0", false, true, false},        {"A1", false, true, false},
+                 {"12abc", true, true, true},      {"7", true, true, true}};
+    for (int16_t region : {kRegion21, kRegion22, kRegion23}) {
+        m_workspace.SetRegionMode(region);
+        std::unique_ptr<CFBEntry> book = CFBEntry::Create(m_grid2, kFBModeEdit);
+        OpenPO();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + " in region " + std::to_string(region));
+            const bool bookTakes = region == kRegion23 ? c.book23 : c.bookOutside23;
+            m_grid.GotoCell(5, 7);
+            const std::string po[] = {c.id, "99", "45.3020", "100", "CP1"};
+            for (int col = 0; col < 5; ++col) m_grid.QuickSetText(col, 3, po[col]);
+            m_messages.m_calls.clear();
+            EXPECT_EQ(m_po->ValidateRow(3), c.po ? 1 : 0);
+            for (int col : {kFBColFrom, kFBColTo, kFBColBearing, kFBColDistance})
+                m_grid2.QuickSetText(col, 0, col == kFBColFrom ? c.id : col == kFBColTo ? "99"
+                                                   : col == kFBColBearing ? "45.3020" : "100");
+            EXPECT_EQ(book->ValidateRow(0), bookTakes ? 1 : 0);
+            EXPECT_TRUE(!c.po || bookTakes);
+            // Typed into a new row's From: told as the cell is left.
+            m_grid.GotoCell(0, 0);
+            m_messages.m_calls.clear();
+            m_grid.Type(std::string(c.id) + "\r");
+            EXPECT_EQ(m_messages.Texts(),
+                      c.po ? std::vector<std::string>{} : std::vector<std::string>{"Invalid From Station ID !"});
+            m_grid.QuickSetText(0, 0, "");
+            m_grid.QuickSetText(1, 0, "");
+        }
+        // The row of the report is never stored.
+        m_grid.GotoCell(0, 0);
+        m_grid.Type("45.0001\r12abc\r45.3020\r100\rCP1\r");
+        EXPECT_EQ(m_store->FindLine("45.0001", "12abc"), nullptr);
+        m_po.reset();
+        book.reset();
+    }
+}
+
 TEST_F(POEntryTest, CellRulesTellBadValuesAndCarryTheLastDistanceAndCpNumberDown) {
     OpenPO();
     m_grid.GotoCell(0, 0);
@@ -259,7 +310,7 @@ TEST_F(POEntryTest, TheRowCheckTellsEachFaultWithItsCaptionAndCell) {
     EXPECT_EQ(m_po->ValidateRow(3), 0);
     EXPECT_TRUE(m_messages.Texts().empty());
     // A good row, ids as typed.
-    const std::string good[] = {"12.5", "13", "45.3020", "0", "CP1"};
+    const std::string good[] = {"12A", "13", "45.3020", "0", "CP1"};
     for (int col = 0; col < 5; ++col) m_grid.QuickSetText(col, 3, good[col]);
     EXPECT_EQ(m_po->ValidateRow(3), 1);
     EXPECT_EQ(m_po->GetCpNumber(), "CP1");

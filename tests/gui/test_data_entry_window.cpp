@@ -53,10 +53,13 @@
 #include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
 #include "shell/DataEntryCommands.h"
+#include "shell/FrameLogic.h"
 #include "shell/JobCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/QtWindowService.h"
+#include "shell/ToolCommands.h"
 #include "shell/WindowKinds.h"
+#include "support/EveryCommand.h"
 #include "support/SavedJob.h"
 #include "support/TempPaths.h"
 #include "support/TestFiles.h"
@@ -500,8 +503,12 @@ TEST(DataEntryWindow, TheFieldBookGridOnTheSampleJob) {
         EXPECT_EQ(CellText(grid, 3, 4), "10");
         EXPECT_EQ(grid.Surface().GetCurrentCol(), 3);
 
-        // View All: every field book's lines, read-only.
+        // View All: every field book's lines, read-only. It reads the job:
+        // the new row, not yet stored, is asked about first (No gives it up).
+        FakeMessageService messages;
+        messages.m_answers = {kAnswerNo};
         frame.RunCommand(kCmdViewAllFieldBooks);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 5 ?"});
         CChildFrame* all = frame.WindowsService().ActiveChild();
         ASSERT_NE(all, nullptr);
         EXPECT_EQ(all->windowTitle(), QStringLiteral("View All Field Book [ Not Editable ]"));
@@ -767,6 +774,49 @@ TEST(DataEntryWindow, ComputeSettlesATypedRowBeforeItReadsTheJob) {
         messages.m_calls.clear();
         EXPECT_TRUE(frame.RunCommand(kCmdCalVolTraverse));
         for (const std::string& text : messages.Texts()) EXPECT_EQ(text.find("Save changes"), std::string::npos);
+    });
+}
+
+// Every command of every menu and tool bar passes the frame: with a
+// bearing typed in FB101 and not yet stored, each one that reads the job
+// asks about the row first, and Cancel runs nothing. Query Line, answered
+// Yes, opens on the typed bearing, stored.
+TEST(DataEntryWindow, EveryCommandOfEveryMenuAndToolBarSettlesATypedRowFirst) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace&) {
+        FakeMessageService messages;
+        QtGrid& grid = OpenSampleFieldBook(frame);
+        const ReducedLine* line = theMapObj()->FindLine("2", "3");
+        ASSERT_NE(line, nullptr);
+        const double stored = line->GetBearing().GetValue();
+        TypeSecondRowBearing(grid, "73.0750");
+        int asked = 0;
+        for (int id : EveryMenuAndToolBarCommand()) {
+            if (FrameLogic::ReadsNothingOfTheJob(id)) continue;
+            SCOPED_TRACE(id);
+            messages.m_calls.clear();
+            messages.m_answers = {kAnswerCancel};
+            EXPECT_TRUE(frame.RunCommand(id));
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Save changes to row 2 ?"});
+            ++asked;
+        }
+        EXPECT_GT(asked, 0);
+        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), stored);
+        EXPECT_EQ(CellText(grid, kFBColBearing, 1), " 73.0750");
+
+        InstallSketchDialogs();
+        double shown = 0;
+        ModalScript query([&shown](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Line Attributes"));
+            shown = theMapObj()->FindLine("2", "3")->GetBearing().GetValue();
+            dialog.reject();
+        });
+        messages.m_calls.clear();
+        messages.m_answers = {kAnswerYes};
+        frame.RunCommand(kCmdQueryLine);
+        EXPECT_TRUE(query.m_ran);
+        ASSERT_FALSE(messages.Texts().empty());
+        EXPECT_EQ(messages.Texts().front(), "Save changes to row 2 ?");
+        EXPECT_DOUBLE_EQ(shown, 73.0750);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "cad/CadRoutesDisplay.h"
@@ -20,12 +21,15 @@
 #include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "platform/GridFake.h"
+#include "shell/DataEntryCommands.h"
 #include "shell/FrameLogic.h"
 #include "shell/JobCommands.h"
 #include "shell/MarkerCommands.h"
 #include "shell/SheetCommands.h"
 #include "shell/SubmissionCommands.h"
 #include "shell/SunCommand.h"
+#include "shell/ToolCommands.h"
+#include "support/EveryCommand.h"
 #include "support/SavedJob.h"
 
 namespace {
@@ -157,7 +161,7 @@ TEST_F(PendingGridRowsTest, TheAutoSaveAsksNothingAndNamesTheRowsNotStored) {
 
 // The commands that read the job's lines (Compute, the definitions, the
 // route lists, the generated files, the drawing's imports) settle the typed
-// line first as Job > Save does; the others ask nothing.
+// line first as Job > Save does; those that read nothing of it ask nothing.
 TEST_F(PendingGridRowsTest, CommandsThatReadTheJobSettleTheTypedLineFirst) {
     TypeLineInOpenWindow();
     // Cancel: the command does not run, the line stays typed.
@@ -168,7 +172,7 @@ TEST_F(PendingGridRowsTest, CommandsThatReadTheJobSettleTheTypedLineFirst) {
     EXPECT_EQ(Cell(kFBColTo, 0), "8");
     // A command that reads nothing of the job asks nothing.
     m_messages.m_calls.clear();
-    for (int id : {int(kCmdCalVolClear), int(kCmdCalVolPrint), int(kCmdJobInfo), int(kCmdSun)})
+    for (int id : {int(kCmdCalVolClear), int(kCmdJobInfo), int(kCmdSun)})
         EXPECT_TRUE(FrameLogic::SettleRowsBefore(id)) << id;
     EXPECT_TRUE(m_messages.m_calls.empty());
     // Yes: the line reaches the job before the command reads it.
@@ -178,10 +182,46 @@ TEST_F(PendingGridRowsTest, CommandsThatReadTheJobSettleTheTypedLineFirst) {
     m_messages.m_calls.clear();
     for (int id : {int(kCmdCalVolTraverse), int(kCmdRouteListTraverse), int(kCmdViewAllLines),
                    int(kCmdGenerateVarloFiles), int(kRouteImportLot)}) {
-        EXPECT_TRUE(FrameLogic::ReadsGridData(id)) << id;
+        EXPECT_FALSE(FrameLogic::ReadsNothingOfTheJob(id)) << id;
         EXPECT_TRUE(FrameLogic::SettleRowsBefore(id)) << id;
     }
     EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+// Every command of every menu and tool bar of the program, asked for with a
+// typed line pending, settles it first (Cancel: it does not run, the line
+// stays typed), or stands on the reviewed list of commands that read
+// nothing of the job. Query Line (and the entry window's Find), the
+// labelling commands and the exports read the job's lines: they settle.
+TEST_F(PendingGridRowsTest, EveryCommandOfEveryMenuAndToolBarSettlesOrIsReviewed) {
+    TypeLineInOpenWindow();
+    const std::set<int> ids = EveryMenuAndToolBarCommand();
+    int reviewed = 0;
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kAnswerCancel};
+        const bool runs = FrameLogic::SettleRowsBefore(id);
+        if (FrameLogic::ReadsNothingOfTheJob(id)) {
+            ++reviewed;
+            EXPECT_TRUE(runs);
+            EXPECT_TRUE(m_messages.m_calls.empty());
+        } else {
+            EXPECT_FALSE(runs);
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Save changes to row 1 ?"});
+        }
+    }
+    EXPECT_GT(reviewed, 0);
+    EXPECT_EQ(theMapObj()->FindLine("7", "8"), nullptr);
+    EXPECT_EQ(Cell(kFBColTo, 0), "8");
+    // Those the typed line was lost to before: Query Line and Find, Auto
+    // Label (menu and button), Polygon Auto Label, DXF, MIF and the entry
+    // window's Print (its listing rewrites the rows from the job).
+    for (int id : {int(kCmdQueryLine), int(kCmdEntryFind), 32855, 675, 7225, int(kRouteGenerateDxf),
+                   int(kRouteGenerateMif), int(kCmdEntryPrint)}) {
+        EXPECT_TRUE(ids.contains(id)) << id;
+        EXPECT_FALSE(FrameLogic::ReadsNothingOfTheJob(id)) << id;
+    }
 }
 
 TEST_F(PendingGridRowsTest, ExitStoresTheTypedLineBeforeItsSave) {
