@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "output/DxfWriter.h"
+#include "model/Station.h"
+#include "model/Location.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "test_dxf_fixture.h"
@@ -227,6 +229,28 @@ TEST_F(DxfWriterTest, AFileThatCannotBeOpenedSaysFileOpenError) {
     Generate({"A"}, "no/such/folder/x.dxf", 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|File Open Error !"});
     EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
+}
+
+// A survey line whose station a coordinate reset left without coordinates
+// is not written to N 0, E 0: it is left out and named after the file is
+// made.
+TEST_F(DxfWriterTest, ASurveyLineToAStationWithoutCoordinatesIsLeftOutAndNamed) {
+    BuildDrawingsAB();
+    auto count = [](const std::string& bytes) {
+        size_t n = 0;
+        for (size_t at = bytes.find("\nLINE\n"); at != std::string::npos;
+             at = bytes.find("\nLINE\n", at + 1))
+            ++n;
+        return n;
+    };
+    const size_t before = count(Generate({"A"}, "before.dxf"));
+    m_messages.m_calls.clear();
+    m_store.FindStation("B")->SetCoordinates(kUnsetCoordinate, kUnsetCoordinate);
+    const std::string after = Generate({"A"}, "after.dxf");
+    EXPECT_EQ(count(after), before - 1);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "Info|Dxf File Generated !",
+                           "Warning|1 line not exported, a station at its end has no coordinates : A-B"}));
 }
 
 TEST_F(DxfWriterTest, GenerateShowsItsStatusAndWaitCursor) {
