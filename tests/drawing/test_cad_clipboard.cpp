@@ -128,6 +128,7 @@ TEST_F(ClipboardTest, APieceOfAJobLineAnswersItsOwnFiguresAWholeCopyItsLines) {
     job->SetBearing(90.0, kAnglePacked);
     job->SetDistance(78.515, kMetre);
     job->SetNumber(1);
+    job->SetKind(kLineObserved);
     store.AddLine(job);
     Discrete* four = m_build.Point(1000, 1000);
     Discrete* five = m_build.Point(1078.5, 1000);

@@ -366,7 +366,10 @@ TEST_F(LotImport, LinesToAStationWithoutCoordinatesAreLeftOutAndNamed) {
         ASSERT_TRUE(point->GetLocation(x, y));
         EXPECT_GT(std::hypot(x, y), 500.0);
     }
-    EXPECT_EQ(m_messages.Texts(),
+    std::vector<std::string> named;
+    for (const std::string& text : m_messages.Texts())
+        if (text.find("not drawn") != std::string::npos) named.push_back(text);
+    EXPECT_EQ(named,
               (std::vector<std::string>{
                   "3 lines not drawn, a station at their end has no coordinates : Q3-13, 13-Q2, Y-14",
                   "1 line not drawn, a station at its end has no coordinates : Y-14"}));

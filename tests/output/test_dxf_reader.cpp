@@ -928,6 +928,8 @@ TEST_F(DxfReaderTest, ADamagedGroupCodeLineEndsTheEntity) {
 // Values that are no number, or that the stored field cannot hold, skip
 // their entity; the rest of the file is read.
 TEST_F(DxfReaderTest, ValuesThatAreNoNumberSkipTheirEntity) {
+    // Aligned texts are sized by the font's own measures.
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
     const std::string kept = LineEntity("L", 415000, 300000, 415010, 300010);
     const char* const damaged[] = {
         "0\nPOINT\n8\nL\n10\nABC\n20\n300005\n",
@@ -936,7 +938,7 @@ TEST_F(DxfReaderTest, ValuesThatAreNoNumberSkipTheirEntity) {
         "0\nTEXT\n8\nL\n10\n415000\n20\n300000\n40\n1e39\n1\nHIGH\n",
         // An aligned text sized by its two points, 1e39 apart: a height no
         // text holds, refused as group 40's is.
-        "0\nTEXT\n8\nL\n10\n415000\n20\n300000\n11\n1e39\n21\n300000\n72\n3\n1\nALIGNED\n",
+        "0\nTEXT\n8\nL\n10\n415000\n20\n300000\n11\n1e39\n21\n300000\n72\n3\n1\nA\n",
         "0\nTEXT\n8\nL\n10\n415000\n20\n300000\n50\nNORTH\n1\nTURNED\n",
         "0\nLWPOLYLINE\n8\nL\n90\n2\n10\n415000\n20\n300000\n10\n?\n20\n300001\n",
     };
@@ -1097,9 +1099,9 @@ TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
     // their alignment points with their alignment, the lower stone number,
     // written bottom-justified, with its baseline a descender's depth above
     // it; its bearing rounds to the second, as written, in a job of the
-    // first class).
+    // first class; each drawing's extent reaching over its texts' boxes).
     EXPECT_EQ(bytes.size(), 281008u);
-    EXPECT_EQ(hash, 14431638995915338411ull);
+    EXPECT_EQ(hash, 10146959660712944179ull);
 }
 
 }  // namespace

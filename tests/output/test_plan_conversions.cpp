@@ -536,6 +536,7 @@ TEST_F(ConversionTest, GpsLinesAreReadByTheirColumnsAndTheUnreadOnesNamed) {
     }
 
     // Cancel, and a file that cannot be opened, end without a word.
+    m_messages.m_calls.clear();
     dialog.m_answers = {std::nullopt, (m_paths.path() / "missing.txt").string()};
     Conv().OnGpsPoints();
     Conv().OnGpsPoints();
