@@ -78,7 +78,7 @@ int16_t CCadView::ComputeFieldDiagramExtent() {
         if (!line || line->GetKind() == kLinePO) continue;
         const Station* ends[] = {line->GetFromStation(), line->GetToStation()};
         if (std::any_of(std::begin(ends), std::end(ends),
-                        [](const Station* s) { return s && s->GetStatus() == kStationFresh; }))
+                        [](const Station* s) { return s && !s->HasCoordinates(); }))
             continue;
         for (const Station* station : ends) {
             double e = 0.0, n = 0.0;

@@ -21,6 +21,7 @@
 #include "model/RouteString.h"
 #include "model/Station.h"
 #include "model/StringList.h"
+#include "model/UnplacedLines.h"
 #include "model/Workspace.h"
 #include "platform/Services.h"
 
@@ -92,7 +93,7 @@ void CCadView::ComputeSketchExtentsFromStations() {
     int32_t counted = 0;
     if (const MapObj* job = theMapObj()) {
         for (const auto& [name, station] : job->GetStations()) {
-            if (station->GetStatus() == kStationFresh) {
+            if (!station->HasCoordinates()) {
                 station->ClearAltLocation();
                 continue;
             }
@@ -102,6 +103,19 @@ void CCadView::ComputeSketchExtentsFromStations() {
             WidenSketchWindow(x, y);
             ++counted;
         }
+    }
+    // At the computed coordinates a line to a station no computation placed
+    // is not drawn: say which.
+    if (const MapObj* job = theMapObj()) {
+        const bool po = SketchOn(kSketchPo);
+        UnplacedLines unplaced;
+        for (const auto& [key, line] : job->GetLines()) {
+            uint32_t colour = 0;
+            if (!line || (!po && line->GetKind() == kLinePO) || !SketchPenOf(line->GetKind(), colour))
+                continue;
+            unplaced.Check(*line);
+        }
+        unplaced.Report("drawn");
     }
     if (counted == 0)
         m_worldWindow = {-kSketchMargin, -kSketchMargin, kSketchMargin, kSketchMargin};

@@ -21,8 +21,7 @@ void InvalidStation() {
 // A station whose location holds real numbers; a never-set pair counts as
 // none.
 bool HasCoordinates(const Station& station, double& easting, double& northing) {
-    return station.GetCoordinates(easting, northing) == 1 && easting != kUnsetCoordinate &&
-           northing != kUnsetCoordinate;
+    return station.HasCoordinates() && station.GetCoordinates(easting, northing) == 1;
 }
 
 // Whether the box holds a number and nothing else, as a grid cell is read:

@@ -187,10 +187,13 @@ void CadClipboard::CopyWholeLine(const Linear& line, const std::vector<Location*
 Linear* CadClipboard::CopySegment(const Linear& line, const Location* from, double x1, double y1,
                                   const Location* to, double x2, double y2) {
     Linear* copy = NewLineCopy(line);
-    // A cut end is a bare new point of its own: it carries no mark.
+    // A cut end is a bare new point of its own: it carries no mark. A piece
+    // is no longer its job line: it answers its own bearing and length, in
+    // the query and in every export, instead of the whole line's.
     auto end = [&](const Location* source, double x, double y) {
         if (source) return CopyOfLocation(source, x, y);
         m_cutCopies.Insert(copy, 0);
+        copy->SetObservedLineId(0);
         return NewPointCopy(x, y, 0, kPointColor);
     };
     copy->AppendVertex(end(from, x1, y1)->GetLocation());

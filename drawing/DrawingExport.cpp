@@ -15,6 +15,9 @@
 #include "model/Area.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/UnplacedLines.h"
+#include "model/PointerIndex.h"
 #include "model/Workspace.h"
 #include "output/DxfLayerName.h"
 #include "output/FixedNumber.h"
@@ -394,4 +397,29 @@ int16_t GridCode::WriteMifRegions(ReportDevice& mif, ReportDevice& mid, int16_t 
         return true;
     });
     return 1;
+}
+
+void GraphicContainer::CountMifLeftOut(int64_t& lines, int64_t& texts) const {
+    lines = texts = 0;
+    PointerIndex seenLines;
+    PointerIndex seenTexts;
+    for (const auto& [key, cell] : m_cells) {
+        cell->Lines().ForEach([&](Linear* line) {
+            if (line->GetVertices().size() < 2 && seenLines.Insert(line, 0)) ++lines;
+            return true;
+        });
+        cell->Texts().ForEach([&](GraphicText* text) {
+            if (seenTexts.Insert(text, 0)) ++texts;
+            return true;
+        });
+    }
+}
+
+void GraphicContainer::NoteUnplacedSurveyLines(UnplacedLines& unplaced) const {
+    for (const auto& [key, cell] : m_cells)
+        cell->Lines().ForEach([&](Linear* line) {
+            if (!dynamic_cast<const SurveyLine*>(line)) return true;
+            if (const ReducedLine* job = line->GetObservedLine()) unplaced.Check(*job);
+            return true;
+        });
 }

@@ -657,11 +657,15 @@ void GraphicContainer::ComputeExtent(double& minX, double& minY, double& maxX,
             }
             return true;
         });
+        // A text by its box, which reaches away from its position (a
+        // column of left-aligned notes is as wide as its longest).
         cell->Texts().ForEach([&](GraphicText* text) {
             double x = 0.0;
             double y = 0.0;
             text->GetPosition(x, y);
             widen(x, y);
+            for (const WorldPoint& corner : text->GetBox())
+                if (std::isfinite(corner.x) && std::isfinite(corner.y)) widen(corner.x, corner.y);
             return true;
         });
     }

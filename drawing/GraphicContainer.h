@@ -41,6 +41,7 @@ class ReducedLine;
 class ReportDevice;
 class SheetLibrary;
 class SurveyLine;
+class UnplacedLines;
 struct StoneNumberRecord;
 
 // Container kinds answered by GetContainerKind.
@@ -438,8 +439,9 @@ public:
     // Takes the text out of the cells its box gives and deletes it (kept for
     // undelete): 1.
     int16_t DeleteText(GraphicText* text);
-    // Over points and text insertion points; all 0 for none. A point or
-    // text beyond the coordinates a survey holds is left out.
+    // Over points, text insertion points and the corners of text boxes;
+    // all 0 for none. A point or text beyond the coordinates a survey
+    // holds is left out.
     void ComputeExtent(double& minX, double& minY, double& maxX, double& maxY) const;
 
     // Lines and texts whose extent spans several cells; not stored.
@@ -622,6 +624,13 @@ public:
     void WriteMossStrings();
     // MapInfo rows of one kind: 1 lines, 2 points, 3 lot regions. 1.
     int16_t WriteMifRegions(ReportDevice& mif, ReportDevice& mid, int16_t kind);
+    // What the MapInfo files leave out of the drawing, each feature once:
+    // lines without two vertices of their own (the survey lines drawn
+    // between stations) and texts.
+    void CountMifLeftOut(int64_t& lines, int64_t& texts) const;
+    // Notes each survey line whose job line has a station without
+    // coordinates: every export leaves it out.
+    void NoteUnplacedSurveyLines(UnplacedLines& unplaced) const;
 
     // ---- Clipped copy into a plan (ClipCells.cpp)
 

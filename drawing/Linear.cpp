@@ -403,8 +403,9 @@ uint8_t StationMarkCode(const Station* station) {
     return mark && mark->GetCode() != 0 ? mark->GetCode() : 1;
 }
 
+// A station no computation placed has no end to draw to.
 Location* StationLocation(const Station* station) {
-    return station ? station->GetLocation() : nullptr;
+    return station ? station->GetPlacedLocation() : nullptr;
 }
 }  // namespace
 

@@ -318,7 +318,8 @@ public:
     // 0; 0 without the observed line or the station.
     uint8_t GetFromMarkCode() const override;
     uint8_t GetToMarkCode() const override;
-    // The Locations of the observed line's stations; 0 unless both exist.
+    // The Locations of the observed line's stations; 0 unless both have
+    // coordinates (Station::HasCoordinates).
     int16_t GetEndPoints(Location*& first, Location*& last) const override;
     // From the from-station to the to-station, whatever the vertices;
     // nothing without both stations' Locations.

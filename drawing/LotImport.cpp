@@ -22,6 +22,7 @@
 #include "model/ReducedLine.h"
 #include "model/RouteString.h"
 #include "model/Station.h"
+#include "model/UnplacedLines.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
@@ -96,7 +97,7 @@ public:
 private:
     void Give(const Station* station) {
         double x = 0.0, y = 0.0;
-        if (!station || station->GetCoordinates(x, y) != 1) return;
+        if (!station || !station->HasCoordinates() || station->GetCoordinates(x, y) != 1) return;
         m_places.FindOrMake(x, y, [&]() -> Location* {
             const Marker* mark = station->GetMarker();
             const uint8_t before = m_drawing.GetCurrentPointType();
@@ -168,6 +169,7 @@ int16_t GraphicContainer::RetrieveLots() {
     }
     ShownJobLines shown(*this);
     StationPoints points(*this);
+    UnplacedLines unplaced;
     // The lists are refilled below; walk a copy.
     const std::vector<SurveyDefinition*> lots = job->GetRouteList();
     for (SurveyDefinition* definition : lots) {
@@ -176,6 +178,7 @@ int16_t GraphicContainer::RetrieveLots() {
         const std::string id = lot->GetId();
         device.SetStatusText(Format("Retrieving Lot %ld", static_cast<long>(lot->GetLotNumber())));
         WalkRoute(walk, *lot, [&](ReducedLine& line) {
+            if (!unplaced.Check(line)) return;
             if (shown.Take(line)) AddLotSurveyLine(line, id);
             points.Give(line);
         });
@@ -191,11 +194,12 @@ int16_t GraphicContainer::RetrieveLots() {
             line = job->FindLine(connection->GetToName(), connection->GetFromName());
             if (line) line->SetReversed(1);
         }
-        if (!line) continue;
+        if (!line || !unplaced.Check(*line)) continue;
         if (shown.Take(*line)) AddConnectionSurveyLine(*line, connection->GetLineType());
         points.Give(*line);
     }
     job->ClearRouteLists();
+    unplaced.Report("drawn");
     return kDone;
 }
 
@@ -211,6 +215,7 @@ int16_t GraphicContainer::ImportTraverse() {
     }
     ShownJobLines shown(*this);
     StationPoints points(*this);
+    UnplacedLines unplaced;
     RouteComputation walk(kRouteTraverse);
     const std::vector<SurveyDefinition*> traverses = job->GetRouteList();
     for (SurveyDefinition* definition : traverses) {
@@ -218,11 +223,13 @@ int16_t GraphicContainer::ImportTraverse() {
         if (!traverse) continue;
         device.SetStatusText(Format("Retrieving Traverse %s", traverse->GetId().c_str()));
         WalkRoute(walk, *traverse, [&](ReducedLine& line) {
+            if (!unplaced.Check(line)) return;
             if (shown.Take(line)) AddTraverseSurveyLine(line);
             points.Give(line);
         });
     }
     job->ClearRouteLists();
+    unplaced.Report("drawn");
     return kDone;
 }
 
@@ -276,7 +283,8 @@ bool ExtentOfRoutes(int16_t definitionKind, double& xMin, double& yMin, double& 
         for (size_t i = 0; i + 1 < stations.size(); ++i) {
             const Station* station = job->FindStation(stations[i]);
             double x = 0, y = 0;
-            if (!station || station->GetCoordinates(x, y) != 1) continue;
+            if (!station || !station->HasCoordinates() || station->GetCoordinates(x, y) != 1)
+                continue;
             x1 = std::min(x1, x);
             y1 = std::min(y1, y);
             x2 = std::max(x2, x);

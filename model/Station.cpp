@@ -2,7 +2,11 @@
 
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/UnplacedLines.h"
 #include "platform/Archive.h"
+#include "platform/Format.h"
+#include "platform/Services.h"
 
 IMPLEMENT_SERIAL(Station, CObject, 1)
 
@@ -93,6 +97,13 @@ int16_t Station::GetCoordinates(double& easting, double& northing) const {
     return 1;
 }
 
+bool Station::HasCoordinates() const {
+    if (!m_location) return false;
+    double easting = 0.0, northing = 0.0;
+    m_location->GetXY(easting, northing);
+    return easting != kUnsetCoordinate && northing != kUnsetCoordinate;
+}
+
 int16_t Station::SetAltCoordinates(double easting, double northing) {
     if (!m_altLocation) m_altLocation = std::make_unique<Location>();
     m_altLocation->SetXY(easting, northing);
@@ -128,4 +139,45 @@ int16_t Station::AddToJob() {
 int16_t Station::RemoveFromJob() {
     MapObj* store = theMapObj();
     return store ? store->RemoveStationKey(this) : 0;
+}
+
+// ---- Lines left out for want of coordinates
+
+namespace {
+
+constexpr size_t kUnplacedNamesShown = 20;
+
+bool StandsSomewhere(const Station* station) { return station && station->HasCoordinates(); }
+
+}  // namespace
+
+bool HasPlacedEnds(const ReducedLine& line) {
+    return StandsSomewhere(line.GetFromStation()) && StandsSomewhere(line.GetToStation());
+}
+
+bool UnplacedLines::Check(const Station* from, const Station* to, const std::string& name) {
+    if (StandsSomewhere(from) && StandsSomewhere(to)) return true;
+    if (m_seen.insert(name).second) m_names.push_back(name);
+    return false;
+}
+
+bool UnplacedLines::Check(const ReducedLine& line) {
+    return Check(line.GetFromStation(), line.GetToStation(),
+                 line.GetFromName() + "-" + line.GetToName());
+}
+
+std::string UnplacedLines::Text(const char* done) const {
+    if (m_names.empty()) return {};
+    const size_t count = m_names.size();
+    std::string text = Format(count == 1 ? "%ld line not %s, a station at its end has no coordinates :"
+                                         : "%ld lines not %s, a station at their end has no coordinates :",
+                              static_cast<long>(count), done);
+    for (size_t i = 0; i < count && i < kUnplacedNamesShown; ++i) text += (i ? ", " : " ") + m_names[i];
+    if (count > kUnplacedNamesShown) text += Format(" and %ld more", static_cast<long>(count - kUnplacedNamesShown));
+    return text;
+}
+
+void UnplacedLines::Report(const char* done) const {
+    if (m_names.empty()) return;
+    Messages().MessageBox(Text(done), "Warning", MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -74,6 +74,14 @@ public:
     int16_t GetCoordinates(double& easting, double& northing) const;
     // Null while the station has no coordinates.
     Location* GetLocation() const { return m_location.get(); }
+    // The one test of whether a station stands anywhere, for every drawing
+    // and export of the job's lines: a location that a computation, a fix
+    // or a typed entry gave it. A station no route computed has none, or
+    // holds the unset mark that a coordinate reset leaves (which would
+    // otherwise put it at N 0, E 0).
+    bool HasCoordinates() const;
+    // The location when HasCoordinates, else null.
+    Location* GetPlacedLocation() const { return HasCoordinates() ? m_location.get() : nullptr; }
 
     // The working location, created by SetAltCoordinates; never stored.
     int16_t SetAltCoordinates(double easting, double northing);

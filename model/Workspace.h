@@ -173,7 +173,9 @@ private:
     void CopyPointIfInside(Discrete& point);
     void CopyTextIfInside(GraphicText& text);
     void CopyWholeLine(const Linear& line, const std::vector<Location*>& vertices);
-    // A segment copy; an end without a source location is a cut end.
+    // A segment copy; an end without a source location is a cut end, and a
+    // piece with one keeps no link to its job line (it answers its own
+    // bearing and length).
     Linear* CopySegment(const Linear& line, const Location* from, double x1, double y1,
                         const Location* to, double x2, double y2);
     Linear* NewLineCopy(const Linear& line);

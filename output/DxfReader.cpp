@@ -383,14 +383,32 @@ void DxfReader::NoteLeftOut(const std::string& name) {
     ++m_leftOut[named ? name : std::string(kUnnamedKind)];
 }
 
-std::string DxfReader::GetLeftOutText() const {
-    if (m_leftOut.empty()) return {};
+namespace {
+
+// "2 ARC, 1 CIRCLE" and the tail, kinds in name order; empty for none.
+std::string CountedKinds(const std::map<std::string, int64_t>& kinds, const char* tail) {
+    if (kinds.empty()) return {};
     std::string text;
-    for (const auto& [name, count] : m_leftOut) {
+    for (const auto& [name, count] : kinds) {
         if (!text.empty()) text += ", ";
         text += Format("%lld ", static_cast<long long>(count)) + name;
     }
-    return text + " not imported";
+    return text + tail;
+}
+
+}  // namespace
+
+std::string DxfReader::GetLeftOutText() const { return CountedKinds(m_leftOut, " not imported"); }
+
+std::string DxfReader::GetDrawnStraightText() const {
+    return CountedKinds(m_drawnStraight, " bulges drawn straight");
+}
+
+std::string DxfReader::GetImportNotes() const {
+    std::string notes = GetLeftOutText();
+    const std::string straight = GetDrawnStraightText();
+    if (!straight.empty()) notes += (notes.empty() ? "" : "\n") + straight;
+    return notes;
 }
 
 // ---- Entities -------------------------------------------------------------------
@@ -413,6 +431,18 @@ struct EntityCoordinates {
         }
     }
 };
+
+// An arc segment: a non-zero bulge (group 42), which the reader draws
+// straight.
+template <class Groups>
+bool HasBulge(const Groups& groups) {
+    for (const auto& g : groups)
+        if (g.code == 42) {
+            const double bulge = NumberOf(g.value);
+            if (std::isfinite(bulge) && bulge != 0.0) return true;
+        }
+    return false;
+}
 
 bool IsCoordinateCode(int32_t code) {
     return code == 10 || code == 20 || code == 30 || code == 11 || code == 21 || code == 31;
@@ -568,6 +598,7 @@ bool DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
     double firstX = 0.0;
     double firstY = 0.0;
     bool bad = false;
+    bool bulged = false;
     for (;;) {
         if (!ReadGroup(group)) break;
         if (group.code != 0) {
@@ -587,6 +618,7 @@ bool DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
             if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
         if (!at.finite) bad = true;
         if (bad || !at.has10) continue;
+        bulged = bulged || HasBulge(groups);
         if (vertices == 0) {
             StartLine(at.x1, at.y1);
             firstX = at.x1;
@@ -604,6 +636,7 @@ bool DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
     if (vertices == 1) WarnOnePointPolyline();
     if (closed && vertices > 1) AddVertex(firstX, firstY);
     FinishLine();
+    if (bulged) ++m_drawnStraight["POLYLINE"];
     return true;
 }
 
@@ -649,6 +682,7 @@ bool DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
     }
     if (closed && taken > 1) AddVertex(firstX, firstY);
     FinishLine();
+    if (HasBulge(groups)) ++m_drawnStraight["LWPOLYLINE"];
     return true;
 }
 
@@ -757,6 +791,12 @@ int16_t DxfReader::AddText(const std::string& text, double height, const TextAnc
         const double advance = StrokeStringAdvance(font, shown);
         if (advance > 0.0) height = anchor.span / advance;
     }
+    // A height made from an aligned text's two points is refused as a
+    // group 40 the stored height cannot hold is.
+    if (!FitsHeight(height)) {
+        delete label;
+        return kFailed;
+    }
     double rise = 0.0;  // of the baseline over the point, in heights
     switch (anchor.vertical) {
         case TextAnchor::kBottom: rise = StrokeDescent(font); break;
@@ -823,8 +863,8 @@ int16_t ImportDxfFile(const std::string& fileName) {
     theOutputDevice().ShowMessageCaption("Dxf Import Completed !", "Info");
     // What was left out is said after the import is done, in a box of its
     // own.
-    if (const std::string leftOut = reader.GetLeftOutText(); !leftOut.empty())
-        theOutputDevice().ShowMessageCaption(leftOut, "Warning");
+    if (const std::string notes = reader.GetImportNotes(); !notes.empty())
+        theOutputDevice().ShowMessageCaption(notes, "Warning");
     return kDone;
 }
 

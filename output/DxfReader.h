@@ -40,6 +40,12 @@ public:
     // ("2 ARC, 1 CIRCLE, 2 INSERT not imported"); empty when nothing was
     // left out.
     std::string GetLeftOutText() const;
+    // What came in otherwise than the file has it: polylines whose arcs
+    // (bulges, group 42) were drawn as straight segments ("2 LWPOLYLINE
+    // bulges drawn straight"); empty when there were none.
+    std::string GetDrawnStraightText() const;
+    // Both of the above, one a line, for the box after the import.
+    std::string GetImportNotes() const;
     // Lines read so far.
     int32_t GetLineCounter() const { return m_lineCounter; }
 
@@ -151,6 +157,7 @@ private:
     bool m_polylineWarned = false;
     bool m_lwPolylineWarned = false;
     std::map<std::string, int64_t> m_leftOut;
+    std::map<std::string, int64_t> m_drawnStraight;
 };
 
 // Import DXF, steps before the Level dialog: the file dialog, the reading,

@@ -7,6 +7,7 @@
 #include "drawing/GraphicContainer.h"
 #include "model/ActiveView.h"
 #include "model/MapObj.h"
+#include "model/UnplacedLines.h"
 #include "model/StringList.h"
 #include "model/Workspace.h"
 #include "output/DxfLayerName.h"
@@ -562,5 +563,13 @@ int16_t GenerateDxfFile(const std::string& fileName, const StringList& drawings)
     }
     Messages().Beep(kBeepDefault);
     screen.ShowMessageCaption("Dxf File Generated !", "Info");
+    // The survey lines to a station without coordinates were left out.
+    if (MapObj* store = theMapObj()) {
+        UnplacedLines unplaced;
+        for (const std::string& name : drawings)
+            if (const GraphicContainer* drawing = store->FindGraphicContainerText(name))
+                drawing->NoteUnplacedSurveyLines(unplaced);
+        unplaced.Report("exported");
+    }
     return kDone;
 }

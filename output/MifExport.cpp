@@ -117,6 +117,18 @@ std::string MifHeader(const GraphicContainer& drawing, int16_t kind) {
     return header;
 }
 
+std::string MifLeftOutText(const GraphicContainer& drawing) {
+    int64_t lines = 0, texts = 0;
+    drawing.CountMifLeftOut(lines, texts);
+    if (lines == 0 && texts == 0) return {};
+    std::string parts;
+    if (lines > 0) parts = Format("%lld %s", static_cast<long long>(lines), lines == 1 ? "line" : "lines");
+    if (texts > 0)
+        parts += Format("%s%lld %s", parts.empty() ? "" : ", ", static_cast<long long>(texts),
+                        texts == 1 ? "text" : "texts");
+    return drawing.GetName() + " : " + parts + " not exported\n";
+}
+
 std::string MifFileName(const std::string& base, int16_t kind) {
     return base + PairSuffix(kind) + ".Mif";
 }
@@ -159,6 +171,7 @@ int16_t RunMifCommand() {
     OutputDevice& screen = theOutputDevice();
     const std::vector<MifLotRegion> regions = CollectMifLotRegions(*store);
     const std::string& folder = theWorkspace().GetJobFolder();
+    std::string leftOut;
     {
         // Each drawing is shown while it writes itself; the view gets its
         // own drawing back on every way out.
@@ -173,6 +186,7 @@ int16_t RunMifCommand() {
                 continue;
             }
             shown.Show(drawing.get());
+            leftOut += MifLeftOutText(*drawing);
             MifFileFailure failure;
             if (ExportMifDrawing(folder + "/" + drawingName, *drawing, regions, &failure) !=
                 kDone) {
@@ -185,5 +199,10 @@ int16_t RunMifCommand() {
     }
     Messages().Beep(kBeepDefault);
     screen.ShowMessageCaption("Mif File Generated !", "Info");
+    // What the files could not hold is said after, in a box of its own.
+    if (!leftOut.empty()) {
+        leftOut.pop_back();
+        screen.ShowMessageCaption(leftOut, "Warning");
+    }
     return kDone;
 }

@@ -41,6 +41,12 @@ void WriteMifLotRegions(std::span<const MifLotRegion> regions, double x1, double
 // The .Mif header of a pair with the drawing's extent and its column block.
 std::string MifHeader(const GraphicContainer& drawing, int16_t kind);
 
+// What the pairs of the drawing leave out, one line ending in a line feed
+// ("DXF_A : 3 lines, 12 texts not exported\n"): lines without two vertices
+// of their own (the survey lines drawn between stations) and texts, which
+// no pair holds. Empty when nothing is left out.
+std::string MifLeftOutText(const GraphicContainer& drawing);
+
 // The file names of a pair: base + "_Ln.Mif" / "_Ln.Mid" and so on.
 std::string MifFileName(const std::string& base, int16_t kind);
 std::string MidFileName(const std::string& base, int16_t kind);
@@ -61,7 +67,8 @@ int16_t ExportMifDrawing(const std::string& base, GraphicContainer& drawing,
 
 // The drawing window's MIF command over every drawing of the job, each shown
 // in the active view while it is written. 1 when all files were written
-// (then "Mif File Generated !"); 0 when a file failed, the command then
+// (then "Mif File Generated !", and in a second box what the files left
+// out); 0 when a file failed, the command then
 // stopping with a warning. A drawing whose name cannot be a file name is
 // warned about and left out.
 int16_t RunMifCommand();

@@ -12,6 +12,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/PolygonOperations.h"
 #include "model/ActiveView.h"
+#include "model/TokenReader.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "output/PrintDevice.h"
@@ -370,6 +371,63 @@ void PlanConversions::OnCpToHpgl() {
     Tell(PathText(copy) + " HPGL File Generated !", "Info", MsgIcon::Information);
 }
 
+namespace {
+
+// The fields of a line between commas, blanks around them taken off.
+std::vector<std::string> GpsFields(std::string_view line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = line.find(',', start);
+        std::string_view field = line.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                                  : comma - start);
+        while (!field.empty() && std::isspace(static_cast<unsigned char>(field.front()))) field.remove_prefix(1);
+        while (!field.empty() && std::isspace(static_cast<unsigned char>(field.back()))) field.remove_suffix(1);
+        fields.emplace_back(field);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return fields;
+}
+
+bool GpsNumber(const std::string& field, double& value) {
+    return ReadTypedNumber(field, value) && std::isfinite(value);
+}
+
+constexpr size_t kGpsLinesNamed = 20;
+
+}  // namespace
+
+GpsLine ReadGpsLine(std::string_view line, double& x, double& y) {
+    if (line.find(',') == std::string_view::npos) return GpsLine::kNoComma;
+    const std::vector<std::string> fields = GpsFields(line);
+    // Easting and northing first (a height or a code may follow), or a
+    // point's name and then its easting and northing.
+    if (GpsNumber(fields[0], x) && GpsNumber(fields[1], y)) return GpsLine::kPoint;
+    if (fields.size() >= 3 && !GpsNumber(fields[0], x) && GpsNumber(fields[1], x) &&
+        GpsNumber(fields[2], y))
+        return GpsLine::kPoint;
+    x = y = 0.0;
+    return GpsLine::kNotRead;
+}
+
+bool IsGpsHeader(std::string_view line) {
+    double value = 0.0;
+    for (const std::string& field : GpsFields(line))
+        if (GpsNumber(field, value)) return false;
+    return true;
+}
+
+std::string GpsNotReadText(const std::vector<long>& lines) {
+    if (lines.size() == 1) return Format("Line %ld Not Read (no easting and northing) !", lines.front());
+    std::string text = Format("%ld Lines Not Read :", static_cast<long>(lines.size()));
+    for (size_t i = 0; i < lines.size() && i < kGpsLinesNamed; ++i)
+        text += Format("%s%ld", i ? ", " : " ", lines[i]);
+    if (lines.size() > kGpsLinesNamed)
+        text += Format(" and %ld more", static_cast<long>(lines.size() - kGpsLinesNamed));
+    return text + " (no easting and northing) !";
+}
+
 void PlanConversions::OnGpsPoints() {
     GraphicContainer* drawing = m_view.GetGraphicContainer();
     if (!drawing) return;
@@ -383,20 +441,30 @@ void PlanConversions::OnGpsPoints() {
     std::ifstream in(FsPath(*chosen), std::ios::binary);
     if (!in) return;
     std::string line;
+    std::vector<long> notRead;
+    long number = 0;
+    bool wrongFormat = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t comma = line.find(',');
-        if (comma == std::string::npos) {
-            Warn("Wrong File Format !");
-            return;
+        ++number;
+        double x = 0.0, y = 0.0;
+        const GpsLine read = ReadGpsLine(line, x, y);
+        if (read == GpsLine::kNoComma) {
+            wrongFormat = true;
+            break;
         }
-        const double x = ParseDouble(line.substr(0, comma));
-        const double y = ParseDouble(line.substr(comma + 1));
+        if (read == GpsLine::kNotRead) {
+            // A first line of names is the file's header.
+            if (!(number == 1 && IsGpsHeader(line))) notRead.push_back(number);
+            continue;
+        }
         Discrete* point = drawing->AddPointAt(x, y);
         if (!point) continue;
         point->SetTypeCode(kGpsPointTypeCode);
         point->Draw();
     }
+    if (wrongFormat) Warn("Wrong File Format !");
+    if (!notRead.empty()) Warn(GpsNotReadText(notRead));
 }
 
 void PlanConversions::OnPolygonChangeRotation() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Printers.h"
 
@@ -32,6 +33,17 @@ enum TiffCollected : int16_t { kTiffFailed = 0, kTiffView = 1, kTiffKept = 3 };
 
 // Point type of a GPS point.
 inline constexpr uint8_t kGpsPointTypeCode = 104;
+
+// One line of a GPS points file: easting and northing separated by a comma
+// (more fields may follow), or a point's name, its easting and northing.
+// Every field read is a whole number field ("12.5xyz" is none).
+enum class GpsLine { kPoint, kNotRead, kNoComma };
+GpsLine ReadGpsLine(std::string_view line, double& x, double& y);
+// A line none of whose fields is a number ("E,N").
+bool IsGpsHeader(std::string_view line);
+// "Line 3 Not Read (no easting and northing) !" or "2 Lines Not Read : 3, 7
+// (no easting and northing) !", at most 20 line numbers.
+std::string GpsNotReadText(const std::vector<long>& lines);
 
 // The orientation a plan of the sheet type is printed in; a drawing that is
 // no plan answers type 100, portrait.

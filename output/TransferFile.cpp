@@ -15,6 +15,7 @@
 #include "model/ReducedLine.h"
 #include "model/RouteString.h"
 #include "model/Station.h"
+#include "model/UnplacedLines.h"
 #include "model/Workspace.h"
 #include "output/DxfWriter.h"
 #include "output/OutputDevice.h"
@@ -83,8 +84,10 @@ public:
         Line(Format("2 %-10s %s", numbers.c_str(), abbreviation.c_str()));
     }
 
-    // A leg's line record and its four station records.
+    // A leg's line record and its four station records; nothing, the line
+    // noted, when a station has no coordinates.
     void Leg(const ReducedLine& line, bool against, const char* tail) {
+        if (!m_unplaced.Check(line)) return;
         const Angle& bearing = line.GetBearing();
         double packed = 0.0;
         if (against)
@@ -114,7 +117,6 @@ public:
     }
 
     void ConnectionObject(MapObj& store, const ConnectionLine& connection) {
-        Line(Format("4 1 %-10s 0", "4/6/10/1"));
         const std::string& from = connection.GetFromName();
         const std::string& to = connection.GetToName();
         bool against = false;
@@ -123,6 +125,8 @@ public:
             line = store.FindLine(to, from);
             against = line != nullptr;
         }
+        if (line && !m_unplaced.Check(*line)) return;
+        Line(Format("4 1 %-10s 0", "4/6/10/1"));
         if (!line) return;
         // Connection lines always carry "0" in the kind field.
         const Angle& bearing = line->GetBearing();
@@ -138,8 +142,11 @@ public:
         Line("EOO");
     }
 
+    const UnplacedLines& Unplaced() const { return m_unplaced; }
+
 private:
     DxfWriter& m_file;
+    UnplacedLines m_unplaced;
 };
 
 }  // namespace
@@ -180,6 +187,7 @@ int16_t WriteTransferFile(std::span<Lot* const> lots) {
         return kFailed;
     }
     Frame().SetStatusText(0, "Quillmap Transfer File Generated !");
+    writer.Unplaced().Report("exported");
     return kDone;
 }
 

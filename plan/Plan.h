@@ -17,6 +17,7 @@
 #include "drawing/MapRegion.h"
 
 class ReducedLine;
+class UnplacedLines;
 
 // Status byte of a plan whose drawing area leaves a strip for the title
 // block; only a job file brings it.
@@ -161,7 +162,8 @@ public:
     // The lines of every listed lot, each job line once, named by its lot
     // number ("Lot %ld Not Found !" for a missing lot), then the job's
     // connection lines that reach the drawing area and a point of the plan;
-    // 1.
+    // 1. Lines with a station without coordinates are left out and named in
+    // one warning.
     int16_t BuildLotsFromList();
     // The furniture, then the lines and texts of the source cells inside
     // the drawing area, clipped to it; 1.
@@ -169,7 +171,8 @@ public:
     // The field diagram: every lot's lines, the connection lines and the
     // measured lines of the job, station ids, line and lot labels, the
     // north arrow, the short title block and an inner frame 5 mm inside the
-    // paper. 0 with "No Lot Found " when the job has no lot.
+    // paper. 0 with "No Lot Found " when the job has no lot. Lines with a
+    // station without coordinates are left out and named in one warning.
     int16_t RetrievePlanLots() override;
     // A new two-point line of the kind (10 a connection line, else a lot
     // line) between points of the plan at the two places (new ones of the
@@ -177,8 +180,9 @@ public:
     Linear* MakeLineFeature(double x1, double y1, double x2, double y2, uint8_t fromMark,
                             uint8_t toMark, uint8_t kind);
     // The same for a job line between its stations, with its number as the
-    // observed-line id; null when a station has no coordinates.
-    Linear* MakeJobLineFeature(const ReducedLine& job);
+    // observed-line id; null when a station has no coordinates (the line is
+    // then noted in `unplaced`).
+    Linear* MakeJobLineFeature(const ReducedLine& job, UnplacedLines* unplaced = nullptr);
 
     // Subtracts (dx, dy) from the frame, as every shift does (10, 0 moves
     // it west), and takes the new paper as the extent.
@@ -216,7 +220,7 @@ private:
     // The job's connection lines of a point of the plan, each job line
     // once; with `area`, only those reaching the drawing area, their ends
     // outside it unmarked.
-    void AddConnectionLines(bool areaTest);
+    void AddConnectionLines(bool areaTest, UnplacedLines* unplaced = nullptr);
     // A new line of two new anchored points, filed; a frame line of a CP
     // sheet is drawn thick.
     Linear* AddFurnitureLine(double x1, double y1, double x2, double y2, bool frame);

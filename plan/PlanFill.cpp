@@ -22,6 +22,7 @@
 #include "model/ReducedLine.h"
 #include "model/RouteString.h"
 #include "model/Station.h"
+#include "model/UnplacedLines.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/ClipRect.h"
@@ -53,7 +54,7 @@ uint8_t MarkCodeOf(const Station* station) {
 }
 
 bool StationXY(const Station* station, double& x, double& y) {
-    return station && station->GetCoordinates(x, y) == 1;
+    return station && station->HasCoordinates() && station->GetCoordinates(x, y) == 1;
 }
 
 // A point of the plan at exactly (x, y), never one of the view's overlays.
@@ -146,10 +147,12 @@ Linear* Plan::MakeLineFeature(double x1, double y1, double x2, double y2, uint8_
     return line;
 }
 
-Linear* Plan::MakeJobLineFeature(const ReducedLine& job) {
+Linear* Plan::MakeJobLineFeature(const ReducedLine& job, UnplacedLines* unplaced) {
     double x1, y1, x2, y2;
-    if (!StationXY(job.GetFromStation(), x1, y1) || !StationXY(job.GetToStation(), x2, y2))
+    if (!StationXY(job.GetFromStation(), x1, y1) || !StationXY(job.GetToStation(), x2, y2)) {
+        if (unplaced) unplaced->Check(job);
         return nullptr;
+    }
     Linear* line = MakeLineFeature(x1, y1, x2, y2, MarkCodeOf(job.GetFromStation()),
                                    MarkCodeOf(job.GetToStation()), job.GetKind());
     line->SetObservedLineId(job.GetNumber());
@@ -162,6 +165,7 @@ int16_t Plan::BuildLotsFromList() {
     MapObj* store = theMapObj();
     if (!store) return 1;
     const auto stamp = static_cast<uint32_t>(GetId());
+    UnplacedLines unplaced;
     for (const int32_t number : m_lots) {
         Lot* lot = store->FindLot(number);
         if (!lot) {
@@ -177,17 +181,18 @@ int16_t Plan::BuildLotsFromList() {
             job->SetRemark(m_planNumber);
             if (job->HasDrawStamp(stamp) == 1) continue;
             job->SetDrawStamp(stamp);
-            Linear* line = MakeJobLineFeature(*job);
+            Linear* line = MakeJobLineFeature(*job, &unplaced);
             if (!line) continue;
             line->SetName(Format("%ld", static_cast<long>(number)));
             AddLine(line);
         }
     }
-    AddConnectionLines(true);
+    AddConnectionLines(true, &unplaced);
+    unplaced.Report("drawn");
     return 1;
 }
 
-void Plan::AddConnectionLines(bool areaTest) {
+void Plan::AddConnectionLines(bool areaTest, UnplacedLines* unplaced) {
     MapObj* store = theMapObj();
     if (!store) return;
     MapRegion area;
@@ -207,8 +212,15 @@ void Plan::AddConnectionLines(bool areaTest) {
             job->SetReversed(1);
         }
         double x1, y1, x2, y2;
-        if (!StationXY(job->GetFromStation(), x1, y1) || !StationXY(job->GetToStation(), x2, y2))
+        if (!StationXY(job->GetFromStation(), x1, y1) || !StationXY(job->GetToStation(), x2, y2)) {
+            // Only a line that would meet what the plan shows is named.
+            const Station* ends[] = {job->GetFromStation(), job->GetToStation()};
+            bool meets = false;
+            for (const Station* end : ends)
+                meets = meets || (StationXY(end, x1, y1) && HasPointAt(*this, x1, y1));
+            if (unplaced && meets) unplaced->Check(*job);
             continue;
+        }
         uint8_t fromMark = MarkCodeOf(job->GetFromStation());
         uint8_t toMark = MarkCodeOf(job->GetToStation());
         if (areaTest) {
@@ -257,9 +269,10 @@ int16_t Plan::RetrievePlanLots() {
     std::vector<int32_t> numbers;
     // The lot line drawn for each job line, for the measured lines below.
     std::unordered_map<const ReducedLine*, Linear*> lotLines;
+    UnplacedLines unplaced;
     auto draw = [&](ReducedLine& job, uint8_t lineClass, uint8_t type) -> Linear* {
         job.SetDrawStamp(stamp);
-        Linear* line = MakeJobLineFeature(job);
+        Linear* line = MakeJobLineFeature(job, &unplaced);
         if (!line) return nullptr;
         line->SetLineClass(lineClass);
         line->SetTypeCode(type);
@@ -278,7 +291,7 @@ int16_t Plan::RetrievePlanLots() {
             if (job && job->HasDrawStamp(stamp) == 0)
                 lotLines[job] = draw(*job, kClassLot, kTypeSolid);
     }
-    AddConnectionLines(false);
+    AddConnectionLines(false, &unplaced);
     for (const auto& [key, job] : store->GetLines()) {
         if (!job || job->GetKind() != kKindMeasured) continue;
         if (job->HasDrawStamp(stamp) == 0) {
@@ -307,5 +320,6 @@ int16_t Plan::RetrievePlanLots() {
     AddFurnitureLine(l, t, r, t, false);
     AddFurnitureLine(r, t, r, b, false);
     AddFurnitureLine(r, b, l, b, false);
+    unplaced.Report("drawn");
     return 1;
 }

@@ -285,13 +285,22 @@ TEST_F(CadDisplayTest, GenerateExtentTakesPointsAndTextsWidenedTwentyInY) {
         GraphicContainer* drawing = CreateGraphicContainer("G" + std::to_string(n++), kDrawingWindowSketch);
         DrawingBuilder build(*drawing);
         for (const auto& [x, y] : c.points) build.Point(x, y);
-        for (const auto& [x, y] : c.texts) build.Text("T", x, y);
+        // A text reaches as far as its box, not only its insertion point.
+        ViewWindow want = c.want;
+        for (const auto& [x, y] : c.texts)
+            for (const WorldPoint& corner : build.Text("T", x, y)->GetBox()) {
+                want.xMin = std::min(want.xMin, corner.x);
+                want.xMax = std::max(want.xMax, corner.x);
+                want.yMin = std::min(want.yMin, corner.y - 20.0);
+                want.yMax = std::max(want.yMax, corner.y + 20.0);
+            }
         m_view->SetGraphicContainer(drawing);
         m_view->OnGenerateExtent();
         double x1, y1, x2, y2;
         drawing->GetExtent(x1, y1, x2, y2);
-        EXPECT_EQ((ViewWindow{x1, y1, x2, y2}), c.want);
-        EXPECT_EQ(m_view->GetWorldWindow(), c.want);
+        EXPECT_EQ((ViewWindow{x1, y1, x2, y2}), want);
+        EXPECT_EQ(m_view->GetWorldWindow(), want);
+        if (!c.texts.empty()) EXPECT_GT(x2, c.want.xMax - 1e-9);
     }
 }
 

@@ -143,6 +143,27 @@ TEST_F(SketchTest, ActualWithoutFixedOrComputedStationsShowsMinus50To50) {
     EXPECT_FALSE(Placed("A", x, y));
 }
 
+// At the computed coordinates a re-survey's disturbed marks, which no
+// route computed, stand nowhere: their lines are not drawn and are named,
+// and the reset's unset mark does not pass for N 0, E 0.
+TEST_F(SketchTest, ActualLeavesOutAndNamesTheLinesToUncomputedMarks) {
+    m_workspace.SetSketchLineOption(7, 1);
+    Stn("5", kStationComputed, 1000, 2000);
+    Stn("6", kStationComputed, 1030, 2000);
+    Line("5", "6", 90.0, 30.0, 1);
+    Line("5", "13", 200.0, 2.1, 2);
+    Line("6", "14", 160.0, 0.3, 3);
+    m_job.FindStation("14")->SetCoordinates(kUnsetCoordinate, kUnsetCoordinate);
+    m_view->LayOutSketch();
+    EXPECT_EQ(m_view->GetWorldWindow(), (ViewWindow{950, 1950, 1080, 2050}));
+    double x = 0, y = 0;
+    EXPECT_FALSE(Placed("13", x, y));
+    EXPECT_FALSE(Placed("14", x, y));
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{
+                  "2 lines not drawn, a station at their end has no coordinates : 5-13, 6-14"}));
+}
+
 TEST_F(SketchTest, FirstLineByNumberHasItsFromStationAtTheOrigin) {
     // Entered first but numbered later.
     Line("P", "Q", 90.0, 30.0, 5);

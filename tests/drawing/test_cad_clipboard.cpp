@@ -21,6 +21,10 @@
 #include "drawing/Linear.h"
 #include "drawing/StationMarks.h"
 #include "model/Location.h"
+#include "model/Length.h"
+#include "model/Angle.h"
+#include "model/ReducedLine.h"
+#include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
 #include "platform/Services.h"
@@ -112,6 +116,56 @@ TEST_F(ClipboardTest, TwoPointLineCutByTheWindowEndsOnTheEdgeMarkedCutWithoutAMa
     // The original is untouched.
     ExpectSound();
     EXPECT_EQ(Points(), (std::vector<Placed>{{10, 10}, {30, 10}}));
+}
+
+// A piece of a job line answers its own bearing and length, the figures
+// the query and every export read; a line copied whole keeps its job
+// line's.
+TEST_F(ClipboardTest, APieceOfAJobLineAnswersItsOwnFiguresAWholeCopyItsLines) {
+    MapObj store;
+    SetMapObj(&store);
+    auto* job = new ReducedLine();
+    job->SetFromStation("4");
+    job->SetToStation("5");
+    job->SetBearing(90.0, kAnglePacked);
+    job->SetDistance(78.515, kMetre);
+    job->SetNumber(1);
+    job->SetKind(kLineObserved);
+    store.AddLine(job);
+    Discrete* four = m_build.Point(1000, 1000);
+    Discrete* five = m_build.Point(1078.5, 1000);
+    Linear* line = m_build.Line({four, five});
+    line->SetObservedLineId(1);
+    struct Case {
+        const char* what;
+        double x2;
+        double bearing;
+        double distance;
+    };
+    const Case cases[] = {
+        {"cut at 4.352 m", 1004.352, 90.0, 4.352},
+        {"whole", 1100.0, 90.0, 78.515},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CadClipboard& clipboard = Copy(999, 995, c.x2, 1005);
+        const auto lines = clipboard.GetCopyCell().Lines().Items();
+        ASSERT_EQ(lines.size(), 1u);
+        double bearing = 0.0, distance = 0.0;
+        ASSERT_EQ(lines.front()->GetObservedBearingDistance(bearing, distance), 1);
+        EXPECT_NEAR(bearing, c.bearing, 1e-9);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+        m_ws.SetClipboard(nullptr);
+    }
+    // Pasted, the piece still answers so.
+    CadClipboard& clipboard = Copy(999, 995, 1004.352, 1005);
+    Linear* piece = clipboard.GetCopyCell().Lines().Items().front();
+    ASSERT_EQ(clipboard.CommitToContainer(m_drawing), 1);
+    m_ws.SetClipboard(nullptr);
+    double bearing = 0.0, distance = 0.0;
+    ASSERT_EQ(piece->GetObservedBearingDistance(bearing, distance), 1);
+    EXPECT_NEAR(distance, 4.352, 1e-9);
+    SetMapObj(nullptr);
 }
 
 TEST_F(ClipboardTest, PolylineCrossingTheEdgeIsCopiedWholeAndSharedVerticesStayShared) {

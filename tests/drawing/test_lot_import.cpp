@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "drawing/LotImport.h"
 #include "model/Marker.h"
 #include "model/Station.h"
+#include "model/UnplacedLines.h"
+#include "model/Location.h"
+#include "compute/Lot.h"
 #include "support/DrawingBuilder.h"
 
 namespace {
@@ -330,6 +334,69 @@ INSTANTIATE_TEST_SUITE_P(Regions, ImportLotByRegion,
                          ::testing::Values(ImportLotCase{kRegion21, 13, 13},
                                            ImportLotCase{kRegion22, 13, 13},
                                            ImportLotCase{kRegion23, 12, 13}));
+
+// A re-survey's disturbed marks: a lot, a traverse and a connection line
+// reaching stations no computation placed (13 without coordinates, 14 with
+// the unset mark a reset leaves, which reads as N 0, E 0).
+TEST_F(LotImport, LinesToAStationWithoutCoordinatesAreLeftOutAndNamed) {
+    LotsTraverseAndConnections();
+    Line("Q3", "13", 45.0, 2.1);
+    Line("13", "Q2", 270.0, 20.0);
+    Fresh("14")->SetCoordinates(kUnsetCoordinate, kUnsetCoordinate);
+    Line("Y", "14", 0.0, 0.3);
+    auto* lot = new Lot(4);
+    lot->SetRoute("Q2,Q3,13,Q2");
+    lot->AddToJob();
+    auto* traverse = new Traverse("T2");
+    traverse->SetRoute("P3,Y,14");
+    traverse->AddToJob();
+    Connection("C3", "Y,14", 2);
+    m_workspace.SetRegionMode(kRegion21);
+    ImportLotCommand command(m_first);
+    EXPECT_EQ(RunCadCommand(command), kDone);
+    for (const char* name : {"13", "14"})
+        for (SurveyLine* line : SurveyLines(m_first)) {
+            const ReducedLine* job = line->GetObservedLine();
+            ASSERT_NE(job, nullptr);
+            EXPECT_NE(job->GetFromName(), name);
+            EXPECT_NE(job->GetToName(), name);
+        }
+    for (const Discrete* point : InventoryOf(m_first).points) {
+        double x = 0, y = 0;
+        ASSERT_TRUE(point->GetLocation(x, y));
+        EXPECT_GT(std::hypot(x, y), 500.0);
+    }
+    std::vector<std::string> named;
+    for (const std::string& text : m_messages.Texts())
+        if (text.find("not drawn") != std::string::npos) named.push_back(text);
+    EXPECT_EQ(named,
+              (std::vector<std::string>{
+                  "3 lines not drawn, a station at their end has no coordinates : Q3-13, 13-Q2, Y-14",
+                  "1 line not drawn, a station at its end has no coordinates : Y-14"}));
+    EXPECT_TRUE(DrawingFaults(m_first).empty());
+}
+
+// A survey line already drawn whose station a later reset leaves without
+// coordinates: it has no ends to draw or export, and the exports name it.
+TEST_F(LotImport, ASurveyLineWhoseStationLostItsCoordinatesHasNoEnds) {
+    LotsTraverseAndConnections();
+    ASSERT_EQ(m_first.RetrieveLots(), kDone);
+    SurveyLine* tie = Showing(m_first, m_tie);
+    ASSERT_NE(tie, nullptr);
+    Location* a = nullptr;
+    Location* b = nullptr;
+    EXPECT_EQ(tie->GetEndPoints(a, b), kDone);
+    UnplacedLines none;
+    m_first.NoteUnplacedSurveyLines(none);
+    EXPECT_TRUE(none.Empty());
+
+    m_store->FindStation("X")->SetCoordinates(kUnsetCoordinate, kUnsetCoordinate);
+    EXPECT_EQ(tie->GetEndPoints(a, b), kFailed);
+    UnplacedLines unplaced;
+    m_first.NoteUnplacedSurveyLines(unplaced);
+    EXPECT_EQ(unplaced.Text("exported"),
+              "1 line not exported, a station at its end has no coordinates : X-P0");
+}
 
 TEST_F(LotImport, ImportTraverseCommandBringsTheTraversesAlone) {
     LotsTraverseAndConnections();

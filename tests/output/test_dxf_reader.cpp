@@ -255,12 +255,67 @@ TEST_F(DxfReaderTest, AFileOfAnotherProgramSaysWhatItLeftOut) {
                                                 script + "\" " + ShellQuoted(path));
     ASSERT_EQ(run.status, 0) << "ezdxf is missing: " << run.output;
     ASSERT_EQ(ImportDxfFile(path.string()), 1);
+    // The polyline's bulge is drawn straight, and said so.
     EXPECT_EQ(Boxes(), (std::vector<std::string>{
                            "Info|Dxf Import Completed !",
-                           "Warning|1 ARC, 1 ATTRIB, 1 CIRCLE, 2 INSERT not imported"}));
+                           "Warning|1 ARC, 1 ATTRIB, 1 CIRCLE, 2 INSERT not imported\n"
+                           "1 LWPOLYLINE bulges drawn straight"}));
     const auto features = Features("0");
     EXPECT_EQ(features.lines.size(), 2u);
     EXPECT_EQ(features.texts.size(), 5u);
+}
+
+// Arcs of polylines come in as straight segments: the box names the
+// polylines that had them, beside what was left out.
+TEST_F(DxfReaderTest, PolylinesWithBulgesAreNamedAsDrawnStraight) {
+    const std::string straight = "0\nLWPOLYLINE\n8\nS\n90\n2\n10\n0\n20\n0\n42\n0.0\n10\n5\n20\n0\n";
+    const std::string lwBulged = "0\nLWPOLYLINE\n8\nB\n90\n3\n10\n0\n20\n0\n42\n1.0\n10\n5\n"
+                                 "20\n0\n10\n5\n20\n5\n";
+    const std::string bulged = "0\nPOLYLINE\n8\nP\n66\n1\n0\nVERTEX\n8\nP\n10\n0\n20\n0\n30\n0\n42\n-0.4\n"
+                               "0\nVERTEX\n8\nP\n10\n5\n20\n0\n30\n0\n0\nSEQEND\n";
+    struct Case {
+        std::string body;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {straight, {"Info|Dxf Import Completed !"}},
+        {straight + lwBulged + lwBulged,
+         {"Info|Dxf Import Completed !", "Warning|2 LWPOLYLINE bulges drawn straight"}},
+        {lwBulged + bulged + "0\nARC\n8\nC\n10\n1\n20\n1\n40\n2\n50\n0\n51\n90\n",
+         {"Info|Dxf Import Completed !",
+          "Warning|1 ARC not imported\n1 LWPOLYLINE, 1 POLYLINE bulges drawn straight"}},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        m_messages.m_calls.clear();
+        ASSERT_EQ(ImportBytes(EntitiesFile(c.body), Format("b%d.dxf", file++)), 1);
+        EXPECT_EQ(Boxes(), c.boxes);
+    }
+    // They come in all the same, straight.
+    EXPECT_EQ(Features("B").lines.size(), 3u);
+    EXPECT_EQ(Features("P").lines.size(), 1u);
+}
+
+// A layer of left-aligned notes alone stands as wide as its texts: its
+// extent, which the window and Plot All show, holds every text whole.
+TEST_F(DxfReaderTest, ALayerOfNotesAloneReachesAsFarAsItsTexts) {
+    ASSERT_EQ(ImportBytes(EntitiesFile(TextEntity("N", "FIRST NOTE ON THE PLAN", 100, 200) +
+                                       TextEntity("N", "SECOND", 100, 195))),
+              1);
+    GraphicContainer* layer = Layer("N");
+    ASSERT_NE(layer, nullptr);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    layer->GetExtent(x1, y1, x2, y2);
+    EXPECT_LE(x1, 100.0);
+    EXPECT_GT(x2 - x1, 10.0);
+    for (const GraphicText* text : Features("N").texts)
+        for (const WorldPoint& corner : text->GetBox()) {
+            EXPECT_GE(corner.x, x1);
+            EXPECT_LE(corner.x, x2);
+            EXPECT_GE(corner.y, y1);
+            EXPECT_LE(corner.y, y2);
+        }
 }
 
 TEST_F(DxfReaderTest, VerticesShareExactPointsAndPointEntitiesAlwaysAdd) {
@@ -873,12 +928,17 @@ TEST_F(DxfReaderTest, ADamagedGroupCodeLineEndsTheEntity) {
 // Values that are no number, or that the stored field cannot hold, skip
 // their entity; the rest of the file is read.
 TEST_F(DxfReaderTest, ValuesThatAreNoNumberSkipTheirEntity) {
+    // Aligned texts are sized by the font's own measures.
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
     const std::string kept = LineEntity("L", 415000, 300000, 415010, 300010);
     const char* const damaged[] = {
         "0\nPOINT\n8\nL\n10\nABC\n20\n300005\n",
         "0\nPOINT\n8\nL\n10\n415005\n20\n\n",
         "0\nLINE\n8\nL\n10\n415000\n20\nx\n11\n415001\n21\n300001\n",
         "0\nTEXT\n8\nL\n10\n415000\n20\n300000\n40\n1e39\n1\nHIGH\n",
+        // An aligned text sized by its two points, 1e39 apart: a height no
+        // text holds, refused as group 40's is.
+        "0\nTEXT\n8\nL\n10\n415000\n20\n300000\n11\n1e39\n21\n300000\n72\n3\n1\nA\n",
         "0\nTEXT\n8\nL\n10\n415000\n20\n300000\n50\nNORTH\n1\nTURNED\n",
         "0\nLWPOLYLINE\n8\nL\n90\n2\n10\n415000\n20\n300000\n10\n?\n20\n300001\n",
     };
@@ -1039,9 +1099,9 @@ TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
     // their alignment points with their alignment, the lower stone number,
     // written bottom-justified, with its baseline a descender's depth above
     // it; its bearing rounds to the second, as written, in a job of the
-    // first class).
+    // first class; each drawing's extent reaching over its texts' boxes).
     EXPECT_EQ(bytes.size(), 281008u);
-    EXPECT_EQ(hash, 14431638995915338411ull);
+    EXPECT_EQ(hash, 10146959660712944179ull);
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 #include <stdexcept>
 
 #include "output/DxfWriter.h"
+#include "model/Length.h"
+#include "model/Angle.h"
+#include "model/ReducedLine.h"
+#include "drawing/Linear.h"
+#include "model/Station.h"
+#include "model/Location.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "test_dxf_fixture.h"
@@ -227,6 +233,46 @@ TEST_F(DxfWriterTest, AFileThatCannotBeOpenedSaysFileOpenError) {
     Generate({"A"}, "no/such/folder/x.dxf", 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|File Open Error !"});
     EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
+}
+
+// A survey line whose station a coordinate reset left without coordinates
+// is not written to N 0, E 0: it is left out and named after the file is
+// made.
+TEST_F(DxfWriterTest, ASurveyLineToAStationWithoutCoordinatesIsLeftOutAndNamed) {
+    BuildDrawingsAB();
+    // A survey line of drawing A between the job's stations S1 and S2.
+    for (const auto& [name, x] : {std::pair{"S1", 1600.0}, std::pair{"S2", 1700.0}}) {
+        auto* station = new Station(name);
+        station->SetCoordinates(x, 3000.0);
+        station->SetStatus(kStationComputed);
+        m_store.AddStation(station);
+    }
+    auto* job = new ReducedLine;
+    job->SetFromStation("S1");
+    job->SetToStation("S2");
+    job->SetBearing(90.0, kAnglePacked);
+    job->SetDistance(100.0, kMetre);
+    job->SetNumber(1);
+    job->SetKind(kLineObserved);
+    m_store.AddLine(job);
+    auto* survey = new SurveyLine;
+    survey->BindObservedLine(job);
+    m_store.FindGraphicContainerText("A")->AddSurveyLine(survey);
+    auto count = [](const std::string& bytes) {
+        size_t n = 0;
+        for (size_t at = bytes.find("\nLINE\n"); at != std::string::npos;
+             at = bytes.find("\nLINE\n", at + 1))
+            ++n;
+        return n;
+    };
+    const size_t before = count(Generate({"A"}, "before.dxf"));
+    m_messages.m_calls.clear();
+    m_store.FindStation("S2")->SetCoordinates(kUnsetCoordinate, kUnsetCoordinate);
+    const std::string after = Generate({"A"}, "after.dxf");
+    EXPECT_EQ(count(after), before - 1);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "Info|Dxf File Generated !",
+                           "Warning|1 line not exported, a station at its end has no coordinates : S1-S2"}));
 }
 
 TEST_F(DxfWriterTest, GenerateShowsItsStatusAndWaitCursor) {

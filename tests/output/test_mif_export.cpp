@@ -64,7 +64,10 @@ TEST_F(MifExportTest, SixFilesPerDrawingAsGolden) {
             ExpectGoldenIn(ReadFileBytes(File(drawing, suffix)), "mif",
                            std::string(drawing) + suffix);
         }
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Mif File Generated !"});
+    // What the files cannot hold is said: drawing A's survey line and
+    // one-point line, and its texts.
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Mif File Generated !",
+                                                            "A : 2 lines, 10 texts not exported"}));
     // The view shows its own drawing again.
     EXPECT_EQ(m_view->GetGraphicContainer(), m_drawing.get());
 }
@@ -166,7 +169,8 @@ TEST_F(MifExportTest, ADrawingNameThatIsNoFileNameIsLeftOut) {
     EXPECT_EQ(RunMifCommand(), 1);
     EXPECT_EQ(m_messages.Texts(),
               (std::vector<std::string>{"The drawing name ../up cannot be used as a file name !",
-                                        "Mif File Generated !"}));
+                                        "Mif File Generated !",
+                                        "A : 2 lines, 10 texts not exported"}));
     EXPECT_FALSE(fs::exists(m_folder.path().parent_path() / "up_Ln.Mif"));
     EXPECT_TRUE(fs::exists(File("B", "_Rg.Mid")));
 }

@@ -496,17 +496,47 @@ TEST_F(ConversionTest, GpsPointsAreReadUntilALineWithoutComma) {
     EXPECT_EQ(point->GetTypeCode(), kGpsPointTypeCode);
 }
 
-TEST_F(ConversionTest, GpsFieldsAreReadWithCSemantics) {
+// A header line is skipped, a named point read from its own columns, and
+// a line whose fields hold no easting and northing is named, never read
+// as 0.
+TEST_F(ConversionTest, GpsLinesAreReadByTheirColumnsAndTheUnreadOnesNamed) {
     const fs::path file = m_paths.path() / "gps.txt";
-    std::ofstream(file, std::ios::binary) << "abc,12.5xyz\n7,\n";
     FakeFileDialogService dialog;
-    dialog.m_answers = {file.string()};
-    Conv().OnGpsPoints();
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_NE(GpsPointAt(0, 12.5), nullptr);
-    EXPECT_NE(GpsPointAt(7, 0), nullptr);
+    struct Case {
+        const char* what;
+        const char* bytes;
+        std::vector<std::pair<double, double>> points;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"header and named points", "E,N\r\nPt7,52310.5,37310.5\r\n52320,37320\r\n",
+         {{52310.5, 37310.5}, {52320, 37320}}, {}},
+        {"a height after the pair", "Point,East,North\n100.5,200.5,12.25\n", {{100.5, 200.5}}, {}},
+        // The first line, with no number, is taken for the header.
+        {"fields that are no numbers", "abc,12.5xyz\n7,\n8,9\n,\n",
+         {{8, 9}},
+         {"Warning: 2 Lines Not Read : 2, 4 (no easting and northing) !"}},
+        {"one line, then a line without comma", "E,N\n1,2\nX,3\n4 5\n6,7\n",
+         {{1, 2}},
+         {"Warning: Wrong File Format !", "Warning: Line 3 Not Read (no easting and northing) !"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.m_calls.clear();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        dialog.m_answers = {file.string()};
+        const size_t before = InventoryOf(m_plan).points.size();
+        Conv().OnGpsPoints();
+        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_EQ(InventoryOf(m_plan).points.size(), before + c.points.size());
+        for (const auto& [x, y] : c.points) EXPECT_NE(GpsPointAt(x, y), nullptr) << x << "," << y;
+        // Nothing at N 0, E 0.
+        EXPECT_EQ(GpsPointAt(0, 0), nullptr);
+        EXPECT_EQ(GpsPointAt(0, 12.5), nullptr);
+    }
 
     // Cancel, and a file that cannot be opened, end without a word.
+    m_messages.m_calls.clear();
     dialog.m_answers = {std::nullopt, (m_paths.path() / "missing.txt").string()};
     Conv().OnGpsPoints();
     Conv().OnGpsPoints();

@@ -117,7 +117,12 @@ TEST_F(TransferFileTest, AllLotsAsGolden) {
 TEST_F(TransferFileTest, SelectedStopsAtAMissingLot) {
     m_range.m_answers = {std::string("3-5,9")};
     EXPECT_EQ(TransferSelectedLots(), 1);
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Lot 4 Not Found !"});
+    // D has no coordinates: its legs are left out and named, never written
+    // at N 0, E 0.
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{
+                  "Lot 4 Not Found !",
+                  "2 lines not exported, a station at their end has no coordinates : D-C, D-A"}));
     EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
     ExpectGoldenIn(ReadFileBytes(TransferFile()), "transfer", "selected_x.dat");
 

@@ -620,6 +620,70 @@ TEST_F(FieldDiagramTest, LotsConnectionsAndMeasuredLinesEachOnce) {
     ExpectSound(m_plan);
 }
 
+// A re-survey: disturbed marks 13 and 14 measured from P0 and P1, on no
+// route. 13 has no coordinates at all; 14 holds the unset mark a coordinate
+// reset leaves (which reads as N 0, E 0).
+class UncomputedMarksTest : public FieldDiagramTest {
+protected:
+    void Resurvey() {
+        TwoLots();
+        for (int32_t number : {1, 2}) m_store->FindLot(number)->SetArea(400.0);
+        Line("P0", "13", 200.0, 2.1);
+        Line("P1", "14", 160.0, 0.3);
+        m_store->FindStation("14")->SetCoordinates(kUnsetCoordinate, kUnsetCoordinate);
+    }
+    // No line of the plan reaches near the grid's origin, and no job line
+    // to 13 or 14 is shown.
+    void ExpectNothingAtTheOrigin() {
+        for (const Linear* line : FillLines(m_plan)) {
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            FillEnds(*line, x1, y1, x2, y2);
+            EXPECT_GT(std::hypot(x1, y1), 500.0);
+            EXPECT_GT(std::hypot(x2, y2), 500.0);
+        }
+        EXPECT_EQ(ShowingJobLine(NumberOf("P0", "13")), nullptr);
+        EXPECT_EQ(ShowingJobLine(NumberOf("P1", "14")), nullptr);
+    }
+    static constexpr const char* kNamed =
+        "2 lines not drawn, a station at their end has no coordinates : P0-13, P1-14";
+};
+
+TEST_F(UncomputedMarksTest, TheFieldDiagramDrawsNoLineToAnUncomputedMarkAndNamesThem) {
+    Resurvey();
+    ASSERT_EQ(m_plan.RetrievePlanLots(), 1);
+    ExpectNothingAtTheOrigin();
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{kNamed}));
+    // The lots are drawn as before.
+    EXPECT_NE(ShowingJobLine(NumberOf("P0", "P1")), nullptr);
+    ExpectSound(m_plan);
+}
+
+TEST_F(UncomputedMarksTest, APlanOfTheLotsLeavesOutLotAndConnectionLinesToAnUncomputedMark) {
+    Resurvey();
+    // A lot boundary and a connection line that reach the uncomputed marks.
+    Line("13", "P1", 20.0, 2.0);
+    MakeLot(3, "P0,13,P1,P0");
+    Connection("C1", "P1", "14");
+    m_plan.SetPlanType(kPlanFormatA);
+    ASSERT_EQ(m_plan.SetLotsFromText("1-3"), 1);
+    ExpectNothingAtTheOrigin();
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{
+                  "3 lines not drawn, a station at their end has no coordinates : P0-13, 13-P1, P1-14"}));
+    ExpectSound(m_plan);
+}
+
+TEST_F(UncomputedMarksTest, EveryJobLineOfAPlacedStationIsDrawnWithoutAWord) {
+    TwoLots();
+    for (int32_t number : {1, 2}) m_store->FindLot(number)->SetArea(400.0);
+    // A station at exactly N 0, E 0 is a place like any other.
+    Fixed("O", 0.0, 0.0);
+    Line("P0", "O", 225.0, 1414.2);
+    ASSERT_EQ(m_plan.RetrievePlanLots(), 1);
+    EXPECT_TRUE(m_messages.Texts().empty());
+    EXPECT_NE(ShowingJobLine(NumberOf("P0", "O")), nullptr);
+}
+
 // ---- Plan from a sheet ----------------------------------------------------------------
 
 class SheetPlanTest : public PlanFillTest {
