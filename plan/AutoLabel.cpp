@@ -184,17 +184,11 @@ int16_t PreCompPlan::AutoLabel() {
     SetLabelled(1);
     const uint8_t type = GetPlanType();
     if (type == kPlanFormatAO) {
-        DrawApprovalTitleBlock();
+        DrawTitleBlock();
         if (labelLines) LabelAfterApprovalTitleBlock();
     } else {
         LabelGridLines();
-        if (type <= kPlanFormatC3 || (type >= kPlanFormatCP && type <= kPlanFormatTL)) {
-            switch (ws.GetRegionMode()) {
-                case kRegion21: DrawEnglishTitleBlock(); break;
-                case kRegion22: DrawBruneiTitleBlock(); break;
-                default: DrawSectionTitleBlock(); break;
-            }
-        }
+        DrawTitleBlock();
         ws.NextDrawPass();
         if (labelLines) {
             LabelBlockLines();

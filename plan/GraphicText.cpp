@@ -14,6 +14,7 @@
 #include "output/OutputDevice.h"
 #include "plan/DrawStyle.h"
 #include "plan/StrokeTextExtent.h"
+#include "plan/TextBox.h"
 #include "plan/TextDrv.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
@@ -88,13 +89,8 @@ KindPlacement PlacementOfKind(int8_t kind) {
 double PlanScale() { return static_cast<uint16_t>(TheDrawingView().GetPlanScale()); }
 
 bool OutsideBounds(const TextBoxCorners& box, double x, double y) {
-    double left = box[0].x, right = box[0].x, bottom = box[0].y, top = box[0].y;
-    for (const WorldPoint& corner : box) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        bottom = std::min(bottom, corner.y);
-        top = std::max(top, corner.y);
-    }
+    double left, bottom, right, top;
+    TextBoxBounds(box, left, bottom, right, top);
     return x < left || x > right || y < bottom || y > top;
 }
 

@@ -1,7 +1,10 @@
 #include "plan/Plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "compute/Lot.h"
 #include "model/MapObj.h"
@@ -239,6 +242,10 @@ void Plan::PlaceStamp(double& x, double& y) {
     double sx = 0.0, sy = 0.0;
     stamp->GetPosition(sx, sy);
     if (GraphicText* old = FindStampText(sx, sy)) {
+        // The title block may have moved it below the rows above it: the
+        // new one takes its place.
+        old->GetPosition(sx, sy);
+        stamp->SetPosition(sx, sy);
         old->Draw(0);
         DeleteText(old);
     }
@@ -248,16 +255,43 @@ void Plan::PlaceStamp(double& x, double& y) {
     filed->GetPosition(x, y);
 }
 
+// Stamp kinds run from 1 to 8.
+constexpr uint8_t kLastStampKind = 8;
+
 GraphicText* Plan::FindStampText(double x, double y) const {
     constexpr double kSamePlace = 1e-6;
+    double x1, y1, x2, y2;
+    GetPaper(x1, y1, x2, y2);
+    // The wordings a stamp of this plan can have.
+    std::vector<std::string> wordings;
+    for (uint8_t kind = 1; kind <= kLastStampKind; ++kind) {
+        GraphicText stamp;
+        if (stamp.BuildStamp(kind, static_cast<int8_t>(m_planType),
+                             static_cast<int16_t>(GetScale()), x1, y2) != 1)
+            break;
+        std::string wording;
+        stamp.GetText(wording);
+        wordings.push_back(wording);
+    }
+    GraphicText* moved = nullptr;
+    double movedY = -1e300;
     for (const auto& [key, cell] : GetCells())
         for (GraphicText* text : cell->Texts().Items()) {
             if (text->GetRole() != kTextSheetFurniture) continue;
             double tx = 0.0, ty = 0.0;
             text->GetPosition(tx, ty);
-            if (std::abs(tx - x) <= kSamePlace && std::abs(ty - y) <= kSamePlace) return text;
+            if (std::abs(tx - x) > kSamePlace) continue;
+            if (std::abs(ty - y) <= kSamePlace) return text;
+            // Lower down the same column: a stamp moved below the rows
+            // above it, known by its wording.
+            if (ty > y || ty <= movedY) continue;
+            std::string shown;
+            text->GetText(shown);
+            if (std::find(wordings.begin(), wordings.end(), shown) == wordings.end()) continue;
+            moved = text;
+            movedY = ty;
         }
-    return nullptr;
+    return moved;
 }
 
 // ---- Lots ---------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // Sheet measures are paper millimetres times scale / 1000.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,9 @@ public:
     // filed before; (x, y) its position. Plan types without a stamp get
     // nothing and leave x and y.
     void PlaceStamp(double& x, double& y) override;
-    // The sheet-furniture text standing exactly at (x, y), or null.
+    // The sheet-furniture text standing exactly at (x, y), else the
+    // highest stamp of the plan's wordings standing lower at that x (the
+    // title block moves a stamp down), or null.
     GraphicText* FindStampText(double x, double y) const;
     // A plain plan copies nothing: 1.
     int16_t CopyAllTo(GraphicContainer&) override { return 1; }
@@ -87,6 +90,10 @@ public:
 
     // ---- Title blocks (plan/TitleBlocks.cpp): texts of role 1, drawn and
     // filed; a second run files a second set.
+
+    // The block labelling gives the plan: by its type and the region mode
+    // (none for a type without one).
+    void DrawTitleBlock();
 
     // Plan type 3.
     void DrawApprovalTitleBlock();
@@ -235,6 +242,17 @@ private:
 
     // A title text: made, drawn, role 1 and filed.
     void AddTitleText(const std::string& text, double x, double y, float height, double wrapMm);
+    // A text already laid out: drawn, role 1 and filed.
+    void FileTitleText(std::unique_ptr<GraphicText> title);
+    // One text of a block laid out as a whole (plan/TitleBlocks.cpp).
+    struct TitleEntry;
+    // The entries laid out at a share of their size: the texts made, and
+    // how many paper millimetres the block runs past the paper (0 none).
+    double LayOutTitleEntries(const std::vector<TitleEntry>& entries, double share,
+                              std::vector<std::unique_ptr<GraphicText>>& made) const;
+    // Lays the entries out at their size, or as much smaller as they need
+    // to fit the paper, and files them.
+    void FileTitleEntries(const std::vector<TitleEntry>& entries);
     // Where a column of title texts has got to, in paper millimetres from
     // the paper's top (from its bottom when `fromTop` is false): the first
     // place a row may stand without coming nearer than `clearanceMm` to the

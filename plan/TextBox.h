@@ -31,6 +31,19 @@ void ComputeWorldTextBox(double x, double y, const std::string& text, int16_t wr
                          double size, double angle, int32_t alignment, bool italic,
                          double scale, TextBoxCorners& box);
 
+// The axis-parallel rectangle round a box's corners.
+inline void TextBoxBounds(const TextBoxCorners& box, double& left, double& bottom,
+                          double& right, double& top) {
+    left = right = box[0].x;
+    bottom = top = box[0].y;
+    for (const WorldPoint& corner : box) {
+        left = corner.x < left ? corner.x : left;
+        right = corner.x > right ? corner.x : right;
+        bottom = corner.y < bottom ? corner.y : bottom;
+        top = corner.y > top ? corner.y : top;
+    }
+}
+
 // The same at the state's size, angle, alignment and italic flag.
 void ComputeWorldTextBox(double x, double y, const std::string& text, int16_t wrapWidth,
                          const TrueTypeTextState& state, double scale, TextBoxCorners& box);

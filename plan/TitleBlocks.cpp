@@ -20,6 +20,7 @@
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
 #include "plan/StrokeLines.h"
+#include "plan/StrokeTextExtent.h"
 #include "plan/TextBox.h"
 #include "plan/TextDrv.h"
 #include "platform/Format.h"
@@ -158,6 +159,12 @@ void Plan::AddTitleText(const std::string& text, double x, double y, float heigh
     AddText(title.release());
 }
 
+void Plan::FileTitleText(std::unique_ptr<GraphicText> title) {
+    title->Draw(kRasterDraw);
+    title->SetRole(kTextSheetFurniture);
+    AddText(title.release());
+}
+
 void Plan::AddTitleRow(const std::string& text, double a, double b, float height,
                        double wrapMm, TitleColumn& column) {
     if (text.empty()) return;
@@ -190,6 +197,20 @@ void Plan::FromBottomLeft(double a, double b, double& x, double& y) const {
     GetPaper(x1, y1, x2, y2);
     x = x1 + a * SheetFactor();
     y = y1 + b * SheetFactor();
+}
+
+void Plan::DrawTitleBlock() {
+    const uint8_t type = m_planType;
+    if (type == kPlanFormatAO) {
+        DrawApprovalTitleBlock();
+        return;
+    }
+    if (type > kPlanFormatC3 && (type < kPlanFormatCP || type > kPlanFormatTL)) return;
+    switch (theWorkspace().GetRegionMode()) {
+        case kRegion21: DrawEnglishTitleBlock(); break;
+        case kRegion22: DrawBruneiTitleBlock(); break;
+        default: DrawSectionTitleBlock(); break;
+    }
 }
 
 // ---- Approval ---------------------------------------------------------------
@@ -227,6 +248,181 @@ void Plan::DrawApprovalTitleBlock() {
     for (const Row& row : rows) AddTitleRow(row.text, row.a, row.b, row.height, kWrap, column);
 }
 
+// ---- Laying out a block ---------------------------------------------------
+
+namespace {
+
+// Paper kept between a title text and the paper's edge or the frame line.
+constexpr double kTitleEdgeMm = 2.0;
+// Paper kept beside a text of another column.
+constexpr double kTitleSideGapMm = 1.0;
+// The narrowest a text is wrapped to keep it off the map, the paper's edge
+// or a column to its right.
+constexpr double kNarrowestTitleWrapMm = 10.0;
+// Texts that do not fit at their size are set smaller, in steps, down to
+// this share of it; the smallest is kept when nothing fits.
+constexpr double kSmallestTitleShare = 0.5;
+constexpr double kTitleShareStep = 0.05;
+
+// A box in paper millimetres from the paper's top-left corner, y down.
+struct PaperBox {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+};
+
+bool Meets(const PaperBox& a, const PaperBox& b, double gap) {
+    return a.left < b.right + kTitleSideGapMm && b.left < a.right + kTitleSideGapMm &&
+           a.top < b.bottom + gap && b.top < a.bottom + gap;
+}
+
+}  // namespace
+
+// One text of a laid-out block: its place as the block gives it (paper
+// millimetres from the paper's top-left corner), its height and wrap, the
+// paper it keeps below any text above it that it would meet, and, for a
+// text that hangs from another one (the declaration from the stamp), that
+// text and how far below it it stands.
+struct Plan::TitleEntry {
+    std::string text;
+    double a = 0.0, b = 0.0;
+    float height = 2.0f;
+    double wrapMm = 0.0;
+    double gapMm = kTitleClearanceMm;
+    int anchor = -1;
+    // The row before it in its column, or -1.
+    int after = -1;
+    bool stamp = false;
+};
+
+// Lays the entries out at a share of their size: each at its place unless
+// it would come near a text laid out before it, or the map; then below it
+// by its gap. A text is wrapped narrower where it would reach the map, the
+// paper's edge or a text beside it. The texts made and how far the block
+// runs past the paper (0 when it fits).
+double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double share,
+                                std::vector<std::unique_ptr<GraphicText>>& made) const {
+    double px1, py1, px2, py2;
+    GetPaper(px1, py1, px2, py2);
+    const double s = SheetFactor();
+    const double paperWidth = (px2 - px1) / s, paperHeight = (py2 - py1) / s;
+    double fx1, fy1, fx2, fy2;
+    m_frame.Get(fx1, fy1, fx2, fy2);
+    const PaperBox map{(std::min(fx1, fx2) - px1) / s, (py2 - std::max(fy1, fy2)) / s,
+                       (std::max(fx1, fx2) - px1) / s, (py2 - std::min(fy1, fy2)) / s};
+    const bool stroke = TheDrawingView().GetCurrentFont() == kStrokeFontIndex;
+    const double descent = stroke ? StrokeDescent(theWorkspace().GetTextDrv()) : 0.0;
+    // The block closes up towards its first row as its texts get smaller.
+    double top = 1e300;
+    for (const TitleEntry& entry : entries)
+        if (entry.anchor < 0) top = std::min(top, entry.b);
+    std::vector<PaperBox> boxes(entries.size());
+    std::vector<double> rows(entries.size(), 0.0);
+    std::vector<bool> laid(entries.size(), false);
+    made.clear();
+    made.resize(entries.size());
+    double overrun = 0.0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TitleEntry& entry = entries[i];
+        if (entry.text.empty() && !entry.stamp) continue;
+        const double a = entry.a;
+        double b = top + (entry.b - top) * share;
+        if (entry.anchor >= 0) {
+            const auto at = static_cast<size_t>(entry.anchor);
+            if (!laid[at]) continue;
+            b = rows[at] + entry.b * share;
+        }
+        // A row of a column keeps its distance below the row before it
+        // (the last one shown).
+        int before = entry.after;
+        while (before >= 0 && !laid[static_cast<size_t>(before)])
+            before = entries[static_cast<size_t>(before)].after;
+        if (before >= 0) {
+            const auto k = static_cast<size_t>(before);
+            b = std::max(b, rows[k] + (entry.b - entries[k].b) * share);
+        }
+        const float height = static_cast<float>(entry.height * share);
+        // It moves when it would come nearer than the narrowest gap to a
+        // text above it, and then keeps its column's gap below that text.
+        const double gap = entry.gapMm * share;
+        const double nearest = std::min(entry.gapMm, kTitleClearanceMm) * share;
+        // Left of the map a text ends before it; elsewhere before the
+        // paper's edge.
+        const double limit = (a < map.left ? map.left : paperWidth) - kTitleEdgeMm;
+        double wrap = entry.wrapMm;
+        auto text = std::make_unique<GraphicText>();
+        PaperBox box;
+        double ink = 0.0;
+        for (int step = 0; step < 400; ++step) {
+            const double x = px1 + a * s, y = py2 - b * s;
+            text->InitTitleText(entry.text, x, y, height, TitleWrapWidth(wrap, GetScale()));
+            if (text->UpdateExtent() != 1) {
+                // An empty stamp: no ink, its place kept.
+                box = {a, b, a, b};
+                ink = b;
+                break;
+            }
+            double l, lo, r, hi;
+            TextBoxBounds(text->GetBox(), l, lo, r, hi);
+            // From its capitals' top to its last baseline; its descenders
+            // reach below.
+            box = {(l - px1) / s, (py2 - hi) / s, (r - px1) / s, (py2 - lo) / s};
+            ink = box.bottom + descent * height;
+            if (box.right > limit && wrap > kNarrowestTitleWrapMm) {
+                wrap = std::max(kNarrowestTitleWrapMm, wrap - std::max(0.5, box.right - limit));
+                continue;
+            }
+            PaperBox inked = box;
+            inked.bottom = ink;
+            const PaperBox* met = Meets(inked, map, kTitleEdgeMm) ? &map : nullptr;
+            for (size_t j = 0; j < i && !met; ++j)
+                if (laid[j] && Meets(box, boxes[j], nearest)) met = &boxes[j];
+            if (!met) break;
+            // A column standing to its right narrows it; a text above it or
+            // where it starts moves it down.
+            if (met != &map &&
+                met->left >= a + std::max(kNarrowestTitleWrapMm, entry.wrapMm / 2.0) &&
+                met->left - kTitleSideGapMm - a < wrap) {
+                wrap = met->left - kTitleSideGapMm - a;
+                continue;
+            }
+            // A hair more, so that rounding cannot leave it meeting the same
+            // text again.
+            b = met->bottom + std::max(gap, met == &map ? kTitleEdgeMm : 0.0) + 1e-6;
+        }
+        rows[i] = b;
+        boxes[i] = box;
+        laid[i] = true;
+        overrun = std::max({overrun, ink - (paperHeight - kTitleEdgeMm),
+                            box.right - (paperWidth - kTitleEdgeMm), kTitleEdgeMm - box.left,
+                            kTitleEdgeMm - box.top});
+        made[i] = std::move(text);
+    }
+    return overrun;
+}
+
+void Plan::FileTitleEntries(const std::vector<TitleEntry>& entries) {
+    std::vector<std::unique_ptr<GraphicText>> made;
+    double share = 1.0;
+    for (;;) {
+        if (LayOutTitleEntries(entries, share, made) <= 0.0) break;
+        if (share - kTitleShareStep < kSmallestTitleShare - 1e-9) break;
+        share -= kTitleShareStep;
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (!made[i]) continue;
+        if (entries[i].stamp) {
+            // A plan carries one stamp: one filed before at the same place
+            // goes (kept for undelete).
+            double sx = 0.0, sy = 0.0;
+            made[i]->GetPosition(sx, sy);
+            if (GraphicText* old = FindStampText(sx, sy)) {
+                old->Draw(0);
+                DeleteText(old);
+            }
+        }
+        FileTitleText(std::move(made[i]));
+    }
+}
+
 // ---- Section ----------------------------------------------------------------
 
 void Plan::DrawSectionTitleBlock() {
@@ -235,38 +431,20 @@ void Plan::DrawSectionTitleBlock() {
     const bool small = IsSmallSheet(type);
     const bool oldFormat = theWorkspace().GetCP() == 0;
     const double wrap = small ? 70.0 : 100.0;
-    const double s = SheetFactor();
-
-    // The stamp first; its place anchors the declaration. A sheet without
-    // a stamp hangs the declaration from the paper's top-left corner.
-    double x0, y0;
-    FromTopLeft(0, 0, x0, y0);
-    PlaceStamp(x0, y0);
-    double d = 35.0;
-    if (type == kPlanFormatA3 || type == kPlanFormatB3) d = 50.0;
-    if (type == kPlanFormatC3) d = 40.0;
-    const double y = y0 - d * s;
-    const uint8_t stamp = m_stampKind;
-    // The declaration's rows hang from the stamp; a row that wraps (the
-    // row of full stops does on most sheets) moves the rows it reaches down.
-    double reach = y;
-    const auto declare = [&](const std::string& text, double at) {
-        at = std::min(at, reach);
-        AddTitleText(text, x0, at, 2.0f, wrap);
-        reach = at - (WrappedDepthMm(text, 2.0f, TitleWrapWidth(wrap, GetScale()), GetScale()) +
-                      2.0 + kTitleClearanceMm) *
-                         s;
+    std::vector<TitleEntry> entries;
+    // A row; `follows`: it comes after the row before it in a column.
+    const auto row = [&](std::string text, double a, double b, float height, double gap,
+                         bool follows) {
+        TitleEntry entry;
+        if (follows) entry.after = static_cast<int>(entries.size()) - 1;
+        entry.text = std::move(text);
+        entry.a = a;
+        entry.b = b;
+        entry.height = height;
+        entry.wrapMm = wrap;
+        entry.gapMm = gap;
+        entries.push_back(std::move(entry));
     };
-    if (stamp == 6 || stamp == 7)
-        declare("Bahawa saya bertanggungjawab sepenuhnya ke atas salah betulnya ukuran ini.", y);
-    else if (stamp != kStampWithoutDeclaration)
-        declare("Saya bertanggungjawab atas salah betulnya ukuran ini.", y);
-    const double e = small ? 8.0 : 10.0;
-    declare("Bertarikh................haribulan............................tahun........",
-            y - e * s);
-    const double f = small ? 20.0 : 30.0;
-    declare(std::string(small ? 98 : 119, '.'), y - f * s);
-    declare("Juruukur Tanah Yang Dilesen Di Bawah Akta 458", y - (f + 5.0) * s);
 
     // Place column.
     const PlaceColumn place = SectionPlaceColumn(type, oldFormat);
@@ -278,15 +456,12 @@ void Plan::DrawSectionTitleBlock() {
                                  : Format("SEKSYEN %s", job.GetSection().c_str()),
         "LOT",
     };
-    // A row that wraps moves the rows of its column it reaches down; the
-    // file column below the scale line goes on the same column.
-    TitleColumn placeColumn{place.spacing - place.height};
-    for (size_t row = 0; row < std::size(placeTexts); ++row)
-        AddTitleRow(placeTexts[row], place.a, place.b + place.spacing * static_cast<double>(row),
-                    place.height, wrap, placeColumn);
+    const double placeGap = place.spacing - place.height;
+    for (size_t i = 0; i < std::size(placeTexts); ++i)
+        row(placeTexts[i], place.a, place.b + place.spacing * static_cast<double>(i),
+            place.height, placeGap, i > 0);
     const double scaleRow = place.b + place.spacing * 5.0;
-    AddTitleRow(ScaleLine(GetScale()), place.a, scaleRow, small ? 3.0f : 3.5f, wrap,
-                placeColumn);
+    row(ScaleLine(GetScale()), place.a, scaleRow, small ? 3.0f : 3.5f, placeGap, true);
 
     // File column.
     const double q = small ? 7.0 : 10.0;
@@ -309,11 +484,8 @@ void Plan::DrawSectionTitleBlock() {
                        : std::string(),
         VolumeLine(job, true),
     };
-    TitleColumn fileColumn{q - 2.5};
-    if (fb > place.b && std::abs(fa - place.a) < wrap) fileColumn.reachMm = placeColumn.reachMm;
-    for (size_t row = 0; row < std::size(fileTexts); ++row)
-        AddTitleRow(fileTexts[row], fa, fb + q * static_cast<double>(row), 2.5f, wrap,
-                    fileColumn);
+    for (size_t i = 0; i < std::size(fileTexts); ++i)
+        row(fileTexts[i], fa, fb + q * static_cast<double>(i), 2.5f, q - 2.5, i > 0);
     const double lastRow = fb + q * 3.0;
     double ba = fa, bb = lastRow + 10.0;
     if (type == kPlanFormatB3 || type == kPlanFormatC3) {
@@ -323,10 +495,54 @@ void Plan::DrawSectionTitleBlock() {
         ba = 300.0;
         bb = lastRow + q;
     }
-    if (ba != fa) fileColumn = TitleColumn{q - 2.5};
-    AddTitleRow("BK ", ba, bb, 2.5f, wrap, fileColumn);
+    row("BK ", ba, bb, 2.5f, q - 2.5, ba == fa);
     if (job.GetStateCode() == kStatePerak)
-        AddTitleRow("Asas Kodinet 0", ba, bb + 2.0 * q, 2.5f, wrap, fileColumn);
+        row("Asas Kodinet 0", ba, bb + 2.0 * q, 2.5f, q - 2.5, true);
+
+    // The stamp at its place, below the rows above it that would reach it;
+    // its declaration hangs from it, below its last line. A sheet without
+    // a stamp hangs the declaration from the paper's top-left corner.
+    double x0, y0;
+    FromTopLeft(0, 0, x0, y0);
+    GraphicText probe;
+    double stampA = 0.0, stampB = 0.0;
+    int anchor = -1;
+    if (probe.BuildStamp(m_stampKind, static_cast<int8_t>(type),
+                         static_cast<int16_t>(GetScale()), x0, y0) == 1) {
+        double sx, sy;
+        probe.GetPosition(sx, sy);
+        stampA = (sx - x0) / SheetFactor();
+        stampB = (y0 - sy) / SheetFactor();
+        TitleEntry stamp;
+        probe.GetText(stamp.text);
+        stamp.a = stampA;
+        stamp.b = stampB;
+        stamp.height = probe.GetHeight();
+        stamp.wrapMm = probe.GetWrapWidth() / SheetFactor();
+        stamp.stamp = true;
+        anchor = static_cast<int>(entries.size());
+        entries.push_back(std::move(stamp));
+    }
+    double d = 35.0;
+    if (type == kPlanFormatA3 || type == kPlanFormatB3) d = 50.0;
+    if (type == kPlanFormatC3) d = 40.0;
+    bool declared = false;
+    const auto declare = [&](std::string text, double below) {
+        row(std::move(text), stampA, anchor >= 0 ? below : stampB + below, 2.0f,
+            kTitleClearanceMm, declared);
+        entries.back().anchor = anchor;
+        declared = true;
+    };
+    const uint8_t stamp = m_stampKind;
+    if (stamp == 6 || stamp == 7)
+        declare("Bahawa saya bertanggungjawab sepenuhnya ke atas salah betulnya ukuran ini.", d);
+    else if (stamp != kStampWithoutDeclaration)
+        declare("Saya bertanggungjawab atas salah betulnya ukuran ini.", d);
+    const double e = small ? 8.0 : 10.0;
+    declare("Bertarikh................haribulan............................tahun........", d + e);
+    const double f = small ? 20.0 : 30.0;
+    declare(std::string(small ? 98 : 119, '.'), d + f);
+    declare("Juruukur Tanah Yang Dilesen Di Bawah Akta 458", d + f + 5.0);
 
     // Signature column.
     double sa = 20.0, sb = 300.0;  // type 2, and 27 to 31
@@ -344,10 +560,11 @@ void Plan::DrawSectionTitleBlock() {
         Format("Diperiksa oleh  %s", job.GetCheckedBy().c_str()),
         "Diluluskan oleh",
     };
-    TitleColumn signatureColumn{spacing - 2.5};
-    for (size_t row = 0; row < std::size(signatures); ++row)
-        AddTitleRow(signatures[row], sa, sb + spacing * static_cast<double>(row), 2.5f, wrap,
-                    signatureColumn);
+    for (size_t i = 0; i < std::size(signatures); ++i)
+        row(signatures[i], sa, sb + spacing * static_cast<double>(i), 2.5f, spacing - 2.5,
+            i > 0);
+
+    FileTitleEntries(entries);
 }
 
 // ---- English (region mode 21) -----------------------------------------------

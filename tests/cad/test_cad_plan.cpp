@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <utility>
 
 #include "cad/CadView.h"
@@ -15,6 +17,7 @@
 #include "drawing/Linear.h"
 #include "drawing/PlanRect.h"
 #include "drawing/SheetLibrary.h"
+#include "model/CalVol.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
@@ -31,6 +34,9 @@
 #include "platform/RecordingPainter.h"
 #include "shell/CvCommands.h"
 #include "shell/DrawingCommands.h"
+#include "support/RecordingDrawingView.h"
+#include "support/RecordingOutputDevice.h"
+#include "support/ShippedStrokeFont.h"
 #include "support/TempPaths.h"
 
 namespace fs = std::filesystem;
@@ -586,6 +592,157 @@ TEST_F(SignatureTest, UnreadablePictureSaysErrorAndKeepsThePlacedOne) {
     CCadView fresh(m_port, std::make_unique<RecordingCanvas>());
     fresh.PlaceSignatureBitmap(8);
     EXPECT_EQ(m_messages.Texts().size(), 2u);
+}
+
+// ---- Title blocks on every sheet
+
+// Every plan type of the Format list on the sheet its size table gives, in
+// both CP formats, at three scales, with the longest place names, file
+// references and names a job holds: the title block the labelling gives it
+// keeps every text on the paper, off the map (the frame) and clear of the
+// ink of every other text, as the screen draws them in the stroke font.
+class TitleBlockSheetTest : public ::testing::Test {
+protected:
+    TitleBlockSheetTest() {
+        SetWorkspace(&m_ws);
+        auto job = std::make_unique<JobInfo>();
+        JobInfo& j = *job;
+        m_ws.SetJobInfo(std::move(job));
+        j.SetStateName("JOHOR DARUL TAKZIM");
+        j.SetStateCode(1);
+        j.SetDistrict("KOTA TINGGI SELATAN DAN PENGERANG TIMUR LAUT");
+        j.SetMukim("PENGERANG TIMUR LAUT DAN SUNGAI RENGIT BARAT DAYA");
+        j.SetAreaType(1);
+        j.SetSection("007 BANDAR PENAWAR TIMUR DAN TELUK RAMUNIA SELATAN");
+        j.SetSurveyFileRef("PUK/JHR/KTG/2024/0001234");
+        j.SetLandOfficeFileRef("PTG/JHR/KTG/2024/0009876");
+        j.SetStandardSheet("123456789012345");  // the box takes 15
+        j.SetSheetType(1);
+        j.SetSurveyClass(2);
+        j.SetSurveyedBy("ABDUL RAHMAN BIN MOHD NOOR SHAHRIL");  // 35, the box's most
+        j.SetComputedBy("SITI NURHALIZA BINTI ABDUL RAHMAN");
+        j.SetCheckedBy("ABU BAKAR BIN ABDULLAH PENOLONG PENGARAH UKUR KADASTER");
+        j.SetApprovedBy("SR DR WAN MOHD ZULKIFLI BIN WAN ABDUL RAHMAN SHAH");
+        j.SetCompletionDate(SurveyDate(25, 12, 2024));
+        CalVol& volume = j.GetCalVol(0);
+        volume.SetVolume(1234);
+        volume.SetStartPage(1001);
+        volume.SetEndPage(1999);
+        LoadShippedStrokeFont(m_ws.GetTextDrv());
+        m_view = std::make_unique<RecordingDrawingView>();
+        m_view->m_runBreakers = true;
+    }
+    ~TitleBlockSheetTest() override {
+        m_view.reset();
+        SetWorkspace(nullptr);
+    }
+    // The ink of each filed text of the plan, once each.
+    static std::vector<StrokeInkBox> Inks(const GraphicContainer& plan) {
+        std::vector<StrokeInkBox> inks;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second) continue;
+                const StrokeInkBox ink = DrawnStrokeInk(*text);
+                if (ink.x1 <= ink.x2) inks.push_back(ink);
+            }
+        return inks;
+    }
+    // Checks the plan's texts; false once a fault was reported.
+    static bool ExpectClearInk(const PreCompPlan& plan, bool offTheMap) {
+        double px1, py1, px2, py2;
+        plan.GetExtent(px1, py1, px2, py2);
+        double fx1, fy1, fx2, fy2;
+        plan.GetFrameRect().Get(fx1, fy1, fx2, fy2);
+        const std::vector<StrokeInkBox> inks = Inks(plan);
+        EXPECT_GT(inks.size(), 4u);
+        bool clear = true;
+        for (size_t i = 0; i < inks.size(); ++i) {
+            const StrokeInkBox& a = inks[i];
+            if (!(a.x1 >= px1 && a.x2 <= px2 && a.y1 >= py1 && a.y2 <= py2)) {
+                ADD_FAILURE() << "off the paper: " << a.text;
+                clear = false;
+            }
+            if (offTheMap && a.x1 < fx2 && fx1 < a.x2 && a.y1 < fy2 && fy1 < a.y2) {
+                ADD_FAILURE() << "on the map: " << a.text;
+                clear = false;
+            }
+            for (size_t j = i + 1; j < inks.size(); ++j)
+                if (a.Overlaps(inks[j])) {
+                    ADD_FAILURE() << "shares ink: " << a.text << " and " << inks[j].text;
+                    clear = false;
+                }
+        }
+        return clear;
+    }
+
+    Workspace m_ws;
+    FakeMessageService m_messages;
+    FakeFrameService m_frame;
+    ScopedRecordingDevice m_device;
+    std::unique_ptr<RecordingDrawingView> m_view;
+};
+
+TEST_F(TitleBlockSheetTest, EveryBlockOfEveryPlanTypeKeepsItsTextsOnThePaperOffTheMapAndApart) {
+    struct Region {
+        int16_t mode;
+        bool (*takes)(uint8_t type);  // the types the region's block is laid out for
+    };
+    const Region regions[] = {
+        {0, [](uint8_t type) { return type <= kPlanFormatC3; }},
+        {kRegion21, [](uint8_t type) { return type == kPlanFormatCP; }},
+        {kRegion22, [](uint8_t type) { return type >= kPlanFormatCP && type <= kPlanFormatTL; }},
+    };
+    size_t blocks = 0;
+    for (const Region& region : regions)
+        for (const PlanTypeEntry& entry : PlanTypeTable())
+            for (int16_t cp : {0, 1})
+                for (uint16_t scale : {500, 1000, 2000})
+                    for (int16_t state : {1, 8}) {  // Perak adds "Asas Kodinet 0"
+                        if (!region.takes(entry.code)) continue;
+                        // The CP format moves only the frames of types 0 to 2;
+                        // Perak at the scales' ends, other states between.
+                        if (cp == 0 && entry.code > kPlanFormatC) continue;
+                        if ((state == 8) == (scale == 1000)) continue;
+                        double w = 0.0, h = 0.0;
+                        if (!SheetAreaMillimetres(entry.code, cp, 0, w, h)) continue;
+                        SCOPED_TRACE(testing::Message()
+                                     << "type " << int{entry.code} << " region " << region.mode
+                                     << " CP " << cp << " 1:" << scale << " state " << state);
+                        m_ws.SetRegionMode(region.mode);
+                        m_ws.SetCP(cp);
+                        m_ws.GetJobInfo()->SetStateCode(state);
+                        m_view->m_planScale = static_cast<int16_t>(scale);
+                        PreCompPlan plan("123456");
+                        plan.SetPlanNumber("123456");
+                        m_view->ShowDrawing(&plan);
+                        plan.SetPlanType(entry.code);
+                        plan.SetScale(scale);
+                        plan.SetStampKind(2);  // the longest certificate
+                        const double s = scale / 1000.0;
+                        plan.SetSheetRect(MapRegion(5000, 7000, 5000 + w * s, 7000 + h * s));
+                        plan.DrawTitleBlock();
+                        ++blocks;
+                        if (!ExpectClearInk(plan, true)) return;
+                    }
+    // Types 0 to 6 (0 to 2 in both CP formats), 27 in region mode 21, 27
+    // to 31 in region mode 22; three sheets each.
+    EXPECT_EQ(blocks, (10u + 1u + 5u) * 3u);
+
+    // The field diagram: its short block on the format its window gives it.
+    for (uint16_t scale : {400, 1500}) {
+        SCOPED_TRACE(scale);
+        double w = 0.0, h = 0.0;
+        ASSERT_TRUE(SheetAreaMillimetres(11, 1, kPlanFieldDiagram, w, h));
+        m_view->m_planScale = static_cast<int16_t>(scale);
+        PreCompPlan plan("Field Diagram.");
+        m_view->ShowDrawing(&plan);
+        plan.SetPlanType(kPlanFieldDiagram);
+        plan.SetScale(scale);
+        plan.SetSheetRect(MapRegion(0, 0, w * scale / 1000.0, h * scale / 1000.0));
+        plan.DrawShortTitleBlock();
+        ExpectClearInk(plan, false);
+    }
 }
 
 }  // namespace

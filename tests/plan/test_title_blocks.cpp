@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int16_t kStatePerakForTest = 8;
+
 // One expected text: paper millimetres from the corner the block uses.
 struct TitleRow {
     std::string text;
@@ -216,18 +218,21 @@ TEST_F(TitleBlockTest, SectionBlockDatumAndStampKinds) {
     EXPECT_TRUE(Has("Juruukur Tanah Yang Dilesen Di Bawah Akta 458"));
 }
 
-// Type 5 (B3) in the default region mode: place column from (220, 13.5),
-// spacing 10; the file column from (210, 150), spacing 7; signatures from
-// (210, 320), spacing 15; wrap 70 mm; the declaration 50 mm below the
-// stamp.
+// Type 5 (B3) in the default region mode, on its 190 x 390 mm sheet (a
+// paper of 283.5 x 420 mm): place column from (220, 13.5), spacing 10; the
+// file column from (210, 150), spacing 7; signatures from (210, 320),
+// spacing 15; wrap 70 mm; the declaration 50 mm below the stamp. Names that
+// fit the 61.5 mm left of the paper's edge keep these places.
 TEST_F(TitleBlockTest, SectionBlockOfTypeFive) {
     FullJob();
-    Sheet(kPlanFormatB3, 1000, 0, 0, 400, 280);
+    m_job->SetMukim("KLANG");
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
+    Sheet(kPlanFormatB3, 1000, 0, 0, 190, 390);
     m_plan.DrawSectionTitleBlock();
     const std::vector<TitleRow> rows = {
         {"NEGERI  SELANGOR", 220, 13.5, 4.0f, 70},
         {"DAERAH  PETALING", 220, 23.5, 4.0f, 70},
-        {"MUKIM   DAMANSARA", 220, 33.5, 4.0f, 70},
+        {"MUKIM   KLANG", 220, 33.5, 4.0f, 70},
         {"SEKSYEN 12", 220, 43.5, 4.0f, 70},
         {"LOT", 220, 53.5, 4.0f, 70},
         {"SKALA  1 : 1000", 220, 63.5, 3.0f, 70},
@@ -248,7 +253,8 @@ TEST_F(TitleBlockTest, SectionBlockOfTypeFive) {
         {"Bertarikh................haribulan............................tahun........", 210,
          278, 2.0f, 70},
         {std::string(98, '.'), 210, 290, 2.0f, 70},
-        {"Juruukur Tanah Yang Dilesen Di Bawah Akta 458", 210, 295, 2.0f, 70},
+        // The row of full stops breaks into two lines: 3 mm lower.
+        {"Juruukur Tanah Yang Dilesen Di Bawah Akta 458", 210, 298, 2.0f, 70},
     };
     ExpectRows(declaration, true);
 }
@@ -433,6 +439,42 @@ TEST_F(TitleBlockTest, NamesThatFitKeepTheirPlacesWithTheFont) {
                 {"BK ", 17, 215, 2.5f, 100},
                 {"Diperiksa oleh  ABU", 17, 340, 2.5f, 100}},
                true);
+}
+
+// On a Perak A3 sheet "Asas Kodinet 0" stands where the stamp hangs: the
+// stamp goes below it, its declaration with it, and Change Stamp replaces
+// that stamp where it now stands instead of adding a second one.
+TEST_F(TitleBlockTest, AStampMovedBelowTheFileRowsIsTheOneChangeStampReplaces) {
+    FullJob();
+    m_job->SetStateCode(kStatePerakForTest);
+    LoadShippedStrokeFont(m_ws.GetTextDrv());
+    Sheet(kPlanFormatA3, 1000, 0, 0, 310, 270);
+    m_plan.SetStampKind(1);
+    m_plan.DrawSectionTitleBlock();
+    auto stamps = [&] {
+        std::vector<GraphicText*> found;
+        for (const auto& [text, label] : Texts())
+            if (text.rfind("Saya, AHMAD", 0) == 0) found.push_back(label);
+        return found;
+    };
+    ASSERT_EQ(stamps().size(), 1u);
+    double x1, y1, x2, y2;
+    m_plan.GetExtent(x1, y1, x2, y2);
+    double sx, sy, kx, ky;
+    stamps().front()->GetPosition(sx, sy);
+    Texts().at("Asas Kodinet 0")->GetPosition(kx, ky);
+    EXPECT_NEAR(sx, x1 + 15.0, 1e-9);
+    EXPECT_LT(sy, y2 - 130.0);  // lower than its place
+    EXPECT_LT(sy, ky - 2.5);    // below the row it would cross
+    m_plan.SetStampKind(3);
+    double nx = 0.0, ny = 0.0;
+    m_plan.PlaceStamp(nx, ny);
+    ASSERT_EQ(stamps().size(), 1u);
+    EXPECT_NEAR(nx, sx, 1e-9);
+    EXPECT_NEAR(ny, sy, 1e-9);
+    std::string shown;
+    stamps().front()->GetText(shown);
+    EXPECT_NE(shown.find("memperakui bahawa kerja"), std::string::npos);
 }
 
 }  // namespace
