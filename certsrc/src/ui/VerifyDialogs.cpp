@@ -168,10 +168,6 @@ CVerifyFilesDlg::CVerifyFilesDlg(QWidget* parent) : EnterDialog(parent) {
     m_boxes = std::make_unique<VerifyBoxesView>(this, layout);
     QPushButton* ok = AddOkRow(layout, true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_fileBox, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_form.ChooseFile(FromQString(text));
-        m_viewerBox->setEnabled(m_form.m_viewerEnabled);
-    });
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(m_verify, &QPushButton::clicked, this, [this] { OnVerify(); });
     connect(viewFile, &QPushButton::clicked, this, [this] { OnViewFile(); });
