@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "model/Workspace.h"
 #include "platform/Paths.h"
+#include "platform/UserText.h"
 
 const char* const RecordFileReader::kRecordFileFilter =
     "PMX/VLXWIN Files (*.ncp)|*.TXT|All Files (*.*)|*.*||";
@@ -19,7 +20,7 @@ RecordFileReader::FilePtr RecordFileReader::OpenForReading(const std::string& pa
     std::error_code error;
     // A folder opens with fopen here but reads nothing; it is no file.
     if (std::filesystem::is_directory(found, error)) return nullptr;
-    return FilePtr(std::fopen(found.c_str(), "rb"));
+    return FilePtr(OpenUserTextFile(found));
 }
 
 int16_t RecordFileReader::OpenWithDialog() {

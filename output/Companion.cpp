@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
+#include "platform/UserText.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ int16_t GetKwtPathLine(std::string& out, int lineNumber) {
     if (lineNumber < 1) return kFailed;
     const std::filesystem::path path = ResolveExisting(ThePaths().MapWindowsPath(kKwtPathFile));
     if (path.empty()) return kFailed;
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in = UserTextLines(path);
     if (!in) return kFailed;
     std::string line;
     for (int number = 1; number <= lineNumber; ++number)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/UserText.h"
 
 namespace fs = std::filesystem;
 
@@ -438,7 +438,7 @@ void PlanConversions::OnGpsPoints() {
     request.initialFolder = theWorkspace().FileDialogFolder().string();
     const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
     if (!chosen) return;
-    std::ifstream in(FsPath(*chosen), std::ios::binary);
+    std::istringstream in = UserTextLines(FsPath(*chosen));
     if (!in) return;
     std::string line;
     std::vector<long> notRead;

@@ -54,68 +54,57 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 
 namespace {
 
+// Decodes the sequence starting at `i` of well-formed UTF-8 (Unicode table
+// 3-7: the lead byte fixes the length and the range of the second byte,
+// which rules out overlong forms, surrogates and values above U+10FFFF).
+// True with its code point and `i` past it; false with `i` past the
+// maximal ill-formed subsequence (the offending byte starts the next).
+bool DecodeUtf8(std::string_view utf8, size_t& i, uint32_t& cp) {
+    const size_t n = utf8.size();
+    const auto b0 = static_cast<uint8_t>(utf8[i++]);
+    if (b0 < 0x80) {
+        cp = b0;
+        return true;
+    }
+    int more = 0;
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        more = 1;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        more = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        more = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return false;  // stray continuation byte or impossible lead
+    }
+    for (int k = 0; k < more; ++k) {
+        if (i >= n) return false;
+        const auto b = static_cast<uint8_t>(utf8[i]);
+        if (b < lo || b > hi) return false;
+        cp = (cp << 6) | (b & 0x3F);
+        lo = 0x80;
+        hi = 0xBF;
+        ++i;
+    }
+    return true;
+}
+
 // Utf8ToCp1252, counting the replacements it makes in `replaced`.
 std::string ConvertUtf8(std::string_view utf8, char replacement, size_t& replaced) {
     replaced = 0;
     std::string out;
     out.reserve(utf8.size());
-    const size_t n = utf8.size();
     size_t i = 0;
-    while (i < n) {
-        const auto b0 = static_cast<uint8_t>(utf8[i]);
-        if (b0 < 0x80) {
-            out += static_cast<char>(b0);
-            ++i;
-            continue;
-        }
-        // Well-formed sequences (Unicode table 3-7): the lead byte fixes the
-        // length and the range of the second byte, which rules out overlong
-        // forms, surrogates and values above U+10FFFF.
-        int more = 0;
-        uint8_t lo = 0x80, hi = 0xBF;
+    while (i < utf8.size()) {
         uint32_t cp = 0;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            more = 1;
-            cp = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            more = 2;
-            cp = b0 & 0x0F;
-            if (b0 == 0xE0) lo = 0xA0;
-            if (b0 == 0xED) hi = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            more = 3;
-            cp = b0 & 0x07;
-            if (b0 == 0xF0) lo = 0x90;
-            if (b0 == 0xF4) hi = 0x8F;
-        } else {
-            out += replacement;  // stray continuation byte or impossible lead
-            ++replaced;
-            ++i;
-            continue;
-        }
-        ++i;
-        bool ok = true;
-        for (int k = 0; k < more; ++k) {
-            if (i >= n) {
-                ok = false;
-                break;
-            }
-            const auto b = static_cast<uint8_t>(utf8[i]);
-            if (b < lo || b > hi) {
-                ok = false;  // the offending byte starts the next sequence
-                break;
-            }
-            cp = (cp << 6) | (b & 0x3F);
-            lo = 0x80;
-            hi = 0xBF;
-            ++i;
-        }
-        if (!ok) {
-            out += replacement;
-            ++replaced;
-            continue;
-        }
-        const int byte = UnicodeToCp1252(cp);
+        const int byte = DecodeUtf8(utf8, i, cp) ? UnicodeToCp1252(cp) : -1;
         if (byte < 0) ++replaced;
         out += byte < 0 ? replacement : static_cast<char>(byte);
     }
@@ -134,4 +123,11 @@ std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8) {
     std::string out = ConvertUtf8(utf8, '?', replaced);
     if (replaced > 0) return std::nullopt;
     return out;
+}
+
+bool IsWellFormedUtf8(std::string_view bytes) {
+    uint32_t cp = 0;
+    for (size_t i = 0; i < bytes.size();)
+        if (!DecodeUtf8(bytes, i, cp)) return false;
+    return true;
 }

@@ -17,6 +17,8 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 // The same without replacing: nullopt when the text is ill-formed or holds a
 // character with no cp1252 form.
 std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8);
+// True when every byte belongs to a well-formed UTF-8 sequence.
+bool IsWellFormedUtf8(std::string_view bytes);
 
 uint32_t Cp1252ToUnicode(uint8_t byte);
 // The cp1252 byte of a code point, or -1 when it has none.

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <fstream>
 #include <iterator>
 
 #include "model/Workspace.h"
 #include "output/ui/JilidDlg.h"
 #include "platform/Services.h"
+#include "platform/UserText.h"
 #include "platform/qt/QtText.h"
 #include "shell/JobDateDlg.h"
 #include "shell/JobInfoForm.h"
@@ -222,12 +222,12 @@ void CJobInfoDlg::ApplyTo(JobInfo& target) const { ApplyJobInfoValues(m_work, ta
 void CJobInfoDlg::LoadCodeList() {
     m_lines.clear();
     const std::string path = CodeListPath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadUserTextFile(path, text)) {
         Tell(MissingCodeListMessage(path));
         return;
     }
-    m_lines = SplitCodeList(std::string(std::istreambuf_iterator<char>(in), {}));
+    m_lines = SplitCodeList(text);
 }
 
 void CJobInfoDlg::SelectOrPut(QComboBox* box, const std::string& prefix, bool firstWhenNone) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <unordered_set>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "model/MapObj.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
+#include "platform/UserText.h"
 
 namespace {
 
@@ -116,12 +116,11 @@ void UpiForm::ReadCodeList() {
     m_codeList.clear();
     // Read only: the install folder may not be written, and the list is
     // only read here.
-    std::ifstream in(m_codeListPath, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadUserTextFile(m_codeListPath, text)) {
         UpiMessage(m_codeListPath + " Not Found !\nPlease copy the file !", "Error");
         return;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
     // Lines are read in chunks of at most 99 characters, a line end ("\r\n"
     // read as "\n") ending a chunk; each chunk is an entry.
     std::string chunk;

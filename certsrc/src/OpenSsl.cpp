@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 #include "certsrc/src/CertificateStore.h"
 #include "platform/FileSystem.h"
@@ -56,8 +57,7 @@ bool ParseP12(const std::string& bytes, const SecretText& password, Credentials&
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
     STACK_OF(X509)* chain = nullptr;
-    const SecretText utf8 = Utf8Secret(password);
-    if (PKCS12_parse(p12.get(), utf8.c_str(), &key, &cert, &chain) != 1) return false;
+    if (PKCS12_parse(p12.get(), password.c_str(), &key, &cert, &chain) != 1) return false;
     out.key.reset(key);
     out.cert.reset(cert);
     out.chain.reset(chain ? chain : sk_X509_new_null());
@@ -200,38 +200,38 @@ using BnPtr = std::unique_ptr<BIGNUM, BnFree>;
 struct IssuerList {
     X509_CRL* crl;
     bool delta;
-    BnPtr number;  // its CRL number, when it has one
-    BnPtr base;    // a delta's base CRL number
+    BnPtr number;        // its CRL number, when it has one
+    BnPtr base;          // a delta's base CRL number
+    int64_t issued = 0;  // its thisUpdate, seconds since 1970 (UTC)
 };
 
-// True when the list's thisUpdate, and its nextUpdate when it has one, are
-// dates: a list that cannot be placed in time is not used.
-bool DatesParse(const X509_CRL* crl) {
-    const ASN1_TIME* last = X509_CRL_get0_lastUpdate(crl);
-    const ASN1_TIME* next = X509_CRL_get0_nextUpdate(crl);
+// Seconds since 1970 (UTC) of a time; nullopt when it is no date.
+std::optional<int64_t> SecondsOf(const ASN1_TIME* time) {
     std::tm tm{};
-    return last && ASN1_TIME_to_tm(last, &tm) == 1 && (!next || ASN1_TIME_to_tm(next, &tm) == 1);
+    if (!time || ASN1_TIME_to_tm(time, &tm) != 1) return std::nullopt;
+    return static_cast<int64_t>(timegm(&tm));
 }
 
-// True when `a` was issued after `b`.
-bool IssuedAfter(X509_CRL* a, X509_CRL* b) {
-    return ASN1_TIME_compare(X509_CRL_get0_lastUpdate(a), X509_CRL_get0_lastUpdate(b)) == 1;
+// The list's thisUpdate when it, and its nextUpdate when it has one, are
+// dates; nullopt for a list that cannot be placed in time.
+std::optional<int64_t> IssuedAt(const X509_CRL* crl) {
+    const ASN1_TIME* next = X509_CRL_get0_nextUpdate(crl);
+    if (next && !SecondsOf(next)) return std::nullopt;
+    return SecondsOf(X509_CRL_get0_lastUpdate(crl));
 }
 
 // True when `a` is newer than `b`: issued later, or at the same moment
 // with a higher CRL number. Lists of one moment without both numbers are
 // neither.
 bool Newer(const IssuerList& a, const IssuerList& b) {
-    const int byDate = ASN1_TIME_compare(X509_CRL_get0_lastUpdate(a.crl), X509_CRL_get0_lastUpdate(b.crl));
-    if (byDate != 0) return byDate == 1;
+    if (a.issued != b.issued) return a.issued > b.issued;
     return a.number && b.number && BN_cmp(a.number.get(), b.number.get()) > 0;
 }
 
 // One order for the lists whatever order their files were read in: by
 // date, then number (none first), then their bytes.
 bool ReadBefore(const IssuerList& a, const IssuerList& b) {
-    const int byDate = ASN1_TIME_compare(X509_CRL_get0_lastUpdate(a.crl), X509_CRL_get0_lastUpdate(b.crl));
-    if (byDate != 0) return byDate < 0;
+    if (a.issued != b.issued) return a.issued < b.issued;
     if (bool(a.number) != bool(b.number)) return !a.number;
     if (a.number) {
         const int byNumber = BN_cmp(a.number.get(), b.number.get());
@@ -240,93 +240,149 @@ bool ReadBefore(const IssuerList& a, const IssuerList& b) {
     return X509_CRL_match(a.crl, b.crl) < 0;
 }
 
+// Of lists in ReadBefore's order, those no other is newer than: the last
+// moment's lists without a number and those with its highest number.
+std::vector<const IssuerList*> NewestOf(const std::vector<const IssuerList*>& ordered) {
+    std::vector<const IssuerList*> newest;
+    if (ordered.empty()) return newest;
+    const IssuerList& last = *ordered.back();
+    for (auto list = ordered.rbegin(); list != ordered.rend() && (*list)->issued == last.issued; ++list)
+        if (!(*list)->number || !last.number || BN_cmp((*list)->number.get(), last.number.get()) == 0)
+            newest.push_back(*list);
+    return newest;
+}
+
+// The reason a list names the certificate with; -1 when it does not.
+// (A removeFromCRL entry is found with 2, any other with 1.)
+long ListedReason(const IssuerList& list, X509* cert) {
+    X509_REVOKED* entry = nullptr;
+    return X509_CRL_get0_by_cert(list.crl, &entry, cert) != 0 ? ReasonCode(entry) : -1;
+}
+
 }  // namespace
 
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed) {
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    // The issuer's lists that may tell its current view, and the odd ones:
+    // a list whose dates do not parse, one not yet issued, a delta without
+    // a base number. An odd list still revokes what it names, but releases
+    // nothing.
     std::vector<IssuerList> lists;
+    std::vector<IssuerList> odd;
     for (const CrlPtr& crl : crls) {
         if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
             continue;
         if (!issuerKey || X509_CRL_verify(crl.get(), issuerKey) != 1) continue;
-        if (!DatesParse(crl.get())) continue;
         IssuerList list{crl.get(), false, nullptr, nullptr};
         BIGNUM* number = nullptr;
         if (CrlInteger(crl.get(), NID_crl_number, number)) list.number.reset(number);
         BIGNUM* base = nullptr;
+        bool placed = true;
         if (CrlInteger(crl.get(), NID_delta_crl, base)) {
             list.delta = true;
             list.base.reset(base);
         } else if (X509_CRL_get_ext_by_NID(crl.get(), NID_delta_crl, -1) >= 0) {
-            continue;  // a delta whose base number cannot be read belongs to no base
+            list.delta = true;
+            placed = false;  // a delta whose base number cannot be read belongs to no base
         }
-        lists.push_back(std::move(list));
+        const std::optional<int64_t> issued = IssuedAt(crl.get());
+        list.issued = issued.value_or(0);
+        if (placed && issued && *issued <= now)
+            lists.push_back(std::move(list));
+        else
+            odd.push_back(std::move(list));
     }
+    // Sorted once; every step below is one walk over them.
     std::sort(lists.begin(), lists.end(), ReadBefore);
+    std::sort(odd.begin(), odd.end(),
+              [](const IssuerList& a, const IssuerList& b) { return X509_CRL_match(a.crl, b.crl) < 0; });
+
     // A delta list tells only what changed since its base: it is read with
     // a complete list at least as new as that base, never alone.
-    auto hasBase = [&lists](const IssuerList& delta) {
-        return std::any_of(lists.begin(), lists.end(), [&delta](const IssuerList& complete) {
-            return !complete.delta && complete.number && BN_cmp(complete.number.get(), delta.base.get()) >= 0;
-        });
-    };
-    // The lists of a kind that no other of that kind is newer than: one,
-    // unless the issuer's lists do not tell which is newest.
-    auto newestOf = [&lists](auto wanted) {
-        std::vector<const IssuerList*> newest;
-        for (const IssuerList& list : lists)
-            if (wanted(list) && std::none_of(lists.begin(), lists.end(), [&](const IssuerList& other) {
-                    return wanted(other) && Newer(other, list);
-                }))
-                newest.push_back(&list);
-        return newest;
+    const BIGNUM* highestComplete = nullptr;
+    for (const IssuerList& list : lists)
+        if (!list.delta && list.number &&
+            (!highestComplete || BN_cmp(list.number.get(), highestComplete) > 0))
+            highestComplete = list.number.get();
+    auto hasBase = [highestComplete](const IssuerList& delta) {
+        return highestComplete && BN_cmp(highestComplete, delta.base.get()) >= 0;
     };
     // The issuer's current view: its newest complete list with the newest
     // delta read on it.
-    const std::vector<const IssuerList*> completes = newestOf([](const IssuerList& list) { return !list.delta; });
-    const std::vector<const IssuerList*> deltas =
-        completes.empty() ? std::vector<const IssuerList*>{} : newestOf([&](const IssuerList& list) {
-            return list.delta && hasBase(list) && !IssuedAfter(completes.front()->crl, list.crl);
-        });
+    std::vector<const IssuerList*> orderedCompletes;
+    for (const IssuerList& list : lists)
+        if (!list.delta) orderedCompletes.push_back(&list);
+    const std::vector<const IssuerList*> completes = NewestOf(orderedCompletes);
+    std::vector<const IssuerList*> orderedDeltas;
+    for (const IssuerList& list : lists)
+        if (list.delta && !completes.empty() && hasBase(list) && list.issued >= completes.front()->issued)
+            orderedDeltas.push_back(&list);
+    const std::vector<const IssuerList*> deltas = NewestOf(orderedDeltas);
 
     // A revocation is never undone: a list past its next update that names
-    // the certificate still tells it was revoked, and so does a delta read
-    // without its base. Only a hold can end: one named only in lists older
-    // than the issuer's current view, which no longer names it (or names it
-    // to be removed), is released. The newest list naming it tells.
+    // the certificate still tells it was revoked, and so do a delta read
+    // without its base and a list whose dates are odd. Only a hold can end:
+    // one named only in lists older than the issuer's current view, which
+    // no longer names it (or names it to be removed), is released. The
+    // newest list naming it tells.
     std::vector<std::pair<const IssuerList*, X509_REVOKED*>> holds;
-    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+    X509_REVOKED* oddHold = nullptr;
+    auto revokes = [&](const IssuerList& list, bool releasable) {
         X509_REVOKED* entry = nullptr;
-        if (X509_CRL_get0_by_cert(list->crl, &entry, cert) != 1) continue;  // 2: removeFromCRL
+        if (X509_CRL_get0_by_cert(list.crl, &entry, cert) != 1) return false;  // 2: removeFromCRL
         if (ReasonCode(entry) != kReasonCertificateHold) {
             if (listed) *listed = entry;
-            return Revocation::kRevoked;
+            return true;
         }
-        holds.emplace_back(&*list, entry);
+        if (releasable)
+            holds.emplace_back(&list, entry);
+        else if (!oddHold)
+            oddHold = entry;
+        return false;
+    };
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list)
+        if (revokes(*list, true)) return Revocation::kRevoked;
+    for (const IssuerList& list : odd)
+        if (revokes(list, false)) return Revocation::kRevoked;
+    if (oddHold) {
+        // A hold no view can be shown to be newer than.
+        if (listed) *listed = holds.empty() ? oddHold : holds.front().second;
+        return Revocation::kRevoked;
     }
+
     bool current = false;
     for (const IssuerList& list : lists)
         if (IsCurrent(list.crl) && (!list.delta || hasBase(list))) current = true;
     if (!holds.empty()) {
-        // Released only when every view the issuer's lists may mean agrees.
-        auto releases = [&](const IssuerList& complete, const IssuerList* delta) {
-            X509_REVOKED* entry = nullptr;
-            long inView = -1;  // the reason the view lists it with; -1: not listed
-            // (A removeFromCRL entry is found with 2, any other with 1.)
-            if (delta && X509_CRL_get0_by_cert(delta->crl, &entry, cert) != 0)
-                inView = ReasonCode(entry);
-            else if (X509_CRL_get0_by_cert(complete.crl, &entry, cert) != 0)
-                inView = ReasonCode(entry);
-            const IssuerList& view = delta ? *delta : complete;
-            return (inView == -1 || inView == kReasonRemoveFromCrl) &&
-                   std::none_of(holds.begin(), holds.end(), [&view](const auto& hold) {
-                       return Newer(*hold.first, view);
-                   });
+        // The newest hold (holds are walked newest first): a view it is
+        // newer than cannot release it.
+        const IssuerList& newestHold = *holds.front().first;
+        const BIGNUM* newestHoldNumber = nullptr;
+        for (const auto& [list, entry] : holds)
+            if (list->issued == newestHold.issued && list->number &&
+                (!newestHoldNumber || BN_cmp(list->number.get(), newestHoldNumber) > 0))
+                newestHoldNumber = list->number.get();
+        auto holdNewerThan = [&](const IssuerList& view) {
+            if (newestHold.issued != view.issued) return newestHold.issued > view.issued;
+            return newestHoldNumber && view.number && BN_cmp(newestHoldNumber, view.number.get()) > 0;
         };
+        auto releasedIn = [](long reason) { return reason == -1 || reason == kReasonRemoveFromCrl; };
+        // Released only when every view the issuer's lists may mean agrees:
+        // each newest complete list, read with each newest delta (a delta
+        // naming the certificate tells instead of the complete list).
+        bool completesRelease = true;
+        for (const IssuerList* complete : completes)
+            completesRelease = completesRelease && releasedIn(ListedReason(*complete, cert));
         bool released = current && !completes.empty();
-        for (const IssuerList* complete : completes) {
-            if (deltas.empty()) released = released && releases(*complete, nullptr);
-            for (const IssuerList* delta : deltas) released = released && releases(*complete, delta);
+        if (deltas.empty()) {
+            for (const IssuerList* complete : completes) released = released && !holdNewerThan(*complete);
+            released = released && completesRelease;
+        }
+        for (const IssuerList* delta : deltas) {
+            const long inDelta = ListedReason(*delta, cert);
+            released = released && (inDelta != -1 ? releasedIn(inDelta) : completesRelease) &&
+                       !holdNewerThan(*delta);
         }
         if (!released) {
             if (listed) *listed = holds.front().second;

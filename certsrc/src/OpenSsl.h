@@ -74,8 +74,10 @@ enum class Revocation { kGood, kRevoked, kUnknown };
 // it removeFromCRL, is released. Otherwise good when a current list is
 // there, unknown when none is. A delta list vouches for nothing without
 // its base list. Of lists issued at one moment the higher CRL number is
-// the newer; a list whose dates do not parse is not used. The answer does
-// not depend on the order of `crls`.
+// the newer. A list whose dates do not parse, or that is not issued yet,
+// still revokes what it names but releases nothing and vouches for
+// nothing. The answer does not depend on the order of `crls`; the lists
+// are sorted once, so thousands of one issuer are judged in one walk.
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,
                         X509_REVOKED** listed = nullptr);
 // The reason a CRL entry gives, in RFC 5280's words; empty without one.

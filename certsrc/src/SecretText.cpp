@@ -2,10 +2,6 @@
 
 #include <openssl/crypto.h>
 
-#include <optional>
-
-#include "platform/TextCodec.h"
-
 void WipeBytes(std::string& bytes) {
     // The whole capacity: a text that shrank leaves its old bytes past size().
     bytes.resize(bytes.capacity());
@@ -22,29 +18,19 @@ SecretText::~SecretText() { Clear(); }
 
 SecretText::SecretText(SecretText&& other) noexcept : SecretText() {
     m_text.swap(other.m_text);
+    m_token.swap(other.m_token);
 }
 
 SecretText& SecretText::operator=(SecretText&& other) noexcept {
     if (this != &other) {
         Clear();
         m_text.swap(other.m_text);
+        m_token.swap(other.m_token);
     }
     return *this;
 }
 
-void SecretText::Clear() { WipeBytes(m_text); }
-
-SecretText Utf8Secret(const SecretText& secret) {
-    std::string utf8 = Cp1252ToUtf8(secret.view());
-    SecretText text(utf8);
-    WipeBytes(utf8);
-    return text;
-}
-
-SecretText SecretFromUtf8File(std::string_view value) {
-    std::optional<std::string> core = Utf8ToCp1252Exact(value);
-    if (!core) return SecretText(value);
-    SecretText text(*core);
-    WipeBytes(*core);
-    return text;
+void SecretText::Clear() {
+    WipeBytes(m_text);
+    m_token.clear();
 }

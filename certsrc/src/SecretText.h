@@ -3,9 +3,14 @@
 // it is destroyed or replaced, and it cannot be copied by accident: the
 // fewer copies a secret has, the fewer are left behind in freed memory.
 // Nothing that holds one ever writes it to a file, a log or a message.
+// A secret is held as UTF-8, as the user wrote it: OpenSSL (a .p12
+// password) and PKCS#11 (a PIN) take it so, and a secret is no job text,
+// so it may hold letters Windows-1252 lacks. It becomes UTF-8 once, where
+// it enters: a box (ReadSecretText) or a file (UserTextAsUtf8).
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 class SecretText {
 public:
@@ -18,7 +23,11 @@ public:
     SecretText& operator=(const SecretText&) = delete;
 
     // A deliberate copy, for the one place that needs its own.
-    SecretText Clone() const { return SecretText(m_text); }
+    SecretText Clone() const {
+        SecretText copy(m_text);
+        copy.m_token = m_token;
+        return copy;
+    }
 
     // The bytes, NUL-terminated for the crypto library's calls.
     const char* c_str() const { return m_text.c_str(); }
@@ -29,18 +38,15 @@ public:
     // Wipes the bytes and leaves the text empty.
     void Clear();
 
+    // The token a PIN was typed for (its identity), once it was presented
+    // to one; empty for a PIN just typed. A kept PIN goes to no other token.
+    const std::string& Token() const { return m_token; }
+    void SetToken(std::string token) { m_token = std::move(token); }
+
 private:
     std::string m_text;
+    std::string m_token;
 };
 
 // Wipes the bytes of a buffer that held a secret (a .p12 file, say).
 void WipeBytes(std::string& bytes);
-
-// A secret as it goes to OpenSSL (a .p12 password) and to PKCS#11 (a PIN):
-// UTF-8, as both take text. The program keeps a secret as it keeps all
-// text (Windows-1252), so every place that hands one on converts it here.
-SecretText Utf8Secret(const SecretText& secret);
-
-// A secret read from a UTF-8 text file (signing.cfg) as the program keeps
-// it; bytes that are not UTF-8 are taken as Windows-1252 already.
-SecretText SecretFromUtf8File(std::string_view value);

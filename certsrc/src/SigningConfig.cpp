@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "platform/Paths.h"
+#include "platform/TextCodec.h"
+#include "platform/UserText.h"
 
 namespace {
 
@@ -45,27 +47,35 @@ std::filesystem::path SigningConfig::File() { return ThePaths().ConfigDir() / "s
 SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
     SigningConfig config;
     std::string bytes = ReadPrivately(file);
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
+    std::string text = UserTextAsUtf8(bytes);
+    WipeBytes(bytes);
+    std::string_view rest = text;
+    for (int number = 1; !rest.empty(); ++number) {
         const size_t end = rest.find('\n');
         const std::string_view line = Trimmed(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         if (line.empty() || line.front() == '#') continue;
         const size_t equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
         const std::string_view key = Trimmed(line.substr(0, equals));
-        const std::string_view value = Trimmed(line.substr(equals + 1));
-        if (key == "security_officer_pin") {
-            config.securityOfficerPin = SecretFromUtf8File(value);
-        } else if (key == "view_certificate_password") {
-            config.viewCertificatePassword = SecretFromUtf8File(value);
-        } else if (key == "pkcs11_module") {
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view{} : Trimmed(line.substr(equals + 1));
+        if (equals != std::string_view::npos && key == "security_officer_pin") {
+            config.securityOfficerPin = SecretText(value);
+            config.hasSecurityOfficerPin = true;
+        } else if (equals != std::string_view::npos && key == "view_certificate_password") {
+            config.viewCertificatePassword = SecretText(value);
+        } else if (equals != std::string_view::npos && key == "pkcs11_module") {
             config.pkcs11Module = std::string(value);
-        } else if (key == "token_label") {
+        } else if (equals != std::string_view::npos && key == "token_label") {
             config.tokenLabel = std::string(value);
+        } else {
+            // Only the key is named: a line without "=" may be a secret.
+            config.linesNotUnderstood.push_back(
+                equals == std::string_view::npos ? "line " + std::to_string(number)
+                                                 : "line " + std::to_string(number) + " (" + Utf8ToCp1252(key) + ")");
         }
     }
-    WipeBytes(bytes);
+    WipeBytes(text);
     return config;
 }
 

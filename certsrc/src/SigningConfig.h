@@ -6,12 +6,15 @@
 // token to use. The token commands read it when they start. One
 // "key = value" a line; blank lines and lines starting with '#' are
 // skipped; a missing key keeps its default. The program only reads it;
-// a file others can read is made private (0600) first. The file is
-// UTF-8 text (a value that is not is taken as Windows-1252). Its secrets are
-// never shown, logged or written anywhere.
+// a file others can read is made private (0600) first. The file is read
+// as every text file a user edits (platform/UserText.h: a byte order mark
+// stepped over, UTF-8 unless it is not well-formed, then Windows-1252), and
+// its secrets are kept as UTF-8, every letter as written. They are never
+// shown, logged or written anywhere.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "certsrc/src/SecretText.h"
 
@@ -24,6 +27,11 @@ struct SigningConfig {
     // The label of the token to use; empty: the one token present, or the
     // one holding the certificate file.
     std::string tokenLabel;
+    // Whether the file set security_officer_pin, and the lines it holds
+    // that are no setting ("line 3 (securty_officer_pin)"; never a value):
+    // the built-in PIN is not presented in place of a line misspelt.
+    bool hasSecurityOfficerPin = false;
+    std::vector<std::string> linesNotUnderstood;
 
     static std::filesystem::path File();  // signing.cfg in Paths::ConfigDir
 

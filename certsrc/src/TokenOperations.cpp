@@ -62,6 +62,12 @@ std::vector<SecretText>& RefusedSecurityOfficerPins() {
 
 std::string SigningCfgText() { return PathText(SigningConfig::File()); }
 
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : ", ") + line;
+    return joined;
+}
+
 // The user PINs each token refused in this run, by the token's identity: a
 // refused PIN is not presented to that token again (each refusal spends
 // one of its few tries); the user types another for it.
@@ -193,7 +199,14 @@ public:
     // The security officer's PIN from signing.cfg, for the commands that
     // change the token; never again once the token refused it.
     bool CheckSecurityOfficer() {
-        const SecretText& pin = TheSigningConfig().securityOfficerPin;
+        const SigningConfig& config = TheSigningConfig();
+        // The built-in PIN never stands in, unsaid, for a line the file holds.
+        if (!config.hasSecurityOfficerPin && !config.linesNotUnderstood.empty())
+            return Fail(Format("%s holds no security_officer_pin the program understands (%s not understood): "
+                               "the security officer PIN was not presented.",
+                               SigningCfgText().c_str(), JoinedLines(config.linesNotUnderstood).c_str()),
+                        kCaptionError);
+        const SecretText& pin = config.securityOfficerPin;
         std::vector<SecretText>& refused = RefusedSecurityOfficerPins();
         if (std::any_of(refused.begin(), refused.end(),
                         [&pin](const SecretText& value) { return value.view() == pin.view(); }))
@@ -201,8 +214,7 @@ public:
                                "not presented again until it is changed there.",
                                SigningCfgText().c_str()),
                         kCaptionError);
-        const SecretText text = Utf8Secret(pin);
-        const uint32_t code = m_api.epas_Verify(m_ctx, kTokenSecurityOfficer, text.c_str(), text.size());
+        const uint32_t code = m_api.epas_Verify(m_ctx, kTokenSecurityOfficer, pin.c_str(), pin.size());
         if (code == kTokenOk) return true;
         refused.push_back(pin.Clone());
         m_owner.m_lastRefusal = code;
@@ -217,8 +229,8 @@ public:
     bool LoginUser() {
         const SecretText& pin = m_owner.m_userPin;
         if (!MayPresentUserPin(pin)) return false;
-        const SecretText text = Utf8Secret(pin);
-        const uint32_t code = m_api.epas_Verify(m_ctx, kTokenUser, text.c_str(), text.size());
+        BindToThisToken(m_owner.m_userPin);
+        const uint32_t code = m_api.epas_Verify(m_ctx, kTokenUser, pin.c_str(), pin.size());
         if (code == kTokenOk) return true;
         NoteUserRefusal(pin, code);
         return Refused(kUserRefused, code);
@@ -232,6 +244,16 @@ public:
         m_info = m_api.LoginInfo(m_ctx);
         if (!m_info) return true;
         const char* label = m_info->label.c_str();
+        // A kept PIN belongs to the token it was typed for: another token
+        // (token_label changed, another card) gets a PIN typed for it.
+        if (!pin.Token().empty() && pin.Token() != m_info->identity) {
+            std::optional<SecretText> typed = TokenDialogs().AskUserPin();
+            if (!typed) {
+                m_owner.m_loginCancelled = true;
+                return false;
+            }
+            m_owner.m_userPin = std::move(*typed);
+        }
         if (RefusedBefore(m_info->identity, pin)) {
             m_owner.m_lastRefusal = kTokenAccessDenied;
             m_owner.m_userPin.Clear();
@@ -254,6 +276,11 @@ public:
             return false;
         }
         return true;
+    }
+
+    // The PIN goes to this token: it is kept for it alone.
+    void BindToThisToken(SecretText& pin) const {
+        if (m_info) pin.SetToken(m_info->identity);
     }
 
     // Remembers a PIN the token refused, so that it is not presented again.
@@ -364,8 +391,10 @@ void TokenOperations::Pause() {
 
 int16_t TokenOperations::LoginToken() {
     m_lastRefusal = 0;
+    m_loginCancelled = false;
     Connection connection(*this);
-    return connection.Open() && connection.Login() ? kTokenDone : kTokenFailed;
+    if (connection.Open() && connection.Login()) return kTokenDone;
+    return m_loginCancelled ? kTokenCancelled : kTokenFailed;
 }
 
 int16_t TokenOperations::EnsureTokenLogin() {
@@ -374,7 +403,8 @@ int16_t TokenOperations::EnsureTokenLogin() {
         if (!pin) return kTokenCancelled;
         m_userPin = std::move(*pin);
     }
-    if (LoginToken() == kTokenDone) return kTokenDone;
+    const int16_t login = LoginToken();
+    if (login != kTokenFailed) return login;
     m_userPin.Clear();
     return kTokenFailed;
 }
@@ -465,16 +495,15 @@ int16_t TokenOperations::ChangeTokenUserPin(const SecretText& newPin) {
     m_lastRefusal = 0;
     Connection connection(*this);
     if (!connection.Open() || !connection.MayPresentUserPin(m_userPin)) return kTokenFailed;
-    const SecretText oldText = Utf8Secret(m_userPin);
-    const SecretText newText = Utf8Secret(newPin);
-    const uint32_t code = connection.Api().epas_ChangeCode(connection.Context(), kTokenUser, oldText.c_str(),
-                                                           oldText.size(), newText.c_str(), newText.size());
+    const uint32_t code = connection.Api().epas_ChangeCode(connection.Context(), kTokenUser, m_userPin.c_str(),
+                                                           m_userPin.size(), newPin.c_str(), newPin.size());
     if (code != kTokenOk) {
         connection.NoteUserRefusal(m_userPin, code);
         return connection.Refused(kChangeRefused, code);
     }
     connection.PinChangedTo(newPin);
     m_userPin = newPin.Clone();
+    connection.BindToThisToken(m_userPin);
     connection.Report("User Pin Changed !", kCaptionInfo);
     return kTokenDone;
 }

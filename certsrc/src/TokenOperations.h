@@ -112,7 +112,8 @@ public:
     int16_t LoginToken();
     // LoginToken with the kept PIN, asking for one first when none is
     // kept (kTokenCancelled when the dialog is cancelled). A failed login
-    // forgets the PIN, so the next use asks again.
+    // forgets the PIN, so the next use asks again. The kept PIN goes only
+    // to the token it was typed for; another token asks for its own.
     int16_t EnsureTokenLogin();
     // The certificate file's bytes (a .p12), in a connection logged in as
     // the user. The caller wipes them after use.
@@ -156,4 +157,6 @@ private:
     SecretText& m_userPin;
     TokenApi& m_api;
     uint32_t m_lastRefusal = 0;
+    // The user cancelled the PIN another token than the kept PIN's asked for.
+    bool m_loginCancelled = false;
 };

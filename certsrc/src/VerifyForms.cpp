@@ -87,10 +87,16 @@ VerifyForm::VerifyForm() : m_viewerPath(TheLauncher().RoleProgram(LaunchRole::Pd
 bool VerifyForm::Browse() {
     std::string path;
     if (!BrowseForFile(path, 1, "*.p7m", kVerifyFileFilter)) return false;
-    m_valid = 0;
-    m_file = path;
-    m_viewerEnabled = NameHolds(m_file, ".pdf");
+    ChooseFile(path);
     return true;
+}
+
+void VerifyForm::ChooseFile(std::string_view path) {
+    const size_t first = path.find_first_not_of(' ');
+    const size_t last = path.find_last_not_of(' ');
+    m_valid = 0;
+    m_file = first == std::string_view::npos ? std::string() : std::string(path.substr(first, last - first + 1));
+    m_viewerEnabled = NameHolds(m_file, ".pdf");
 }
 
 bool VerifyForm::BrowseViewer() {
@@ -110,6 +116,11 @@ void VerifyForm::ClearResult() {
 
 void VerifyForm::Verify() {
     ClearResult();
+    if (m_file.empty()) {
+        m_boxes.status = kNoFileChosenText;
+        Messages().MessageBox(kNoFileChosenText, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
     m_record.file = m_file;
     m_valid = VerifyFile(m_record);
     m_boxes = BoxesOf(m_record);

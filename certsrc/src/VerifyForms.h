@@ -10,6 +10,9 @@
 
 #include "certsrc/src/FileVerification.h"
 
+// Verify with no file chosen or typed.
+inline constexpr const char* kNoFileChosenText = "No File Selected !\n Please select a file before proceed !";
+
 // The boxes both verify dialogs fill from a record.
 struct VerifyBoxes {
     std::string status;
@@ -49,12 +52,16 @@ public:
     // Browse: a chosen file clears the validity and enables the viewer
     // path for a PDF. True when a file was chosen.
     bool Browse();
+    // A file chosen or typed (blanks around it dropped): clears the
+    // validity and enables the viewer path for a PDF.
+    void ChooseFile(std::string_view path);
     // Browse beside Viewer Path.
     bool BrowseViewer();
     // Empties the earlier result: every box, the record and the validity.
     void ClearResult();
     // Verify: the earlier result is emptied first, so that a failure told
-    // in a message is never shown beside an earlier file's signer.
+    // in a message is never shown beside an earlier file's signer. With no
+    // file chosen or typed it says so.
     void Verify();
     // View File: nothing while no file is chosen.
     void ViewFile() const;

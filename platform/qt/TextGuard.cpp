@@ -52,6 +52,13 @@ void TellLater(QObject* context, const QString& letter) {
     QTimer::singleShot(0, context, [letter] { TellLetter(letter); });
 }
 
+// A password or PIN box (its text shown as dots): a secret is no job text
+// and is handed on as UTF-8, so it takes every letter.
+bool IsSecretBox(const QObject* object) {
+    const auto* edit = qobject_cast<const QLineEdit*>(object);
+    return edit && edit->echoMode() != QLineEdit::Normal;
+}
+
 bool TakesText(QObject* object) {
     return qobject_cast<QLineEdit*>(object) || qobject_cast<QTextEdit*>(object) ||
            qobject_cast<QPlainTextEdit*>(object);
@@ -86,6 +93,7 @@ void UnstorableTextGuard::Watch(QObject* field) {
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
         // textEdited comes from the user only, never from setText.
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+            if (IsSecretBox(edit)) return;
             const QString letter = FirstUnstorableLetter(text);
             if (letter.isEmpty()) return;
             int cursor = edit->cursorPosition();
@@ -124,7 +132,7 @@ bool UnstorableTextGuard::eventFilter(QObject* watched, QEvent* event) {
             if (TakesText(watched)) Watch(watched);
             break;
         case QEvent::KeyPress: {
-            if (!watched->isWidgetType()) break;
+            if (!watched->isWidgetType() || IsSecretBox(watched)) break;
             auto* key = static_cast<QKeyEvent*>(event);
             // A letter typed is refused before any field takes it; so is
             // the clipboard's text pasted with the keys.
@@ -135,6 +143,7 @@ bool UnstorableTextGuard::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::InputMethod: {
+            if (IsSecretBox(watched)) break;
             auto* input = static_cast<QInputMethodEvent*>(event);
             if (RefuseUnstorableText(input->commitString())) return true;
             break;

@@ -4,6 +4,8 @@
 // letter where it enters: typed, composed by an input method, pasted or
 // dropped into any text field of the program (line edits, text boxes, the
 // grids' cells), and tells which letter it was. Texts stay Windows-1252.
+// Password and PIN boxes (text shown as dots) are left alone: a secret is
+// no job text and goes on as UTF-8, every letter kept.
 
 #include <QObject>
 #include <QString>

@@ -35,11 +35,12 @@
 #include "support/TestFiles.h"
 
 inline constexpr const char* kP12Password = "Pw-4711-kerangka";
-// A .p12 of signer with a password outside ASCII: the password as the
-// program keeps text (Windows-1252) and as openssl was given it (UTF-8).
+// A .p12 of signer with a password outside ASCII: the password as openssl
+// was given it and as the program hands it on (UTF-8), and its
+// Windows-1252 bytes where it has them (another password).
 struct AccentedP12 {
     const char* file;
-    const char* password;
+    const char* cp1252;  // empty: a letter Windows-1252 lacks
     const char* utf8;
     const char* how;  // pkcs12 -export's own options
 };
@@ -47,6 +48,7 @@ inline constexpr AccentedP12 kAccentedP12s[] = {
     {"signer-accented.p12", "p\xE4ssw\xF6rd", "p\xC3\xA4ssw\xC3\xB6rd", ""},
     {"signer-euro.p12", "\x80uro-1", "\xE2\x82\xACuro-1", ""},
     {"signer-euro-legacy.p12", "\x80uro-1", "\xE2\x82\xACuro-1", "-legacy"},
+    {"signer-letters.p12", "", "\xC5\x81\xC3\xB3" "d\xC5\xBA\xCE\xA9", ""},  // "ŁódźΩ"
 };
 inline constexpr const char* kSignerName =
     "C=MY|O=Juru Ukur Bersekutu|CN=Ahmad Surveyor|E=ahmad@example.my|";

@@ -222,22 +222,22 @@ TEST_F(SignFileTest, CancelStopsAndAFailedSigningStillAnswersOne) {
     EXPECT_EQ(TakeMessages(), (Texts{"File Sign Failed.", kStatusNoStoreCertificate}));
 }
 
-// A .p12 password with letters outside ASCII, typed in the signing dialog
-// or the store's password prompt, opens the .p12 that openssl made with
-// it (AES as openssl 3 writes, and the older RC2 and 3DES): the password
-// goes to OpenSSL as UTF-8. Its Windows-1252 bytes read as UTF-8 are
-// another password.
+// A .p12 password with letters outside ASCII ("ŁódźΩ" included, which
+// Windows-1252 lacks), typed in the signing dialog or the store's password
+// prompt, opens the .p12 that openssl made with it (AES as openssl 3
+// writes, and the older RC2 and 3DES): the password is kept and goes to
+// OpenSSL as UTF-8. Its Windows-1252 bytes are another password.
 TEST_F(SignFileTest, APasswordWithLettersOutsideAsciiOpensItsP12) {
     const fs::path tif = WriteContent("plan.tif", "II*" + BinaryBytes(400));
     for (const AccentedP12& p12 : kAccentedP12s) {
         SCOPED_TRACE(p12.file);
         for (const bool store : {false, true}) {
             SCOPED_TRACE(store ? "store" : "file");
-            Choice choice = FileChoice(Pki().File(p12.file), p12.password);
+            Choice choice = FileChoice(Pki().File(p12.file), p12.utf8);
             if (store) {
                 fs::remove(certstore::InstalledCertificate());
                 InstallStoreCertificate(p12.file);
-                m_prompt.m_answers = {std::string(p12.password)};
+                m_prompt.m_answers = {std::string(p12.utf8)};
                 choice = Choice{};
             }
             ASSERT_EQ(Sign(tif, 0, choice), 1);
@@ -246,18 +246,23 @@ TEST_F(SignFileTest, APasswordWithLettersOutsideAsciiOpensItsP12) {
             EXPECT_EQ(judged.status, 0) << judged.output;
             fs::remove(tif.string() + ".p7s");
         }
-        EXPECT_EQ(Sign(tif, 0, FileChoice(Pki().File(p12.file), p12.utf8)), 1);
+        if (!*p12.cp1252) continue;
+        EXPECT_EQ(Sign(tif, 0, FileChoice(Pki().File(p12.file), p12.cp1252)), 1);
         EXPECT_EQ(TakeMessages(), (Texts{"File Sign Failed.", kStatusBadCertificate}));
         EXPECT_FALSE(fs::exists(tif.string() + ".p7s"));
     }
     // View Certificate's password from signing.cfg opens the token's .p12
-    // the same way.
-    const AccentedP12& euro = kAccentedP12s[1];
-    WriteBytes(SigningConfig::File(), std::string("view_certificate_password = ") + euro.utf8 + "\n");
-    const SigningConfig config = SigningConfig::Read();
-    const std::string shown = m_signer->ShowCertificate(CertificateSource::P12Bytes(
-        ReadFileBytes(Pki().File(euro.file)), config.viewCertificatePassword.view()));
-    EXPECT_NE(shown.find("Ahmad Surveyor"), std::string::npos) << m_signer->GetStatus();
+    // the same way, the file saved with a byte order mark or without.
+    for (const AccentedP12& p12 : {kAccentedP12s[1], kAccentedP12s[3]}) {
+        for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+            SCOPED_TRACE(std::string(p12.file) + (*mark ? " with a byte order mark" : ""));
+            WriteBytes(SigningConfig::File(), std::string(mark) + "view_certificate_password = " + p12.utf8 + "\n");
+            const SigningConfig config = SigningConfig::Read();
+            const std::string shown = m_signer->ShowCertificate(CertificateSource::P12Bytes(
+                ReadFileBytes(Pki().File(p12.file)), config.viewCertificatePassword.view()));
+            EXPECT_NE(shown.find("Ahmad Surveyor"), std::string::npos) << m_signer->GetStatus();
+        }
+    }
 }
 
 TEST_F(SignFileTest, TheTokensCertificateSignsFromMemoryAndLeavesOnlyTheSignature) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -416,37 +417,126 @@ TEST_F(TokenPathTest, NoPinToALockedTokenOrOnItsLastTryWithoutAskingNorARefusedO
     EXPECT_EQ(Ops().LoginToken(), kTokenDone);
 }
 
-// PKCS#11 text is UTF-8: a PIN typed with accented letters (Windows-1252
-// in the core) reaches the token as UTF-8, in a login and in a change.
+// PKCS#11 text is UTF-8: a PIN is kept as the user typed it, in UTF-8,
+// and reaches the token as those bytes, in a login and in a change, letters
+// Windows-1252 lacks included.
 TEST_F(TokenPathTest, PinsReachTheTokenAsUtf8) {
-    m_token.m_userPin = "p\xC3\xADn-\xC3\xA7";
-    m_pin = SecretText("p\xEDn-\xE7");
+    m_token.m_userPin = "p\xC3\xADn-\xC3\xA7";  // "pín-ç"
+    m_pin = SecretText("p\xC3\xADn-\xC3\xA7");
     EXPECT_EQ(Ops().LoginToken(), kTokenDone);
-    EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText("\xDCn\xEF-5")), kTokenDone);
-    EXPECT_EQ(m_token.m_userPin, "\xC3\x9Cn\xC3\xAF-5");
-    EXPECT_EQ(m_pin.view(), "\xDCn\xEF-5");  // kept as the core keeps text
+    const std::string letters = "\xC5\x81\xC3\xB3" "d\xC5\xBA\xCE\xA9";  // "ŁódźΩ"
+    EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText(letters)), kTokenDone);
+    EXPECT_EQ(m_token.m_userPin, letters);
+    EXPECT_EQ(m_pin.view(), letters);
+    EXPECT_EQ(Ops().LoginToken(), kTokenDone);
+    EXPECT_EQ(m_token.m_presented, (Texts{"p\xC3\xADn-\xC3\xA7", "p\xC3\xADn-\xC3\xA7", letters, letters}));
     EXPECT_EQ(m_messages.Texts(), Texts{"User Pin Changed !"});
 }
 
-// signing.cfg is UTF-8 text (one saved as Windows-1252 is read too): its
-// security officer PIN reaches the token as UTF-8 either way, and its
-// .p12 password is kept as the program keeps text.
-TEST_F(TokenPathTest, SecretsOfSigningCfgReachTheTokenAsUtf8) {
+// signing.cfg is read as the user saved it: UTF-8 with or without a byte
+// order mark (as Windows editors save it), or Windows-1252. Its secrets
+// are kept as UTF-8 and reach the token as the bytes the user wrote.
+TEST_F(TokenPathTest, SecretsOfSigningCfgReachTheTokenAsTheUserWroteThem) {
     ScopedTempPaths paths;
-    m_token.m_soPin = "S\xC3\xB6-\xE2\x82\xAC" "1";  // "Sö-€1"
-    for (const std::string& file : {std::string("S\xC3\xB6-\xE2\x82\xAC" "1"), std::string("S\xF6-\x80" "1")}) {
-        SCOPED_TRACE(file);
-        WriteBytes(SigningConfig::File(),
-                   "security_officer_pin = " + file + "\nview_certificate_password = " + file + "\n");
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string euro = "S\xC3\xB6-\xE2\x82\xAC" "1";                // "Sö-€1"
+    const std::string letters = "\xC5\x81\xC3\xB3" "d\xC5\xBA\xCE\xA9";  // "ŁódźΩ"
+    const struct {
+        const char* name;
+        std::string file;
+        std::string secret;  // as it reaches the token
+    } cases[] = {
+        {"UTF-8", "security_officer_pin = " + euro + "\nview_certificate_password = " + euro + "\n", euro},
+        {"Windows-1252", "security_officer_pin = S\xF6-\x80" "1\nview_certificate_password = S\xF6-\x80" "1\n", euro},
+        {"a letter Windows-1252 lacks",
+         "security_officer_pin = " + letters + "\nview_certificate_password = " + letters + "\n", letters},
+        {"byte order mark, the PIN first",
+         bom + "security_officer_pin = " + letters + "\r\nview_certificate_password = " + letters + "\r\n", letters},
+        {"byte order mark, Windows line ends",
+         bom + "view_certificate_password = " + euro + "\r\nsecurity_officer_pin = " + euro + "\r\n", euro},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(SigningConfig::File(), c.file);
         LoadSigningConfig();
-        EXPECT_EQ(TheSigningConfig().securityOfficerPin.view(), "S\xF6-\x80" "1");
-        EXPECT_EQ(TheSigningConfig().viewCertificatePassword.view(), "S\xF6-\x80" "1");
+        EXPECT_EQ(TheSigningConfig().securityOfficerPin.view(), c.secret);
+        EXPECT_EQ(TheSigningConfig().viewCertificatePassword.view(), c.secret);
+        EXPECT_TRUE(TheSigningConfig().linesNotUnderstood.empty());
+        m_token.m_soPin = c.secret;
         m_token.m_presented.clear();
         m_token.m_file = "p12-bytes";
         EXPECT_EQ(Ops().InitToken(), kTokenDone);
         ASSERT_FALSE(m_token.m_presented.empty());
-        EXPECT_EQ(m_token.m_presented.front(), m_token.m_soPin);
+        EXPECT_EQ(m_token.m_presented.front(), c.secret);
     }
+    EXPECT_EQ(m_messages.Texts(), Texts(std::size(cases), "Token Reset !!"));
+}
+
+// A line of signing.cfg that is no setting is never quietly replaced by the
+// built-in security officer PIN: nothing is presented, and the message
+// names the line (never its value).
+TEST_F(TokenPathTest, AMisspeltSecurityOfficerLineKeepsTheBuiltInPinBack) {
+    ScopedTempPaths paths;
+    WriteBytes(SigningConfig::File(), "token_label = T8SIGN\nsecurty_officer_pin = Secret-7\nSecret-8\n");
+    LoadSigningConfig();
+    EXPECT_EQ(TheSigningConfig().linesNotUnderstood, (Texts{"line 2 (securty_officer_pin)", "line 3"}));
+    EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+    EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 0);
+    const Texts told = m_messages.Texts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], SigningConfig::File().string() +
+                           " holds no security_officer_pin the program understands (line 2 (securty_officer_pin), "
+                           "line 3 not understood): the security officer PIN was not presented.");
+    EXPECT_EQ(told[0].find("Secret-"), std::string::npos);
+    // Ordinary logins present no security officer PIN and go on.
+    EXPECT_EQ(Ops().LoginToken(), kTokenDone);
+    // Without a file at all the built-in PIN is the one presented.
+    std::filesystem::remove(SigningConfig::File());
+    LoadSigningConfig();
+    m_token.m_soPin = "tulmab";
+    EXPECT_EQ(Ops().InitToken(), kTokenDone);
+}
+
+// A kept PIN belongs to the token it was typed for (label and serial): once
+// token_label names another token, that token asks for its own PIN and never
+// gets the kept one; cancelled, the kept PIN stays its own token's.
+TEST_F(TokenPathTest, AKeptPinGoesOnlyToTheTokenItWasTypedFor) {
+    const TokenLoginInfo signing{"T8SIGN", "id-t8sign", false, false};
+    const TokenLoginInfo other{"T8CP", "id-t8cp", false, false};
+    m_token.m_userPin = "12345678";
+    m_token.m_loginInfo = signing;
+    m_pin.Clear();
+    m_dialogs.m_pins = {std::string("12345678")};
+    EXPECT_EQ(Ops().EnsureTokenLogin(), kTokenDone);
+    EXPECT_EQ(Ops().EnsureTokenLogin(), kTokenDone);  // kept: not asked again
+    EXPECT_EQ(m_dialogs.m_pinRequests, 1);
+
+    // Another token: asked, and only the PIN typed for it goes.
+    m_token.m_loginInfo = other;
+    m_token.m_userPin = "87654321";
+    m_dialogs.m_pins = {std::nullopt, std::string("87654321")};
+    EXPECT_EQ(Ops().EnsureTokenLogin(), kTokenCancelled);
+    EXPECT_EQ(m_pin.view(), "12345678");
+    EXPECT_EQ(Ops().EnsureTokenLogin(), kTokenDone);
+    EXPECT_EQ(m_dialogs.m_pinRequests, 3);
+    EXPECT_EQ(m_token.m_presented, (Texts{"12345678", "12345678", "87654321"}));
+    EXPECT_TRUE(m_messages.m_calls.empty());
+
+    // Its PIN, now kept, goes to it and not back to the first token.
+    m_token.m_loginInfo = signing;
+    m_token.m_userPin = "12345678";
+    m_dialogs.m_pins = {std::string("12345678")};
+    Ops().OnInitToken();
+    EXPECT_EQ(m_dialogs.m_pinRequests, 4);
+    EXPECT_EQ(m_token.m_presented.back(), "12345678");
+    EXPECT_EQ(m_messages.Texts(), Texts{"Token Reset !!"});
+    // A changed PIN is kept for the token that took it.
+    m_token.m_file = "p12-bytes";
+    EXPECT_EQ(Ops().ChangeTokenUserPin(SecretText("11112222")), kTokenDone);
+    m_token.m_loginInfo = other;
+    m_dialogs.m_pins = {std::nullopt};
+    EXPECT_EQ(Ops().EnsureTokenLogin(), kTokenCancelled);
+    EXPECT_EQ(m_token.Count("epas_Verify(User)"), 5);
 }
 
 TEST_F(TokenPathTest, CancelledDialogsEndCommandsSilently) {

@@ -418,20 +418,19 @@ TEST_F(SoftHsmTokenTest, ACardThatRefusedThePinIsNotGivenItAgain) {
 }
 
 // A PIN with accented letters, set by pkcs11-tool (UTF-8, as PKCS#11 text
-// is): the program's PIN (Windows-1252 in the core) logs in with it, and
+// is): the PIN typed in the program (kept as UTF-8) logs in with it, and
 // Change User Pin stores a PIN other tools log in with.
 TEST_F(SoftHsmTokenTest, ANonAsciiPinSetByAnotherToolLogsInAndChangesBack) {
     const std::string accented = "p\xC3\xADn-\xC3\xA7";  // "pín-ç"
     const ExternalToolRun set =
         m_token.Tool("--change-pin --new-pin '" + accented + "'", kTokenUserPin);
     ASSERT_EQ(set.status, 0) << set.output;
-    m_dialogs.m_pins = {std::string("p\xEDn-\xE7")};
+    m_dialogs.m_pins = {accented};
     Ops().OnCheckToken();
     EXPECT_EQ(Messages(), (Texts{kUseNewToken, "Token Key Found !"}));
 
     const std::string other = "\xC3\x9Cn\xC3\xAF-5";  // "Ünï-5"
-    m_dialogs.m_changes = {std::pair{std::string("p\xEDn-\xE7"), std::string("\xDCn\xEF-5")},
-                           std::pair{std::string("\xDCn\xEF-5"), std::string(kTokenUserPin)}};
+    m_dialogs.m_changes = {std::pair{accented, other}, std::pair{other, std::string(kTokenUserPin)}};
     Ops().OnChangeUserPin();
     EXPECT_EQ(Messages(), Texts{"User Pin Changed !"});
     EXPECT_EQ(m_token.Tool("--list-objects", other).status, 0);
@@ -440,6 +439,30 @@ TEST_F(SoftHsmTokenTest, ANonAsciiPinSetByAnotherToolLogsInAndChangesBack) {
     EXPECT_EQ(Messages(), Texts{"User Pin Changed !"});
     EXPECT_EQ(m_token.Tool("--list-objects", kTokenUserPin).status, 0);
     EXPECT_EQ(m_token.TokenFlags("vlxtoken").find("count low"), std::string::npos) << m_token.TokenFlags("vlxtoken");
+}
+
+// signing.cfg as Windows editors save it (UTF-8 with a byte order mark,
+// the security officer PIN on the first line, Windows line ends): a PIN with
+// letters Windows-1252 lacks reaches the token as written. And the user PIN
+// kept for one token is never presented to the one token_label names next:
+// that token asks for its own.
+TEST_F(SoftHsmTokenTest, SigningCfgAsSavedAndAKeptPinOnlyForItsOwnToken) {
+    const std::string soPin = "\xC5\x82\xC3\xB3" "d\xC5\xBA\xCE\xA9";  // "łódźΩ"
+    ASSERT_TRUE(m_token.AddToken("T8CP", soPin, "Cp-24680", false)) << m_token.Error();
+    m_token.WriteConfig("token_label = vlxtoken\n");
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Install();
+    EXPECT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    ExpectCertificateOnToken(kTokenUserPin);
+
+    WriteBytes(SigningConfig::File(), "\xEF\xBB\xBFsecurity_officer_pin = " + soPin + "\r\npkcs11_module = " +
+                                          SoftHsmToken::Module().string() + "\r\ntoken_label = T8CP\r\n");
+    m_dialogs.m_pins = {std::string("Cp-24680")};
+    Install();
+    EXPECT_EQ(Messages(), Texts{"File Transfered to Token !!"});
+    EXPECT_EQ(m_dialogs.m_pinRequests, 2);
+    EXPECT_EQ(m_token.TokenFlags("T8CP").find("count low"), std::string::npos) << m_token.TokenFlags("T8CP");
+    EXPECT_EQ(m_token.TokenFlags("vlxtoken").find("count low"), std::string::npos);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "SigningFixture.h"
 #include "certsrc/src/FileVerification.h"
 #include "certsrc/src/MainSheetPdf.h"
+#include "certsrc/src/OpenSsl.h"
 #include "certsrc/src/SignedPack.h"
 #include "certsrc/src/SigningSequence.h"
 #include "certsrc/src/TokenOperations.h"
@@ -348,23 +349,28 @@ TEST_F(RevocationCasesTest, ADeltaListAloneVouchesForNothing) {
     EXPECT_EQ(record.revocation, kStatusSuccess);
 }
 
-// `crl` again, signed by `key`, with a thisUpdate that is no date (month 13).
-bool WriteUndatedCopy(const fs::path& crl, const fs::path& key, const fs::path& out) {
+// `crl` again, signed by `key`, with the thisUpdate given ("261305120000Z",
+// month 13, is no date), or, without one, issued five days from now.
+bool WriteRedatedCopy(const fs::path& crl, const fs::path& key, const fs::path& out,
+                      const char* thisUpdate = nullptr) {
     BIO* in = BIO_new_file(crl.c_str(), "r");
     X509_CRL* list = in ? PEM_read_bio_X509_CRL(in, nullptr, nullptr, nullptr) : nullptr;
     BIO_free(in);
     BIO* keyIn = BIO_new_file(key.c_str(), "r");
     EVP_PKEY* pkey = keyIn ? PEM_read_bio_PrivateKey(keyIn, nullptr, nullptr, nullptr) : nullptr;
     BIO_free(keyIn);
-    ASN1_TIME* bad = ASN1_UTCTIME_new();
-    bool ok = list && pkey && bad && ASN1_STRING_set(bad, "261305120000Z", -1) == 1 &&
-              X509_CRL_set1_lastUpdate(list, bad) == 1 && X509_CRL_sign(list, pkey, EVP_sha256()) > 0;
+    ASN1_TIME* issued = thisUpdate ? ASN1_UTCTIME_new() : X509_time_adj_ex(nullptr, 5, 0, nullptr);
+    ASN1_TIME* next = thisUpdate ? nullptr : X509_time_adj_ex(nullptr, 35, 0, nullptr);
+    bool ok = list && pkey && issued && (!thisUpdate || ASN1_STRING_set(issued, thisUpdate, -1) == 1) &&
+              X509_CRL_set1_lastUpdate(list, issued) == 1 && (!next || X509_CRL_set1_nextUpdate(list, next) == 1) &&
+              X509_CRL_sign(list, pkey, EVP_sha256()) > 0;
     if (ok) {
         BIO* o = BIO_new_file(out.c_str(), "w");
         ok = o && PEM_write_bio_X509_CRL(o, list) == 1;
         BIO_free(o);
     }
-    ASN1_TIME_free(bad);
+    ASN1_TIME_free(next);
+    ASN1_TIME_free(issued);
     EVP_PKEY_free(pkey);
     X509_CRL_free(list);
     return ok;
@@ -372,12 +378,17 @@ bool WriteUndatedCopy(const fs::path& crl, const fs::path& key, const fs::path& 
 
 // The issuer's current list is found whatever order the list folder's
 // files are read in: of two lists issued at one moment the higher CRL
-// number is the newer, and a list whose dates do not parse is not used
-// (nothing else serving, the state is unknown). Delta lists read with
-// their base as before.
+// number is the newer. A list whose dates do not parse, or that is not
+// issued yet, releases nothing and vouches for nothing, but a revocation
+// it names stands (a hold there too: no view can be shown newer). Delta
+// lists read with their base as before.
 TEST_F(RevocationCasesTest, TheAnswerDoesNotDependOnTheOrderTheListsAreRead) {
     const fs::path undated = m_paths.path() / "undated.crl";
-    ASSERT_TRUE(WriteUndatedCopy(Rev().File("released.crl"), Rev().File("root.key"), undated));
+    const fs::path undatedRevoking = m_paths.path() / "undated-old.crl";
+    const fs::path ahead = m_paths.path() / "ahead.crl";
+    ASSERT_TRUE(WriteRedatedCopy(Rev().File("released.crl"), Rev().File("root.key"), undated, "261305120000Z"));
+    ASSERT_TRUE(WriteRedatedCopy(Rev().File("old.crl"), Rev().File("root.key"), undatedRevoking, "261305120000Z"));
+    ASSERT_TRUE(WriteRedatedCopy(Rev().File("released.crl"), Rev().File("root.key"), ahead));
     const std::string hold = " (certificateHold)";
     const struct {
         const char* name;
@@ -393,6 +404,13 @@ TEST_F(RevocationCasesTest, TheAnswerDoesNotDependOnTheOrderTheListsAreRead) {
         {"held", {Rev().File("holdbase.crl"), Rev().File("holddelta.crl")}, kStatusSuccess},
         {"dsigner", {Rev().File("base.crl"), Rev().File("delta.crl")},
          SignerRevoked("base.crl", "dsigner", " (keyCompromise)")},
+        // A revocation is never undone by a list whose dates are odd.
+        {"gone", {undatedRevoking, Rev().File("released.crl")},
+         SignerRevoked(undatedRevoking.string(), "gone", " (keyCompromise)")},
+        {"held", {undatedRevoking, Rev().File("released.crl")},
+         SignerRevoked(undatedRevoking.string(), "held", hold.c_str())},
+        {"held", {Rev().File("old.crl"), ahead}, SignerRevoked("old.crl", "held", hold.c_str())},
+        {"held", {ahead}, kStatusRevocationUnknown},
     };
     for (const auto& c : cases) {
         // Every order: the n-th list read is the one named "n.crl".
@@ -412,6 +430,37 @@ TEST_F(RevocationCasesTest, TheAnswerDoesNotDependOnTheOrderTheListsAreRead) {
             EXPECT_EQ(record.result, revoked ? 0 : 1);
             TakeMessages();
         } while (std::next_permutation(order.begin(), order.end()));
+    }
+}
+
+// Before signing the same rule holds: a certificate an odd list revokes
+// signs nothing, whatever the current list says.
+TEST_F(RevocationCasesTest, ACertificateAnOddListRevokesSignsNothing) {
+    const fs::path undatedRevoking = m_paths.path() / "undated-old.crl";
+    ASSERT_TRUE(WriteRedatedCopy(Rev().File("old.crl"), Rev().File("root.key"), undatedRevoking, "261305120000Z"));
+    const fs::path ahead = m_paths.path() / "ahead.crl";
+    ASSERT_TRUE(WriteRedatedCopy(Rev().File("released.crl"), Rev().File("root.key"), ahead));
+    const struct {
+        const char* name;
+        std::vector<fs::path> crls;
+    } cases[] = {
+        {"gone", {undatedRevoking, Rev().File("released.crl")}},
+        {"held", {Rev().File("old.crl"), ahead}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(certstore::CrlFolder());
+        fs::create_directories(certstore::CrlFolder());
+        for (const fs::path& crl : c.crls) fs::copy_file(crl, certstore::CrlFolder() / crl.filename());
+        ossl::Credentials credentials;
+        BIO* in = BIO_new_file(Rev().File(std::string(c.name) + ".pem").c_str(), "r");
+        credentials.cert.reset(in ? PEM_read_bio_X509(in, nullptr, nullptr, nullptr) : nullptr);
+        BIO_free(in);
+        credentials.chain.reset(sk_X509_new_null());
+        ASSERT_TRUE(credentials.cert);
+        std::string status;
+        EXPECT_FALSE(ossl::CheckNotRevoked(credentials, status));
+        EXPECT_NE(status.find("was revoked on"), std::string::npos) << status;
     }
 }
 
@@ -696,6 +745,23 @@ TEST_F(VerifyFilesTest, TheFormsKeepTheirListSortedAndTheirRecordsInPlace) {
     single.Verify();
     EXPECT_EQ(single.m_valid, 0);
     EXPECT_EQ(single.m_boxes.status, kFileNotSignedText);
+    TakeMessages();
+
+    // A path typed into the file box is the file verified; with none chosen
+    // or typed, Verify says so instead of naming no file.
+    VerifyForm typed;
+    typed.Verify();
+    EXPECT_EQ(typed.m_boxes.status, kNoFileChosenText);
+    EXPECT_EQ(TakeMessages(), Texts{kNoFileChosenText});
+    typed.ChooseFile("  " + pdf.string() + " ");
+    EXPECT_EQ(typed.m_file, pdf.string());
+    EXPECT_TRUE(typed.m_viewerEnabled);
+    typed.Verify();
+    EXPECT_EQ(typed.m_boxes.status, kFileNotSignedText);
+    typed.ChooseFile("");
+    typed.Verify();
+    EXPECT_EQ(typed.m_boxes.status, kNoFileChosenText);
+    EXPECT_FALSE(typed.m_viewerEnabled);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Launcher.h"
 #include "platform/qt/QtFileDialog.h"
+#include "platform/qt/TextGuard.h"
 #include "support/TempPaths.h"
 
 namespace {
@@ -152,6 +153,48 @@ TEST_F(SignDialogsTest, NextChecksTheChoicesAndHandsThemOverOnce) {
     EXPECT_EQ(choices.certificatePath, "/certs/me.p12");
     EXPECT_EQ(choices.password.view(), "Pw-4711-kerangka-panjang");
     EXPECT_TRUE(group.Password()->text().isEmpty());
+}
+
+// A secret is no job text: with the application's text guard on, the
+// password and PIN boxes take every letter ("ŁódźΩ", which Windows-1252
+// lacks) and hand the secret on as UTF-8; a plain box still refuses it.
+TEST_F(SignDialogsTest, SecretBoxesTakeEveryLetterAndHandItOnAsUtf8) {
+    UnstorableTextGuard guard;
+    qApp->installEventFilter(&guard);
+    const std::string utf8 = "\xC5\x81\xC3\xB3" "d\xC5\xBA\xCE\xA9";
+    const QString letters = QString::fromStdString(utf8);
+    auto typeLetters = [&letters](QLineEdit* box) {
+        box->setFocus();
+        for (const QChar letter : letters)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    };
+    CSignDlg dialog("/j/A1/12345.tif");
+    Show(dialog);
+    SignCertificateGroup& group = dialog.Certificate();
+    Pick(group.P12());
+    Pick(group.Token());
+    typeLetters(group.UserPin());
+    typeLetters(group.Password());
+    EXPECT_EQ(group.UserPin()->text(), letters.left(8));
+    EXPECT_EQ(group.Password()->text(), letters);
+    QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages(), Texts{});
+    SignChoices choices = dialog.TakeChoices();
+    EXPECT_EQ(choices.password.view(), utf8);
+    EXPECT_EQ(choices.userPin.view(), utf8);
+
+    PasswordRequest request;
+    CStorePasswordDlg store(request);
+    Show(store);
+    typeLetters(store.PasswordBox());
+    EXPECT_EQ(store.TakePassword().view(), utf8);
+    EXPECT_EQ(TakeMessages(), Texts{});
+
+    QLineEdit plain;
+    plain.show();
+    typeLetters(&plain);
+    EXPECT_EQ(plain.text(), QString::fromUtf8("\xC3\xB3" "d"));
+    EXPECT_EQ(TakeMessages().size(), 3u);
 }
 
 TEST_F(SignDialogsTest, TheViewButtonsStartTheirViewers) {

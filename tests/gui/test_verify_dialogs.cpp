@@ -21,6 +21,7 @@
 #include "certsrc/src/FileSigner.h"
 #include "certsrc/src/SignedPack.h"
 #include "certsrc/src/TokenOperations.h"
+#include "certsrc/src/VerifyForms.h"
 #include "certsrc/src/ui/VerifyDialogs.h"
 #include "gui/menu_shots.h"
 #include "model/Workspace.h"
@@ -127,6 +128,29 @@ TEST_F(VerifyDialogsTest, TheVerifyDialogShowsTheSignerAndItsCertificate) {
     // Nothing was written beside the signed file.
     EXPECT_FALSE(fs::exists(m_work / "c.vlx.p12"));
     EXPECT_FALSE(fs::exists(m_work / "c.p12"));
+}
+
+// The file box takes a typed path, which Verify then verifies; with no
+// file chosen or typed it says so rather than naming no file.
+TEST_F(VerifyDialogsTest, TheFileBoxTakesATypedPath) {
+    const fs::path signature = Signed("typed.vlx", "job bytes");
+    CVerifyDlg dialog;
+    Show(dialog);
+    QTest::mouseClick(dialog.VerifyButton(), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages(), Texts{kNoFileChosenText});
+    EXPECT_EQ(BoxText(dialog, 3273), QString::fromLatin1(kNoFileChosenText));
+
+    EXPECT_FALSE(dialog.FileBox()->isReadOnly());
+    dialog.FileBox()->setFocus();
+    QTest::keyClicks(dialog.FileBox(), QString::fromStdString(signature.string()));
+    QTest::mouseClick(dialog.VerifyButton(), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages(), Texts{});
+    EXPECT_EQ(dialog.Form().m_file, signature.string());
+    EXPECT_EQ(BoxText(dialog, 3273), QStringLiteral("File Verified Successfully !!"));
+    // A typed PDF enables the viewer path, as a chosen one does.
+    dialog.FileBox()->clear();
+    QTest::keyClicks(dialog.FileBox(), QStringLiteral("/nowhere/report.pdf"));
+    EXPECT_TRUE(dialog.ViewerBox()->isEnabled());
 }
 
 // A failure is told over empty boxes: the earlier file's signer and

@@ -12,6 +12,7 @@
 #include "model/Settings.h"
 #include "platform/Fakes.h"
 #include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 #include "test_workspace_fixture.h"
 
 namespace fs = std::filesystem;
@@ -268,6 +269,27 @@ TEST_F(SettingsTest, WindowsLineEndsReadTheSame) {
     WriteUserFile(crlf);
     Read(m_workspace);
     EXPECT_EQ(TextOf(m_workspace), text);
+}
+
+// The settings file as the user saved it in an editor: UTF-8 with a byte
+// order mark (its first value, FONT, read past the mark) and an office
+// name with an accented letter, or Windows-1252 as the program writes it.
+TEST_F(SettingsTest, AFileSavedAsUtf8WithAByteOrderMarkReadsTheSame) {
+    Workspace source;
+    SetOtherValues(source);
+    source.SetOnLineSearch(0);
+    source.SetOfficeName("JURUUKUR S\xC9RI");  // "É"
+    const std::string text = TextOf(source);
+    for (const std::string& saved : {"\xEF\xBB\xBF" + Cp1252ToUtf8(text), Cp1252ToUtf8(text), text}) {
+        SCOPED_TRACE(saved.substr(0, 3));
+        m_workspace.SetFont(0);
+        m_workspace.SetOfficeName("");
+        WriteUserFile(saved);
+        Read(m_workspace);
+        EXPECT_EQ(m_workspace.GetFont(), 1);
+        EXPECT_EQ(m_workspace.GetOfficeName(), "JURUUKUR S\xC9RI");
+        EXPECT_EQ(TextOf(m_workspace), text);
+    }
 }
 
 TEST_F(SettingsTest, ScreenColourOneMeansWhite) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "platform/UserText.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -111,3 +118,68 @@ TEST(TextCodec, Utf8ToCp1252ExactRefusesWhatItCannotWrite) {
 }
 
 }  // namespace
+
+// Text files a user edits or brings are read by one rule: a UTF-8 byte
+// order mark is stepped over; the whole file is UTF-8 when it is
+// well-formed UTF-8, otherwise Windows-1252, decided once for the file.
+TEST(UserText, OneDecisionForTheWholeFile) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        std::string bytes;
+        UserTextEncoding encoding;
+        std::string core;  // as the core keeps text
+        std::string utf8;
+    } cases[] = {
+        {"ASCII", "FONT 0\r\n", UserTextEncoding::kUtf8, "FONT 0\r\n", "FONT 0\r\n"},
+        {"UTF-8", "caf\xC3\xA9 \xE2\x82\xAC", UserTextEncoding::kUtf8, "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"UTF-8 with a mark", bom + "caf\xC3\xA9", UserTextEncoding::kUtf8, "caf\xE9", "caf\xC3\xA9"},
+        {"a letter Windows-1252 lacks", "\xC5\x81\xC3\xB3" "dz", UserTextEncoding::kUtf8, "?\xF3" "dz",
+         "\xC5\x81\xC3\xB3" "dz"},
+        {"Windows-1252", "caf\xE9 \x80 90\xB0", UserTextEncoding::kWindows1252, "caf\xE9 \x80 90\xB0",
+         "caf\xC3\xA9 \xE2\x82\xAC 90\xC2\xB0"},
+        // One byte that is no UTF-8 makes the whole file Windows-1252: its
+        // other bytes are not read as UTF-8 line by line.
+        {"mixed", "\xC3\xA9\n\xE9", UserTextEncoding::kWindows1252, "\xC3\xA9\n\xE9", "\xC3\x83\xC2\xA9\n\xC3\xA9"},
+        {"a mark, then Windows-1252", bom + "\xE9", UserTextEncoding::kWindows1252, "\xE9", "\xC3\xA9"},
+        {"empty", "", UserTextEncoding::kUtf8, "", ""},
+        {"a mark alone", bom, UserTextEncoding::kUtf8, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UserTextEncodingOf(c.bytes), c.encoding);
+        EXPECT_EQ(UserTextAsCore(c.bytes), c.core);
+        EXPECT_EQ(UserTextAsUtf8(c.bytes), c.utf8);
+    }
+    EXPECT_TRUE(IsWellFormedUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(IsWellFormedUtf8("\xC0\xAF"));      // overlong
+    EXPECT_FALSE(IsWellFormedUtf8("\xED\xA0\x80"));  // surrogate
+    EXPECT_FALSE(IsWellFormedUtf8("\xE2\x82"));      // cut short
+}
+
+// The opener reads the file through that rule, whole or line by line; a
+// file that is not there, or a folder, opens as nothing.
+TEST(UserText, TheOpenerReadsFilesByThatRule) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "codec.txt";
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF" "01 JOHOR\r\n02 K\xC3\x89" "DAH\r\n";
+    std::string text;
+    ASSERT_TRUE(ReadUserTextFile(file, text));
+    EXPECT_EQ(text, "01 JOHOR\r\n02 K\xC9" "DAH\r\n");
+    std::istringstream lines = UserTextLines(file);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "01 JOHOR\r");
+    std::FILE* stream = OpenUserTextFile(file);
+    ASSERT_NE(stream, nullptr);
+    std::string read;
+    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) read.push_back(static_cast<char>(c));
+    std::fclose(stream);
+    EXPECT_EQ(read, text);
+
+    EXPECT_FALSE(ReadUserTextFile(folder.path() / "missing.txt", text));
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(OpenUserTextFile(folder.path() / "missing.txt"), nullptr);
+    EXPECT_EQ(OpenUserTextFile(folder.path()), nullptr);
+    EXPECT_FALSE(std::getline(UserTextLines(folder.path() / "missing.txt"), line));
+}

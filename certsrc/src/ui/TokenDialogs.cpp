@@ -38,9 +38,10 @@ QPushButton* AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
 }  // namespace
 
 SecretText ReadSecretText(const QLineEdit* edit) {
-    std::string text = FromQString(edit->text());
-    SecretText secret(text);
-    WipeBytes(text);
+    // UTF-8, every letter as typed: a secret is no job text.
+    QByteArray text = edit->text().toUtf8();
+    SecretText secret(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+    text.fill('\0');
     return secret;
 }
 

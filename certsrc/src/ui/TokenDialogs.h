@@ -15,8 +15,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// A secret box's text as the program keeps text: the one way a password
-// or PIN is read from a box.
+// A secret box's text as UTF-8, every letter as typed (a secret is no job
+// text): the one way a password or PIN is read from a box.
 SecretText ReadSecretText(const QLineEdit* edit);
 // The same, taken once: the box is emptied.
 SecretText TakeSecretText(QLineEdit* edit);

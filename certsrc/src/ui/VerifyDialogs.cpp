@@ -75,7 +75,9 @@ CVerifyDlg::CVerifyDlg(QWidget* parent) : EnterDialog(parent) {
     setWindowTitle(QStringLiteral("Verify Dialog"));
     auto* layout = new QVBoxLayout(this);
     auto* fileGrid = new QGridLayout;
+    // The file may be chosen by Browse or typed.
     m_fileBox = ReadOnlyBox(3264);
+    m_fileBox->setReadOnly(false);
     m_fileBox->setMinimumWidth(360);
     m_viewerBox = ReadOnlyBox(3268);
     QPushButton* browse = VerifyButtonOf("Browse", 3116);
@@ -99,6 +101,10 @@ CVerifyDlg::CVerifyDlg(QWidget* parent) : EnterDialog(parent) {
     layout->addLayout(row);
     QPushButton* ok = AddOkRow(layout, true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_fileBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_form.ChooseFile(FromQString(text));
+        m_viewerBox->setEnabled(m_form.m_viewerEnabled);
+    });
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(browseViewer, &QPushButton::clicked, this, [this] { OnBrowseViewer(); });
     connect(m_verify, &QPushButton::clicked, this, [this] { OnVerify(); });
