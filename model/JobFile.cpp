@@ -1016,12 +1016,12 @@ std::string UnattendedSave::NotSavedText() const {
     if (why.size() > question.size() &&
         why.compare(why.size() - question.size(), question.size(), question) == 0)
         why = why.substr(0, why.size() - question.size()) + " It is left as it is.";
+    // Where the job went comes first: the pane may cut a long text.
     std::string text = "File Not Saved !";
-    if (!why.empty()) text += " " + OneLine(why);
     if (!m_recovery.empty())
         text += " The job is saved in " + PathText(m_recovery) + " instead.";
-    else
-        text += " The job is not saved anywhere.";
+    if (!why.empty()) text += " " + OneLine(why);
+    if (m_recovery.empty()) text += " The job is not saved anywhere.";
     return text + " Job > Save asks what to do.";
 }
 

@@ -464,10 +464,10 @@ TEST(SolarWindow, TheHourlySaveAsksNothingOverTheFormAndARefusedSetKeepsItOpen) 
         EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(F::kObserver));
         const fs::path beside = jobFile.parent_path() / (jobFile.stem().string() + "_autosave.vlx");
         EXPECT_EQ(FromQString(frame.Panes().PaneText(0)),
-                  "File Not Saved ! The job file " + jobFile.string() +
+                  "File Not Saved ! The job is saved in " + beside.string() +
+                      " instead. The job file " + jobFile.string() +
                       " has been changed outside the program since it was opened. It is left as "
-                      "it is. The job is saved in " +
-                      beside.string() + " instead. Job > Save asks what to do.");
+                      "it is. Job > Save asks what to do.");
         EXPECT_TRUE(fs::exists(beside));
 
         Type(dialog, F::kStation, "3");

@@ -196,11 +196,10 @@ TEST_F(FrameLogicTest, AutoSaveAsksBeforeReplacingAFileChangedOnDisk) {
     m_logic.OnTimerTick();
     EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
     EXPECT_EQ(m_frame.m_panes[0],
-              "File Not Saved ! The job file " + JobFile().string() +
+              "File Not Saved ! The job is saved in " + (m_folder / "ABC_autosave.vlx").string() +
+                  " instead. The job file " + JobFile().string() +
                   " has been changed outside the program since it was opened. It is left as it "
-                  "is. The job is saved in " +
-                  (m_folder / "ABC_autosave.vlx").string() +
-                  " instead. Job > Save asks what to do.");
+                  "is. Job > Save asks what to do.");
     EXPECT_EQ(ReadBytes(JobFile()), "written by another copy");
 
     // At exit: No, then No to quitting unsaved keeps the file and the job.
