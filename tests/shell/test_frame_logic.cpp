@@ -503,7 +503,9 @@ TEST_F(FrameLogicTest, TheHourlySaveAsksNothingWhateverTheSaveMeets) {
         EXPECT_NE(status.find("Job > Save asks what to do."), std::string::npos) << status;
         // The job file is as it was.
         EXPECT_EQ(std::filesystem::exists(JobFile()), fileWas);
-        if (fileWas) EXPECT_EQ(ReadBytes(JobFile()), before);
+        if (fileWas) {
+            EXPECT_EQ(ReadBytes(JobFile()), before);
+        }
         // The job is beside it when the folder takes a file, and named.
         const std::filesystem::path beside = m_folder / "ABC_autosave.vlx";
         if (neverSaved) {
