@@ -15,6 +15,7 @@
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
 #include "compute/Traverse.h"
+#include "model/AutoSave.h"
 #include "model/CalVol.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
@@ -24,7 +25,6 @@
 #include "output/ReportFiles.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
-#include "platform/ScopeExit.h"
 
 namespace {
 
@@ -405,6 +405,10 @@ int16_t ComputationReportView::ComputeAll() {
 // ---- The commands -------------------------------------------------------------
 
 void ComputationReportView::RunComputeCommand(int id) {
+    // The hourly save never writes a job half computed: a tick that falls
+    // inside (its message boxes and progress pump events) saves right
+    // after the command, and the timer keeps its hour.
+    const AutoSaveHold holdSave;
     switch (id) {
         case kCmdCalVolTraverse:
             RunReportCommand(kReportCodeTraverse, [this] {
@@ -485,9 +489,7 @@ void ComputationReportView::OnAutoSearchMissingLines() {
 }
 
 void ComputationReportView::OnComputeAll() {
-    Frame().KillAutoSaveTimer();
-    // No save of the job between the steps; the timer comes back on every
-    // way out.
-    const ScopeExit restartTimer([] { Frame().StartAutoSaveTimer(); });
+    // No save of the job between the steps: the command holds the hourly
+    // save back until the last one has run.
     RunReportCommand(kReportCodeSubSheet, [this] { return ComputeAll(); });
 }

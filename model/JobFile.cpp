@@ -3,8 +3,11 @@
 // around the archive.
 #include "model/JobFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +30,7 @@
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "drawing/SheetLibrary.h"
+#include "model/AutoSave.h"
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
@@ -516,29 +520,67 @@ int16_t MapObj::LoadFile(const fs::path& path, JobFileError* error) {
 
 namespace {
 
+// " (process 123 on host)" of the copy of the program that holds a job;
+// empty when the lock file does not say.
+std::string HolderWords(const LockHolder& holder) {
+    if (holder.pid <= 0) return {};
+    std::string who = Format(" (process %ld", holder.pid);
+    // A copy on another machine that shares the folder says where.
+    if (!holder.host.empty() && holder.host != FileLock::HostName()) who += " on " + holder.host;
+    return who + ")";
+}
+
 // Writes `bytes` over the job file `path` by an atomic replace, with the
 // warnings of a save that cannot be done.
 int16_t WriteJobBytes(const fs::path& path, const std::string& bytes) {
-    if (path.empty()) {
-        Warn("File could not be opened ");
+    const auto refuse = [](SaveHitch hitch, const std::string& text) {
+        RaiseSaveHitch(hitch, text, "Warning", MsgIcon::Warning);
         return kFailed;
-    }
+    };
+    if (path.empty()) return refuse(SaveHitch::kCannotCreate, "File could not be opened ");
     const bool exists = FileExists(path);
-    if (exists && !IsWritable(path)) {
-        Warn("This file is set to Read Only!!");
-        return kFailed;
-    }
-    if (!exists && !IsWritable(path.parent_path())) {
-        Warn("File could not be opened ");
-        return kFailed;
-    }
+    if (exists && !IsWritable(path))
+        return refuse(SaveHitch::kReadOnlyFile, "This file is set to Read Only!!");
+    if (!exists && !IsWritable(path.parent_path()))
+        return refuse(SaveHitch::kCannotCreate, "File could not be opened ");
     std::string error;
-    if (!ReplaceFileContents(path, bytes, &error)) {
-        Warn(Format("The job file %s could not be saved : %s !\nThe previous file is unchanged.",
-                    PathText(path).c_str(), ReasonOf(error).c_str()));
-        return kFailed;
-    }
+    if (!ReplaceFileContents(path, bytes, &error))
+        return refuse(SaveHitch::kWriteFailed,
+                      Format("The job file %s could not be saved : %s !\nThe previous file is "
+                             "unchanged.",
+                             PathText(path).c_str(), ReasonOf(error).c_str()));
     return kDone;
+}
+
+// The job's lock, when it held one, still stands: a lock file removed
+// under it (a clean-up, a folder put back from elsewhere) is taken again.
+// False, with the holder named, when another copy of the program took the
+// job meanwhile: its file is not written.
+bool JobLockStands(Workspace& ws, const fs::path& target) {
+    if (!ws.GetJobLock().Holds() || target.empty()) return true;
+    FileLock probe;
+    LockHolder holder;
+    switch (probe.Take(target, &holder)) {
+        case FileLock::Outcome::kTaken:
+            // The lock file had gone: this copy holds the job again.
+            ws.AdoptJobLock(std::move(probe));
+            return true;
+        case FileLock::Outcome::kHeld:
+            break;
+        case FileLock::Outcome::kUnavailable:
+        case FileLock::Outcome::kBlocked:
+            return true;
+    }
+    if (holder.pid == static_cast<long>(::getpid()) &&
+        (holder.host.empty() || holder.host == FileLock::HostName()))
+        return true;
+    const std::string who = HolderWords(holder);
+    RaiseSaveHitch(SaveHitch::kHeldElsewhere,
+                   Format("The job %s is open in another copy of the program%s !\nThe job file "
+                          "has not been saved.",
+                          PathText(target).c_str(), who.c_str()),
+                   "Warning", MsgIcon::Warning);
+    return false;
 }
 
 // The store's bytes as a save writes them. The archive's table and buffer
@@ -561,26 +603,40 @@ std::string StoreBytes(MapObj& store) {
 
 }  // namespace
 
+bool JobFileBusy() { return g_jobFileBusy > 0; }
+
 int16_t MapObj::SaveJobFile() {
     if (g_jobFileBusy) return kFailed;
     BusyScope busy;
     Workspace& ws = theWorkspace();
     const fs::path path = ws.JobFilePath(".vlx");
     const fs::path target = path.empty() ? path : ResolveExisting(path);
+    std::string bytes;
+    // The hourly save asks no one: a job it cannot write over its file
+    // goes beside it, and the file stays as it is.
+    const auto notWritten = [&] {
+        if (UnattendedSave* unattended = UnattendedSave::Current()) {
+            if (bytes.empty()) bytes = StoreBytes(*this);
+            unattended->SetRecoveryCopy(WriteRecoveryCopy(target, bytes));
+        }
+        return kFailed;
+    };
     // Another program, a copy on a shared folder or a restore may have
     // written the file since: it is only replaced when the user says so.
+    if (!JobLockStands(ws, target)) return notWritten();
     if (!target.empty() && ws.JobFileChangedOnDisk(target) &&
-        Messages().AskYesNo(Format("The job file %s has been changed outside the program since "
-                                   "it was opened. Overwrite it ?",
-                                   PathText(target).c_str()),
-                            "Confirmation") != kYes)
-        return kFailed;
-    const std::string bytes = StoreBytes(*this);
+        !AskSaveHitch(SaveHitch::kChangedOnDisk,
+                      Format("The job file %s has been changed outside the program since it was "
+                             "opened. Overwrite it ?",
+                             PathText(target).c_str()),
+                      "Confirmation"))
+        return notWritten();
+    bytes = StoreBytes(*this);
     // The rescue copy of a save that loses much of the file needs the state
     // before: without a working copy it comes from the file on disk.
     if (!path.empty() && !KeepDiskStateBeforeSave(ws, static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX))))
-        return kFailed;
-    if (!WriteJobBytes(target, bytes)) return kFailed;
+        return notWritten();
+    if (!WriteJobBytes(target, bytes)) return notWritten();
     ws.NoteJobFileOnDisk(target, JobBytesHash(bytes));
     return kDone;
 }
@@ -626,14 +682,7 @@ bool TakeJobLock(FileLock& lock, const fs::path& jobFile, bool tellUnprotected) 
         case FileLock::Outcome::kHeld:
             break;
     }
-    std::string who;
-    if (holder.pid > 0) {
-        who = Format(" (process %ld", holder.pid);
-        // A copy on another machine that shares the folder says where.
-        if (!holder.host.empty() && holder.host != FileLock::HostName())
-            who += " on " + holder.host;
-        who += ")";
-    }
+    const std::string who = HolderWords(holder);
     Warn(Format("The job %s is open in another copy of the program%s !", PathText(jobFile).c_str(),
                 who.c_str()));
     return false;
@@ -842,3 +891,180 @@ int16_t Workspace::SaveJob() {
     RefreshTempCopy();
     return kDone;
 }
+
+// --- the hourly save's terms (model/AutoSave.h) ------------------------------------
+
+
+namespace {
+
+UnattendedSave* g_unattended = nullptr;
+
+int g_holds = 0;
+bool g_due = false;
+std::function<void()> g_dueRunner;
+
+// The recovery copy this run wrote last, and the hash of what it wrote: a
+// later save may write over that file, and over no other.
+fs::path g_recoveryWritten;
+size_t g_recoveryHash = 0;
+
+// A message's lines as one line of the status bar.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+bool MayWriteRecovery(const fs::path& path) {
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return true;
+    if (path != g_recoveryWritten) return false;
+    std::string bytes;
+    return ReadFile(path, bytes) && JobBytesHash(bytes) == g_recoveryHash;
+}
+
+}  // namespace
+
+bool SaveGoesOnAfter(SaveHitch hitch) {
+    // Both come after the job file was written.
+    return hitch == SaveHitch::kShrank || hitch == SaveHitch::kRescueCopyFailed;
+}
+
+const char* SaveHitchName(SaveHitch hitch) {
+    switch (hitch) {
+        case SaveHitch::kChangedOnDisk: return "changed on disk";
+        case SaveHitch::kHeldElsewhere: return "held by another copy";
+        case SaveHitch::kReadOnlyFile: return "read-only file";
+        case SaveHitch::kCannotCreate: return "cannot create";
+        case SaveHitch::kWriteFailed: return "write failed";
+        case SaveHitch::kCopyBeforeFailed: return "copy before the save failed";
+        case SaveHitch::kRescueCopyFailed: return "rescue copy failed";
+        case SaveHitch::kShrank: return "file shrank";
+    }
+    return "?";
+}
+
+void RaiseSaveHitch(SaveHitch hitch, const std::string& text, const std::string& caption,
+                    MsgIcon icon) {
+    if (UnattendedSave* save = UnattendedSave::Current()) {
+        save->Note(hitch, text);
+        return;
+    }
+    Messages().MessageBox(text, caption, MsgButtons::Ok, icon);
+}
+
+bool AskSaveHitch(SaveHitch hitch, const std::string& text, const std::string& caption) {
+    if (UnattendedSave* save = UnattendedSave::Current()) {
+        save->Note(hitch, text);
+        return false;
+    }
+    return Messages().AskYesNo(text, caption) == kYes;
+}
+
+// ---- the unattended save ------------------------------------------------------------
+
+UnattendedSave::UnattendedSave() : m_previous(&Messages()), m_outer(g_unattended) {
+    g_unattended = this;
+    SetMessageService(this);
+}
+
+UnattendedSave::~UnattendedSave() {
+    g_unattended = m_outer;
+    SetMessageService(m_previous);
+}
+
+UnattendedSave* UnattendedSave::Current() { return g_unattended; }
+
+int UnattendedSave::MessageBox(const std::string& text, const std::string&, MsgButtons buttons,
+                               MsgIcon) {
+    Note(std::nullopt, text);
+    switch (buttons) {
+        case MsgButtons::Ok: return kAnswerOk;
+        case MsgButtons::YesNo: return kAnswerNo;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel: return kAnswerCancel;
+    }
+    return kAnswerCancel;
+}
+
+int UnattendedSave::AskYesNo(const std::string& text, const std::string&) {
+    Note(std::nullopt, text);
+    return kNo;
+}
+
+void UnattendedSave::Note(std::optional<SaveHitch> hitch, const std::string& text) {
+    m_notes.push_back({hitch, text});
+}
+
+std::vector<SaveHitch> UnattendedSave::Hitches() const {
+    std::vector<SaveHitch> hitches;
+    for (const struct Note& note : m_notes)
+        if (note.hitch) hitches.push_back(*note.hitch);
+    return hitches;
+}
+
+std::string UnattendedSave::NotSavedText() const {
+    std::string why;
+    for (const struct Note& note : m_notes) {
+        if (note.hitch && SaveGoesOnAfter(*note.hitch)) continue;
+        why = note.text;
+        break;
+    }
+    if (why.empty() && !m_notes.empty()) why = m_notes.front().text;
+    // The question the user would have been asked is told as what happened.
+    const std::string question = " Overwrite it ?";
+    if (why.size() > question.size() &&
+        why.compare(why.size() - question.size(), question.size(), question) == 0)
+        why = why.substr(0, why.size() - question.size()) + " It is left as it is.";
+    // Where the job went comes first: the pane may cut a long text.
+    std::string text = "File Not Saved !";
+    if (!m_recovery.empty())
+        text += " The job is saved in " + PathText(m_recovery) + " instead.";
+    if (!why.empty()) text += " " + OneLine(why);
+    if (m_recovery.empty()) text += " The job is not saved anywhere.";
+    return text + " Job > Save asks what to do.";
+}
+
+std::string UnattendedSave::SavedRemarks() const {
+    std::string text;
+    for (const struct Note& note : m_notes)
+        text += (text.empty() ? "" : " ") + OneLine(note.text);
+    return text;
+}
+
+fs::path WriteRecoveryCopy(const fs::path& jobFile, const std::string& bytes) {
+    if (jobFile.empty()) return {};
+    const std::string stem = jobFile.stem().string();
+    constexpr int kNames = 9;
+    for (int n = 1; n <= kNames; ++n) {
+        const std::string name =
+            stem + "_autosave" + (n == 1 ? std::string() : Format("%d", n)) + ".vlx";
+        const fs::path path = jobFile.parent_path() / name;
+        if (path == jobFile || !MayWriteRecovery(path)) continue;
+        if (!ReplaceFileContents(path, bytes)) return {};
+        g_recoveryWritten = path;
+        g_recoveryHash = JobBytesHash(bytes);
+        return path;
+    }
+    return {};
+}
+
+// ---- holding it back ----------------------------------------------------------------
+
+AutoSaveHold::AutoSaveHold() : m_exceptions(std::uncaught_exceptions()) { ++g_holds; }
+
+AutoSaveHold::~AutoSaveHold() {
+    if (--g_holds > 0 || !g_due) return;
+    // Not while an exception unwinds the computation: the next tick saves.
+    if (std::uncaught_exceptions() > m_exceptions) return;
+    g_due = false;
+    if (g_dueRunner) g_dueRunner();
+}
+
+bool AutoSaveHold::Held() { return g_holds > 0; }
+
+void AutoSaveHold::NoteDue() { g_due = true; }
+
+bool AutoSaveHold::Due() { return g_due; }
+
+void AutoSaveHold::SetDueSaveRunner(std::function<void()> runner) { g_dueRunner = std::move(runner); }

@@ -34,6 +34,10 @@ void WarnJobFileUnreadable(const std::string& path, const std::string& reason);
 
 class FileLock;
 
+// True while a job file is being read or written: a save asked meanwhile
+// (the hourly one, from the progress steps' events) writes nothing.
+bool JobFileBusy();
+
 // The hash of a job file's bytes that a save compares with the file on disk
 // before it replaces it (Workspace::JobFileChangedOnDisk).
 size_t JobBytesHash(std::string_view bytes);

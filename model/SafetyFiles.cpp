@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/AutoSave.h"
 #include "model/Workspace.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -29,12 +30,20 @@ void ShowInfo(const std::string& text) {
     Messages().MessageBox(text, "", MsgButtons::Ok, MsgIcon::None);
 }
 
-void RescueCopyFailed(const fs::path& path, const std::string& error) {
+// The system's reason at the end of a copy's error text.
+std::string ReasonOf(const std::string& error) {
     const size_t colon = error.rfind(": ");
-    const std::string reason = colon == std::string::npos ? error : error.substr(colon + 2);
-    Messages().MessageBox(Format("The rescue copy %s could not be written : %s !",
-                                 PathText(path).c_str(), reason.c_str()),
-                          "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+std::string RescueCopyFailedText(const fs::path& path, const std::string& error) {
+    return Format("The rescue copy %s could not be written : %s !", PathText(path).c_str(),
+                  ReasonOf(error).c_str());
+}
+
+void RescueCopyFailed(const fs::path& path, const std::string& error) {
+    Messages().MessageBox(RescueCopyFailedText(path, error), "Warning", MsgButtons::Ok,
+                          MsgIcon::Warning);
 }
 
 std::optional<uint32_t> SizeOf(const fs::path& path) {
@@ -150,12 +159,15 @@ ShrinkRescue KeepRescueIfShrunk(Workspace& ws, uint32_t newSize) {
     const fs::path rescue = FoundJobFile(ws, "rescue_", ".vlx");
     std::string error;
     if (!CopyOver(FoundJobFile(ws, "", ".tmp"), rescue, error)) {
-        RescueCopyFailed(rescue, error);
+        RaiseSaveHitch(SaveHitch::kRescueCopyFailed, RescueCopyFailedText(rescue, error), "Warning",
+                       MsgIcon::Warning);
         return ShrinkRescue::kFailed;
     }
     if (!quiet)
-        ShowInfo("The System Found the saving file is smaller then the previous saved file !\nThe "
-                 "system will auto backup the previous saved file as a rescue file !");
+        RaiseSaveHitch(SaveHitch::kShrank,
+                       "The System Found the saving file is smaller then the previous saved file "
+                       "!\nThe system will auto backup the previous saved file as a rescue file !",
+                       "", MsgIcon::None);
     return ShrinkRescue::kKept;
 }
 
@@ -175,12 +187,11 @@ bool KeepDiskStateBeforeSave(Workspace& ws, uint32_t newSize) {
         ws.SetJobFileSize(recorded);
         return true;
     }
-    const size_t colon = error.rfind(": ");
-    Messages().MessageBox(
-        Format("The copy %s of the job file before this save could not be written : %s !\nThe job "
-               "file has not been saved.",
-               PathText(temp).c_str(), (colon == std::string::npos ? error : error.substr(colon + 2)).c_str()),
-        "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    RaiseSaveHitch(SaveHitch::kCopyBeforeFailed,
+                   Format("The copy %s of the job file before this save could not be written : "
+                          "%s !\nThe job file has not been saved.",
+                          PathText(temp).c_str(), ReasonOf(error).c_str()),
+                   "Warning", MsgIcon::Warning);
     return false;
 }
 

@@ -9,6 +9,9 @@
 #include "cad/CadRoutesSketch.h"
 #include "compute/CalVolReport.h"
 #include "entry/DataEntryView.h"
+#include "entry/ui/EntryMenus.h"
+#include "model/AutoSave.h"
+#include "model/JobFile.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
@@ -103,18 +106,24 @@ int16_t FrameLogic::CloseForExit() {
 
 void FrameLogic::OnTimerTick() {
     if (m_saving) return;
+    // Never in the middle of a computation: it saves once that has ended.
+    if (AutoSaveHold::Held()) {
+        AutoSaveHold::NoteDue();
+        return;
+    }
     Workspace& workspace = theWorkspace();
     if (workspace.GetJobOpenFlag() <= 0 || workspace.GetAutoSave() != 1) return;
     MapObj* store = theMapObj();
-    if (!store) return;
+    if (!store || !workspace.HoldsWholeJob()) return;
     struct SavingScope {
         bool& flag;
         explicit SavingScope(bool& f) : flag(f) { flag = true; }
         ~SavingScope() { flag = false; }
     } saving(m_saving);
-    // Nothing is asked: a question would hold up the save for as long as
-    // it waits, and a key typed as it came up would answer it. A row typed
-    // and not yet stored stays as typed, and is named below.
+    // Nothing is asked or shown: a question would hold up the save for as
+    // long as it waits, and a key typed as it came up would answer it. A
+    // row typed and not yet stored stays as typed, and is named below.
+    UnattendedSave unattended;
     Frame().SetStatusText(0, "Saving File .....");
     Frame().StepProgress(1000);
     int16_t saved = kFailed;
@@ -123,7 +132,21 @@ void FrameLogic::OnTimerTick() {
         // The store may have gone while the progress step pumped events.
         if (theMapObj() == store) saved = workspace.SaveJob();
     }
-    if (saved == kDone) Frame().SetStatusText(0, AutoSavedText());
+    m_lastAutoSaveHitches = unattended.Hitches();
+    if (saved == kDone) {
+        std::string text = AutoSavedText();
+        if (const std::string remarks = unattended.SavedRemarks(); !remarks.empty())
+            text += " " + remarks;
+        Frame().SetStatusText(0, text);
+        return;
+    }
+    // A save another command was running has the file: this tick only
+    // stood by, and that save's progress bar is its own.
+    if (JobFileBusy()) return;
+    Frame().FinishProgress();
+    // The job went while the progress step pumped events.
+    if (theMapObj() != store) return;
+    Frame().SetStatusText(0, unattended.NotSavedText());
 }
 
 std::string FrameLogic::AutoSavedText() {

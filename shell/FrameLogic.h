@@ -10,6 +10,8 @@
 
 #include "certsrc/src/SecretText.h"
 
+enum class SaveHitch : int;
+
 class FrameLogic {
 public:
     // The auto-save timer's id and interval.
@@ -26,10 +28,14 @@ public:
 
     // One tick of any timer: with a job open and "AUTO SAVE" 1, saves the
     // job file as the job holds it and refreshes its working copy, asking
-    // nothing: rows typed in the windows' grids and not yet stored stay
-    // as typed, and the status bar names them after "File Saved !" (which
-    // follows only a save that answered 1). A tick that comes while a tick
-    // is saving (from its progress steps) does nothing.
+    // and showing nothing (an UnattendedSave): rows typed in the windows'
+    // grids and not yet stored stay as typed, and the status bar names them
+    // after "File Saved !" (which follows only a save that answered 1). A
+    // save that could not write the job file says so in the status bar,
+    // with the recovery copy it wrote instead, and takes its progress bar
+    // away. A tick that comes while a tick is saving (from its progress
+    // steps) does nothing; one that comes while a computation holds the
+    // save back (AutoSaveHold) saves when the computation has ended.
     void OnTimerTick();
     // The status bar's text after the hourly save: "File Saved !", and the
     // rows it could not hold.
@@ -84,6 +90,9 @@ public:
     // The USB token's user PIN while the program runs: empty at start,
     // forgotten after a refused login, wiped at exit. Never shown.
     SecretText m_tokenUserPin;
+
+    // What the last hourly save met on its way (SaveHitch kinds).
+    std::vector<SaveHitch> m_lastAutoSaveHitches;
 
 private:
     bool m_saving = false;

@@ -31,6 +31,7 @@
 #include "entry/DataEntryView.h"
 #include "entry/ui/FieldBookNoDlg.h"
 #include "model/ActiveView.h"
+#include "model/AutoSave.h"
 #include "model/Workspace.h"
 #include "output/ReportFiles.h"
 #include "output/ReportViewers.h"
@@ -143,6 +144,8 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     // press on a menu, a tool bar or a caption button is not a point.
     m_pick->SetPickArea([this](const QWidget* widget) { return IsPickArea(widget); });
     StartAutoSaveTimer();
+    // A tick a computation held back saves as soon as it has ended.
+    AutoSaveHold::SetDueSaveRunner([this] { OnTimer(); });
     m_logic.m_toolBarsCreated = 0;
     m_logic.m_sketchBarCreated = 0;
     setAcceptDrops(true);
@@ -156,6 +159,7 @@ CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(&m_titleFit);
     if (m_logic.m_varloJobFlag) CloseJob();
     KillAutoSaveTimer();
+    AutoSaveHold::SetDueSaveRunner(nullptr);
     m_progress.reset();
     if (&Windows() == m_windows.get()) SetWindowService(nullptr);
     if (&ComputationLog() == &m_computationLog) SetComputationLogService(m_previousLog);

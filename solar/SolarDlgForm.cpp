@@ -1,5 +1,8 @@
 #include "solar/SolarDlgForm.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "model/BearingParser.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
@@ -515,11 +518,19 @@ void SolarDlgForm::SaveHeader() {
     }
 }
 
-void SolarDlgForm::SaveSet() {
-    if (!m_record) return;
+bool SolarDlgForm::SetTyped() const {
+    const auto anyTyped = [this](const auto& fields) {
+        return std::any_of(std::begin(fields), std::end(fields),
+                           [this](int id) { return !Text(id).empty(); });
+    };
+    return anyTyped(kReadingFields) || anyTyped(kTimeFields) || anyTyped(kBubbleFields);
+}
+
+bool SolarDlgForm::SaveSet() {
+    if (!m_record) return false;
     if (Text(kReadingFields[0]).empty()) {
         Tell("Invalid data enter or in-complete !", "Warning");
-        return;
+        return false;
     }
     std::unique_ptr<SolarObserve> made;
     SolarObserve* set = m_record->FindSet(m_set);
@@ -544,6 +555,7 @@ void SolarDlgForm::SaveSet() {
     set->SetValid(complete ? 1 : 0);
     if (made) m_record->AddSet(std::move(made));
     if (!complete) Tell("Invalid data enter or in-complete !", "Warning");
+    return true;
 }
 
 // ---- showing ----------------------------------------------------------------------
@@ -716,7 +728,21 @@ bool SolarDlgForm::OnDone() {
         return false;
     }
     if (!CheckTypedFields()) return false;
-    SaveHeaderAndSet();
+    // A set without its first reading is refused, and Done with it: nothing
+    // is stored, and the form stays with everything typed, on that
+    // reading. A set left wholly empty is no set when the record holds one
+    // already.
+    const bool setTyped = SetTyped();
+    bool recordHasSet = false;
+    for (int set = 1; set <= kLastSet && m_record; ++set)
+        if (m_record->FindSet(set)) recordHasSet = true;
+    if (Text(kReadingFields[0]).empty() && (setTyped || !recordHasSet)) {
+        Tell("Invalid data enter or in-complete !", "Warning");
+        Focus(kReadingFields[0], true);
+        return false;
+    }
+    SaveHeader();
+    if (setTyped) SaveSet();
     // The store takes the record over whether or not the archive is written.
     if (m_owned.get() == m_record) m_owned.release();
     if (!m_record->StoreAndSave()) {

@@ -116,7 +116,10 @@ public:
     // new one.
     void LookupStation();
     void SaveHeader();
-    void SaveSet();
+    // Takes the current set's fields into the record (a set not complete is
+    // taken as not valid, and told). False, told, when TR 1 is empty: the
+    // set is refused and nothing is taken.
+    bool SaveSet();
     void ShowSet();
     void ShowHeader();
     void ShowResults();
@@ -193,6 +196,8 @@ private:
     // Compute: false when the date was refused (nothing saved or computed).
     bool Compute();
     bool CheckTime(int id);
+    // Something is typed in the current set's readings, times or bubbles.
+    bool SetTyped() const;
     void SetRecord(SolarInfo* stored);
     void MakeRecord(const std::string& station, const std::string& reference);
     // The record of the store, made current with its lists and header.

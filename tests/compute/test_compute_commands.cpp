@@ -17,6 +17,7 @@
 #include "compute/RouteComputation.h"
 #include "compute/Traverse.h"
 #include "lot_job_builder.h"
+#include "model/AutoSave.h"
 #include "model/CalVol.h"
 #include "output/ReportFiles.h"
 #include "model/ReducedLine.h"
@@ -75,7 +76,8 @@ private:
     CommandDevice* m_device = nullptr;
 };
 
-// Records the timer calls in the log as well.
+// Records the timer calls in the log as well (Compute All stops none: it
+// holds the hourly save back instead).
 class TimerFrame : public FakeFrameService {
 public:
     explicit TimerFrame(std::vector<std::string>& log) : m_log(log) {}
@@ -88,7 +90,8 @@ public:
         FakeFrameService::KillAutoSaveTimer();
     }
     int16_t AskCalVolForMainSheet() override {
-        m_log.push_back("ask volume");
+        // Between the sheets of Compute All no hourly save may run.
+        m_log.push_back(AutoSaveHold::Held() ? "ask volume" : "ask volume, the save not held");
         return FakeFrameService::AskCalVolForMainSheet();
     }
 
@@ -319,8 +322,8 @@ TEST_F(ComputeCommands, ComputeAllWritesTheSubSheetThenTheMainSheet) {
     SquareLot(1, "L", 2000.0, 2000.0, 20.0);
     VolumeInSlot0(2, 5);
     ASSERT_TRUE(m_view.RunCommand(kCmdCalVolAll));
-    EXPECT_EQ(m_events, (std::vector<std::string>{"kill timer", "open 2", "close", "open 1",
-                                                  "close", "start timer"}));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"open 2", "close", "open 1",
+                                                  "close"}));
     EXPECT_EQ(m_view.GetReportCode(), kReportCodeMainSheet);
     EXPECT_EQ(GridTexts().back(), "Done !");
     EXPECT_EQ(m_workspace.GetJobInfo()->GetCurrentVolume(), 2);
@@ -336,7 +339,7 @@ TEST_F(ComputeCommands, ComputeAllFailureBeforeTheMainSheetAddsNoDone) {
     auto* meanLine = new MeanLine("B1", 1);
     meanLine->AddToJob();
     ASSERT_TRUE(m_view.RunCommand(kCmdCalVolAll));
-    EXPECT_EQ(m_events, (std::vector<std::string>{"kill timer", "open 2", "close", "start timer"}));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"open 2", "close"}));
     EXPECT_FALSE(GridHas("Done !"));
     EXPECT_EQ(m_store->GetMeanLines().size(), 1u);  // only a block failure empties them
 }
@@ -354,7 +357,7 @@ TEST_F(ComputeCommands, ComputeAllWithAFailingBlockDeletesEveryMeanLine) {
     m_messages.m_answers = {kNo};
     ASSERT_TRUE(m_view.RunCommand(kCmdCalVolAll));
     EXPECT_TRUE(m_store->GetMeanLines().empty());
-    EXPECT_EQ(m_events, (std::vector<std::string>{"kill timer", "open 2", "close", "start timer"}));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"open 2", "close"}));
     EXPECT_FALSE(GridHas("Done !"));
 }
 
@@ -371,9 +374,9 @@ TEST_F(ComputeCommands, ComputeAllVolumeSkipOrMainSheetNotOpenedStillEndsWithDon
             m_view.m_refuse = {kReportCodeMainSheet};
         }
         ASSERT_TRUE(m_view.RunCommand(kCmdCalVolAll));
-        std::vector<std::string> expected{"kill timer", "open 2", "close", "ask volume"};
+        std::vector<std::string> expected{"open 2", "close", "ask volume"};
         if (!skip) expected.push_back("open 1");
-        expected.insert(expected.end(), {"close", "start timer"});
+        expected.insert(expected.end(), {"close"});
         EXPECT_EQ(m_events, expected);
         EXPECT_EQ(GridTexts().back(), "Done !");
         EXPECT_FALSE(GridHas("Computing Lots.................................."));
@@ -383,7 +386,7 @@ TEST_F(ComputeCommands, ComputeAllVolumeSkipOrMainSheetNotOpenedStillEndsWithDon
 TEST_F(ComputeCommands, ComputeAllSubSheetNotOpenedRestartsTheTimer) {
     m_view.m_refuse = {kReportCodeSubSheet};
     ASSERT_TRUE(m_view.RunCommand(kCmdCalVolAll));
-    EXPECT_EQ(m_events, (std::vector<std::string>{"kill timer", "open 2", "start timer"}));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"open 2"}));
     EXPECT_TRUE(GridTexts().empty());
 }
 
@@ -391,8 +394,8 @@ TEST_F(ComputeCommands, ComputeAllRestartsTheTimerAndClosesTheReportOnAThrow) {
     VolumeInSlot0(0, 0);
     m_frame.m_onAskCalVol = [] { throw std::runtime_error("volume dialog failed"); };
     EXPECT_THROW(m_view.RunCommand(kCmdCalVolAll), std::runtime_error);
-    EXPECT_EQ(m_events, (std::vector<std::string>{"kill timer", "open 2", "close", "ask volume",
-                                                  "close", "start timer"}));
+    EXPECT_EQ(m_events, (std::vector<std::string>{"open 2", "close", "ask volume",
+                                                  "close"}));
 }
 
 TEST_F(ComputeCommands, ComputeAllPlacesTheRadiationStepByMeanComp) {

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -34,6 +35,8 @@
 #include "model/Workspace.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/StatusPanes.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/MergeCommands.h"
@@ -424,6 +427,77 @@ TEST(SolarWindow, FieldsAreCheckedAsTheyAreLeftAndAHalfTypedFormAsksOnClose) {
     EXPECT_FALSE(fs::exists(SunFilePath()));
 
     EXPECT_EQ(workspace.CloseJob(), kDone);
+    SetFrameService(nullptr);
+    workspace.SetMainFrame(nullptr);
+}
+
+// The job file replaced on disk (a sync tool, a second machine) while the
+// sun form waits: the hourly save asks nothing and takes no key from the
+// form; the file stays, the job goes beside it, and the status bar says
+// so. Then the form's close box with TR 1 empty: Yes refuses and the form
+// stays with what was typed, on TR 1; nothing is stored.
+TEST(SolarWindow, TheHourlySaveAsksNothingOverTheFormAndARefusedSetKeepsItOpen) {
+    SampleJobSession session;
+    ASSERT_TRUE(session.m_seeded) << session.m_error;
+    Workspace& workspace = session.m_workspace;
+    CMainFrame frame;
+    OpenSampleJobInFrame(frame, 1000, 650);
+    ASSERT_EQ(workspace.GetJobOpenFlag(), 1);
+    frame.UpdateCommandStates();
+    workspace.SetAutoSave(1);
+    const fs::path jobFile = workspace.JobFilePath(".vlx");
+    const std::string other = "another version of the job";
+    {
+        std::ofstream(jobFile, std::ios::binary | std::ios::trunc) << other;
+    }
+    FakeMessageService& messages = session.m_messages;
+    messages.m_calls.clear();
+    QAction* sun = BarEntry(frame, {"Compute", "&SUN"});
+    ASSERT_NE(sun, nullptr);
+
+    ModalScript run([&](QDialog& shown) {
+        auto& dialog = static_cast<CSolarDlg&>(shown);
+        Type(dialog, F::kObserver, "ALI");
+        frame.OnTimer();
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(F::kObserver));
+        const fs::path beside = jobFile.parent_path() / (jobFile.stem().string() + "_autosave.vlx");
+        EXPECT_EQ(FromQString(frame.Panes().PaneText(0)),
+                  "File Not Saved ! The job is saved in " + beside.string() +
+                      " instead. The job file " + jobFile.string() +
+                      " has been changed outside the program since it was opened. It is left as "
+                      "it is. Job > Save asks what to do.");
+        EXPECT_TRUE(fs::exists(beside));
+
+        Type(dialog, F::kStation, "3");
+        Type(dialog, F::kReference, "4");
+        Type(dialog, 1020, "45.3000");
+        messages.m_calls.clear();
+        messages.m_answers = {kAnswerYes};
+        dialog.close();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Save changes to observation 3 - 4 ?",
+                                                              "Invalid data enter or in-complete !"}));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(1014));
+        EXPECT_EQ(dialog.Edit(1020)->text(), QStringLiteral("45.3000"));
+        EXPECT_EQ(dialog.Edit(F::kObserver)->text(), QStringLiteral("ALI"));
+        // Done refuses the same way.
+        messages.m_calls.clear();
+        dialog.Button(F::kDone)->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Invalid data enter or in-complete !"});
+        messages.m_answers = {kAnswerNo};
+        dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    sun->trigger();
+    EXPECT_TRUE(run.m_ran);
+    EXPECT_FALSE(run.m_rescued);
+    EXPECT_FALSE(fs::exists(SunFilePath()));
+    EXPECT_EQ(ReadFileBytes(jobFile), other);
+
+    workspace.DiscardJob();
     SetFrameService(nullptr);
     workspace.SetMainFrame(nullptr);
 }

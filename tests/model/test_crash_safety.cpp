@@ -19,6 +19,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "support/FailRenameOnto.h"
 #include "support/SavedJob.h"
 #include "test_jobfile_fixture.h"
 
@@ -34,25 +35,6 @@ const char* const kRestoreQuestion =
 void MakeOlder(const fs::path& path) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1));
 }
-
-// Fails the rename that would put a file in place of one whose name ends
-// with `suffix`: a save cut off just before that rename.
-class FailRenameOnto : public FileOps {
-public:
-    explicit FailRenameOnto(std::string suffix) : m_suffix(std::move(suffix)) {}
-    int Rename(const char* from, const char* to) override {
-        const std::string target = to;
-        if (target.size() >= m_suffix.size() &&
-            target.compare(target.size() - m_suffix.size(), m_suffix.size(), m_suffix) == 0) {
-            errno = EIO;
-            return -1;
-        }
-        return FileOps::Rename(from, to);
-    }
-
-private:
-    std::string m_suffix;
-};
 
 class CrashSafetyTest : public JobFileTest {
 protected:

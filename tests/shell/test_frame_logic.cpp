@@ -2,20 +2,31 @@
 // (re-entrant ticks included), the Varlo scratch job, children by title.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "model/AutoSave.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
 #include "platform/Fakes.h"
+#include "platform/FileLock.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/WindowService.h"
 #include "shell/FrameLogic.h"
+#include "support/FailRenameOnto.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempPaths.h"
 #include "varlo/VarloRecords.h"
@@ -167,7 +178,8 @@ TEST_F(FrameLogicTest, FailedSaveAtExitAsksToQuitWithoutSaving) {
 }
 
 // Neither the hourly save nor the one at exit writes over a job file changed
-// on disk since the job wrote it: both ask first.
+// on disk since the job wrote it: the save at exit asks first, the hourly
+// one writes the job beside it.
 TEST_F(FrameLogicTest, AutoSaveAsksBeforeReplacingAFileChangedOnDisk) {
     OpenJob();
     m_ws.SetAutoSave(1);
@@ -179,11 +191,15 @@ TEST_F(FrameLogicTest, AutoSaveAsksBeforeReplacingAFileChangedOnDisk) {
     const std::string overwrite = "The job file " + JobFile().string() +
                                   " has been changed outside the program since it was opened. "
                                   "Overwrite it ?";
-    m_messages.m_answers = {kNo};
+    // The hourly save asks nothing: the file stays, the job goes beside it.
     m_frame.SetStatusText(0, "");
     m_logic.OnTimerTick();
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{overwrite});
-    EXPECT_NE(m_frame.m_panes[0], "File Saved !");
+    EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+    EXPECT_EQ(m_frame.m_panes[0],
+              "File Not Saved ! The job is saved in " + (m_folder / "ABC_autosave.vlx").string() +
+                  " instead. The job file " + JobFile().string() +
+                  " has been changed outside the program since it was opened. It is left as it "
+                  "is. Job > Save asks what to do.");
     EXPECT_EQ(ReadBytes(JobFile()), "written by another copy");
 
     // At exit: No, then No to quitting unsaved keeps the file and the job.
@@ -318,6 +334,250 @@ TEST_F(FrameLogicTest, TickFromInsideASaveWritesAndShowsNothing) {
     EXPECT_EQ(theMapObj()->SaveJobFile(), 1);
     EXPECT_TRUE(ticked);
     for (const auto& call : m_frame.m_calls) EXPECT_NE(call.text, "File Saved !");
+}
+
+// Any box or question during the hourly save fails the test.
+class NothingMayBeAsked : public MessageService {
+public:
+    NothingMayBeAsked() : m_previous(&Messages()) { SetMessageService(this); }
+    ~NothingMayBeAsked() override { SetMessageService(m_previous); }
+    int MessageBox(const std::string& text, const std::string&, MsgButtons, MsgIcon) override {
+        ADD_FAILURE() << "shown during the hourly save: " << text;
+        return kAnswerOk;
+    }
+    int AskYesNo(const std::string& text, const std::string&) override {
+        ADD_FAILURE() << "asked during the hourly save: " << text;
+        return kYes;
+    }
+    void Beep(BeepKind) override {}
+
+private:
+    MessageService* m_previous;
+};
+
+// Another copy of the program, forked from this one, that holds the job's
+// lock until it is killed.
+class OtherCopyHoldingTheJob {
+public:
+    explicit OtherCopyHoldingTheJob(const std::filesystem::path& jobFile) {
+        int toParent[2];
+        if (::pipe(toParent) != 0) return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(toParent[0]);
+            FileLock lock;
+            if (lock.Take(jobFile) != FileLock::Outcome::kTaken) ::_exit(2);
+            const char taken = 1;
+            if (::write(toParent[1], &taken, 1) != 1) ::_exit(3);
+            for (;;) ::pause();
+        }
+        ::close(toParent[1]);
+        char taken = 0;
+        m_holds = m_child > 0 && ::read(toParent[0], &taken, 1) == 1;
+        ::close(toParent[0]);
+    }
+    ~OtherCopyHoldingTheJob() {
+        if (m_child <= 0) return;
+        ::kill(m_child, SIGKILL);
+        ::waitpid(m_child, nullptr, 0);
+    }
+    bool Holds() const { return m_holds; }
+
+private:
+    pid_t m_child = -1;
+    bool m_holds = false;
+};
+
+// The hourly save walks into everything a save of the job can meet (the
+// save path's own table of them, and the states around it: rows not
+// stored, a lock lost that no one took): it never shows or asks anything,
+// never writes over a file it may not replace, puts the job beside it
+// where it can, and says in the status bar what happened.
+TEST_F(FrameLogicTest, TheHourlySaveAsksNothingWhateverTheSaveMeets) {
+    // Enough stations that losing them shrinks the file past what keeps a
+    // rescue copy quietly; few enough that the small-file rule holds.
+    const auto addStations = [](int count) {
+        for (int i = 0; i < count; ++i) theMapObj()->AddStation(new Station(Format("P%d", i)));
+    };
+    const auto dropStations = [] {
+        theMapObj()->DeleteAllStations();
+        theMapObj()->AddStation(new Station("S1"));
+    };
+    std::unique_ptr<FileOps> ops;
+    std::unique_ptr<ScopedFileOps> opsInstalled;
+    std::unique_ptr<OtherCopyHoldingTheJob> otherCopy;
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    for (const SaveHitch hitch : kSaveHitches) {
+        SCOPED_TRACE(SaveHitchName(hitch));
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.ReleaseJobFile();
+        std::filesystem::remove_all(m_temp.path() / "jobs");
+        OpenJob();
+        m_ws.SetAutoSave(1);
+        bool neverSaved = false;
+        // The state that makes the save meet `hitch`.
+        switch (hitch) {
+            case SaveHitch::kChangedOnDisk:
+                ASSERT_EQ(m_ws.SaveJob(), 1);
+                std::ofstream(JobFile(), std::ios::binary) << "written by another copy";
+                break;
+            case SaveHitch::kHeldElsewhere:
+                ASSERT_EQ(m_ws.SaveJob(), 1);
+                std::filesystem::remove(FileLock::LockPath(JobFile()));
+                otherCopy = std::make_unique<OtherCopyHoldingTheJob>(JobFile());
+                ASSERT_TRUE(otherCopy->Holds());
+                break;
+            case SaveHitch::kReadOnlyFile: {
+                ASSERT_EQ(m_ws.SaveJob(), 1);
+                std::filesystem::permissions(JobFile(), std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::remove);
+                auto owner = std::make_unique<FailingFileOps>();
+                owner->ownerBitsOnly = true;
+                ops = std::move(owner);
+                break;
+            }
+            case SaveHitch::kCannotCreate:
+                neverSaved = true;
+                readOnly = std::make_unique<ReadOnlyFolder>(m_folder);
+                break;
+            case SaveHitch::kWriteFailed: {
+                ASSERT_EQ(m_ws.SaveJob(), 1);
+                auto full = std::make_unique<FailingFileOps>();
+                full->failWriteNumber = 1;
+                ops = std::move(full);
+                break;
+            }
+            case SaveHitch::kCopyBeforeFailed:
+                addStations(400);
+                ASSERT_EQ(m_ws.SaveJob(), 1);
+                dropStations();
+                std::filesystem::remove(m_folder / "ABC.tmp");
+                ops = std::make_unique<FailRenameOnto>("ABC.tmp", ENOSPC);
+                break;
+            case SaveHitch::kRescueCopyFailed:
+                addStations(400);
+                ASSERT_EQ(m_ws.SaveJob(), 1);
+                dropStations();
+                ops = std::make_unique<FailRenameOnto>("rescue_ABC.vlx", ENOSPC);
+                break;
+            case SaveHitch::kShrank:
+                addStations(80);
+                ASSERT_EQ(m_ws.SaveJob(), 1);
+                ASSERT_GT(std::filesystem::file_size(JobFile()), 1000u);
+                dropStations();
+                break;
+        }
+        const bool fileWas = std::filesystem::exists(JobFile());
+        const std::string before = fileWas ? ReadBytes(JobFile()) : "";
+        theMapObj()->AddStation(new Station("NEW"));
+        m_windows.m_pendingRows = [] {
+            return std::vector<PendingGridRows>{{"Surveyed Line Entry FB101 ", {2}}};
+        };
+        if (ops) opsInstalled = std::make_unique<ScopedFileOps>(ops.get());
+        m_frame.FinishProgress();
+        m_frame.m_calls.clear();
+        {
+            NothingMayBeAsked nothing;
+            m_logic.OnTimerTick();
+        }
+        opsInstalled.reset();
+        ops.reset();
+        readOnly.reset();
+        otherCopy.reset();
+        m_windows.m_pendingRows = nullptr;
+        EXPECT_NE(std::find(m_logic.m_lastAutoSaveHitches.begin(),
+                            m_logic.m_lastAutoSaveHitches.end(), hitch),
+                  m_logic.m_lastAutoSaveHitches.end())
+            << "the state made did not meet it";
+        EXPECT_FALSE(m_frame.m_progressShown);
+        const std::string& status = m_frame.m_panes[0];
+        if (SaveGoesOnAfter(hitch)) {
+            EXPECT_EQ(status.rfind("File Saved ! Not yet stored: Surveyed Line Entry FB101 row 2 ", 0),
+                      0u)
+                << status;
+            EXPECT_TRUE(JobFileHoldsTheStation());
+            continue;
+        }
+        EXPECT_EQ(status.rfind("File Not Saved ! ", 0), 0u) << status;
+        EXPECT_NE(status.find("Job > Save asks what to do."), std::string::npos) << status;
+        // The job file is as it was.
+        EXPECT_EQ(std::filesystem::exists(JobFile()), fileWas);
+        if (fileWas) {
+            EXPECT_EQ(ReadBytes(JobFile()), before);
+        }
+        // The job is beside it when the folder takes a file, and named.
+        const std::filesystem::path beside = m_folder / "ABC_autosave.vlx";
+        if (neverSaved) {
+            EXPECT_FALSE(std::filesystem::exists(beside));
+            EXPECT_NE(status.find("The job is not saved anywhere."), std::string::npos) << status;
+            continue;
+        }
+        if (hitch == SaveHitch::kWriteFailed) continue;  // the disk may be full for it too
+        ASSERT_TRUE(std::filesystem::exists(beside));
+        EXPECT_NE(status.find("The job is saved in " + beside.string() + " instead."),
+                  std::string::npos)
+            << status;
+        MapObj* open = theMapObj();
+        MapObj copy;
+        Workspace reader;
+        SetWorkspace(&reader);
+        SetMapObj(&copy);
+        EXPECT_EQ(copy.LoadFile(beside), 1);
+        SetMapObj(open);
+        SetWorkspace(&m_ws);
+        EXPECT_NE(copy.FindStation("NEW"), nullptr);
+    }
+}
+
+// A lock file removed under the open job (a clean-up of hidden files): the
+// hourly save takes the job's lock again and saves, asking nothing.
+TEST_F(FrameLogicTest, TheHourlySaveTakesALostLockAgainWhenNoOtherCopyHasIt) {
+    OpenJob();
+    m_ws.SetAutoSave(1);
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    std::filesystem::remove(FileLock::LockPath(JobFile()));
+    theMapObj()->AddStation(new Station("NEW"));
+    {
+        NothingMayBeAsked nothing;
+        m_logic.OnTimerTick();
+    }
+    EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
+    EXPECT_TRUE(std::filesystem::exists(FileLock::LockPath(JobFile())));
+    // The job is held again: another copy is refused.
+    FileLock other;
+    EXPECT_EQ(other.Take(JobFile()), FileLock::Outcome::kHeld);
+}
+
+// A tick that falls while a computation runs saves right after it, once;
+// the timer is not stopped for it and keeps its hour.
+TEST_F(FrameLogicTest, ATickDuringAComputationSavesWhenItEnds) {
+    OpenJob();
+    m_ws.SetAutoSave(1);
+    AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
+    {
+        AutoSaveHold computing;
+        {
+            AutoSaveHold nested;
+            m_logic.OnTimerTick();
+        }
+        theMapObj()->AddStation(new Station("HALF"));
+        EXPECT_FALSE(std::filesystem::exists(JobFile()));
+        theMapObj()->AddStation(new Station("DONE"));
+    }
+    AutoSaveHold::SetDueSaveRunner(nullptr);
+    EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
+    MapObj* open = theMapObj();
+    MapObj saved;
+    Workspace reader;
+    SetWorkspace(&reader);
+    SetMapObj(&saved);
+    EXPECT_EQ(saved.LoadFile(JobFile()), 1);
+    SetMapObj(open);
+    SetWorkspace(&m_ws);
+    EXPECT_NE(saved.FindStation("DONE"), nullptr);
+    EXPECT_FALSE(AutoSaveHold::Due());
+    EXPECT_EQ(m_frame.CountOf(RecordedFrameCall::Kind::KillTimer), 0);
 }
 
 TEST_F(FrameLogicTest, ChildrenAreFoundByTheirExactTitle) {

@@ -521,6 +521,43 @@ TEST_F(SolarDialogTest, DoneNeedsTheStationAndKeepsTheDialogWhenTheArchiveFails)
     EXPECT_EQ(Keys(), (std::vector<std::string>{"S1_S2"}));
 }
 
+// A set without its first reading is refused: neither Done nor Yes to the
+// close box stores anything or ends the form, which keeps what was typed
+// with the cursor on that reading. With it typed, Done stores.
+TEST_F(SolarDialogTest, ARefusedSetIsNotStoredAndTheFormStays) {
+    for (const bool byCloseBox : {false, true}) {
+        SCOPED_TRACE(byCloseBox ? "close box, Yes" : "Done");
+        SolarDlgForm form;
+        form.OnInitDialog();
+        form.Text(F::kObserver) = "ALI";
+        form.Text(F::kStation) = "3";
+        form.Text(F::kReference) = "4";
+        form.OnOK(F::kReference);
+        form.Text(1020) = "45.3000";  // Ufuk 3
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kAnswerYes};
+        EXPECT_FALSE(byCloseBox ? form.OnClose() : form.OnDone());
+        std::vector<std::string> told;
+        if (byCloseBox) told.push_back("Save changes to observation 3 - 4 ?");
+        told.push_back("Invalid data enter or in-complete !");
+        EXPECT_EQ(m_messages.Texts(), told);
+        EXPECT_EQ(form.m_endCode, 0);
+        EXPECT_EQ(form.m_focus, 1014);
+        EXPECT_EQ(form.Text(1020), "45.3000");
+        EXPECT_EQ(form.Text(F::kObserver), "ALI");
+        EXPECT_TRUE(Keys().empty());
+        EXPECT_FALSE(std::filesystem::exists(SunFile()));
+
+        form.Text(1014) = "10";
+        m_messages.m_calls.clear();
+        EXPECT_TRUE(form.OnDone());
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid data enter or in-complete !"});
+        EXPECT_EQ(Keys(), std::vector<std::string>{"3_4"});
+        m_store.DeleteAllSolarInfo();
+        std::filesystem::remove(SunFile());
+    }
+}
+
 TEST_F(SolarDialogTest, SearchForARecordNotStored) {
     m_form.m_azimuthLine = [](std::string& station, std::string& mark) {
         station = "X1";

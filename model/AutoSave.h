@@ -1,0 +1,128 @@
+#pragma once
+// The terms of the hourly save (done in model/JobFile.cpp). Every message a
+// save of the job can give goes through RaiseSaveHitch/AskSaveHitch with
+// its kind from the table kSaveHitches. A save made by the user shows them;
+// the hourly save runs inside an UnattendedSave, which shows nothing and
+// asks nothing: each question takes the answer that keeps the file on
+// disk, a job file it may not replace gets the job written beside it (a
+// recovery copy), and what the save met is told in the status bar
+// afterwards.
+//
+// AutoSaveHold keeps the hourly save out of a computation: a tick that
+// falls inside it saves once the computation has ended, and the timer
+// keeps its hour.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+// What a save can meet instead of writing the job file over itself.
+enum class SaveHitch : int {
+    kChangedOnDisk,     // written by someone else since the job read or wrote it: asks
+    kHeldElsewhere,     // the job's lock went and another copy of the program took it
+    kReadOnlyFile,      // "This file is set to Read Only!!"
+    kCannotCreate,      // "File could not be opened ": no name, a folder that cannot be written
+    kWriteFailed,       // the write itself failed (a full disk); the file is unchanged
+    kCopyBeforeFailed,  // the copy of the state before a save that shrinks the file
+    kRescueCopyFailed,  // the rescue copy kept after a save that shrank the file: told, the save done
+    kShrank,            // the saved file is much smaller than before: told, the save done
+};
+
+// Every kind above, in order.
+inline constexpr SaveHitch kSaveHitches[] = {
+    SaveHitch::kChangedOnDisk,    SaveHitch::kHeldElsewhere, SaveHitch::kReadOnlyFile,
+    SaveHitch::kCannotCreate,     SaveHitch::kWriteFailed,   SaveHitch::kCopyBeforeFailed,
+    SaveHitch::kRescueCopyFailed, SaveHitch::kShrank,
+};
+
+// Whether the save still writes the job file after meeting `hitch`.
+bool SaveGoesOnAfter(SaveHitch hitch);
+const char* SaveHitchName(SaveHitch hitch);
+
+// Tells `text` (a box with OK) for the save, or notes it in the hourly
+// save that runs.
+void RaiseSaveHitch(SaveHitch hitch, const std::string& text, const std::string& caption,
+                    MsgIcon icon);
+// Asks `text` (Yes/No): true on Yes. The hourly save notes it and answers
+// No, which keeps the file on disk.
+bool AskSaveHitch(SaveHitch hitch, const std::string& text, const std::string& caption);
+
+// One unattended save, for the length of a scope: it is the program's
+// message service meanwhile, so nothing on the save's path (nor anything
+// the save's progress pumps) opens a box; a question answers No or Cancel,
+// a box OK.
+class UnattendedSave : public MessageService {
+public:
+    struct Note {
+        std::optional<SaveHitch> hitch;  // none for a message outside the table
+        std::string text;
+    };
+
+    UnattendedSave();
+    ~UnattendedSave() override;
+    UnattendedSave(const UnattendedSave&) = delete;
+    UnattendedSave& operator=(const UnattendedSave&) = delete;
+
+    // The unattended save that runs; null outside one.
+    static UnattendedSave* Current();
+
+    int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                   MsgIcon icon) override;
+    int AskYesNo(const std::string& text, const std::string& caption) override;
+    void Beep(BeepKind) override {}
+    int MessageBoxUtf8(const std::string& utf8Text, const std::string& caption, MsgButtons buttons,
+                       MsgIcon icon) override {
+        return MessageBox(utf8Text, caption, buttons, icon);
+    }
+
+    void Note(std::optional<SaveHitch> hitch, const std::string& text);
+    const std::vector<struct Note>& Notes() const { return m_notes; }
+    std::vector<SaveHitch> Hitches() const;
+    // Where the job was written instead of its file; empty when it was not.
+    const std::filesystem::path& RecoveryCopy() const { return m_recovery; }
+    void SetRecoveryCopy(const std::filesystem::path& path) { m_recovery = path; }
+    // What the status bar says of a save that did not write the job file:
+    // what stopped it, where the job went instead (or that it went
+    // nowhere), and that Job > Save asks.
+    std::string NotSavedText() const;
+    // What a save that was written met and says (a rescue copy kept);
+    // empty when nothing.
+    std::string SavedRemarks() const;
+
+private:
+    MessageService* m_previous;
+    UnattendedSave* m_outer;
+    std::vector<struct Note> m_notes;
+    std::filesystem::path m_recovery;
+};
+
+// Writes `bytes` (the job as the save would write it) beside the job file
+// `jobFile`, as "<job>_autosave.vlx" (or "<job>_autosave2.vlx" and on when
+// that name holds a file this run did not write). The path written, or
+// empty when none could be.
+std::filesystem::path WriteRecoveryCopy(const std::filesystem::path& jobFile,
+                                        const std::string& bytes);
+
+// Held while a computation runs: the hourly save waits for its end.
+class AutoSaveHold {
+public:
+    AutoSaveHold();
+    ~AutoSaveHold();
+    AutoSaveHold(const AutoSaveHold&) = delete;
+    AutoSaveHold& operator=(const AutoSaveHold&) = delete;
+
+    static bool Held();
+    // A tick fell while held: the save runs as the outermost hold ends.
+    static void NoteDue();
+    static bool Due();
+    // What runs that save (the frame's timer handler); none by default.
+    static void SetDueSaveRunner(std::function<void()> runner);
+
+private:
+    int m_exceptions;
+};
