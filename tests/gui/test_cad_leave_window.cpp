@@ -377,10 +377,16 @@ TEST_F(CadOneCommandWindowTest, ZoomOutPressedDuringTextMoveShowsTheTextWhereItS
     EXPECT_EQ(DrawingFaults(*drawing), std::vector<std::string>{});
     EXPECT_FALSE(m_frame.Picking().IsPicking());
     const QImage after = m_widget->WindowImage();
-    // The window drawn again from the drawing shows the same picture.
-    Button(kBarDisplay, kCadButtonRegenerate)->click();
+    // Back to the window before, then Zoom Out alone: the same picture.
+    Button(kBarDisplay, kCadButtonPrevView)->click();
     QApplication::processEvents();
-    EXPECT_TRUE(after == m_widget->WindowImage()) << "the text is shown where it does not stay";
+    zoomOut->click();
+    QApplication::processEvents();
+    const QImage alone = m_widget->WindowImage();
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) differing += after.pixel(x, y) != alone.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "pixels differ from Zoom Out alone: the text is shown where it does not stay";
 }
 
 TEST_F(CadOneCommandWindowTest, APressOnAnotherDrawingWindowDuringTextMoveCleansUpTheFirst) {
