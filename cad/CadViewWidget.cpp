@@ -154,19 +154,35 @@ CadViewWidget::CadViewWidget(CChildFrame* child) : m_child(child) {
     if (m_child) {
         connect(m_child, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) {
-                        m_view->OnActivateView();
-                        // A resize left for this view while another was active.
-                        if (m_resizeRedrawPending) {
-                            m_resizeRedrawPending = false;
-                            RedrawAfterResize();
-                        }
+                    if ((before & Qt::WindowActive) || !(now & Qt::WindowActive)) return;
+                    // A press on this window while a command of another
+                    // waits ends that command; it cleans up on its own
+                    // window, which stays the one drawn on until it has
+                    // returned.
+                    auto* frame = dynamic_cast<CMainFrame*>(window());
+                    if (frame && frame->Picking().CommandWaitsOrEnds()) {
+                        frame->Picking().AfterCommand([self = QPointer<CadViewWidget>(this)] {
+                            if (self && self->m_child && self->m_child->mdiArea() &&
+                                self->m_child->mdiArea()->activeSubWindow() == self->m_child)
+                                self->OnWindowActivated();
+                        });
+                        return;
                     }
+                    OnWindowActivated();
                 });
     }
     MapCommands();
     if (m_child) m_child->SetDrawingView(m_view.get());
     m_view->OnCreate();
+}
+
+void CadViewWidget::OnWindowActivated() {
+    m_view->OnActivateView();
+    // A resize left for this view while another was active.
+    if (m_resizeRedrawPending) {
+        m_resizeRedrawPending = false;
+        RedrawAfterResize();
+    }
 }
 
 CadViewWidget::~CadViewWidget() {
@@ -375,6 +391,11 @@ class CadPromptInputFilter : public QObject {
 public:
     CadPromptInputFilter(QWidget* view, QEventLoop& loop) : m_view(view), m_loop(loop) {}
     int m_answer = 0;
+    void Answer(int code) {
+        if (m_answer != 0) return;
+        m_answer = code;
+        m_loop.quit();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -393,17 +414,21 @@ protected:
         }
         case QEvent::MouseButtonPress:
             if (widget != m_view && !m_view->isAncestorOf(widget)) {
-                // A menu, a tool bar, another window: the prompt ends and
-                // the press does what it is for.
+                // A menu, a tool bar, another window: the prompt ends, and
+                // its command, and the press does what it is for (a button's
+                // command runs once this one has returned).
                 Answer(kPromptLeft);
+                if (auto* frame = dynamic_cast<CMainFrame*>(m_view->window())) frame->Picking().EndCommandByLeaving();
                 return false;
             }
             if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) Answer(kPromptRightButton);
             return true;
         case QEvent::ShortcutOverride: event->accept(); return true;
+        case QEvent::MouseButtonRelease:
+            // The release of the press that ended the prompt goes with it.
+            return m_answer != kPromptLeft || widget == m_view || m_view->isAncestorOf(widget);
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
-        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::ContextMenu: return true;
         default: return false;
@@ -411,12 +436,6 @@ protected:
     }
 
 private:
-    void Answer(int code) {
-        if (m_answer != 0) return;
-        m_answer = code;
-        m_loop.quit();
-    }
-
     QWidget* m_view;
     QEventLoop& m_loop;
 };
@@ -429,8 +448,13 @@ int CadViewWidget::WaitPromptInput() {
     CadPromptInputFilter filter(this, loop);
     qApp->installEventFilter(&filter);
     m_promptLoop = &loop;
+    // Another command asked for meanwhile ends the prompt as a press
+    // outside does.
+    auto* frame = dynamic_cast<CMainFrame*>(window());
+    if (frame) frame->Picking().SetOwnWait([&filter] { filter.Answer(kPromptLeft); });
     setFocus();
     loop.exec();
+    if (frame) frame->Picking().SetOwnWait(nullptr);
     m_promptLoop = nullptr;
     qApp->removeEventFilter(&filter);
     return m_closing ? 0 : filter.m_answer;

@@ -55,6 +55,8 @@ private:
     // The view drawn again at its scale over the new client, once no
     // command runs and the view is the active one.
     void RedrawAfterResize();
+    // This window became the active one: its view is the one drawn on.
+    void OnWindowActivated();
     static constexpr int kResizeRedrawRetryMs = 100;
 
     CChildFrame* m_child;

@@ -82,9 +82,20 @@ Qt::ToolBarArea AreaOf(DockSide side) {
     return Qt::TopToolBarArea;
 }
 
+// Said when a command is asked for while the running one cannot be ended.
+constexpr char kCommandRunningText[] = "Another Command Is Running !";
+
 }  // namespace
 
-CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
+CMainFrame::CMainFrame(CVlxwin32App* app)
+    : m_app(app),
+      m_ownedMessages(this),
+      m_turns([this] { return m_pick && m_pick->EndCommand(); },
+              [this](int id) { return RunCommandNow(id); },
+              [this](int) {
+                  m_panes->SetPaneText(0, QString::fromLatin1(kCommandRunningText));
+                  Beep();
+              }) {
     // Before any icon is looked up: the theme read first keeps its
     // fallback.
     UseFallbackIconTheme();
@@ -143,6 +154,9 @@ CMainFrame::CMainFrame(CVlxwin32App* app) : m_app(app), m_ownedMessages(this) {
     // Picks come from the drawing area of the window that picks only: a
     // press on a menu, a tool bar or a caption button is not a point.
     m_pick->SetPickArea([this](const QWidget* widget) { return IsPickArea(widget); });
+    // The auto-save and the close pump events in work of their own, which
+    // no command may run inside of.
+    m_turns.SetBusy([this] { return m_pick->CommandDepth() > 0; });
     StartAutoSaveTimer();
     // A tick a computation held back saves as soon as it has ended.
     AutoSaveHold::SetDueSaveRunner([this] { OnTimer(); });
@@ -587,7 +601,9 @@ std::vector<CommandTarget*> CMainFrame::CommandChain() const {
     return chain;
 }
 
-bool CMainFrame::RunCommand(int id) {
+bool CMainFrame::RunCommand(int id) { return m_turns.Ask(id); }
+
+bool CMainFrame::RunCommandNow(int id) {
     // Every command of every menu and tool bar passes here: unless it reads
     // nothing of the job, it sees what the grids show, their pending rows
     // settled first as Job > Save settles them. The window the command came

@@ -21,6 +21,7 @@
 #include "platform/qt/DialogTitleFit.h"
 #include "platform/qt/QtMessageService.h"
 #include "shell/CommandRouting.h"
+#include "shell/CommandTurns.h"
 #include "shell/FrameLogic.h"
 #include "shell/DrawingCommands.h"
 #include "shell/JobCommands.h"
@@ -119,8 +120,11 @@ public:
     void OnTimer();
 
     // Runs a command along the chain (view, document, child frame, frame,
-    // application); false when nobody handles it.
+    // application); false when nobody handles it. One at a time: asked for
+    // while another runs, that one is ended first and this one runs when it
+    // has returned; when it cannot be ended, this one is refused (false).
     bool RunCommand(int id);
+    CommandTurns& Turns() { return m_turns; }
     // Enable and check states of every menu item and toolbar button.
     void UpdateCommandStates();
 
@@ -169,6 +173,8 @@ private:
     void UpdateFrameTitle();
     QToolBar* MakeToolBar(const ToolBarDef& def);
     std::vector<CommandTarget*> CommandChain() const;
+    // One command, with no other running.
+    bool RunCommandNow(int id);
 
     CVlxwin32App* m_app;
     FrameLogic m_logic;
@@ -201,6 +207,7 @@ private:
     // (see BuildMenu), and how deep commands are nested now.
     std::vector<QPointer<QObject>> m_retiredMenus;
     int m_commandDepth = 0;
+    CommandTurns m_turns;
     std::map<int, QToolBar*> m_toolBars;
     // While the frame lives, report lines go to the active computation
     // window and printing and colours use Qt's dialogs; the services

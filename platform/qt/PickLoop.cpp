@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/Cursors.h"
 #include "platform/qt/EventPump.h"
@@ -66,6 +67,29 @@ bool PickLoop::DeferWindowClose(QWidget* window) {
     return true;
 }
 
+bool PickLoop::EndCommand() {
+    if (m_commandDepth == 0) return false;
+    if (m_endCommand) return true;
+    if (!m_loop) {
+        if (!m_endOwnWait) return false;
+        m_endCommand = true;
+        const std::function<void()> endIt = m_endOwnWait;
+        endIt();
+        return true;
+    }
+    m_endCommand = true;
+    if (!m_answered) Finish(kPickLeft);
+    return true;
+}
+
+void PickLoop::AfterCommand(std::function<void()> work) {
+    if (m_commandDepth == 0 && !m_loop) {
+        work();
+        return;
+    }
+    m_afterCommand.push_back(std::move(work));
+}
+
 PickLoop::CommandScope::CommandScope(PickLoop& loop) : m_loop(loop) { ++m_loop.m_commandDepth; }
 
 PickLoop::CommandScope::~CommandScope() {
@@ -73,6 +97,7 @@ PickLoop::CommandScope::~CommandScope() {
     // Input no command took is not for the next command.
     m_loop.m_kept.clear();
     m_loop.m_endCommand = false;
+    for (auto& work : std::exchange(m_loop.m_afterCommand, {})) work();
     if (m_loop.m_closePending || !m_loop.m_windowsToClose.empty()) m_loop.RunDeferredClose();
 }
 

@@ -86,6 +86,25 @@ public:
         PickLoop& m_loop;
     };
     int CommandDepth() const { return m_commandDepth; }
+    // Ends the running command at its wait for the user, as a press outside
+    // the drawing does: the waiting pick and every later one of the command
+    // answer kPickLeft. False when no command waits for the user (nor was
+    // already ended so): it cannot be ended.
+    bool EndCommand();
+    // A wait of the command's own saw a press outside the drawing: the
+    // command has ended as on EndCommand.
+    void EndCommandByLeaving() {
+        if (m_commandDepth > 0) m_endCommand = true;
+    }
+    // A wait of a command's own (not a pick) says how EndCommand ends it,
+    // while it waits; null when it has returned.
+    void SetOwnWait(std::function<void()> endIt) { m_endOwnWait = std::move(endIt); }
+    // Whether the running command waits for the user or has been ended:
+    // what the user does meanwhile is not part of its work.
+    bool CommandWaitsOrEnds() const { return m_loop != nullptr || m_endOwnWait || m_endCommand; }
+    // Runs `work` once, when the outermost command has returned (at once
+    // when none runs).
+    void AfterCommand(std::function<void()> work);
     // Run when Esc ends a pick (the frame puts its idle prompt back; the
     // command may show a text of its own after).
     void SetOnEscape(std::function<void()> onEscape) { m_onEscape = std::move(onEscape); }
@@ -129,4 +148,6 @@ private:
     std::function<bool(const QWidget*)> m_isPickArea;
     int64_t m_picksAsked = 0;
     bool m_endCommand = false;  // a press outside the area ended this command's picks
+    std::vector<std::function<void()>> m_afterCommand;
+    std::function<void()> m_endOwnWait;
 };

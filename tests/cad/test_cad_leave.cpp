@@ -7,9 +7,12 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "cad/CadMenus.h"
 #include "cad_picking_fixture.h"
 #include "drawing/CadCommand.h"
 #include "drawing/EditCommands.h"
@@ -20,6 +23,9 @@
 #include "entry/InteractiveInput.h"
 #include "plan/ClipRect.h"
 #include "plan/GraphicText.h"
+#include "shell/CommandTurns.h"
+#include "shell/Menus.h"
+#include "shell/Toolbars.h"
 #include "support/DrawingBuilder.h"
 
 namespace {
@@ -38,11 +44,19 @@ class LeavingFrame : public FakeFrameService {
 public:
     int16_t WaitMouseInput(PickPoint& point) override {
         if (++m_asked > kSpinLimit) throw SpinningLoop();
+        // What the user does while the pick waits (a press on a tool bar).
+        m_waiting = true;
+        if (m_onWait) std::exchange(m_onWait, nullptr)();
+        m_waiting = false;
+        if (m_left) return kPickLeft;
         if (m_picks.empty()) m_picks.push_back({kPickLeft, {}});
         return FakeFrameService::WaitMouseInput(point);
     }
     static constexpr int kSpinLimit = 1000;
     int m_asked = 0;
+    std::function<void()> m_onWait;
+    bool m_waiting = false;
+    bool m_left = false;  // the command was ended: every pick answers so
 };
 
 class CadLeaveTest : public CadPickingTest {
@@ -88,15 +102,10 @@ struct LeaveCase {
 
 const WorldPoint kLeaveFan[] = {{50.0, 50.0, 0.0}, {350.0, 250.0, 0.0}};
 
-TEST_F(CadLeaveTest, EveryLoopOfTheWindowEndsAtOnceWhenTheUserLeavesTheDrawing) {
-    GraphicText text;
-    text.SetText("LOT 7");
-    text.SetHeight(2.0f);
-    text.SetPosition(200.0, 150.0);
-    m_workspace.SetClipboard(std::make_unique<CadClipboard>());
-    m_workspace.GetClipboard()->SetReferencePoint(100.0, 100.0);
-    double x = 0.0, y = 0.0;
-    const LeaveCase cases[] = {
+// Every loop of the view, the clipboard's among them, on `text` and the
+// point (x, y).
+std::vector<LeaveCase> EveryLoop(GraphicText& text, double& x, double& y) {
+    return {
         {"CadViewPicking.cpp:PickPoint", [&](CCadView& v) { return v.PickPoint(x, y); }, 0, 3, true},
         {"CadViewPicking.cpp:PickPointWithRubberLine",
          [&](CCadView& v) { return v.PickPointWithRubberLine(100, 100, x, y); }, 3, 3, true},
@@ -147,6 +156,17 @@ TEST_F(CadLeaveTest, EveryLoopOfTheWindowEndsAtOnceWhenTheUserLeavesTheDrawing) 
         {"CadViewClipboard.cpp:DragSquare", [&](CCadView& v) { return v.DragSquare(20.0, x, y); }, 2, 3},
         {"CadViewClipboard.cpp:DragClipboard", [&](CCadView& v) { return v.DragClipboard(); }, 2, 3},
     };
+}
+
+TEST_F(CadLeaveTest, EveryLoopOfTheWindowEndsAtOnceWhenTheUserLeavesTheDrawing) {
+    GraphicText text;
+    text.SetText("LOT 7");
+    text.SetHeight(2.0f);
+    text.SetPosition(200.0, 150.0);
+    m_workspace.SetClipboard(std::make_unique<CadClipboard>());
+    m_workspace.GetClipboard()->SetReferencePoint(100.0, 100.0);
+    double x = 0.0, y = 0.0;
+    const std::vector<LeaveCase> cases = EveryLoop(text, x, y);
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(c.loop);
         x = 250.0;
@@ -175,6 +195,134 @@ TEST_F(CadLeaveTest, EveryLoopOfTheWindowEndsAtOnceWhenTheUserLeavesTheDrawing) 
         EXPECT_EQ(nx, tx);
         EXPECT_EQ(ny, ty);
     }
+}
+
+// Asks for a point again whatever the answer, as a "Pick Again" step does.
+class StubbornPick : public CadCommand {
+public:
+    CadStep Start() override { return CadStep::Wait(PointRequest(CadInputKind::GetPoint)); }
+    CadStep OnInput(const CadEvent&) override {
+        ++m_answers;
+        return Start();
+    }
+    void Abort() override { ++m_aborts; }
+    int m_answers = 0;
+    int m_aborts = 0;
+};
+
+// Every command id of the drawing and plan windows' menus and of the tool
+// bars.
+std::set<int> DrawingWindowCommandIds() {
+    std::set<int> ids;
+    for (const std::vector<MenuItem>* menu : {&CadMenu135(), &CadMenu218(), &CadMenu182()})
+        for (int id : MenuCommandIds(*menu)) ids.insert(id);
+    std::vector<const ToolBarDef*> bars = {&ReducedDisplayBar(), &SketchBar()};
+    for (const ToolBarDef& bar : MainToolBars()) bars.push_back(&bar);
+    for (const ToolBarDef* bar : bars)
+        for (int id : bar->buttons)
+            if (id != 0) ids.insert(id);
+    return ids;
+}
+
+TEST_F(CadLeaveTest, ACommandAskedForWhileALoopWaitsRunsOnceTheLoopHasEnded) {
+    GraphicText text;
+    text.SetText("LOT 7");
+    text.SetHeight(2.0f);
+    text.SetPosition(200.0, 150.0);
+    m_workspace.SetClipboard(std::make_unique<CadClipboard>());
+    m_workspace.GetClipboard()->SetReferencePoint(100.0, 100.0);
+    double x = 0.0, y = 0.0;
+    std::vector<LeaveCase> loops = EveryLoop(text, x, y);
+    // The zoom's and the command driver's waits too.
+    loops.push_back({"CadViewZoom.cpp:TwoClickPass (OnZoomIn)", [](CCadView& v) { v.OnZoomIn(); return 0; }, 0, 1});
+    loops.push_back({"CadViewZoom.cpp:TwoClickPass (OnPan)", [](CCadView& v) { v.OnPan(); return 0; }, 0, 1});
+    loops.push_back({"CadCommand.cpp:RunCadCommand", [](CCadView&) {
+                         StubbornPick stubborn;
+                         return RunCadCommand(stubborn);
+                     }, 0, 1});
+    const std::set<int> ids = DrawingWindowCommandIds();
+    ASSERT_GT(ids.size(), 300u);
+
+    constexpr int kLoopCommand = -1;  // the command whose loop waits
+    const LeaveCase* loop = nullptr;
+    bool loopReturned = false;
+    int16_t loopAnswer = -1;
+    struct Ran {
+        int id;
+        int running;
+        bool afterLoop;
+    };
+    std::vector<Ran> ran;
+    CommandTurns* turns = nullptr;
+    CommandTurns dispatcher(
+        // The pick loop ends a waiting command; it cannot end one that is
+        // not waiting.
+        [&] {
+            if (!m_leaving.m_waiting) return false;
+            m_leaving.m_left = true;
+            return true;
+        },
+        [&](int id) {
+            if (id != kLoopCommand) {
+                ran.push_back({id, turns->Running(), loopReturned});
+                return true;
+            }
+            loopAnswer = loop->run(*m_view);
+            loopReturned = true;
+            return true;
+        },
+        [](int id) { ADD_FAILURE() << "refused " << id; });
+    turns = &dispatcher;
+    int maxRunning = 0;
+    dispatcher.SetWatcher([&](int, bool, int running) { maxRunning = std::max(maxRunning, running); });
+
+    for (const LeaveCase& c : loops) {
+        SCOPED_TRACE(c.loop);
+        loop = &c;
+        for (int id : ids) {
+            SCOPED_TRACE(id);
+            x = 250.0;
+            y = 50.0;
+            ScriptThenLeave({});
+            m_leaving.m_left = false;
+            ran.clear();
+            loopReturned = false;
+            bool askedWhileWaiting = false;
+            // A press on the command's button while the loop waits.
+            m_leaving.m_onWait = [&] {
+                askedWhileWaiting = dispatcher.Ask(id);
+                EXPECT_TRUE(ran.empty()) << "ran inside the waiting command";
+                EXPECT_EQ(dispatcher.Waiting(), id);
+            };
+            EXPECT_NO_THROW(EXPECT_TRUE(dispatcher.Ask(kLoopCommand)));
+            EXPECT_TRUE(askedWhileWaiting);
+            EXPECT_EQ(loopAnswer, c.want);
+            EXPECT_EQ(m_leaving.m_asked, 1) << "the loop asked on after it was ended";
+            ASSERT_EQ(ran.size(), 1u);
+            EXPECT_EQ(ran[0].id, id);
+            EXPECT_TRUE(ran[0].afterLoop);
+            EXPECT_EQ(ran[0].running, 1);
+            EXPECT_EQ(dispatcher.Running(), 0);
+            EXPECT_EQ(dispatcher.Waiting(), 0);
+            EXPECT_TRUE(WindowIsBitmap()) << Differing() << " pixels of a figure left on the window";
+            EXPECT_EQ(m_view->GetFlags().rubberRasterMode, 0);
+            EXPECT_EQ(m_view->GetModeLetter(), 0);
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_EQ(maxRunning, 1);
+
+    // Asked for while the running command does not wait for the user: it
+    // cannot be ended, and the new one is refused.
+    std::vector<int> refused;
+    CommandTurns busy([] { return false; }, [&](int id) {
+        if (id == kLoopCommand) {
+            EXPECT_FALSE(busy.Ask(kCadButtonRegenerate));
+        }
+        return true;
+    }, [&](int id) { refused.push_back(id); });
+    EXPECT_TRUE(busy.Ask(kLoopCommand));
+    EXPECT_EQ(refused, std::vector<int>{kCadButtonRegenerate});
 }
 
 TEST_F(CadLeaveTest, ZoomInAndPanEndWithTheWindowAsItWas) {
@@ -209,19 +357,6 @@ TEST_F(CadLeaveTest, TheLayerPromptEndsOnAPressOutsideAndAfterAPickTheUserLeft) 
 }
 
 // ---- The commands that drive the loops
-
-// Asks for a point again whatever the answer, as a "Pick Again" step does.
-class StubbornPick : public CadCommand {
-public:
-    CadStep Start() override { return CadStep::Wait(PointRequest(CadInputKind::GetPoint)); }
-    CadStep OnInput(const CadEvent&) override {
-        ++m_answers;
-        return Start();
-    }
-    void Abort() override { ++m_aborts; }
-    int m_answers = 0;
-    int m_aborts = 0;
-};
 
 TEST_F(CadLeaveTest, TheCommandDriverAsksNothingMoreOnceTheUserLeft) {
     StubbornPick stubborn;

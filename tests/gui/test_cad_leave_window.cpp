@@ -11,7 +11,12 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
 #include <atomic>
+#include <set>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -19,14 +24,25 @@
 #include <mutex>
 #include <thread>
 
+#include "cad/CadMenus.h"
 #include "cad/CadViewWidget.h"
 #include "cad_pick_feeder.h"
+#include "cad_text_bar_window.h"
 #include "cad_window_support.h"
 #include "drawing/CadCommand.h"
+#include "drawing/ContainerFactory.h"
+#include "drawing/PlanRect.h"
+#include "model/MapObj.h"
+#include "model/Station.h"
+#include "plan/Plan.h"
+#include "plan/PlanTypes.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/SubdivisionCommands.h"
 #include "plan/GraphicText.h"
 #include "platform/qt/PickLoop.h"
+#include "shell/Menus.h"
+#include "shell/Toolbars.h"
+#include "support/DrawingBuilder.h"
 
 namespace {
 
@@ -159,6 +175,261 @@ TEST_F(CadLeaveWindowTest, APressOnTheMenuBarEndsMouseRotate) {
     EXPECT_TRUE(menuShown) << "the press did not open the menu";
     EXPECT_EQ(view.GetModeLetter(), 0);
     EXPECT_TRUE(widget->WindowImage() == before) << "the turned text is left on the window";
+}
+
+// ---- One command at a time
+
+class CadOneCommandWindowTest : public CadTextBarWindowTest {
+protected:
+    static constexpr int kMoveButton = 686;
+
+    // The button of `id` on the bar of `code`.
+    QToolButton* Button(int code, int id) {
+        QToolBar* bar = m_frame.ToolBar(code);
+        if (!bar) return nullptr;
+        for (QAction* action : bar->actions())
+            if (action->data().toInt() == id) return qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        return nullptr;
+    }
+    // A click on the button as the window system hands it over: press and
+    // release together, both read by the loop that waits.
+    static std::function<void()> PressAndRelease(QToolButton* button) {
+        return [button] {
+            QTest::mousePress(button, Qt::LeftButton);
+            QTest::mouseRelease(button, Qt::LeftButton);
+        };
+    }
+    std::function<void()> MoveTo(QPoint pixel) {
+        return [this, pixel] { QTest::mouseMove(m_widget, pixel); };
+    }
+    // A plan of Format A at 1:1000 round the sample's stations, opened from
+    // the Level dialog's Plan list: its window.
+    CadViewWidget* OpenPlanWindow() {
+        auto* plan = dynamic_cast<Plan*>(CreateGraphicContainer("PLAN1", kDrawingWindowPlan));
+        if (!plan) return nullptr;
+        double minX = 1e18, minY = 1e18;
+        for (const auto& [name, station] : theMapObj()->GetStations()) {
+            double e = 0, n = 0;
+            if (station->GetCoordinates(e, n) == 0) continue;
+            minX = std::min(minX, e), minY = std::min(minY, n);
+        }
+        plan->SetPlanType(kPlanFormatA);
+        plan->SetScale(1000);
+        plan->SetSheetRect(MapRegion(minX - 40, minY - 60, minX + 410, minY + 333));
+        auto script = ChooseInLevelDialog(QStringLiteral("PLAN1"), nullptr, true);
+        m_frame.RunCommand(kCmdWindowCad);
+        EXPECT_TRUE(script->m_ran);
+        QApplication::processEvents();
+        return ActiveCad();
+    }
+    // Every command of the active window's menu bar and of the tool bars,
+    // as the frame built them.
+    std::set<int> ShownCommandIds() {
+        std::set<int> ids;
+        if (const std::vector<MenuItem>* menu = m_frame.ShownMenu())
+            for (int id : MenuCommandIds(*menu)) ids.insert(id);
+        for (int code : {kBarDisplay, kBarGeometry, kBarLine, kBarPoint, kBarText, kBarSketch})
+            if (QToolBar* bar = m_frame.ToolBar(code))
+                for (QAction* action : bar->actions())
+                    if (const int id = action->data().toInt(); id != 0) ids.insert(id);
+        return ids;
+    }
+    // Each command asked for while Zoom In waits for its first corner (as
+    // its item or button does): it runs once Zoom In has ended, never
+    // inside it. The commands are seen, not run.
+    void EveryCommandWaitsForZoomIn(const std::set<int>& ids) {
+        CommandTurns& turns = m_frame.Turns();
+        const CommandTurns::Runner run = turns.RunnerInUse();
+        std::vector<std::pair<int, int>> ran;  // id, commands running then
+        bool zoomStarted = false, zoomReturned = false;
+        turns.RunnerInUse() = [&](int id) {
+            if (zoomStarted) {
+                ran.emplace_back(id, turns.Running());
+                EXPECT_TRUE(zoomReturned) << id << " ran inside Zoom In";
+                return true;
+            }
+            zoomStarted = true;
+            const bool handled = run(id);
+            zoomReturned = true;
+            return handled;
+        };
+        for (int id : ids) {
+            SCOPED_TRACE(id);
+            ran.clear();
+            zoomStarted = zoomReturned = false;
+            bool asked = false;
+            size_t left = 0;
+            EXPECT_TRUE(FeedPicks(m_frame, [this] { m_frame.RunCommand(kCadButtonZoomIn); },
+                                  {[&] {
+                                      asked = m_frame.RunCommand(id);
+                                      EXPECT_TRUE(ran.empty());
+                                  }},
+                                  &left));
+            EXPECT_EQ(left, 0u);
+            EXPECT_TRUE(asked);
+            EXPECT_TRUE(zoomReturned);
+            ASSERT_EQ(ran.size(), 1u) << "the command did not run once";
+            EXPECT_EQ(ran[0].first, id);
+            EXPECT_EQ(ran[0].second, 1);
+            EXPECT_EQ(turns.Running(), 0);
+            EXPECT_FALSE(m_frame.Picking().IsPicking());
+            if (HasFailure()) break;
+        }
+        turns.RunnerInUse() = run;
+    }
+};
+
+TEST_F(CadOneCommandWindowTest, EveryCommandOfTheDrawingAndPlanWindowsWaitsForTheRunningOne) {
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    const std::set<int> drawing = ShownCommandIds();
+    ASSERT_GT(drawing.size(), 200u);
+    EveryCommandWaitsForZoomIn(drawing);
+    // The plan window's menu.
+    m_widget = OpenPlanWindow();
+    ASSERT_NE(m_widget, nullptr);
+    ASSERT_EQ(m_frame.ShownMenu(), &CadMenu218());
+    std::set<int> plan = ShownCommandIds();
+    std::erase_if(plan, [&drawing](int id) { return drawing.count(id) != 0; });
+    ASSERT_FALSE(plan.empty());
+    EveryCommandWaitsForZoomIn(plan);
+}
+
+TEST_F(CadOneCommandWindowTest, RegeneratePressedDuringZoomInTakesTheBoxAwayFirst) {
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    QToolButton* zoomIn = Button(kBarDisplay, kCadButtonZoomIn);
+    QToolButton* regenerate = Button(kBarDisplay, kCadButtonRegenerate);
+    ASSERT_NE(zoomIn, nullptr);
+    ASSERT_NE(regenerate, nullptr);
+    const QPoint corner(m_widget->width() / 4, m_widget->height() / 4);
+    size_t left = 0;
+    int regenerated = 0;
+    m_frame.Turns().SetWatcher([&](int id, bool started, int running) {
+        if (id == kCadButtonRegenerate && started) {
+            ++regenerated;
+            EXPECT_EQ(running, 1) << "Regenerate ran inside Zoom In";
+        }
+    });
+    EXPECT_TRUE(FeedPicks(m_frame, [&] { zoomIn->click(); },
+                          {ClickAt(corner), MoveTo(corner + QPoint(150, 100)), MoveTo(corner + QPoint(200, 120)),
+                           PressAndRelease(regenerate)},
+                          &left));
+    m_frame.Turns().SetWatcher(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(regenerated, 1);
+    EXPECT_FALSE(m_frame.Picking().IsPicking());
+    const QImage after = m_widget->WindowImage();
+    // The picture of Regenerate alone.
+    regenerate->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(after == m_widget->WindowImage()) << "Zoom In's box is left on the new picture";
+}
+
+TEST_F(CadOneCommandWindowTest, ACommandThatPicksPressedDuringPanGetsItsOwnPicks) {
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    CCadView& view = m_widget->View();
+    QToolButton* pan = Button(kBarDisplay, kCadButtonPan);
+    QToolButton* zoomIn = Button(kBarDisplay, kCadButtonZoomIn);
+    ASSERT_NE(pan, nullptr);
+    ASSERT_NE(zoomIn, nullptr);
+    const double wideBefore = view.GetViewClipRect().GetRight() - view.GetViewClipRect().GetLeft();
+    const QPoint a(m_widget->width() / 3, m_widget->height() / 3);
+    const QPoint b = a + QPoint(m_widget->width() / 6, m_widget->height() / 6);
+    size_t left = 0;
+    // Zoom In pressed while Pan waits; its box then drawn by two clicks,
+    // and its repeat ended by the right button.
+    EXPECT_TRUE(FeedPicks(m_frame, [&] { pan->click(); },
+                          {PressAndRelease(zoomIn), ClickAt(a), MoveTo(b), ClickAt(b), ClickAt(a, Qt::RightButton)},
+                          &left));
+    QApplication::processEvents();
+    EXPECT_EQ(left, 0u) << "Zoom In took no picks: the press was lost";
+    const double wideAfter = view.GetViewClipRect().GetRight() - view.GetViewClipRect().GetLeft();
+    EXPECT_LT(wideAfter, wideBefore / 2) << "not zoomed in";
+}
+
+TEST_F(CadOneCommandWindowTest, ZoomOutPressedDuringTextMoveShowsTheTextWhereItStays) {
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    CCadView& view = m_widget->View();
+    GraphicContainer* drawing = view.GetGraphicContainer();
+    ASSERT_NE(drawing, nullptr);
+    const ViewWindow& shown = view.GetWorldWindow();
+    const double cx = (shown.xMin + shown.xMax) / 2, cy = (shown.yMin + shown.yMax) / 2;
+    DrawingBuilder build(*drawing);
+    GraphicText* text = build.Text("MOVE ME", cx, cy, 4.0f);
+    text->UpdateExtent();
+    QToolButton* zoomOut = Button(kBarDisplay, kCadButtonZoomOut);
+    ASSERT_NE(zoomOut, nullptr);
+    m_widget->View().OnPlotAll();
+    QApplication::processEvents();
+    const auto [tx, ty] = TextBoxCentre(*text);
+    const QPoint on = Pixel(tx, ty);
+    double x0 = 0, y0 = 0;
+    text->GetPosition(x0, y0);
+    Run(kMoveButton, {ClickAt(on), MoveTo(on + QPoint(60, 40)), MoveTo(on + QPoint(120, 80)), PressAndRelease(zoomOut)});
+    double x = 0, y = 0;
+    text->GetPosition(x, y);
+    EXPECT_EQ(x, x0);
+    EXPECT_EQ(y, y0);
+    EXPECT_EQ(DrawingFaults(*drawing), std::vector<std::string>{});
+    EXPECT_FALSE(m_frame.Picking().IsPicking());
+    const QImage after = m_widget->WindowImage();
+    // Back to the window before, then Zoom Out alone: the same picture.
+    Button(kBarDisplay, kCadButtonPrevView)->click();
+    QApplication::processEvents();
+    zoomOut->click();
+    QApplication::processEvents();
+    const QImage alone = m_widget->WindowImage();
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) differing += after.pixel(x, y) != alone.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "pixels differ from Zoom Out alone: the text is shown where it does not stay";
+}
+
+TEST_F(CadOneCommandWindowTest, APressOnAnotherDrawingWindowDuringTextMoveCleansUpTheFirst) {
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    CadViewWidget* first = m_widget;
+    CCadView& view = first->View();
+    GraphicContainer* drawing = view.GetGraphicContainer();
+    ASSERT_NE(drawing, nullptr);
+    const ViewWindow& shown = view.GetWorldWindow();
+    const double cx = (shown.xMin + shown.xMax) / 2, cy = (shown.yMin + shown.yMax) / 2;
+    DrawingBuilder build(*drawing);
+    GraphicText* text = build.Text("MOVE ME", cx, cy, 4.0f);
+    text->UpdateExtent();
+    // A second window beside it.
+    CadViewWidget* second = OpenPlanWindow();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    auto* firstChild = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    auto* secondChild = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    ASSERT_NE(firstChild, nullptr);
+    ASSERT_NE(secondChild, nullptr);
+    m_frame.MdiArea()->tileSubWindows();
+    m_frame.MdiArea()->setActiveSubWindow(firstChild);
+    QApplication::processEvents();
+    view.OnPlotAll();
+    QApplication::processEvents();
+    const QImage tiled = first->WindowImage();
+    const auto [tx, ty] = TextBoxCentre(*text);
+    const QPoint on = ClientPixel(view, tx, ty);
+    m_widget = first;
+    Run(kMoveButton, {ClickAt(on), MoveTo(on + QPoint(40, 30)), MoveTo(on + QPoint(80, 50)), [second] {
+                          QTest::mousePress(second, Qt::LeftButton, {}, QPoint(10, 10));
+                          QTest::mouseRelease(second, Qt::LeftButton, {}, QPoint(10, 10));
+                      }});
+    QApplication::processEvents();
+    double x = 0, y = 0;
+    text->GetPosition(x, y);
+    EXPECT_DOUBLE_EQ(x, cx);
+    EXPECT_DOUBLE_EQ(y, cy);
+    EXPECT_TRUE(first->WindowImage() == tiled) << "the first window shows the text where it was dragged";
+    EXPECT_EQ(m_frame.MdiArea()->activeSubWindow(), secondChild);
+    EXPECT_EQ(theWorkspace().GetActiveCadView(), static_cast<ActiveDrawingView*>(&second->View()));
 }
 
 }  // namespace
