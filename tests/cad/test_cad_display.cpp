@@ -13,6 +13,7 @@
 #include "drawing/Linear.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
+#include "model/SurveyLimits.h"
 #include "support/DrawingBuilder.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/TempFolder.h"
@@ -285,10 +286,12 @@ TEST_F(CadDisplayTest, GenerateExtentTakesPointsAndTextsWidenedTwentyInY) {
         GraphicContainer* drawing = CreateGraphicContainer("G" + std::to_string(n++), kDrawingWindowSketch);
         DrawingBuilder build(*drawing);
         for (const auto& [x, y] : c.points) build.Point(x, y);
-        // A text reaches as far as its box, not only its insertion point.
+        // A text reaches as far as its box, not only its insertion point;
+        // the box of a text no survey holds stays out with it.
         ViewWindow want = c.want;
         for (const auto& [x, y] : c.texts)
             for (const WorldPoint& corner : build.Text("T", x, y)->GetBox()) {
+                if (!IsSurveyCoordinate(corner.x) || !IsSurveyCoordinate(corner.y)) continue;
                 want.xMin = std::min(want.xMin, corner.x);
                 want.xMax = std::max(want.xMax, corner.x);
                 want.yMin = std::min(want.yMin, corner.y - 20.0);
