@@ -419,6 +419,13 @@ void GraphicContainer::CellsNear(double x, double y, double reach,
     if (!(reach >= 0.0)) reach = 0.0;
     const int32_t under = GridCode::KeyOf(x, y);
     if (const GridCode* cell = FindCell(under)) out.push_back(cell);
+    // A square that stays inside the cell under the click (on one side of
+    // each axis, in one code) reaches no other cell.
+    auto oneCode = [](double low, double high) {
+        return std::isfinite(low) && std::isfinite(high) && (low >= 0.0) == (high >= 0.0) &&
+               GridCode::CellCode(low) == GridCode::CellCode(high);
+    };
+    if (oneCode(x - reach, x + reach) && oneCode(y - reach, y + reach)) return;
     const auto xRanges = GridCode::CodeRanges(x - reach, x + reach);
     const auto yRanges = GridCode::CodeRanges(y - reach, y + reach);
     auto span = [](const std::vector<std::pair<int32_t, int32_t>>& ranges) {
@@ -489,6 +496,8 @@ int16_t GraphicContainer::FindNearestLineAt(double x, double y, double tolerance
         end = b;
         out = line;
         nearest = d;
+        // A line through the click has nothing nearer in the cells after.
+        if (nearest <= GridCode::kOnTheLine) break;
     }
     return out ? kFound : kNotFound;
 }

@@ -36,8 +36,6 @@ constexpr double kFineBucket = 1.0;
 constexpr double kCoarseBucket = 16.0;
 constexpr double kCoarseReach = 64.0;
 constexpr size_t kBucketsFrom = 64;
-// Lines nearer a click than this (m) lie on it: of several, the first.
-constexpr double kOnTheLine = 1e-9;
 constexpr double kBucketLimit = 1e9;
 
 double SquaredDistance(double x, double y, double px, double py) {

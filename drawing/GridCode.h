@@ -148,6 +148,8 @@ public:
     int16_t FindPointNear(double x, double y, Location*& out, double tolerance) const;
     int16_t FindLineNear(double x, double y, Location*& start, Location*& end, Linear*& out,
                          double tolerance) const;
+    // Lines nearer a click than this (m) lie on it: of several, the first.
+    static constexpr double kOnTheLine = 1e-9;
     // Of the lines within the tolerance of (x, y), the nearest, measured at
     // its nearest segment by the hit test's distance; of equally near lines
     // the first in the list. kFound with that segment's ends (stamped with
