@@ -27,6 +27,7 @@
 #include "shell/Menus.h"
 #include "shell/Toolbars.h"
 #include "support/DrawingBuilder.h"
+#include "support/EveryCommand.h"
 
 namespace {
 
@@ -72,6 +73,15 @@ protected:
         m_workspace.SetActiveCadView(nullptr);
         m_view->SetGraphicContainer(nullptr);
         m_workspace.SetClipboard(nullptr);
+    }
+    // The text the loops move and turn, and a clipboard with its reference
+    // point for the loops that drag it.
+    void HoldTextAndClipboard(GraphicText& text) {
+        text.SetText("LOT 7");
+        text.SetHeight(2.0f);
+        text.SetPosition(200.0, 150.0);
+        m_workspace.SetClipboard(std::make_unique<CadClipboard>());
+        m_workspace.GetClipboard()->SetReferencePoint(100.0, 100.0);
     }
     // The frame's script: the picks given, then the press outside.
     void ScriptThenLeave(std::initializer_list<ScriptedPick> picks) {
@@ -160,11 +170,7 @@ std::vector<LeaveCase> EveryLoop(GraphicText& text, double& x, double& y) {
 
 TEST_F(CadLeaveTest, EveryLoopOfTheWindowEndsAtOnceWhenTheUserLeavesTheDrawing) {
     GraphicText text;
-    text.SetText("LOT 7");
-    text.SetHeight(2.0f);
-    text.SetPosition(200.0, 150.0);
-    m_workspace.SetClipboard(std::make_unique<CadClipboard>());
-    m_workspace.GetClipboard()->SetReferencePoint(100.0, 100.0);
+    HoldTextAndClipboard(text);
     double x = 0.0, y = 0.0;
     const std::vector<LeaveCase> cases = EveryLoop(text, x, y);
     for (const LeaveCase& c : cases) {
@@ -213,24 +219,12 @@ public:
 // Every command id of the drawing and plan windows' menus and of the tool
 // bars.
 std::set<int> DrawingWindowCommandIds() {
-    std::set<int> ids;
-    for (const std::vector<MenuItem>* menu : {&CadMenu135(), &CadMenu218(), &CadMenu182()})
-        for (int id : MenuCommandIds(*menu)) ids.insert(id);
-    std::vector<const ToolBarDef*> bars = {&ReducedDisplayBar(), &SketchBar()};
-    for (const ToolBarDef& bar : MainToolBars()) bars.push_back(&bar);
-    for (const ToolBarDef* bar : bars)
-        for (int id : bar->buttons)
-            if (id != 0) ids.insert(id);
-    return ids;
+    return MenuAndToolBarCommands({&CadMenu135(), &CadMenu218(), &CadMenu182()});
 }
 
 TEST_F(CadLeaveTest, ACommandAskedForWhileALoopWaitsRunsOnceTheLoopHasEnded) {
     GraphicText text;
-    text.SetText("LOT 7");
-    text.SetHeight(2.0f);
-    text.SetPosition(200.0, 150.0);
-    m_workspace.SetClipboard(std::make_unique<CadClipboard>());
-    m_workspace.GetClipboard()->SetReferencePoint(100.0, 100.0);
+    HoldTextAndClipboard(text);
     double x = 0.0, y = 0.0;
     std::vector<LeaveCase> loops = EveryLoop(text, x, y);
     // The zoom's and the command driver's waits too.

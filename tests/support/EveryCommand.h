@@ -4,6 +4,7 @@
 // and drawing windows' menus of both region families, and the drawing
 // windows' tool bars.
 
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -13,11 +14,10 @@
 #include "shell/Menus.h"
 #include "shell/Toolbars.h"
 
-inline std::set<int> EveryMenuAndToolBarCommand() {
+// The command ids of the menus given and of every tool bar.
+inline std::set<int> MenuAndToolBarCommands(std::initializer_list<const std::vector<MenuItem>*> menus) {
     std::set<int> ids;
-    for (const std::vector<MenuItem>* menu :
-         {&MainFrameMenu(), &CalVolMenu147(), &CalVolMenu181(), &DataEntryMenu136(), &DataEntryMenu180(),
-          &CadMenu135(), &CadMenu218(), &CadMenu168(), &CadMenu178(), &CadMenu182()})
+    for (const std::vector<MenuItem>* menu : menus)
         for (int id : MenuCommandIds(*menu)) ids.insert(id);
     std::vector<const ToolBarDef*> bars{&ReducedDisplayBar(), &SketchBar()};
     for (const ToolBarDef& bar : MainToolBars()) bars.push_back(&bar);
@@ -25,4 +25,10 @@ inline std::set<int> EveryMenuAndToolBarCommand() {
         for (int id : bar->buttons)
             if (id != 0) ids.insert(id);
     return ids;
+}
+
+inline std::set<int> EveryMenuAndToolBarCommand() {
+    return MenuAndToolBarCommands({&MainFrameMenu(), &CalVolMenu147(), &CalVolMenu181(), &DataEntryMenu136(),
+                                   &DataEntryMenu180(), &CadMenu135(), &CadMenu218(), &CadMenu168(),
+                                   &CadMenu178(), &CadMenu182()});
 }
