@@ -183,6 +183,16 @@ class CadOneCommandWindowTest : public CadTextBarWindowTest {
 protected:
     static constexpr int kMoveButton = 686;
 
+    // A text to move, in the middle of the window the view shows.
+    static GraphicText* TextInTheMiddle(CCadView& view) {
+        GraphicContainer* drawing = view.GetGraphicContainer();
+        const ViewWindow& shown = view.GetWorldWindow();
+        DrawingBuilder build(*drawing);
+        GraphicText* text =
+            build.Text("MOVE ME", (shown.xMin + shown.xMax) / 2, (shown.yMin + shown.yMax) / 2, 4.0f);
+        text->UpdateExtent();
+        return text;
+    }
     // The button of `id` on the bar of `code`.
     QToolButton* Button(int code, int id) {
         QToolBar* bar = m_frame.ToolBar(code);
@@ -356,11 +366,7 @@ TEST_F(CadOneCommandWindowTest, ZoomOutPressedDuringTextMoveShowsTheTextWhereItS
     CCadView& view = m_widget->View();
     GraphicContainer* drawing = view.GetGraphicContainer();
     ASSERT_NE(drawing, nullptr);
-    const ViewWindow& shown = view.GetWorldWindow();
-    const double cx = (shown.xMin + shown.xMax) / 2, cy = (shown.yMin + shown.yMax) / 2;
-    DrawingBuilder build(*drawing);
-    GraphicText* text = build.Text("MOVE ME", cx, cy, 4.0f);
-    text->UpdateExtent();
+    GraphicText* text = TextInTheMiddle(view);
     QToolButton* zoomOut = Button(kBarDisplay, kCadButtonZoomOut);
     ASSERT_NE(zoomOut, nullptr);
     m_widget->View().OnPlotAll();
@@ -396,11 +402,9 @@ TEST_F(CadOneCommandWindowTest, APressOnAnotherDrawingWindowDuringTextMoveCleans
     CCadView& view = first->View();
     GraphicContainer* drawing = view.GetGraphicContainer();
     ASSERT_NE(drawing, nullptr);
-    const ViewWindow& shown = view.GetWorldWindow();
-    const double cx = (shown.xMin + shown.xMax) / 2, cy = (shown.yMin + shown.yMax) / 2;
-    DrawingBuilder build(*drawing);
-    GraphicText* text = build.Text("MOVE ME", cx, cy, 4.0f);
-    text->UpdateExtent();
+    GraphicText* text = TextInTheMiddle(view);
+    double cx = 0, cy = 0;
+    text->GetPosition(cx, cy);
     // A second window beside it.
     CadViewWidget* second = OpenPlanWindow();
     ASSERT_NE(second, nullptr);
