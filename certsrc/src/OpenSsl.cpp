@@ -724,11 +724,13 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, ReadPem readPem, R
         const std::string label =
             labelEnd == std::string::npos || labelEnd > lineEnd ? std::string() : bytes.substr(labelAt, labelEnd - labelAt);
         const std::string endMarker = "-----END " + label + "-----";
-        const size_t endAt = label.empty() ? std::string::npos : bytes.find(endMarker, labelAt);
+        const size_t next = bytes.find(kBegin, labelAt);
+        size_t endAt = label.empty() ? std::string::npos : bytes.find(endMarker, labelAt);
+        if (endAt > next) endAt = std::string::npos;  // its end is another block's
         if (endAt == std::string::npos) {
             // Cut short, or no block at all: what it held cannot be told.
             note(PathText(file) + Format(" (block %d)", block));
-            at = bytes.find(kBegin, labelAt);
+            at = next;
             continue;
         }
         const size_t stop = endAt + endMarker.size();

@@ -558,6 +558,7 @@ TEST_F(RevocationCasesTest, EveryBlockOfTheStoreIsReadOrNamed) {
         {"a damaged block first", damaged + released + revoking, gone},
         {"a damaged block last", released + damaged, Format(kStatusRevocationUnread, block2.c_str())},
         {"a list cut short", released + cutShort, Format(kStatusRevocationUnread, block2.c_str())},
+        {"a list cut short before another", released + cutShort + revoking, gone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
