@@ -71,12 +71,13 @@ int16_t VerifyFile(VerifyRecord& record) {
     record.trust = trusted ? "Trusted" : trustStatus;
     verifier->CheckRevocation(1);
     record.revocation = verifier->GetStatus();
-    const bool revoked = verifier->Revoked();
+    const bool revoked = verifier->Revoked() || verifier->StoreUnread();
     record.signingTime = verifier->GetSigningTime(1);
     record.certificate = verifier->GetCertificate(1);
 
     // The signature alone is not enough: its signer must be trusted and
-    // not revoked. A revocation state that is only unknown lets it pass.
+    // not revoked. A revocation state that is only unknown lets it pass;
+    // one unknown because a list could not be read does not.
     if (!trusted) return VerifyRefused(record, trustStatus);
     if (revoked) return VerifyRefused(record, record.revocation);
     record.status = kFileVerifiedText;

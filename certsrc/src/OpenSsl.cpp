@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <ctime>
 #include <optional>
+#include <set>
+#include <string_view>
 
 #include "certsrc/src/CertificateStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 #include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
@@ -259,20 +262,110 @@ long ListedReason(const IssuerList& list, X509* cert) {
     return X509_CRL_get0_by_cert(list.crl, &entry, cert) != 0 ? ReasonCode(entry) : -1;
 }
 
+// True when two distribution point names name one point (as openssl
+// matches them): a relative name, made whole with its issuer, against a
+// directory name or another relative one; full names against full names.
+bool SamePoint(const DIST_POINT_NAME* a, const DIST_POINT_NAME* b) {
+    const X509_NAME* name = nullptr;
+    const GENERAL_NAMES* names = nullptr;
+    if (a->type == 1) {
+        if (!a->dpname) return false;
+        if (b->type == 1) return b->dpname && X509_NAME_cmp(a->dpname, b->dpname) == 0;
+        name = a->dpname;
+        names = b->name.fullname;
+    } else if (b->type == 1) {
+        if (!b->dpname) return false;
+        name = b->dpname;
+        names = a->name.fullname;
+    }
+    if (name) {
+        for (int i = 0; i < sk_GENERAL_NAME_num(names); ++i) {
+            const GENERAL_NAME* general = sk_GENERAL_NAME_value(names, i);
+            if (general->type == GEN_DIRNAME && X509_NAME_cmp(name, general->d.directoryName) == 0) return true;
+        }
+        return false;
+    }
+    for (int i = 0; i < sk_GENERAL_NAME_num(a->name.fullname); ++i)
+        for (int j = 0; j < sk_GENERAL_NAME_num(b->name.fullname); ++j)
+            if (GENERAL_NAME_cmp(sk_GENERAL_NAME_value(a->name.fullname, i),
+                                 sk_GENERAL_NAME_value(b->name.fullname, j)) == 0)
+                return true;
+    return false;
+}
+
+struct DistPointsFree {
+    void operator()(STACK_OF(DIST_POINT) * points) const { sk_DIST_POINT_pop_free(points, DIST_POINT_free); }
+};
+using DistPointsPtr = std::unique_ptr<STACK_OF(DIST_POINT), DistPointsFree>;
+
+// The certificate's CRL distribution points, their relative names made whole.
+DistPointsPtr DistPointsOf(X509* cert) {
+    DistPointsPtr points(
+        static_cast<STACK_OF(DIST_POINT)*>(X509_get_ext_d2i(cert, NID_crl_distribution_points, nullptr, nullptr)));
+    for (int i = 0; points && i < sk_DIST_POINT_num(points.get()); ++i)
+        DIST_POINT_set_dpname(sk_DIST_POINT_value(points.get(), i)->distpoint, X509_get_issuer_name(cert));
+    return points;
+}
+
+// True when the list speaks of `cert` for every reason: without an Issuing
+// Distribution Point it does; with one, only when it takes in certificates
+// of the kind `cert` is (end entity or CA), is not limited to some reasons
+// or to attribute certificates, and names a distribution point of `cert`
+// when it names one.
+bool CoversWhole(X509_CRL* crl, X509* cert, const STACK_OF(DIST_POINT) * certPoints) {
+    if (X509_CRL_get_ext_by_NID(crl, NID_issuing_distribution_point, -1) < 0) return true;
+    ISSUING_DIST_POINT* idp = static_cast<ISSUING_DIST_POINT*>(
+        X509_CRL_get_ext_d2i(crl, NID_issuing_distribution_point, nullptr, nullptr));
+    if (!idp) return false;  // a scope that cannot be read takes in nothing for sure
+    const bool ca = (X509_get_extension_flags(cert) & EXFLAG_CA) != 0;
+    bool covers = idp->onlyattr <= 0 && !idp->onlysomereasons && !(ca ? idp->onlyuser > 0 : idp->onlyCA > 0);
+    if (covers && idp->distpoint) {
+        DIST_POINT_set_dpname(idp->distpoint, X509_CRL_get_issuer(crl));
+        covers = false;
+        for (int i = 0; !covers && i < sk_DIST_POINT_num(certPoints); ++i) {
+            const DIST_POINT* point = sk_DIST_POINT_value(certPoints, i);
+            bool issuerMatches = !point->CRLissuer;
+            for (int j = 0; point->CRLissuer && j < sk_GENERAL_NAME_num(point->CRLissuer); ++j) {
+                const GENERAL_NAME* general = sk_GENERAL_NAME_value(point->CRLissuer, j);
+                if (general->type == GEN_DIRNAME &&
+                    X509_NAME_cmp(general->d.directoryName, X509_CRL_get_issuer(crl)) == 0)
+                    issuerMatches = true;
+            }
+            covers = issuerMatches && (!point->distpoint || SamePoint(point->distpoint, idp->distpoint));
+        }
+    }
+    ISSUING_DIST_POINT_free(idp);
+    return covers;
+}
+
 }  // namespace
+
+bool HasUnknownCriticalExtension(X509_CRL* crl) {
+    static const int kKnown[] = {NID_issuing_distribution_point, NID_delta_crl, NID_crl_number,
+                                 NID_authority_key_identifier, NID_issuer_alt_name};
+    for (int i = 0; i < X509_CRL_get_ext_count(crl); ++i) {
+        X509_EXTENSION* extension = X509_CRL_get_ext(crl, i);
+        if (X509_EXTENSION_get_critical(extension) <= 0) continue;
+        const int nid = OBJ_obj2nid(X509_EXTENSION_get_object(extension));
+        if (std::find(std::begin(kKnown), std::end(kKnown), nid) == std::end(kKnown)) return true;
+    }
+    return false;
+}
 
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed) {
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     // The issuer's lists that may tell its current view, and the odd ones:
     // a list whose dates do not parse, one not yet issued, a delta without
-    // a base number. An odd list still revokes what it names, but releases
-    // nothing.
+    // a base number, one whose scope does not take in the certificate
+    // whole. An odd list still revokes what it names, but releases nothing.
     std::vector<IssuerList> lists;
     std::vector<IssuerList> odd;
+    const DistPointsPtr certPoints = DistPointsOf(cert);
     for (const CrlPtr& crl : crls) {
         if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
             continue;
+        if (HasUnknownCriticalExtension(crl.get())) continue;
         if (!issuerKey || X509_CRL_verify(crl.get(), issuerKey) != 1) continue;
         IssuerList list{crl.get(), false, nullptr, nullptr};
         BIGNUM* number = nullptr;
@@ -288,7 +381,7 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
         }
         const std::optional<int64_t> issued = IssuedAt(crl.get());
         list.issued = issued.value_or(0);
-        if (placed && issued && *issued <= now)
+        if (placed && issued && *issued <= now && CoversWhole(crl.get(), cert, certPoints.get()))
             lists.push_back(std::move(list));
         else
             odd.push_back(std::move(list));
@@ -393,17 +486,26 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
 }
 
 bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
-    const std::vector<CrlPtr> crls = CrlsInFolder(certstore::CrlFolder());
-    if (crls.empty()) return true;
+    FolderReport lists;
+    const std::vector<CrlPtr> crls = CrlsInFolder(certstore::CrlFolder(), &lists);
+    TellSetAside(lists);
+    if (crls.empty() && lists.unread.empty()) return true;
     // Issuers: the certificates that came with it and those the store trusts.
     std::vector<X509*> pool;
     for (int i = 0; i < sk_X509_num(credentials.chain.get()); ++i)
         pool.push_back(sk_X509_value(credentials.chain.get(), i));
-    const std::vector<X509Ptr> trusted = CertificatesInFolder(certstore::TrustedFolder());
+    FolderReport certificates;
+    const std::vector<X509Ptr> trusted = CertificatesInFolder(certstore::TrustedFolder(), &certificates);
     for (const X509Ptr& cert : trusted) pool.push_back(cert.get());
+    const std::string signer = NameEntry(X509_get_subject_name(credentials.cert.get()), NID_commonName);
     X509* cert = credentials.cert.get();
+    bool rootReached = false;
     // Up the chain as far as its issuers are known, a self-signed root ending it.
-    for (size_t depth = 0; cert && depth <= pool.size() && X509_self_signed(cert, 0) != 1; ++depth) {
+    for (size_t depth = 0; cert && depth <= pool.size(); ++depth) {
+        if (X509_self_signed(cert, 0) == 1) {
+            rootReached = true;
+            break;
+        }
         X509* issuer = nullptr;
         for (X509* candidate : pool)
             if (X509_check_issued(candidate, cert) == X509_V_OK) {
@@ -414,13 +516,12 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
         X509_REVOKED* entry = nullptr;
         if (RevocationOf(cert, issuer, crls, &entry) == Revocation::kRevoked) {
             const std::string reason = entry ? ReasonOf(entry) : std::string();
-            status = Format(kStatusCertificateRevoked,
-                            NameEntry(X509_get_subject_name(credentials.cert.get()), NID_commonName).c_str(),
+            status = Format(kStatusCertificateRevoked, signer.c_str(),
                             cert == credentials.cert.get()
                                 ? ""
                                 : (" (its issuer " + NameEntry(X509_get_subject_name(cert), NID_commonName) + ")")
                                       .c_str(),
-                            entry ? LocalTimeText(X509_REVOKED_get0_revocationDate(entry)).c_str() : "",
+                            entry ? RevocationDateText(entry).c_str() : "",
                             reason.empty() ? "" : (" (" + reason + ")").c_str());
             ERR_clear_error();
             return false;
@@ -428,7 +529,22 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
         cert = issuer;
     }
     ERR_clear_error();
+    // A list that could not be read may revoke it; an issuer that could not
+    // be read leaves the lists of the chain above it unread.
+    if (!lists.unread.empty()) {
+        status = Format(kStatusRevocationListsUnread, signer.c_str(), JoinedNames(lists.unread).c_str());
+        return false;
+    }
+    if (!rootReached && !certificates.unread.empty()) {
+        status = Format(kStatusTrustedUnread, signer.c_str(), JoinedNames(certificates.unread).c_str());
+        return false;
+    }
     return true;
+}
+
+std::string RevocationDateText(const X509_REVOKED* entry) {
+    const std::string when = LocalTimeText(X509_REVOKED_get0_revocationDate(entry));
+    return when.empty() ? "a date that could not be read" : when;
 }
 
 namespace {
@@ -576,35 +692,100 @@ std::vector<fs::path> FilesOf(const fs::path& folder) {
     return files;
 }
 
-// Every object of a PEM file, or the one of a DER file.
+// Every object of a PEM file, or the one of a DER file. Each PEM block of
+// the kinds `labels` names is tried on its own, so one that does not
+// decode costs only itself, and is named in the report.
 template <class Ptr, class ReadPem, class ReadDer>
-void ReadObjects(const fs::path& file, std::vector<Ptr>& out, ReadPem readPem, ReadDer readDer) {
-    BioPtr in(BIO_new_file(file.c_str(), "rb"));
-    if (!in) return;
-    const size_t before = out.size();
-    while (auto* object = readPem(in.get(), nullptr, nullptr, nullptr)) out.emplace_back(object);
-    if (out.size() == before) {
-        BioPtr der(BIO_new_file(file.c_str(), "rb"));
-        if (der)
-            if (auto* object = readDer(der.get(), nullptr)) out.emplace_back(object);
+void ReadObjects(const fs::path& file, std::vector<Ptr>& out, ReadPem readPem, ReadDer readDer,
+                 std::initializer_list<std::string_view> labels, FolderReport* report) {
+    auto note = [&](const std::string& what) {
+        if (report) report->unread.push_back(what);
+    };
+    std::string bytes;
+    if (!ReadFile(file, bytes)) {
+        note(PathText(file));
+        return;
+    }
+    constexpr std::string_view kBegin = "-----BEGIN ";
+    size_t at = bytes.find(kBegin);
+    if (at == std::string::npos) {
+        BioPtr der(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+        if (auto* object = der ? readDer(der.get(), nullptr) : nullptr)
+            out.emplace_back(object);
+        else
+            note(PathText(file));
+        ERR_clear_error();
+        return;
+    }
+    for (int block = 1; at != std::string::npos; ++block) {
+        const size_t labelAt = at + kBegin.size();
+        const size_t labelEnd = bytes.find("-----", labelAt);
+        const size_t lineEnd = bytes.find('\n', labelAt);
+        const std::string label =
+            labelEnd == std::string::npos || labelEnd > lineEnd ? std::string() : bytes.substr(labelAt, labelEnd - labelAt);
+        const std::string endMarker = "-----END " + label + "-----";
+        const size_t next = bytes.find(kBegin, labelAt);
+        size_t endAt = label.empty() ? std::string::npos : bytes.find(endMarker, labelAt);
+        if (endAt > next) endAt = std::string::npos;  // its end is another block's
+        if (endAt == std::string::npos) {
+            // Cut short, or no block at all: what it held cannot be told.
+            note(PathText(file) + Format(" (block %d)", block));
+            at = next;
+            continue;
+        }
+        const size_t stop = endAt + endMarker.size();
+        if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
+            BioPtr in(BIO_new_mem_buf(bytes.data() + at, static_cast<int>(stop - at)));
+            if (auto* object = in ? readPem(in.get(), nullptr, nullptr, nullptr) : nullptr)
+                out.emplace_back(object);
+            else
+                note(PathText(file) + Format(" (block %d)", block));
+        }
+        at = bytes.find(kBegin, stop);
     }
     ERR_clear_error();
 }
 
 }  // namespace
 
-std::vector<X509Ptr> CertificatesInFolder(const fs::path& folder) {
+std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+}
+
+std::vector<X509Ptr> CertificatesInFolder(const fs::path& folder, FolderReport* report) {
     std::vector<X509Ptr> certs;
     for (const fs::path& file : FilesOf(folder))
-        ReadObjects(file, certs, PEM_read_bio_X509, d2i_X509_bio);
+        ReadObjects(file, certs, PEM_read_bio_X509, d2i_X509_bio,
+                    {PEM_STRING_X509, PEM_STRING_X509_OLD}, report);
     return certs;
 }
 
-std::vector<CrlPtr> CrlsInFolder(const fs::path& folder) {
+std::vector<CrlPtr> CrlsInFolder(const fs::path& folder, FolderReport* report) {
     std::vector<CrlPtr> crls;
-    for (const fs::path& file : FilesOf(folder))
-        ReadObjects(file, crls, PEM_read_bio_X509_CRL, d2i_X509_CRL_bio);
+    for (const fs::path& file : FilesOf(folder)) {
+        const size_t before = crls.size();
+        ReadObjects(file, crls, PEM_read_bio_X509_CRL, d2i_X509_CRL_bio, {PEM_STRING_X509_CRL}, report);
+        if (!report) continue;
+        for (size_t i = before; i < crls.size(); ++i)
+            if (HasUnknownCriticalExtension(crls[i].get())) {
+                report->setAside.push_back(PathText(file));
+                break;
+            }
+    }
     return crls;
+}
+
+void TellSetAside(const FolderReport& report) {
+    static std::set<std::string> told;
+    for (const std::string& file : report.setAside)
+        if (told.insert(file).second)
+            Messages().MessageBox(
+                Format("A revocation list in %s carries a critical extension the program does not know: the "
+                       "list was set aside.",
+                       file.c_str()),
+                "Warning", MsgButtons::Ok, MsgIcon::Warning);
 }
 
 }  // namespace ossl

@@ -76,14 +76,26 @@ enum class Revocation { kGood, kRevoked, kUnknown };
 // its base list. Of lists issued at one moment the higher CRL number is
 // the newer. A list whose dates do not parse, or that is not issued yet,
 // still revokes what it names but releases nothing and vouches for
-// nothing. The answer does not depend on the order of `crls`; the lists
-// are sorted once, so thousands of one issuer are judged in one walk.
+// nothing. A list is read only for the certificates its Issuing
+// Distribution Point takes in (end-entity or CA certificates, the
+// certificate's own distribution point); one out of its scope, or that
+// covers only some reasons, likewise revokes what it names but releases
+// nothing and vouches for nothing. A list with a critical extension the
+// program does not know is not read at all. The answer does not depend on
+// the order of `crls`; the lists are sorted once, so thousands of one
+// issuer are judged in one walk.
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,
                         X509_REVOKED** listed = nullptr);
 // The reason a CRL entry gives, in RFC 5280's words; empty without one.
 std::string ReasonOf(const X509_REVOKED* entry);
+// The date of a CRL entry as LocalTimeText gives it, or words saying it
+// could not be read.
+std::string RevocationDateText(const X509_REVOKED* entry);
 // Before signing: false, with the status naming the certificate, the date
-// and the reason, when a CRL of the store lists it or one of its issuers.
+// and the reason, when a CRL of the store lists it or one of its issuers;
+// false too, naming them, when a list of the store could not be read (it
+// may be the one revoking it), or a trusted certificate could not be read
+// and the chain stops short of its root.
 bool CheckNotRevoked(const Credentials& credentials, std::string& status);
 
 // Before signing: the certificate must be meant for signing and valid now.
@@ -115,10 +127,31 @@ std::string CertificateDer(X509* cert);
 // per line, as the certificate dialog shows them.
 std::string DescribeCertificate(X509* cert);
 
+// What a folder of the store held that could not be used, each as its
+// path, with " (block n)" for the n-th PEM block of a file.
+struct FolderReport {
+    std::vector<std::string> unread;    // a file or block that does not decode, or is cut short
+    std::vector<std::string> setAside;  // a list with a critical extension the program does not know
+};
+// The names of a report's list joined with ", ".
+std::string JoinedNames(const std::vector<std::string>& names);
+
 // Every certificate in the PEM or DER files of a folder (none when it is
-// missing); unreadable files are passed over.
-std::vector<X509Ptr> CertificatesInFolder(const std::filesystem::path& folder);
-std::vector<CrlPtr> CrlsInFolder(const std::filesystem::path& folder);
+// missing). Every block of every file is tried: one that does not decode
+// is passed over and named in the report, and so is a file that is no
+// certificate file at all. Blocks of other kinds (a key, a list) are
+// passed over unsaid.
+std::vector<X509Ptr> CertificatesInFolder(const std::filesystem::path& folder, FolderReport* report = nullptr);
+// The same for revocation lists; a list set aside is still answered (and
+// RevocationOf passes it over) but named in the report.
+std::vector<CrlPtr> CrlsInFolder(const std::filesystem::path& folder, FolderReport* report = nullptr);
+
+// True when a list carries a critical extension the program does not know:
+// it cannot be read for anyone's status.
+bool HasUnknownCriticalExtension(X509_CRL* crl);
+
+// Tells the user, once a run for each, of the lists set aside.
+void TellSetAside(const FolderReport& report);
 
 }  // namespace ossl
 

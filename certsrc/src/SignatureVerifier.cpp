@@ -294,8 +294,9 @@ const std::vector<ossl::X509Ptr>& SystemCaBundle() {
     return bundle;
 }
 
-// The system's CAs and the store's trusted ones.
-ossl::StorePtr TrustStore() {
+// The system's CAs and the store's trusted ones; `report` names the
+// store's files that could not be read.
+ossl::StorePtr TrustStore(ossl::FolderReport& report) {
     certstore::Ensure();
     ossl::StorePtr store(X509_STORE_new());
     if (!store) return nullptr;
@@ -303,7 +304,7 @@ ossl::StorePtr TrustStore() {
     if (X509_LOOKUP* folder = X509_STORE_add_lookup(store.get(), X509_LOOKUP_hash_dir()))
         X509_LOOKUP_add_dir(folder, nullptr, X509_FILETYPE_DEFAULT);
     for (const ossl::X509Ptr& cert : SystemCaBundle()) X509_STORE_add_cert(store.get(), cert.get());
-    for (const ossl::X509Ptr& cert : ossl::CertificatesInFolder(certstore::TrustedFolder()))
+    for (const ossl::X509Ptr& cert : ossl::CertificatesInFolder(certstore::TrustedFolder(), &report))
         X509_STORE_add_cert(store.get(), cert.get());  // a duplicate is refused, and harmless
     ERR_clear_error();
     return store;
@@ -339,27 +340,41 @@ bool SignatureVerifier::CheckTrust(int index) {
     // A certificate not meant for signing (a web server's, say) signs
     // nothing, whoever issued it.
     if (!ossl::MeantForSigning(signer)) return Fail(kStatusSignerNotForSigning);
-    ossl::StorePtr store = TrustStore();
+    ossl::FolderReport unread;
+    ossl::StorePtr store = TrustStore(unread);
     if (!store) return Fail(kStatusNotTrusted);
     int error = X509_V_OK;
     Chain(signer, store.get(), false, &error);
     if (error == X509_V_OK) return Succeed();
     if (error == X509_V_ERR_CERT_HAS_EXPIRED) return Fail(kStatusExpired);
+    if (!unread.unread.empty())
+        return Fail(Format(kStatusNotTrustedUnread, ossl::JoinedNames(unread.unread).c_str()));
     return Fail(kStatusNotTrusted);
 }
 
 
 bool SignatureVerifier::CheckRevocation(int index) {
     m_revoked = false;
+    m_unread = false;
     X509* signer = Signer(index);
     if (!signer) return false;
-    ossl::StorePtr store = TrustStore();
+    ossl::FolderReport certificates;
+    ossl::StorePtr store = TrustStore(certificates);
     int error = X509_V_OK;
     ossl::X509StackPtr chain = store ? Chain(signer, store.get(), true, &error) : nullptr;
-    if (!chain || sk_X509_num(chain.get()) < 1) return Fail(kStatusRevocationUnknown);
-
-    const std::vector<ossl::CrlPtr> crls = ossl::CrlsInFolder(certstore::CrlFolder());
-    bool unknown = false;
+    ossl::FolderReport lists;
+    const std::vector<ossl::CrlPtr> crls = ossl::CrlsInFolder(certstore::CrlFolder(), &lists);
+    ossl::TellSetAside(lists);
+    // Built on a folder not read whole, an answer that is not "revoked"
+    // could be wrong: it names what could not be read instead.
+    auto unknown = [&](std::vector<std::string> unread) {
+        if (unread.empty()) return Fail(kStatusRevocationUnknown);
+        m_unread = true;
+        return Fail(Format(kStatusRevocationUnread, ossl::JoinedNames(unread).c_str()));
+    };
+    if (!chain || sk_X509_num(chain.get()) < 1) return unknown(lists.unread);
+    bool issuerMissing = false;
+    bool unlisted = false;
     const int count = sk_X509_num(chain.get());
     for (int i = 0; i < count; ++i) {
         X509* cert = sk_X509_value(chain.get(), i);
@@ -367,7 +382,7 @@ bool SignatureVerifier::CheckRevocation(int index) {
         if (i == count - 1 && X509_self_signed(cert, 0) == 1) break;
         X509* issuer = i + 1 < count ? sk_X509_value(chain.get(), i + 1) : nullptr;
         if (!issuer || X509_check_issued(issuer, cert) != X509_V_OK) {
-            unknown = true;
+            issuerMissing = true;
             continue;
         }
         X509_REVOKED* entry = nullptr;
@@ -377,16 +392,18 @@ bool SignatureVerifier::CheckRevocation(int index) {
             if (!entry) return Fail(kStatusRevoked);
             // The one revoked, when and why, as the list tells it.
             const std::string reason = ossl::ReasonOf(entry);
-            const std::string when = ossl::LocalTimeText(X509_REVOKED_get0_revocationDate(entry));
+            const std::string when = ossl::RevocationDateText(entry);
             const std::string why = reason.empty() ? std::string() : " (" + reason + ")";
             if (i == 0) return Fail(Format(kStatusSignerRevokedOn, when.c_str(), why.c_str()));
             return Fail(Format(kStatusIssuerRevokedOn,
                                ossl::NameEntry(X509_get_subject_name(cert), NID_commonName).c_str(), when.c_str(),
                                why.c_str()));
         }
-        if (state == ossl::Revocation::kUnknown) unknown = true;
+        if (state == ossl::Revocation::kUnknown) unlisted = true;
     }
-    if (unknown) return Fail(kStatusRevocationUnknown);
+    std::vector<std::string> unread = lists.unread;
+    if (issuerMissing) unread.insert(unread.end(), certificates.unread.begin(), certificates.unread.end());
+    if (!unread.empty() || issuerMissing || unlisted) return unknown(std::move(unread));
     return Succeed();
 }
 

@@ -57,6 +57,9 @@ public:
     // True when the last CheckRevocation found a certificate of the chain
     // revoked (not merely unknown).
     bool Revoked() const { return m_revoked; }
+    // True when the last CheckRevocation could not read the whole of the
+    // store: a list it could not read may revoke the signer.
+    bool StoreUnread() const { return m_unread; }
 
     // Writes a signature from FileSigner::SignDetached to `signatureFile`.
     bool SaveSignature(const DetachedSignature& signature, const std::string& signatureFile);
@@ -74,5 +77,6 @@ private:
     std::string m_status = kStatusSuccess;
     int m_errorFlag = 0;
     bool m_revoked = false;
+    bool m_unread = false;
     ossl::CmsPtr m_cms;  // the last signature verified
 };

@@ -329,21 +329,41 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     fs::create_directories(sign, ignored);
     // Each file goes into the archive straight from where it is, under
     // "vlxdata/sign/" and its name; a later file of the same name wins. A
-    // missing file is simply absent from the archive.
+    // signature goes only with the file it signs: a name whose file, or
+    // whose signed content, is missing is left out and named.
     std::map<std::string, fs::path> byName;
-    auto add = [&](const std::string& path, const std::string& name) {
-        const fs::path source = FsPath(path);
-        if (FileExists(source)) byName[signpack::kEntryFolder + FsPath(name).string()] = source;
-    };
+    std::vector<std::string> leftOut;
+    auto entryName = [](const std::string& name) { return signpack::kEntryFolder + FsPath(name).string(); };
     for (const std::string& path : signedNames) {
         const std::string name = PackNameOf(path);
-        add(path, name);
-        if (!IsPdfFileName(name)) add(WithoutSignatureSuffix(path), WithoutSignatureSuffix(name));
+        if (!FileExists(FsPath(path))) {
+            leftOut.push_back(Format("%s (not found)", name.c_str()));
+            continue;
+        }
+        if (IsPdfFileName(name)) {
+            byName[entryName(name)] = FsPath(path);
+            continue;
+        }
+        const std::string content = WithoutSignatureSuffix(path);
+        if (!FileExists(FsPath(content))) {
+            leftOut.push_back(
+                Format("%s (the file it signs, %s, is not found)", name.c_str(), PackNameOf(content).c_str()));
+            continue;
+        }
+        byName[entryName(name)] = FsPath(path);
+        byName[entryName(WithoutSignatureSuffix(name))] = FsPath(content);
     }
     std::vector<signpack::ArchiveEntry> entries;
     for (const auto& [name, source] : byName) entries.push_back({source, name});
     const fs::path archive = signpack::ArchivePath();
     const std::string base = PathText(archive.parent_path() / "signedfiles");
+    std::string leftOutNames;
+    for (const std::string& name : leftOut) leftOutNames += "\n" + name;
+    if (entries.empty()) {
+        PackMessage(Format("No signed file was zip to %s.zip; these were left out:", base.c_str()) + leftOutNames,
+                    "Warning");
+        return 0;
+    }
     std::string error;
     const bool written = signpack::WriteArchive(entries, archive, error);
     signpack::RemoveFilesIn(sign);
@@ -352,6 +372,13 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
         return 0;
     }
     RemoveOtherSpellingsOfArchive(archive.parent_path());
+    if (!leftOut.empty()) {
+        PackMessage(Format("The signed files have been zip to %s.zip, except these, which were left out:",
+                           base.c_str()) +
+                        leftOutNames,
+                    "Warning");
+        return 0;
+    }
     PackMessage(Format("All the signed files have been zip to %s.zip", base.c_str()), "Info");
     return 1;
 }

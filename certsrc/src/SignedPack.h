@@ -69,8 +69,9 @@ void PreparePackFolders();
 
 // "Pack && Go": writes signedfiles.zip holding each listed file (a PDF; or
 // a .p7s and its content file) under "vlxdata/sign/", and empties the sign
-// folder. The user is told whether the archive was
-// written. 1 when it was.
+// folder. A signature whose content file is missing, and a name not found,
+// are left out and named. The user is told whether the archive was
+// written. 1 when it was written with every listed file.
 int16_t PackAndGo(const std::vector<std::string>& signedNames);
 
 // Verify Multiple File's unpacking of `archive` (core path): empties the

@@ -1,5 +1,6 @@
 #include "certsrc/src/SigningConfig.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,13 +23,30 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // The file's bytes, read through one descriptor that is made private
-// before anything is read from it; empty when it cannot be opened.
-std::string ReadPrivately(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return {};
+// before anything is read from it. A link is followed (dotfile managers
+// and synced folders keep the file elsewhere); the checks are made on the
+// file opened. `why` gets the reason a file that is there cannot be read.
+std::string ReadPrivately(const std::filesystem::path& file, bool& exists, std::string& why) {
+    struct stat entry {};
+    exists = ::lstat(file.c_str(), &entry) == 0;
+    if (!exists) {
+        if (errno != ENOENT) {
+            exists = true;
+            why = "cannot be examined";
+        }
+        return {};
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = errno == ENOENT ? "is a link to a file that is not there"
+              : errno == EACCES ? "cannot be read (no permission)"
+                                : "cannot be opened";
+        return {};
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
+        why = "is not a file";
         return {};
     }
     if ((info.st_mode & 077) != 0) ::fchmod(fd, info.st_mode & 0600);
@@ -37,6 +55,17 @@ std::string ReadPrivately(const std::filesystem::path& file) {
     ssize_t got = 0;
     while ((got = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, size_t(got));
     ::close(fd);
+    if (got < 0) {
+        WipeBytes(bytes);
+        why = "cannot be read";
+        return {};
+    }
+    // UTF-16 (as some Windows editors save) holds zero bytes no text here has.
+    if (bytes.find('\0') != std::string::npos) {
+        WipeBytes(bytes);
+        why = "is not text in UTF-8 or Windows-1252 (UTF-16?)";
+        return {};
+    }
     return bytes;
 }
 
@@ -46,7 +75,7 @@ std::filesystem::path SigningConfig::File() { return ThePaths().ConfigDir() / "s
 
 SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
     SigningConfig config;
-    std::string bytes = ReadPrivately(file);
+    std::string bytes = ReadPrivately(file, config.exists, config.unreadable);
     std::string text = UserTextAsUtf8(bytes);
     WipeBytes(bytes);
     std::string_view rest = text;
@@ -62,6 +91,7 @@ SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
         if (equals != std::string_view::npos && key == "security_officer_pin") {
             config.securityOfficerPin = SecretText(value);
             config.hasSecurityOfficerPin = true;
+            config.emptySecurityOfficerPinLine = value.empty() ? number : 0;
         } else if (equals != std::string_view::npos && key == "view_certificate_password") {
             config.viewCertificatePassword = SecretText(value);
         } else if (equals != std::string_view::npos && key == "pkcs11_module") {

@@ -32,11 +32,20 @@ struct SigningConfig {
     // the built-in PIN is not presented in place of a line misspelt.
     bool hasSecurityOfficerPin = false;
     std::vector<std::string> linesNotUnderstood;
+    // The line that sets security_officer_pin to nothing (0: none does):
+    // an empty PIN is never presented.
+    int emptySecurityOfficerPinLine = 0;
+    // Why a file that is there could not be read (a link to nothing, a
+    // folder, no permission, UTF-16); empty when it was read or is absent.
+    std::string unreadable;
+    // True when something is at the file's path.
+    bool exists = false;
 
     static std::filesystem::path File();  // signing.cfg in Paths::ConfigDir
 
     // The file's values over the defaults; the defaults alone when there is
-    // no file or it cannot be read.
+    // no file, and `unreadable` said when one is there but cannot be read.
+    // A link is read through to its file.
     static SigningConfig Read(const std::filesystem::path& file = File());
 };
 

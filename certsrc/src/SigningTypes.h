@@ -63,6 +63,11 @@ inline constexpr const char* kStatusIssuerRevokedOn =
     "The certificate of %s, an issuer of the signer's certificate, was revoked on %s%s.";
 inline constexpr const char* kStatusRevocationUnknown =
     "The revocation status of the signer's certificate is unknown.";
+// The files (and blocks) of the store that could not be read.
+inline constexpr const char* kStatusRevocationUnread =
+    "The revocation status of the signer's certificate is unknown: %s could not be read.";
+inline constexpr const char* kStatusNotTrustedUnread =
+    "The signer's certificate is not trusted (%s could not be read).";
 inline constexpr const char* kStatusPdfNotSigned = "The PDF file %s cannot be signed.";
 inline constexpr const char* kStatusPdfChanged = "The PDF file was changed after it was signed.";
 inline constexpr const char* kStatusCryptoFailed = "The signature could not be made.";
@@ -74,6 +79,13 @@ inline constexpr const char* kStatusNotForSigningExtended =
 // The name, " (its issuer ...)" when the issuer is the one revoked, the
 // date and " (reason)" when the list gives one.
 inline constexpr const char* kStatusCertificateRevoked = "The certificate of %s%s was revoked on %s%s: nothing was signed.";
+// The name and the files (and blocks) that could not be read.
+inline constexpr const char* kStatusRevocationListsUnread =
+    "The revocation lists of the store could not all be read, and one of them may revoke the certificate of %s "
+    "(%s could not be read): nothing was signed.";
+inline constexpr const char* kStatusTrustedUnread =
+    "The issuers of the certificate of %s could not all be found, and a trusted certificate of the store could "
+    "not be read (%s): nothing was signed.";
 inline constexpr const char* kStatusCertificateExpired =
     "The certificate of %s expired on %s: nothing was signed.";
 inline constexpr const char* kStatusCertificateNotYetValid =

@@ -51,12 +51,13 @@ const char* RefusalText(const RefusalTexts& texts, uint32_t code) {
 
 TokenDialogService* g_dialogs = nullptr;
 
-// The security officer's PINs of signing.cfg the token refused: on a real
-// card every refusal spends one of the few tries before its administration
-// locks for good, so a refused value is not presented again in this run. A
-// corrected value in signing.cfg is presented at the next command.
-std::vector<SecretText>& RefusedSecurityOfficerPins() {
-    static std::vector<SecretText> refused;
+// The security officer's PINs of signing.cfg each token refused, by the
+// token's identity: on a real card every refusal spends one of the few
+// tries before its administration locks for good, so a refused value is
+// not presented to that token again in this run. A corrected value in
+// signing.cfg, or another token, is presented at the next command.
+std::vector<std::pair<std::string, SecretText>>& RefusedSecurityOfficerPins() {
+    static std::vector<std::pair<std::string, SecretText>> refused;
     return refused;
 }
 
@@ -181,6 +182,19 @@ public:
 
     // Context and device; while the device is in use it is asked again.
     bool Open() {
+        // A signing.cfg that is there but not read whole chooses no token
+        // and lets no secret go: its lines would otherwise be replaced,
+        // unsaid, by defaults.
+        const SigningConfig& config = TheSigningConfig();
+        if (!config.unreadable.empty())
+            return Fail(Format("%s %s: no token was chosen and no PIN was presented.", SigningCfgText().c_str(),
+                               config.unreadable.c_str()),
+                        kCaptionError);
+        if (!config.linesNotUnderstood.empty())
+            return Fail(Format("%s holds lines the program does not understand (%s): no token was chosen and no "
+                               "PIN was presented.",
+                               SigningCfgText().c_str(), JoinedLines(config.linesNotUnderstood).c_str()),
+                        kCaptionError);
         if (m_api.epas_CreateContext(&m_ctx, 0, kTokenContextVersion) != kTokenOk) {
             m_ctx = nullptr;
             return Fail(WithDetail("Error in CreateContent"), kCaptionInfo);
@@ -200,23 +214,25 @@ public:
     // change the token; never again once the token refused it.
     bool CheckSecurityOfficer() {
         const SigningConfig& config = TheSigningConfig();
-        // The built-in PIN never stands in, unsaid, for a line the file holds.
-        if (!config.hasSecurityOfficerPin && !config.linesNotUnderstood.empty())
-            return Fail(Format("%s holds no security_officer_pin the program understands (%s not understood): "
-                               "the security officer PIN was not presented.",
-                               SigningCfgText().c_str(), JoinedLines(config.linesNotUnderstood).c_str()),
+        // An empty PIN would only spend a try.
+        if (config.emptySecurityOfficerPinLine != 0)
+            return Fail(Format("%s line %d (security_officer_pin) is empty: no security officer PIN was presented.",
+                               SigningCfgText().c_str(), config.emptySecurityOfficerPinLine),
                         kCaptionError);
         const SecretText& pin = config.securityOfficerPin;
-        std::vector<SecretText>& refused = RefusedSecurityOfficerPins();
-        if (std::any_of(refused.begin(), refused.end(),
-                        [&pin](const SecretText& value) { return value.view() == pin.view(); }))
+        m_info = m_api.LoginInfo(m_ctx);
+        const std::string token = m_info ? m_info->identity : std::string();
+        auto& refused = RefusedSecurityOfficerPins();
+        if (std::any_of(refused.begin(), refused.end(), [&](const auto& entry) {
+                return entry.first == token && entry.second.view() == pin.view();
+            }))
             return Fail(Format("The security officer PIN (security_officer_pin in %s) was refused before; it is "
                                "not presented again until it is changed there.",
                                SigningCfgText().c_str()),
                         kCaptionError);
         const uint32_t code = m_api.epas_Verify(m_ctx, kTokenSecurityOfficer, pin.c_str(), pin.size());
         if (code == kTokenOk) return true;
-        refused.push_back(pin.Clone());
+        refused.emplace_back(token, pin.Clone());
         m_owner.m_lastRefusal = code;
         return Fail(std::string(RefusalText(kSecurityOfficerRefused, code)) +
                         Format("\nThe PIN refused is security_officer_pin in %s; it is not presented again "

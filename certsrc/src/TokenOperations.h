@@ -106,9 +106,11 @@ public:
     // a single try left only when the user says so; a PIN a token refused
     // is not presented to it again in the program's run. The security officer's PIN is
     // presented only by the commands that change the token (Init Token,
-    // Install Certificate to Token), and a value the token refused is never
-    // presented again in the program's run; a corrected one in signing.cfg
-    // is presented at the next command.
+    // Install Certificate to Token), and a value a token refused is never
+    // presented to that token again in the program's run; a corrected one
+    // in signing.cfg is presented at the next command. While signing.cfg is
+    // there but cannot be read, or holds a line not understood, no token is
+    // chosen and no PIN presented.
     int16_t LoginToken();
     // LoginToken with the kept PIN, asking for one first when none is
     // kept (kTokenCancelled when the dialog is cancelled). A failed login

@@ -235,6 +235,11 @@ public:
             if (chosen.empty())
                 m_failure = Format("No token labelled \"%s\" (token_label in %s) is present.",
                                    config.tokenLabel.c_str(), PathText(SigningConfig::File()).c_str());
+            else if (chosen.size() > 1)
+                m_failure = Format("%d tokens carry the label \"%s\" (token_label in %s): the signing one cannot "
+                                   "be told from the others; give it a label of its own.",
+                                   int(chosen.size()), config.tokenLabel.c_str(),
+                                   PathText(SigningConfig::File()).c_str());
         } else {
             for (const Candidate& candidate : candidates)
                 if (ShowsCertificateFile(candidate)) chosen.push_back(candidate);

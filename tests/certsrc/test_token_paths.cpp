@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -472,29 +473,119 @@ TEST_F(TokenPathTest, SecretsOfSigningCfgReachTheTokenAsTheUserWroteThem) {
     EXPECT_EQ(m_messages.Texts(), Texts(std::size(cases), "Token Reset !!"));
 }
 
-// A line of signing.cfg that is no setting is never quietly replaced by the
-// built-in security officer PIN: nothing is presented, and the message
-// names the line (never its value).
-TEST_F(TokenPathTest, AMisspeltSecurityOfficerLineKeepsTheBuiltInPinBack) {
+// While signing.cfg holds a line the program does not understand, no
+// token command chooses a token or presents a secret: the message names
+// the line and its key, never a value, and no context is made.
+TEST_F(TokenPathTest, ALineNotUnderstoodStopsEveryTokenCommand) {
     ScopedTempPaths paths;
-    WriteBytes(SigningConfig::File(), "token_label = T8SIGN\nsecurty_officer_pin = Secret-7\nSecret-8\n");
-    LoadSigningConfig();
-    EXPECT_EQ(TheSigningConfig().linesNotUnderstood, (Texts{"line 2 (securty_officer_pin)", "line 3"}));
+    const std::string file = SigningConfig::File().string();
+    const struct {
+        const char* line;
+        const char* named;
+    } cases[] = {
+        {"tokenlabel = T9B", "line 3 (tokenlabel)"},
+        {"pkcs11module = /usr/lib/other-pkcs11.so", "line 3 (pkcs11module)"},
+        {"securty_officer_pin = Secret-7", "line 3 (securty_officer_pin)"},
+        {"Secret-8", "line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteBytes(SigningConfig::File(),
+                   std::string("# signing\nsecurity_officer_pin = So-Secret-1\n") + c.line + "\n");
+        m_dialogs.m_pins = {std::string("1234")};
+        m_pin.Clear();
+        Ops().OnInitToken();
+        m_pin = SecretText("1234");
+        EXPECT_EQ(Ops().LoginToken(), kTokenFailed);
+        EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+        EXPECT_EQ(m_token.Count("epas_CreateContext"), 0);
+        EXPECT_TRUE(m_token.m_presented.empty());
+        const std::string said = file + " holds lines the program does not understand (" + c.named +
+                                 "): no token was chosen and no PIN was presented.";
+        EXPECT_EQ(m_messages.Texts(), Texts(3, said));
+        m_messages.m_calls.clear();
+    }
+    // Corrected, the file's PIN goes; without a file at all, the built-in one.
+    WriteBytes(SigningConfig::File(), "security_officer_pin = So-Secret-1\ntoken_label = T9B\n");
+    EXPECT_EQ(Ops().InitToken(), kTokenDone);
+    std::filesystem::remove(SigningConfig::File());
+    m_token.m_file = "p12-bytes";
+    EXPECT_EQ(Ops().InitToken(), kTokenDone);
+    EXPECT_EQ(m_token.m_presented, (Texts{"So-Secret-1", "1234", "tulmab", "1234"}));
+}
+
+// A signing.cfg that is a link is read through it; one that is there but
+// cannot be read stops the token commands, naming it, and the built-in
+// security officer PIN is never presented in its place.
+TEST_F(TokenPathTest, ASigningCfgThatIsThereIsReadThroughItsLinkOrNamed) {
+    namespace fs = std::filesystem;
+    ScopedTempPaths paths;
+    const fs::path cfg = SigningConfig::File();
+    const fs::path elsewhere = paths.path() / "dotfiles" / "signing.cfg";
+    fs::create_directories(elsewhere.parent_path());
+    fs::create_directories(cfg.parent_path());
+    WriteBytes(elsewhere, "security_officer_pin = Linked-5\n");
+    fs::permissions(elsewhere, fs::perms(0644));
+    fs::create_symlink(elsewhere, cfg);
+    EXPECT_EQ(Ops().InitToken(), kTokenDone);
+    EXPECT_EQ(m_token.m_presented.front(), "Linked-5");
+    EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms(077), fs::perms::none);
+    fs::remove(cfg);
+
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"a link to nothing", [&] { fs::create_symlink(paths.path() / "gone.cfg", cfg); },
+         "is a link to a file that is not there"},
+        {"a folder", [&] { fs::create_directories(cfg); }, "is not a file"},
+        {"UTF-16", [&] { WriteBytes(cfg, std::string("\xFF\xFEs\0e\0c\0=\0x\0", 12)); },
+         "is not text in UTF-8 or Windows-1252 (UTF-16?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        m_token.m_presented.clear();
+        m_messages.m_calls.clear();
+        EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+        EXPECT_EQ(Ops().LoginToken(), kTokenFailed);
+        EXPECT_TRUE(m_token.m_presented.empty());
+        EXPECT_EQ(m_messages.Texts(),
+                  Texts(2, cfg.string() + " " + c.why + ": no token was chosen and no PIN was presented."));
+        fs::remove_all(cfg);
+    }
+}
+
+// An empty security officer PIN is never presented: the line is named.
+TEST_F(TokenPathTest, AnEmptySecurityOfficerPinIsNotPresented) {
+    ScopedTempPaths paths;
+    WriteBytes(SigningConfig::File(), "token_label = T9A\nsecurity_officer_pin =\n");
     EXPECT_EQ(Ops().InitToken(), kTokenFailed);
     EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 0);
-    const Texts told = m_messages.Texts();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], SigningConfig::File().string() +
-                           " holds no security_officer_pin the program understands (line 2 (securty_officer_pin), "
-                           "line 3 not understood): the security officer PIN was not presented.");
-    EXPECT_EQ(told[0].find("Secret-"), std::string::npos);
+    EXPECT_EQ(m_messages.Texts(), Texts{SigningConfig::File().string() +
+                                        " line 2 (security_officer_pin) is empty: no security officer PIN was "
+                                        "presented."});
     // Ordinary logins present no security officer PIN and go on.
     EXPECT_EQ(Ops().LoginToken(), kTokenDone);
-    // Without a file at all the built-in PIN is the one presented.
-    std::filesystem::remove(SigningConfig::File());
-    LoadSigningConfig();
-    m_token.m_soPin = "tulmab";
+}
+
+// A security officer PIN one token refused is kept back from that token
+// only: another token still gets it.
+TEST_F(TokenPathTest, ASecurityOfficerRefusalIsKeptPerToken) {
+    ScopedTempPaths paths;
+    WriteBytes(SigningConfig::File(), "security_officer_pin = So-T9B\n");
+    m_token.m_loginInfo = TokenLoginInfo{"T9A", "id-t9a", false, false};
+    m_token.m_soPin = "So-T9A";
+    EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+    EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+    EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 1);
+    m_token.m_loginInfo = TokenLoginInfo{"T9B", "id-t9b", false, false};
+    m_token.m_soPin = "So-T9B";
+    m_messages.m_calls.clear();
     EXPECT_EQ(Ops().InitToken(), kTokenDone);
+    EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 2);
+    EXPECT_EQ(m_messages.Texts(), Texts{"Token Reset !!"});
 }
 
 // A kept PIN belongs to the token it was typed for (label and serial): once

@@ -259,6 +259,19 @@ TEST_F(SoftHsmTokenTest, TheTokenHoldingTheCertificateIsUsedAndNoPinReachesAnoth
                                  "Token Key Not Found !"}));
 }
 
+// Two tokens carrying the label token_label names: neither is taken, and
+// the message says why.
+TEST_F(SoftHsmTokenTest, TwoTokensOfTheLabelNamedAreSaidSoAndNeitherGetsAPin) {
+    ASSERT_TRUE(m_token.AddToken("vlxtoken", "Other-SO-9", "Other-Pin", false)) << m_token.Error();
+    m_token.WriteConfig("token_label = vlxtoken\n");
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{"Token Cannot Be Detected !\n2 tokens carry the label \"vlxtoken\" (token_label in " +
+                                     SigningConfig::File().string() +
+                                     "): the signing one cannot be told from the others; give it a label of its own.",
+                                 "Token Key Not Found !"}));
+}
+
 TEST_F(SoftHsmTokenTest, ViewCertificateShowsTheSubjectAndWritesNoFile) {
     m_token.WriteConfig(std::string("view_certificate_password = ") + kP12Password + "\n");
     m_pin = SecretText(kTokenUserPin);

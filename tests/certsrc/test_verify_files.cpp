@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <zip.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -293,6 +295,27 @@ protected:
         EXPECT_EQ(RunExternalTool(command).status, 0);
         return Verify(signature);
     }
+    // Verified with the lists read in every order (the n-th read is "n.crl"),
+    // the answer is `revocation` each time, and the file refused only when
+    // `revocation` is `refused`.
+    void ExpectInEveryOrder(const char* name, const std::vector<fs::path>& crls, const std::string& revocation,
+                            const std::function<bool(const std::string&)>& refused) {
+        std::vector<size_t> order(crls.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        do {
+            std::vector<std::pair<fs::path, std::string>> files;
+            std::string read;
+            for (size_t i = 0; i < order.size(); ++i) {
+                files.emplace_back(crls[order[i]], std::to_string(i) + ".crl");
+                read += crls[order[i]].filename().string() + " ";
+            }
+            SCOPED_TRACE(std::string(name) + " reading " + read);
+            const VerifyRecord record = SignAndVerifyAs(name, files);
+            EXPECT_EQ(record.revocation, revocation);
+            EXPECT_EQ(record.result, refused(revocation) ? 0 : 1);
+            TakeMessages();
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
     std::string SignerRevoked(const std::string& crl, const std::string& name, const char* reason) const {
         return Format(kStatusSignerRevokedOn, RevokedOnText(Rev().File(crl), Rev().File(name + ".pem")).c_str(),
                       reason);
@@ -349,30 +372,39 @@ TEST_F(RevocationCasesTest, ADeltaListAloneVouchesForNothing) {
     EXPECT_EQ(record.revocation, kStatusSuccess);
 }
 
-// `crl` again, signed by `key`, with the thisUpdate given ("261305120000Z",
-// month 13, is no date), or, without one, issued five days from now.
-bool WriteRedatedCopy(const fs::path& crl, const fs::path& key, const fs::path& out,
-                      const char* thisUpdate = nullptr) {
+// A list of the revocation PKI, changed by `change` and signed again by
+// `key` into `out`; false when a step fails.
+bool WriteChangedCopy(const fs::path& crl, const fs::path& key, const fs::path& out,
+                      const std::function<bool(X509_CRL*)>& change) {
     BIO* in = BIO_new_file(crl.c_str(), "r");
     X509_CRL* list = in ? PEM_read_bio_X509_CRL(in, nullptr, nullptr, nullptr) : nullptr;
     BIO_free(in);
     BIO* keyIn = BIO_new_file(key.c_str(), "r");
     EVP_PKEY* pkey = keyIn ? PEM_read_bio_PrivateKey(keyIn, nullptr, nullptr, nullptr) : nullptr;
     BIO_free(keyIn);
-    ASN1_TIME* issued = thisUpdate ? ASN1_UTCTIME_new() : X509_time_adj_ex(nullptr, 5, 0, nullptr);
-    ASN1_TIME* next = thisUpdate ? nullptr : X509_time_adj_ex(nullptr, 35, 0, nullptr);
-    bool ok = list && pkey && issued && (!thisUpdate || ASN1_STRING_set(issued, thisUpdate, -1) == 1) &&
-              X509_CRL_set1_lastUpdate(list, issued) == 1 && (!next || X509_CRL_set1_nextUpdate(list, next) == 1) &&
-              X509_CRL_sign(list, pkey, EVP_sha256()) > 0;
+    bool ok = list && pkey && change(list) && X509_CRL_sign(list, pkey, EVP_sha256()) > 0;
     if (ok) {
         BIO* o = BIO_new_file(out.c_str(), "w");
         ok = o && PEM_write_bio_X509_CRL(o, list) == 1;
         BIO_free(o);
     }
-    ASN1_TIME_free(next);
-    ASN1_TIME_free(issued);
     EVP_PKEY_free(pkey);
     X509_CRL_free(list);
+    return ok;
+}
+
+// `crl` again, signed by `key`, with the thisUpdate given ("261305120000Z",
+// month 13, is no date), or, without one, issued five days from now.
+bool WriteRedatedCopy(const fs::path& crl, const fs::path& key, const fs::path& out,
+                      const char* thisUpdate = nullptr) {
+    ASN1_TIME* issued = thisUpdate ? ASN1_UTCTIME_new() : X509_time_adj_ex(nullptr, 5, 0, nullptr);
+    ASN1_TIME* next = thisUpdate ? nullptr : X509_time_adj_ex(nullptr, 35, 0, nullptr);
+    const bool ok = WriteChangedCopy(crl, key, out, [&](X509_CRL* list) {
+        return issued && (!thisUpdate || ASN1_STRING_set(issued, thisUpdate, -1) == 1) &&
+               X509_CRL_set1_lastUpdate(list, issued) == 1 && (!next || X509_CRL_set1_nextUpdate(list, next) == 1);
+    });
+    ASN1_TIME_free(next);
+    ASN1_TIME_free(issued);
     return ok;
 }
 
@@ -412,25 +444,181 @@ TEST_F(RevocationCasesTest, TheAnswerDoesNotDependOnTheOrderTheListsAreRead) {
         {"held", {Rev().File("old.crl"), ahead}, SignerRevoked("old.crl", "held", hold.c_str())},
         {"held", {ahead}, kStatusRevocationUnknown},
     };
-    for (const auto& c : cases) {
-        // Every order: the n-th list read is the one named "n.crl".
-        std::vector<size_t> order(c.crls.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        do {
-            std::vector<std::pair<fs::path, std::string>> files;
-            std::string read;
-            for (size_t i = 0; i < order.size(); ++i) {
-                files.emplace_back(c.crls[order[i]], std::to_string(i) + ".crl");
-                read += c.crls[order[i]].filename().string() + " ";
-            }
-            SCOPED_TRACE(std::string(c.name) + " reading " + read);
-            const VerifyRecord record = SignAndVerifyAs(c.name, files);
-            EXPECT_EQ(record.revocation, c.revocation);
-            const bool revoked = c.revocation != kStatusSuccess && c.revocation != kStatusRevocationUnknown;
-            EXPECT_EQ(record.result, revoked ? 0 : 1);
-            TakeMessages();
-        } while (std::next_permutation(order.begin(), order.end()));
+    for (const auto& c : cases)
+        ExpectInEveryOrder(c.name, c.crls, c.revocation, [](const std::string& revocation) {
+            return revocation != kStatusSuccess && revocation != kStatusRevocationUnknown;
+        });
+}
+
+// `crl` again, signed by `key`, with one extension more: an Issuing
+// Distribution Point as openssl's configuration writes it ("onlyCA:TRUE"),
+// or, for an empty `idp`, a critical extension no one knows.
+bool WriteScopedCopy(const fs::path& crl, const fs::path& key, const fs::path& out, const char* idp) {
+    X509_EXTENSION* extension = nullptr;
+    if (*idp) {
+        extension = X509V3_EXT_conf_nid(nullptr, nullptr, NID_issuing_distribution_point, idp);
+    } else {
+        ASN1_OBJECT* unknown = OBJ_txt2obj("1.3.6.1.4.1.55555.7", 1);
+        ASN1_OCTET_STRING* value = ASN1_OCTET_STRING_new();
+        if (unknown && value && ASN1_OCTET_STRING_set(value, reinterpret_cast<const unsigned char*>("\x05\x00"), 2))
+            extension = X509_EXTENSION_create_by_OBJ(nullptr, unknown, 1, value);
+        ASN1_OCTET_STRING_free(value);
+        ASN1_OBJECT_free(unknown);
     }
+    const bool ok = WriteChangedCopy(
+        crl, key, out, [&](X509_CRL* list) { return extension && X509_CRL_add_ext(list, extension, -1) == 1; });
+    X509_EXTENSION_free(extension);
+    return ok;
+}
+
+// A list speaks only of the certificates its scope takes in: a newer list
+// for CA certificates only, for some reasons only, or for another
+// distribution point neither releases a hold nor vouches; one with a
+// critical extension no one knows is not read at all (not even to revoke),
+// and the user is told of its file once. Every order of the lists alike.
+TEST_F(RevocationCasesTest, AListSpeaksOnlyForTheCertificatesItsScopeTakesIn) {
+    const fs::path key = Rev().File("root.key");
+    const fs::path onlyCa = m_paths.path() / "only-ca.crl";
+    const fs::path someReasons = m_paths.path() / "some-reasons.crl";
+    const fs::path elsewhere = m_paths.path() / "elsewhere.crl";
+    const fs::path critical = m_paths.path() / "critical.crl";
+    const fs::path criticalRevoking = m_paths.path() / "critical-old.crl";
+    const fs::path onlyUsers = m_paths.path() / "only-users.crl";
+    ASSERT_TRUE(WriteScopedCopy(Rev().File("released.crl"), key, onlyCa, "critical,onlyCA:TRUE"));
+    ASSERT_TRUE(WriteScopedCopy(Rev().File("released.crl"), key, someReasons, "critical,onlysomereasons:keyCompromise"));
+    ASSERT_TRUE(WriteScopedCopy(Rev().File("released.crl"), key, elsewhere,
+                                "critical,fullname:URI:http://crl.example.my/part2.crl"));
+    ASSERT_TRUE(WriteScopedCopy(Rev().File("released.crl"), key, critical, ""));
+    ASSERT_TRUE(WriteScopedCopy(Rev().File("old.crl"), key, criticalRevoking, ""));
+    ASSERT_TRUE(WriteScopedCopy(Rev().File("released.crl"), key, onlyUsers, "critical,onlyuser:TRUE"));
+    // openssl's judge on the hold with the scoped list beside it.
+    for (const fs::path& scoped : {onlyCa, someReasons, elsewhere, critical}) {
+        const ExternalToolRun judged = RunExternalTool(
+            "cd " + ShellQuoted(Rev().Dir()) + " && openssl verify -crl_check -CAfile root.pem -CRLfile old.crl "
+            "-CRLfile " + ShellQuoted(scoped) + " held.pem");
+        EXPECT_EQ(judged.output.find("held.pem: OK"), std::string::npos) << scoped << judged.output;
+    }
+    const std::string held = SignerRevoked("old.crl", "held", " (certificateHold)");
+    const struct {
+        const char* name;
+        std::vector<fs::path> crls;
+        std::string revocation;
+    } cases[] = {
+        {"held", {Rev().File("old.crl"), onlyCa}, held},
+        {"held", {Rev().File("old.crl"), someReasons}, held},
+        {"held", {Rev().File("old.crl"), elsewhere}, held},
+        {"held", {Rev().File("old.crl"), critical}, held},
+        {"held", {Rev().File("old.crl"), onlyUsers}, kStatusSuccess},
+        {"held", {onlyCa}, kStatusRevocationUnknown},
+        {"held", {someReasons}, kStatusRevocationUnknown},
+        {"held", {elsewhere}, kStatusRevocationUnknown},
+        {"gone", {criticalRevoking}, kStatusRevocationUnknown},
+        {"gone", {criticalRevoking, onlyCa}, kStatusRevocationUnknown},
+    };
+    for (const auto& c : cases)
+        ExpectInEveryOrder(c.name, c.crls, c.revocation,
+                           [&held](const std::string& revocation) { return revocation == held; });
+
+    // The list set aside is named once a run, its file kept.
+    const VerifyRecord first = SignAndVerifyAs("held", {{Rev().File("old.crl"), "old.crl"}, {critical, "new.crl"}});
+    const std::string told = "A revocation list in " + (certstore::CrlFolder() / "new.crl").string() +
+                             " carries a critical extension the program does not know: the list was set aside.";
+    EXPECT_EQ(TakeMessages(), (Texts{told, held}));
+    SignAndVerifyAs("held", {{Rev().File("old.crl"), "old.crl"}, {critical, "new.crl"}});
+    EXPECT_EQ(TakeMessages(), Texts{held});
+}
+
+// The revoked certificate's credentials as the signer would hold them.
+ossl::Credentials RevocationCredentials(const fs::path& pem) {
+    ossl::Credentials credentials;
+    BIO* in = BIO_new_file(pem.c_str(), "r");
+    credentials.cert.reset(in ? PEM_read_bio_X509(in, nullptr, nullptr, nullptr) : nullptr);
+    BIO_free(in);
+    credentials.chain.reset(sk_X509_new_null());
+    return credentials;
+}
+
+// Every block of every file of the store is tried: a damaged one is passed
+// over and named, and an answer built on a folder not read whole neither
+// says the certificate is good nor lets it sign.
+TEST_F(RevocationCasesTest, EveryBlockOfTheStoreIsReadOrNamed) {
+    const std::string released = ReadFileBytes(Rev().File("released.crl"));
+    const std::string revoking = ReadFileBytes(Rev().File("old.crl"));  // gone: keyCompromise
+    const std::string damaged = "-----BEGIN X509 CRL-----\nMIIBdamaged==\n-----END X509 CRL-----\n";
+    const std::string cutShort = revoking.substr(0, revoking.size() / 2);
+    const fs::path bundle = certstore::CrlFolder() / "bundle.pem";
+    const std::string block2 = bundle.string() + " (block 2)";
+    const std::string gone = SignerRevoked("old.crl", "gone", " (keyCompromise)");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string revocation;
+    } cases[] = {
+        {"a damaged block between", released + damaged + revoking, gone},
+        {"a damaged block first", damaged + released + revoking, gone},
+        {"a damaged block last", released + damaged, Format(kStatusRevocationUnread, block2.c_str())},
+        {"a list cut short", released + cutShort, Format(kStatusRevocationUnread, block2.c_str())},
+        {"a list cut short before another", released + cutShort + revoking, gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = m_paths.path() / "bundle.pem";
+        WriteBytes(file, c.bytes);
+        const VerifyRecord record = SignAndVerifyAs("gone", {{file, "bundle.pem"}});
+        EXPECT_EQ(record.revocation, c.revocation);
+        EXPECT_EQ(record.result, 0);
+        EXPECT_EQ(record.status, c.revocation);
+        TakeMessages();
+        // Nor does it sign.
+        std::string status;
+        EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("gone.pem")), status));
+        EXPECT_NE(status.find(c.revocation == gone ? "was revoked on" : block2), std::string::npos) << status;
+    }
+
+    // A file of the list folder that is no list at all is named too.
+    const fs::path junk = m_paths.path() / "junk.crl";
+    WriteBytes(junk, "not a list");
+    const VerifyRecord record = SignAndVerifyAs("held", {{Rev().File("released.crl"), "a.crl"}, {junk, "b.crl"}});
+    const std::string named = (certstore::CrlFolder() / "b.crl").string();
+    EXPECT_EQ(record.revocation, Format(kStatusRevocationUnread, named.c_str()));
+    std::string status;
+    EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("held.pem")), status));
+    EXPECT_NE(status.find(named), std::string::npos) << status;
+    TakeMessages();
+
+    // A trusted certificate after a damaged block is read; a damaged block
+    // alone is named where the signer cannot be traced to a trusted root.
+    const fs::path trusted = certstore::TrustedFolder() / "revocation-root.pem";
+    const std::string root = ReadFileBytes(Rev().File("root.pem"));
+    const std::string damagedCert = "-----BEGIN CERTIFICATE-----\nMIIBdamaged==\n-----END CERTIFICATE-----\n";
+    WriteBytes(trusted, damagedCert + root);
+    EXPECT_EQ(SignAndVerify("held", {"released.crl"}).trust, "Trusted");
+    WriteBytes(trusted, damagedCert);
+    const VerifyRecord untraced = SignAndVerify("held", {"released.crl"});
+    EXPECT_EQ(untraced.trust, Format(kStatusNotTrustedUnread, (trusted.string() + " (block 1)").c_str()));
+    EXPECT_EQ(untraced.result, 0);
+}
+
+// A revocation whose date does not parse says so, in verifying and signing.
+TEST_F(RevocationCasesTest, ARevocationDateThatDoesNotParseIsSaidSo) {
+    ASN1_TIME* undated = ASN1_UTCTIME_new();
+    const fs::path out = m_paths.path() / "undated-entries.crl";
+    const bool ok = WriteChangedCopy(Rev().File("old.crl"), Rev().File("root.key"), out, [&](X509_CRL* list) {
+        bool changed = undated && ASN1_STRING_set(undated, "261305120000Z", -1) == 1;
+        STACK_OF(X509_REVOKED)* entries = X509_CRL_get_REVOKED(list);
+        for (int i = 0; changed && i < sk_X509_REVOKED_num(entries); ++i)
+            changed = X509_REVOKED_set_revocationDate(sk_X509_REVOKED_value(entries, i), undated) == 1;
+        return changed;
+    });
+    ASN1_TIME_free(undated);
+    ASSERT_TRUE(ok);
+
+    const VerifyRecord record = SignAndVerifyAs("gone", {{out, "undated.crl"}});
+    EXPECT_EQ(record.revocation, Format(kStatusSignerRevokedOn, "a date that could not be read", " (keyCompromise)"));
+    std::string status;
+    EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("gone.pem")), status));
+    EXPECT_NE(status.find("was revoked on a date that could not be read (keyCompromise)"), std::string::npos)
+        << status;
 }
 
 // Before signing the same rule holds: a certificate an odd list revokes
@@ -600,12 +788,29 @@ TEST_F(VerifyFilesTest, AnArchiveThatCannotBeWrittenIsSaidSoAndTheSignFolderIsEm
     EXPECT_TRUE(fs::is_empty(signpack::SignFolder()));
     EXPECT_TRUE(fs::exists(signpack::ArchivePath() / "inside"));
 
-    // A missing content file is simply absent from the archive.
-    fs::remove_all(signpack::ArchivePath());
-    fs::remove(Work() / "set" / "c.vlx");
-    EXPECT_EQ(PackAndGo(names), 1);
-    EXPECT_EQ(ZipInfo(signpack::ArchivePath()),
-              "vlxdata/sign/a.pdf\nvlxdata/sign/b.tif\nvlxdata/sign/b.tif.p7s\nvlxdata/sign/c.vlx.p7s\n");
+}
+
+TEST_F(VerifyFilesTest, PackAndGoLeavesOutASignatureWithoutItsFileAndNamesWhatItLeftOut) {
+    const std::vector<std::string> names = ThreeSignedFiles(Work() / "set");
+    const std::string base = (ThePaths().DataDir() / "signedfiles").string();
+    // b.tif.p7s is there but the file it signs is gone; c.vlx.p7s is gone.
+    fs::remove(Work() / "set" / "b.tif");
+    fs::remove(Work() / "set" / "c.vlx.p7s");
+    PreparePackFolders();
+    EXPECT_EQ(PackAndGo(names), 0);
+    EXPECT_EQ(TakeMessages(), Texts{"The signed files have been zip to " + base +
+                                    ".zip, except these, which were left out:\n"
+                                    "b.tif.p7s (the file it signs, b.tif, is not found)\n"
+                                    "c.vlx.p7s (not found)"});
+    EXPECT_EQ(ZipInfo(signpack::ArchivePath()), "vlxdata/sign/a.pdf\n");
+
+    // Nothing left to pack: no archive is written in place of the last one.
+    fs::remove(Work() / "set" / "a.pdf");
+    EXPECT_EQ(PackAndGo(names), 0);
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("No signed file was zip to " + base + ".zip", 0), 0u) << texts[0];
+    EXPECT_EQ(ZipInfo(signpack::ArchivePath()), "vlxdata/sign/a.pdf\n");
 }
 
 TEST_F(VerifyFilesTest, TheArchiveRoundTripsThroughVerifyMultipleFiles) {
