@@ -21,6 +21,7 @@
 #include "model/Location.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
+#include "platform/Archive.h"
 #include "support/ScriptedCadScene.h"
 
 namespace {
@@ -347,6 +348,13 @@ TEST_F(CadPickTest, LinePicksFindLongLinesInCellsTheyCrossWithoutVertices) {
         const auto [x, y] = along(t);
         cases.push_back({x, y, diagonal});
     }
+    // What the picks learn of the lines is not stored with the drawing.
+    auto stored = [this] {
+        Archive ar;
+        m_drawing.Serialize(ar);
+        return ar.TakeBuffer();
+    };
+    const std::string before = stored();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
         // No vertex of the line wanted lies in the cell of the click.
@@ -373,6 +381,7 @@ TEST_F(CadPickTest, LinePicksFindLongLinesInCellsTheyCrossWithoutVertices) {
     Linear* line = nullptr;
     EXPECT_EQ(m_drawing.PickLine(line), 0);
     EXPECT_EQ(Pane(0).back(), "Line Not Found ! Pick Again.....");
+    EXPECT_EQ(stored(), before);
 }
 
 // Random long lines over cells on both sides of E 0 and N 0, two cells
