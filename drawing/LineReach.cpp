@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/AngleMath.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
@@ -18,8 +19,8 @@ constexpr double kSquareSize = kCellSize / kSquaresAcross;
 constexpr size_t kCrowded = 128;
 // A tolerance wider than this is served by the plain walk of the lines.
 constexpr double kSquaredReach = 2.0 * kSquareSize;
-// Crowded cells kept at once (about 2 MB each in a cell of 20,000 lines).
-constexpr size_t kCellsKept = 16;
+// Crowded cells kept at once (about 3 MB each in a cell of 20,000 lines).
+constexpr size_t kCellsKept = 8;
 // Edges count on both sides: a segment on the edge of two squares is in
 // both, whatever the rounding.
 constexpr double kSlack = 1e-6;
@@ -85,6 +86,10 @@ void ForEachSquareMet(double x1, double y1, double x2, double y2, double ox, dou
     }
 }
 
+// The cell code of the square [i, i + 1) x 1000 m: 1000 + i east of 0,
+// -i - 1 west of it.
+int64_t CodeOfSquare(int64_t i) { return i >= 0 ? 1000 + i : -i - 1; }
+
 // The south-west corner of a cell's square, from its code.
 double CellOrigin(int32_t code) {
     return code >= 1000 ? double(code - 1000) * kCellSize : -double(code + 1) * kCellSize;
@@ -115,22 +120,27 @@ void LineReach::Refresh() {
     m_squares.clear();
     // Only a line filed in several cells leaves the cell of its vertices:
     // a cell is convex.
-    std::vector<int32_t> keys;
+    // The cells of a line's runs' ends are those it is filed in (its
+    // vertices', or a survey line's stations').
+    std::vector<int32_t> filed;
+    std::vector<int32_t> crossed;
     spanning.ForEach([&](Linear* line) {
-        keys.clear();
-        ForEachRun(*line, [&keys](double x1, double y1, double x2, double y2) {
-            if (GridCode::KeyOf(x1, y1) == GridCode::KeyOf(x2, y2)) return;
-            ForEachSquareMet(x1, y1, x2, y2, 0.0, 0.0, kCellSize, 0, [&keys](int64_t i, int64_t j) {
-                keys.push_back(
-                    GridCode::KeyOf((double(i) + 0.5) * kCellSize, (double(j) + 0.5) * kCellSize));
+        filed.clear();
+        crossed.clear();
+        ForEachRun(*line, [&](double x1, double y1, double x2, double y2) {
+            const int32_t from = GridCode::KeyOf(x1, y1);
+            const int32_t to = GridCode::KeyOf(x2, y2);
+            GridCode::AddKeyOnce(filed, from);
+            GridCode::AddKeyOnce(filed, to);
+            if (from == to) return;
+            ForEachSquareMet(x1, y1, x2, y2, 0.0, 0.0, kCellSize, 0, [&](int64_t i, int64_t j) {
+                GridCode::AddKeyOnce(crossed,
+                                     GridCode::KeyOfCodes(CodeOfSquare(i), CodeOfSquare(j)));
             });
         });
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        for (int32_t key : keys) {
-            const GridCode* cell = m_drawing.FindCell(key);
-            if (!cell || !cell->Lines().Contains(line)) m_crossing[key].push_back(line);
-        }
+        for (int32_t key : crossed)
+            if (std::find(filed.begin(), filed.end(), key) == filed.end())
+                m_crossing[key].push_back(line);
         return true;
     });
     ++m_made;
@@ -204,14 +214,15 @@ const LineReach::Squares& LineReach::SquaresOf(int32_t key, const GridCode* cell
     made.lines.insert(made.lines.end(), crossing.begin(), crossing.end());
     made.squares.resize(size_t(kSquaresAcross * kSquaresAcross));
     for (size_t n = 0; n < made.lines.size(); ++n) {
-        const auto number = static_cast<uint32_t>(n);
         ForEachRun(*made.lines[n], [&](double x1, double y1, double x2, double y2) {
+            const auto number = static_cast<uint32_t>(made.segments.size());
+            bool near = false;
             ForEachSquareMet(x1, y1, x2, y2, made.ox, made.oy, kSquareSize, kSquaresAcross,
                              [&](int64_t i, int64_t j) {
-                                 auto& square = made.squares[size_t(i * kSquaresAcross + j)];
-                                 if (square.empty() || square.back() != number)
-                                     square.push_back(number);
+                                 made.squares[size_t(i * kSquaresAcross + j)].push_back(number);
+                                 near = true;
                              });
+            if (near) made.segments.push_back({x1, y1, x2, y2, static_cast<uint32_t>(n)});
         });
     }
     return made;
@@ -227,21 +238,38 @@ bool LineReach::OfferLinesNear(int32_t key, const GridCode* cell, NearestLineFol
             const double at = std::floor((v - origin) / kSquareSize);
             return static_cast<int64_t>(std::clamp(at, 0.0, double(kSquaresAcross - 1)));
         };
-        m_scratch.clear();
-        for (int64_t i = index(fold.x - fold.tolerance, squares.ox),
-                     iEnd = index(fold.x + fold.tolerance, squares.ox);
-             i <= iEnd; ++i)
-            for (int64_t j = index(fold.y - fold.tolerance, squares.oy),
-                         jEnd = index(fold.y + fold.tolerance, squares.oy);
-                 j <= jEnd; ++j) {
-                const auto& square = squares.squares[size_t(i * kSquaresAcross + j)];
-                m_scratch.insert(m_scratch.end(), square.begin(), square.end());
-            }
-        // In list order, each once, as the plain walk offers them.
-        std::sort(m_scratch.begin(), m_scratch.end());
-        m_scratch.erase(std::unique(m_scratch.begin(), m_scratch.end()), m_scratch.end());
-        for (uint32_t n : m_scratch)
-            if (!fold.Offer(squares.lines[n])) return false;
+        const int64_t i0 = index(fold.x - fold.tolerance, squares.ox);
+        const int64_t i1 = index(fold.x + fold.tolerance, squares.ox);
+        const int64_t j0 = index(fold.y - fold.tolerance, squares.oy);
+        const int64_t j1 = index(fold.y + fold.tolerance, squares.oy);
+        std::span<const uint32_t> numbers = squares.squares[size_t(i0 * kSquaresAcross + j0)];
+        if (i1 > i0 || j1 > j0) {
+            // In number order, each once, as the plain walk meets them:
+            // each square's list is in that order already.
+            m_scratch.clear();
+            for (int64_t i = i0; i <= i1; ++i)
+                for (int64_t j = j0; j <= j1; ++j) {
+                    const auto& square = squares.squares[size_t(i * kSquaresAcross + j)];
+                    const auto middle = static_cast<std::ptrdiff_t>(m_scratch.size());
+                    m_scratch.insert(m_scratch.end(), square.begin(), square.end());
+                    std::inplace_merge(m_scratch.begin(), m_scratch.begin() + middle,
+                                       m_scratch.end());
+                }
+            m_scratch.erase(std::unique(m_scratch.begin(), m_scratch.end()), m_scratch.end());
+            numbers = m_scratch;
+        }
+        // Only a line with a segment within the tolerance can be taken; the
+        // segments lie side by side, where the lines are spread over memory.
+        uint32_t offered = UINT32_MAX;
+        for (uint32_t number : numbers) {
+            const Squares::Segment& segment = squares.segments[number];
+            if (segment.line == offered ||
+                !(PointToLineDistance(segment.x1, segment.y1, segment.x2, segment.y2, fold.x,
+                                      fold.y) <= fold.tolerance))
+                continue;
+            offered = segment.line;
+            if (!fold.Offer(squares.lines[segment.line])) return false;
+        }
         return true;
     }
     if (cell && !cell->Lines().ForEach([&fold](Linear* line) { return fold.Offer(line); }))

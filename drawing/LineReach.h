@@ -43,19 +43,26 @@ public:
     void CrossingKeysNear(double x, double y, double reach, std::vector<int32_t>& keys);
     // Offers the lines of the key's cell (`cell`, which may be null) and
     // those crossing it to the fold: all of them, or in a crowded cell
-    // those that pass near the fold's square. False when the fold stopped.
+    // those with a segment near the fold's square within its tolerance by
+    // the hit rule. False when the fold stopped.
     bool OfferLinesNear(int32_t key, const GridCode* cell, NearestLineFold& fold);
 
 private:
     // The lines of a crowded cell, own ones first in list order, then the
-    // crossing ones, by square.
+    // crossing ones; their segments in that order, each with its line's
+    // number; each square's segments by number.
     struct Squares {
+        struct Segment {
+            double x1, y1, x2, y2;
+            uint32_t line;
+        };
         const GridCode* cell = nullptr;
         uint64_t cellEdits = 0;
         uint64_t made = 0;
         double ox = 0.0;
         double oy = 0.0;
         std::vector<Linear*> lines;
+        std::vector<Segment> segments;
         std::vector<std::vector<uint32_t>> squares;
     };
     // Made again when the drawing's spanning lines or any shape changed.
