@@ -382,6 +382,18 @@ TEST_F(CadPickTest, LinePicksFindLongLinesInCellsTheyCrossWithoutVertices) {
     EXPECT_EQ(m_drawing.PickLine(line), 0);
     EXPECT_EQ(Pane(0).back(), "Line Not Found ! Pick Again.....");
     EXPECT_EQ(stored(), before);
+
+    // Taken out of its cells (as Delete and Break do), the long line is no
+    // longer found between its vertices; filed again, it is.
+    std::vector<int32_t> keys;
+    m_drawing.GetLineCells(*straight, keys);
+    GridCode::RemoveLineFromCells(m_drawing, straight, keys);
+    Location* start = nullptr;
+    Location* end = nullptr;
+    EXPECT_EQ(m_drawing.FindNearestLineAt(401500.0, 300150.0, 1.0, start, end, line), kNotFound);
+    m_drawing.AddLine(straight);
+    EXPECT_EQ(m_drawing.FindNearestLineAt(401500.0, 300150.0, 1.0, start, end, line), kFound);
+    EXPECT_EQ(line, straight);
 }
 
 // Random long lines over cells on both sides of E 0 and N 0, two cells
