@@ -13,17 +13,20 @@
 namespace {
 
 constexpr double kCellSize = 1000.0;
-// A crowded cell's lines by square: 32 x 32 squares of 31.25 m.
-constexpr int64_t kSquaresAcross = 32;
+// A crowded cell's lines by square: 16 x 16 squares of 62.5 m.
+constexpr int64_t kSquaresAcross = 16;
 constexpr double kSquareSize = kCellSize / kSquaresAcross;
 constexpr size_t kCrowded = 128;
 // A tolerance wider than this is served by the plain walk of the lines.
 constexpr double kSquaredReach = 2.0 * kSquareSize;
-// Crowded cells kept at once (about 3 MB each in a cell of 20,000 lines).
+// Crowded cells kept at once (about 2 MB each in a cell of 20,000 lines).
 constexpr size_t kCellsKept = 8;
 // Edges count on both sides: a segment on the edge of two squares is in
 // both, whatever the rounding.
 constexpr double kSlack = 1e-6;
+// The cells of a pick's square asked one by one for their crossing lines;
+// a wider square asks only those the lines about it cross.
+constexpr double kKeysAsked = 64.0;
 
 // Calls run(x1, y1, x2, y2) for each segment the line runs along: its
 // vertices', or a survey line's from station to station when it has no
@@ -118,29 +121,23 @@ void LineReach::Refresh() {
         return;
     m_crossing.clear();
     m_squares.clear();
-    // Only a line filed in several cells leaves the cell of its vertices:
-    // a cell is convex.
-    // The cells of a line's runs' ends are those it is filed in (its
-    // vertices', or a survey line's stations').
-    std::vector<int32_t> filed;
-    std::vector<int32_t> crossed;
-    spanning.ForEach([&](Linear* line) {
-        filed.clear();
-        crossed.clear();
+    // Only a line filed in several cells leaves the cell of its vertices (a
+    // cell is convex): the boxes of those lines' runs, each cell's crossing
+    // lines gathered from them when a pick first asks.
+    m_boxes.clear();
+    m_boxes.reserve(spanning.Count());
+    spanning.ForEach([this](Linear* line) {
+        Box box{0.0, 0.0, 0.0, 0.0, line};
+        bool any = false;
         ForEachRun(*line, [&](double x1, double y1, double x2, double y2) {
-            const int32_t from = GridCode::KeyOf(x1, y1);
-            const int32_t to = GridCode::KeyOf(x2, y2);
-            GridCode::AddKeyOnce(filed, from);
-            GridCode::AddKeyOnce(filed, to);
-            if (from == to) return;
-            ForEachSquareMet(x1, y1, x2, y2, 0.0, 0.0, kCellSize, 0, [&](int64_t i, int64_t j) {
-                GridCode::AddKeyOnce(crossed,
-                                     GridCode::KeyOfCodes(CodeOfSquare(i), CodeOfSquare(j)));
-            });
+            if (!any) box = {x1, y1, x1, y1, line};
+            any = true;
+            box.x1 = std::min({box.x1, x1, x2});
+            box.y1 = std::min({box.y1, y1, y2});
+            box.x2 = std::max({box.x2, x1, x2});
+            box.y2 = std::max({box.y2, y1, y2});
         });
-        for (int32_t key : crossed)
-            if (std::find(filed.begin(), filed.end(), key) == filed.end())
-                m_crossing[key].push_back(line);
+        if (any) m_boxes.push_back(box);
         return true;
     });
     ++m_made;
@@ -153,15 +150,37 @@ std::span<Linear* const> LineReach::Crossing(int32_t key) {
     return CrossingAsMade(key);
 }
 
-std::span<Linear* const> LineReach::CrossingAsMade(int32_t key) const {
-    const auto found = m_crossing.find(key);
-    if (found == m_crossing.end()) return {};
+std::span<Linear* const> LineReach::CrossingAsMade(int32_t key) {
+    const auto [found, added] = m_crossing.try_emplace(key);
+    if (!added) return found->second;
+    int32_t xCode = 0;
+    int32_t yCode = 0;
+    GridCode::CodesOfKey(key, xCode, yCode);
+    const double ox = CellOrigin(xCode);
+    const double oy = CellOrigin(yCode);
+    // A line whose runs meet the cell, when none of them ends there (the
+    // cells of the runs' ends, its vertices' or a survey line's stations',
+    // are those it is filed in).
+    for (const Box& box : m_boxes) {
+        if (box.x2 < ox - kSlack || box.x1 > ox + kCellSize + kSlack || box.y2 < oy - kSlack ||
+            box.y1 > oy + kCellSize + kSlack)
+            continue;
+        bool meets = false;
+        bool filed = false;
+        ForEachRun(*box.line, [&](double x1, double y1, double x2, double y2) {
+            if (GridCode::KeyOf(x1, y1) == key || GridCode::KeyOf(x2, y2) == key) filed = true;
+            if (!meets && !filed)
+                ForEachSquareMet(x1, y1, x2, y2, ox, oy, kCellSize, 1,
+                                 [&meets](int64_t, int64_t) { meets = true; });
+        });
+        if (meets && !filed) found->second.push_back(box.line);
+    }
     return found->second;
 }
 
 void LineReach::CrossingKeysNear(double x, double y, double reach, std::vector<int32_t>& keys) {
     Refresh();
-    if (m_crossing.empty()) return;
+    if (m_boxes.empty()) return;
     if (!(reach >= 0.0)) reach = 0.0;
     const auto xRanges = GridCode::CodeRanges(x - reach, x + reach);
     const auto yRanges = GridCode::CodeRanges(y - reach, y + reach);
@@ -170,26 +189,35 @@ void LineReach::CrossingKeysNear(double x, double y, double reach, std::vector<i
         for (const auto& [low, high] : ranges) count += double(high) - double(low) + 1.0;
         return count;
     };
-    if (codes(xRanges) * codes(yRanges) <= double(m_crossing.size())) {
+    auto push = [&](int32_t key) {
+        if (!CrossingAsMade(key).empty()) keys.push_back(key);
+    };
+    if (codes(xRanges) * codes(yRanges) <= kKeysAsked) {
         for (const auto& [xLow, xHigh] : xRanges)
             for (int64_t xCode = xLow; xCode <= xHigh; ++xCode)
                 for (const auto& [yLow, yHigh] : yRanges)
                     for (int64_t yCode = yLow; yCode <= yHigh; ++yCode)
-                        if (const int32_t key = GridCode::KeyOfCodes(xCode, yCode);
-                            m_crossing.count(key))
-                            keys.push_back(key);
+                        push(GridCode::KeyOfCodes(xCode, yCode));
         return;
     }
-    auto within = [](const std::vector<std::pair<int32_t, int32_t>>& ranges, int32_t code) {
+    // A square of many cells: the cells the lines about it cross.
+    auto within = [](const std::vector<std::pair<int32_t, int32_t>>& ranges, int64_t code) {
         return std::any_of(ranges.begin(), ranges.end(),
                            [code](const auto& r) { return code >= r.first && code <= r.second; });
     };
-    for (const auto& [key, lines] : m_crossing) {
-        int32_t xCode = 0;
-        int32_t yCode = 0;
-        GridCode::CodesOfKey(key, xCode, yCode);
-        if (within(xRanges, xCode) && within(yRanges, yCode)) keys.push_back(key);
+    std::vector<int32_t> crossed;
+    for (const Box& box : m_boxes) {
+        if (box.x2 < x - reach || box.x1 > x + reach || box.y2 < y - reach || box.y1 > y + reach)
+            continue;
+        ForEachRun(*box.line, [&](double x1, double y1, double x2, double y2) {
+            ForEachSquareMet(x1, y1, x2, y2, 0.0, 0.0, kCellSize, 0, [&](int64_t i, int64_t j) {
+                if (within(xRanges, CodeOfSquare(i)) && within(yRanges, CodeOfSquare(j)))
+                    GridCode::AddKeyOnce(crossed,
+                                         GridCode::KeyOfCodes(CodeOfSquare(i), CodeOfSquare(j)));
+            });
+        });
     }
+    for (int32_t key : crossed) push(key);
 }
 
 const LineReach::Squares& LineReach::SquaresOf(int32_t key, const GridCode* cell) {

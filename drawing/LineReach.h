@@ -2,10 +2,10 @@
 // Where a drawing's lines run, for picks. A line is filed only in the
 // cells of its vertices; a segment between two cells also crosses cells
 // where it has none. This index lists each line in the cells it crosses
-// without being filed there, and keeps crowded cells' lines by 31.25 m
-// squares, so that a pick measures the lines that pass near the click and
-// no others. Made again from the drawing when first asked after an edit;
-// never stored.
+// without being filed there (gathered for a cell when a pick first looks
+// there), and keeps crowded cells' lines by 62.5 m squares, so that a pick
+// measures the lines that pass near the click and no others. Made again
+// from the drawing when first asked after an edit; never stored.
 
 #include <cstdint>
 #include <span>
@@ -67,10 +67,17 @@ private:
     };
     // Made again when the drawing's spanning lines or any shape changed.
     void Refresh();
-    std::span<Linear* const> CrossingAsMade(int32_t key) const;
+    // The key's crossing lines, gathered when first asked since Refresh.
+    std::span<Linear* const> CrossingAsMade(int32_t key);
     const Squares& SquaresOf(int32_t key, const GridCode* cell);
 
     const GraphicContainer& m_drawing;
+    // The runs' box of each line filed in several cells.
+    struct Box {
+        double x1, y1, x2, y2;
+        Linear* line;
+    };
+    std::vector<Box> m_boxes;
     std::unordered_map<int32_t, std::vector<Linear*>> m_crossing;
     std::unordered_map<int32_t, Squares> m_squares;
     uint64_t m_made = 0;  // counts the makings of m_crossing

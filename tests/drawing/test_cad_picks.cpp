@@ -394,6 +394,12 @@ TEST_F(CadPickTest, LinePicksFindLongLinesInCellsTheyCrossWithoutVertices) {
     m_drawing.AddLine(straight);
     EXPECT_EQ(m_drawing.FindNearestLineAt(401500.0, 300150.0, 1.0, start, end, line), kFound);
     EXPECT_EQ(line, straight);
+
+    // A tolerance of many cells (a view of a whole district) over a line
+    // whose vertices lie beyond them.
+    Linear* far = m_build.Line({m_build.Point(-20000.0, 50000.0), m_build.Point(20000.0, 50000.0)});
+    EXPECT_EQ(m_drawing.FindNearestLineAt(300.0, 52000.0, 6000.0, start, end, line), kFound);
+    EXPECT_EQ(line, far);
 }
 
 // Random long lines over cells on both sides of E 0 and N 0, two cells
@@ -488,7 +494,9 @@ TEST_F(CadPickTest, LinePicksAgreeWithAScanOfEveryLine) {
         for (int i = 0; i < 100; ++i) check(across(random), across(random), tolerance);
     };
     clicks(1.0);
-    clicks(80.0);
+    clicks(150.0);
+    // A tolerance of many cells (a whole-district view).
+    for (int i = 0; i < 20; ++i) check(across(random), across(random), 5000.0);
     // A long line moved across other cells is found along its new course
     // only.
     Linear* moved = lines.front();
