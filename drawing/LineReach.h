@@ -80,7 +80,7 @@ private:
     std::vector<Box> m_boxes;
     std::unordered_map<int32_t, std::vector<Linear*>> m_crossing;
     std::unordered_map<int32_t, Squares> m_squares;
-    uint64_t m_made = 0;  // counts the makings of m_crossing
+    uint64_t m_made = 0;  // counts the makings of m_boxes
     uint64_t m_spanningEdits = 0;
     uint64_t m_shapes = 0;
     std::vector<uint32_t> m_scratch;
