@@ -1,7 +1,9 @@
 // Picks on the benchmark drawing, each through its command and the driver,
 // with a window that answers from a list of positions. Targets:
 //  - 1,000 point picks in the densest cell: under 20 ms;
-//  - 1,000 line picks in the densest cell: under 20 ms;
+//  - 1,000 line picks in the densest cell: under 20 ms (the first pick
+//    after an edit, which finds again where every line runs, is measured
+//    on its own, without a target);
 //  - 1,000 text picks that miss their cell and fall back to the scan of
 //    every cell: under 1 s;
 // and in the densest cell of the district drawing (bench/DistrictDrawing.h):
@@ -136,6 +138,26 @@ void BM_LinePicksInDensestCell(benchmark::State& state) {
 }
 BENCHMARK(BM_LinePicksInDensestCell)->Unit(benchmark::kMillisecond);
 
+// One line pick in the densest cell after an edit anywhere in the drawing
+// (the benchmark drawing, the district drawing): where the lines run is
+// made again, the densest cell's squares with it.
+template <class PickSetUp>
+void LinePicksAfterAnEdit(benchmark::State& state) {
+    PickSetUp fx;
+    const std::vector<WorldPoint> positions = LinePositions(DensestCell(*fx.drawing));
+    size_t next = 0;
+    int picked = 0;
+    for (auto _ : state) {
+        Location::NoteShapeChange();
+        fx.view.Reset({positions[next++ % positions.size()]});
+        Linear* line = nullptr;
+        picked += fx.drawing->PickLine(line);
+    }
+    state.counters["picked"] = double(picked) / double(state.iterations());
+}
+void BM_LinePickAfterAnEdit(benchmark::State& state) { LinePicksAfterAnEdit<PickFixture>(state); }
+BENCHMARK(BM_LinePickAfterAnEdit)->Unit(benchmark::kMillisecond);
+
 // One text pick that misses 1,000 times, each miss scanning every cell.
 void BM_TextPickMissesWithFullScan(benchmark::State& state) {
     PickFixture fx;
@@ -193,5 +215,10 @@ void BM_DistrictLinePicks(benchmark::State& state) {
     state.counters["lines in cell"] = double(cell.Lines().Count());
 }
 BENCHMARK(BM_DistrictLinePicks)->Unit(benchmark::kMillisecond);
+
+void BM_DistrictLinePickAfterAnEdit(benchmark::State& state) {
+    LinePicksAfterAnEdit<DistrictPickFixture>(state);
+}
+BENCHMARK(BM_DistrictLinePickAfterAnEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -107,6 +107,7 @@ void FeatureSweep::Take(GraphicContainer& drawing) {
     }
     drawing.m_spanningLines.Clear();
     drawing.m_spanningTexts.Clear();
+    drawing.m_lineReach.reset();
     drawing.m_cells.clear();
     drawing.m_cellSlots.clear();
 }

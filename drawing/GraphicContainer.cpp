@@ -8,6 +8,7 @@
 #include "compute/AngleMath.h"
 #include "drawing/Discrete.h"
 #include "drawing/FeatureSweep.h"
+#include "drawing/LineReach.h"
 #include "drawing/Linear.h"
 #include "drawing/SheetLibrary.h"
 #include "drawing/StationMarks.h"
@@ -478,24 +479,55 @@ int16_t GraphicContainer::FindNearestPoint(double x, double y, double tolerance,
     return out ? kFound : kNotFound;
 }
 
+void GraphicContainer::LineReachDeleter::operator()(LineReach* reach) const { delete reach; }
+
+LineReach& GraphicContainer::Reach() const {
+    if (!m_lineReach) m_lineReach.reset(new LineReach(*this));
+    return *m_lineReach;
+}
+
+void GraphicContainer::LinesCrossingNear(double x, double y, double reach,
+                                         std::vector<Linear*>& out) const {
+    std::vector<int32_t> keys;
+    Reach().CrossingKeysNear(x, y, reach, keys);
+    for (int32_t key : keys) {
+        const std::span<Linear* const> lines = Reach().Crossing(key);
+        out.insert(out.end(), lines.begin(), lines.end());
+    }
+}
+
 int16_t GraphicContainer::FindNearestLineAt(double x, double y, double tolerance, Location*& start,
                                             Location*& end, Linear*& out) const {
     start = end = nullptr;
     out = nullptr;
     std::vector<const GridCode*> cells;
     CellsNear(x, y, tolerance, cells);
+    // The cells near, and those crossed by lines without a cell of their
+    // own there: the cell under the position first, then by key.
+    std::vector<int32_t> keys;
+    for (const GridCode* cell : cells) keys.push_back(cell->GetKey());
+    LineReach& reach = Reach();
+    reach.CrossingKeysNear(x, y, tolerance, keys);
+    const int32_t under = GridCode::KeyOf(x, y);
+    std::sort(keys.begin(), keys.end(), [under](int32_t a, int32_t b) {
+        return a == under ? b != under : b != under && a < b;
+    });
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     double nearest = 0.0;
-    for (const GridCode* cell : cells) {
-        Location* a = nullptr;
-        Location* b = nullptr;
-        Linear* line = nullptr;
-        double d = 0.0;
-        if (cell->FindNearestLineWithin(x, y, tolerance, a, b, line, d) != kFound) continue;
-        if (out && !(d < nearest)) continue;
-        start = a;
-        end = b;
-        out = line;
-        nearest = d;
+    for (int32_t key : keys) {
+        const auto filed = std::find_if(cells.begin(), cells.end(),
+                                        [key](const GridCode* cell) { return cell->GetKey() == key; });
+        const GridCode* cell = filed == cells.end() ? nullptr : *filed;
+        NearestLineFold fold{x, y, tolerance};
+        reach.OfferLinesNear(key, cell, fold);
+        if (!fold.line || (out && !(fold.distance < nearest))) continue;
+        start = fold.start;
+        end = fold.end;
+        out = fold.line;
+        nearest = fold.distance;
+        const auto owner = static_cast<int16_t>(cell ? cell->GetOwnerId() : m_id);
+        for (Location* endPoint : {start, end})
+            if (endPoint) endPoint->SetCellReference(owner);
         // A line through the click has nothing nearer in the cells after.
         if (nearest <= GridCode::kOnTheLine) break;
     }

@@ -34,6 +34,7 @@ class Discrete;
 class ExactPointIndex;
 class GraphicText;
 class Linear;
+class LineReach;
 class Location;
 class MapObj;
 class PolygonGeometry;
@@ -404,10 +405,12 @@ public:
     // near ones the first filed, in the cell under the position before the
     // others. kFound or kNotFound.
     int16_t FindNearestPoint(double x, double y, double tolerance, Location*& out) const;
-    // Of this drawing's lines filed in the cells that square touches, the
-    // nearest within the tolerance with the ends of its nearest segment
-    // (GridCode::FindNearestLineWithin); of equally near lines the first
-    // found in that order of cells. kFound or kNotFound.
+    // Of this drawing's lines that run through the cells that square
+    // touches (filed there or crossing them between vertices), the nearest
+    // within the tolerance with the ends of its nearest segment (by the
+    // rule of GridCode::FindNearestLineWithin, each cell's own lines before
+    // those crossing it); of equally near lines the first found in that
+    // order of cells. kFound or kNotFound.
     int16_t FindNearestLineAt(double x, double y, double tolerance, Location*& start,
                               Location*& end, Linear*& out) const;
     // Created and entered when missing.
@@ -444,7 +447,13 @@ public:
     // holds is left out.
     void ComputeExtent(double& minX, double& minY, double& maxX, double& maxY) const;
 
+    // The lines that cross the cells the square of half-side `reach` about
+    // (x, y) touches between their vertices, without being filed there;
+    // appended, a line once a cell.
+    void LinesCrossingNear(double x, double y, double reach, std::vector<Linear*>& out) const;
+
     // Lines and texts whose extent spans several cells; not stored.
+    const FeatureList<Linear>& SpanningLines() const { return m_spanningLines; }
     void NoteSpanning(Linear* line);
     void NoteSpanning(GraphicText* text);
     void ForgetSpanning(Linear* line) { m_spanningLines.Remove(line); }
@@ -795,6 +804,12 @@ private:
     uint64_t m_spanningBoxesEdits = 0;
     uint64_t m_spanningBoxesShapes = 0;
     bool m_spanningBoxesMade = false;
+    // Where the lines run, for picks; made when first asked.
+    struct LineReachDeleter {
+        void operator()(LineReach* reach) const;
+    };
+    LineReach& Reach() const;
+    mutable std::unique_ptr<LineReach, LineReachDeleter> m_lineReach;
 };
 
 // The sketch of the job before computation; the DXF reader makes one per

@@ -10,6 +10,7 @@
 
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
+#include "drawing/LineReach.h"
 #include "drawing/Linear.h"
 #include "model/ActiveView.h"
 #include "model/PointerIndex.h"
@@ -130,6 +131,10 @@ int32_t GridCode::KeyOf(double x, double y) { return KeyOfCodes(CellCode(x), Cel
 
 void GridCode::KeyToCellIndices(int32_t& xCode, int32_t& yCode) const {
     SplitKey(m_key, xCode, yCode);
+}
+
+void GridCode::CodesOfKey(int32_t key, int32_t& xCode, int32_t& yCode) {
+    SplitKey(key, xCode, yCode);
 }
 
 // ---- Lists --------------------------------------------------------------
@@ -649,22 +654,13 @@ int16_t GridCode::FindLineNear(double x, double y, Location*& start, Location*& 
 
 int16_t GridCode::FindNearestLineWithin(double x, double y, double tolerance, Location*& start,
                                         Location*& end, Linear*& out, double& distance) const {
-    out = nullptr;
-    m_lines.ForEach([&](Linear* line) {
-        Location* a = nullptr;
-        Location* b = nullptr;
-        double d = 0.0;
-        if (line->NearestSegment(x, y, tolerance, a, b, d) != kHit) return true;
-        if (out && !(d < distance - kOnTheLine)) return true;
-        start = a;
-        end = b;
-        out = line;
-        distance = d;
-        // A click on a line (its vertices included, where the distance is
-        // rounding alone) has nothing nearer.
-        return d > kOnTheLine;
-    });
+    NearestLineFold fold{x, y, tolerance};
+    m_lines.ForEach([&fold](Linear* line) { return fold.Offer(line); });
+    out = fold.line;
     if (!out) return kNotFound;
+    start = fold.start;
+    end = fold.end;
+    distance = fold.distance;
     for (Location* endPoint : {start, end})
         if (endPoint) endPoint->SetCellReference(static_cast<int16_t>(m_ownerId));
     return kFound;

@@ -75,6 +75,7 @@ public:
     static int32_t KeyOfCodes(int64_t xCode, int64_t yCode);
     void SetKeyFromPoint(double x, double y) { m_key = KeyOf(x, y); }
     void KeyToCellIndices(int32_t& xCode, int32_t& yCode) const;
+    static void CodesOfKey(int32_t key, int32_t& xCode, int32_t& yCode);
     int32_t GetKey() const { return m_key; }
     void SetKey(int32_t key) { m_key = key; }
     uint16_t GetOwnerId() const { return m_ownerId; }

@@ -6,6 +6,7 @@
 #include "compute/AngleMath.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
+#include "drawing/LineReach.h"
 #include "drawing/Linear.h"
 #include "model/Location.h"
 #include "model/Workspace.h"
@@ -39,15 +40,22 @@ int16_t FindPointIn(const GraphicContainer& drawing, double x, double y, double 
 }
 
 // Of the survey lines without vertices of their own filed in the cells
-// near the position, the nearest whose station-to-station segment lies
-// within the tolerance, by the distance rule of a line's hit test.
+// near the position or crossing them, the nearest whose station-to-station
+// segment lies within the tolerance, by the distance rule of a line's hit
+// test.
 int16_t FindSurveyLineIn(const GraphicContainer& drawing, double x, double y, double tolerance,
                          Location*& start, Location*& end, Linear*& out) {
     std::vector<const GridCode*> cells;
     drawing.CellsNear(x, y, tolerance, cells);
+    std::vector<Linear*> crossing;
+    drawing.LinesCrossingNear(x, y, tolerance, crossing);
+    std::erase_if(crossing, [](const Linear* line) { return !dynamic_cast<const SurveyLine*>(line); });
     double nearest = 0.0;
-    for (const GridCode* cell : cells) {
-        for (Linear* line : cell->SurveyLines()) {
+    std::vector<std::span<Linear* const>> lists;
+    for (const GridCode* cell : cells) lists.push_back(cell->SurveyLines());
+    lists.push_back(crossing);
+    for (const std::span<Linear* const> lines : lists) {
+        for (Linear* line : lines) {
             if (line->GetVertices().size() >= 2) continue;
             Location* from = nullptr;
             Location* to = nullptr;
@@ -404,14 +412,20 @@ int16_t GraphicContainer::FindLineNearInView(double x, double y, double& x1, dou
 }
 
 Linear* GraphicContainer::FindNearestLine(double x, double y, double& distance) const {
-    Linear* found = nullptr;
-    if (const GridCode* cell = FindCell(GridCode::KeyOf(x, y));
-        cell && cell->FindNearestLine(x, y, found, distance) == kFound && found)
+    // The lines of the cell under the position, then those crossing it
+    // between their vertices.
+    auto nearestIn = [&](const GraphicContainer& drawing) {
+        const int32_t key = GridCode::KeyOf(x, y);
+        Linear* found = nullptr;
+        if (const GridCode* cell = drawing.FindCell(key))
+            cell->FindNearestLine(x, y, found, distance);
+        for (Linear* line : drawing.Reach().Crossing(key))
+            if (line->FindSegmentWithin(x, y, distance) == 0) found = line;
         return found;
+    };
+    if (Linear* found = nearestIn(*this)) return found;
     if (!QueryFlagSet()) return nullptr;
-    for (const GraphicContainer* overlay : OverlaysOf(*this)) {
-        const GridCode* cell = overlay->FindCell(GridCode::KeyOf(x, y));
-        if (cell && cell->FindNearestLine(x, y, found, distance) == kFound && found) return found;
-    }
+    for (const GraphicContainer* overlay : OverlaysOf(*this))
+        if (Linear* found = nearestIn(*overlay)) return found;
     return nullptr;
 }

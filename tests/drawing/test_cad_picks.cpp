@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "compute/AngleMath.h"
 #include "drawing/Discrete.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
@@ -18,6 +21,7 @@
 #include "model/Location.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
+#include "platform/Archive.h"
 #include "support/ScriptedCadScene.h"
 
 namespace {
@@ -318,18 +322,193 @@ TEST_F(CadPickTest, LinePickSearchesOverlaysOnlyWithTheQueryFlag) {
     }
 }
 
-// A long segment through a cell holding none of its vertices is not found
-// there; the line pick asks the current source, not a fresh one.
-TEST_F(CadPickTest, LinePickIgnoresSegmentsCrossingACellWithoutVertices) {
-    m_build.Line({m_build.Point(500.0, 500.0), m_build.Point(2500.0, 500.0)});
-    m_build.Point(1500.0, 900.0);  // the middle cell exists
-    m_view->m_script = {{1, 1500.0, 500.0}, {0}};
+// A line is picked wherever it runs, in the cells its segments cross
+// without a vertex too, before a farther line filed there; the line pick
+// asks the current source, not a fresh one.
+TEST_F(CadPickTest, LinePicksFindLongLinesInCellsTheyCrossWithoutVertices) {
+    // 2.8 km along N 300150; an 860 m diagonal through the cell E 400 km,
+    // N 300 km; a line across E 0 in a negative northing; a short line
+    // 0.7 m beside the first, filed in its middle cell.
+    Linear* straight = m_build.Line({m_build.Point(400100.0, 300150.0), m_build.Point(402900.0, 300150.0)});
+    Linear* diagonal = m_build.Line({m_build.Point(400600.0, 299900.0), m_build.Point(401200.0, 300516.0)});
+    Linear* cassini = m_build.Line({m_build.Point(-1500.0, -2300.0), m_build.Point(500.0, -2300.0)});
+    Linear* beside = m_build.Line({m_build.Point(401400.0, 300150.8), m_build.Point(401450.0, 300150.8)});
+    auto along = [](double t) { return std::pair{400600.0 + 600.0 * t, 299900.0 + 616.0 * t}; };
+    struct Case {
+        double x, y;
+        const Linear* want;
+    };
+    std::vector<Case> cases = {
+        {401360.0, 300150.0, straight}, {401500.0, 300150.0, straight},
+        {401640.0, 300150.3, straight}, {401420.0, 300150.1, straight},
+        {401420.0, 300150.6, beside},   {-900.0, -2300.0, cassini},
+        {-500.0, -2299.2, cassini},     {-100.0, -2300.5, cassini},
+    };
+    for (double t : {0.2, 0.3, 0.4, 0.5, 0.6}) {
+        const auto [x, y] = along(t);
+        cases.push_back({x, y, diagonal});
+    }
+    // What the picks learn of the lines is not stored with the drawing.
+    auto stored = [this] {
+        Archive ar;
+        m_drawing.Serialize(ar);
+        return ar.TakeBuffer();
+    };
+    const std::string before = stored();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+        // No vertex of the line wanted lies in the cell of the click.
+        for (const Location* vertex : c.want->GetVertices()) {
+            double vx = 0.0, vy = 0.0;
+            vertex->GetXY(vx, vy);
+            if (c.want != beside) {
+                EXPECT_NE(GridCode::KeyOf(vx, vy), GridCode::KeyOf(c.x, c.y));
+            }
+        }
+        m_view->m_script = {{1, c.x, c.y}};
+        Location* start = nullptr;
+        Location* end = nullptr;
+        Linear* line = nullptr;
+        ASSERT_EQ(m_drawing.PickLineAndEndPoints(start, end, line), 1);
+        EXPECT_EQ(line, c.want);
+        EXPECT_EQ(start, c.want->GetVertices().front());
+        EXPECT_EQ(end, c.want->GetVertices().back());
+        double limit = 1000.0;
+        EXPECT_EQ(m_drawing.FindNearestLine(c.x, c.y, limit), c.want);
+    }
+    // Beyond the tolerance of every line: not found, and asked again.
+    m_view->m_script = {{1, 401500.0, 300152.0}, {0}};
     Linear* line = nullptr;
     EXPECT_EQ(m_drawing.PickLine(line), 0);
     EXPECT_EQ(Pane(0).back(), "Line Not Found ! Pick Again.....");
-    m_view->m_script = {{1, 700.0, 500.5}};
-    EXPECT_EQ(m_drawing.PickLine(line), 1);
-    EXPECT_NE(line, nullptr);
+    EXPECT_EQ(stored(), before);
+
+    // Taken out of its cells (as Delete and Break do), the long line is no
+    // longer found between its vertices; filed again, it is.
+    std::vector<int32_t> keys;
+    m_drawing.GetLineCells(*straight, keys);
+    GridCode::RemoveLineFromCells(m_drawing, straight, keys);
+    Location* start = nullptr;
+    Location* end = nullptr;
+    EXPECT_EQ(m_drawing.FindNearestLineAt(401500.0, 300150.0, 1.0, start, end, line), kNotFound);
+    m_drawing.AddLine(straight);
+    EXPECT_EQ(m_drawing.FindNearestLineAt(401500.0, 300150.0, 1.0, start, end, line), kFound);
+    EXPECT_EQ(line, straight);
+
+    // A tolerance of many cells (a view of a whole district) over a line
+    // whose vertices lie beyond them.
+    Linear* far = m_build.Line({m_build.Point(-20000.0, 50000.0), m_build.Point(20000.0, 50000.0)});
+    EXPECT_EQ(m_drawing.FindNearestLineAt(300.0, 52000.0, 6000.0, start, end, line), kFound);
+    EXPECT_EQ(line, far);
+}
+
+// Random long lines over cells on both sides of E 0 and N 0, two cells
+// crowded with short lines: every pick, near a line or not, at a tolerance
+// the crowded cells answer by square and at one they answer by a walk,
+// takes a line at the distance a scan of every line gives; so does a line
+// moved since the last pick.
+TEST_F(CadPickTest, LinePicksAgreeWithAScanOfEveryLine) {
+    std::mt19937 random(141);
+    std::uniform_real_distribution<double> across(-1800.0, 2300.0);
+    std::vector<Linear*> lines;
+    for (int i = 0; i < 160; ++i)
+        lines.push_back(m_build.Line({m_build.Point(across(random), across(random)),
+                                      m_build.Point(across(random), across(random)),
+                                      m_build.Point(across(random), across(random))}));
+    std::uniform_real_distribution<double> inCell(0.0, 1000.0);
+    std::uniform_real_distribution<double> shortStep(-40.0, 40.0);
+    for (double ox : {0.0, -1000.0})
+        for (int i = 0; i < 200; ++i) {
+            const double x = ox + inCell(random);
+            const double y = inCell(random);
+            lines.push_back(m_build.Line({m_build.Point(x, y),
+                                          m_build.Point(x + shortStep(random), y + shortStep(random))}));
+        }
+    // The hit rule measures to the segment's line wherever the click lies
+    // within either of its ranges, beyond its ends too; the scan takes the
+    // segments that come within the tolerance.
+    auto trueDistance = [](const Location* a, const Location* b, double x, double y) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        a->GetXY(x1, y1);
+        b->GetXY(x2, y2);
+        const double dx = x2 - x1, dy = y2 - y1;
+        const double t = std::clamp(((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(x - x1 - t * dx, y - y1 - t * dy);
+    };
+    auto scan = [&](double x, double y, double tolerance, double& nearest) {
+        bool found = false;
+        for (const Linear* line : lines) {
+            const auto& v = line->GetVertices();
+            for (size_t i = 1; i < v.size(); ++i) {
+                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                v[i - 1]->GetXY(x1, y1);
+                v[i]->GetXY(x2, y2);
+                const double d = PointToLineDistance(x1, y1, x2, y2, x, y);
+                if (trueDistance(v[i - 1], v[i], x, y) > tolerance || !(d <= tolerance)) continue;
+                if (!found || d < nearest) nearest = d;
+                found = true;
+            }
+        }
+        return found;
+    };
+    auto check = [&](double x, double y, double tolerance) {
+        SCOPED_TRACE(testing::Message() << x << " " << y << " " << tolerance);
+        Location* start = nullptr;
+        Location* end = nullptr;
+        Linear* line = nullptr;
+        double nearest = 0.0;
+        const bool found = scan(x, y, tolerance, nearest);
+        const int16_t result = m_drawing.FindNearestLineAt(x, y, tolerance, start, end, line);
+        if (found) {
+            ASSERT_EQ(result, kFound);
+        }
+        if (result != kFound) return;
+        double d = 0.0;
+        Location* a = nullptr;
+        Location* b = nullptr;
+        ASSERT_EQ(line->NearestSegment(x, y, tolerance, a, b, d), kHit);
+        EXPECT_EQ(start, a);
+        EXPECT_EQ(end, b);
+        // Nearer than the scan's only by a hit beyond the segment's end.
+        if (found && d >= nearest - GridCode::kOnTheLine)
+            EXPECT_NEAR(d, nearest, GridCode::kOnTheLine);
+        else
+            EXPECT_GT(trueDistance(a, b, x, y), tolerance);
+    };
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_real_distribution<double> offset(-1.5, 1.5);
+    auto clicks = [&](double tolerance) {
+        for (int i = 0; i < 400; ++i) {
+            // On or beside a segment of a line, anywhere along it.
+            const Linear* line = lines[size_t(random() % lines.size())];
+            const size_t segment = random() % (line->GetVertices().size() - 1);
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            line->GetVertices()[segment]->GetXY(x1, y1);
+            line->GetVertices()[segment + 1]->GetXY(x2, y2);
+            const double t = unit(random);
+            const double side = i % 4 == 0 ? 0.0 : offset(random);
+            const double length = std::hypot(x2 - x1, y2 - y1);
+            check(x1 + t * (x2 - x1) - side * (y2 - y1) / length,
+                  y1 + t * (y2 - y1) + side * (x2 - x1) / length, tolerance);
+        }
+        for (int i = 0; i < 100; ++i) check(across(random), across(random), tolerance);
+    };
+    clicks(1.0);
+    clicks(150.0);
+    // A tolerance of many cells (a whole-district view).
+    for (int i = 0; i < 20; ++i) check(across(random), across(random), 5000.0);
+    // A long line moved across other cells is found along its new course
+    // only.
+    Linear* moved = lines.front();
+    std::vector<int32_t> keys;
+    m_drawing.GetLineCells(*moved, keys);
+    Location* vertex = moved->GetVertices()[1];
+    Discrete* point = Discrete::Of(vertex->GetPointFeature());
+    ASSERT_EQ(GridCode::RemovePointFromIndex(m_drawing, point), 1);
+    vertex->SetXY(-1700.0, 2200.0);
+    m_drawing.ReindexLine(moved, keys);
+    m_drawing.AddPoint(point);
+    clicks(1.0);
 }
 
 // The line query shows each picked line's bearing and distance until a pick

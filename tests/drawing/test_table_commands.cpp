@@ -353,6 +353,21 @@ TEST_F(SurveyLinePickTest, SurveyLinesArePickedByTheirStationsForRowsAndLabelsOn
     EXPECT_EQ(DrawingFaults(m_drawing), std::vector<std::string>{});
 }
 
+// A survey line is taken between its stations in a cell that holds
+// neither of them, too.
+TEST_F(SurveyLinePickTest, ASurveyLineIsPickedInTheCellsItCrossesBetweenItsStations) {
+    JobStation("A", 100.0, 100.0);
+    JobStation("B", 2900.0, 100.0);
+    m_drawing.AddLotSurveyLine(JobLine("A", "B", 1, 90.0, 2800.0), "1");
+    for (double x : {1360.0, 1500.0, 1640.0}) {
+        m_view->m_script = {{1, x, 100.4}};
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+        ASSERT_EQ(m_drawing.PickLinePosition(x1, y1, x2, y2), 1);
+        EXPECT_EQ((std::array<double, 4>{x1, y1, x2, y2}),
+                  (std::array<double, 4>{100.0, 100.0, 2900.0, 100.0}));
+    }
+}
+
 // A lot of four survey lines, A(100, 100) B(200, 100) C(200, 300)
 // D(100, 300), as Import Lot draws it: every pick that reads a line takes
 // them by their stations; the edits of a line's vertices refuse them and
