@@ -576,6 +576,9 @@ public:
     void StartNextTextLine();
     void CommitTypedText();
     void EndTextEntry();
+    // Another command of the window starts: a text being typed or stepped
+    // is given up as Esc gives it up, its figure taken off the window.
+    void EndTextModeForCommand();
     void RestartTextCommand(char modeLetter);
     void RunPolygonOperation();
     // The text the step modes (81, 82, 83, 87) work on; its placement and

@@ -247,6 +247,13 @@ void CCadView::OnChar(int character) {
 
 void CCadView::EndTextEntry() { m_flags.edit = 0; }
 
+void CCadView::EndTextModeForCommand() {
+    if (!m_flags.edit) return;
+    const bool typing = m_modeLetter == kModeTyping;
+    HandleTextKey(kKeyEsc);
+    if (typing) DrawTextCursor(false);
+}
+
 void CCadView::StartNextTextLine() {
     m_flags.operationCode = kOperationText;
     Frame().SetCursorByCode(kCursorCross);

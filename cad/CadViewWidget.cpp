@@ -242,6 +242,12 @@ void CadViewWidget::MapCommands() {
     MapPrintCommands(m_commandMap, view, this);
 }
 
+bool CadViewWidget::OnCommand(int id) {
+    if (!m_commandMap.Handles(id)) return false;
+    m_view->EndTextModeForCommand();
+    return m_commandMap.Run(id);
+}
+
 void CadViewWidget::GetClientSize(int32_t& width, int32_t& height) const {
     // Before the window is shown it has no size, as a window being made.
     width = isVisible() ? this->width() : 0;
@@ -423,7 +429,17 @@ protected:
             }
             if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) Answer(kPromptRightButton);
             return true;
-        case QEvent::ShortcutOverride: event->accept(); return true;
+        case QEvent::ShortcutOverride: {
+            // Esc and the letters are the prompt's own. Any other key that
+            // is a menu item's accelerator runs its command, which ends the
+            // prompt first, as the item chosen from the menu does.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+            if (key->key() != Qt::Key_Escape && !(plain && key->key() >= Qt::Key_Space && key->key() <= Qt::Key_AsciiTilde))
+                return false;
+            event->accept();
+            return true;
+        }
         case QEvent::MouseButtonRelease:
             // The release of the press that ended the prompt goes with it.
             return m_answer != kPromptLeft || widget == m_view || m_view->isAncestorOf(widget);

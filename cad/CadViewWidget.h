@@ -41,6 +41,9 @@ public:
     // under the prompt), everything else runs as usual.
     int WaitPromptInput() override;
 
+    // A command of this window first ends a text being typed or stepped.
+    bool OnCommand(int id) override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -7,6 +7,7 @@
 #include "compute/RouteComputation.h"
 #include "model/MapObj.h"
 #include "platform/Format.h"
+#include "model/TypedBoxes.h"
 #include "platform/Services.h"
 
 namespace {
@@ -69,6 +70,7 @@ bool BaseDefForm::Refuse(int id, const char* message) {
 void BaseDefForm::RefreshList() {
     m_rows.clear();
     m_selectedRow = -1;
+    m_openedIndex = -1;
     size_t count = 0;
     if (const MapObj* job = theMapObj()) {
         // The job store keeps a comparison out of its list a second time.
@@ -95,11 +97,20 @@ void BaseDefForm::OnSave() {
     const std::string newRoute = Text(kNewList);
     const std::string& idText = Text(kRouteId);
     if (!idText.empty()) {
-        const long k = std::strtol(idText.c_str(), nullptr, 10);
-        // Below 1, or no number: nothing is saved and the fields stay.
+        int k = 0;
+        // No whole number ("1.5", "3x"), or below 1: nothing is saved and
+        // the fields stay.
+        if (!ReadIdBox(idText, IdBoxForm::Base, k)) {
+            Focus(kRouteId, true);
+            return;
+        }
         if (k < 1) return;
         const size_t position = static_cast<size_t>(k - 1);
         if (position < job->GetBases().size()) {
+            if (static_cast<int>(position) != m_openedIndex && !AgreeToReplace(IdBoxForm::Base, idText)) {
+                Focus(kRouteId, true);
+                return;
+            }
             Base& base = *job->GetBases()[position];
             PutRoute(base, true, poRoute);
             PutRoute(base, false, newRoute);
@@ -155,6 +166,7 @@ void BaseDefForm::OnDblclkList(int row) {
     Text(kNewList) = RouteOf(fresh);
     Text(kRouteId) = Format("%d", static_cast<int>(index + 1));
     m_selectedRow = row;
+    m_openedIndex = static_cast<int>(index);
 }
 
 void BaseDefForm::OnDelete() {

@@ -62,6 +62,8 @@ public:
 
     std::vector<std::string> m_rows;
     int m_selectedRow = -1;
+    // The comparison the fields show (from the list), -1 for none.
+    int m_openedIndex = -1;
     int m_focus = kPoAt;
     // Whether the focused edit has its text selected.
     bool m_focusSelected = false;

@@ -17,6 +17,7 @@
 #include "model/StringList.h"
 #include "model/Workspace.h"
 #include "platform/Format.h"
+#include "model/TypedBoxes.h"
 #include "platform/Services.h"
 
 namespace {
@@ -111,6 +112,7 @@ int16_t BlockDefForm::LoadDefinition(const std::optional<std::string>& id) {
     }
     MapObj* job = theMapObj();
     const Block* block = job ? job->FindBlock(blockId) : nullptr;
+    NoteOpened(blockId, block != nullptr);
     if (block) {
         m_controlLot = block->GetControlLot() != 0;
         m_meanLineOnly = block->GetMeanLineOnly() != 0;
@@ -315,6 +317,7 @@ int16_t BlockDefForm::SaveBlock() {
         Focus(Control::RouteId);
         return 0;
     }
+    if (!ReadStoredId(id)) return 0;
     if (m_lotText.empty()) {
         ErrorBox("Please Enter Lot Number !", MsgIcon::Error);
         m_lotEntryText.clear();
@@ -340,7 +343,7 @@ int16_t BlockDefForm::SaveBlock() {
     }
 
     MapObj* job = theMapObj();
-    if (!job) return 0;
+    if (!job || !MayStoreUnder(id)) return 0;
     Block* block = job->FindBlock(id);
     std::unique_ptr<Block> made;
     std::optional<BlockState> old;
@@ -381,6 +384,7 @@ int16_t BlockDefForm::SaveBlock() {
         if (JobInfo* info = theWorkspace().GetJobInfo())
             info->StoreDefinitionNumber(kKindBlock, std::atoi(id.c_str()));
     }
+    NoteOpened(id, true);
     m_entryText.clear();
     m_routeText.clear();
     m_lotEntryText.clear();
@@ -444,4 +448,11 @@ void BlockDefForm::OnDeleteAllMeanLine() {
 void BlockDefForm::OnViewLot() {
     Frame().SetCurrentRouteKind(kKindLot);
     Frame().ShowRouteListDialog();
+}
+
+IdBoxForm BlockDefForm::IdForm() const { return IdBoxForm::Block; }
+
+bool BlockDefForm::HoldsRecord(const std::string& id) const {
+    const MapObj* job = theMapObj();
+    return job && job->FindBlock(id);
 }

@@ -70,6 +70,10 @@ public:
     // false on Cancel. Unset: Cancel.
     std::function<bool(std::string& text)> m_modifyLotElement;
 
+protected:
+    IdBoxForm IdForm() const override;
+    bool HoldsRecord(const std::string& id) const override;
+
 private:
     // Appends the entry to the box of the edit target.
     void AddEntry(const std::string& entry);

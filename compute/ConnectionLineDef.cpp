@@ -7,6 +7,7 @@
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Format.h"
+#include "model/TypedBoxes.h"
 #include "platform/Services.h"
 
 ConnectionLineDefForm::ConnectionLineDefForm() : DirectLineDefForm(kKindConnectionLine) {}
@@ -36,6 +37,7 @@ int16_t ConnectionLineDefForm::LoadDefinition(const std::optional<std::string>& 
     MapObj* job = theMapObj();
     const ConnectionLine* found =
         job ? job->FindConnectionLine(m_idText.substr(0, kIdReadLength)) : nullptr;
+    NoteOpened(m_idText.substr(0, kIdReadLength), found != nullptr);
     if (found) {
         std::string route;
         found->GetRoute(route);
@@ -105,3 +107,5 @@ void ConnectionLineDefForm::OnDeleteAll() {
     RouteListForm::OnDeleteAll();
     FillRouteList();
 }
+
+IdBoxForm ConnectionLineDefForm::IdForm() const { return IdBoxForm::ConnectionLine; }

@@ -29,5 +29,6 @@ public:
 
 protected:
     bool FindRoute(const std::string& id, std::string& route) const override;
+    IdBoxForm IdForm() const override;
     bool HasBook() const override { return false; }
 };

@@ -6,6 +6,7 @@
 #include "compute/CoordConnection.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
+#include "model/TypedBoxes.h"
 #include "model/Workspace.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -73,13 +74,41 @@ bool ConnectivityDefForm::FindRoute(const std::string& id, std::string& route) c
     return true;
 }
 
+IdBoxForm ConnectivityDefForm::IdForm() const { return IdBoxForm::Connectivity; }
+
+bool ConnectivityDefForm::HoldsRecord(const std::string& id) const {
+    std::string route;
+    return FindRoute(id, route);
+}
+
+void ConnectivityDefForm::NoteOpened(const std::string& id, bool found) {
+    m_openedKey = found ? RecordKey(id) : std::string();
+}
+
+bool ConnectivityDefForm::ReadStoredId(const std::string& id) {
+    int number = 0;
+    if (!m_openedKey.empty() && RecordKey(id) == m_openedKey) return true;
+    if (ReadIdBox(id, IdForm(), number)) return true;
+    Focus(Control::RouteId);
+    return false;
+}
+
+bool ConnectivityDefForm::MayStoreUnder(const std::string& id) {
+    if ((!m_openedKey.empty() && RecordKey(id) == m_openedKey) || !HoldsRecord(id)) return true;
+    if (AgreeToReplace(IdForm(), RecordKey(id))) return true;
+    Focus(Control::RouteId);
+    return false;
+}
+
 int16_t ConnectivityDefForm::LoadDefinition(const std::optional<std::string>& id) {
     if (id)
         m_idText = *id;
     else if (m_idText.empty())
         return 0;
     std::string route;
-    if (FindRoute(m_idText.substr(0, kIdReadLength), route)) {
+    const bool found = FindRoute(m_idText.substr(0, kIdReadLength), route);
+    NoteOpened(m_idText.substr(0, kIdReadLength), found);
+    if (found) {
         if (!route.empty()) m_routeText = route;
     } else {
         m_routeText.clear();
@@ -129,8 +158,13 @@ bool ConnectivityDefForm::SaveCurrent() {
         Messages().MessageBox("Please Enter Route ID !", "", MsgButtons::Ok, MsgIcon::None);
         return false;
     }
+    if (!ReadStoredId(id)) return false;
     if (m_routeText.empty()) return true;
+    if (!MayStoreUnder(id)) return false;
     SaveDefinition(id, m_routeText);
+    // The record stored is the one the form shows until another is
+    // proposed or opened.
+    NoteOpened(id, true);
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include "compute/RouteList.h"
 #include "compute/RouteText.h"
 
+enum class IdBoxForm;
+
 class ConnectivityDefForm : public RouteListForm {
 public:
     // The controls Enter and the focus know.
@@ -95,6 +97,24 @@ protected:
     bool m_emptyEntrySaves = false;
     // The kind's definition route: false when the job has no such id.
     virtual bool FindRoute(const std::string& id, std::string& route) const;
+    // Which id box of the program's table this form's is.
+    virtual IdBoxForm IdForm() const;
+    // The key of the record stored under an id typed (lots: the number).
+    virtual std::string RecordKey(const std::string& id) const { return id; }
+    // Whether the job holds a record of the kind under `id`.
+    virtual bool HoldsRecord(const std::string& id) const;
+    // The form now shows the record stored under `id` (found: true), or
+    // none.
+    void NoteOpened(const std::string& id, bool found);
+    // The id box's text as an id to store under: a whole number, or the id
+    // of the record the form shows; anything else refused (the form kept
+    // as typed).
+    bool ReadStoredId(const std::string& id);
+    // Storing under `id` replaces a record only where the form shows it or
+    // the user agrees.
+    bool MayStoreUnder(const std::string& id);
+    // The key of the record the form shows; empty for none.
+    std::string m_openedKey;
     // The counter the next id is proposed from.
     uint16_t Counter() const;
     void ProposeNextId();

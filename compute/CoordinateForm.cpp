@@ -129,10 +129,16 @@ CoordinateForm::SaveResult CoordinateForm::SaveStation() {
 }
 
 void CoordinateForm::OnSave() {
-    if (SaveStation() == kNoCoordinates) {
-        // The typed boxes stay for the missing number.
-        m_focus = HoldsNumber(m_northingText) ? Control::Easting : Control::Northing;
-        return;
+    switch (SaveStation()) {
+        case kSaved: break;
+        case kNoStation:
+            // The typed boxes stay, for the station name to be mended.
+            m_focus = Control::Station;
+            return;
+        case kNoCoordinates:
+            // The typed boxes stay for the missing number.
+            m_focus = HoldsNumber(m_northingText) ? Control::Easting : Control::Northing;
+            return;
     }
     FillList();
     m_reference.clear();

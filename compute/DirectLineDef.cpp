@@ -9,6 +9,7 @@
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Format.h"
+#include "model/TypedBoxes.h"
 #include "platform/Services.h"
 
 namespace {
@@ -61,6 +62,7 @@ int16_t DirectLineDefForm::LoadDefinition(const std::optional<std::string>& id) 
     MapObj* job = theMapObj();
     const DirectLine* found = nullptr;
     if (job) found = IsOffset() ? job->FindBaseRouteLine(key) : job->FindDirectLine(key);
+    NoteOpened(key, found != nullptr);
     if (found) {
         std::string route;
         found->GetRoute(route);
@@ -142,6 +144,7 @@ int16_t DirectLineDefForm::SearchDirectLine(const std::string& from, const std::
     }
     if (existing) {
         m_idText = existing->GetId();
+        NoteOpened(m_idText, true);
         m_bookText = existing->GetReferenceName();
         existing->GetRoute(m_routeText);
         return 1;
@@ -271,3 +274,5 @@ void DirectLineDefForm::OnExit() {
     ConnectivityDefForm::OnExit();
     RouteComputation::ResetLineNetwork();
 }
+
+IdBoxForm DirectLineDefForm::IdForm() const { return IdBoxForm::DirectLine; }

@@ -48,6 +48,7 @@ public:
 
 protected:
     bool FindRoute(const std::string& id, std::string& route) const override;
+    IdBoxForm IdForm() const override;
     bool IsOffset() const { return GetKind() == kKindBaseRoute; }
     // Whether a valid to station leads on to the Book box (else to Search).
     virtual bool HasBook() const { return !IsOffset(); }

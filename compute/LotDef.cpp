@@ -8,6 +8,7 @@
 #include "compute/RouteComputation.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
+#include "model/TypedBoxes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
 
@@ -25,12 +26,23 @@ std::string LotEntry(int32_t number, const std::string& route) {
 LotDefForm::LotDefForm() { SetKind(kKindLot); }
 
 bool LotDefForm::ReadLotNumber(const std::string& text, int32_t& number) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const long value = std::strtol(start, &end, 10);
-    if (end == start) return false;
-    number = static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+    int value = 0;
+    if (!ReadIdText(text, IdBoxForm::Lot, value)) return false;
+    number = value;
     return true;
+}
+
+IdBoxForm LotDefForm::IdForm() const { return IdBoxForm::Lot; }
+
+std::string LotDefForm::RecordKey(const std::string& id) const {
+    int32_t number = 0;
+    return ReadLotNumber(id, number) ? Format("%ld", static_cast<long>(number)) : id;
+}
+
+bool LotDefForm::HoldsRecord(const std::string& id) const {
+    const MapObj* job = theMapObj();
+    int32_t number = 0;
+    return job && ReadLotNumber(id, number) && job->FindLot(number);
 }
 
 void LotDefForm::OpenDefinition() {
@@ -49,10 +61,15 @@ int16_t LotDefForm::LoadDefinition(const std::optional<std::string>& id) {
     else if (m_idText.empty())
         return 0;
     int32_t number = 0;
+    const std::string typed = m_idText.substr(0, kIdReadLength);
+    if (!ReadLotNumber(typed, number)) {
+        // Never the lot of its first digits: the box stays as typed.
+        RefuseTypedBox(kInvalidId);
+        return 0;
+    }
     MapObj* job = theMapObj();
-    const Lot* lot = job && ReadLotNumber(m_idText.substr(0, kIdReadLength), number)
-                         ? job->FindLot(number)
-                         : nullptr;
+    const Lot* lot = job ? job->FindLot(number) : nullptr;
+    NoteOpened(typed, lot != nullptr);
     if (lot) {
         // Frame shows this lot's report byte, ticked or not.
         m_frame = lot->GetReportByte() != 0;
@@ -76,10 +93,12 @@ void LotDefForm::AddListItem(const std::string& id, const std::string& route) {
 }
 
 bool LotDefForm::SaveCurrent() {
-    // A text without a number would be lot 0 and overwrite it.
+    // A lot is stored under its number only: the opened lot's own text
+    // ("0012") is no way round the number read whole.
     int32_t number = 0;
     if (!m_idText.empty() && !ReadLotNumber(m_idText.substr(0, kIdReadLength), number)) {
-        Messages().MessageBox("Please Enter Route ID !", "", MsgButtons::Ok, MsgIcon::None);
+        RefuseTypedBox(kInvalidId);
+        Focus(Control::RouteId);
         return false;
     }
     return ConnectivityDefForm::SaveCurrent();

@@ -22,10 +22,15 @@ public:
     void OnDone() override;
     void OnExit() override;
 
-    // The lot number a text reads as, as a decimal number after blanks;
-    // false when the text holds no number ("A", "-").
+    // The lot number a text reads as: the whole text a whole number (blanks
+    // around it aside); false for "A", "1.5", "3x", "12 5".
     static bool ReadLotNumber(const std::string& text, int32_t& number);
 
     // The Frame box.
     bool m_frame = false;
+
+protected:
+    IdBoxForm IdForm() const override;
+    std::string RecordKey(const std::string& id) const override;
+    bool HoldsRecord(const std::string& id) const override;
 };

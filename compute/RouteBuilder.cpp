@@ -10,6 +10,7 @@
 #include "model/RouteString.h"
 #include "model/Station.h"
 #include "model/StringList.h"
+#include "model/TypedBoxes.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "plan/DrawStyle.h"
@@ -60,6 +61,7 @@ bool Store(std::unique_ptr<Definition> definition) {
 void RouteBuilder::Reset() {
     m_kind = kNoRouteKind;
     m_routeId.clear();
+    m_openedId.clear();
     m_stationList.clear();
     m_startStation.clear();
     m_pickCount = 0;
@@ -238,10 +240,26 @@ int16_t RouteBuilder::SaveRoute() {
         return kFailed;
     }
     JobInfo* info = theWorkspace().GetJobInfo();
-    if (!theMapObj() || !info) return kFailed;
+    MapObj* job = theMapObj();
+    if (!job || !info) return kFailed;
+    // Read whole: "1.5" is never lot 1.
+    int typed = 0;
+    const bool opened = !m_openedId.empty() && m_routeId == m_openedId;
+    if (!opened && !ReadIdText(m_routeId, IdBoxForm::SketchRoute, typed)) {
+        Warn(kInvalidId);
+        return kFailed;
+    }
+    const IdBoxForm record = m_kind == kKindLot              ? IdBoxForm::Lot
+                             : m_kind == kKindConnectionLine ? IdBoxForm::ConnectionLine
+                                                             : IdBoxForm::Traverse;
+    const bool held = m_kind == kKindLot              ? job->FindLot(typed) != nullptr
+                      : m_kind == kKindConnectionLine ? job->FindConnectionLine(m_routeId) != nullptr
+                                                      : job->FindTraverse(m_routeId) != nullptr;
+    const std::string shown = m_kind == kKindLot ? Format("%d", typed) : m_routeId;
+    if (!opened && held && !Ask(ReplaceQuestion(record, shown))) return kFailed;
     std::string status;
     if (m_kind == kKindLot) {
-        const int32_t number = ParseInt(m_routeId);
+        const int32_t number = opened ? ParseInt(m_routeId) : typed;
         auto lot = std::make_unique<Lot>(number);
         Lot* stored = lot.get();
         if (!Store(std::move(lot))) return kFailed;

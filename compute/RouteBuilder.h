@@ -53,13 +53,17 @@ public:
     // Draws (1) or erases (0) the whole route in the drawing window.
     void ReplayRoute(int16_t mode);
     // Stores the route as a definition of the builder's kind: 1 saved, 0
-    // not (no id, or no stations).
+    // not (no id, an id that is no whole number, no stations, or the user
+    // would not replace the definition stored under the id).
     int16_t SaveRoute();
 
     int16_t GetKind() const { return m_kind; }
     void SetKind(int16_t kind) { m_kind = kind; }
     const std::string& GetRouteId() const { return m_routeId; }
     void SetRouteId(const std::string& id) { m_routeId = id; }
+    // The route dialog shows the stored route of `id`: saving under it
+    // replaces that route without a question.
+    void SetOpenedId(const std::string& id) { m_openedId = id; }
     const std::string& GetStationList() const { return m_stationList; }
     void SetStationList(const std::string& list) { m_stationList = list; }
     const std::string& GetStartStation() const { return m_startStation; }
@@ -75,6 +79,7 @@ private:
 
     int16_t m_kind = kNoRouteKind;
     std::string m_routeId;
+    std::string m_openedId;
     std::string m_stationList;
     std::string m_startStation;
     std::string m_currentStation;

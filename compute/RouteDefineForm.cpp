@@ -6,6 +6,7 @@
 #include "model/MapObj.h"
 #include "model/RouteString.h"
 #include "model/StringList.h"
+#include "model/TypedBoxes.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
@@ -89,6 +90,7 @@ void RouteDefineForm::OnOK() {
     if (!traverse) return;
     std::string route;
     traverse->GetRoute(route);
+    m_builder.SetOpenedId(m_idEdit);
     ShowRoute(route);
 }
 
@@ -148,10 +150,12 @@ void RouteDefineForm::OnAddStationRange() {
     m_builder.ReplayRoute(1);
 }
 
-bool NewLotForm::OnOK(const std::string& editText) {
+NewLotForm::Close NewLotForm::OnOK(const std::string& editText) {
     std::string text = editText;
     TrimBlanks(text);
-    if (text.empty()) return false;
+    if (text.empty()) return Close::Cancel;
+    int number = 0;
+    if (!ReadIdBox(text, IdBoxForm::SketchNewLot, number)) return Close::Stay;
     m_lotNumber = text;
-    return true;
+    return Close::Ok;
 }

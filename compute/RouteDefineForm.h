@@ -69,10 +69,12 @@ private:
 };
 
 // "Define New Lot": OK with the edit's text trimmed on both sides; a text
-// that is blank ends the dialog as Cancel.
+// that is blank ends the dialog as Cancel, one that is no whole number is
+// refused and the dialog stays.
 class NewLotForm {
 public:
-    // True: OK with m_lotNumber set. False: Cancel.
-    bool OnOK(const std::string& editText);
+    enum class Close { Ok, Cancel, Stay };
+    // Ok: m_lotNumber set.
+    Close OnOK(const std::string& editText);
     std::string m_lotNumber;
 };

@@ -12,6 +12,7 @@
 #include "model/StringList.h"
 #include "model/Workspace.h"
 #include "platform/Format.h"
+#include "model/TypedBoxes.h"
 #include "platform/Services.h"
 
 namespace {
@@ -263,3 +264,5 @@ void TraverseDefForm::OnDelete() {
     }
     DeselectAll();
 }
+
+IdBoxForm TraverseDefForm::IdForm() const { return IdBoxForm::Traverse; }

@@ -32,6 +32,7 @@ public:
 
 protected:
     bool FindRoute(const std::string& id, std::string& route) const override;
+    IdBoxForm IdForm() const override;
 
 private:
     // Each station of the entries above, with the first entry holding it.

@@ -776,9 +776,21 @@ void CGridEntry::TellRefusedRows(const std::vector<int>& rows) {
                           "Warning", MsgButtons::Ok, MsgIcon::None);
 }
 
+int CGridEntry::FirstEmptyRow() const {
+    const int rows = m_grid.GetNumberRows();
+    const int editing = m_grid.IsEditing() ? m_grid.GetCurrentRow() : -1;
+    // A new row holding typing still waits for the rest of its line.
+    for (int row = LoadedCount(); row < rows; ++row)
+        if (row != editing && !RowEdited(row)) return row;
+    return -1;
+}
+
 void CGridEntry::RedirectTyping() {
-    const int first = LoadedCount();
-    if (m_grid.GetCurrentRow() <= first || first >= m_grid.GetNumberRows()) return;
+    const int row = m_grid.GetCurrentRow();
+    // A row holding typing is the surveyor's own: the key goes on in it.
+    if (row <= LoadedCount() || RowEdited(row)) return;
+    const int first = FirstEmptyRow();
+    if (first < 0 || row <= first) return;
     // The surveyor typing from the field book does not watch the status
     // bar: no key of the id is lost on the way.
     Messages().Beep();

@@ -305,9 +305,12 @@ protected:
     void OnCellEdited(int col, int row) override;
     // The To of a new row is proposed only where the surveyor typed none.
     bool MayProposeTo(int row) const;
-    // Typing in a row below the first empty one: the cursor goes to that
-    // row's first cell, which the key typed then goes into, and the status
-    // bar says so.
+    // The first row below the stored ones that holds no typing (a row
+    // waiting for the rest of its line is not empty); -1 when none.
+    int FirstEmptyRow() const;
+    // Typing in an empty row below the first empty one: the cursor goes to
+    // that row's first cell, which the key typed then goes into, and the
+    // status bar says so. A cell typed into is never replaced.
     void RedirectTyping();
     // "Row %d Not Updated !" for the rows the job refused (counted from 0).
     static void TellRefusedRows(const std::vector<int>& rows);

@@ -10,6 +10,7 @@
 
 #include "model/BearingParser.h"
 #include "model/TokenReader.h"
+#include "platform/Format.h"
 #include "platform/Services.h"
 
 // The grids' messages, and those of the kinds the grids have no cell of.
@@ -87,4 +88,69 @@ inline bool ReadSignedWholeNumberBox(std::string_view text, int limit, int& valu
     if (!ReadWholeNumberBox(UnsignedPart(text, negative), limit, typed)) return false;
     value = negative ? -typed : typed;
     return true;
+}
+
+// ---- The id boxes of the definition forms and dialogs
+
+// An id that is no whole number ("1.5", "3x", "1e2", "12 5").
+inline constexpr const char* kInvalidId = "Invalid ID !";
+
+// Every form or dialog that stores a record under an id typed into a box.
+enum class IdBoxForm {
+    Lot,             // Define > Lot, and the lots of Island Lot
+    Traverse,        // Define > Traverse
+    Connectivity,    // Define > Connectivity
+    DirectLine,      // Define > Direct Line, and Refix of the volume window
+    ConnectionLine,  // Define > Connection Line
+    Block,           // Define > Block
+    Base,            // Base (its route ID)
+    SketchNewLot,    // "Define New Lot" of the drawing window's route picking
+    SketchRoute,     // the route dialog of the drawing window's Graphic Define
+};
+
+// One id box: what its form stores under the id (for the question before a
+// record is replaced), and the largest id it takes (nine digits).
+struct IdBox {
+    IdBoxForm form;
+    const char* record;
+    int limit;
+};
+inline constexpr int kMostTypedId = 999999999;
+inline constexpr IdBox kIdBoxes[] = {
+    {IdBoxForm::Lot, "Lot", kMostTypedId},
+    {IdBoxForm::Traverse, "Traverse", kMostTypedId},
+    {IdBoxForm::Connectivity, "Route", kMostTypedId},
+    {IdBoxForm::DirectLine, "Route", kMostTypedId},
+    {IdBoxForm::ConnectionLine, "Connection Line", kMostTypedId},
+    {IdBoxForm::Block, "Block", kMostTypedId},
+    {IdBoxForm::Base, "Route ID", kMostTypedId},
+    {IdBoxForm::SketchNewLot, "Lot", kMostTypedId},
+    {IdBoxForm::SketchRoute, "Route", kMostTypedId},
+};
+
+inline constexpr const IdBox& IdBoxOf(IdBoxForm form) {
+    for (const IdBox& box : kIdBoxes)
+        if (box.form == form) return box;
+    return kIdBoxes[0];
+}
+
+// The whole box as an id, without telling: blanks around it aside, digits
+// only.
+inline bool ReadIdText(std::string_view text, IdBoxForm form, int& value) {
+    return ReadTypedWholeNumber(text, IdBoxOf(form).limit, value);
+}
+
+// The same, a text that is no id refused with its message.
+inline bool ReadIdBox(std::string_view text, IdBoxForm form, int& value) {
+    return ReadIdText(text, form, value) || RefuseTypedBox(kInvalidId);
+}
+
+// Storing under the id of a record the form did not open replaces that
+// record: only when the user answers Yes.
+inline std::string ReplaceQuestion(IdBoxForm form, std::string_view id) {
+    return Format("%s %s Already Exists !\nReplace It ?", IdBoxOf(form).record, std::string(id).c_str());
+}
+// No is the default: a stray Enter replaces nothing.
+inline bool AgreeToReplace(IdBoxForm form, std::string_view id) {
+    return Messages().AskYesNoDefaultNo(ReplaceQuestion(form, id), "Warning") == kYes;
 }

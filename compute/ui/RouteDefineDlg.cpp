@@ -112,10 +112,14 @@ void CNewLotDlg::showEvent(QShowEvent* event) {
 }
 
 void CNewLotDlg::OnOK() {
-    if (m_form.OnOK(FromQString(m_edit->text())))
-        accept();
-    else
-        reject();
+    switch (m_form.OnOK(FromQString(m_edit->text()))) {
+        case NewLotForm::Close::Ok: accept(); break;
+        case NewLotForm::Close::Cancel: reject(); break;
+        case NewLotForm::Close::Stay:
+            m_edit->selectAll();
+            m_edit->setFocus();
+            break;
+    }
 }
 
 int16_t AskNewLotNumber(QWidget* parent, std::string& number) {

@@ -214,8 +214,14 @@ bool PickLoop::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::ShortcutOverride:
-            event->accept();  // the key goes on as a key, so no shortcut fires
-            consumed = true;
+            // Esc is the pick's own. Any other key that is a menu item's
+            // accelerator runs its command, which ends this one first (as
+            // the item chosen from the menu does); a key that is none comes
+            // back as a key press and is swallowed below.
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                event->accept();
+                consumed = true;
+            }
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:

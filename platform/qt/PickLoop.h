@@ -6,8 +6,9 @@
 // While a pick waits, an application-wide filter reads the events of the
 // frame and the widgets inside it: left press 20 (screen position), mouse
 // move 22 (mouse tracking is on meanwhile), right press 21, right double
-// click 23, Escape 0. Other keys and shortcuts are swallowed; everything
-// else is handled as usual. Other top-level windows run unread. After each
+// click 23, Escape 0. A key that is a menu item's accelerator runs its
+// command as the item does (the frame ends the waiting command first);
+// other keys are swallowed; everything else is handled as usual. Other top-level windows run unread. After each
 // event of the frame the cross-hair is shown. The end of the application
 // answers kPickLeft (24): the user left the drawing.
 //

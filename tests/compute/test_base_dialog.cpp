@@ -90,18 +90,54 @@ TEST_F(BaseDialog, PreviewDoubleClickAndSaveInPlaceOrAsNew) {
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 
-TEST_F(BaseDialog, RouteIdBelowOneOrNoNumberSavesNothing) {
+// The route ID is read whole: "1.5" is not comparison 1. Refused, or
+// below 1, nothing is saved and the fields stay.
+TEST_F(BaseDialog, RouteIdBelowOneOrNoWholeNumberSavesNothing) {
     FileBase("1,2,4", "1,3,4");
     m_form.Open();
-    for (const char* id : {"0", "-2", "x"}) {
+    const struct {
+        const char* id;
+        bool refused;
+    } cases[] = {{"0", false}, {"-2", true}, {"x", true}, {"1.5", true}, {"1x", true}, {"1e2", true},
+                 {"1 2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        m_messages.m_calls.clear();
         Fill("A", "C", "A,B,C", "A", "C", "A,D,C");
-        m_form.Text(B::kRouteId) = id;
+        m_form.Text(B::kRouteId) = c.id;
         m_form.OnSave();
-        EXPECT_EQ(m_store->GetBases().size(), 1u) << id;
-        EXPECT_EQ(m_form.Text(B::kPoList), "A,B,C") << id;
+        EXPECT_EQ(m_store->GetBases().size(), 1u);
+        EXPECT_EQ(m_form.Text(B::kPoList), "A,B,C");
+        EXPECT_EQ(m_form.Text(B::kRouteId), c.id);
+        EXPECT_EQ(m_messages.Texts(),
+                  c.refused ? std::vector<std::string>{"Invalid ID !"} : std::vector<std::string>{});
     }
     EXPECT_EQ(PoRoute(0), "1,2,4");
-    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+// Saving under the route ID of a comparison the fields were not loaded
+// from asks first; No keeps it and the fields.
+TEST_F(BaseDialog, SavingOverAComparisonNotLoadedAsksFirst) {
+    FileBase("1,2,4", "1,3,4");
+    m_form.Open();
+    Fill("A", "C", "A,B,C", "A", "C", "A,D,C");
+    m_form.Text(B::kRouteId) = "1";
+    m_messages.m_answers = {kNo};
+    m_form.OnSave();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Route ID 1 Already Exists !\nReplace It ?"});
+    EXPECT_EQ(PoRoute(0), "1,2,4");
+    EXPECT_EQ(m_form.Text(B::kPoList), "A,B,C");
+    m_messages.m_answers = {kYes};
+    m_form.OnSave();
+    EXPECT_EQ(PoRoute(0), "A,B,C");
+    ASSERT_EQ(m_store->GetBases().size(), 1u);
+    // Loaded by a double click, it is changed without a question.
+    m_messages.m_calls.clear();
+    m_form.OnDblclkList(0);
+    m_form.Text(B::kPoList) = "A,E,C";
+    m_form.OnSave();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(PoRoute(0), "A,E,C");
 }
 
 TEST_F(BaseDialog, SaveRefusesEmptyFieldsInOrder) {

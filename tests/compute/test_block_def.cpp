@@ -193,12 +193,12 @@ TEST_F(BlockDefTest, SaveRefusesInOrderWithTheFocusOnTheBoxToFix) {
     };
     const Case cases[] = {
         {"", "1-3", kBlockRoute, "Invalid Block No !", BlockControl::RouteId},
-        {"B", "", kBlockRoute, "Please Enter Lot Number !", BlockControl::LotEntry},
-        {"B", "1-3", "", "Please Enter Station !", BlockControl::Entry},
-        {"B", "1-3", "1,2,3", "Loop not closed !", BlockControl::Entry},
-        {"B", "1-3", ",,", "Station List is not matched to the number of Lots !",
+        {"5", "", kBlockRoute, "Please Enter Lot Number !", BlockControl::LotEntry},
+        {"5", "1-3", "", "Please Enter Station !", BlockControl::Entry},
+        {"5", "1-3", "1,2,3", "Loop not closed !", BlockControl::Entry},
+        {"5", "1-3", ",,", "Station List is not matched to the number of Lots !",
          BlockControl::Entry},
-        {"B", "1-3", "1,2,3,4,5,6,7,8,1", "Station List is not matched to the number of Lots !",
+        {"5", "1-3", "1,2,3,4,5,6,7,8,1", "Station List is not matched to the number of Lots !",
          BlockControl::LotEntry},
     };
     for (const Case& c : cases) {
@@ -214,6 +214,35 @@ TEST_F(BlockDefTest, SaveRefusesInOrderWithTheFocusOnTheBoxToFix) {
         EXPECT_TRUE(m_store->GetBlocks().empty());
         EXPECT_TRUE(m_store->GetLots().empty());
     }
+}
+
+// The Block No. is read whole: "1.5" or "7x" is refused with the boxes as
+// typed, and a block not loaded is replaced only after a Yes.
+TEST_F(BlockDefTest, TheBlockNumberIsReadWholeAndABlockNotLoadedIsAskedAbout) {
+    MakeBlock("7", "1-3");
+    m_form.OpenDefinition();
+    for (const char* id : {"B", "1.5", "7x", "1e2", "7 1"}) {
+        SCOPED_TRACE(id);
+        m_messages.m_calls.clear();
+        TypeBlock(id, "1,2", "1,2,-7,3,4,5,6,7,8,1");
+        EXPECT_EQ(m_form.SaveBlock(), 0);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid ID !"});
+        EXPECT_EQ(m_form.m_focus, BlockControl::RouteId);
+        EXPECT_EQ(m_form.m_idText, id);
+        EXPECT_EQ(m_form.m_lotText, "1,2");
+    }
+    EXPECT_EQ(m_store->GetBlocks().size(), 1u);
+    EXPECT_EQ(m_store->FindBlock("7")->GetLotText(), "1-3");
+    m_messages.m_calls.clear();
+    TypeBlock("7", "1,2", "1,2,-7,3,4,5,6,7,8,1");
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(m_form.SaveBlock(), 0);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Block 7 Already Exists !\nReplace It ?"});
+    EXPECT_EQ(m_store->FindBlock("7")->GetLotText(), "1-3");
+    EXPECT_EQ(m_form.m_lotText, "1,2");
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_form.SaveBlock(), 1);
+    EXPECT_EQ(m_store->FindBlock("7")->GetLotText(), "1,2");
 }
 
 TEST_F(BlockDefTest, SavingANewBlockFormsItsLotsAndMeanLinesAndCountsIt) {
@@ -282,6 +311,7 @@ TEST_F(BlockDefTest, AFailedReSaveLeavesTheBlockAsItWas) {
     m_form.OpenDefinition();
     const std::vector<std::string> entries = m_form.m_entries;
 
+    m_form.LoadDefinition(std::string("7"));
     TypeBlock("7", "1-4", "1,2,-7,3,4,5,6,7,8,1");
     m_form.m_controlLot = true;
     m_form.m_meanLineOnly = false;
@@ -337,6 +367,7 @@ TEST_F(BlockDefTest, ASuccessfulReSaveReplacesThePreviewEntryInPlace) {
     MakeBlock("7", "1-3");
     MakeBlock("8", "9", "1,2,3,4,5,1");
     m_form.OpenDefinition();
+    m_form.LoadDefinition(std::string("7"));
     TypeBlock("7", "1,2", "1,2,-7,3,4,5,6,7,8,1");
     ASSERT_EQ(m_form.SaveBlock(), 1);
     EXPECT_EQ(m_form.m_entries[0], "7     : 1,2 : 1,2,-7,3,4,5,6,7,8,1");

@@ -119,10 +119,23 @@ TEST_F(CoordinateFormTest, SaveWritesTheBoxesAndRefillsTheList) {
     EXPECT_TRUE(m_form.m_eastingText.empty() && m_form.m_northingText.empty() &&
                 m_form.m_referenceText.empty() && m_form.m_stationText.empty());
 
-    m_form.m_stationText = "99";
-    m_form.m_eastingText = m_form.m_northingText = "1";
+}
+
+TEST_F(CoordinateFormTest, SaveOnAnUnknownStationKeepsEveryBoxAsTyped) {
+    m_form.Open();
+    m_form.m_stationText = "8";
+    m_form.m_northingText = "480112.345";
+    m_form.m_eastingText = "390215.678";
+    m_form.m_referenceText = "JK 77";
+    m_form.m_focus = CoordControl::Save;
     m_form.OnSave();
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid Station !"});
+    EXPECT_EQ(m_form.m_stationText, "8");
+    EXPECT_EQ(m_form.m_northingText, "480112.345");
+    EXPECT_EQ(m_form.m_eastingText, "390215.678");
+    EXPECT_EQ(m_form.m_referenceText, "JK 77");
+    EXPECT_EQ(m_form.m_focus, CoordControl::Station);
+    EXPECT_EQ(m_store->FindStation("8"), nullptr);
 }
 
 TEST_F(CoordinateFormTest, SaveRefusesEmptyCoordinates) {

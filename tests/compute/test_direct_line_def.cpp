@@ -186,7 +186,7 @@ TEST_F(DirectLineDefTest, LoadingShowsTheEndsAndTheBook) {
 TEST_F(DirectLineDefTest, SavingAnOffsetLineShowsItsClosingLine) {
     DirectLineDefForm form(kKindBaseRoute);
     form.OpenDefinition();
-    form.m_idText = "OF1";
+    form.m_idText = "11";
     form.m_fromText = "1";
     form.m_toText = "3";
     form.OnEnter(DirectControl::To);
@@ -194,9 +194,9 @@ TEST_F(DirectLineDefTest, SavingAnOffsetLineShowsItsClosingLine) {
     form.OnSearch();
     EXPECT_EQ(form.m_routeText, "1,2,3");
     form.OnDone();
-    DirectLine* offset = m_store->FindBaseRouteLine("OF1");
+    DirectLine* offset = m_store->FindBaseRouteLine("11");
     ASSERT_NE(offset, nullptr);
-    EXPECT_EQ(m_store->FindDirectLine("OF1"), nullptr);
+    EXPECT_EQ(m_store->FindDirectLine("11"), nullptr);
     // The closing line runs from the last station back to the first, and
     // its ends are shown in that order.
     EXPECT_EQ(form.m_offsetEnds, "3-1");
@@ -252,13 +252,13 @@ TEST_F(DirectLineDefTest, DeleteAllAsksAboutGeneratedAndUserLinesApart) {
 TEST_F(DirectLineDefTest, OffsetDeleteAllAsksTwice) {
     DirectLineDefForm form(kKindBaseRoute);
     form.OpenDefinition();
-    form.m_idText = "A";
+    form.m_idText = "1";
     form.m_routeText = "1,2,3";
     form.OnDone();
     m_messages.m_answers = {kAnswerYes, kAnswerYes};
     form.OnDeleteAll();
     EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Are You Sure ?", "Are You Sure ??"}));
-    EXPECT_EQ(m_store->FindBaseRouteLine("A"), nullptr);
+    EXPECT_EQ(m_store->FindBaseRouteLine("1"), nullptr);
     EXPECT_TRUE(form.m_entries.empty());
 }
 

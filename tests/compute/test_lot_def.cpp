@@ -102,13 +102,17 @@ TEST_F(LotDefTest, LoadingALotSetsFrameFromThatLotTickedOrNot) {
 }
 
 TEST_F(LotDefTest, LotNumberWithoutANumberIsRefusedAndZeroIsALot) {
-    for (const char* text : {"A", "-", ""}) {
-        SCOPED_TRACE(text);
+    const struct {
+        const char* text;
+        const char* refusal;
+    } cases[] = {{"", "Please Enter Route ID !"}, {"A", "Invalid ID !"}, {"-", "Invalid ID !"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         m_messages.m_calls.clear();
-        m_form.m_idText = text;
+        m_form.m_idText = c.text;
         m_form.m_routeText = "1,2";
         m_form.OnDone();
-        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Please Enter Route ID !"});
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.refusal});
         EXPECT_EQ(m_form.m_routeText, "1,2");
     }
     EXPECT_EQ(m_store->FindLot(0), nullptr);
@@ -123,6 +127,74 @@ TEST_F(LotDefTest, LotNumberWithoutANumberIsRefusedAndZeroIsALot) {
     m_form.OnDone();
     EXPECT_EQ(RouteOf(0), "1,2,3");
     EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
+// A lot number is read whole: "1.5" is never lot 1 nor "3x" lot 3, on
+// loading as on Done, and the form stays as typed.
+TEST_F(LotDefTest, ALotNumberIsReadWholeOrRefusedWithTheFormAsTyped) {
+    auto* lot = new Lot("1", 1);
+    lot->SetRoute("1,2,3,1");
+    lot->AddToJob();
+    m_form.OpenDefinition();
+    for (const char* text : {"1.5", "3x", "1e2", "12 5", "1,5", "+1"}) {
+        SCOPED_TRACE(text);
+        m_messages.m_calls.clear();
+        m_form.m_idText = text;
+        m_form.m_routeText = "1,4,1";
+        m_form.OnDone();
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid ID !"});
+        EXPECT_EQ(m_form.m_idText, text);
+        EXPECT_EQ(m_form.m_routeText, "1,4,1");
+        EXPECT_EQ(m_form.m_focus, LotControl::RouteId);
+        // Enter in the box loads nothing either.
+        m_messages.m_calls.clear();
+        m_form.OnEnter(LotControl::RouteId);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid ID !"});
+        EXPECT_EQ(m_form.m_routeText, "1,4,1");
+        EXPECT_EQ(m_form.m_focus, LotControl::RouteId);
+    }
+    EXPECT_EQ(RouteOf(1), "1,2,3,1");
+    EXPECT_EQ(m_store->GetLots().size(), 1u);
+}
+
+// Done on the number of a lot the form did not load asks before that lot's
+// route is replaced; No keeps both the lot and the form.
+TEST_F(LotDefTest, StoringOverALotNotLoadedAsksFirst) {
+    auto* lot = new Lot("1", 1);
+    lot->SetRoute("1,2,3,1");
+    lot->AddToJob();
+    m_form.OpenDefinition();
+    m_form.m_idText = "01";
+    m_form.m_routeText = "1,4,1";
+    m_messages.m_answers = {kNo};
+    m_form.OnDone();
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text, "Lot 1 Already Exists !\nReplace It ?");
+    EXPECT_TRUE(m_messages.m_calls[0].defaultNo);
+    EXPECT_EQ(RouteOf(1), "1,2,3,1");
+    EXPECT_EQ(m_form.m_idText, "01");
+    EXPECT_EQ(m_form.m_routeText, "1,4,1");
+    m_messages.m_answers = {kYes};
+    m_form.OnDone();
+    EXPECT_EQ(RouteOf(1), "1,4,1");
+    // Loaded first, the lot is the form's own: no question.
+    m_messages.m_calls.clear();
+    m_form.m_idText = "1";
+    m_form.OnEnter(LotControl::RouteId);
+    m_form.m_routeText = "1,2,4,1";
+    m_form.OnDone();
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(RouteOf(1), "1,2,4,1");
+    // Done proposed 2; a lot 2 made meanwhile is asked about.
+    auto* two = new Lot("2", 2);
+    two->SetRoute("2,3,4,2");
+    two->AddToJob();
+    ASSERT_EQ(m_form.m_idText, "2");
+    m_form.m_routeText = "1,3,1";
+    m_messages.m_answers = {kNo};
+    m_form.OnDone();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Lot 2 Already Exists !\nReplace It ?"});
+    EXPECT_EQ(RouteOf(2), "2,3,4,2");
 }
 
 }  // namespace

@@ -292,11 +292,54 @@ TEST_F(RouteBuilding, EachKindIsSavedWithItsCounter) {
     EXPECT_EQ(StatusTexts().back(), "Traverse Route 3 Saved !");
 
     m_builder.SetKind(kKindConnectionLine);
-    m_builder.SetRouteId("C9");
+    m_builder.SetRouteId("12");
     ASSERT_EQ(m_builder.SaveRoute(), kDone);
-    ASSERT_NE(m_store->FindConnectionLine("C9"), nullptr);
+    ASSERT_NE(m_store->FindConnectionLine("12"), nullptr);
     EXPECT_EQ(info.GetDefinitionCounter(kKindConnectionLine), 9);
-    EXPECT_EQ(StatusTexts().back(), "Connect Line Route C9 Saved !");
+    EXPECT_EQ(StatusTexts().back(), "Connect Line Route 12 Saved !");
+}
+
+// The id is read whole ("1.5" is never lot 1), and a route stored under it
+// is replaced only after a Yes.
+TEST_F(RouteBuilding, TheIdIsReadWholeAndAStoredRouteIsReplacedOnlyAfterAYes) {
+    Line("5", "6", 90.0, 10.0);
+    auto* lot = new Lot("1", 1);
+    lot->SetRoute("5,6,7,5");
+    lot->AddToJob();
+    auto* traverse = new Traverse("4");
+    traverse->SetRoute("5,6");
+    traverse->AddToJob();
+    m_builder.SetKind(kKindLot);
+    m_builder.SetStationList("5,6");
+    for (const char* id : {"1.5", "1x", "1e2", "1 5"}) {
+        SCOPED_TRACE(id);
+        m_messages.m_calls.clear();
+        m_builder.SetRouteId(id);
+        EXPECT_EQ(m_builder.SaveRoute(), kFailed);
+        EXPECT_EQ(Questions(), std::vector<std::string>{"Invalid ID !"});
+    }
+    EXPECT_EQ(m_store->FindLot(1)->GetRouteText(), "5,6,7,5");
+    const struct {
+        int16_t kind;
+        const char* id;
+        const char* question;
+    } kinds[] = {{kKindLot, "01", "Lot 1 Already Exists !\nReplace It ?"},
+                 {kKindTraverse, "4", "Traverse 4 Already Exists !\nReplace It ?"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.id);
+        m_builder.SetKind(k.kind);
+        m_builder.SetRouteId(k.id);
+        m_builder.SetStationList("6,5");
+        m_messages.m_calls.clear();
+        Answers({kNo});
+        EXPECT_EQ(m_builder.SaveRoute(), kFailed);
+        EXPECT_EQ(Questions(), std::vector<std::string>{k.question});
+        m_messages.m_calls.clear();
+        Answers({kYes});
+        EXPECT_EQ(m_builder.SaveRoute(), kDone);
+    }
+    EXPECT_EQ(m_store->FindLot(1)->GetRouteText(), "6,5,6");
+    EXPECT_EQ(m_store->FindTraverse("4")->GetRouteText(), "6,5");
 }
 
 TEST_F(RouteBuilding, NothingIsSavedWithoutAnIdOrStations) {
@@ -473,13 +516,24 @@ TEST_F(RouteBuilding, ADoubleClickRebuildsTheRouteAskingAgain) {
     EXPECT_EQ(DirectLineRoute("1A"), "A,B,C");
 }
 
-TEST(NewLotForm, BlanksEndTheDialogAsCancel) {
+TEST(NewLotForm, BlanksEndTheDialogAsCancelAndOnlyAWholeNumberIsALot) {
+    FakeMessageService messages;
     NewLotForm form;
-    EXPECT_FALSE(form.OnOK(""));
-    EXPECT_FALSE(form.OnOK("  \t "));
-    EXPECT_TRUE(form.m_lotNumber.empty());
-    EXPECT_TRUE(form.OnOK("  12 "));
-    EXPECT_EQ(form.m_lotNumber, "12");
+    const struct {
+        const char* typed;
+        NewLotForm::Close close;
+    } cases[] = {{"", NewLotForm::Close::Cancel},  {"  \t ", NewLotForm::Close::Cancel},
+                 {"1.5", NewLotForm::Close::Stay}, {"3x", NewLotForm::Close::Stay},
+                 {"1e2", NewLotForm::Close::Stay}, {"12 5", NewLotForm::Close::Stay},
+                 {"  12 ", NewLotForm::Close::Ok}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.m_calls.clear();
+        EXPECT_EQ(form.OnOK(c.typed), c.close);
+        EXPECT_EQ(messages.Texts(), c.close == NewLotForm::Close::Stay ? std::vector<std::string>{"Invalid ID !"}
+                                                                       : std::vector<std::string>{});
+        EXPECT_EQ(form.m_lotNumber, c.close == NewLotForm::Close::Ok ? "12" : "");
+    }
 }
 
 }  // namespace

@@ -381,6 +381,59 @@ TEST_F(GridRowEditsTest, TypingBelowTheFirstEmptyRowGoesThereWithEveryKeyTyped) 
     }
 }
 
+// A new row that holds typing is not empty: "13" typed two rows below a
+// row waiting for the rest of its line goes into the empty row after it,
+// and the waiting row keeps every cell typed.
+TEST_F(GridRowEditsTest, TypingBelowARowHoldingTypingNeverReplacesIt) {
+    for (int i = 1; i <= 7; ++i) AddLine(std::to_string(i), std::to_string(i + 1), 10.0, 5.0);
+    m_workspace.SetUserDefineMarker(1);
+    const struct {
+        const char* grid;
+        std::function<std::unique_ptr<CGridEntry>(FakeGrid&)> open;
+    } grids[] = {
+        {"line", [](FakeGrid& g) -> std::unique_ptr<CGridEntry> { return CLineEntry::Create(g); }},
+        {"field book",
+         [](FakeGrid& g) -> std::unique_ptr<CGridEntry> { return CFBEntry::Create(g, kFBModeEdit); }},
+        {"PO", [](FakeGrid& g) -> std::unique_ptr<CGridEntry> { return CPOEntry::Create(g); }},
+        {"AK", [](FakeGrid& g) -> std::unique_ptr<CGridEntry> { return CAkLineEntry::Create(g); }},
+    };
+    for (const auto& kind : grids) {
+        SCOPED_TRACE(kind.grid);
+        FakeGrid grid;
+        std::unique_ptr<CGridEntry> entry = kind.open(grid);
+        const int pending = entry->LoadedCount();
+        Place(grid, *entry, 0, pending);
+        grid.Type("5\r");
+        ASSERT_TRUE(entry->CellTyped(0, pending));
+        auto from = [&grid](int row) {
+            std::string text;
+            grid.GetCellText(0, row, text);
+            return text;
+        };
+        // Two rows below: the key goes to the empty row after the waiting one.
+        m_frame.m_calls.clear();
+        Place(grid, *entry, 0, pending + 2);
+        grid.Type("13\r");
+        EXPECT_EQ(StatusCount(Format("The next line goes in row %d !", pending + 2)), 1);
+        EXPECT_EQ(from(pending), "5");
+        EXPECT_EQ(from(pending + 1), "13");
+        EXPECT_EQ(from(pending + 2), "");
+        // In the waiting row itself, or right below the rows holding typing,
+        // the key stays where it is typed.
+        m_frame.m_calls.clear();
+        const int beeps = m_messages.BeepCount();
+        Place(grid, *entry, 0, pending + 2);
+        grid.Type("21\r");
+        EXPECT_EQ(from(pending + 2), "21");
+        Place(grid, *entry, 0, pending);
+        grid.Type("6\r");
+        EXPECT_EQ(from(pending), "6");
+        EXPECT_EQ(from(pending + 1), "13");
+        EXPECT_EQ(m_messages.BeepCount(), beeps);
+        EXPECT_EQ(StatusCount(Format("The next line goes in row %d !", pending + 1)), 0);
+    }
+}
+
 TEST_F(GridRowEditsTest, ShiftTabGoesBackACellInEveryGridWithoutTheCellsRules) {
     AddLine("1", "2", 10.0, 5.0);
     // The line grid, from the bearing typed.

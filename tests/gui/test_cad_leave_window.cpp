@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <chrono>
 #include <condition_variable>
@@ -182,6 +183,8 @@ TEST_F(CadLeaveWindowTest, APressOnTheMenuBarEndsMouseRotate) {
 class CadOneCommandWindowTest : public CadTextBarWindowTest {
 protected:
     static constexpr int kMoveButton = 686;
+    static constexpr int kTextInputMenu = 32840;
+    static constexpr int kCutMenu = 57635;
 
     // A text to move, in the middle of the window the view shows.
     static GraphicText* TextInTheMiddle(CCadView& view) {
@@ -248,6 +251,10 @@ protected:
     // its item or button does): it runs once Zoom In has ended, never
     // inside it. The commands are seen, not run.
     void EveryCommandWaitsForZoomIn(const std::set<int>& ids) {
+        EveryCommandWaitsForZoomIn(ids, [this](int id) { return m_frame.RunCommand(id); });
+    }
+    // The same, each asked for by `ask` (its item, its key).
+    void EveryCommandWaitsForZoomIn(const std::set<int>& ids, const std::function<bool(int)>& ask) {
         CommandTurns& turns = m_frame.Turns();
         const CommandTurns::Runner run = turns.RunnerInUse();
         std::vector<std::pair<int, int>> ran;  // id, commands running then
@@ -271,7 +278,7 @@ protected:
             size_t left = 0;
             EXPECT_TRUE(FeedPicks(m_frame, [this] { m_frame.RunCommand(kCadButtonZoomIn); },
                                   {[&] {
-                                      asked = m_frame.RunCommand(id);
+                                      asked = ask(id);
                                       EXPECT_TRUE(ran.empty());
                                   }},
                                   &left));
@@ -303,6 +310,61 @@ TEST_F(CadOneCommandWindowTest, EveryCommandOfTheDrawingAndPlanWindowsWaitsForTh
     std::erase_if(plan, [&drawing](int id) { return drawing.count(id) != 0; });
     ASSERT_FALSE(plan.empty());
     EveryCommandWaitsForZoomIn(plan);
+}
+
+// Every accelerator of the menus the frame built, pressed while Zoom In
+// waits: its command runs once Zoom In has ended, as its item does.
+TEST_F(CadOneCommandWindowTest, EveryAcceleratorPressedDuringZoomInRunsItsCommandAfterIt) {
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    std::map<int, QKeySequence> keys;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action->menu()) walk(action->menu()->actions());
+            else if (!action->shortcut().isEmpty()) keys[action->data().toInt()] = action->shortcut();
+        }
+    };
+    walk(m_frame.menuBar()->actions());
+    for (int id : {int(kCadSave), kCutMenu}) ASSERT_EQ(keys.count(id), 1u) << id;
+    std::set<int> ids;
+    for (const auto& [id, key] : keys) ids.insert(id);
+    EveryCommandWaitsForZoomIn(ids, [&](int id) {
+        m_widget->setFocus();
+        QTest::keySequence(m_widget, keys[id]);
+        return true;
+    });
+}
+
+// Create Text ended by a button: the typed text goes from the window with
+// the command, as it is not in the drawing.
+TEST_F(CadOneCommandWindowTest, AButtonPressedWhileATextIsTypedTakesTheTypedTextAway) {
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    CCadView& view = m_widget->View();
+    QToolButton* move = Button(kBarText, kMoveButton);
+    ASSERT_NE(move, nullptr);
+    m_widget->View().OnPlotAll();
+    QApplication::processEvents();
+    const QImage before = m_widget->WindowImage();
+    const QPoint anchor(m_widget->width() / 3, m_widget->height() / 3);
+    Run(kTextInputMenu, {ClickAt(anchor)});
+    ASSERT_EQ(view.GetFlags().edit, 1);
+    QTest::keyClicks(m_widget, QStringLiteral("ABC"));
+    QApplication::processEvents();
+    ASSERT_EQ(view.GetTextState().typed, "ABC");
+    ASSERT_FALSE(before == m_widget->WindowImage());
+    size_t left = 0;
+    EXPECT_TRUE(FeedPicks(m_frame, [&] { move->click(); }, {[this] { QTest::keyClick(m_widget, Qt::Key_Escape); }},
+                          &left));
+    QApplication::processEvents();
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(view.GetFlags().edit, 0);
+    EXPECT_TRUE(view.GetTextState().typed.empty());
+    const QImage after = m_widget->WindowImage();
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) differing += after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "the typed text is left on the window";
 }
 
 TEST_F(CadOneCommandWindowTest, RegeneratePressedDuringZoomInTakesTheBoxAwayFirst) {

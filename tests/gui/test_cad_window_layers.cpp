@@ -7,14 +7,19 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include "cad/CadMenus.h"
+#include "cad/CadViewWidget.h"
 #include "cad/ui/LayerDlgs.h"
 #include "cad_window_support.h"
 #include "drawing/GraphicContainer.h"
 #include "model/MapObj.h"
+#include "platform/qt/PickLoop.h"
 #include "platform/qt/QtText.h"
+#include "shell/CommandTurns.h"
 #include "shell/Toolbars.h"
 
 namespace {
@@ -170,6 +175,41 @@ TEST_F(CadLayerWindowTest, SelectionPromptReadsTheKeysOfItsOwnWindowOnly) {
     QTimer::singleShot(10, [&] { QTest::mousePress(sample, Qt::RightButton, {}, QPoint(20, 20)); });
     EXPECT_EQ(sample->WaitPromptInput(), kPromptRightButton);
     QTest::mouseRelease(sample, Qt::RightButton, {}, QPoint(20, 20));
+}
+
+// An accelerator pressed at the prompt runs its command as its item does:
+// the prompt ends first, its letters stay its own.
+TEST_F(CadLayerWindowTest, AnAcceleratorAtTheSelectionPromptEndsItAndRunsOnce) {
+    CadViewWidget* sample = OpenSampleDrawing();
+    ASSERT_NE(sample, nullptr);
+    Activate(sample);
+    constexpr int kPromptCommand = 1;
+    CommandTurns& turns = m_frame.Turns();
+    const CommandTurns::Runner run = turns.RunnerInUse();
+    std::vector<int> prompted;
+    std::vector<std::pair<int, int>> after;  // id, commands running then
+    turns.RunnerInUse() = [&](int id) {
+        if (id != kPromptCommand) {
+            after.emplace_back(id, turns.Running());
+            return true;
+        }
+        PickLoop::CommandScope scope(m_frame.Picking());
+        for (int answer = 'Z'; answer == 'Z' || answer == 'R';) {
+            answer = sample->WaitPromptInput();
+            prompted.push_back(answer);
+        }
+        return true;
+    };
+    m_frame.UpdateCommandStates();
+    sample->setFocus();
+    QTimer::singleShot(10, [&] {
+        QTest::keyClick(sample, Qt::Key_R);
+        QTimer::singleShot(10, [&] { QTest::keyClick(sample, Qt::Key_S, Qt::ControlModifier); });
+    });
+    m_frame.RunCommand(kPromptCommand);
+    turns.RunnerInUse() = run;
+    EXPECT_EQ(prompted, (std::vector<int>{'R', kPromptLeft}));
+    EXPECT_EQ(after, (std::vector<std::pair<int, int>>{{int(kCadSave), 1}}));
 }
 
 TEST(LayerDialogs, MergeLayerOpensOnRealPointAndTakesTypedPointsOnlyWhenChosen) {

@@ -263,18 +263,28 @@ TEST_F(Picking, APressOutsideThePickAreaEndsTheCommandsPicksAndDoesWhatItIsFor) 
     EXPECT_EQ(m_view->m_presses, 0);
 }
 
-TEST_F(Picking, NoShortcutFiresWhilePicking) {
+// An accelerator pressed while a command waits runs its command as the
+// menu item does: the frame ends the waiting command first. Other keys are
+// still the pick's to swallow.
+TEST_F(Picking, AShortcutWhilePickingEndsTheCommandAndRuns) {
     QTest::keyClick(m_view, Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(m_commands, 1);  // the shortcut works outside a pick
     const int keys = m_view->m_keys;  // the Control key itself reached the view
+    bool ended = false;
+    QObject::connect(m_frame.actions().front(), &QAction::triggered, [this, &ended] { ended = m_pick->EndCommand(); });
 
+    PickLoop::CommandScope command(*m_pick);
     const int16_t answer = Pick([this] {
+        QTest::keyClick(m_view, Qt::Key_X);
         QTest::keyClick(m_view, Qt::Key_N, Qt::ControlModifier);
-        QTest::keyClick(m_view, Qt::Key_Escape);
     });
-    EXPECT_EQ(answer, kPickEnded);
-    EXPECT_EQ(m_commands, 1);
+    EXPECT_EQ(answer, kPickLeft);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(m_commands, 2);
     EXPECT_EQ(m_view->m_keys, keys);
+    // The command's later picks answer at once.
+    PickPoint point;
+    EXPECT_EQ(m_pick->WaitMouseInput(point), kPickLeft);
 }
 
 TEST_F(Picking, OtherTopLevelWindowsRunUnread) {

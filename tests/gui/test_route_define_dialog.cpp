@@ -80,10 +80,10 @@ TEST(RouteDefineDialog, DefineLotListsTheSampleLotAndSavesTheNextTraverse) {
         // Save under a typed id; the next traverse number is proposed.
         const uint16_t counter = workspace.GetJobInfo()->GetDefinitionCounter(kKindTraverse);
         dialog.IdEdit()->clear();
-        QTest::keyClicks(dialog.IdEdit(), QStringLiteral("T9"));
+        QTest::keyClicks(dialog.IdEdit(), QStringLiteral("9"));
         dialog.SaveButton()->click();
-        ASSERT_NE(job->FindTraverse("T9"), nullptr);
-        EXPECT_EQ(job->FindTraverse("T9")->GetRouteText(), "1,2,3,4,5,6,7");
+        ASSERT_NE(job->FindTraverse("9"), nullptr);
+        EXPECT_EQ(job->FindTraverse("9")->GetRouteText(), "1,2,3,4,5,6,7");
         EXPECT_EQ(dialog.IdEdit()->text(), QString::number(counter + 2));
         EXPECT_EQ(dialog.StationList()->count(), 0);
 

@@ -221,7 +221,7 @@ TEST(TraverseDefinitionDialog, SampleJobOffsetLineFromRefix) {
             auto& shown = static_cast<CDirectLineDefDlg&>(dialog);
             EXPECT_EQ(shown.windowTitle(), QStringLiteral("Define Offset Line "));
             EXPECT_EQ(QApplication::focusWidget(), shown.IdEdit());
-            shown.IdEdit()->setText(QStringLiteral("R1"));
+            shown.IdEdit()->setText(QStringLiteral("1"));
             EnterIn(shown.IdEdit());
             EXPECT_EQ(QApplication::focusWidget(), shown.FromEdit());
             shown.FromEdit()->setText(QStringLiteral("1"));
@@ -242,7 +242,7 @@ TEST(TraverseDefinitionDialog, SampleJobOffsetLineFromRefix) {
         refix->trigger();
         EXPECT_TRUE(script.m_ran);
         EXPECT_FALSE(script.m_rescued);
-        EXPECT_NE(theMapObj()->FindBaseRouteLine("R1"), nullptr);
+        EXPECT_NE(theMapObj()->FindBaseRouteLine("1"), nullptr);
         EXPECT_EQ(messages.Texts().size(), messagesBefore);
     });
 }

@@ -24,7 +24,7 @@ public:
         const std::optional<std::string> typed = m_lotNumbers.front();
         m_lotNumbers.pop_front();
         NewLotForm form;
-        if (!typed || !form.OnOK(*typed)) return 0;
+        if (!typed || form.OnOK(*typed) != NewLotForm::Close::Ok) return 0;
         number = form.m_lotNumber;
         return 1;
     }
