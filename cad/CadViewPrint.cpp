@@ -177,7 +177,7 @@ void CCadView::OnFilePrintPlan() {
     else
         PrintPlanSheet(std::move(page), target->PlotterMode(), target->HasPaperMargins());
     if (!target->EndDocument())
-        ShowPrintError(-1);
+        ShowEndDocumentError(*target);
     else if (target->TakesFileName())
         // A printer that writes a file says which: the page went nowhere else.
         Messages().MessageBox(WrittenFileName(form.fileName) + " PDF File Generated !", "Info",

@@ -89,7 +89,7 @@ int16_t ComputationReportView::OpenReportFile(int16_t code) {
     return opened;
 }
 
-void ComputationReportView::CloseReportFile() { CloseNumberedReport(); }
+int16_t ComputationReportView::CloseReportFile() { return CloseNumberedReport(); }
 
 bool ComputationReportView::BeginReport() {
     // The user has been told why the file could not be opened.
@@ -103,12 +103,14 @@ bool ComputationReportView::BeginReport() {
 }
 
 void ComputationReportView::EndReport() {
+    // A report not written is no completed computation: the file there is
+    // the one from before.
+    if (CloseReportFile() != kDone) return;
     if (m_reportCode != kReportCodeSubSheet) {
         m_grid.AddLine("Done !");
         theOutputDevice().SetStatusText("Computation Completed !");
         if (m_grid.GetLastRow() >= m_grid.GetVisibleRows()) m_grid.ScrollDown(kEndScrollRows);
     }
-    CloseReportFile();
 }
 
 bool ComputationReportView::RunReportCommand(int16_t code,

@@ -150,8 +150,10 @@ public:
 protected:
     // The main frame's report-file switch; tests put their own devices in.
     // A report that cannot be opened also takes the wait cursor back.
+    // Closing answers 1, or 0 when the file was not written (the user has
+    // been told which and why).
     virtual int16_t OpenReportFile(int16_t code);
-    virtual void CloseReportFile();
+    virtual int16_t CloseReportFile();
 
 private:
     // The Compute commands, as the menu runs them.

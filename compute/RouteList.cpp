@@ -287,7 +287,7 @@ int16_t RouteListForm::ReportCodeOf(int16_t kind) {
 
 int16_t RouteListForm::OpenReportFile(int16_t code) { return OpenNumberedReport(code); }
 
-void RouteListForm::CloseReportFile() { CloseNumberedReport(); }
+int16_t RouteListForm::CloseReportFile() { return CloseNumberedReport(); }
 
 void RouteListForm::ViewSheet(int16_t code) { ViewReportSheet(code, SheetForm::ByJK); }
 
@@ -319,8 +319,7 @@ bool RouteListForm::WriteReport(int16_t code, const std::function<void()>& write
         throw;
     }
     DeselectAll();
-    CloseReportFile();
-    return true;
+    return CloseReportFile() == kDone;
 }
 
 void RouteListForm::OnCompute() {

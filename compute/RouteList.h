@@ -85,8 +85,10 @@ public:
 
 protected:
     // The main frame's report-file switch; tests put their own devices in.
+    // Closing answers 1, or 0 when the file was not written (the user has
+    // been told which and why).
     virtual int16_t OpenReportFile(int16_t code);
-    virtual void CloseReportFile();
+    virtual int16_t CloseReportFile();
     // The kind's sheet in the reader or the editor.
     virtual void ViewSheet(int16_t code);
 

@@ -17,6 +17,7 @@
 #include "output/PrintDevice.h"
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/HpglTarget.h"
 #include "platform/Launcher.h"
@@ -77,9 +78,12 @@ std::vector<fs::path> DriverFiles(std::string_view pattern) {
     return found;
 }
 
-bool CopyReplacing(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+// Copies `from` over `to` whole, so a copy cut short keeps the old `to`:
+// empty, or the message of the failed copy naming the file and why.
+std::string CopyReplacing(const fs::path& from, const fs::path& to) {
+    std::string error;
+    if (CopyFile(from, to, true, &error)) return {};
+    return "Copy File Failed!\n" + error;
 }
 
 bool Exists(const fs::path& path) { return theWorkspace().FileExists(path) == kDone; }
@@ -181,6 +185,16 @@ void ShowPrintError(int code) {
     Tell(text, "Info", MsgIcon::Information);
 }
 
+void ShowEndDocumentError(const PrintTarget& target) {
+    const PrintFileFailure failure = target.FileFailure();
+    if (failure.file.empty()) {
+        ShowPrintError(-1);
+        return;
+    }
+    Warn(Format("The file %s could not be written : %s !", failure.file.c_str(),
+                failure.reason.c_str()));
+}
+
 int16_t PlanConversions::SwitchDefaultPrinter(const std::string& name) {
     return ThePrinters().SetDefaultPrinter(name, PaperForDrawing(m_view.GetGraphicContainer()));
 }
@@ -207,7 +221,7 @@ int16_t PlanConversions::PrintPlan(const std::string& documentName) {
     }
     EndOutput();
     const bool written = target->EndDocument();
-    if (!written) ShowPrintError(-1);
+    if (!written) ShowEndDocumentError(*target);
     if (Frame().GetVarloSetFlag() && m_drawVarloFileSet) m_drawVarloFileSet();
     return written ? kDone : kFailed;
 }
@@ -249,8 +263,8 @@ int16_t PlanConversions::CollectTiff(const fs::path& target) {
     source = ResolveExisting(source);
     // The question names the copy in the job folder: it is asked once that
     // file is there, and never about a copy that failed.
-    if (!CopyReplacing(source, target)) {
-        Error("Copy File Failed!");
+    if (const std::string failed = CopyReplacing(source, target); !failed.empty()) {
+        Error(failed);
         return kTiffFailed;
     }
     const bool view =
@@ -364,8 +378,9 @@ void PlanConversions::OnCpToHpgl() {
     const bool written =
         fs::exists(output, ec) && (!stale || fs::last_write_time(output, ec) != staleTime);
     const fs::path copy = JobFile(name);
-    if (!written || !CopyReplacing(output, copy)) {
-        Error("Copy File Failed!");
+    const std::string failed = written ? CopyReplacing(output, copy) : "Copy File Failed!";
+    if (!failed.empty()) {
+        Error(failed);
         return;
     }
     Tell(PathText(copy) + " HPGL File Generated !", "Info", MsgIcon::Information);

@@ -75,10 +75,12 @@ int16_t ReportDevice::OpenFile() {
     std::string error;
     if (m_fileName.empty()) {
         m_fileError = "No report file name";
+        m_fileReason = "no file name";
         return kFailed;
     }
     if (!file->Open(std::filesystem::path(m_fileName), &error)) {
         m_fileError = error;
+        m_fileReason = file->Reason();
         return kFailed;
     }
     m_file = std::move(file);
@@ -96,9 +98,11 @@ int16_t ReportDevice::CloseFile() {
     if (m_pdfBegun && !m_pdfEnded) EndPdf();
     std::string error;
     const bool written = m_file->Commit(&error);
+    const std::string reason = m_file->Reason();
     m_file.reset();
     if (!written) {
         m_fileError = error;
+        m_fileReason = reason;
         return kFailed;
     }
     m_fileWritten = true;

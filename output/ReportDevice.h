@@ -187,6 +187,8 @@ public:
 
     const std::string& GetFileName() const { return m_fileName; }
     const std::string& GetFileError() const { return m_fileError; }
+    // Why the file could not be made or written, without its name.
+    const std::string& GetFileReason() const { return m_fileReason; }
     int16_t GetPageNumber() const { return m_pageNumber; }
     int16_t GetCvNumber() const { return m_cvNumber; }
     bool IsPageEnded() const { return m_pageEnded != 0; }
@@ -274,6 +276,7 @@ private:
     bool m_fileOpened = false;
     bool m_fileWritten = false;
     std::string m_fileError;
+    std::string m_fileReason;
     bool m_finished = false;
     bool m_noPageEnd = false;
     // Defaults printed when no job is open.

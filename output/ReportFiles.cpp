@@ -12,6 +12,7 @@
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
 #include "platform/Codes.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -25,49 +26,53 @@ constexpr int kCursorRestore = 0;
 
 int16_t g_currentCode = 0;
 
-// How a code names its file: text name, PDF name (empty when there is no PDF
-// form), whether the name starts with the job name, and the kind.
+// How a code names its file: text name, PDF name (null when there is no PDF
+// form), whether the name starts with the job name, and the kind. The
+// settings file (code 5) is named by the paths, not here.
 struct FileRule {
+    int16_t code;
     const char* text;
     const char* pdf;
     bool jobNamed;
     uint8_t kind;
 };
 
+constexpr FileRule kFileRules[] = {
+    {kReportCodeMainSheet, "mainsht.txt", "mainsht.pdf", false, kReportMainSheet},
+    {kReportCodeSubSheet, "subsht.txt", "subsht.pdf", false, kReportSubSheet},
+    {kReportCodeLines, "lines.txt", nullptr, false, kReportLinesListing},
+    {kReportCodeMergeLines, ".ln", nullptr, true, kReportUnpaged},
+    {kReportCodeMergeRoutes, ".blc", nullptr, true, kReportUnpaged},
+    {kReportCodeTraverse, "Trav.txt", "Trav.pdf", false, kReportSubSheet},
+    {kReportCodeDirectLine, "DirectLn.txt", "DirectLn.pdf", false, kReportSubSheet},
+    // Region mode 23 only; the other modes write SL.txt (below).
+    {kReportCodeCoordConnection, "CC.txt", "CC.pdf", false, kReportSubSheet},
+    {kReportCodeMeanLine, "ML.txt", "ML.pdf", false, kReportSubSheet},
+    {kReportCodeLot, "Lot.txt", "Lot.pdf", false, kReportMainSheet},
+    {kReportCodeConnectionLine, "ConnLn.txt", "ConnLn.pdf", false, kReportMainSheet},
+    {kReportCodeMergeInfo, ".ifo", nullptr, true, kReportMainSheet},
+    {kReportCodeBase, "base.txt", nullptr, false, kReportBase},
+    {kReportCodeMainSheetText, "mainsht.txt", nullptr, false, kReportCodeMainSheetText},
+    {kReportCodeRouteListing, "route.txt", nullptr, false, kReportPagedListing},
+    {kReportCodeFieldPoints, ".pob", nullptr, true, kReportUnpaged},
+    {kReportCodeFieldRoutes, ".tps", nullptr, true, kReportUnpaged},
+    {kReportCodeVarloJob, ".job", nullptr, true, kReportUnpaged},
+    {kReportCodeVarloFieldBooks, ".bkl", nullptr, true, kReportUnpaged},
+    {kReportCodeVarloLots, ".lot", nullptr, true, kReportUnpaged},
+    {kReportCodeVarloBoundary, ".bdy", nullptr, true, kReportUnpaged},
+    {kReportCodeVarloLines, ".ncp", nullptr, true, kReportUnpaged},
+    {kReportCodeVarloRoutes, ".tps", nullptr, true, kReportUnpaged},
+    {kReportCodeCoordinates, "coord.txt", nullptr, false, kReportUnpaged},
+    {kReportCodeRefixation, "refix.txt", nullptr, false, kReportBase},
+    {kReportCodeComputation, "comp.txt", nullptr, false, kReportUnpaged},
+};
+
 FileRule RuleOf(int16_t code, int16_t regionMode) {
-    switch (code) {
-        case kReportCodeMainSheet: return {"mainsht.txt", "mainsht.pdf", false, kReportMainSheet};
-        case kReportCodeSubSheet: return {"subsht.txt", "subsht.pdf", false, kReportSubSheet};
-        case kReportCodeLines: return {"lines.txt", nullptr, false, kReportLinesListing};
-        case kReportCodeMergeLines: return {".ln", nullptr, true, kReportUnpaged};
-        case kReportCodeMergeRoutes: return {".blc", nullptr, true, kReportUnpaged};
-        case kReportCodeTraverse: return {"Trav.txt", "Trav.pdf", false, kReportSubSheet};
-        case kReportCodeDirectLine:
-            return {"DirectLn.txt", "DirectLn.pdf", false, kReportSubSheet};
-        case kReportCodeCoordConnection:
-            if (regionMode == kRegion23) return {"CC.txt", "CC.pdf", false, kReportSubSheet};
-            return {"SL.txt", nullptr, false, kReportSubSheet};
-        case kReportCodeMeanLine: return {"ML.txt", "ML.pdf", false, kReportSubSheet};
-        case kReportCodeLot: return {"Lot.txt", "Lot.pdf", false, kReportMainSheet};
-        case kReportCodeConnectionLine:
-            return {"ConnLn.txt", "ConnLn.pdf", false, kReportMainSheet};
-        case kReportCodeMergeInfo: return {".ifo", nullptr, true, kReportMainSheet};
-        case kReportCodeBase: return {"base.txt", nullptr, false, kReportBase};
-        case kReportCodeMainSheetText:
-            return {"mainsht.txt", nullptr, false, kReportCodeMainSheetText};
-        case kReportCodeRouteListing: return {"route.txt", nullptr, false, kReportPagedListing};
-        case kReportCodeFieldPoints: return {".pob", nullptr, true, kReportUnpaged};
-        case kReportCodeFieldRoutes: return {".tps", nullptr, true, kReportUnpaged};
-        case kReportCodeVarloJob: return {".job", nullptr, true, kReportUnpaged};
-        case kReportCodeVarloFieldBooks: return {".bkl", nullptr, true, kReportUnpaged};
-        case kReportCodeVarloLots: return {".lot", nullptr, true, kReportUnpaged};
-        case kReportCodeVarloBoundary: return {".bdy", nullptr, true, kReportUnpaged};
-        case kReportCodeVarloLines: return {".ncp", nullptr, true, kReportUnpaged};
-        case kReportCodeVarloRoutes: return {".tps", nullptr, true, kReportUnpaged};
-        case kReportCodeCoordinates: return {"coord.txt", nullptr, false, kReportUnpaged};
-        case kReportCodeRefixation: return {"refix.txt", nullptr, false, kReportBase};
-        default: return {"comp.txt", nullptr, false, kReportUnpaged};
-    }
+    if (code == kReportCodeCoordConnection && regionMode != kRegion23)
+        return {code, "SL.txt", nullptr, false, kReportSubSheet};
+    for (const FileRule& rule : kFileRules)
+        if (rule.code == code) return rule;
+    return {code, "comp.txt", nullptr, false, kReportUnpaged};
 }
 
 bool IsVarloCode(int16_t code) {
@@ -80,7 +85,39 @@ fs::path InFolder(const fs::path& folder, const std::string& name) {
     return folder / name;
 }
 
+void SayNotWritten(const std::string& path, const std::string& reason) {
+    Messages().MessageBox(
+        Format("The file %s could not be written : %s !", path.c_str(), reason.c_str()), "Warning",
+        MsgButtons::Ok, MsgIcon::Warning);
+}
+
+// Finishes the current output; a report file that could not be written is
+// named to the user with the reason (the file from before stays). 1, or 0
+// for a file not written.
+int16_t FinishCurrentReport() {
+    auto* report = dynamic_cast<ReportDevice*>(&theOutputDevice());
+    if (!report) return EndOutput();
+    int16_t result = kFailed;
+    try {
+        result = report->FinishOutput();
+    } catch (...) {
+        output_detail::EndOutputAfterFailure();
+        throw;
+    }
+    const std::string path = report->GetFileName();
+    const std::string reason = report->GetFileReason();
+    EndOutput();  // finished already: the screen device comes back
+    if (result != kDone) SayNotWritten(path, reason);
+    return result;
+}
+
 }  // namespace
+
+std::vector<int16_t> ListedReportCodes() {
+    std::vector<int16_t> codes{kReportCodeSettings};
+    for (const FileRule& rule : kFileRules) codes.push_back(rule.code);
+    return codes;
+}
 
 ReportFileChoice ChooseReportFile(int16_t code) {
     Workspace& ws = theWorkspace();
@@ -113,7 +150,7 @@ int16_t OpenNumberedReport(int16_t code) {
     Frame().SetCursorByCode(kCursorWait);
     // A report still open is finished first, so its file (and PDF) is
     // complete rather than left cut off.
-    EndOutput();
+    FinishCurrentReport();
 
     const ReportFileChoice choice = ChooseReportFile(code);
     if (code == kReportCodeVarloJob && !choice.path.empty()) {
@@ -121,22 +158,33 @@ int16_t OpenNumberedReport(int16_t code) {
         fs::create_directories(choice.path.parent_path(), ec);
     }
     auto device = std::make_unique<ReportDevice>();
+    const ReportDevice* made = device.get();
     if (choice.pdf) device->SetPdfMode(1);
     device->SetReportKind(choice.kind);
     device->SetFileName(choice.path.string());
     OutputDevice& report = BeginOutput(std::move(device));
     if (report.OpenFile() == kDone) return kDone;
 
+    const std::string reason = made->GetFileReason();
     EndOutput();
-    Messages().MessageBox(
-        Format("The %s file may be in use !\nPlease close the file before proceed !",
-               choice.path.string().c_str()),
-        "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    const std::string path = choice.path.string();
+    // "In use" only for something there that refuses to be replaced; a
+    // folder that is gone, read-only or full is named with its reason.
+    std::error_code ec;
+    const bool blocked = !choice.path.empty() && fs::exists(choice.path, ec) &&
+                         !(FileExists(choice.path) && IsWritable(choice.path));
+    if (blocked) {
+        Messages().MessageBox(
+            Format("The %s file may be in use !\nPlease close the file before proceed !", path.c_str()),
+            "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    } else {
+        SayNotWritten(path, reason);
+    }
     return kFailed;
 }
 
 int16_t CloseNumberedReport() {
-    const int16_t result = EndOutput();
+    const int16_t result = FinishCurrentReport();
     Frame().SetCursorByCode(kCursorRestore);
     return result;
 }

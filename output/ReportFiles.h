@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 // Report codes with a file of their own; every other code writes comp.txt.
 enum ReportCode : int16_t {
@@ -39,6 +40,10 @@ enum ReportCode : int16_t {
     kReportCodeRefixation = 300,
 };
 
+// Every code with a file of its own (the settings file's among them), then
+// the computation report's.
+std::vector<int16_t> ListedReportCodes();
+
 // The file of a code as the open job names it.
 struct ReportFileChoice {
     std::filesystem::path path;  // empty without a job folder or a safe job name
@@ -54,13 +59,15 @@ ReportFileChoice ChooseReportFile(int16_t code);
 
 // Finishes a report still open, then makes a report device on the file of
 // `code` current and opens the file: 1. When the file cannot be made, a
-// screen device is current, the user is warned and the answer is 0. The
-// wait cursor is set either way. Code 101 makes the VARLO folder first.
+// screen device is current, the user is told the file and why ("may be in
+// use" for a file there that refuses to be replaced) and the answer is 0.
+// The wait cursor is set either way. Code 101 makes the VARLO folder first.
 int16_t OpenNumberedReport(int16_t code);
 
 // Finishes the open report (PDF trailer, file written out), puts a screen
 // device back and restores the cursor. 1, or 0 when the file could not be
-// written (the old file then stays).
+// written: the old file then stays and the user is told the file and why.
+// A caller that gets 0 says no "Done" and shows no viewer.
 int16_t CloseNumberedReport();
 
 // The code of the last report opened; it stays after the report is closed.

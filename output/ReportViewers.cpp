@@ -161,13 +161,14 @@ int16_t ViewSubSheet() { return ViewSheet("subsht", kSheetMissing); }
 int16_t ViewBaseReport() { return ViewTextFile("base.txt"); }
 
 int16_t ViewCoordinates() {
-    if (OpenNumberedReport(kReportCodeCoordinates) == kDone) {
-        {
-            RouteComputation list(kRouteStationList);
-            list.WriteReport();
-        }
-        CloseNumberedReport();
+    // A list that could not be written is not shown: the file there is an
+    // old one (the user has been told).
+    if (OpenNumberedReport(kReportCodeCoordinates) != kDone) return kFailed;
+    {
+        RouteComputation list(kRouteStationList);
+        list.WriteReport();
     }
+    if (CloseNumberedReport() != kDone) return kFailed;
     return ViewTextFile("Coord.txt");
 }
 
@@ -180,6 +181,6 @@ int16_t ViewAllLines() {
         theOutputDevice().WriteInputHeading();
     }
     const fs::path path = ChooseReportFile(kReportCodeLines).path;
-    CloseNumberedReport();
+    if (CloseNumberedReport() != kDone) return kFailed;
     return StartEditor(path);
 }

@@ -197,11 +197,15 @@ void AtomicFileWriter::Discard() {
     m_buffer.clear();
 }
 
+void AtomicFileWriter::NoteFailure(const std::string& what, int err) {
+    if (!m_error.empty()) return;
+    m_reason = what;
+    if (err != 0) m_reason += ": " + ErrnoText(err);
+    m_error = "Cannot write " + Quoted(m_target) + ": " + m_reason;
+}
+
 bool AtomicFileWriter::Fail(const std::string& what, int err) {
-    if (m_error.empty()) {
-        m_error = "Cannot write " + Quoted(m_target) + ": " + what;
-        if (err != 0) m_error += ": " + ErrnoText(err);
-    }
+    NoteFailure(what, err);
     Discard();
     return false;
 }
@@ -209,6 +213,7 @@ bool AtomicFileWriter::Fail(const std::string& what, int err) {
 bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
     Discard();
     m_error.clear();
+    m_reason.clear();
     m_target = target;
 
     // Replace the file a link points to, not the link.
@@ -273,7 +278,7 @@ bool AtomicFileWriter::FlushBuffer() {
 
 bool AtomicFileWriter::Write(std::string_view bytes) {
     if (m_fd < 0) {
-        if (m_error.empty()) m_error = "Cannot write " + Quoted(m_target) + ": not open";
+        NoteFailure("not open", 0);
         return false;
     }
     if (m_buffer.size() + bytes.size() < kBufferSize) {
@@ -292,7 +297,7 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 
 bool AtomicFileWriter::Commit(std::string* error) {
     if (m_fd < 0) {
-        if (m_error.empty()) m_error = "Cannot write " + Quoted(m_target) + ": not open";
+        NoteFailure("not open", 0);
         return SetError(error, m_error);
     }
     if (!FlushBuffer()) return SetError(error, m_error);

@@ -75,8 +75,13 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     // Text of the first failure; empty while all is well.
     const std::string& Error() const { return m_error; }
+    // The same failure without the file's name ("write failed: No space
+    // left on device"), for messages that name the file themselves.
+    const std::string& Reason() const { return m_reason; }
 
 private:
+    // Keeps the first failure only.
+    void NoteFailure(const std::string& what, int err);
     bool Fail(const std::string& what, int err);
     bool FlushBuffer();
     void Discard();
@@ -86,6 +91,7 @@ private:
     int m_fd = -1;
     std::string m_buffer;
     std::string m_error;
+    std::string m_reason;
 };
 
 // The system calls the writers above and IsWritable use, so tests can make

@@ -1,7 +1,6 @@
 #include "platform/HpglTarget.h"
 
-#include <fstream>
-
+#include "platform/FileSystem.h"
 #include "platform/HpglPainter.h"
 #include "platform/Paths.h"
 
@@ -9,6 +8,7 @@ std::unique_ptr<Painter> HpglPlotterTarget::StartPage(const std::string& documen
                                                       const PrintPaper&) {
     m_path.clear();
     m_text.clear();
+    m_failure = {};
     if (!SafeFileName(documentName)) return nullptr;
     const std::filesystem::path folder = ThePaths().MapWindowsPath(kHpglOutputFolder);
     if (folder.empty()) return nullptr;
@@ -21,9 +21,8 @@ bool HpglPlotterTarget::EndDocument() {
     HpglPainter::FinishText(m_text);
     std::error_code ec;
     std::filesystem::create_directories(m_path.parent_path(), ec);
-    std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-    out << m_text;
-    out.close();
+    // A plot cut short never takes the place of the one before.
+    const bool written = WriteWholeFile(m_path, m_text, m_failure);
     m_text.clear();
-    return static_cast<bool>(out);
+    return written;
 }

@@ -20,8 +20,10 @@ public:
     bool EndDocument() override;
     // The file of the last document started.
     const std::filesystem::path& GetOutputPath() const { return m_path; }
+    PrintFileFailure FileFailure() const override { return m_failure; }
 
 private:
     std::filesystem::path m_path;
     std::string m_text;
+    PrintFileFailure m_failure;
 };

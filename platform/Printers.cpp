@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
 void PrinterLayer::Add(std::unique_ptr<PrintTarget> target) {
     if (!target) return;
     const std::string name = target->Name();
@@ -61,3 +64,17 @@ PrinterLayer& ThePrinters() {
 }
 
 void SetPrinters(PrinterLayer* printers) { Installed() = printers; }
+
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                    PrintFileFailure& failure) {
+    AtomicFileWriter file;
+    if (file.Open(path)) {
+        file.Write(bytes);
+        if (file.Commit()) {
+            failure = {};
+            return true;
+        }
+    }
+    failure = {PathText(path), file.Reason()};
+    return false;
+}

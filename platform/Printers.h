@@ -8,8 +8,10 @@
 // targets of their own.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Painter.h"
@@ -30,6 +32,19 @@ struct PrintPaper {
         return orientation == PaperOrientation::Landscape ? shortMm : longMm;
     }
 };
+
+// A file a target could not write: which (the program's text of its
+// path), and why ("write failed: No space left on device"). No file when
+// it was written.
+struct PrintFileFailure {
+    std::string file;
+    std::string reason;
+};
+
+// Replaces `path` with `bytes` whole (the atomic writer): true, or false
+// with `failure` naming the file and why, the old file left as it was.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                    PrintFileFailure& failure);
 
 class PrintTarget {
 public:
@@ -53,6 +68,9 @@ public:
     // plotter's or printer's paper has; a page written to a file (a PDF or
     // an image) has none and is printed without them.
     virtual bool HasPaperMargins() const { return true; }
+    // The file the last EndDocument could not write, for a target that
+    // writes files; the file from before it then stays as it was.
+    virtual PrintFileFailure FileFailure() const { return {}; }
 };
 
 class PrinterLayer {

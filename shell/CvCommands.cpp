@@ -99,7 +99,7 @@ int16_t RequestCvNumbers(int count) {
 }
 
 int16_t WriteMainSheetWithCv(int& count) {
-    if (OpenNumberedReport(kReportCodeMainSheet) != kDone) return kDone;
+    if (OpenNumberedReport(kReportCodeMainSheet) != kDone) return kFailed;
     const int requested = count;
     if (requested != 0) RequestCvNumbers(requested);
     OutputDevice& device = theOutputDevice();
@@ -111,13 +111,10 @@ int16_t WriteMainSheetWithCv(int& count) {
         WriteConnectionLines(*store, device);
     }
     Messages().Beep();
-    if (requested != 0) {
-        CloseNumberedReport();
-        ViewMainSheet();
-    } else {
-        count = device.GetCvNumbersUsed();
-        CloseNumberedReport();
-    }
+    if (requested == 0) count = device.GetCvNumbersUsed();
+    // A sheet not written is not shown: the file there is the old one.
+    if (CloseNumberedReport() != kDone) return kFailed;
+    if (requested != 0) ViewMainSheet();
     return complete ? kDone : kFailed;
 }
 

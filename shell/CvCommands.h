@@ -32,9 +32,10 @@ int16_t RequestCvNumbers(int count);
 // One pass of the main sheet of the frame's current route kind (report
 // file 1). With `count` 0 the pass counts the issued numbers its footers
 // consumed into `count`; otherwise it requests that many first and shows
-// the sheet afterwards. A report file that does not open ends the pass.
-// 0 when a definition's computation stopped the listing (the computation
-// window says why; the connection lines are still written), else 1.
+// the sheet afterwards. 0 when the sheet's file could not be opened or
+// written (the user has been told; nothing is shown) or when a
+// definition's computation stopped the listing (the computation window says
+// why; the connection lines are still written), else 1.
 int16_t WriteMainSheetWithCv(int& count);
 
 // Generate CV for lots (210) or traverses (220). The second pass runs only

@@ -418,7 +418,7 @@ int16_t CMainFrame::OpenReportFile(int16_t code) {
     return opened;
 }
 
-void CMainFrame::CloseReportFile() { CloseNumberedReport(); }
+int16_t CMainFrame::CloseReportFile() { return CloseNumberedReport(); }
 
 int16_t CMainFrame::AskCalVolForMainSheet() { return RunCalVolSheetDialog(this); }
 

@@ -107,8 +107,10 @@ public:
     // The numbered report file of `code`: 1 when its report device is the
     // current output device, 0 when it could not be opened.
     int16_t OpenReportFile(int16_t code);
-    // Finishes the open report; a screen device is current afterwards.
-    void CloseReportFile();
+    // Finishes the open report; a screen device is current afterwards. 1,
+    // or 0 when the file was not written (the user has been told which and
+    // why, and the file from before stays).
+    int16_t CloseReportFile();
     // Command 7059.
     void OnToolBar();
     // WorkSpace (8164), "&Total" (7307) and the WorkSpace dialog's station

@@ -1,13 +1,16 @@
 #include "platform/qt/QtPrintTargets.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <filesystem>
+#include <string_view>
+
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtText.h"
@@ -34,9 +37,18 @@ std::unique_ptr<Painter> PdfPrintTarget::StartPage(const std::string& documentNa
                                                    const PrintPaper& paper) {
     m_painter.reset();
     m_writer.reset();
+    m_buffer.reset();
+    m_bytes.clear();
+    m_failure = {};
     if (m_fileName.empty() || !(paper.shortMm >= 1.0) || !(paper.longMm >= 1.0)) return nullptr;
-    const QString file = QFile::decodeName(QByteArray::fromStdString(FsPath(m_fileName).native()));
-    m_writer = std::make_unique<QPdfWriter>(file);
+    // A file we may not replace, or a folder that cannot take it, gets no
+    // page; the file itself is written whole at EndDocument.
+    const std::filesystem::path target = FsPath(m_fileName);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    if (!(FileExists(target) ? IsWritable(target) : IsWritable(folder))) return nullptr;
+    m_buffer = std::make_unique<QBuffer>(&m_bytes);
+    m_buffer->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
     m_writer->setTitle(ToQString(documentName));
     m_writer->setResolution(kDotsPerInch);
     if (!m_writer->setPageLayout(LayoutOf(paper))) {
@@ -56,9 +68,12 @@ bool PdfPrintTarget::EndDocument() {
     if (!m_painter) return false;
     const bool ended = m_painter->end();
     m_painter.reset();
-    m_writer.reset();  // writes the file out
-    const QFileInfo written(QFile::decodeName(QByteArray::fromStdString(FsPath(m_fileName).native())));
-    return ended && written.exists() && written.size() > 0;
+    m_writer.reset();  // the document is whole in the buffer now
+    m_buffer.reset();
+    const std::string_view bytes(m_bytes.constData(), static_cast<size_t>(m_bytes.size()));
+    const bool written = ended && !bytes.empty() && WriteWholeFile(FsPath(m_fileName), bytes, m_failure);
+    m_bytes.clear();
+    return written;
 }
 
 QtPrinterTarget::QtPrinterTarget(const QString& printerName) : m_printerName(printerName) {}

@@ -3,6 +3,7 @@
 // default printer) and each printer Qt knows of on the machine. Both print
 // as a raster printer does (width-coded pens, plotter text).
 
+#include <QByteArray>
 #include <QPainter>
 #include <QString>
 
@@ -10,6 +11,7 @@
 
 #include "platform/Printers.h"
 
+class QBuffer;
 class QPdfWriter;
 class QPrinter;
 
@@ -23,7 +25,8 @@ public:
     std::string Name() const override { return kPdfPrinterName; }
     int32_t PlotterMode() const override { return 2; }
     // One page of the paper, titled with the document name; null when the
-    // file cannot be written.
+    // file cannot be written. The document is made in memory and replaces
+    // the file whole at EndDocument, so a disk that fills keeps the old one.
     std::unique_ptr<Painter> StartPage(const std::string& documentName,
                                        const PrintPaper& paper) override;
     bool EndDocument() override;
@@ -32,13 +35,17 @@ public:
     // A path of the program's (Windows-1252 text).
     void SetFileName(const std::string& path) override { m_fileName = path; }
     const std::string& GetFileName() const { return m_fileName; }
+    PrintFileFailure FileFailure() const override { return m_failure; }
 
     // Device pixels per inch of the page.
     static constexpr int kDotsPerInch = 600;
 
 private:
     std::string m_fileName;
+    QByteArray m_bytes;
+    std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
+    PrintFileFailure m_failure;
     std::unique_ptr<QPainter> m_painter;
 };
 

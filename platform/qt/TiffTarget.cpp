@@ -1,12 +1,15 @@
 #include "platform/qt/TiffTarget.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageWriter>
 #include <QString>
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <string_view>
 
+#include "platform/FileSystem.h"
 #include "platform/HpglTarget.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtPainter.h"
@@ -46,6 +49,7 @@ std::unique_ptr<Painter> TiffPrintTarget::StartPage(const std::string& documentN
     m_painter.reset();
     m_grp.clear();
     m_tif.clear();
+    m_failure = {};
     const std::filesystem::path folder = ThePaths().MapWindowsPath(kTiffDriverFolder);
     if (folder.empty()) return nullptr;
     std::error_code ec;
@@ -77,17 +81,29 @@ bool TiffPrintTarget::EndDocument() {
     if (!m_painter) return false;
     m_painter->end();
     m_painter.reset();
-    {
-        // The driver's job record: the document it came from.
-        std::ofstream grp(m_grp, std::ios::binary | std::ios::trunc);
-        grp << m_document << "\r\n";
-        if (!grp) return false;
-    }
     QImage out = m_monochrome ? ThresholdToMono(m_image) : m_image;
     m_image = QImage();
-    QImageWriter writer(QString::fromStdString(m_tif.string()), "tiff");
-    writer.setCompression(1);
-    return writer.write(out);
+    QByteArray tiff;
+    {
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        writer.setCompression(1);
+        if (!writer.write(out)) {
+            m_failure = {PathText(m_tif), "the image could not be made"};
+            return false;
+        }
+    }
+    // The image first: the driver's job record (the document it came from)
+    // announces a finished image, so it is never left without one.
+    if (!WriteWholeFile(m_tif, std::string_view(tiff.constData(), static_cast<size_t>(tiff.size())),
+                        m_failure))
+        return false;
+    if (!WriteWholeFile(m_grp, m_document + "\r\n", m_failure)) {
+        RemoveFile(m_tif);  // a name that was free: no one else's image
+        return false;
+    }
+    return true;
 }
 
 void InstallBuiltInPrinters(PrinterLayer& printers) {

@@ -35,6 +35,7 @@ public:
     void SetMonochrome(bool mono) { m_monochrome = mono; }
     // The image of the last document written.
     const std::filesystem::path& GetImagePath() const { return m_tif; }
+    PrintFileFailure FileFailure() const override { return m_failure; }
 
 private:
     int m_dpi = 300;
@@ -44,6 +45,7 @@ private:
     std::filesystem::path m_grp;
     std::filesystem::path m_tif;
     std::string m_document;
+    PrintFileFailure m_failure;
 };
 
 // Adds the program's own printers: the TIFF printer, which becomes the

@@ -17,6 +17,7 @@
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Fakes.h"
+#include "platform/FileSystem.h"
 #include "platform/GridFake.h"
 #include "platform/PrintService.h"
 #include "model/JobInfo.h"
@@ -67,6 +68,8 @@ public:
     TestReportView(GridEngine& grid, EventLog& log) : ComputationReportView(grid), m_log(log) {}
 
     int16_t m_openAnswer = 1;
+    // What closing answers: 0 for a file that could not be written.
+    int16_t m_closeAnswer = 1;
     // The devices of the reports closed, in order.
     std::vector<std::unique_ptr<OutputDevice>> m_closed;
 
@@ -77,9 +80,10 @@ protected:
         SetOutputDevice(std::make_unique<LoggingDevice>(m_log));
         return 1;
     }
-    void CloseReportFile() override {
+    int16_t CloseReportFile() override {
         m_log.push_back("close");
         m_closed.push_back(SetOutputDevice(nullptr));
+        return m_closeAnswer;
     }
 
 private:
@@ -138,8 +142,9 @@ protected:
         if (banner) log.insert(log.end(), {"line " + kBannerTitle, "line " + kBannerRule});
         log.push_back("status Start Computing ! Please Wait ...");
         log.push_back("compute");
-        if (done) log.push_back("status Computation Completed !");
+        // Completed only once the report is written.
         log.push_back("close");
+        if (done) log.push_back("status Computation Completed !");
         return log;
     }
 
@@ -451,6 +456,30 @@ TEST_F(RealReportFileTest, BannerAndComputationGoIntoTheNumberedFile) {
     EXPECT_NE(bytes.find(kBannerTitle + kBannerRule + "ROUTE 1\r\n"), std::string::npos) << bytes;
     EXPECT_EQ(view.ReportGrid().GetLastRow(), 0);
     EXPECT_EQ(m_frame.m_panes[0], "Computation Completed !");
+}
+
+// A disk that fills under Compute > Traverse: the old Trav.txt stays, the
+// user is told which file and why, and neither the grid nor the status bar
+// says the computation completed.
+TEST_F(RealReportFileTest, ReportNotWrittenIsNamedAndNotCompleted) {
+    OpenJob();
+    const std::filesystem::path trav = m_temp.path() / "Trav.txt";
+    { std::ofstream(trav, std::ios::binary) << "last computation"; }
+    ComputationReportView view(m_grid);
+    FailingFileOps ops;
+    ops.failWriteNumber = 1;
+    const ScopedFileOps useOps(&ops);
+    EXPECT_TRUE(view.RunReportCommand(kReportCodeTraverse, [] {
+        theOutputDevice().WriteLine("ROUTE 1\r\n");
+        return int16_t{kDone};
+    }));
+    EXPECT_EQ(ReadBytes(trav), "last computation");
+    EXPECT_EQ(view.ReportGrid().GetLastRow(), -1) << "no Done !";
+    for (const std::string& pane : m_frame.m_panes) EXPECT_NE(pane, "Computation Completed !");
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0], "The file " + trav.string() +
+                                         " could not be written : write failed: Input/output error !");
+    EXPECT_EQ(dynamic_cast<ReportDevice*>(&theOutputDevice()), nullptr);
 }
 
 TEST_F(RealReportFileTest, FileThatCannotBeMadeEndsTheCommand) {

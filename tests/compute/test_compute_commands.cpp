@@ -47,6 +47,8 @@ public:
         : ComputationReportView(grid), m_log(log) {}
 
     std::vector<int16_t> m_refuse;
+    // What closing answers: 0 for a file that could not be written.
+    int16_t m_closeAnswer = 1;
     // The bytes of each report closed, in order.
     std::vector<std::string> m_reports;
     std::vector<std::vector<int>> m_kinds;
@@ -61,7 +63,7 @@ protected:
         SetOutputDevice(std::move(device));
         return 1;
     }
-    void CloseReportFile() override {
+    int16_t CloseReportFile() override {
         m_log.push_back("close");
         if (m_device) {
             m_reports.push_back(m_device->m_bytes);
@@ -69,6 +71,7 @@ protected:
             m_device = nullptr;
         }
         SetOutputDevice(nullptr);
+        return m_closeAnswer;
     }
 
 private:

@@ -43,6 +43,8 @@ public:
     std::vector<std::string> m_events;
     std::vector<std::string> m_reports;
     bool m_refuse = false;
+    // What closing answers: 0 for a file that could not be written.
+    int16_t m_closeAnswer = 1;
     bool m_realViewer = false;
 
 protected:
@@ -54,11 +56,12 @@ protected:
         SetOutputDevice(std::move(device));
         return 1;
     }
-    void CloseReportFile() override {
+    int16_t CloseReportFile() override {
         m_events.push_back("close");
         if (m_device) m_reports.push_back(m_device->m_bytes);
         m_device = nullptr;
         SetOutputDevice(nullptr);
+        return m_closeAnswer;
     }
     void ViewSheet(int16_t code) override {
         m_events.push_back("view " + std::to_string(code));
@@ -357,6 +360,24 @@ TEST_F(RouteListTest, LotReportThatDoesNotOpenWritesNoSheetAndNoDone) {
     EXPECT_EQ(lots.m_events, std::vector<std::string>{"open 12"});
     EXPECT_NE(m_log.Texts().back(), "Done !!");
     ExpectCursorBack();
+}
+
+TEST_F(RouteListTest, SheetsNotWrittenSayNoDone) {
+    SquareLot(1, "L", 2000.0, 2000.0, 20.0);
+    File(new Traverse("1"), "L1,L2,L3,L4,L1");
+    for (const int16_t kind : {kKindLot, kKindTraverse}) {
+        SCOPED_TRACE(kind);
+        TestRouteList list(kind);
+        list.Open();
+        SelectAll(list);
+        list.m_closeAnswer = 0;
+        m_frame.m_calVolAnswers = {1};
+        m_log.m_lines.clear();
+        list.OnCompute();
+        ASSERT_FALSE(list.m_events.empty());
+        EXPECT_EQ(list.m_events.back(), "close");
+        for (const std::string& line : m_log.Texts()) EXPECT_NE(line, "Done !!");
+    }
 }
 
 TEST_F(RouteListTest, ConnectionLinesWriteTheTitleInBothReportForms) {

@@ -38,6 +38,7 @@
 #include "model/Station.h"
 #include "plan/PlanTypes.h"
 #include "platform/Fakes.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/qt/QtPrintTargets.h"
@@ -45,6 +46,9 @@
 #include "platform/HpglTarget.h"
 #include "shell/DrawingCommands.h"
 #include "support/ExternalTool.h"
+#include "support/FailRenameOnto.h"
+#include "support/TempPaths.h"
+#include "support/TestFiles.h"
 #include "support/TempFolder.h"
 #include "cad/TextFonts.h"
 #include "compute/RouteComputation.h"
@@ -490,6 +494,73 @@ TEST(ProgramPrintersTest, APdfFileThatCannotBeWrittenGetsNoPage) {
     QtPrinterTarget missing(QStringLiteral("No Such Printer"));
     EXPECT_EQ(missing.StartPage("Plan", a4), nullptr);
     EXPECT_FALSE(missing.EndDocument());
+}
+
+// A disk that fills while the plan is printed to a PDF file: the complete
+// PDF from before stays byte for byte, and the failure names the file.
+TEST(ProgramPrintersTest, APdfNotWrittenKeepsTheOldFileWhole) {
+    TempFolder folder("vlx-pdf");
+    const std::filesystem::path file = folder.path() / "plan.pdf";
+    PdfPrintTarget pdf;
+    pdf.SetFileName(file.string());
+    auto page = pdf.StartPage("Plan", PrintPaper{});
+    ASSERT_TRUE(page);
+    page->DrawLine({0, 0}, {100, 100});
+    page.reset();
+    ASSERT_TRUE(pdf.EndDocument());
+    const std::string before = ReadFileBytes(file);
+    ASSERT_EQ(before.rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(pdf.FileFailure().file.empty());
+
+    FailingFileOps ops;
+    ops.maxWriteBytes = 500;  // the disk takes a piece, then fills
+    ops.failWriteNumber = 2;
+    const ScopedFileOps useOps(&ops);
+    page = pdf.StartPage("Plan", PrintPaper{});
+    ASSERT_TRUE(page);
+    page->DrawLine({0, 100}, {100, 0});
+    page.reset();
+    EXPECT_FALSE(pdf.EndDocument());
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(pdf.FileFailure().file, file.string());
+    EXPECT_EQ(pdf.FileFailure().reason, "write failed: Input/output error");
+}
+
+// The TIFF printer's job record (.GRP) announces a finished image: an image
+// that cannot be written leaves neither behind.
+TEST(ProgramPrintersTest, ATiffNotWrittenLeavesNoJobRecord) {
+    ScopedTempPaths paths;
+    const std::filesystem::path folder = ThePaths().MapWindowsPath(kTiffDriverFolder);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<FileOps>()> ops;
+    };
+    const Case cases[] = {
+        {"image", [] {
+             auto ops = std::make_unique<FailingFileOps>();
+             ops->failWriteNumber = 1;
+             return std::unique_ptr<FileOps>(std::move(ops));
+         }},
+        {"job record", [] { return std::unique_ptr<FileOps>(std::make_unique<FailRenameOnto>(".GRP")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiffPrintTarget tiff;
+        tiff.SetDotsPerInch(20);
+        const std::unique_ptr<FileOps> ops = c.ops();
+        const ScopedFileOps useOps(ops.get());
+        auto page = tiff.StartPage("Plan", PrintPaper{});
+        ASSERT_TRUE(page);
+        page.reset();
+        EXPECT_FALSE(tiff.EndDocument());
+        EXPECT_FALSE(tiff.FileFailure().file.empty());
+        int left = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            ++left;
+            ADD_FAILURE() << entry.path();
+        }
+        EXPECT_EQ(left, 0);
+    }
 }
 
 }  // namespace

@@ -242,9 +242,12 @@ TEST_F(ConversionTest, SignCpRefusesATargetThatWasNotCopied) {
     fs::remove_all(m_jobFolder);
     Conv().OnSignCp();
     SetCpSigner(nullptr);
-    // Told once, and the file that is not there is neither called generated
-    // nor offered for signing.
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: Copy File Failed!"}));
+    // Told once, naming the copy, and the file that is not there is neither
+    // called generated nor offered for signing.
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("Error: Copy File Failed!\nCannot write \"" + Target().string() + "\": ", 0),
+              0u)
+        << Boxes()[0];
     EXPECT_TRUE(Questions().empty());
     EXPECT_EQ(signer.runs, 0);
 }
@@ -276,7 +279,10 @@ TEST_F(ConversionTest, TheViewQuestionIsAskedOnceTheCopyIsInTheJobFolder) {
     watching.m_calls.clear();
     const size_t shown = m_launcher.m_calls.size();
     Conv().OnCpToTiff();
-    EXPECT_EQ(watching.Texts(), (std::vector<std::string>{"Copy File Failed!"}));
+    ASSERT_EQ(watching.Texts().size(), 1u);
+    EXPECT_EQ(watching.Texts()[0].rfind("Copy File Failed!\nCannot write \"" + Target().string() + "\": ", 0),
+              0u)
+        << watching.Texts()[0];
     EXPECT_EQ(m_launcher.m_calls.size(), shown);
 }
 
@@ -431,10 +437,28 @@ TEST_F(ConversionTest, CpToHpglPrintsOnThePlotterAndCopiesItsFile) {
                                                  " HPGL File Generated !"}));
 }
 
+// A plot the plotter could not write (a disk that fills) is named with the
+// reason; the plot from before is neither copied nor called generated.
+TEST_F(ConversionTest, APlotNotWrittenIsNamedAndNotReportedGenerated) {
+    const fs::path plot = ThePaths().MapWindowsPath("c:\\Program~1") / "12345";
+    m_hpgl->m_endOk = false;
+    m_hpgl->m_endFailure = {plot.string(), "write failed: No space left on device"};
+    Conv().OnCpToHpgl();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Warning: The file " + plot.string() +
+                                                 " could not be written : write failed: No space "
+                                                 "left on device !"}));
+    EXPECT_FALSE(fs::exists(m_jobFolder / "12345"));
+}
+
 TEST_F(ConversionTest, AFailedHpglCopyIsToldAndNotReportedGenerated) {
     fs::remove_all(m_jobFolder);
     Conv().OnCpToHpgl();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: Copy File Failed!"}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("Error: Copy File Failed!\nCannot write \"" + (m_jobFolder / "12345").string() +
+                               "\": ",
+                               0),
+              0u)
+        << Boxes()[0];
 }
 
 TEST_F(ConversionTest, AnOlderPlotOfTheNameIsNeverPassedOffAsThisOne) {

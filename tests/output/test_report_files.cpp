@@ -7,7 +7,9 @@
 #include <string>
 
 #include "output/ReportFiles.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "support/TempPaths.h"
 #include "test_output_fixture.h"
 
 namespace fs = std::filesystem;
@@ -124,19 +126,106 @@ TEST_F(ReportFilesTest, ExistingFilesAreFoundInAnyCaseAndOverwritten) {
     EXPECT_FALSE(fs::exists(PathOf("coord.txt")));
 }
 
-TEST_F(ReportFilesTest, UnwritableFileAnswersZeroWarnsAndLeavesTheScreen) {
+TEST_F(ReportFilesTest, FolderThatIsGoneIsNamedWithTheReasonAndLeavesTheScreen) {
     std::string path = (m_temp.path() / "missing" / "a1.vlx").string();
     m_workspace.SetJobFolderFromPath(path);
     EXPECT_EQ(OpenNumberedReport(kReportCodeSubSheet), 0);
     EXPECT_TRUE(ScreenIsCurrent());
     ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    // Not "in use": there is no file, and the folder cannot take one.
     EXPECT_EQ(m_messages.m_calls[0].text,
-              "The " + (m_temp.path() / "missing" / "subsht.txt").string() +
-                  " file may be in use !\nPlease close the file before proceed !");
+              "The file " + (m_temp.path() / "missing" / "subsht.txt").string() +
+                  " could not be written : cannot make a temporary file: No such file or directory !");
     EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
     // The wait cursor stays until the next cursor change.
     EXPECT_EQ(m_frame.m_calls.back().kind, RecordedFrameCall::Kind::Cursor);
     EXPECT_EQ(m_frame.m_calls.back().value, 203);
+}
+
+TEST_F(ReportFilesTest, FileThereThatRefusesToBeReplacedMayBeInUse) {
+    FailingFileOps ops;
+    ops.ownerBitsOnly = true;  // read-only holds for root as well
+    const ScopedFileOps useOps(&ops);
+    { std::ofstream(PathOf("subsht.txt")) << "old"; }
+    fs::permissions(PathOf("subsht.txt"), fs::perms::owner_read);
+    EXPECT_EQ(OpenNumberedReport(kReportCodeSubSheet), 0);
+    EXPECT_TRUE(ScreenIsCurrent());
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0], "The " + PathOf("subsht.txt").string() +
+                                         " file may be in use !\nPlease close the file before proceed !");
+    EXPECT_EQ(ReadBytes(PathOf("subsht.txt")), "old");
+}
+
+// Every code of the program's table, text and PDF forms, with a disk that
+// fails the write, the flush or the final rename: the report answers 0, the
+// user is told the file and the reason, and the file from before stays
+// byte for byte.
+struct FailingWrite {
+    const char* what;
+    void (*arm)(FailingFileOps&);
+    const char* reason;
+};
+
+class ReportFileNotWritten : public ReportFilesTest, public ::testing::WithParamInterface<FailingWrite> {
+protected:
+    ScopedTempPaths m_paths;  // the settings file's folder
+};
+
+TEST_P(ReportFileNotWritten, EveryCodeNamesTheFileAndKeepsTheOldOne) {
+    const FailingWrite& failing = GetParam();
+    for (int16_t jk : {0, 1}) {
+        m_workspace.SetJK(jk);
+        for (int16_t code : ListedReportCodes()) {
+            SCOPED_TRACE(testing::Message() << "code " << code << ", JK " << jk);
+            const fs::path file = ChooseReportFile(code).path;
+            ASSERT_FALSE(file.empty());
+            fs::create_directories(file.parent_path());
+            { std::ofstream(file, std::ios::binary) << "the report from before"; }
+            m_messages.m_calls.clear();
+
+            FailingFileOps ops;
+            failing.arm(ops);
+            const ScopedFileOps useOps(&ops);
+            ASSERT_EQ(OpenNumberedReport(code), 1);
+            theOutputDevice().WriteLine("REPORT LINE\r\n");
+            EXPECT_EQ(CloseNumberedReport(), 0);
+            EXPECT_TRUE(ScreenIsCurrent());
+
+            EXPECT_EQ(ReadBytes(file), "the report from before");
+            ASSERT_EQ(m_messages.m_calls.size(), 1u);
+            EXPECT_EQ(m_messages.m_calls[0].text, "The file " + file.string() +
+                                                      " could not be written : " + failing.reason + " !");
+            EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+            for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
+                EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+                    << entry.path();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, ReportFileNotWritten,
+    ::testing::Values(
+        FailingWrite{"write", [](FailingFileOps& ops) { ops.failWriteNumber = 1; },
+                     "write failed: Input/output error"},
+        FailingWrite{"flush", [](FailingFileOps& ops) { ops.failFlush = true; },
+                     "flush failed: Input/output error"},
+        FailingWrite{"rename", [](FailingFileOps& ops) { ops.failRename = true; },
+                     "cannot replace it: Input/output error"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ReportFilesTest, AReportFinishedByTheNextOpenIsNamedWhenNotWritten) {
+    FailingFileOps ops;
+    ops.failRename = true;
+    const ScopedFileOps useOps(&ops);
+    ASSERT_EQ(OpenNumberedReport(kReportCodeTraverse), 1);
+    theOutputDevice().WriteLine("FIRST\r\n");
+    ASSERT_EQ(OpenNumberedReport(kReportCodeBase), 1) << "the next report still opens";
+    ops.failRename = false;
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_TRUE(Contains(m_messages.Texts()[0], PathOf("Trav.txt").string() + " could not be written"));
+    EXPECT_EQ(CloseNumberedReport(), 1);
+    EXPECT_FALSE(fs::exists(PathOf("Trav.txt")));
 }
 
 TEST_F(ReportFilesTest, CursorWaitsWhileOpenAndIsRestoredOnClose) {

@@ -9,6 +9,7 @@
 
 #include "model/MapObj.h"
 #include "output/ReportViewers.h"
+#include "platform/FileSystem.h"
 #include "platform/Launcher.h"
 #include "test_output_fixture.h"
 
@@ -140,6 +141,44 @@ TEST_F(ReportViewers, CoordinatesWritesTheListAndFindsItInAnyCase) {
     ASSERT_EQ(m_launcher.m_calls.size(), 1u);
     EXPECT_EQ(m_launcher.m_calls[0].args, std::vector<std::string>{PathOf("coord.txt").string()});
     EXPECT_EQ(m_workspace.GetLastOutputFile(), PathOf("coord.txt").string());
+}
+
+// The list commands write their file before showing it: one that cannot
+// be written (a disk that fills) or made (a folder gone) is named, and the
+// old list is not shown in its place.
+TEST_F(ReportViewers, ListsNotWrittenAreNamedAndTheOldOneIsNotShown) {
+    Job();
+    const ViewerCase cases[] = {
+        {"coordinates", ViewCoordinates, 0, "coord.txt", nullptr},
+        {"all line", ViewAllLines, 0, "lines.txt", nullptr},
+    };
+    for (const ViewerCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        Touch(c.file);
+        m_messages.m_calls.clear();
+        m_launcher.m_calls.clear();
+        {
+            FailingFileOps ops;
+            ops.failWriteNumber = 1;
+            const ScopedFileOps useOps(&ops);
+            EXPECT_EQ(c.view(), 0);
+        }
+        EXPECT_TRUE(m_launcher.m_calls.empty());
+        EXPECT_EQ(ReadBytes(PathOf(c.file)), "x");
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_TRUE(Contains(m_messages.m_calls[0].text, "The file " + PathOf(c.file).string() +
+                                                             " could not be written"))
+            << m_messages.m_calls[0].text;
+
+        // The job folder gone: nothing is shown either.
+        std::string gone = (m_temp.path() / "missing" / "a1.vlx").string();
+        m_workspace.SetJobFolderFromPath(gone);
+        m_launcher.m_calls.clear();
+        EXPECT_EQ(c.view(), 0);
+        EXPECT_TRUE(m_launcher.m_calls.empty());
+        std::string here = (m_temp.path() / "a1.vlx").string();
+        m_workspace.SetJobFolderFromPath(here);
+    }
 }
 
 // A viewer that cannot be started, or fails at once, is named to the user

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/HpglPainter.h"
 #include "platform/HpglTarget.h"
 #include "platform/Paths.h"
@@ -109,6 +110,25 @@ TEST(HpglPlotter, WritesTheDocumentUnderItsNameIntoTheOutputFolder) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "IN;PA;SP1;PU0,0;PD4,4;PU;SP0;\n");
+
+    // A disk that fills: the plot from before stays whole and the failure
+    // names the file.
+    {
+        FailingFileOps ops;
+        ops.failWriteNumber = 1;
+        const ScopedFileOps useOps(&ops);
+        auto again = plotter.StartPage("12345", {});
+        ASSERT_TRUE(again);
+        again->DrawLine({0, 0}, {9, 9});
+        again.reset();
+        EXPECT_FALSE(plotter.EndDocument());
+    }
+    std::ifstream kept(file, std::ios::binary);
+    std::stringstream keptText;
+    keptText << kept.rdbuf();
+    EXPECT_EQ(keptText.str(), "IN;PA;SP1;PU0,0;PD4,4;PU;SP0;\n");
+    EXPECT_EQ(plotter.FileFailure().file, file.string());
+    EXPECT_EQ(plotter.FileFailure().reason, "write failed: Input/output error");
 
     // A name that is no file name gets no page and no file.
     for (const char* name : {"../x", "a/b", ""}) {

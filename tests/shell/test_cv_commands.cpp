@@ -13,6 +13,7 @@
 
 #include "output/Companion.h"
 #include "output/OutputDevice.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
@@ -339,6 +340,31 @@ TEST_F(GenerateCvTest, PassWhoseSheetDoesNotOpenRequestsNothing) {
     EXPECT_EQ(m_launcher.m_runs, 0);
     EXPECT_TRUE(m_launcher.m_viewers.empty());
     EXPECT_EQ(m_messages.Texts().size(), 1u);  // the report switch's warning
+}
+
+// A disk that fills: the main sheet there is the old one, so it is named
+// and never shown, and no numbers are asked for a sheet not written.
+TEST_F(GenerateCvTest, SheetNotWrittenIsNamedAndNotShown) {
+    WriteBytes(m_temp.path() / "mainsht.txt", "old sheet");
+    FailingFileOps ops;
+    ops.failRename = true;
+    const ScopedFileOps useOps(&ops);
+    ASSERT_TRUE(RunCvCommand(kCmdGenerateCvLots));
+    EXPECT_EQ(m_launcher.m_runs, 0);
+    EXPECT_TRUE(m_launcher.m_viewers.empty());
+    EXPECT_EQ(MainSheet(), "old sheet");
+    std::vector<std::string> warnings;
+    for (const RecordedMessage& call : m_messages.m_calls)
+        if (call.kind != RecordedMessage::Kind::Beep) warnings.push_back(call.text);
+    EXPECT_EQ(warnings, std::vector<std::string>{"The file " + (m_temp.path() / "mainsht.txt").string() +
+                                                 " could not be written : cannot replace it: "
+                                                 "Input/output error !"});
+
+    // A second pass with its numbers asked for shows nothing either.
+    int count = 2;
+    EXPECT_EQ(WriteMainSheetWithCv(count), 0);
+    EXPECT_TRUE(m_launcher.m_viewers.empty());
+    EXPECT_EQ(MainSheet(), "old sheet");
 }
 
 TEST(CvNumberList, AddedInTheOrderTheyCame) {

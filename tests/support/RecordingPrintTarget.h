@@ -71,12 +71,15 @@ public:
     }
 
     bool HasPaperMargins() const override { return m_margins; }
+    PrintFileFailure FileFailure() const override { return m_endOk ? PrintFileFailure{} : m_endFailure; }
 
     bool m_pageOk = true;
     // False: a page written to a file, with no margins.
     bool m_margins = true;
     // False: the document is not written.
     bool m_endOk = true;
+    // The file a document not written could not write (none: no file).
+    PrintFileFailure m_endFailure;
     std::deque<Document> m_documents;  // stays put while a page draws
     // What the driver writes when a document ends.
     std::function<void(const Document&)> m_onEnd;
