@@ -468,10 +468,10 @@ bool TakeSettings(const std::vector<SettingsLine>& table, const std::vector<std:
 bool MayReplaceSettings(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
-    std::string text;
-    if (!ReadUserTextFile(path, text)) return false;
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return false;
     Workspace scratch;
-    const std::vector<std::string> lines = SplitSettingsLines(text);
+    const std::vector<std::string> lines = SplitSettingsLines(UserTextAsCore(bytes));
     const std::vector<SettingsLine> table = SettingsTable(scratch);
     SettingsPlacement placement(table, lines);
     TakeSettings(table, lines, placement);
