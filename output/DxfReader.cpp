@@ -455,12 +455,16 @@ int16_t DxfReader::ReadEntities() {
                 m_badNumber.reset();
                 // A number group that holds no number leaves the entity out,
                 // whatever group it is. The entity readers read the points
-                // (10, 20, 11, 21) through Number themselves; a POLYLINE's
-                // own point is read by none.
+                // (10, 20, 11, 21; LINE and POINT the heights as well)
+                // through Number themselves; a POLYLINE's own point is read
+                // by none.
+                const bool readsHeights = keyword == kKeyLine || keyword == kKeyPoint;
                 for (const Group& g : groups) {
                     if (m_badNumber) break;
-                    const bool point = g.code == 10 || g.code == 20 || g.code == 11 || g.code == 21;
-                    if (IsNumberCode(g.code) && (!point || keyword == kKeyPolyline)) Number(g);
+                    const bool read = keyword != kKeyPolyline &&
+                                      (g.code == 10 || g.code == 20 || g.code == 11 ||
+                                       g.code == 21 || (readsHeights && (g.code == 30 || g.code == 31)));
+                    if (!read && IsNumberCode(g.code)) Number(g);
                 }
                 switch (keyword) {
                     case kKeyLine: imported = ReadLineEntity(groups); break;
