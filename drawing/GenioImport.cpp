@@ -2,6 +2,8 @@
 // line whose vertices are new points with easting, northing and height.
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,9 @@
 #include "entry/TextFileReader.h"
 #include "model/Location.h"
 #include "output/OutputDevice.h"
+#include "platform/FileNumbers.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -64,7 +68,11 @@ void SplitAtBlanks(const std::string& row, std::vector<std::string>& tokens) {
     }
 }
 
-double TokenValue(const std::string& token) { return std::fabs(std::strtod(token.c_str(), nullptr)); }
+// A token without the line end it may carry.
+std::string_view TrimmedToken(std::string_view token) {
+    while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.remove_suffix(1);
+    return token;
+}
 
 }  // namespace
 
@@ -92,71 +100,104 @@ int16_t GraphicContainer::ImportGenio() {
 
     std::string piece;
     bool ground = false;
-    while (!ground && ReadPiece(file.get(), piece))
+    long lineNumber = 0;
+    while (!ground && ReadPiece(file.get(), piece)) {
+        ++lineNumber;
         ground = StartsWith(piece, "GENIO") && piece.find("GROUND") != std::string::npos;
+    }
 
     long strings = 0;
+    long leftOut = 0;
+    std::string firstFault;
     std::vector<std::string> tokens;
     // Values not reached by a group keep what was read last into their
     // place, across groups, rows and strings.
     double values[3] = {0.0, 0.0, 0.0};
-    Linear* line = nullptr;
+    // The string being read: its vertices are made only when the whole
+    // string was read, so that a string with a damaged value adds nothing.
+    bool open = false;
+    bool damaged = false;
+    std::vector<std::array<double, 3>> vertices;
     auto finishLine = [&](bool complete) {
-        if (complete || line->GetVertices().size() >= 2) {
-            AddLine(line);
-            line->Draw();
-            if (complete) {
-                ++strings;
-                device.SetStatusText(Format("Item No %ld", strings));
-            }
-        } else {
-            // Nothing to draw: the line goes, its points stay.
-            for (Location* vertex : line->GetVertices())
-                if (vertex) vertex->DetachLine(line);
-            delete line;
+        open = false;
+        if (damaged) {
+            ++leftOut;
+            damaged = false;
+            vertices.clear();
+            return;
         }
-        line = nullptr;
-    };
-    while (ground && ReadPiece(file.get(), piece)) {
-        if (!line) {
-            if (StartsWith(piece, "999")) break;
-            if (!StartsWith(piece, "080,B")) continue;
-            line = new Linear;
-            line->SetTypeCode(m_currentLineType);
-            line->SetColor(m_currentLineColor);
-            continue;
+        if (complete) {
+            ++strings;
+            device.SetStatusText(Format("Item No %ld", strings));
         }
-        SplitAtBlanks(piece, tokens);
-        // A row holding a value no coordinate can be (1e999, nan) adds
-        // nothing, as a damaged entity of the other readers does.
-        if (std::any_of(tokens.begin(), tokens.end(),
-                        [](const std::string& token) { return !std::isfinite(TokenValue(token)); }))
-            continue;
-        size_t next = 0;
-        while (line) {
-            int read = 0;
-            for (; read < 3 && next < tokens.size(); ++read) values[read] = TokenValue(tokens[next++]);
-            if (read == 0) break;
-            if (values[0] < kStringEnd && values[1] < kStringEnd) {
-                // A string of no vertex goes as well.
-                if (line->GetVertices().empty()) {
-                    delete line;
-                    line = nullptr;
-                    ++strings;
-                    device.SetStatusText(Format("Item No %ld", strings));
-                } else {
-                    finishLine(true);
-                }
-                break;
-            }
-            if (read < 3) break;
-            auto* location = new Location3D(values[0], values[1], values[2]);
+        // A string of no vertex, or cut off with fewer than two, draws
+        // nothing.
+        if (vertices.empty() || (!complete && vertices.size() < 2)) {
+            vertices.clear();
+            return;
+        }
+        auto* line = new Linear;
+        line->SetTypeCode(m_currentLineType);
+        line->SetColor(m_currentLineColor);
+        for (const auto& v : vertices) {
+            auto* location = new Location3D(v[0], v[1], v[2]);
             auto* point = new Discrete(location);
             point->SetTypeCode(m_currentPointType);
             AddPoint(point);
             line->AppendVertex(location);
         }
+        vertices.clear();
+        AddLine(line);
+        line->Draw();
+    };
+    while (ground && ReadPiece(file.get(), piece)) {
+        ++lineNumber;
+        if (!open) {
+            if (StartsWith(piece, "999")) break;
+            if (!StartsWith(piece, "080,B")) continue;
+            open = true;
+            continue;
+        }
+        SplitAtBlanks(piece, tokens);
+        // A row holding a value that is no number (1O0, 1e999, nan) leaves
+        // its string out; the line end after a blank reads as 0.
+        size_t field = 0;
+        std::vector<double> row;
+        for (const std::string& token : tokens) {
+            ++field;
+            double value = 0.0;
+            if (token.find_first_not_of("\r\n") == std::string::npos) {
+                row.push_back(0.0);
+            } else if (ReadFileNumber(token, value) && std::isfinite(value)) {
+                row.push_back(std::fabs(value));
+            } else {
+                if (!damaged && firstFault.empty())
+                    firstFault = Format("line %ld field %zu \"%s\" is not a number", lineNumber,
+                                        field, std::string(TrimmedToken(token)).c_str());
+                damaged = true;
+                row.clear();
+                break;
+            }
+        }
+        if (row.size() != tokens.size()) continue;
+        size_t next = 0;
+        while (open) {
+            int read = 0;
+            for (; read < 3 && next < row.size(); ++read) values[read] = row[next++];
+            if (read == 0) break;
+            if (values[0] < kStringEnd && values[1] < kStringEnd) {
+                finishLine(true);
+                break;
+            }
+            if (read < 3) break;
+            vertices.push_back({values[0], values[1], values[2]});
+        }
     }
-    if (line) finishLine(false);
+    if (open) finishLine(false);
+    if (leftOut > 0)
+        device.ShowMessageCaption(Format("%s: %ld strings taken, %ld left out !\nThe first: %s",
+                                         PathText(path).c_str(), strings, leftOut,
+                                         firstFault.c_str()),
+                                  "Warning");
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 
 // One entry listing the patterns of every file of a submission set.
 const char* const TextFileReader::kLineFileFilter =
@@ -110,7 +111,19 @@ bool TextFileReader::Fill() {
     if (m_buffer.size() != kReadChunk) m_buffer.resize(kReadChunk);
     m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_stream.get());
     m_pos = 0;
-    if (m_end == 0) m_atEnd = true;
+    if (m_end == 0) {
+        m_atEnd = true;
+        // A read that failed is no end of the file: what follows was not
+        // read, and the user is told so.
+        if (std::ferror(m_stream.get()) && !m_readFailed) {
+            m_readFailed = true;
+            Messages().MessageBox(
+                Format("The file %s could not be read after line %lld !\nThe rest of the file "
+                       "was not read.",
+                       PathText(m_openPath).c_str(), static_cast<long long>(m_linesRead)),
+                "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        }
+    }
     return m_end > 0;
 }
 
@@ -152,7 +165,10 @@ bool TextFileReader::ReadPiece(std::string& piece, size_t limit) {
         // The CR of a CR LF pair never counts.
         if (c == '\r' && PeekByte() == '\n') continue;
         piece.push_back(static_cast<char>(c));
-        if (c == '\n') break;
+        if (c == '\n') {
+            ++m_linesRead;
+            break;
+        }
     }
     if (piece.empty()) {
         // End of the file, or a read error: either way the input ends here.
@@ -166,15 +182,23 @@ bool TextFileReader::ReadCutLine(std::string& line, size_t limit) {
     if (!ReadPiece(line, limit)) return false;
     if (line.back() == '\n') return true;
     // The rest of a long line would come back as a line of its own.
-    for (int c = NextByte(); c != EOF && c != '\n'; c = NextByte()) {
-    }
+    int c = NextByte();
+    while (c != EOF && c != '\n') c = NextByte();
+    if (c == '\n') ++m_linesRead;
     return true;
 }
 
 int16_t TextFileReader::Open(const std::string& path) {
-    Close();
-    m_stream = OpenForReading(path);
+    OpenStream(OpenForReading(path).release(), path);
     return m_stream ? kDone : kFailed;
+}
+
+void TextFileReader::OpenStream(std::FILE* stream, const std::string& path) {
+    Close();
+    m_stream.reset(stream);
+    m_openPath = path;
+    m_linesRead = 0;
+    m_readFailed = false;
 }
 
 void TextFileReader::Close() {

@@ -74,6 +74,12 @@ public:
     int16_t ImportPmxRoutes() override;
 
     bool IsOpen() const { return m_stream != nullptr; }
+    // Reads `stream` (closed by the reader) as the open file, named `path`
+    // in messages.
+    void OpenStream(std::FILE* stream, const std::string& path);
+    // True when the last file read stopped at a read error, not at its
+    // end; the error was said to the user with the file and line.
+    bool ReadFailed() const { return m_readFailed; }
     // Steps over a UTF-8 byte order mark at the start of the open file, as
     // editors put before the text; true when there was one.
     bool SkipByteOrderMark();
@@ -96,6 +102,9 @@ private:
     size_t m_pos = 0;
     size_t m_end = 0;
     bool m_atEnd = false;
+    bool m_readFailed = false;
+    std::string m_openPath;
+    int64_t m_linesRead = 0;
     // The line the point and line-record reads work on.
     std::string m_lineBuffer;
 };

@@ -1,6 +1,7 @@
 #include "model/Settings.h"
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -9,10 +10,12 @@
 #include "entry/TextFileReader.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
+#include "platform/FileNumbers.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/UserText.h"
 
 namespace {
 
@@ -46,10 +49,6 @@ std::string FirstToken(std::string_view line) {
     return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
-bool HasToken(std::string_view line) {
-    return line.find_first_not_of(kTokenSeparators) != std::string_view::npos;
-}
-
 // A text value is one line of the file: a line break inside it would shift
 // every value after it.
 std::string OneLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
@@ -80,48 +79,240 @@ void StoreInteger(const Value& value, int64_t number) {
     StoreInteger<uint32_t>(value, number);
 }
 
-// Takes one line (without its line end) into the line's value. Integer
-// values without a token keep theirs.
-void ApplyLine(const SettingsLine& entry, const std::string& line) {
+// The value part of a line: its first token, or the whole line for the
+// whole-line texts.
+std::string_view ValueToken(std::string_view line) {
+    const size_t start = line.find_first_not_of(kTokenSeparators);
+    if (start == std::string_view::npos) return {};
+    const size_t end = line.find_first_of(kTokenSeparators, start);
+    return line.substr(start, end == std::string_view::npos ? end : end - start);
+}
+
+// Takes one line (without its line end) into the line's value. Number
+// values without a token keep theirs; false, the value kept, when the
+// token is not a number.
+bool ApplyLine(const SettingsLine& entry, const std::string& line) {
     switch (entry.rule) {
         case SettingsRule::IntToken:
-        case SettingsRule::ScreenColour: {
-            std::string token = FirstToken(line);
-            if (token.empty()) return;
-            int number = ParseInt(token);
+        case SettingsRule::ScreenColour:
+        case SettingsRule::IntLine:
+        case SettingsRule::ColourLine: {
+            const std::string_view token = ValueToken(line);
+            if (token.empty()) return true;
+            int64_t number = 0;
+            if (!ReadFileWholeNumber(token, number)) return false;
+            const bool colour = entry.rule == SettingsRule::ColourLine;
+            const int64_t low = colour ? std::numeric_limits<int32_t>::min()
+                                       : std::numeric_limits<int32_t>::min();
+            const int64_t high = colour ? std::numeric_limits<uint32_t>::max()
+                                        : std::numeric_limits<int32_t>::max();
+            if (number < low || number > high) return false;
+            if (std::holds_alternative<int16_t*>(entry.value) &&
+                (number < std::numeric_limits<int16_t>::min() ||
+                 number > std::numeric_limits<int16_t>::max()))
+                return false;
             if (entry.rule == SettingsRule::ScreenColour && number == 1) number = kScreenWhite;
             StoreInteger(entry.value, number);
-            return;
+            return true;
         }
         case SettingsRule::RealToken: {
-            std::string token = FirstToken(line);
-            if (token.empty()) return;
-            if (double* const* target = std::get_if<double*>(&entry.value))
-                **target = ParseDouble(token);
-            return;
+            const std::string_view token = ValueToken(line);
+            if (token.empty()) return true;
+            double number = 0.0;
+            if (!ReadFileNumber(token, number)) return false;
+            if (double* const* target = std::get_if<double*>(&entry.value)) **target = number;
+            return true;
         }
         case SettingsRule::TextToken:
             // An empty value is written as a line that begins with the blank
             // before its key word; that word is not the value.
             if (std::string* const* target = std::get_if<std::string*>(&entry.value))
                 **target = line.empty() || line[0] == ' ' ? std::string() : FirstToken(line);
-            return;
-        case SettingsRule::IntLine:
-            if (!HasToken(line)) return;
-            StoreInteger(entry.value, ParseInt(line));
-            return;
-        case SettingsRule::ColourLine:
-            if (!HasToken(line)) return;
-            StoreInteger(entry.value, ParseInt64(line));
-            return;
+            return true;
         case SettingsRule::TextLine:
             if (std::string* const* target = std::get_if<std::string*>(&entry.value))
                 **target = line;
-            return;
+            return true;
         case SettingsRule::Ignore:
-            return;
+            return true;
     }
+    return true;
 }
+
+// The key word a format writes after its value ("AUTO SAVE" of
+// "%d AUTO SAVE \n"); empty for the lines that hold a value alone.
+std::string KeyOfFormat(const char* format) {
+    std::string_view text = format;
+    const size_t blank = text.find(' ');
+    if (blank == std::string_view::npos) return {};
+    text.remove_prefix(blank);
+    const size_t first = text.find_first_not_of(" \n");
+    const size_t last = text.find_last_not_of(" \n");
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// Whether a line of the file ends with the key word `key` after its value
+// (or holds the key word alone after a blank: an empty text value).
+bool Carries(std::string_view line, const std::string& key) {
+    const size_t last = line.find_last_not_of(" \r\n");
+    if (key.empty() || last == std::string_view::npos) return false;
+    line = line.substr(0, last + 1);
+    if (line.size() <= key.size() || line.compare(line.size() - key.size(), key.size(), key) != 0)
+        return false;
+    return line[line.size() - key.size() - 1] == ' ';
+}
+
+// Which line of the file each setting takes, placed by the key words the
+// lines carry: the lines without a key word between two keyed lines fill
+// the values without one between them, in order. What does not fit is
+// named, and its settings keep their values.
+class SettingsPlacement {
+public:
+    SettingsPlacement(const std::vector<SettingsLine>& table, const std::vector<std::string>& lines)
+        : m_table(table), m_lines(lines), m_lineOf(table.size(), kNone),
+          m_held(table.size(), false) {
+        for (const SettingsLine& entry : table) m_keys.push_back(KeyOfFormat(entry.format));
+        Place();
+        CheckRepeatedKeys();
+    }
+
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // The file's line (0-based) of setting `index`, or kNone.
+    size_t LineOf(size_t index) const { return m_lineOf[index]; }
+    // What did not fit, one a line.
+    const std::vector<std::string>& Notes() const { return m_notes; }
+    // Lines of the file that no setting took.
+    bool LeftLines() const { return m_leftLines; }
+    void Note(std::string text) { m_notes.push_back(std::move(text)); }
+    void LeaveLine(size_t line, const std::string& why) {
+        m_leftLines = true;
+        Note(Format("line %zu \"%s\" %s", line + 1, m_lines[line].c_str(), why.c_str()));
+    }
+    // How a setting is named: its key word, or its line of the file.
+    std::string Name(size_t index) const {
+        return m_keys[index].empty() ? Format("the value of line %zu", index + 1) : m_keys[index];
+    }
+
+private:
+    bool KeyAt(size_t index, const std::string& key) const {
+        return index < m_table.size() && !key.empty() && m_keys[index] == key;
+    }
+
+    // The key word a line carries: the longest of the table's that it ends
+    // with ("KEEP DEFAULT MARKER", not "MARKER"); empty for none.
+    std::string KeyOfLine(std::string_view line) const {
+        const std::string* best = nullptr;
+        for (const std::string& key : m_keys)
+            if ((!best || key.size() > best->size()) && Carries(line, key)) best = &key;
+        return best ? *best : std::string();
+    }
+
+    void Place() {
+        size_t next = 0;
+        std::vector<size_t> pending;
+        for (size_t n = 0; n < m_lines.size(); ++n) {
+            const std::string key = KeyOfLine(m_lines[n]);
+            size_t at = kNone;
+            if (KeyAt(next + pending.size(), key)) {
+                at = next + pending.size();
+            } else {
+                for (size_t k = next; k < m_table.size() && !key.empty(); ++k)
+                    if (m_keys[k] == key) {
+                        at = k;
+                        break;
+                    }
+            }
+            if (at == kNone) {
+                pending.push_back(n);
+                continue;
+            }
+            Settle(next, at, pending, false);
+            m_lineOf[at] = n;
+            next = at + 1;
+            pending.clear();
+        }
+        Settle(next, m_table.size(), pending, true);
+    }
+
+    // Settings [first, end) and the lines without a key word found before
+    // the keyed line of `end` (or the end of the file).
+    void Settle(size_t first, size_t end, const std::vector<size_t>& pending, bool atEnd) {
+        const size_t run = end - first;
+        if (pending.size() == run || (atEnd && pending.size() < run)) {
+            // Line by line; a setting with a key word takes only its line.
+            for (size_t k = 0; k < pending.size() && first + k < end; ++k) {
+                const size_t index = first + k;
+                if (!m_keys[index].empty() && KeyOfLine(m_lines[pending[k]]) != m_keys[index]) {
+                    m_held[index] = true;
+                    LeaveLine(pending[k], "is no \"" + m_keys[index] + "\" line; " +
+                                              m_keys[index] + " keeps its value");
+                    continue;
+                }
+                m_lineOf[index] = pending[k];
+            }
+            if (pending.size() < run)
+                Note(Format("the file ends at line %zu: the settings from %s on keep their values",
+                            m_lines.size(), Name(first + pending.size()).c_str()));
+            return;
+        }
+        std::vector<size_t> unkeyed;
+        for (size_t index = first; index < end; ++index)
+            if (m_keys[index].empty()) unkeyed.push_back(index);
+        if (pending.size() == unkeyed.size()) {
+            for (size_t k = 0; k < pending.size(); ++k) m_lineOf[unkeyed[k]] = pending[k];
+        } else if (!pending.empty()) {
+            m_leftLines = true;
+            Note(Format("lines %zu-%zu do not fit the %zu values without a key word there; those "
+                        "values keep theirs",
+                        pending.front() + 1, pending.back() + 1, unkeyed.size()));
+        }
+        // A key word of many lines (the pens) is named once, by the count
+        // of its lines.
+        for (size_t index = first; index < end; ++index)
+            if (!m_keys[index].empty() && !Repeated(index))
+                Note(Name(index) + " is missing; it keeps its value");
+    }
+
+    bool Repeated(size_t index) const {
+        return (index > 0 && m_keys[index - 1] == m_keys[index]) ||
+               (index + 1 < m_keys.size() && m_keys[index + 1] == m_keys[index]);
+    }
+
+    // A run of settings of one key word (the pens) takes its lines only when
+    // the file holds each: with one missing, which one cannot be told.
+    void CheckRepeatedKeys() {
+        for (size_t first = 0; first < m_table.size();) {
+            size_t end = first + 1;
+            while (end < m_table.size() && !m_keys[first].empty() && m_keys[end] == m_keys[first])
+                ++end;
+            if (end - first > 1) {
+                size_t placed = 0;
+                for (size_t index = first; index < end; ++index)
+                    placed += m_lineOf[index] != kNone || m_held[index] ? 1 : 0;
+                bool after = false;
+                for (size_t index = end; index < m_table.size(); ++index)
+                    after = after || m_lineOf[index] != kNone;
+                if (placed != end - first && after) {
+                    for (size_t index = first; index < end; ++index) m_lineOf[index] = kNone;
+                    m_leftLines = true;
+                    Note(Format("%zu \"%s\" lines where %zu are needed: all keep their values",
+                                placed, m_keys[first].c_str(), end - first));
+                }
+            }
+            first = end;
+        }
+    }
+
+    const std::vector<SettingsLine>& m_table;
+    const std::vector<std::string>& m_lines;
+    std::vector<std::string> m_keys;
+    std::vector<size_t> m_lineOf;
+    // Settings whose line stood where it should but was refused.
+    std::vector<bool> m_held;
+    std::vector<std::string> m_notes;
+    bool m_leftLines = false;
+};
 
 // The next line of the file from the current input source, without its
 // line end. The source gives long lines in pieces; they are joined so that
@@ -235,6 +426,60 @@ std::string SettingsFileText(Workspace& workspace) {
     return text;
 }
 
+namespace {
+
+// The lines of a settings file's text, without their line ends.
+std::vector<std::string> SplitSettingsLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Places the file's lines and takes their values into the workspace the
+// table points into; what did not fit, or held no number, is in the
+// placement's notes. True when the reading got past the pen table.
+bool TakeSettings(const std::vector<SettingsLine>& table, const std::vector<std::string>& lines,
+                  SettingsPlacement& placement) {
+    size_t lastPen = 0;
+    for (size_t index = 0; index < table.size(); ++index)
+        if (table[index].group == SettingsGroup::PenRow) lastPen = index;
+    bool pastPens = false;
+    for (size_t index = 0; index < table.size(); ++index) {
+        const size_t line = placement.LineOf(index);
+        if (line == SettingsPlacement::kNone) continue;
+        if (!ApplyLine(table[index], lines[line]))
+            placement.LeaveLine(line, "holds no number; " + placement.Name(index) +
+                                          " keeps its value");
+        pastPens = pastPens || index > lastPen;
+    }
+    return pastPens;
+}
+
+// Whether the settings file at `path` may be written over: not when it is
+// there and holds lines the reader would not take (they would be lost).
+bool MayReplaceSettings(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return false;
+    Workspace scratch;
+    const std::vector<std::string> lines = SplitSettingsLines(UserTextAsCore(bytes));
+    const std::vector<SettingsLine> table = SettingsTable(scratch);
+    SettingsPlacement placement(table, lines);
+    TakeSettings(table, lines, placement);
+    return !placement.LeftLines();
+}
+
+}  // namespace
+
 void Workspace::WriteSettings() {
     if (m_jobOpen) {
         m_lastJobFolder = m_jobFolder;
@@ -243,6 +488,16 @@ void Workspace::WriteSettings() {
     if (!m_jobInfo) return;
 
     const std::filesystem::path path = ThePaths().SettingsFile();
+    // Lines of the file that were not read are not replaced by values that
+    // did not come from them.
+    if (!MayReplaceSettings(path)) {
+        Messages().MessageBox(
+            Format("The settings file %s holds lines the program cannot read; it is not written "
+                   "over !\nCorrect or remove the file to save the settings.",
+                   PathText(path).c_str()),
+            "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (!ReplaceFileContents(path, SettingsFileText(*this))) {
@@ -258,51 +513,27 @@ void Workspace::ReadSettings() {
     SetInputProcessor(std::make_unique<TextFileReader>());
     if (theInputProcessor().OpenConfigFile() != kDone) return;
 
-    const std::vector<SettingsLine> table = SettingsTable(*this);
+    std::vector<std::string> lines;
     std::string line;
-    if (ReadSettingsLine(line) != kDone) return;
-    ApplyLine(table[0], line);
-
-    size_t i = 1;
-    while (i < table.size()) {
-        const SettingsLine& entry = table[i];
-        const bool found = ReadSettingsLine(line) == kDone;
-        switch (entry.group) {
-            case SettingsGroup::First:
-            case SettingsGroup::Single:
-                if (found) ApplyLine(entry, line);
-                ++i;
-                break;
-            case SettingsGroup::ColourRow:
-                if (!found) {
-                    i = entry.groupEnd;
-                    break;
-                }
-                ApplyLine(entry, line);
-                ++i;
-                break;
-            case SettingsGroup::Switches:
-                if (!found || !HasToken(line)) {
-                    i = entry.groupEnd;
-                    break;
-                }
-                ApplyLine(entry, line);
-                ++i;
-                break;
-            case SettingsGroup::PenRow:
-                // A file that ends inside the pen table ends the reading
-                // here, without the adjustments below.
-                if (!found) return;
-                if (!HasToken(line)) {
-                    i = entry.groupEnd;
-                    break;
-                }
-                ApplyLine(entry, line);
-                ++i;
-                break;
-        }
-    }
+    while (ReadSettingsLine(line) == kDone) lines.push_back(line);
     theInputProcessor().Close();
+
+    const std::vector<SettingsLine> table = SettingsTable(*this);
+    SettingsPlacement placement(table, lines);
+    const bool pastPens = TakeSettings(table, lines, placement);
+    if (!placement.Notes().empty()) {
+        // The first are named; a file of many is summed up after them.
+        constexpr size_t kNamed = 12;
+        const std::vector<std::string>& notes = placement.Notes();
+        std::string text = Format("The settings file %s was not read whole:",
+                                  PathText(ThePaths().SettingsFileToRead()).c_str());
+        for (size_t i = 0; i < notes.size() && i < kNamed; ++i) text += "\n" + notes[i];
+        if (notes.size() > kNamed) text += Format("\nand %zu more", notes.size() - kNamed);
+        Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    }
+    // A file that ends before the pen table's end leaves the switches as
+    // they were read.
+    if (!pastPens) return;
 
     m_onLineSearch = 0;
     if (m_surveyMode == kSurveyMode2) {

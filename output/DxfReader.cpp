@@ -26,6 +26,7 @@
 #include "plan/TextDrv.h"
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
+#include "platform/FileNumbers.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -94,26 +95,55 @@ int32_t GroupCodeOf(std::string_view line) {
     return code;
 }
 
-// A value's number with C semantics (its leading numeric part); NaN for a
-// value that is no number at all, for a number a double cannot hold and
-// for "inf" and "nan", so that the entity is skipped.
+// A value's number, the whole value ("1O0" is none, not 1); NaN for a value
+// that is no number, for a number a double cannot hold and for "inf" and
+// "nan", so that the entity is skipped.
 double NumberOf(const std::string& value) {
-    const std::string_view text = Trimmed(value);
-    size_t used = 0;
-    bool overflowed = false;
-    const double number = ParseDoublePrefix(text, &used, &overflowed);
-    if (overflowed || used == 0) return std::numeric_limits<double>::quiet_NaN();
+    double number = 0.0;
+    if (!ReadFileNumber(value, number)) return std::numeric_limits<double>::quiet_NaN();
     return number;
 }
 
-// A flag or count: the number's integer part when it is finite and fits,
-// else absent.
-std::optional<int32_t> IntegerOf(const std::string& value) {
-    const double number = NumberOf(value);
-    if (!(number >= std::numeric_limits<int32_t>::min() &&
-          number <= std::numeric_limits<int32_t>::max()))
-        return std::nullopt;
-    return static_cast<int32_t>(number);
+// The letters of AC1015-AC1018 text outside its code page, written as
+// \U+XXXX, decoded into UTF-8; a value without one is left as it is.
+// False when there is none.
+bool DecodeUnicodeEscapes(const std::string& raw, std::string& utf8) {
+    if (raw.find("\\U+") == std::string::npos) return false;
+    utf8.clear();
+    for (size_t i = 0; i < raw.size();) {
+        uint32_t codepoint = 0;
+        if (raw.compare(i, 3, "\\U+") == 0 && i + 7 <= raw.size() &&
+            std::from_chars(raw.data() + i + 3, raw.data() + i + 7, codepoint, 16).ptr ==
+                raw.data() + i + 7) {
+            // Letters up to U+FFFF; the code page's own bytes are kept.
+            char bytes[4];
+            size_t n = 0;
+            if (codepoint < 0x80) {
+                bytes[n++] = static_cast<char>(codepoint);
+            } else if (codepoint < 0x800) {
+                bytes[n++] = static_cast<char>(0xC0 | (codepoint >> 6));
+                bytes[n++] = static_cast<char>(0x80 | (codepoint & 0x3F));
+            } else {
+                bytes[n++] = static_cast<char>(0xE0 | (codepoint >> 12));
+                bytes[n++] = static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+                bytes[n++] = static_cast<char>(0x80 | (codepoint & 0x3F));
+            }
+            utf8.append(bytes, n);
+            i += 7;
+            continue;
+        }
+        utf8 += Cp1252ToUtf8(std::string_view(raw).substr(i, 1));
+        ++i;
+    }
+    return true;
+}
+
+// DXF group codes whose values are numbers.
+bool IsNumberCode(int32_t code) {
+    return (code >= 10 && code <= 99) || (code >= 140 && code <= 147) ||
+           (code >= 160 && code <= 179) || (code >= 210 && code <= 239) ||
+           (code >= 270 && code <= 289) || (code >= 370 && code <= 389) ||
+           (code >= 1010 && code <= 1071);
 }
 
 // A text height the stored float holds.
@@ -240,6 +270,7 @@ bool DxfReader::ReadGroup(Group& group) {
     if (!ReadLine(codeLine)) return false;
     if (!ReadLine(group.value)) return false;
     group.code = GroupCodeOf(codeLine);
+    group.line = m_lineCounter;
     return true;
 }
 
@@ -270,8 +301,67 @@ void DxfReader::SkipToGroupZero() {
     }
 }
 
-std::string DxfReader::Value(const std::string& raw) const {
-    return m_utf8 ? Utf8ToCp1252(raw) : raw;
+std::string DxfReader::Value(const Group& group) const {
+    const std::string& raw = group.value;
+    uint32_t lacking = 0;
+    std::string text;
+    if (m_utf8) {
+        text = Utf8ToCp1252Noting(raw, lacking);
+    } else if (std::string utf8; m_unicodeEscapes && DecodeUnicodeEscapes(raw, utf8)) {
+        text = Utf8ToCp1252Noting(utf8, lacking);
+    } else {
+        return raw;
+    }
+    if (lacking != 0 && m_lackingLetter == 0) {
+        m_lackingLetter = lacking;
+        m_lackingLine = group.line;
+    }
+    return text;
+}
+
+double DxfReader::Number(const Group& group) const {
+    const double number = NumberOf(group.value);
+    if (std::isnan(number) && !m_badNumber) m_badNumber = group;
+    return number;
+}
+
+std::optional<int32_t> DxfReader::Integer(const Group& group) const {
+    int64_t number = 0;
+    if (ReadFileWholeNumber(group.value, number) && number >= std::numeric_limits<int32_t>::min() &&
+        number <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(number);
+    if (!m_badNumber) m_badNumber = group;
+    return std::nullopt;
+}
+
+bool DxfReader::WholeFileIsUtf8() const {
+    std::FILE* file = std::fopen(m_fileName.c_str(), "rb");
+    if (!file) return false;
+    std::vector<char> block(kReadChunk);
+    std::string carried;
+    bool wellFormed = true;
+    for (;;) {
+        const size_t got = std::fread(block.data(), 1, block.size(), file);
+        if (got == 0) break;
+        carried.append(block.data(), got);
+        // A letter cut by the end of the block waits for the next one.
+        size_t keep = 0;
+        for (size_t back = 1; back <= 3 && back <= carried.size(); ++back) {
+            const auto byte = static_cast<uint8_t>(carried[carried.size() - back]);
+            if ((byte & 0xC0) == 0x80) continue;
+            const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (length > back) keep = back;
+            break;
+        }
+        if (!IsWellFormedUtf8(std::string_view(carried).substr(0, carried.size() - keep))) {
+            wellFormed = false;
+            break;
+        }
+        carried.erase(0, carried.size() - keep);
+    }
+    const bool readWhole = !std::ferror(file);
+    std::fclose(file);
+    return wellFormed && readWhole && IsWellFormedUtf8(carried);
 }
 
 // ---- Reading -----------------------------------------------------------------
@@ -286,15 +376,26 @@ int16_t DxfReader::Read() {
     m_haveHeld = false;
     m_lineCounter = 0;
     m_status.assign(kStatusPrefix);
+    m_declared = false;
     Group group;
     while (ReadGroup(group)) {
         if (group.code == 9 && Trimmed(group.value) == "$ACADVER") {
             Group version;
             if (ReadGroup(version)) {
                 const std::string_view name = Trimmed(version.value);
-                m_utf8 = name.size() >= 6 && name.substr(0, 2) == "AC" && name >= "AC1021";
+                const bool named = name.size() >= 6 && name.substr(0, 2) == "AC";
+                m_utf8 = named && name >= "AC1021";
+                m_unicodeEscapes = named && name >= "AC1015" && name <= "AC1018";
+                m_declared = true;
             }
             continue;
+        }
+        if (group.code == 9 && Trimmed(group.value) == "$DWGCODEPAGE") m_declared = true;
+        // A file that declares nothing (no header) is read by the rule of
+        // the user's text files.
+        if (group.code == 2 && Trimmed(group.value) == "ENTITIES" && !m_declared) {
+            m_utf8 = WholeFileIsUtf8();
+            m_declared = true;
         }
         // One section read to its end is the import; a section cut short
         // lets the search go on.
@@ -346,11 +447,25 @@ int16_t DxfReader::ReadEntities() {
                 ReadEntityGroups(groups);
                 std::string layer = "0";
                 for (const Group& g : groups)
-                    if (g.code == 8) layer = Value(g.value);
+                    if (g.code == 8) layer = Value(g);
                 Layer* target = UseLayer(layer);
                 if (!target) return kFailed;
                 m_current = target;
                 bool imported = false;
+                m_badNumber.reset();
+                // A number group that holds no number leaves the entity out,
+                // whatever group it is. The entity readers read the points
+                // (10, 20, 11, 21; LINE and POINT the heights as well)
+                // through Number themselves; a POLYLINE's own point is read
+                // by none.
+                const bool readsHeights = keyword == kKeyLine || keyword == kKeyPoint;
+                for (const Group& g : groups) {
+                    if (m_badNumber) break;
+                    const bool read = keyword != kKeyPolyline &&
+                                      (g.code == 10 || g.code == 20 || g.code == 11 ||
+                                       g.code == 21 || (readsHeights && (g.code == 30 || g.code == 31)));
+                    if (!read && IsNumberCode(g.code)) Number(g);
+                }
                 switch (keyword) {
                     case kKeyLine: imported = ReadLineEntity(groups); break;
                     case kKeyPoint: imported = ReadPointEntity(groups); break;
@@ -361,6 +476,12 @@ int16_t DxfReader::ReadEntities() {
                     default: imported = ReadLwPolylineEntity(groups); break;
                 }
                 if (!imported) NoteLeftOut(name);
+                if (m_badNumber)
+                    m_damaged.push_back(Format("%s at line %d: group %d \"%s\" is not a number",
+                                               name.c_str(), m_badNumber->line,
+                                               m_badNumber->code,
+                                               std::string(Trimmed(m_badNumber->value)).c_str()));
+                if (imported) ++m_taken;
                 break;
             }
             default:
@@ -404,10 +525,32 @@ std::string DxfReader::GetDrawnStraightText() const {
     return CountedKinds(m_drawnStraight, " bulges drawn straight");
 }
 
+std::string DxfReader::GetDamagedText() const {
+    if (m_damaged.empty()) return {};
+    // The first are named; a file of many is summed up after them.
+    constexpr size_t kNamed = 10;
+    std::string text = Format("%s: %lld entities taken, %llu left out for a value that is no "
+                              "number:",
+                              PathText(m_fileName).c_str(), static_cast<long long>(m_taken),
+                              static_cast<unsigned long long>(m_damaged.size()));
+    for (size_t i = 0; i < m_damaged.size() && i < kNamed; ++i) text += "\n" + m_damaged[i];
+    if (m_damaged.size() > kNamed)
+        text += Format("\nand %llu more", static_cast<unsigned long long>(m_damaged.size() - kNamed));
+    return text;
+}
+
+std::string DxfReader::GetLackingLetterText() const {
+    if (m_lackingLetter == 0) return {};
+    return Format("%s line %d: the letter %s has no Windows-1252 form and is read as \"?\"",
+                  PathText(m_fileName).c_str(), m_lackingLine,
+                  LetterName(m_lackingLetter).c_str());
+}
+
 std::string DxfReader::GetImportNotes() const {
-    std::string notes = GetLeftOutText();
-    const std::string straight = GetDrawnStraightText();
-    if (!straight.empty()) notes += (notes.empty() ? "" : "\n") + straight;
+    std::string notes;
+    for (const std::string& part : {GetLeftOutText(), GetDrawnStraightText(), GetDamagedText(),
+                                    GetLackingLetterText()})
+        if (!part.empty()) notes += (notes.empty() ? "" : "\n") + part;
     return notes;
 }
 
@@ -453,8 +596,8 @@ bool IsCoordinateCode(int32_t code) {
 bool DxfReader::ReadLineEntity(const std::vector<Group>& groups) {
     EntityCoordinates at;
     for (const Group& g : groups)
-        if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
-    if (!at.finite || !at.has10) return false;
+        if (IsCoordinateCode(g.code)) at.Take(g.code, Number(g));
+    if (m_badNumber || !at.finite || !at.has10) return false;
     if (!at.has11 || !at.has21) {
         theOutputDevice().SetStatusText("Warning : Only One Point In Line");
         return false;
@@ -468,8 +611,8 @@ bool DxfReader::ReadLineEntity(const std::vector<Group>& groups) {
 bool DxfReader::ReadPointEntity(const std::vector<Group>& groups) {
     EntityCoordinates at;
     for (const Group& g : groups)
-        if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
-    if (!at.finite) return false;
+        if (IsCoordinateCode(g.code)) at.Take(g.code, Number(g));
+    if (m_badNumber || !at.finite) return false;
     AddPointAt(at.x1, at.y1);
     return true;
 }
@@ -496,24 +639,24 @@ DxfReader::TextGroups DxfReader::TextGroupsOf(const std::vector<Group>& groups,
         switch (g.code) {
             // An MTEXT's long text comes in pieces of group 3 before its
             // last one, group 1.
-            case 1: read.text = mtext ? read.text + Value(g.value) : Value(g.value); break;
+            case 1: read.text = mtext ? read.text + Value(g) : Value(g); break;
             case 3:
-                if (mtext) read.text += Value(g.value);
+                if (mtext) read.text += Value(g);
                 break;
-            case 10: read.x = NumberOf(g.value); break;
-            case 20: read.y = NumberOf(g.value); break;
+            case 10: read.x = Number(g); break;
+            case 20: read.y = Number(g); break;
             // A TEXT's alignment point; an MTEXT's direction.
-            case 11: read.x2 = NumberOf(g.value); break;
-            case 21: read.y2 = NumberOf(g.value); break;
-            case 40: read.height = NumberOf(g.value); break;
-            case 50: read.rotation = NumberOf(g.value); break;
-            case 71: read.attachment = IntegerOf(g.value).value_or(1); break;
-            case 72: read.horizontal = IntegerOf(g.value).value_or(0); break;
-            case 73: read.vertical = IntegerOf(g.value).value_or(0); break;
+            case 11: read.x2 = Number(g); break;
+            case 21: read.y2 = Number(g); break;
+            case 40: read.height = Number(g); break;
+            case 50: read.rotation = Number(g); break;
+            case 71: read.attachment = Integer(g).value_or(1); break;
+            case 72: read.horizontal = Integer(g).value_or(0); break;
+            case 73: read.vertical = Integer(g).value_or(0); break;
             default: break;
         }
     }
-    read.sound = std::isfinite(read.x) && std::isfinite(read.y) && FitsHeight(read.height) &&
+    read.sound = !m_badNumber && std::isfinite(read.x) && std::isfinite(read.y) && FitsHeight(read.height) &&
                  std::isfinite(read.rotation);
     read.hasSecond = read.x2 && read.y2 && std::isfinite(*read.x2) && std::isfinite(*read.y2);
     return read;
@@ -591,7 +734,7 @@ bool DxfReader::ReadMTextEntity(const std::vector<Group>& groups) {
 bool DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
     bool closed = false;
     for (const Group& g : header)
-        if (g.code == 70) closed = (IntegerOf(g.value).value_or(0) & 1) != 0;
+        if (g.code == 70) closed = (Integer(g).value_or(0) & 1) != 0;
     std::vector<Group> groups;
     Group group;
     size_t vertices = 0;
@@ -615,8 +758,8 @@ bool DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
         ReadEntityGroups(groups);
         EntityCoordinates at;
         for (const Group& g : groups)
-            if (IsCoordinateCode(g.code)) at.Take(g.code, NumberOf(g.value));
-        if (!at.finite) bad = true;
+            if (IsCoordinateCode(g.code)) at.Take(g.code, Number(g));
+        if (!at.finite || m_badNumber) bad = true;
         if (bad || !at.has10) continue;
         bulged = bulged || HasBulge(groups);
         if (vertices == 0) {
@@ -628,7 +771,7 @@ bool DxfReader::ReadPolylineEntity(const std::vector<Group>& header) {
         }
         ++vertices;
     }
-    if (bad) {
+    if (bad || m_badNumber) {
         DropLine();
         return false;
     }
@@ -644,10 +787,11 @@ bool DxfReader::ReadLwPolylineEntity(const std::vector<Group>& groups) {
     int64_t count = -1;
     bool closed = false;
     for (const Group& g : groups) {
-        if (g.code == 90) count = IntegerOf(g.value).value_or(-1);
-        if (g.code == 70) closed = (IntegerOf(g.value).value_or(0) & 1) != 0;
-        if ((g.code == 10 || g.code == 20) && !std::isfinite(NumberOf(g.value))) return false;
+        if (g.code == 90) count = Integer(g).value_or(-1);
+        if (g.code == 70) closed = (Integer(g).value_or(0) & 1) != 0;
+        if ((g.code == 10 || g.code == 20) && !std::isfinite(Number(g))) return false;
     }
+    if (m_badNumber) return false;
     if (count == 1) {
         WarnOnePointLwPolyline();
         return false;

@@ -44,7 +44,14 @@ public:
     // (bulges, group 42) were drawn as straight segments ("2 LWPOLYLINE
     // bulges drawn straight"); empty when there were none.
     std::string GetDrawnStraightText() const;
-    // Both of the above, one a line, for the box after the import.
+    // Entities left out because a number group held no number, each with
+    // its line and group ("LINE at line 12: group 10 \"1O0\" is not a
+    // number"), after how many were taken; empty when none.
+    std::string GetDamagedText() const;
+    // The letter Windows-1252 lacks, named once for the file; empty when
+    // every letter was kept.
+    std::string GetLackingLetterText() const;
+    // All of the above, one a line, for the box after the import.
     std::string GetImportNotes() const;
     // Lines read so far.
     int32_t GetLineCounter() const { return m_lineCounter; }
@@ -56,6 +63,7 @@ private:
     struct Group {
         int32_t code = 0;
         std::string value;
+        int32_t line = 0;  // the line of the value
     };
     struct Layer {
         GraphicContainer* drawing = nullptr;
@@ -78,7 +86,19 @@ private:
 
     // The drawing "DXF_" + layer; null without a job store.
     Layer* UseLayer(const std::string& layer);
-    std::string Value(const std::string& raw) const;
+    // A text value as the core keeps text: UTF-8 files converted, the
+    // \\U+XXXX letters of AC1015-AC1018 files decoded; the first letter
+    // Windows-1252 lacks is kept for the notes.
+    std::string Value(const Group& group) const;
+    // A number group's value; NaN, the group kept for the notes, when the
+    // value is not a number.
+    double Number(const Group& group) const;
+    // A flag or count: absent (the group kept) when it is no whole number
+    // an int32 holds.
+    std::optional<int32_t> Integer(const Group& group) const;
+    // The file's text encoding when its header declares none: UTF-8 when
+    // the whole file is well-formed UTF-8.
+    bool WholeFileIsUtf8() const;
 
     // The groups of a TEXT or MTEXT.
     struct TextGroups {
@@ -148,8 +168,20 @@ private:
     std::string m_status;
     bool m_haveHeld = false;
     Group m_held;
-    // Files of AC1021 and later hold UTF-8.
+    // Files of AC1021 and later hold UTF-8; AC1015-AC1018 write letters
+    // outside their code page as \\U+XXXX. A file that declares neither
+    // version nor code page is read as a user's text file.
     bool m_utf8 = false;
+    bool m_unicodeEscapes = false;
+    bool m_declared = false;
+    // The first number group of the current entity that is no number.
+    mutable std::optional<Group> m_badNumber;
+    // Entities left out for a value that is no number, with where.
+    std::vector<std::string> m_damaged;
+    int64_t m_taken = 0;
+    // The first letter the code page lacks, and its line.
+    mutable uint32_t m_lackingLetter = 0;
+    mutable int32_t m_lackingLine = 0;
 
     std::unordered_map<std::string, Layer> m_layers;
     Layer* m_current = nullptr;

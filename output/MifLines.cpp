@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/FileNumbers.h"
 #include "platform/Format.h"
 
 // ---- Lines -------------------------------------------------------------------
@@ -27,6 +28,15 @@ void MifLineSource::Close() {
     m_base = m_lastStart = m_pin = 0;
     m_pinned = false;
     m_ended = true;
+    m_readFailed = false;
+    m_line = 0;
+}
+
+void MifLineSource::StepOverByteOrderMark() {
+    if (m_end >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
+        m_at = 3;
+        m_lastStart = 3;
+    }
 }
 
 bool MifLineSource::Open(const std::filesystem::path& path) {
@@ -40,6 +50,7 @@ bool MifLineSource::Open(const std::filesystem::path& path) {
         Close();
         return false;
     }
+    StepOverByteOrderMark();
     return true;
 }
 
@@ -47,6 +58,7 @@ void MifLineSource::OpenBytes(std::string_view bytes) {
     Close();
     m_buffer.assign(bytes.begin(), bytes.end());
     m_end = bytes.size();
+    StepOverByteOrderMark();
 }
 
 long MifLineSource::ReadMore() {
@@ -58,7 +70,9 @@ long MifLineSource::ReadMore() {
         m_end += static_cast<size_t>(got);
         return got;
     }
-    // The end, or a read that failed half way: what was read is all there is.
+    // The end, or a read that failed half way: nothing more is read, and a
+    // failure is kept for the reader to say.
+    if (got < 0) m_readFailed = true;
     m_ended = true;
     ::close(m_fd);
     m_fd = -1;
@@ -92,6 +106,7 @@ bool MifLineSource::Next(std::string_view& line) {
                 m_at += newline ? length + 1 : length;
                 line = std::string_view(begin, length);
                 if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+                ++m_line;
                 return true;
             }
         } else if (m_ended) {
@@ -105,6 +120,7 @@ void MifLineSource::Rewind(const Place& place) {
     const uint64_t next = place.next < m_base ? m_base : place.next;
     m_at = static_cast<size_t>(next - m_base);
     m_lastStart = place.last;
+    m_line = place.line;
 }
 
 void MifLineSource::Pin(const Place& place) {
@@ -146,17 +162,17 @@ double ParseMifNumber(std::string_view text, size_t* used) {
 
 size_t ReadMifNumbers(std::string_view text, double* out, size_t count) {
     size_t got = 0;
+    const auto separates = [](char c) {
+        return std::isspace(static_cast<unsigned char>(c)) || c == ',';
+    };
     while (got < count) {
         size_t at = 0;
-        while (at < text.size() &&
-               (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == ','))
-            ++at;
-        text.remove_prefix(at);
-        size_t used = 0;
-        const double value = ParseMifNumber(text, &used);
-        if (used == 0) break;
-        out[got++] = value;
-        text.remove_prefix(used);
+        while (at < text.size() && separates(text[at])) ++at;
+        size_t end = at;
+        while (end < text.size() && !separates(text[end])) ++end;
+        if (!ReadFileNumber(text.substr(at, end - at), out[got])) break;
+        ++got;
+        text.remove_prefix(end);
     }
     return got;
 }

@@ -23,6 +23,7 @@ public:
     struct Place {
         uint64_t next = 0;
         uint64_t last = 0;
+        uint64_t line = 0;
     };
 
     explicit MifLineSource(size_t blockSize = kBlockSize);
@@ -31,7 +32,8 @@ public:
     MifLineSource& operator=(const MifLineSource&) = delete;
 
     // Opens the file and reads its first block: false, with nothing held,
-    // when it cannot be opened or read.
+    // when it cannot be opened or read. A UTF-8 byte order mark before the
+    // first line is stepped over.
     bool Open(const std::filesystem::path& path);
     // The bytes given as the whole file.
     void OpenBytes(std::string_view bytes);
@@ -39,8 +41,16 @@ public:
 
     bool Next(std::string_view& line);
     // The line just given comes again.
-    void PutBack() { m_at = static_cast<size_t>(m_lastStart - m_base); }
-    Place Tell() const { return {m_base + m_at, m_lastStart}; }
+    void PutBack() {
+        m_at = static_cast<size_t>(m_lastStart - m_base);
+        if (m_line > 0) --m_line;
+    }
+    Place Tell() const { return {m_base + m_at, m_lastStart, m_line}; }
+    // The number (1-based) of the line last given.
+    uint64_t LineNumber() const { return m_line; }
+    // True when a read failed before the end of the file: the lines given
+    // are not the whole file.
+    bool ReadFailed() const { return m_readFailed; }
     // Back to a place told since the last line given, or since the pin.
     void Rewind(const Place& place);
     // Keeps the bytes from `place` on until Unpin, for reading ahead.
@@ -48,6 +58,7 @@ public:
     void Unpin() { m_pinned = false; }
 
 private:
+    void StepOverByteOrderMark();
     // Moves the bytes still wanted to the front and reads more: false at
     // the end of the file or on a read error.
     bool Fill();
@@ -65,6 +76,8 @@ private:
     uint64_t m_pin = 0;
     bool m_pinned = false;
     bool m_ended = true;
+    bool m_readFailed = false;
+    uint64_t m_line = 0;
 };
 
 // A number as the platform's ParseDoublePrefix reads it (leading blanks,
@@ -74,6 +87,8 @@ private:
 double ParseMifNumber(std::string_view text, size_t* used);
 
 // Up to `count` numbers separated by blanks or commas; how many were read.
+// Each number is a whole field: the reading stops at the first field that
+// is not a number ("1OO" gives none, not 1).
 size_t ReadMifNumbers(std::string_view text, double* out, size_t count);
 
 // The label of a .mid row: the fields split at `delimiter` outside double

@@ -12,6 +12,7 @@
 #include "model/Workspace.h"
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
+#include "platform/FileNumbers.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -48,25 +49,6 @@ std::string_view FirstWord(std::string_view line, std::string_view& rest) {
     while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
     rest = TrimView(line.substr(end));
     return line.substr(0, end);
-}
-
-// The numbers of a line that starts with one (blanks before it, no comma);
-// 0 when it does not.
-size_t ReadLeadingNumbers(std::string_view line, double* out, size_t count) {
-    line = TrimView(line);
-    if (line.empty() || line.front() == ',') return 0;
-    return ReadMifNumbers(line, out, count);
-}
-
-bool StartsWithNumber(std::string_view line) {
-    double value = 0.0;
-    return ReadLeadingNumbers(line, &value, 1) == 1;
-}
-
-bool HoldsLetter(std::string_view line) {
-    for (char c : line)
-        if (std::isalpha(static_cast<unsigned char>(c))) return true;
-    return false;
 }
 
 // The text between the first pair of double quotes; nullopt without one.
@@ -156,14 +138,31 @@ void MifReader::TakeLabelChoice(const MifLabelChoice& choice) {
     m_textSize = choice.textSize;
 }
 
-std::string MifReader::ToDrawingText(std::string_view text) const {
-    return m_utf8 ? Utf8ToCp1252(text) : std::string(text);
+std::string MifReader::CoreText(std::string_view text, const char* file, uint64_t line,
+                                bool& named) {
+    uint32_t lacking = 0;
+    std::string core = Utf8ToCp1252Noting(text, lacking);
+    if (lacking != 0 && !named) {
+        named = true;
+        Messages().MessageBox(Format("%s%s line %llu: the letter %s has no Windows-1252 form and "
+                                     "is read as \"?\" !",
+                                     PathText(FsPath(m_baseName)).c_str(), file,
+                                     static_cast<unsigned long long>(line),
+                                     LetterName(lacking).c_str()),
+                              "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    }
+    return core;
+}
+
+std::string MifReader::ToDrawingText(std::string_view text) {
+    return m_utf8 ? CoreText(text, ".mif", m_mif.LineNumber(), m_mifLetterNamed)
+                  : std::string(text);
 }
 
 void MifReader::MakeLabel(std::string_view row) {
     m_label.clear();
     AppendMidLabel(row, m_delimiter, m_columnFlags, m_label);
-    if (m_utf8) m_label = Utf8ToCp1252(m_label);
+    if (m_utf8) m_label = CoreText(m_label, ".mid", m_mid.LineNumber(), m_midLetterNamed);
 }
 
 MifReader::Object MifReader::Classify(std::string_view line, std::string_view& rest) {
@@ -188,26 +187,71 @@ MifReader::Object MifReader::Classify(std::string_view line, std::string_view& r
 bool MifReader::ReadCountLine(int64_t& count) {
     std::string_view line;
     if (!NextMifLine(line)) return false;
-    if (!StartsWithNumber(line)) {
+    if (!ReadFileWholeNumber(line, count)) {
         PutBackMifLine();
         return false;
     }
-    count = ParseInt64(TrimView(line));
     return true;
 }
 
-void MifReader::ReadVertices(int64_t count, std::vector<WorldPoint>& vertices) {
+std::string MifReader::ReadVertices(int64_t count, std::vector<WorldPoint>& vertices) {
     vertices.clear();
     std::string_view line;
     if (count > 0) vertices.reserve(static_cast<size_t>(std::min<int64_t>(count, 4096)));
-    for (int64_t i = 0; i < count && NextMifLine(line); ++i) {
+    std::string fault;
+    for (int64_t i = 0; i < count; ++i) {
+        if (!NextMifLine(line))
+            return fault.empty() ? Format("the file ends after vertex %lld of %lld",
+                                          static_cast<long long>(i),
+                                          static_cast<long long>(count))
+                                 : fault;
         double xy[2] = {0.0, 0.0};
-        if (ReadLeadingNumbers(line, xy, 2) == 0) {
-            PutBackMifLine();
-            return;
+        const std::string_view text = TrimView(line);
+        if (ReadMifNumbers(text, xy, 2) == 2 && !text.empty() && text.front() != ',') {
+            vertices.push_back({xy[0], xy[1], 0.0});
+            continue;
         }
-        vertices.push_back({xy[0], xy[1], 0.0});
+        // A keyword: the count was more than the vertices given.
+        if (!text.empty() && std::isalpha(static_cast<unsigned char>(text.front()))) {
+            PutBackMifLine();
+            return fault.empty() ? Format("line %llu comes where vertex %lld of %lld should be",
+                                          static_cast<unsigned long long>(m_mif.LineNumber() + 1),
+                                          static_cast<long long>(i + 1),
+                                          static_cast<long long>(count))
+                                 : fault;
+        }
+        // A damaged vertex: the rest are read so that the next object is
+        // found where it starts.
+        if (fault.empty())
+            fault = Format("vertex %lld of %lld at line %llu \"%s\" is not two numbers",
+                           static_cast<long long>(i + 1), static_cast<long long>(count),
+                           static_cast<unsigned long long>(m_mif.LineNumber()),
+                           std::string(text).c_str());
     }
+    return fault;
+}
+
+void MifReader::LeaveOut(const char* object, uint64_t line, const std::string& why) {
+    ++m_leftOut;
+    m_faults.push_back(Format("%s at line %llu: %s", object, static_cast<unsigned long long>(line),
+                              why.c_str()));
+}
+
+bool MifReader::TellLeftOut() {
+    const bool failed = m_mif.ReadFailed() || m_mid.ReadFailed();
+    if (m_leftOut == 0 && !failed) return false;
+    // The first faults are named; a file of many is summed up after them.
+    constexpr size_t kNamed = 10;
+    std::string text = Format("%s.mif: %lld objects taken, %lld left out !",
+                              PathText(FsPath(m_baseName)).c_str(),
+                              static_cast<long long>(m_taken), static_cast<long long>(m_leftOut));
+    for (size_t i = 0; i < m_faults.size() && i < kNamed; ++i) text += "\n" + m_faults[i];
+    if (m_faults.size() > kNamed)
+        text += Format("\nand %llu more", static_cast<unsigned long long>(m_faults.size() - kNamed));
+    if (m_mif.ReadFailed()) text += "\nThe .mif could not be read to its end.";
+    if (m_mid.ReadFailed()) text += "\nThe .mid could not be read to its end.";
+    Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    return true;
 }
 
 void MifReader::AddLine(GraphicContainer& drawing, const std::vector<WorldPoint>& vertices) {
@@ -237,15 +281,24 @@ int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
     std::string collectionRow;
     int64_t sharedParts = 0;
     std::vector<WorldPoint> vertices;
+    m_taken = m_leftOut = 0;
+    m_faults.clear();
     auto stop = [this](const char* text) {
+        TellLeftOut();
         Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::Warning);
         m_placed.Clear();
         return kFailed;
+    };
+    // The parts of a polyline or region, each a vertex list reused.
+    auto part = [this](size_t index) -> std::vector<WorldPoint>& {
+        if (m_parts.size() <= index) m_parts.resize(index + 1);
+        return m_parts[index];
     };
     while (NextMifLine(line)) {
         std::string_view rest;
         const Object object = Classify(line, rest);
         if (object == Object::NotObject) continue;
+        const uint64_t objectLine = m_mif.LineNumber();
         if (sharedParts > 0) {
             --sharedParts;
             row = collectionRow;
@@ -254,21 +307,39 @@ int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
         }
         if (m_labelFlag) MakeLabel(row);
         const std::string& label = m_label;
+        std::string fault;
+        const char* name = "";
         switch (object) {
-            case Object::Collection:
-                sharedParts = std::max<int64_t>(0, ParseInt64(rest));
-                collectionRow = row;
-                break;
+            case Object::Collection: {
+                int64_t parts = 0;
+                if (ReadFileWholeNumber(rest, parts)) {
+                    sharedParts = std::max<int64_t>(0, parts);
+                    collectionRow = row;
+                } else {
+                    // Its parts then take rows of their own: the pair is out
+                    // of step from here on.
+                    return stop("Mid File rec not match to Mif Rec !");
+                }
+                continue;
+            }
             case Object::Point: {
+                name = "Point";
                 double xy[2] = {0.0, 0.0};
-                ReadMifNumbers(rest, xy, 2);
+                if (ReadMifNumbers(rest, xy, 2) != 2) {
+                    fault = "\"" + std::string(rest) + "\" is not two numbers";
+                    break;
+                }
                 drawing.AddPointAt(xy[0], xy[1]);
                 if (m_labelFlag) PlaceLabel(drawing, label, xy[0], xy[1], kLevelBearing, false);
                 break;
             }
             case Object::Line: {
+                name = "Line";
                 double v[4] = {0.0, 0.0, 0.0, 0.0};
-                ReadMifNumbers(rest, v, 4);
+                if (ReadMifNumbers(rest, v, 4) != 4) {
+                    fault = "\"" + std::string(rest) + "\" is not four numbers";
+                    break;
+                }
                 vertices = {{v[0], v[1], 0.0}, {v[2], v[3], 0.0}};
                 AddLine(drawing, vertices);
                 if (m_labelFlag) {
@@ -280,55 +351,76 @@ int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
                 break;
             }
             case Object::Pline: {
+                name = "Pline";
                 std::string_view count;
                 const std::string_view word = FirstWord(rest, count);
                 int64_t sections = 1;
                 int64_t vertexCount = 0;
                 bool haveCount = false;
                 if (EqualsNoCase(word, "Multiple")) {
-                    sections = ParseInt64(count);
-                } else if (!word.empty() && StartsWithNumber(word)) {
-                    vertexCount = ParseInt64(word);
+                    if (!ReadFileWholeNumber(count, sections))
+                        fault = "the section count \"" + std::string(count) + "\" is not a number";
+                } else if (!word.empty()) {
+                    if (!ReadFileWholeNumber(word, vertexCount))
+                        fault = "the vertex count \"" + std::string(word) + "\" is not a number";
                     haveCount = true;
                 }
-                for (int64_t s = 0; s < sections; ++s) {
-                    if (!haveCount && !ReadCountLine(vertexCount)) break;
+                int64_t read = 0;
+                for (; read < sections && fault.empty(); ++read) {
+                    if (!haveCount && !ReadCountLine(vertexCount)) {
+                        fault = Format("section %lld of %lld has no vertex count",
+                                       static_cast<long long>(read + 1),
+                                       static_cast<long long>(sections));
+                        break;
+                    }
                     haveCount = false;
-                    ReadVertices(vertexCount, vertices);
-                    AddLine(drawing, vertices);
-                    if (m_labelFlag && !vertices.empty()) {
+                    fault = ReadVertices(vertexCount, part(static_cast<size_t>(read)));
+                }
+                if (!fault.empty()) break;
+                for (int64_t s = 0; s < read; ++s) {
+                    const std::vector<WorldPoint>& section = m_parts[static_cast<size_t>(s)];
+                    AddLine(drawing, section);
+                    if (m_labelFlag && !section.empty()) {
                         double x = 0.0, y = 0.0, bearing = kLevelBearing;
-                        HalfwayPoint(vertices, x, y, bearing);
+                        HalfwayPoint(section, x, y, bearing);
                         PlaceLabel(drawing, label, x, y, bearing, true);
                     }
                 }
                 break;
             }
             case Object::Region: {
-                int64_t vertexCount = 0;
-                while (ReadCountLine(vertexCount)) {
-                    ReadVertices(vertexCount, vertices);
-                    AddLine(drawing, vertices);
-                    std::string_view next;
-                    if (!NextMifLine(next)) break;
-                    PutBackMifLine();
-                    if (!TrimView(next).empty() && !HoldsLetter(next)) continue;
-                    // Pen, Brush and Center follow; the region ends at its
-                    // Center or at the next object, whichever comes first.
-                    while (NextMifLine(next)) {
-                        std::string_view ignored;
-                        if (Classify(next, ignored) != Object::NotObject) {
-                            PutBackMifLine();
-                            break;
-                        }
-                        std::string_view word = FirstWord(next, ignored);
-                        if (EqualsNoCase(word, "Center")) break;
+                name = "Region";
+                int64_t rings = 0;
+                if (!ReadFileWholeNumber(rest, rings))
+                    fault = "the ring count \"" + std::string(rest) + "\" is not a number";
+                int64_t read = 0;
+                for (; read < rings && fault.empty(); ++read) {
+                    int64_t vertexCount = 0;
+                    if (!ReadCountLine(vertexCount)) {
+                        fault = Format("ring %lld of %lld has no vertex count",
+                                       static_cast<long long>(read + 1),
+                                       static_cast<long long>(rings));
+                        break;
                     }
-                    break;
+                    fault = ReadVertices(vertexCount, part(static_cast<size_t>(read)));
                 }
+                // Pen, Brush and Center follow; the region ends at its Center
+                // or at the next object, whichever comes first.
+                std::string_view next;
+                while (NextMifLine(next)) {
+                    std::string_view ignored;
+                    if (Classify(next, ignored) != Object::NotObject) {
+                        PutBackMifLine();
+                        break;
+                    }
+                    if (EqualsNoCase(FirstWord(next, ignored), "Center")) break;
+                }
+                if (!fault.empty()) break;
+                for (int64_t r = 0; r < read; ++r) AddLine(drawing, m_parts[static_cast<size_t>(r)]);
                 break;
             }
             case Object::Text: {
+                name = "Text";
                 std::optional<std::string_view> text = QuotedPart(rest);
                 if (!text) {
                     std::string_view next;
@@ -337,10 +429,19 @@ int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
                 if (!text) return stop("Incorrect Format For Text ");
                 const std::string value = ToDrawingText(*text);
                 std::string_view place;
-                double xy[2] = {0.0, 0.0};
-                if (NextMifLine(place)) ReadMifNumbers(place, xy, 2);
+                double box[4] = {0.0, 0.0, 0.0, 0.0};
+                if (!NextMifLine(place)) {
+                    fault = "the file ends before the text's place";
+                    break;
+                }
+                if (ReadMifNumbers(place, box, 4) != 4) {
+                    fault = Format("the place at line %llu \"%s\" is not four numbers",
+                                   static_cast<unsigned long long>(m_mif.LineNumber()),
+                                   std::string(TrimView(place)).c_str());
+                    break;
+                }
                 const double bearing = TextAngleAhead();
-                if (m_labelFlag) PlaceLabel(drawing, value, xy[0], xy[1], bearing, false);
+                if (m_labelFlag) PlaceLabel(drawing, value, box[0], box[1], bearing, false);
                 break;
             }
             case Object::Other:
@@ -348,10 +449,16 @@ int16_t MifReader::ReadObjects(GraphicContainer& drawing) {
             case Object::NotObject:
                 break;
         }
+        if (fault.empty()) {
+            ++m_taken;
+        } else {
+            LeaveOut(name, objectLine, fault);
+        }
     }
-    Messages().Beep(kBeepStop);
+    const bool leftOut = TellLeftOut();
+    if (!leftOut) Messages().Beep(kBeepStop);
     m_placed.Clear();
-    return kDone;
+    return leftOut ? kFailed : kDone;
 }
 
 void MifReader::HalfwayPoint(const std::vector<WorldPoint>& vertices, double& x, double& y,

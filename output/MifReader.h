@@ -63,6 +63,10 @@ public:
     // The objects after the header into `drawing`. 1 at the end of the
     // file; 0 when it stopped early with a warning (a .mid shorter than the
     // objects, a text without its quoted string). What was read stays.
+    // An object with a number that is none, or cut short by the end of the
+    // file, is left out whole; the warning at the end counts the objects
+    // taken and left and names each left out by its line. A letter of a
+    // UTF-8 pair that Windows-1252 lacks is named once per file.
     int16_t ReadObjects(GraphicContainer& drawing);
 
 private:
@@ -76,15 +80,24 @@ private:
     static Object Classify(std::string_view line, std::string_view& rest);
     // The label of a .mid row into m_label: each chosen field and a blank.
     void MakeLabel(std::string_view row);
-    // Vertex lines "x y" after a count; a line that is not a number ends
-    // them and is read again.
-    void ReadVertices(int64_t count, std::vector<WorldPoint>& vertices);
+    // Vertex lines "x y" after a count: empty when all `count` came, else
+    // why the object is refused (a vertex that is not two numbers, the end
+    // of the file, or a keyword line before the count, which is read again).
+    std::string ReadVertices(int64_t count, std::vector<WorldPoint>& vertices);
+    // An object left out: the keyword's line and why.
+    void LeaveOut(const char* object, uint64_t line, const std::string& why);
+    // Windows-1252 text of UTF-8 `text` read at `line` of `file`; the first
+    // letter the code page lacks is named once per file.
+    std::string CoreText(std::string_view text, const char* file, uint64_t line,
+                         bool& named);
+    // The warning of what was left out, when anything was.
+    bool TellLeftOut();
     // The next line as a count; false (the line put back) when it is none.
     bool ReadCountLine(int64_t& count);
     void PlaceLabel(GraphicContainer& drawing, const std::string& text, double x, double y,
                     double bearing, bool polyline);
     void AddLine(GraphicContainer& drawing, const std::vector<WorldPoint>& vertices);
-    std::string ToDrawingText(std::string_view text) const;
+    std::string ToDrawingText(std::string_view text);
     // Where a polyline's label goes: the middle of the segment in which
     // half its length is reached, turned to that segment's bearing.
     static void HalfwayPoint(const std::vector<WorldPoint>& vertices, double& x, double& y,
@@ -105,4 +118,11 @@ private:
     float m_textSize = kDefaultTextSize;
     MifPlacedLabels m_placed;
     std::string m_label;
+    // Polyline sections and region rings, drawn only when all were read.
+    std::vector<std::vector<WorldPoint>> m_parts;
+    int64_t m_taken = 0;
+    int64_t m_leftOut = 0;
+    std::vector<std::string> m_faults;
+    bool m_mifLetterNamed = false;
+    bool m_midLetterNamed = false;
 };

@@ -17,6 +17,7 @@
 #include "output/PrintDevice.h"
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
+#include "platform/FileNumbers.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/HpglTarget.h"
@@ -406,7 +407,7 @@ std::vector<std::string> GpsFields(std::string_view line) {
 }
 
 bool GpsNumber(const std::string& field, double& value) {
-    return ReadTypedNumber(field, value) && std::isfinite(value);
+    return ReadFileNumber(field, value) && std::isfinite(value);
 }
 
 constexpr size_t kGpsLinesNamed = 20;

@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include <cstdio>
+
 namespace {
 
 // 0x80-0x9F; everything else in cp1252 equals its code point.
@@ -96,16 +98,19 @@ bool DecodeUtf8(std::string_view utf8, size_t& i, uint32_t& cp) {
     return true;
 }
 
-// Utf8ToCp1252, counting the replacements it makes in `replaced`.
-std::string ConvertUtf8(std::string_view utf8, char replacement, size_t& replaced) {
+// Utf8ToCp1252, counting the replacements it makes in `replaced` and
+// keeping the first letter replaced (U+FFFD for ill-formed bytes).
+std::string ConvertUtf8(std::string_view utf8, char replacement, size_t& replaced,
+                        uint32_t* firstLacking = nullptr) {
     replaced = 0;
     std::string out;
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
         uint32_t cp = 0;
-        const int byte = DecodeUtf8(utf8, i, cp) ? UnicodeToCp1252(cp) : -1;
-        if (byte < 0) ++replaced;
+        const bool decoded = DecodeUtf8(utf8, i, cp);
+        const int byte = decoded ? UnicodeToCp1252(cp) : -1;
+        if (byte < 0 && replaced++ == 0 && firstLacking) *firstLacking = decoded ? cp : 0xFFFD;
         out += byte < 0 ? replacement : static_cast<char>(byte);
     }
     return out;
@@ -116,6 +121,18 @@ std::string ConvertUtf8(std::string_view utf8, char replacement, size_t& replace
 std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
     size_t replaced = 0;
     return ConvertUtf8(utf8, replacement, replaced);
+}
+
+std::string Utf8ToCp1252Noting(std::string_view utf8, uint32_t& firstLacking) {
+    size_t replaced = 0;
+    firstLacking = 0;
+    return ConvertUtf8(utf8, '?', replaced, &firstLacking);
+}
+
+std::string LetterName(uint32_t codepoint) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(codepoint));
+    return text;
 }
 
 std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8) {

@@ -14,6 +14,11 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Ill-formed UTF-8 (one replacement per maximal ill-formed subsequence) and
 // characters with no cp1252 form become `replacement`.
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+// The same, keeping in `firstLacking` the first letter replaced (U+FFFD
+// for ill-formed bytes), 0 when every letter was kept: a reader names it.
+std::string Utf8ToCp1252Noting(std::string_view utf8, uint32_t& firstLacking);
+// "U+0141": how a letter the code page lacks is named in a message.
+std::string LetterName(uint32_t codepoint);
 // The same without replacing: nullopt when the text is ill-formed or holds a
 // character with no cp1252 form.
 std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8);

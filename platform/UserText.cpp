@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -37,6 +40,45 @@ ssize_t ReadPiece(int fd, char* buffer, size_t size) {
     return got;
 }
 
+// UTF-8 text of a user's file as core text, the first letter Windows-1252
+// lacks kept with its line: the lines before `text` are `linesBefore`.
+class LackingLetter {
+public:
+    std::string Convert(std::string_view text, int64_t linesBefore) {
+        uint32_t lacking = 0;
+        std::string core = Utf8ToCp1252Noting(text, lacking);
+        if (lacking == 0 || m_letter != 0) return core;
+        // Which line holds it: the text is searched again, line by line.
+        int64_t line = linesBefore + 1;
+        for (size_t start = 0; start < text.size(); ++line) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            uint32_t found = 0;
+            Utf8ToCp1252Noting(text.substr(start, end - start), found);
+            if (found != 0) {
+                m_letter = found;
+                m_line = line;
+                break;
+            }
+            start = end + 1;
+        }
+        return core;
+    }
+    // Names the letter, once, for the file read.
+    void Tell(const std::filesystem::path& path) const {
+        if (m_letter == 0) return;
+        Messages().MessageBox(Format("%s line %lld: the letter %s has no Windows-1252 form and is "
+                                     "read as \"?\" !",
+                                     PathText(path).c_str(), static_cast<long long>(m_line),
+                                     LetterName(m_letter).c_str()),
+                              "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    }
+
+private:
+    uint32_t m_letter = 0;
+    int64_t m_line = 0;
+};
+
 // What a stream of OpenUserTextFile reads: the file itself, a piece at a
 // time (large imports are never held whole), converted as it comes.
 struct TextCookie {
@@ -45,6 +87,14 @@ struct TextCookie {
     std::string pending;  // UTF-8 bytes of a sequence a piece split
     std::string out;      // converted text not handed out yet
     size_t outPos = 0;
+    std::filesystem::path path;
+    int64_t lines = 0;  // lines converted so far
+    LackingLetter lacking;
+    void Convert(std::string_view text) {
+        const std::string core = lacking.Convert(text, lines);
+        lines += std::count(core.begin(), core.end(), '\n');
+        out += core;
+    }
     ~TextCookie() {
         if (fd >= 0) ::close(fd);
     }
@@ -59,7 +109,7 @@ ssize_t CookieRead(void* cookie, char* buffer, size_t size) {
         const ssize_t got = ReadPiece(source->fd, chunk, sizeof chunk);
         if (got < 0) return -1;
         if (got == 0) {
-            source->out += Utf8ToCp1252(source->pending);
+            source->Convert(source->pending);
             source->pending.clear();
             break;
         }
@@ -69,7 +119,7 @@ ssize_t CookieRead(void* cookie, char* buffer, size_t size) {
         }
         source->pending.append(chunk, static_cast<size_t>(got));
         const size_t whole = WholeSequences(source->pending);
-        source->out += Utf8ToCp1252(std::string_view(source->pending).substr(0, whole));
+        source->Convert(std::string_view(source->pending).substr(0, whole));
         source->pending.erase(0, whole);
     }
     const size_t count = std::min(size, source->out.size());
@@ -79,7 +129,9 @@ ssize_t CookieRead(void* cookie, char* buffer, size_t size) {
 }
 
 int CookieClose(void* cookie) {
-    delete static_cast<TextCookie*>(cookie);
+    auto* source = static_cast<TextCookie*>(cookie);
+    source->lacking.Tell(source->path);
+    delete source;
     return 0;
 }
 
@@ -137,7 +189,14 @@ bool ReadUserTextFile(const std::filesystem::path& path, std::string& text) {
         text.clear();
         return false;
     }
-    text = UserTextAsCore(bytes);
+    const std::string_view content = StepOverByteOrderMark(bytes);
+    if (UserTextEncodingOf(content) == UserTextEncoding::kUtf8) {
+        LackingLetter lacking;
+        text = lacking.Convert(content, 0);
+        lacking.Tell(path);
+    } else {
+        text = std::string(content);
+    }
     return true;
 }
 
@@ -150,6 +209,7 @@ std::istringstream UserTextLines(const std::filesystem::path& path) {
 std::FILE* OpenUserTextFile(const std::filesystem::path& path) {
     auto cookie = std::make_unique<TextCookie>();
     cookie->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    cookie->path = path;
     if (cookie->fd < 0 || !DecideAndRewind(cookie->fd, cookie->utf8)) return nullptr;
     const cookie_io_functions_t functions{CookieRead, nullptr, nullptr, CookieClose};
     std::FILE* stream = fopencookie(cookie.get(), "r", functions);

@@ -232,17 +232,25 @@ TEST_F(GenioTest, GroundStringsBecomeLinesOfNewPoints) {
     EXPECT_EQ(m_dialogs.m_requests[0].defaultExtension, "*.mos");
     auto strings = Strings();
     std::sort(strings.begin(), strings.end());
+    // The second string holds "100.5<tab>200.25", which is no number: it is
+    // left out whole and named, not read as 100.5.
     const std::vector<std::vector<double>> want = {
-        {0.001, 0.0, 0.0, 5.0, 6.0, 7.0},
         {100.5, 200.25, 3.0, 101.5, 201.25, 3.1, 102.5, 202.25, 3.2, 103.5, 203.25, 3.3},
     };
     EXPECT_EQ(strings, want);
-    EXPECT_EQ(PointCount(*m_drawing), 6u);
+    EXPECT_EQ(PointCount(*m_drawing), 4u);
     for (const Linear* line : LinesOf(*m_drawing)) EXPECT_EQ(line->GetTypeCode(), 52);
     const std::vector<std::string> status = StatusTexts();
     EXPECT_EQ(status.front(), "Open *.MOS file !");
     EXPECT_EQ(std::count(status.begin(), status.end(), "Item No 1"), 1);
-    EXPECT_EQ(std::count(status.begin(), status.end(), "Item No 2"), 1);
+    EXPECT_EQ(std::count(status.begin(), status.end(), "Item No 2"), 0);
+    // The last box says what was left out (drawing a line may say more
+    // before it in this device).
+    ASSERT_FALSE(m_messages.Texts().empty());
+    EXPECT_EQ(m_messages.Texts().back(),
+              std::string(VLX_FIXTURES_DIR) +
+                  "/genio/strings.mos: 1 strings taken, 1 left out !\n"
+                  "The first: line 15 field 1 \"100.5\t200.25\" is not a number");
     EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
     ExpectSound(*m_drawing);
 }
@@ -284,19 +292,41 @@ TEST_F(GenioTest, AReadOnlyFileIsRead) {
                                            std::filesystem::perms::others_read);
     m_dialogs.m_answers.push_back(copy.string());
     EXPECT_EQ(m_drawing->ImportGenio(), 1);
-    EXPECT_EQ(LinesOf(*m_drawing).size(), 2u);
+    EXPECT_EQ(LinesOf(*m_drawing).size(), 1u);
 }
 
-TEST_F(GenioTest, RowsOfValuesNoCoordinateCanBeAddNothing) {
+// A string with a value that is no number (a letter O for a zero, a value
+// no coordinate can be) is left out whole and named; the others come in.
+TEST_F(GenioTest, AStringWithAValueThatIsNoNumberIsLeftOutAndNamed) {
     TempFolder folder;
     const std::filesystem::path file = folder.path() / "damaged.mos";
-    std::ofstream(file, std::ios::binary) << "GENIO GROUND\n080,B1\n100 200 3\n1e999 200 3\n"
-                                             "nan 5 6\n102 -inf 7\n101 201 4\n0 0 0\n999\n";
-    m_dialogs.m_answers.push_back(file.string());
-    EXPECT_EQ(m_drawing->ImportGenio(), 1);
-    EXPECT_EQ(Strings(), (std::vector<std::vector<double>>{{100, 200, 3, 101, 201, 4}}));
-    EXPECT_EQ(PointCount(*m_drawing), 2u);
-    ExpectSound(*m_drawing);
+    const struct {
+        const char* row;
+        const char* said;
+    } cases[] = {
+        {"1O1 201 4", "line 5 field 1 \"1O1\" is not a number"},
+        {"101 201 #4", "line 5 field 3 \"#4\" is not a number"},
+        {"1e999 200 3", "line 5 field 1 \"1e999\" is not a number"},
+        {"101 nan 4", "line 5 field 2 \"nan\" is not a number"},
+    };
+    size_t imported = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        m_messages.m_calls.clear();
+        std::ofstream(file, std::ios::binary)
+            << "GENIO GROUND\n080,B1\n100 200 3\n102 202 5\n" << c.row
+            << "\n0 0 0\n080,B2\n7 8 9 10 11 12 0 0 0\n999\n";
+        m_dialogs.m_answers.push_back(file.string());
+        EXPECT_EQ(m_drawing->ImportGenio(), 1);
+        // Each import adds the second string alone.
+        ++imported;
+        EXPECT_EQ(Strings(), std::vector<std::vector<double>>(imported, {7, 8, 9, 10, 11, 12}));
+        EXPECT_EQ(PointCount(*m_drawing), 2 * imported);
+        ASSERT_FALSE(m_messages.Texts().empty());
+        EXPECT_EQ(m_messages.Texts().back(),
+                  file.string() + ": 1 strings taken, 1 left out !\nThe first: " + c.said);
+        ExpectSound(*m_drawing);
+    }
 }
 
 // ---- Point merging ---------------------------------------------------------------

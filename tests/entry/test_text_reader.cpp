@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "entry/TextFileReader.h"
+#include "platform/Fakes.h"
 #include "platform/FileDialog.h"
 #include "support/TempFolder.h"
 
@@ -216,6 +221,41 @@ TEST_F(TextReaderTest, OpenWithExtensionReplacesTheFileNamesExtension) {
     // Windows separators count as well.
     m_reader.SetPath(folder.string() + "\\a.pdf");
     EXPECT_EQ(m_reader.OpenWithExtension(".txt"), 0);  // no such file here, but no cut
+}
+
+// A stream that gives its text and then fails, as a disk or share that
+// goes away half way does.
+ssize_t TextThenFailure(void* cookie, char* buffer, size_t size) {
+    auto* left = static_cast<std::string*>(cookie);
+    if (left->empty()) {
+        errno = EIO;
+        return -1;
+    }
+    const size_t count = std::min(size, left->size());
+    std::memcpy(buffer, left->data(), count);
+    left->erase(0, count);
+    return static_cast<ssize_t>(count);
+}
+
+// A read that fails is said, with the file and the line after which it
+// stopped, and is not taken as the end of the file.
+TEST_F(TextReaderTest, AReadErrorIsSaidNotTakenAsTheEnd) {
+    FakeMessageService messages;
+    std::string text = "L1\nL2\n";
+    const cookie_io_functions_t functions{TextThenFailure, nullptr, nullptr, nullptr};
+    m_reader.OpenStream(fopencookie(&text, "r", functions), "/jobs/field.ncp");
+    EXPECT_EQ(AllLines(), (std::vector<std::string>{"L1\n", "L2\n"}));
+    EXPECT_TRUE(m_reader.ReadFailed());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"The file /jobs/field.ncp could not be read after line 2 !\n"
+                                       "The rest of the file was not read."});
+
+    // A file read to its end says nothing.
+    messages.m_calls.clear();
+    OpenOn("A\nB\n");
+    EXPECT_EQ(AllLines().size(), 2u);
+    EXPECT_FALSE(m_reader.ReadFailed());
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 }  // namespace

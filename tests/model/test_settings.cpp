@@ -409,28 +409,117 @@ TEST_F(SettingsTest, IntegerLinesWithoutATokenKeepTheirValues) {
     EXPECT_EQ(m_workspace.GetLineWidth(), 2);
 }
 
-TEST_F(SettingsTest, SwitchLineWithoutATokenEndsTheSwitches) {
+// Each value is placed by the key word its line carries: a line without
+// its key word is named and skipped, and the lines around it keep their
+// places.
+TEST_F(SettingsTest, ALineWithoutItsKeyWordIsNamedAndTheOthersKeepTheirPlaces) {
+    FakeMessageService messages;
     std::vector<std::string> lines = SplitLines(OtherText());
     lines[84] = "";  // line 85, "AUTO SEARCH"
     WriteUserFile(JoinLines(lines, lines.size()));
     Read(m_workspace);
-    EXPECT_EQ(m_workspace.GetShowMarker(), 0);  // line 83 read
-    EXPECT_EQ(m_workspace.GetAutoSearch(), 0);  // the rest keep theirs
-    EXPECT_EQ(m_workspace.GetMiscWarning(), 1);
-    EXPECT_EQ(m_workspace.GetDefaultMarker(), "BKL");
-    // The line after the empty one is taken as the first pen.
-    EXPECT_EQ(m_workspace.GetPen(0, 0), 0);
+    EXPECT_EQ(m_workspace.GetShowMarker(), 0);
+    EXPECT_EQ(m_workspace.GetAutoSearch(), 0);  // kept
+    EXPECT_EQ(m_workspace.GetMiscWarning(), 0);
+    EXPECT_EQ(m_workspace.GetDefaultMarker(), "BTU");
+    EXPECT_EQ(m_workspace.GetPen(0, 0), 2);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"The settings file " + UserSettingsFile().string() +
+                                       " was not read whole:\nline 85 \"\" is no \"AUTO SEARCH\" "
+                                       "line; AUTO SEARCH keeps its value"});
 }
 
-TEST_F(SettingsTest, PenLineWithoutATokenEndsThatColoursRow) {
+TEST_F(SettingsTest, APenLineWithoutItsKeyWordKeepsThatPen) {
     std::vector<std::string> lines = SplitLines(OtherText());
     lines[96 + 2] = "";  // colour 0, size 2
     WriteUserFile(JoinLines(lines, lines.size()));
     Read(m_workspace);
     EXPECT_EQ(m_workspace.GetPen(0, 1), 3);
-    for (int size = 2; size < 9; ++size) EXPECT_EQ(m_workspace.GetPen(0, size), 1) << size;
-    // The next colour goes on with the line after the empty one.
-    EXPECT_EQ(m_workspace.GetPen(1, 0), 5);
+    EXPECT_EQ(m_workspace.GetPen(0, 2), 1);
+    EXPECT_EQ(m_workspace.GetPen(0, 3), 5);
+    EXPECT_EQ(m_workspace.GetPen(1, 0), 11);
+    EXPECT_EQ(m_workspace.GetShowLatDep(), 1);
+}
+
+// A line removed from the file: the values after it stay in their settings
+// (none moves into the one before it), the missing one keeps its value and
+// is named, and a file with lines the reader did not take is not written
+// over from values that did not come from it.
+TEST_F(SettingsTest, AMissingLineMovesNoValueAndIsNamed) {
+    const std::vector<std::string> other = SplitLines(OtherText());
+    const auto without = [&](size_t index) {
+        std::vector<std::string> lines = other;
+        lines.erase(lines.begin() + static_cast<long>(index));
+        return JoinLines(lines, lines.size());
+    };
+    const auto replaced = [&](size_t index, const std::string& line) {
+        std::vector<std::string> lines = other;
+        lines[index] = line;
+        return JoinLines(lines, lines.size());
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        std::string said;
+        bool writable;
+    } cases[] = {
+        {"AUTO SEARCH removed", without(84), "AUTO SEARCH is missing; it keeps its value", true},
+        {"TotalLine removed", without(1), "TotalLine is missing; it keeps its value", true},
+        {"a colour removed", without(40),
+         "lines 3-81 do not fit the 80 values without a key word there; those values keep theirs",
+         false},
+        {"a pen removed", without(150),
+         "215 \"PEN\" lines where 216 are needed: all keep their values", false},
+        {"JK not a number", replaced(352, "1O JK"),
+         "line 353 \"1O JK\" holds no number; JK keeps its value", false},
+        {"the file cut after line 340", JoinLines(other, 340),
+         "the file ends at line 340: the settings from OFFSET Y on keep their values", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMessageService messages;
+        WriteUserFile(c.file);
+        Workspace ws;
+        Read(ws);
+        Workspace expected;
+        SetOtherValues(expected);
+        // Everything but the setting named is the other file's.
+        if (std::string(c.name) != "TotalLine removed") EXPECT_EQ(ws.GetTotalLineText(), 60);
+        if (std::string(c.name) != "AUTO SEARCH removed") EXPECT_EQ(ws.GetAutoSearch(), 1);
+        EXPECT_EQ(ws.GetAutoSave(), expected.GetAutoSave());
+        EXPECT_EQ(ws.GetMiscWarning(), 0);
+        EXPECT_EQ(ws.GetDefaultMarker(), "BTU");
+        if (std::string(c.name) != "a colour removed")
+            EXPECT_EQ(ws.GetGridColour(0, 3, 9), 0x123456u);
+        if (std::string(c.name) != "a pen removed") EXPECT_EQ(ws.GetPen(23, 8), 23 * 9 + 8 + 2);
+        else EXPECT_EQ(ws.GetPen(23, 8), 1);
+        EXPECT_EQ(ws.GetLastJobName(), "LOT 5");
+        if (std::string(c.name) != "the file cut after line 340") {
+            EXPECT_EQ(ws.GetDxfVersion(), kDxfVersion14);
+            EXPECT_EQ(ws.GetPrintOffsetX(kFormatB3), 11);
+            EXPECT_EQ(ws.GetCP(), 1);
+            // JK: 0 read, 1 kept.
+            EXPECT_EQ(ws.GetJK(), std::string(c.name) == "JK not a number" ? 1 : 0);
+        }
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_EQ(messages.Texts()[0], "The settings file " + UserSettingsFile().string() +
+                                           " was not read whole:\n" + c.said);
+
+        messages.m_calls.clear();
+        ws.SetJobInfo(std::make_unique<JobInfo>());
+        ws.WriteSettings();
+        if (c.writable) {
+            EXPECT_TRUE(messages.Texts().empty());
+            EXPECT_EQ(ReadBytes(UserSettingsFile()), TextOf(ws));
+        } else {
+            EXPECT_EQ(ReadBytes(UserSettingsFile()), c.file);
+            ASSERT_EQ(messages.Texts().size(), 1u);
+            EXPECT_EQ(messages.Texts()[0],
+                      "The settings file " + UserSettingsFile().string() +
+                          " holds lines the program cannot read; it is not written over !\n"
+                          "Correct or remove the file to save the settings.");
+        }
+    }
 }
 
 TEST_F(SettingsTest, WithoutTheUsersFileTheInstallCopyIsRead) {
@@ -498,13 +587,15 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     FakeMessageService messages;
     FailingFileOps ops;
     ops.failRename = true;
-    WriteUserFile("old settings\n");
+    const std::string old = TextOf(m_workspace);
+    WriteUserFile(old);
     GiveJobInfo();
+    m_workspace.SetFont(1);
     SetFileOpsForTesting(&ops);
     m_workspace.WriteSettings();
     SetFileOpsForTesting(nullptr);
 
-    EXPECT_EQ(ReadBytes(UserSettingsFile()), "old settings\n");
+    EXPECT_EQ(ReadBytes(UserSettingsFile()), old);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0],
               "The " + UserSettingsFile().string() +

@@ -957,22 +957,101 @@ TEST_F(DxfReaderTest, ValuesThatAreNoNumberSkipTheirEntity) {
     }
 }
 
-// Flags and counts that no integer holds are taken as absent: the entity
-// reads as one without them.
-TEST_F(DxfReaderTest, FlagsAndCountsOutOfRangeAreAbsent) {
+// Flags and counts that no integer holds are no numbers of their groups:
+// the entity is left out, not read as one without them.
+TEST_F(DxfReaderTest, FlagsAndCountsOutOfRangeLeaveTheEntityOut) {
     const std::string polyline = "0\nVERTEX\n8\nP\n10\n0\n20\n0\n30\n0\n"
                                  "0\nVERTEX\n8\nP\n10\n5\n20\n0\n30\n0\n0\nSEQEND\n";
     const std::string lwVertices = "10\n0\n20\n0\n10\n5\n20\n0\n";
-    for (const char* value : {"1e300", "-1e300", "nan", "inf", "4294967297"}) {
+    for (const char* value : {"1e300", "-1e300", "nan", "inf", "4294967297", "1.5"}) {
         SCOPED_TRACE(value);
         m_store.DeleteAllGraphicContainers();
-        ImportBytes(EntitiesFile(std::string("0\nPOLYLINE\n8\nP\n70\n") + value + "\n" +
-                                 polyline + "0\nLWPOLYLINE\n8\nW\n90\n" + value +
+        m_messages.m_calls.clear();
+        ImportBytes(EntitiesFile(LineEntity("K", 0, 0, 1, 1) + "0\nPOLYLINE\n8\nP\n70\n" +
+                                 value + "\n" + polyline + "0\nLWPOLYLINE\n8\nW\n90\n" + value +
                                  "\n70\n" + value + "\n" + lwVertices));
-        ASSERT_EQ(Features("P").lines.size(), 1u);
-        EXPECT_EQ(Features("P").lines[0]->GetVertices().size(), 2u);  // not closed
-        ASSERT_EQ(Features("W").lines.size(), 1u);
-        EXPECT_EQ(Features("W").lines[0]->GetVertices().size(), 2u);
+        EXPECT_TRUE(Features("P").lines.empty());
+        EXPECT_TRUE(Features("W").lines.empty());
+        ASSERT_EQ(Boxes().size(), 2u);
+        EXPECT_NE(Boxes()[1].find("1 entities taken, 2 left out for a value that is no number:\n"
+                                  "POLYLINE at line 26: group 70"),
+                  std::string::npos)
+            << Boxes()[1];
+    }
+}
+
+// Every number group is read whole: an entity with one that is no number
+// is left out and named by its line and group, after the count of the
+// entities taken.
+TEST_F(DxfReaderTest, EntitiesWithAValueThatIsNoNumberAreNamed) {
+    const std::string body =
+        LineEntity("L", 0, 0, 5, 5) +                                   // lines 5-20
+        "0\nLINE\n8\nL\n10\n1O0\n20\n0\n11\n1\n21\n1\n" +              // 21-32
+        "0\nPOINT\n8\nL\n10\n5\n20\n#5\n" +                              // 33-40
+        "0\nLINE\n8\nL\n62\n1x\n10\n0\n20\n0\n11\n1\n21\n1\n" +       // 41-54
+        "0\nTEXT\n8\nL\n10\n0\n20\n0\n72\n1O\n1\nT\n" +                // 55-66
+        "0\nLWPOLYLINE\n8\nL\n90\n2O\n10\n0\n20\n0\n10\n1\n20\n1\n" + // 67-80
+        "0\nPOLYLINE\n8\nL\n0\nVERTEX\n8\nL\n10\n0\n20\n0\n"              // 81-92
+        "0\nVERTEX\n8\nL\n10\n1O\n20\n0\n0\nSEQEND\n";                    // 93-102
+    ImportBytes(EntitiesFile(body));
+    const auto features = Features("L");
+    EXPECT_EQ(features.lines.size(), 1u);
+    EXPECT_TRUE(features.texts.empty());
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{
+                  "Info|Dxf Import Completed !",
+                  "Warning|2 LINE, 1 LWPOLYLINE, 1 POINT, 1 POLYLINE, 1 TEXT not imported\n" +
+                      PathOf("in.dxf").string() +
+                      ": 1 entities taken, 6 left out for a value that is no number:\n"
+                      "LINE at line 26: group 10 \"1O0\" is not a number\n"
+                      "POINT at line 40: group 20 \"#5\" is not a number\n"
+                      "LINE at line 46: group 62 \"1x\" is not a number\n"
+                      "TEXT at line 64: group 72 \"1O\" is not a number\n"
+                      "LWPOLYLINE at line 72: group 90 \"2O\" is not a number\n"
+                      "POLYLINE at line 98: group 10 \"1O\" is not a number"}));
+}
+
+// R2000-R2004 files write a letter outside their code page as \U+XXXX; a
+// file without a header is read as a user's text file; a letter
+// Windows-1252 lacks is named once for the file.
+TEST_F(DxfReaderTest, LettersOutsideTheCodePageKeepTheirForm) {
+    const auto header = [](const char* version) {
+        return std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + version +
+               "\n0\nENDSEC\n";
+    };
+    const std::string escaped = TextEntity("T", "S\\U+00C9RI", 0, 0) +
+                                TextEntity("T", "\\U+0141ODZ \\U+0141", 9, 9);
+    const std::string utf8 = TextEntity("T", "S\xC3\x89RI", 0, 0);
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::string> texts;
+        std::string said;
+    } cases[] = {
+        {"AC1018 escapes", header("AC1018") + EntitiesFile(escaped), {"?ODZ ?", "S\xC9RI"},
+         " line 44: the letter U+0141 has no Windows-1252 form and is read as \"?\""},
+        {"AC1015 escapes", header("AC1015") + EntitiesFile(escaped), {"?ODZ ?", "S\xC9RI"},
+         " line 44: the letter U+0141 has no Windows-1252 form and is read as \"?\""},
+        {"no header, UTF-8", EntitiesFile(utf8), {"S\xC9RI"}, ""},
+        {"declared older version: bytes", header("AC1009") + EntitiesFile(utf8),
+         {"S\xC3\x89RI"}, ""},
+        {"AC1021 escapes are text", header("AC1021") + EntitiesFile(TextEntity("T", "\\U+00C9", 0, 0)),
+         {"\\U+00C9"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store.DeleteAllGraphicContainers();
+        m_messages.m_calls.clear();
+        ImportBytes(c.file, "letters.dxf");
+        EXPECT_EQ(Texts("T"), c.texts);
+        const std::vector<std::string> boxes = Boxes();
+        if (c.said.empty()) {
+            EXPECT_EQ(boxes, std::vector<std::string>{"Info|Dxf Import Completed !"});
+        } else {
+            EXPECT_EQ(boxes, (std::vector<std::string>{
+                                 "Info|Dxf Import Completed !",
+                                 "Warning|" + PathOf("letters.dxf").string() + c.said}));
+        }
     }
 }
 

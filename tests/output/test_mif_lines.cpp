@@ -325,11 +325,16 @@ TEST_F(MifLargePairTest, PointCoordinatesInEveryForm) {
         const char* line;
         double x;
         double y;
+        bool taken;
     } cases[] = {
-        {"Point 1,2", 1.0, 2.0},        {"Point +5 -.5", 5.0, -0.5},
-        {"Point 1e400 5", 0.0, 0.0},    {"Point 5. 1.5E2", 5.0, 150.0},
-        {"Point\t3\t4", 3.0, 4.0},      {"Point 0.1 0.2", 0.1, 0.2},
-        {"Point 7", 7.0, 0.0},
+        {"Point 1,2", 1.0, 2.0, true},     {"Point +5 -.5", 5.0, -0.5, true},
+        {"Point 5. 1.5E2", 5.0, 150.0, true}, {"Point\t3\t4", 3.0, 4.0, true},
+        {"Point 0.1 0.2", 0.1, 0.2, true},
+        // Not two numbers: the point is left out, not read as 0 or as its
+        // leading digits.
+        {"Point 1e400 5", 0.0, 0.0, false}, {"Point 7", 0.0, 0.0, false},
+        {"Point 1OO 0", 0.0, 0.0, false},   {"Point #5 1", 0.0, 0.0, false},
+        {"Point 5 1O", 0.0, 0.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -342,7 +347,8 @@ TEST_F(MifLargePairTest, PointCoordinatesInEveryForm) {
         ASSERT_EQ(reader.OpenPath((folder.path() / "p.mif").string()), 1);
         std::vector<std::string> columns;
         reader.ReadColumns(columns);
-        ASSERT_EQ(reader.ReadObjects(*m_drawing), 1);
+        m_messages.m_calls.clear();
+        ASSERT_EQ(reader.ReadObjects(*m_drawing), c.taken ? 1 : 0);
         std::vector<std::pair<double, double>> points;
         for (const auto& [key, cell] : m_drawing->GetCells())
             cell->Points().ForEach([&](Discrete* point) {
@@ -352,6 +358,13 @@ TEST_F(MifLargePairTest, PointCoordinatesInEveryForm) {
                 points.emplace_back(x, y);
                 return true;
             });
+        if (!c.taken) {
+            EXPECT_TRUE(points.empty());
+            ASSERT_EQ(m_messages.Texts().size(), 1u);
+            EXPECT_NE(m_messages.Texts()[0].find("0 objects taken, 1 left out !\nPoint at line 4: "),
+                      std::string::npos);
+            continue;
+        }
         ASSERT_EQ(points.size(), 1u);
         EXPECT_EQ(points[0].first, c.x);
         EXPECT_EQ(points[0].second, c.y);

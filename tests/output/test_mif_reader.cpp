@@ -101,9 +101,8 @@ TEST_F(MifReaderTest, CasesOfTheFormat) {
         {"a text without its quoted string ends the import",
          kHeader2 + "Text\n  Lot 12\n  1 1 2 2\nPoint 1 1\n", "t,1\np,2\n", {0}, 0, 0, {},
          {"Incorrect Format For Text "}},
-        {"a vertex count of 0 or less makes no line, a short count ends at a keyword",
-         kHeader2 + "Pline 0\nPline -3\nPline 5\n0 0\n1 1\nPoint 2 2\n", "a,1\nb,2\nc,3\nd,4\n",
-         {}, 1, 3, {}, {}},
+        {"a vertex count of 0 or less makes no line",
+         kHeader2 + "Pline 0\nPline -3\nPoint 2 2\n", "a,1\nb,2\nc,3\n", {}, 0, 1, {}, {}},
         {"polylines repeat a text only when far from it in both x and y",
          kHeader2 + "Pline 2\n0 0\n10 0\nPline 2\n300 0\n310 0\nPline 2\n300 300\n310 300\n",
          "L,1\nL,2\nL,3\n", {0}, 3, 6, {"L ", "L "}, {}},
@@ -235,6 +234,73 @@ TEST_F(MifReaderTest, LabelRotations) {
     EXPECT_NEAR(angles["b "], 0.0, 1e-4);
     EXPECT_NEAR(angles["T"], 30.0, 1e-4);
     EXPECT_NEAR(angles["U"], 0.0, 1e-4);
+}
+
+// An object cut short by the end of the file or by a keyword, or holding a
+// value that is no number, is left out whole and named by its line; the
+// objects after it keep their own .mid rows.
+TEST_F(MifReaderTest, ObjectsCutShortOrDamagedAreLeftOutAndNamed) {
+    const struct {
+        const char* name;
+        std::string objects;
+        size_t lines;
+        size_t points;
+        std::vector<std::string> labels;
+        std::string said;
+    } cases[] = {
+        {"the file ends after the third vertex", "Point 9 9\nPline 5\n0 0\n1 1\n2 2\n", 0, 1,
+         {"p "}, "1 objects taken, 1 left out !\nPline at line 10: the file ends after vertex 3 of 5"},
+        {"a damaged third vertex", "Pline 5\n0 0\n1 1\n1OO 0\n3 3\n4 4\nPoint 9 9\n", 0, 1,
+         {"q "},
+         "1 objects taken, 1 left out !\nPline at line 9: vertex 3 of 5 at line 12 \"1OO 0\" is "
+         "not two numbers"},
+        {"a keyword before the count is reached",
+         "Pline 5\n0 0\n1 1\nPoint 9 9\n", 0, 1, {"q "},
+         "1 objects taken, 1 left out !\nPline at line 9: line 12 comes where vertex 3 of 5 should "
+         "be"},
+        {"a damaged section count",
+         "Pline Multiple 2O\n  2\n0 0\n1 1\nPoint 9 9\n", 0, 1, {"q "},
+         "1 objects taken, 1 left out !\nPline at line 9: the section count \"2O\" is not a "
+         "number"},
+        {"a second section cut short", "Pline Multiple 2\n  2\n0 0\n1 1\n  3\n5 5\n", 0, 0, {},
+         "0 objects taken, 1 left out !\nPline at line 9: the file ends after vertex 1 of 3"},
+        {"a ring with a damaged vertex",
+         "Region 1\n  3\n0 0\n#1 1\n0 0\n    Pen (1,2,0)\nCenter 1 1\nPoint 9 9\n", 0, 1, {"q "},
+         "1 objects taken, 1 left out !\nRegion at line 9: vertex 2 of 3 at line 12 \"#1 1\" is "
+         "not two numbers"},
+        {"a line with a damaged end", "Line 0 0 1O 10\nPoint 9 9\n", 0, 1, {"q "},
+         "1 objects taken, 1 left out !\nLine at line 9: \"0 0 1O 10\" is not four numbers"},
+        {"a text whose place is damaged", "Text \"T\"\n  1 1 2 2O\nPoint 9 9\n", 0, 1, {"q "},
+         "1 objects taken, 1 left out !\nText at line 9: the place at line 10 \"1 1 2 2O\" is not "
+         "four numbers"},
+    };
+    const std::string pair = (m_folder.path() / "pair").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(Read(kHeader2 + c.objects, "p,1\nq,2\n", {0}), 0);
+        const DrawingContents back = ContentsOf(*m_drawing);
+        EXPECT_EQ(back.lines, c.lines);
+        EXPECT_EQ(back.points, c.points);
+        EXPECT_EQ(back.labels, c.labels);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{pair + ".mif: " + c.said});
+    }
+}
+
+// A byte order mark before the first line of either file is stepped over;
+// a letter Windows-1252 lacks is named once for the file it came from.
+TEST_F(MifReaderTest, ByteOrderMarksAndLettersOutsideTheCodePage) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string mif = mark + "Charset \"UTF-8\"\nColumns 1\n  Name Char(20)\nData\n"
+                                   "Point 0 0\nPoint 500 500\nPoint 900 900\n";
+    EXPECT_EQ(Read(mif, mark + "S\xC3\x89RI\n\xC5\x81ODZ\n\xC5\x81" "AD\n", {0}), 1);
+    EXPECT_EQ(m_columns, std::vector<std::string>{"Name Char(20)"});
+    EXPECT_EQ(ContentsOf(*m_drawing).labels,
+              (std::vector<std::string>{"?AD ", "?ODZ ", "S\xC9RI "}));
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{(m_folder.path() / "pair").string() +
+                                       ".mid line 2: the letter U+0141 has no Windows-1252 form "
+                                       "and is read as \"?\" !"});
 }
 
 TEST_F(MifReaderTest, GdalTextOnOneLine) {

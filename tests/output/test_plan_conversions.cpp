@@ -540,6 +540,10 @@ TEST_F(ConversionTest, GpsLinesAreReadByTheirColumnsAndTheUnreadOnesNamed) {
         {"fields that are no numbers", "abc,12.5xyz\n7,\n8,9\n,\n",
          {{8, 9}},
          {"Warning: 2 Lines Not Read : 2, 4 (no easting and northing) !"}},
+        // A letter O for a zero, a mark before a number: no number, never
+        // its leading digits.
+        {"damaged numbers", "E,N\n1O00.5,2000\n5,#6\n7,8\n", {{7, 8}},
+         {"Warning: 2 Lines Not Read : 2, 3 (no easting and northing) !"}},
         {"one line, then a line without comma", "E,N\n1,2\nX,3\n4 5\n6,7\n",
          {{1, 2}},
          {"Warning: Wrong File Format !", "Warning: Line 3 Not Read (no easting and northing) !"}},

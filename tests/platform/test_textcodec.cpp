@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/Fakes.h"
 #include "platform/UserText.h"
 #include "support/TempFolder.h"
 
@@ -183,3 +185,39 @@ TEST(UserText, TheOpenerReadsFilesByThatRule) {
     EXPECT_EQ(OpenUserTextFile(folder.path()), nullptr);
     EXPECT_FALSE(std::getline(UserTextLines(folder.path() / "missing.txt"), line));
 }
+
+namespace {
+
+// A letter Windows-1252 lacks is read as "?" and named once for the file
+// read, with the line it stands on; by whole-file reads and by the opener's
+// stream alike.
+TEST(UserText, ALetterTheCodePageLacksIsNamedOncePerFile) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "codes.txt";
+    std::ofstream(file, std::ios::binary) << "01 JOHOR\n02 \xC5\x81" "ODZ\n03 \xC5\x81" "A\n";
+    FakeMessageService messages;
+    const std::vector<std::string> said = {
+        file.string() + " line 2: the letter U+0141 has no Windows-1252 form and is read as \"?\" !"};
+
+    std::string text;
+    ASSERT_TRUE(ReadUserTextFile(file, text));
+    EXPECT_EQ(text, "01 JOHOR\n02 ?ODZ\n03 ?A\n");
+    EXPECT_EQ(messages.Texts(), said);
+
+    messages.m_calls.clear();
+    std::FILE* stream = OpenUserTextFile(file);
+    ASSERT_NE(stream, nullptr);
+    std::string read;
+    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) read.push_back(static_cast<char>(c));
+    std::fclose(stream);
+    EXPECT_EQ(read, text);
+    EXPECT_EQ(messages.Texts(), said);
+
+    // Every letter kept: nothing said.
+    messages.m_calls.clear();
+    std::ofstream(file, std::ios::binary) << "02 K\xC3\x89" "DAH\n";
+    ASSERT_TRUE(ReadUserTextFile(file, text));
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+}  // namespace

@@ -178,11 +178,18 @@ const char* const kSunFile =
     "9.31,120.1510,60.1020,12,13\n"
     "9.33,300.2010,299.4020,14,15\n"
     "9.35,300.2510,299.5020,16,17\n"
-    "11.2030xyz,191.2035\n"
+    "11.2030,191.2035\n"
     "10.30,130.1010,50.2020,1,2\n"
     "10.31,130.1510,50.1020,3,4\n"
     "10.33,310.2010,309.4020,5,6\n"
     "10.35,310.2510,309.5020,7,8\n";
+
+// The file with `from` replaced by `to`, once.
+std::string Replaced(const std::string& from, const std::string& to,
+                     std::string text = kSunFile) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
 
 class SunImportTest : public SolarTest {
 protected:
@@ -234,7 +241,6 @@ TEST_F(SunImportTest, ReadsTheObservationIntoTheArchive) {
     EXPECT_EQ(set1.GetBubble(0), 10);
     EXPECT_EQ(set1.GetBubble(7), 17);
     EXPECT_EQ(set1.GetValid(), 0);
-    // A number field's trailing text is ignored.
     EXPECT_EQ(info->FindSet(2)->GetReading(0), 11.2030);
     EXPECT_EQ(info->FindSet(2)->GetBubble(7), 8);
 }
@@ -305,6 +311,20 @@ TEST_F(SunImportTest, FilesThatFailChangeNothingAndSayWhere) {
          "line 3 has the date \"5-8-2004\" where day/month/year is needed"},
         {lateDate, "line 3 has the date \"31/2/2005\", which is no day of the calendar"},
         {"", "the file is empty; line 1 should begin with BEGIN"},
+        {Replaced("12345.678", "1234O.678"),
+         "line 4 field 2 (the station northing) \"1234O.678\" is not a number"},
+        {Replaced("-2345.5", "-2,345.5"), "line 4 has 4 fields where 3 are needed: the state, "
+                                          "the station northing and easting"},
+        {Replaced(",33\n", ",3x3\n"), "line 3 field 5 (the page) \"3x3\" is not a number"},
+        {Replaced("\n2\n", "\n2O\n"),
+         "line 5 field 1 (the number of sets) \"2O\" is not a number"},
+        {Replaced("5/8/2004", "5/8O/2004"),
+         "line 3 has the date \"5/8O/2004\" where day/month/year is needed"},
+        // Every set refused: nothing to store.
+        {Replaced("11.2030,", "#1.2030,", Replaced("10.2030,", "#10.2030,")),
+         "no set could be read\nset 1: line 6 field 1 (the first reference reading) "
+         "\"#10.2030\" is not a number\nset 2: line 11 field 1 (the first reference reading) "
+         "\"#1.2030\" is not a number"},
     };
     const std::string path = (m_temp.path() / "obs.sun").string();
     for (const auto& c : cases) {
@@ -347,6 +367,66 @@ TEST_F(SunImportTest, AnImportSaysWhatItStoredAndTheDialogLeavesTheArchiveOut) {
     EXPECT_TRUE(IsHiddenFile(request, (m_folder / "." / "SUNJOB.sun").string()));
     EXPECT_FALSE(IsHiddenFile(request, path));
     EXPECT_FALSE(IsHiddenFile(request, (m_folder / "OTHER.sun").string()));
+}
+
+// A set with a field that is no number, a line of another count or a line
+// that is no set line is left out and named; the other sets are stored, and
+// the import says how many it took and left.
+TEST_F(SunImportTest, ASetWithADamagedLineIsLeftOutAndNamed) {
+    const std::string path = (m_temp.path() / "obs.sun").string();
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {Replaced("130.1510", "13O.1510"),
+         "set 2: line 13 field 2 (the horizontal reading) \"13O.1510\" is not a number"},
+        {Replaced("310.2510,309.5020,7,8", "310.2510,309.5020,7,8,9"),
+         "set 2: line 15 has 6 fields where 5 are needed: set 2 of 2: time, horizontal and "
+         "vertical reading and two bubbles of pointing 4"},
+        {Replaced("10.31,130.1510,50.1020,3,4", "END OF SET"),
+         "set 2: line 13 has 1 field where 5 are needed: set 2 of 2: time, horizontal and "
+         "vertical reading and two bubbles of pointing 2"},
+        {Replaced(",50.2020,1,2", ",50.2020,#1,2"),
+         "set 2: line 12 field 4 (the left bubble) \"#1\" is not a number"},
+        {Replaced("10.33,", "1O.33,"), "set 2: line 14 field 1 (the time) \"1O.33\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(Import(c.text), 0);
+        ASSERT_EQ(m_store.LoadSunFile(), 1);
+        const SolarInfo* info = m_store.FindSolarInfo("A12", "A13");
+        ASSERT_NE(info, nullptr);
+        ASSERT_EQ(info->GetSets().size(), 1u);
+        EXPECT_EQ(info->FindSet(1)->GetReading(9), 190.2035);
+        m_store.DeleteAllSolarInfo();
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{
+                      "1 set of station A12 to A13 from " + path +
+                      " is stored with the job.\nImported sets are not computed yet: open "
+                      "Compute > SUN, Search for A12 - A13 and press Compute on each set to see "
+                      "its results.\n1 set was left out:\n" + std::string(c.why)});
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+        std::filesystem::remove(SunFile());
+    }
+}
+
+// A set left out leaves the record's set of that number as it was.
+TEST_F(SunImportTest, ASetLeftOutKeepsTheRecordsSet) {
+    auto held = std::make_unique<SolarInfo>("A12", "A13");
+    for (int16_t n = 1; n <= 2; ++n) {
+        auto set = std::make_unique<SolarObserve>(n);
+        set->SetReading(0, 5.0 * n);
+        held->AddSet(std::move(set));
+    }
+    m_store.AddSolarInfo(held.release());
+    ASSERT_EQ(m_store.SaveSunFile(), 1);
+    m_store.DeleteAllSolarInfo();
+    EXPECT_EQ(Import(Replaced("9.30,120.1010", "9.30,12O.1010")), 0);
+    ASSERT_EQ(m_store.LoadSunFile(), 1);
+    const SolarInfo& info = *m_store.FindSolarInfo("A12", "A13");
+    EXPECT_EQ(info.FindSet(1)->GetReading(0), 5.0);
+    EXPECT_EQ(info.FindSet(2)->GetReading(0), 11.2030);
 }
 
 TEST_F(SunImportTest, ADamagedArchiveIsNotOverwritten) {
