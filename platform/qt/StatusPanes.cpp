@@ -1,7 +1,11 @@
 #include "platform/qt/StatusPanes.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFrame>
+
+#include <functional>
+#include <utility>
 
 #include "platform/qt/QtText.h"
 
@@ -21,12 +25,47 @@ QLabel* MakePane(QStatusBar* bar, int width) {
     if (width > 0) {
         label->setFixedWidth(width);
     } else {
-        // A long message must not widen the window.
+        // A long message must not widen the window: it wraps, and the bar
+        // grows to show it whole.
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setMinimumWidth(0);
+        label->setWordWrap(true);
     }
     return label;
 }
+
+// As high as the label's text takes wrapped at its width; one line for a
+// text that fits.
+void FitHeightToText(QLabel* label) {
+    if (!label || label->width() <= 0) return;
+    int height = 0;
+    // Only a text wider than the pane is laid out again (imports set one
+    // per line).
+    if (label->fontMetrics().horizontalAdvance(label->text()) >
+        label->contentsRect().width() - 2 * label->indent()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->fontMetrics().height() * 3 / 2) height = needed;
+    }
+    if (label->minimumHeight() != height) label->setMinimumHeight(height);
+}
+
+// Runs `resized` whenever the watched widget changes size.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QWidget* widget, std::function<void()> resized)
+        : QObject(widget), m_resized(std::move(resized)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
 
 }  // namespace
 
@@ -43,6 +82,7 @@ StatusPanes::StatusPanes(QStatusBar* bar) : m_bar(bar), m_clock(SteadyMs) {
         if (pane != kPaneMessages) FitWidth(pane, WidestPaneText(pane));
     }
     m_panes[kPaneMessages]->setText(IdleText());
+    new ResizeWatch(m_panes[kPaneMessages], [label = m_panes[kPaneMessages]] { FitHeightToText(label); });
 }
 
 QString StatusPanes::WidestPaneText(int pane) {
@@ -122,6 +162,7 @@ void StatusPanes::SetPaneText(int pane, const QString& given) {
     }
     FitWidth(pane, text);
     label->setText(text);  // also schedules a paint for the next loop turn
+    if (pane == kPaneMessages) FitHeightToText(label);
     RepaintThrottled(label);
 }
 
