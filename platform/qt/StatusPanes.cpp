@@ -26,23 +26,22 @@ QLabel* MakePane(QStatusBar* bar, int width) {
         label->setFixedWidth(width);
     } else {
         // A long message must not widen the window: it wraps, and the bar
-        // grows to show it whole.
+        // grows to show it whole (FitHeightToText).
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setMinimumWidth(0);
-        label->setWordWrap(true);
     }
     return label;
 }
 
-// As high as the label's text takes wrapped at its width; one line for a
-// text that fits.
+// A text wider than the label wraps, and the label takes the lines it
+// needs; one that fits stays on one line, and the bar keeps its height.
 void FitHeightToText(QLabel* label) {
     if (!label || label->width() <= 0) return;
+    const bool wide = label->fontMetrics().horizontalAdvance(label->text()) >
+                      label->contentsRect().width() - 2 * label->indent();
+    if (label->wordWrap() != wide) label->setWordWrap(wide);
     int height = 0;
-    // Only a text wider than the pane is laid out again (imports set one
-    // per line).
-    if (label->fontMetrics().horizontalAdvance(label->text()) >
-        label->contentsRect().width() - 2 * label->indent()) {
+    if (wide) {
         const int needed = label->heightForWidth(label->width());
         if (needed > label->fontMetrics().height() * 3 / 2) height = needed;
     }

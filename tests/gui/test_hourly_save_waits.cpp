@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -26,6 +29,7 @@
 #include "platform/qt/StatusPanes.h"
 #include "shell/JobCommands.h"
 #include "shell/Menus.h"
+#include "shell/Toolbars.h"
 #include "support/DrawingBuilder.h"
 
 namespace {
@@ -145,6 +149,68 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesAtO
         if (HasFailure()) break;
     }
     EXPECT_GT(dialogsMet, 10);
+}
+
+// Every command of the drawing window's menus and tool bars: a tick at
+// every pick it waits for (then Esc) and in every dialog it puts up (then
+// closed) saves at once the job as before the command or after it. The
+// commands that close or replace the job or the program are left out: the
+// walk goes on in the same job.
+TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJobWhole) {
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    const QPointer<CadViewWidget> drawing = m_widget;
+    std::set<int> ids;
+    if (const std::vector<MenuItem>* menu = m_frame.ShownMenu())
+        for (int id : MenuCommandIds(*menu)) ids.insert(id);
+    for (int code : {kBarDisplay, kBarGeometry, kBarLine, kBarPoint, kBarText, kBarSketch})
+        if (QToolBar* bar = m_frame.ToolBar(code))
+            for (QAction* action : bar->actions())
+                if (const int id = action->data().toInt(); id != 0) ids.insert(id);
+    ASSERT_GT(ids.size(), 200u);
+    for (int id : {int(kCmdJobNew), int(kCmdJobOpen), int(kCmdJobRecent), int(kCmdJobSaveAs),
+                   int(kCmdRestoreFromA), int(kCmdRestoreFromB), int(kCmdCloseAll), int(kCmdAppExit)})
+        ids.erase(id);
+    int picksMet = 0, dialogsMet = 0;
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        // The drawing window comes back to the front after a command that
+        // opened another window.
+        if (ActiveCad() != drawing) {
+            ASSERT_FALSE(drawing.isNull()) << "the drawing window was closed";
+            m_frame.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(drawing->parentWidget()));
+            QApplication::processEvents();
+            ASSERT_EQ(ActiveCad(), drawing);
+        }
+        const std::string before = Saved();
+        std::vector<TickSeen> ticks;
+        QTimer waits;
+        waits.setInterval(10);
+        QObject::connect(&waits, &QTimer::timeout, [&] {
+            if (ticks.size() > 20) return;
+            if (QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (!dialog->isVisible()) return;
+                ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
+                ++dialogsMet;
+                if (dialog) dialog->reject();
+                return;
+            }
+            if (!m_frame.Picking().IsPicking()) return;
+            ticks.push_back(Tick("pick"));
+            ++picksMet;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame, Qt::Key_Escape);
+        });
+        waits.start();
+        m_frame.UpdateCommandStates();
+        m_frame.RunCommand(id);
+        QApplication::processEvents();
+        waits.stop();
+        ASSERT_NE(theMapObj(), nullptr);
+        ExpectSavedBeforeOrAfter(ticks, before, Saved());
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(picksMet, 50);
+    EXPECT_GT(dialogsMet, 20);
 }
 
 }  // namespace
