@@ -29,7 +29,6 @@
 #include "platform/qt/StatusPanes.h"
 #include "shell/JobCommands.h"
 #include "shell/Menus.h"
-#include "shell/Toolbars.h"
 #include "support/DrawingBuilder.h"
 
 namespace {
@@ -160,13 +159,7 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJ
     m_widget = OpenSampleDrawing();
     ASSERT_NE(m_widget, nullptr);
     const QPointer<CadViewWidget> drawing = m_widget;
-    std::set<int> ids;
-    if (const std::vector<MenuItem>* menu = m_frame.ShownMenu())
-        for (int id : MenuCommandIds(*menu)) ids.insert(id);
-    for (int code : {kBarDisplay, kBarGeometry, kBarLine, kBarPoint, kBarText, kBarSketch})
-        if (QToolBar* bar = m_frame.ToolBar(code))
-            for (QAction* action : bar->actions())
-                if (const int id = action->data().toInt(); id != 0) ids.insert(id);
+    std::set<int> ids = ShownCommandIds(m_frame);
     ASSERT_GT(ids.size(), 200u);
     for (int id : {int(kCmdJobNew), int(kCmdJobOpen), int(kCmdJobRecent), int(kCmdJobSaveAs),
                    int(kCmdRestoreFromA), int(kCmdRestoreFromB), int(kCmdCloseAll), int(kCmdAppExit)})
