@@ -40,12 +40,15 @@ void FitHeightToText(QLabel* label) {
     const bool wide = label->fontMetrics().horizontalAdvance(label->text()) >
                       label->contentsRect().width() - 2 * label->indent();
     if (label->wordWrap() != wide) label->setWordWrap(wide);
-    int height = 0;
+    // A wrapped label asks for more height than its lines take: it gets
+    // just those.
+    int least = 0, most = QWIDGETSIZE_MAX;
     if (wide) {
         const int needed = label->heightForWidth(label->width());
-        if (needed > label->fontMetrics().height() * 3 / 2) height = needed;
+        if (needed > label->fontMetrics().height() * 3 / 2) least = most = needed;
     }
-    if (label->minimumHeight() != height) label->setMinimumHeight(height);
+    if (label->minimumHeight() != least) label->setMinimumHeight(least);
+    if (label->maximumHeight() != most) label->setMaximumHeight(most);
 }
 
 // Runs `resized` whenever the watched widget changes size.

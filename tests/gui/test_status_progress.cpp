@@ -99,6 +99,8 @@ TEST_F(StatusFrame, ALongMessageIsShownWholeOnMoreLines) {
         EXPECT_GT(pane->fontMetrics().horizontalAdvance(m_panes->PaneText(0)), pane->width());
         EXPECT_GE(pane->height(), pane->heightForWidth(pane->width()));
         EXPECT_GE(pane->height(), 2 * pane->fontMetrics().height());
+        // No more than its lines take.
+        EXPECT_LE(m_window.statusBar()->height(), pane->heightForWidth(pane->width()) + oneLine);
         // All of it inside the window.
         EXPECT_LE(pane->mapTo(&m_window, QPoint(0, pane->height())).y(), m_window.height());
         EXPECT_EQ(m_window.width(), width);
