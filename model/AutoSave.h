@@ -8,9 +8,10 @@
 // recovery copy), and what the save met is told in the status bar
 // afterwards.
 //
-// AutoSaveHold keeps the hourly save out of a computation: a tick that
-// falls inside it saves once the computation has ended, and the timer
-// keeps its hour.
+// AutoSaveHold keeps the hourly save out of a command: a tick that falls
+// while it works saves once it has ended, one that falls while it waits
+// for the user writes the job as it stood before it; the timer keeps its
+// hour.
 
 #include <cstdint>
 #include <filesystem>
@@ -88,7 +89,7 @@ public:
     void SetRecoveryCopy(const std::filesystem::path& path) { m_recovery = path; }
     // What the status bar says of a save that did not write the job file:
     // what stopped it, where the job went instead (or that it went
-    // nowhere), and that Job > Save asks.
+    // nowhere), and what Job > Save or Save As does about it.
     std::string NotSavedText() const;
     // What a save that was written met and says (a rescue copy kept);
     // empty when nothing.
@@ -101,14 +102,25 @@ private:
     std::filesystem::path m_recovery;
 };
 
+// The recovery copy names of the job file `jobFile`: "<job>_autosave.vlx"
+// for n = 1, "<job>_autosave<n>.vlx" after it.
+std::filesystem::path RecoveryCopyName(const std::filesystem::path& jobFile, int n);
 // Writes `bytes` (the job as the save would write it) beside the job file
-// `jobFile`, as "<job>_autosave.vlx" (or "<job>_autosave2.vlx" and on when
-// that name holds a file this run did not write). The path written, or
-// empty when none could be.
+// `jobFile` as its recovery copy: over "<job>_autosave.vlx", or the next
+// name while another copy of the program holds that one (opened it as its
+// job). The path written, or empty when none could be.
 std::filesystem::path WriteRecoveryCopy(const std::filesystem::path& jobFile,
                                         const std::string& bytes);
+// After `jobFile` was saved: the recovery copy this run wrote for it, when
+// it still holds what was written and no other copy holds it, is removed.
+void RemoveRecoveryCopyOf(const std::filesystem::path& jobFile);
+// Whether another copy of the program holds the lock of `path`, or
+// something that is no file stands under its lock's name.
+bool HeldByAnotherCopy(const std::filesystem::path& path);
 
-// Held while a computation runs: the hourly save waits for its end.
+// Held while a command runs: a tick that falls while it works saves when it
+// ends; one that falls while it waits for the user (a dialog, a pick)
+// writes the job as it stood before the command began.
 class AutoSaveHold {
 public:
     AutoSaveHold();
@@ -122,6 +134,11 @@ public:
     static bool Due();
     // What runs that save (the frame's timer handler); none by default.
     static void SetDueSaveRunner(std::function<void()> runner);
+    // The job's bytes as they stood when the outermost hold began; null
+    // outside a hold, when the hourly save is off, when the job was saved
+    // during the hold or when the store is another one now.
+    static const std::string* StateBefore();
+    static void DropStateBefore();
 
 private:
     int m_exceptions;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -100,7 +101,13 @@ private:
     PointerIndex m_taken;  // flat: a large job takes hundreds of thousands
 };
 
-void StepProgress() { Frame().StepProgress(kProgressStep); }
+// Above 0 while the job is written to memory only, unseen: no progress bar
+// and no events pumped.
+int g_quietProgress = 0;
+
+void StepProgress() {
+    if (g_quietProgress == 0) Frame().StepProgress(kProgressStep);
+}
 
 void Warn(const std::string& text) {
     Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::Warning);
@@ -612,6 +619,10 @@ int16_t MapObj::SaveJobFile() {
     const fs::path path = ws.JobFilePath(".vlx");
     const fs::path target = path.empty() ? path : ResolveExisting(path);
     std::string bytes;
+    // The hourly save, while a command waits for the user, writes the job
+    // as it stood before that command: never a piece held in its hand.
+    const std::string* before = UnattendedSave::Current() ? AutoSaveHold::StateBefore() : nullptr;
+    if (before) bytes = *before;
     // The hourly save asks no one: a job it cannot write over its file
     // goes beside it, and the file stays as it is.
     const auto notWritten = [&] {
@@ -631,13 +642,17 @@ int16_t MapObj::SaveJobFile() {
                              PathText(target).c_str()),
                       "Confirmation"))
         return notWritten();
-    bytes = StoreBytes(*this);
+    if (!before) bytes = StoreBytes(*this);
     // The rescue copy of a save that loses much of the file needs the state
     // before: without a working copy it comes from the file on disk.
     if (!path.empty() && !KeepDiskStateBeforeSave(ws, static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX))))
         return notWritten();
     if (!WriteJobBytes(target, bytes)) return notWritten();
     ws.NoteJobFileOnDisk(target, JobBytesHash(bytes));
+    // A newer state is on disk now: the state before the command must not
+    // go over it.
+    if (!before) AutoSaveHold::DropStateBefore();
+    RemoveRecoveryCopyOf(target);
     return kDone;
 }
 
@@ -647,7 +662,8 @@ int16_t MapObj::SaveAs(const fs::path& path) {
     const std::string bytes = StoreBytes(*this);
     // The working copy of the open job, only when there is one to name.
     const fs::path temp = theWorkspace().JobFilePath(".tmp");
-    if (!temp.empty()) ReplaceFileContents(ResolveExisting(temp), bytes);
+    if (!temp.empty() && !AnotherCopyHoldsTheJob(theWorkspace()))
+        ReplaceFileContents(ResolveExisting(temp), bytes);
     return WriteJobBytes(path.empty() ? path : ResolveExisting(path), bytes);
 }
 
@@ -784,6 +800,12 @@ int16_t Workspace::OpenJob() {
     }
     // Without the lock a save of another copy may be writing right now.
     if (m_jobLock.Holds()) RemoveStaleSaveFiles();
+    // The hourly save's recovery copies come first: they hold the newest
+    // work, and the working copy is only made once they are dealt with.
+    if (forWriting && OfferRecoveryCopiesAtOpen(*this) == RestoreOutcome::kFailed) {
+        UndoOpen(*this, std::move(store));
+        return kFailed;
+    }
     RestoreOutcome restore =
         forWriting ? CheckWorkingCopyAtOpen(*this) : RestoreOutcome::kNotOffered;
     if (restore == RestoreOutcome::kFailed) {
@@ -903,10 +925,17 @@ int g_holds = 0;
 bool g_due = false;
 std::function<void()> g_dueRunner;
 
-// The recovery copy this run wrote last, and the hash of what it wrote: a
-// later save may write over that file, and over no other.
+// The recovery copy this run wrote last, the job file it stands for, and
+// the hash of what it wrote: once that job file is saved the copy has done
+// its work and goes.
 fs::path g_recoveryWritten;
+fs::path g_recoveryJob;
 size_t g_recoveryHash = 0;
+
+// The job as it stood when the outermost hold began, for a save that falls
+// while the command waits for the user; and the store it was taken of.
+std::optional<std::string> g_stateBefore;
+uint64_t g_stateBeforeStore = 0;
 
 // A message's lines as one line of the status bar.
 std::string OneLine(std::string text) {
@@ -915,15 +944,30 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-bool MayWriteRecovery(const fs::path& path) {
-    std::error_code ec;
-    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return true;
-    if (path != g_recoveryWritten) return false;
-    std::string bytes;
-    return ReadFile(path, bytes) && JobBytesHash(bytes) == g_recoveryHash;
+}  // namespace
+
+bool HeldByAnotherCopy(const fs::path& path) {
+    FileLock probe;
+    const FileLock::Outcome outcome = probe.Take(path);
+    return outcome == FileLock::Outcome::kHeld || outcome == FileLock::Outcome::kBlocked;
 }
 
-}  // namespace
+fs::path RecoveryCopyName(const fs::path& jobFile, int n) {
+    const std::string name = jobFile.stem().string() + "_autosave" +
+                             (n == 1 ? std::string() : Format("%d", n)) + ".vlx";
+    return jobFile.parent_path() / name;
+}
+
+void RemoveRecoveryCopyOf(const fs::path& jobFile) {
+    if (g_recoveryWritten.empty() || jobFile != g_recoveryJob) return;
+    const fs::path path = std::exchange(g_recoveryWritten, {});
+    g_recoveryJob.clear();
+    // Taken by another copy since, or rewritten by someone: not this run's.
+    FileLock lock;
+    if (lock.Take(path) == FileLock::Outcome::kHeld) return;
+    std::string bytes;
+    if (ReadFile(path, bytes) && JobBytesHash(bytes) == g_recoveryHash) RemoveFile(path);
+}
 
 bool SaveGoesOnAfter(SaveHitch hitch) {
     // Both come after the job file was written.
@@ -1005,9 +1049,11 @@ std::vector<SaveHitch> UnattendedSave::Hitches() const {
 
 std::string UnattendedSave::NotSavedText() const {
     std::string why;
+    std::optional<SaveHitch> stopped;
     for (const struct Note& note : m_notes) {
         if (note.hitch && SaveGoesOnAfter(*note.hitch)) continue;
         why = note.text;
+        stopped = note.hitch;
         break;
     }
     if (why.empty() && !m_notes.empty()) why = m_notes.front().text;
@@ -1022,7 +1068,10 @@ std::string UnattendedSave::NotSavedText() const {
         text += " The job is saved in " + PathText(m_recovery) + " instead.";
     if (!why.empty()) text += " " + OneLine(why);
     if (m_recovery.empty()) text += " The job is not saved anywhere.";
-    return text + " Job > Save asks what to do.";
+    // Job > Save asks only about a file changed on disk; the others it
+    // refuses as this save did.
+    if (stopped == SaveHitch::kChangedOnDisk) return text + " Job > Save asks what to do.";
+    return text + " Job > Save As can write the job elsewhere.";
 }
 
 std::string UnattendedSave::SavedRemarks() const {
@@ -1034,32 +1083,61 @@ std::string UnattendedSave::SavedRemarks() const {
 
 fs::path WriteRecoveryCopy(const fs::path& jobFile, const std::string& bytes) {
     if (jobFile.empty()) return {};
-    const std::string stem = jobFile.stem().string();
-    constexpr int kNames = 9;
-    for (int n = 1; n <= kNames; ++n) {
-        const std::string name =
-            stem + "_autosave" + (n == 1 ? std::string() : Format("%d", n)) + ".vlx";
-        const fs::path path = jobFile.parent_path() / name;
-        if (path == jobFile || !MayWriteRecovery(path)) continue;
+    // One name per job, replaced each time; the next one only while
+    // another copy of the program holds it (its lock dies with it, so the
+    // names passed by are finite).
+    for (int n = 1;; ++n) {
+        const fs::path path = RecoveryCopyName(jobFile, n);
+        if (path == jobFile) continue;
+        // Held while written: a copy opening it meanwhile waits its turn.
+        FileLock lock;
+        if (const FileLock::Outcome outcome = lock.Take(path);
+            outcome == FileLock::Outcome::kHeld || outcome == FileLock::Outcome::kBlocked)
+            continue;
         if (!ReplaceFileContents(path, bytes)) return {};
         g_recoveryWritten = path;
+        g_recoveryJob = jobFile;
         g_recoveryHash = JobBytesHash(bytes);
         return path;
     }
-    return {};
 }
 
 // ---- holding it back ----------------------------------------------------------------
 
-AutoSaveHold::AutoSaveHold() : m_exceptions(std::uncaught_exceptions()) { ++g_holds; }
+AutoSaveHold::AutoSaveHold() : m_exceptions(std::uncaught_exceptions()) {
+    if (g_holds++ > 0) return;
+    // The job as it stands before the command, for a save that falls while
+    // the command waits for the user; only where the hourly save runs.
+    g_stateBefore.reset();
+    Workspace& ws = theWorkspace();
+    MapObj* store = theMapObj();
+    if (!store || g_jobFileBusy || ws.GetAutoSave() != 1 || !ws.HoldsWholeJob()) return;
+    ++g_quietProgress;
+    const uint8_t versionRead = ws.GetVersionRead();
+    g_stateBefore = StoreBytes(*store);
+    ws.SetVersionRead(versionRead);
+    --g_quietProgress;
+    g_stateBeforeStore = store->GetIdentity();
+}
 
 AutoSaveHold::~AutoSaveHold() {
-    if (--g_holds > 0 || !g_due) return;
+    if (--g_holds > 0) return;
+    g_stateBefore.reset();
+    if (!g_due) return;
     // Not while an exception unwinds the computation: the next tick saves.
     if (std::uncaught_exceptions() > m_exceptions) return;
     g_due = false;
     if (g_dueRunner) g_dueRunner();
 }
+
+const std::string* AutoSaveHold::StateBefore() {
+    const MapObj* store = theMapObj();
+    if (g_holds == 0 || !g_stateBefore || !store || store->GetIdentity() != g_stateBeforeStore)
+        return nullptr;
+    return &*g_stateBefore;
+}
+
+void AutoSaveHold::DropStateBefore() { g_stateBefore.reset(); }
 
 bool AutoSaveHold::Held() { return g_holds > 0; }
 

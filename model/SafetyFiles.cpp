@@ -3,13 +3,17 @@
 // copies of files of older versions (".v20", ".200").
 #include "model/SafetyFiles.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "model/AutoSave.h"
 #include "model/Workspace.h"
+#include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -223,6 +227,124 @@ RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws) {
     return OfferRestore(ws, job, temp, SizeOf(job).value_or(0), *tempSize);
 }
 
+// --- recovery copies the hourly save wrote -----------------------------------------
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The recovery copies beside the job file `job` ("<job>_autosave.vlx",
+// "<job>_autosave2.vlx", ... in any case), the newest first.
+std::vector<fs::path> RecoveryCopiesOf(const fs::path& job) {
+    const std::string head = Lower(job.stem().string()) + "_autosave";
+    std::vector<std::pair<fs::file_time_type, fs::path>> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(job.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = Lower(it->path().filename().string());
+        if (name.size() < head.size() + 4 || name.compare(0, head.size(), head) != 0 ||
+            name.compare(name.size() - 4, 4, ".vlx") != 0)
+            continue;
+        const std::string number = name.substr(head.size(), name.size() - head.size() - 4);
+        if (!std::all_of(number.begin(), number.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            continue;
+        found.emplace_back(ModifiedAt(it->path()).value_or(fs::file_time_type{}), it->path());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<fs::path> copies;
+    for (auto& [time, path] : found) copies.push_back(std::move(path));
+    return copies;
+}
+
+// Puts the recovery copy `copy` aside as "rescue_" + its name, where the
+// hourly save never writes; false, told, when it cannot be moved.
+bool SetRecoveryCopyAside(const fs::path& copy) {
+    const fs::path aside = copy.parent_path() / ("rescue_" + copy.filename().string());
+    std::error_code ec;
+    fs::rename(copy, aside, ec);
+    if (!ec) return true;
+    RescueCopyFailed(aside, ec.message());
+    return false;
+}
+
+}  // namespace
+
+RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws) {
+    const fs::path job = FoundJobFile(ws, "", ".vlx");
+    if (job.empty()) return RestoreOutcome::kNotOffered;
+    RestoreOutcome outcome = RestoreOutcome::kNotOffered;
+    for (const fs::path& copy : RecoveryCopiesOf(job)) {
+        // Another copy of the program works on it as its job.
+        if (HeldByAnotherCopy(copy)) continue;
+        const std::optional<fs::file_time_type> jobTime = ModifiedAt(job);
+        // What it holds has reached the job file.
+        if (jobTime && SameBytes(job, copy)) {
+            RemoveFile(copy);
+            continue;
+        }
+        // Older than the copy the job was opened from.
+        if (outcome == RestoreOutcome::kRestored) {
+            if (!SetRecoveryCopyAside(copy)) return RestoreOutcome::kFailed;
+            continue;
+        }
+        const std::optional<fs::file_time_type> copyTime = ModifiedAt(copy);
+        const char* age = !jobTime                                     ? "the job file is missing"
+                          : copyTime && *copyTime > *jobTime           ? "newer than the job file"
+                                                                       : "older than the job file";
+        const fs::path aside = copy.parent_path() / ("rescue_" + copy.filename().string());
+        const fs::path before = FoundJobFile(ws, "", ".b4r");
+        if (Messages().AskYesNo(
+                Format("The hourly save could not write the job file and kept the job in %s "
+                       "(%s).\nDo you want to open the job from it?\nYes: the job file is kept as "
+                       "%s and replaced by it.\nNo: it is set aside as %s.",
+                       PathText(copy).c_str(), age, PathText(before).c_str(),
+                       PathText(aside).c_str()),
+                "") != kYes) {
+            if (!SetRecoveryCopyAside(copy)) return RestoreOutcome::kFailed;
+            outcome = RestoreOutcome::kDeclined;
+            continue;
+        }
+        std::string error;
+        if (jobTime) {
+            // No restore without the copy of the file it replaces.
+            if (!CopyOver(job, before, error)) {
+                RescueCopyFailed(before, error);
+                return RestoreOutcome::kFailed;
+            }
+            ShowInfo(Format("A backup file %s is created. Please confirm to start the restore "
+                            "process !",
+                            PathText(before).c_str()));
+        }
+        if (!CopyOver(copy, job, error)) {
+            RescueCopyFailed(job, error);
+            return RestoreOutcome::kFailed;
+        }
+        RemoveFile(copy);
+        outcome = RestoreOutcome::kRestored;
+    }
+    return outcome;
+}
+
+bool AnotherCopyHoldsTheJob(const Workspace& ws) {
+    const fs::path job = FoundJobFile(ws, "", ".vlx");
+    if (job.empty()) return false;
+    FileLock probe;
+    LockHolder holder;
+    switch (probe.Take(job, &holder)) {
+        case FileLock::Outcome::kTaken:
+        case FileLock::Outcome::kUnavailable: return false;
+        case FileLock::Outcome::kBlocked: return true;
+        case FileLock::Outcome::kHeld: break;
+    }
+    // This copy's own hold on the job.
+    return !(ws.GetJobLock().Holds() && holder.pid == static_cast<long>(::getpid()) &&
+             (holder.host.empty() || holder.host == FileLock::HostName()));
+}
+
 int16_t Workspace::CheckRescueAtOpen() {
     return CheckWorkingCopyAtOpen(*this) == RestoreOutcome::kFailed ? kFailed : kDone;
 }
@@ -286,6 +408,9 @@ int16_t KeepOldVersionCopy(Workspace& ws) {
 // --- while open and at close ------------------------------------------------------
 
 int16_t Workspace::MakeTempCopy() {
+    // The working copy of a job another copy of the program works on is
+    // that copy's.
+    if (AnotherCopyHoldsTheJob(*this)) return kDone;
     std::string error;
     CopyOver(FoundJobFile(*this, "", ".vlx"), FoundJobFile(*this, "", ".tmp"), error);
     return kDone;
@@ -321,6 +446,7 @@ int16_t Workspace::CheckSavedSize() {
 }
 
 int16_t Workspace::DeleteWorkFiles() {
+    if (AnotherCopyHoldsTheJob(*this)) return kDone;
     for (const char* suffix : {".tmp", ".trs"}) {
         const fs::path path = FoundJobFile(*this, "", suffix);
         if (!path.empty()) RemoveFile(path);
@@ -330,7 +456,8 @@ int16_t Workspace::DeleteWorkFiles() {
 
 void Workspace::RemoveStaleSaveFiles() {
     const std::pair<const char*, const char*> files[] = {
-        {"", ".vlx"}, {"", ".tmp"}, {"", ".b4r"}, {"", ".200"}, {"rescue_", ".vlx"}};
+        {"", ".vlx"},          {"", ".tmp"}, {"", ".b4r"}, {"", ".200"}, {"rescue_", ".vlx"},
+        {"", "_autosave.vlx"}};
     for (const auto& [prefix, suffix] : files) {
         const fs::path path = FoundJobFile(*this, prefix, suffix);
         if (!path.empty()) RemoveStaleTemporaryFiles(path);

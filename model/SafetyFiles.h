@@ -27,6 +27,16 @@ enum class RestoreOutcome {
 // the job file's size and offers the working copy when it holds work newer
 // than the job file (written after it, of another size).
 RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws);
+// Before the job file is read: each recovery copy the hourly save wrote
+// beside it (newest first) that no other copy of the program holds and
+// that differs from the job file is named and offered. Yes keeps the job
+// file as ".b4r" and puts the copy in its place; No sets the copy aside as
+// "rescue_" + its name. A copy equal to the job file goes; those older
+// than the one taken are set aside unasked.
+RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws);
+// Whether another copy of the program holds the open job's lock (its
+// working copy is then that copy's).
+bool AnotherCopyHoldsTheJob(const Workspace& ws);
 // After the job file was read and found damaged: offers the working copy
 // when it differs from it.
 RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws);

@@ -104,10 +104,12 @@ int16_t FrameLogic::CloseForExit() {
     return kDone;
 }
 
-void FrameLogic::OnTimerTick() {
+void FrameLogic::OnTimerTick(bool waitingForUser) {
     if (m_saving) return;
-    // Never in the middle of a computation: it saves once that has ended.
-    if (AutoSaveHold::Held()) {
+    // Never in the middle of a command's work: it saves once that has
+    // ended. While the command waits for the user, the job goes as it stood
+    // before the command (the save writes that state).
+    if (AutoSaveHold::Held() && (!waitingForUser || !AutoSaveHold::StateBefore())) {
         AutoSaveHold::NoteDue();
         return;
     }

@@ -34,9 +34,11 @@ public:
     // save that could not write the job file says so in the status bar,
     // with the recovery copy it wrote instead, and takes its progress bar
     // away. A tick that comes while a tick is saving (from its progress
-    // steps) does nothing; one that comes while a computation holds the
-    // save back (AutoSaveHold) saves when the computation has ended.
-    void OnTimerTick();
+    // steps) does nothing; one that comes while a command holds the save
+    // back (AutoSaveHold) saves when the command has ended, unless the
+    // command is `waitingForUser` (a dialog, a pick): the job is then saved
+    // as it stood before the command began.
+    void OnTimerTick(bool waitingForUser = false);
     // The status bar's text after the hourly save: "File Saved !", and the
     // rows it could not hold.
     static std::string AutoSavedText();

@@ -14,6 +14,8 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include <optional>
+
 #include "certsrc/src/ui/SignDialogs.h"
 #include "certsrc/src/ui/VerifyDialogs.h"
 #include "certsrc/src/ui/TokenDialogs.h"
@@ -438,7 +440,9 @@ void CMainFrame::OnToolBar() {
 void CMainFrame::OnTimer() {
     // A close asked while the save pumps events waits for its end.
     PickLoop::CommandScope scope(*m_pick);
-    m_logic.OnTimerTick();
+    // Outside the pump of a command's own work, a command that runs waits
+    // for the user (a dialog, a pick).
+    m_logic.OnTimerTick(!PumpingWaitingMessages());
 }
 
 // ---- Toolbars ------------------------------------------------------------------
@@ -610,7 +614,12 @@ bool CMainFrame::RunCommandNow(int id) {
     // from stays its target and comes back to the front after a grid
     // window asked.
     const std::vector<CommandTarget*> chain = CommandChain();
+    // A command that may change the job holds the hourly save: it never
+    // writes what the command holds in hand (a piece cut, a text on the
+    // move), only the job as it stood before, or after it.
+    std::optional<AutoSaveHold> holdSave;
     if (!FrameLogic::ReadsNothingOfTheJob(id)) {
+        holdSave.emplace();
         const QPointer<CChildFrame> from = m_windows->ActiveChild();
         const bool settled = FrameLogic::SettleRowsBefore(id);
         if (from && from != m_windows->ActiveChild() && from->mdiArea())

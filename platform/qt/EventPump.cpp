@@ -115,10 +115,20 @@ bool TakeEscapePressed() {
     return pressed;
 }
 
+namespace {
+int g_pumping = 0;
+}  // namespace
+
+bool PumpingWaitingMessages() { return g_pumping > 0; }
+
 int PumpWaitingMessages() {
     WatchApplicationEnd();
     if (ApplicationEnding()) return 0;
     {
+        ++g_pumping;
+        const struct Unpump {
+            ~Unpump() { --g_pumping; }
+        } unpump;
         InputBlocker blocker;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

@@ -5,6 +5,9 @@
 
 // 1, or 0 when the application is ending.
 int PumpWaitingMessages();
+// True while PumpWaitingMessages runs: an event handled then comes in the
+// middle of the work that pumps, not while the program waits for the user.
+bool PumpingWaitingMessages();
 
 // Esc pressed while the pump held user input back (a long draw stops on
 // it): answers whether it was, and forgets it.

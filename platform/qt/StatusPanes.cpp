@@ -1,7 +1,11 @@
 #include "platform/qt/StatusPanes.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFrame>
+
+#include <functional>
+#include <utility>
 
 #include "platform/qt/QtText.h"
 
@@ -21,12 +25,49 @@ QLabel* MakePane(QStatusBar* bar, int width) {
     if (width > 0) {
         label->setFixedWidth(width);
     } else {
-        // A long message must not widen the window.
+        // A long message must not widen the window: it wraps, and the bar
+        // grows to show it whole (FitHeightToText).
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setMinimumWidth(0);
     }
     return label;
 }
+
+// A text wider than the label wraps, and the label takes the lines it
+// needs; one that fits stays on one line, and the bar keeps its height.
+void FitHeightToText(QLabel* label) {
+    if (!label || label->width() <= 0) return;
+    const bool wide = label->fontMetrics().horizontalAdvance(label->text()) >
+                      label->contentsRect().width() - 2 * label->indent();
+    if (label->wordWrap() != wide) label->setWordWrap(wide);
+    // A wrapped label asks for more height than its lines take: it gets
+    // just those.
+    int least = 0, most = QWIDGETSIZE_MAX;
+    if (wide) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->fontMetrics().height() * 3 / 2) least = most = needed;
+    }
+    if (label->minimumHeight() != least) label->setMinimumHeight(least);
+    if (label->maximumHeight() != most) label->setMaximumHeight(most);
+}
+
+// Runs `resized` whenever the watched widget changes size.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QWidget* widget, std::function<void()> resized)
+        : QObject(widget), m_resized(std::move(resized)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
 
 }  // namespace
 
@@ -43,6 +84,7 @@ StatusPanes::StatusPanes(QStatusBar* bar) : m_bar(bar), m_clock(SteadyMs) {
         if (pane != kPaneMessages) FitWidth(pane, WidestPaneText(pane));
     }
     m_panes[kPaneMessages]->setText(IdleText());
+    new ResizeWatch(m_panes[kPaneMessages], [label = m_panes[kPaneMessages]] { FitHeightToText(label); });
 }
 
 QString StatusPanes::WidestPaneText(int pane) {
@@ -122,6 +164,7 @@ void StatusPanes::SetPaneText(int pane, const QString& given) {
     }
     FitWidth(pane, text);
     label->setText(text);  // also schedules a paint for the next loop turn
+    if (pane == kPaneMessages) FitHeightToText(label);
     RepaintThrottled(label);
 }
 

@@ -3,10 +3,12 @@
 // idle text when nothing else), 1 drawing read-outs (180 px), 2 cursor
 // coordinates (140 px), 3 the open job's name (60 px).
 //
-// A text is set at once. Its pane is repainted at once only when the last
-// immediate repaint is at least 20 ms old; otherwise it is painted at the
-// next turn of the event loop or pump. Imports set a text per line, and a
-// synchronous repaint for each would cost more than the import.
+// A text is set at once; pane 0 wraps a text wider than itself onto more
+// lines, and the bar grows to show it whole. Its pane is repainted at once
+// only when the last immediate repaint is at least 20 ms old; otherwise it
+// is painted at the next turn of the event loop or pump. Imports set a
+// text per line, and a synchronous repaint for each would cost more than
+// the import.
 
 #include <QLabel>
 #include <QPointer>

@@ -4,19 +4,37 @@
 // dialog is up), one a turn; a command still picking once the actions are
 // used up is ended by Esc and counted as stuck.
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "cad/CadView.h"
 #include "platform/qt/PickLoop.h"
 #include "shell/MainFrame.h"
+#include "shell/Menus.h"
+#include "shell/Toolbars.h"
+
+// Every command of the active window's menu bar and of the tool bars, as
+// the frame built them.
+inline std::set<int> ShownCommandIds(CMainFrame& frame) {
+    std::set<int> ids;
+    if (const std::vector<MenuItem>* menu = frame.ShownMenu())
+        for (int id : MenuCommandIds(*menu)) ids.insert(id);
+    for (int code : {kBarDisplay, kBarGeometry, kBarLine, kBarPoint, kBarText, kBarSketch})
+        if (QToolBar* bar = frame.ToolBar(code))
+            for (QAction* action : bar->actions())
+                if (const int id = action->data().toInt(); id != 0) ids.insert(id);
+    return ids;
+}
 
 // Runs `start` (which runs the command) while the actions are fed; true
 // when the command did not get stuck. The actions left over stay in `left`.

@@ -235,18 +235,6 @@ protected:
         QApplication::processEvents();
         return ActiveCad();
     }
-    // Every command of the active window's menu bar and of the tool bars,
-    // as the frame built them.
-    std::set<int> ShownCommandIds() {
-        std::set<int> ids;
-        if (const std::vector<MenuItem>* menu = m_frame.ShownMenu())
-            for (int id : MenuCommandIds(*menu)) ids.insert(id);
-        for (int code : {kBarDisplay, kBarGeometry, kBarLine, kBarPoint, kBarText, kBarSketch})
-            if (QToolBar* bar = m_frame.ToolBar(code))
-                for (QAction* action : bar->actions())
-                    if (const int id = action->data().toInt(); id != 0) ids.insert(id);
-        return ids;
-    }
     // Each command asked for while Zoom In waits for its first corner (as
     // its item or button does): it runs once Zoom In has ended, never
     // inside it. The commands are seen, not run.
@@ -299,14 +287,14 @@ protected:
 TEST_F(CadOneCommandWindowTest, EveryCommandOfTheDrawingAndPlanWindowsWaitsForTheRunningOne) {
     m_widget = OpenSampleDrawing();
     ASSERT_NE(m_widget, nullptr);
-    const std::set<int> drawing = ShownCommandIds();
+    const std::set<int> drawing = ShownCommandIds(m_frame);
     ASSERT_GT(drawing.size(), 200u);
     EveryCommandWaitsForZoomIn(drawing);
     // The plan window's menu.
     m_widget = OpenPlanWindow();
     ASSERT_NE(m_widget, nullptr);
     ASSERT_EQ(m_frame.ShownMenu(), &CadMenu218());
-    std::set<int> plan = ShownCommandIds();
+    std::set<int> plan = ShownCommandIds(m_frame);
     std::erase_if(plan, [&drawing](int id) { return drawing.count(id) != 0; });
     ASSERT_FALSE(plan.empty());
     EveryCommandWaitsForZoomIn(plan);

@@ -76,6 +76,40 @@ TEST_F(StatusFrame, FourPanesWithFixedWidthsAndTheIdleText) {
     EXPECT_EQ(m_window.width(), 1200);
 }
 
+// A message longer than pane 0 (what the hourly save says when it cannot
+// write the job file) is read whole: the pane wraps it and the bar grows;
+// a short one takes one line again.
+TEST_F(StatusFrame, ALongMessageIsShownWholeOnMoreLines) {
+    // The frame's windows area takes what the bar leaves.
+    m_window.setCentralWidget(new QWidget);
+    QTest::qWait(20);
+    QLabel* pane = m_panes->Pane(0);
+    const int oneLine = pane->height();
+    const std::string longText =
+        "File Not Saved ! The job is saved in /home/surveyor/jobs/subdivision/SAMPLE_autosave.vlx "
+        "instead. The job file /home/surveyor/jobs/subdivision/SAMPLE.vlx has been changed "
+        "outside the program since it was opened. It is left as it is. Job > Save asks what to "
+        "do.";
+    for (int width : {1280, 900}) {
+        SCOPED_TRACE(width);
+        m_window.resize(width, 200);
+        m_panes->SetStatusText(0, longText);
+        QTest::qWait(50);
+        EXPECT_EQ(m_panes->PaneText(0), QString::fromStdString(longText));
+        EXPECT_GT(pane->fontMetrics().horizontalAdvance(m_panes->PaneText(0)), pane->width());
+        EXPECT_GE(pane->height(), pane->heightForWidth(pane->width()));
+        EXPECT_GE(pane->height(), 2 * pane->fontMetrics().height());
+        // No more than its lines take.
+        EXPECT_LE(m_window.statusBar()->height(), pane->heightForWidth(pane->width()) + oneLine);
+        // All of it inside the window.
+        EXPECT_LE(pane->mapTo(&m_window, QPoint(0, pane->height())).y(), m_window.height());
+        EXPECT_EQ(m_window.width(), width);
+    }
+    m_panes->SetStatusText(0, "File Saved !");
+    QTest::qWait(50);
+    EXPECT_EQ(pane->height(), oneLine);
+}
+
 TEST_F(StatusFrame, TextsReachTheirPanesThroughTheCodePage) {
     m_panes->SetStatusText(0, "Job Opened !");
     m_panes->SetStatusPane1Text("N 45\xB0" "30'15\" 12.345");

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/AutoSave.h"
 #include "model/SafetyFiles.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
@@ -630,6 +632,171 @@ TEST_F(CrashSafetyTest, WhatANewJobOrAGoneFileMeetsAtItsSave) {
     EXPECT_EQ(m_ws.CloseJob(), 1);
     EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
     EXPECT_EQ(StationsIn(Job(".vlx")), 1);
+}
+
+// ---- The hourly save's recovery copies -------------------------------------------
+
+class RecoveryCopyTest : public CrashSafetyTest {
+protected:
+    fs::path Recovery(const std::string& number = "") const {
+        return m_folder / ("ABC_autosave" + number + ".vlx");
+    }
+    // The hourly save of the open job: 1 when it wrote the job file.
+    int16_t HourlySave(fs::path* wroteBeside = nullptr) {
+        UnattendedSave unattended;
+        const int16_t saved = m_ws.SaveJob();
+        if (wroteBeside) *wroteBeside = unattended.RecoveryCopy();
+        return saved;
+    }
+    // The job of two stations open with a third added; its file replaced on
+    // disk by an older version of one station (a sync tool, a restore);
+    // the hourly save keeps the work in the recovery copy. Answers the
+    // older version's bytes.
+    std::string HourOfWorkBesideAReplacedFile() {
+        SavedJob(1);
+        const std::string older = Read(Job(".vlx"));
+        EXPECT_EQ(m_ws.OpenJob(), 1);
+        AddStation("SAVED");
+        EXPECT_EQ(m_ws.CloseJob(), 1);
+        EXPECT_EQ(m_ws.OpenJob(), 1);
+        AddStation("HOUR");
+        Write(Job(".vlx"), older);
+        MakeOlder(Job(".vlx"));
+        fs::path beside;
+        EXPECT_EQ(HourlySave(&beside), 0);
+        EXPECT_EQ(beside, Recovery());
+        return older;
+    }
+};
+
+// A run killed after the hourly save kept its work beside a replaced job
+// file: the next open names that copy and offers it; either answer keeps
+// both versions, and the working copy is made only after.
+TEST_F(RecoveryCopyTest, TheNextOpenOffersTheRecoveryCopy) {
+    for (int answer : {kYes, kNo}) {
+        SCOPED_TRACE(answer == kYes ? "yes" : "no");
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        const std::string older = HourOfWorkBesideAReplacedFile();
+        const std::string hour = Read(Recovery());
+        Crash();
+        m_ws.ReleaseJobFile();  // the system drops a killed copy's lock
+
+        m_messages.m_calls.clear();
+        // Declined, the working copy of the killed run (the job as that run
+        // opened it, newer than the replaced file) is offered next.
+        m_messages.m_answers = {answer, answer == kYes ? kAnswerOk : kNo};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        ASSERT_GE(m_messages.m_calls.size(), 1u);
+        const std::string& question = m_messages.m_calls[0].text;
+        EXPECT_EQ(question.rfind("The hourly save could not write the job file and kept the job in " +
+                                     Recovery().string() + " (newer than the job file).",
+                                 0),
+                  0u)
+            << question;
+        EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Question);
+        EXPECT_FALSE(Exists(Recovery()));
+        if (answer == kYes) {
+            EXPECT_EQ(theMapObj()->GetStations().size(), 3u);
+            EXPECT_EQ(Read(Job(".vlx")), hour);
+            EXPECT_EQ(Read(Job(".b4r")), older);
+        } else {
+            EXPECT_EQ(theMapObj()->GetStations().size(), 1u);
+            EXPECT_EQ(Read(Job(".vlx")), older);
+            EXPECT_EQ(Read(m_folder / "rescue_ABC_autosave.vlx"), hour);
+            ASSERT_EQ(m_messages.m_calls.size(), 2u);
+            EXPECT_EQ(m_messages.m_calls[1].text, kRestoreQuestion);
+        }
+        EXPECT_EQ(Read(Job(".tmp")), Read(Job(".vlx")));
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+        // Dealt with once: the next open asks nothing.
+        m_messages.m_calls.clear();
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+        m_ws.DiscardJob();
+    }
+}
+
+// One name per job, replaced by each hourly save whatever older runs left
+// there; once the job file is saved the copy has done its work and goes.
+TEST_F(RecoveryCopyTest, OneNameIsReplacedEachTimeAndGoesOnceTheJobFileIsSaved) {
+    HourOfWorkBesideAReplacedFile();
+    // Names older runs left, none held.
+    for (const char* number : {"", "2", "3", "4", "5", "6", "7", "8", "9"})
+        Write(Recovery(number), std::string("left by an older run ") + number);
+    AddStation("LATER");
+    fs::path beside;
+    EXPECT_EQ(HourlySave(&beside), 0);
+    EXPECT_EQ(beside, Recovery());
+    EXPECT_EQ(StationsIn(Recovery()), 4);
+    EXPECT_EQ(Read(Recovery("2")), "left by an older run 2");
+
+    // Job > Save, Yes to the question: the job file has it all now.
+    m_messages.m_answers = {kYes};
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    EXPECT_EQ(StationsIn(Job(".vlx")), 4);
+    EXPECT_FALSE(Exists(Recovery()));
+    EXPECT_EQ(Read(Recovery("9")), "left by an older run 9");
+
+    // A copy rewritten by someone else since is not this run's to remove.
+    Write(Job(".vlx"), "replaced again");
+    EXPECT_EQ(HourlySave(&beside), 0);
+    Write(Recovery(), "rewritten elsewhere");
+    m_messages.m_answers = {kYes};
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    EXPECT_EQ(Read(Recovery()), "rewritten elsewhere");
+}
+
+// A recovery copy that another copy of the program opened as its job is
+// that copy's: never written, never offered; the hourly save goes to the
+// next name instead.
+TEST_F(RecoveryCopyTest, ARecoveryCopyAnotherCopyHoldsIsNeitherWrittenNorOffered) {
+    HourOfWorkBesideAReplacedFile();
+    const std::string first = Read(Recovery());
+    FileLock otherCopy;
+    ASSERT_EQ(otherCopy.Take(Recovery()), FileLock::Outcome::kTaken);
+    AddStation("LATER");
+    fs::path beside;
+    EXPECT_EQ(HourlySave(&beside), 0);
+    EXPECT_EQ(beside, Recovery("2"));
+    EXPECT_EQ(Read(Recovery()), first);
+    EXPECT_EQ(StationsIn(Recovery("2")), 4);
+
+    Crash();
+    m_ws.ReleaseJobFile();
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo, kNo};
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    const std::vector<std::string> texts = m_messages.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts[0].find(Recovery("2").string() + " ("), std::string::npos) << texts[0];
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& text) { return text.starts_with("The hourly save"); }),
+              1);
+    EXPECT_EQ(Read(Recovery()), first);
+    EXPECT_TRUE(Exists(m_folder / "rescue_ABC_autosave2.vlx"));
+}
+
+// A copy of the program that touches a job another live copy works on
+// (read for signing, a lock lost) never removes or replaces that copy's
+// working copy.
+TEST_F(RecoveryCopyTest, AnotherLiveCopysWorkingCopyIsLeftAlone) {
+    SavedJob(2);
+    const pid_t first = FirstCopyWithTheJobOpen();
+    ASSERT_GT(first, 0);
+    const std::string theirs = Read(Job(".tmp"));
+    ASSERT_FALSE(theirs.empty());
+    Write(Job(".vlx"), theirs + "changed");
+    m_ws.MakeTempCopy();
+    EXPECT_EQ(Read(Job(".tmp")), theirs);
+    m_ws.DeleteWorkFiles();
+    EXPECT_EQ(Read(Job(".tmp")), theirs);
+    // Once that copy has gone, the working copy is this run's to handle.
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    m_children.clear();
+    m_ws.DeleteWorkFiles();
+    EXPECT_FALSE(Exists(Job(".tmp")));
 }
 
 }  // namespace

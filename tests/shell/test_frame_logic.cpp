@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -60,7 +62,9 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    bool JobFileHoldsTheStation() {
+    bool JobFileHoldsTheStation() { return JobFileHolds("S1"); }
+    // Whether the job file on disk holds the station `name`.
+    bool JobFileHolds(const std::string& name) {
         if (!std::filesystem::exists(JobFile())) return false;
         MapObj* open = theMapObj();
         MapObj store;
@@ -70,7 +74,7 @@ protected:
         const bool loaded = store.LoadFile(JobFile()) == 1;
         SetMapObj(open);
         SetWorkspace(&m_ws);
-        return loaded && store.FindStation("S1") != nullptr;
+        return loaded && store.FindStation(name) != nullptr;
     }
     int16_t AutoSaveInSettingsFile() {
         Workspace fresh;
@@ -500,7 +504,16 @@ TEST_F(FrameLogicTest, TheHourlySaveAsksNothingWhateverTheSaveMeets) {
             continue;
         }
         EXPECT_EQ(status.rfind("File Not Saved ! ", 0), 0u) << status;
-        EXPECT_NE(status.find("Job > Save asks what to do."), std::string::npos) << status;
+        // Job > Save asks only about a file changed on disk; it refuses
+        // the others as this save did.
+        const char* advice = hitch == SaveHitch::kChangedOnDisk
+                                 ? " Job > Save asks what to do."
+                                 : " Job > Save As can write the job elsewhere.";
+        EXPECT_TRUE(status.ends_with(advice)) << status;
+        EXPECT_EQ(status.find("Job > Save asks"), hitch == SaveHitch::kChangedOnDisk
+                                                      ? status.size() - std::strlen(advice) + 1
+                                                      : std::string::npos)
+            << status;
         // The job file is as it was.
         EXPECT_EQ(std::filesystem::exists(JobFile()), fileWas);
         if (fileWas) {
@@ -578,6 +591,72 @@ TEST_F(FrameLogicTest, ATickDuringAComputationSavesWhenItEnds) {
     EXPECT_NE(saved.FindStation("DONE"), nullptr);
     EXPECT_FALSE(AutoSaveHold::Due());
     EXPECT_EQ(m_frame.CountOf(RecordedFrameCall::Kind::KillTimer), 0);
+}
+
+// A tick that falls while a command waits for the user (a dialog, a pick)
+// saves at once, writing the job as it stood before the command began:
+// never what the command holds in hand, whatever it has done by then.
+TEST_F(FrameLogicTest, ATickWhileACommandWaitsForTheUserSavesTheJobAsBeforeTheCommand) {
+    struct Case {
+        const char* name;
+        std::function<void()> inHand;  // what the command did before it waits
+    };
+    const Case cases[] = {
+        {"nothing yet", [] {}},
+        {"the stations taken out", [] { theMapObj()->DeleteAllStations(); }},
+        {"a station added", [] { theMapObj()->AddStation(new Station("HALF")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.ReleaseJobFile();
+        std::filesystem::remove_all(m_temp.path() / "jobs");
+        OpenJob();
+        m_ws.SetAutoSave(1);
+        ASSERT_EQ(m_ws.SaveJob(), 1);
+        theMapObj()->AddStation(new Station("BEFORE"));
+        AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
+        {
+            AutoSaveHold command;
+            c.inHand();
+            m_frame.SetStatusText(0, "");
+            {
+                NothingMayBeAsked nothing;
+                m_logic.OnTimerTick(true);
+            }
+            EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
+            EXPECT_FALSE(AutoSaveHold::Due());
+            EXPECT_TRUE(JobFileHolds("BEFORE"));
+            EXPECT_TRUE(JobFileHolds("S1"));
+            EXPECT_FALSE(JobFileHolds("HALF"));
+            // The working copy follows the job file.
+            EXPECT_EQ(ReadBytes(m_folder / "ABC.tmp"), ReadBytes(JobFile()));
+        }
+        AutoSaveHold::SetDueSaveRunner(nullptr);
+    }
+}
+
+// The state before a command never goes over a newer one the command
+// saved itself: a later tick in its waits saves when it has ended.
+TEST_F(FrameLogicTest, ATickAfterTheCommandSavedTheJobItselfWaitsForItsEnd) {
+    OpenJob();
+    m_ws.SetAutoSave(1);
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
+    {
+        AutoSaveHold command;
+        theMapObj()->AddStation(new Station("SAVED"));
+        ASSERT_EQ(m_ws.SaveJob(), 1);
+        const std::string saved = ReadBytes(JobFile());
+        m_logic.OnTimerTick(true);
+        EXPECT_EQ(ReadBytes(JobFile()), saved);
+        EXPECT_TRUE(AutoSaveHold::Due());
+        theMapObj()->AddStation(new Station("AFTER"));
+    }
+    AutoSaveHold::SetDueSaveRunner(nullptr);
+    EXPECT_FALSE(AutoSaveHold::Due());
+    EXPECT_TRUE(JobFileHolds("AFTER"));
 }
 
 TEST_F(FrameLogicTest, ChildrenAreFoundByTheirExactTitle) {
