@@ -272,6 +272,29 @@ private:
     void FromTopLeft(double a, double b, double& x, double& y) const;
     void FromBottomLeft(double a, double b, double& x, double& y) const;
     void LabelLinesOfClass(bool withClass10);
+
+public:
+    // A text the automatic labelling filed, as it stood then.
+    struct MadeLabel {
+        GraphicText* text = nullptr;
+        std::string shown;
+        double x = 0.0, y = 0.0, angle = 0.0;
+        float height = 0.0f;
+    };
+
+private:
+    // What the last automatic labelling filed; not stored.
+    std::vector<MadeLabel> m_madeLabels;
+
+protected:
+    // Labelling again replaces the labels an earlier run made: the texts
+    // it filed that are still there as it left them go, and so does any
+    // older text this run filed again in the same place on a plan labelled
+    // before (`again`). Texts made or changed by hand stay. `before`: the
+    // plan's texts before the run.
+    void TakeAwayEarlierLabels();
+    void KeepMadeLabels(const std::vector<GraphicText*>& before, bool again);
+    std::vector<GraphicText*> TextsOnce() const;
 };
 
 // The plan kind the program makes; adds the names of the blocks whose lots
