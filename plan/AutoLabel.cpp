@@ -18,6 +18,7 @@
 #include "compute/AngleMath.h"
 #include "compute/Block.h"
 #include "compute/Lot.h"
+#include "compute/PolygonGeometry.h"
 #include "compute/RouteComputation.h"
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
@@ -201,6 +202,7 @@ std::vector<GraphicText*> Plan::TextsOnce() const {
 }
 
 void Plan::TakeAwayEarlierLabels() {
+    m_lotLabelsMade.clear();
     if (m_madeLabels.empty()) return;
     const std::vector<GraphicText*> texts = TextsOnce();
     const std::unordered_set<GraphicText*> present(texts.begin(), texts.end());
@@ -245,6 +247,44 @@ void Plan::KeepMadeLabels(const std::vector<GraphicText*>& before, bool again) {
     }
 }
 
+void Plan::KeepLotLabelsClearOfLineLabels() {
+    if (m_lotLabelsMade.empty()) return;
+    std::vector<TextBoxCorners> lineLabels;
+    for (GraphicText* text : TextsOnce()) {
+        const Attribute* content = text->GetAttribute();
+        if (!content ||
+            (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
+            continue;
+        if (text->UpdateExtent() == 1) lineLabels.push_back(text->GetBox());
+    }
+    std::vector<TextBoxCorners> near;
+    for (const LotLabelsMade& made : m_lotLabelsMade) {
+        double cx, cy, q, longest;
+        PolygonGeometry polygon;
+        if (!made.lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) continue;
+        // The labels of the lot's sides and of whatever lies near it.
+        double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+        for (const GraphicText* text : {made.number, made.area})
+            for (const WorldPoint& corner : text->GetBox()) {
+                x1 = std::min(x1, corner.x);
+                y1 = std::min(y1, corner.y);
+                x2 = std::max(x2, corner.x);
+                y2 = std::max(y2, corner.y);
+            }
+        const double reach = 60.0 * GetScale() / 1000.0;
+        near.clear();
+        for (const TextBoxCorners& box : lineLabels)
+            for (const WorldPoint& corner : box)
+                if (corner.x > x1 - reach && corner.x < x2 + reach && corner.y > y1 - reach &&
+                    corner.y < y2 + reach) {
+                    near.push_back(box);
+                    break;
+                }
+        KeepLotLabelsClear(*made.number, *made.area, polygon, near, *this);
+    }
+    m_lotLabelsMade.clear();
+}
+
 // ---- Entry points -------------------------------------------------------------
 
 int16_t PreCompPlan::AutoLabel() {
@@ -273,6 +313,7 @@ int16_t PreCompPlan::AutoLabel() {
             LabelBlockLines();
             LabelLines();
         }
+        KeepLotLabelsClearOfLineLabels();
     }
     DrawPlanNumber(1);
     if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();
@@ -292,6 +333,7 @@ void Plan::AutoLabelPlan() {
     const std::vector<GraphicText*> before = TextsOnce();
     LabelGridLines();
     LabelLots();
+    KeepLotLabelsClearOfLineLabels();
     LabelStoneNumbers();
     KeepMadeLabels(before, again);
 }
@@ -484,7 +526,9 @@ void Plan::LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelEx
             continue;
         }
         if (passLabelExcluded && LabelExcluded(*lot)) continue;
-        const int16_t labelled = scratch.LabelLot(*lot, *this);
+        GraphicText* made[2] = {nullptr, nullptr};
+        const int16_t labelled = scratch.LabelLot(*lot, *this, made);
+        if (labelled == 1) m_lotLabelsMade.push_back({lot, made[0], made[1]});
         UpdateLotList(labelled == 1 ? 0 : 1, number);
     }
 }

@@ -15,6 +15,7 @@
 
 #include "compute/Block.h"
 #include "compute/Lot.h"
+#include "compute/PolygonGeometry.h"
 #include "compute/lot_job_builder.h"
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
@@ -28,6 +29,7 @@
 #include "platform/Archive.h"
 #include "platform/Codes.h"
 #include "support/ScriptedDrawingView.h"
+#include "support/ShippedStrokeFont.h"
 
 namespace {
 
@@ -827,6 +829,60 @@ TEST_F(AutoLabelTest, LabellingLeavesTheDrawStamp) {
     EXPECT_EQ(side->HasLabelStamp(7), 1);
     EXPECT_EQ(side->GetDrawStamp(), 3u);
     EXPECT_EQ(side->HasDrawStamp(7), 0);
+}
+
+// A road reserve 12 m wide with a west side of 30.901 m: its number and
+// area, set along it, would print over the labels of its sides. On A3 at
+// 1:750 and B3 at 1:1000 their ink stays clear of every side label's ink,
+// inside the lot, never smaller than 2 mm.
+TEST_F(AutoLabelTest, LotLabelsOfANarrowLotKeepClearOfItsSideLabels) {
+    LoadShippedStrokeFont(m_workspace.GetTextDrv());
+    Fixed("R1", 1000.0, 1000.0);
+    Fixed("R2", 1012.0, 1000.0);
+    Fixed("R3", 1012.0, 1030.901);
+    Fixed("R4", 1000.0, 1030.901);
+    Line("R1", "R2", 90.0, 12.0);
+    Line("R2", "R3", 0.0, 30.901);
+    Line("R3", "R4", 270.0, 12.0);
+    Line("R4", "R1", 180.0, 30.901);
+    Lot* road = MakeLot(3506, "R1,R2,R3,R4,R1");
+    road->Compute();
+    struct Case {
+        uint8_t type;
+        uint16_t scale;
+    };
+    for (const Case c : {Case{kPlanFormatA3, 750}, Case{kPlanFormatB3, 1000}}) {
+        SCOPED_TRACE(testing::Message() << "type " << int{c.type} << " 1:" << c.scale);
+        PreCompPlan plan("CP9");
+        m_view.ShowDrawing(&plan);
+        plan.SetPlanType(c.type);
+        plan.SetScale(c.scale);
+        plan.SetSheetRect(MapRegion(900, 900, 1150, 1100));
+        BlockName(plan, "3506", 1006, 1015);
+        EXPECT_EQ(plan.AutoLabel(), 1);
+        std::vector<StrokeInkBox> lot, sides;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second || !text->GetAttribute()) continue;
+                const uint8_t kind = text->GetAttribute()->GetType();
+                if (kind == kAttributeLotText || kind == kAttributeArea) {
+                    EXPECT_GE(text->GetHeight(), 2.0f);
+                    lot.push_back(DrawnStrokeInk(*text));
+                } else if (kind == kAttributeAngle || kind == kAttributeLength) {
+                    sides.push_back(DrawnStrokeInk(*text));
+                }
+            }
+        ASSERT_EQ(lot.size(), 2u);
+        ASSERT_GE(sides.size(), 6u);
+        for (const StrokeInkBox& a : lot) {
+            SCOPED_TRACE(a.text);
+            EXPECT_TRUE(a.x1 > 1000.0 && a.x2 < 1012.0 && a.y1 > 1000.0 && a.y2 < 1030.901);
+        }
+        for (const StrokeInkBox& a : lot)
+            for (const StrokeInkBox& b : sides)
+                EXPECT_FALSE(a.Overlaps(b)) << a.text << " on " << b.text;
+    }
 }
 
 }  // namespace
