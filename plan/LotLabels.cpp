@@ -177,6 +177,13 @@ namespace {
 // Whether two text boxes (convex quadrilaterals) come nearer than `gap`:
 // no side of either separates them.
 bool BoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap) {
+    // Apart on an axis: apart.
+    const auto [aLeft, aRight] = std::minmax({a[0].x, a[1].x, a[2].x, a[3].x});
+    const auto [bLeft, bRight] = std::minmax({b[0].x, b[1].x, b[2].x, b[3].x});
+    if (aRight + gap <= bLeft || bRight + gap <= aLeft) return false;
+    const auto [aLow, aHigh] = std::minmax({a[0].y, a[1].y, a[2].y, a[3].y});
+    const auto [bLow, bHigh] = std::minmax({b[0].y, b[1].y, b[2].y, b[3].y});
+    if (aHigh + gap <= bLow || bHigh + gap <= aLow) return false;
     for (const TextBoxCorners* box : {&a, &b})
         for (size_t i = 0; i < 4; ++i) {
             const WorldPoint& p = (*box)[i];
@@ -252,19 +259,27 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     const double ux = std::cos(number.GetAngle()), uy = std::sin(number.GetAngle());
     bool placed = false;
     // Inside the lot if any place there is clear; else clear only.
+    double dx = 0.0, dy = 0.0;
     for (int pass = 0; pass < 2 && !placed; ++pass) {
-        for (double share = 1.0; !placed; share -= 0.1) {
+        for (double share = 1.0; !placed; share -= 0.2) {
             const auto nh =
                 static_cast<float>(std::max<double>(numberHeight * share, kSmallestLotLabelMm));
             const auto ah =
                 static_cast<float>(std::max<double>(areaHeight * share, kSmallestLotLabelMm));
             number.SetHeight(std::min(nh, numberHeight));
             area.SetHeight(std::min(ah, areaHeight));
+            number.SetPosition(nx, ny);
+            area.SetPosition(ax, ay);
+            if (!measure()) break;
+            // A move takes the boxes with it.
+            const TextBoxCorners numberAt = numberBox, areaAt = areaBox;
             for (const auto& [i, j] : steps) {
-                const double dx = (i * ux - j * uy) * mm, dy = (i * uy + j * ux) * mm;
-                number.SetPosition(nx + dx, ny + dy);
-                area.SetPosition(ax + dx, ay + dy);
-                if (!measure()) break;
+                dx = (i * ux - j * uy) * mm;
+                dy = (i * uy + j * ux) * mm;
+                for (size_t k = 0; k < 4; ++k) {
+                    numberBox[k] = {numberAt[k].x + dx, numberAt[k].y + dy, numberAt[k].z};
+                    areaBox[k] = {areaAt[k].x + dx, areaAt[k].y + dy, areaAt[k].z};
+                }
                 if (pass == 0 && !(BoxInside(numberBox, polygon) && BoxInside(areaBox, polygon)))
                     continue;
                 if (clear()) {
@@ -272,15 +287,21 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                     break;
                 }
             }
-            if (nh <= kSmallestLotLabelMm && ah <= kSmallestLotLabelMm) break;
+            // Outside the lot they keep their size.
+            if (pass == 1 || (nh <= kSmallestLotLabelMm && ah <= kSmallestLotLabelMm)) break;
         }
     }
-    if (!placed) {
+    if (placed) {
+        number.SetPosition(nx + dx, ny + dy);
+        area.SetPosition(ax + dx, ay + dy);
+    } else {
         number.SetHeight(numberHeight);
         area.SetHeight(areaHeight);
         number.SetPosition(nx, ny);
         area.SetPosition(ax, ay);
     }
+    number.UpdateExtent();
+    area.UpdateExtent();
     number.Draw(kRasterDraw);
     area.Draw(kRasterDraw);
     plan.ReindexText(&number, numberKeys);
