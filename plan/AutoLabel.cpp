@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "compute/AngleMath.h"
 #include "compute/Block.h"
 #include "compute/Lot.h"
+#include "compute/PolygonGeometry.h"
 #include "compute/RouteComputation.h"
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
@@ -169,6 +171,120 @@ bool MergeLotRoute(Lot& lot, std::string& route) {
 
 }  // namespace
 
+// ---- Labelling again ------------------------------------------------------------
+
+namespace {
+
+Plan::MadeLabel MadeLabelOf(GraphicText* text) {
+    Plan::MadeLabel made;
+    made.text = text;
+    text->GetText(made.shown);
+    text->GetPosition(made.x, made.y);
+    made.angle = text->GetAngle();
+    made.height = text->GetHeight();
+    return made;
+}
+
+bool SameLabel(const Plan::MadeLabel& a, const Plan::MadeLabel& b) {
+    return a.shown == b.shown && a.x == b.x && a.y == b.y && a.angle == b.angle &&
+           a.height == b.height;
+}
+
+}  // namespace
+
+std::vector<GraphicText*> Plan::TextsOnce() const {
+    std::unordered_set<const GraphicText*> seen;
+    std::vector<GraphicText*> texts;
+    for (const auto& [key, cell] : GetCells())
+        for (GraphicText* text : cell->Texts().Items())
+            if (seen.insert(text).second) texts.push_back(text);
+    return texts;
+}
+
+void Plan::TakeAwayEarlierLabels() {
+    m_lotLabelsMade.clear();
+    if (m_madeLabels.empty()) return;
+    const std::vector<GraphicText*> texts = TextsOnce();
+    const std::unordered_set<GraphicText*> present(texts.begin(), texts.end());
+    for (const MadeLabel& made : m_madeLabels) {
+        // One deleted by hand is gone already; one moved or edited stays.
+        if (!present.count(made.text) || !SameLabel(MadeLabelOf(made.text), made)) continue;
+        made.text->Draw(0);
+        DeleteText(made.text);
+    }
+    m_madeLabels.clear();
+}
+
+void Plan::KeepMadeLabels(const std::vector<GraphicText*>& before, bool again) {
+    const std::unordered_set<GraphicText*> old(before.begin(), before.end());
+    m_madeLabels.clear();
+    // Texts of before that the run took away (the stamp it replaced) are
+    // left out.
+    std::vector<GraphicText*> kept;
+    for (GraphicText* text : TextsOnce()) {
+        if (old.count(text))
+            kept.push_back(text);
+        else
+            m_madeLabels.push_back(MadeLabelOf(text));
+    }
+    // A plan read from a file does not know which of its texts an earlier
+    // run made: one this run made again, the same in every respect, goes.
+    if (!again) return;
+    std::unordered_multimap<std::string, const MadeLabel*> made;
+    for (const MadeLabel& label : m_madeLabels) made.emplace(label.shown, &label);
+    for (GraphicText* text : kept) {
+        std::string shown;
+        text->GetText(shown);
+        const auto [first, last] = made.equal_range(shown);
+        if (first == last) continue;
+        const MadeLabel earlier = MadeLabelOf(text);
+        for (auto it = first; it != last; ++it)
+            if (it->second->text->GetRole() == text->GetRole() && SameLabel(*it->second, earlier)) {
+                text->Draw(0);
+                DeleteText(text);
+                break;
+            }
+    }
+}
+
+void Plan::KeepLotLabelsClearOfLineLabels() {
+    if (m_lotLabelsMade.empty()) return;
+    std::vector<TextBoxCorners> lineLabels;
+    for (GraphicText* text : TextsOnce()) {
+        const Attribute* content = text->GetAttribute();
+        if (!content ||
+            (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
+            continue;
+        if (text->UpdateExtent() == 1) lineLabels.push_back(text->GetBox());
+    }
+    std::vector<TextBoxCorners> near;
+    for (const LotLabelsMade& made : m_lotLabelsMade) {
+        double cx, cy, q, longest;
+        PolygonGeometry polygon;
+        if (!made.lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) continue;
+        // The labels of the lot's sides and of whatever lies near it.
+        double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+        for (const GraphicText* text : {made.number, made.area})
+            for (const WorldPoint& corner : text->GetBox()) {
+                x1 = std::min(x1, corner.x);
+                y1 = std::min(y1, corner.y);
+                x2 = std::max(x2, corner.x);
+                y2 = std::max(y2, corner.y);
+            }
+        const double reach = 60.0 * GetScale() / 1000.0;
+        near.clear();
+        for (const TextBoxCorners& box : lineLabels)
+            for (const WorldPoint& corner : box)
+                if (corner.x > x1 - reach && corner.x < x2 + reach && corner.y > y1 - reach &&
+                    corner.y < y2 + reach) {
+                    near.push_back(box);
+                    break;
+                }
+        KeepLotLabelsClear(*made.number, *made.area, polygon, near, *this);
+    }
+    m_lotLabelsMade.clear();
+}
+
 // ---- Entry points -------------------------------------------------------------
 
 int16_t PreCompPlan::AutoLabel() {
@@ -181,7 +297,10 @@ int16_t PreCompPlan::AutoLabel() {
     // Label): a second bearing and distance over each only on request.
     const bool labelLines = GetLabelled() == 1 || !AutoLabelHoldsLineLabels(*this) ||
                             theOutputDevice().AskYesNo(kLinesLabelledQuestion, "Ask") == kYes;
+    const bool again = GetLabelled() == 1;
     SetLabelled(1);
+    TakeAwayEarlierLabels();
+    const std::vector<GraphicText*> before = TextsOnce();
     const uint8_t type = GetPlanType();
     if (type == kPlanFormatAO) {
         DrawTitleBlock();
@@ -194,9 +313,11 @@ int16_t PreCompPlan::AutoLabel() {
             LabelBlockLines();
             LabelLines();
         }
+        KeepLotLabelsClearOfLineLabels();
     }
     DrawPlanNumber(1);
     if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();
+    KeepMadeLabels(before, again);
     return 1;
 }
 
@@ -206,10 +327,15 @@ void Plan::AutoLabelPlan() {
         theOutputDevice().AskYesNo("The Plan Has Been Labeled !\nLabel Again ?", "Ask") == kNo)
         return;
     ws.NextDrawPass();
+    const bool again = GetLabelled() == 1;
     SetLabelled(1);
+    TakeAwayEarlierLabels();
+    const std::vector<GraphicText*> before = TextsOnce();
     LabelGridLines();
     LabelLots();
+    KeepLotLabelsClearOfLineLabels();
     LabelStoneNumbers();
+    KeepMadeLabels(before, again);
 }
 
 // ---- Grid -------------------------------------------------------------------
@@ -400,7 +526,9 @@ void Plan::LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelEx
             continue;
         }
         if (passLabelExcluded && LabelExcluded(*lot)) continue;
-        const int16_t labelled = scratch.LabelLot(*lot, *this);
+        GraphicText* made[2] = {nullptr, nullptr};
+        const int16_t labelled = scratch.LabelLot(*lot, *this, made);
+        if (labelled == 1) m_lotLabelsMade.push_back({lot, made[0], made[1]});
         UpdateLotList(labelled == 1 ? 0 : 1, number);
     }
 }

@@ -6,6 +6,9 @@
 // placement table.
 
 #include <cstdint>
+#include <vector>
+
+#include "model/ActiveView.h"
 
 // The two parts of a pair, by their content kinds.
 constexpr int16_t kLabelPartBearing = 3;
@@ -85,3 +88,13 @@ const LotLabelAttempt& LotLabelAttemptOf(bool large, int attempt);
 struct WorldPoint;
 void LotLabelPositions(int8_t& numberKind, int8_t& areaKind, double cx, double cy, double q,
                        double bearing, double w, WorldPoint& number, WorldPoint& area);
+
+// Moves a lot's number and area, both filed in `plan`, clear of the boxes
+// `others` (the bearings and distances of its sides): along the labels'
+// line or across it, staying inside the lot, nearest place first; then set
+// smaller, down to 2 mm. They stay as they were when no place holds them.
+class GraphicContainer;
+class GraphicText;
+class PolygonGeometry;
+void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
+                        const std::vector<TextBoxCorners>& others, GraphicContainer& plan);

@@ -1,11 +1,13 @@
 // The lot number and area written inside each lot of a plan: up to five
 // placements are tried until both texts lie inside the lot.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "compute/AngleMath.h"
 #include "compute/Lot.h"
@@ -102,7 +104,7 @@ int16_t GraphicText::IsInsidePolygon(const PolygonGeometry& polygon) const {
     return 1;
 }
 
-int16_t GraphicText::LabelLot(Lot& lot, GraphicContainer& plan) {
+int16_t GraphicText::LabelLot(Lot& lot, GraphicContainer& plan, GraphicText** made) {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     plan.GetDrawingArea(x1, y1, x2, y2);
     ClipRect drawingArea;
@@ -161,7 +163,147 @@ int16_t GraphicText::LabelLot(Lot& lot, GraphicContainer& plan) {
         area->ShiftByPaperDistance(kLotLabelShiftMm, kShiftLower);
     else
         area->Draw(kRasterDraw);
+    if (made) {
+        made[0] = number.get();
+        made[1] = area.get();
+    }
     plan.AddText(number.release());
     plan.AddText(area.release());
     return 1;
+}
+
+namespace {
+
+// Whether two text boxes (convex quadrilaterals) come nearer than `gap`:
+// no side of either separates them.
+bool BoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap) {
+    // Apart on an axis: apart.
+    const auto [aLeft, aRight] = std::minmax({a[0].x, a[1].x, a[2].x, a[3].x});
+    const auto [bLeft, bRight] = std::minmax({b[0].x, b[1].x, b[2].x, b[3].x});
+    if (aRight + gap <= bLeft || bRight + gap <= aLeft) return false;
+    const auto [aLow, aHigh] = std::minmax({a[0].y, a[1].y, a[2].y, a[3].y});
+    const auto [bLow, bHigh] = std::minmax({b[0].y, b[1].y, b[2].y, b[3].y});
+    if (aHigh + gap <= bLow || bHigh + gap <= aLow) return false;
+    for (const TextBoxCorners* box : {&a, &b})
+        for (size_t i = 0; i < 4; ++i) {
+            const WorldPoint& p = (*box)[i];
+            const WorldPoint& q = (*box)[(i + 1) % 4];
+            double nx = p.y - q.y, ny = q.x - p.x;
+            const double length = std::hypot(nx, ny);
+            if (!(length > 0.0)) continue;
+            nx /= length;
+            ny /= length;
+            double aLow = 1e300, aHigh = -1e300, bLow = 1e300, bHigh = -1e300;
+            for (const WorldPoint& c : a) {
+                aLow = std::min(aLow, c.x * nx + c.y * ny);
+                aHigh = std::max(aHigh, c.x * nx + c.y * ny);
+            }
+            for (const WorldPoint& c : b) {
+                bLow = std::min(bLow, c.x * nx + c.y * ny);
+                bHigh = std::max(bHigh, c.x * nx + c.y * ny);
+            }
+            if (aHigh + gap <= bLow || bHigh + gap <= aLow) return false;
+        }
+    return true;
+}
+
+bool BoxInside(const TextBoxCorners& box, const PolygonGeometry& polygon) {
+    for (const WorldPoint& corner : box)
+        if (!polygon.ContainsPoint(corner.x, corner.y)) return false;
+    return true;
+}
+
+// Paper kept between a lot's labels and the labels of its sides.
+constexpr double kLotLabelClearanceMm = 0.5;
+// How far the labels may move, in whole millimetres of paper, along their
+// line and across it.
+constexpr int kLotLabelReachAlongMm = 40;
+constexpr int kLotLabelReachAcrossMm = 12;
+constexpr double kSmallestLotLabelMm = 2.0;
+
+}  // namespace
+
+void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
+                        const std::vector<TextBoxCorners>& others, GraphicContainer& plan) {
+    const double mm = plan.GetScale() / 1000.0;
+    const double gap = kLotLabelClearanceMm * mm;
+    TextBoxCorners numberBox{}, areaBox{};
+    const auto measure = [&] {
+        return number.UpdateExtent() == 1 && area.UpdateExtent() == 1 &&
+               ((numberBox = number.GetBox()), (areaBox = area.GetBox()), true);
+    };
+    const auto clear = [&] {
+        for (const TextBoxCorners& other : others)
+            if (BoxesMeet(numberBox, other, gap) || BoxesMeet(areaBox, other, gap)) return false;
+        return true;
+    };
+    if (!measure() || clear()) return;
+    double nx = 0.0, ny = 0.0, ax = 0.0, ay = 0.0;
+    number.GetPosition(nx, ny);
+    area.GetPosition(ax, ay);
+    const float numberHeight = number.GetHeight(), areaHeight = area.GetHeight();
+    std::vector<int32_t> numberKeys, areaKeys;
+    plan.GetTextCells(number, numberKeys);
+    plan.GetTextCells(area, areaKeys);
+    number.Draw(0);
+    area.Draw(0);
+    // Nearest places first, along the labels' line before across it.
+    std::vector<std::pair<int, int>> steps;
+    for (int i = -kLotLabelReachAlongMm; i <= kLotLabelReachAlongMm; ++i)
+        for (int j = -kLotLabelReachAcrossMm; j <= kLotLabelReachAcrossMm; ++j)
+            steps.emplace_back(i, j);
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) {
+        return a.first * a.first + 2 * a.second * a.second <
+               b.first * b.first + 2 * b.second * b.second;
+    });
+    const double ux = std::cos(number.GetAngle()), uy = std::sin(number.GetAngle());
+    bool placed = false;
+    // Inside the lot if any place there is clear; else clear only.
+    double dx = 0.0, dy = 0.0;
+    for (int pass = 0; pass < 2 && !placed; ++pass) {
+        for (double share = 1.0; !placed; share -= 0.2) {
+            const auto nh =
+                static_cast<float>(std::max<double>(numberHeight * share, kSmallestLotLabelMm));
+            const auto ah =
+                static_cast<float>(std::max<double>(areaHeight * share, kSmallestLotLabelMm));
+            number.SetHeight(std::min(nh, numberHeight));
+            area.SetHeight(std::min(ah, areaHeight));
+            number.SetPosition(nx, ny);
+            area.SetPosition(ax, ay);
+            if (!measure()) break;
+            // A move takes the boxes with it.
+            const TextBoxCorners numberAt = numberBox, areaAt = areaBox;
+            for (const auto& [i, j] : steps) {
+                dx = (i * ux - j * uy) * mm;
+                dy = (i * uy + j * ux) * mm;
+                for (size_t k = 0; k < 4; ++k) {
+                    numberBox[k] = {numberAt[k].x + dx, numberAt[k].y + dy, numberAt[k].z};
+                    areaBox[k] = {areaAt[k].x + dx, areaAt[k].y + dy, areaAt[k].z};
+                }
+                if (pass == 0 && !(BoxInside(numberBox, polygon) && BoxInside(areaBox, polygon)))
+                    continue;
+                if (clear()) {
+                    placed = true;
+                    break;
+                }
+            }
+            // Outside the lot they keep their size.
+            if (pass == 1 || (nh <= kSmallestLotLabelMm && ah <= kSmallestLotLabelMm)) break;
+        }
+    }
+    if (placed) {
+        number.SetPosition(nx + dx, ny + dy);
+        area.SetPosition(ax + dx, ay + dy);
+    } else {
+        number.SetHeight(numberHeight);
+        area.SetHeight(areaHeight);
+        number.SetPosition(nx, ny);
+        area.SetPosition(ax, ay);
+    }
+    number.UpdateExtent();
+    area.UpdateExtent();
+    number.Draw(kRasterDraw);
+    area.Draw(kRasterDraw);
+    plan.ReindexText(&number, numberKeys);
+    plan.ReindexText(&area, areaKeys);
 }

@@ -17,6 +17,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/MapRegion.h"
 
+class Lot;
 class ReducedLine;
 class UnplacedLines;
 
@@ -253,6 +254,16 @@ private:
     // Lays the entries out at their size, or as much smaller as they need
     // to fit the paper, and files them.
     void FileTitleEntries(const std::vector<TitleEntry>& entries);
+    // The paper's size and the frame's sides in paper millimetres from the
+    // paper's top-left corner.
+    void MapOnPaperMm(double& width, double& height, double& left, double& top, double& right,
+                      double& bottom) const;
+    // A row placed from the bottom-left corner of a CP sheet, as an entry.
+    void AddBottomRow(std::vector<TitleEntry>& entries, std::string text, double a, double b,
+                      float height, double wrapMm) const;
+    // Moves entries placed for the source type into this sheet's title
+    // margin.
+    void PlaceBlockInMargin(std::vector<TitleEntry>& entries, uint8_t sourceType) const;
     // Where a column of title texts has got to, in paper millimetres from
     // the paper's top (from its bottom when `fromTop` is false): the first
     // place a row may stand without coming nearer than `clearanceMm` to the
@@ -272,6 +283,40 @@ private:
     void FromTopLeft(double a, double b, double& x, double& y) const;
     void FromBottomLeft(double a, double b, double& x, double& y) const;
     void LabelLinesOfClass(bool withClass10);
+
+public:
+    // A text the automatic labelling filed, as it stood then.
+    struct MadeLabel {
+        GraphicText* text = nullptr;
+        std::string shown;
+        double x = 0.0, y = 0.0, angle = 0.0;
+        float height = 0.0f;
+    };
+
+private:
+    // What the last automatic labelling filed; not stored.
+    std::vector<MadeLabel> m_madeLabels;
+    // The lot labels this run of the labelling filed, each lot's number
+    // and area.
+    struct LotLabelsMade {
+        Lot* lot;
+        GraphicText* number;
+        GraphicText* area;
+    };
+    std::vector<LotLabelsMade> m_lotLabelsMade;
+
+protected:
+    // Labelling again replaces the labels an earlier run made: the texts
+    // it filed that are still there as it left them go, and so does any
+    // older text this run filed again in the same place on a plan labelled
+    // before (`again`). Texts made or changed by hand stay. `before`: the
+    // plan's texts before the run. A run starts with the first.
+    void TakeAwayEarlierLabels();
+    void KeepMadeLabels(const std::vector<GraphicText*>& before, bool again);
+    std::vector<GraphicText*> TextsOnce() const;
+    // Moves the lot labels this run filed clear of the bearings and
+    // distances on the plan.
+    void KeepLotLabelsClearOfLineLabels();
 };
 
 // The plan kind the program makes; adds the names of the blocks whose lots

@@ -109,10 +109,11 @@ constexpr double kWrappedLineGapMm = 2.0;
 // uneven places: the narrowest gap between their rows.
 constexpr double kTitleClearanceMm = 2.0;
 
-// The wrap width of a title text in world units at the scale.
+// The wrap width of a title text in whole world units at the scale: never
+// wider than asked, so that a wrapped text keeps off what stands beside it.
 int16_t TitleWrapWidth(double wrapMm, double scale) {
-    const long scaled = std::lround(wrapMm * (scale / 1000.0));
-    return static_cast<int16_t>(std::min<long>(scaled, INT16_MAX));
+    const double scaled = std::floor(wrapMm * (scale / 1000.0) + 1e-9);
+    return static_cast<int16_t>(std::min<double>(scaled, INT16_MAX));
 }
 
 // Paper millimetres a wrapped title text reaches below its first line, as
@@ -263,6 +264,10 @@ constexpr double kNarrowestTitleWrapMm = 10.0;
 // this share of it; the smallest is kept when nothing fits.
 constexpr double kSmallestTitleShare = 0.5;
 constexpr double kTitleShareStep = 0.05;
+// No text of a plan is set smaller than this.
+constexpr double kSmallestPlanTextMm = 2.0;
+
+
 
 // A box in paper millimetres from the paper's top-left corner, y down.
 struct PaperBox {
@@ -293,6 +298,21 @@ struct Plan::TitleEntry {
     bool stamp = false;
 };
 
+void Plan::MapOnPaperMm(double& width, double& height, double& left, double& top,
+                        double& right, double& bottom) const {
+    double px1, py1, px2, py2;
+    GetPaper(px1, py1, px2, py2);
+    const double s = SheetFactor();
+    width = (px2 - px1) / s;
+    height = (py2 - py1) / s;
+    double fx1, fy1, fx2, fy2;
+    m_frame.Get(fx1, fy1, fx2, fy2);
+    left = (std::min(fx1, fx2) - px1) / s;
+    top = (py2 - std::max(fy1, fy2)) / s;
+    right = (std::max(fx1, fx2) - px1) / s;
+    bottom = (py2 - std::min(fy1, fy2)) / s;
+}
+
 // Lays the entries out at a share of their size: each at its place unless
 // it would come near a text laid out before it, or the map; then below it
 // by its gap. A text is wrapped narrower where it would reach the map, the
@@ -303,11 +323,9 @@ double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double s
     double px1, py1, px2, py2;
     GetPaper(px1, py1, px2, py2);
     const double s = SheetFactor();
-    const double paperWidth = (px2 - px1) / s, paperHeight = (py2 - py1) / s;
-    double fx1, fy1, fx2, fy2;
-    m_frame.Get(fx1, fy1, fx2, fy2);
-    const PaperBox map{(std::min(fx1, fx2) - px1) / s, (py2 - std::max(fy1, fy2)) / s,
-                       (std::max(fx1, fx2) - px1) / s, (py2 - std::min(fy1, fy2)) / s};
+    double paperWidth, paperHeight;
+    PaperBox map;
+    MapOnPaperMm(paperWidth, paperHeight, map.left, map.top, map.right, map.bottom);
     const bool stroke = TheDrawingView().GetCurrentFont() == kStrokeFontIndex;
     const double descent = stroke ? StrokeDescent(theWorkspace().GetTextDrv()) : 0.0;
     // The block closes up towards its first row as its texts get smaller.
@@ -339,7 +357,8 @@ double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double s
             const auto k = static_cast<size_t>(before);
             b = std::max(b, rows[k] + (entry.b - entries[k].b) * share);
         }
-        const float height = static_cast<float>(entry.height * share);
+        const float height = static_cast<float>(
+            std::max(entry.height * share, std::min<double>(entry.height, kSmallestPlanTextMm)));
         // It moves when it would come nearer than the narrowest gap to a
         // text above it, and then keeps its column's gap below that text.
         const double gap = entry.gapMm * share;
@@ -389,6 +408,13 @@ double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double s
             b = met->bottom + std::max(gap, met == &map ? kTitleEdgeMm : 0.0) + 1e-6;
         }
         rows[i] = b;
+        // The box holds the face's whole line; the rows below keep clear of
+        // its letters, as the block's own spacing has it.
+        if (!entry.stamp)
+            box.bottom = std::min(box.bottom,
+                                  box.top + height +
+                                      WrappedDepthMm(entry.text, height,
+                                                     TitleWrapWidth(wrap, GetScale()), GetScale()));
         boxes[i] = box;
         laid[i] = true;
         overrun = std::max({overrun, ink - (paperHeight - kTitleEdgeMm),
@@ -399,13 +425,32 @@ double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double s
     return overrun;
 }
 
-void Plan::FileTitleEntries(const std::vector<TitleEntry>& entries) {
+void Plan::FileTitleEntries(const std::vector<TitleEntry>& given) {
     std::vector<std::unique_ptr<GraphicText>> made;
-    double share = 1.0;
-    for (;;) {
-        if (LayOutTitleEntries(entries, share, made) <= 0.0) break;
-        if (share - kTitleShareStep < kSmallestTitleShare - 1e-9) break;
-        share -= kTitleShareStep;
+    std::vector<TitleEntry> entries = given;
+    for (bool widened = false;; widened = true) {
+        double share = 1.0;
+        double overrun = 0.0;
+        for (;;) {
+            overrun = LayOutTitleEntries(entries, share, made);
+            if (overrun <= 0.0) break;
+            if (share - kTitleShareStep < kSmallestTitleShare - 1e-9) break;
+            share -= kTitleShareStep;
+        }
+        if (overrun <= 0.0 || widened) break;
+        // Still too long at the smallest size: the stamp takes the room up
+        // to the column on its right, in fewer lines.
+        double x1, y1, x2, y2;
+        GetPaper(x1, y1, x2, y2);
+        const double width = (x2 - x1) / SheetFactor();
+        for (TitleEntry& stamp : entries) {
+            if (!stamp.stamp) continue;
+            double room = width - kTitleEdgeMm - stamp.a;
+            for (const TitleEntry& other : entries)
+                if (other.anchor < 0 && !other.stamp && other.a > stamp.a + kNarrowestTitleWrapMm)
+                    room = std::min(room, other.a - kTitleSideGapMm - stamp.a);
+            stamp.wrapMm = std::max(stamp.wrapMm, room);
+        }
     }
     for (size_t i = 0; i < made.size(); ++i) {
         if (!made[i]) continue;
@@ -427,7 +472,9 @@ void Plan::FileTitleEntries(const std::vector<TitleEntry>& entries) {
 
 void Plan::DrawSectionTitleBlock() {
     const JobInfo& job = Particulars();
-    const uint8_t type = m_planType;
+    // The CP sheets keep the block in their bottom margin, as Format C does.
+    const bool cpSheet = m_planType >= kPlanFormatCP && m_planType <= kPlanFormatTL;
+    const uint8_t type = cpSheet ? static_cast<uint8_t>(kPlanFormatC) : m_planType;
     const bool small = IsSmallSheet(type);
     const bool oldFormat = theWorkspace().GetCP() == 0;
     const double wrap = small ? 70.0 : 100.0;
@@ -501,18 +548,22 @@ void Plan::DrawSectionTitleBlock() {
 
     // The stamp at its place, below the rows above it that would reach it;
     // its declaration hangs from it, below its last line. A sheet without
-    // a stamp hangs the declaration from the paper's top-left corner.
+    // a stamp hangs the declaration from the paper's top-left corner; a CP
+    // sheet carries none and hangs it where Format C has its stamp.
     double x0, y0;
     FromTopLeft(0, 0, x0, y0);
     GraphicText probe;
     double stampA = 0.0, stampB = 0.0;
     int anchor = -1;
-    if (probe.BuildStamp(m_stampKind, static_cast<int8_t>(type),
-                         static_cast<int16_t>(GetScale()), x0, y0) == 1) {
+    const bool stamped = probe.BuildStamp(m_stampKind, static_cast<int8_t>(type),
+                                          static_cast<int16_t>(GetScale()), x0, y0) == 1;
+    if (stamped) {
         double sx, sy;
         probe.GetPosition(sx, sy);
         stampA = (sx - x0) / SheetFactor();
         stampB = (y0 - sy) / SheetFactor();
+    }
+    if (stamped && !cpSheet) {
         TitleEntry stamp;
         probe.GetText(stamp.text);
         stamp.a = stampA;
@@ -564,7 +615,105 @@ void Plan::DrawSectionTitleBlock() {
         row(signatures[i], sa, sb + spacing * static_cast<double>(i), 2.5f, spacing - 2.5,
             i > 0);
 
+    if (cpSheet) PlaceBlockInMargin(entries, kPlanFormatC);
     FileTitleEntries(entries);
+}
+
+// ---- Blocks placed on another sheet --------------------------------------------
+
+// A row the block places from the bottom-left corner of a CP sheet, as an
+// entry from the top-left one; it follows the last row at its distance
+// from the left, so a row that wraps moves the rows below it down.
+void Plan::AddBottomRow(std::vector<TitleEntry>& entries, std::string text, double a, double b,
+                        float height, double wrapMm) const {
+    TitleEntry entry;
+    for (size_t i = entries.size(); i-- > 0;)
+        if (entries[i].a == a) {
+            entry.after = static_cast<int>(i);
+            break;
+        }
+    entry.text = std::move(text);
+    entry.a = a;
+    entry.b = FindPlanType(kPlanFormatCP).height - b;
+    entry.height = height;
+    entry.wrapMm = wrapMm;
+    // The block sets its signature lines 1 mm apart.
+    entry.gapMm = kTitleSideGapMm;
+    entries.push_back(std::move(entry));
+}
+
+// The entries are placed as on the source type, whose title margin is
+// below its frame. On a sheet whose widest margin is below the frame too
+// they keep their distances below the frame and from the left, closed up
+// where the sheet is narrower; on a sheet whose widest margin
+// is beside the frame the block's columns stand one below the other in
+// it. The layout then wraps and sets smaller what still does not fit.
+void Plan::PlaceBlockInMargin(std::vector<TitleEntry>& entries, uint8_t sourceType) const {
+    const PlanTypeEntry& source = FindPlanType(sourceType);
+    const PlanMargins& sourceMargins = PlanTypeMargins(sourceType, theWorkspace().GetCP());
+    const double sourceFrameBottom = source.height - sourceMargins.bottom;
+    double width, height, mapLeft, mapTop, mapRight, mapBottom;
+    MapOnPaperMm(width, height, mapLeft, mapTop, mapRight, mapBottom);
+    const double left = mapLeft, right = width - mapRight, below = height - mapBottom;
+    if (below >= left && below >= right) {
+        // Closed up across a narrower sheet; a lower margin lets the layout
+        // set the block smaller.
+        const double fx = std::min(1.0, width / source.width);
+        for (TitleEntry& entry : entries) {
+            entry.a *= fx;
+            if (entry.anchor < 0) entry.b = mapBottom + (entry.b - sourceFrameBottom);
+        }
+        return;
+    }
+    // Columns: texts starting near one another, left to right.
+    constexpr double kColumnSpreadMm = 40.0;
+    constexpr double kColumnGapMm = 8.0;
+    constexpr double kStripInsetMm = 10.0;
+    std::vector<double> starts;
+    for (const TitleEntry& entry : entries)
+        if (entry.anchor < 0) starts.push_back(entry.a);
+    std::sort(starts.begin(), starts.end());
+    std::vector<double> columns;
+    for (double a : starts)
+        if (columns.empty() || a - columns.back() > kColumnSpreadMm) columns.push_back(a);
+    const auto columnOf = [&columns](double a) {
+        size_t c = 0;
+        while (c + 1 < columns.size() && a >= columns[c + 1]) ++c;
+        return c;
+    };
+    const double stripLeft = left >= right ? kStripInsetMm : mapRight + kStripInsetMm;
+    double top = std::max(mapTop, kStripInsetMm);
+    std::vector<TitleEntry> placed;
+    std::vector<int> moved(entries.size(), -1);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        double first = 1e300, last = -1e300;
+        float tallest = 0.0f;
+        for (const TitleEntry& entry : entries)
+            if (entry.anchor < 0 && columnOf(entry.a) == c) {
+                first = std::min(first, entry.b);
+                last = std::max(last, entry.b);
+                tallest = std::max(tallest, entry.height);
+            }
+        // The column's rows, and the texts hanging from them, in order.
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const TitleEntry& entry = entries[i];
+            const bool ofColumn = entry.anchor >= 0 ? moved[static_cast<size_t>(entry.anchor)] >= 0
+                                                    : columnOf(entry.a) == c;
+            if (!ofColumn || moved[i] >= 0) continue;
+            TitleEntry copy = entry;
+            const double column = columns[columnOf(entry.a)];
+            copy.a = stripLeft + (entry.a - column);
+            if (entry.anchor < 0) copy.b = top + (entry.b - first);
+            moved[i] = static_cast<int>(placed.size());
+            placed.push_back(std::move(copy));
+        }
+        top += last - first + tallest + kColumnGapMm;
+    }
+    for (TitleEntry& entry : placed) {
+        if (entry.anchor >= 0) entry.anchor = moved[static_cast<size_t>(entry.anchor)];
+        if (entry.after >= 0) entry.after = moved[static_cast<size_t>(entry.after)];
+    }
+    entries = std::move(placed);
 }
 
 // ---- English (region mode 21) -----------------------------------------------
@@ -572,30 +721,21 @@ void Plan::DrawSectionTitleBlock() {
 void Plan::DrawEnglishTitleBlock() {
     const JobInfo& job = Particulars();
     const SurveyDate& done = job.GetCompletionDate();
-    struct Row {
-        std::string text;
-        double a, b;
-        float height;
-        double wrap;
-    };
-    const Row rows[] = {
-        {"2nd Class Survey", 22, 115, 4.0f, 90},
-        {"Skew Grid Bearing & Co-ordinates", 22, 109, 4.0f, 90},
-        {job.GetLandOfficeFileRef(), 115, 100, 5.0f, 200},
-        {"Certified that this plan correctly represent a Survey", 115, 70, 3.0f, 200},
-        {"personally executed by me", 115, 60, 3.0f, 200},
-        {".................. Surveyor", 115, 40, 3.0f, 200},
-        {Format("%02d.%02d.%4d  Date", done.m_day, done.m_month, done.m_year), 115, 30, 3.0f,
-         200},
-        {Format("SKEL   1 : %d", static_cast<int>(GetScale())), 172.5, 30, 5.0f, 200},
-        {m_planNumber, 356, 28, 6.5f, 0},
-    };
-    // A column is the rows at one distance from the left, top row first: a
-    // row that wraps moves the rows of its column it reaches down.
-    std::map<double, TitleColumn> columns;
-    for (const Row& row : rows)
-        AddTitleRow(row.text, row.a, row.b, row.height, row.wrap,
-                    columns.try_emplace(row.a, TitleColumn{kTitleClearanceMm, false}).first->second);
+    std::vector<TitleEntry> entries;
+    AddBottomRow(entries, "2nd Class Survey", 22, 115, 4.0f, 90);
+    AddBottomRow(entries, "Skew Grid Bearing & Co-ordinates", 22, 109, 4.0f, 90);
+    AddBottomRow(entries, job.GetLandOfficeFileRef(), 115, 100, 5.0f, 200);
+    AddBottomRow(entries, "Certified that this plan correctly represent a Survey", 115, 70, 3.0f,
+                 200);
+    AddBottomRow(entries, "personally executed by me", 115, 60, 3.0f, 200);
+    AddBottomRow(entries, ".................. Surveyor", 115, 40, 3.0f, 200);
+    AddBottomRow(entries, Format("%02d.%02d.%4d  Date", done.m_day, done.m_month, done.m_year),
+                 115, 30, 3.0f, 200);
+    AddBottomRow(entries, Format("SKEL   1 : %d", static_cast<int>(GetScale())), 172.5, 30, 5.0f,
+                 200);
+    AddBottomRow(entries, m_planNumber, 356, 28, 6.5f, 0);
+    PlaceBlockInMargin(entries, kPlanFormatCP);
+    FileTitleEntries(entries);
 }
 
 // ---- Land acquisition (region mode 22) --------------------------------------
@@ -646,17 +786,13 @@ void Plan::DrawBruneiTitleBlock() {
         {"Juruukur Agung", 370, 55, 2.0f},
         {"Zadoru Darodu Doruduziri", 364, 52, 2.0f},
     };
-    // A column is the rows at one distance from the left, top row first: a
-    // row that wraps moves the rows of its column it reaches down.
-    std::map<double, TitleColumn> columns;
+    std::vector<TitleEntry> entries;
     for (const Row& row : rows)
-        AddTitleRow(row.text, row.a, row.b, row.height, row.a < 100.0 ? 90.0 : 95.0,
-                    columns.try_emplace(row.a, TitleColumn{kTitleClearanceMm, false}).first->second);
-    double x, y;
-    FromBottomLeft(315, 26, x, y);
-    AddTitleText(Format("Sekil 1/%d", static_cast<int>(GetScale())), x, y, 4.0f, 0.0);
-    FromBottomLeft(356, 28, x, y);
-    AddTitleText(Format(frame, m_planNumber.c_str()), x, y, 6.5f, 0.0);
+        AddBottomRow(entries, row.text, row.a, row.b, row.height, row.a < 100.0 ? 90.0 : 95.0);
+    AddBottomRow(entries, Format("Sekil 1/%d", static_cast<int>(GetScale())), 315, 26, 4.0f, 0.0);
+    AddBottomRow(entries, Format(frame, m_planNumber.c_str()), 356, 28, 6.5f, 0.0);
+    PlaceBlockInMargin(entries, kPlanFormatCP);
+    FileTitleEntries(entries);
 }
 
 // ---- Short (field diagram) --------------------------------------------------

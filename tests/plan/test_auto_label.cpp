@@ -15,6 +15,7 @@
 
 #include "compute/Block.h"
 #include "compute/Lot.h"
+#include "compute/PolygonGeometry.h"
 #include "compute/lot_job_builder.h"
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
@@ -28,6 +29,7 @@
 #include "platform/Archive.h"
 #include "platform/Codes.h"
 #include "support/ScriptedDrawingView.h"
+#include "support/ShippedStrokeFont.h"
 
 namespace {
 
@@ -95,13 +97,14 @@ protected:
         return line;
     }
     // A block-name line of class 13 at (x, y).
-    void BlockName(const std::string& name, double x, double y) {
+    void BlockName(const std::string& name, double x, double y) { BlockName(m_plan, name, x, y); }
+    static void BlockName(PreCompPlan& plan, const std::string& name, double x, double y) {
         auto* line = new Linear;
         line->SetName(name);
         line->SetLineClass(13);
-        line->AppendVertex(m_plan.AddPointAt(x, y)->GetLocation());
-        line->AppendVertex(m_plan.AddPointAt(x + 1.0, y)->GetLocation());
-        m_plan.AddLine(line);
+        line->AppendVertex(plan.AddPointAt(x, y)->GetLocation());
+        line->AppendVertex(plan.AddPointAt(x + 1.0, y)->GetLocation());
+        plan.AddLine(line);
     }
     Block* MakeBlock(const std::string& id, const std::string& route, const std::string& lots) {
         auto* block = new Block(id);
@@ -145,16 +148,82 @@ TEST_F(AutoLabelTest, LabelledPlanAsksBeforeLabellingAgain) {
     EXPECT_EQ(m_messages.m_calls[0].text, "The Plan Has Been Labeled !\nLabel Again ?");
     EXPECT_EQ(m_messages.m_calls[0].caption, "Ask");
 
-    // Yes labels again: a second set of title texts but one stamp (a
-    // plan's stamp replaces the one before), the flag stays.
+    // Yes labels again: the title texts and the stamp once, the flag stays.
     m_messages.m_answers = {kYes};
     EXPECT_EQ(m_plan.AutoLabel(), 1);
     const size_t once = OfRole(kTextSheetFurniture).size();
     EXPECT_GT(once, 10u);
     m_messages.m_answers = {kYes};
     EXPECT_EQ(m_plan.AutoLabel(), 1);
-    EXPECT_EQ(OfRole(kTextSheetFurniture).size(), 2 * once - 1);
+    EXPECT_EQ(OfRole(kTextSheetFurniture).size(), once);
     EXPECT_EQ(m_plan.GetLabelled(), 1);
+}
+
+// Labelling again replaces what the labelling made before: one of each
+// grid label, title row, lot label, bearing and distance, with a changed
+// particular showing only its new text. Texts made by hand, and labels
+// moved or edited by hand, stay; one deleted by hand is not missed. Both
+// labelling commands do it.
+TEST_F(AutoLabelTest, LabellingAgainReplacesTheLabelsMadeBefore) {
+    const std::vector<Lot*> lots = Strip({7, 8}, "", 1000.0, 1000.0, true);
+    for (Lot* lot : lots) lot->Compute();
+    BlockName("7", 1010, 1010);
+    BlockName("8", 1030, 1010);
+    m_workspace.GetJobInfo()->SetSurveyFileRef("PUK/1/2024");
+    EXPECT_EQ(m_plan.AutoLabel(), 1);
+    const std::multiset<std::string> once = ShownOf(AllTexts());
+    ASSERT_EQ(OfKind(kAttributeLotText).size(), 2u);
+    ASSERT_GT(OfKind(kAttributeLength).size(), 5u);
+    ASSERT_EQ(once.count("Fail Ukur PUK/1/2024"), 1u);
+
+    // Unchanged: the very same texts again.
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_plan.AutoLabel(), 1);
+    EXPECT_EQ(ShownOf(AllTexts()), once);
+
+    // The file number corrected: its row shows the new number alone.
+    m_workspace.GetJobInfo()->SetSurveyFileRef("PUK/1/2025");
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_plan.AutoLabel(), 1);
+    std::multiset<std::string> changed = once;
+    changed.erase(changed.find("Fail Ukur PUK/1/2024"));
+    changed.insert("Fail Ukur PUK/1/2025");
+    EXPECT_EQ(ShownOf(AllTexts()), changed);
+
+    // A hand-made text, a lot number moved and an area deleted by hand.
+    m_plan.AddTextAt("JALAN", 1020, 1015, 90.0, 2.5f);
+    GraphicText* moved = OfKind(kAttributeLotText).front();
+    const std::string movedShown = Shown(*moved);
+    moved->OffsetBy(-3.0, 0.0);
+    m_plan.DeleteText(OfKind(kAttributeArea).front());
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_plan.AutoLabel(), 1);
+    std::multiset<std::string> kept = changed;
+    kept.insert("JALAN");
+    kept.insert(movedShown);  // the moved one beside the new one
+    EXPECT_EQ(ShownOf(AllTexts()), kept);
+
+    // The index-plan labelling replaces its own labels the same way.
+    PreCompPlan index("IDX");
+    m_view.ShowDrawing(&index);
+    index.SetPlanType(kPlanFormatA);
+    index.SetScale(1000);
+    index.SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    BlockName(index, "7", 1010, 1010);
+    index.AutoLabelPlan();
+    auto shownOfIndex = [&index] {
+        std::multiset<std::string> out;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : index.GetCells())
+            for (GraphicText* text : cell->Texts().Items())
+                if (seen.insert(text).second) out.insert(Shown(*text));
+        return out;
+    };
+    const std::multiset<std::string> indexOnce = shownOfIndex();
+    EXPECT_FALSE(indexOnce.empty());
+    m_messages.m_answers = {kYes};
+    index.AutoLabelPlan();
+    EXPECT_EQ(shownOfIndex(), indexOnce);
 }
 
 // A plan whose lines another command labelled (the field diagram, Line
@@ -760,6 +829,60 @@ TEST_F(AutoLabelTest, LabellingLeavesTheDrawStamp) {
     EXPECT_EQ(side->HasLabelStamp(7), 1);
     EXPECT_EQ(side->GetDrawStamp(), 3u);
     EXPECT_EQ(side->HasDrawStamp(7), 0);
+}
+
+// A road reserve 12 m wide with a west side of 30.901 m: its number and
+// area, set along it, would print over the labels of its sides. On A3 at
+// 1:750 and B3 at 1:1000 their ink stays clear of every side label's ink,
+// inside the lot, never smaller than 2 mm.
+TEST_F(AutoLabelTest, LotLabelsOfANarrowLotKeepClearOfItsSideLabels) {
+    LoadShippedStrokeFont(m_workspace.GetTextDrv());
+    Fixed("R1", 1000.0, 1000.0);
+    Fixed("R2", 1012.0, 1000.0);
+    Fixed("R3", 1012.0, 1030.901);
+    Fixed("R4", 1000.0, 1030.901);
+    Line("R1", "R2", 90.0, 12.0);
+    Line("R2", "R3", 0.0, 30.901);
+    Line("R3", "R4", 270.0, 12.0);
+    Line("R4", "R1", 180.0, 30.901);
+    Lot* road = MakeLot(3506, "R1,R2,R3,R4,R1");
+    road->Compute();
+    struct Case {
+        uint8_t type;
+        uint16_t scale;
+    };
+    for (const Case c : {Case{kPlanFormatA3, 750}, Case{kPlanFormatB3, 1000}}) {
+        SCOPED_TRACE(testing::Message() << "type " << int{c.type} << " 1:" << c.scale);
+        PreCompPlan plan("CP9");
+        m_view.ShowDrawing(&plan);
+        plan.SetPlanType(c.type);
+        plan.SetScale(c.scale);
+        plan.SetSheetRect(MapRegion(900, 900, 1150, 1100));
+        BlockName(plan, "3506", 1006, 1015);
+        EXPECT_EQ(plan.AutoLabel(), 1);
+        std::vector<StrokeInkBox> lot, sides;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second || !text->GetAttribute()) continue;
+                const uint8_t kind = text->GetAttribute()->GetType();
+                if (kind == kAttributeLotText || kind == kAttributeArea) {
+                    EXPECT_GE(text->GetHeight(), 2.0f);
+                    lot.push_back(DrawnStrokeInk(*text));
+                } else if (kind == kAttributeAngle || kind == kAttributeLength) {
+                    sides.push_back(DrawnStrokeInk(*text));
+                }
+            }
+        ASSERT_EQ(lot.size(), 2u);
+        ASSERT_GE(sides.size(), 6u);
+        for (const StrokeInkBox& a : lot) {
+            SCOPED_TRACE(a.text);
+            EXPECT_TRUE(a.x1 > 1000.0 && a.x2 < 1012.0 && a.y1 > 1000.0 && a.y2 < 1030.901);
+        }
+        for (const StrokeInkBox& a : lot)
+            for (const StrokeInkBox& b : sides)
+                EXPECT_FALSE(a.Overlaps(b)) << a.text << " on " << b.text;
+    }
 }
 
 }  // namespace
