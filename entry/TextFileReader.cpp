@@ -174,11 +174,13 @@ bool TextFileReader::ReadCutLine(std::string& line, size_t limit) {
 int16_t TextFileReader::Open(const std::string& path) {
     Close();
     m_stream = OpenForReading(path);
+    if (m_stream) m_openPath = path;
     return m_stream ? kDone : kFailed;
 }
 
 void TextFileReader::Close() {
     m_stream.reset();
+    m_openPath.clear();
     m_pos = m_end = 0;
     m_atEnd = false;
 }
