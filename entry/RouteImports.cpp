@@ -424,7 +424,8 @@ bool LeftOutForItsId(ImportLines& lines, const Header& header, const std::string
 // left out.
 void LeaveOutUnknownRecord(ImportLines& lines, const std::string& line) {
     const int headerLine = lines.LineNumber();
-    lines.SkipToEnd();
+    // An empty line is left out alone: the record after it is whole.
+    if (line.find_first_not_of(" \t\r") != std::string::npos) lines.SkipToEnd();
     lines.LeaveOut(headerLine, Format("\"%s\" is no record of the route file", line.c_str()));
 }
 
