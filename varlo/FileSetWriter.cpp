@@ -55,6 +55,12 @@ bool StagePart(const NumberedFilePart& part, StagedFile& file, bool& stopped, st
     file.staged = StagingPathOf(choice.path);
     std::error_code ec;
     if (choice.varloFolder) fs::create_directories(choice.path.parent_path(), ec);
+    // Found before anything is written: a folder in the way would only
+    // refuse the rename, after the files before it were replaced.
+    if (fs::exists(file.target, ec) && !FileExists(file.target)) {
+        reason = "a folder or other entry that is no file has its name";
+        return false;
+    }
     if (FileExists(file.target) && !IsWritable(file.target)) {
         reason = "the file may not be written";
         return false;

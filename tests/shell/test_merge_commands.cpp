@@ -31,6 +31,7 @@ protected:
         std::vector<std::string> steps;
         for (const std::string& text : StatusTexts())
             if (text.rfind("Open", 0) == 0 || text == "File Merged !" || text == "Done !" ||
+                text == "Merge Files Not Generated !" ||
                 text.rfind("Generating", 0) == 0)
                 steps.push_back(text);
         return steps;
