@@ -15,6 +15,7 @@
 #include "platform/Format.h"
 #include "platform/GridEngine.h"
 #include "platform/Services.h"
+#include "varlo/VarloColumns.h"
 
 EditCpForm::Focus EditCpForm::NextOnEnter(Focus at) {
     switch (at) {
@@ -44,6 +45,12 @@ FormClose EditCpForm::OnOk() {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper.find("PA") != std::string::npos) {
         Messages().MessageBox("PA & State Code Not Necessary !", "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        selectCp = true;
+        return FormClose::Stay;
+    }
+    // The number goes into the CP column of the boundary records.
+    if (const std::string fault = TypedFieldFault(kVarloBdyTable, "CP number", upper); !fault.empty()) {
+        Messages().MessageBox(fault, "Warning", MsgButtons::Ok, MsgIcon::Warning);
         selectCp = true;
         return FormClose::Stay;
     }

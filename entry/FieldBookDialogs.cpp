@@ -12,6 +12,7 @@
 #include "model/TokenReader.h"
 #include "model/Workspace.h"
 #include "platform/Services.h"
+#include "varlo/VarloColumns.h"
 
 namespace {
 
@@ -99,6 +100,14 @@ bool FieldBookNoForm::FindFieldBook(const std::string& name) {
 FieldBookNoForm::OpenResult FieldBookNoForm::OnOpen() {
     const std::string name = TrimmedText(m_nameText);
     if (name.empty()) return kOpenStays;
+    // The book's number and assistant go into the columns of the
+    // submission files' field book record.
+    std::string fault = SurveyFileNumberFault(m_surveyFileText);
+    if (fault.empty()) fault = TypedFieldFault(kVarloBklTable, "field assistant", m_assistantText);
+    if (!fault.empty()) {
+        Messages().MessageBox(fault, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        return kOpenStays;
+    }
     if (!FindFieldBook(name)) {
         if (Messages().AskYesNo("This Field Book Does Not Exists !\nDo You Want To Create One ?",
                                 "Info") != kYes)

@@ -27,13 +27,13 @@
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
+#include "platform/FileNumbers.h"
 #include "platform/Format.h"
+#include "platform/Services.h"
+#include "varlo/LineRecords.h"
 
 namespace {
 
-// The unknown-record text keeps its trailing blank: it is a different text
-// from the one of a broken block.
-constexpr const char* kUnknownRecord = "Wrong File Format ";
 constexpr const char* kBrokenBlock = "Wrong File Format";
 
 // Station lines a block may hold before its "END" line.
@@ -48,34 +48,72 @@ constexpr size_t kMaxDirectLines = 10;
 // as the next header.
 class ImportLines {
 public:
-    explicit ImportLines(TextFileReader& reader) : m_reader(reader) {}
+    ImportLines(TextFileReader& reader, std::string file)
+        : m_reader(reader), m_file(std::move(file)) {}
 
     bool Next(std::string& line) {
         if (m_pending) {
             line = std::move(*m_pending);
             m_pending.reset();
+            m_lineNumber = m_pendingNumber;
             return true;
         }
         line.clear();
         bool any = false;
         while (m_reader.ReadLine(m_piece) == kDone) {
+            if (!any) ++m_readLines;
             any = true;
             if (!m_piece.empty() && m_piece.back() == '\n') {
                 line.append(m_piece, 0, m_piece.size() - 1);
+                m_lineNumber = m_readLines;
                 return true;
             }
             line += m_piece;
         }
+        m_lineNumber = m_readLines;
         return any;
     }
 
-    void GiveBack(std::string line) { m_pending = std::move(line); }
+    void GiveBack(std::string line) {
+        m_pending = std::move(line);
+        m_pendingNumber = m_lineNumber;
+    }
+
+    // The record whose header was read at `headerLine` is left out.
+    void LeaveOut(int headerLine, const std::string& why) { m_tally.LeaveOut(m_file, headerLine, why); }
+    void Take() { ++m_tally.taken; }
+    int LineNumber() const { return m_lineNumber; }
+    // The records left out told; false when there were any.
+    bool Finish() const {
+        m_tally.TellWhenLeftOut(m_file, "records");
+        return m_tally.leftOut == 0;
+    }
+
+    // Passes over the lines of a record up to its "END" line.
+    void SkipToEnd() {
+        std::string line;
+        while (Next(line))
+            if (line.substr(0, 3) == "END") return;
+    }
 
 private:
     TextFileReader& m_reader;
     std::string m_piece;
     std::optional<std::string> m_pending;
+    std::string m_file;
+    FileTally m_tally;
+    int m_readLines = 0;
+    int m_lineNumber = 0;
+    int m_pendingNumber = 0;
 };
+
+// The name of the file `reader` reads, for the messages.
+std::string ImportFileName(const TextFileReader& reader) {
+    const std::string& path = reader.GetOpenPath();
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.empty() ? std::string("The route file") : name;
+}
 
 struct Header {
     std::string key;  // the first field
@@ -251,9 +289,26 @@ void ImportDepartmentLot(ImportLines& lines, const Header& header) {
     StoreLot(header.id, route);
 }
 
+// The fields of a coordinate line between its commas, empty ones too.
+std::vector<std::string_view> AllCommaFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const size_t comma = line.find(',');
+        fields.push_back(line.substr(0, comma));
+        if (comma == std::string_view::npos) return fields;
+        line.remove_prefix(comma + 1);
+    }
+}
+
+// Fields of the coordinate line both route files write: northing,
+// easting, mark, stones, reference and the unit "M".
+constexpr size_t kCoordinateLineFields = 6;
+
 // A fixed station: a line "northing,easting,..." and the "END" line. False
-// when either is missing.
+// when either is missing (the line read in place of "END" is given back).
+// A coordinate that is not wholly a number leaves the station out, told.
 bool ImportFixedStation(ImportLines& lines, const Header& header) {
+    const int headerLine = lines.LineNumber();
     std::string line;
     if (!lines.Next(line)) return false;
     // Empty fields are passed over, as the C run-time's tokenizer does.
@@ -266,11 +321,37 @@ bool ImportFixedStation(ImportLines& lines, const Header& header) {
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
     if (fields.size() < 2) return false;
-    const double northing = ParseDouble(fields[0]);
-    const double easting = ParseDouble(fields[1]);
+    std::string fault;
+    double northing = 0.0;
+    double easting = 0.0;
+    const std::vector<std::string_view> all = AllCommaFields(line);
+    std::string_view unit = all.back();
+    while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
+    while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\r')) unit.remove_suffix(1);
+    // A number written with a thousands separator splits into two fields
+    // and shifts the unit.
+    if (unit == "M" && all.size() != kCoordinateLineFields)
+        fault = Format("the coordinate line \"%s\" of station %s holds %d fields where it has %d",
+                       line.c_str(), header.id.c_str(), static_cast<int>(all.size()),
+                       static_cast<int>(kCoordinateLineFields));
+    else if (!ReadFileNumber(fields[0], northing))
+        fault = Format("the northing \"%s\" of station %s is not a number",
+                       std::string(fields[0]).c_str(), header.id.c_str());
+    else if (!ReadFileNumber(fields[1], easting))
+        fault = Format("the easting \"%s\" of station %s is not a number",
+                       std::string(fields[1]).c_str(), header.id.c_str());
 
     std::string end;
-    if (!lines.Next(end) || !IsEndLine(end)) return false;
+    if (!lines.Next(end)) return false;
+    if (!IsEndLine(end)) {
+        lines.GiveBack(std::move(end));
+        return false;
+    }
+    if (!fault.empty()) {
+        lines.LeaveOut(headerLine, fault);
+        return true;
+    }
+    lines.Take();
     if (header.id.empty()) return true;
 
     MapObj* store = theMapObj();
@@ -324,14 +405,51 @@ void ImportBlock(ImportLines& lines, const Header& header) {
 
 }  // namespace
 
+namespace {
+
+// A record whose id is a number (a lot's, a traverse's running number)
+// with an id that is not one is left out whole; true when it was.
+bool LeftOutForItsId(ImportLines& lines, const Header& header, const std::string& line) {
+    int64_t number = 0;
+    if (header.id.empty() || ReadFileWholeNumber(header.id, number)) return false;
+    const int headerLine = lines.LineNumber();
+    lines.SkipToEnd();
+    lines.LeaveOut(headerLine,
+                   Format("the number \"%s\" of \"%s\" is not a whole number", header.id.c_str(),
+                          line.c_str()));
+    return true;
+}
+
+// A line that is no header of the file: its record, up to its "END", is
+// left out.
+void LeaveOutUnknownRecord(ImportLines& lines, const std::string& line) {
+    const int headerLine = lines.LineNumber();
+    // An empty line is left out alone: the record after it is whole.
+    if (line.find_first_not_of(" \t\r") != std::string::npos) lines.SkipToEnd();
+    lines.LeaveOut(headerLine, Format("\"%s\" is no record of the route file", line.c_str()));
+}
+
+// A fixed station whose lines are broken is left out; the import goes on
+// with the line after them.
+void ImportFixedStationOrLeaveOut(ImportLines& lines, const Header& header) {
+    const int headerLine = lines.LineNumber();
+    if (!ImportFixedStation(lines, header))
+        lines.LeaveOut(headerLine, Format("the fixed station %s has no coordinate line and END",
+                                          header.id.c_str()));
+}
+
+}  // namespace
+
 int16_t TextFileReader::ImportVarloRoutes() {
     // Message boxes may let another operation replace this source.
     RunningInputCall running;
-    ImportLines lines(*this);
+    ImportLines lines(*this, ImportFileName(*this));
     std::string line;
     while (lines.Next(line)) {
         const Header header = SplitHeader(line);
-        switch (header.key.empty() ? '\0' : header.key[0]) {
+        const char key = header.key.empty() ? '\0' : header.key[0];
+        if ((key == 'T' || key == 'L') && LeftOutForItsId(lines, header, line)) continue;
+        switch (key) {
             case 'T':
                 ImportTraverse(lines, header, true);
                 break;
@@ -343,28 +461,36 @@ int16_t TextFileReader::ImportVarloRoutes() {
                 ImportConnectionLine(lines, header);
                 break;
             case 'K':
-                if (!ImportFixedStation(lines, header)) {
-                    ShowMessage(kBrokenBlock);
-                    return kDone;
-                }
-                break;
+                ImportFixedStationOrLeaveOut(lines, header);
+                continue;
+            case 'E':
+                // A stray END closes nothing and adds nothing.
+                if (IsEndLine(line)) continue;
+                [[fallthrough]];
             default:
-                ShowMessage(kUnknownRecord);
-                return kDone;
+                LeaveOutUnknownRecord(lines, line);
+                continue;
         }
+        lines.Take();
     }
-    return kDone;
+    return lines.Finish() ? kDone : kFailed;
 }
 
 int16_t TextFileReader::ImportPmxRoutes() {
     RunningInputCall running;
-    ImportLines lines(*this);
+    ImportLines lines(*this, ImportFileName(*this));
     std::string line;
     const auto is = [](const Header& header, std::string_view key) {
         return std::string_view(header.key).substr(0, key.size()) == key;
     };
     while (lines.Next(line)) {
         const Header header = SplitHeader(line);
+        if (is(header, "FIXED")) {
+            ShowStatus("Importing Fixed Station %s", header.id);
+            ImportFixedStationOrLeaveOut(lines, header);
+            continue;
+        }
+        if (is(header, "LOT") && LeftOutForItsId(lines, header, line)) continue;
         if (is(header, "TRAV")) {
             ShowStatus("Importing Traverse ID %s", header.id);
             ImportTraverse(lines, header, false);
@@ -374,12 +500,6 @@ int16_t TextFileReader::ImportPmxRoutes() {
         } else if (is(header, "CONN")) {
             ShowStatus("Importing Connection Line route %s", header.id);
             ImportConnectionLine(lines, header);
-        } else if (is(header, "FIXED")) {
-            ShowStatus("Importing Fixed Station %s", header.id);
-            if (!ImportFixedStation(lines, header)) {
-                ShowMessage(kBrokenBlock);
-                return kDone;
-            }
         } else if (is(header, "BLOCK")) {
             ShowStatus("Importing Block ID %s", header.id);
             ImportBlock(lines, header);
@@ -390,9 +510,10 @@ int16_t TextFileReader::ImportPmxRoutes() {
             ShowStatus("Importing Direct Line %s", header.id);
             ImportDirectLine(lines, header);
         } else {
-            ShowMessage(kUnknownRecord);
-            return kDone;
+            LeaveOutUnknownRecord(lines, line);
+            continue;
         }
+        lines.Take();
     }
-    return kDone;
+    return lines.Finish() ? kDone : kFailed;
 }

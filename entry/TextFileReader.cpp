@@ -203,6 +203,7 @@ void TextFileReader::OpenStream(std::FILE* stream, const std::string& path) {
 
 void TextFileReader::Close() {
     m_stream.reset();
+    m_openPath.clear();
     m_pos = m_end = 0;
     m_atEnd = false;
 }

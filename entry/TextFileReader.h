@@ -44,6 +44,9 @@ public:
     // The exact name is tried first, then the same name in any case within
     // its folder.
     int16_t Open(const std::string& path) override;
+    // The path the open file was opened by (empty when none is open), for
+    // the messages that name it.
+    const std::string& GetOpenPath() const { return m_openPath; }
     // Asks for a route or line file and opens it.
     int16_t OpenWithDialog() override;
     // Closes the stream when open.

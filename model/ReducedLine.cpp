@@ -13,6 +13,7 @@
 #include "model/Workspace.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
+#include "platform/FileNumbers.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
 
@@ -144,9 +145,25 @@ struct LineRecord {
     int code = kRecordObserved;
 };
 
-LineRecord ParseLineRecord(std::string_view record) {
+// The columns a line record holds; a longer record has a value that
+// shifted every column after it.
+constexpr size_t kLineRecordWidth = 92;
+
+std::string_view WithoutLineEnd(std::string_view record) {
     while (!record.empty() && (record.back() == '\n' || record.back() == '\r'))
         record.remove_suffix(1);
+    return record;
+}
+
+// The reference's page, after its "/"; empty without one.
+std::string_view PageOf(std::string_view reference, bool& hasPage) {
+    const size_t slash = reference.find('/');
+    hasPage = slash != std::string_view::npos;
+    return hasPage ? reference.substr(slash + 1) : std::string_view();
+}
+
+LineRecord ParseLineRecord(std::string_view record) {
+    record = WithoutLineEnd(record);
     LineRecord out;
     out.fromName = FirstWord(Columns(record, 1, 10));
     out.fromMark = FirstWord(Columns(record, 11, 20));
@@ -154,8 +171,8 @@ LineRecord ParseLineRecord(std::string_view record) {
     out.toName = FirstWord(Columns(record, 31, 40));
     out.toMark = FirstWord(Columns(record, 41, 50));
     out.toStones = SplitStones(Columns(record, 51, 60));
-    out.bearing = ParseDouble(Columns(record, 61, 70));
-    out.distance = ParseDouble(Columns(record, 71, 80));
+    ReadFileNumber(Columns(record, 61, 70), out.bearing);
+    ReadFileNumber(Columns(record, 71, 80), out.distance);
     // Columns 89 and 90 are not part of the reference.
     const std::string reference = Trimmed(Columns(record, 81, 88));
     const size_t slash = reference.find('/');
@@ -164,9 +181,12 @@ LineRecord ParseLineRecord(std::string_view record) {
     } else {
         out.book = reference.substr(0, slash);
         out.hasPage = true;
-        out.page = ParseInt(std::string_view(reference).substr(slash + 1));
+        int64_t page = 0;
+        if (ReadFileWholeNumber(std::string_view(reference).substr(slash + 1), page))
+            out.page = static_cast<int>(page);
     }
-    out.code = ParseInt(ColumnsToEnd(record, 91));
+    int64_t code = 0;
+    if (ReadFileWholeNumber(ColumnsToEnd(record, 91), code)) out.code = static_cast<int>(code);
     return out;
 }
 
@@ -420,7 +440,39 @@ int16_t ReducedLine::FileInJob(bool update) {
 
 // --- imports ---------------------------------------------------------------------------
 
+std::string LineRecordFault(std::string_view record) {
+    record = WithoutLineEnd(record);
+    if (record.size() > kLineRecordWidth)
+        return Format("the record has %d characters where its columns hold %d",
+                      static_cast<int>(record.size()), static_cast<int>(kLineRecordWidth));
+    if (FirstWord(Columns(record, 1, 10)).empty() || FirstWord(Columns(record, 31, 40)).empty())
+        return "it is no line record (no from and to station in columns 1-10 and 31-40)";
+    struct NumberField {
+        const char* name;
+        size_t first, last;
+    };
+    static constexpr NumberField kNumbers[] = {{"bearing", 61, 70}, {"distance", 71, 80}};
+    for (const NumberField& field : kNumbers) {
+        const std::string_view text = Columns(record, field.first, field.last);
+        double value = 0.0;
+        if (!ReadFileNumber(text, value))
+            return Format("the %s \"%s\" is not a number", field.name, Trimmed(text).c_str());
+    }
+    bool hasPage = false;
+    const std::string reference = Trimmed(Columns(record, 81, 88));
+    const std::string_view page = PageOf(reference, hasPage);
+    int64_t whole = 0;
+    if (hasPage && !Trimmed(page).empty() && !ReadFileWholeNumber(page, whole))
+        return Format("the page \"%s\" of the field book reference is not a number",
+                      std::string(page).c_str());
+    const std::string code = Trimmed(ColumnsToEnd(record, 91));
+    if (!code.empty() && !ReadFileWholeNumber(code, whole))
+        return Format("the line code \"%s\" is not a number", code.c_str());
+    return {};
+}
+
 int16_t ReducedLine::ReadFromRecord(std::string_view record, int32_t& counter) {
+    if (!LineRecordFault(record).empty()) return kFailed;
     const LineRecord parsed = ParseLineRecord(record);
     // Dropped records neither change the job nor use a number.
     if (parsed.fromName.empty() || parsed.toName.empty()) return kFailed;

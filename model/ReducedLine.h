@@ -55,6 +55,12 @@ enum : int16_t { kLineFiledNew = 8 };
 // Pages a line can be booked on; 0 means no page.
 constexpr uint8_t kMaxLinePage = 128;
 
+// Why a fixed-column line record (.ln, .ncp, .pob) cannot be read: a
+// record longer than its 92 columns, no from or to station, a bearing or
+// distance that is not wholly a number, a page or line code that is not a
+// whole number. Empty when it can be read.
+std::string LineRecordFault(std::string_view record);
+
 class ReducedLine : public CObject {
     DECLARE_SERIAL(ReducedLine)
 public:

@@ -347,6 +347,11 @@ void CJobInfoDlg::OnDone() {
         Tell(message);
         return;
     }
+    if (!CheckSurveyFileNumber(UpperAscii(Text(m_surveyFile)), message)) {
+        Tell(message);
+        m_surveyFile->setFocus();
+        return;
+    }
     m_work.SetStateCode(place.m_stateCode);
     m_work.SetStateName(place.m_stateName);
     m_work.SetDistrictCode(place.m_district.m_code);

@@ -10,6 +10,7 @@
 #include "output/ReportViewers.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "varlo/VarloColumns.h"
 
 const char* const kSheetTypeNames[4] = {"PETA KADASTER", "LEMBAR PIAWAI", "SYIT PIAWAI", "SYIT RSO"};
 const char* const kUnitNames[4] = {"Metre", "Feet", "Link", "Chain"};
@@ -291,4 +292,11 @@ bool RunCodeMaintenance() {
     // An editor that cannot start is named with the file, as every viewer is.
     ShowTextFile(user.string());
     return true;
+}
+
+bool CheckSurveyFileNumber(const std::string& text, FormMessage& message) {
+    const std::string fault = SurveyFileNumberFault(text);
+    if (fault.empty()) return true;
+    message = {fault, "Warning"};
+    return false;
 }

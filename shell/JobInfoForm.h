@@ -93,6 +93,11 @@ bool CheckJobPlace(const JobPlaceInput& input, JobPlace& place, FormMessage& mes
 extern const char* const kSurveyorNameTooLong;
 constexpr size_t kSurveyorNameMax = 35;
 
+// The survey file number as typed: false with a warning when one of its
+// numbers is longer than the submission files' column for it (the dialog
+// stays open).
+bool CheckSurveyFileNumber(const std::string& text, FormMessage& message);
+
 // The code list's missing-file message for `path`.
 FormMessage MissingCodeListMessage(const std::string& path);
 extern const char* const kCodeMaintenanceInfo;

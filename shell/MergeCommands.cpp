@@ -13,6 +13,7 @@
 #include "platform/Format.h"
 #include "platform/Services.h"
 #include "varlo/ExchangeFile.h"
+#include "varlo/FileSetWriter.h"
 #include "varlo/LineRecords.h"
 #include "varlo/MergeImports.h"
 #include "varlo/MergeInfo.h"
@@ -35,14 +36,14 @@ bool HasSunFileImport() { return static_cast<bool>(g_sunFileImport); }
 void OnGenerateMergeFiles() {
     FrameService& frame = Frame();
     frame.SetStatusTextSz("Generating Merge File .....");
-    // Every file is written even when an earlier one failed.
-    const bool info = WriteMergeInfoFile() == kDone;
-    const bool lines =
-        WriteNumberedFile(kReportCodeMergeLines, [](OutputDevice&) { WriteMergeLineFile(); }) ==
-        kDone;
-    const bool routes = WriteMergeRouteFile() == kDone;
+    // The three files are written together or not at all; a failure is
+    // told with its file.
+    if (!WriteMergeFileSet()) {
+        frame.SetStatusTextSz("Merge Files Not Generated !");
+        return;
+    }
     frame.SetStatusTextSz("Done !");
-    if (info && lines && routes) Inform("Merge Files Generated !");
+    Inform("Merge Files Generated !");
 }
 
 void OnReadMergeFiles() {
@@ -69,11 +70,7 @@ void OnTotalStationImport() {
 }
 
 void OnGenerateFieldSystemData() {
-    const bool lines =
-        WriteNumberedFile(kReportCodeFieldPoints, [](OutputDevice&) { WriteVarloNcpFile(); }) ==
-        kDone;
-    const bool stations = WriteFieldSystemStations() == kDone;
-    if (!lines || !stations) return;
+    if (!WriteFieldSystemFileSet()) return;
     const Workspace& workspace = theWorkspace();
     const char* folder = workspace.GetJobFolder().c_str();
     const char* name = workspace.GetJobName().c_str();

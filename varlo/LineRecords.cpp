@@ -5,6 +5,7 @@
 
 #include "entry/InputProcessor.h"
 #include "entry/InteractiveInput.h"
+#include "entry/TextFileReader.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
@@ -14,12 +15,9 @@
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
+#include "varlo/VarloColumns.h"
 
 namespace {
-
-constexpr const char* kRecordFormat = "%-10s%-10s%-10s%-10s%-10s%-10s%-10.4lf%-10.3lf%-10s%-2s";
-// The field form's reference column holds 10 characters.
-constexpr size_t kFieldRefWidth = 10;
 
 // The merge file's line code of a kind; a blank for observed lines and
 // any kind without a code of its own.
@@ -52,7 +50,8 @@ std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form) {
         bearing = line.GetEffectiveBearing().GetValue();
         distance = line.GetEffectiveDistance().GetMetres();
         line.GetFieldBookRef(reference);
-        if (reference.size() > kFieldRefWidth) reference.resize(kFieldRefWidth);
+        const size_t width = FieldOf(kVarloNcpTable, "field book reference").width;
+        if (reference.size() > width) reference.resize(width);
     } else {
         bearing = line.GetBearing().GetValue();
         distance = line.GetDistance().GetMetres();
@@ -61,9 +60,10 @@ std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form) {
         reference = Format("%s/%d", book.c_str(), static_cast<int>(line.GetPage()));
     }
     const char* code = field ? FieldValueCode(line.GetKind()) : MergeLineCode(line.GetKind());
-    return Format(kRecordFormat, line.GetFromName().c_str(), from.mark.c_str(),
-                  from.stone.c_str(), line.GetToName().c_str(), to.mark.c_str(),
-                  to.stone.c_str(), bearing, distance, reference.c_str(), code) +
+    return ComposeVarloRecord(kVarloNcpTable,
+                              {line.GetFromName(), from.mark, from.stone, line.GetToName(), to.mark,
+                               to.stone, Format("%.4lf", bearing), Format("%.3lf", distance),
+                               reference, code}) +
            (field ? "\r\n" : "\n");
 }
 
@@ -95,8 +95,38 @@ int16_t WriteVarloNcpFile() { return WriteLineRecords(LineRecordForm::kField); }
 
 int16_t WriteMergeLineFile() { return WriteLineRecords(LineRecordForm::kMerge); }
 
+std::string FileTally::Text(const std::string& file, const char* what) const {
+    std::string text = Format("%s : %d %s taken, %d left out", file.c_str(), taken, what, leftOut);
+    for (const std::string& fault : faults) text += "\n" + fault;
+    if (static_cast<size_t>(leftOut) > faults.size()) text += "\n...";
+    return text;
+}
+
+void FileTally::LeaveOut(const std::string& file, int line, const std::string& why) {
+    ++leftOut;
+    if (faults.size() < kToldFaults) faults.push_back(Format("%s line %d : %s", file.c_str(), line, why.c_str()));
+}
+
+void FileTally::TellWhenLeftOut(const std::string& file, const char* what) const {
+    if (leftOut == 0) return;
+    Messages().MessageBox(Text(file, what) + " !", "Warning", MsgButtons::Ok, MsgIcon::Warning);
+}
+
+namespace {
+
+bool IsBlankLine(const std::string& line) {
+    return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
 int32_t ReadMergeLineFile() {
-    int32_t filed = 0;
+    FileTally tally;
+    std::string file;
+    if (const auto* text = dynamic_cast<const TextFileReader*>(&theInputProcessor()))
+        file = text->GetOpenPath();
+    file = file.substr(file.find_last_of("/\\") == std::string::npos ? 0 : file.find_last_of("/\\") + 1);
+    if (file.empty()) file = "The line file";
     {
         const FieldBookModeScope mode(kFieldBookModeLineImport);
         JobInfo* job = theWorkspace().GetJobInfo();
@@ -105,12 +135,22 @@ int32_t ReadMergeLineFile() {
         {
             const FrameWaitCursor wait;
             std::string record;
-            while (theInputProcessor().ReadLine(record) == kDone)
-                if (reader.ReadFromRecord(record, counter) == kDone) ++filed;
+            int line = 0;
+            while (theInputProcessor().ReadLine(record) == kDone) {
+                ++line;
+                if (IsBlankLine(record)) continue;
+                if (const std::string fault = LineRecordFault(record); !fault.empty()) {
+                    tally.LeaveOut(file, line, fault);
+                    continue;
+                }
+                // A line the job already holds is told in the status bar.
+                if (reader.ReadFromRecord(record, counter) == kDone) ++tally.taken;
+            }
         }
         if (job) job->SetLastLineNumber(counter);
     }
     theInputProcessor().Close();
     SetInputProcessor(std::make_unique<InteractiveInput>());
-    return filed;
+    tally.TellWhenLeftOut(file, "lines");
+    return tally.taken;
 }

@@ -48,11 +48,28 @@ std::vector<const ReducedLine*> ClassedLinesByNumber();
 int16_t WriteVarloNcpFile();
 int16_t WriteMergeLineFile();
 
+// What an import took and left: the records left out are told with their
+// file, line and reason (the first few of them).
+struct FileTally {
+    static constexpr size_t kToldFaults = 10;
+    int taken = 0;
+    int leftOut = 0;
+    std::vector<std::string> faults;
+
+    void LeaveOut(const std::string& file, int line, const std::string& why);
+    // "<file> : 3 lines taken, 1 left out" and the faults, a line each.
+    std::string Text(const std::string& file, const char* what) const;
+    // The text as a warning, when anything was left out.
+    void TellWhenLeftOut(const std::string& file, const char* what) const;
+};
+
 // Reads every line of the open input source as a line record into the
 // open job, numbering from the job particulars' last line number; the
-// counter ends at the last number given. While it reads, refused
-// duplicates are told in the status bar; the frame's field-book mode is
-// put back as it was on every way out. The source is closed and an
-// interactive source made current afterwards. Answers the number of lines
-// filed.
+// counter ends at the last number given. A record that cannot be read
+// (LineRecordFault) is left out, and the records left out are told with
+// their file and line at the end; blank lines are passed over. While it
+// reads, refused duplicates are told in the status bar; the frame's
+// field-book mode is put back as it was on every way out. The source is
+// closed and an interactive source made current afterwards. Answers the
+// number of lines filed.
 int32_t ReadMergeLineFile();

@@ -121,39 +121,43 @@ std::string FormatKnownStationBlock(const Station& station) {
            FormatKnownStationCoordinates(station) + "\r\nEND\r\n";
 }
 
-int16_t WriteMergeRouteFile() {
+void WriteMergeRouteRecords(OutputDevice& device) {
     Frame().SetCurrentRouteKind(0);
-    return WriteNumberedFile(kReportCodeMergeRoutes, [](OutputDevice& device) {
-        MapObj* store = theMapObj();
-        if (!store) return;
-        for (const MergeRouteKind& kind : kMergeRouteKinds) {
-            store->BuildRouteList(kind.kind);
-            const std::vector<SurveyDefinition*> list = store->GetRouteList();
-            store->ClearRouteLists();
-            for (const SurveyDefinition* definition : list)
-                if (definition) WriteMergeDefinition(device, kind, *definition);
-        }
-        for (const auto& [name, station] : store->GetStations()) {
-            if (!station || station->GetStatus() != kStationFixed) continue;
-            double easting = 0.0;
-            double northing = 0.0;
-            if (!station->GetCoordinates(easting, northing)) easting = northing = 0.0;
-            std::string reference;
-            station->GetReferenceName(reference);
-            if (reference.empty()) reference = "  ";
-            device.WriteText(Format("FIXED,%s\r\n", station->GetName().c_str()));
-            device.WriteText(Format("%.3lf,%.3lf,%s,,,M\r\n", northing, easting, reference.c_str()));
-            device.WriteText("END\r\n");
-        }
-    });
+    MapObj* store = theMapObj();
+    if (!store) return;
+    for (const MergeRouteKind& kind : kMergeRouteKinds) {
+        store->BuildRouteList(kind.kind);
+        const std::vector<SurveyDefinition*> list = store->GetRouteList();
+        store->ClearRouteLists();
+        for (const SurveyDefinition* definition : list)
+            if (definition) WriteMergeDefinition(device, kind, *definition);
+    }
+    for (const auto& [name, station] : store->GetStations()) {
+        if (!station || station->GetStatus() != kStationFixed) continue;
+        double easting = 0.0;
+        double northing = 0.0;
+        if (!station->GetCoordinates(easting, northing)) easting = northing = 0.0;
+        std::string reference;
+        station->GetReferenceName(reference);
+        if (reference.empty()) reference = "  ";
+        device.WriteText(Format("FIXED,%s\r\n", station->GetName().c_str()));
+        device.WriteText(Format("%.3lf,%.3lf,%s,,,M\r\n", northing, easting, reference.c_str()));
+        device.WriteText("END\r\n");
+    }
+}
+
+int16_t WriteMergeRouteFile() {
+    return WriteNumberedFile(kReportCodeMergeRoutes, WriteMergeRouteRecords);
+}
+
+void WriteFieldSystemStationRecords(OutputDevice& device) {
+    const MapObj* store = theMapObj();
+    if (!store) return;
+    for (const auto& [name, station] : store->GetStations())
+        if (station && station->GetStatus() == kStationFixed)
+            device.WriteText(FormatKnownStationBlock(*station));
 }
 
 int16_t WriteFieldSystemStations() {
-    return WriteNumberedFile(kReportCodeFieldRoutes, [](OutputDevice& device) {
-        const MapObj* store = theMapObj();
-        if (!store) return;
-        for (const auto& [name, station] : store->GetStations())
-            if (station && station->GetStatus() == kStationFixed)
-                device.WriteText(FormatKnownStationBlock(*station));
-    });
+    return WriteNumberedFile(kReportCodeFieldRoutes, WriteFieldSystemStationRecords);
 }

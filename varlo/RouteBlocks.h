@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class OutputDevice;
 class Station;
 
 // Names a station line holds at most.
@@ -39,7 +40,11 @@ std::string FormatKnownStationCoordinates(const Station& station);
 // header included, so the file stays readable. Sets the frame's route kind
 // to 0. 1 when the file was opened and written, else 0 (the user was told).
 int16_t WriteMergeRouteFile();
+// Its records, into `device`.
+void WriteMergeRouteRecords(OutputDevice& device);
 
 // The field system's "<job>.tps": a known-station block per fixed station
 // of the job, in the store's (name) order. 1 when written, else 0.
 int16_t WriteFieldSystemStations();
+// Its records, into `device`.
+void WriteFieldSystemStationRecords(OutputDevice& device);

@@ -22,8 +22,10 @@
 #include "platform/Format.h"
 #include "platform/Services.h"
 #include "varlo/ExchangeFile.h"
+#include "varlo/FileSetWriter.h"
 #include "varlo/LineRecords.h"
 #include "varlo/RouteBlocks.h"
+#include "varlo/VarloColumns.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ void Warn(const std::string& text) {
     Messages().MessageBox(text, "Warning", MsgButtons::Ok, MsgIcon::Warning);
 }
 
+std::string DateText(const SurveyDate& date) {
+    return Format("%02d/%02d/%04d", date.m_day, date.m_month, date.m_year);
+}
+
 void StationCoordinates(const Station* station, double& easting, double& northing) {
     easting = northing = 0.0;
     if (const Location* location = station ? station->GetLocation() : nullptr)
@@ -100,70 +106,83 @@ SurveyFileNumbers SplitSurveyFileNumber(const std::string& reference) {
 
 std::string FormatVarloJobRecord(const std::string& number, const JobInfo& job,
                                  const CalVol& volume) {
-    const SurveyDate& done = job.GetCompletionDate();
-    const SurveyDate& approved = job.GetApprovedDate();
-    return Format("%-18s%02d/%02d/%04d%02d/%02d/%04d%-4d%-3d%-4d%-3d\r\n", number.c_str(),
-                  done.m_day, done.m_month, done.m_year, approved.m_day, approved.m_month,
-                  approved.m_year, volume.GetVolume(), volume.GetStartPage(), volume.GetVolume(),
-                  volume.GetEndPage());
+    return ComposeVarloRecord(kVarloJobTable,
+                              {number, DateText(job.GetCompletionDate()),
+                               DateText(job.GetApprovedDate()), Format("%d", volume.GetVolume()),
+                               Format("%d", volume.GetStartPage()),
+                               Format("%d", volume.GetVolume()),
+                               Format("%d", volume.GetEndPage())}) +
+           "\r\n";
 }
 
 std::string FormatVarloBklRecord(const std::string& book, const std::string& number,
                                  const std::string& assistant) {
-    return Format("%-8s%-18s%-35s\r\n", book.c_str(), number.c_str(), assistant.c_str());
+    return ComposeVarloRecord(kVarloBklTable, {book, number, assistant}) + "\r\n";
 }
 
-VarloJobResult WriteVarloJobFile() {
-    VarloJobResult result;
+namespace {
+
+// The .job records into `device`; false when a used volume lacks its end
+// page (told), which stops the generation.
+bool WriteVarloJobRecords(OutputDevice& device) {
+    bool goOn = true;
     bool any = false;
-    result.written = WriteNumberedFileAlways(kReportCodeVarloJob, [&](OutputDevice& device) {
-        const JobInfo& job = VarloJobInfo();
-        const SurveyFileNumbers numbers = SplitSurveyFileNumber(job.GetSurveyFileRef());
-        const int passes = numbers.two ? 2 : 1;
-        for (int pass = 0; pass < passes && result.goOn; ++pass) {
-            const std::string& number = pass == 0 ? numbers.first : numbers.second;
-            for (int slot = 0; slot < JobInfo::kCalVolCount; ++slot) {
-                const CalVol& volume = job.GetCalVol(slot);
-                if (volume.GetVolume() == 0) continue;
-                if (volume.GetEndPage() == 0) {
-                    result.goOn = false;
-                    break;
-                }
-                device.WriteText(FormatVarloJobRecord(number, job, volume));
-                any = true;
+    const JobInfo& job = VarloJobInfo();
+    const SurveyFileNumbers numbers = SplitSurveyFileNumber(job.GetSurveyFileRef());
+    const int passes = numbers.two ? 2 : 1;
+    for (int pass = 0; pass < passes && goOn; ++pass) {
+        const std::string& number = pass == 0 ? numbers.first : numbers.second;
+        for (int slot = 0; slot < JobInfo::kCalVolCount; ++slot) {
+            const CalVol& volume = job.GetCalVol(slot);
+            if (volume.GetVolume() == 0) continue;
+            if (volume.GetEndPage() == 0) {
+                goOn = false;
+                break;
             }
+            device.WriteText(FormatVarloJobRecord(number, job, volume));
+            any = true;
         }
-    });
-    if (!result.goOn) {
+    }
+    if (!goOn) {
         Messages().Beep(kBeepDefault);
         Messages().MessageBox(kCalVolWarning, "Error", MsgButtons::Ok, MsgIcon::Error);
     } else if (!any) {
         Messages().Beep(kBeepDefault);
         Warn(kCalVolWarning);
     }
+    return goOn;
+}
+
+void WriteVarloBklRecords(OutputDevice& device) {
+    const MapObj* store = theMapObj();
+    if (!store) return;
+    const JobInfo& job = VarloJobInfo();
+    for (const auto& [name, book] : store->GetFieldBooks()) {
+        if (!book || book->GetKind() != kFieldBook || book->GetName().empty()) continue;
+        const std::string& reference = book->GetSurveyFileNumber().empty()
+                                           ? job.GetSurveyFileRef()
+                                           : book->GetSurveyFileNumber();
+        const std::string& assistant = book->GetFieldAssistant().empty()
+                                           ? job.GetSurveyedBy()
+                                           : book->GetFieldAssistant();
+        const SurveyFileNumbers numbers = SplitSurveyFileNumber(reference);
+        device.WriteText(FormatVarloBklRecord(book->GetName(), numbers.first, assistant));
+        if (numbers.two)
+            device.WriteText(FormatVarloBklRecord(book->GetName(), numbers.second, assistant));
+    }
+}
+
+}  // namespace
+
+VarloJobResult WriteVarloJobFile() {
+    VarloJobResult result;
+    result.written = WriteNumberedFileAlways(kReportCodeVarloJob, [&](OutputDevice& device) {
+        result.goOn = WriteVarloJobRecords(device);
+    });
     return result;
 }
 
-int16_t WriteVarloBklFile() {
-    return WriteNumberedFile(kReportCodeVarloFieldBooks, [](OutputDevice& device) {
-        const MapObj* store = theMapObj();
-        if (!store) return;
-        const JobInfo& job = VarloJobInfo();
-        for (const auto& [name, book] : store->GetFieldBooks()) {
-            if (!book || book->GetKind() != kFieldBook || book->GetName().empty()) continue;
-            const std::string& reference = book->GetSurveyFileNumber().empty()
-                                               ? job.GetSurveyFileRef()
-                                               : book->GetSurveyFileNumber();
-            const std::string& assistant = book->GetFieldAssistant().empty()
-                                               ? job.GetSurveyedBy()
-                                               : book->GetFieldAssistant();
-            const SurveyFileNumbers numbers = SplitSurveyFileNumber(reference);
-            device.WriteText(FormatVarloBklRecord(book->GetName(), numbers.first, assistant));
-            if (numbers.two)
-                device.WriteText(FormatVarloBklRecord(book->GetName(), numbers.second, assistant));
-        }
-    });
-}
+int16_t WriteVarloBklFile() { return WriteNumberedFile(kReportCodeVarloFieldBooks, WriteVarloBklRecords); }
 
 // ---- .bdy and .lot --------------------------------------------------------------
 
@@ -206,13 +225,14 @@ std::string FormatBoundaryRecord(const ReducedLine& line, bool reversed, const s
     StationCoordinates(from, fromE, fromN);
     StationCoordinates(to, toE, toN);
     const Angle& bearing = line.GetEffectiveBearing();
-    return Format(
-        "%-16s%-13s%-10s%-12.3lf%-12.3lfP%-9.4lf%-10.3lfM  %-13s%-10s%-12.3lf%-12.3lfP%1d%-2s%-2s"
-        "%-12s%-12s\r\n",
-        upi.c_str(), fromTexts.mark.c_str(), fromTexts.stone.c_str(), fromE, fromN,
-        reversed ? bearing.GetReverseValue() : bearing.GetValue(),
-        line.GetEffectiveDistance().GetMetres(), toTexts.mark.c_str(), toTexts.stone.c_str(), toE,
-        toN, static_cast<int>(surveyClass), "1", valueCode, cpNumber.c_str(), "0");
+    return ComposeVarloRecord(
+               kVarloBdyTable,
+               {upi, fromTexts.mark, fromTexts.stone, Format("%.3lf", fromE), Format("%.3lf", fromN),
+                "P", Format("%.4lf", reversed ? bearing.GetReverseValue() : bearing.GetValue()),
+                Format("%.3lf", line.GetEffectiveDistance().GetMetres()), "M", toTexts.mark,
+                toTexts.stone, Format("%.3lf", toE), Format("%.3lf", toN), "P",
+                Format("%d", static_cast<int>(surveyClass)), "1", valueCode, cpNumber, "0"}) +
+           "\r\n";
 }
 
 std::string FormatVarloLotRecord(const Lot& lot, const std::string& upi, const JobInfo& job) {
@@ -220,16 +240,19 @@ std::string FormatVarloLotRecord(const Lot& lot, const std::string& upi, const J
     lot.GetArea(area);
     const double x = lot.GetLabelEasting();
     const double y = lot.GetLabelNorthing();
-    if (job.GetSurveyClass() == kSurveyClassSecond || area >= kHectareFrom)
-        return Format("%-16s%-12.3lf%-12.3lf%-16sH  \r\n", upi.c_str(), x, y,
-                      HectareText(area).c_str());
-    const int16_t decimals = job.GetAreaDecimals();
-    if (decimals == 0) {
-        if (area > 10.0) return Format("%-16s%-12.3lf%-12.3lf%-16.0lfM  \r\n", upi.c_str(), x, y, area);
-        return Format("%-16s%-12.3lf%-12.3lf%-16.1lfM  \r\n", upi.c_str(), x, y, area);
+    std::string areaText;
+    const char* unit = "M";
+    if (job.GetSurveyClass() == kSurveyClassSecond || area >= kHectareFrom) {
+        areaText = HectareText(area);
+        unit = "H";
+    } else if (const int16_t decimals = job.GetAreaDecimals(); decimals != 0) {
+        areaText = SquareMetreText(area, decimals);
+    } else {
+        areaText = Format(area > 10.0 ? "%.0lf" : "%.1lf", area);
     }
-    return Format("%-16s%-12.3lf%-12.3lf%-16sM  \r\n", upi.c_str(), x, y,
-                  SquareMetreText(area, decimals).c_str());
+    return ComposeVarloRecord(kVarloLotTable, {upi, Format("%.3lf", x), Format("%.3lf", y),
+                                               areaText, unit}) +
+           "\r\n";
 }
 
 namespace {
@@ -308,34 +331,46 @@ void WriteVarloBdyIslandLines(OutputDevice& device, const SpecialLot& special,
     }
 }
 
+namespace {
+
+void WriteVarloBdyRecords(OutputDevice& device, LabelledLots& labelled) {
+    MapObj* store = theMapObj();
+    if (!store) return;
+    bool askForCp = true;
+    for (SurveyDefinition* definition : RouteListOf(*store, kKindLot)) {
+        auto* lot = dynamic_cast<Lot*>(definition);
+        if (lot && !IsLeftOutOfVarloFiles(*lot)) WriteLotBoundary(device, *lot, labelled, askForCp);
+    }
+    for (SurveyDefinition* definition : RouteListOf(*store, kKindConnectionLine)) {
+        const auto* connection = dynamic_cast<const ConnectionLine*>(definition);
+        if (connection && connection->GetLineType() == kIslandLotConnectionLine)
+            WriteIslandConnection(device, *connection);
+    }
+}
+
+void WriteVarloLotRecords(OutputDevice& device, const LabelledLots& labelled) {
+    MapObj* store = theMapObj();
+    if (!store) return;
+    const JobInfo& job = VarloJobInfo();
+    for (SurveyDefinition* definition : RouteListOf(*store, kKindLot)) {
+        const auto* lot = dynamic_cast<const Lot*>(definition);
+        // A lot without a label point of this run would carry a stale one.
+        if (!lot || IsLeftOutOfVarloFiles(*lot) || !labelled.contains(lot)) continue;
+        device.WriteText(FormatVarloLotRecord(*lot, VarloUpi(*lot, job), job));
+    }
+}
+
+}  // namespace
+
 int16_t WriteVarloBdyFile(LabelledLots& labelled) {
     return WriteNumberedFileAlways(kReportCodeVarloBoundary, [&labelled](OutputDevice& device) {
-        MapObj* store = theMapObj();
-        if (!store) return;
-        bool askForCp = true;
-        for (SurveyDefinition* definition : RouteListOf(*store, kKindLot)) {
-            auto* lot = dynamic_cast<Lot*>(definition);
-            if (lot && !IsLeftOutOfVarloFiles(*lot)) WriteLotBoundary(device, *lot, labelled, askForCp);
-        }
-        for (SurveyDefinition* definition : RouteListOf(*store, kKindConnectionLine)) {
-            const auto* connection = dynamic_cast<const ConnectionLine*>(definition);
-            if (connection && connection->GetLineType() == kIslandLotConnectionLine)
-                WriteIslandConnection(device, *connection);
-        }
+        WriteVarloBdyRecords(device, labelled);
     });
 }
 
 int16_t WriteVarloLotFile(const LabelledLots& labelled) {
     return WriteNumberedFile(kReportCodeVarloLots, [&labelled](OutputDevice& device) {
-        MapObj* store = theMapObj();
-        if (!store) return;
-        const JobInfo& job = VarloJobInfo();
-        for (SurveyDefinition* definition : RouteListOf(*store, kKindLot)) {
-            const auto* lot = dynamic_cast<const Lot*>(definition);
-            // A lot without a label point of this run would carry a stale one.
-            if (!lot || IsLeftOutOfVarloFiles(*lot) || !labelled.contains(lot)) continue;
-            device.WriteText(FormatVarloLotRecord(*lot, VarloUpi(*lot, job), job));
-        }
+        WriteVarloLotRecords(device, labelled);
     });
 }
 
@@ -397,60 +432,91 @@ int16_t WriteRouteStationsAndRegister(const std::string& route, KnownStations& k
     return kDone;
 }
 
-int16_t WriteVarloTpsFile() {
+namespace {
+
+void WriteVarloTpsRecords(OutputDevice& device) {
     FrameService& frame = Frame();
     frame.SetCurrentRouteKind(0);
-    return WriteNumberedFile(kReportCodeVarloRoutes, [&frame](OutputDevice& device) {
-        MapObj* store = theMapObj();
-        if (!store) return;
-        KnownStations known;
-        KnownStations* registering = theWorkspace().GetAutoSearch() != 0 ? &known : nullptr;
-        int running = 0;
-        for (int16_t kind : {int16_t(kKindTraverse), int16_t(kKindCoordConnection)})
-            for (const SurveyDefinition* definition : RouteListOf(*store, kind))
-                if (const auto* loop = dynamic_cast<const Loop*>(definition))
-                    // A route left out takes no number: the numbers stay a run.
-                    if (WriteRouteBlock(device, Format("T,%d\r\n", running + 1),
-                                        loop->GetRouteText(), registering))
-                        ++running;
-        for (const SurveyDefinition* definition : RouteListOf(*store, kKindConnectionLine))
-            if (const auto* connection = dynamic_cast<const ConnectionLine*>(definition))
-                WriteRouteBlock(device,
-                                Format(connection->GetLineType() == kBoundaryLineType ? "B,%s\r\n"
-                                                                                    : "C,%s\r\n",
-                                       connection->GetId().c_str()),
-                                connection->GetRouteText(), registering);
-        frame.SetCurrentRouteKind(kKindLot);
-        const JobInfo& job = VarloJobInfo();
-        for (const SurveyDefinition* definition : RouteListOf(*store, kKindLot)) {
-            const auto* lot = dynamic_cast<const Lot*>(definition);
-            if (!lot || lot->GetMeanLineOnly() || lot->GetReportByte()) continue;
-            double area = 0.0;
-            lot->GetArea(area);
+    MapObj* store = theMapObj();
+    if (!store) return;
+    KnownStations known;
+    KnownStations* registering = theWorkspace().GetAutoSearch() != 0 ? &known : nullptr;
+    int running = 0;
+    for (int16_t kind : {int16_t(kKindTraverse), int16_t(kKindCoordConnection)})
+        for (const SurveyDefinition* definition : RouteListOf(*store, kind))
+            if (const auto* loop = dynamic_cast<const Loop*>(definition))
+                // A route left out takes no number: the numbers stay a run.
+                if (WriteRouteBlock(device, Format("T,%d\r\n", running + 1),
+                                    loop->GetRouteText(), registering))
+                    ++running;
+    for (const SurveyDefinition* definition : RouteListOf(*store, kKindConnectionLine))
+        if (const auto* connection = dynamic_cast<const ConnectionLine*>(definition))
             WriteRouteBlock(device,
-                            Format("L,%ld,%02d,%02d,%02d,%3s,%s\r\n",
-                                   static_cast<long>(lot->GetLotNumber()), job.GetStateCode(),
-                                   job.GetDistrictCode(), job.GetMukimCode(),
-                                   job.GetSection().c_str(), RouteLotAreaText(area).c_str()),
-                            TpsLotRoute(*lot), registering);
-        }
-        for (const auto& [name, station] : store->GetStations())
-            if (station && station->GetStatus() == kStationFixed) known.emplace(name, station.get());
-        for (const auto& [name, station] : known) device.WriteText(FormatKnownStationBlock(*station));
-    });
+                            Format(connection->GetLineType() == kBoundaryLineType ? "B,%s\r\n"
+                                                                                : "C,%s\r\n",
+                                   connection->GetId().c_str()),
+                            connection->GetRouteText(), registering);
+    frame.SetCurrentRouteKind(kKindLot);
+    const JobInfo& job = VarloJobInfo();
+    for (const SurveyDefinition* definition : RouteListOf(*store, kKindLot)) {
+        const auto* lot = dynamic_cast<const Lot*>(definition);
+        if (!lot || lot->GetMeanLineOnly() || lot->GetReportByte()) continue;
+        double area = 0.0;
+        lot->GetArea(area);
+        WriteRouteBlock(device,
+                        Format("L,%ld,%02d,%02d,%02d,%3s,%s\r\n",
+                               static_cast<long>(lot->GetLotNumber()), job.GetStateCode(),
+                               job.GetDistrictCode(), job.GetMukimCode(),
+                               job.GetSection().c_str(), RouteLotAreaText(area).c_str()),
+                        TpsLotRoute(*lot), registering);
+    }
+    for (const auto& [name, station] : store->GetStations())
+        if (station && station->GetStatus() == kStationFixed) known.emplace(name, station.get());
+    for (const auto& [name, station] : known) device.WriteText(FormatKnownStationBlock(*station));
+}
+
+}  // namespace
+
+int16_t WriteVarloTpsFile() {
+    // The route kind is set before the file is opened, as it always was.
+    Frame().SetCurrentRouteKind(0);
+    return WriteNumberedFile(kReportCodeVarloRoutes, WriteVarloTpsRecords);
 }
 
 // ---- The set --------------------------------------------------------------------
 
 bool WriteVarloFileSet() {
-    const VarloJobResult job = WriteVarloJobFile();
-    if (!job.goOn) return false;
-    bool all = job.written == kDone;
-    all = WriteVarloBklFile() == kDone && all;
     LabelledLots labelled;
-    all = WriteVarloBdyFile(labelled) == kDone && all;
-    all = WriteVarloLotFile(labelled) == kDone && all;
-    all = WriteVarloNcpFileWhole() == kDone && all;
-    all = WriteVarloTpsFile() == kDone && all;
-    return all;
+    const auto always = [](void (*write)(OutputDevice&)) {
+        return [write](OutputDevice& device) {
+            write(device);
+            return true;
+        };
+    };
+    const NumberedFilePart parts[] = {
+        {kReportCodeVarloJob, WriteVarloJobRecords},
+        {kReportCodeVarloFieldBooks, always(WriteVarloBklRecords)},
+        {kReportCodeVarloBoundary,
+         [&labelled](OutputDevice& device) {
+             WriteVarloBdyRecords(device, labelled);
+             return true;
+         }},
+        {kReportCodeVarloLots,
+         [&labelled](OutputDevice& device) {
+             WriteVarloLotRecords(device, labelled);
+             return true;
+         }},
+        {kReportCodeVarloLines, always([](OutputDevice&) { WriteVarloNcpFile(); })},
+        {kReportCodeVarloRoutes, always(WriteVarloTpsRecords)},
+    };
+    // A value longer than its column would shift the rest of its record:
+    // the set is not written at all.
+    const VarloColumnCheck check;
+    return WriteNumberedFileSet(parts, [&check] {
+        if (!check.First()) return true;
+        Messages().Beep(kBeepDefault);
+        Messages().MessageBox(DescribeColumnFault(*check.First()) + "\nNo VARLO file was written.",
+                              "Error", MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    });
 }

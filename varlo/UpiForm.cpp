@@ -1,5 +1,7 @@
 #include "varlo/UpiForm.h"
 
+#include "varlo/VarloColumns.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/Services.h"
 #include "platform/UserText.h"
+#include "varlo/VarloColumns.h"
 
 namespace {
 
@@ -259,6 +262,19 @@ std::string UpiForm::Code() const {
 bool UpiForm::Save() {
     if (!CheckSection()) return false;
     const std::string code = Code();
+    // A code of other than nine characters, or a UPI longer than its
+    // column, would not reach the submission files as shown.
+    for (const UpiLotEntry& entry : m_selection) {
+        const std::string upi = Format("%s%ld", code.c_str(), static_cast<long>(entry.m_lot));
+        std::string fault = TypedFieldFault(kVarloBdyTable, "UPI", upi);
+        if (code.size() != kUpiCodeLength && fault.empty())
+            fault = Format("The UPI code \"%s\" has %d characters where it has %d !", code.c_str(),
+                           static_cast<int>(code.size()), static_cast<int>(kUpiCodeLength));
+        if (!fault.empty()) {
+            UpiMessage(fault, "Warning");
+            return false;
+        }
+    }
     for (const UpiLotEntry& entry : m_selection)
         if (Lot* lot = m_store.FindLot(entry.m_lot)) lot->SetExtraText(code);
     FillLotLists();

@@ -73,6 +73,12 @@ void ListFieldBooks(std::vector<std::string>& rows) {
         rows.push_back(Format("  %8s             %-18s         %s", book->GetName().c_str(),
                               book->GetSurveyFileNumber().c_str(),
                               book->GetFieldAssistant().c_str()));
+        // A number corrected in Job Information stays in the books that
+        // carry their own.
+        if (book->GetSurveyFileNumber() != job.GetSurveyFileRef())
+            rows.push_back(Format("**Warning : Field Book %s Survey File Number differs from Job "
+                                  "Info (%s) !**",
+                                  book->GetName().c_str(), job.GetSurveyFileRef().c_str()));
     }
 }
 

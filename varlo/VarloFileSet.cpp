@@ -17,10 +17,12 @@
 #include "model/SurveyDate.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
+#include "platform/FileNumbers.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "varlo/LineRecords.h"
+#include "varlo/VarloColumns.h"
 #include "varlo/VarloRecords.h"
 
 const char* const kVarloSetFilter = "VARLO Files (*.bdy)| *.bdy |All Files (*.*)|*.*||";
@@ -101,15 +103,17 @@ public:
     // A number given as its own text (a field between commas).
     double NumberIn(const std::string& text, const char* field) {
         m_text = text;
-        size_t used = 0;
-        bool overflowed = false;
-        const double value = ParseDoublePrefix(text, &used, &overflowed);
-        if (overflowed) {
-            Refuse(Format("%s line %d : the %s %s is beyond what a survey holds !", m_file.c_str(), m_line, field,
-                          text.c_str()));
-            return 0.0;
-        }
-        if (used == 0 || used != text.size()) {
+        double value = 0.0;
+        if (!ReadFileNumber(text, value)) {
+            // A whole number too large for a double is told as such.
+            size_t used = 0;
+            bool overflowed = false;
+            ParseDoublePrefix(text, &used, &overflowed);
+            if (overflowed) {
+                Refuse(Format("%s line %d : the %s %s is beyond what a survey holds !", m_file.c_str(),
+                              m_line, field, text.c_str()));
+                return 0.0;
+            }
             Refuse(Format("%s line %d : the %s \"%s\" is not a number !", m_file.c_str(), m_line, field,
                           text.c_str()));
             return 0.0;
@@ -198,6 +202,21 @@ public:
         Refuse(Format("%s line %d : \"%s\" is %s !", m_file.c_str(), m_line, line.c_str(), what));
     }
     const std::string& File() const { return m_file; }
+    int Line() const { return m_line; }
+
+    // A record longer than the columns of its table: one of its values
+    // shifted every column after it.
+    void Width(const std::string& line, const VarloRecordTable& table) {
+        if (line.size() <= table.Width()) return;
+        Refuse(Format("%s line %d : the %s has %d characters where its columns hold %d !",
+                      m_file.c_str(), m_line, table.record, static_cast<int>(line.size()),
+                      static_cast<int>(table.Width())));
+    }
+    // The file ends inside a block: the block is cut.
+    void CutBlock(const std::string& header) {
+        Refuse(Format("%s line %d : the file ends inside the block \"%s\" (no END line) !",
+                      m_file.c_str(), m_line, header.c_str()));
+    }
 
     // A one-digit code such as the class of survey.
     int Digit(const std::string& line, size_t column, const char* field) {
@@ -280,6 +299,7 @@ int16_t ReadVarloJob(TextFileReader& reader, Workspace& workspace) {
     while (reader.ReadLine(read) == kDone) {
         fields.NextLine();
         const std::string line = WithoutLineEnd(read);
+        fields.Width(line, kVarloJobTable);
         // A short record gives short or empty fields; what is there must be
         // what the field holds.
         fields.Date(Columns(line, 18, 27), "completion date");
@@ -303,9 +323,15 @@ int16_t ReadVarloJob(TextFileReader& reader, Workspace& workspace) {
 }
 
 int16_t ReadVarloBkl(TextFileReader& reader, Workspace& workspace) {
+    NumberFields fields(reader, ".Bkl");
     std::string read;
     while (reader.ReadLine(read) == kDone) {
+        fields.NextLine();
         const std::string line = WithoutLineEnd(read);
+        fields.Width(line, kVarloBklTable);
+        if (fields.Ok() && Trimmed(Columns(line, 0, 7)).empty())
+            fields.NoRecord(line, "no field book record (no field book number in columns 1-8)");
+        if (!fields.Ok()) return kFailed;
         auto record = std::make_unique<VarloFieldBookRecord>();
         record->m_fieldBook = Columns(line, 0, 7);
         record->m_surveyFileNumber = Columns(line, 8, 25);
@@ -477,6 +503,11 @@ int16_t ReadVarloTps(TextFileReader& reader, Workspace& workspace) {
         if (!block->m_stations.empty()) block->m_stations += ',';
         block->m_stations += line;
     }
+    // A copy cut short ends inside its last block.
+    if (block) {
+        fields.CutBlock(block->m_header);
+        return kFailed;
+    }
     return kDone;
 }
 
@@ -541,7 +572,7 @@ int16_t Workspace::LoadVarloFileSet() {
     };
     static const SetFile kRecordFiles[] = {
         {".job", "*.Job File Not Found !", "Wrong Format For Job File !", ReadVarloJob},
-        {".Bkl", "*.Bkl File Not Found !", "", ReadVarloBkl},
+        {".Bkl", "*.Bkl File Not Found !", "Wrong Format For Bkl File !", ReadVarloBkl},
         {".lot", "*.Lot File Not Found !", "Wrong Format For Lot File !", ReadVarloLot},
         {".Bdy", "*.Bdy File Not Found !", "Wrong Format For Bdy File !", ReadVarloBdy},
     };
@@ -559,8 +590,10 @@ int16_t Workspace::LoadVarloFileSet() {
     for (const SetFile& file : kJobFiles)
         if (!readFile(file)) return refuse();
     if (!open(".Tps", "*.Tps File Not Found !")) return refuse();
-    reader.ImportVarloRoutes();
+    // A record the import left out (told) leaves the set unloaded.
+    const int16_t imported = reader.ImportVarloRoutes();
     reader.Close();
+    if (imported != kDone) return refuse();
 
     // The set is the job store now; the one before it goes.
     delete kept;

@@ -12,7 +12,10 @@ class Workspace;
 // The file dialog's filter of Open Job.
 extern const char* const kVarloSetFilter;
 
-// .job and .bkl: every line becomes a record, cut at its columns. 1.
+// .job and .bkl: every line becomes a record, cut at its columns. A line
+// longer than its record (a value that shifted the columns after it), a
+// .job date or number that is not one, or a .bkl line without its field
+// book number is told with its file and line and answers 0.
 int16_t ReadVarloJob(TextFileReader& reader, Workspace& workspace);
 int16_t ReadVarloBkl(TextFileReader& reader, Workspace& workspace);
 // .lot: every line must be 59 characters and its line end; 0 at the first
@@ -28,6 +31,7 @@ int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace);
 // the job particulars' last line number.
 int16_t ReadVarloNcp(TextFileReader& reader, Workspace& workspace);
 // .tps: blocks of a header, lines and a line beginning with "END", each
-// kept as one route record; a block the file ends before "END" is
-// dropped. An empty line is told and answers 0.
+// kept as one route record. A block the file ends before "END" (a copy
+// cut short) is told with its file and line and answers 0, as does an
+// empty line.
 int16_t ReadVarloTps(TextFileReader& reader, Workspace& workspace);

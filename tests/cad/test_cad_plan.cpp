@@ -317,6 +317,12 @@ TEST(EditCpForm, OkTable) {
         {"empty number stays silently", 0, "", "1", false, FormClose::Stay, "OLD", "9", 0, {}},
         {"ticked empties the lots", 0, "C1", "1-3", true, FormClose::Ok, "C1", "", 1, {}},
         {"cleared on a skipped plan", 1, "C1", "", false, FormClose::Ok, "C1", "", 0, {}},
+        // The boundary records hold 12 characters of it.
+        {"as long as its column", 0, "cp1234567890", "1", false, FormClose::Ok, "CP1234567890",
+         "1", 0, {}},
+        {"one longer than its column", 0, "cp12345678901", "1", false, FormClose::Stay, "OLD",
+         "9", 0,
+         {"The CP number \"CP12345678901\" has 13 characters; the .bdy file holds 12 !"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

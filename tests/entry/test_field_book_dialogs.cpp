@@ -71,6 +71,46 @@ TEST_F(FieldBookDialogTest, OpenFindsOrCreatesAFieldBookAfterAYes) {
     EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenStays);
 }
 
+TEST_F(FieldBookDialogTest, OpenRefusesANumberOrAssistantLongerThanItsColumn) {
+    const struct {
+        const char* number;
+        std::string assistant;
+        const char* told;  // null: taken
+    } cases[] = {
+        {"JUPEM/PHG/BTG/2026/0781", "NURUL",
+         "The survey file number \"JUPEM/PHG/BTG/2026/0781\" has 23 characters; the .job file "
+         "holds 18 !"},
+        {"111/2026 & JUPEM/PHG/BTG/26/0781", "NURUL",
+         "The survey file number \"JUPEM/PHG/BTG/26/0781\" has 21 characters; the .job file holds "
+         "18 !"},
+        {"JUPEM/PHG/BTG/0781", std::string(36, 'N'), nullptr},
+        {"JUPEM/PHG/BTG/0781", std::string(35, 'N'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        m_form.Open();
+        m_form.SetNameText("FB1");
+        m_form.m_surveyFileText = c.number;
+        m_form.m_assistantText = c.assistant;
+        m_messages.m_calls.clear();
+        const std::string before = m_book->GetSurveyFileNumber();
+        if (c.told && *c.told == '\0') {
+            EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenEnds);
+            EXPECT_EQ(m_book->GetSurveyFileNumber(), c.number);
+            EXPECT_TRUE(m_messages.Texts().empty());
+            continue;
+        }
+        EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenStays);
+        EXPECT_EQ(m_book->GetSurveyFileNumber(), before);
+        ASSERT_EQ(m_messages.Texts().size(), 1u);
+        if (c.told)
+            EXPECT_EQ(m_messages.Texts()[0], c.told);
+        else
+            EXPECT_NE(m_messages.Texts()[0].find("field assistant"), std::string::npos);
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    }
+}
+
 TEST_F(FieldBookDialogTest, DeleteRemovesTheObservedLinesAndUnlinksTheOthers) {
     ObservedLine* observed = AddLine("1", "2", 10.0, 5.0);
     ObservedLine* ak = AddLine("2", "3", 10.0, 5.0);

@@ -225,32 +225,53 @@ TEST_F(RouteImportTest, DepartmentLotWithoutASecondNameEndsAtOnce) {
     EXPECT_TRUE(m_messages.m_calls.empty());
 }
 
-TEST_F(RouteImportTest, DepartmentUnknownRecordAndBrokenStation) {
+TEST_F(RouteImportTest, DepartmentUnknownRecordAndBrokenStationAreLeftOutAndNamed) {
     struct Case {
         const char* file;
-        const char* message;
+        const char* told;
+        int16_t answer;
         bool traverseMade;  // the record after the failure
     };
+    // The files are routes1.tps, routes2.tps, ... in the order of the cases.
     const Case cases[] = {
-        {"X,1\nA,B\nEND\nT,1\nA,B\nEND\n", "Wrong File Format ", false},
-        {"\nT,1\nA,B\nEND\n", "Wrong File Format ", false},
-        {"K,CP1,P\n1000.0\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", false},
-        {"K,CP1,P\n1000.0,2000.0\n1.0,2.0\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", false},
-        {"K,CP1,P\n1000.0,2000.0\n", "Wrong File Format", false},
-        {"K,CP1,P\n", "Wrong File Format", false},
+        {"X,1\nA,B\nEND\nT,1\nA,B\nEND\n",
+         "routes1.tps : 1 records taken, 1 left out\nroutes1.tps line 1 : \"X,1\" is no record of "
+         "the route file !",
+         0, true},
+        {"\nT,1\nA,B\nEND\n",
+         "routes2.tps : 1 records taken, 1 left out\nroutes2.tps line 1 : \"\" is no record of the "
+         "route file !",
+         0, true},
+        {"K,CP1,P\n1000.0\nEND\nT,1\nA,B\nEND\n",
+         "routes3.tps : 1 records taken, 1 left out\nroutes3.tps line 1 : the fixed station CP1 has "
+         "no coordinate line and END !",
+         0, true},
+        {"K,CP1,P\n1000.0,2000.0\n1.0,2.0\nEND\nT,1\nA,B\nEND\n",
+         "routes4.tps : 1 records taken, 2 left out\nroutes4.tps line 1 : the fixed station CP1 has "
+         "no coordinate line and END\nroutes4.tps line 3 : \"1.0,2.0\" is no record of the route "
+         "file !",
+         0, true},
+        {"K,CP1,P\n1000.0,2000.0\n",
+         "routes5.tps : 0 records taken, 1 left out\nroutes5.tps line 1 : the fixed station CP1 has "
+         "no coordinate line and END !",
+         0, false},
+        {"K,CP1,P\n",
+         "routes6.tps : 0 records taken, 1 left out\nroutes6.tps line 1 : the fixed station CP1 has "
+         "no coordinate line and END !",
+         0, false},
         // A block without station lines is skipped, and the import goes on.
-        {"B,4\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", true},
-        {"L,4\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", true},
+        {"B,4\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", 1, true},
+        {"L,4\nEND\nT,1\nA,B\nEND\n", "Wrong File Format", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         m_messages.m_calls.clear();
         m_store->DeleteAllTraverses();
-        EXPECT_EQ(ImportText(c.file, Dialect::kDepartment), 1);
-        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ImportText(c.file, Dialect::kDepartment), c.answer);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.told});
         ASSERT_EQ(m_messages.m_calls.size(), 1u);
         EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
-        EXPECT_EQ(m_messages.m_calls[0].caption, "");
+        EXPECT_EQ(m_messages.m_calls[0].caption, c.answer == 1 ? "" : "Warning");
         EXPECT_EQ(m_store->FindTraverse("1") != nullptr, c.traverseMade);
         EXPECT_EQ(m_store->FindStation("CP1"), nullptr);
     }
@@ -270,7 +291,7 @@ TEST_F(RouteImportTest, TransferFileWithMixedLineEnds) {
     Job().SetDefinitionCounter(kKindConnectionLine, 30);
     Job().SetDefinitionCounter(kKindBlock, 1);
 
-    EXPECT_EQ(Import(Fixture("pmx_routes.tps"), Dialect::kTransfer), 1);
+    EXPECT_EQ(Import(Fixture("pmx_routes.tps"), Dialect::kTransfer), 0);
 
     // A taken traverse id is used as read: the traverse is replaced.
     EXPECT_EQ(TraverseRoute("5"), "A,B,C");
@@ -310,11 +331,16 @@ TEST_F(RouteImportTest, TransferFileWithMixedLineEnds) {
     EXPECT_DOUBLE_EQ(easting, 2000.0);
     EXPECT_DOUBLE_EQ(northing, 1000.0);
 
-    // "T,1" is no record of this format: the import stops there.
+    // "T,1" is no record of this format: it is left out up to its END,
+    // which here is TRAV,99's, and named.
     EXPECT_EQ(m_store->FindTraverse("99"), nullptr);
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Wrong File Format "});
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_NE(m_messages.Texts()[0].find("pmx_routes.tps : 8 records taken, 1 left out\npmx_routes.tps line "),
+              std::string::npos)
+        << m_messages.Texts()[0];
+    EXPECT_NE(m_messages.Texts()[0].find(" : \"T,1\" is no record of the route file !"), std::string::npos);
     EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
-    EXPECT_EQ(m_messages.m_calls[0].caption, "");
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
     EXPECT_EQ(StatusTexts(), (std::vector<std::string>{
                                  "Importing Traverse ID 5",
                                  "Importing Lot number 7",
@@ -330,11 +356,11 @@ TEST_F(RouteImportTest, TransferFileWithMixedLineEnds) {
 TEST_F(RouteImportTest, TransferFailuresSkipOrStop) {
     Perimeter();
     m_messages.m_answers = {kNo};
-    EXPECT_EQ(Import(Fixture("pmx_failures.tps"), Dialect::kTransfer), 1);
+    EXPECT_EQ(Import(Fixture("pmx_failures.tps"), Dialect::kTransfer), 0);
 
     // TRAV,8 has no station lines; CONN,20 breaks at its empty line and
     // COOR,21 after it is read as the next record.
-    EXPECT_TRUE(m_store->GetTraverses().empty());
+    EXPECT_EQ(m_store->FindTraverse("8"), nullptr);
     EXPECT_TRUE(m_store->GetConnectionLines().empty());
     EXPECT_EQ(Route(m_store->FindCoordConnection("21")), "E,F");
     // Headers without an id read their block and make nothing.
@@ -343,9 +369,10 @@ TEST_F(RouteImportTest, TransferFailuresSkipOrStop) {
     // A block route that does not give its lots is reported and dropped;
     // the answer to the question changes nothing.
     EXPECT_TRUE(m_store->GetBlocks().empty());
-    // A second coordinate line instead of END stops the import.
+    // A second coordinate line instead of END leaves the station out, and
+    // the line itself up to its END; the traverse after them is read.
     EXPECT_EQ(m_store->FindStation("CP1"), nullptr);
-    EXPECT_EQ(m_store->FindTraverse("30"), nullptr);
+    EXPECT_EQ(TraverseRoute("30"), "A,B");
 
     ASSERT_EQ(m_messages.m_calls.size(), 3u);
     EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
@@ -356,8 +383,11 @@ TEST_F(RouteImportTest, TransferFailuresSkipOrStop) {
               "Station list is not matched to the number of Lot for Block ID 6 !");
     EXPECT_EQ(m_messages.m_calls[1].caption, "Error");
     EXPECT_EQ(m_messages.m_calls[2].kind, RecordedMessage::Kind::Box);
-    EXPECT_EQ(m_messages.m_calls[2].text, "Wrong File Format");
-    EXPECT_EQ(m_messages.m_calls[2].caption, "");
+    EXPECT_EQ(m_messages.m_calls[2].text,
+              "pmx_failures.tps : 8 records taken, 2 left out\n"
+              "pmx_failures.tps line 23 : the fixed station CP1 has no coordinate line and END\n"
+              "pmx_failures.tps line 25 : \"1100.000,2100.000,,,,M\" is no record of the route file !");
+    EXPECT_EQ(m_messages.m_calls[2].caption, "Warning");
 
     EXPECT_EQ(StatusTexts(), (std::vector<std::string>{
                                  "Importing Traverse ID 8",
@@ -368,6 +398,7 @@ TEST_F(RouteImportTest, TransferFailuresSkipOrStop) {
                                  "Importing Block ID 6",
                                  "Importing Block ID ",
                                  "Importing Fixed Station CP1",
+                                 "Importing Traverse ID 30",
                              }));
 }
 
@@ -515,9 +546,12 @@ TEST_F(RouteImportTest, BlockPastItsLimitMakesNothing) {
         m_messages.m_calls.clear();
         EXPECT_EQ(ImportText(Format("%s,5\n", c.key) + StationLines(c.lines) + "END\n",
                              c.dialect),
-                  1);
-        // The line past the limit is read as a record: the import ends.
-        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Wrong File Format "});
+                  0);
+        // The line past the limit is read as a record, left out up to the
+        // block's END and named.
+        ASSERT_EQ(m_messages.Texts().size(), 1u);
+        EXPECT_NE(m_messages.Texts()[0].find(" is no record of the route file !"), std::string::npos)
+            << m_messages.Texts()[0];
         EXPECT_TRUE(m_store->GetConnectionLines().empty());
         EXPECT_TRUE(m_store->GetCoordConnections().empty());
         EXPECT_TRUE(m_store->GetLots().empty());
@@ -589,8 +623,11 @@ TEST_F(RouteImportTest, UnknownTransferRecords) {
     for (const char* header : {"T,1", "TRA,1", "END", "", "LO,1", "DIRECT,1", " TRAV,1"}) {
         SCOPED_TRACE(header);
         m_messages.m_calls.clear();
-        EXPECT_EQ(ImportText(std::string(header) + "\nA,B\nEND\n", Dialect::kTransfer), 1);
-        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Wrong File Format "});
+        EXPECT_EQ(ImportText(std::string(header) + "\nA,B\nEND\n", Dialect::kTransfer), 0);
+        ASSERT_EQ(m_messages.Texts().size(), 1u);
+        EXPECT_NE(m_messages.Texts()[0].find(Format("line 1 : \"%s\" is no record of the route file", header)),
+                  std::string::npos)
+            << m_messages.Texts()[0];
         EXPECT_TRUE(m_store->GetTraverses().empty());
     }
     // Keys are prefixes of the first field.

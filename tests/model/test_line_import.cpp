@@ -90,11 +90,15 @@ TEST_F(LineImport, TheLineCodeChoosesClassAndKind) {
         EXPECT_EQ(line->GetDistance().GetDecimals(), 3);
         EXPECT_EQ(StatusTexts().back(), rec.from + " - " + rec.to + " Line Stored !");
     }
-    // The code is read from column 91 to the record's end.
+    // The code is read from column 91 to the record's end, blanks around
+    // it aside; a record past its 92 columns has a shifted value and is
+    // not read.
     Rec wide;
     wide.from = "W1";
     wide.to = "W2";
-    ASSERT_EQ(Read(wide.str().substr(0, 90) + "   5", counter), 1);
+    EXPECT_EQ(Read(wide.str().substr(0, 90) + "   5", counter), 0);
+    EXPECT_EQ(LineOf("W1", "W2"), nullptr);
+    ASSERT_EQ(Read(wide.str().substr(0, 90) + " 5", counter), 1);
     EXPECT_EQ(LineOf("W1", "W2")->GetRuntimeClass(), RUNTIME_CLASS(POLine));
 }
 

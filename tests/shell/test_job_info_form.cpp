@@ -27,6 +27,16 @@ const char* const kInfoFormList =
 
 }  // namespace
 
+TEST(JobInfoForm, SurveyFileNumberLongerThanItsColumnIsRefusedAsTyped) {
+    FormMessage message;
+    EXPECT_TRUE(CheckSurveyFileNumber("JUPEM/PHG/BTG/0781", message));
+    EXPECT_TRUE(CheckSurveyFileNumber("111/2026 & 222/2026", message));
+    EXPECT_FALSE(CheckSurveyFileNumber("JUPEM/PHG/BTG/2026/0781", message));
+    EXPECT_EQ(message.m_text, "The survey file number \"JUPEM/PHG/BTG/2026/0781\" has 23 characters; "
+                              "the .job file holds 18 !");
+    EXPECT_EQ(message.m_caption, "Warning");
+}
+
 TEST(JobInfoForm, RegionTextsAndStatesFollowTheRegionMode) {
     const JobInfoRegionTexts brunei = RegionTextsFor(22);
     EXPECT_STREQ(brunei.m_surveyFile, "Rujukan");

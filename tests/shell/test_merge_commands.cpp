@@ -31,6 +31,7 @@ protected:
         std::vector<std::string> steps;
         for (const std::string& text : StatusTexts())
             if (text.rfind("Open", 0) == 0 || text == "File Merged !" || text == "Done !" ||
+                text == "Merge Files Not Generated !" ||
                 text.rfind("Generating", 0) == 0)
                 steps.push_back(text);
         return steps;
@@ -62,16 +63,22 @@ TEST_F(MergeCommandsTest, GenerateMergeFileWritesThreeFilesThenTellsSo) {
 }
 
 TEST_F(MergeCommandsTest, UnwritableJobFolderWarnsAndShowsNoSuccess) {
-    SetJobFolder(m_temp.path() / "missing" / "deeper");
+    const std::filesystem::path folder = m_temp.path() / "missing" / "deeper";
+    SetJobFolder(folder);
     OnGenerateMergeFiles();
-    ASSERT_EQ(m_messages.Texts().size(), 3u);
-    for (const std::string& text : m_messages.Texts())
-        EXPECT_NE(text, "Merge Files Generated !");
+    // The set stops at its first file, named, and nothing says it is done.
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_NE(m_messages.Texts()[0].find((folder / "job.ifo").string() + " could not be written"),
+              std::string::npos)
+        << m_messages.Texts()[0];
+    EXPECT_EQ(StepTexts(), (std::vector<std::string>{"Generating Merge File .....",
+                                                     "Merge Files Not Generated !"}));
     m_messages.m_calls.clear();
     OnGenerateFieldSystemData();
-    ASSERT_EQ(m_messages.Texts().size(), 2u);
-    for (const std::string& text : m_messages.Texts())
-        EXPECT_EQ(text.find("Please copy to PDA"), std::string::npos) << text;
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_NE(m_messages.Texts()[0].find((folder / "job.pob").string() + " could not be written"),
+              std::string::npos)
+        << m_messages.Texts()[0];
 }
 
 TEST_F(MergeCommandsTest, FieldSystemDataTellsBothFiles) {

@@ -84,10 +84,10 @@ TEST_F(SubmissionCommandsTest, CancelTouchesNoFileButTheBooksStayCompleted) {
     SetSubmissionDialogs(&m_dialogs);
 }
 
-TEST_F(SubmissionCommandsTest, VolumeWithoutEndPageStopsAfterTheJobFile) {
+TEST_F(SubmissionCommandsTest, VolumeWithoutEndPageWritesNoFile) {
     SetVolume(1, 8, 1, 0);
     OnGenerateVarloFiles();
-    EXPECT_EQ(Written(), std::vector<std::string>{".job"});
+    EXPECT_EQ(Written(), std::vector<std::string>{});
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Please Check Cal Vol Entry !"});
     EXPECT_EQ(m_messages.m_calls.back().caption, "Error");
 }
@@ -105,19 +105,19 @@ TEST_F(SubmissionCommandsTest, NoUsedVolumeWarnsAndGoesOn) {
     EXPECT_EQ(m_messages.m_calls[1].caption, "Warning");
 }
 
-TEST_F(SubmissionCommandsTest, UnopenedLotFileShowsNoSuccessAndTheOthersAreWritten) {
+TEST_F(SubmissionCommandsTest, UnwritableLotFileShowsNoSuccessAndWritesNoFileOfTheSet) {
     fs::create_directories(m_temp.path() / "VARLO" / "job.lot");
     m_messages.m_answers = {kNo, kAnswerOk};
     OnGenerateVarloFiles();
-    EXPECT_EQ(Written(), m_all);  // job.lot is the folder that blocks it
+    EXPECT_EQ(Written(), std::vector<std::string>{".lot"});  // the folder that blocks it
     EXPECT_TRUE(fs::is_directory(m_temp.path() / "VARLO" / "job.lot"));
-    for (const char* extension : {".job", ".bkl", ".bdy", ".ncp", ".tps"})
-        EXPECT_GT(fs::file_size(m_temp.path() / "VARLO" / (std::string("job") + extension)), 0u)
-            << extension;
     const std::vector<std::string> texts = m_messages.Texts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NE(texts[1].find("may be in use"), std::string::npos);
-    EXPECT_EQ(m_messages.BeepCount(), 0);
+    EXPECT_NE(texts[1].find((m_temp.path() / "VARLO" / "job.lot").string() + " could not be written"),
+              std::string::npos)
+        << texts[1];
+    EXPECT_NE(texts[1].find("No file of the set was changed."), std::string::npos);
+    for (const std::string& text : texts) EXPECT_NE(text, "6 VARLO Files Generated !");
 }
 
 TEST_F(SubmissionCommandsTest, RouteDefinitionShowsRouteTxtOnlyWhenWritten) {

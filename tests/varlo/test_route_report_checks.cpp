@@ -193,6 +193,7 @@ TEST_F(VarloChecksTest, FixtureJobListsVolumesBooksAndPlans) {
         "Field Book No          Survey File Number         Field Assistant",
         "-----------------------------------------------------------------",
         "       FB1             111/2026 & 222/2026         ALI",
+        "**Warning : Field Book FB1 Survey File Number differs from Job Info (PU/100/2026) !**",
         "       FB2             PU/100/2026                AHMAD",
         " ",
         "UPI = State Code  District Code  Town Code  Section Code",

@@ -384,6 +384,25 @@ TEST_F(UpiFormTest, SaveCodesTheSelectionAndSkipsLotsGoneFromTheJob) {
     EXPECT_EQ(form.Selection().size(), 2u);
 }
 
+TEST_F(UpiFormTest, SaveRefusesAUpiLongerThanItsColumn) {
+    // Nine code characters and the lot number: 16 columns hold seven digits.
+    Lots({1234567, 12345678});
+    UpiForm form = OpenForm(WriteCodeList(kPahangList));
+    form.ChooseState(5);
+    form.ChooseDistrict(0);
+    form.ClickKind(kUpiBandar);
+    form.ChooseTown(0);
+    form.SetSectionText("xyz");
+    form.MoveLots({0, 1});
+    m_messages.m_calls.clear();
+    EXPECT_FALSE(form.Save());
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{
+                                      "The UPI \"060345XYZ12345678\" has 17 characters; the .bdy "
+                                      "file holds 16 !"});
+    EXPECT_EQ(Upi(1234567), "");
+    EXPECT_EQ(Upi(12345678), "");
+}
+
 TEST_F(UpiFormTest, AllUpisMovedAndSavedAreRecodedAndResetAllClearsThem) {
     Lots({1, 2, 7});
     m_store->FindLot(1)->SetExtraText("010712004");

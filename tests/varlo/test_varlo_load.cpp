@@ -325,13 +325,39 @@ TEST_F(VarloLoadTest, CancelledChoiceLoadsNothingAndKeepsTheStore) {
 
 TEST_F(VarloLoadTest, RouteFileBlocksCloseOnlyAtALineBeginningWithEnd) {
     const fs::path folder = WriteSmallSet();
-    WriteBytes(folder / "SET.Tps", "T,1\r\nA,BEND4\r\nC\r\nEND\r\nEND\r\nC,2\r\nA,B\r\n");
-    ASSERT_EQ(Load(folder / "SET.job"), 1);
-    // A stray END adds nothing; the block the file ends in is dropped.
-    ASSERT_EQ(Records().Routes().size(), 1u);
+    WriteBytes(folder / "SET.Tps", "T,1\r\nA,BEND4\r\nC\r\nEND\r\nEND\r\nC,2\r\nA,B\r\nEND\r\n");
+    ASSERT_EQ(Load(folder / "SET.job"), 1) << ::testing::PrintToString(m_messages.Texts());
+    // A stray END adds nothing.
+    ASSERT_EQ(Records().Routes().size(), 2u);
     EXPECT_EQ(Records().Routes()[0]->m_header, "T,1");
     EXPECT_EQ(Records().Routes()[0]->m_stations, "A,BEND4,C");
     EXPECT_EQ(theMapObj()->FindTraverse("1")->GetRouteText(), "A,BEND4,C");
+}
+
+TEST_F(VarloLoadTest, RouteFileCutInsideItsLastBlockIsRefusedWithItsLine) {
+    // A copy cut off by a full stick: the last block has no END line, and
+    // the last line may itself be cut.
+    const struct {
+        const char* bytes;
+        const char* told;
+    } cases[] = {
+        {"T,1\r\nA,B,C\r\nEND\r\nC,2\r\nA,B\r\n", "SET.Tps line 5 : the file ends inside the block \"C,2\" (no END line) !"},
+        {"T,1\r\nA,B,C\r\nEND\r\nC,2\r\nA,", "SET.Tps line 5 : the file ends inside the block \"C,2\" (no END line) !"},
+        {"T,1\r\nA,B,C\r\nEN", "SET.Tps line 3 : the file ends inside the block \"T,1\" (no END line) !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        fs::remove_all(m_temp.path() / "set");
+        const fs::path folder = WriteSmallSet();
+        WriteBytes(folder / "SET.Tps", c.bytes);
+        MapObj* before = theMapObj();
+        m_messages.m_calls.clear();
+        EXPECT_EQ(Load(folder / "SET.job"), 0);
+        EXPECT_EQ(m_messages.Texts(),
+                  (std::vector<std::string>{c.told, "Wrong Format For Tps File !"}));
+        EXPECT_EQ(theMapObj(), before);
+        EXPECT_TRUE(Records().Routes().empty());
+    }
 }
 
 // ---- Wrong sets ---------------------------------------------------------------

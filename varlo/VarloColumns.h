@@ -1,0 +1,76 @@
+#pragma once
+// The fixed-width fields of the department's submission records, in the
+// order of their columns. The writers build every record from these
+// tables, and the same tables tell a value that does not fit: a value
+// longer than its field would shift every later column, and the
+// department's reader (and ours) would read the shifted columns into the
+// wrong fields.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct VarloField {
+    const char* name;  // as the user knows the value
+    size_t width;
+};
+
+struct VarloRecordTable {
+    const char* file;    // the file's extension, ".job"
+    const char* record;  // what one record is
+    std::span<const VarloField> fields;
+    size_t Width() const;
+};
+
+extern const VarloRecordTable kVarloJobTable;
+extern const VarloRecordTable kVarloBklTable;
+extern const VarloRecordTable kVarloBdyTable;
+extern const VarloRecordTable kVarloLotTable;
+extern const VarloRecordTable kVarloNcpTable;
+// Every table above, for the checks that go through them all.
+std::span<const VarloRecordTable* const> VarloRecordTables();
+
+// The table field of `name`; throws std::out_of_range when there is none.
+const VarloField& FieldOf(const VarloRecordTable& table, const char* name);
+
+// A value that does not fit its field.
+struct VarloColumnFault {
+    const VarloRecordTable* table = nullptr;
+    const VarloField* field = nullptr;
+    std::string value;
+};
+// "The job record's survey file number "..." has 23 characters; its
+// column in the .job file holds 18 !"
+std::string DescribeColumnFault(const VarloColumnFault& fault);
+
+// The record of `values` (one text per field of `table`, in order), each
+// left-justified and padded with blanks to its width. A value longer than
+// its field is written whole, and told to the VarloColumnCheck in force.
+std::string ComposeVarloRecord(const VarloRecordTable& table, const std::vector<std::string>& values);
+
+// While one lives, the first value that did not fit its field is kept.
+// Checks nest: the innermost takes the faults.
+class VarloColumnCheck {
+public:
+    VarloColumnCheck();
+    ~VarloColumnCheck();
+    VarloColumnCheck(const VarloColumnCheck&) = delete;
+    VarloColumnCheck& operator=(const VarloColumnCheck&) = delete;
+
+    const std::optional<VarloColumnFault>& First() const { return m_first; }
+    void Take(const VarloColumnFault& fault);
+
+private:
+    VarloColumnCheck* m_outer;
+    std::optional<VarloColumnFault> m_first;
+};
+
+// A survey file number as typed: each of its numbers (see
+// SplitSurveyFileNumber) must fit the survey file number column of the
+// .job and .bkl records. Empty when it fits, else what to tell the user.
+std::string SurveyFileNumberFault(const std::string& reference);
+// A typed text against the field of a record: empty when it fits.
+std::string TypedFieldFault(const VarloRecordTable& table, const char* field,
+                            const std::string& text);
