@@ -269,11 +269,12 @@ int16_t BuildSampleJob(const fs::path& sourceDir, const fs::path& output, std::s
     ws.SetJobInfo(std::make_unique<JobInfo>());
     JobInfo& job = *ws.GetJobInfo();
 
-    if (!ReadParticulars(sourceDir / "particulars.txt", job, error) ||
-        !ReadLines(sourceDir / "lines.txt", job, error) ||
-        !ReadRoutes(sourceDir / "routes.pmx", error))
-        return kFailed;
-    // The readers report trouble in boxes; a sample that raised one is broken.
+    const bool read = ReadParticulars(sourceDir / "particulars.txt", job, error) &&
+                      ReadLines(sourceDir / "lines.txt", job, error) &&
+                      ReadRoutes(sourceDir / "routes.pmx", error);
+    // The readers report trouble in boxes; a sample that raised one is broken,
+    // and the box says best what broke it.
+    if (!read && scope.m_messages.m_calls.empty()) return kFailed;
     if (!scope.m_messages.m_calls.empty()) {
         error = "the sources raised: " + scope.m_messages.m_calls.front().text;
         return kFailed;
