@@ -223,14 +223,6 @@ std::optional<int64_t> IssuedAt(const X509_CRL* crl) {
     return SecondsOf(X509_CRL_get0_lastUpdate(crl));
 }
 
-// True when `a` is newer than `b`: issued later, or at the same moment
-// with a higher CRL number. Lists of one moment without both numbers are
-// neither.
-bool Newer(const IssuerList& a, const IssuerList& b) {
-    if (a.issued != b.issued) return a.issued > b.issued;
-    return a.number && b.number && BN_cmp(a.number.get(), b.number.get()) > 0;
-}
-
 // One order for the lists whatever order their files were read in: by
 // date, then number (none first), then their bytes.
 bool ReadBefore(const IssuerList& a, const IssuerList& b) {

@@ -303,7 +303,9 @@ TEST_F(CadDisplayTest, GenerateExtentTakesPointsAndTextsWidenedTwentyInY) {
         drawing->GetExtent(x1, y1, x2, y2);
         EXPECT_EQ((ViewWindow{x1, y1, x2, y2}), want);
         EXPECT_EQ(m_view->GetWorldWindow(), want);
-        if (!c.texts.empty()) EXPECT_GT(x2, c.want.xMax - 1e-9);
+        if (!c.texts.empty()) {
+            EXPECT_GT(x2, c.want.xMax - 1e-9);
+        }
     }
 }
 

@@ -685,7 +685,7 @@ TEST_F(RecoveryCopyTest, TheNextOpenOffersTheRecoveryCopy) {
         m_messages.m_calls.clear();
         // Declined, the working copy of the killed run (the job as that run
         // opened it, newer than the replaced file) is offered next.
-        m_messages.m_answers = {answer, answer == kYes ? kAnswerOk : kNo};
+        m_messages.m_answers = {answer, answer == kYes ? int{kAnswerOk} : int{kNo}};
         ASSERT_EQ(m_ws.OpenJob(), 1);
         ASSERT_GE(m_messages.m_calls.size(), 1u);
         const std::string& question = m_messages.m_calls[0].text;

@@ -484,15 +484,23 @@ TEST_F(SettingsTest, AMissingLineMovesNoValueAndIsNamed) {
         Workspace expected;
         SetOtherValues(expected);
         // Everything but the setting named is the other file's.
-        if (std::string(c.name) != "TotalLine removed") EXPECT_EQ(ws.GetTotalLineText(), 60);
-        if (std::string(c.name) != "AUTO SEARCH removed") EXPECT_EQ(ws.GetAutoSearch(), 1);
+        if (std::string(c.name) != "TotalLine removed") {
+            EXPECT_EQ(ws.GetTotalLineText(), 60);
+        }
+        if (std::string(c.name) != "AUTO SEARCH removed") {
+            EXPECT_EQ(ws.GetAutoSearch(), 1);
+        }
         EXPECT_EQ(ws.GetAutoSave(), expected.GetAutoSave());
         EXPECT_EQ(ws.GetMiscWarning(), 0);
         EXPECT_EQ(ws.GetDefaultMarker(), "BTU");
-        if (std::string(c.name) != "a colour removed")
+        if (std::string(c.name) != "a colour removed") {
             EXPECT_EQ(ws.GetGridColour(0, 3, 9), 0x123456u);
-        if (std::string(c.name) != "a pen removed") EXPECT_EQ(ws.GetPen(23, 8), 23 * 9 + 8 + 2);
-        else EXPECT_EQ(ws.GetPen(23, 8), 1);
+        }
+        if (std::string(c.name) != "a pen removed") {
+            EXPECT_EQ(ws.GetPen(23, 8), 23 * 9 + 8 + 2);
+        } else {
+            EXPECT_EQ(ws.GetPen(23, 8), 1);
+        }
         EXPECT_EQ(ws.GetLastJobName(), "LOT 5");
         if (std::string(c.name) != "the file cut after line 340") {
             EXPECT_EQ(ws.GetDxfVersion(), kDxfVersion14);

@@ -133,7 +133,9 @@ TEST_F(ReaderFaultsTest, EveryLineAndRouteReaderLeavesOutAndNamesABadRecord) {
             ASSERT_EQ(text.Open(path.string()), 1);
             const int16_t answer = reader.read(text);
             // A route import answers as for a file not read whole.
-            if (std::string(reader.taken) == "2 records taken") EXPECT_EQ(answer, 0);
+            if (std::string(reader.taken) == "2 records taken") {
+                EXPECT_EQ(answer, 0);
+            }
             ASSERT_EQ(m_messages.Texts().size(), 1u) << ::testing::PrintToString(m_messages.Texts());
             EXPECT_EQ(m_messages.Texts()[0],
                       Format("%s : %s, 1 left out\n%s line %d : %s !", reader.file, reader.taken,

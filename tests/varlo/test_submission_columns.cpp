@@ -100,7 +100,9 @@ TEST(SubmissionColumnTables, TypedSurveyFileNumberFitsEachOfItsNumbers) {
         SCOPED_TRACE(c.typed);
         const std::string fault = SurveyFileNumberFault(c.typed);
         EXPECT_EQ(fault.empty(), c.fits) << fault;
-        if (!c.fits) EXPECT_NE(fault.find("holds 18 !"), std::string::npos) << fault;
+        if (!c.fits) {
+            EXPECT_NE(fault.find("holds 18 !"), std::string::npos) << fault;
+        }
     }
 }
 
@@ -155,7 +157,9 @@ TEST_F(SubmissionSetTest, ValueLongerThanItsColumnWritesNoFileOfTheSet) {
         ASSERT_FALSE(m_messages.m_calls.empty());
         const RecordedMessage& last = m_messages.m_calls.back();
         EXPECT_EQ(last.caption, "Error");
-        if (c.told) EXPECT_EQ(last.text, c.told);
+        if (c.told) {
+            EXPECT_EQ(last.text, c.told);
+        }
         EXPECT_NE(last.text.find("No VARLO file was written."), std::string::npos) << last.text;
         // The set from before, byte for byte, and nothing beside it.
         EXPECT_EQ(FolderBytes(Varlo()), before);
