@@ -1,8 +1,9 @@
 // Every writer of line records (.ln of the merge files, .pob of the field
 // system's pair, .ncp of the submission set) over a table of values up to
 // and one past each column: up to the column the program's own readers
-// give back every value; one past, the set is refused, naming record,
-// field and value, and the files from before stay byte for byte.
+// give back every value, and the set's route file (.blc, .tps) its known
+// station; one past, the set is refused, naming record, field and value,
+// and the files from before stay byte for byte.
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,9 @@ struct LineWriter {
     std::function<bool()> write;
     std::function<fs::path()> path;
     std::string notWritten;
-    bool pageZeroWritten;  // the merge form writes "/0"
+    // The set's route file and the importer of its dialect.
+    std::function<fs::path()> routes;
+    int16_t (InputProcessor::*import)();
 };
 
 std::map<std::string, std::string> Bytes(const std::vector<fs::path>& files) {
@@ -133,6 +136,9 @@ protected:
         AddBook(v.book, "", "");
         ReducedLine* line = Line(v.from, v.to, v.bearing, v.distance);
         Booked(line, v.book, v.page);
+        // Its from station is known: the route files carry it too.
+        m_store->FindStation(v.from)->SetCoordinates(7654.321, 1234.567);
+        m_store->FindStation(v.from)->SetStatus(kStationFixed);
         if (!v.fromUpper.empty()) m_store->FindStation(v.from)->SetMarkerText("BKL", v.fromUpper, v.fromLower);
         if (!v.toUpper.empty()) m_store->FindStation(v.to)->SetMarkerText("BKL", v.toUpper, v.toLower);
     }
@@ -146,7 +152,22 @@ protected:
         ASSERT_EQ(theInputProcessor().Open(file.string()), 1);
         ReadMergeLineFile();
     }
-    void ExpectLine(const LineValues& v, bool pageZeroWritten) {
+    // The set's route file imported into the job read back.
+    void ExpectKnownStation(const LineValues& v, const fs::path& file,
+                            int16_t (InputProcessor::*import)()) {
+        SetInputProcessor(std::make_unique<TextFileReader>());
+        ASSERT_EQ(theInputProcessor().Open(file.string()), 1);
+        (theInputProcessor().*import)();
+        SetInputProcessor(nullptr);
+        const Station* station = m_store->FindStation(v.from);
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(station->GetStatus(), kStationFixed);
+        double easting = 0.0, northing = 0.0;
+        station->GetCoordinates(easting, northing);
+        EXPECT_DOUBLE_EQ(easting, 7654.321);
+        EXPECT_DOUBLE_EQ(northing, 1234.567);
+    }
+    void ExpectLine(const LineValues& v) {
         const ReducedLine* line = m_store->FindLine(v.from, v.to);
         ASSERT_NE(line, nullptr);
         EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), v.bearing);
@@ -154,7 +175,6 @@ protected:
         ASSERT_NE(line->GetFieldBook(), nullptr);
         EXPECT_EQ(line->GetFieldBook()->GetName(), v.book);
         EXPECT_EQ(line->GetPage(), v.page);
-        (void)pageZeroWritten;
         const auto stones = [](const Station* station, std::string& text) {
             text.clear();
             if (station && station->GetMarker()) station->GetMarker()->GetNumberText(text);
@@ -174,16 +194,18 @@ protected:
 TEST_F(LineRecordWidthTest, EveryLineFileReadsBackAsWrittenOrIsNotWritten) {
     const LineWriter writers[] = {
         {"merge files", ".ln", WriteMergeFileSet, [this] { return JobFile(".ln"); },
-         "No merge file was written.", true},
+         "No merge file was written.", [this] { return JobFile(".blc"); },
+         &InputProcessor::ImportPmxRoutes},
         {"field system pair", ".pob", WriteFieldSystemFileSet, [this] { return JobFile(".pob"); },
-         "No field system file was written.", false},
+         "No field system file was written.", [this] { return JobFile(".tps"); },
+         &InputProcessor::ImportVarloRoutes},
         {"submission set", ".ncp",
          [this] {
              m_messages.m_answers = {kNo};
              return WriteVarloFileSet();
          },
          [this] { return m_temp.path() / "VARLO" / "job.ncp"; }, "No VARLO file was written.",
-         false},
+         [this] { return m_temp.path() / "VARLO" / "job.tps"; }, &InputProcessor::ImportVarloRoutes},
     };
     for (const LineWriter& writer : writers) {
         // The files from before, which a refused set must leave alone.
@@ -207,7 +229,9 @@ TEST_F(LineRecordWidthTest, EveryLineFileReadsBackAsWrittenOrIsNotWritten) {
                     EXPECT_LE(end - at, 93u) << bytes.substr(at, end - at);
                 ReadBack(file);
                 EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
-                ExpectLine(c.values, writer.pageZeroWritten);
+                ExpectLine(c.values);
+                ExpectKnownStation(c.values, writer.routes(), writer.import);
+                EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
                 continue;
             }
             EXPECT_FALSE(written);
@@ -237,7 +261,7 @@ TEST_F(LineRecordWidthTest, TheSetLoaderTakesTheWholeReference) {
     TextFileReader reader;
     ASSERT_EQ(reader.Open((m_temp.path() / "VARLO" / "job.ncp").string()), 1);
     EXPECT_EQ(ReadVarloNcp(reader, m_workspace), 1);
-    ExpectLine(v, false);
+    ExpectLine(v);
     bool found = false;
     for (const auto& record : m_workspace.GetVarloRecords().Lines())
         if (record->m_fromStation.rfind("P1", 0) == 0) {
