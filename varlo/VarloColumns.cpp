@@ -82,6 +82,8 @@ std::string ComposeVarloRecord(const VarloRecordTable& table, const std::vector<
             g_varloColumnCheck->Take({&table, &field, value});
         }
     }
+    // The name was this record's only.
+    if (g_varloColumnCheck) g_varloColumnCheck->NameRecord({});
     return record;
 }
 
