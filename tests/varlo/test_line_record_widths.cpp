@@ -68,7 +68,7 @@ std::vector<WidthCase> WidthCases() {
         to.value = to.values.to;
         cases.push_back(to);
         if (width >= 3) {
-            // "upper/lower": the 10000/10001 is 11.
+            // "upper/lower": a pair such as 10000/10001 is 11.
             WidthCase stones{Format("stone numbers of %d", int(width)), {}, width,
                              "from stone numbers", {}};
             stones.values.fromUpper = Wide(width - 2, '1', '0');
