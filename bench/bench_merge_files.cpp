@@ -24,6 +24,7 @@
 #include "platform/Format.h"
 #include "tests/support/TempFolder.h"
 #include "varlo/ExchangeFile.h"
+#include "varlo/FileSetWriter.h"
 #include "varlo/LineRecords.h"
 #include "varlo/MergeInfo.h"
 #include "varlo/RouteBlocks.h"
@@ -71,7 +72,9 @@ struct Job {
             if (i % 10 == 0) {
                 station->SetCoordinates(300000.0 + i, 500000.0 + i);
                 station->SetStatus(kStationFixed);
-                station->SetMarkerText("BKL", Format("%d", i), Format("%d", i + 1));
+                // Stone numbers a line record's ten columns hold: the
+                // writers refuse a longer pair ("10000/10001").
+                station->SetMarkerText("BKL", Format("%d", i / 10), Format("%d", i / 10 + 1));
             }
             store->AddStation(station);
         }
@@ -103,30 +106,27 @@ struct Job {
     }
 };
 
-void CheckWritten(benchmark::State& state, int16_t answer) {
-    if (answer != 1) state.SkipWithError("file not written");
+// False, with the benchmark ended in error, when a set was not written;
+// the loop then ends too.
+bool Written(benchmark::State& state, bool written) {
+    if (!written) state.SkipWithError("file not written");
+    return written;
 }
 
+// Generate CP Data To Field System: the .pob and .tps set, as the command
+// writes it (column check in force).
 void BM_GenerateCpData(benchmark::State& state) {
     Job job(true);
-    for (auto _ : state) {
-        CheckWritten(state, WriteNumberedFile(kReportCodeFieldPoints,
-                                              [](OutputDevice&) { WriteVarloNcpFile(); }));
-        CheckWritten(state, WriteFieldSystemStations());
-    }
+    for (auto _ : state)
+        if (!Written(state, WriteFieldSystemFileSet())) break;
 }
 BENCHMARK(BM_GenerateCpData)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void GenerateMergeFiles(benchmark::State& state) {
-    CheckWritten(state, WriteMergeInfoFile());
-    CheckWritten(state, WriteNumberedFile(kReportCodeMergeLines,
-                                          [](OutputDevice&) { WriteMergeLineFile(); }));
-    CheckWritten(state, WriteMergeRouteFile());
-}
-
+// Generate Merge File: the .ifo, .ln and .blc set, as the command writes it.
 void BM_GenerateMergeFile(benchmark::State& state) {
     Job job(true);
-    for (auto _ : state) GenerateMergeFiles(state);
+    for (auto _ : state)
+        if (!Written(state, WriteMergeFileSet())) break;
 }
 BENCHMARK(BM_GenerateMergeFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -139,15 +139,13 @@ void BM_ReadMergeFileIntoEmptyJob(benchmark::State& state) {
     static TempFolder files("vlx-bench");
     static const bool written = [] {
         Job source(true);
-        WriteMergeInfoFile();
-        WriteNumberedFile(kReportCodeMergeLines, [](OutputDevice&) { WriteMergeLineFile(); });
-        WriteMergeRouteFile();
+        if (!WriteMergeFileSet()) return false;
         for (const char* ext : {".ifo", ".ln", ".blc"})
             std::filesystem::copy_file(source.folder.path() / (std::string("big") + ext),
                                        files.path() / (std::string("big") + ext));
         return true;
     }();
-    (void)written;
+    if (!Written(state, written)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto job = std::make_unique<Job>(false);
@@ -164,12 +162,16 @@ void BM_ReadMergeFileIntoEmptyJob(benchmark::State& state) {
 
         state.PauseTiming();
         const MapObj& store = *job->store;
-        if (store.GetLines().size() != kLines || store.GetLots().size() != kLots ||
-            store.GetTraverses().size() != kTraverses ||
-            store.GetConnectionLines().size() != kConnectionLines)
-            state.SkipWithError("definitions lost");
+        const bool whole = store.GetLines().size() == kLines && store.GetLots().size() == kLots &&
+                           store.GetTraverses().size() == kTraverses &&
+                           store.GetConnectionLines().size() == kConnectionLines;
         job.reset();
         SetInputProcessor(nullptr);
+        // An error ends the loop with the timer stopped.
+        if (!whole) {
+            state.SkipWithError("definitions lost");
+            break;
+        }
         state.ResumeTiming();
     }
 }

@@ -39,6 +39,18 @@ int16_t InputProcessor::GetKind() const { return kInputBase; }
 
 int16_t InputProcessor::ReadLine(std::string&) { return kFailed; }
 
+int16_t InputProcessor::ReadWholeLine(std::string& line) {
+    line.clear();
+    std::string piece;
+    bool any = false;
+    while (ReadLine(piece) == kDone) {
+        any = true;
+        line += piece;
+        if (!line.empty() && line.back() == '\n') break;
+    }
+    return any ? kDone : kEndOfInput;
+}
+
 int16_t InputProcessor::CheckLineRecord(ObservationRecord&) { return kFailed; }
 
 int16_t InputProcessor::ReadLineRecord(ObservationRecord&) { return kFailed; }

@@ -74,6 +74,11 @@ public:
     virtual int16_t GetKind() const;
     // The next line or record of the open file.
     virtual int16_t ReadLine(std::string& buffer);
+    // The next whole line, whatever its length: the pieces ReadLine gives
+    // of a long line joined, the "\n" kept when the line has one. 1, or 4
+    // when no line was left. A reader that numbers lines counts these, so
+    // a long line is one line and every later one keeps its own number.
+    int16_t ReadWholeLine(std::string& line);
     // The next line record; CheckLineRecord fills all but the field book,
     // though it needs that field to be there.
     virtual int16_t CheckLineRecord(ObservationRecord& record);

@@ -41,8 +41,8 @@ constexpr size_t kUnlimited = 0;
 constexpr size_t kMaxConnectionLines = 50;
 constexpr size_t kMaxDirectLines = 10;
 
-// Whole lines of the file, without their line end. A line longer than one
-// ReadLine piece is joined again: cut, its rest would come back as a
+// Whole lines of the file, without their line end, each counted once
+// whatever its length: cut, the rest of a long line would come back as a
 // station line of its own, splitting a name in two, or a long block route
 // would end its block early. One line can be given back, to be read again
 // as the next header.
@@ -58,20 +58,13 @@ public:
             m_lineNumber = m_pendingNumber;
             return true;
         }
-        line.clear();
-        bool any = false;
-        while (m_reader.ReadLine(m_piece) == kDone) {
-            if (!any) ++m_readLines;
-            any = true;
-            if (!m_piece.empty() && m_piece.back() == '\n') {
-                line.append(m_piece, 0, m_piece.size() - 1);
-                m_lineNumber = m_readLines;
-                return true;
-            }
-            line += m_piece;
+        if (m_reader.ReadWholeLine(line) != kDone) {
+            line.clear();
+            return false;
         }
-        m_lineNumber = m_readLines;
-        return any;
+        m_lineNumber = ++m_readLines;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        return true;
     }
 
     void GiveBack(std::string line) {
@@ -85,6 +78,7 @@ public:
     int LineNumber() const { return m_lineNumber; }
     // The records left out told; false when there were any.
     bool Finish() const {
+        m_reader.SetImportTally({m_tally.taken, m_tally.leftOut});
         m_tally.TellWhenLeftOut(m_file, "records");
         return m_tally.leftOut == 0;
     }
@@ -98,7 +92,6 @@ public:
 
 private:
     TextFileReader& m_reader;
-    std::string m_piece;
     std::optional<std::string> m_pending;
     std::string m_file;
     FileTally m_tally;
@@ -303,6 +296,8 @@ std::vector<std::string_view> AllCommaFields(std::string_view line) {
 // Fields of the coordinate line both route files write: northing,
 // easting, mark, stones, reference and the unit "M".
 constexpr size_t kCoordinateLineFields = 6;
+// Northing and easting alone.
+constexpr size_t kBareCoordinateFields = 2;
 
 // A fixed station: a line "northing,easting,..." and the "END" line. False
 // when either is missing (the line read in place of "END" is given back).
@@ -329,11 +324,18 @@ bool ImportFixedStation(ImportLines& lines, const Header& header) {
     while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
     while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\r')) unit.remove_suffix(1);
     // A number written with a thousands separator splits into two fields
-    // and shifts the unit.
-    if (unit == "M" && all.size() != kCoordinateLineFields)
+    // and shifts every field after it, the unit among them: the line is
+    // taken only as northing and easting alone, or as the six fields of
+    // the writers ending in the unit, whatever the unit's case.
+    const bool unitLast = unit == "M" || unit == "m";
+    if (all.size() != kCoordinateLineFields && all.size() != kBareCoordinateFields)
         fault = Format("the coordinate line \"%s\" of station %s holds %d fields where it has %d",
-                       line.c_str(), header.id.c_str(), static_cast<int>(all.size()),
+                       ShownLine(line).c_str(), header.id.c_str(), static_cast<int>(all.size()),
                        static_cast<int>(kCoordinateLineFields));
+    else if (all.size() == kCoordinateLineFields && !unitLast)
+        fault = Format("the coordinate line \"%s\" of station %s ends in \"%s\" where its unit M "
+                       "stands",
+                       ShownLine(line).c_str(), header.id.c_str(), ShownLine(std::string(unit)).c_str());
     else if (!ReadFileNumber(fields[0], northing))
         fault = Format("the northing \"%s\" of station %s is not a number",
                        std::string(fields[0]).c_str(), header.id.c_str());
@@ -416,7 +418,7 @@ bool LeftOutForItsId(ImportLines& lines, const Header& header, const std::string
     lines.SkipToEnd();
     lines.LeaveOut(headerLine,
                    Format("the number \"%s\" of \"%s\" is not a whole number", header.id.c_str(),
-                          line.c_str()));
+                          ShownLine(line).c_str()));
     return true;
 }
 
@@ -426,7 +428,8 @@ void LeaveOutUnknownRecord(ImportLines& lines, const std::string& line) {
     const int headerLine = lines.LineNumber();
     // An empty line is left out alone: the record after it is whole.
     if (line.find_first_not_of(" \t\r") != std::string::npos) lines.SkipToEnd();
-    lines.LeaveOut(headerLine, Format("\"%s\" is no record of the route file", line.c_str()));
+    lines.LeaveOut(headerLine,
+                   Format("\"%s\" is no record of the route file", ShownLine(line).c_str()));
 }
 
 // A fixed station whose lines are broken is left out; the import goes on

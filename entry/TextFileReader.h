@@ -75,6 +75,13 @@ public:
     // (entry/RouteImports.cpp). Both answer 1.
     int16_t ImportVarloRoutes() override;
     int16_t ImportPmxRoutes() override;
+    // What the last route import of this reader took and left out.
+    struct ImportTally {
+        int taken = 0;
+        int leftOut = 0;
+    };
+    const ImportTally& GetImportTally() const { return m_importTally; }
+    void SetImportTally(const ImportTally& tally) { m_importTally = tally; }
 
     bool IsOpen() const { return m_stream != nullptr; }
     // Reads `stream` (closed by the reader) as the open file, named `path`
@@ -110,4 +117,5 @@ private:
     int64_t m_linesRead = 0;
     // The line the point and line-record reads work on.
     std::string m_lineBuffer;
+    ImportTally m_importTally;
 };

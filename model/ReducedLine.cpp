@@ -1,5 +1,7 @@
 #include "model/ReducedLine.h"
 
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -173,8 +175,8 @@ LineRecord ParseLineRecord(std::string_view record) {
     out.toStones = SplitStones(Columns(record, 51, 60));
     ReadFileNumber(Columns(record, 61, 70), out.bearing);
     ReadFileNumber(Columns(record, 71, 80), out.distance);
-    // Columns 89 and 90 are not part of the reference.
-    const std::string reference = Trimmed(Columns(record, 81, 88));
+    // The whole column the writers fill: "FB1234/128" is ten characters.
+    const std::string reference = Trimmed(Columns(record, 81, 90));
     const size_t slash = reference.find('/');
     if (slash == std::string::npos) {
         out.book = reference;
@@ -440,31 +442,53 @@ int16_t ReducedLine::FileInJob(bool update) {
 
 // --- imports ---------------------------------------------------------------------------
 
+bool IsPackedBearing(double value) {
+    if (!std::isfinite(value) || value < 0.0 || value >= 360.0) return false;
+    // Minutes and seconds as the four decimals of the record give them.
+    const long long hundredths = std::llround(value * 10000.0) % 10000;
+    return hundredths / 100 < 60 && hundredths % 100 < 60;
+}
+
 std::string LineRecordFault(std::string_view record) {
     record = WithoutLineEnd(record);
     if (record.size() > kLineRecordWidth)
         return Format("the record has %d characters where its columns hold %d",
                       static_cast<int>(record.size()), static_cast<int>(kLineRecordWidth));
-    if (FirstWord(Columns(record, 1, 10)).empty() || FirstWord(Columns(record, 31, 40)).empty())
+    const std::string from = FirstWord(Columns(record, 1, 10));
+    const std::string to = FirstWord(Columns(record, 31, 40));
+    if (from.empty() || to.empty())
         return "it is no line record (no from and to station in columns 1-10 and 31-40)";
+    if (from == to) return Format("the line runs from station %s to itself", from.c_str());
     struct NumberField {
         const char* name;
         size_t first, last;
     };
     static constexpr NumberField kNumbers[] = {{"bearing", 61, 70}, {"distance", 71, 80}};
-    for (const NumberField& field : kNumbers) {
+    double values[2] = {};
+    for (size_t i = 0; i < std::size(kNumbers); ++i) {
+        const NumberField& field = kNumbers[i];
         const std::string_view text = Columns(record, field.first, field.last);
-        double value = 0.0;
-        if (!ReadFileNumber(text, value))
+        if (!ReadFileNumber(text, values[i]))
             return Format("the %s \"%s\" is not a number", field.name, Trimmed(text).c_str());
     }
+    if (!IsPackedBearing(values[0]))
+        return Format("the bearing %s is no bearing of ddd.mmss (degrees under 360, minutes and "
+                      "seconds under 60)",
+                      Trimmed(Columns(record, 61, 70)).c_str());
+    if (!(values[1] >= kMinRecordDistance))
+        return Format("the distance %s is not above zero", Trimmed(Columns(record, 71, 80)).c_str());
     bool hasPage = false;
-    const std::string reference = Trimmed(Columns(record, 81, 88));
+    const std::string reference = Trimmed(Columns(record, 81, 90));
     const std::string_view page = PageOf(reference, hasPage);
     int64_t whole = 0;
-    if (hasPage && !Trimmed(page).empty() && !ReadFileWholeNumber(page, whole))
-        return Format("the page \"%s\" of the field book reference is not a number",
-                      std::string(page).c_str());
+    if (hasPage && !Trimmed(page).empty()) {
+        if (!ReadFileWholeNumber(page, whole))
+            return Format("the page \"%s\" of the field book reference is not a number",
+                          std::string(page).c_str());
+        if (whole < 0 || whole > kMaxLinePage)
+            return Format("the page %s of the field book reference \"%s\" is outside 0 to %d",
+                          Trimmed(page).c_str(), reference.c_str(), static_cast<int>(kMaxLinePage));
+    }
     const std::string code = Trimmed(ColumnsToEnd(record, 91));
     if (!code.empty() && !ReadFileWholeNumber(code, whole))
         return Format("the line code \"%s\" is not a number", code.c_str());

@@ -55,11 +55,17 @@ enum : int16_t { kLineFiledNew = 8 };
 // Pages a line can be booked on; 0 means no page.
 constexpr uint8_t kMaxLinePage = 128;
 
-// Why a fixed-column line record (.ln, .ncp, .pob) cannot be read: a
-// record longer than its 92 columns, no from or to station, a bearing or
-// distance that is not wholly a number, a page or line code that is not a
-// whole number. Empty when it can be read.
+// Why a fixed-column line record (.ln, .ncp, .pob) cannot be read or
+// taken by a job: a record longer than its 92 columns, no from or to
+// station or a line from a station to itself, a bearing or distance that
+// is not wholly a number, a bearing that is no packed ddd.mmss, a distance
+// not above zero, a page outside 0 to kMaxLinePage, a page or line code
+// that is not a whole number. Empty when it can be taken.
 std::string LineRecordFault(std::string_view record);
+
+// A packed ddd.mmss bearing as the records write it (four decimals): under
+// 360 degrees, minutes and seconds under 60.
+bool IsPackedBearing(double value);
 
 class ReducedLine : public CObject {
     DECLARE_SERIAL(ReducedLine)

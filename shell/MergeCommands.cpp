@@ -56,10 +56,20 @@ void OnReadMergeFiles() {
     }
     frame.SetStatusTextSz("Open *.ln File");
     if (!OpenWithNewReader("*.ln", kMergeLineFilter)) return;
-    ReadMergeLineFile();
+    FileTally lines;
+    ReadMergeLineFile(&lines);
     frame.SetStatusTextSz("Open *.blc File");
-    ReadMergeRouteFile();
-    frame.SetStatusTextSz("File Merged !");
+    FileTally routes;
+    const bool routesRead = ReadMergeRouteFile(&routes) == kDone;
+    frame.SetStatusTextSz(MergedText(lines, routesRead ? &routes : nullptr).c_str());
+}
+
+std::string MergedText(const FileTally& lines, const FileTally* routes) {
+    const bool whole = lines.leftOut == 0 && (!routes || routes->leftOut == 0);
+    std::string text = whole ? "File Merged ! " : "File Not Merged Whole ! ";
+    text += lines.Counts(lines.file, "lines");
+    text += routes ? "; " + routes->Counts(routes->file, "records") : "; no route file read";
+    return text;
 }
 
 void OnTotalStationImport() {

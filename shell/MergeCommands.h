@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+
+struct FileTally;
 
 enum MergeCommandId : int {
     kCmdGenerateMergeFiles = 8165,
@@ -26,8 +29,13 @@ bool HasSunFileImport();
 // the report-file switch and the others are still written.
 void OnGenerateMergeFiles();
 // Asks for a .ifo, a .ln and a .blc in turn and reads them into the open
-// job; cancelling the .ln ends the command.
+// job; cancelling the .ln ends the command. The closing status text says
+// how many lines and records were taken and left out (MergedText).
 void OnReadMergeFiles();
+// "File Merged ! a.ln : 3 lines taken, 0 left out; a.blc : 5 records
+// taken, 0 left out"; "File Not Merged Whole ! ..." when anything was left
+// out; "; no route file read" without `routes`.
+std::string MergedText(const FileTally& lines, const FileTally* routes);
 // The department's line and route files, then the total-station sun file.
 void OnTotalStationImport();
 // Writes <job>.pob and <job>.tps for the field data collector.

@@ -88,7 +88,7 @@ public:
     // The next line, counted; false at the end of the file.
     bool Next(std::string& line) {
         ++m_line;
-        if (theInputProcessor().ReadLine(line) != kDone) return false;
+        if (theInputProcessor().ReadWholeLine(line) != kDone) return false;
         if (!line.empty() && line.back() == '\n') line.pop_back();
         return true;
     }

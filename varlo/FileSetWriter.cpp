@@ -18,6 +18,7 @@
 #include "varlo/LineRecords.h"
 #include "varlo/MergeInfo.h"
 #include "varlo/RouteBlocks.h"
+#include "varlo/VarloColumns.h"
 
 namespace fs = std::filesystem;
 
@@ -131,6 +132,23 @@ bool WriteNumberedFileSet(std::span<const NumberedFilePart> parts,
     return true;
 }
 
+namespace {
+
+// The set written under a column check: a value longer than its column
+// would shift the rest of its record (and the reader take the shifted
+// columns for other fields), so the set is not written at all.
+bool WriteCheckedSet(std::span<const NumberedFilePart> parts, const char* recordFile,
+                     const char* notWritten) {
+    const VarloColumnCheck check;
+    return WriteNumberedFileSet(parts, [&check, recordFile, notWritten] {
+        if (!check.First()) return true;
+        TellSetFailure(DescribeColumnFault(*check.First(), recordFile) + "\n" + notWritten);
+        return false;
+    });
+}
+
+}  // namespace
+
 bool WriteMergeFileSet() {
     std::vector<NumberedFilePart> parts;
     // Without particulars there is no information file to write.
@@ -147,7 +165,7 @@ bool WriteMergeFileSet() {
                          WriteMergeRouteRecords(device);
                          return true;
                      }});
-    return WriteNumberedFileSet(parts);
+    return WriteCheckedSet(parts, ".ln", "No merge file was written.");
 }
 
 bool WriteFieldSystemFileSet() {
@@ -163,5 +181,5 @@ bool WriteFieldSystemFileSet() {
              return true;
          }},
     };
-    return WriteNumberedFileSet(parts);
+    return WriteCheckedSet(parts, ".pob", "No field system file was written.");
 }

@@ -49,9 +49,9 @@ std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form) {
     if (field) {
         bearing = line.GetEffectiveBearing().GetValue();
         distance = line.GetEffectiveDistance().GetMetres();
+        // Written whole: a reference cut to its column would send another
+        // page; the column check in force refuses it instead.
         line.GetFieldBookRef(reference);
-        const size_t width = FieldOf(kVarloNcpTable, "field book reference").width;
-        if (reference.size() > width) reference.resize(width);
     } else {
         bearing = line.GetBearing().GetValue();
         distance = line.GetDistance().GetMetres();
@@ -60,6 +60,8 @@ std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form) {
         reference = Format("%s/%d", book.c_str(), static_cast<int>(line.GetPage()));
     }
     const char* code = field ? FieldValueCode(line.GetKind()) : MergeLineCode(line.GetKind());
+    if (VarloColumnCheck* check = VarloColumnCheck::InForce())
+        check->NameRecord(Format("line %s - %s", line.GetFromName().c_str(), line.GetToName().c_str()));
     return ComposeVarloRecord(kVarloNcpTable,
                               {line.GetFromName(), from.mark, from.stone, line.GetToName(), to.mark,
                                to.stone, Format("%.4lf", bearing), Format("%.3lf", distance),
@@ -95,8 +97,20 @@ int16_t WriteVarloNcpFile() { return WriteLineRecords(LineRecordForm::kField); }
 
 int16_t WriteMergeLineFile() { return WriteLineRecords(LineRecordForm::kMerge); }
 
-std::string FileTally::Text(const std::string& file, const char* what) const {
+std::string ShownLine(const std::string& line) {
+    constexpr size_t kShown = 60;
+    if (line.size() <= kShown) return line;
+    return line.substr(0, kShown) + Format("... (%d characters)", static_cast<int>(line.size()));
+}
+
+std::string FileTally::Counts(const std::string& file, const char* what) const {
     std::string text = Format("%s : %d %s taken, %d left out", file.c_str(), taken, what, leftOut);
+    if (ignored > 0) text += Format(", %d identical ignored", ignored);
+    return text;
+}
+
+std::string FileTally::Text(const std::string& file, const char* what) const {
+    std::string text = Counts(file, what);
     for (const std::string& fault : faults) text += "\n" + fault;
     if (static_cast<size_t>(leftOut) > faults.size()) text += "\n...";
     return text;
@@ -120,7 +134,7 @@ bool IsBlankLine(const std::string& line) {
 
 }  // namespace
 
-int32_t ReadMergeLineFile() {
+int32_t ReadMergeLineFile(FileTally* told) {
     FileTally tally;
     std::string file;
     if (const auto* text = dynamic_cast<const TextFileReader*>(&theInputProcessor()))
@@ -136,7 +150,9 @@ int32_t ReadMergeLineFile() {
             const FrameWaitCursor wait;
             std::string record;
             int line = 0;
-            while (theInputProcessor().ReadLine(record) == kDone) {
+            // A long line is one line, refused whole: read in pieces, its
+            // tail would pass for a record and every later line be misnumbered.
+            while (theInputProcessor().ReadWholeLine(record) == kDone) {
                 ++line;
                 if (IsBlankLine(record)) continue;
                 if (const std::string fault = LineRecordFault(record); !fault.empty()) {
@@ -144,7 +160,10 @@ int32_t ReadMergeLineFile() {
                     continue;
                 }
                 // A line the job already holds is told in the status bar.
-                if (reader.ReadFromRecord(record, counter) == kDone) ++tally.taken;
+                if (reader.ReadFromRecord(record, counter) == kDone)
+                    ++tally.taken;
+                else
+                    ++tally.ignored;
             }
         }
         if (job) job->SetLastLineNumber(counter);
@@ -152,5 +171,9 @@ int32_t ReadMergeLineFile() {
     theInputProcessor().Close();
     SetInputProcessor(std::make_unique<InteractiveInput>());
     tally.TellWhenLeftOut(file, "lines");
+    if (told) {
+        *told = tally;
+        told->file = file;
+    }
     return tally.taken;
 }

@@ -34,8 +34,9 @@ enum class LineRecordForm {
     kMerge,  // .ln: observed values, the line code of the kind, LF
 };
 
-// One record, line end included. Fields longer than their column are
-// written whole and shift the rest of the record.
+// One record, line end included, built from the .ncp column table. A
+// field longer than its column is written whole and told to the
+// VarloColumnCheck in force, so the writers of whole files refuse it.
 std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form);
 
 // The job store's lines whose kind is not 0, by line number ascending
@@ -48,16 +49,26 @@ std::vector<const ReducedLine*> ClassedLinesByNumber();
 int16_t WriteVarloNcpFile();
 int16_t WriteMergeLineFile();
 
+// A line of a file as a message quotes it: a long line by its first 60
+// characters and "...", so a damaged megabyte line makes no megabyte box.
+std::string ShownLine(const std::string& line);
+
 // What an import took and left: the records left out are told with their
 // file, line and reason (the first few of them).
 struct FileTally {
     static constexpr size_t kToldFaults = 10;
+    std::string file;  // the file read, as named in the texts
     int taken = 0;
     int leftOut = 0;
+    // Lines refused as identical to a line of the job (told in the status
+    // bar as they come).
+    int ignored = 0;
     std::vector<std::string> faults;
 
     void LeaveOut(const std::string& file, int line, const std::string& why);
-    // "<file> : 3 lines taken, 1 left out" and the faults, a line each.
+    // "<file> : 3 lines taken, 1 left out" (", 2 identical ignored").
+    std::string Counts(const std::string& file, const char* what) const;
+    // The counts and the faults, a line each.
     std::string Text(const std::string& file, const char* what) const;
     // The text as a warning, when anything was left out.
     void TellWhenLeftOut(const std::string& file, const char* what) const;
@@ -71,5 +82,6 @@ struct FileTally {
 // reads, refused duplicates are told in the status bar; the frame's
 // field-book mode is put back as it was on every way out. The source is
 // closed and an interactive source made current afterwards. Answers the
-// number of lines filed.
-int32_t ReadMergeLineFile();
+// number of lines filed; `tally`, when given, gets what was taken and
+// left out.
+int32_t ReadMergeLineFile(FileTally* tally = nullptr);

@@ -27,9 +27,23 @@ void EndFileInput() {
     SetInputProcessor(std::make_unique<InteractiveInput>());
 }
 
-int16_t ReadMergeRouteFile() {
+int16_t ReadMergeRouteFile(FileTally* tally) {
     if (!OpenWithNewReader("*.blc", kMergeRouteFilter)) return kFailed;
+    std::string file;
+    if (const auto* reader = dynamic_cast<const TextFileReader*>(&theInputProcessor())) {
+        file = reader->GetOpenPath();
+        file = file.substr(file.find_last_of("/\\") == std::string::npos ? 0 : file.find_last_of("/\\") + 1);
+    }
     theInputProcessor().ImportPmxRoutes();
+    // Asked of the source now current: a message box may have let another
+    // operation replace it.
+    if (tally) {
+        tally->file = file.empty() ? std::string("The route file") : file;
+        if (const auto* reader = dynamic_cast<const TextFileReader*>(&theInputProcessor())) {
+            tally->taken = reader->GetImportTally().taken;
+            tally->leftOut = reader->GetImportTally().leftOut;
+        }
+    }
     EndFileInput();
     return kDone;
 }

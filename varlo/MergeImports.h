@@ -21,8 +21,11 @@ bool OpenWithNewReader(const std::string& defaultName, const std::string& filter
 // Closes the current source and makes a new interactive source current.
 void EndFileInput();
 
-// Asks for a .blc and imports its keyword records. 1 when a file was read.
-int16_t ReadMergeRouteFile();
+struct FileTally;
+
+// Asks for a .blc and imports its keyword records. 1 when a file was read;
+// `tally`, when given, gets what the import took and left out.
+int16_t ReadMergeRouteFile(FileTally* tally = nullptr);
 
 // The department's line file (.ncp) read into the job, then its route file
 // (.tps) imported. Cancelling the line file ends the command; cancelling

@@ -35,16 +35,9 @@ SurveyDate ParseDate(const std::string& text) {
 // The next whole line of the current source without its line end; false at
 // the end of the input.
 bool NextLine(std::string& line) {
-    line.clear();
-    std::string piece;
-    bool any = false;
-    while (theInputProcessor().ReadLine(piece) == kDone) {
-        any = true;
-        line += piece;
-        if (!line.empty() && line.back() == '\n') break;
-    }
+    if (theInputProcessor().ReadWholeLine(line) != kDone) return false;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return any;
+    return true;
 }
 
 }  // namespace

@@ -61,10 +61,11 @@ const VarloField& FieldOf(const VarloRecordTable& table, const char* name) {
     throw std::out_of_range(name);
 }
 
-std::string DescribeColumnFault(const VarloColumnFault& fault) {
-    return Format("The %s's %s \"%s\" has %d characters; its column in the %s file holds %d !",
-                  fault.table->record, fault.field->name, fault.value.c_str(),
-                  static_cast<int>(fault.value.size()), fault.table->file,
+std::string DescribeColumnFault(const VarloColumnFault& fault, const char* file) {
+    const std::string record = fault.record.empty() ? std::string() : " (" + fault.record + ")";
+    return Format("The %s's %s \"%s\"%s has %d characters; its column in the %s file holds %d !",
+                  fault.table->record, fault.field->name, fault.value.c_str(), record.c_str(),
+                  static_cast<int>(fault.value.size()), file ? file : fault.table->file,
                   static_cast<int>(fault.field->width));
 }
 
@@ -81,6 +82,8 @@ std::string ComposeVarloRecord(const VarloRecordTable& table, const std::vector<
             g_varloColumnCheck->Take({&table, &field, value});
         }
     }
+    // The name was this record's only.
+    if (g_varloColumnCheck) g_varloColumnCheck->NameRecord({});
     return record;
 }
 
@@ -89,8 +92,12 @@ VarloColumnCheck::VarloColumnCheck() : m_outer(g_varloColumnCheck) { g_varloColu
 VarloColumnCheck::~VarloColumnCheck() { g_varloColumnCheck = m_outer; }
 
 void VarloColumnCheck::Take(const VarloColumnFault& fault) {
-    if (!m_first) m_first = fault;
+    if (m_first) return;
+    m_first = fault;
+    m_first->record = m_record;
 }
+
+VarloColumnCheck* VarloColumnCheck::InForce() { return g_varloColumnCheck; }
 
 std::string TypedFieldFault(const VarloRecordTable& table, const char* name,
                             const std::string& text) {

@@ -40,10 +40,13 @@ struct VarloColumnFault {
     const VarloRecordTable* table = nullptr;
     const VarloField* field = nullptr;
     std::string value;
+    std::string record;  // which record, when its writer named it
 };
 // "The job record's survey file number "..." has 23 characters; its
-// column in the .job file holds 18 !"
-std::string DescribeColumnFault(const VarloColumnFault& fault);
+// column in the .job file holds 18 !"; the record's name follows the value
+// when it has one. `file` names the file when the table's records go into
+// another (".ln", ".pob").
+std::string DescribeColumnFault(const VarloColumnFault& fault, const char* file = nullptr);
 
 // The record of `values` (one text per field of `table`, in order), each
 // left-justified and padded with blanks to its width. A value longer than
@@ -61,10 +64,15 @@ public:
 
     const std::optional<VarloColumnFault>& First() const { return m_first; }
     void Take(const VarloColumnFault& fault);
+    // The record composed next, for the faults it gives ("line A - B").
+    void NameRecord(std::string name) { m_record = std::move(name); }
+    // The check in force, or null.
+    static VarloColumnCheck* InForce();
 
 private:
     VarloColumnCheck* m_outer;
     std::optional<VarloColumnFault> m_first;
+    std::string m_record;
 };
 
 // A survey file number as typed: each of its numbers (see

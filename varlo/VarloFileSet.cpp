@@ -199,7 +199,12 @@ public:
     }
     // A line that is none of the records the file has.
     void NoRecord(const std::string& line, const char* what) {
-        Refuse(Format("%s line %d : \"%s\" is %s !", m_file.c_str(), m_line, line.c_str(), what));
+        Refuse(Format("%s line %d : \"%s\" is %s !", m_file.c_str(), m_line, ShownLine(line).c_str(),
+                      what));
+    }
+    // A record the job cannot take, `why` as the line records tell it.
+    void Fault(const std::string& why) {
+        Refuse(Format("%s line %d : %s !", m_file.c_str(), m_line, why.c_str()));
     }
     const std::string& File() const { return m_file; }
     int Line() const { return m_line; }
@@ -296,7 +301,7 @@ void CheckRouteHeader(NumberFields& fields, const std::string& header) {
 int16_t ReadVarloJob(TextFileReader& reader, Workspace& workspace) {
     NumberFields fields(reader, ".job");
     std::string read;
-    while (reader.ReadLine(read) == kDone) {
+    while (reader.ReadWholeLine(read) == kDone) {
         fields.NextLine();
         const std::string line = WithoutLineEnd(read);
         fields.Width(line, kVarloJobTable);
@@ -325,7 +330,7 @@ int16_t ReadVarloJob(TextFileReader& reader, Workspace& workspace) {
 int16_t ReadVarloBkl(TextFileReader& reader, Workspace& workspace) {
     NumberFields fields(reader, ".Bkl");
     std::string read;
-    while (reader.ReadLine(read) == kDone) {
+    while (reader.ReadWholeLine(read) == kDone) {
         fields.NextLine();
         const std::string line = WithoutLineEnd(read);
         fields.Width(line, kVarloBklTable);
@@ -344,7 +349,7 @@ int16_t ReadVarloBkl(TextFileReader& reader, Workspace& workspace) {
 int16_t ReadVarloLot(TextFileReader& reader, Workspace& workspace) {
     NumberFields fields(reader, ".lot");
     std::string read;
-    while (reader.ReadLine(read) == kDone) {
+    while (reader.ReadWholeLine(read) == kDone) {
         fields.NextLine();
         if (LengthWithLineEnd(read) != kLotLength) return kFailed;
         auto lot = std::make_unique<VarloLot>();
@@ -369,7 +374,7 @@ int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace) {
     NumberFields fields(reader, ".Bdy");
     bool any = false;
     std::string read;
-    while (reader.ReadLine(read) == kDone) {
+    while (reader.ReadWholeLine(read) == kDone) {
         fields.NextLine();
         const size_t length = LengthWithLineEnd(read);
         // A blank last line; a blank first line is a file without records.
@@ -432,14 +437,22 @@ int16_t ReadVarloNcp(TextFileReader& reader, Workspace& workspace) {
     NumberFields fields(reader, ".Ncp");
     int16_t answer = kDone;
     std::string read;
-    while (reader.ReadLine(read) == kDone) {
+    while (reader.ReadWholeLine(read) == kDone) {
         fields.NextLine();
         if (LengthWithLineEnd(read) != kLineLength) {
+            // Named by its own number, however long the line.
+            fields.Fault(Format("the record has %d characters where its columns hold %d",
+                                static_cast<int>(WithoutLineEnd(read).size()),
+                                static_cast<int>(kLineLength - 1)));
             answer = kFailed;
             break;
         }
         fields.Bearing(read, 60, 69, "bearing");
         fields.LineLength(read, 70, 79, "distance");
+        // A page the field book cannot hold, a line from a station to
+        // itself: the set is refused, not read with a line left out.
+        if (fields.Ok())
+            if (const std::string fault = LineRecordFault(read); !fault.empty()) fields.Fault(fault);
         if (!fields.Ok()) {
             answer = kFailed;
             break;
@@ -467,7 +480,7 @@ int16_t ReadVarloTps(TextFileReader& reader, Workspace& workspace) {
     NumberFields fields(reader, ".Tps");
     std::unique_ptr<VarloRouteRecord> block;
     std::string read;
-    while (reader.ReadLine(read) == kDone) {
+    while (reader.ReadWholeLine(read) == kDone) {
         fields.NextLine();
         const std::string line = WithoutLineEnd(read);
         if (line.empty()) {

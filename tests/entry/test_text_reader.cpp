@@ -56,6 +56,20 @@ TEST_F(TextReaderTest, ReadsAsWindowsTextModeDid) {
     EXPECT_EQ(AllLines(), (std::vector<std::string>{std::string(998, 'x'), "\n"}));
 }
 
+// Whole lines for the readers that number them: a line of any length is
+// one line, its line end kept; the last line may lack one.
+TEST_F(TextReaderTest, WholeLinesJoinTheirPieces) {
+    const std::string megabyte(1000000, 'x');
+    OpenOn("a\r\n" + megabyte + "\r\n" + std::string(998, 'y') + "\n" + "last");
+    std::vector<std::string> lines;
+    std::string line;
+    while (m_reader.ReadWholeLine(line) == 1) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a\n", megabyte + "\n", std::string(998, 'y') + "\n",
+                                               "last"}));
+    EXPECT_EQ(m_reader.ReadWholeLine(line), 4);
+    EXPECT_TRUE(line.empty());
+}
+
 // Coordinate pairs as a point file writes them: one line each.
 TEST_F(TextReaderTest, CoordinatePairs) {
     struct Case {

@@ -190,10 +190,11 @@ TEST_F(LineImport, FieldBookReferencesGiveBookAndPage) {
         {"12/5", "", "12", 5, kFieldBook, "12/5"},
         {"12", "", "12", 0, kFieldBook, "12"},
         {"FB1/7", "", "FB1", 7, kFieldBook, "FB1/7"},
-        {"BOOK12/123", "", "BOOK12", 1, kFieldBook, "BOOK12/1"},  // columns 81-88 only
+        // The whole column, as the writers fill it.
+        {"BOOK12/123", "", "BOOK12", 123, kFieldBook, "BOOK12/123"},
+        {"FB1234/128", "", "FB1234", 128, kFieldBook, "FB1234/128"},
         {"/0", "", "", 0, 0, ""},
         {"", "", "", 0, 0, ""},
-        {"RR9/200", "1", "RR9", 0, kReferenceRecord, "RR9"},  // page out of range
         {"PO1/2", "5", "PO1", 2, kReferenceRecord, "PO1/2"},
     };
     int32_t counter = 0;
@@ -221,6 +222,20 @@ TEST_F(LineImport, FieldBookReferencesGiveBookAndPage) {
         }
     }
     EXPECT_EQ(m_store->GetFieldBooks().size(), 5u);
+
+    // A page the field book cannot hold is refused, not filed as page 0.
+    for (const char* ref : {"RR9/129", "RR9/200", "RR9/-1"}) {
+        SCOPED_TRACE(ref);
+        Rec rec;
+        rec.from = "R1";
+        rec.to = "R2";
+        rec.ref = ref;
+        const int32_t before = counter;
+        EXPECT_EQ(Read(rec, counter), 0);
+        EXPECT_EQ(counter, before);
+        EXPECT_EQ(LineOf("R1", "R2"), nullptr);
+        EXPECT_EQ(m_store->FindFieldBook("RR9"), nullptr);
+    }
 }
 
 // Numbers run on from the counter in file order; a refused record uses

@@ -30,7 +30,8 @@ protected:
     std::vector<std::string> StepTexts() const {
         std::vector<std::string> steps;
         for (const std::string& text : StatusTexts())
-            if (text.rfind("Open", 0) == 0 || text == "File Merged !" || text == "Done !" ||
+            if (text.rfind("Open", 0) == 0 || text.rfind("File Merged !", 0) == 0 ||
+                text.rfind("File Not Merged Whole !", 0) == 0 || text == "Done !" ||
                 text == "Merge Files Not Generated !" ||
                 text.rfind("Generating", 0) == 0)
                 steps.push_back(text);
@@ -103,14 +104,19 @@ TEST_F(MergeCommandsTest, ReadMergeFileWithEachDialogCancelled) {
         bool linesRead;
         bool routesRead;
     };
-    const std::vector<std::string> all{"Open *.ifo file !", "Open *.ln File", "Open *.blc File",
-                                       "File Merged !"};
+    // The closing word says what was taken and left out.
+    const std::vector<std::string> all{
+        "Open *.ifo file !", "Open *.ln File", "Open *.blc File",
+        "File Merged ! job.ln : 2 lines taken, 0 left out; job.blc : 3 records taken, 0 left out"};
     const Case cases[] = {
         {"all read", {ifo, ln, blc}, {"*.ifo", "*.ln", "*.blc"}, all, true, true},
         {"info cancelled", {std::nullopt, ln, blc}, {"*.ifo", "*.ln", "*.blc"}, all, true, true},
         {"lines cancelled", {ifo, std::nullopt}, {"*.ifo", "*.ln"},
          {"Open *.ifo file !", "Open *.ln File"}, false, false},
-        {"routes cancelled", {ifo, ln, std::nullopt}, {"*.ifo", "*.ln", "*.blc"}, all, true, false},
+        {"routes cancelled", {ifo, ln, std::nullopt}, {"*.ifo", "*.ln", "*.blc"},
+         {"Open *.ifo file !", "Open *.ln File", "Open *.blc File",
+          "File Merged ! job.ln : 2 lines taken, 0 left out; no route file read"},
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +143,29 @@ TEST_F(MergeCommandsTest, ReadMergeFileWithEachDialogCancelled) {
     EXPECT_EQ(m_dialogs.m_requests[1].filter, kMergeLineFilter);
     EXPECT_EQ(m_dialogs.m_requests[2].filter, kMergeRouteFilter);
     EXPECT_EQ(ParseFileFilter(kMergeInfoFilter)[0].description, "VLXWIN Files (*.ifo)");
+}
+
+// Lines or records left out: the closing word says so, never "File
+// Merged !".
+TEST_F(MergeCommandsTest, ReadMergeFileSaysWhatWasLeftOut) {
+    OnGenerateMergeFiles();
+    std::string ln = ReadFileBytes(JobFile(".ln"));
+    ln += std::string(5000, 'X') + "\n";
+    WriteBytes(JobFile(".ln"), ln);
+    std::string blc = ReadFileBytes(JobFile(".blc"));
+    blc += "FIXED,9\r\n1,000.000,2,000.000,,,R5\r\nEND\r\n";
+    WriteBytes(JobFile(".blc"), blc);
+    m_store = std::make_unique<MapObj>();
+    SetMapObj(m_store.get());
+    m_frame.m_calls.clear();
+    m_dialogs.m_answers = {JobFile(".ifo").string(), JobFile(".ln").string(),
+                           JobFile(".blc").string()};
+    OnReadMergeFiles();
+    ASSERT_FALSE(StepTexts().empty());
+    EXPECT_EQ(StepTexts().back(),
+              "File Not Merged Whole ! job.ln : 2 lines taken, 1 left out; job.blc : 3 records "
+              "taken, 1 left out");
+    EXPECT_EQ(m_store->FindStation("9"), nullptr);
 }
 
 TEST_F(MergeCommandsTest, TotalStationImportReadsLinesRoutesThenTheSunFile) {

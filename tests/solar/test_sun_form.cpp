@@ -325,6 +325,12 @@ TEST_F(SunImportTest, FilesThatFailChangeNothingAndSayWhere) {
          "no set could be read\nset 1: line 6 field 1 (the first reference reading) "
          "\"#10.2030\" is not a number\nset 2: line 11 field 1 (the first reference reading) "
          "\"#1.2030\" is not a number"},
+        // A line of 2,000 characters is one line: set 2 is named at its own.
+        {Replaced("11.2030,", "#1.2030,",
+                  Replaced("10.2030,190.2035", "#10.2030," + std::string(2000, '1'))),
+         "no set could be read\nset 1: line 6 field 1 (the first reference reading) "
+         "\"#10.2030\" is not a number\nset 2: line 11 field 1 (the first reference reading) "
+         "\"#1.2030\" is not a number"},
     };
     const std::string path = (m_temp.path() / "obs.sun").string();
     for (const auto& c : cases) {

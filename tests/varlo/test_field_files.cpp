@@ -11,6 +11,7 @@
 #include "varlo/ExchangeFile.h"
 #include "varlo/LineRecords.h"
 #include "varlo/RouteBlocks.h"
+#include "varlo/VarloColumns.h"
 #include "varlo_job.h"
 
 class FieldFilesTest : public VarloJob {
@@ -92,7 +93,7 @@ TEST_F(FieldFilesTest, GeneratingTwiceOverwritesBothFiles) {
     EXPECT_EQ(JobFileBytes(".tps"), tps);
 }
 
-TEST_F(FieldFilesTest, RecordTakesEffectiveValuesAndCutsTheReference) {
+TEST_F(FieldFilesTest, RecordTakesEffectiveValuesAndNeverCutsTheReference) {
     POLine* po = PO("A", "B", 10.2030, 100.0);
     po->SetAdjustedBearing(11.0, kAnglePacked);
     po->SetAdjustedDistance(101.25, kMetre);
@@ -107,17 +108,24 @@ TEST_F(FieldFilesTest, RecordTakesEffectiveValuesAndCutsTheReference) {
     const std::string merged = FormatLineRecord(*po, LineRecordForm::kMerge);
     EXPECT_EQ(merged.substr(60, 20), "10.2030   100.000   ");
 
-    const std::string record = FormatLineRecord(*line, LineRecordForm::kField);
-    EXPECT_EQ(record.substr(80, 14), "LONGBOOK120 \r\n");
-    EXPECT_EQ(record.size(), 94u);
+    // Cut to its column the reference would send page 4: it is told to
+    // the check in force, which refuses the file.
+    const VarloColumnCheck check;
+    FormatLineRecord(*line, LineRecordForm::kField);
+    ASSERT_TRUE(check.First());
+    EXPECT_EQ(DescribeColumnFault(*check.First(), ".pob"),
+              "The line record's field book reference \"LONGBOOK12/45\" (line C - D) has 13 "
+              "characters; its column in the .pob file holds 10 !");
 }
 
-TEST_F(FieldFilesTest, LongStationNameShiftsTheRestOfItsRecord) {
+TEST_F(FieldFilesTest, LongStationNameIsToldToTheCheckInForce) {
     Line("ABCDEFGHIJK", "B", 1.0, 2.0);
-    const std::string record = FormatLineRecord(*m_store->FindLine("ABCDEFGHIJK", "B"),
-                                                LineRecordForm::kField);
-    EXPECT_EQ(record.size(), 95u);
-    EXPECT_EQ(record.substr(0, 12), "ABCDEFGHIJK ");
+    const VarloColumnCheck check;
+    FormatLineRecord(*m_store->FindLine("ABCDEFGHIJK", "B"), LineRecordForm::kMerge);
+    ASSERT_TRUE(check.First());
+    EXPECT_EQ(DescribeColumnFault(*check.First(), ".ln"),
+              "The line record's from station \"ABCDEFGHIJK\" (line ABCDEFGHIJK - B) has 11 "
+              "characters; its column in the .ln file holds 10 !");
 }
 
 TEST_F(FieldFilesTest, KnownStationBlockByMark) {

@@ -113,9 +113,9 @@ TEST_F(MergeFilesTest, FieldBookReferenceWrittenAndRead) {
     const ReducedLine* fb1 = m_store->FindLine("E", "F");
     ASSERT_TRUE(book12 && fb1);
     ASSERT_TRUE(book12->GetFieldBook() && fb1->GetFieldBook());
-    // Only eight characters of the reference are read.
+    // The whole column the writer fills.
     EXPECT_EQ(book12->GetFieldBook()->GetName(), "BOOK12");
-    EXPECT_EQ(book12->GetPage(), 1);
+    EXPECT_EQ(book12->GetPage(), 123);
     EXPECT_EQ(fb1->GetFieldBook()->GetName(), "FB1");
     EXPECT_EQ(fb1->GetPage(), 7);
 }

@@ -382,7 +382,9 @@ TEST_F(VarloLoadTest, WrongSetsTellTheirFileAndLoadNothing) {
         {"a .bdy line of 150", "SET.Bdy", "", {"Wrong Format For Bdy File !"}},
         {"a .bdy UPI the .lot lacks", "SET.Bdy", "",
          {"140102012000009 Not tally with the Lot File !", "Wrong Format For Bdy File !"}},
-        {"an .ncp line of 94", "SET.Ncp", "", {"Wrong Format For Ncp File !"}},
+        {"an .ncp line of 94", "SET.Ncp", "",
+         {"SET.Ncp line 2 : the record has 94 characters where its columns hold 92 !",
+          "Wrong Format For Ncp File !"}},
         {"an empty .tps line", "SET.Tps", "T,1\r\n\r\nA,B\r\nEND\r\n", {"Wrong TPS Format", "Wrong Format For Tps File !"}},
         // Files without records: each is named.
         {"an empty .job", "SET.job", "", {"The file SET.job holds no records !"}},

@@ -1,0 +1,273 @@
+// Every writer of line records (.ln of the merge files, .pob of the field
+// system's pair, .ncp of the submission set) over a table of values up to
+// and one past each column: up to the column the program's own readers
+// give back every value, and the set's route file (.blc, .tps) its known
+// station; one past, the set is refused, naming record, field and value,
+// and the files from before stay byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/TextFileReader.h"
+#include "model/LineFieldBook.h"
+#include "model/Marker.h"
+#include "model/MapObj.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "platform/Format.h"
+#include "submission_job.h"
+#include "varlo/FileSetWriter.h"
+#include "varlo/LineRecords.h"
+#include "varlo/SubmissionFiles.h"
+#include "varlo/VarloFileSet.h"
+#include "varlo/VarloRecords.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The line the cases write and read back.
+struct LineValues {
+    std::string from = "P1", to = "P2";
+    std::string fromUpper, fromLower, toUpper, toLower;
+    double bearing = 45.3015;
+    double distance = 120.5;
+    std::string book = "FB7";
+    int page = 3;
+};
+
+// A text of `width` characters ending in `last`.
+std::string Wide(size_t width, char fill, char last = '1') {
+    return width == 0 ? std::string() : std::string(width - 1, fill) + last;
+}
+
+struct WidthCase {
+    std::string what;
+    LineValues values;
+    size_t width;                 // of the widest field in the record
+    const char* field = nullptr;  // the field told when it is one past
+    std::string value;            // the value told
+};
+
+std::vector<WidthCase> WidthCases() {
+    std::vector<WidthCase> cases;
+    for (size_t width : {1u, 9u, 10u, 11u}) {
+        WidthCase from{Format("from station of %d", int(width)), {}, width, "from station", {}};
+        from.values.from = Wide(width, 'F');
+        from.value = from.values.from;
+        cases.push_back(from);
+        WidthCase to{Format("to station of %d", int(width)), {}, width, "to station", {}};
+        to.values.to = Wide(width, 'T', '2');
+        to.value = to.values.to;
+        cases.push_back(to);
+        if (width >= 3) {
+            // "upper/lower": a pair such as 10000/10001 is 11.
+            WidthCase stones{Format("stone numbers of %d", int(width)), {}, width,
+                             "from stone numbers", {}};
+            stones.values.fromUpper = Wide(width - 2, '1', '0');
+            stones.values.fromLower = "7";
+            stones.value = stones.values.fromUpper + "/7";
+            cases.push_back(stones);
+            WidthCase toStones = stones;
+            toStones.what = Format("to stone numbers of %d", int(width));
+            toStones.values = {};
+            toStones.values.toUpper = "9";
+            toStones.values.toLower = Wide(width - 2, '2');
+            toStones.field = "to stone numbers";
+            toStones.value = "9/" + toStones.values.toLower;
+            cases.push_back(toStones);
+        }
+        if (width >= 5) {
+            // A book and page 128: "FB1234/128" is 10, "FB12345/128" 11.
+            WidthCase reference{Format("field book reference of %d", int(width)), {}, width,
+                                "field book reference", {}};
+            reference.values.book = Wide(width - 4, 'B');
+            reference.values.page = 128;
+            reference.value = reference.values.book + "/128";
+            cases.push_back(reference);
+        }
+    }
+    WidthCase distance{"distance of 10", {}, 10, "distance", {}};
+    distance.values.distance = 999999.999;
+    cases.push_back(distance);
+    WidthCase tooFar{"distance of 11", {}, 11, "distance", "1000000.000"};
+    tooFar.values.distance = 1000000.0;
+    cases.push_back(tooFar);
+    WidthCase noPage{"no page", {}, 1, nullptr, {}};
+    noPage.values.page = 0;
+    cases.push_back(noPage);
+    return cases;
+}
+
+struct LineWriter {
+    const char* name;
+    const char* file;  // as the refusal names it
+    std::function<bool()> write;
+    std::function<fs::path()> path;
+    std::string notWritten;
+    // The set's route file and the importer of its dialect.
+    std::function<fs::path()> routes;
+    int16_t (InputProcessor::*import)();
+};
+
+std::map<std::string, std::string> Bytes(const std::vector<fs::path>& files) {
+    std::map<std::string, std::string> bytes;
+    for (const fs::path& file : files) bytes[file.string()] = ReadFileBytes(file);
+    return bytes;
+}
+
+}  // namespace
+
+class LineRecordWidthTest : public SubmissionJob {
+protected:
+    // A fresh submission job with the case's line booked.
+    void BuildWith(const LineValues& v) {
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        BuildSubmissionJob();
+        AddBook(v.book, "", "");
+        ReducedLine* line = Line(v.from, v.to, v.bearing, v.distance);
+        Booked(line, v.book, v.page);
+        // Its from station is known: the route files carry it too.
+        m_store->FindStation(v.from)->SetCoordinates(7654.321, 1234.567);
+        m_store->FindStation(v.from)->SetStatus(kStationFixed);
+        if (!v.fromUpper.empty()) m_store->FindStation(v.from)->SetMarkerText("BKL", v.fromUpper, v.fromLower);
+        if (!v.toUpper.empty()) m_store->FindStation(v.to)->SetMarkerText("BKL", v.toUpper, v.toLower);
+    }
+    // A new job, the line file read into it through the merge line reader.
+    void ReadBack(const fs::path& file) {
+        m_messages.m_calls.clear();
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        SetInputProcessor(std::make_unique<TextFileReader>());
+        ASSERT_EQ(theInputProcessor().Open(file.string()), 1);
+        ReadMergeLineFile();
+    }
+    // The set's route file imported into the job read back.
+    void ExpectKnownStation(const LineValues& v, const fs::path& file,
+                            int16_t (InputProcessor::*import)()) {
+        SetInputProcessor(std::make_unique<TextFileReader>());
+        ASSERT_EQ(theInputProcessor().Open(file.string()), 1);
+        (theInputProcessor().*import)();
+        SetInputProcessor(nullptr);
+        const Station* station = m_store->FindStation(v.from);
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(station->GetStatus(), kStationFixed);
+        double easting = 0.0, northing = 0.0;
+        station->GetCoordinates(easting, northing);
+        EXPECT_DOUBLE_EQ(easting, 7654.321);
+        EXPECT_DOUBLE_EQ(northing, 1234.567);
+    }
+    void ExpectLine(const LineValues& v) {
+        const ReducedLine* line = m_store->FindLine(v.from, v.to);
+        ASSERT_NE(line, nullptr);
+        EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), v.bearing);
+        EXPECT_NEAR(line->GetDistance().GetMetres(), v.distance, 1e-9);
+        ASSERT_NE(line->GetFieldBook(), nullptr);
+        EXPECT_EQ(line->GetFieldBook()->GetName(), v.book);
+        EXPECT_EQ(line->GetPage(), v.page);
+        const auto stones = [](const Station* station, std::string& text) {
+            text.clear();
+            if (station && station->GetMarker()) station->GetMarker()->GetNumberText(text);
+        };
+        std::string text;
+        if (!v.fromUpper.empty()) {
+            stones(line->GetFromStation(), text);
+            EXPECT_EQ(text, v.fromUpper + "/" + v.fromLower);
+        }
+        if (!v.toUpper.empty()) {
+            stones(line->GetToStation(), text);
+            EXPECT_EQ(text, v.toUpper + "/" + v.toLower);
+        }
+    }
+};
+
+TEST_F(LineRecordWidthTest, EveryLineFileReadsBackAsWrittenOrIsNotWritten) {
+    const LineWriter writers[] = {
+        {"merge files", ".ln", WriteMergeFileSet, [this] { return JobFile(".ln"); },
+         "No merge file was written.", [this] { return JobFile(".blc"); },
+         &InputProcessor::ImportPmxRoutes},
+        {"field system pair", ".pob", WriteFieldSystemFileSet, [this] { return JobFile(".pob"); },
+         "No field system file was written.", [this] { return JobFile(".tps"); },
+         &InputProcessor::ImportVarloRoutes},
+        {"submission set", ".ncp",
+         [this] {
+             m_messages.m_answers = {kNo};
+             return WriteVarloFileSet();
+         },
+         [this] { return m_temp.path() / "VARLO" / "job.ncp"; }, "No VARLO file was written.",
+         [this] { return m_temp.path() / "VARLO" / "job.tps"; }, &InputProcessor::ImportVarloRoutes},
+    };
+    for (const LineWriter& writer : writers) {
+        // The files from before, which a refused set must leave alone.
+        BuildWith({});
+        ASSERT_TRUE(writer.write()) << writer.name;
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_temp.path()))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+        for (const WidthCase& c : WidthCases()) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + c.what);
+            const std::map<std::string, std::string> before = Bytes(files);
+            BuildWith(c.values);
+            m_messages.m_calls.clear();
+            const bool written = writer.write();
+            if (c.width <= 10) {
+                ASSERT_TRUE(written) << ::testing::PrintToString(m_messages.Texts());
+                const fs::path file = writer.path();
+                // Every record in its 92 columns.
+                const std::string bytes = ReadFileBytes(file);
+                for (size_t at = 0, end; (end = bytes.find('\n', at)) != std::string::npos; at = end + 1)
+                    EXPECT_LE(end - at, 93u) << bytes.substr(at, end - at);
+                ReadBack(file);
+                EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
+                ExpectLine(c.values);
+                ExpectKnownStation(c.values, writer.routes(), writer.import);
+                EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
+                continue;
+            }
+            EXPECT_FALSE(written);
+            ASSERT_FALSE(m_messages.m_calls.empty());
+            const RecordedMessage& told = m_messages.m_calls.back();
+            EXPECT_EQ(told.caption, "Error");
+            EXPECT_EQ(told.text,
+                      Format("The line record's %s \"%s\" (line %s - %s) has 11 characters; its "
+                             "column in the %s file holds 10 !\n%s",
+                             c.field, c.value.c_str(), c.values.from.c_str(), c.values.to.c_str(),
+                             writer.file, writer.notWritten.c_str()));
+            EXPECT_EQ(Bytes(files), before);
+        }
+    }
+}
+
+// The submission set's own loader reads the reference's whole column.
+TEST_F(LineRecordWidthTest, TheSetLoaderTakesTheWholeReference) {
+    LineValues v;
+    v.book = "FB1234";
+    v.page = 128;
+    BuildWith(v);
+    m_messages.m_answers = {kNo};
+    ASSERT_TRUE(WriteVarloFileSet());
+    m_store = std::make_unique<MapObj>();
+    SetMapObj(m_store.get());
+    TextFileReader reader;
+    ASSERT_EQ(reader.Open((m_temp.path() / "VARLO" / "job.ncp").string()), 1);
+    EXPECT_EQ(ReadVarloNcp(reader, m_workspace), 1);
+    ExpectLine(v);
+    bool found = false;
+    for (const auto& record : m_workspace.GetVarloRecords().Lines())
+        if (record->m_fromStation.rfind("P1", 0) == 0) {
+            found = true;
+            EXPECT_EQ(record->m_fieldBookRef, "FB1234/128");
+        }
+    EXPECT_TRUE(found);
+    m_workspace.ClearVarloRecords();
+}
