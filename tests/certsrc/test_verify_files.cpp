@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -285,6 +286,7 @@ protected:
         fs::remove_all(certstore::CrlFolder());
         fs::create_directories(certstore::CrlFolder());
         for (const auto& [crl, as] : crls) fs::copy_file(crl, certstore::CrlFolder() / as);
+        if (m_arrange) m_arrange();
         const fs::path file = WriteContent(name + std::to_string(++m_filesMade) + ".tif", "II*" + BinaryBytes(800));
         const fs::path signature = file.string() + ".p7s";
         const std::string command = "openssl cms -sign -binary -md sha256 -outform DER -signer " +
@@ -295,10 +297,18 @@ protected:
         EXPECT_EQ(RunExternalTool(command).status, 0);
         return Verify(signature);
     }
+    // The answer expected, given where each list went ("n.crl" of the store,
+    // as the program names it).
+    using PlacedAs = std::function<std::string(const fs::path&)>;
+    using Expected = std::function<std::string(const PlacedAs&)>;
     // Verified with the lists read in every order (the n-th read is "n.crl"),
     // the answer is `revocation` each time, and the file refused only when
     // `revocation` is `refused`.
     void ExpectInEveryOrder(const char* name, const std::vector<fs::path>& crls, const std::string& revocation,
+                            const std::function<bool(const std::string&)>& refused) {
+        ExpectInEveryOrder(name, crls, Expected([revocation](const PlacedAs&) { return revocation; }), refused);
+    }
+    void ExpectInEveryOrder(const char* name, const std::vector<fs::path>& crls, const Expected& expected,
                             const std::function<bool(const std::string&)>& refused) {
         std::vector<size_t> order(crls.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -311,6 +321,11 @@ protected:
             }
             SCOPED_TRACE(std::string(name) + " reading " + read);
             const VerifyRecord record = SignAndVerifyAs(name, files);
+            const std::string revocation = expected([&](const fs::path& crl) {
+                for (const auto& [from, as] : files)
+                    if (from == crl) return (certstore::CrlFolder() / as).string();
+                return std::string("(not placed)");
+            });
             EXPECT_EQ(record.revocation, revocation);
             EXPECT_EQ(record.result, refused(revocation) ? 0 : 1);
             TakeMessages();
@@ -322,6 +337,8 @@ protected:
     }
 
     int m_filesMade = 0;
+    // Run once the lists are in place, before the file is signed and verified.
+    std::function<void()> m_arrange;
 };
 
 // A hold ends: listed only in lists older than the issuer's current one,
@@ -474,8 +491,9 @@ bool WriteScopedCopy(const fs::path& crl, const fs::path& key, const fs::path& o
 // A list speaks only of the certificates its scope takes in: a newer list
 // for CA certificates only, for some reasons only, or for another
 // distribution point neither releases a hold nor vouches; one with a
-// critical extension no one knows is not read at all (not even to revoke),
-// and the user is told of its file once. Every order of the lists alike.
+// critical extension no one knows is not read at all (not even to revoke):
+// an answer short of "revoked" names it, and the file is not verified.
+// Every order of the lists alike.
 TEST_F(RevocationCasesTest, AListSpeaksOnlyForTheCertificatesItsScopeTakesIn) {
     const fs::path key = Rev().File("root.key");
     const fs::path onlyCa = m_paths.path() / "only-ca.crl";
@@ -499,31 +517,35 @@ TEST_F(RevocationCasesTest, AListSpeaksOnlyForTheCertificatesItsScopeTakesIn) {
         EXPECT_EQ(judged.output.find("held.pem: OK"), std::string::npos) << scoped << judged.output;
     }
     const std::string held = SignerRevoked("old.crl", "held", " (certificateHold)");
+    const Expected criticalNamed = [&](const PlacedAs& placed) {
+        return Format(kStatusRevocationUnused,
+                      (placed(criticalRevoking) +
+                       " (block 1) was set aside (it carries a critical extension the program does not know)")
+                          .c_str());
+    };
+    auto said = [](const std::string& text) { return Expected([text](const PlacedAs&) { return text; }); };
     const struct {
         const char* name;
         std::vector<fs::path> crls;
-        std::string revocation;
+        Expected revocation;
     } cases[] = {
-        {"held", {Rev().File("old.crl"), onlyCa}, held},
-        {"held", {Rev().File("old.crl"), someReasons}, held},
-        {"held", {Rev().File("old.crl"), elsewhere}, held},
-        {"held", {Rev().File("old.crl"), critical}, held},
-        {"held", {Rev().File("old.crl"), onlyUsers}, kStatusSuccess},
-        {"held", {onlyCa}, kStatusRevocationUnknown},
-        {"held", {someReasons}, kStatusRevocationUnknown},
-        {"held", {elsewhere}, kStatusRevocationUnknown},
-        {"gone", {criticalRevoking}, kStatusRevocationUnknown},
-        {"gone", {criticalRevoking, onlyCa}, kStatusRevocationUnknown},
+        {"held", {Rev().File("old.crl"), onlyCa}, said(held)},
+        {"held", {Rev().File("old.crl"), someReasons}, said(held)},
+        {"held", {Rev().File("old.crl"), elsewhere}, said(held)},
+        {"held", {Rev().File("old.crl"), critical}, said(held)},
+        {"held", {Rev().File("old.crl"), onlyUsers}, said(kStatusSuccess)},
+        {"held", {onlyCa}, said(kStatusRevocationUnknown)},
+        {"held", {someReasons}, said(kStatusRevocationUnknown)},
+        {"held", {elsewhere}, said(kStatusRevocationUnknown)},
+        {"gone", {criticalRevoking}, criticalNamed},
+        {"gone", {criticalRevoking, onlyCa}, criticalNamed},
     };
     for (const auto& c : cases)
-        ExpectInEveryOrder(c.name, c.crls, c.revocation,
-                           [&held](const std::string& revocation) { return revocation == held; });
+        ExpectInEveryOrder(c.name, c.crls, c.revocation, [&held](const std::string& revocation) {
+            return revocation == held || revocation.rfind("The revocation status of the signer's certificate is unknown:", 0) == 0;
+        });
 
-    // The list set aside is named once a run, its file kept.
-    const VerifyRecord first = SignAndVerifyAs("held", {{Rev().File("old.crl"), "old.crl"}, {critical, "new.crl"}});
-    const std::string told = "A revocation list in " + (certstore::CrlFolder() / "new.crl").string() +
-                             " carries a critical extension the program does not know: the list was set aside.";
-    EXPECT_EQ(TakeMessages(), (Texts{told, held}));
+    // The list set aside speaks in no box of its own: the answer tells.
     SignAndVerifyAs("held", {{Rev().File("old.crl"), "old.crl"}, {critical, "new.crl"}});
     EXPECT_EQ(TakeMessages(), Texts{held});
 }
@@ -619,6 +641,216 @@ TEST_F(RevocationCasesTest, ARevocationDateThatDoesNotParseIsSaidSo) {
     EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("gone.pem")), status));
     EXPECT_NE(status.find("was revoked on a date that could not be read (keyCompromise)"), std::string::npos)
         << status;
+}
+
+// The DER bytes of a PEM list.
+std::string DerOfCrl(const fs::path& pem) {
+    BIO* in = BIO_new_file(pem.c_str(), "r");
+    X509_CRL* crl = in ? PEM_read_bio_X509_CRL(in, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(in);
+    unsigned char* der = nullptr;
+    const int n = crl ? i2d_X509_CRL(crl, &der) : 0;
+    std::string bytes = n > 0 ? std::string(reinterpret_cast<char*>(der), static_cast<size_t>(n)) : std::string();
+    OPENSSL_free(der);
+    X509_CRL_free(crl);
+    return bytes;
+}
+
+// A PEM list written again under a pass phrase (Proc-Type: 4,ENCRYPTED).
+bool WriteEncryptedCopy(const fs::path& pem, const fs::path& out) {
+    BIO* in = BIO_new_file(pem.c_str(), "r");
+    X509_CRL* crl = in ? PEM_read_bio_X509_CRL(in, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(in);
+    BIO* o = BIO_new_file(out.c_str(), "w");
+    static const unsigned char kPass[] = "secret";
+    const bool ok = crl && o &&
+                    PEM_ASN1_write_bio(reinterpret_cast<i2d_of_void*>(i2d_X509_CRL), PEM_STRING_X509_CRL, o, crl,
+                                       EVP_aes_128_cbc(), kPass, 6, nullptr, nullptr) == 1;
+    BIO_free(o);
+    X509_CRL_free(crl);
+    return ok;
+}
+
+// The store's readers over the shapes its files come in: every object of
+// every file is read, or the file is named; a folder that cannot be read is
+// named; a list whose signature fails is set aside and named; a list past
+// its next update releases no hold; PKCS#7 bundles and openssl's TRUSTED
+// CERTIFICATE are read; an encrypted block is named without a pass phrase
+// asked. An answer short of "revoked" that could depend on what was not
+// used is "unknown", names it, and neither verifies the file nor lets the
+// certificate sign. openssl verify -crl_check judges the list sets.
+TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
+    const fs::path crlFolder = certstore::CrlFolder();
+    const fs::path trustedRoot = certstore::TrustedFolder() / "revocation-root.pem";
+    const fs::path dir = m_paths.path() / "shapes";
+    fs::create_directories(dir);
+    auto made = [&](const std::string& name, const std::string& bytes) {
+        WriteBytes(dir / name, bytes);
+        return dir / name;
+    };
+    // Two DER lists joined with cat, the newer revoking (Windows CAs publish DER).
+    const fs::path joined = made("joined.crl", DerOfCrl(Rev().File("released.crl")) + DerOfCrl(Rev().File("base.crl")));
+    const fs::path trailing = made("trailing.crl", DerOfCrl(Rev().File("released.crl")) + "\r\n\x01garbage");
+    std::string flippedBytes = DerOfCrl(Rev().File("stillheld.crl"));
+    ASSERT_FALSE(flippedBytes.empty());
+    flippedBytes.back() ^= 0x10;
+    const fs::path flipped = made("flipped.crl", flippedBytes);
+    const fs::path forged = dir / "forged.crl";
+    ASSERT_TRUE(WriteChangedCopy(Rev().File("released.crl"), Rev().File("held.key"), forged,
+                                 [](X509_CRL*) { return true; }));
+    // Released an hour ago, out of force half an hour ago; old.crl (in
+    // force) still holds the certificate.
+    const fs::path lapsed = dir / "lapsed.crl";
+    ASSERT_TRUE(WriteChangedCopy(Rev().File("released.crl"), Rev().File("root.key"), lapsed, [](X509_CRL* list) {
+        ASN1_TIME* issued = X509_time_adj_ex(nullptr, 0, -3600, nullptr);
+        ASN1_TIME* next = X509_time_adj_ex(nullptr, 0, -1800, nullptr);
+        const bool ok = X509_CRL_set1_lastUpdate(list, issued) == 1 && X509_CRL_set1_nextUpdate(list, next) == 1;
+        ASN1_TIME_free(issued);
+        ASN1_TIME_free(next);
+        return ok;
+    }));
+    const fs::path encrypted = dir / "encrypted.crl";
+    ASSERT_TRUE(WriteEncryptedCopy(Rev().File("old.crl"), encrypted));
+    const fs::path bundle = dir / "lists.p7b";
+    const fs::path rootBundle = dir / "root.p7b";
+    const fs::path rootTrusted = dir / "root-trusted.pem";
+    ASSERT_EQ(Rev().OpenSsl("crl2pkcs7 -in base.crl -out " + ShellQuoted(bundle)).status, 0);
+    ASSERT_EQ(Rev().OpenSsl("crl2pkcs7 -nocrl -certfile root.pem -out " + ShellQuoted(rootBundle)).status, 0);
+    ASSERT_EQ(Rev().OpenSsl("x509 -in root.pem -addtrust emailProtection -trustout -out " + ShellQuoted(rootTrusted))
+                  .status,
+              0);
+    ASSERT_NE(ReadFileBytes(rootTrusted).find("BEGIN TRUSTED CERTIFICATE"), std::string::npos);
+    ASSERT_NE(ReadFileBytes(encrypted).find("Proc-Type: 4,ENCRYPTED"), std::string::npos);
+
+    // openssl's judgement of a list set: its output holds `judged`.
+    auto judge = [&](const std::vector<fs::path>& crls, const std::string& signer, const std::string& judged) {
+        std::string command = "verify -crl_check -CAfile root.pem";
+        for (const fs::path& crl : crls) command += " -CRLfile " + ShellQuoted(crl);
+        const ExternalToolRun run = Rev().OpenSsl(command + " " + signer + ".pem");
+        EXPECT_NE(run.output.find(judged), std::string::npos) << command << "\n" << run.output;
+    };
+    judge({Rev().File("released.crl"), Rev().File("base.crl")}, "dsigner", "certificate revoked");
+    judge({Rev().File("old.crl"), lapsed}, "held", "certificate revoked");
+    judge({forged}, "held", "CRL signature failure");
+    ASSERT_EQ(Rev().OpenSsl("crl -inform DER -in " + ShellQuoted(flipped) + " -out " + ShellQuoted(dir / "flipped.pem"))
+                  .status,
+              0);
+    judge({dir / "flipped.pem", Rev().File("released.crl")}, "held", "CRL signature failure");
+
+    const std::string unusable = "The revocation status of the signer's certificate is unknown: ";
+    const std::string setAsideSignature = " was set aside (its signature does not verify with its issuer's key)";
+    const bool root = ::geteuid() == 0;
+    const struct Case {
+        const char* name;
+        const char* signer;
+        std::vector<std::pair<fs::path, std::string>> crls;
+        std::function<void()> arrange;
+        std::string revocation;
+        std::string trust = "Trusted";
+        std::string refusedSigning;  // what signing's refusal names; empty: it signs
+    } cases[] = {
+        {"two DER lists joined, the second revoking", "dsigner", {{joined, "joined.crl"}}, nullptr,
+         SignerRevoked("base.crl", "dsigner", " (keyCompromise)"), "Trusted", "was revoked on"},
+        {"a DER list with bytes after it", "held", {{trailing, "trailing.crl"}}, nullptr,
+         unusable + (crlFolder / "trailing.crl").string() + " (object 2) could not be read.", "Trusted",
+         "trailing.crl (object 2) could not be read"},
+        {"the list folder a plain file", "held", {},
+         [&] {
+             fs::remove_all(crlFolder);
+             fs::copy_file(Rev().File("released.crl"), crlFolder);
+         },
+         unusable + crlFolder.string() + " (not a folder) could not be read.", "Trusted", "(not a folder)"},
+        {"the list folder a link to itself", "held", {},
+         [&] {
+             fs::remove_all(crlFolder);
+             fs::create_symlink(crlFolder, crlFolder);
+         },
+         unusable + crlFolder.string() + " (the folder cannot be examined) could not be read.", "Trusted",
+         "(the folder cannot be examined)"},
+        {"a newer list whose signature fails", "held",
+         {{Rev().File("released.crl"), "a.crl"}, {flipped, "b.crl"}}, nullptr,
+         unusable + (crlFolder / "b.crl").string() + setAsideSignature + ".", "Trusted", setAsideSignature},
+        {"a list forged with another key, alone", "held", {{forged, "forged.crl"}}, nullptr,
+         unusable + (crlFolder / "forged.crl").string() + " (block 1)" + setAsideSignature + ".", "Trusted",
+         setAsideSignature},
+        {"a newer release already out of force", "held", {{Rev().File("old.crl"), "a.crl"}, {lapsed, "b.crl"}},
+         nullptr, SignerRevoked("old.crl", "held", " (certificateHold)"), "Trusted", "was revoked on"},
+        {"a PEM PKCS#7 bundle of lists", "dsigner", {{bundle, "lists.p7b"}}, nullptr,
+         SignerRevoked("base.crl", "dsigner", " (keyCompromise)"), "Trusted", "was revoked on"},
+        {"a PEM PKCS#7 bundle in trusted/", "held", {{Rev().File("released.crl"), "a.crl"}},
+         [&] {
+             fs::remove(trustedRoot);
+             fs::copy_file(rootBundle, certstore::TrustedFolder() / "root.p7b");
+         },
+         kStatusSuccess},
+        {"an openssl TRUSTED CERTIFICATE in trusted/", "held", {{Rev().File("released.crl"), "a.crl"}},
+         [&] {
+             fs::remove(trustedRoot);
+             fs::copy_file(rootTrusted, certstore::TrustedFolder() / "root-trusted.pem");
+         },
+         kStatusSuccess},
+        {"an encrypted PEM list", "held", {{Rev().File("released.crl"), "a.crl"}, {encrypted, "b.crl"}}, nullptr,
+         unusable + (crlFolder / "b.crl").string() + " (block 1) could not be read.", "Trusted",
+         "b.crl (block 1) could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_arrange = c.arrange;
+        const VerifyRecord record = SignAndVerifyAs(c.signer, c.crls);
+        EXPECT_EQ(record.revocation, c.revocation);
+        EXPECT_EQ(record.trust, c.trust);
+        EXPECT_EQ(record.result, c.revocation == kStatusSuccess ? 1 : 0) << record.status;
+        TakeMessages();
+        std::string status;
+        const bool signs = ossl::CheckNotRevoked(RevocationCredentials(Rev().File(std::string(c.signer) + ".pem")), status);
+        EXPECT_EQ(signs, c.refusedSigning.empty()) << status;
+        if (!c.refusedSigning.empty()) EXPECT_NE(status.find(c.refusedSigning), std::string::npos) << status;
+        // The store as it was.
+        m_arrange = nullptr;
+        fs::remove_all(crlFolder);
+        fs::create_directories(crlFolder);
+        for (const fs::path& extra : {certstore::TrustedFolder() / "root.p7b", certstore::TrustedFolder() / "root-trusted.pem"})
+            fs::remove(extra);
+        if (!fs::exists(trustedRoot)) fs::copy_file(Rev().File("root.pem"), trustedRoot);
+    }
+
+    // A folder the user may not open (root opens every folder).
+    if (!root) {
+        m_arrange = [&] { fs::permissions(crlFolder, fs::perms::none); };
+        const VerifyRecord record = SignAndVerifyAs("held", {{Rev().File("released.crl"), "a.crl"}});
+        m_arrange = nullptr;
+        EXPECT_EQ(record.revocation, unusable + crlFolder.string() + " (the folder cannot be opened) could not be read.");
+        std::string status;
+        EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("held.pem")), status));
+        fs::permissions(crlFolder, fs::perms::owner_all);
+    }
+}
+
+// A read of the store that lasts shows the progress bar, and ends it.
+TEST_F(RevocationCasesTest, ALongReadOfTheStoreShowsThatWorkGoesOn) {
+    FakeFrameService frame;
+    fs::remove_all(certstore::CrlFolder());
+    fs::create_directories(certstore::CrlFolder());
+    fs::copy_file(Rev().File("released.crl"), certstore::CrlFolder() / "a.crl");
+    ossl::FolderReport report;
+    EXPECT_EQ(ossl::CrlsInFolder(certstore::CrlFolder(), &report).size(), 1u);
+    EXPECT_TRUE(frame.m_calls.empty());  // a small folder: no bar
+
+    WriteBytes(certstore::CrlFolder() / "b.crl", std::string(9u << 20, 'x'));
+    EXPECT_EQ(ossl::CrlsInFolder(certstore::CrlFolder(), &report).size(), 1u);
+    int steps = 0;
+    int finished = 0;
+    std::vector<int> cursors;
+    for (const RecordedFrameCall& call : frame.m_calls) {
+        if (call.kind == RecordedFrameCall::Kind::Step) steps += call.value;
+        if (call.kind == RecordedFrameCall::Kind::Finish) ++finished;
+        if (call.kind == RecordedFrameCall::Kind::Cursor) cursors.push_back(call.value);
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(steps, 5000);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(cursors, (std::vector<int>{kCursorWait, 0}));
+    EXPECT_EQ(report.unread.back(), (certstore::CrlFolder() / "b.crl").string());
 }
 
 // Before signing the same rule holds: a certificate an odd list revokes
