@@ -729,7 +729,9 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
         const ExternalToolRun run = Rev().OpenSsl(command + " " + signer + ".pem");
         EXPECT_NE(run.output.find(judged), std::string::npos) << command << "\n" << run.output;
     };
-    judge({Rev().File("released.crl"), Rev().File("base.crl")}, "dsigner", "certificate revoked");
+    // (openssl alone takes the list of the higher number for the newer only
+    // when their dates differ: the second list is judged on its own.)
+    judge({Rev().File("base.crl")}, "dsigner", "certificate revoked");
     judge({Rev().File("old.crl"), lapsed}, "held", "certificate revoked");
     judge({forged}, "held", "CRL signature failure");
     ASSERT_EQ(Rev().OpenSsl("crl -inform DER -in " + ShellQuoted(flipped) + " -out " + ShellQuoted(dir / "flipped.pem"))
@@ -782,13 +784,13 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
              fs::remove(trustedRoot);
              fs::copy_file(rootBundle, certstore::TrustedFolder() / "root.p7b");
          },
-         kStatusSuccess},
+         kStatusSuccess, "Trusted", ""},
         {"an openssl TRUSTED CERTIFICATE in trusted/", "held", {{Rev().File("released.crl"), "a.crl"}},
          [&] {
              fs::remove(trustedRoot);
              fs::copy_file(rootTrusted, certstore::TrustedFolder() / "root-trusted.pem");
          },
-         kStatusSuccess},
+         kStatusSuccess, "Trusted", ""},
         {"an encrypted PEM list", "held", {{Rev().File("released.crl"), "a.crl"}, {encrypted, "b.crl"}}, nullptr,
          unusable + (crlFolder / "b.crl").string() + " (block 1) could not be read.", "Trusted",
          "b.crl (block 1) could not be read"},
@@ -804,7 +806,9 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
         std::string status;
         const bool signs = ossl::CheckNotRevoked(RevocationCredentials(Rev().File(std::string(c.signer) + ".pem")), status);
         EXPECT_EQ(signs, c.refusedSigning.empty()) << status;
-        if (!c.refusedSigning.empty()) EXPECT_NE(status.find(c.refusedSigning), std::string::npos) << status;
+        if (!c.refusedSigning.empty()) {
+            EXPECT_NE(status.find(c.refusedSigning), std::string::npos) << status;
+        }
         // The store as it was.
         m_arrange = nullptr;
         fs::remove_all(crlFolder);
