@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "certsrc/src/VerifyForms.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialog.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 
@@ -1006,6 +1008,130 @@ TEST_F(VerifyFilesTest, PackAndGoWritesTheSignedFilesUnderVlxdataSign) {
         EXPECT_EQ(judged.status, 0) << name << judged.output;
         EXPECT_EQ(ReadFileBytes(sign / name), ReadFileBytes(Work() / "set.p7s" / name));
     }
+}
+
+// Files of one name from different folders all go into the pack, each
+// under its folder's name, and the receiver verifies each beside its own
+// content; a pair changed after signing is left out and named (unzip -l
+// and openssl judge the archive).
+TEST_F(VerifyFilesTest, PackAndGoKeepsFilesOfOneNameApartAndLeavesOutWhatNoLongerVerifies) {
+    const fs::path lot20 = Work() / "Lot 20";
+    const fs::path lot21 = Work() / "Lot 21";
+    fs::create_directories(lot20);
+    fs::create_directories(lot21);
+    WriteBytes(lot20 / "survey data.txt", "STN 20 bearings\r\n");
+    WriteBytes(lot21 / "survey data.txt", "STN 21 bearings\r\n");
+    const std::vector<std::string> files = {(lot20 / "survey data.txt").string(), (lot21 / "survey data.txt").string(),
+                                            (lot20 / "other.txt").string()};
+    WriteBytes(lot20 / "other.txt", "alone");
+    ASSERT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    PreparePackFolders();
+    EXPECT_EQ(PackAndGo(SignedFileNames(files)), 1);
+    EXPECT_EQ(TakeMessages(), Texts{"All the signed files have been zip to " +
+                                    (ThePaths().DataDir() / "signedfiles").string() + ".zip"});
+    const fs::path archive = signpack::ArchivePath();
+    EXPECT_EQ(ZipInfo(archive),
+              "vlxdata/sign/Lot 20/survey data.txt\nvlxdata/sign/Lot 20/survey data.txt.p7s\n"
+              "vlxdata/sign/Lot 21/survey data.txt\nvlxdata/sign/Lot 21/survey data.txt.p7s\n"
+              "vlxdata/sign/other.txt\nvlxdata/sign/other.txt.p7s\n");
+    const ExternalToolRun listed = RunExternalTool("unzip -l " + ShellQuoted(archive));
+    EXPECT_NE(listed.output.find("vlxdata/sign/Lot 20/survey data.txt.p7s"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("vlxdata/sign/Lot 21/survey data.txt.p7s"), std::string::npos) << listed.output;
+    const fs::path out = m_paths.path() / "out";
+    ASSERT_EQ(RunExternalTool("unzip -q " + ShellQuoted(archive) + " -d " + ShellQuoted(out)).status, 0);
+    for (const char* lot : {"Lot 20", "Lot 21"}) {
+        const fs::path folder = out / "vlxdata" / "sign" / lot;
+        EXPECT_EQ(Judge(folder / "survey data.txt.p7s", folder / "survey data.txt").status, 0) << lot;
+        EXPECT_EQ(ReadFileBytes(folder / "survey data.txt"), ReadFileBytes(Work() / lot / "survey data.txt"));
+    }
+
+    // The receiver lists and verifies both, each beside its own content.
+    VerifyFilesForm form;
+    form.AddPaths({archive.string()});
+    TakeMessages();
+    const fs::path sign = signpack::VerifyFolder() / "vlxdata" / "sign";
+    EXPECT_EQ(form.m_entries, (Texts{(signpack::VerifyFolder() / "other.txt.p7s").string(),
+                                     (sign / "Lot 20" / "survey data.txt.p7s").string(),
+                                     (sign / "Lot 21" / "survey data.txt.p7s").string()}));
+    form.Verify();
+    for (const std::string& entry : form.m_entries)
+        EXPECT_EQ(entry.substr(entry.find("-->")), "-->Verified Successfully") << entry;
+
+    // Lot 21's file changed after it was signed: its pair is left out and
+    // named; Lot 20's, alone of its name now, lies in vlxdata/sign.
+    WriteBytes(lot21 / "survey data.txt", "STN 21 bearings, changed\r\n");
+    EXPECT_EQ(PackAndGo(SignedFileNames(files)), 0);
+    EXPECT_EQ(TakeMessages(), Texts{"The signed files have been zip to " + (ThePaths().DataDir() / "signedfiles").string() +
+                                    ".zip, except these, which were left out:\nsurvey data.txt.p7s (it no longer "
+                                    "verifies with survey data.txt: " + std::string(kStatusMismatch) + ")"});
+    EXPECT_EQ(ZipInfo(archive), "vlxdata/sign/other.txt\nvlxdata/sign/other.txt.p7s\nvlxdata/sign/survey data.txt\n"
+                                "vlxdata/sign/survey data.txt.p7s\n");
+    EXPECT_EQ(RunExternalTool("openssl cms -verify -inform DER -binary -noverify -in " +
+                              ShellQuoted(lot21 / "survey data.txt.p7s") + " -content " +
+                              ShellQuoted(lot21 / "survey data.txt") + " -out /dev/null")
+                  .status == 0,
+              false);
+    // A signed PDF changed after it was signed is named alike.
+    const fs::path pdf = Pdf("lot22.pdf");
+    ASSERT_TRUE(m_signer->SignFiles({pdf.string()}, P12()));
+    WriteBytes(pdf, ReadFileBytes(pdf) + "% appended\n");
+    EXPECT_EQ(PackAndGo({pdf.string()}), 0);
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("lot22.pdf (its signature no longer verifies: " + std::string(kStatusPdfChanged) + ")"),
+              std::string::npos)
+        << texts[0];
+}
+
+// Sign Multiple Files checks every file before it signs any: one damaged
+// PDF leaves every file as it was and the message says so; once it is
+// taken off the list each PDF gets one signature, not two.
+TEST_F(VerifyFilesTest, SignMultipleFilesChecksEveryFileBeforeSigningAny) {
+    std::vector<std::string> files;
+    for (const char* name : {"a.tif", "b.txt", "c.vlx"}) files.push_back(WriteContent(name, name + BinaryBytes(300)).string());
+    files.push_back(Pdf("d.pdf").string());
+    files.push_back(Pdf("e.pdf").string());
+    const fs::path rosak = WriteContent("rosak.pdf", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog");
+    files.push_back(rosak.string());
+    std::map<std::string, std::string> before;
+    for (const std::string& file : files) before[file] = ReadFileBytes(file);
+
+    EXPECT_EQ(SignList(files, FileChoice()), 0);
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text,
+              Format(kStatusPdfNotSigned, rosak.string().c_str()) + "\nNone of the 6 files was signed.");
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
+    TakeMessages();
+    for (const std::string& file : files) {
+        EXPECT_EQ(ReadFileBytes(file), before[file]) << file;
+        EXPECT_FALSE(fs::exists(file + ".p7s")) << file;
+    }
+
+    // Without it the batch signs, each PDF once.
+    files.pop_back();
+    EXPECT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    for (const char* name : {"d.pdf", "e.pdf"}) {
+        const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(Work() / name));
+        EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
+        EXPECT_EQ(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
+    }
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Judge(files[i] + ".p7s", files[i]).status, 0) << files[i];
+
+    // A write that fails half-way: the message says what was signed and
+    // what was not, so that the batch is not signed twice.
+    const std::vector<std::string> two = {WriteContent("f.tif", "II*f").string(), WriteContent("g.tif", "II*g").string()};
+    {
+        FailingFileOps ops;
+        ops.failRename = true;
+        ScopedFileOps scoped(&ops);
+        EXPECT_EQ(SignList(two, FileChoice()), 0);
+    }
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(Format(kStatusCannotWrite, (two[0] + ".p7s").c_str())), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("None of the 2 files was signed."), std::string::npos) << texts[0];
 }
 
 TEST_F(VerifyFilesTest, AnArchiveThatCannotBeWrittenIsSaidSoAndTheSignFolderIsEmptied) {
