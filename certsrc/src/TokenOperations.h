@@ -109,8 +109,9 @@ public:
     // Install Certificate to Token), and a value a token refused is never
     // presented to that token again in the program's run; a corrected one
     // in signing.cfg is presented at the next command. While signing.cfg is
-    // there but cannot be read, or holds a line not understood, no token is
-    // chosen and no PIN presented.
+    // there but cannot be used (unreadable, another user's or writable by
+    // others, a line not understood, a key given twice), no token is chosen
+    // and no PIN presented.
     int16_t LoginToken();
     // LoginToken with the kept PIN, asking for one first when none is
     // kept (kTokenCancelled when the dialog is cancelled); a signing.cfg
