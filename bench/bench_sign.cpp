@@ -6,6 +6,8 @@
 //  - the revocation state of a signer judged from 2,000 lists of one issuer
 //    (half complete lists, half their deltas, all issued at one moment,
 //    after an older list that held the signer): under 1 s.
+//  - the store's list folder read with one DER list of 4.6 million
+//    entries (about 100 MB).
 
 #include <benchmark/benchmark.h>
 
@@ -149,5 +151,52 @@ void BM_RevocationOfManyLists(benchmark::State& state) {
     EVP_PKEY_free(caKey);
 }
 BENCHMARK(BM_RevocationOfManyLists)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The store's list folder holding one DER list of a national CA's size
+// (4.6 million entries, about 100 MB), read as Verify and Sign read it.
+void BM_ReadLargeListFolder(benchmark::State& state) {
+    const long entries = state.range(0);
+    EVP_PKEY* caKey = EVP_RSA_gen(2048);
+    ossl::X509Ptr ca(MakeCertificate("Bench CA", 1, nullptr, caKey, caKey));
+    ossl::CrlPtr crl(X509_CRL_new());
+    X509_CRL_set_version(crl.get(), 1);
+    X509_CRL_set_issuer_name(crl.get(), X509_get_subject_name(ca.get()));
+    ASN1_TIME* now = X509_time_adj_ex(nullptr, 0, -3600, nullptr);
+    ASN1_TIME* next = X509_time_adj_ex(nullptr, 30, 0, nullptr);
+    X509_CRL_set1_lastUpdate(crl.get(), now);
+    X509_CRL_set1_nextUpdate(crl.get(), next);
+    for (long serial = 100000; serial < 100000 + entries; ++serial) {
+        X509_REVOKED* entry = X509_REVOKED_new();
+        ASN1_INTEGER* number = ASN1_INTEGER_new();
+        ASN1_INTEGER_set(number, serial);
+        X509_REVOKED_set_serialNumber(entry, number);
+        X509_REVOKED_set_revocationDate(entry, now);
+        ASN1_INTEGER_free(number);
+        X509_CRL_add0_revoked(crl.get(), entry);
+    }
+    X509_CRL_sign(crl.get(), caKey, EVP_sha256());
+    ASN1_TIME_free(next);
+    ASN1_TIME_free(now);
+    const fs::path folder = fs::temp_directory_path() / ("vlx-bench-crl-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    {
+        BIO* out = BIO_new_file((folder / "national.crl").c_str(), "wb");
+        i2d_X509_CRL_bio(out, crl.get());
+        BIO_free(out);
+    }
+    crl.reset();
+    size_t read = 0;
+    bool whole = true;
+    for (auto _ : state) {
+        ossl::FolderReport report;
+        read = ossl::CrlsInFolder(folder, &report).size();
+        whole = whole && report.unread.empty();
+    }
+    if (read != 1 || !whole) state.SkipWithError("the list was not read whole");
+    state.counters["MB"] = static_cast<double>(fs::file_size(folder / "national.crl")) / 1e6;
+    fs::remove_all(folder);
+    EVP_PKEY_free(caKey);
+}
+BENCHMARK(BM_ReadLargeListFolder)->Arg(4600000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -142,30 +142,65 @@ std::optional<DetachedSignature> FileSigner::SignDetached(const std::string& fil
 bool FileSigner::SignFiles(const std::vector<std::string>& files, const CertificateSource& source) {
     ossl::Credentials credentials;
     if (!LoadSigningCredentials(source, credentials, m_status)) return false;
-    std::string firstFailure;
-    auto failed = [&](std::string status) {
-        if (firstFailure.empty()) firstFailure = std::move(status);
-    };
+    // Every file is checked before any is signed: a batch that stopped
+    // half-way would leave some files signed unsaid, and signing it again
+    // would sign those PDFs a second time.
+    std::vector<std::string> refused;
     for (const std::string& file : files) {
-        if (IsPdfFileName(file)) {
-            std::string status;
-            if (!pdfsig::SignInPlace(credentials, file, status)) failed(status);
-            continue;
-        }
-        ossl::BioPtr content = ossl::OpenReadBio(file);
-        if (!content) {
-            failed(CannotRead(file));
-            continue;
-        }
-        std::string der;
         std::string status;
-        if (!ossl::SignDetachedContent(credentials, content.get(), der, status)) {
-            failed(status);
+        if (IsPdfFileName(file)) {
+            if (!pdfsig::CanSignInPlace(credentials, file, status)) refused.push_back(status);
+            continue;
+        }
+        if (!ossl::OpenReadBio(file)) {
+            refused.push_back(CannotRead(file));
             continue;
         }
         const std::string signatureFile = file + ".p7s";
-        if (!ReplaceFileContents(FsPath(signatureFile), der)) failed(CannotWrite(signatureFile));
+        const std::filesystem::path folder = FsPath(signatureFile).parent_path();
+        if (!IsWritable(folder.empty() ? std::filesystem::path(".") : folder))
+            refused.push_back(CannotWrite(signatureFile));
     }
-    if (!firstFailure.empty()) return Fail(firstFailure);
-    return Succeed();
+    auto lines = [](const std::vector<std::string>& texts) {
+        std::string text;
+        for (const std::string& line : texts) text += (text.empty() ? "" : "\n") + line;
+        return text;
+    };
+    if (!refused.empty()) {
+        std::string status = lines(refused);
+        if (files.size() > 1) status += Format("\nNone of the %zu files was signed.", files.size());
+        return Fail(status);
+    }
+
+    std::vector<std::string> signedFiles;
+    std::vector<std::string> failures;
+    for (const std::string& file : files) {
+        std::string status;
+        bool done = false;
+        if (IsPdfFileName(file)) {
+            done = pdfsig::SignInPlace(credentials, file, status);
+        } else if (ossl::BioPtr content = ossl::OpenReadBio(file); !content) {
+            status = CannotRead(file);
+        } else {
+            std::string der;
+            const std::string signatureFile = file + ".p7s";
+            if (ossl::SignDetachedContent(credentials, content.get(), der, status)) {
+                done = ReplaceFileContents(FsPath(signatureFile), der);
+                if (!done) status = CannotWrite(signatureFile);
+            }
+        }
+        if (done)
+            signedFiles.push_back(file);
+        else
+            failures.push_back(status);
+    }
+    if (failures.empty()) return Succeed();
+    // What was done is said, so that it is not done twice.
+    std::string status = lines(failures);
+    if (signedFiles.empty()) {
+        if (files.size() > 1) status += Format("\nNone of the %zu files was signed.", files.size());
+    } else {
+        status += "\nThese were signed:\n" + lines(signedFiles);
+    }
+    return Fail(status);
 }

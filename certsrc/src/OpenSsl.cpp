@@ -7,6 +7,7 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <optional>
 #include <set>
@@ -143,6 +144,13 @@ bool CheckSigningCertificate(X509* cert, std::string& status) {
 }
 
 namespace {
+
+// False once the list's next update is past: it may still revoke, but no
+// longer tells the issuer's present view.
+bool InForce(const X509_CRL* crl) {
+    const ASN1_TIME* next = X509_CRL_get0_nextUpdate(crl);
+    return !next || X509_cmp_current_time(next) > 0;
+}
 
 bool IsCurrent(const X509_CRL* crl) {
     const ASN1_TIME* last = X509_CRL_get0_lastUpdate(crl);
@@ -344,7 +352,8 @@ bool HasUnknownCriticalExtension(X509_CRL* crl) {
     return false;
 }
 
-Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed) {
+Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed,
+                        std::vector<SetAsideList>* setAside) {
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     // The issuer's lists that may tell its current view, and the odd ones:
@@ -354,11 +363,22 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
     std::vector<IssuerList> lists;
     std::vector<IssuerList> odd;
     const DistPointsPtr certPoints = DistPointsOf(cert);
-    for (const CrlPtr& crl : crls) {
+    for (size_t at = 0; at < crls.size(); ++at) {
+        const CrlPtr& crl = crls[at];
         if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
             continue;
-        if (HasUnknownCriticalExtension(crl.get())) continue;
-        if (!issuerKey || X509_CRL_verify(crl.get(), issuerKey) != 1) continue;
+        // Neither a list another key made in the issuer's name (forged, or
+        // damaged in transfer) nor one that cannot be read whole may
+        // revoke, release or vouch; the answer built without it names it.
+        if (HasUnknownCriticalExtension(crl.get())) {
+            if (setAside) setAside->push_back({at, SetAsideReason::kUnknownCritical});
+            continue;
+        }
+        if (!issuerKey) continue;
+        if (X509_CRL_verify(crl.get(), issuerKey) != 1) {
+            if (setAside) setAside->push_back({at, SetAsideReason::kSignature});
+            continue;
+        }
         IssuerList list{crl.get(), false, nullptr, nullptr};
         BIGNUM* number = nullptr;
         if (CrlInteger(crl.get(), NID_crl_number, number)) list.number.reset(number);
@@ -393,15 +413,17 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
     auto hasBase = [highestComplete](const IssuerList& delta) {
         return highestComplete && BN_cmp(highestComplete, delta.base.get()) >= 0;
     };
-    // The issuer's current view: its newest complete list with the newest
-    // delta read on it.
+    // The issuer's current view: its newest complete list still in force
+    // with the newest delta in force read on it. A list past its next
+    // update may hold a certificate, but releases nothing.
     std::vector<const IssuerList*> orderedCompletes;
     for (const IssuerList& list : lists)
-        if (!list.delta) orderedCompletes.push_back(&list);
+        if (!list.delta && InForce(list.crl)) orderedCompletes.push_back(&list);
     const std::vector<const IssuerList*> completes = NewestOf(orderedCompletes);
     std::vector<const IssuerList*> orderedDeltas;
     for (const IssuerList& list : lists)
-        if (list.delta && !completes.empty() && hasBase(list) && list.issued >= completes.front()->issued)
+        if (list.delta && InForce(list.crl) && !completes.empty() && hasBase(list) &&
+            list.issued >= completes.front()->issued)
             orderedDeltas.push_back(&list);
     const std::vector<const IssuerList*> deltas = NewestOf(orderedDeltas);
 
@@ -480,8 +502,8 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
 bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
     FolderReport lists;
     const std::vector<CrlPtr> crls = CrlsInFolder(certstore::CrlFolder(), &lists);
-    TellSetAside(lists);
     if (crls.empty() && lists.unread.empty()) return true;
+    std::vector<SetAsideList> setAside;
     // Issuers: the certificates that came with it and those the store trusts.
     std::vector<X509*> pool;
     for (int i = 0; i < sk_X509_num(credentials.chain.get()); ++i)
@@ -506,7 +528,7 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
             }
         if (!issuer) break;
         X509_REVOKED* entry = nullptr;
-        if (RevocationOf(cert, issuer, crls, &entry) == Revocation::kRevoked) {
+        if (RevocationOf(cert, issuer, crls, &entry, &setAside) == Revocation::kRevoked) {
             const std::string reason = entry ? ReasonOf(entry) : std::string();
             status = Format(kStatusCertificateRevoked, signer.c_str(),
                             cert == credentials.cert.get()
@@ -521,10 +543,12 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
         cert = issuer;
     }
     ERR_clear_error();
-    // A list that could not be read may revoke it; an issuer that could not
-    // be read leaves the lists of the chain above it unread.
-    if (!lists.unread.empty()) {
-        status = Format(kStatusRevocationListsUnread, signer.c_str(), JoinedNames(lists.unread).c_str());
+    // A list that could not be read, or was set aside, may revoke it; an
+    // issuer that could not be read leaves the lists of the chain above it
+    // unread.
+    if (!lists.unread.empty() || !setAside.empty()) {
+        status = Format(kStatusRevocationListsUnused, signer.c_str(),
+                        UnusedText(lists.unread, lists, setAside).c_str());
         return false;
     }
     if (!rootReached && !certificates.unread.empty()) {
@@ -673,26 +697,117 @@ std::string DescribeCertificate(X509* cert) {
     return text;
 }
 
+int RefusePassPhrase(char*, int, int, void*) { return -1; }
+
 namespace {
 
-std::vector<fs::path> FilesOf(const fs::path& folder) {
+// The files of a store folder, by name. A folder that is there but cannot
+// be opened, or a file in a folder's place, is named: counting it as empty
+// would let an answer built without its lists pass for whole.
+std::vector<fs::path> FilesOf(const fs::path& folder, FolderReport* report) {
+    auto note = [&](const char* why) {
+        if (report) report->unread.push_back(PathText(folder) + why);
+    };
     std::vector<fs::path> files;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return files;
+    if (ec) {
+        note(" (the folder cannot be examined)");
+        return files;
+    }
+    if (status.type() != fs::file_type::directory) {
+        note(" (not a folder)");
+        return files;
+    }
+    fs::directory_iterator it(folder, ec);
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        const bool regular = it->is_regular_file(kind);
+        if (regular)
+            files.push_back(it->path());
+        else if (kind && report)
+            report->unread.push_back(PathText(it->path()));  // a link to nothing, say
+    }
+    if (ec) note(" (the folder cannot be opened)");
     std::sort(files.begin(), files.end());
     return files;
 }
 
-// Every object of a PEM file, or the one of a DER file. Each PEM block of
-// the kinds `labels` names is tried on its own, so one that does not
-// decode costs only itself, and is named in the report.
-template <class Ptr, class ReadPem, class ReadDer>
-void ReadObjects(const fs::path& file, std::vector<Ptr>& out, ReadPem readPem, ReadDer readDer,
-                 std::initializer_list<std::string_view> labels, FolderReport* report) {
+// Shows that a long read of the store goes on: the progress bar comes once
+// the read has lasted half a second, or at once before a file so large that
+// reading it will.
+class ReadProgress {
+public:
+    explicit ReadProgress(const std::vector<fs::path>& files) : m_start(std::chrono::steady_clock::now()) {
+        for (const fs::path& file : files) {
+            std::error_code ignored;
+            const std::uintmax_t size = fs::file_size(file, ignored);
+            m_sizes.push_back(ignored ? 0 : size);
+            m_total += ignored ? 0 : size;
+        }
+    }
+    ~ReadProgress() {
+        if (!m_shown) return;
+        Frame().FinishProgress();
+        Frame().SetCursorByCode(0);
+    }
+    ReadProgress(const ReadProgress&) = delete;
+    ReadProgress& operator=(const ReadProgress&) = delete;
+
+    void Before(size_t file) {
+        if (!m_shown && (m_sizes[file] >= kLargeFile ||
+                         std::chrono::steady_clock::now() - m_start >= std::chrono::milliseconds(500))) {
+            m_shown = true;
+            Frame().SetCursorByCode(kCursorWait);
+            Step(1);
+        }
+    }
+    void After(size_t file) {
+        m_read += m_sizes[file];
+        if (m_shown && m_total > 0) Step(static_cast<int>(m_read * kUnits / m_total) - m_stepped);
+    }
+
+private:
+    // About half a second's read of one list.
+    static constexpr std::uintmax_t kLargeFile = 8u << 20;
+    static constexpr int kUnits = 4999;  // the bar's 5000, less one: FinishProgress ends it
+    void Step(int count) {
+        if (count <= 0) return;
+        Frame().StepProgress(count);
+        m_stepped += count;
+    }
+    std::chrono::steady_clock::time_point m_start;
+    std::vector<std::uintmax_t> m_sizes;
+    std::uintmax_t m_total = 0;
+    std::uintmax_t m_read = 0;
+    int m_stepped = 0;
+    bool m_shown = false;
+};
+
+bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+
+// Every object of one store file, each of the kind `Ptr` holds: PEM blocks
+// wherever a file has one, DER objects one after the other otherwise (two
+// lists joined with cat are both read). Each block or object is tried on
+// its own, so one that does not decode costs only itself and is named; so
+// are bytes after the last DER object that are not blank.
+//   readPem(label, bio, out): false when a block of one of our labels does
+//                             not decode; labels not ours are passed over
+//   ours(label):              whether a PEM label is one readPem reads
+//   readDer(p, length, out):  reads one object at p, moving p past it
+template <class Ptr, class Ours, class ReadPem, class ReadDer>
+void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem readPem, ReadDer readDer,
+                 FolderReport* report) {
     auto note = [&](const std::string& what) {
         if (report) report->unread.push_back(what);
     };
+    const size_t before = out.size();
+    auto origins = [&](const std::string& origin) {
+        if (report)
+            while (report->origins.size() < out.size()) report->origins.push_back(origin);
+    };
+    if (report) report->origins.resize(before);
     std::string bytes;
     if (!ReadFile(file, bytes)) {
         note(PathText(file));
@@ -701,11 +816,18 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, ReadPem readPem, R
     constexpr std::string_view kBegin = "-----BEGIN ";
     size_t at = bytes.find(kBegin);
     if (at == std::string::npos) {
-        BioPtr der(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
-        if (auto* object = der ? readDer(der.get(), nullptr) : nullptr)
-            out.emplace_back(object);
-        else
-            note(PathText(file));
+        const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
+        const unsigned char* p = start;
+        const unsigned char* end = start + bytes.size();
+        for (int object = 1; p < end; ++object) {
+            if (object > 1 && std::all_of(p, end, IsBlankByte)) break;
+            const unsigned char* from = p;
+            if (!readDer(p, static_cast<long>(end - p), out) || p <= from) {
+                note(object == 1 ? PathText(file) : PathText(file) + Format(" (object %d)", object));
+                break;
+            }
+            origins(object == 1 && p == end ? PathText(file) : PathText(file) + Format(" (object %d)", object));
+        }
         ERR_clear_error();
         return;
     }
@@ -719,23 +841,48 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, ReadPem readPem, R
         const size_t next = bytes.find(kBegin, labelAt);
         size_t endAt = label.empty() ? std::string::npos : bytes.find(endMarker, labelAt);
         if (endAt > next) endAt = std::string::npos;  // its end is another block's
+        const std::string name = PathText(file) + Format(" (block %d)", block);
         if (endAt == std::string::npos) {
             // Cut short, or no block at all: what it held cannot be told.
-            note(PathText(file) + Format(" (block %d)", block));
+            note(name);
             at = next;
             continue;
         }
         const size_t stop = endAt + endMarker.size();
-        if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
+        if (ours(label)) {
             BioPtr in(BIO_new_mem_buf(bytes.data() + at, static_cast<int>(stop - at)));
-            if (auto* object = in ? readPem(in.get(), nullptr, nullptr, nullptr) : nullptr)
-                out.emplace_back(object);
+            if (in && readPem(label, in.get(), out))
+                origins(name);
             else
-                note(PathText(file) + Format(" (block %d)", block));
+                note(name);
         }
         at = bytes.find(kBegin, stop);
     }
     ERR_clear_error();
+}
+
+bool IsPkcs7Label(std::string_view label) { return label == PEM_STRING_PKCS7 || label == PEM_STRING_PKCS7_SIGNED; }
+
+// The certificates or lists a PKCS#7 bundle carries; false when it is no
+// signed-data bundle.
+template <class Take>
+bool TakeFromPkcs7(PKCS7* p7, Take take) {
+    if (!p7) return false;
+    const bool bundle = PKCS7_type_is_signed(p7) && p7->d.sign;
+    if (bundle) take(p7->d.sign);
+    PKCS7_free(p7);
+    return bundle;
+}
+
+// A PKCS#7 bundle in DER at p.
+template <class Take>
+bool ReadDerPkcs7(const unsigned char*& p, long length, Take take) {
+    const unsigned char* at = p;
+    PKCS7* p7 = d2i_PKCS7(nullptr, &at, length);
+    if (!p7) return false;
+    if (!TakeFromPkcs7(p7, take)) return false;
+    p = at;
+    return true;
 }
 
 }  // namespace
@@ -746,38 +893,95 @@ std::string JoinedNames(const std::vector<std::string>& names) {
     return joined;
 }
 
+std::string UnusedText(const std::vector<std::string>& unread, const FolderReport& lists,
+                       const std::vector<SetAsideList>& setAside) {
+    std::string text;
+    if (!unread.empty()) text = JoinedNames(unread) + " could not be read";
+    std::set<size_t> told;
+    for (const SetAsideList& list : setAside) {
+        if (!told.insert(list.index).second) continue;
+        const std::string name = list.index < lists.origins.size() ? lists.origins[list.index] : std::string("a list");
+        text += (text.empty() ? "" : "; ") + name + " was set aside (" +
+                (list.why == SetAsideReason::kSignature
+                     ? "its signature does not verify with its issuer's key"
+                     : "it carries a critical extension the program does not know") +
+                ")";
+    }
+    return text;
+}
+
 std::vector<X509Ptr> CertificatesInFolder(const fs::path& folder, FolderReport* report) {
     std::vector<X509Ptr> certs;
-    for (const fs::path& file : FilesOf(folder))
-        ReadObjects(file, certs, PEM_read_bio_X509, d2i_X509_bio,
-                    {PEM_STRING_X509, PEM_STRING_X509_OLD}, report);
+    const std::vector<fs::path> files = FilesOf(folder, report);
+    ReadProgress progress(files);
+    auto ours = [](const std::string& label) {
+        return label == PEM_STRING_X509 || label == PEM_STRING_X509_OLD || label == PEM_STRING_X509_TRUSTED ||
+               IsPkcs7Label(label);
+    };
+    auto takeAll = [&](PKCS7_SIGNED* sign) {
+        for (int i = 0; i < sk_X509_num(sign->cert); ++i) {
+            X509* cert = sk_X509_value(sign->cert, i);
+            if (X509_up_ref(cert) == 1) certs.emplace_back(cert);
+        }
+    };
+    auto readPem = [&](const std::string& label, BIO* in, std::vector<X509Ptr>& out) {
+        if (IsPkcs7Label(label)) return TakeFromPkcs7(PEM_read_bio_PKCS7(in, nullptr, RefusePassPhrase, nullptr), takeAll);
+        // A TRUSTED CERTIFICATE carries openssl's trust settings after the
+        // certificate; they go with it into the trust store.
+        X509* cert = label == PEM_STRING_X509_TRUSTED ? PEM_read_bio_X509_AUX(in, nullptr, RefusePassPhrase, nullptr)
+                                                      : PEM_read_bio_X509(in, nullptr, RefusePassPhrase, nullptr);
+        if (cert) out.emplace_back(cert);
+        return cert != nullptr;
+    };
+    auto readDer = [&](const unsigned char*& p, long length, std::vector<X509Ptr>& out) {
+        const unsigned char* at = p;
+        if (X509* cert = d2i_X509(nullptr, &at, length)) {
+            out.emplace_back(cert);
+            p = at;
+            return true;
+        }
+        return ReadDerPkcs7(p, length, takeAll);
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        progress.Before(i);
+        ReadObjects(files[i], certs, ours, readPem, readDer, report);
+        progress.After(i);
+    }
     return certs;
 }
 
 std::vector<CrlPtr> CrlsInFolder(const fs::path& folder, FolderReport* report) {
     std::vector<CrlPtr> crls;
-    for (const fs::path& file : FilesOf(folder)) {
-        const size_t before = crls.size();
-        ReadObjects(file, crls, PEM_read_bio_X509_CRL, d2i_X509_CRL_bio, {PEM_STRING_X509_CRL}, report);
-        if (!report) continue;
-        for (size_t i = before; i < crls.size(); ++i)
-            if (HasUnknownCriticalExtension(crls[i].get())) {
-                report->setAside.push_back(PathText(file));
-                break;
-            }
+    const std::vector<fs::path> files = FilesOf(folder, report);
+    ReadProgress progress(files);
+    auto ours = [](const std::string& label) { return label == PEM_STRING_X509_CRL || IsPkcs7Label(label); };
+    auto takeAll = [&](PKCS7_SIGNED* sign) {
+        for (int i = 0; i < sk_X509_CRL_num(sign->crl); ++i) {
+            X509_CRL* crl = sk_X509_CRL_value(sign->crl, i);
+            if (X509_CRL_up_ref(crl) == 1) crls.emplace_back(crl);
+        }
+    };
+    auto readPem = [&](const std::string& label, BIO* in, std::vector<CrlPtr>& out) {
+        if (IsPkcs7Label(label)) return TakeFromPkcs7(PEM_read_bio_PKCS7(in, nullptr, RefusePassPhrase, nullptr), takeAll);
+        X509_CRL* crl = PEM_read_bio_X509_CRL(in, nullptr, RefusePassPhrase, nullptr);
+        if (crl) out.emplace_back(crl);
+        return crl != nullptr;
+    };
+    auto readDer = [&](const unsigned char*& p, long length, std::vector<CrlPtr>& out) {
+        const unsigned char* at = p;
+        if (X509_CRL* crl = d2i_X509_CRL(nullptr, &at, length)) {
+            out.emplace_back(crl);
+            p = at;
+            return true;
+        }
+        return ReadDerPkcs7(p, length, takeAll);
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        progress.Before(i);
+        ReadObjects(files[i], crls, ours, readPem, readDer, report);
+        progress.After(i);
     }
     return crls;
-}
-
-void TellSetAside(const FolderReport& report) {
-    static std::set<std::string> told;
-    for (const std::string& file : report.setAside)
-        if (told.insert(file).second)
-            Messages().MessageBox(
-                Format("A revocation list in %s carries a critical extension the program does not know: the "
-                       "list was set aside.",
-                       file.c_str()),
-                "Warning", MsgButtons::Ok, MsgIcon::Warning);
 }
 
 }  // namespace ossl

@@ -67,25 +67,34 @@ bool MeantForSigning(X509* cert);
 const char* UnfitForSigning(X509* cert);
 
 enum class Revocation { kGood, kRevoked, kUnknown };
+// Why a list of the issuer was set aside: it cannot vouch for anything,
+// and an answer short of "revoked" built without it names it.
+enum class SetAsideReason { kSignature, kUnknownCritical };
+struct SetAsideList {
+    size_t index;  // in the lists given
+    SetAsideReason why;
+};
 // What the CRLs of `issuer` among `crls` (their signature checked) say of
 // `cert`: listed in any of them is revoked, whatever the list's dates, and
 // *listed gets its entry; only a hold (certificateHold) named in lists
 // older than the issuer's current one, which no longer names it or names
-// it removeFromCRL, is released. Otherwise good when a current list is
-// there, unknown when none is. A delta list vouches for nothing without
-// its base list. Of lists issued at one moment the higher CRL number is
-// the newer. A list whose dates do not parse, or that is not issued yet,
-// still revokes what it names but releases nothing and vouches for
-// nothing. A list is read only for the certificates its Issuing
+// it removeFromCRL, is released, and only by lists still in force (a list
+// past its next update releases nothing). Otherwise good when a current
+// list is there, unknown when none is. A delta list vouches for nothing
+// without its base list. Of lists issued at one moment the higher CRL
+// number is the newer. A list whose dates do not parse, or that is not
+// issued yet, still revokes what it names but releases nothing and vouches
+// for nothing. A list is read only for the certificates its Issuing
 // Distribution Point takes in (end-entity or CA certificates, the
 // certificate's own distribution point); one out of its scope, or that
 // covers only some reasons, likewise revokes what it names but releases
-// nothing and vouches for nothing. A list with a critical extension the
-// program does not know is not read at all. The answer does not depend on
-// the order of `crls`; the lists are sorted once, so thousands of one
-// issuer are judged in one walk.
+// nothing and vouches for nothing. A list in the issuer's name whose
+// signature does not verify with the issuer's key, and one with a critical
+// extension the program does not know, are not read at all: they go to
+// *setAside. The answer does not depend on the order of `crls`; the lists
+// are sorted once, so thousands of one issuer are judged in one walk.
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,
-                        X509_REVOKED** listed = nullptr);
+                        X509_REVOKED** listed = nullptr, std::vector<SetAsideList>* setAside = nullptr);
 // The reason a CRL entry gives, in RFC 5280's words; empty without one.
 std::string ReasonOf(const X509_REVOKED* entry);
 // The date of a CRL entry as LocalTimeText gives it, or words saying it
@@ -93,9 +102,9 @@ std::string ReasonOf(const X509_REVOKED* entry);
 std::string RevocationDateText(const X509_REVOKED* entry);
 // Before signing: false, with the status naming the certificate, the date
 // and the reason, when a CRL of the store lists it or one of its issuers;
-// false too, naming them, when a list of the store could not be read (it
-// may be the one revoking it), or a trusted certificate could not be read
-// and the chain stops short of its root.
+// false too, naming them, when a list of the store could not be read or
+// was set aside (it may be the one revoking it), or a trusted certificate
+// could not be read and the chain stops short of its root.
 bool CheckNotRevoked(const Credentials& credentials, std::string& status);
 
 // Before signing: the certificate must be meant for signing and valid now.
@@ -127,31 +136,43 @@ std::string CertificateDer(X509* cert);
 // per line, as the certificate dialog shows them.
 std::string DescribeCertificate(X509* cert);
 
-// What a folder of the store held that could not be used, each as its
-// path, with " (block n)" for the n-th PEM block of a file.
+// What a folder of the store held that could not be read: each as its
+// path, with " (block n)" for the n-th PEM block of a file and
+// " (object n)" for the n-th DER object; a folder that cannot be opened,
+// or that is a file, by its own path.
 struct FolderReport {
-    std::vector<std::string> unread;    // a file or block that does not decode, or is cut short
-    std::vector<std::string> setAside;  // a list with a critical extension the program does not know
+    std::vector<std::string> unread;
+    // Where each object answered came from, in the order answered.
+    std::vector<std::string> origins;
 };
 // The names of a report's list joined with ", ".
 std::string JoinedNames(const std::vector<std::string>& names);
+// What could not be used, in words for a status: "a, b could not be read;
+// c was set aside (its signature does not verify with its issuer's key)".
+// Empty when everything was read and used.
+std::string UnusedText(const std::vector<std::string>& unread, const FolderReport& lists,
+                       const std::vector<SetAsideList>& setAside);
 
 // Every certificate in the PEM or DER files of a folder (none when it is
-// missing). Every block of every file is tried: one that does not decode
-// is passed over and named in the report, and so is a file that is no
-// certificate file at all. Blocks of other kinds (a key, a list) are
-// passed over unsaid.
+// missing). Every PEM block and every DER object of every file is read: one
+// that does not decode is passed over and named in the report, and so are
+// bytes after the last DER object, a file that is no certificate file at
+// all, and a folder that cannot be opened or is a file. A PKCS#7 bundle
+// gives its certificates, an openssl TRUSTED CERTIFICATE its certificate.
+// Blocks of other kinds (a key, a list) are passed over unsaid. No read
+// waits for a pass phrase: an encrypted block is named, never asked about.
+// A read that lasts shows the program's progress bar.
 std::vector<X509Ptr> CertificatesInFolder(const std::filesystem::path& folder, FolderReport* report = nullptr);
-// The same for revocation lists; a list set aside is still answered (and
-// RevocationOf passes it over) but named in the report.
+// The same for revocation lists (a PKCS#7 bundle gives its lists).
 std::vector<CrlPtr> CrlsInFolder(const std::filesystem::path& folder, FolderReport* report = nullptr);
 
 // True when a list carries a critical extension the program does not know:
 // it cannot be read for anyone's status.
 bool HasUnknownCriticalExtension(X509_CRL* crl);
 
-// Tells the user, once a run for each, of the lists set aside.
-void TellSetAside(const FolderReport& report);
+// The pass-phrase callback of every PEM read: it refuses, so no read ever
+// waits on a terminal.
+int RefusePassPhrase(char* buffer, int size, int writing, void* data);
 
 }  // namespace ossl
 

@@ -1,5 +1,6 @@
 #include "certsrc/src/PdfSignature.h"
 
+
 // qpdf 11: std::shared_ptr throughout, without its old pointer class.
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/QPDF.hh>
@@ -355,13 +356,19 @@ bool SignUpdate(const ossl::Credentials& credentials, const fs::path& path, std:
 
 }  // namespace
 
-bool SignInPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status) {
+namespace {
+
+// Reads the PDF and builds its update; `sign` then signs it in place. The
+// same steps check a PDF before a batch signs anything.
+bool InPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status, bool sign) {
     status = Format(kStatusPdfNotSigned, file.c_str());
     const fs::path path = FsPath(file);
     const std::optional<std::uintmax_t> size = FileSize(path);
     if (!size || *size == 0) return false;
     FilePtr in(std::fopen(path.c_str(), "rb"));
     if (!in) return false;
+    // The signed file is written beside the PDF, then takes its place.
+    if (!IsWritable(path.parent_path().empty() ? fs::path(".") : path.parent_path())) return false;
     const int capacity = SignatureCapacity(credentials);
     if (capacity <= 0) return false;
     try {
@@ -374,13 +381,23 @@ bool SignInPlace(const ossl::Credentials& credentials, const std::string& file, 
         if (pdf.isEncrypted()) return false;
         Update update;
         if (!BuildUpdate(pdf, in.get(), *size, capacity, update, file, status)) return false;
-        if (!SignUpdate(credentials, path, in.get(), *size, update)) return false;
+        if (sign && !SignUpdate(credentials, path, in.get(), *size, update)) return false;
     } catch (const std::exception&) {
         return false;
     }
     ERR_clear_error();
     status = kStatusSuccess;
     return true;
+}
+
+}  // namespace
+
+bool SignInPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status) {
+    return InPlace(credentials, file, status, true);
+}
+
+bool CanSignInPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status) {
+    return InPlace(credentials, file, status, false);
 }
 
 Found LastSignature(const std::string& file, std::string& cms, std::vector<Range>& ranges) {

@@ -17,6 +17,10 @@ namespace pdfsig {
 // the original only when it is complete; on any failure the original is
 // left byte for byte and the status is "The PDF file %s cannot be signed.".
 bool SignInPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status);
+// The same steps short of writing: true when SignInPlace could sign the
+// PDF (it reads, it is whole, not encrypted, its folder can be written),
+// else false with the status SignInPlace would give.
+bool CanSignInPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status);
 
 // A byte range of a file.
 struct Range {

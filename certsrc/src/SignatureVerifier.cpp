@@ -284,7 +284,7 @@ const std::vector<ossl::X509Ptr>& SystemCaBundle() {
         const char* named = std::getenv(X509_get_default_cert_file_env());
         ossl::BioPtr in(BIO_new_file(named ? named : X509_get_default_cert_file(), "r"));
         while (in) {
-            ossl::X509Ptr cert(PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr));
+            ossl::X509Ptr cert(PEM_read_bio_X509(in.get(), nullptr, ossl::RefusePassPhrase, nullptr));
             if (!cert) break;
             certs.push_back(std::move(cert));
         }
@@ -325,6 +325,9 @@ ossl::X509StackPtr SignatureVerifier::Chain(X509* signer, X509_STORE* store, boo
         *error = X509_V_ERR_UNSPECIFIED;
         return nullptr;
     }
+    // A root whose openssl trust settings (a TRUSTED CERTIFICATE) admit it
+    // for e-mail protection, as signed documents ask, or that carries none.
+    X509_STORE_CTX_set_trust(context.get(), X509_TRUST_EMAIL);
     if (acceptAll) X509_STORE_CTX_set_verify_cb(context.get(), AcceptEveryError);
     const int verified = X509_verify_cert(context.get());
     *error = verified == 1 ? X509_V_OK : X509_STORE_CTX_get_error(context.get());
@@ -364,13 +367,15 @@ bool SignatureVerifier::CheckRevocation(int index) {
     ossl::X509StackPtr chain = store ? Chain(signer, store.get(), true, &error) : nullptr;
     ossl::FolderReport lists;
     const std::vector<ossl::CrlPtr> crls = ossl::CrlsInFolder(certstore::CrlFolder(), &lists);
-    ossl::TellSetAside(lists);
-    // Built on a folder not read whole, an answer that is not "revoked"
-    // could be wrong: it names what could not be read instead.
-    auto unknown = [&](std::vector<std::string> unread) {
-        if (unread.empty()) return Fail(kStatusRevocationUnknown);
+    std::vector<ossl::SetAsideList> setAside;
+    // Built on a folder not read whole, or without a list set aside, an
+    // answer that is not "revoked" could be wrong: it names what could not
+    // be used instead.
+    auto unknown = [&](const std::vector<std::string>& unread) {
+        const std::string unused = ossl::UnusedText(unread, lists, setAside);
+        if (unused.empty()) return Fail(kStatusRevocationUnknown);
         m_unread = true;
-        return Fail(Format(kStatusRevocationUnread, ossl::JoinedNames(unread).c_str()));
+        return Fail(Format(kStatusRevocationUnused, unused.c_str()));
     };
     if (!chain || sk_X509_num(chain.get()) < 1) return unknown(lists.unread);
     bool issuerMissing = false;
@@ -386,7 +391,7 @@ bool SignatureVerifier::CheckRevocation(int index) {
             continue;
         }
         X509_REVOKED* entry = nullptr;
-        const ossl::Revocation state = ossl::RevocationOf(cert, issuer, crls, &entry);
+        const ossl::Revocation state = ossl::RevocationOf(cert, issuer, crls, &entry, &setAside);
         if (state == ossl::Revocation::kRevoked) {
             m_revoked = true;
             if (!entry) return Fail(kStatusRevoked);
@@ -403,7 +408,7 @@ bool SignatureVerifier::CheckRevocation(int index) {
     }
     std::vector<std::string> unread = lists.unread;
     if (issuerMissing) unread.insert(unread.end(), certificates.unread.begin(), certificates.unread.end());
-    if (!unread.empty() || issuerMissing || unlisted) return unknown(std::move(unread));
+    if (!unread.empty() || !setAside.empty() || issuerMissing || unlisted) return unknown(unread);
     return Succeed();
 }
 

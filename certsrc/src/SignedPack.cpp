@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <cctype>
 #include <memory>
 #include <system_error>
 
+#include "certsrc/src/SignatureVerifier.h"
 #include "certsrc/src/SigningSequence.h"
 #include "certsrc/src/SigningTypes.h"
 #include "platform/FileSystem.h"
@@ -323,38 +325,128 @@ void PreparePackFolders() {
     signpack::RemoveFilesIn(signpack::SignFolder());
 }
 
+namespace {
+
+// One signed file as it goes into the pack: a PDF, or a signature with the
+// file it signs, kept together under one folder of the archive.
+struct PackUnit {
+    fs::path folder;  // where the listed file is
+    std::vector<std::pair<std::string, fs::path>> files;  // name in the pack, source
+    std::string place;  // the folder in the archive under vlxdata/sign ("" for none)
+};
+
+// The last `depth` parts of a folder, "/"-separated; empty when it has
+// fewer parts, or a part no archive name may hold.
+std::string FolderTail(const fs::path& folder, size_t depth) {
+    std::vector<std::string> parts;
+    for (const fs::path& part : folder.relative_path()) parts.push_back(part.string());
+    if (parts.size() < depth) return {};
+    std::string tail;
+    for (size_t i = parts.size() - depth; i < parts.size(); ++i) tail += (tail.empty() ? "" : "/") + parts[i];
+    return signpack::IsSafeEntryName(tail) ? tail : std::string();
+}
+
+// Why a signed file no longer holds (its signature alone, as the receiver
+// will check it first); empty when it does.
+std::string NoLongerVerifies(const std::string& path, const std::string& content) {
+    std::unique_ptr<SignatureVerifier> verifier = SignatureVerifier::Create();
+    if (!verifier) return "CoCreateInstance Failed.";
+    if (IsPdfFileName(path)) {
+        int isSigned = 0;
+        return verifier->VerifySignedPdf(path, isSigned) == 0 ? std::string() : verifier->GetStatus();
+    }
+    return verifier->VerifySignature(path, content) ? std::string() : verifier->GetStatus();
+}
+
+}  // namespace
+
 int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     const fs::path sign = signpack::SignFolder();
     std::error_code ignored;
     fs::create_directories(sign, ignored);
     // Each file goes into the archive straight from where it is, under
-    // "vlxdata/sign/" and its name; a later file of the same name wins. A
-    // signature goes only with the file it signs: a name whose file, or
-    // whose signed content, is missing is left out and named.
-    std::map<std::string, fs::path> byName;
+    // "vlxdata/sign/" and its name. A signature goes only with the file it
+    // signs, and a pair only while it still verifies: a name whose file,
+    // or whose signed content, is missing or changed is left out and named.
+    std::vector<PackUnit> units;
     std::vector<std::string> leftOut;
-    auto entryName = [](const std::string& name) { return signpack::kEntryFolder + FsPath(name).string(); };
+    std::set<fs::path> seen;
     for (const std::string& path : signedNames) {
         const std::string name = PackNameOf(path);
-        if (!FileExists(FsPath(path))) {
+        const fs::path source = FsPath(path);
+        if (!seen.insert(source.lexically_normal()).second) continue;  // listed twice
+        if (!FileExists(source)) {
             leftOut.push_back(Format("%s (not found)", name.c_str()));
             continue;
         }
-        if (IsPdfFileName(name)) {
-            byName[entryName(name)] = FsPath(path);
-            continue;
-        }
-        const std::string content = WithoutSignatureSuffix(path);
-        if (!FileExists(FsPath(content))) {
+        PackUnit unit;
+        unit.folder = source.parent_path();
+        const std::string content = IsPdfFileName(name) ? std::string() : WithoutSignatureSuffix(path);
+        if (!IsPdfFileName(name) && !FileExists(FsPath(content))) {
             leftOut.push_back(
                 Format("%s (the file it signs, %s, is not found)", name.c_str(), PackNameOf(content).c_str()));
             continue;
         }
-        byName[entryName(name)] = FsPath(path);
-        byName[entryName(WithoutSignatureSuffix(name))] = FsPath(content);
+        const std::string why = NoLongerVerifies(path, content);
+        if (!why.empty()) {
+            leftOut.push_back(IsPdfFileName(name)
+                                  ? Format("%s (its signature no longer verifies: %s)", name.c_str(), why.c_str())
+                                  : Format("%s (it no longer verifies with %s: %s)", name.c_str(),
+                                           PackNameOf(content).c_str(), why.c_str()));
+            continue;
+        }
+        unit.files.emplace_back(FsPath(name).string(), source);
+        if (!content.empty()) unit.files.emplace_back(FsPath(WithoutSignatureSuffix(name)).string(), FsPath(content));
+        units.push_back(std::move(unit));
+    }
+    // Files of one name from different folders each go under their
+    // folder's name (as many of its parts as tell them apart); the others
+    // lie in vlxdata/sign itself, as the receiver expects.
+    auto entryOf = [](const PackUnit& unit, const std::string& name) {
+        return signpack::kEntryFolder + (unit.place.empty() ? std::string() : unit.place + "/") + name;
+    };
+    for (size_t depth = 1;; ++depth) {
+        std::map<std::string, int> count;
+        for (const PackUnit& unit : units)
+            for (const auto& file : unit.files) ++count[entryOf(unit, file.first)];
+        auto clashes = [&](const PackUnit& unit) {
+            return std::any_of(unit.files.begin(), unit.files.end(),
+                               [&](const auto& file) { return count[entryOf(unit, file.first)] > 1; });
+        };
+        bool clash = false;
+        bool placed = false;
+        for (PackUnit& unit : units) {
+            if (!clashes(unit)) continue;
+            clash = true;
+            const std::string tail = FolderTail(unit.folder, depth);
+            if (!tail.empty()) {
+                unit.place = tail;
+                placed = true;
+            }
+        }
+        if (!clash) break;
+        if (placed) continue;
+        // Names no folder tells apart: the later ones are left out, named.
+        std::set<std::string> taken;
+        std::vector<PackUnit> kept;
+        for (PackUnit& unit : units) {
+            if (std::any_of(unit.files.begin(), unit.files.end(),
+                            [&](const auto& file) { return taken.count(entryOf(unit, file.first)) > 0; })) {
+                leftOut.push_back(Format("%s (another file of its name is in the pack)",
+                                         PathText(unit.files.front().second).c_str()));
+                continue;
+            }
+            for (const auto& file : unit.files) taken.insert(entryOf(unit, file.first));
+            kept.push_back(std::move(unit));
+        }
+        units = std::move(kept);
+        break;
     }
     std::vector<signpack::ArchiveEntry> entries;
-    for (const auto& [name, source] : byName) entries.push_back({source, name});
+    for (const PackUnit& unit : units)
+        for (const auto& [name, source] : unit.files) entries.push_back({source, entryOf(unit, name)});
+    std::sort(entries.begin(), entries.end(),
+              [](const signpack::ArchiveEntry& a, const signpack::ArchiveEntry& b) { return a.name < b.name; });
     const fs::path archive = signpack::ArchivePath();
     const std::string base = PathText(archive.parent_path() / "signedfiles");
     std::string leftOutNames;
@@ -388,6 +480,16 @@ std::vector<std::string> UnpackForVerifying(const std::string& archive) {
     const fs::path verify = signpack::VerifyFolder();
     const fs::path sign = verify / "vlxdata" / "sign";
     signpack::RemoveFilesIn(sign);
+    // The folders an earlier archive's files of one name came in.
+    {
+        std::error_code error;
+        std::vector<fs::path> folders;
+        for (fs::directory_iterator it(sign, error), end; !error && it != end; it.increment(error)) {
+            std::error_code kind;
+            if (it->is_directory(kind) && !it->is_symlink(kind)) folders.push_back(it->path());
+        }
+        for (const fs::path& folder : folders) fs::remove_all(folder, error);
+    }
     signpack::RemoveFilesIn(verify / "vlxdata");
     signpack::RemoveFilesIn(verify);
     std::error_code ignored;
@@ -411,15 +513,27 @@ std::vector<std::string> UnpackForVerifying(const std::string& archive) {
         PackMessage(Format("error %d", error.value()), "Error");
         return listed;
     }
+    auto list = [&](const fs::path& file) {
+        const std::optional<std::string> core = CorePath(file);
+        if (!core) return;
+        const std::string name = PackNameOf(*core);
+        for (const char* extension : {".pdf", ".p7m", ".p7s"})
+            if (NameHolds(name, extension)) listed.push_back(*core);
+    };
     for (const fs::path& file : files) {
         const fs::path copy = verify / file.filename();
         std::error_code copyError;
         fs::copy_file(file, copy, fs::copy_options::overwrite_existing, copyError);
-        const std::optional<std::string> core = CorePath(copy);
-        if (!core) continue;
-        const std::string name = PackNameOf(*core);
-        for (const char* extension : {".pdf", ".p7m", ".p7s"})
-            if (NameHolds(name, extension)) listed.push_back(*core);
+        list(copy);
     }
+    // Files of one name from different folders came under their folders'
+    // names: they are verified where they lie, each beside its own content.
+    std::vector<fs::path> nested;
+    for (fs::recursive_directory_iterator it(sign, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (it.depth() > 0 && it->is_regular_file(kind) && !it->is_symlink(kind)) nested.push_back(it->path());
+    }
+    std::sort(nested.begin(), nested.end());
+    for (const fs::path& file : nested) list(file);
     return listed;
 }

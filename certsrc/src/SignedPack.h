@@ -69,14 +69,18 @@ void PreparePackFolders();
 
 // "Pack && Go": writes signedfiles.zip holding each listed file (a PDF; or
 // a .p7s and its content file) under "vlxdata/sign/", and empties the sign
-// folder. A signature whose content file is missing, and a name not found,
-// are left out and named. The user is told whether the archive was
-// written. 1 when it was written with every listed file.
+// folder. Files of one name from different folders go under
+// "vlxdata/sign/<folder>/" (as many of the folder's parts as tell them
+// apart). A signature whose content file is missing, a pair or PDF whose
+// signature no longer verifies, and a name not found, are left out and
+// named. The user is told whether the archive was written. 1 when it was
+// written with every listed file.
 int16_t PackAndGo(const std::vector<std::string>& signedNames);
 
 // Verify Multiple File's unpacking of `archive` (core path): empties the
 // verify folders, extracts, names the entries left out, asks "Extract the
 // Zip File ? " and then copies the files of verify/vlxdata/sign into
-// verify/. Answers the copies' core paths to list: each once for every one
-// of ".pdf", ".p7m" and ".p7s" its name holds.
+// verify/; the files of its folders (files of one name) stay where they
+// lie. Answers the core paths to list: each once for every one of ".pdf",
+// ".p7m" and ".p7s" its name holds.
 std::vector<std::string> UnpackForVerifying(const std::string& archive);

@@ -49,7 +49,24 @@ std::string ReadPrivately(const std::filesystem::path& file, bool& exists, std::
         why = "is not a file";
         return {};
     }
-    if ((info.st_mode & 077) != 0) ::fchmod(fd, info.st_mode & 0600);
+    // The file names the library every PIN goes to: it must be the user's
+    // own (or the system administrator's), and no one else may have been
+    // able to write it. Read rights alone are taken away.
+    if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+        ::close(fd);
+        why = "belongs to another user";
+        return {};
+    }
+    if ((info.st_mode & 022) != 0) {
+        ::close(fd);
+        why = "can be written by other users (chmod 600 makes it private)";
+        return {};
+    }
+    if ((info.st_mode & 077) != 0 && ::fchmod(fd, info.st_mode & 0600) != 0) {
+        ::close(fd);
+        why = "can be read by other users and could not be made private";
+        return {};
+    }
     std::string bytes;
     char buffer[4096];
     ssize_t got = 0;
@@ -79,6 +96,16 @@ SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
     std::string text = UserTextAsUtf8(bytes);
     WipeBytes(bytes);
     std::string_view rest = text;
+    // The lines each key was given on.
+    std::vector<std::pair<std::string, std::vector<int>>> given;
+    auto note = [&](std::string_view key, int number) {
+        for (auto& [name, lines] : given)
+            if (name == key) {
+                lines.push_back(number);
+                return;
+            }
+        given.push_back({std::string(key), {number}});
+    };
     for (int number = 1; !rest.empty(); ++number) {
         const size_t end = rest.find('\n');
         const std::string_view line = Trimmed(rest.substr(0, end));
@@ -88,15 +115,20 @@ SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
         const std::string_view key = Trimmed(line.substr(0, equals));
         const std::string_view value =
             equals == std::string_view::npos ? std::string_view{} : Trimmed(line.substr(equals + 1));
-        if (equals != std::string_view::npos && key == "security_officer_pin") {
+        const bool setting = equals != std::string_view::npos;
+        if (setting && (key == "security_officer_pin" || key == "view_certificate_password" ||
+                        key == "pkcs11_module" || key == "token_label"))
+            note(key, number);
+        if (setting && key == "security_officer_pin") {
             config.securityOfficerPin = SecretText(value);
             config.hasSecurityOfficerPin = true;
+            config.securityOfficerPinLine = number;
             config.emptySecurityOfficerPinLine = value.empty() ? number : 0;
-        } else if (equals != std::string_view::npos && key == "view_certificate_password") {
+        } else if (setting && key == "view_certificate_password") {
             config.viewCertificatePassword = SecretText(value);
-        } else if (equals != std::string_view::npos && key == "pkcs11_module") {
+        } else if (setting && key == "pkcs11_module") {
             config.pkcs11Module = std::string(value);
-        } else if (equals != std::string_view::npos && key == "token_label") {
+        } else if (setting && key == "token_label") {
             config.tokenLabel = std::string(value);
         } else {
             // Only the key is named: a line without "=" may be a secret.
@@ -106,7 +138,32 @@ SigningConfig SigningConfig::Read(const std::filesystem::path& file) {
         }
     }
     WipeBytes(text);
+    for (const auto& [key, lines] : given) {
+        if (lines.size() < 2) continue;
+        std::string numbers;
+        for (size_t i = 0; i < lines.size(); ++i)
+            numbers += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
+        config.keysGivenTwice.push_back(key + " on lines " + numbers);
+    }
     return config;
+}
+
+std::string SigningConfig::Refusal() const {
+    const std::string file = PathText(File());
+    auto joined = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+        return text;
+    };
+    if (!unreadable.empty())
+        return file + " " + unreadable + ": no token was chosen and no PIN was presented.";
+    if (!linesNotUnderstood.empty())
+        return file + " holds lines the program does not understand (" + joined(linesNotUnderstood) +
+               "): no token was chosen and no PIN was presented.";
+    if (!keysGivenTwice.empty())
+        return file + " gives a key more than once (" + joined(keysGivenTwice) +
+               "): no token was chosen and no PIN was presented.";
+    return {};
 }
 
 const SigningConfig& TheSigningConfig() { return g_config; }

@@ -5,8 +5,11 @@
 // the PKCS#11 module the token is reached through and the label of the
 // token to use. The token commands read it when they start. One
 // "key = value" a line; blank lines and lines starting with '#' are
-// skipped; a missing key keeps its default. The program only reads it;
-// a file others can read is made private (0600) first. The file is read
+// skipped; a missing key keeps its default; a key given twice stops the
+// token commands. The program only reads it: a file others can read is
+// made private (0600) first; one another user owns, or that others can
+// write, is not read at all (whoever can write it chooses the module that
+// gets every PIN), as OpenSSH treats its own configuration. The file is read
 // as every text file a user edits (platform/UserText.h: a byte order mark
 // stepped over, UTF-8 unless it is not well-formed, then Windows-1252), and
 // its secrets are kept as UTF-8, every letter as written. They are never
@@ -32,11 +35,17 @@ struct SigningConfig {
     // the built-in PIN is not presented in place of a line misspelt.
     bool hasSecurityOfficerPin = false;
     std::vector<std::string> linesNotUnderstood;
+    // Keys given more than once, with their lines ("token_label on lines 2
+    // and 5"): which one was meant cannot be told.
+    std::vector<std::string> keysGivenTwice;
+    // The line that sets security_officer_pin (0: none does).
+    int securityOfficerPinLine = 0;
     // The line that sets security_officer_pin to nothing (0: none does):
     // an empty PIN is never presented.
     int emptySecurityOfficerPinLine = 0;
     // Why a file that is there could not be read (a link to nothing, a
-    // folder, no permission, UTF-16); empty when it was read or is absent.
+    // folder, no permission, UTF-16, another user's, others may write it);
+    // empty when it was read or is absent.
     std::string unreadable;
     // True when something is at the file's path.
     bool exists = false;
@@ -47,6 +56,11 @@ struct SigningConfig {
     // no file, and `unreadable` said when one is there but cannot be read.
     // A link is read through to its file.
     static SigningConfig Read(const std::filesystem::path& file = File());
+
+    // Why the token commands may not use the file (unreadable, a line not
+    // understood, a key given twice), as the message that stops them; empty
+    // when they may.
+    std::string Refusal() const;
 };
 
 // The settings last read (the defaults until then).

@@ -66,6 +66,9 @@ inline constexpr const char* kStatusRevocationUnknown =
 // The files (and blocks) of the store that could not be read.
 inline constexpr const char* kStatusRevocationUnread =
     "The revocation status of the signer's certificate is unknown: %s could not be read.";
+// What of the store could not be read or was set aside, in words.
+inline constexpr const char* kStatusRevocationUnused =
+    "The revocation status of the signer's certificate is unknown: %s.";
 inline constexpr const char* kStatusNotTrustedUnread =
     "The signer's certificate is not trusted (%s could not be read).";
 inline constexpr const char* kStatusPdfNotSigned = "The PDF file %s cannot be signed.";
@@ -79,10 +82,10 @@ inline constexpr const char* kStatusNotForSigningExtended =
 // The name, " (its issuer ...)" when the issuer is the one revoked, the
 // date and " (reason)" when the list gives one.
 inline constexpr const char* kStatusCertificateRevoked = "The certificate of %s%s was revoked on %s%s: nothing was signed.";
-// The name and the files (and blocks) that could not be read.
-inline constexpr const char* kStatusRevocationListsUnread =
-    "The revocation lists of the store could not all be read, and one of them may revoke the certificate of %s "
-    "(%s could not be read): nothing was signed.";
+// The name, and what of the store could not be read or was set aside.
+inline constexpr const char* kStatusRevocationListsUnused =
+    "The revocation lists of the store could not all be used, and one of them may revoke the certificate of %s "
+    "(%s): nothing was signed.";
 inline constexpr const char* kStatusTrustedUnread =
     "The issuers of the certificate of %s could not all be found, and a trusted certificate of the store could "
     "not be read (%s): nothing was signed.";

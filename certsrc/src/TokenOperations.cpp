@@ -63,12 +63,6 @@ std::vector<std::pair<std::string, SecretText>>& RefusedSecurityOfficerPins() {
 
 std::string SigningCfgText() { return PathText(SigningConfig::File()); }
 
-std::string JoinedLines(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (const std::string& line : lines) joined += (joined.empty() ? "" : ", ") + line;
-    return joined;
-}
-
 // The user PINs each token refused in this run, by the token's identity: a
 // refused PIN is not presented to that token again (each refusal spends
 // one of its few tries); the user types another for it.
@@ -185,16 +179,8 @@ public:
         // A signing.cfg that is there but not read whole chooses no token
         // and lets no secret go: its lines would otherwise be replaced,
         // unsaid, by defaults.
-        const SigningConfig& config = TheSigningConfig();
-        if (!config.unreadable.empty())
-            return Fail(Format("%s %s: no token was chosen and no PIN was presented.", SigningCfgText().c_str(),
-                               config.unreadable.c_str()),
-                        kCaptionError);
-        if (!config.linesNotUnderstood.empty())
-            return Fail(Format("%s holds lines the program does not understand (%s): no token was chosen and no "
-                               "PIN was presented.",
-                               SigningCfgText().c_str(), JoinedLines(config.linesNotUnderstood).c_str()),
-                        kCaptionError);
+        const std::string refusal = TheSigningConfig().Refusal();
+        if (!refusal.empty()) return Fail(refusal, kCaptionError);
         if (m_api.epas_CreateContext(&m_ctx, 0, kTokenContextVersion) != kTokenOk) {
             m_ctx = nullptr;
             return Fail(WithDetail("Error in CreateContent"), kCaptionInfo);
@@ -219,6 +205,22 @@ public:
             return Fail(Format("%s line %d (security_officer_pin) is empty: no security officer PIN was presented.",
                                SigningCfgText().c_str(), config.emptySecurityOfficerPinLine),
                         kCaptionError);
+        // The built-in PIN stands in only where there is no file at all: a
+        // file, even an empty one, is where the user keeps the token's own.
+        if (config.exists && !config.hasSecurityOfficerPin)
+            return Fail(Format("%s holds no security_officer_pin line: no security officer PIN was presented (the "
+                               "built-in one is presented only when there is no signing.cfg).",
+                               SigningCfgText().c_str()),
+                        kCaptionError);
+        // Where the PIN came from, for the messages.
+        const bool builtIn = !config.exists;
+        const std::string source =
+            builtIn ? Format("the built-in security officer PIN, as there is no %s", SigningCfgText().c_str())
+                    : Format("security_officer_pin on line %d of %s", config.securityOfficerPinLine,
+                             SigningCfgText().c_str());
+        const char* notAgain = builtIn ? "it is not presented again in this run: put the token's own into "
+                                         "signing.cfg as security_officer_pin"
+                                       : "it is not presented again until it is changed there";
         const SecretText& pin = config.securityOfficerPin;
         m_info = m_api.LoginInfo(m_ctx);
         const std::string token = m_info ? m_info->identity : std::string();
@@ -226,18 +228,14 @@ public:
         if (std::any_of(refused.begin(), refused.end(), [&](const auto& entry) {
                 return entry.first == token && entry.second.view() == pin.view();
             }))
-            return Fail(Format("The security officer PIN (security_officer_pin in %s) was refused before; it is "
-                               "not presented again until it is changed there.",
-                               SigningCfgText().c_str()),
+            return Fail(Format("The security officer PIN (%s) was refused before; %s.", source.c_str(), notAgain),
                         kCaptionError);
         const uint32_t code = m_api.epas_Verify(m_ctx, kTokenSecurityOfficer, pin.c_str(), pin.size());
         if (code == kTokenOk) return true;
         refused.emplace_back(token, pin.Clone());
         m_owner.m_lastRefusal = code;
         return Fail(std::string(RefusalText(kSecurityOfficerRefused, code)) +
-                        Format("\nThe PIN refused is security_officer_pin in %s; it is not presented again "
-                               "until it is changed there.",
-                               SigningCfgText().c_str()),
+                        Format("\nThe PIN refused is %s; %s.", source.c_str(), notAgain),
                     kCaptionError);
     }
 
@@ -405,6 +403,13 @@ void TokenOperations::Pause() {
     if (m_sleep) m_sleep(kOpenPauseMs);
 }
 
+bool TokenOperations::ConfigRefused() const {
+    const std::string refusal = TheSigningConfig().Refusal();
+    if (refusal.empty()) return false;
+    Show(refusal, kCaptionError);
+    return true;
+}
+
 int16_t TokenOperations::LoginToken() {
     m_lastRefusal = 0;
     m_loginCancelled = false;
@@ -414,6 +419,8 @@ int16_t TokenOperations::LoginToken() {
 }
 
 int16_t TokenOperations::EnsureTokenLogin() {
+    // signing.cfg is read, and refused, before a PIN is asked.
+    if (ConfigRefused()) return kTokenFailed;
     if (m_userPin.empty()) {
         std::optional<SecretText> pin = TokenDialogs().AskUserPin();
         if (!pin) return kTokenCancelled;
@@ -535,6 +542,7 @@ void TokenOperations::OnInstallCertToToken() {
 }
 
 void TokenOperations::OnChangeUserPin() {
+    if (ConfigRefused()) return;
     for (;;) {
         std::optional<ChangePinAnswer> answer = TokenDialogs().AskChangePin();
         if (!answer) return;
@@ -550,6 +558,7 @@ void TokenOperations::OnChangeUserPin() {
 }
 
 void TokenOperations::OnCheckToken() {
+    if (ConfigRefused()) return;
     std::optional<SecretText> pin = TokenDialogs().AskUserPin();
     if (!pin) return;
     m_userPin = std::move(*pin);
@@ -560,6 +569,8 @@ void TokenOperations::OnCheckToken() {
 }
 
 void TokenOperations::OnViewCertificate() {
+    // A refused signing.cfg is its own message, not a missing key.
+    if (ConfigRefused()) return;
     const int16_t login = EnsureTokenLogin();
     if (login == kTokenCancelled) return;
     if (login != kTokenDone) {

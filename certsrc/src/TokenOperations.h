@@ -109,11 +109,13 @@ public:
     // Install Certificate to Token), and a value a token refused is never
     // presented to that token again in the program's run; a corrected one
     // in signing.cfg is presented at the next command. While signing.cfg is
-    // there but cannot be read, or holds a line not understood, no token is
-    // chosen and no PIN presented.
+    // there but cannot be used (unreadable, another user's or writable by
+    // others, a line not understood, a key given twice), no token is chosen
+    // and no PIN presented.
     int16_t LoginToken();
     // LoginToken with the kept PIN, asking for one first when none is
-    // kept (kTokenCancelled when the dialog is cancelled). A failed login
+    // kept (kTokenCancelled when the dialog is cancelled); a signing.cfg
+    // the token commands may not use is told before any PIN is asked. A failed login
     // forgets the PIN, so the next use asks again. The kept PIN goes only
     // to the token it was typed for; another token asks for its own.
     int16_t EnsureTokenLogin();
@@ -151,6 +153,8 @@ public:
 
 private:
     class Connection;
+    // Tells why signing.cfg may not be used, when it may not: true then.
+    bool ConfigRefused() const;
     // Deletes the certificate file in an open connection: "Token Reset !!"
     // or "Clean Token !!".
     int16_t DeleteTokenFile(Connection& connection);

@@ -146,12 +146,13 @@ TEST_F(SigningTest, SignFilesWritesDetachedSignaturesAndLeavesPdfsForTheInPlaceS
         EXPECT_TRUE(m_verifier->VerifySignature(file.string() + ".p7s", file.string()));
     }
 
-    // A file that is missing does not stop the others; the status names it.
+    // A file that is missing stops the batch before any file is signed;
+    // the status names it and says nothing was signed.
     fs::remove(tif.string() + ".p7s");
     const std::string missing = (Work() / "gone.tif").string();
     EXPECT_FALSE(m_signer->SignFiles({missing, tif.string()}, P12()));
-    EXPECT_EQ(m_signer->GetStatus(), "The file " + missing + " cannot be read.");
-    EXPECT_TRUE(fs::exists(tif.string() + ".p7s"));
+    EXPECT_EQ(m_signer->GetStatus(), "The file " + missing + " cannot be read.\nNone of the 2 files was signed.");
+    EXPECT_FALSE(fs::exists(tif.string() + ".p7s"));
 
     EXPECT_FALSE(m_signer->SignFiles({pdf.string()}, P12()));
     EXPECT_EQ(m_signer->GetStatus(), "The PDF file " + pdf.string() + " cannot be signed.");

@@ -297,12 +297,16 @@ TEST_F(SigningFaultsTest, UnpackingAnotherArchiveDropsTheOutcomesOfTheFilesItRep
     PreparePackFolders();
     ASSERT_EQ(PackAndGo(names), 1);
     fs::copy_file(signpack::ArchivePath(), Work() / "good.zip");
-    // The same names, one byte of the TIFF changed after signing.
+    // The same names, one byte of the TIFF changed after signing (an
+    // archive Pack And Go itself no longer makes: it leaves such a pair out).
     std::string tif = ReadFileBytes(Work() / "set" / "b.tif");
     tif[100] ^= 1;
     WriteBytes(Work() / "set" / "b.tif", tif);
-    ASSERT_EQ(PackAndGo(names), 1);
-    fs::copy_file(signpack::ArchivePath(), Work() / "tampered.zip");
+    std::vector<signpack::ArchiveEntry> entries;
+    for (const char* name : {"a.pdf", "b.tif", "b.tif.p7s", "c.vlx", "c.vlx.p7s"})
+        entries.push_back({Work() / "set" / name, std::string(signpack::kEntryFolder) + name});
+    std::string error;
+    ASSERT_TRUE(signpack::WriteArchive(entries, Work() / "tampered.zip", error)) << error;
     TakeMessages();
 
     VerifyFilesForm form;

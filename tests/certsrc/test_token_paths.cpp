@@ -3,6 +3,7 @@
 // each file call's failure through all of the error texts.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -150,8 +151,12 @@ TEST_F(TokenPathTest, ConnectionFailures) {
 }
 
 TEST_F(TokenPathTest, SecurityOfficerPinOnlyWhereTheTokenChangesAndNeverAfterARefusal) {
-    const std::string where = "\nThe PIN refused is security_officer_pin in " + SigningConfig::File().string() +
-                              "; it is not presented again until it is changed there.";
+    // No signing.cfg: the built-in PIN, and the refusal says so.
+    const std::string builtIn =
+        "the built-in security officer PIN, as there is no " + SigningConfig::File().string();
+    const std::string notAgain =
+        "it is not presented again in this run: put the token's own into signing.cfg as security_officer_pin.";
+    const std::string where = "\nThe PIN refused is " + builtIn + "; " + notAgain;
     const std::vector<std::pair<uint32_t, std::string>> table = {
         {4, "SO Login Failed ! ACCESS Denied !"},
         {14, "SO Login Failed ! No More Try Allow !! "},
@@ -174,9 +179,7 @@ TEST_F(TokenPathTest, SecurityOfficerPinOnlyWhereTheTokenChangesAndNeverAfterARe
     // Once refused it is not presented again: not by Install, not by Init.
     m_messages.m_calls.clear();
     m_token.m_calls.clear();
-    const std::string again = "The security officer PIN (security_officer_pin in " +
-                              SigningConfig::File().string() +
-                              ") was refused before; it is not presented again until it is changed there.";
+    const std::string again = "The security officer PIN (" + builtIn + ") was refused before; " + notAgain;
     EXPECT_EQ(Ops().WriteTokenCertificate("other"), kTokenFailed);
     EXPECT_EQ(Ops().InitToken(), kTokenFailed);
     EXPECT_EQ(m_messages.Texts(), (Texts{again, again}));
@@ -555,6 +558,124 @@ TEST_F(TokenPathTest, ASigningCfgThatIsThereIsReadThroughItsLinkOrNamed) {
                   Texts(2, cfg.string() + " " + c.why + ": no token was chosen and no PIN was presented."));
         fs::remove_all(cfg);
     }
+}
+
+// signing.cfg names the library every PIN goes to: it is used only when it
+// is the user's own, no one else could write it, and each key is given
+// once. Otherwise every token command stops with one message, before a PIN
+// is asked or a module loaded. The built-in security officer PIN stands in
+// only where there is no file at all.
+TEST_F(TokenPathTest, ASigningCfgIsUsedOnlyWhenItIsTheUsersOwnAndEachKeyGivenOnce) {
+    namespace fs = std::filesystem;
+    ScopedTempPaths paths;
+    const fs::path cfg = SigningConfig::File();
+    fs::create_directories(cfg.parent_path());
+    const std::string file = cfg.string();
+    const std::string good = "security_officer_pin = So-1\ntoken_label = T9A\n";
+    const std::string stops = ": no token was chosen and no PIN was presented.";
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        std::string bytes;
+        fs::perms mode;
+        std::function<void()> then;
+        std::string refusal;
+    } refused[] = {
+        {"security_officer_pin twice", "security_officer_pin = So-1\ntoken_label = T9A\n# older\nsecurity_officer_pin = So-2\n",
+         fs::perms(0600), nullptr, file + " gives a key more than once (security_officer_pin on lines 1 and 4)" + stops},
+        {"token_label three times", "token_label = T10A\nsecurity_officer_pin = So-1\ntoken_label = T10B\ntoken_label=T10C\n",
+         fs::perms(0600), nullptr, file + " gives a key more than once (token_label on lines 1, 3 and 4)" + stops},
+        {"anyone may write it", good, fs::perms(0666), nullptr,
+         file + " can be written by other users (chmod 600 makes it private)" + stops},
+        {"its group may write it", good, fs::perms(0620), nullptr,
+         file + " can be written by other users (chmod 600 makes it private)" + stops},
+        {"another user's", good, fs::perms(0600),
+         [&] {
+             if (root) {
+                 ASSERT_EQ(::chown(cfg.c_str(), 4242, 4242), 0);
+             }
+         },
+         root ? file + " belongs to another user" + stops : std::string()},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        if (c.refusal.empty()) continue;  // only root can give the file away
+        fs::remove(cfg);
+        WriteBytes(cfg, c.bytes);
+        fs::permissions(cfg, c.mode);
+        if (c.then) c.then();
+        m_messages.m_calls.clear();
+        m_token.m_calls.clear();
+        m_token.m_presented.clear();
+        m_dialogs.m_pinRequests = 0;
+        m_dialogs.m_changeRequests = 0;
+        m_dialogs.m_pins = {std::string("1234"), std::string("1234"), std::string("1234")};
+        m_dialogs.m_changes = {std::make_pair(std::string("1234"), std::string("5678"))};
+        m_pin.Clear();
+        Ops().OnInitToken();
+        Ops().OnInstallCertToToken();
+        Ops().OnCheckToken();
+        Ops().OnViewCertificate();
+        Ops().OnChangeUserPin();
+        m_pin = SecretText("1234");
+        EXPECT_EQ(Ops().LoginToken(), kTokenFailed);
+        // One message each, the file's; nothing asked, loaded or presented.
+        EXPECT_EQ(m_messages.Texts(), Texts(6, c.refusal));
+        EXPECT_EQ(m_dialogs.m_pinRequests, 0);
+        EXPECT_EQ(m_dialogs.m_changeRequests, 0);
+        EXPECT_EQ(m_token.Count("epas_CreateContext"), 0);
+        EXPECT_TRUE(m_token.m_presented.empty());
+        // Its mode is the user's to mend: the file is left as it is.
+        EXPECT_EQ(fs::status(cfg).permissions() & fs::perms::mask, c.mode);
+    }
+
+    // A file others may only read is made private and used.
+    fs::remove(cfg);
+    WriteBytes(cfg, good);
+    fs::permissions(cfg, fs::perms(0644));
+    m_token.m_soPin = "So-1";
+    m_messages.m_calls.clear();
+    m_token.m_presented.clear();
+    EXPECT_EQ(Ops().InitToken(), kTokenDone);
+    EXPECT_EQ(fs::status(cfg).permissions() & fs::perms::mask, fs::perms(0600));
+    EXPECT_EQ(m_token.m_presented.front(), "So-1");
+
+    // An empty file, or one of comments only, is a file: the built-in PIN
+    // is not presented, and the message says where the PIN is missing;
+    // logins with the user's PIN go on.
+    for (const char* bytes : {"", "# the token's settings\n\n   # none yet\n"}) {
+        SCOPED_TRACE(bytes);
+        WriteBytes(cfg, bytes);
+        m_messages.m_calls.clear();
+        m_token.m_calls.clear();
+        m_token.m_file = "p12-bytes";
+        EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+        EXPECT_EQ(m_token.Count("epas_Verify(SO)"), 0);
+        EXPECT_EQ(m_messages.Texts(), Texts{file + " holds no security_officer_pin line: no security officer PIN "
+                                                   "was presented (the built-in one is presented only when there "
+                                                   "is no signing.cfg)."});
+        EXPECT_EQ(Ops().LoginToken(), kTokenDone);
+    }
+    // With no file at all the built-in one goes; refused, it is named as
+    // the built-in one, never as a line of a file that is not there.
+    fs::remove(cfg);
+    m_token.m_soPin = "other";
+    m_messages.m_calls.clear();
+    m_token.m_presented.clear();
+    EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+    EXPECT_EQ(m_token.m_presented, Texts{"tulmab"});
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_NE(m_messages.Texts()[0].find("The PIN refused is the built-in security officer PIN, as there is no " + file),
+              std::string::npos);
+    // From a file, its line is named.
+    TokenOperations::ForgetSecurityOfficerRefusal();
+    WriteBytes(cfg, "token_label = T9A\n\nsecurity_officer_pin = So-3\n");
+    m_messages.m_calls.clear();
+    EXPECT_EQ(Ops().InitToken(), kTokenFailed);
+    EXPECT_NE(m_messages.Texts()[0].find("The PIN refused is security_officer_pin on line 3 of " + file +
+                                         "; it is not presented again until it is changed there."),
+              std::string::npos)
+        << m_messages.Texts()[0];
 }
 
 // An empty security officer PIN is never presented: the line is named.

@@ -175,13 +175,13 @@ TEST_F(SoftHsmTokenTest, TheSecurityOfficerPinOfSigningCfgOnlyWhereTheTokenChang
     Ops().OnInitToken();
     const Texts refused = Messages();
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0], "SO Login Failed ! ACCESS Denied !\nThe PIN refused is security_officer_pin in " +
+    EXPECT_EQ(refused[0], "SO Login Failed ! ACCESS Denied !\nThe PIN refused is security_officer_pin on line 3 of " +
                               SigningConfig::File().string() +
                               "; it is not presented again until it is changed there.");
     EXPECT_NE(m_token.TokenFlags("vlxtoken").find("SO PIN count low"), std::string::npos);
     // Not presented again until the program restarts.
     Install();
-    EXPECT_EQ(Messages(), Texts{"The security officer PIN (security_officer_pin in " + SigningConfig::File().string() +
+    EXPECT_EQ(Messages(), Texts{"The security officer PIN (security_officer_pin on line 3 of " + SigningConfig::File().string() +
                                 ") was refused before; it is not presented again until it is changed there."});
     EXPECT_EQ(m_token.DataObjects(kTokenUserPin).size(), 2u);
 
@@ -193,7 +193,7 @@ TEST_F(SoftHsmTokenTest, TheSecurityOfficerPinOfSigningCfgOnlyWhereTheTokenChang
     // The value refused before is still never presented again.
     m_token.WriteConfig("security_officer_pin = Other-SO\n");
     Install();
-    EXPECT_EQ(Messages(), Texts{"The security officer PIN (security_officer_pin in " + SigningConfig::File().string() +
+    EXPECT_EQ(Messages(), Texts{"The security officer PIN (security_officer_pin on line 3 of " + SigningConfig::File().string() +
                                 ") was refused before; it is not presented again until it is changed there."});
     EXPECT_EQ(m_token.DataObjects(kTokenUserPin), Texts{});
 }

@@ -11,10 +11,12 @@
 #include <zip.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "certsrc/src/VerifyForms.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialog.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 
@@ -285,6 +288,7 @@ protected:
         fs::remove_all(certstore::CrlFolder());
         fs::create_directories(certstore::CrlFolder());
         for (const auto& [crl, as] : crls) fs::copy_file(crl, certstore::CrlFolder() / as);
+        if (m_arrange) m_arrange();
         const fs::path file = WriteContent(name + std::to_string(++m_filesMade) + ".tif", "II*" + BinaryBytes(800));
         const fs::path signature = file.string() + ".p7s";
         const std::string command = "openssl cms -sign -binary -md sha256 -outform DER -signer " +
@@ -295,10 +299,18 @@ protected:
         EXPECT_EQ(RunExternalTool(command).status, 0);
         return Verify(signature);
     }
+    // The answer expected, given where each list went ("n.crl" of the store,
+    // as the program names it).
+    using PlacedAs = std::function<std::string(const fs::path&)>;
+    using Expected = std::function<std::string(const PlacedAs&)>;
     // Verified with the lists read in every order (the n-th read is "n.crl"),
     // the answer is `revocation` each time, and the file refused only when
     // `revocation` is `refused`.
     void ExpectInEveryOrder(const char* name, const std::vector<fs::path>& crls, const std::string& revocation,
+                            const std::function<bool(const std::string&)>& refused) {
+        ExpectInEveryOrder(name, crls, Expected([revocation](const PlacedAs&) { return revocation; }), refused);
+    }
+    void ExpectInEveryOrder(const char* name, const std::vector<fs::path>& crls, const Expected& expected,
                             const std::function<bool(const std::string&)>& refused) {
         std::vector<size_t> order(crls.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -311,6 +323,11 @@ protected:
             }
             SCOPED_TRACE(std::string(name) + " reading " + read);
             const VerifyRecord record = SignAndVerifyAs(name, files);
+            const std::string revocation = expected([&](const fs::path& crl) {
+                for (const auto& [from, as] : files)
+                    if (from == crl) return (certstore::CrlFolder() / as).string();
+                return std::string("(not placed)");
+            });
             EXPECT_EQ(record.revocation, revocation);
             EXPECT_EQ(record.result, refused(revocation) ? 0 : 1);
             TakeMessages();
@@ -322,6 +339,8 @@ protected:
     }
 
     int m_filesMade = 0;
+    // Run once the lists are in place, before the file is signed and verified.
+    std::function<void()> m_arrange;
 };
 
 // A hold ends: listed only in lists older than the issuer's current one,
@@ -474,8 +493,9 @@ bool WriteScopedCopy(const fs::path& crl, const fs::path& key, const fs::path& o
 // A list speaks only of the certificates its scope takes in: a newer list
 // for CA certificates only, for some reasons only, or for another
 // distribution point neither releases a hold nor vouches; one with a
-// critical extension no one knows is not read at all (not even to revoke),
-// and the user is told of its file once. Every order of the lists alike.
+// critical extension no one knows is not read at all (not even to revoke):
+// an answer short of "revoked" names it, and the file is not verified.
+// Every order of the lists alike.
 TEST_F(RevocationCasesTest, AListSpeaksOnlyForTheCertificatesItsScopeTakesIn) {
     const fs::path key = Rev().File("root.key");
     const fs::path onlyCa = m_paths.path() / "only-ca.crl";
@@ -499,31 +519,35 @@ TEST_F(RevocationCasesTest, AListSpeaksOnlyForTheCertificatesItsScopeTakesIn) {
         EXPECT_EQ(judged.output.find("held.pem: OK"), std::string::npos) << scoped << judged.output;
     }
     const std::string held = SignerRevoked("old.crl", "held", " (certificateHold)");
+    const Expected criticalNamed = [&](const PlacedAs& placed) {
+        return Format(kStatusRevocationUnused,
+                      (placed(criticalRevoking) +
+                       " (block 1) was set aside (it carries a critical extension the program does not know)")
+                          .c_str());
+    };
+    auto said = [](const std::string& text) { return Expected([text](const PlacedAs&) { return text; }); };
     const struct {
         const char* name;
         std::vector<fs::path> crls;
-        std::string revocation;
+        Expected revocation;
     } cases[] = {
-        {"held", {Rev().File("old.crl"), onlyCa}, held},
-        {"held", {Rev().File("old.crl"), someReasons}, held},
-        {"held", {Rev().File("old.crl"), elsewhere}, held},
-        {"held", {Rev().File("old.crl"), critical}, held},
-        {"held", {Rev().File("old.crl"), onlyUsers}, kStatusSuccess},
-        {"held", {onlyCa}, kStatusRevocationUnknown},
-        {"held", {someReasons}, kStatusRevocationUnknown},
-        {"held", {elsewhere}, kStatusRevocationUnknown},
-        {"gone", {criticalRevoking}, kStatusRevocationUnknown},
-        {"gone", {criticalRevoking, onlyCa}, kStatusRevocationUnknown},
+        {"held", {Rev().File("old.crl"), onlyCa}, said(held)},
+        {"held", {Rev().File("old.crl"), someReasons}, said(held)},
+        {"held", {Rev().File("old.crl"), elsewhere}, said(held)},
+        {"held", {Rev().File("old.crl"), critical}, said(held)},
+        {"held", {Rev().File("old.crl"), onlyUsers}, said(kStatusSuccess)},
+        {"held", {onlyCa}, said(kStatusRevocationUnknown)},
+        {"held", {someReasons}, said(kStatusRevocationUnknown)},
+        {"held", {elsewhere}, said(kStatusRevocationUnknown)},
+        {"gone", {criticalRevoking}, criticalNamed},
+        {"gone", {criticalRevoking, onlyCa}, criticalNamed},
     };
     for (const auto& c : cases)
-        ExpectInEveryOrder(c.name, c.crls, c.revocation,
-                           [&held](const std::string& revocation) { return revocation == held; });
+        ExpectInEveryOrder(c.name, c.crls, c.revocation, [&held](const std::string& revocation) {
+            return revocation == held || revocation.rfind("The revocation status of the signer's certificate is unknown:", 0) == 0;
+        });
 
-    // The list set aside is named once a run, its file kept.
-    const VerifyRecord first = SignAndVerifyAs("held", {{Rev().File("old.crl"), "old.crl"}, {critical, "new.crl"}});
-    const std::string told = "A revocation list in " + (certstore::CrlFolder() / "new.crl").string() +
-                             " carries a critical extension the program does not know: the list was set aside.";
-    EXPECT_EQ(TakeMessages(), (Texts{told, held}));
+    // The list set aside speaks in no box of its own: the answer tells.
     SignAndVerifyAs("held", {{Rev().File("old.crl"), "old.crl"}, {critical, "new.crl"}});
     EXPECT_EQ(TakeMessages(), Texts{held});
 }
@@ -619,6 +643,220 @@ TEST_F(RevocationCasesTest, ARevocationDateThatDoesNotParseIsSaidSo) {
     EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("gone.pem")), status));
     EXPECT_NE(status.find("was revoked on a date that could not be read (keyCompromise)"), std::string::npos)
         << status;
+}
+
+// The DER bytes of a PEM list.
+std::string DerOfCrl(const fs::path& pem) {
+    BIO* in = BIO_new_file(pem.c_str(), "r");
+    X509_CRL* crl = in ? PEM_read_bio_X509_CRL(in, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(in);
+    unsigned char* der = nullptr;
+    const int n = crl ? i2d_X509_CRL(crl, &der) : 0;
+    std::string bytes = n > 0 ? std::string(reinterpret_cast<char*>(der), static_cast<size_t>(n)) : std::string();
+    OPENSSL_free(der);
+    X509_CRL_free(crl);
+    return bytes;
+}
+
+// A PEM list written again under a pass phrase (Proc-Type: 4,ENCRYPTED).
+bool WriteEncryptedCopy(const fs::path& pem, const fs::path& out) {
+    BIO* in = BIO_new_file(pem.c_str(), "r");
+    X509_CRL* crl = in ? PEM_read_bio_X509_CRL(in, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(in);
+    BIO* o = BIO_new_file(out.c_str(), "w");
+    static const unsigned char kPass[] = "secret";
+    const bool ok = crl && o &&
+                    PEM_ASN1_write_bio(reinterpret_cast<i2d_of_void*>(i2d_X509_CRL), PEM_STRING_X509_CRL, o, crl,
+                                       EVP_aes_128_cbc(), kPass, 6, nullptr, nullptr) == 1;
+    BIO_free(o);
+    X509_CRL_free(crl);
+    return ok;
+}
+
+// The store's readers over the shapes its files come in: every object of
+// every file is read, or the file is named; a folder that cannot be read is
+// named; a list whose signature fails is set aside and named; a list past
+// its next update releases no hold; PKCS#7 bundles and openssl's TRUSTED
+// CERTIFICATE are read; an encrypted block is named without a pass phrase
+// asked. An answer short of "revoked" that could depend on what was not
+// used is "unknown", names it, and neither verifies the file nor lets the
+// certificate sign. openssl verify -crl_check judges the list sets.
+TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
+    const fs::path crlFolder = certstore::CrlFolder();
+    const fs::path trustedRoot = certstore::TrustedFolder() / "revocation-root.pem";
+    const fs::path dir = m_paths.path() / "shapes";
+    fs::create_directories(dir);
+    auto made = [&](const std::string& name, const std::string& bytes) {
+        WriteBytes(dir / name, bytes);
+        return dir / name;
+    };
+    // Two DER lists joined with cat, the newer revoking (Windows CAs publish DER).
+    const fs::path joined = made("joined.crl", DerOfCrl(Rev().File("released.crl")) + DerOfCrl(Rev().File("base.crl")));
+    const fs::path trailing = made("trailing.crl", DerOfCrl(Rev().File("released.crl")) + "\r\n\x01garbage");
+    std::string flippedBytes = DerOfCrl(Rev().File("stillheld.crl"));
+    ASSERT_FALSE(flippedBytes.empty());
+    flippedBytes.back() ^= 0x10;
+    const fs::path flipped = made("flipped.crl", flippedBytes);
+    const fs::path forged = dir / "forged.crl";
+    ASSERT_TRUE(WriteChangedCopy(Rev().File("released.crl"), Rev().File("held.key"), forged,
+                                 [](X509_CRL*) { return true; }));
+    // Released an hour ago, out of force half an hour ago; old.crl (in
+    // force) still holds the certificate.
+    const fs::path lapsed = dir / "lapsed.crl";
+    ASSERT_TRUE(WriteChangedCopy(Rev().File("released.crl"), Rev().File("root.key"), lapsed, [](X509_CRL* list) {
+        ASN1_TIME* issued = X509_time_adj_ex(nullptr, 0, -3600, nullptr);
+        ASN1_TIME* next = X509_time_adj_ex(nullptr, 0, -1800, nullptr);
+        const bool ok = X509_CRL_set1_lastUpdate(list, issued) == 1 && X509_CRL_set1_nextUpdate(list, next) == 1;
+        ASN1_TIME_free(issued);
+        ASN1_TIME_free(next);
+        return ok;
+    }));
+    const fs::path encrypted = dir / "encrypted.crl";
+    ASSERT_TRUE(WriteEncryptedCopy(Rev().File("old.crl"), encrypted));
+    const fs::path bundle = dir / "lists.p7b";
+    const fs::path rootBundle = dir / "root.p7b";
+    const fs::path rootTrusted = dir / "root-trusted.pem";
+    ASSERT_EQ(Rev().OpenSsl("crl2pkcs7 -in base.crl -out " + ShellQuoted(bundle)).status, 0);
+    ASSERT_EQ(Rev().OpenSsl("crl2pkcs7 -nocrl -certfile root.pem -out " + ShellQuoted(rootBundle)).status, 0);
+    ASSERT_EQ(Rev().OpenSsl("x509 -in root.pem -addtrust emailProtection -trustout -out " + ShellQuoted(rootTrusted))
+                  .status,
+              0);
+    ASSERT_NE(ReadFileBytes(rootTrusted).find("BEGIN TRUSTED CERTIFICATE"), std::string::npos);
+    ASSERT_NE(ReadFileBytes(encrypted).find("Proc-Type: 4,ENCRYPTED"), std::string::npos);
+
+    // openssl's judgement of a list set: its output holds `judged`.
+    auto judge = [&](const std::vector<fs::path>& crls, const std::string& signer, const std::string& judged) {
+        std::string command = "verify -crl_check -CAfile root.pem";
+        for (const fs::path& crl : crls) command += " -CRLfile " + ShellQuoted(crl);
+        const ExternalToolRun run = Rev().OpenSsl(command + " " + signer + ".pem");
+        EXPECT_NE(run.output.find(judged), std::string::npos) << command << "\n" << run.output;
+    };
+    // (openssl alone takes the list of the higher number for the newer only
+    // when their dates differ: the second list is judged on its own.)
+    judge({Rev().File("base.crl")}, "dsigner", "certificate revoked");
+    judge({Rev().File("old.crl"), lapsed}, "held", "certificate revoked");
+    judge({forged}, "held", "CRL signature failure");
+    ASSERT_EQ(Rev().OpenSsl("crl -inform DER -in " + ShellQuoted(flipped) + " -out " + ShellQuoted(dir / "flipped.pem"))
+                  .status,
+              0);
+    judge({dir / "flipped.pem", Rev().File("released.crl")}, "held", "CRL signature failure");
+
+    const std::string unusable = "The revocation status of the signer's certificate is unknown: ";
+    const std::string setAsideSignature = " was set aside (its signature does not verify with its issuer's key)";
+    const bool root = ::geteuid() == 0;
+    const struct Case {
+        const char* name;
+        const char* signer;
+        std::vector<std::pair<fs::path, std::string>> crls;
+        std::function<void()> arrange;
+        std::string revocation;
+        std::string trust = "Trusted";
+        std::string refusedSigning;  // what signing's refusal names; empty: it signs
+    } cases[] = {
+        {"two DER lists joined, the second revoking", "dsigner", {{joined, "joined.crl"}}, nullptr,
+         SignerRevoked("base.crl", "dsigner", " (keyCompromise)"), "Trusted", "was revoked on"},
+        {"a DER list with bytes after it", "held", {{trailing, "trailing.crl"}}, nullptr,
+         unusable + (crlFolder / "trailing.crl").string() + " (object 2) could not be read.", "Trusted",
+         "trailing.crl (object 2) could not be read"},
+        {"the list folder a plain file", "held", {},
+         [&] {
+             fs::remove_all(crlFolder);
+             fs::copy_file(Rev().File("released.crl"), crlFolder);
+         },
+         unusable + crlFolder.string() + " (not a folder) could not be read.", "Trusted", "(not a folder)"},
+        {"the list folder a link to itself", "held", {},
+         [&] {
+             fs::remove_all(crlFolder);
+             fs::create_symlink(crlFolder, crlFolder);
+         },
+         unusable + crlFolder.string() + " (the folder cannot be examined) could not be read.", "Trusted",
+         "(the folder cannot be examined)"},
+        {"a newer list whose signature fails", "held",
+         {{Rev().File("released.crl"), "a.crl"}, {flipped, "b.crl"}}, nullptr,
+         unusable + (crlFolder / "b.crl").string() + setAsideSignature + ".", "Trusted", setAsideSignature},
+        {"a list forged with another key, alone", "held", {{forged, "forged.crl"}}, nullptr,
+         unusable + (crlFolder / "forged.crl").string() + " (block 1)" + setAsideSignature + ".", "Trusted",
+         setAsideSignature},
+        {"a newer release already out of force", "held", {{Rev().File("old.crl"), "a.crl"}, {lapsed, "b.crl"}},
+         nullptr, SignerRevoked("old.crl", "held", " (certificateHold)"), "Trusted", "was revoked on"},
+        {"a PEM PKCS#7 bundle of lists", "dsigner", {{bundle, "lists.p7b"}}, nullptr,
+         SignerRevoked("base.crl", "dsigner", " (keyCompromise)"), "Trusted", "was revoked on"},
+        {"a PEM PKCS#7 bundle in trusted/", "held", {{Rev().File("released.crl"), "a.crl"}},
+         [&] {
+             fs::remove(trustedRoot);
+             fs::copy_file(rootBundle, certstore::TrustedFolder() / "root.p7b");
+         },
+         kStatusSuccess, "Trusted", ""},
+        {"an openssl TRUSTED CERTIFICATE in trusted/", "held", {{Rev().File("released.crl"), "a.crl"}},
+         [&] {
+             fs::remove(trustedRoot);
+             fs::copy_file(rootTrusted, certstore::TrustedFolder() / "root-trusted.pem");
+         },
+         kStatusSuccess, "Trusted", ""},
+        {"an encrypted PEM list", "held", {{Rev().File("released.crl"), "a.crl"}, {encrypted, "b.crl"}}, nullptr,
+         unusable + (crlFolder / "b.crl").string() + " (block 1) could not be read.", "Trusted",
+         "b.crl (block 1) could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_arrange = c.arrange;
+        const VerifyRecord record = SignAndVerifyAs(c.signer, c.crls);
+        EXPECT_EQ(record.revocation, c.revocation);
+        EXPECT_EQ(record.trust, c.trust);
+        EXPECT_EQ(record.result, c.revocation == kStatusSuccess ? 1 : 0) << record.status;
+        TakeMessages();
+        std::string status;
+        const bool signs = ossl::CheckNotRevoked(RevocationCredentials(Rev().File(std::string(c.signer) + ".pem")), status);
+        EXPECT_EQ(signs, c.refusedSigning.empty()) << status;
+        if (!c.refusedSigning.empty()) {
+            EXPECT_NE(status.find(c.refusedSigning), std::string::npos) << status;
+        }
+        // The store as it was.
+        m_arrange = nullptr;
+        fs::remove_all(crlFolder);
+        fs::create_directories(crlFolder);
+        for (const fs::path& extra : {certstore::TrustedFolder() / "root.p7b", certstore::TrustedFolder() / "root-trusted.pem"})
+            fs::remove(extra);
+        if (!fs::exists(trustedRoot)) fs::copy_file(Rev().File("root.pem"), trustedRoot);
+    }
+
+    // A folder the user may not open (root opens every folder).
+    if (!root) {
+        m_arrange = [&] { fs::permissions(crlFolder, fs::perms::none); };
+        const VerifyRecord record = SignAndVerifyAs("held", {{Rev().File("released.crl"), "a.crl"}});
+        m_arrange = nullptr;
+        EXPECT_EQ(record.revocation, unusable + crlFolder.string() + " (the folder cannot be opened) could not be read.");
+        std::string status;
+        EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("held.pem")), status));
+        fs::permissions(crlFolder, fs::perms::owner_all);
+    }
+}
+
+// A read of the store that lasts shows the progress bar, and ends it.
+TEST_F(RevocationCasesTest, ALongReadOfTheStoreShowsThatWorkGoesOn) {
+    FakeFrameService frame;
+    fs::remove_all(certstore::CrlFolder());
+    fs::create_directories(certstore::CrlFolder());
+    fs::copy_file(Rev().File("released.crl"), certstore::CrlFolder() / "a.crl");
+    ossl::FolderReport report;
+    EXPECT_EQ(ossl::CrlsInFolder(certstore::CrlFolder(), &report).size(), 1u);
+    EXPECT_TRUE(frame.m_calls.empty());  // a small folder: no bar
+
+    WriteBytes(certstore::CrlFolder() / "b.crl", std::string(9u << 20, 'x'));
+    EXPECT_EQ(ossl::CrlsInFolder(certstore::CrlFolder(), &report).size(), 1u);
+    int steps = 0;
+    int finished = 0;
+    std::vector<int> cursors;
+    for (const RecordedFrameCall& call : frame.m_calls) {
+        if (call.kind == RecordedFrameCall::Kind::Step) steps += call.value;
+        if (call.kind == RecordedFrameCall::Kind::Finish) ++finished;
+        if (call.kind == RecordedFrameCall::Kind::Cursor) cursors.push_back(call.value);
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(steps, 5000);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(cursors, (std::vector<int>{kCursorWait, 0}));
+    EXPECT_EQ(report.unread.back(), (certstore::CrlFolder() / "b.crl").string());
 }
 
 // Before signing the same rule holds: a certificate an odd list revokes
@@ -770,6 +1008,130 @@ TEST_F(VerifyFilesTest, PackAndGoWritesTheSignedFilesUnderVlxdataSign) {
         EXPECT_EQ(judged.status, 0) << name << judged.output;
         EXPECT_EQ(ReadFileBytes(sign / name), ReadFileBytes(Work() / "set.p7s" / name));
     }
+}
+
+// Files of one name from different folders all go into the pack, each
+// under its folder's name, and the receiver verifies each beside its own
+// content; a pair changed after signing is left out and named (unzip -l
+// and openssl judge the archive).
+TEST_F(VerifyFilesTest, PackAndGoKeepsFilesOfOneNameApartAndLeavesOutWhatNoLongerVerifies) {
+    const fs::path lot20 = Work() / "Lot 20";
+    const fs::path lot21 = Work() / "Lot 21";
+    fs::create_directories(lot20);
+    fs::create_directories(lot21);
+    WriteBytes(lot20 / "survey data.txt", "STN 20 bearings\r\n");
+    WriteBytes(lot21 / "survey data.txt", "STN 21 bearings\r\n");
+    const std::vector<std::string> files = {(lot20 / "survey data.txt").string(), (lot21 / "survey data.txt").string(),
+                                            (lot20 / "other.txt").string()};
+    WriteBytes(lot20 / "other.txt", "alone");
+    ASSERT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    PreparePackFolders();
+    EXPECT_EQ(PackAndGo(SignedFileNames(files)), 1);
+    EXPECT_EQ(TakeMessages(), Texts{"All the signed files have been zip to " +
+                                    (ThePaths().DataDir() / "signedfiles").string() + ".zip"});
+    const fs::path archive = signpack::ArchivePath();
+    EXPECT_EQ(ZipInfo(archive),
+              "vlxdata/sign/Lot 20/survey data.txt\nvlxdata/sign/Lot 20/survey data.txt.p7s\n"
+              "vlxdata/sign/Lot 21/survey data.txt\nvlxdata/sign/Lot 21/survey data.txt.p7s\n"
+              "vlxdata/sign/other.txt\nvlxdata/sign/other.txt.p7s\n");
+    const ExternalToolRun listed = RunExternalTool("unzip -l " + ShellQuoted(archive));
+    EXPECT_NE(listed.output.find("vlxdata/sign/Lot 20/survey data.txt.p7s"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("vlxdata/sign/Lot 21/survey data.txt.p7s"), std::string::npos) << listed.output;
+    const fs::path out = m_paths.path() / "out";
+    ASSERT_EQ(RunExternalTool("unzip -q " + ShellQuoted(archive) + " -d " + ShellQuoted(out)).status, 0);
+    for (const char* lot : {"Lot 20", "Lot 21"}) {
+        const fs::path folder = out / "vlxdata" / "sign" / lot;
+        EXPECT_EQ(Judge(folder / "survey data.txt.p7s", folder / "survey data.txt").status, 0) << lot;
+        EXPECT_EQ(ReadFileBytes(folder / "survey data.txt"), ReadFileBytes(Work() / lot / "survey data.txt"));
+    }
+
+    // The receiver lists and verifies both, each beside its own content.
+    VerifyFilesForm form;
+    form.AddPaths({archive.string()});
+    TakeMessages();
+    const fs::path sign = signpack::VerifyFolder() / "vlxdata" / "sign";
+    EXPECT_EQ(form.m_entries, (Texts{(signpack::VerifyFolder() / "other.txt.p7s").string(),
+                                     (sign / "Lot 20" / "survey data.txt.p7s").string(),
+                                     (sign / "Lot 21" / "survey data.txt.p7s").string()}));
+    form.Verify();
+    for (const std::string& entry : form.m_entries)
+        EXPECT_EQ(entry.substr(entry.find("-->")), "-->Verified Successfully") << entry;
+
+    // Lot 21's file changed after it was signed: its pair is left out and
+    // named; Lot 20's, alone of its name now, lies in vlxdata/sign.
+    WriteBytes(lot21 / "survey data.txt", "STN 21 bearings, changed\r\n");
+    EXPECT_EQ(PackAndGo(SignedFileNames(files)), 0);
+    EXPECT_EQ(TakeMessages(), Texts{"The signed files have been zip to " + (ThePaths().DataDir() / "signedfiles").string() +
+                                    ".zip, except these, which were left out:\nsurvey data.txt.p7s (it no longer "
+                                    "verifies with survey data.txt: " + std::string(kStatusMismatch) + ")"});
+    EXPECT_EQ(ZipInfo(archive), "vlxdata/sign/other.txt\nvlxdata/sign/other.txt.p7s\nvlxdata/sign/survey data.txt\n"
+                                "vlxdata/sign/survey data.txt.p7s\n");
+    EXPECT_EQ(RunExternalTool("openssl cms -verify -inform DER -binary -noverify -in " +
+                              ShellQuoted(lot21 / "survey data.txt.p7s") + " -content " +
+                              ShellQuoted(lot21 / "survey data.txt") + " -out /dev/null")
+                  .status == 0,
+              false);
+    // A signed PDF changed after it was signed is named alike.
+    const fs::path pdf = Pdf("lot22.pdf");
+    ASSERT_TRUE(m_signer->SignFiles({pdf.string()}, P12()));
+    WriteBytes(pdf, ReadFileBytes(pdf) + "% appended\n");
+    EXPECT_EQ(PackAndGo({pdf.string()}), 0);
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("lot22.pdf (its signature no longer verifies: " + std::string(kStatusPdfChanged) + ")"),
+              std::string::npos)
+        << texts[0];
+}
+
+// Sign Multiple Files checks every file before it signs any: one damaged
+// PDF leaves every file as it was and the message says so; once it is
+// taken off the list each PDF gets one signature, not two.
+TEST_F(VerifyFilesTest, SignMultipleFilesChecksEveryFileBeforeSigningAny) {
+    std::vector<std::string> files;
+    for (const char* name : {"a.tif", "b.txt", "c.vlx"}) files.push_back(WriteContent(name, name + BinaryBytes(300)).string());
+    files.push_back(Pdf("d.pdf").string());
+    files.push_back(Pdf("e.pdf").string());
+    const fs::path rosak = WriteContent("rosak.pdf", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog");
+    files.push_back(rosak.string());
+    std::map<std::string, std::string> before;
+    for (const std::string& file : files) before[file] = ReadFileBytes(file);
+
+    EXPECT_EQ(SignList(files, FileChoice()), 0);
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text,
+              Format(kStatusPdfNotSigned, rosak.string().c_str()) + "\nNone of the 6 files was signed.");
+    EXPECT_EQ(m_messages.m_calls[0].caption, "Info");
+    TakeMessages();
+    for (const std::string& file : files) {
+        EXPECT_EQ(ReadFileBytes(file), before[file]) << file;
+        EXPECT_FALSE(fs::exists(file + ".p7s")) << file;
+    }
+
+    // Without it the batch signs, each PDF once.
+    files.pop_back();
+    EXPECT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    for (const char* name : {"d.pdf", "e.pdf"}) {
+        const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(Work() / name));
+        EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
+        EXPECT_EQ(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
+    }
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Judge(files[i] + ".p7s", files[i]).status, 0) << files[i];
+
+    // A write that fails half-way: the message says what was signed and
+    // what was not, so that the batch is not signed twice.
+    const std::vector<std::string> two = {WriteContent("f.tif", "II*f").string(), WriteContent("g.tif", "II*g").string()};
+    {
+        FailingFileOps ops;
+        ops.failRename = true;
+        ScopedFileOps scoped(&ops);
+        EXPECT_EQ(SignList(two, FileChoice()), 0);
+    }
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(Format(kStatusCannotWrite, (two[0] + ".p7s").c_str())), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("None of the 2 files was signed."), std::string::npos) << texts[0];
 }
 
 TEST_F(VerifyFilesTest, AnArchiveThatCannotBeWrittenIsSaidSoAndTheSignFolderIsEmptied) {

@@ -65,9 +65,13 @@ public:
     // and `lines`, read as at start-up.
     void WriteConfig(const std::string& lines, bool withModule = true) const {
         std::filesystem::create_directories(ThePaths().ConfigDir());
+        // A signing.cfg that is there carries the token's security officer
+        // PIN: the built-in one stands in only where there is no file.
+        const bool soPinGiven = lines.find("security_officer_pin") != std::string::npos;
         std::ofstream(SigningConfig::File())
             << "# test token\n"
-            << (withModule ? "pkcs11_module = " + m_module.string() + "\n" : std::string()) << lines;
+            << (withModule ? "pkcs11_module = " + m_module.string() + "\n" : std::string())
+            << (soPinGiven ? std::string() : std::string("security_officer_pin = ") + kTokenSoPin + "\n") << lines;
         std::filesystem::permissions(SigningConfig::File(), std::filesystem::perms(0600));
         LoadSigningConfig();
     }
