@@ -13,6 +13,7 @@
 // for the user writes the job as it stood before it; the timer keeps its
 // hour.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -114,6 +115,9 @@ std::filesystem::path WriteRecoveryCopy(const std::filesystem::path& jobFile,
 // After `jobFile` was saved: the recovery copy this run wrote for it, when
 // it still holds what was written and no other copy holds it, is removed.
 void RemoveRecoveryCopyOf(const std::filesystem::path& jobFile);
+// After a job file was written with bytes of hash `bytesHash`: the recovery
+// copy this run wrote, when it holds just those bytes, is removed.
+void RemoveRecoveryCopyHolding(size_t bytesHash);
 // Whether another copy of the program holds the lock of `path`, or
 // something that is no file stands under its lock's name.
 bool HeldByAnotherCopy(const std::filesystem::path& path);

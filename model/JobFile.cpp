@@ -483,11 +483,22 @@ int16_t ReadJobFile(MapObj& store, const fs::path& path, JobFileError& error,
 
 }  // namespace
 
-int16_t MapObj::LoadJobFile(JobFileError* error) {
+int16_t MapObj::LoadJobFile(JobFileError* error, const fs::path& from) {
     JobFileError local;
     JobFileError& err = error ? *error : local;
     Workspace& ws = theWorkspace();
     size_t bytesHash = 0;
+    if (!from.empty()) {
+        // Read from a copy the job file stays in place of: the job file is
+        // noted as it is, so a save asks nothing of it.
+        if (!ReadJobFile(*this, from, err)) return kFailed;
+        if (m_loadStatus != 1) return kDone;
+        IndexDirectLinesByEnds();
+        const fs::path job = ResolveExisting(ws.JobFilePath(".vlx"));
+        std::string bytes;
+        ws.NoteJobFileOnDisk(job, ReadFile(job, bytes) ? JobBytesHash(bytes) : 0);
+        return kDone;
+    }
     if (!ReadJobFile(*this, ws.JobFilePath(".vlx"), err, &bytesHash)) {
         if (err.kind == JobFileError::Kind::kMissing) {
             ws.UseNewJobRules();
@@ -565,6 +576,12 @@ int16_t WriteJobBytes(const fs::path& path, const std::string& bytes) {
 // job meanwhile: its file is not written.
 bool JobLockStands(Workspace& ws, const fs::path& target) {
     if (!ws.GetJobLock().Holds() || target.empty()) return true;
+    // The lock file this copy holds is still the lock's: its own, whatever
+    // its holder line says (a line a full disk kept out is written now).
+    if (ws.GetJobLock().OwnsLockFile() && ws.GetJobLock().Target() == FileLock::RealFile(target)) {
+        ws.JobLockForRepair().WriteHolderAgain();
+        return true;
+    }
     FileLock probe;
     LockHolder holder;
     switch (probe.Take(target, &holder)) {
@@ -578,9 +595,7 @@ bool JobLockStands(Workspace& ws, const fs::path& target) {
         case FileLock::Outcome::kBlocked:
             return true;
     }
-    if (holder.pid == static_cast<long>(::getpid()) &&
-        (holder.host.empty() || holder.host == FileLock::HostName()))
-        return true;
+    // Held under another lock file than this copy's: another holder.
     const std::string who = HolderWords(holder);
     RaiseSaveHitch(SaveHitch::kHeldElsewhere,
                    Format("The job %s is open in another copy of the program%s !\nThe job file "
@@ -648,11 +663,15 @@ int16_t MapObj::SaveJobFile() {
     if (!path.empty() && !KeepDiskStateBeforeSave(ws, static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX))))
         return notWritten();
     if (!WriteJobBytes(target, bytes)) return notWritten();
-    ws.NoteJobFileOnDisk(target, JobBytesHash(bytes));
+    const size_t writtenHash = JobBytesHash(bytes);
+    ws.NoteJobFileOnDisk(target, writtenHash);
     // A newer state is on disk now: the state before the command must not
     // go over it.
     if (!before) AutoSaveHold::DropStateBefore();
     RemoveRecoveryCopyOf(target);
+    // Saved under another name (Save As where the job's own file could
+    // not be written): a recovery copy holding just this has done its work.
+    RemoveRecoveryCopyHolding(writtenHash);
     return kDone;
 }
 
@@ -680,8 +699,17 @@ size_t JobBytesHash(std::string_view bytes) { return std::hash<std::string_view>
 bool TakeJobLock(FileLock& lock, const fs::path& jobFile, bool tellUnprotected) {
     LockHolder holder;
     std::string reason;
+    const bool heldAlready = lock.Holds() && lock.Target() == FileLock::RealFile(jobFile);
     switch (lock.Take(jobFile, &holder, &reason)) {
         case FileLock::Outcome::kTaken:
+            // The lock holds, but a second copy could not be told who has
+            // the job; what kept the line out (a full disk) will stop a
+            // save as well.
+            if (tellUnprotected && !heldAlready && !lock.HolderError().empty())
+                Warn(Format("The job %s is open, but its lock file %s could not be written : %s "
+                            "!\nThe job may not be saved there until this is mended.",
+                            PathText(jobFile).c_str(), PathText(FileLock::LockPath(jobFile)).c_str(),
+                            lock.HolderError().c_str()));
             return true;
         case FileLock::Outcome::kUnavailable:
             if (tellUnprotected)
@@ -800,34 +828,44 @@ int16_t Workspace::OpenJob() {
     }
     // Without the lock a save of another copy may be writing right now.
     if (m_jobLock.Holds()) RemoveStaleSaveFiles();
+    m_workingCopyLeft = false;
     // The hourly save's recovery copies come first: they hold the newest
     // work, and the working copy is only made once they are dealt with.
-    if (forWriting && OfferRecoveryCopiesAtOpen(*this) == RestoreOutcome::kFailed) {
+    // Where nothing could be written the job may be read from a copy,
+    // which the job file then stays in place of.
+    fs::path from;
+    const RestoreOutcome recovery =
+        forWriting ? OfferRecoveryCopiesAtOpen(*this, &from) : RestoreOutcome::kNotOffered;
+    if (recovery == RestoreOutcome::kFailed) {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
-    RestoreOutcome restore =
-        forWriting ? CheckWorkingCopyAtOpen(*this) : RestoreOutcome::kNotOffered;
+    // Read from a copy nothing could be written beside: the working copy
+    // stays as it is too.
+    if (recovery == RestoreOutcome::kFromCopy) m_workingCopyLeft = true;
+    RestoreOutcome restore = forWriting && recovery != RestoreOutcome::kFromCopy
+                                 ? CheckWorkingCopyAtOpen(*this, &from)
+                                 : RestoreOutcome::kNotOffered;
     if (restore == RestoreOutcome::kFailed) {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
     JobFileError error;
-    store->LoadJobFile(&error);
-    if (forWriting && error.kind == JobFileError::Kind::kDamaged &&
+    store->LoadJobFile(&error, from);
+    if (forWriting && error.kind == JobFileError::Kind::kDamaged && from.empty() &&
         restore == RestoreOutcome::kNotOffered) {
         // A job file that cannot be read loses nothing to the working copy.
-        restore = OfferWorkingCopyForDamagedJob(*this);
+        restore = OfferWorkingCopyForDamagedJob(*this, &from);
         if (restore == RestoreOutcome::kFailed) {
             UndoOpen(*this, std::move(store));
             return kFailed;
         }
-        if (restore == RestoreOutcome::kRestored) {
+        if (restore == RestoreOutcome::kRestored || restore == RestoreOutcome::kFromCopy) {
             auto fresh = std::make_unique<MapObj>();
             SetMapObj(fresh.get());
             store = std::move(fresh);
             error = JobFileError{};
-            store->LoadJobFile(&error);
+            store->LoadJobFile(&error, from);
         }
     }
     switch (error.kind) {
@@ -967,6 +1005,18 @@ void RemoveRecoveryCopyOf(const fs::path& jobFile) {
     if (lock.Take(path) == FileLock::Outcome::kHeld) return;
     std::string bytes;
     if (ReadFile(path, bytes) && JobBytesHash(bytes) == g_recoveryHash) RemoveFile(path);
+}
+
+void RemoveRecoveryCopyHolding(size_t bytesHash) {
+    if (g_recoveryWritten.empty() || bytesHash != g_recoveryHash) return;
+    const fs::path path = g_recoveryWritten;
+    FileLock lock;
+    if (lock.Take(path) == FileLock::Outcome::kHeld) return;
+    std::string bytes;
+    if (!ReadFile(path, bytes) || JobBytesHash(bytes) != g_recoveryHash) return;
+    RemoveFile(path);
+    g_recoveryWritten.clear();
+    g_recoveryJob.clear();
 }
 
 bool SaveGoesOnAfter(SaveHitch hitch) {
