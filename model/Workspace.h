@@ -456,6 +456,8 @@ public:
     // Hands over a lock taken on the job file the next OpenJob names (Save
     // As takes the new file's before it writes there); OpenJob keeps it.
     void AdoptJobLock(FileLock lock) { m_jobLock = std::move(lock); }
+    // Hands the lock out, still held; the workspace holds none after.
+    FileLock HandOverJobLock() { return std::move(m_jobLock); }
     // Lets the job file go: the lock is dropped and the note forgotten.
     void ReleaseJobFile() {
         m_jobLock.Release();
