@@ -118,6 +118,10 @@ void RemoveRecoveryCopyOf(const std::filesystem::path& jobFile);
 // After a job file was written with bytes of hash `bytesHash`: the recovery
 // copy this run wrote, when it holds just those bytes, is removed.
 void RemoveRecoveryCopyHolding(size_t bytesHash);
+// The job file `jobFile` was opened from its recovery copy `copy`, which
+// could not be put in its place: this run answers for it from now on, as
+// for a copy it wrote itself.
+void AdoptRecoveryCopy(const std::filesystem::path& jobFile, const std::filesystem::path& copy);
 // Whether another copy of the program holds the lock of `path`, or
 // something that is no file stands under its lock's name.
 bool HeldByAnotherCopy(const std::filesystem::path& path);

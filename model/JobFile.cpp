@@ -842,7 +842,11 @@ int16_t Workspace::OpenJob() {
     }
     // Read from a copy nothing could be written beside: the working copy
     // stays as it is too.
-    if (recovery == RestoreOutcome::kFromCopy) m_workingCopyLeft = true;
+    if (recovery == RestoreOutcome::kFromCopy) {
+        m_workingCopyLeft = true;
+        // Once its work is saved in a job file, the copy goes.
+        AdoptRecoveryCopy(ResolveExisting(path), from);
+    }
     RestoreOutcome restore = forWriting && recovery != RestoreOutcome::kFromCopy
                                  ? CheckWorkingCopyAtOpen(*this, &from)
                                  : RestoreOutcome::kNotOffered;
@@ -1017,6 +1021,14 @@ void RemoveRecoveryCopyHolding(size_t bytesHash) {
     RemoveFile(path);
     g_recoveryWritten.clear();
     g_recoveryJob.clear();
+}
+
+void AdoptRecoveryCopy(const fs::path& jobFile, const fs::path& copy) {
+    std::string bytes;
+    if (jobFile.empty() || !ReadFile(copy, bytes)) return;
+    g_recoveryWritten = copy;
+    g_recoveryJob = jobFile;
+    g_recoveryHash = JobBytesHash(bytes);
 }
 
 bool SaveGoesOnAfter(SaveHitch hitch) {

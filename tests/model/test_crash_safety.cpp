@@ -1011,6 +1011,19 @@ TEST_F(RecoveryCopyTest, AReadOnlyFolderAtTheOfferOpensTheJobEitherWay) {
         EXPECT_EQ(Read(Recovery()), hour);
         EXPECT_EQ(Read(Job(".vlx")), job);
     }
+
+    // Read from the copy, and saved once the folder can be written again:
+    // the job file holds that work and the copy goes.
+    {
+        ReadOnlyFolder readOnly(m_folder);
+        m_messages.m_answers = {kYes};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+    }
+    m_messages.m_answers = {kYes};
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    EXPECT_EQ(StationsIn(Job(".vlx")), 3);
+    EXPECT_FALSE(Exists(Recovery()));
+    m_ws.DiscardJob();
 }
 
 // One name per job, replaced by each hourly save whatever older runs left
