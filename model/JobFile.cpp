@@ -872,18 +872,24 @@ int16_t Workspace::OpenJob() {
             store->LoadJobFile(&error, from);
         }
     }
+    // The file the job was read from: the copy chosen, else the job file.
+    const fs::path readFrom = from.empty() ? ResolveExisting(path) : from;
     switch (error.kind) {
         case JobFileError::Kind::kNone:
-        case JobFileError::Kind::kMissing:
             break;
+        case JobFileError::Kind::kMissing:
+            // Only a missing job file begins a new job, never a copy gone
+            // meanwhile: an empty job saved would replace the real one.
+            if (from.empty()) break;
+            [[fallthrough]];
         case JobFileError::Kind::kUnreadable:
-            WarnJobFileUnreadable(PathText(ResolveExisting(path)), error.reason);
+            WarnJobFileUnreadable(PathText(readFrom), error.reason);
             UndoOpen(*this, std::move(store));
             return kFailed;
         case JobFileError::Kind::kDamaged:
             Warn(Format("The job file %s is damaged or incomplete (%s at byte %llu) !\nIt has "
                         "not been opened or changed.",
-                        PathText(ResolveExisting(path)).c_str(),
+                        PathText(readFrom).c_str(),
                         ArchiveErrorKindText(error.archiveKind),
                         static_cast<unsigned long long>(error.offset)));
             UndoOpen(*this, std::move(store));
