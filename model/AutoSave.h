@@ -109,7 +109,8 @@ std::filesystem::path RecoveryCopyName(const std::filesystem::path& jobFile, int
 // Writes `bytes` (the job as the save would write it) beside the job file
 // `jobFile` as its recovery copy: over "<job>_autosave.vlx", or the next
 // name while another copy of the program holds that one (opened it as its
-// job). The path written, or empty when none could be.
+// job) or a copy this run did not write stands there. The path written, or
+// empty when none could be.
 std::filesystem::path WriteRecoveryCopy(const std::filesystem::path& jobFile,
                                         const std::string& bytes);
 // After `jobFile` was saved: the recovery copy this run wrote for it, when
@@ -122,6 +123,8 @@ void RemoveRecoveryCopyHolding(size_t bytesHash);
 // could not be put in its place: this run answers for it from now on, as
 // for a copy it wrote itself.
 void AdoptRecoveryCopy(const std::filesystem::path& jobFile, const std::filesystem::path& copy);
+// No recovery copy is this run's any more (a job is being opened).
+void ForgetRecoveryCopy();
 // Whether another copy of the program holds the lock of `path`, or
 // something that is no file stands under its lock's name.
 bool HeldByAnotherCopy(const std::filesystem::path& path);

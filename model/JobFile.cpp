@@ -829,6 +829,8 @@ int16_t Workspace::OpenJob() {
     // Without the lock a save of another copy may be writing right now.
     if (m_jobLock.Holds()) RemoveStaleSaveFiles();
     m_workingCopyLeft = false;
+    // A copy an earlier job left is no longer this run's to write or remove.
+    ForgetRecoveryCopy();
     // The hourly save's recovery copies come first: they hold the newest
     // work, and the working copy is only made once they are dealt with.
     // Where nothing could be written the job may be read from a copy,
@@ -1029,6 +1031,12 @@ void RemoveRecoveryCopyHolding(size_t bytesHash) {
     g_recoveryJob.clear();
 }
 
+void ForgetRecoveryCopy() {
+    g_recoveryWritten.clear();
+    g_recoveryJob.clear();
+    g_recoveryHash = 0;
+}
+
 void AdoptRecoveryCopy(const fs::path& jobFile, const fs::path& copy) {
     std::string bytes;
     if (jobFile.empty() || !ReadFile(copy, bytes)) return;
@@ -1157,6 +1165,10 @@ fs::path WriteRecoveryCopy(const fs::path& jobFile, const std::string& bytes) {
     for (int n = 1;; ++n) {
         const fs::path path = RecoveryCopyName(jobFile, n);
         if (path == jobFile) continue;
+        // A copy this run did not write was left at the open for the next
+        // one (nothing could be written then): it is never written over.
+        std::error_code ec;
+        if (path != g_recoveryWritten && fs::exists(fs::symlink_status(path, ec))) continue;
         // Held while written: a copy opening it meanwhile waits its turn.
         FileLock lock;
         if (const FileLock::Outcome outcome = lock.Take(path);

@@ -1026,6 +1026,28 @@ TEST_F(RecoveryCopyTest, AReadOnlyFolderAtTheOfferOpensTheJobEitherWay) {
     m_ws.DiscardJob();
 }
 
+// A recovery copy left at the open (the folder could not be written then)
+// is never written over by this run's hourly save: it goes to the next
+// name, and the next open offers both.
+TEST_F(RecoveryCopyTest, ACopyLeftAtTheOpenIsNeverWrittenOver) {
+    HourOfWorkBesideAReplacedFile();
+    const std::string hour = Read(Recovery());
+    Crash();
+    m_ws.ReleaseJobFile();
+    {
+        ReadOnlyFolder readOnly(m_folder);
+        m_messages.m_answers = {kNo, kNo};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+    }
+    AddStation("AFTER");
+    Write(Job(".vlx"), Read(Job(".vlx")) + "changed");
+    fs::path beside;
+    EXPECT_EQ(HourlySave(&beside), 0);
+    EXPECT_EQ(beside, Recovery("2"));
+    EXPECT_EQ(Read(Recovery()), hour);
+    m_ws.DiscardJob();
+}
+
 // One name per job, replaced by each hourly save whatever older runs left
 // there; once the job file is saved the copy has done its work and goes.
 TEST_F(RecoveryCopyTest, OneNameIsReplacedEachTimeAndGoesOnceTheJobFileIsSaved) {
