@@ -13,6 +13,7 @@
 // for the user writes the job as it stood before it; the timer keeps its
 // hour.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -108,12 +109,22 @@ std::filesystem::path RecoveryCopyName(const std::filesystem::path& jobFile, int
 // Writes `bytes` (the job as the save would write it) beside the job file
 // `jobFile` as its recovery copy: over "<job>_autosave.vlx", or the next
 // name while another copy of the program holds that one (opened it as its
-// job). The path written, or empty when none could be.
+// job) or a copy this run did not write stands there. The path written, or
+// empty when none could be.
 std::filesystem::path WriteRecoveryCopy(const std::filesystem::path& jobFile,
                                         const std::string& bytes);
 // After `jobFile` was saved: the recovery copy this run wrote for it, when
 // it still holds what was written and no other copy holds it, is removed.
 void RemoveRecoveryCopyOf(const std::filesystem::path& jobFile);
+// After a job file was written with bytes of hash `bytesHash`: the recovery
+// copy this run wrote, when it holds just those bytes, is removed.
+void RemoveRecoveryCopyHolding(size_t bytesHash);
+// The job file `jobFile` was opened from its recovery copy `copy`, which
+// could not be put in its place: this run answers for it from now on, as
+// for a copy it wrote itself.
+void AdoptRecoveryCopy(const std::filesystem::path& jobFile, const std::filesystem::path& copy);
+// No recovery copy is this run's any more (a job is being opened).
+void ForgetRecoveryCopy();
 // Whether another copy of the program holds the lock of `path`, or
 // something that is no file stands under its lock's name.
 bool HeldByAnotherCopy(const std::filesystem::path& path);

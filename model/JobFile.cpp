@@ -483,11 +483,22 @@ int16_t ReadJobFile(MapObj& store, const fs::path& path, JobFileError& error,
 
 }  // namespace
 
-int16_t MapObj::LoadJobFile(JobFileError* error) {
+int16_t MapObj::LoadJobFile(JobFileError* error, const fs::path& from) {
     JobFileError local;
     JobFileError& err = error ? *error : local;
     Workspace& ws = theWorkspace();
     size_t bytesHash = 0;
+    if (!from.empty()) {
+        // Read from a copy the job file stays in place of: the job file is
+        // noted as it is, so a save asks nothing of it.
+        if (!ReadJobFile(*this, from, err)) return kFailed;
+        if (m_loadStatus != 1) return kDone;
+        IndexDirectLinesByEnds();
+        const fs::path job = ResolveExisting(ws.JobFilePath(".vlx"));
+        std::string bytes;
+        ws.NoteJobFileOnDisk(job, ReadFile(job, bytes) ? JobBytesHash(bytes) : 0);
+        return kDone;
+    }
     if (!ReadJobFile(*this, ws.JobFilePath(".vlx"), err, &bytesHash)) {
         if (err.kind == JobFileError::Kind::kMissing) {
             ws.UseNewJobRules();
@@ -565,6 +576,12 @@ int16_t WriteJobBytes(const fs::path& path, const std::string& bytes) {
 // job meanwhile: its file is not written.
 bool JobLockStands(Workspace& ws, const fs::path& target) {
     if (!ws.GetJobLock().Holds() || target.empty()) return true;
+    // The lock file this copy holds is still the lock's: its own, whatever
+    // its holder line says (a line a full disk kept out is written now).
+    if (ws.GetJobLock().OwnsLockFile() && ws.GetJobLock().Target() == FileLock::RealFile(target)) {
+        ws.JobLockForRepair().WriteHolderAgain();
+        return true;
+    }
     FileLock probe;
     LockHolder holder;
     switch (probe.Take(target, &holder)) {
@@ -578,9 +595,7 @@ bool JobLockStands(Workspace& ws, const fs::path& target) {
         case FileLock::Outcome::kBlocked:
             return true;
     }
-    if (holder.pid == static_cast<long>(::getpid()) &&
-        (holder.host.empty() || holder.host == FileLock::HostName()))
-        return true;
+    // Held under another lock file than this copy's: another holder.
     const std::string who = HolderWords(holder);
     RaiseSaveHitch(SaveHitch::kHeldElsewhere,
                    Format("The job %s is open in another copy of the program%s !\nThe job file "
@@ -648,11 +663,15 @@ int16_t MapObj::SaveJobFile() {
     if (!path.empty() && !KeepDiskStateBeforeSave(ws, static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX))))
         return notWritten();
     if (!WriteJobBytes(target, bytes)) return notWritten();
-    ws.NoteJobFileOnDisk(target, JobBytesHash(bytes));
+    const size_t writtenHash = JobBytesHash(bytes);
+    ws.NoteJobFileOnDisk(target, writtenHash);
     // A newer state is on disk now: the state before the command must not
     // go over it.
     if (!before) AutoSaveHold::DropStateBefore();
     RemoveRecoveryCopyOf(target);
+    // Saved under another name (Save As where the job's own file could
+    // not be written): a recovery copy holding just this has done its work.
+    RemoveRecoveryCopyHolding(writtenHash);
     return kDone;
 }
 
@@ -680,8 +699,17 @@ size_t JobBytesHash(std::string_view bytes) { return std::hash<std::string_view>
 bool TakeJobLock(FileLock& lock, const fs::path& jobFile, bool tellUnprotected) {
     LockHolder holder;
     std::string reason;
+    const bool heldAlready = lock.Holds() && lock.Target() == FileLock::RealFile(jobFile);
     switch (lock.Take(jobFile, &holder, &reason)) {
         case FileLock::Outcome::kTaken:
+            // The lock holds, but a second copy could not be told who has
+            // the job; what kept the line out (a full disk) will stop a
+            // save as well.
+            if (tellUnprotected && !heldAlready && !lock.HolderError().empty())
+                Warn(Format("The job %s is open, but its lock file %s could not be written : %s "
+                            "!\nThe job may not be saved there until this is mended.",
+                            PathText(jobFile).c_str(), PathText(FileLock::LockPath(jobFile)).c_str(),
+                            lock.HolderError().c_str()));
             return true;
         case FileLock::Outcome::kUnavailable:
             if (tellUnprotected)
@@ -800,48 +828,70 @@ int16_t Workspace::OpenJob() {
     }
     // Without the lock a save of another copy may be writing right now.
     if (m_jobLock.Holds()) RemoveStaleSaveFiles();
+    m_workingCopyLeft = false;
+    // A copy an earlier job left is no longer this run's to write or remove.
+    ForgetRecoveryCopy();
     // The hourly save's recovery copies come first: they hold the newest
     // work, and the working copy is only made once they are dealt with.
-    if (forWriting && OfferRecoveryCopiesAtOpen(*this) == RestoreOutcome::kFailed) {
+    // Where nothing could be written the job may be read from a copy,
+    // which the job file then stays in place of.
+    fs::path from;
+    const RestoreOutcome recovery =
+        forWriting ? OfferRecoveryCopiesAtOpen(*this, &from) : RestoreOutcome::kNotOffered;
+    if (recovery == RestoreOutcome::kFailed) {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
-    RestoreOutcome restore =
-        forWriting ? CheckWorkingCopyAtOpen(*this) : RestoreOutcome::kNotOffered;
+    // Read from a copy nothing could be written beside: the working copy
+    // stays as it is too.
+    if (recovery == RestoreOutcome::kFromCopy) {
+        m_workingCopyLeft = true;
+        // Once its work is saved in a job file, the copy goes.
+        AdoptRecoveryCopy(ResolveExisting(path), from);
+    }
+    RestoreOutcome restore = forWriting && recovery != RestoreOutcome::kFromCopy
+                                 ? CheckWorkingCopyAtOpen(*this, &from)
+                                 : RestoreOutcome::kNotOffered;
     if (restore == RestoreOutcome::kFailed) {
         UndoOpen(*this, std::move(store));
         return kFailed;
     }
     JobFileError error;
-    store->LoadJobFile(&error);
-    if (forWriting && error.kind == JobFileError::Kind::kDamaged &&
+    store->LoadJobFile(&error, from);
+    if (forWriting && error.kind == JobFileError::Kind::kDamaged && from.empty() &&
         restore == RestoreOutcome::kNotOffered) {
         // A job file that cannot be read loses nothing to the working copy.
-        restore = OfferWorkingCopyForDamagedJob(*this);
+        restore = OfferWorkingCopyForDamagedJob(*this, &from);
         if (restore == RestoreOutcome::kFailed) {
             UndoOpen(*this, std::move(store));
             return kFailed;
         }
-        if (restore == RestoreOutcome::kRestored) {
+        if (restore == RestoreOutcome::kRestored || restore == RestoreOutcome::kFromCopy) {
             auto fresh = std::make_unique<MapObj>();
             SetMapObj(fresh.get());
             store = std::move(fresh);
             error = JobFileError{};
-            store->LoadJobFile(&error);
+            store->LoadJobFile(&error, from);
         }
     }
+    // The file the job was read from: the copy chosen, else the job file.
+    const fs::path readFrom = from.empty() ? ResolveExisting(path) : from;
     switch (error.kind) {
         case JobFileError::Kind::kNone:
-        case JobFileError::Kind::kMissing:
             break;
+        case JobFileError::Kind::kMissing:
+            // Only a missing job file begins a new job, never a copy gone
+            // meanwhile: an empty job saved would replace the real one.
+            if (from.empty()) break;
+            [[fallthrough]];
         case JobFileError::Kind::kUnreadable:
-            WarnJobFileUnreadable(PathText(ResolveExisting(path)), error.reason);
+            WarnJobFileUnreadable(PathText(readFrom), error.reason);
             UndoOpen(*this, std::move(store));
             return kFailed;
         case JobFileError::Kind::kDamaged:
             Warn(Format("The job file %s is damaged or incomplete (%s at byte %llu) !\nIt has "
                         "not been opened or changed.",
-                        PathText(ResolveExisting(path)).c_str(),
+                        PathText(readFrom).c_str(),
                         ArchiveErrorKindText(error.archiveKind),
                         static_cast<unsigned long long>(error.offset)));
             UndoOpen(*this, std::move(store));
@@ -969,6 +1019,32 @@ void RemoveRecoveryCopyOf(const fs::path& jobFile) {
     if (ReadFile(path, bytes) && JobBytesHash(bytes) == g_recoveryHash) RemoveFile(path);
 }
 
+void RemoveRecoveryCopyHolding(size_t bytesHash) {
+    if (g_recoveryWritten.empty() || bytesHash != g_recoveryHash) return;
+    const fs::path path = g_recoveryWritten;
+    FileLock lock;
+    if (lock.Take(path) == FileLock::Outcome::kHeld) return;
+    std::string bytes;
+    if (!ReadFile(path, bytes) || JobBytesHash(bytes) != g_recoveryHash) return;
+    RemoveFile(path);
+    g_recoveryWritten.clear();
+    g_recoveryJob.clear();
+}
+
+void ForgetRecoveryCopy() {
+    g_recoveryWritten.clear();
+    g_recoveryJob.clear();
+    g_recoveryHash = 0;
+}
+
+void AdoptRecoveryCopy(const fs::path& jobFile, const fs::path& copy) {
+    std::string bytes;
+    if (jobFile.empty() || !ReadFile(copy, bytes)) return;
+    g_recoveryWritten = copy;
+    g_recoveryJob = jobFile;
+    g_recoveryHash = JobBytesHash(bytes);
+}
+
 bool SaveGoesOnAfter(SaveHitch hitch) {
     // Both come after the job file was written.
     return hitch == SaveHitch::kShrank || hitch == SaveHitch::kRescueCopyFailed;
@@ -1089,6 +1165,10 @@ fs::path WriteRecoveryCopy(const fs::path& jobFile, const std::string& bytes) {
     for (int n = 1;; ++n) {
         const fs::path path = RecoveryCopyName(jobFile, n);
         if (path == jobFile) continue;
+        // A copy this run did not write was left at the open for the next
+        // one (nothing could be written then): it is never written over.
+        std::error_code ec;
+        if (path != g_recoveryWritten && fs::exists(fs::symlink_status(path, ec))) continue;
         // Held while written: a copy opening it meanwhile waits its turn.
         FileLock lock;
         if (const FileLock::Outcome outcome = lock.Take(path);

@@ -435,8 +435,9 @@ public:
     void UpgradeAfterLoad();
     // Reads the open job's file. 1 read (or refused by its header: see the
     // load status); 0 when the file is missing (a new job), cannot be read
-    // or is damaged, which `error` then tells.
-    int16_t LoadJobFile(JobFileError* error = nullptr);
+    // or is damaged, which `error` then tells. With `from` the job is read
+    // from that copy of its file, which the job file stays in place of.
+    int16_t LoadJobFile(JobFileError* error = nullptr, const std::filesystem::path& from = {});
     // Reads any job file; 0 as above, with a warning first for a file this
     // user may not write.
     int16_t LoadFile(const std::filesystem::path& path, JobFileError* error = nullptr);

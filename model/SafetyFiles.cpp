@@ -3,10 +3,13 @@
 // copies of files of older versions (".v20", ".200").
 #include "model/SafetyFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/NoReplace.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 
@@ -67,6 +71,70 @@ bool CopyOver(const fs::path& from, const fs::path& to, std::string& error) {
     return CopyFile(from, to, true, &error);
 }
 
+// Names tried for a copy set aside before giving up.
+constexpr int kAsideNamesMax = 10000;
+
+bool NameTaken(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The name a copy set aside at `first` gets: `first`, or the first free
+// one after it ("ABC-2.b4r", ...). Empty when there is none.
+fs::path FreeAsideName(const fs::path& first) {
+    if (first.empty()) return {};
+    for (int n = 1; n <= kAsideNamesMax; ++n)
+        if (const fs::path path = NumberedName(first, n); !NameTaken(path)) return path;
+    return {};
+}
+
+// Puts a copy aside under the first free name from `first` by `make`,
+// which must never replace a file: it answers 0, EEXIST when the name was
+// taken meanwhile (the next one is tried), or fails with `error` set. A
+// copy set aside never takes the place of one set aside before. The path
+// made, or empty.
+fs::path SetAside(const fs::path& first, const std::function<int(const fs::path&)>& make,
+                  std::string& error) {
+    if (first.empty()) {
+        error = "Invalid argument";
+        return {};
+    }
+    for (int n = 1; n <= kAsideNamesMax; ++n) {
+        const fs::path path = NumberedName(first, n);
+        if (NameTaken(path)) continue;
+        const int result = make(path);
+        if (result == 0) return path;
+        if (result != EEXIST) return {};
+    }
+    error = std::generic_category().message(EEXIST);
+    return {};
+}
+
+// A copy of `from` set aside beside it (a copy made before a restore, a
+// rescue copy).
+fs::path CopyAside(const fs::path& from, const fs::path& first, std::string& error) {
+    return SetAside(
+        first,
+        [&](const fs::path& to) {
+            if (CopyFile(from, to, false, &error)) return 0;
+            // Made by someone else in between: ours is undone by the copy.
+            return NameTaken(to) ? EEXIST : EIO;
+        },
+        error);
+}
+
+// `from` itself moved aside.
+fs::path MoveAside(const fs::path& from, const fs::path& first, std::string& error) {
+    return SetAside(
+        first,
+        [&](const fs::path& to) {
+            const int err = RenameNoReplace(from, to);
+            if (err != 0 && err != EEXIST) error = std::generic_category().message(err);
+            return err;
+        },
+        error);
+}
+
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -102,32 +170,74 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
     return ReadFile(a, first) && ReadFile(b, second) && first == second;
 }
 
+// Empty when files can be made in the folder of `job`; else the system's
+// reason why not.
+std::string FolderRefusal(const fs::path& job) {
+    errno = 0;
+    if (IsWritable(job.parent_path())) return {};
+    return std::generic_category().message(errno != 0 ? errno : EACCES);
+}
+
+std::string FolderRefusalText(const fs::path& job, const std::string& reason) {
+    return Format("The job folder %s cannot be written : %s !",
+                  PathText(job.parent_path()).c_str(), reason.c_str());
+}
+
+// Nothing could be put in place or set aside (`why` says what failed):
+// the job opens either as its file is or read from `copy`, both files
+// left as they are; the default opens the job file. `from` gets the copy
+// to read the job from.
+RestoreOutcome OpenWithoutWriting(const fs::path& job, const fs::path& copy, const std::string& why,
+                                  fs::path* from) {
+    const std::string text =
+        Format("%s\nThe job file %s has not been changed.\nDo you want to open the job from %s "
+               "?\nYes: the job is read from that copy; both files stay as they are, and Job > "
+               "Save As can keep the work elsewhere.\nNo: the job is opened from its file as it "
+               "is; the copy stays and is offered again at the next open.",
+               why.c_str(), PathText(job).c_str(), PathText(copy).c_str());
+    if (from && Messages().AskYesNoDefaultNo(text, "Warning") == kYes) {
+        *from = copy;
+        return RestoreOutcome::kFromCopy;
+    }
+    return RestoreOutcome::kLeftAsIs;
+}
+
 // Asks whether the working copy `temp` is to replace the job file `job`,
-// keeping the job file as ".b4r" first; declined, the working copy is kept
-// as the rescue copy.
+// keeping the job file as ".b4r" (or the next free name) first; declined,
+// the working copy is kept as a rescue copy. Where neither can be written
+// the job opens from its file or from the working copy, both untouched.
 RestoreOutcome OfferRestore(Workspace& ws, const fs::path& job, const fs::path& temp,
-                            uint32_t jobSize, uint32_t tempSize) {
-    const fs::path before = FoundJobFile(ws, "", ".b4r");
-    std::string beforeError;
-    const bool beforeKept = CopyOver(job, before, beforeError);
+                            uint32_t jobSize, uint32_t tempSize, fs::path* from) {
+    const auto leaveAsIs = [&](const std::string& why) {
+        // The working copy holds what the user did not take: it stays for
+        // the next open.
+        ws.SetWorkingCopyLeft(true);
+        ws.SetJobFileSize(jobSize);
+        const RestoreOutcome outcome = OpenWithoutWriting(job, temp, why, from);
+        if (outcome == RestoreOutcome::kFromCopy) ws.SetJobFileSize(tempSize);
+        return outcome;
+    };
+    if (const std::string reason = FolderRefusal(job); !reason.empty())
+        return leaveAsIs(FolderRefusalText(job, reason));
     if (Messages().AskYesNo("Program didn't exit properly previously. Do you want to restore "
                             "the data from the temporary file?",
                             "") == kYes) {
-        // No restore without the copy of the file it replaces.
-        if (!beforeKept) {
-            RescueCopyFailed(before, beforeError);
-            return RestoreOutcome::kFailed;
-        }
+        // No restore without the copy of the file it replaces; it is made
+        // only now, so that a No leaves no copy behind.
+        const fs::path first = FoundJobFile(ws, "", ".b4r");
+        std::string error;
+        const fs::path before = CopyAside(job, first, error);
+        if (before.empty()) return leaveAsIs(RescueCopyFailedText(FreeAsideName(first), error));
         ShowInfo(Format("A backup file %s is created. Please confirm to start the restore "
                         "process !",
                         PathText(before).c_str()));
-        std::string error;
         if (!CopyOver(temp, job, error)) {
             const std::string where = ws.GetJobFolder() + "/" + ws.GetJobName();
             ShowInfo(Format("The system not able to restore the vlx file !\nPlease try to copy "
                             "the %s.tmp to %s.vlx from File Explorer !",
                             where.c_str(), where.c_str()));
-            return RestoreOutcome::kFailed;
+            return leaveAsIs(Format("The job file %s could not be replaced : %s !",
+                                    PathText(job).c_str(), ReasonOf(error).c_str()));
         }
         ws.SetJobFileSize(tempSize);
         return RestoreOutcome::kRestored;
@@ -135,13 +245,12 @@ RestoreOutcome OfferRestore(Workspace& ws, const fs::path& job, const fs::path& 
     // Declined: the job file is what gets opened and copied over the working
     // copy, so its size is the one recorded.
     ws.SetJobFileSize(jobSize);
-    const fs::path rescue = FoundJobFile(ws, "rescue_", ".vlx");
+    const fs::path first = FoundJobFile(ws, "rescue_", ".vlx");
     std::string error;
-    if (!CopyOver(temp, rescue, error)) {
-        // The working copy is the only copy of that data: it must stay.
-        RescueCopyFailed(rescue, error);
-        return RestoreOutcome::kFailed;
-    }
+    // The working copy is the only copy of that data: it stays until set
+    // aside.
+    if (CopyAside(temp, first, error).empty())
+        return leaveAsIs(RescueCopyFailedText(FreeAsideName(first), error));
     return RestoreOutcome::kDeclined;
 }
 
@@ -160,10 +269,12 @@ ShrinkRescue KeepRescueIfShrunk(Workspace& ws, uint32_t newSize) {
     const uint32_t recorded = ws.GetJobFileSize();
     if (!RescueDue(recorded, newSize)) return ShrinkRescue::kNotNeeded;
     const bool quiet = recorded - newSize > kRescueLoss;
+    // Beside any rescue copy kept before, never over it.
     const fs::path rescue = FoundJobFile(ws, "rescue_", ".vlx");
     std::string error;
-    if (!CopyOver(FoundJobFile(ws, "", ".tmp"), rescue, error)) {
-        RaiseSaveHitch(SaveHitch::kRescueCopyFailed, RescueCopyFailedText(rescue, error), "Warning",
+    if (CopyAside(FoundJobFile(ws, "", ".tmp"), rescue, error).empty()) {
+        RaiseSaveHitch(SaveHitch::kRescueCopyFailed,
+                       RescueCopyFailedText(FreeAsideName(rescue), error), "Warning",
                        MsgIcon::Warning);
         return ShrinkRescue::kFailed;
     }
@@ -199,7 +310,7 @@ bool KeepDiskStateBeforeSave(Workspace& ws, uint32_t newSize) {
     return false;
 }
 
-RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws) {
+RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws, fs::path* from) {
     ws.SetJobFileSize(0);
     const fs::path job = FoundJobFile(ws, "", ".vlx");
     const std::optional<uint32_t> jobSize = SizeOf(job);
@@ -215,16 +326,16 @@ RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws) {
     const std::optional<fs::file_time_type> jobTime = ModifiedAt(job);
     if (!tempTime || !jobTime || *tempTime <= *jobTime) return RestoreOutcome::kNotOffered;
     // The previous run ended with the job open.
-    return OfferRestore(ws, job, temp, *jobSize, *tempSize);
+    return OfferRestore(ws, job, temp, *jobSize, *tempSize, from);
 }
 
-RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws) {
+RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws, fs::path* from) {
     const fs::path job = FoundJobFile(ws, "", ".vlx");
     const fs::path temp = FoundJobFile(ws, "", ".tmp");
     const std::optional<uint32_t> tempSize = SizeOf(temp);
     // A copy of the same damaged bytes restores nothing.
     if (!tempSize || SameBytes(job, temp)) return RestoreOutcome::kNotOffered;
-    return OfferRestore(ws, job, temp, SizeOf(job).value_or(0), *tempSize);
+    return OfferRestore(ws, job, temp, SizeOf(job).value_or(0), *tempSize, from);
 }
 
 // --- recovery copies the hourly save wrote -----------------------------------------
@@ -260,20 +371,15 @@ std::vector<fs::path> RecoveryCopiesOf(const fs::path& job) {
     return copies;
 }
 
-// Puts the recovery copy `copy` aside as "rescue_" + its name, where the
-// hourly save never writes; false, told, when it cannot be moved.
-bool SetRecoveryCopyAside(const fs::path& copy) {
-    const fs::path aside = copy.parent_path() / ("rescue_" + copy.filename().string());
-    std::error_code ec;
-    fs::rename(copy, aside, ec);
-    if (!ec) return true;
-    RescueCopyFailed(aside, ec.message());
-    return false;
+// Where the recovery copy `copy` is set aside: "rescue_" + its name (or
+// the next free name), where the hourly save never writes.
+fs::path AsideName(const fs::path& copy) {
+    return copy.parent_path() / ("rescue_" + copy.filename().string());
 }
 
 }  // namespace
 
-RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws) {
+RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws, fs::path* from) {
     const fs::path job = FoundJobFile(ws, "", ".vlx");
     if (job.empty()) return RestoreOutcome::kNotOffered;
     RestoreOutcome outcome = RestoreOutcome::kNotOffered;
@@ -286,17 +392,37 @@ RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws) {
             RemoveFile(copy);
             continue;
         }
-        // Older than the copy the job was opened from.
-        if (outcome == RestoreOutcome::kRestored) {
-            if (!SetRecoveryCopyAside(copy)) return RestoreOutcome::kFailed;
+        const std::optional<fs::file_time_type> copyTime = ModifiedAt(copy);
+        const bool newer = !jobTime || (copyTime && *copyTime > *jobTime);
+        const std::string refusal = FolderRefusal(job);
+        std::string error;
+        if (!newer) {
+            // The job file was saved after it (by hand, by another copy, by
+            // the restore of a newer copy just now): it is never put
+            // forward as the job, only set aside with a word.
+            if (!refusal.empty()) continue;
+            const fs::path aside = MoveAside(copy, AsideName(copy), error);
+            if (aside.empty()) {
+                Messages().MessageBox(
+                    Format("%s\nThe recovery copy %s is older than the job file and stays where "
+                           "it is; the job is opened from its file.",
+                           RescueCopyFailedText(FreeAsideName(AsideName(copy)), error).c_str(),
+                           PathText(copy).c_str()),
+                    "Warning", MsgButtons::Ok, MsgIcon::Warning);
+                continue;
+            }
+            ShowInfo(Format("The recovery copy %s is older than the job file %s, which was saved "
+                            "after it.\nIt has been set aside as %s; the job is opened from its "
+                            "file.",
+                            PathText(copy).c_str(), PathText(job).c_str(), PathText(aside).c_str()));
             continue;
         }
-        const std::optional<fs::file_time_type> copyTime = ModifiedAt(copy);
-        const char* age = !jobTime                                     ? "the job file is missing"
-                          : copyTime && *copyTime > *jobTime           ? "newer than the job file"
-                                                                       : "older than the job file";
-        const fs::path aside = copy.parent_path() / ("rescue_" + copy.filename().string());
-        const fs::path before = FoundJobFile(ws, "", ".b4r");
+        // Nothing can be put in place or set aside here.
+        if (!refusal.empty()) return OpenWithoutWriting(job, copy, FolderRefusalText(job, refusal), from);
+        const char* age = jobTime ? "newer than the job file" : "the job file is missing";
+        const fs::path b4r = FoundJobFile(ws, "", ".b4r");
+        const fs::path before = FreeAsideName(b4r);
+        const fs::path aside = FreeAsideName(AsideName(copy));
         if (Messages().AskYesNo(
                 Format("The hourly save could not write the job file and kept the job in %s "
                        "(%s).\nDo you want to open the job from it?\nYes: the job file is kept as "
@@ -304,25 +430,30 @@ RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws) {
                        PathText(copy).c_str(), age, PathText(before).c_str(),
                        PathText(aside).c_str()),
                 "") != kYes) {
-            if (!SetRecoveryCopyAside(copy)) return RestoreOutcome::kFailed;
+            const fs::path made = MoveAside(copy, AsideName(copy), error);
+            if (made.empty())
+                return OpenWithoutWriting(job, copy, RescueCopyFailedText(aside, error), from);
+            // A name taken between the question and the move.
+            if (made != aside)
+                ShowInfo(Format("The recovery copy %s has been set aside as %s.",
+                                PathText(copy).c_str(), PathText(made).c_str()));
             outcome = RestoreOutcome::kDeclined;
             continue;
         }
-        std::string error;
         if (jobTime) {
             // No restore without the copy of the file it replaces.
-            if (!CopyOver(job, before, error)) {
-                RescueCopyFailed(before, error);
-                return RestoreOutcome::kFailed;
-            }
+            const fs::path made = CopyAside(job, b4r, error);
+            if (made.empty())
+                return OpenWithoutWriting(job, copy, RescueCopyFailedText(before, error), from);
             ShowInfo(Format("A backup file %s is created. Please confirm to start the restore "
                             "process !",
-                            PathText(before).c_str()));
+                            PathText(made).c_str()));
         }
-        if (!CopyOver(copy, job, error)) {
-            RescueCopyFailed(job, error);
-            return RestoreOutcome::kFailed;
-        }
+        if (!CopyOver(copy, job, error))
+            return OpenWithoutWriting(job, copy,
+                                      Format("The job file %s could not be replaced : %s !",
+                                             PathText(job).c_str(), ReasonOf(error).c_str()),
+                                      from);
         RemoveFile(copy);
         outcome = RestoreOutcome::kRestored;
     }
@@ -332,6 +463,9 @@ RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws) {
 bool AnotherCopyHoldsTheJob(const Workspace& ws) {
     const fs::path job = FoundJobFile(ws, "", ".vlx");
     if (job.empty()) return false;
+    // This copy's own lock file, whatever its holder line says.
+    const FileLock& own = ws.GetJobLock();
+    if (own.OwnsLockFile() && own.Target() == FileLock::RealFile(job)) return false;
     FileLock probe;
     LockHolder holder;
     switch (probe.Take(job, &holder)) {
@@ -340,9 +474,7 @@ bool AnotherCopyHoldsTheJob(const Workspace& ws) {
         case FileLock::Outcome::kBlocked: return true;
         case FileLock::Outcome::kHeld: break;
     }
-    // This copy's own hold on the job.
-    return !(ws.GetJobLock().Holds() && holder.pid == static_cast<long>(::getpid()) &&
-             (holder.host.empty() || holder.host == FileLock::HostName()));
+    return true;
 }
 
 int16_t Workspace::CheckRescueAtOpen() {
@@ -409,8 +541,9 @@ int16_t KeepOldVersionCopy(Workspace& ws) {
 
 int16_t Workspace::MakeTempCopy() {
     // The working copy of a job another copy of the program works on is
-    // that copy's.
-    if (AnotherCopyHoldsTheJob(*this)) return kDone;
+    // that copy's; one the open could neither restore nor set aside holds
+    // work the job file has not, and is offered again at the next open.
+    if (m_workingCopyLeft || AnotherCopyHoldsTheJob(*this)) return kDone;
     std::string error;
     CopyOver(FoundJobFile(*this, "", ".vlx"), FoundJobFile(*this, "", ".tmp"), error);
     return kDone;
@@ -448,6 +581,7 @@ int16_t Workspace::CheckSavedSize() {
 int16_t Workspace::DeleteWorkFiles() {
     if (AnotherCopyHoldsTheJob(*this)) return kDone;
     for (const char* suffix : {".tmp", ".trs"}) {
+        if (m_workingCopyLeft && std::string_view(suffix) == ".tmp") continue;
         const fs::path path = FoundJobFile(*this, "", suffix);
         if (!path.empty()) RemoveFile(path);
     }

@@ -22,24 +22,33 @@ enum class RestoreOutcome {
     kRestored,  // the working copy replaced the job file (kept as ".b4r")
     kDeclined,  // the working copy was kept as the rescue copy
     kFailed,    // a copy it needed failed and was reported; nothing replaced
+    // Nothing could be written beside the job file (a read-only folder, a
+    // full disk): the job file and the copy stay as they are, and the job
+    // is opened from its file (kLeftAsIs) or read from the copy (kFromCopy).
+    kLeftAsIs,
+    kFromCopy,
 };
 // The unclean-exit check of an open, before the job file is read: records
 // the job file's size and offers the working copy when it holds work newer
 // than the job file (written after it, of another size).
-RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws);
+// `from` gets the copy to read the job from (kFromCopy).
+RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws, std::filesystem::path* from = nullptr);
 // Before the job file is read: each recovery copy the hourly save wrote
 // beside it (newest first) that no other copy of the program holds and
-// that differs from the job file is named and offered. Yes keeps the job
+// that is newer than the job file is named and offered. Yes keeps the job
 // file as ".b4r" and puts the copy in its place; No sets the copy aside as
-// "rescue_" + its name. A copy equal to the job file goes; those older
-// than the one taken are set aside unasked.
-RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws);
+// "rescue_" + its name. Each copy set aside takes a name of its own (the
+// next "-2", "-3", ... when taken): none ever replaces another. A copy
+// equal to the job file goes; one older than the job file is set aside
+// with a word, never offered. Where nothing can be written the job opens
+// from its file or is read from the copy (`from`), as the user chooses.
+RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws, std::filesystem::path* from = nullptr);
 // Whether another copy of the program holds the open job's lock (its
 // working copy is then that copy's).
 bool AnotherCopyHoldsTheJob(const Workspace& ws);
 // After the job file was read and found damaged: offers the working copy
 // when it differs from it.
-RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws);
+RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws, std::filesystem::path* from = nullptr);
 // Before a save writes `newSize` bytes over the job file: when the working
 // copy is gone and the save shrinks the file so much that a rescue copy is
 // due, the job file on disk is the only copy of the state before; it

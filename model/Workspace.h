@@ -330,6 +330,10 @@ public:
     // raised by later saves.
     uint32_t GetJobFileSize() const { return m_jobFileSize; }
     void SetJobFileSize(uint32_t size) { m_jobFileSize = size; }
+    // Set when the open could neither restore the working copy nor set it
+    // aside: until the job is opened again it is neither replaced nor
+    // removed, so the next open offers it again.
+    void SetWorkingCopyLeft(bool left) { m_workingCopyLeft = left; }
 
     // Version byte of the job file being read; every record's Serialize
     // branches on it. Saving sets it to the version written.
@@ -447,9 +451,13 @@ public:
     // its drawings alone), held until the job is closed or discarded. A
     // folder where no lock can be had opens the job without one.
     const FileLock& GetJobLock() const { return m_jobLock; }
+    // The same lock, to write its holder line again once that is possible.
+    FileLock& JobLockForRepair() { return m_jobLock; }
     // Hands over a lock taken on the job file the next OpenJob names (Save
     // As takes the new file's before it writes there); OpenJob keeps it.
     void AdoptJobLock(FileLock lock) { m_jobLock = std::move(lock); }
+    // Hands the lock out, still held; the workspace holds none after.
+    FileLock HandOverJobLock() { return std::move(m_jobLock); }
     // Lets the job file go: the lock is dropped and the note forgotten.
     void ReleaseJobFile() {
         m_jobLock.Release();
@@ -770,6 +778,7 @@ private:
     // Job and file state.
     int32_t m_serializationMode = kSerializeWholeJob;
     uint32_t m_jobFileSize = 0;
+    bool m_workingCopyLeft = false;
     // The identity of the job store OpenJob read whole; 0 when none.
     uint64_t m_wholeJobStore = 0;
     FileLock m_jobLock;

@@ -73,14 +73,23 @@ LockHolder ReadHolder(int fd) {
     return holder;
 }
 
-void WriteHolder(int fd) {
+int g_failHolderWrites = 0;
+
+// Writes "pid\nhost\n"; 0, or the system's error number. A line that could
+// not be written whole is taken out again: an empty file says "unknown".
+int WriteHolder(int fd) {
     const std::string text = std::to_string(static_cast<long>(::getpid())) + "\n" +
                              FileLock::HostName() + "\n";
-    if (::ftruncate(fd, 0) != 0) return;
+    if (::ftruncate(fd, 0) != 0) return errno;
+    if (g_failHolderWrites != 0) return g_failHolderWrites;
     ssize_t written;
     do {
         written = ::pwrite(fd, text.data(), text.size(), 0);
     } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(text.size())) return 0;
+    const int err = written < 0 ? errno : ENOSPC;
+    (void)::ftruncate(fd, 0);
+    return err;
 }
 
 // True while `path` still names the file open on `fd`: a release removes
@@ -106,9 +115,11 @@ FileLock::~FileLock() { Release(); }
 FileLock::FileLock(FileLock&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
       m_target(std::move(other.m_target)),
-      m_lockPath(std::move(other.m_lockPath)) {
+      m_lockPath(std::move(other.m_lockPath)),
+      m_holderError(std::move(other.m_holderError)) {
     other.m_target.clear();
     other.m_lockPath.clear();
+    other.m_holderError.clear();
 }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
@@ -117,8 +128,10 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
         m_fd = std::exchange(other.m_fd, -1);
         m_target = std::move(other.m_target);
         m_lockPath = std::move(other.m_lockPath);
+        m_holderError = std::move(other.m_holderError);
         other.m_target.clear();
         other.m_lockPath.clear();
+        other.m_holderError.clear();
     }
     return *this;
 }
@@ -206,7 +219,10 @@ FileLock::Outcome FileLock::Take(const fs::path& target, LockHolder* holder, std
             ::close(fd);
             continue;
         }
-        if (writable) WriteHolder(fd);
+        m_holderError.clear();
+        if (writable)
+            if (const int written = WriteHolder(fd); written != 0)
+                m_holderError = LockErrnoText(written);
         m_fd = fd;
         m_target = real;
         m_lockPath = lockPath;
@@ -215,6 +231,18 @@ FileLock::Outcome FileLock::Take(const fs::path& target, LockHolder* holder, std
     if (reason) *reason = LockErrnoText(EAGAIN);
     return Outcome::kUnavailable;
 }
+
+bool FileLock::OwnsLockFile() const { return m_fd >= 0 && StillNamed(m_fd, m_lockPath); }
+
+bool FileLock::WriteHolderAgain() {
+    if (m_fd < 0) return false;
+    if (m_holderError.empty()) return true;
+    if (WriteHolder(m_fd) != 0) return false;
+    m_holderError.clear();
+    return true;
+}
+
+void FileLock::FailHolderWritesForTesting(int err) { g_failHolderWrites = err; }
 
 void FileLock::Release() {
     if (m_fd < 0) return;
@@ -225,4 +253,5 @@ void FileLock::Release() {
     m_fd = -1;
     m_target.clear();
     m_lockPath.clear();
+    m_holderError.clear();
 }

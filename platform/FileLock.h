@@ -48,6 +48,19 @@ public:
     // Drops the lock and removes its lock file; nothing when none is held.
     void Release();
     bool Holds() const { return m_fd >= 0; }
+    // Whether the lock file this object holds is still the one under the
+    // lock's name (same device and inode): this copy's own lock, whatever
+    // its holder line says. False when none is held or the file has gone.
+    bool OwnsLockFile() const;
+    // Why the holder line could not be written when the lock was taken (a
+    // full disk); empty when it was, or when the folder is only read.
+    const std::string& HolderError() const { return m_holderError; }
+    // Writes the holder line again after it could not be; true once
+    // written.
+    bool WriteHolderAgain();
+    // Makes every holder line written fail with `err` (0: written again as
+    // usual), as a full disk does.
+    static void FailHolderWritesForTesting(int err);
     // The file whose lock is held, its links resolved; empty when none.
     const std::filesystem::path& Target() const { return m_target; }
 
@@ -63,4 +76,5 @@ private:
     int m_fd = -1;
     std::filesystem::path m_target;
     std::filesystem::path m_lockPath;
+    std::string m_holderError;
 };

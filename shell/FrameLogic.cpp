@@ -48,9 +48,10 @@ std::string WhatIsKept() {
 }
 
 // After a save at exit failed: 1 when the user chooses to quit anyway.
+// No is the default: a stray Enter keeps the program and its work.
 bool AskQuitWithoutSaving() {
     const std::string kept = WhatIsKept();
-    return Messages().AskYesNo("The job could not be saved.\n" + kept +
+    return Messages().AskYesNoDefaultNo("The job could not be saved.\n" + kept +
                                    "\nDo you want to quit without saving ?",
                                "Confirmation") == kYes;
 }

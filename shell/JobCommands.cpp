@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "compute/CalVolReport.h"
 #include "entry/ui/EntryMenus.h"
@@ -17,6 +19,7 @@
 #include "platform/FileDialog.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
+#include "platform/Format.h"
 #include "output/ReportViewers.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -104,6 +107,36 @@ std::string CutToBuffer(const std::string& folder) {
     const size_t kept = root.size() + (kRecentBuffer - 3 + 1);
     return folder.substr(0, kept);
 }
+
+// The folders Save As may make for the new job, as they were before: those
+// it made go again when the job did not get there (they are still empty).
+class FoldersMadeForSaveAs {
+public:
+    explicit FoldersMadeForSaveAs(const NewJobForm& form) {
+        const std::optional<std::string> root = DataRoot();
+        const std::string folder = BuildJobFolder(form);
+        if (!root || folder.empty()) return;
+        if (form.m_folderChoice == kFolderSubDirectory)
+            Note(FsPath(*root + "/" + form.m_subDirectory));
+        Note(FsPath(folder));
+    }
+    ~FoldersMadeForSaveAs() {
+        // Innermost first; a folder that holds anything stays.
+        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it) {
+            std::error_code ec;
+            if (fs::is_directory(*it, ec) && fs::is_empty(*it, ec) && !ec) fs::remove(*it, ec);
+        }
+    }
+    FoldersMadeForSaveAs(const FoldersMadeForSaveAs&) = delete;
+    FoldersMadeForSaveAs& operator=(const FoldersMadeForSaveAs&) = delete;
+
+private:
+    void Note(const fs::path& folder) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(folder, ec))) m_made.push_back(folder);
+    }
+    std::vector<fs::path> m_made;
+};
 
 bool Readable(const fs::path& path) {
     std::error_code ec;
@@ -404,6 +437,8 @@ void JobCommands::OnJobSaveAs() {
     if (!TheJobDialogs().RunNewJob(form)) return;
 
     workspace.SetSubDirectory(form.m_subDirectory);
+    // Declared before the lock, so that its file has gone when they go.
+    const FoldersMadeForSaveAs made(form);
     std::string folder = PrepareJobFolder(form);
     if (folder.empty()) return;
 
@@ -445,8 +480,16 @@ void JobCommands::OnJobSaveAs() {
         Frame().SetStatusText(3, "");
         return;
     }
-    if (!CopyFile(source, target, false)) {
-        Warn("Path Not Correct !", "");
+    std::string error;
+    if (!CopyFile(source, target, false, &error)) {
+        // A folder that takes files but not this one (a full disk) says why.
+        const size_t colon = error.rfind(": ");
+        if (IsWritable(target.parent_path()) && !FileExists(target) && colon != std::string::npos)
+            Warn(Format("The job could not be copied to %s : %s !", PathText(target).c_str(),
+                        error.substr(colon + 2).c_str()),
+                 "Warning");
+        else
+            Warn("Path Not Correct !", "");
         Frame().SetStatusText(3, "");
         return;
     }
@@ -492,7 +535,13 @@ void JobCommands::SaveOpenJobElsewhere(std::string folder, const std::string& jo
         !IsWritable(target.parent_path()))
         return refuse(true);
     if (!TakeJobLock(lock, target)) return refuse(false);
+    // The save knows this copy's lock by the one the workspace holds: the
+    // new file's for the length of the save, the old one's kept meanwhile.
+    FileLock oldLock = workspace.HandOverJobLock();
+    workspace.AdoptJobLock(std::move(lock));
     const bool written = theMapObj()->SaveJobFile();
+    lock = workspace.HandOverJobLock();
+    workspace.AdoptJobLock(std::move(oldLock));
     // The save's bar goes before the open starts one of its own.
     Frame().FinishProgress();
     // A failed write has said why.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <filesystem>
@@ -136,6 +137,29 @@ TEST_F(QuitUnsaved, FailedSaveAtExitAsksAndNoKeepsTheFrame) {
     EXPECT_EQ(ws.GetJobOpenFlag(), 1);
     EXPECT_TRUE(question.contains(QStringLiteral("Do you want to quit without saving ?")));
     EXPECT_TRUE(question.contains(QStringLiteral(" is left unchanged.")));
+
+    CloseAnsweringYes();
+    EXPECT_EQ(theMapObj(), nullptr);
+}
+
+// Enter at the quit question keeps the frame and the job: No is its
+// default, so a key pressed out of habit loses nothing.
+TEST_F(QuitUnsaved, EnterAtTheQuitQuestionKeepsTheFrame) {
+    ReadOnlyFolder readOnly(folder);
+    QString question;
+    BoxAnswers answers({
+        [](QMessageBox& box) { Press(box, QMessageBox::Ok); },
+        [&](QMessageBox& box) {
+            question = box.text();
+            QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+        },
+    });
+    frame->close();
+    EXPECT_TRUE(answers.Done());
+    EXPECT_TRUE(question.contains(QStringLiteral("Do you want to quit without saving ?")));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_NE(theMapObj(), nullptr);
+    EXPECT_EQ(ws.GetJobOpenFlag(), 1);
 
     CloseAnsweringYes();
     EXPECT_EQ(theMapObj(), nullptr);

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <thread>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "support/FailRenameOnto.h"
+#include "support/FailWritesTo.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/SavedJob.h"
 #include "test_jobfile_fixture.h"
 
@@ -147,13 +151,6 @@ TEST_F(CrashSafetyTest, RefusedOpenLeavesNoJobProgressBarOrName) {
         {"newer version", [&] { Write(Job(".vlx"), "\x1F" + good.substr(1)); },
          "This data file has been saved under newer version format."},
         {"name not a file name", [&] { m_ws.SetJobName(".."); }, "The job file "},
-        {"restore without its backup",
-         [&] {
-             Write(Job(".tmp"), good + "more");
-             MakeOlder(Job(".vlx"));
-             fs::create_directory(Job(".b4r"));
-         },
-         kRestoreQuestion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +174,52 @@ TEST_F(CrashSafetyTest, RefusedOpenLeavesNoJobProgressBarOrName) {
         EXPECT_EQ(m_frame.m_panes[3], "");
         // Nothing was made where the folder has gone.
         EXPECT_FALSE(fs::is_directory(gone));
+    }
+}
+
+// A restore that cannot put the working copy in place (a full disk) says
+// so as the job's own message does, and the job still opens: from its
+// file as it is (the default) or read from the working copy; neither file
+// is touched, and the working copy is offered again at the next open.
+TEST_F(CrashSafetyTest, FailedRestoreOpensTheJobFileOrTheWorkingCopyAsChosen) {
+    for (const bool fromCopy : {false, true}) {
+        SCOPED_TRACE(fromCopy ? "from the working copy" : "as it is");
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        SavedJob(2);
+        const std::string job = Read(Job(".vlx"));
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        AddStation("NEWER");
+        ASSERT_EQ(m_ws.SaveJob(), 1);
+        const std::string newer = Read(Job(".vlx"));
+        Crash();
+        m_ws.ReleaseJobFile();
+        Write(Job(".vlx"), job);
+        MakeOlder(Job(".vlx"));
+        ASSERT_EQ(Read(Job(".tmp")), newer);
+
+        FailRenameOnto fullDisk("ABC.vlx", ENOSPC);
+        ScopedFileOps ops(&fullDisk);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kYes, kAnswerOk, kAnswerOk, fromCopy ? kYes : kNo};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        const std::vector<std::string> texts = m_messages.Texts();
+        ASSERT_EQ(texts.size(), 4u);
+        const std::string where = (m_folder / "ABC").string();
+        EXPECT_EQ(texts[2], "The system not able to restore the vlx file !\nPlease try to copy the " +
+                                where + ".tmp to " + where + ".vlx from File Explorer !");
+        EXPECT_EQ(texts[3].rfind("The job file " + Job(".vlx").string() +
+                                     " could not be replaced : No space left on device !\nThe job "
+                                     "file " + Job(".vlx").string() + " has not been changed.",
+                                 0),
+                  0u)
+            << texts[3];
+        EXPECT_TRUE(m_messages.m_calls[3].defaultNo);
+        EXPECT_EQ(theMapObj()->GetStations().size(), fromCopy ? 3u : 2u);
+        EXPECT_EQ(Read(Job(".vlx")), job);
+        EXPECT_EQ(Read(Job(".tmp")), newer);
+        m_ws.DiscardJob();
+        EXPECT_EQ(Read(Job(".tmp")), newer);
     }
 }
 
@@ -563,6 +606,60 @@ TEST_F(CrashSafetyTest, TheLockIsHeldFromOpenToCloseAndNeverForAJobOnlyRead) {
                                        "otherpc) !"});
 }
 
+// This copy's lock is its own whatever its holder line says. A line a full
+// disk kept out is said at the open; once there is room the saves go on
+// and write it. A lock file put in place of this copy's by another holder
+// is another copy's, whatever process it names.
+TEST_F(CrashSafetyTest, TheLockIsThisCopysOwnWhateverItsHolderLineSays) {
+    SavedJob(1);
+    const fs::path lockFile = FileLock::LockPath(Job(".vlx"));
+    FileLock::FailHolderWritesForTesting(ENOSPC);
+    m_messages.m_calls.clear();
+    const int16_t opened = m_ws.OpenJob();
+    FileLock::FailHolderWritesForTesting(0);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(Read(lockFile), "");
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"The job " + Job(".vlx").string() + " is open, but its lock file " +
+                                       lockFile.string() +
+                                       " could not be written : No space left on device !\nThe job "
+                                       "may not be saved there until this is mended."});
+
+    // Room again: the save goes, and writes the line.
+    m_messages.m_calls.clear();
+    AddStation("MORE");
+    EXPECT_EQ(m_ws.SaveJob(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+    EXPECT_TRUE(Read(lockFile).starts_with(std::to_string(::getpid()) + "\n")) << Read(lockFile);
+
+    for (const std::string line : {"", "0\n", "1\nelsewhere\n", "not a holder"}) {
+        SCOPED_TRACE(line);
+        // Rewritten in place: the same lock file.
+        std::ofstream(lockFile, std::ios::binary | std::ios::trunc) << line;
+        m_messages.m_calls.clear();
+        AddStation("MORE" + std::to_string(line.size()));
+        EXPECT_EQ(m_ws.SaveJob(), 1);
+        EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+    }
+
+    // Another holder's lock file in place of this copy's.
+    fs::remove(lockFile);
+    FileLock other;
+    ASSERT_EQ(other.Take(Job(".vlx")), FileLock::Outcome::kTaken);
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_ws.SaveJob(), 0);
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text.rfind("The job " + Job(".vlx").string() +
+                                                   " is open in another copy of the program",
+                                               0),
+              0u);
+    other.Release();
+    // Gone again: this copy takes it back, and the save at close goes.
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+}
+
 // A save never replaces a job file that changed on disk since it was read
 // or last written without asking; No keeps the file and the job open.
 TEST_F(CrashSafetyTest, ASaveAsksBeforeReplacingAFileChangedOnDisk) {
@@ -715,6 +812,240 @@ TEST_F(RecoveryCopyTest, TheNextOpenOffersTheRecoveryCopy) {
         EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
         m_ws.DiscardJob();
     }
+}
+
+// Every file a recovery has set aside ("rescue_*" and "*.b4r") with its
+// bytes.
+std::map<std::string, std::string> SetAsideFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("rescue_") || name.ends_with(".b4r")) {
+            std::string bytes;
+            ReadFile(entry.path(), bytes);
+            files[name] = bytes;
+        }
+    }
+    return files;
+}
+
+// Two crashes, each answered Yes or No: whatever the answers, no copy set
+// aside replaces one set aside before, and each question names the file
+// it makes.
+TEST_F(RecoveryCopyTest, TwoCrashesSetAsideEveryCopyUnderANameOfItsOwn) {
+    for (const int first : {kYes, kNo}) {
+        for (const int second : {kYes, kNo}) {
+            SCOPED_TRACE(std::string(first == kYes ? "yes" : "no") + ", " +
+                         (second == kYes ? "yes" : "no"));
+            fs::remove_all(m_folder);
+            fs::create_directories(m_folder);
+            SavedJob(1);
+            ASSERT_EQ(m_ws.OpenJob(), 1);
+            std::map<std::string, std::string> before;
+            int round = 0;
+            for (const int answer : {first, second}) {
+                SCOPED_TRACE(++round);
+                // An hour of work, the job file replaced on disk meanwhile,
+                // then a crash.
+                ASSERT_EQ(m_ws.SaveJob(), 1);
+                const std::string replaced = Read(Job(".vlx"));
+                AddStation("HOUR" + std::to_string(round));
+                Write(Job(".vlx"), replaced);
+                MakeOlder(Job(".vlx"));
+                fs::path beside;
+                ASSERT_EQ(HourlySave(&beside), 0);
+                ASSERT_EQ(beside, Recovery());
+                const std::string hour = Read(Recovery());
+                Crash();
+                m_ws.ReleaseJobFile();
+
+                const fs::path b4r = Job(".b4r");
+                const fs::path b4rNamed = Exists(b4r) ? m_folder / "ABC-2.b4r" : b4r;
+                const fs::path aside = m_folder / "rescue_ABC_autosave.vlx";
+                const fs::path asideNamed = Exists(aside) ? m_folder / "rescue_ABC_autosave-2.vlx" : aside;
+                m_messages.m_calls.clear();
+                // Declined, the killed run's working copy is offered and
+                // declined too.
+                m_messages.m_answers = {answer, answer == kYes ? int{kAnswerOk} : int{kNo}};
+                ASSERT_EQ(m_ws.OpenJob(), 1);
+                ASSERT_FALSE(m_messages.m_calls.empty());
+                const std::string& question = m_messages.m_calls[0].text;
+                EXPECT_NE(question.find("Yes: the job file is kept as " + b4rNamed.string() +
+                                        " and replaced by it.\nNo: it is set aside as " +
+                                        asideNamed.string() + "."),
+                          std::string::npos)
+                    << question;
+                const std::map<std::string, std::string> now = SetAsideFiles(m_folder);
+                for (const auto& [name, bytes] : before) {
+                    ASSERT_TRUE(now.contains(name)) << name;
+                    EXPECT_EQ(now.at(name), bytes) << name;
+                }
+                EXPECT_GT(now.size(), before.size());
+                if (answer == kYes) {
+                    EXPECT_EQ(Read(b4rNamed), replaced);
+                    EXPECT_EQ(Read(Job(".vlx")), hour);
+                } else {
+                    EXPECT_EQ(Read(asideNamed), hour);
+                }
+                before = now;
+            }
+            m_ws.DiscardJob();
+        }
+    }
+}
+
+// A recovery copy older than the job file (the job was saved after it) is
+// never put forward: it is set aside with a word and the job opens from its
+// file, asking nothing.
+TEST_F(RecoveryCopyTest, ACopyOlderThanTheJobFileIsSetAsideWithAWord) {
+    HourOfWorkBesideAReplacedFile();
+    const std::string hour = Read(Recovery());
+    Crash();
+    m_ws.ReleaseJobFile();
+    // Saved afterwards by another copy of the program (the state the killed
+    // run opened).
+    const std::string saved = Read(Job(".tmp"));
+    Write(Job(".vlx"), saved);
+    MakeOlder(Recovery());
+    Write(m_folder / "rescue_ABC_autosave.vlx", "set aside before");
+
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {};
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    const fs::path aside = m_folder / "rescue_ABC_autosave-2.vlx";
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
+    EXPECT_EQ(m_messages.m_calls[0].text,
+              "The recovery copy " + Recovery().string() + " is older than the job file " +
+                  Job(".vlx").string() + ", which was saved after it.\nIt has been set aside as " +
+                  aside.string() + "; the job is opened from its file.");
+    EXPECT_EQ(theMapObj()->GetStations().size(), 2u);
+    EXPECT_EQ(Read(Job(".vlx")), saved);
+    EXPECT_FALSE(Exists(Job(".b4r")));
+    EXPECT_FALSE(Exists(Recovery()));
+    EXPECT_EQ(Read(aside), hour);
+    EXPECT_EQ(Read(m_folder / "rescue_ABC_autosave.vlx"), "set aside before");
+    m_ws.DiscardJob();
+}
+
+// The hourly save could not write the job file and kept the job beside
+// it; Save As then wrote just that under a new name: the copy has done its
+// work, and the old job's next open offers nothing.
+TEST_F(RecoveryCopyTest, ACopyWhoseWorkWentToAJobFileByAnotherNameGoes) {
+    HourOfWorkBesideAReplacedFile();
+    const std::string hour = Read(Recovery());
+    // What Save As does when the job's own file cannot be written.
+    m_ws.SetJobName("NEW");
+    m_ws.ReleaseJobFile();
+    ASSERT_EQ(theMapObj()->SaveJobFile(), 1);
+    EXPECT_EQ(Read(m_folder / "NEW.vlx"), hour);
+    EXPECT_FALSE(Exists(Recovery()));
+    m_ws.DiscardJob();
+
+    UseJob("ABC");
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    for (const std::string& text : m_messages.Texts())
+        EXPECT_EQ(text.find("The hourly save"), std::string::npos) << text;
+    m_ws.DiscardJob();
+
+    // A copy holding other work than what was saved stays.
+    UseJob("ABC");
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    AddStation("HOUR");
+    Write(Job(".vlx"), "replaced again");
+    fs::path beside;
+    ASSERT_EQ(HourlySave(&beside), 0);
+    AddStation("LATER");
+    m_ws.SetJobName("NEWER");
+    m_ws.ReleaseJobFile();
+    ASSERT_EQ(theMapObj()->SaveJobFile(), 1);
+    EXPECT_TRUE(Exists(beside));
+    m_ws.DiscardJob();
+}
+
+// The job folder cannot be written at the offer: the user is told so and
+// that the job file has not been changed, and the job opens from its file
+// as it is (the default) or read from the copy; nothing is written, and the
+// copy is offered again at the next open.
+TEST_F(RecoveryCopyTest, AReadOnlyFolderAtTheOfferOpensTheJobEitherWay) {
+    HourOfWorkBesideAReplacedFile();
+    const std::string hour = Read(Recovery());
+    const std::string job = Read(Job(".vlx"));
+    Crash();
+    m_ws.ReleaseJobFile();
+    for (const bool fromCopy : {false, true}) {
+        SCOPED_TRACE(fromCopy ? "from the copy" : "as it is");
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            if (!entry.path().filename().string().starts_with(".")) files[entry.path().filename()] = Read(entry.path());
+        {
+            ReadOnlyFolder readOnly(m_folder);
+            m_messages.m_calls.clear();
+            // The killed run's working copy is asked about the same way
+            // when the job opens from its file.
+            m_messages.m_answers = {fromCopy ? kYes : kNo, kNo};
+            ASSERT_EQ(m_ws.OpenJob(), 1);
+            const std::vector<std::string> texts = m_messages.Texts();
+            const std::string start = "The job folder " + m_folder.string() +
+                                      " cannot be written : Permission denied !\nThe job file " +
+                                      Job(".vlx").string() + " has not been changed.\nDo you want to "
+                                      "open the job from " + Recovery().string() + " ?";
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts[0].rfind(start, 0), 0u) << texts[0];
+            EXPECT_TRUE(m_messages.m_calls[0].defaultNo);
+            if (!fromCopy) {
+                ASSERT_EQ(texts.size(), 2u);
+                EXPECT_NE(texts[1].find("open the job from " + Job(".tmp").string() + " ?"),
+                          std::string::npos)
+                    << texts[1];
+            } else {
+                EXPECT_EQ(texts.size(), 1u);
+            }
+            EXPECT_EQ(theMapObj()->GetStations().size(), fromCopy ? 3u : 1u);
+            // A save cannot write there either: the job stays open.
+            EXPECT_EQ(m_ws.CloseJob(), 0);
+            m_ws.DiscardJob();
+        }
+        for (const auto& [name, bytes] : files) EXPECT_EQ(Read(m_folder / name), bytes) << name;
+        EXPECT_EQ(Read(Recovery()), hour);
+        EXPECT_EQ(Read(Job(".vlx")), job);
+    }
+
+    // Read from the copy, and saved once the folder can be written again:
+    // the job file holds that work and the copy goes.
+    {
+        ReadOnlyFolder readOnly(m_folder);
+        m_messages.m_answers = {kYes};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+    }
+    m_messages.m_answers = {kYes};
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    EXPECT_EQ(StationsIn(Job(".vlx")), 3);
+    EXPECT_FALSE(Exists(Recovery()));
+    m_ws.DiscardJob();
+}
+
+// A recovery copy left at the open (the folder could not be written then)
+// is never written over by this run's hourly save: it goes to the next
+// name, and the next open offers both.
+TEST_F(RecoveryCopyTest, ACopyLeftAtTheOpenIsNeverWrittenOver) {
+    HourOfWorkBesideAReplacedFile();
+    const std::string hour = Read(Recovery());
+    Crash();
+    m_ws.ReleaseJobFile();
+    {
+        ReadOnlyFolder readOnly(m_folder);
+        m_messages.m_answers = {kNo, kNo};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+    }
+    AddStation("AFTER");
+    Write(Job(".vlx"), Read(Job(".vlx")) + "changed");
+    fs::path beside;
+    EXPECT_EQ(HourlySave(&beside), 0);
+    EXPECT_EQ(beside, Recovery("2"));
+    EXPECT_EQ(Read(Recovery()), hour);
+    m_ws.DiscardJob();
 }
 
 // One name per job, replaced by each hourly save whatever older runs left

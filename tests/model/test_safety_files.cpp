@@ -2,6 +2,8 @@
 #include <chrono>
 
 #include "platform/FileSystem.h"
+#include "model/SafetyFiles.h"
+#include "support/FailWritesTo.h"
 #include "test_jobfile_fixture.h"
 
 namespace {
@@ -41,7 +43,8 @@ TEST_F(JobFileTest, RescueCheckAtOpen) {
         {"restore", 700, 900, {kYes}, 1, 900,
          {kUnclean, "A backup file " + before + " is created. Please confirm to start the restore process !"},
          't', false, true},
-        {"declined", 700, 900, {kNo}, 1, 700, {kUnclean}, 'j', true, true},
+        // The copy of the job file is made only for a restore.
+        {"declined", 700, 900, {kNo}, 1, 700, {kUnclean}, 'j', true, false},
         // A save cut off after its job file, before its working copy: the
         // working copy holds older work and is not offered.
         {"older working copy", 700, 900, {}, 1, 700, {}, 'j', false, false, true},
@@ -72,39 +75,70 @@ TEST_F(JobFileTest, RescueCheckAtOpen) {
     }
 }
 
-TEST_F(JobFileTest, FailedRestoreStopsTheOpen) {
+// The copy kept before a restore never replaces one kept before it; when
+// it cannot be made at all the job file stays as it is and the user
+// chooses which of the two files the job is read from.
+TEST_F(JobFileTest, TheCopyBeforeARestoreTakesANameOfItsOwn) {
+    const std::string withB4r = "A backup file " + (m_folder / "ABC-2.b4r").string() +
+                                " is created. Please confirm to start the restore process !";
     Write(Job(".vlx"), Bytes(700, 'j'));
     Write(Job(".tmp"), Bytes(900, 't'));
     Age(Job(".vlx"), 60);
-    // The ".b4r" copy is the first write, the restore the second.
-    FailingFileOps ops;
-    ops.failWriteNumber = 2;
-    SetFileOpsForTesting(&ops);
+    Write(Job(".b4r"), "kept by an earlier restore");
     m_messages.m_answers = {kYes};
-    EXPECT_EQ(m_ws.OpenJob(), 0);
-    SetFileOpsForTesting(nullptr);
-    const std::string where = (m_folder / "ABC").string();
-    ASSERT_EQ(m_messages.Texts().size(), 3u);
-    EXPECT_EQ(m_messages.Texts()[2], "The system not able to restore the vlx file !\nPlease try to copy the " +
-                                         where + ".tmp to " + where + ".vlx from File Explorer !");
-    EXPECT_EQ(theMapObj(), nullptr);
-    EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
-    // The working copy the message points to is untouched.
-    EXPECT_EQ(Read(Job(".tmp")), Bytes(900, 't'));
-    EXPECT_EQ(Read(Job(".vlx")), Bytes(700, 'j'));
+    EXPECT_EQ(m_ws.CheckRescueAtOpen(), 1);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{kUnclean, withB4r}));
+    EXPECT_EQ(Read(Job(".b4r")), "kept by an earlier restore");
+    EXPECT_EQ(Read(m_folder / "ABC-2.b4r"), Bytes(700, 'j'));
+    EXPECT_EQ(Read(Job(".vlx")), Bytes(900, 't'));
+
+    // Something that is no file under the first names is passed by too.
+    std::filesystem::remove(m_folder / "ABC-2.b4r");
+    std::filesystem::remove(Job(".b4r"));
+    std::filesystem::create_directory(Job(".b4r"));
+    Write(Job(".vlx"), Bytes(700, 'j'));
+    Age(Job(".vlx"), 60);
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_ws.CheckRescueAtOpen(), 1);
+    EXPECT_EQ(Read(m_folder / "ABC-2.b4r"), Bytes(700, 'j'));
+    EXPECT_EQ(Read(Job(".vlx")), Bytes(900, 't'));
 }
 
-TEST_F(JobFileTest, NoRestoreWithoutItsBackup) {
-    Write(Job(".vlx"), Bytes(700, 'j'));
-    Write(Job(".tmp"), Bytes(900, 't'));
-    Age(Job(".vlx"), 60);
-    std::filesystem::create_directory(Job(".b4r"));  // cannot be written over
-    m_messages.m_answers = {kYes};
-    EXPECT_EQ(m_ws.CheckRescueAtOpen(), 0);
-    ASSERT_EQ(m_messages.m_calls.size(), 2u);
-    EXPECT_EQ(m_messages.m_calls[1].text.rfind("The rescue copy " + Job(".b4r").string() + " could not be written : ", 0), 0u);
-    EXPECT_EQ(m_messages.m_calls[1].caption, "Warning");
-    EXPECT_EQ(Read(Job(".vlx")), Bytes(700, 'j'));
+TEST_F(JobFileTest, NoRestoreWithoutItsBackupAndTheJobStillOpens) {
+    for (const bool fromCopy : {false, true}) {
+        SCOPED_TRACE(fromCopy ? "from the working copy" : "as it is");
+        for (const char* s : {".vlx", ".tmp", ".b4r"}) std::filesystem::remove(Job(s));
+        Write(Job(".vlx"), Bytes(700, 'j'));
+        Write(Job(".tmp"), Bytes(900, 't'));
+        Age(Job(".vlx"), 60);
+        FailWritesTo fullDisk(".b4r");
+        ScopedFileOps ops(&fullDisk);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kYes, fromCopy ? kYes : kNo};
+        std::filesystem::path from;
+        EXPECT_EQ(CheckWorkingCopyAtOpen(m_ws, &from),
+                  fromCopy ? RestoreOutcome::kFromCopy : RestoreOutcome::kLeftAsIs);
+        EXPECT_EQ(from, fromCopy ? Job(".tmp") : std::filesystem::path());
+        ASSERT_EQ(m_messages.m_calls.size(), 2u);
+        const RecordedMessage& asked = m_messages.m_calls[1];
+        EXPECT_EQ(asked.text.rfind("The rescue copy " + Job(".b4r").string() +
+                                       " could not be written : No space left on device !\nThe job "
+                                       "file " + Job(".vlx").string() + " has not been changed.",
+                                   0),
+                  0u)
+            << asked.text;
+        EXPECT_TRUE(asked.defaultNo);
+        EXPECT_FALSE(Exists(Job(".b4r")));
+        EXPECT_EQ(Read(Job(".vlx")), Bytes(700, 'j'));
+        EXPECT_EQ(Read(Job(".tmp")), Bytes(900, 't'));
+        EXPECT_EQ(m_ws.GetJobFileSize(), fromCopy ? 900u : 700u);
+        // Left for the next open: neither replaced nor removed meanwhile.
+        m_ws.MakeTempCopy();
+        m_ws.DeleteWorkFiles();
+        EXPECT_EQ(Read(Job(".tmp")), Bytes(900, 't'));
+        m_ws.SetWorkingCopyLeft(false);
+    }
 }
 
 TEST_F(JobFileTest, DeclinedRestoreCopiesTheJobFileOverTheWorkingCopy) {
@@ -165,15 +199,28 @@ TEST_F(JobFileTest, ShrunkSaveKeepsTheStateBeforeAsRescue) {
         }
     }
 
-    // A rescue copy that cannot be made after a save keeps the working copy
-    // as it was: it is the only copy of that state.
-    std::filesystem::remove(m_folder / "rescue_ABC.vlx");
-    std::filesystem::create_directory(m_folder / "rescue_ABC.vlx");
+    // A rescue copy kept before stays: the next one takes the next name.
+    Write(m_folder / "rescue_ABC.vlx", "kept before");
     Write(Job(".tmp"), Bytes(20000, 't'));
     Write(Job(".vlx"), Bytes(100, 'j'));
     m_ws.SetJobFileSize(20000);
     m_ws.RefreshTempCopy();
+    EXPECT_EQ(Read(m_folder / "rescue_ABC.vlx"), "kept before");
+    EXPECT_EQ(Read(m_folder / "rescue_ABC-2.vlx"), Bytes(20000, 't'));
+    std::filesystem::remove(m_folder / "rescue_ABC-2.vlx");
+
+    // A rescue copy that cannot be made after a save keeps the working copy
+    // as it was: it is the only copy of that state.
+    Write(Job(".tmp"), Bytes(20000, 't'));
+    Write(Job(".vlx"), Bytes(100, 'j'));
+    m_ws.SetJobFileSize(20000);
+    {
+        FailWritesTo fullDisk("rescue_");
+        ScopedFileOps ops(&fullDisk);
+        m_ws.RefreshTempCopy();
+    }
     EXPECT_EQ(Read(Job(".tmp")), Bytes(20000, 't'));
+    EXPECT_FALSE(Exists(m_folder / "rescue_ABC-2.vlx"));
 }
 
 TEST_F(JobFileTest, ShrinkingSaveWithoutAWorkingCopyKeepsTheFileOnDiskAsRescue) {
@@ -229,13 +276,12 @@ TEST_F(JobFileTest, FailedRescueCopyAtCloseKeepsTheWorkingCopy) {
     m_ws.SetJobOpenFlag(1);
     m_ws.SetJobFileSize(20000);
     Write(Job(".tmp"), Bytes(20000, 't'));
-    std::filesystem::create_directory(m_folder / "rescue_ABC.vlx");
+    FailWritesTo fullDisk("rescue_");
+    ScopedFileOps ops(&fullDisk);
     EXPECT_EQ(m_ws.CloseJob(), 1);
     ASSERT_EQ(m_messages.m_calls.size(), 1u);
-    EXPECT_EQ(m_messages.m_calls[0].text.rfind("The rescue copy " + (m_folder / "rescue_ABC.vlx").string() +
-                                                   " could not be written : ",
-                                               0),
-              0u);
+    EXPECT_EQ(m_messages.m_calls[0].text, "The rescue copy " + (m_folder / "rescue_ABC.vlx").string() +
+                                              " could not be written : No space left on device !");
     EXPECT_EQ(Read(Job(".tmp")), Bytes(20000, 't'));
     EXPECT_EQ(theMapObj(), nullptr);
 }

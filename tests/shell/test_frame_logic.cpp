@@ -29,6 +29,7 @@
 #include "platform/WindowService.h"
 #include "shell/FrameLogic.h"
 #include "support/FailRenameOnto.h"
+#include "support/FailWritesTo.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempPaths.h"
 #include "varlo/VarloRecords.h"
@@ -166,6 +167,8 @@ TEST_F(FrameLogicTest, FailedSaveAtExitAsksToQuitWithoutSaving) {
         EXPECT_EQ(m_messages.m_calls[1].kind, RecordedMessage::Kind::Question);
         EXPECT_EQ(m_messages.m_calls[1].text, question);
         EXPECT_EQ(m_messages.m_calls[1].caption, "Confirmation");
+        // A stray Enter keeps the program and the work.
+        EXPECT_TRUE(m_messages.m_calls[1].defaultNo);
         EXPECT_EQ(theMapObj(), store);
         EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
         EXPECT_FALSE(m_frame.m_progressShown);
@@ -463,7 +466,7 @@ TEST_F(FrameLogicTest, TheHourlySaveAsksNothingWhateverTheSaveMeets) {
                 addStations(400);
                 ASSERT_EQ(m_ws.SaveJob(), 1);
                 dropStations();
-                ops = std::make_unique<FailRenameOnto>("rescue_ABC.vlx", ENOSPC);
+                ops = std::make_unique<FailWritesTo>("rescue_ABC", ENOSPC);
                 break;
             case SaveHitch::kShrank:
                 addStations(80);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "platform/Paths.h"
 #include "shell/NewJobForm.h"
 #include "shell/WindowKinds.h"
+#include "support/FailWritesTo.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestFiles.h"
 
@@ -655,6 +657,67 @@ TEST_F(JobCommandsTest, RecentOpensTheRecordedNameItAskedAbout) {
 }
 
 // ---- When the job's folder changes under the program ------------------------
+
+// Save As on a full disk: the job's own save and the new file both fail
+// naming the disk's reason (never "another copy"), the job stays open
+// where it was, and no folder Save As made is left behind, in a
+// sub-directory or not. With room again the job saves where it is.
+TEST_F(JobCommandsTest, SaveAsOnAFullDiskSaysWhyAndLeavesNoFolder) {
+    NewSavedJob("lot12");
+    const std::string saved = ReadAll(Data() / "lot12" / "lot12.vlx");
+    theMapObj()->AddStation(new Station("NEW"));
+    for (const int choice : {int{kFolderDefault}, int{kFolderSubDirectory}}) {
+        SCOPED_TRACE(choice);
+        m_dialogs.m_jobName = "full";
+        m_dialogs.m_folderChoice = choice;
+        m_dialogs.m_subDirectory = "office";
+        m_messages.m_calls.clear();
+        {
+            FailWritesTo fullDisk("", ENOSPC);
+            ScopedFileOps ops(&fullDisk);
+            FileLock::FailHolderWritesForTesting(ENOSPC);
+            m_commands.OnJobSaveAs();
+            FileLock::FailHolderWritesForTesting(0);
+        }
+        const std::vector<std::string> texts = m_messages.Texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0], "The job file " + (Data() / "lot12" / "lot12.vlx").string() +
+                                " could not be saved : No space left on device !\nThe previous "
+                                "file is unchanged.");
+        for (const std::string& text : texts)
+            EXPECT_EQ(text.find("another copy"), std::string::npos) << text;
+        EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                               [](const std::string& text) {
+                                   return text.find("full.vlx could not be saved : No space left on "
+                                                    "device !") != std::string::npos;
+                               }),
+                  texts.end());
+        EXPECT_EQ(m_workspace.GetJobName(), "lot12");
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        EXPECT_FALSE(std::filesystem::exists(Data() / "full"));
+        EXPECT_FALSE(std::filesystem::exists(Data() / "office"));
+    }
+    m_dialogs.m_folderChoice = kFolderDefault;
+    m_messages.m_calls.clear();
+    EXPECT_EQ(m_commands.OnJobSave(), kDone);
+    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_NE(ReadAll(Data() / "lot12" / "lot12.vlx"), saved);
+
+    // Only the new place full: the job is saved and closed where it was, as
+    // a refused Save As leaves it, and the copy says why.
+    m_messages.m_calls.clear();
+    {
+        FailWritesTo fullDisk("full.vlx", ENOSPC);
+        ScopedFileOps ops(&fullDisk);
+        m_commands.OnJobSaveAs();
+    }
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"The job could not be copied to " +
+                                       (Data() / "full" / "full.vlx").string() +
+                                       " : No space left on device !"});
+    EXPECT_FALSE(std::filesystem::exists(Data() / "full"));
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 0);
+}
 
 TEST_F(JobCommandsTest, SaveAsWorksAfterTheJobFolderBecameReadOnly) {
     NewSavedJob("lot12");
