@@ -390,3 +390,144 @@ TEST(FileHelpers, IsWritable) {
     EXPECT_FALSE(IsWritable(folder.path()));
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
 }
+
+// ---- What a replaced file keeps: its other names, owner, group, mode and
+// links.
+
+namespace {
+
+struct stat StatOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// A group the writer is not in by default: the file's group must come from
+// the old file, not from the writer.
+constexpr gid_t kOtherGroup = 65534;
+
+}  // namespace
+
+class ReplacedFileKeeps : public ::testing::Test {
+protected:
+    fs::path File(const std::string& name) const { return m_folder.path() / name; }
+
+    TempFolder m_folder;
+};
+
+TEST_F(ReplacedFileKeeps, BothNamesOfAFileWithTwoLinksSeeTheNewBytes) {
+    const fs::path job = File("job.vlx");
+    const fs::path other = File("copy-for-office.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::chmod(job.c_str(), 0640), 0);
+    ASSERT_EQ(::link(job.c_str(), other.c_str()), 0);
+    const ino_t inode = StatOf(job).st_ino;
+
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(job, kNewBytes, &error)) << error;
+    EXPECT_EQ(Contents(job), kNewBytes);
+    EXPECT_EQ(Contents(other), kNewBytes);
+    EXPECT_EQ(StatOf(job).st_ino, inode);
+    EXPECT_EQ(StatOf(job).st_nlink, 2u);
+    EXPECT_EQ(Mode(job), 0640u);
+    EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "copy-for-office.vlx"}));
+
+    // Shorter bytes cut the file; the streaming writer does the same.
+    ASSERT_TRUE(ReplaceFileContents(other, "short", &error)) << error;
+    EXPECT_EQ(Contents(job), "short");
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(job));
+    for (int i = 0; i < 20000; ++i) writer.Write("0123456789");
+    ASSERT_TRUE(writer.Commit(&error)) << error;
+    EXPECT_EQ(FileSize(other), 200000u);
+    EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "copy-for-office.vlx"}));
+}
+
+TEST_F(ReplacedFileKeeps, TheGroupOfTheOldFile) {
+    const fs::path job = File("job.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::chown(job.c_str(), ::geteuid(), kOtherGroup), 0);
+    ASSERT_EQ(::chmod(job.c_str(), 0640), 0);
+    // Only a writer who may give the file that group: a member, or root.
+    if (::getegid() != kOtherGroup && ::geteuid() != 0) GTEST_SKIP() << "not a member of the group";
+
+    ASSERT_TRUE(ReplaceFileContents(job, kNewBytes));
+    EXPECT_EQ(Contents(job), kNewBytes);
+    EXPECT_EQ(StatOf(job).st_gid, kOtherGroup);
+    EXPECT_EQ(StatOf(job).st_uid, ::geteuid());
+    EXPECT_EQ(Mode(job), 0640u);
+}
+
+TEST_F(ReplacedFileKeeps, OwnerAndGroupWhenTheNewFileCannotTakeThem) {
+    const fs::path job = File("job.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::chmod(job.c_str(), 0664), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(job.c_str(), 1234, kOtherGroup), 0);
+    }
+    const struct stat before = StatOf(job);
+
+    FailingFileOps ops;
+    ops.failChown = true;  // as for a user who may write the file but not own it
+    ScopedFileOps scoped(&ops);
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(job, kNewBytes, &error)) << error;
+    const struct stat after = StatOf(job);
+    EXPECT_EQ(Contents(job), kNewBytes);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(Mode(job), 0664u);
+    EXPECT_EQ(Names(m_folder.path()), std::set<std::string>{"job.vlx"});
+}
+
+// A write in place that fails puts the old bytes back, wherever it stops:
+// the new bytes (write 1), the copy of the old ones (2), the write over the
+// file (3).
+TEST_F(ReplacedFileKeeps, TheOldBytesWhenAWriteInPlaceFails) {
+    for (int failing : {1, 2, 3}) {
+        SCOPED_TRACE(failing);
+        const fs::path job = File("job.vlx");
+        const fs::path other = File("other.vlx");
+        fs::remove(job);
+        fs::remove(other);
+        Put(job, kOldBytes);
+        ASSERT_EQ(::link(job.c_str(), other.c_str()), 0);
+
+        FailingFileOps ops;
+        ops.failWriteNumber = failing;
+        ScopedFileOps scoped(&ops);
+        const std::string longer(100000, 'n');
+        std::string error;
+        EXPECT_FALSE(ReplaceFileContents(job, longer, &error));
+        EXPECT_NE(error.find("job.vlx"), std::string::npos) << error;
+        EXPECT_NE(error.find("Input/output error"), std::string::npos) << error;
+        EXPECT_EQ(Contents(job), kOldBytes);
+        EXPECT_EQ(Contents(other), kOldBytes);
+        EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "other.vlx"}));
+    }
+}
+
+TEST_F(ReplacedFileKeeps, ADanglingLinkMakesItsTarget) {
+    fs::create_directories(File("real"));
+    const fs::path real = File("real") / "settings.cfg";
+    const fs::path link = File("settings.cfg");
+    fs::create_symlink("real/settings.cfg", link);  // relative, as users make them
+
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(link, kNewBytes, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(real), kNewBytes);
+    EXPECT_EQ(Names(File("real")), std::set<std::string>{"settings.cfg"});
+
+    // A chain of links ends at the same file; a loop is refused and left.
+    fs::create_symlink("settings.cfg", File("second.cfg"));
+    ASSERT_TRUE(ReplaceFileContents(File("second.cfg"), kOldBytes, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(File("second.cfg")));
+    EXPECT_EQ(Contents(real), kOldBytes);
+    fs::create_symlink("loop-b", File("loop-a"));
+    fs::create_symlink("loop-a", File("loop-b"));
+    EXPECT_FALSE(ReplaceFileContents(File("loop-a"), kNewBytes, &error));
+    EXPECT_NE(error.find("loop-a"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(File("loop-a")));
+}
