@@ -152,7 +152,7 @@ void SetFileOpsForTesting(FileOps* ops) { g_fileOps.store(ops); }
 
 ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {
     ++writeCalls;
-    if (writeCalls == failWriteNumber) {
+    if (writeCalls == failWriteNumber || (failWritesFrom > 0 && writeCalls >= failWritesFrom)) {
         errno = EIO;
         return -1;
     }
@@ -206,13 +206,23 @@ int FailingFileOps::Access(const char* path, int mode) {
 
 namespace {
 
-// Makes a new private file beside `target` under a temporary name; the
-// descriptor (read and write), or -1 with `err` set.
-int MakeTemporaryFile(const fs::path& target, mode_t mode, fs::path& made, int& err) {
+// The copy of the old bytes an in-place write keeps until it is done:
+// named apart from the temporary files, so that the clean-up of those
+// never removes the one copy of a file a crash left half written.
+std::string KeptCopyPrefix(const fs::path& target) {
+    std::string base = target.filename().string();
+    if (base.size() > 200) base.resize(200);
+    return "." + base + ".old-";
+}
+
+// Makes a new private file beside `target`, named `prefix` and random
+// letters; the descriptor (read and write), or -1 with `err` set.
+int MakeTemporaryFile(const fs::path& target, const std::string& prefix, mode_t mode,
+                      fs::path& made, int& err) {
     const fs::path folder = target.parent_path();
     err = EEXIST;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = folder / (TempPrefix(target) + RandomSuffix());
+        fs::path candidate = folder / (prefix + RandomSuffix());
         int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             made = candidate;
@@ -305,7 +315,7 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
     // A new file gets 0644 less the umask; an old file's owner and bits are
     // set below, after the file is ours alone.
     int err = 0;
-    m_fd = MakeTemporaryFile(m_target, exists ? 0600 : 0644, m_temp, err);
+    m_fd = MakeTemporaryFile(m_target, TempPrefix(m_target), exists ? 0600 : 0644, m_temp, err);
     if (m_fd < 0) {
         Fail("cannot make a temporary file", err);
         return SetError(error, m_error);
@@ -409,7 +419,7 @@ bool AtomicFileWriter::CommitInPlace() {
 
     fs::path keptPath;
     int err = 0;
-    const int kept = MakeTemporaryFile(m_target, 0600, keptPath, err);
+    const int kept = MakeTemporaryFile(m_target, KeptCopyPrefix(m_target), 0600, keptPath, err);
     if (kept < 0) return Fail("cannot keep a copy of the old file", err);
     FdCloser closeKept(kept);
     if (err = CopyOver(target, kept); err != 0) {

@@ -126,6 +126,7 @@ void SetFileOpsForTesting(FileOps* ops);
 class FailingFileOps : public FileOps {
 public:
     int failWriteNumber = 0;       // the nth write call fails (1 is the first); 0 never
+    int failWritesFrom = 0;        // every write call from the nth on fails; 0 never
     bool failFlush = false;        // fsync of the written file fails
     bool failRename = false;       // the final rename fails
     size_t maxWriteBytes = 0;      // when > 0, each write takes at most this many bytes

@@ -508,6 +508,32 @@ TEST_F(ReplacedFileKeeps, TheOldBytesWhenAWriteInPlaceFails) {
     }
 }
 
+// When even putting the old bytes back fails, their copy stays beside the
+// file, is named, and is no temporary file a later clean-up removes.
+TEST_F(ReplacedFileKeeps, TheCopyOfTheOldBytesWhenTheyCannotBePutBack) {
+    const fs::path job = File("job.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::link(job.c_str(), File("other.vlx").c_str()), 0);
+    FailingFileOps ops;
+    ops.failWritesFrom = 3;  // the write over the file and the one putting it back
+    std::string error;
+    {
+        ScopedFileOps scoped(&ops);
+        EXPECT_FALSE(ReplaceFileContents(job, kNewBytes, &error));
+    }
+    std::set<std::string> names = Names(m_folder.path());
+    names.erase("job.vlx");
+    names.erase("other.vlx");
+    ASSERT_EQ(names.size(), 1u);
+    const fs::path kept = File(*names.begin());
+    EXPECT_EQ(kept.filename().string().rfind(".job.vlx.old-", 0), 0u) << kept;
+    EXPECT_EQ(Contents(kept), kOldBytes);
+    EXPECT_NE(error.find("the old contents are kept in \"" + kept.string() + "\""), std::string::npos)
+        << error;
+    EXPECT_EQ(RemoveStaleTemporaryFiles(job), 0);
+    EXPECT_TRUE(fs::exists(kept));
+}
+
 TEST_F(ReplacedFileKeeps, ADanglingLinkMakesItsTarget) {
     fs::create_directories(File("real"));
     const fs::path real = File("real") / "settings.cfg";
