@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <cstring>
+#include <system_error>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -369,7 +371,11 @@ bool DxfReader::WholeFileIsUtf8() const {
 int16_t DxfReader::Read() {
     if (m_file) std::fclose(m_file);
     m_file = std::fopen(m_fileName.c_str(), "rb");
-    if (!m_file) return kFailed;
+    if (!m_file) {
+        m_openError = errno;
+        return kFailed;
+    }
+    m_openError = 0;
     m_buffer.assign(kReadChunk, 0);
     m_bufferPos = m_bufferEnd = 0;
     m_atEnd = false;
@@ -1020,7 +1026,15 @@ int16_t ImportDxfFile(const std::string& fileName) {
     DxfReader reader;
     reader.SetFileName(fileName);
     if (reader.Read() != kDone) {
-        theOutputDevice().ShowMessageCaption("DXF File Not Found !", "Warning");
+        // A file that is there but cannot be read is not called missing.
+        const int error = reader.GetOpenError();
+        if (error == 0 || error == ENOENT || error == ENOTDIR)
+            theOutputDevice().ShowMessageCaption("DXF File Not Found !", "Warning");
+        else
+            theOutputDevice().ShowMessageCaption(
+                Format("The file %s could not be read : %s !", PathText(fileName).c_str(),
+                       std::generic_category().message(error).c_str()),
+                "Warning");
         return kFailed;
     }
     if (job) job->NoteDxfImport(key, reader.GetDrawingNames());

@@ -59,6 +59,8 @@ public:
     std::string GetImportNotes() const;
     // Lines read so far.
     int32_t GetLineCounter() const { return m_lineCounter; }
+    // Why the last Read could not open the file (an errno); 0 when it did.
+    int GetOpenError() const { return m_openError; }
 
     // Keyword codes of the fixed table; any other line answers 5.
     static int32_t KeywordCode(const std::string& line);
@@ -183,6 +185,7 @@ private:
     // Entities left out for a value that is no number, with where.
     std::vector<std::string> m_damaged;
     int64_t m_taken = 0;
+    int m_openError = 0;
     // Where the reading stands, for a file that ends before it should.
     bool m_sawSection = false;
     bool m_inSection = false;   // an ENTITIES section not yet ended

@@ -485,6 +485,14 @@ TEST_F(DxfReaderTest, EmptyAndCutShortFilesAreSaid) {
 TEST_F(DxfReaderTest, MissingAndReadOnlyFiles) {
     EXPECT_EQ(ImportDxfFile(PathOf("none.dxf").string()), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|DXF File Not Found !"});
+    // A file the system will not open for another reason is not called
+    // missing: it is named with the reason.
+    m_messages.m_calls.clear();
+    const std::string tooLong = PathOf(std::string(300, 'n') + ".dxf").string();
+    EXPECT_EQ(ImportDxfFile(tooLong), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|The file " + tooLong +
+                                                " could not be read : File name too long !"});
+    m_messages.m_calls.clear();
     WriteBytes(PathOf("ro.dxf"), EntitiesFile(LineEntity("RO", 0, 0, 1, 1)));
     chmod(PathOf("ro.dxf").c_str(), 0444);
     EXPECT_EQ(ImportDxfFile(PathOf("ro.dxf").string()), 1);
