@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 
@@ -406,6 +408,18 @@ struct stat StatOf(const fs::path& path) {
 // the old file, not from the writer.
 constexpr gid_t kOtherGroup = 65534;
 
+// A group other than the writer's own that the writer may give a file:
+// any for root, else one of the user's other groups; none (nullopt) when
+// the user has no other group.
+std::optional<gid_t> GroupTheWriterMayGive() {
+    if (::geteuid() == 0) return kOtherGroup;
+    std::vector<gid_t> groups(static_cast<size_t>(::getgroups(0, nullptr)));
+    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < count; ++i)
+        if (groups[static_cast<size_t>(i)] != ::getegid()) return groups[static_cast<size_t>(i)];
+    return std::nullopt;
+}
+
 }  // namespace
 
 class ReplacedFileKeeps : public ::testing::Test {
@@ -443,28 +457,34 @@ TEST_F(ReplacedFileKeeps, BothNamesOfAFileWithTwoLinksSeeTheNewBytes) {
     EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "copy-for-office.vlx"}));
 }
 
+// A job shared through a group (0640, a group the user is a member of)
+// keeps its group: colleagues keep their access.
 TEST_F(ReplacedFileKeeps, TheGroupOfTheOldFile) {
+    const std::optional<gid_t> group = GroupTheWriterMayGive();
+    if (!group) GTEST_SKIP() << "the user has no group but its own";
     const fs::path job = File("job.vlx");
     Put(job, kOldBytes);
-    ASSERT_EQ(::chown(job.c_str(), ::geteuid(), kOtherGroup), 0);
+    ASSERT_EQ(::chown(job.c_str(), ::geteuid(), *group), 0);
     ASSERT_EQ(::chmod(job.c_str(), 0640), 0);
-    // Only a writer who may give the file that group: a member, or root.
-    if (::getegid() != kOtherGroup && ::geteuid() != 0) GTEST_SKIP() << "not a member of the group";
+    const ino_t inode = StatOf(job).st_ino;
 
     ASSERT_TRUE(ReplaceFileContents(job, kNewBytes));
     EXPECT_EQ(Contents(job), kNewBytes);
-    EXPECT_EQ(StatOf(job).st_gid, kOtherGroup);
+    EXPECT_NE(StatOf(job).st_ino, inode);  // replaced whole: the group was given
+    EXPECT_EQ(StatOf(job).st_gid, *group);
     EXPECT_EQ(StatOf(job).st_uid, ::geteuid());
     EXPECT_EQ(Mode(job), 0640u);
 }
 
 TEST_F(ReplacedFileKeeps, OwnerAndGroupWhenTheNewFileCannotTakeThem) {
+    // An owner (as root) or a group other than those a new file of the
+    // writer gets.
+    const std::optional<gid_t> group = GroupTheWriterMayGive();
+    if (!group) GTEST_SKIP() << "the user has no group but its own";
     const fs::path job = File("job.vlx");
     Put(job, kOldBytes);
     ASSERT_EQ(::chmod(job.c_str(), 0664), 0);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(job.c_str(), 1234, kOtherGroup), 0);
-    }
+    ASSERT_EQ(::chown(job.c_str(), ::geteuid() == 0 ? 1234 : ::geteuid(), *group), 0);
     const struct stat before = StatOf(job);
 
     FailingFileOps ops;
