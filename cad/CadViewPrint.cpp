@@ -168,7 +168,7 @@ void CCadView::OnFilePrintPlan() {
     std::unique_ptr<Painter> page = target->StartPage(kPrintDocumentName, paper);
     if (!page) {
         // Nothing is drawn on a page that did not start.
-        ShowPrintError(-1);
+        ShowEndDocumentError(*target);
         EndOutput();
         return;
     }

@@ -6,6 +6,7 @@
 #include "drawing/GraphicContainer.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
+#include "output/ReportFiles.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
@@ -40,12 +41,11 @@ int16_t SaveGeometryFile(GraphicContainer& drawing) {
     }
     Archive ar;
     drawing.GetGeometry().Serialize(ar);
+    AtomicFileWriter file;
     std::string error;
-    if (!ReplaceFileContents(path, ar.Buffer(), &error)) {
-        ReportFileTrouble(error);
-        screen.ShowMessageCaption(Format("The file %s could not be written : %s !",
-                                         path.string().c_str(), error.c_str()),
-                                  "Warning");
+    if (!file.Open(path, &error) || !file.Write(ar.Buffer()) || !file.Commit(&error)) {
+        ReportFileTrouble(file.Error());
+        screen.ShowMessageCaption(FileNotWrittenText(path.string(), file.Reason()), "Warning");
         return kFailed;
     }
     return kDone;

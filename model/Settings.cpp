@@ -1,7 +1,9 @@
 #include "model/Settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -9,6 +11,7 @@
 #include "entry/InteractiveInput.h"
 #include "entry/TextFileReader.h"
 #include "model/Workspace.h"
+#include "output/ReportFiles.h"
 #include "platform/Codes.h"
 #include "platform/FileNumbers.h"
 #include "platform/FileSystem.h"
@@ -224,6 +227,13 @@ private:
                     }
             }
             if (at == kNone) {
+                // One more line of a run of one key word (a pen line an
+                // editor doubled): which of them is the extra one cannot be
+                // told, so the whole run is refused below.
+                if (!key.empty() && next > 0 && m_keys[next - 1] == key && Repeated(next - 1)) {
+                    m_extraLines[key].push_back(n);
+                    continue;
+                }
                 pending.push_back(n);
                 continue;
             }
@@ -293,7 +303,21 @@ private:
                 bool after = false;
                 for (size_t index = end; index < m_table.size(); ++index)
                     after = after || m_lineOf[index] != kNone;
-                if (placed != end - first && after) {
+                const auto extra = m_extraLines.find(m_keys[first]);
+                if (extra != m_extraLines.end() && !extra->second.empty()) {
+                    size_t low = extra->second.front(), high = extra->second.back();
+                    for (size_t index = first; index < end; ++index)
+                        if (m_lineOf[index] != kNone) {
+                            low = std::min(low, m_lineOf[index]);
+                            high = std::max(high, m_lineOf[index]);
+                        }
+                    for (size_t index = first; index < end; ++index) m_lineOf[index] = kNone;
+                    m_leftLines = true;
+                    Note(Format("lines %zu-%zu hold %zu \"%s\" lines where %zu are needed (a line "
+                                "written twice?): all keep their values",
+                                low + 1, high + 1, placed + extra->second.size(),
+                                m_keys[first].c_str(), end - first));
+                } else if (placed != end - first && after) {
                     for (size_t index = first; index < end; ++index) m_lineOf[index] = kNone;
                     m_leftLines = true;
                     Note(Format("%zu \"%s\" lines where %zu are needed: all keep their values",
@@ -311,6 +335,8 @@ private:
     // Settings whose line stood where it should but was refused.
     std::vector<bool> m_held;
     std::vector<std::string> m_notes;
+    // Lines of a repeated key word beyond its run, by key word.
+    std::map<std::string, std::vector<size_t>> m_extraLines;
     bool m_leftLines = false;
 };
 
@@ -464,18 +490,26 @@ bool TakeSettings(const std::vector<SettingsLine>& table, const std::vector<std:
 }
 
 // Whether the settings file at `path` may be written over: not when it is
-// there and holds lines the reader would not take (they would be lost).
-bool MayReplaceSettings(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
+// there and holds lines the reader would not take (they would be lost), nor
+// when it is there and cannot be read at all (`reason` then says why).
+enum class SettingsReplace { kMay, kUnreadLines, kUnreadable };
+
+SettingsReplace MayReplaceSettings(const std::filesystem::path& path, std::string& reason) {
     std::string bytes;
-    if (!ReadFile(path, bytes)) return false;
+    switch (ReadExistingFile(path, bytes, &reason)) {
+        case ReadStatus::kMissing:
+            return SettingsReplace::kMay;
+        case ReadStatus::kUnreadable:
+            return SettingsReplace::kUnreadable;
+        case ReadStatus::kRead:
+            break;
+    }
     Workspace scratch;
     const std::vector<std::string> lines = SplitSettingsLines(UserTextAsCore(bytes));
     const std::vector<SettingsLine> table = SettingsTable(scratch);
     SettingsPlacement placement(table, lines);
     TakeSettings(table, lines, placement);
-    return !placement.LeftLines();
+    return placement.LeftLines() ? SettingsReplace::kUnreadLines : SettingsReplace::kMay;
 }
 
 }  // namespace
@@ -489,27 +523,52 @@ void Workspace::WriteSettings() {
 
     const std::filesystem::path path = ThePaths().SettingsFile();
     // Lines of the file that were not read are not replaced by values that
-    // did not come from them.
-    if (!MayReplaceSettings(path)) {
-        Messages().MessageBox(
-            Format("The settings file %s holds lines the program cannot read; it is not written "
-                   "over !\nCorrect or remove the file to save the settings.",
-                   PathText(path).c_str()),
-            "Warning", MsgButtons::Ok, MsgIcon::Warning);
-        return;
+    // did not come from them; nor is a file that could not be read at all.
+    std::string reason;
+    switch (MayReplaceSettings(path, reason)) {
+        case SettingsReplace::kUnreadLines:
+            Messages().MessageBox(
+                Format("The settings file %s holds lines the program cannot read; it is not "
+                       "written over !\nCorrect or remove the file to save the settings.",
+                       PathText(path).c_str()),
+                "Warning", MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        case SettingsReplace::kUnreadable:
+            Messages().MessageBox(
+                FileNotWrittenText(PathText(path), "it could not be read (" + reason + ")"),
+                "Warning", MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        case SettingsReplace::kMay:
+            break;
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (!ReplaceFileContents(path, SettingsFileText(*this))) {
-        Messages().MessageBox(
-            Format("The %s file may be in use !\nPlease close the file before proceed !",
-                   PathText(path).c_str()),
-            "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    AtomicFileWriter file;
+    if (!file.Open(path) || !file.Write(SettingsFileText(*this)) || !file.Commit()) {
+        Messages().MessageBox(FileNotWrittenText(PathText(path), file.Reason()), "Warning",
+                              MsgButtons::Ok, MsgIcon::Warning);
     }
 }
 
 void Workspace::ReadSettings() {
     InteractiveInputAtExit restore;
+    // The user's own file there but not readable (no permission, a
+    // folder): said, not passed over, since the session then runs on the
+    // values in force and the file is not written over at the end.
+    const std::filesystem::path userFile = ThePaths().SettingsFile();
+    std::string bytes, reason;
+    if (ReadExistingFile(userFile, bytes, &reason) == ReadStatus::kUnreadable) {
+        const std::string told = PathText(userFile) + "\n" + reason;
+        if (told != m_settingsUnreadableTold) {
+            m_settingsUnreadableTold = told;
+            Messages().MessageBox(Format("The settings file %s could not be read : %s !\nThe "
+                                         "default settings are used.",
+                                         PathText(userFile).c_str(), reason.c_str()),
+                                  "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        }
+    } else {
+        m_settingsUnreadableTold.clear();
+    }
     SetInputProcessor(std::make_unique<TextFileReader>());
     if (theInputProcessor().OpenConfigFile() != kDone) return;
 

@@ -770,6 +770,8 @@ public:
     // Reads the settings file through the current input source (the user's
     // file, else the install folder's defaults); values the file does not
     // hold keep theirs. An InteractiveInput is the current source afterwards.
+    // A user's file that is there but cannot be read is named with the
+    // reason, once a run, and the values in force stay.
     void ReadSettings();
 
 private:
@@ -803,6 +805,9 @@ private:
     std::string m_jobFolder;
     std::string m_lastJobFolder;
     std::string m_lastJobName;
+    // The settings file and reason last told as unreadable, so that every
+    // job command does not tell it again.
+    std::string m_settingsUnreadableTold;
     int16_t m_jobOpen = 0;
     std::unique_ptr<JobInfo> m_jobInfo;
 

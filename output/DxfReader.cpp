@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <cstring>
+#include <system_error>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -369,7 +371,11 @@ bool DxfReader::WholeFileIsUtf8() const {
 int16_t DxfReader::Read() {
     if (m_file) std::fclose(m_file);
     m_file = std::fopen(m_fileName.c_str(), "rb");
-    if (!m_file) return kFailed;
+    if (!m_file) {
+        m_openError = errno;
+        return kFailed;
+    }
+    m_openError = 0;
     m_buffer.assign(kReadChunk, 0);
     m_bufferPos = m_bufferEnd = 0;
     m_atEnd = false;
@@ -377,6 +383,9 @@ int16_t DxfReader::Read() {
     m_lineCounter = 0;
     m_status.assign(kStatusPrefix);
     m_declared = false;
+    m_sawSection = m_inSection = m_cutShort = false;
+    m_entity.clear();
+    m_cutEntity.clear();
     Group group;
     while (ReadGroup(group)) {
         if (group.code == 9 && Trimmed(group.value) == "$ACADVER") {
@@ -401,6 +410,10 @@ int16_t DxfReader::Read() {
         // lets the search go on.
         if (group.code == 2 && Trimmed(group.value) == "ENTITIES" && ReadEntities() == kDone)
             break;
+    }
+    if (m_inSection) {
+        m_cutShort = true;
+        m_cutEntity = m_entity;
     }
     FinishLine();
     std::fclose(m_file);
@@ -427,6 +440,9 @@ DxfReader::Layer* DxfReader::UseLayer(const std::string& layer) {
 int16_t DxfReader::ReadEntities() {
     std::vector<Group> groups;
     Group group;
+    m_sawSection = true;
+    m_inSection = true;
+    m_entity.clear();
     for (;;) {
         if (!ReadGroup(group)) return kDone;
         if (group.code != 0) {
@@ -435,9 +451,12 @@ int16_t DxfReader::ReadEntities() {
         }
         const std::string name(Trimmed(group.value));
         const int32_t keyword = KeywordCode(name);
+        m_entity = name;
         switch (keyword) {
             case kKeyEof:
             case kKeyEndSection:
+                m_inSection = false;
+                m_entity.clear();
                 return kDone;
             case kKeyLine:
             case kKeyPoint:
@@ -546,10 +565,26 @@ std::string DxfReader::GetLackingLetterText() const {
                   LetterName(m_lackingLetter).c_str());
 }
 
+std::string DxfReader::GetCutShortText() const {
+    const std::string file = PathText(m_fileName);
+    if (m_lineCounter == 0) return file + " is empty: nothing was imported";
+    if (!m_sawSection) return file + " holds no ENTITIES section: nothing was imported";
+    if (!m_cutShort) return {};
+    // A damaged line read as group 0 names no kind.
+    const bool named = !m_cutEntity.empty() && m_cutEntity.size() <= kLongestKindName &&
+                       std::all_of(m_cutEntity.begin(), m_cutEntity.end(), [](char c) {
+                           return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+                       });
+    const std::string inside = named ? " inside a " + m_cutEntity + " entity" : "";
+    return Format("%s ends at line %d%s, before the end of its ENTITIES section: the file is cut "
+                  "short; only what came before was imported",
+                  file.c_str(), m_lineCounter, inside.c_str());
+}
+
 std::string DxfReader::GetImportNotes() const {
     std::string notes;
-    for (const std::string& part : {GetLeftOutText(), GetDrawnStraightText(), GetDamagedText(),
-                                    GetLackingLetterText()})
+    for (const std::string& part : {GetCutShortText(), GetLeftOutText(), GetDrawnStraightText(),
+                                    GetDamagedText(), GetLackingLetterText()})
         if (!part.empty()) notes += (notes.empty() ? "" : "\n") + part;
     return notes;
 }
@@ -991,7 +1026,15 @@ int16_t ImportDxfFile(const std::string& fileName) {
     DxfReader reader;
     reader.SetFileName(fileName);
     if (reader.Read() != kDone) {
-        theOutputDevice().ShowMessageCaption("DXF File Not Found !", "Warning");
+        // A file that is there but cannot be read is not called missing.
+        const int error = reader.GetOpenError();
+        if (error == 0 || error == ENOENT || error == ENOTDIR)
+            theOutputDevice().ShowMessageCaption("DXF File Not Found !", "Warning");
+        else
+            theOutputDevice().ShowMessageCaption(
+                Format("The file %s could not be read : %s !", PathText(fileName).c_str(),
+                       std::generic_category().message(error).c_str()),
+                "Warning");
         return kFailed;
     }
     if (job) job->NoteDxfImport(key, reader.GetDrawingNames());

@@ -51,10 +51,16 @@ public:
     // The letter Windows-1252 lacks, named once for the file; empty when
     // every letter was kept.
     std::string GetLackingLetterText() const;
+    // A file that gave nothing to read: empty, without an ENTITIES
+    // section, or ending (cut short) inside its ENTITIES section, with the
+    // line and the entity it ends in; empty for a file read to its end.
+    std::string GetCutShortText() const;
     // All of the above, one a line, for the box after the import.
     std::string GetImportNotes() const;
     // Lines read so far.
     int32_t GetLineCounter() const { return m_lineCounter; }
+    // Why the last Read could not open the file (an errno); 0 when it did.
+    int GetOpenError() const { return m_openError; }
 
     // Keyword codes of the fixed table; any other line answers 5.
     static int32_t KeywordCode(const std::string& line);
@@ -179,6 +185,13 @@ private:
     // Entities left out for a value that is no number, with where.
     std::vector<std::string> m_damaged;
     int64_t m_taken = 0;
+    int m_openError = 0;
+    // Where the reading stands, for a file that ends before it should.
+    bool m_sawSection = false;
+    bool m_inSection = false;   // an ENTITIES section not yet ended
+    std::string m_entity;       // the entity being read in it
+    bool m_cutShort = false;    // the file ended inside the section
+    std::string m_cutEntity;    // the entity it ended in, if any
     // The first letter the code page lacks, and its line.
     mutable uint32_t m_lackingLetter = 0;
     mutable int32_t m_lackingLine = 0;

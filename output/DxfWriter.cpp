@@ -11,6 +11,7 @@
 #include "model/StringList.h"
 #include "model/Workspace.h"
 #include "output/DxfLayerName.h"
+#include "output/ReportFiles.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -538,6 +539,8 @@ int16_t GenerateDxfFile(const std::string& fileName, const StringList& drawings)
             device.SetStatusText("Generating DXF File ....");
             device.SetFileName(fileName);
             opened = device.OpenFile() == kDone;
+            if (!opened)
+                if (auto* writer = dynamic_cast<DxfWriter*>(&device)) error = writer->GetFileReason();
             return opened ? kDone : kFailed;
         },
         [&](OutputDevice& device) {
@@ -548,17 +551,11 @@ int16_t GenerateDxfFile(const std::string& fileName, const StringList& drawings)
             device.WriteDxfEof();
             written = device.CloseFile();
             if (written != kDone)
-                if (auto* writer = dynamic_cast<DxfWriter*>(&device)) error = writer->GetFileError();
+                if (auto* writer = dynamic_cast<DxfWriter*>(&device)) error = writer->GetFileReason();
         });
     OutputDevice& screen = theOutputDevice();
-    if (!opened) {
-        screen.ShowMessageCaption("File Open Error !", "Warning");
-        return kFailed;
-    }
-    if (written != kDone) {
-        screen.ShowMessageCaption(Format("The file %s could not be written : %s !",
-                                         fileName.c_str(), error.c_str()),
-                                  "Warning");
+    if (!opened || written != kDone) {
+        screen.ShowMessageCaption(FileNotWrittenText(fileName, error), "Warning");
         return kFailed;
     }
     Messages().Beep(kBeepDefault);

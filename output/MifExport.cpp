@@ -13,6 +13,7 @@
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
+#include "output/ReportFiles.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -190,8 +191,7 @@ int16_t RunMifCommand() {
             MifFileFailure failure;
             if (ExportMifDrawing(folder + "/" + drawingName, *drawing, regions, &failure) !=
                 kDone) {
-                screen.ShowMessageCaption(Format("The file %s could not be written : %s !",
-                                                 failure.fileName.c_str(), failure.reason.c_str()),
+                screen.ShowMessageCaption(FileNotWrittenText(failure.fileName, failure.reason),
                                           "Warning");
                 return kFailed;
             }

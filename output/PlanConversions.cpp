@@ -15,6 +15,7 @@
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "output/PrintDevice.h"
+#include "output/ReportFiles.h"
 #include "platform/Codes.h"
 #include "platform/FileDialog.h"
 #include "platform/FileNumbers.h"
@@ -192,8 +193,7 @@ void ShowEndDocumentError(const PrintTarget& target) {
         ShowPrintError(-1);
         return;
     }
-    Warn(Format("The file %s could not be written : %s !", failure.file.c_str(),
-                failure.reason.c_str()));
+    Warn(FileNotWrittenText(failure.file, failure.reason));
 }
 
 int16_t PlanConversions::SwitchDefaultPrinter(const std::string& name) {
@@ -205,7 +205,10 @@ int16_t PlanConversions::PrintPlan(const std::string& documentName) {
     std::unique_ptr<Painter> painter =
         target ? target->StartPage(documentName, ThePrinters().GetPaper()) : nullptr;
     if (!painter) {
-        ShowPrintError(-1);
+        if (target)
+            ShowEndDocumentError(*target);
+        else
+            ShowPrintError(-1);
         return kFailed;
     }
     auto owned = std::make_unique<PrintDevice>(std::move(painter));

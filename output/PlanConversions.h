@@ -60,8 +60,9 @@ void PrintPlanWithOverlays(ActiveDrawingView& view, PrintDevice& device);
 
 // "Printer not set or unknown error" and the other print errors ("Info").
 void ShowPrintError(int code);
-// A document the target could not end: the file it could not write and why
-// ("Warning"), or for a target without a file the unknown print error.
+// A document the target could not start or end: the file it could not
+// write and why ("Warning"), or for a target without a file the unknown
+// print error.
 void ShowEndDocumentError(const PrintTarget& target);
 
 // Signing of a converted plan. The file-signing commands fill it in; until

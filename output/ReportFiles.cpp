@@ -86,9 +86,8 @@ fs::path InFolder(const fs::path& folder, const std::string& name) {
 }
 
 void SayNotWritten(const std::string& path, const std::string& reason) {
-    Messages().MessageBox(
-        Format("The file %s could not be written : %s !", path.c_str(), reason.c_str()), "Warning",
-        MsgButtons::Ok, MsgIcon::Warning);
+    Messages().MessageBox(FileNotWrittenText(path, reason), "Warning", MsgButtons::Ok,
+                          MsgIcon::Warning);
 }
 
 // Finishes the current output; a report file that could not be written is
@@ -112,6 +111,10 @@ int16_t FinishCurrentReport() {
 }
 
 }  // namespace
+
+std::string FileNotWrittenText(const std::string& path, const std::string& reason) {
+    return Format("The file %s could not be written : %s !", path.c_str(), reason.c_str());
+}
 
 std::vector<int16_t> ListedReportCodes() {
     std::vector<int16_t> codes{kReportCodeSettings};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // Report codes with a file of their own; every other code writes comp.txt.
@@ -39,6 +40,10 @@ enum ReportCode : int16_t {
     kReportCodeCoordinates = 290,
     kReportCodeRefixation = 300,
 };
+
+// How a file the program could not write (or make) is named to the user,
+// with the reason the system gave: "The file %s could not be written : %s !".
+std::string FileNotWrittenText(const std::string& path, const std::string& reason);
 
 // Every code with a file of its own (the settings file's among them), then
 // the computation report's.

@@ -19,6 +19,7 @@
 #include "model/Workspace.h"
 #include "output/DxfWriter.h"
 #include "output/OutputDevice.h"
+#include "output/ReportFiles.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -164,8 +165,17 @@ int16_t WriteTransferFile(std::span<Lot* const> lots) {
     const std::string fileName = ws.GetJobFolder() + "/" + g_transferName + "_x.dat";
     DxfWriter file;
     file.SetFileName(fileName);
-    if (!store || !SafeFileName(g_transferName + "_x.dat") || file.OpenFile() != kDone) {
+    if (!store) {
         screen.ShowMessageCaption("File Open Error !", "Warning");
+        return kFailed;
+    }
+    if (!SafeFileName(g_transferName + "_x.dat")) {
+        screen.ShowMessageCaption(FileNotWrittenText(fileName, "the name cannot be used as a file name"),
+                                  "Warning");
+        return kFailed;
+    }
+    if (file.OpenFile() != kDone) {
+        screen.ShowMessageCaption(FileNotWrittenText(fileName, file.GetFileReason()), "Warning");
         return kFailed;
     }
     TransferWriter writer(file);
@@ -181,9 +191,7 @@ int16_t WriteTransferFile(std::span<Lot* const> lots) {
             writer.ConnectionObject(*store, *connection);
     writer.Line("EOF");
     if (file.CloseFile() != kDone) {
-        screen.ShowMessageCaption(Format("The file %s could not be written : %s !",
-                                         fileName.c_str(), file.GetFileError().c_str()),
-                                  "Warning");
+        screen.ShowMessageCaption(FileNotWrittenText(fileName, file.GetFileReason()), "Warning");
         return kFailed;
     }
     Frame().SetStatusText(0, "Quillmap Transfer File Generated !");

@@ -18,8 +18,9 @@ const std::string& GetTransferName();
 void SetTransferName(const std::string& name);
 
 // Writes the file for the lots given, then the job's connection lines. 1
-// when written; 0 when it could not be ("File Open Error !" when it cannot
-// be made, else the file and the reason), the old file then staying.
+// when written; 0 when it could not be made or written (the file and the
+// reason are named; "File Open Error !" without a job), the old file then
+// staying.
 int16_t WriteTransferFile(std::span<Lot* const> lots);
 
 // All Lots: every lot of the job by number.

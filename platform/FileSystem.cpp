@@ -104,16 +104,23 @@ int FolderRefusesNewFiles(const fs::path& folder) {
     return 0;
 }
 
-// The file a save replaces: a link's target, as AtomicFileWriter::Open
-// takes it.
+// Links followed before a save gives up: the limit the system itself uses.
+constexpr int kMaxLinkHops = 40;
+
+// The file a save replaces: the end of a chain of links, also when that
+// end is missing (a dangling link makes its target, it is not replaced by a
+// plain file). Empty after too many links (a loop).
 fs::path ReplacedFile(const fs::path& target) {
-    struct stat info;
-    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    fs::path current = target;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
         std::error_code ec;
-        fs::path real = fs::canonical(target, ec);
-        if (!ec) return real;
+        const fs::path next = fs::read_symlink(current, ec);
+        if (ec) return current;
+        current = next.is_absolute() ? next : current.parent_path() / next;
     }
-    return target;
+    return {};
 }
 
 class FdCloser {
@@ -139,11 +146,13 @@ int FileOps::Rename(const char* from, const char* to) { return ::rename(from, to
 
 int FileOps::Access(const char* path, int mode) { return ::access(path, mode); }
 
+int FileOps::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
 void SetFileOpsForTesting(FileOps* ops) { g_fileOps.store(ops); }
 
 ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {
     ++writeCalls;
-    if (writeCalls == failWriteNumber) {
+    if (writeCalls == failWriteNumber || (failWritesFrom > 0 && writeCalls >= failWritesFrom)) {
         errno = EIO;
         return -1;
     }
@@ -171,6 +180,14 @@ int FailingFileOps::Rename(const char* from, const char* to) {
     return FileOps::Rename(from, to);
 }
 
+int FailingFileOps::Fchown(int fd, uid_t owner, gid_t group) {
+    if (failChown) {
+        errno = EPERM;
+        return -1;
+    }
+    return FileOps::Fchown(fd, owner, group);
+}
+
 int FailingFileOps::Access(const char* path, int mode) {
     if (!ownerBitsOnly) return FileOps::Access(path, mode);
     struct stat info;
@@ -186,6 +203,57 @@ int FailingFileOps::Access(const char* path, int mode) {
 }
 
 // --- AtomicFileWriter ---
+
+namespace {
+
+// The copy of the old bytes an in-place write keeps until it is done:
+// named apart from the temporary files, so that the clean-up of those
+// never removes the one copy of a file a crash left half written.
+std::string KeptCopyPrefix(const fs::path& target) {
+    std::string base = target.filename().string();
+    if (base.size() > 200) base.resize(200);
+    return "." + base + ".old-";
+}
+
+// Makes a new private file beside `target`, named `prefix` and random
+// letters; the descriptor (read and write), or -1 with `err` set.
+int MakeTemporaryFile(const fs::path& target, const std::string& prefix, mode_t mode,
+                      fs::path& made, int& err) {
+    const fs::path folder = target.parent_path();
+    err = EEXIST;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = folder / (prefix + RandomSuffix());
+        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            made = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            err = errno;
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// Copies every byte of `from` (from its start) over `to` (from its start),
+// then cuts `to` to that length and flushes it. 0 or the errno.
+int CopyOver(int from, int to) {
+    if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0) return errno;
+    std::string chunk(kBufferSize, '\0');
+    off_t total = 0;
+    for (;;) {
+        ssize_t got = ReadSome(from, chunk.data(), chunk.size());
+        if (got < 0) return errno;
+        if (got == 0) break;
+        if (int err = WriteAll(to, chunk.data(), static_cast<size_t>(got)); err != 0) return err;
+        total += got;
+    }
+    if (::ftruncate(to, total) != 0) return errno;
+    return FsyncRetrying(to);
+}
+
+}  // namespace
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
@@ -214,14 +282,18 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
     Discard();
     m_error.clear();
     m_reason.clear();
-    m_target = target;
+    m_inPlace = false;
 
     // Replace the file a link points to, not the link.
     m_target = ReplacedFile(target);
+    if (m_target.empty()) {
+        m_target = target;
+        Fail("cannot follow its links", ELOOP);
+        return SetError(error, m_error);
+    }
 
     struct stat info;
     bool exists = false;
-    mode_t mode = 0;
     if (::stat(m_target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
             Fail("not a file", 0);
@@ -232,36 +304,46 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
             return SetError(error, m_error);
         }
         exists = true;
-        mode = info.st_mode & 07777;
     }
 
     // The temporary file sits beside the target so the rename stays within
     // one file system.
-    const fs::path folder = m_target.parent_path();
-    if (int err = FolderRefusesNewFiles(folder); err != 0) {
+    if (int err = FolderRefusesNewFiles(m_target.parent_path()); err != 0) {
         Fail("cannot make a temporary file", err);
         return SetError(error, m_error);
     }
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        fs::path candidate = folder / (TempPrefix(m_target) + RandomSuffix());
-        // A new file gets 0644 less the umask; an old file's bits are set
-        // below, after the file is ours alone.
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        exists ? 0600 : 0644);
-        if (fd >= 0) {
-            m_fd = fd;
-            m_temp = candidate;
-        } else if (errno != EEXIST) {
-            err = errno;
-            break;
-        }
-    }
+    // A new file gets 0644 less the umask; an old file's owner and bits are
+    // set below, after the file is ours alone.
+    int err = 0;
+    m_fd = MakeTemporaryFile(m_target, TempPrefix(m_target), exists ? 0600 : 0644, m_temp, err);
     if (m_fd < 0) {
         Fail("cannot make a temporary file", err);
         return SetError(error, m_error);
     }
-    if (exists && ::fchmod(m_fd, mode) != 0) {
+    if (!exists) return true;
+
+    // A renamed new file would take the old one's place under this name
+    // only: its other names would keep the old bytes. And a new file that
+    // cannot have the old one's owner and group would take away the access
+    // colleagues had through them. Such a file is written over in place at
+    // Commit; the temporary file then only holds the new bytes until all
+    // are there.
+    if (info.st_nlink > 1) {
+        m_inPlace = true;
+        return true;
+    }
+    struct stat made;
+    if (::fstat(m_fd, &made) != 0) {
+        Fail("cannot make a temporary file", errno);
+        return SetError(error, m_error);
+    }
+    if ((made.st_uid != info.st_uid || made.st_gid != info.st_gid) &&
+        Ops().Fchown(m_fd, info.st_uid, info.st_gid) != 0) {
+        m_inPlace = true;
+        return true;
+    }
+    // After the owner: a change of owner clears the set-id bits.
+    if (::fchmod(m_fd, info.st_mode & 07777) != 0) {
         Fail("cannot set permissions", errno);
         return SetError(error, m_error);
     }
@@ -305,6 +387,10 @@ bool AtomicFileWriter::Commit(std::string* error) {
         Fail("flush failed", err);
         return SetError(error, m_error);
     }
+    if (m_inPlace) {
+        if (!CommitInPlace()) return SetError(error, m_error);
+        return true;
+    }
     // Network file systems may report write errors only at close. Linux
     // closes the descriptor even when close is interrupted.
     int fd = m_fd;
@@ -319,6 +405,55 @@ bool AtomicFileWriter::Commit(std::string* error) {
     }
     m_temp.clear();
     SyncFolder(m_target);
+    return true;
+}
+
+// The new bytes are whole and on disk in the temporary file. The old bytes
+// are copied beside the file first, so that a write that fails half-way
+// can put them back; the copy is kept (and named) only when even that
+// fails.
+bool AtomicFileWriter::CommitInPlace() {
+    const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
+    if (target < 0) return Fail("cannot replace it", errno);
+    FdCloser closeTarget(target);
+
+    fs::path keptPath;
+    int err = 0;
+    const int kept = MakeTemporaryFile(m_target, KeptCopyPrefix(m_target), 0600, keptPath, err);
+    if (kept < 0) return Fail("cannot keep a copy of the old file", err);
+    FdCloser closeKept(kept);
+    if (err = CopyOver(target, kept); err != 0) {
+        ::unlink(keptPath.c_str());
+        return Fail("cannot keep a copy of the old file", err);
+    }
+
+    // Room for a longer file is taken before any old byte is written over,
+    // where the file system can tell.
+    struct stat newInfo;
+    if (::fstat(m_fd, &newInfo) != 0) {
+        ::unlink(keptPath.c_str());
+        return Fail("write failed", errno);
+    }
+    struct stat oldInfo;
+    if (::fstat(target, &oldInfo) == 0 && newInfo.st_size > oldInfo.st_size &&
+        ::fallocate(target, 0, 0, newInfo.st_size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        const int refused = errno;
+        ::unlink(keptPath.c_str());
+        return Fail("write failed", refused);
+    }
+
+    if (err = CopyOver(m_fd, target); err != 0) {
+        if (CopyOver(kept, target) == 0) {
+            ::unlink(keptPath.c_str());
+            return Fail("write failed", err);
+        }
+        return Fail("write failed: " + ErrnoText(err) + "; the old contents are kept in " +
+                        Quoted(keptPath),
+                    0);
+    }
+    ::unlink(keptPath.c_str());
+    Discard();
     return true;
 }
 
@@ -401,6 +536,7 @@ bool RemoveFile(const fs::path& path) { return ::unlink(path.c_str()) == 0; }
 
 int RemoveStaleTemporaryFiles(const fs::path& target) {
     const fs::path replaced = ReplacedFile(target);
+    if (replaced.empty()) return 0;
     const std::string prefix = TempPrefix(replaced);
     fs::path folder = replaced.parent_path();
     if (folder.empty()) folder = ".";

@@ -47,12 +47,19 @@ ReadStatus ReadExistingFile(const std::filesystem::path& path, std::string& out,
 
 // Replaces `target` with `bytes` atomically: the bytes go to a new temporary
 // file in the same folder, are flushed to disk, and the temporary file is
-// renamed over the target. The old file's permission bits are kept; a new
-// file gets 0644 less the umask. A link is followed, so the file it points to
-// is replaced and the link stays. An existing file that we may not write is
-// left alone (a file the user made read-only is not silently replaced).
+// renamed over the target. The old file's permission bits, owner and group
+// are kept; a new file gets 0644 less the umask. A link is followed, so the
+// file it points to is replaced and the link stays; a link whose target is
+// missing makes that target. An existing file that we may not write is left
+// alone (a file the user made read-only is not silently replaced).
+// A file with more than one name (hard links), or whose owner or group a
+// new file of ours cannot take, is written over in place instead, once the
+// new bytes are whole on disk beside it, with a copy of the old bytes kept
+// until the write is done: its other names, owner and group stay.
 // On failure the old file stays byte for byte, no temporary file is left,
-// and the answer is false with an error text.
+// and the answer is false with an error text. (Only when an in-place write
+// failed and even putting the old bytes back failed does the copy stay; the
+// error names it.)
 bool ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
                          std::string* error = nullptr);
 
@@ -84,11 +91,13 @@ private:
     void NoteFailure(const std::string& what, int err);
     bool Fail(const std::string& what, int err);
     bool FlushBuffer();
+    bool CommitInPlace();
     void Discard();
 
     std::filesystem::path m_target;  // the file renamed over (links followed)
     std::filesystem::path m_temp;
     int m_fd = -1;
+    bool m_inPlace = false;  // the target is written over, not renamed over
     std::string m_buffer;
     std::string m_error;
     std::string m_reason;
@@ -105,6 +114,8 @@ public:
     // The permission check of access(2): every "may this be written" asks
     // here, for files and for folders new files are made in.
     virtual int Access(const char* path, int mode);
+    // Gives a new file the owner and group of the file it replaces.
+    virtual int Fchown(int fd, uid_t owner, gid_t group);
 };
 
 // Installs `ops` for every writer; null restores the POSIX calls. The
@@ -115,6 +126,7 @@ void SetFileOpsForTesting(FileOps* ops);
 class FailingFileOps : public FileOps {
 public:
     int failWriteNumber = 0;       // the nth write call fails (1 is the first); 0 never
+    int failWritesFrom = 0;        // every write call from the nth on fails; 0 never
     bool failFlush = false;        // fsync of the written file fails
     bool failRename = false;       // the final rename fails
     size_t maxWriteBytes = 0;      // when > 0, each write takes at most this many bytes
@@ -125,11 +137,15 @@ public:
     // not root: a file or folder made read-only is refused even when the
     // tests run as root, who may write anything.
     bool ownerBitsOnly = false;
+    // Giving a file another owner or group fails with EPERM, as it does
+    // for a user who is not root.
+    bool failChown = false;
 
     ssize_t Write(int fd, const void* data, size_t size) override;
     int Fsync(int fd) override;
     int Rename(const char* from, const char* to) override;
     int Access(const char* path, int mode) override;
+    int Fchown(int fd, uid_t owner, gid_t group) override;
 };
 
 // Installs `ops` for its life and then the POSIX calls again.

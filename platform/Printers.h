@@ -68,8 +68,9 @@ public:
     // plotter's or printer's paper has; a page written to a file (a PDF or
     // an image) has none and is printed without them.
     virtual bool HasPaperMargins() const { return true; }
-    // The file the last EndDocument could not write, for a target that
-    // writes files; the file from before it then stays as it was.
+    // The file the last StartPage or EndDocument could not write, for a
+    // target that writes files; the file from before it then stays as it
+    // was.
     virtual PrintFileFailure FileFailure() const { return {}; }
 };
 

@@ -227,7 +227,9 @@ void CJobInfoDlg::LoadCodeList() {
         Tell(MissingCodeListMessage(path));
         return;
     }
-    m_lines = SplitCodeList(text);
+    std::vector<std::string> faults;
+    m_lines = SplitCodeList(text, &faults);
+    if (!faults.empty()) Tell(CodeListFaultMessage(path, faults));
 }
 
 void CJobInfoDlg::SelectOrPut(QComboBox* box, const std::string& prefix, bool firstWhenNone) {

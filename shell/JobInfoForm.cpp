@@ -1,5 +1,6 @@
 #include "shell/JobInfoForm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "model/TokenReader.h"
 #include "model/Workspace.h"
 #include "output/ReportViewers.h"
+#include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "varlo/VarloColumns.h"
@@ -59,17 +61,39 @@ std::vector<std::string> StateEntriesFor(int regionMode) {
     return entries;
 }
 
-std::vector<std::string> SplitCodeList(const std::string& text) {
+namespace {
+
+// Whether the code at the start of a code-list line (state, district and
+// place, two digits each, up to the first "|") holds only digits.
+bool CodeIsNumber(const std::string& line) {
+    const size_t end = std::min<size_t>(6, line.find('|'));
+    for (size_t i = 0; i < end && i < line.size(); ++i)
+        if (line[i] < '0' || line[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCodeList(const std::string& text, std::vector<std::string>* faults) {
     // The list was read in pieces of at most 99 characters; a longer line
     // goes on as a line of its own.
     constexpr size_t kPiece = 99;
     std::vector<std::string> lines;
     size_t start = 0;
+    size_t number = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
+        ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A code that is no number would put the place under a code no
+        // one can choose: the line is named and left out.
+        if (const std::string first = TrimBlanks(line.substr(0, kPiece)); !CodeIsNumber(first)) {
+            if (faults) faults->push_back(Format("line %zu \"%s\"", number, first.c_str()));
+            start = end + 1;
+            continue;
+        }
         for (size_t at = 0; at < line.size() || at == 0; at += kPiece) {
             const std::string piece = TrimBlanks(line.substr(at, kPiece));
             if (!piece.empty()) lines.push_back(piece);
@@ -206,6 +230,16 @@ bool CheckJobPlace(const JobPlaceInput& input, JobPlace& place, FormMessage& mes
 
 FormMessage MissingCodeListMessage(const std::string& path) {
     return {path + " Not Found !\nPlease copy the file !", "Error"};
+}
+
+FormMessage CodeListFaultMessage(const std::string& path, const std::vector<std::string>& faults) {
+    // The first are named; a list of many is summed up after them.
+    constexpr size_t kNamed = 10;
+    std::string text = "The code list " + path +
+                       " holds lines whose code is no number; their places are left out:";
+    for (size_t i = 0; i < faults.size() && i < kNamed; ++i) text += "\n" + faults[i];
+    if (faults.size() > kNamed) text += Format("\nand %zu more", faults.size() - kNamed);
+    return {text, "Warning"};
 }
 
 bool ReadDatePart(const std::string& text, DateStage stage, int currentYear, int16_t& value) {

@@ -26,8 +26,11 @@ extern const char* const kUnitNames[4];
 
 // The code list's text split into lines: a trailing "\r" dropped, lines
 // over 99 characters split, blanks trimmed at both ends, empty lines
-// skipped, file order kept.
-std::vector<std::string> SplitCodeList(const std::string& text);
+// skipped, file order kept. A line whose code (its first six characters,
+// or those before the first "|") holds a character that is no digit is
+// left out and named in `faults` ("line 3 \"01O745|...\"").
+std::vector<std::string> SplitCodeList(const std::string& text,
+                                       std::vector<std::string>* faults = nullptr);
 
 // Field `index` (0-based) of a code-list line: the text between the
 // separators, the last one running to the line's end; empty when missing.
@@ -100,6 +103,8 @@ bool CheckSurveyFileNumber(const std::string& text, FormMessage& message);
 
 // The code list's missing-file message for `path`.
 FormMessage MissingCodeListMessage(const std::string& path);
+// The lines of the code list at `path` that were left out, named.
+FormMessage CodeListFaultMessage(const std::string& path, const std::vector<std::string>& faults);
 extern const char* const kCodeMaintenanceInfo;
 
 // Stages of a date part.

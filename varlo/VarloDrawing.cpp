@@ -19,6 +19,7 @@
 #include "plan/DrawStyle.h"
 #include "plan/GraphicText.h"
 #include "platform/Codes.h"
+#include "platform/FileNumbers.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
 #include "varlo/VarloRecords.h"
@@ -152,8 +153,12 @@ bool DrawVarloLotLabels(ActiveDrawingView& view, const VarloRecordLists& records
     text.SetAngle(0.0);
     for (const auto& lot : records.Lots()) {
         if (!view.PollEscapeKey()) return false;
-        const double x = std::atof(lot->m_labelEasting.c_str());
-        const double y = std::atof(lot->m_labelNorthing.c_str());
+        // Read as the .lot file's reader checked them, whatever the
+        // locale: a decimal comma must not cut the fractions off.
+        double x = 0.0;
+        double y = 0.0;
+        if (!ReadFileNumber(lot->m_labelEasting, x) || !ReadFileNumber(lot->m_labelNorthing, y))
+            continue;
         if (on.lotNumber) {
             text.SetColour(kVarloLabelColour);
             text.SetHeight(kVarloLotTextHeight);

@@ -42,10 +42,15 @@ std::unique_ptr<Painter> PdfPrintTarget::StartPage(const std::string& documentNa
     m_failure = {};
     if (m_fileName.empty() || !(paper.shortMm >= 1.0) || !(paper.longMm >= 1.0)) return nullptr;
     // A file we may not replace, or a folder that cannot take it, gets no
-    // page; the file itself is written whole at EndDocument.
-    const std::filesystem::path target = FsPath(m_fileName);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    if (!(FileExists(target) ? IsWritable(target) : IsWritable(folder))) return nullptr;
+    // page, and the failure names it with the writer's reason; the file
+    // itself is written whole at EndDocument.
+    {
+        AtomicFileWriter probe;  // discarded: the old file stays untouched
+        if (!probe.Open(FsPath(m_fileName))) {
+            m_failure = {m_fileName, probe.Reason()};
+            return nullptr;
+        }
+    }
     m_buffer = std::make_unique<QBuffer>(&m_bytes);
     m_buffer->open(QIODevice::WriteOnly);
     m_writer = std::make_unique<QPdfWriter>(m_buffer.get());

@@ -25,7 +25,7 @@ public:
     std::string Name() const override { return kPdfPrinterName; }
     int32_t PlotterMode() const override { return 2; }
     // One page of the paper, titled with the document name; null when the
-    // file cannot be written. The document is made in memory and replaces
+    // file cannot be written (FileFailure then names it and why). The document is made in memory and replaces
     // the file whole at EndDocument, so a disk that fills keeps the old one.
     std::unique_ptr<Painter> StartPage(const std::string& documentName,
                                        const PrintPaper& paper) override;

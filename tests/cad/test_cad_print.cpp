@@ -259,6 +259,20 @@ TEST_F(CadPrintTest, APageThatDoesNotStartDrawsNothingAndGivesTheScreenBack) {
     EXPECT_FALSE(InkOf(m_canvas->Bitmap()).empty());
 }
 
+// A page refused because its file cannot be written (a read-only PDF) is
+// named with the file and why, not as an unknown printer error.
+TEST_F(CadPrintTest, APageWhoseFileCannotBeWrittenNamesTheFileAndWhy) {
+    ShowPlan(4);
+    m_target->m_pageOk = false;
+    m_target->m_endFailure = {"/jobs/plan.pdf", "cannot replace it: Permission denied"};
+    m_view->OnFilePrintPlan();
+    EXPECT_TRUE(m_target->m_documents.empty());
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{
+                  "The file /jobs/plan.pdf could not be written : cannot replace it: Permission denied !"});
+    EXPECT_TRUE(ScreenDeviceCurrent());
+}
+
 TEST_F(CadPrintTest, ADocumentTheDriverCannotWriteIsReported) {
     ShowPlan(4);
     m_target->m_endOk = false;

@@ -496,6 +496,28 @@ TEST(ProgramPrintersTest, APdfFileThatCannotBeWrittenGetsNoPage) {
     EXPECT_FALSE(missing.EndDocument());
 }
 
+// A read-only PDF (refused to its owner even when the tests run as root):
+// no page, and the failure names the file and the system's reason.
+TEST(ProgramPrintersTest, AReadOnlyPdfIsNamedWithTheReason) {
+    TempFolder folder("vlx-pdf");
+    const std::filesystem::path file = folder.path() / "plan.pdf";
+    ASSERT_TRUE(ReplaceFileContents(file, "old"));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    FailingFileOps ops;
+    ops.ownerBitsOnly = true;
+    const ScopedFileOps useOps(&ops);
+    PdfPrintTarget pdf;
+    pdf.SetFileName(file.string());
+    EXPECT_EQ(pdf.StartPage("Plan", PrintPaper{}), nullptr);
+    EXPECT_EQ(pdf.FileFailure().file, file.string());
+    EXPECT_EQ(pdf.FileFailure().reason, "cannot replace it: Permission denied");
+    EXPECT_EQ(ReadFileBytes(file), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator{}),
+              1);
+}
+
 // A disk that fills while the plan is printed to a PDF file: the complete
 // PDF from before stays byte for byte, and the failure names the file.
 TEST(ProgramPrintersTest, APdfNotWrittenKeepsTheOldFileWhole) {

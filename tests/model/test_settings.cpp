@@ -452,6 +452,11 @@ TEST_F(SettingsTest, AMissingLineMovesNoValueAndIsNamed) {
         lines.erase(lines.begin() + static_cast<long>(index));
         return JoinLines(lines, lines.size());
     };
+    const auto doubled = [&](size_t index) {
+        std::vector<std::string> lines = other;
+        lines.insert(lines.begin() + static_cast<long>(index), other[index]);
+        return JoinLines(lines, lines.size());
+    };
     const auto replaced = [&](size_t index, const std::string& line) {
         std::vector<std::string> lines = other;
         lines[index] = line;
@@ -470,6 +475,12 @@ TEST_F(SettingsTest, AMissingLineMovesNoValueAndIsNamed) {
          false},
         {"a pen removed", without(150),
          "215 \"PEN\" lines where 216 are needed: all keep their values", false},
+        // Which of the 217 is the extra one cannot be told: no pen takes the
+        // value of the one before it, and the run is named, not line 313.
+        {"a pen written twice", doubled(150),
+         "lines 97-313 hold 217 \"PEN\" lines where 216 are needed (a line written twice?): all "
+         "keep their values",
+         false},
         {"JK not a number", replaced(352, "1O JK"),
          "line 353 \"1O JK\" holds no number; JK keeps its value", false},
         {"the file cut after line 340", JoinLines(other, 340),
@@ -496,11 +507,13 @@ TEST_F(SettingsTest, AMissingLineMovesNoValueAndIsNamed) {
         if (std::string(c.name) != "a colour removed") {
             EXPECT_EQ(ws.GetGridColour(0, 3, 9), 0x123456u);
         }
-        if (std::string(c.name) != "a pen removed") {
+        if (std::string(c.name) != "a pen removed" && std::string(c.name) != "a pen written twice") {
             EXPECT_EQ(ws.GetPen(23, 8), 23 * 9 + 8 + 2);
         } else {
             EXPECT_EQ(ws.GetPen(23, 8), 1);
+            EXPECT_EQ(ws.GetPen(10, 0), 1);
         }
+        EXPECT_EQ(ws.GetShowLatDep(), expected.GetShowLatDep());
         EXPECT_EQ(ws.GetLastJobName(), "LOT 5");
         if (std::string(c.name) != "the file cut after line 340") {
             EXPECT_EQ(ws.GetDxfVersion(), kDxfVersion14);
@@ -605,16 +618,59 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndKept) {
 
     EXPECT_EQ(ReadBytes(UserSettingsFile()), old);
     ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(messages.Texts()[0],
-              "The " + UserSettingsFile().string() +
-                  " file may be in use !\nPlease close the file before proceed !");
+    EXPECT_EQ(messages.Texts()[0], "The file " + UserSettingsFile().string() +
+                                       " could not be written : cannot replace it: Input/output error !");
     EXPECT_EQ(messages.m_calls[0].caption, "Warning");
+
+    // A read-only file (refused to its owner even when the tests run as
+    // root): named with the system's reason, not as a file in use.
+    messages.m_calls.clear();
+    fs::permissions(UserSettingsFile(), fs::perms::owner_read);
+    FailingFileOps ownerBits;
+    ownerBits.ownerBitsOnly = true;
+    SetFileOpsForTesting(&ownerBits);
+    m_workspace.WriteSettings();
+    SetFileOpsForTesting(nullptr);
+    EXPECT_EQ(ReadBytes(UserSettingsFile()), old);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"The file " + UserSettingsFile().string() +
+                                       " could not be written : cannot replace it: Permission denied !"});
     // Nothing else was left in the folder.
     int entries = 0;
     for (auto it = fs::directory_iterator(UserSettingsFile().parent_path());
          it != fs::directory_iterator(); ++it)
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// The user's file there but not readable (here a folder in its place; a
+// file of mode 000 fails the same way for a user who is not root): said at
+// the first read with the defaults used, not again at every job command,
+// and at the end named as not written for that reason, not as a file of
+// lines the program cannot read.
+TEST_F(SettingsTest, AnUnreadableFileIsSaidAtStartAndNotWrittenOver) {
+    FakeMessageService messages;
+    fs::create_directories(UserSettingsFile() / "inside");
+    Workspace ws;
+    Read(ws);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"The settings file " + UserSettingsFile().string() +
+                                       " could not be read : Is a directory !\nThe default settings "
+                                       "are used."});
+    EXPECT_EQ(messages.m_calls[0].caption, "Warning");
+    Workspace defaults;
+    EXPECT_EQ(ws.GetTotalLineText(), defaults.GetTotalLineText());
+    EXPECT_EQ(ws.GetPen(5, 5), defaults.GetPen(5, 5));
+    Read(ws);
+    EXPECT_EQ(messages.Texts().size(), 1u);
+
+    messages.m_calls.clear();
+    ws.SetJobInfo(std::make_unique<JobInfo>());
+    ws.WriteSettings();
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"The file " + UserSettingsFile().string() +
+                                       " could not be written : it could not be read (Is a directory) !"});
+    EXPECT_TRUE(fs::is_directory(UserSettingsFile() / "inside"));
 }
 
 TEST_F(SettingsTest, ReadingAndWritingIgnoreTheLocale) {

@@ -434,9 +434,65 @@ TEST_F(DxfReaderTest, NewerFilesHoldUtf8AndOlderFilesBytes) {
     EXPECT_EQ(Texts("\xC4"), std::vector<std::string>{"90\xB0"});
 }
 
+// A file that gives nothing, or ends before its ENTITIES section does, is
+// said so after the import, with the line it ends at; what came before
+// the cut is kept.
+TEST_F(DxfReaderTest, EmptyAndCutShortFilesAreSaid) {
+    const std::string whole = LineEntity("L", 0, 0, 5, 5);
+    const std::string head = "0\nSECTION\n2\nENTITIES\n" + whole;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string said;  // after the file's name
+        size_t lines;      // on layer L
+    } cases[] = {
+        {"empty", "", " is empty: nothing was imported", 0},
+        {"no ENTITIES section", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n",
+         " holds no ENTITIES section: nothing was imported", 0},
+        {"cut inside a LINE", head + "0\nLINE\n8\nL\n10\n1\n20\n",
+         " ends at line 27 inside a LINE entity, before the end of its ENTITIES section: the file "
+         "is cut short; only what came before was imported",
+         1},
+        {"cut after an entity", head,
+         " ends at line 20 inside a LINE entity, before the end of its ENTITIES section: the file "
+         "is cut short; only what came before was imported",
+         1},
+        {"cut in a group code's pair", head + "0\n",
+         " ends at line 21 inside a LINE entity, before the end of its ENTITIES section: the file "
+         "is cut short; only what came before was imported",
+         1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.m_calls.clear();
+        const std::string name = "cut" + std::to_string(++n) + ".dxf";
+        EXPECT_EQ(ImportBytes(c.bytes, name), 1);
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0], "Info|Dxf Import Completed !");
+        EXPECT_EQ(boxes[1].rfind("Warning|" + PathOf(name).string() + c.said, 0), 0u) << boxes[1];
+        if (c.lines > 0) {
+            EXPECT_EQ(Features("L").lines.size(), static_cast<size_t>(n - 2));
+        }
+    }
+    // A whole file says nothing of the kind.
+    m_messages.m_calls.clear();
+    ImportBytes(EntitiesFile(LineEntity("W", 0, 0, 1, 1)), "whole.dxf");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Info|Dxf Import Completed !"});
+}
+
 TEST_F(DxfReaderTest, MissingAndReadOnlyFiles) {
     EXPECT_EQ(ImportDxfFile(PathOf("none.dxf").string()), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|DXF File Not Found !"});
+    // A file the system will not open for another reason is not called
+    // missing: it is named with the reason.
+    m_messages.m_calls.clear();
+    const std::string tooLong = PathOf(std::string(300, 'n') + ".dxf").string();
+    EXPECT_EQ(ImportDxfFile(tooLong), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|The file " + tooLong +
+                                                " could not be read : File name too long !"});
+    m_messages.m_calls.clear();
     WriteBytes(PathOf("ro.dxf"), EntitiesFile(LineEntity("RO", 0, 0, 1, 1)));
     chmod(PathOf("ro.dxf").c_str(), 0444);
     EXPECT_EQ(ImportDxfFile(PathOf("ro.dxf").string()), 1);

@@ -228,11 +228,29 @@ TEST_F(DxfWriterTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
 }
 
-TEST_F(DxfWriterTest, AFileThatCannotBeOpenedSaysFileOpenError) {
+// A target that cannot be made (a folder that is gone, a read-only file,
+// refused to its owner even when the tests run as root) is named with the
+// system's reason, and a read-only file stays as it was.
+TEST_F(DxfWriterTest, AFileThatCannotBeOpenedIsNamedWithTheReason) {
     BuildDrawingsAB();
     Generate({"A"}, "no/such/folder/x.dxf", 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|File Open Error !"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{
+                           "Warning|The file " + PathOf("no/such/folder/x.dxf").string() +
+                           " could not be written : cannot make a temporary file: No such file or directory !"});
     EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
+
+    m_messages.m_calls.clear();
+    WriteBytes(PathOf("locked.dxf"), "OLD");
+    std::filesystem::permissions(PathOf("locked.dxf"), std::filesystem::perms::owner_read);
+    FailingFileOps ownerBits;
+    ownerBits.ownerBitsOnly = true;
+    {
+        ScopedFileOps installed(&ownerBits);
+        Generate({"A"}, "locked.dxf", 0);
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Warning|The file " + PathOf("locked.dxf").string() +
+                                                " could not be written : cannot replace it: Permission denied !"});
+    EXPECT_EQ(ReadFileBytes(PathOf("locked.dxf")), "OLD");
 }
 
 // A survey line whose station a coordinate reset left without coordinates

@@ -171,7 +171,10 @@ TEST_F(TransferFileTest, AFileThatCannotBeMadeOrWritten) {
     std::string gone = (m_folder.path() / "gone").string();
     m_ws.SetJobFolder(gone);
     EXPECT_EQ(TransferAllLots(), 0);
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"File Open Error !"});
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"The file " + gone + "/" + GetTransferName() +
+                                       "_x.dat could not be written : cannot make a temporary file: No "
+                                       "such file or directory !"});
     EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
 }
 

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 
@@ -389,4 +391,189 @@ TEST(FileHelpers, IsWritable) {
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
     EXPECT_FALSE(IsWritable(folder.path()));
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+}
+
+// ---- What a replaced file keeps: its other names, owner, group, mode and
+// links.
+
+namespace {
+
+struct stat StatOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// A group the writer is not in by default: the file's group must come from
+// the old file, not from the writer.
+constexpr gid_t kOtherGroup = 65534;
+
+// A group other than the writer's own that the writer may give a file:
+// any for root, else one of the user's other groups; none (nullopt) when
+// the user has no other group.
+std::optional<gid_t> GroupTheWriterMayGive() {
+    if (::geteuid() == 0) return kOtherGroup;
+    std::vector<gid_t> groups(static_cast<size_t>(::getgroups(0, nullptr)));
+    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < count; ++i)
+        if (groups[static_cast<size_t>(i)] != ::getegid()) return groups[static_cast<size_t>(i)];
+    return std::nullopt;
+}
+
+}  // namespace
+
+class ReplacedFileKeeps : public ::testing::Test {
+protected:
+    fs::path File(const std::string& name) const { return m_folder.path() / name; }
+
+    TempFolder m_folder;
+};
+
+TEST_F(ReplacedFileKeeps, BothNamesOfAFileWithTwoLinksSeeTheNewBytes) {
+    const fs::path job = File("job.vlx");
+    const fs::path other = File("copy-for-office.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::chmod(job.c_str(), 0640), 0);
+    ASSERT_EQ(::link(job.c_str(), other.c_str()), 0);
+    const ino_t inode = StatOf(job).st_ino;
+
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(job, kNewBytes, &error)) << error;
+    EXPECT_EQ(Contents(job), kNewBytes);
+    EXPECT_EQ(Contents(other), kNewBytes);
+    EXPECT_EQ(StatOf(job).st_ino, inode);
+    EXPECT_EQ(StatOf(job).st_nlink, 2u);
+    EXPECT_EQ(Mode(job), 0640u);
+    EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "copy-for-office.vlx"}));
+
+    // Shorter bytes cut the file; the streaming writer does the same.
+    ASSERT_TRUE(ReplaceFileContents(other, "short", &error)) << error;
+    EXPECT_EQ(Contents(job), "short");
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(job));
+    for (int i = 0; i < 20000; ++i) writer.Write("0123456789");
+    ASSERT_TRUE(writer.Commit(&error)) << error;
+    EXPECT_EQ(FileSize(other), 200000u);
+    EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "copy-for-office.vlx"}));
+}
+
+// A job shared through a group (0640, a group the user is a member of)
+// keeps its group: colleagues keep their access.
+TEST_F(ReplacedFileKeeps, TheGroupOfTheOldFile) {
+    const std::optional<gid_t> group = GroupTheWriterMayGive();
+    if (!group) GTEST_SKIP() << "the user has no group but its own";
+    const fs::path job = File("job.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::chown(job.c_str(), ::geteuid(), *group), 0);
+    ASSERT_EQ(::chmod(job.c_str(), 0640), 0);
+    const ino_t inode = StatOf(job).st_ino;
+
+    ASSERT_TRUE(ReplaceFileContents(job, kNewBytes));
+    EXPECT_EQ(Contents(job), kNewBytes);
+    EXPECT_NE(StatOf(job).st_ino, inode);  // replaced whole: the group was given
+    EXPECT_EQ(StatOf(job).st_gid, *group);
+    EXPECT_EQ(StatOf(job).st_uid, ::geteuid());
+    EXPECT_EQ(Mode(job), 0640u);
+}
+
+TEST_F(ReplacedFileKeeps, OwnerAndGroupWhenTheNewFileCannotTakeThem) {
+    // An owner (as root) or a group other than those a new file of the
+    // writer gets.
+    const std::optional<gid_t> group = GroupTheWriterMayGive();
+    if (!group) GTEST_SKIP() << "the user has no group but its own";
+    const fs::path job = File("job.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::chmod(job.c_str(), 0664), 0);
+    ASSERT_EQ(::chown(job.c_str(), ::geteuid() == 0 ? 1234 : ::geteuid(), *group), 0);
+    const struct stat before = StatOf(job);
+
+    FailingFileOps ops;
+    ops.failChown = true;  // as for a user who may write the file but not own it
+    ScopedFileOps scoped(&ops);
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(job, kNewBytes, &error)) << error;
+    const struct stat after = StatOf(job);
+    EXPECT_EQ(Contents(job), kNewBytes);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(Mode(job), 0664u);
+    EXPECT_EQ(Names(m_folder.path()), std::set<std::string>{"job.vlx"});
+}
+
+// A write in place that fails puts the old bytes back, wherever it stops:
+// the new bytes (write 1), the copy of the old ones (2), the write over the
+// file (3).
+TEST_F(ReplacedFileKeeps, TheOldBytesWhenAWriteInPlaceFails) {
+    for (int failing : {1, 2, 3}) {
+        SCOPED_TRACE(failing);
+        const fs::path job = File("job.vlx");
+        const fs::path other = File("other.vlx");
+        fs::remove(job);
+        fs::remove(other);
+        Put(job, kOldBytes);
+        ASSERT_EQ(::link(job.c_str(), other.c_str()), 0);
+
+        FailingFileOps ops;
+        ops.failWriteNumber = failing;
+        ScopedFileOps scoped(&ops);
+        const std::string longer(100000, 'n');
+        std::string error;
+        EXPECT_FALSE(ReplaceFileContents(job, longer, &error));
+        EXPECT_NE(error.find("job.vlx"), std::string::npos) << error;
+        EXPECT_NE(error.find("Input/output error"), std::string::npos) << error;
+        EXPECT_EQ(Contents(job), kOldBytes);
+        EXPECT_EQ(Contents(other), kOldBytes);
+        EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "other.vlx"}));
+    }
+}
+
+// When even putting the old bytes back fails, their copy stays beside the
+// file, is named, and is no temporary file a later clean-up removes.
+TEST_F(ReplacedFileKeeps, TheCopyOfTheOldBytesWhenTheyCannotBePutBack) {
+    const fs::path job = File("job.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::link(job.c_str(), File("other.vlx").c_str()), 0);
+    FailingFileOps ops;
+    ops.failWritesFrom = 3;  // the write over the file and the one putting it back
+    std::string error;
+    {
+        ScopedFileOps scoped(&ops);
+        EXPECT_FALSE(ReplaceFileContents(job, kNewBytes, &error));
+    }
+    std::set<std::string> names = Names(m_folder.path());
+    names.erase("job.vlx");
+    names.erase("other.vlx");
+    ASSERT_EQ(names.size(), 1u);
+    const fs::path kept = File(*names.begin());
+    EXPECT_EQ(kept.filename().string().rfind(".job.vlx.old-", 0), 0u) << kept;
+    EXPECT_EQ(Contents(kept), kOldBytes);
+    EXPECT_NE(error.find("the old contents are kept in \"" + kept.string() + "\""), std::string::npos)
+        << error;
+    EXPECT_EQ(RemoveStaleTemporaryFiles(job), 0);
+    EXPECT_TRUE(fs::exists(kept));
+}
+
+TEST_F(ReplacedFileKeeps, ADanglingLinkMakesItsTarget) {
+    fs::create_directories(File("real"));
+    const fs::path real = File("real") / "settings.cfg";
+    const fs::path link = File("settings.cfg");
+    fs::create_symlink("real/settings.cfg", link);  // relative, as users make them
+
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(link, kNewBytes, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(real), kNewBytes);
+    EXPECT_EQ(Names(File("real")), std::set<std::string>{"settings.cfg"});
+
+    // A chain of links ends at the same file; a loop is refused and left.
+    fs::create_symlink("settings.cfg", File("second.cfg"));
+    ASSERT_TRUE(ReplaceFileContents(File("second.cfg"), kOldBytes, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(File("second.cfg")));
+    EXPECT_EQ(Contents(real), kOldBytes);
+    fs::create_symlink("loop-b", File("loop-a"));
+    fs::create_symlink("loop-a", File("loop-b"));
+    EXPECT_FALSE(ReplaceFileContents(File("loop-a"), kNewBytes, &error));
+    EXPECT_NE(error.find("loop-a"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(File("loop-a")));
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "model/JobInfo.h"
 #include "model/Workspace.h"
@@ -61,11 +62,38 @@ TEST(JobInfoForm, CodeListLinesAreTrimmedSplitAndSkippedWhenEmpty) {
     EXPECT_EQ(lines[0], "010140|X|JOHOR BAHRU|BANDAR X|");
     EXPECT_EQ(lines[1], "010105|X|JOHOR BAHRU|MUKIM Y|");
     EXPECT_EQ(lines[3], "0103");
-    const std::string longLine(120, 'A');
+    const std::string longLine = "010140|" + std::string(113, 'A');
     const std::vector<std::string> split = SplitCodeList(longLine + "\n");
     ASSERT_EQ(split.size(), 2u);
     EXPECT_EQ(split[0].size(), 99u);
     EXPECT_EQ(split[1].size(), 21u);
+}
+
+// A line whose code is no number is named with its line of the file and
+// left out of every list, not filed under a code no one can choose.
+TEST(JobInfoForm, CodeListLinesWhoseCodeIsNoNumberAreNamed) {
+    std::vector<std::string> faults;
+    const std::vector<std::string> lines =
+        SplitCodeList("010701|JH|DAERAH A|MUKIM 1|\n\n01O745|JH|DAERAH A|BANDAR A|\r\n"
+                      "  0107x2|JH|DAERAH A|PEKAN A|\n0103\n010712|JH|DAERAH A|MUKIM 2|\n",
+                      &faults);
+    EXPECT_EQ(lines, (std::vector<std::string>{"010701|JH|DAERAH A|MUKIM 1|", "0103",
+                                               "010712|JH|DAERAH A|MUKIM 2|"}));
+    EXPECT_EQ(faults, (std::vector<std::string>{"line 3 \"01O745|JH|DAERAH A|BANDAR A|\"",
+                                                "line 4 \"0107x2|JH|DAERAH A|PEKAN A|\""}));
+    EXPECT_EQ(DistrictEntries(lines, "01"), (std::vector<std::string>{"07 DAERAH A", "03 "}));
+    const FormMessage said = CodeListFaultMessage("/install/codec.txt", faults);
+    EXPECT_EQ(said.m_text, "The code list /install/codec.txt holds lines whose code is no number; their "
+                           "places are left out:\nline 3 \"01O745|JH|DAERAH A|BANDAR A|\"\nline 4 "
+                           "\"0107x2|JH|DAERAH A|PEKAN A|\"");
+    EXPECT_EQ(said.m_caption, "Warning");
+    // The shipped list has none.
+    faults.clear();
+    std::ifstream shipped(std::filesystem::path(VLX_SOURCE_DIR) / "data" / "codec.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    SplitCodeList(text, &faults);
+    EXPECT_TRUE(faults.empty());
 }
 
 TEST(JobInfoForm, FieldsReadAsEmptyWhenMissingAndTheLastRunsToTheEnd) {

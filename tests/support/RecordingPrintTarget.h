@@ -71,14 +71,17 @@ public:
     }
 
     bool HasPaperMargins() const override { return m_margins; }
-    PrintFileFailure FileFailure() const override { return m_endOk ? PrintFileFailure{} : m_endFailure; }
+    PrintFileFailure FileFailure() const override {
+        return m_endOk && m_pageOk ? PrintFileFailure{} : m_endFailure;
+    }
 
     bool m_pageOk = true;
     // False: a page written to a file, with no margins.
     bool m_margins = true;
     // False: the document is not written.
     bool m_endOk = true;
-    // The file a document not written could not write (none: no file).
+    // The file a page not started or a document not written could not
+    // write (none: no file).
     PrintFileFailure m_endFailure;
     std::deque<Document> m_documents;  // stays put while a page draws
     // What the driver writes when a document ends.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -301,6 +304,32 @@ TEST_F(VarloDrawingTest, LabelsOfConnectionLinesAndLotSides) {
     EXPECT_EQ(AlignmentOf("100.000"), 6);
     // The connection line itself, after its labels.
     EXPECT_TRUE(DrewLine(100, 0, 200, 0));
+}
+
+// The lot labels stand where the .lot file puts them under a locale with a
+// decimal comma too: the fractions of the label point are not cut off.
+TEST_F(VarloDrawingTest, LotLabelsKeepTheirFractionsUnderADecimalCommaLocale) {
+    SquareLotInJob(1, 0, 0, 100, "", 10000);
+    VarloLot& lot = SetLot("012345678001", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0, 0, 10000);
+    lot.m_labelEasting = "   50.750";
+    lot.m_labelNorthing = "   60.250";
+    m_view.m_sketch = 1;
+    AllLabels(1);
+    const auto lotNumberAt = [&] {
+        m_device->m_calls.clear();
+        DrawVarloFileSet(m_view);
+        for (const Call* call : CallsOf(Call::Kind::DrawTextWrapped))
+            if (call->text == "001") return std::pair{call->x1, call->y1};
+        return std::pair{-1.0, -1.0};
+    };
+    const auto inC = lotNumberAt();
+    if (!std::setlocale(LC_ALL, "de_DE.utf8") && !std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        FAIL() << "no German locale here: run scripts/setup-deps (it makes de_DE.UTF-8)";
+    const auto inGerman = lotNumberAt();
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(inGerman, inC);
+    // The label sits on its point, the fractions kept.
+    EXPECT_NEAR(inC.first - std::floor(inC.first), 0.75, 1e-9);
 }
 
 TEST_F(VarloDrawingTest, StationWithoutLocationIsDrawnToOneOne) {
