@@ -7,9 +7,10 @@ BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-# Let ccache reuse results across checkouts in other folders.
-export CCACHE_BASEDIR := $(CURDIR)
-export CCACHE_NOHASHDIR := 1
+# ccache keys each result by the tree's own absolute paths: the precompiled
+# headers name their headers by absolute path, so a result reused from a
+# checkout in another folder would compile against that folder's headers.
+unexport CCACHE_BASEDIR CCACHE_NOHASHDIR
 
 .PHONY: run test deps
 
