@@ -523,15 +523,17 @@ std::string MapObj::HeldIdKey(int16_t kind, std::string_view typed) const {
     int number = 0;
     const bool isNumber = ReadKeyNumber(typed, number);
     const std::string own = isNumber ? IdKeyOf(number) : std::string(typed);
-    std::string held;
+    // The key exactly as typed first (an older job may hold "01" beside
+    // "1": its list entry opens its own record), then the number's own,
+    // then any other key of the same number.
+    std::string exact, canonical, same;
     ForEachIdKey(*this, kind, [&](const std::string& key) {
         int keyNumber = 0;
-        if (key == own)
-            held = key;
-        else if (held.empty() && isNumber && ReadKeyNumber(key, keyNumber) && keyNumber == number)
-            held = key;
+        if (key == typed) exact = key;
+        if (key == own) canonical = key;
+        if (same.empty() && isNumber && ReadKeyNumber(key, keyNumber) && keyNumber == number) same = key;
     });
-    return held;
+    return !exact.empty() ? exact : !canonical.empty() ? canonical : same;
 }
 
 int32_t MapObj::LargestId(int16_t kind) const {

@@ -330,6 +330,12 @@ TEST_F(IdBoxesTest, ARecordIsFiledUnderItsNumberAndSoItReopens) {
         EXPECT_EQ(m_messages.m_calls.size(), 1u) << "asked before replacing 01";
         EXPECT_EQ(work.keys(), std::vector<std::string>{"01"});
         m_messages.m_answers.clear();
+        // Both kept by an older job: each list entry opens its own record;
+        // a number typed opens the one filed under it.
+        OldKeyedRecord(box.form, "1");
+        EXPECT_EQ(m_store->HeldIdKey(kind, "01"), "01");
+        EXPECT_EQ(m_store->HeldIdKey(kind, " 1"), "1");
+        EXPECT_EQ(m_store->HeldIdKey(kind, "001"), "1");
     }
 }
 
