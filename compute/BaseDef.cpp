@@ -98,16 +98,15 @@ void BaseDefForm::OnSave() {
     const std::string& idText = Text(kRouteId);
     if (!idText.empty()) {
         int k = 0;
-        // No whole number ("1.5", "3x"), or below 1: nothing is saved and
-        // the fields stay.
+        // No whole number ("1.5", "3x"), or below 1 ("0"): refused with a
+        // word, nothing saved and the fields as typed.
         if (!ReadIdBox(idText, IdBoxForm::Base, k)) {
             Focus(kRouteId, true);
             return;
         }
-        if (k < 1) return;
         const size_t position = static_cast<size_t>(k - 1);
         if (position < job->GetBases().size()) {
-            if (static_cast<int>(position) != m_openedIndex && !AgreeToReplace(IdBoxForm::Base, idText)) {
+            if (static_cast<int>(position) != m_openedIndex && !AgreeToReplace(IdBoxForm::Base, IdKeyOf(k))) {
                 Focus(kRouteId, true);
                 return;
             }

@@ -104,12 +104,13 @@ void BlockDefForm::OpenDefinition() {
 
 int16_t BlockDefForm::LoadDefinition(const std::optional<std::string>& id) {
     if (id) m_idText = *id;
-    const std::string blockId = m_idText.substr(0, kIdReadLength);
-    if (blockId.empty()) {
+    if (IdBoxText(m_idText).empty()) {
         Messages().Beep();
         ErrorBox("Invalid ID!", MsgIcon::Error);
         return 0;
     }
+    std::string blockId;
+    if (!ReadIdKey(blockId)) return 0;
     MapObj* job = theMapObj();
     const Block* block = job ? job->FindBlock(blockId) : nullptr;
     NoteOpened(blockId, block != nullptr);
@@ -310,14 +311,14 @@ bool BlockDefForm::FormAndBuild(Block& block) {
 }
 
 int16_t BlockDefForm::SaveBlock() {
-    const std::string id = m_idText.substr(0, kIdReadLength);
-    if (id.empty()) {
+    if (IdBoxText(m_idText).empty()) {
         ErrorBox("Invalid Block No !", MsgIcon::Error);
         m_idText.clear();
         Focus(Control::RouteId);
         return 0;
     }
-    if (!ReadStoredId(id)) return 0;
+    std::string id;
+    if (!ReadIdKey(id)) return 0;
     if (m_lotText.empty()) {
         ErrorBox("Please Enter Lot Number !", MsgIcon::Error);
         m_lotEntryText.clear();

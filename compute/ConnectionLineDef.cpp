@@ -34,10 +34,11 @@ bool ConnectionLineDefForm::FindRoute(const std::string& id, std::string& route)
 
 int16_t ConnectionLineDefForm::LoadDefinition(const std::optional<std::string>& id) {
     if (id) m_idText = *id;
+    std::string key;
+    if (!ReadIdKey(key)) return 0;
     MapObj* job = theMapObj();
-    const ConnectionLine* found =
-        job ? job->FindConnectionLine(m_idText.substr(0, kIdReadLength)) : nullptr;
-    NoteOpened(m_idText.substr(0, kIdReadLength), found != nullptr);
+    const ConnectionLine* found = job ? job->FindConnectionLine(key) : nullptr;
+    NoteOpened(key, found != nullptr);
     if (found) {
         std::string route;
         found->GetRoute(route);

@@ -28,12 +28,10 @@ bool SurveyModeTwo() { return theWorkspace().GetSurveyMode() == kSurveyMode2; }
 
 ConnectivityDefForm::ConnectivityDefForm() : RouteListForm(kKindCoordConnection) {}
 
-uint16_t ConnectivityDefForm::Counter() const {
-    const JobInfo* info = theWorkspace().GetJobInfo();
-    return info ? info->GetDefinitionCounter(GetKind()) : 0;
+void ConnectivityDefForm::ProposeNextId() {
+    const MapObj* job = theMapObj();
+    m_idText = job ? job->NextIdText(GetKind()) : "1";
 }
-
-void ConnectivityDefForm::ProposeNextId() { m_idText = Format("%d", Counter() + 1); }
 
 void ConnectivityDefForm::Focus(Control control, bool selected) {
     m_focus = control;
@@ -81,22 +79,43 @@ bool ConnectivityDefForm::HoldsRecord(const std::string& id) const {
     return FindRoute(id, route);
 }
 
+std::string ConnectivityDefForm::HeldKey(const std::string& typed) const {
+    const MapObj* job = theMapObj();
+    return job ? job->HeldIdKey(GetKind(), typed) : std::string();
+}
+
 void ConnectivityDefForm::NoteOpened(const std::string& id, bool found) {
     m_openedKey = found ? RecordKey(id) : std::string();
 }
 
-bool ConnectivityDefForm::ReadStoredId(const std::string& id) {
+bool ConnectivityDefForm::KeyOfTyped(const std::string& typed, std::string& key) const {
+    const std::string text = IdBoxText(typed);
+    if (!m_openedKey.empty() && text == m_openedKey) {
+        key = m_openedKey;
+        return true;
+    }
     int number = 0;
-    if (!m_openedKey.empty() && RecordKey(id) == m_openedKey) return true;
-    if (ReadIdBox(id, IdForm(), number)) return true;
-    Focus(Control::RouteId);
+    std::string held = HeldKey(text);
+    if (ReadIdText(text, IdForm(), number)) {
+        key = held.empty() ? IdKeyOf(number) : held;
+        return true;
+    }
+    if (held.empty()) return false;
+    key = held;
+    return true;
+}
+
+bool ConnectivityDefForm::ReadIdKey(std::string& key) {
+    if (KeyOfTyped(m_idText, key)) return true;
+    RefuseTypedBox(kInvalidId);
+    Focus(Control::RouteId, true);
     return false;
 }
 
-bool ConnectivityDefForm::MayStoreUnder(const std::string& id) {
-    if ((!m_openedKey.empty() && RecordKey(id) == m_openedKey) || !HoldsRecord(id)) return true;
-    if (AgreeToReplace(IdForm(), RecordKey(id))) return true;
-    Focus(Control::RouteId);
+bool ConnectivityDefForm::MayStoreUnder(const std::string& key) {
+    if ((!m_openedKey.empty() && RecordKey(key) == m_openedKey) || !HoldsRecord(key)) return true;
+    if (AgreeToReplace(IdForm(), RecordKey(key))) return true;
+    Focus(Control::RouteId, true);
     return false;
 }
 
@@ -105,9 +124,11 @@ int16_t ConnectivityDefForm::LoadDefinition(const std::optional<std::string>& id
         m_idText = *id;
     else if (m_idText.empty())
         return 0;
+    std::string key;
+    if (!ReadIdKey(key)) return 0;
     std::string route;
-    const bool found = FindRoute(m_idText.substr(0, kIdReadLength), route);
-    NoteOpened(m_idText.substr(0, kIdReadLength), found);
+    const bool found = FindRoute(key, route);
+    NoteOpened(key, found);
     if (found) {
         if (!route.empty()) m_routeText = route;
     } else {
@@ -153,18 +174,18 @@ void ConnectivityDefForm::AddListItem(const std::string& id, const std::string& 
 }
 
 bool ConnectivityDefForm::SaveCurrent() {
-    const std::string id = m_idText.substr(0, kIdReadLength);
-    if (id.empty()) {
+    if (IdBoxText(m_idText).empty()) {
         Messages().MessageBox("Please Enter Route ID !", "", MsgButtons::Ok, MsgIcon::None);
         return false;
     }
-    if (!ReadStoredId(id)) return false;
+    std::string key;
+    if (!ReadIdKey(key)) return false;
     if (m_routeText.empty()) return true;
-    if (!MayStoreUnder(id)) return false;
-    SaveDefinition(id, m_routeText);
+    if (!MayStoreUnder(key)) return false;
+    SaveDefinition(key, m_routeText);
     // The record stored is the one the form shows until another is
     // proposed or opened.
-    NoteOpened(id, true);
+    NoteOpened(key, true);
     return true;
 }
 

@@ -24,9 +24,9 @@ public:
         RouteId, Entry, Route, Done, Other, From, To, Book, Search, Next, LotEntry, LotList
     };
 
-    // The id box takes this many characters and is read as one fewer.
+    // The id box takes this many characters; an id is read from all of
+    // them (a tenth is never dropped: "1000000000" is no id).
     static constexpr int kIdBoxLength = 10;
-    static constexpr int kIdReadLength = 9;
     // After an append the list shows its last this many entries.
     static constexpr int kPreviewVisible = 17;
 
@@ -103,20 +103,26 @@ protected:
     virtual std::string RecordKey(const std::string& id) const { return id; }
     // Whether the job holds a record of the kind under `id`.
     virtual bool HoldsRecord(const std::string& id) const;
+    // The key the job files the record of a typed id under (an older job
+    // may file number 1 as "01"); empty for none.
+    virtual std::string HeldKey(const std::string& typed) const;
     // The form now shows the record stored under `id` (found: true), or
     // none.
     void NoteOpened(const std::string& id, bool found);
-    // The id box's text as an id to store under: a whole number, or the id
-    // of the record the form shows; anything else refused (the form kept
-    // as typed).
-    bool ReadStoredId(const std::string& id);
-    // Storing under `id` replaces a record only where the form shows it or
+    // The key a typed id (the box, or a preview entry's id) names: the
+    // record the form shows; for a whole number the key the job files it
+    // under, else its own ("7" for " 7", "07", "7 "); an older job's key
+    // that is no number, exactly. False for anything else.
+    bool KeyOfTyped(const std::string& typed, std::string& key) const;
+    // The id box's key; a text that is none is refused with a word, the
+    // form kept as typed and the focus on the box.
+    bool ReadIdKey(std::string& key);
+    // Storing under `key` replaces a record only where the form shows it or
     // the user agrees.
-    bool MayStoreUnder(const std::string& id);
+    bool MayStoreUnder(const std::string& key);
     // The key of the record the form shows; empty for none.
     std::string m_openedKey;
-    // The counter the next id is proposed from.
-    uint16_t Counter() const;
+    // The next id: the largest the job holds (or the kind's counter) + 1.
     void ProposeNextId();
     RouteTextEditor Editor();
     void Focus(Control control, bool selected = false);

@@ -58,7 +58,8 @@ bool DirectLineDefForm::FindRoute(const std::string& id, std::string& route) con
 
 int16_t DirectLineDefForm::LoadDefinition(const std::optional<std::string>& id) {
     if (id) m_idText = *id;
-    const std::string key = m_idText.substr(0, kIdReadLength);
+    std::string key;
+    if (!ReadIdKey(key)) return 0;
     MapObj* job = theMapObj();
     const DirectLine* found = nullptr;
     if (job) found = IsOffset() ? job->FindBaseRouteLine(key) : job->FindDirectLine(key);
@@ -119,8 +120,8 @@ void DirectLineDefForm::OnSearch() {
         Messages().MessageBox("Please Enter Route ID !", "", MsgButtons::Ok, MsgIcon::None);
         return;
     }
-    const std::string from = m_fromText.substr(0, kIdReadLength);
-    const std::string to = m_toText.substr(0, kIdReadLength);
+    const std::string from = m_fromText.substr(0, kEndReadLength);
+    const std::string to = m_toText.substr(0, kEndReadLength);
     if (from.empty() || to.empty()) return;
     FrameWaitCursor wait;
     if (AutoSearch(id, from, to) == 1)

@@ -16,6 +16,8 @@ class DirectLineDefForm : public ConnectivityDefForm {
 public:
     // Search reads this many characters of the id box.
     static constexpr int kSearchIdLength = 4;
+    // The From and To boxes are read as station names of this length.
+    static constexpr int kEndReadLength = 9;
     // The Book box takes this many characters.
     static constexpr int kBookLength = 10;
 

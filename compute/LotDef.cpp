@@ -45,6 +45,10 @@ bool LotDefForm::HoldsRecord(const std::string& id) const {
     return job && ReadLotNumber(id, number) && job->FindLot(number);
 }
 
+std::string LotDefForm::HeldKey(const std::string& typed) const {
+    return HoldsRecord(typed) ? RecordKey(typed) : std::string();
+}
+
 void LotDefForm::OpenDefinition() {
     SetKind(kKindLot);
     m_title = "Define Lot";
@@ -60,16 +64,13 @@ int16_t LotDefForm::LoadDefinition(const std::optional<std::string>& id) {
         m_idText = *id;
     else if (m_idText.empty())
         return 0;
+    // Never the lot of its first digits: the box stays as typed.
+    std::string key;
     int32_t number = 0;
-    const std::string typed = m_idText.substr(0, kIdReadLength);
-    if (!ReadLotNumber(typed, number)) {
-        // Never the lot of its first digits: the box stays as typed.
-        RefuseTypedBox(kInvalidId);
-        return 0;
-    }
+    if (!ReadIdKey(key) || !ReadLotNumber(key, number)) return 0;
     MapObj* job = theMapObj();
     const Lot* lot = job ? job->FindLot(number) : nullptr;
-    NoteOpened(typed, lot != nullptr);
+    NoteOpened(key, lot != nullptr);
     if (lot) {
         // Frame shows this lot's report byte, ticked or not.
         m_frame = lot->GetReportByte() != 0;
@@ -96,9 +97,9 @@ bool LotDefForm::SaveCurrent() {
     // A lot is stored under its number only: the opened lot's own text
     // ("0012") is no way round the number read whole.
     int32_t number = 0;
-    if (!m_idText.empty() && !ReadLotNumber(m_idText.substr(0, kIdReadLength), number)) {
+    if (!IdBoxText(m_idText).empty() && !ReadLotNumber(m_idText, number)) {
         RefuseTypedBox(kInvalidId);
-        Focus(Control::RouteId);
+        Focus(Control::RouteId, true);
         return false;
     }
     return ConnectivityDefForm::SaveCurrent();

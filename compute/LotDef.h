@@ -33,4 +33,5 @@ protected:
     IdBoxForm IdForm() const override;
     std::string RecordKey(const std::string& id) const override;
     bool HoldsRecord(const std::string& id) const override;
+    std::string HeldKey(const std::string& typed) const override;
 };

@@ -71,14 +71,8 @@ void RouteBuilder::Reset() {
 void RouteBuilder::SetNextFreeId() {
     const MapObj* job = theMapObj();
     if (!job) return;
-    size_t count = 0;
-    if (m_kind == kKindBlock)
-        count = job->GetBlocks().size();
-    else if (m_kind == kKindTraverse)
-        count = job->GetTraverses().size();
-    else
-        return;
-    m_routeId = Format("%d", static_cast<int>(count + 1));
+    // The largest id held + 1: a count + 1 may be an id already taken.
+    if (m_kind == kKindBlock || m_kind == kKindTraverse) m_routeId = job->NextIdText(m_kind);
 }
 
 int16_t RouteBuilder::AddStation(const std::string& name) {
@@ -242,24 +236,28 @@ int16_t RouteBuilder::SaveRoute() {
     JobInfo* info = theWorkspace().GetJobInfo();
     MapObj* job = theMapObj();
     if (!job || !info) return kFailed;
-    // Read whole: "1.5" is never lot 1.
+    // Read whole: "1.5" is never lot 1, " 7", "07" and "7" are one route.
     int typed = 0;
-    const bool opened = !m_openedId.empty() && m_routeId == m_openedId;
-    if (!opened && !ReadIdText(m_routeId, IdBoxForm::SketchRoute, typed)) {
+    const std::string text = IdBoxText(m_routeId);
+    const bool isNumber = ReadIdText(text, IdBoxForm::SketchRoute, typed);
+    std::string held;
+    if (m_kind == kKindLot)
+        held = isNumber && job->FindLot(typed) ? IdKeyOf(typed) : std::string();
+    else
+        held = job->HeldIdKey(m_kind == kKindConnectionLine ? kKindConnectionLine : kKindTraverse, text);
+    const bool opened = !m_openedId.empty() && (text == m_openedId || held == m_openedId);
+    if (!opened && !isNumber) {
         Warn(kInvalidId);
         return kFailed;
     }
     const IdBoxForm record = m_kind == kKindLot              ? IdBoxForm::Lot
                              : m_kind == kKindConnectionLine ? IdBoxForm::ConnectionLine
                                                              : IdBoxForm::Traverse;
-    const bool held = m_kind == kKindLot              ? job->FindLot(typed) != nullptr
-                      : m_kind == kKindConnectionLine ? job->FindConnectionLine(m_routeId) != nullptr
-                                                      : job->FindTraverse(m_routeId) != nullptr;
-    const std::string shown = m_kind == kKindLot ? Format("%d", typed) : m_routeId;
-    if (!opened && held && !Ask(ReplaceQuestion(record, shown))) return kFailed;
+    const std::string key = opened ? m_openedId : !held.empty() ? held : IdKeyOf(typed);
+    if (!opened && !held.empty() && !Ask(ReplaceQuestion(record, key))) return kFailed;
     std::string status;
     if (m_kind == kKindLot) {
-        const int32_t number = opened ? ParseInt(m_routeId) : typed;
+        const int32_t number = isNumber ? typed : ParseInt(key);
         auto lot = std::make_unique<Lot>(number);
         Lot* stored = lot.get();
         if (!Store(std::move(lot))) return kFailed;
@@ -270,17 +268,17 @@ int16_t RouteBuilder::SaveRoute() {
         stored->SearchDirectLines();
         status = Format("Lot %ld Saved !", static_cast<long>(number));
     } else if (m_kind == kKindConnectionLine) {
-        auto line = std::make_unique<ConnectionLine>(m_routeId);
+        auto line = std::make_unique<ConnectionLine>(key);
         line->SetRoute(m_stationList);
         if (!Store(std::move(line))) return kFailed;
         info->NextConnectionNumber();
-        status = Format("Connect Line Route %s Saved !", m_routeId.c_str());
+        status = Format("Connect Line Route %s Saved !", key.c_str());
     } else {
-        auto traverse = std::make_unique<Traverse>(m_routeId);
+        auto traverse = std::make_unique<Traverse>(key);
         traverse->SetRoute(m_stationList);
         if (!Store(std::move(traverse))) return kFailed;
         info->NextTraverseNumber();
-        status = Format("Traverse Route %s Saved !", m_routeId.c_str());
+        status = Format("Traverse Route %s Saved !", key.c_str());
     }
     theOutputDevice().SetStatusText(status);
     return kDone;

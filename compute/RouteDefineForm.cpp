@@ -14,11 +14,10 @@
 
 namespace {
 
-std::string NextNumber(size_t count) { return Format("%d", static_cast<int>(count + 1)); }
-
-uint16_t Counter(int16_t kind) {
-    const JobInfo* info = theWorkspace().GetJobInfo();
-    return info ? info->GetDefinitionCounter(kind) : 0;
+// The largest id of the kind held, or its counter, + 1.
+std::string NextId(int16_t kind) {
+    const MapObj* job = theMapObj();
+    return job ? job->NextIdText(kind) : "1";
 }
 
 }  // namespace
@@ -34,10 +33,9 @@ void RouteDefineForm::ResetKeepingKind() {
 }
 
 void RouteDefineForm::OnInitDialog() {
-    const MapObj* job = theMapObj();
     switch (m_builder.GetKind()) {
     case kKindBlock:
-        m_identifier = NextNumber(job ? job->GetBlocks().size() : 0);
+        m_identifier = NextId(kKindBlock);
         break;
     case kKindLot:
         m_caption = "Define Lot";
@@ -45,10 +43,10 @@ void RouteDefineForm::OnInitDialog() {
         break;
     case kKindConnectionLine:
         m_caption = "Define Conn";
-        m_identifier = NextNumber(Counter(kKindConnectionLine));
+        m_identifier = NextId(kKindConnectionLine);
         break;
     default:
-        m_identifier = NextNumber(Counter(kKindTraverse));
+        m_identifier = NextId(kKindTraverse);
         break;
     }
     m_idEdit = m_identifier;
@@ -86,11 +84,12 @@ void RouteDefineForm::ReadRouteId() {
 void RouteDefineForm::OnOK() {
     if (!m_idHasFocus || m_idEdit.empty()) return;
     const MapObj* job = theMapObj();
-    const Traverse* traverse = job ? job->FindTraverse(m_idEdit) : nullptr;
+    const std::string key = job ? job->HeldIdKey(kKindTraverse, IdBoxText(m_idEdit)) : std::string();
+    const Traverse* traverse = key.empty() ? nullptr : job->FindTraverse(key);
     if (!traverse) return;
     std::string route;
     traverse->GetRoute(route);
-    m_builder.SetOpenedId(m_idEdit);
+    m_builder.SetOpenedId(key);
     ShowRoute(route);
 }
 
@@ -121,10 +120,10 @@ int16_t RouteDefineForm::SaveAndStartNext() {
         break;
     }
     case kKindTraverse:
-        m_identifier = NextNumber(Counter(kKindTraverse));
+        m_identifier = NextId(kKindTraverse);
         break;
     case kKindConnectionLine:
-        m_identifier = NextNumber(Counter(kKindConnectionLine));
+        m_identifier = NextId(kKindConnectionLine);
         break;
     default:
         break;

@@ -463,16 +463,45 @@ int16_t CadClipboard::CommitToContainer(GraphicContainer& drawing) {
     copies.Texts().ForEach([&](GraphicText* text) { return drawing.AddText(text), true; });
     DrawContents();
     m_committed = 1;
-    // The moved originals are gone for good: the points outside the cut
-    // must not keep the lines they shared with them.
+    // The moved originals leave the drawing: the points outside the cut
+    // must not keep the lines they shared with them. They stay to be
+    // undeleted (a long line cut at one end is not lost beyond the window).
     if (m_cutTaken) {
         for (Linear* line : m_cutCell->Lines().Items())
             for (Location* vertex : ClipboardLineVertices(*line))
                 if (vertex) vertex->DetachLine(line);
-        DropCutOriginals();
-        m_cutStates.Clear();
+        HandCutToUndelete();
     }
     return 1;
+}
+
+void CadClipboard::HandCutToUndelete() {
+    GridCode& cut = *m_cutCell;
+    if (!m_container) {
+        DropCutOriginals();
+        return;
+    }
+    GraphicContainer& drawing = *m_container;
+    MapObj* store = drawing.GetStore();
+    // The drawing's list owns what it holds: out of the job store's first.
+    for (GraphicText* text : cut.Texts().Items()) {
+        if (store) store->RemoveFromObjectList(text);
+        drawing.RememberDeleted(text, kDeletedText);
+    }
+    for (Discrete* point : cut.Points().Items()) {
+        if (store) store->RemoveSpatial(point);
+        if (Location* location = point->GetLocation())
+            if (const size_t* state = m_cutStates.Find(location))
+                location->SetState(static_cast<uint8_t>(*state));
+        drawing.RememberDeleted(point, kDeletedPoint);
+    }
+    // Last in the list: one Undelete brings a line back with its points.
+    for (Linear* line : cut.Lines().Items()) {
+        if (store) store->RemoveSpatial(line);
+        drawing.RememberDeleted(line, kDeletedLine);
+    }
+    cut.ClearLists();
+    m_cutStates.Clear();
 }
 
 void CadClipboard::DragTexts(int16_t mode) {

@@ -67,9 +67,20 @@ void FieldBookNoForm::Open() {
             if (book && book->GetKind() == kFieldBook && !book->GetName().empty())
                 InsertSorted(book->GetName());
     m_selection = -1;
+    ShowValuesOf(nullptr);
+}
+
+void FieldBookNoForm::ShowValuesOf(const LineFieldBook* book) {
     const JobInfo* job = theWorkspace().GetJobInfo();
-    m_surveyFileText = job ? job->GetSurveyFileRef() : std::string();
-    m_assistantText = job ? job->GetSurveyedBy() : std::string();
+    const std::string jobFile = job ? job->GetSurveyFileRef() : std::string();
+    const std::string jobAssistant = job ? job->GetSurveyedBy() : std::string();
+    const std::string file = book ? book->GetSurveyFileNumber() : std::string();
+    const std::string assistant = book ? book->GetFieldAssistant() : std::string();
+    m_surveyFileText = !file.empty() ? file : jobFile;
+    m_assistantText = !assistant.empty() ? assistant : jobAssistant;
+    m_shownFor = book ? book->GetName() : std::string();
+    m_shownSurveyFile = m_surveyFileText;
+    m_shownAssistant = m_assistantText;
 }
 
 void FieldBookNoForm::InsertSorted(const std::string& name) {
@@ -81,11 +92,7 @@ void FieldBookNoForm::SelectEntry(int index) {
     SetNameText(m_list[static_cast<size_t>(index)]);
     m_selection = -1;
     if (!FindFieldBook(m_nameText)) return;
-    const JobInfo* job = theWorkspace().GetJobInfo();
-    const std::string& file = m_chosen->GetSurveyFileNumber();
-    const std::string& assistant = m_chosen->GetFieldAssistant();
-    m_surveyFileText = !file.empty() ? file : (job ? job->GetSurveyFileRef() : std::string());
-    m_assistantText = !assistant.empty() ? assistant : (job ? job->GetSurveyedBy() : std::string());
+    ShowValuesOf(m_chosen);
 }
 
 void FieldBookNoForm::SetNameText(const std::string& text) {
@@ -100,6 +107,19 @@ bool FieldBookNoForm::FindFieldBook(const std::string& name) {
 FieldBookNoForm::OpenResult FieldBookNoForm::OnOpen() {
     const std::string name = TrimmedText(m_nameText);
     if (name.empty()) return kOpenStays;
+    // A book named by typing opens with its own values, as picked from the
+    // list: an edit the form filled for another book (or with the job's
+    // values) and not typed into since takes the book's own.
+    if (const LineFieldBook* existing = FindJobFieldBook(name);
+        existing && existing->GetName() != m_shownFor) {
+        const std::string typedFile = m_surveyFileText;
+        const std::string typedAssistant = m_assistantText;
+        const bool fileTyped = typedFile != m_shownSurveyFile;
+        const bool assistantTyped = typedAssistant != m_shownAssistant;
+        ShowValuesOf(existing);
+        if (fileTyped) m_surveyFileText = typedFile;
+        if (assistantTyped) m_assistantText = typedAssistant;
+    }
     // The book's number and assistant go into the columns of the
     // submission files' field book record.
     std::string fault = SurveyFileNumberFault(m_surveyFileText);

@@ -46,6 +46,14 @@ public:
 
 private:
     void InsertSorted(const std::string& name);
+    // The two edits filled for `book` (null: the job's values), as picking
+    // it from the list does.
+    void ShowValuesOf(const LineFieldBook* book);
+    // What the form last put into the two edits, and for which book (empty:
+    // the job's values): an edit still holding it was not typed into.
+    std::string m_shownFor;
+    std::string m_shownSurveyFile;
+    std::string m_shownAssistant;
     // Deletes the chosen field book after the second question.
     bool DeleteFieldBook();
 };

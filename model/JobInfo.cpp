@@ -1,5 +1,8 @@
 #include "model/JobInfo.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "model/Workspace.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
@@ -92,9 +95,12 @@ void JobInfo::StoreDefinitionNumber(int16_t kind, int32_t number) {
     if (kind == kKindMeanLine) return;
     uint16_t* counter = DefinitionCounter(*this, kind);
     if (!counter) return;
+    // The file keeps the counter in 16 bits: a larger id holds it at its
+    // top rather than wrapping it to a low, taken number (the next id a
+    // form proposes also looks at the ids held).
     if (number >= *counter)
-        *counter = static_cast<uint16_t>(number);
-    else
+        *counter = static_cast<uint16_t>(std::min<int32_t>(number, UINT16_MAX));
+    else if (*counter < UINT16_MAX)
         ++*counter;
 }
 

@@ -21,6 +21,7 @@
 #include "model/ReducedLine.h"
 #include "model/Spatial.h"
 #include "model/Station.h"
+#include "model/TypedBoxes.h"
 #include "model/Workspace.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
@@ -490,6 +491,65 @@ int16_t MapObj::AddTraverse(Traverse* traverse) {
     if (!traverse) return 0;
     Displace(File(m_traverses, traverse->GetId(), traverse));
     return 1;
+}
+
+namespace {
+
+// The keys of a route kind's map, whatever records it holds.
+template <typename Visit>
+void ForEachIdKey(const MapObj& job, int16_t kind, Visit visit) {
+    auto walk = [&](const auto& map) {
+        for (const auto& [key, record] : map) visit(key);
+    };
+    switch (kind) {
+        case kKindTraverse: walk(job.GetTraverses()); break;
+        case kKindDirectLine:
+        case kKindGeneratedDirectLine: walk(job.GetDirectLines()); break;
+        case kKindConnectionLine: walk(job.GetConnectionLines()); break;
+        case kKindCoordConnection: walk(job.GetCoordConnections()); break;
+        case kKindBlock: walk(job.GetBlocks()); break;
+        case kKindBaseRoute: walk(job.GetBaseRouteLines()); break;
+        default: break;
+    }
+}
+
+bool ReadKeyNumber(std::string_view key, int& number) {
+    return ReadTypedWholeNumber(key, kMostTypedId, number) && number >= 1;
+}
+
+}  // namespace
+
+std::string MapObj::HeldIdKey(int16_t kind, std::string_view typed) const {
+    int number = 0;
+    const bool isNumber = ReadKeyNumber(typed, number);
+    const std::string own = isNumber ? IdKeyOf(number) : std::string(typed);
+    // The key exactly as typed first (an older job may hold "01" beside
+    // "1": its list entry opens its own record), then the number's own,
+    // then any other key of the same number.
+    std::string exact, canonical, same;
+    ForEachIdKey(*this, kind, [&](const std::string& key) {
+        int keyNumber = 0;
+        if (key == typed) exact = key;
+        if (key == own) canonical = key;
+        if (same.empty() && isNumber && ReadKeyNumber(key, keyNumber) && keyNumber == number) same = key;
+    });
+    return !exact.empty() ? exact : !canonical.empty() ? canonical : same;
+}
+
+int32_t MapObj::LargestId(int16_t kind) const {
+    int32_t largest = 0;
+    if (kind == kKindLot) return m_lots.empty() ? 0 : std::max<int32_t>(0, m_lots.rbegin()->first);
+    ForEachIdKey(*this, kind, [&](const std::string& key) {
+        int number = 0;
+        if (ReadKeyNumber(key, number)) largest = std::max<int32_t>(largest, number);
+    });
+    return largest;
+}
+
+std::string MapObj::NextIdText(int16_t kind) const {
+    const JobInfo* info = theWorkspace().GetJobInfo();
+    const int64_t counter = info ? info->GetDefinitionCounter(kind) : 0;
+    return Format("%lld", static_cast<long long>(std::max<int64_t>(LargestId(kind), counter) + 1));
 }
 
 Traverse* MapObj::FindTraverse(std::string_view id) const { return Lookup(m_traverses, id); }

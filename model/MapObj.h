@@ -190,6 +190,20 @@ public:
     void DeleteAllMeanLines();
     const NameMap<MeanLine>& GetMeanLines() const { return m_meanLines; }
 
+    // --- ids typed for the routes of a kind ------------------------------
+    // The key of the record of `kind` (traverse, direct line, connection
+    // line, coordinate connection, block) that a typed id names: for a
+    // number, its own key ("7" for " 7", "07", "7"), else a key an older job
+    // filed the same number under ("01"); for any other text, the key that
+    // is exactly that text. Empty when the job holds none.
+    std::string HeldIdKey(int16_t kind, std::string_view typed) const;
+    // The largest id of the kind's records read as a number (lots: their
+    // numbers); 0 for none.
+    int32_t LargestId(int16_t kind) const;
+    // The id a form proposes for the kind's next record: the largest held,
+    // or the kind's counter when higher, plus one.
+    std::string NextIdText(int16_t kind) const;
+
     // --- traverses -------------------------------------------------------
     int16_t AddTraverse(Traverse* traverse);
     Traverse* FindTraverse(std::string_view id) const;

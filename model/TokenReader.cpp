@@ -123,8 +123,10 @@ bool ReadTypedWholeNumber(std::string_view text, int limit, int& value) {
     int number = 0;
     for (char c : token) {
         if (!IsDigit(c)) return false;
-        number = number * 10 + (c - '0');
-        if (number > limit) return false;
+        const int digit = c - '0';
+        // Checked before the step: "4294967297" never wraps to 1.
+        if (number > (limit - digit) / 10) return false;
+        number = number * 10 + digit;
     }
     value = number;
     return true;

@@ -92,7 +92,8 @@ inline bool ReadSignedWholeNumberBox(std::string_view text, int limit, int& valu
 
 // ---- The id boxes of the definition forms and dialogs
 
-// An id that is no whole number ("1.5", "3x", "1e2", "12 5").
+// An id that is no whole number from 1 to 999999999 ("1.5", "3x", "1e2",
+// "12 5", "0", "1000000000").
 inline constexpr const char* kInvalidId = "Invalid ID !";
 
 // Every form or dialog that stores a record under an id typed into a box.
@@ -135,10 +136,25 @@ inline constexpr const IdBox& IdBoxOf(IdBoxForm form) {
 }
 
 // The whole box as an id, without telling: blanks around it aside, digits
-// only.
+// only, from 1 (no form files a record 0).
 inline bool ReadIdText(std::string_view text, IdBoxForm form, int& value) {
-    return ReadTypedWholeNumber(text, IdBoxOf(form).limit, value);
+    int typed = 0;
+    if (!ReadTypedWholeNumber(text, IdBoxOf(form).limit, typed) || typed < 1) return false;
+    value = typed;
+    return true;
 }
+
+// The box's text less the blanks around it, as an id is compared.
+inline std::string IdBoxText(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t begin = text.find_first_not_of(kBlanks);
+    if (begin == std::string_view::npos) return {};
+    return std::string(text.substr(begin, text.find_last_not_of(kBlanks) + 1 - begin));
+}
+
+// The key a record of id `number` is filed under: " 7", "07" and "7" are
+// one record, "7".
+inline std::string IdKeyOf(int number) { return Format("%d", number); }
 
 // The same, a text that is no id refused with its message.
 inline bool ReadIdBox(std::string_view text, IdBoxForm form, int& value) {

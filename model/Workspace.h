@@ -183,6 +183,9 @@ private:
     void TakeOutText(GraphicText* text);
     void DeleteCopies();
     void DropCutOriginals();
+    // After a commit: the originals the cut took out go to their drawing's
+    // deleted-object list, lines last, so that Undelete brings them back.
+    void HandCutToUndelete();
 
     int16_t m_modeCode = kClipboardCopy;
     std::unique_ptr<GridCode> m_copyCell;

@@ -99,8 +99,13 @@ SurveyFileNumbers SplitSurveyFileNumber(const std::string& reference) {
         return numbers;
     }
     numbers.two = true;
-    numbers.first = reference.substr(0, amp);
-    if (amp + 2 < reference.size()) numbers.second = reference.substr(amp + 2);
+    // Blanks before the '&' only pad the first number, as its column does.
+    const size_t end = reference.find_last_not_of(' ', amp == 0 ? 0 : amp - 1);
+    numbers.first = amp == 0 || end == std::string::npos ? std::string() : reference.substr(0, end + 1);
+    // The '&' and one blank after it go; a letter after it is the number's.
+    size_t start = amp + 1;
+    if (start < reference.size() && reference[start] == ' ') ++start;
+    numbers.second = reference.substr(start);
     return numbers;
 }
 

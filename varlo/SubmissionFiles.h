@@ -28,8 +28,10 @@ const JobInfo& VarloJobInfo();
 // ---- Survey file number and the .job and .bkl records
 
 // A survey file number may hold two numbers joined by '&': the first is
-// the text before the first '&', the second starts two characters after it
-// (the '&' and the blank after it are skipped).
+// the text before the first '&' (blanks before the '&' left off: the
+// column pads with blanks anyway), the second the text after it, less one
+// blank right after the '&' ("A&B": "A" and "B", never "A" and ""). The
+// Job Information check and the writers split by this one function.
 struct SurveyFileNumbers {
     std::string first;
     std::string second;

@@ -90,15 +90,16 @@ TEST_F(BaseDialog, PreviewDoubleClickAndSaveInPlaceOrAsNew) {
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 
-// The route ID is read whole: "1.5" is not comparison 1. Refused, or
-// below 1, nothing is saved and the fields stay.
+// The route ID is read whole: "1.5" is not comparison 1. Refused with a
+// word ("0" too: comparisons count from 1), nothing is saved and the
+// fields stay.
 TEST_F(BaseDialog, RouteIdBelowOneOrNoWholeNumberSavesNothing) {
     FileBase("1,2,4", "1,3,4");
     m_form.Open();
     const struct {
         const char* id;
         bool refused;
-    } cases[] = {{"0", false}, {"-2", true}, {"x", true}, {"1.5", true}, {"1x", true}, {"1e2", true},
+    } cases[] = {{"0", true}, {"-2", true}, {"x", true}, {"1.5", true}, {"1x", true}, {"1e2", true},
                  {"1 2", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -212,7 +212,8 @@ TEST_F(ConnectivityDefTest, EnterFlowFollowsTheFocus) {
     Stored("4", "12,13");
     m_form.OpenDefinition();
     EXPECT_EQ(m_form.m_title, "Coordinates Connectivity Definition");
-    EXPECT_EQ(m_form.m_idText, "1");
+    // The largest id held + 1, whatever the counter says.
+    EXPECT_EQ(m_form.m_idText, "5");
     EXPECT_EQ(m_form.m_focus, Control::Entry);
     EXPECT_TRUE(m_form.m_focusSelected);
 

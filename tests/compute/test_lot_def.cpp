@@ -51,11 +51,11 @@ TEST_F(LotDefTest, RoutesNeedStationsButNoLinesAndDoneProposesTheNextNumber) {
     m_form.OnDone();
     EXPECT_EQ(RouteOf(12), "1,2,4");
     EXPECT_EQ(m_store->FindLot(12)->GetReportByte(), 1);
-    EXPECT_EQ(m_form.m_entries, std::vector<std::string>{"0012       : 1,2,4"});
+    // Filed under its number, and shown so at once.
+    EXPECT_EQ(m_form.m_entries, std::vector<std::string>{"12         : 1,2,4"});
     EXPECT_EQ(m_form.m_idText, "13");
     EXPECT_EQ(m_form.m_focus, LotControl::RouteId);
     EXPECT_TRUE(m_form.m_routeText.empty());
-    // Filled again, the entry shows the number.
     m_form.OpenDefinition();
     EXPECT_EQ(m_form.m_entries, std::vector<std::string>{"12         : 1,2,4"});
 }
@@ -101,11 +101,12 @@ TEST_F(LotDefTest, LoadingALotSetsFrameFromThatLotTickedOrNot) {
     EXPECT_EQ(RouteOf(2), "1,2,3");
 }
 
-TEST_F(LotDefTest, LotNumberWithoutANumberIsRefusedAndZeroIsALot) {
+TEST_F(LotDefTest, LotNumberWithoutANumberOrZeroIsRefused) {
     const struct {
         const char* text;
         const char* refusal;
-    } cases[] = {{"", "Please Enter Route ID !"}, {"A", "Invalid ID !"}, {"-", "Invalid ID !"}};
+    } cases[] = {{"", "Please Enter Route ID !"}, {"A", "Invalid ID !"}, {"-", "Invalid ID !"},
+                 {"0", "Invalid ID !"}, {"00", "Invalid ID !"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         m_messages.m_calls.clear();
@@ -118,15 +119,10 @@ TEST_F(LotDefTest, LotNumberWithoutANumberIsRefusedAndZeroIsALot) {
     EXPECT_EQ(m_store->FindLot(0), nullptr);
     m_messages.m_calls.clear();
     m_form.m_idText = "0";
-    m_form.OnDone();
-    EXPECT_EQ(RouteOf(0), "1,2");
-    m_form.m_idText = "0";
     m_form.OnEnter(LotControl::RouteId);
-    EXPECT_EQ(m_form.m_routeText, "1,2");
-    m_form.m_routeText = "1,2,3";
-    m_form.OnDone();
-    EXPECT_EQ(RouteOf(0), "1,2,3");
-    EXPECT_TRUE(m_messages.m_calls.empty());
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid ID !"});
+    EXPECT_EQ(m_form.m_focus, LotControl::RouteId);
+    EXPECT_EQ(m_form.m_idText, "0");
 }
 
 // A lot number is read whole: "1.5" is never lot 1 nor "3x" lot 3, on

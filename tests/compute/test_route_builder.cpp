@@ -209,16 +209,18 @@ TEST_F(RouteBuilding, RemoveLastStationKeepsTheRestOfTheRoute) {
     EXPECT_EQ(m_builder.RemoveLastStation(), kFailed);
 }
 
-TEST_F(RouteBuilding, NextFreeIdCountsTheJobsBlocksOrTraverses) {
-    for (const char* id : {"1", "2"}) (new Block(id))->AddToJob();
+// The next id is the largest the job holds (or the kind's counter) + 1:
+// the count + 1 would be block 3, already taken.
+TEST_F(RouteBuilding, NextFreeIdIsTheLargestHeldPlusOne) {
+    for (const char* id : {"2", "3"}) (new Block(id))->AddToJob();
     (new Traverse("T1"))->AddToJob();
     m_workspace.GetJobInfo()->SetDefinitionCounter(kKindTraverse, 40);
     struct Case {
         int16_t kind;
         std::string expected;
     };
-    const Case cases[] = {{kKindBlock, "3"},
-                          {kKindTraverse, "2"},
+    const Case cases[] = {{kKindBlock, "4"},
+                          {kKindTraverse, "41"},
                           {kKindLot, "keep"},
                           {kKindConnectionLine, "keep"}};
     for (const Case& c : cases) {

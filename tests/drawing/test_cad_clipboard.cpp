@@ -296,6 +296,64 @@ TEST_F(CutTest, ClickCommitsTheCutMovedAndTheOutsidePointLetsGoOfTheOldLines) {
     ExpectSound();
 }
 
+// What a committed Cut took out stays to be undeleted: the long line P-F
+// cut at P comes back whole with P, attached again at both ends, beside
+// the moved piece; Undelete All brings back the rest; in a drawing of a
+// job store as in one alone, and nothing is left in the store's removed
+// objects (the drawing owns what it keeps for undelete).
+TEST_F(CutTest, UndeleteBringsBackWhatACommittedCutTookOut) {
+    for (const bool inStore : {false, true}) {
+        SCOPED_TRACE(inStore ? "in a job store" : "alone");
+        MapObj store;
+        if (inStore) m_drawing.SetStore(&store);
+        const std::vector<Placed> before = Points();
+        const size_t linesBefore = InventoryOf(m_drawing).lines.size();
+        const size_t textsBefore = InventoryOf(m_drawing).texts.size();
+        const size_t spatialBefore = store.GetSpatialCount();
+        SelectCutWindow();
+        Script({{kMove, 120, 55}, {kClick, 150, 60}});
+        CutCommand cut(m_drawing);
+        ASSERT_EQ(RunCadCommand(cut), 1);
+        EXPECT_TRUE(m_f->GetAttachedLines().empty());
+        // Lines last: the first Undelete is a line, with its point.
+        ASSERT_FALSE(m_drawing.GetDeletedKinds().empty());
+        EXPECT_EQ(m_drawing.GetDeletedKinds().back(), "2");
+        EXPECT_EQ(m_drawing.Undelete(), 1);
+        EXPECT_EQ(m_f->GetAttachedLines().size(), 1u);
+        Linear* back = m_f->GetAttachedLines()[0];
+        const std::vector<Location*> ends = back->GetVertices();
+        ASSERT_EQ(ends.size(), 2u);
+        // The whole line, from its original point in the window (not the
+        // moved piece's end) to F.
+        const Location* inner = ends[0] == m_f->GetLocation() ? ends[1] : ends[0];
+        EXPECT_TRUE(inner == m_p->GetLocation() || inner == m_q->GetLocation());
+        EXPECT_TRUE(At(inner) == (Placed{50, 50}) || At(inner) == (Placed{60, 60}));
+        EXPECT_EQ(inner->GetPointFeature() == m_p ? m_p->GetAttachedLines().size()
+                                                   : m_q->GetAttachedLines().size(),
+                  1u);
+        m_messages.m_answers = {kYes};
+        EXPECT_EQ(m_drawing.UndeleteAll(), 1);
+        EXPECT_TRUE(m_drawing.GetDeletedKinds().empty());
+        // Everything from before stands again, and the moved copies too.
+        std::vector<Placed> now = Points();
+        for (const Placed& p : before)
+            EXPECT_NE(std::find(now.begin(), now.end(), p), now.end()) << p.x << "," << p.y;
+        EXPECT_EQ(InventoryOf(m_drawing).lines.size(), linesBefore + 3);
+        EXPECT_EQ(InventoryOf(m_drawing).texts.size(), textsBefore + 1);
+        EXPECT_EQ(m_p->GetAttachedLines().size(), 2u);
+        EXPECT_EQ(m_f->GetAttachedLines().size(), 2u);
+        EXPECT_NE(m_p->GetLocation()->GetState(), kLocationLeftByCut);
+        ExpectSound();
+        if (inStore) {
+            EXPECT_EQ(store.GetSpatialCount(), spatialBefore);
+            m_drawing.SetStore(nullptr);
+        }
+        m_messages.m_answers.clear();
+        // The next round starts from this drawing.
+        m_before = Points();
+    }
+}
+
 // A station mark in the window stays on its station, and a box says so:
 // the move's prompt follows at once and would hide a status text.
 TEST_F(CutTest, AStationMarkLeftWhereItStandsIsSaidInABox) {

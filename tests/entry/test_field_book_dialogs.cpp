@@ -71,6 +71,48 @@ TEST_F(FieldBookDialogTest, OpenFindsOrCreatesAFieldBookAfterAYes) {
     EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenStays);
 }
 
+// Open on a book's typed name keeps that book's own values, as picking it
+// does: the job's surveyor never replaces its assistant. A value typed into
+// an edit is the user's and is stored.
+TEST_F(FieldBookDialogTest, OpenOnATypedNameKeepsTheBooksOwnValues) {
+    LineFieldBook* second = AddFieldBook("FB2");
+    second->SetFieldAssistant("Lim");
+    second->SetSurveyFileNumber("PU/CONTOH/2026/7");
+    m_book->SetFieldAssistant("Siti");
+    m_book->SetSurveyFileNumber("PU/CONTOH/2026/9");
+    const struct {
+        const char* how;
+        const char* pick;       // picked from the list first, or null
+        const char* assistant;  // typed into its edit, or null
+        const char* file;
+        const char* assistantAfter;
+    } cases[] = {
+        {"typed", nullptr, nullptr, "PU/CONTOH/2026/9", "Siti"},
+        {"after picking another", "FB2", nullptr, "PU/CONTOH/2026/9", "Siti"},
+        {"assistant typed", nullptr, "Ramli", "PU/CONTOH/2026/9", "Ramli"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        m_book->SetFieldAssistant("Siti");
+        m_form.Open();
+        if (c.pick) m_form.SelectEntry(1);
+        if (c.assistant) m_form.m_assistantText = c.assistant;
+        m_form.SetNameText("FB1");
+        EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenEnds);
+        EXPECT_EQ(m_form.m_chosen, m_book);
+        EXPECT_EQ(m_book->GetFieldAssistant(), c.assistantAfter);
+        EXPECT_EQ(m_book->GetSurveyFileNumber(), c.file);
+        EXPECT_EQ(second->GetFieldAssistant(), "Lim");
+    }
+    // A book without values of its own takes the job's, as picked.
+    LineFieldBook* bare = AddFieldBook("FB3");
+    m_form.Open();
+    m_form.SetNameText("FB3");
+    EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenEnds);
+    EXPECT_EQ(bare->GetFieldAssistant(), "Ahmad");
+    EXPECT_EQ(bare->GetSurveyFileNumber(), "PU/CONTOH/2026/118");
+}
+
 TEST_F(FieldBookDialogTest, OpenRefusesANumberOrAssistantLongerThanItsColumn) {
     const struct {
         const char* number;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,14 +79,15 @@ TEST(RouteDefineDialog, DefineLotListsTheSampleLotAndSavesTheNextTraverse) {
         EXPECT_EQ(list->count(), last);
         EXPECT_EQ(builder.GetStationList(), "1,2,3,4,5,6,7");
 
-        // Save under a typed id; the next traverse number is proposed.
+        // Save under a typed id; the next traverse number is proposed: the
+        // largest held (9 here) or the counter, + 1.
         const uint16_t counter = workspace.GetJobInfo()->GetDefinitionCounter(kKindTraverse);
         dialog.IdEdit()->clear();
         QTest::keyClicks(dialog.IdEdit(), QStringLiteral("9"));
         dialog.SaveButton()->click();
         ASSERT_NE(job->FindTraverse("9"), nullptr);
         EXPECT_EQ(job->FindTraverse("9")->GetRouteText(), "1,2,3,4,5,6,7");
-        EXPECT_EQ(dialog.IdEdit()->text(), QString::number(counter + 2));
+        EXPECT_EQ(dialog.IdEdit()->text(), QString::number(std::max(9, counter + 1) + 1));
         EXPECT_EQ(dialog.StationList()->count(), 0);
 
         // With a drawing window open, Cancel erases and resets.

@@ -120,14 +120,20 @@ TEST_F(JobInfoTest, StoringADefinitionNumberMovesItsCounter) {
     }
 }
 
-TEST_F(JobInfoTest, SixteenBitCountersWrapToZero) {
+// The counters are 16 bits in the file. Stepped they wrap; a stored id
+// holds them at the top instead of wrapping them to a low, taken number
+// (the forms propose from the ids held as well).
+TEST_F(JobInfoTest, SixteenBitCountersWrapWhenSteppedAndHoldAtTheTopForAStoredId) {
     for (const CounterCase& c : kCounterCases) {
         JobInfo job;
         job.SetDefinitionCounter(c.kind, 65535);
         EXPECT_EQ(c.next(job), 0) << c.name;
         job.SetDefinitionCounter(c.kind, 65535);
         job.StoreDefinitionNumber(c.kind, 3);
-        EXPECT_EQ(job.GetDefinitionCounter(c.kind), 0) << c.name;
+        EXPECT_EQ(job.GetDefinitionCounter(c.kind), 65535) << c.name;
+        job.SetDefinitionCounter(c.kind, 10);
+        job.StoreDefinitionNumber(c.kind, 123456789);
+        EXPECT_EQ(job.GetDefinitionCounter(c.kind), 65535) << c.name;
     }
     JobInfo job;
     job.SetGraphicCounter(65535);

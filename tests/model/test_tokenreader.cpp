@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -182,6 +184,28 @@ TEST(TokenReaderTest, TypedNumberHoldsADigit) {
     EXPECT_FALSE(ReadTypedWholeNumber(".", 128, page));
     EXPECT_TRUE(ReadTypedWholeNumber("007", 128, page));
     EXPECT_EQ(page, 7);
+}
+
+// A number past the limit is refused before it could wrap an int: never
+// read as a small number ("4294967297" as 1) or a negative one.
+TEST(TypedWholeNumbers, ANumberPastTheLimitIsRefusedWithoutWrapping) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    const struct {
+        const char* text;
+        int limit;
+        bool ok;
+        int value;
+    } cases[] = {{"2147483647", kMost, true, kMost},      {"2147483648", kMost, false, 0},
+                 {"4294967297", kMost, false, 0},         {"9007199254", 999999999, false, 0},
+                 {"99999999999999999999", kMost, false, 0}, {"999999999", 999999999, true, 999999999},
+                 {"1000000000", 999999999, false, 0},     {"0000000000007", 9, true, 7},
+                 {"10", 9, false, 0},                       {"0", 0, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int value = -5;
+        EXPECT_EQ(ReadTypedWholeNumber(c.text, c.limit, value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : -5);
+    }
 }
 
 }  // namespace

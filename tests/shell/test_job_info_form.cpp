@@ -36,6 +36,12 @@ TEST(JobInfoForm, SurveyFileNumberLongerThanItsColumnIsRefusedAsTyped) {
     EXPECT_EQ(message.m_text, "The survey file number \"JUPEM/PHG/BTG/2026/0781\" has 23 characters; "
                               "the .job file holds 18 !");
     EXPECT_EQ(message.m_caption, "Warning");
+    // No blank after the '&': the second number is checked whole, its
+    // first letter kept.
+    EXPECT_FALSE(CheckSurveyFileNumber("PU/CONTOH/2026/118&PU/CONTOH/2026/1190", message));
+    EXPECT_EQ(message.m_text, "The survey file number \"PU/CONTOH/2026/1190\" has 19 characters; "
+                              "the .job file holds 18 !");
+    EXPECT_TRUE(CheckSurveyFileNumber("PU/CONTOH/2026/118&PU/CONTOH/2026/119", message));
 }
 
 TEST(JobInfoForm, RegionTextsAndStatesFollowTheRegionMode) {

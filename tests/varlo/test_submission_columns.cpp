@@ -95,6 +95,13 @@ TEST(SubmissionColumnTables, TypedSurveyFileNumberFitsEachOfItsNumbers) {
         {"111/2026 & 222/2026", true},
         {"111/2026 & JUPEM/PHG/BTG/2026/0781", false},
         {"", true},
+        // No blank after the '&': the second number keeps its first letter
+        // and is checked whole (19 characters).
+        {"PU/CONTOH/2026/118&PU/CONTOH/2026/1190", false},
+        {"PU/CONTOH/2026/118&PU/CONTOH/2026/119", true},
+        // 18 characters each side of " & ": the blank before the '&' is no
+        // part of the first number.
+        {"JUPEM/PHG/BTG/0781 & JUPEM/PHG/BTG/0782", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

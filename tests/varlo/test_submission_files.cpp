@@ -36,6 +36,9 @@ protected:
 
 // ---- .job and .bkl -----------------------------------------------------------
 
+// The one split the writers and the Job Information check share: the '&'
+// and one blank after it are skipped, never a letter ("A&B" once lost its
+// "B"); blanks before the '&' only pad the first number's column.
 TEST_F(SubmissionFilesTest, SurveyFileNumberSplits) {
     const struct {
         const char* reference;
@@ -43,9 +46,15 @@ TEST_F(SubmissionFilesTest, SurveyFileNumberSplits) {
         const char* second;
         bool two;
     } cases[] = {
-        {"1234/2005 & 5678/2005", "1234/2005 ", "5678/2005", true},
-        {"A&B", "A", "", true},
+        {"1234/2005 & 5678/2005", "1234/2005", "5678/2005", true},
+        {"PU/CONTOH/2026/118&PU/CONTOH/2026/1190", "PU/CONTOH/2026/118", "PU/CONTOH/2026/1190", true},
+        {"1234/2005 &5678/2005", "1234/2005", "5678/2005", true},
+        {"1234/2005&  5678/2005", "1234/2005", " 5678/2005", true},
+        {"A&B", "A", "B", true},
         {"A&", "A", "", true},
+        {"A& ", "A", "", true},
+        {"&B", "", "B", true},
+        {"A&B&C", "A", "B&C", true},
         {"PU/100/2026", "PU/100/2026", "", false},
         {"", "", "", false},
     };
@@ -93,7 +102,8 @@ TEST_F(SubmissionFilesTest, JobFileWritesEachVolumeOncePerSurveyFileNumber) {
         std::vector<std::string> numbers;  // column 0-17 of each record, in order
     } cases[] = {
         {"1234/2005 & 5678/2005", {"1234/2005", "1234/2005", "5678/2005", "5678/2005"}},
-        {"A&B", {"A", "A", "", ""}},
+        {"A&B", {"A", "A", "B", "B"}},
+        {"PU/1&PU/2", {"PU/1", "PU/1", "PU/2", "PU/2"}},
         {"PU/100/2026", {"PU/100/2026", "PU/100/2026"}},
     };
     for (const auto& c : cases) {
