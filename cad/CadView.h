@@ -31,6 +31,7 @@
 #include "compute/RouteBuilder.h"
 #include "compute/StationSearch.h"
 #include "model/ActiveView.h"
+#include "model/AutoSave.h"
 #include "plan/ClipRect.h"
 #include "plan/ViewTransform.h"
 #include "platform/Canvas.h"
@@ -721,6 +722,8 @@ private:
     bool TwoClickPass(bool box, double& x1, double& y1, double& x2, double& y2);
 
     GraphicText* m_textInHand = nullptr;
+    // Held while a text is in hand (SetTextInHand).
+    std::optional<EditInHand> m_textEdit;
     double m_savedTextX = 0.0;
     double m_savedTextY = 0.0;
     double m_savedTextAngle = 0.0;

@@ -299,12 +299,47 @@ void CCadView::RunPolygonOperation() {
 }
 
 void CCadView::SetTextInHand(GraphicText* text) {
+    m_textEdit.reset();
     m_textInHand = text;
     if (!text) return;
     text->GetPosition(m_savedTextX, m_savedTextY);
     m_savedTextAngle = text->GetAngle();
     m_savedTextAlignment = text->GetAlignment();
     m_savedTextSpacing = text->GetAttribute() ? text->GetAttribute()->GetSpacing() : 0;
+    // Stepped with the keys until Enter or Esc: a save meanwhile writes it
+    // as it stood, which Esc would give back.
+    struct Placement {
+        double x = 0.0, y = 0.0, angle = 0.0;
+        int32_t alignment = 0;
+        int16_t spacing = 0;
+        uint8_t upsideDown = 0;
+    };
+    auto placementOf = [](const GraphicText& shown) {
+        Placement placement;
+        shown.GetPosition(placement.x, placement.y);
+        placement.angle = shown.GetAngle();
+        placement.alignment = shown.GetAlignment();
+        placement.spacing = shown.GetAttribute() ? shown.GetAttribute()->GetSpacing() : 0;
+        placement.upsideDown = shown.IsUpsideDown();
+        return placement;
+    };
+    auto put = [](GraphicText& shown, const Placement& placement) {
+        shown.SetPosition(placement.x, placement.y);
+        shown.SetAngle(placement.angle);
+        shown.SetAlignment(static_cast<uint32_t>(placement.alignment));
+        shown.SetUpsideDown(placement.upsideDown);
+        if (Attribute* content = shown.GetAttribute()) content->SetSpacing(placement.spacing);
+    };
+    auto now = std::make_shared<Placement>();
+    m_textEdit.emplace(
+        [this, text, stood = placementOf(*text), now, placementOf, put] {
+            if (m_textInHand != text) return;
+            *now = placementOf(*text);
+            put(*text, stood);
+        },
+        [this, text, now, put] {
+            if (m_textInHand == text) put(*text, *now);
+        });
 }
 
 void CCadView::HandleTextKey(int key) {
@@ -318,7 +353,7 @@ void CCadView::HandleTextKey(int key) {
     std::string status = "Press ENTER/LMB to accept, RMB to abort";
     auto finish = [&](const char* said) {
         m_flags.edit = 0;
-        m_textInHand = nullptr;
+        SetTextInHand(nullptr);
         m_modeLetter = 0;
         Frame().SetCursorByCode(0);
         status = said;

@@ -120,7 +120,7 @@ void CCadView::CloseLayerWindow() {
     m_overlayInHand = nullptr;
     m_overlays.clear();
     m_flags.overlayCount = 0;
-    m_textInHand = nullptr;
+    SetTextInHand(nullptr);
     m_port.SetDrawingName(std::string());
     if (theWorkspace().GetActiveCadView() == this) theWorkspace().SetActiveCadView(nullptr);
     m_port.CloseWindow();

@@ -406,8 +406,10 @@ int16_t ComputationReportView::ComputeAll() {
 
 void ComputationReportView::RunComputeCommand(int id) {
     // The hourly save never writes a job half computed: a tick that falls
-    // inside (its message boxes and progress pump events) saves right
-    // after the command, and the timer keeps its hour.
+    // inside a computation (its message boxes and progress pump events)
+    // saves right after the command, and the timer keeps its hour. A
+    // question before the computation starts (the volume, the report file)
+    // is a wait like any other.
     const AutoSaveHold holdSave;
     switch (id) {
         case kCmdCalVolTraverse:
@@ -452,7 +454,10 @@ void ComputationReportView::OnComputeLot() {
     m_grid.Clear();
     if (!TakeMainSheetVolume()) return;
     SetReportCode(kReportCodeLot);
-    if (theWorkspace().GetAutoSearch() == 1) ComputeRadiationLines();
+    if (theWorkspace().GetAutoSearch() == 1) {
+        const EditInHand computing;
+        ComputeRadiationLines();
+    }
     RunReportCommand(kReportCodeLot, [this] { return ComputeLots(); });
 }
 
@@ -465,12 +470,14 @@ void ComputationReportView::OnComputeConnectionLine() {
 
 void ComputationReportView::OnComputeCoordinates() {
     const FrameWaitCursor wait;
+    const EditInHand computing;
     ComputeRadiationLines();
     m_grid.AddLine("Done !");
 }
 
 void ComputationReportView::OnAutoSearchMissingLines() {
     const FrameWaitCursor wait;
+    const EditInHand computing;
     m_grid.AddLine("Please Wait ....");
     if (MapObj* job = theMapObj()) {
         for (SurveyDefinition* definition : WorkingList(*job, kKindCoordConnection))

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compute/MeanLine.h"
+#include "model/AutoSave.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -118,6 +119,9 @@ bool ComputationReportView::RunReportCommand(int16_t code,
     SetReportCode(code);
     if (!BeginReport()) return false;
     try {
+        // A computation half way is no stored step: a tick that falls in
+        // one of its questions saves when the command has ended.
+        const EditInHand computing;
         if (computation) computation();
     } catch (...) {
         // A computation that throws still leaves no report device behind.

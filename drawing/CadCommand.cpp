@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entry/InputProcessor.h"
+#include "model/AutoSave.h"
 #include "entry/InteractiveInput.h"
 #include "output/OutputDevice.h"
 #include "model/Workspace.h"
@@ -31,6 +32,53 @@ CadRequest DragTextRequest(GraphicText& text) {
     request.text = &text;
     return request;
 }
+
+namespace {
+
+// A text the user carries or turns follows the mouse in the drawing itself:
+// until the input is answered a save writes it where it stood.
+class TextInHand {
+public:
+    explicit TextInHand(GraphicText& text)
+        : m_text(text),
+          m_stood(PlacementOf(text)),
+          m_edit(
+              [this] {
+                  m_now = PlacementOf(m_text);
+                  Put(m_stood);
+              },
+              [this] { Put(m_now); }) {}
+
+private:
+    struct Placement {
+        double x = 0.0;
+        double y = 0.0;
+        double angle = 0.0;
+        int32_t alignment = 0;
+        uint8_t upsideDown = 0;
+    };
+    static Placement PlacementOf(const GraphicText& text) {
+        Placement placement;
+        text.GetPosition(placement.x, placement.y);
+        placement.angle = text.GetAngle();
+        placement.alignment = text.GetAlignment();
+        placement.upsideDown = text.IsUpsideDown();
+        return placement;
+    }
+    void Put(const Placement& to) {
+        m_text.SetPosition(to.x, to.y);
+        m_text.SetAngle(to.angle);
+        m_text.SetAlignment(static_cast<uint32_t>(to.alignment));
+        m_text.SetUpsideDown(to.upsideDown);
+    }
+
+    GraphicText& m_text;
+    Placement m_stood;
+    Placement m_now;
+    EditInHand m_edit;
+};
+
+}  // namespace
 
 CadEvent AnswerCadRequest(const CadRequest& request) {
     CadEvent event;
@@ -70,12 +118,16 @@ CadEvent AnswerCadRequest(const CadRequest& request) {
         break;
     case CadInputKind::DragText:
         // The drag moves only the outline; the command places the text.
-        event.answer = request.text ? request.text->DragOutline(event.x, event.y)
-                                    : static_cast<int16_t>(0);
+        if (request.text) {
+            const TextInHand inHand(*request.text);
+            event.answer = request.text->DragOutline(event.x, event.y);
+        }
         break;
     case CadInputKind::MouseRotateText:
-        event.answer = request.text ? TheDrawingView().MouseRotateText(*request.text)
-                                    : static_cast<int16_t>(0);
+        if (request.text) {
+            const TextInHand inHand(*request.text);
+            event.answer = TheDrawingView().MouseRotateText(*request.text);
+        }
         break;
     case CadInputKind::MouseInput:
         event.answer = TheDrawingView().WaitMouseInput(event.x, event.y);

@@ -225,6 +225,7 @@ CadStep CutCommand::OnInput(const CadEvent& event) {
     clipboard.SetSelectionRect(window.left, window.bottom, window.right, window.top);
     clipboard.SetReferencePoint(window.left, window.bottom);
     m_move.emplace();
+    m_cutInHand.emplace();
     m_drawing.CutWindow(clipboard);
     clipboard.SetDestination(window.left, window.bottom);
     ActiveDrawingView& view = TheDrawingView();
@@ -241,12 +242,14 @@ CadStep CutCommand::AfterMove(CadStep step) {
         ws.SetClipboard(nullptr);
     }
     m_move.reset();
+    m_cutInHand.reset();
     return CadStep::Finish(1);
 }
 
 void CutCommand::Abort() {
     if (m_move) m_move->Abort();
     m_move.reset();
+    m_cutInHand.reset();
 }
 
 // ---- Rect. Copy

@@ -17,6 +17,7 @@
 
 #include "drawing/CadCommand.h"
 #include "drawing/RubberInput.h"
+#include "model/AutoSave.h"
 
 class CadClipboard;
 class GraphicContainer;
@@ -91,6 +92,9 @@ private:
 
     GraphicContainer& m_drawing;
     std::optional<MoveClipboardCommand> m_move;
+    // From the cut to its commit or its putting back the drawing lacks the
+    // cut: no save writes it so.
+    std::optional<EditInHand> m_cutInHand;
 };
 
 // Rect. Copy: a window is selected, the Scale dialog asked; copies of what

@@ -8,10 +8,12 @@
 // recovery copy), and what the save met is told in the status bar
 // afterwards.
 //
-// AutoSaveHold keeps the hourly save out of a command: a tick that falls
-// while it works saves once it has ended, one that falls while it waits
-// for the user writes the job as it stood before it; the timer keeps its
-// hour.
+// AutoSaveHold keeps the hourly save out of a command's work: a tick that
+// falls while it works saves once it has ended; one that falls while it
+// waits for the user (a form, a pick) writes the job as it stands, with
+// all the command has stored so far. An edit the command holds in hand
+// meanwhile (EditInHand) is never written: put back for the writing, or
+// the tick waits for its end. The timer keeps its hour.
 
 #include <cstddef>
 #include <cstdint>
@@ -130,8 +132,8 @@ void ForgetRecoveryCopy();
 bool HeldByAnotherCopy(const std::filesystem::path& path);
 
 // Held while a command runs: a tick that falls while it works saves when it
-// ends; one that falls while it waits for the user (a dialog, a pick)
-// writes the job as it stood before the command began.
+// ends; one that falls while it waits for the user saves at once. Costs
+// nothing: no copy of the job is taken.
 class AutoSaveHold {
 public:
     AutoSaveHold();
@@ -140,17 +142,44 @@ public:
     AutoSaveHold& operator=(const AutoSaveHold&) = delete;
 
     static bool Held();
-    // A tick fell while held: the save runs as the outermost hold ends.
+    // A tick fell while held: the save runs as the outermost hold (or edit
+    // in hand) ends.
     static void NoteDue();
     static bool Due();
     // What runs that save (the frame's timer handler); none by default.
     static void SetDueSaveRunner(std::function<void()> runner);
-    // The job's bytes as they stood when the outermost hold began; null
-    // outside a hold, when the hourly save is off, when the job was saved
-    // during the hold or when the store is another one now.
-    static const std::string* StateBefore();
-    static void DropStateBefore();
 
 private:
+    int m_exceptions;
+};
+
+// Held while a command has an edit in hand, between two stored steps: a
+// piece cut and not yet put down, a text carried with the mouse, a
+// computation half way. The job is never written so: every writing of the
+// store (StoreBytes) runs with the edit put back, when the command gave
+// the way (`putBack`, then `takeAgain` once written; neither may draw or
+// ask); a tick while an edit that cannot be put back is held waits for the
+// command's end. Only the few commands that change the job in steps take
+// one.
+class EditInHand {
+public:
+    // An edit that cannot be put back: a tick waits for its end.
+    EditInHand();
+    EditInHand(std::function<void()> putBack, std::function<void()> takeAgain);
+    ~EditInHand();
+    EditInHand(const EditInHand&) = delete;
+    EditInHand& operator=(const EditInHand&) = delete;
+
+    static bool Held();
+    // Whether every edit held can be put back for a save (true with none).
+    static bool CanPutBack();
+    // Runs `write` with every edit held put back, the innermost first, and
+    // takes them again after it, also when it throws.
+    static void PutBackWhile(const std::function<void()>& write);
+
+private:
+    std::function<void()> m_putBack;
+    std::function<void()> m_takeAgain;
+    EditInHand* m_outer;
     int m_exceptions;
 };

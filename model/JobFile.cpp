@@ -619,7 +619,17 @@ std::string StoreBytes(MapObj& store) {
                      store.GetLots().size();
     objects += objects / 8;
     ar.Reserve(objects, 32 * objects);
-    store.Serialize(ar);
+    // An edit a command holds in hand is never written: put back for the
+    // writing, which then pumps no events (they could reach the command).
+    if (EditInHand::Held()) {
+        ++g_quietProgress;
+        struct Quiet {
+            ~Quiet() { --g_quietProgress; }
+        } quiet;
+        EditInHand::PutBackWhile([&] { store.Serialize(ar); });
+    } else {
+        store.Serialize(ar);
+    }
     return ar.TakeBuffer();
 }
 
@@ -634,10 +644,6 @@ int16_t MapObj::SaveJobFile() {
     const fs::path path = ws.JobFilePath(".vlx");
     const fs::path target = path.empty() ? path : ResolveExisting(path);
     std::string bytes;
-    // The hourly save, while a command waits for the user, writes the job
-    // as it stood before that command: never a piece held in its hand.
-    const std::string* before = UnattendedSave::Current() ? AutoSaveHold::StateBefore() : nullptr;
-    if (before) bytes = *before;
     // The hourly save asks no one: a job it cannot write over its file
     // goes beside it, and the file stays as it is.
     const auto notWritten = [&] {
@@ -657,7 +663,7 @@ int16_t MapObj::SaveJobFile() {
                              PathText(target).c_str()),
                       "Confirmation"))
         return notWritten();
-    if (!before) bytes = StoreBytes(*this);
+    bytes = StoreBytes(*this);
     // The rescue copy of a save that loses much of the file needs the state
     // before: without a working copy it comes from the file on disk.
     if (!path.empty() && !KeepDiskStateBeforeSave(ws, static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX))))
@@ -665,9 +671,6 @@ int16_t MapObj::SaveJobFile() {
     if (!WriteJobBytes(target, bytes)) return notWritten();
     const size_t writtenHash = JobBytesHash(bytes);
     ws.NoteJobFileOnDisk(target, writtenHash);
-    // A newer state is on disk now: the state before the command must not
-    // go over it.
-    if (!before) AutoSaveHold::DropStateBefore();
     RemoveRecoveryCopyOf(target);
     // Saved under another name (Save As where the job's own file could
     // not be written): a recovery copy holding just this has done its work.
@@ -971,21 +974,12 @@ namespace {
 
 UnattendedSave* g_unattended = nullptr;
 
-int g_holds = 0;
-bool g_due = false;
-std::function<void()> g_dueRunner;
-
 // The recovery copy this run wrote last, the job file it stands for, and
 // the hash of what it wrote: once that job file is saved the copy has done
 // its work and goes.
 fs::path g_recoveryWritten;
 fs::path g_recoveryJob;
 size_t g_recoveryHash = 0;
-
-// The job as it stood when the outermost hold began, for a save that falls
-// while the command waits for the user; and the store it was taken of.
-std::optional<std::string> g_stateBefore;
-uint64_t g_stateBeforeStore = 0;
 
 // A message's lines as one line of the status bar.
 std::string OneLine(std::string text) {
@@ -1182,47 +1176,3 @@ fs::path WriteRecoveryCopy(const fs::path& jobFile, const std::string& bytes) {
     }
 }
 
-// ---- holding it back ----------------------------------------------------------------
-
-AutoSaveHold::AutoSaveHold() : m_exceptions(std::uncaught_exceptions()) {
-    if (g_holds++ > 0) return;
-    // The job as it stands before the command, for a save that falls while
-    // the command waits for the user; only where the hourly save runs.
-    g_stateBefore.reset();
-    Workspace& ws = theWorkspace();
-    MapObj* store = theMapObj();
-    if (!store || g_jobFileBusy || ws.GetAutoSave() != 1 || !ws.HoldsWholeJob()) return;
-    ++g_quietProgress;
-    const uint8_t versionRead = ws.GetVersionRead();
-    g_stateBefore = StoreBytes(*store);
-    ws.SetVersionRead(versionRead);
-    --g_quietProgress;
-    g_stateBeforeStore = store->GetIdentity();
-}
-
-AutoSaveHold::~AutoSaveHold() {
-    if (--g_holds > 0) return;
-    g_stateBefore.reset();
-    if (!g_due) return;
-    // Not while an exception unwinds the computation: the next tick saves.
-    if (std::uncaught_exceptions() > m_exceptions) return;
-    g_due = false;
-    if (g_dueRunner) g_dueRunner();
-}
-
-const std::string* AutoSaveHold::StateBefore() {
-    const MapObj* store = theMapObj();
-    if (g_holds == 0 || !g_stateBefore || !store || store->GetIdentity() != g_stateBeforeStore)
-        return nullptr;
-    return &*g_stateBefore;
-}
-
-void AutoSaveHold::DropStateBefore() { g_stateBefore.reset(); }
-
-bool AutoSaveHold::Held() { return g_holds > 0; }
-
-void AutoSaveHold::NoteDue() { g_due = true; }
-
-bool AutoSaveHold::Due() { return g_due; }
-
-void AutoSaveHold::SetDueSaveRunner(std::function<void()> runner) { g_dueRunner = std::move(runner); }

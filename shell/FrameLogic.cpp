@@ -108,9 +108,11 @@ int16_t FrameLogic::CloseForExit() {
 void FrameLogic::OnTimerTick(bool waitingForUser) {
     if (m_saving) return;
     // Never in the middle of a command's work: it saves once that has
-    // ended. While the command waits for the user, the job goes as it stood
-    // before the command (the save writes that state).
-    if (AutoSaveHold::Held() && (!waitingForUser || !AutoSaveHold::StateBefore())) {
+    // ended. While the command waits for the user the job goes as it
+    // stands, everything stored so far in it; an edit held in hand is put
+    // back for the writing, or, where it cannot be, the tick waits for it.
+    const bool held = AutoSaveHold::Held() || EditInHand::Held();
+    if (held && (!waitingForUser || !EditInHand::CanPutBack())) {
         AutoSaveHold::NoteDue();
         return;
     }
@@ -137,6 +139,8 @@ void FrameLogic::OnTimerTick(bool waitingForUser) {
     }
     m_lastAutoSaveHitches = unattended.Hitches();
     if (saved == kDone) {
+        // The bar is this tick's own: it goes with the save.
+        if (!JobFileBusy()) Frame().FinishProgress();
         std::string text = AutoSavedText();
         if (const std::string remarks = unattended.SavedRemarks(); !remarks.empty())
             text += " " + remarks;

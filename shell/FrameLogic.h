@@ -37,7 +37,10 @@ public:
     // steps) does nothing; one that comes while a command holds the save
     // back (AutoSaveHold) saves when the command has ended, unless the
     // command is `waitingForUser` (a dialog, a pick): the job is then saved
-    // as it stood before the command began.
+    // at once as it stands, with all the command stored so far and any
+    // edit it holds in hand put back (EditInHand); one that cannot be put
+    // back makes the tick wait for the command's end. The progress bar
+    // goes with a save that was written.
     void OnTimerTick(bool waitingForUser = false);
     // The status bar's text after the hourly save: "File Saved !", and the
     // rows it could not hold.

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QUrl>
 
@@ -442,7 +443,18 @@ void CMainFrame::OnTimer() {
     PickLoop::CommandScope scope(*m_pick);
     // Outside the pump of a command's own work, a command that runs waits
     // for the user (a dialog, a pick).
-    m_logic.OnTimerTick(!PumpingWaitingMessages());
+    const bool waiting = !PumpingWaitingMessages();
+    const QString prompt = m_panes->PaneText(StatusPanes::kPaneMessages);
+    m_logic.OnTimerTick(waiting);
+    // The waiting command's prompt comes back once the save's word has
+    // been read.
+    const QString word = m_panes->PaneText(StatusPanes::kPaneMessages);
+    if (m_commandDepth == 0 || !waiting || word == prompt || !word.startsWith(QStringLiteral("File Saved !")))
+        return;
+    QTimer::singleShot(kSavedWordMs, this, [this, prompt, word] {
+        if (m_panes->PaneText(StatusPanes::kPaneMessages) == word)
+            m_panes->SetPaneText(StatusPanes::kPaneMessages, prompt);
+    });
 }
 
 // ---- Toolbars ------------------------------------------------------------------
@@ -614,9 +626,11 @@ bool CMainFrame::RunCommandNow(int id) {
     // from stays its target and comes back to the front after a grid
     // window asked.
     const std::vector<CommandTarget*> chain = CommandChain();
-    // A command that may change the job holds the hourly save: it never
-    // writes what the command holds in hand (a piece cut, a text on the
-    // move), only the job as it stood before, or after it.
+    // A command that may change the job holds the hourly save: a tick
+    // while it works saves at its end, one while it waits saves what it
+    // has stored (a piece cut, a text on the move are never written: the
+    // commands that hold such an edit mark it, EditInHand). Nothing is
+    // copied here.
     std::optional<AutoSaveHold> holdSave;
     if (!FrameLogic::ReadsNothingOfTheJob(id)) {
         holdSave.emplace();

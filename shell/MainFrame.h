@@ -118,8 +118,10 @@ public:
     void OnWorkSpace();
     void OnMarkerTotals();
     void RemoveUnreferencedStations();
-    // One tick of the auto-save timer.
+    // One tick of the auto-save timer. While a command waits, its prompt
+    // comes back kSavedWordMs after the save's word.
     void OnTimer();
+    static constexpr int kSavedWordMs = 2500;
 
     // Runs a command along the chain (view, document, child frame, frame,
     // application); false when nobody handles it. One at a time: asked for

@@ -11,6 +11,7 @@
 #include "cad_picking_fixture.h"
 #include "drawing/GraphicContainer.h"
 #include "model/Angle.h"
+#include "model/AutoSave.h"
 #include "model/LengthConverter.h"
 #include "model/LotText.h"
 #include "plan/GraphicText.h"
@@ -387,6 +388,53 @@ TEST_F(CadInputTest, EscInTheStepModesRestoresWhatTheyChanged) {
     EXPECT_EQ(text->GetAttribute()->GetSpacing(), 5);
     m_view->HandleTextKey(27);
     EXPECT_EQ(text->GetAttribute()->GetSpacing(), 3);
+}
+
+// A text stepped with the keys is an edit in hand until Enter or Esc: every
+// writing of the job meanwhile sees it as it stood, and the steps are kept
+// for the user after it; Enter ends the edit.
+TEST_F(CadInputTest, ASaveWhileATextIsSteppedWritesItAsItStood) {
+    m_workspace.SetTextStep(2.0);
+    GraphicText* text = m_build.Text("N 12", 100.0, 100.0);
+    text->SetAngle(0.5);
+    text->SetAlignment(8);
+    auto bearing = std::make_unique<Angle>();
+    bearing->SetSpacing(3);
+    text->SetAttribute(std::move(bearing));
+    for (char mode : {81, 82, 83}) {
+        SCOPED_TRACE(int(mode));
+        m_view->SetModeLetter(mode);
+        m_view->GetFlags().edit = 1;
+        m_view->SetTextInHand(text);
+        m_view->HandleTextKey(37);
+        m_view->HandleTextKey(37);
+        EXPECT_TRUE(EditInHand::Held());
+        double sx = 0, sy = 0;
+        int16_t spacing = 0;
+        EditInHand::PutBackWhile([&] {
+            text->GetPosition(sx, sy);
+            spacing = text->GetAttribute()->GetSpacing();
+        });
+        EXPECT_DOUBLE_EQ(sx, 100.0);
+        EXPECT_DOUBLE_EQ(sy, 100.0);
+        EXPECT_EQ(spacing, 3);
+        double x = 0, y = 0;
+        text->GetPosition(x, y);
+        if (mode == 83)
+            EXPECT_EQ(text->GetAttribute()->GetSpacing(), 5);
+        else
+            EXPECT_NE(x, 100.0);
+        EXPECT_EQ(text->GetAngle(), 0.5);
+        EXPECT_EQ(text->GetAlignment(), 8);
+        m_view->HandleTextKey(27);
+        EXPECT_FALSE(EditInHand::Held());
+    }
+    m_view->SetModeLetter(81);
+    m_view->GetFlags().edit = 1;
+    m_view->SetTextInHand(text);
+    m_view->HandleTextKey(39);
+    m_view->HandleTextKey(13);
+    EXPECT_FALSE(EditInHand::Held());
 }
 
 TEST_F(CadInputTest, EnterInTheAbuttalModePlacesTheNextLotNumberOneStepOn) {

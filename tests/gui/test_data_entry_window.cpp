@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -26,6 +27,7 @@
 
 #include "cad/ui/SketchDlgs.h"
 #include "compute/ui/CalVolView.h"
+#include "compute/ui/ConnectivityDefDlg.h"
 #include "entry/DataEntryView.h"
 #include "entry/FBEntry.h"
 #include "entry/LineEntry.h"
@@ -834,5 +836,60 @@ TEST(DataEntryWindow, TheHourlySaveAsksNothingAndNamesTheRowNotStored) {
         EXPECT_TRUE(messages.Texts().empty());
         EXPECT_EQ(CellText(grid, kFBColBearing, 1), " 73.0740");
         EXPECT_EQ(FromQString(frame.Panes().PaneText(0)), "File Saved ! Not yet stored: " + title + " row 2");
+    });
+}
+
+// A line typed in FB101 as row 5 and not yet stored; Define > Traverse
+// asks about it and Yes stores it before the form opens. A tick while the
+// form waits saves the job with that line, and a traverse the form stored
+// with Done; a route still being typed stays out.
+TEST(DataEntryWindow, ATickWhileADefineFormWaitsSavesTheRowTheCommandStoredAndTheFormsDone) {
+    WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
+        workspace.SetAutoSave(1);
+        // The page column holds the row open after its distance.
+        workspace.SetShowPageEntry(1);
+        FakeMessageService messages;
+        QtGrid& grid = OpenSampleFieldBook(frame);
+        const int row = ActiveEntryView(frame)->Logic().Grid()->LoadedCount();
+        ClickCell(grid, kFBColFrom, row);
+        TypeEntryCells(grid, {"3"});
+        TypeText(grid, "9");
+        PopupScript popup([](QMenu& menu) { ChooseMenuItem(menu, 1022); });
+        QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+        EXPECT_TRUE(popup.m_ran);
+        TypeEntryCells(grid, {"10.0000", "20"});
+        ClickCell(grid, kFBColFrom, 2);
+        ASSERT_EQ(theMapObj()->FindLine("3", "9"), nullptr);
+        ASSERT_TRUE(frame.ActivateChildByTitle("Computation Process Report"));
+        QApplication::processEvents();
+
+        std::string status;
+        bool lineSaved = false, doneSaved = false, typedSaved = true;
+        ModalScript define([&](QDialog& dialog) {
+            auto& form = static_cast<CConnectivityDefDlg&>(dialog);
+            const QString id = form.IdEdit()->text();
+            form.RouteEdit()->setPlainText(QStringLiteral("1,2,3,1"));
+            form.Button(416)->click();
+            // The next route, typed and not stored.
+            form.RouteEdit()->setPlainText(QStringLiteral("1,2,3"));
+            frame.OnTimer();
+            status = FromQString(frame.Panes().PaneText(0));
+            lineSaved = SavedJobHoldsLine(workspace, "3", "9");
+            MapObj saved;
+            if (ReadSavedJob(workspace.JobFilePath(".vlx"), saved)) {
+                doneSaved = saved.FindTraverse(FromQString(id)) != nullptr;
+                typedSaved = saved.FindTraverse(FromQString(form.IdEdit()->text())) != nullptr;
+            }
+            dialog.reject();
+        });
+        messages.m_answers = {kAnswerYes};
+        frame.RunCommand(kCmdDefineTraverse);
+        EXPECT_TRUE(define.m_ran);
+        ASSERT_FALSE(messages.Texts().empty());
+        EXPECT_EQ(messages.Texts().front(), "Save changes to row 5 ?");
+        EXPECT_EQ(status, "File Saved !");
+        EXPECT_TRUE(lineSaved) << "the row the command stored is not in the save";
+        EXPECT_TRUE(doneSaved) << "the traverse stored with Done is not in the save";
+        EXPECT_FALSE(typedSaved) << "a route still being typed was saved";
     });
 }

@@ -1,15 +1,19 @@
 // The hourly save while a command waits for the user, through the running
 // frame: a tick in a pick of a drawing command or in a dialog of the
-// Compute and Define menus saves at once, and what it writes is the job as
-// it stood before that command began or after it ended, never what the
-// command holds in hand.
+// Compute and Define menus saves at once the job as it stands, with all a
+// form has stored; never what a command holds in hand (a text on the move
+// is written where it stood; a tick during a cut waits for its end). The
+// waiting command's prompt comes back after the save's word.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
+#include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 
@@ -23,9 +27,16 @@
 #include "cad_pick_feeder.h"
 #include "cad_text_bar_window.h"
 #include "compute/CalVolReport.h"
+#include "compute/ui/ConnectivityDefDlg.h"
+#include "model/AutoSave.h"
+#include "model/MapObj.h"
+#include "model/Station.h"
+#include "platform/Format.h"
 #include "compute/ui/CalVolMenus.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
+#include "shell/MainFrame.h"
+#include "platform/qt/ProgressBar.h"
 #include "platform/qt/StatusPanes.h"
 #include "shell/JobCommands.h"
 #include "shell/Menus.h"
@@ -72,9 +83,11 @@ protected:
     }
 };
 
-// Text Move carries the text with the mouse and Cut a piece of the plan:
-// a tick meanwhile saves the job with the text where it stood.
-TEST_F(HourlySaveWaitsTest, ATickDuringTextMoveOrCutSavesTheJobAsBeforeTheCommand) {
+// Text Move carries the text with the mouse: a tick meanwhile saves at
+// once, with the text where it stood. Cut holds the piece it took out of
+// the drawing until it is put down: a tick meanwhile writes nothing and
+// saves the job once the cut has been put down.
+TEST_F(HourlySaveWaitsTest, ATickNeverWritesATextOnTheMoveOrACutNotPutDown) {
     constexpr int kTextMove = 686;
     constexpr int kCut = 57635;
     m_widget = OpenSampleDrawing();
@@ -90,6 +103,8 @@ TEST_F(HourlySaveWaitsTest, ATickDuringTextMoveOrCutSavesTheJobAsBeforeTheComman
         view.OnPlotAll();
         QApplication::processEvents();
         const std::string before = Saved();
+        double x0 = 0.0, y0 = 0.0;
+        text->GetPosition(x0, y0);
         const auto [x, y] = TextBoxCentre(*text);
         const QPoint on = Pixel(x, y);
         std::vector<TickSeen> ticks;
@@ -103,16 +118,59 @@ TEST_F(HourlySaveWaitsTest, ATickDuringTextMoveOrCutSavesTheJobAsBeforeTheComman
                      [&] { QTest::mouseMove(m_widget, on + QPoint(60, 40)); }, tick,
                      ClickAt(on + QPoint(120, 80))});
         ASSERT_EQ(ticks.size(), 1u);
-        EXPECT_EQ(ticks[0].status, "File Saved !");
-        EXPECT_TRUE(ticks[0].file == before) << "the save wrote what the command held in hand";
-        EXPECT_NE(Saved(), before) << "the command changed nothing";
+        const std::string atTheEnd = FileBytes(JobFile());
+        const std::string after = Saved();
+        EXPECT_NE(after, before) << "the command changed nothing";
+        if (id == kTextMove) {
+            EXPECT_EQ(ticks[0].status, "File Saved !");
+            EXPECT_TRUE(ticks[0].file == before) << "the save wrote the text on the move";
+            // Taken again after the writing: placed where it was dropped.
+            double x1 = 0.0, y1 = 0.0;
+            text->GetPosition(x1, y1);
+            EXPECT_TRUE(x1 != x0 || y1 != y0);
+        } else {
+            EXPECT_EQ(ticks[0].status, "") << "the tick saved a cut not put down";
+            EXPECT_TRUE(ticks[0].file == before);
+            EXPECT_TRUE(atTheEnd == after) << "the tick held back did not save at the command's end";
+        }
     }
 }
 
+// A tick while Edit > Cut waits for its corners: the save's word, then the
+// prompt again; the progress bar has gone.
+TEST_F(HourlySaveWaitsTest, TheWaitingCommandsPromptComesBackAfterTheSavesWord) {
+    constexpr int kCut = 57635;
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    Saved();
+    std::vector<std::string> words, prompts;
+    bool barLeft = false;
+    const auto tickTwice = [&] {
+        for (int i = 0; i < 2; ++i) {
+            const QString prompt = m_frame.Panes().PaneText(0);
+            m_frame.OnTimer();
+            words.push_back(m_frame.Panes().PaneText(0).toStdString());
+            barLeft = barLeft || m_frame.Progress().Bar() != nullptr;
+            QTest::qWait(CMainFrame::kSavedWordMs + 300);
+            prompts.push_back(m_frame.Panes().PaneText(0).toStdString());
+            EXPECT_EQ(m_frame.Panes().PaneText(0), prompt);
+        }
+    };
+    Run(kCut, {tickTwice, [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame, Qt::Key_Escape); }});
+    EXPECT_EQ(words, (std::vector<std::string>{"File Saved !", "File Saved !"}));
+    EXPECT_EQ(prompts, (std::vector<std::string>{"Pick Two Corners Of The Window To Cut ..",
+                                                 "Pick Two Corners Of The Window To Cut .."}));
+    EXPECT_FALSE(barLeft) << "the tick's progress bar stayed";
+}
+
 // Every command of the Compute and Define menus of the computation window,
-// each dialog it puts up met by a tick and then closed: the tick saves at
-// once, the job as before the command or after it.
-TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesAtOnce) {
+// each dialog it puts up met by a tick and then closed. In the dialog
+// something is stored first: a route form's Done (a route of three stations
+// of the job, closed), anything else a station as a form would store it.
+// The tick saves at once the job as it stands, with it; inside a
+// computation (its questions between the sheets) the tick waits for the
+// command's end and saves then.
+TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWhatWasStored) {
     m_frame.RunCommand(kCmdWindowComp);
     QApplication::processEvents();
     const std::vector<MenuItem>* menu = m_frame.ShownMenu();
@@ -122,32 +180,74 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesAtO
         if (popup.type == MenuItem::Type::Popup && (popup.text == "Compute" || popup.text == "&Define "))
             for (int id : MenuCommandIds(popup.items)) ids.push_back(id);
     ASSERT_GT(ids.size(), 20u);
-    int dialogsMet = 0;
+    std::vector<std::string> route;
+    for (const auto& [name, station] : theMapObj()->GetStations()) {
+        route.push_back(name);
+        if (route.size() == 3) break;
+    }
+    ASSERT_EQ(route.size(), 3u);
+    const QString routeText =
+        QString::fromStdString(route[0] + "," + route[1] + "," + route[2] + "," + route[0]);
+    int dialogsMet = 0, formsDone = 0, stored = 0;
     for (int id : ids) {
         SCOPED_TRACE(id);
         // A window an earlier command opened gives way to the computation window.
         m_frame.ActivateChildByTitle("Computation Process Report");
         QApplication::processEvents();
-        const std::string before = Saved();
+        std::string before = Saved();
+        bool heldToTheEnd = false;
         std::vector<TickSeen> ticks;
         QTimer dialogs;
         dialogs.setInterval(10);
         QObject::connect(&dialogs, &QTimer::timeout, [&] {
             QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible() || ticks.size() > 20) return;
-            ticks.push_back(Tick(dialog->windowTitle().toStdString()));
+            const std::string title = dialog->windowTitle().toStdString();
+            if (EditInHand::Held()) {
+                // A computation half way: nothing written now.
+                ticks.push_back(Tick(title));
+                EXPECT_EQ(ticks.back().status, "") << title;
+                EXPECT_TRUE(ticks.back().file == before) << title;
+                heldToTheEnd = true;
+            } else {
+                bool done = false;
+                if (auto* form = dynamic_cast<CConnectivityDefDlg*>(dialog.data())) {
+                    const int listed = form->List()->count();
+                    // Lots 40, 41, ... where the form proposes no id.
+                    if (form->IdEdit()->text().isEmpty())
+                        form->IdEdit()->setText(QString::number(40 + formsDone));
+                    form->RouteEdit()->setPlainText(routeText);
+                    form->Button(416)->click();
+                    // A form whose routes are not stations refuses this one.
+                    done = form->List()->count() > listed;
+                    formsDone += done ? 1 : 0;
+                }
+                if (!done) {
+                    auto* station = new Station(Format("HS%d_%d", id, ++stored));
+                    station->SetCoordinates(100.0, 200.0);
+                    theMapObj()->AddStation(station);
+                }
+                ticks.push_back(Tick(title));
+                EXPECT_EQ(ticks.back().status, "File Saved !") << title;
+                EXPECT_TRUE(ticks.back().file != before) << title << ": what was stored is not in the save";
+                // Job > Save now writes the very same: the tick wrote the job as it stands.
+                EXPECT_TRUE(Saved() == ticks.back().file) << title;
+                before = ticks.back().file;
+            }
             if (dialog) dialog->reject();
         });
         dialogs.start();
         m_frame.RunCommand(id);
         QApplication::processEvents();
         dialogs.stop();
-        const std::string after = Saved();
-        ExpectSavedBeforeOrAfter(ticks, before, after);
+        if (heldToTheEnd) {
+            EXPECT_TRUE(FileBytes(JobFile()) == Saved()) << "the tick held back did not save at the end";
+        }
         dialogsMet += static_cast<int>(ticks.size());
         if (HasFailure()) break;
     }
     EXPECT_GT(dialogsMet, 10);
+    EXPECT_GT(formsDone, 4);
 }
 
 // Every command of the drawing window's menus and tool bars: a tick at

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -65,6 +66,20 @@ protected:
     }
     bool JobFileHoldsTheStation() { return JobFileHolds("S1"); }
     // Whether the job file on disk holds the station `name`.
+    // The coordinates of station `name` in the job file on disk.
+    bool JobFileStation(const std::string& name, double& x, double& y) {
+        MapObj* open = theMapObj();
+        MapObj store;
+        Workspace reader;
+        SetWorkspace(&reader);
+        SetMapObj(&store);
+        const bool loaded = store.LoadFile(JobFile()) == 1;
+        const Station* station = loaded ? store.FindStation(name) : nullptr;
+        if (station) station->GetCoordinates(x, y);
+        SetMapObj(open);
+        SetWorkspace(&m_ws);
+        return station != nullptr;
+    }
     bool JobFileHolds(const std::string& name) {
         if (!std::filesystem::exists(JobFile())) return false;
         MapObj* open = theMapObj();
@@ -597,17 +612,44 @@ TEST_F(FrameLogicTest, ATickDuringAComputationSavesWhenItEnds) {
 }
 
 // A tick that falls while a command waits for the user (a dialog, a pick)
-// saves at once, writing the job as it stood before the command began:
-// never what the command holds in hand, whatever it has done by then.
-TEST_F(FrameLogicTest, ATickWhileACommandWaitsForTheUserSavesTheJobAsBeforeTheCommand) {
+// saves at once the job as it stands: everything the command has stored by
+// then (a form's Done, a row it stored, a save of its own), and its
+// progress bar goes. An edit held in hand is written put back, and taken
+// again after; one that cannot be put back holds the tick to the command's
+// end.
+TEST_F(FrameLogicTest, ATickWhileACommandWaitsSavesWhatItHasStoredAndNeverAnEditInHand) {
     struct Case {
         const char* name;
-        std::function<void()> inHand;  // what the command did before it waits
+        // What the command did before it waits; S1 lies at (1, 2) before.
+        std::function<void(std::optional<EditInHand>&)> does;
+        bool waitsForTheEnd;
+        bool holdsStored;
     };
+    Station* s1 = nullptr;
     const Case cases[] = {
-        {"nothing yet", [] {}},
-        {"the stations taken out", [] { theMapObj()->DeleteAllStations(); }},
-        {"a station added", [] { theMapObj()->AddStation(new Station("HALF")); }},
+        {"nothing yet", [](auto&) {}, false, false},
+        {"a record stored", [](auto&) { theMapObj()->AddStation(new Station("STORED")); }, false, true},
+        {"a record stored and the job saved by the command",
+         [this](auto&) {
+             theMapObj()->AddStation(new Station("STORED"));
+             ASSERT_EQ(m_ws.SaveJob(), 1);
+         },
+         false, true},
+        {"a record stored, a station carried that can be put back",
+         [&s1](std::optional<EditInHand>& edit) {
+             theMapObj()->AddStation(new Station("STORED"));
+             s1->SetCoordinates(50.0, 60.0);
+             edit.emplace([&s1] { s1->SetCoordinates(1.0, 2.0); },
+                          [&s1] { s1->SetCoordinates(50.0, 60.0); });
+         },
+         false, true},
+        {"a record stored, then an edit that cannot be put back",
+         [&s1](std::optional<EditInHand>& edit) {
+             theMapObj()->AddStation(new Station("STORED"));
+             edit.emplace();
+             s1->SetCoordinates(50.0, 60.0);
+         },
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -617,49 +659,64 @@ TEST_F(FrameLogicTest, ATickWhileACommandWaitsForTheUserSavesTheJobAsBeforeTheCo
         std::filesystem::remove_all(m_temp.path() / "jobs");
         OpenJob();
         m_ws.SetAutoSave(1);
+        s1 = theMapObj()->FindStation("S1");
+        ASSERT_NE(s1, nullptr);
+        s1->SetCoordinates(1.0, 2.0);
         ASSERT_EQ(m_ws.SaveJob(), 1);
-        theMapObj()->AddStation(new Station("BEFORE"));
+        const std::string before = ReadBytes(JobFile());
         AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
         {
             AutoSaveHold command;
-            c.inHand();
+            std::optional<EditInHand> edit;
+            c.does(edit);
+            const std::string atTheWait = ReadBytes(JobFile());
             m_frame.SetStatusText(0, "");
+            m_frame.m_calls.clear();
             {
                 NothingMayBeAsked nothing;
                 m_logic.OnTimerTick(true);
             }
-            EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
-            EXPECT_FALSE(AutoSaveHold::Due());
-            EXPECT_TRUE(JobFileHolds("BEFORE"));
-            EXPECT_TRUE(JobFileHolds("S1"));
-            EXPECT_FALSE(JobFileHolds("HALF"));
-            // The working copy follows the job file.
-            EXPECT_EQ(ReadBytes(m_folder / "ABC.tmp"), ReadBytes(JobFile()));
+            if (c.waitsForTheEnd) {
+                EXPECT_EQ(m_frame.m_panes[0], "");
+                EXPECT_TRUE(AutoSaveHold::Due());
+                EXPECT_TRUE(ReadBytes(JobFile()) == atTheWait);
+            } else {
+                EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
+                EXPECT_FALSE(AutoSaveHold::Due());
+                EXPECT_EQ(JobFileHolds("STORED"), c.holdsStored);
+                double x = 0.0, y = 0.0;
+                EXPECT_TRUE(JobFileStation("S1", x, y));
+                EXPECT_EQ(x, 1.0) << "an edit in hand was written";
+                EXPECT_EQ(y, 2.0);
+                // The bar goes with the save.
+                EXPECT_EQ(m_frame.CountOf(RecordedFrameCall::Kind::Finish), 1);
+                // The working copy follows the job file.
+                EXPECT_EQ(ReadBytes(m_folder / "ABC.tmp"), ReadBytes(JobFile()));
+                if (std::string(c.name) == "nothing yet") EXPECT_TRUE(ReadBytes(JobFile()) == before);
+            }
+            // Taken again after the writing.
+            double x = 0.0, y = 0.0;
+            s1->GetCoordinates(x, y);
+            EXPECT_EQ(x, std::string(c.name).find("carried") != std::string::npos ||
+                                 c.waitsForTheEnd
+                             ? 50.0
+                             : 1.0);
+            if (c.waitsForTheEnd) {
+                // The edit put down: the command goes on to its end.
+                s1->SetCoordinates(70.0, 80.0);
+                edit.reset();
+                EXPECT_TRUE(AutoSaveHold::Due()) << "saved before the command's end";
+            }
         }
         AutoSaveHold::SetDueSaveRunner(nullptr);
+        EXPECT_FALSE(AutoSaveHold::Due());
+        if (c.waitsForTheEnd) {
+            double x = 0.0, y = 0.0;
+            EXPECT_TRUE(JobFileStation("S1", x, y));
+            EXPECT_EQ(x, 70.0) << "the tick held back did not save at the command's end";
+            EXPECT_TRUE(JobFileHolds("STORED"));
+        }
     }
-}
-
-// The state before a command never goes over a newer one the command
-// saved itself: a later tick in its waits saves when it has ended.
-TEST_F(FrameLogicTest, ATickAfterTheCommandSavedTheJobItselfWaitsForItsEnd) {
-    OpenJob();
-    m_ws.SetAutoSave(1);
-    ASSERT_EQ(m_ws.SaveJob(), 1);
-    AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
-    {
-        AutoSaveHold command;
-        theMapObj()->AddStation(new Station("SAVED"));
-        ASSERT_EQ(m_ws.SaveJob(), 1);
-        const std::string saved = ReadBytes(JobFile());
-        m_logic.OnTimerTick(true);
-        EXPECT_EQ(ReadBytes(JobFile()), saved);
-        EXPECT_TRUE(AutoSaveHold::Due());
-        theMapObj()->AddStation(new Station("AFTER"));
-    }
-    AutoSaveHold::SetDueSaveRunner(nullptr);
-    EXPECT_FALSE(AutoSaveHold::Due());
-    EXPECT_TRUE(JobFileHolds("AFTER"));
 }
 
 TEST_F(FrameLogicTest, ChildrenAreFoundByTheirExactTitle) {

@@ -1,0 +1,97 @@
+// The hourly save held back by a command (model/AutoSave.h).
+
+#include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "model/AutoSave.h"
+
+namespace {
+
+int g_holds = 0;
+bool g_due = false;
+std::function<void()> g_dueRunner;
+// The innermost edit in hand; each links to the one outside it.
+EditInHand* g_innermostEdit = nullptr;
+
+// A tick held back saves once neither a command nor an edit holds it,
+// unless an exception unwinds the command: the next tick saves then.
+void RunDueSave(int exceptionsAtStart) {
+    if (g_holds > 0 || g_innermostEdit || !g_due) return;
+    if (std::uncaught_exceptions() > exceptionsAtStart) return;
+    g_due = false;
+    if (g_dueRunner) g_dueRunner();
+}
+
+}  // namespace
+
+AutoSaveHold::AutoSaveHold() : m_exceptions(std::uncaught_exceptions()) { ++g_holds; }
+
+AutoSaveHold::~AutoSaveHold() {
+    --g_holds;
+    RunDueSave(m_exceptions);
+}
+
+bool AutoSaveHold::Held() { return g_holds > 0; }
+
+void AutoSaveHold::NoteDue() { g_due = true; }
+
+bool AutoSaveHold::Due() { return g_due; }
+
+void AutoSaveHold::SetDueSaveRunner(std::function<void()> runner) { g_dueRunner = std::move(runner); }
+
+EditInHand::EditInHand() : EditInHand(nullptr, nullptr) {}
+
+EditInHand::EditInHand(std::function<void()> putBack, std::function<void()> takeAgain)
+    : m_putBack(std::move(putBack)),
+      m_takeAgain(std::move(takeAgain)),
+      m_outer(g_innermostEdit),
+      m_exceptions(std::uncaught_exceptions()) {
+    g_innermostEdit = this;
+}
+
+EditInHand::~EditInHand() {
+    // Out of the chain wherever it stands: a command's edit may end
+    // before one taken inside it.
+    if (g_innermostEdit == this) {
+        g_innermostEdit = m_outer;
+    } else {
+        for (EditInHand* edit = g_innermostEdit; edit; edit = edit->m_outer)
+            if (edit->m_outer == this) {
+                edit->m_outer = m_outer;
+                break;
+            }
+    }
+    RunDueSave(m_exceptions);
+}
+
+bool EditInHand::Held() { return g_innermostEdit != nullptr; }
+
+bool EditInHand::CanPutBack() {
+    for (const EditInHand* edit = g_innermostEdit; edit; edit = edit->m_outer)
+        if (!edit->m_putBack || !edit->m_takeAgain) return false;
+    return true;
+}
+
+void EditInHand::PutBackWhile(const std::function<void()>& write) {
+    if (!g_innermostEdit) {
+        write();
+        return;
+    }
+    // Put back from the innermost out, taken again from the outermost in:
+    // each edit finds the job as it left it.
+    std::vector<EditInHand*> putBack;
+    struct TakeAgain {
+        std::vector<EditInHand*>& edits;
+        ~TakeAgain() {
+            for (auto it = edits.rbegin(); it != edits.rend(); ++it) (*it)->m_takeAgain();
+        }
+    } takeAgain{putBack};
+    for (EditInHand* edit = g_innermostEdit; edit; edit = edit->m_outer) {
+        if (!edit->m_putBack || !edit->m_takeAgain) continue;
+        edit->m_putBack();
+        putBack.push_back(edit);
+    }
+    write();
+}
