@@ -249,38 +249,22 @@ void Plan::KeepMadeLabels(const std::vector<GraphicText*>& before, bool again) {
 
 void Plan::KeepLotLabelsClearOfLineLabels() {
     if (m_lotLabelsMade.empty()) return;
-    std::vector<TextBoxCorners> lineLabels;
+    // The side labels of the whole plan, by place: each lot asks about
+    // those near it only.
+    constexpr double kIndexCellMm = 10.0;
+    LabelBoxIndex lineLabels(kIndexCellMm * GetScale() / 1000.0);
     for (GraphicText* text : TextsOnce()) {
         const Attribute* content = text->GetAttribute();
         if (!content ||
             (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
             continue;
-        if (text->UpdateExtent() == 1) lineLabels.push_back(text->GetBox());
+        if (text->UpdateExtent() == 1) lineLabels.Add(text->GetBox());
     }
-    std::vector<TextBoxCorners> near;
     for (const LotLabelsMade& made : m_lotLabelsMade) {
         double cx, cy, q, longest;
         PolygonGeometry polygon;
         if (!made.lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) continue;
-        // The labels of the lot's sides and of whatever lies near it.
-        double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
-        for (const GraphicText* text : {made.number, made.area})
-            for (const WorldPoint& corner : text->GetBox()) {
-                x1 = std::min(x1, corner.x);
-                y1 = std::min(y1, corner.y);
-                x2 = std::max(x2, corner.x);
-                y2 = std::max(y2, corner.y);
-            }
-        const double reach = 60.0 * GetScale() / 1000.0;
-        near.clear();
-        for (const TextBoxCorners& box : lineLabels)
-            for (const WorldPoint& corner : box)
-                if (corner.x > x1 - reach && corner.x < x2 + reach && corner.y > y1 - reach &&
-                    corner.y < y2 + reach) {
-                    near.push_back(box);
-                    break;
-                }
-        KeepLotLabelsClear(*made.number, *made.area, polygon, near, *this);
+        KeepLotLabelsClear(*made.number, *made.area, polygon, lineLabels, *this);
     }
     m_lotLabelsMade.clear();
 }
