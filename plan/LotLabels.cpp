@@ -461,18 +461,21 @@ void MarkBlockedSteps(const TextBoxCorners& number, const TextBoxCorners& area, 
     // Away from the edge of a refused rectangle by this much of a step, so
     // that rounding never marks a step the full test would take.
     constexpr double kSure = 1e-6;
-    for (const TextBoxCorners* label : {&number, &area}) {
-        double lu0, lu1, lv0, lv1;
-        if (!ExtentAlong(*label, ux, uy, lu0, lu1, lv0, lv1)) return blocked.Clear();
-        for (const size_t k : blocked.near) {
-            double bu0, bu1, bv0, bv1;
-            // A box turned a little against the labels refuses for sure what
-            // meets the rectangle square to them inside it.
-            double reachGap = gap;
-            if (!ExtentAlong(others.Box(k), ux, uy, bu0, bu1, bv0, bv1)) {
-                if (!InnerExtentAlong(others.Box(k), ux, uy, bu0, bu1, bv0, bv1)) continue;
-                reachGap = 0.0;
-            }
+    double nu0, nu1, nv0, nv1, au0, au1, av0, av1;
+    if (!ExtentAlong(number, ux, uy, nu0, nu1, nv0, nv1) ||
+        !ExtentAlong(area, ux, uy, au0, au1, av0, av1))
+        return blocked.Clear();
+    const std::array<std::array<double, 4>, 2> labels{{{nu0, nu1, nv0, nv1}, {au0, au1, av0, av1}}};
+    for (const size_t k : blocked.near) {
+        double bu0, bu1, bv0, bv1;
+        // A box turned a little against the labels refuses for sure what
+        // meets the rectangle square to them inside it.
+        double reachGap = gap;
+        if (!ExtentAlong(others.Box(k), ux, uy, bu0, bu1, bv0, bv1)) {
+            if (!InnerExtentAlong(others.Box(k), ux, uy, bu0, bu1, bv0, bv1)) continue;
+            reachGap = 0.0;
+        }
+        for (const auto& [lu0, lu1, lv0, lv1] : labels) {
             // Step i meets it when lu1 + i mm + gap > bu0 and bu1 + gap > lu0 + i mm.
             const int i0 = static_cast<int>(std::floor((bu0 - lu1 - reachGap) / mm + kSure)) + 1;
             const int i1 = static_cast<int>(std::ceil((bu1 + reachGap - lu0) / mm - kSure)) - 1;
