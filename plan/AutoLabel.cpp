@@ -247,24 +247,55 @@ void Plan::KeepMadeLabels(const std::vector<GraphicText*>& before, bool again) {
     }
 }
 
-void Plan::KeepLotLabelsClearOfLineLabels() {
-    if (m_lotLabelsMade.empty()) return;
-    // The side labels of the whole plan, by place: each lot asks about
-    // those near it only.
+namespace {
+
+// Whether a text is spread over so much more than its letters take that
+// its box says little of where its ink is: longer than one and a half
+// times a square of its height a letter.
+bool SparselySpread(GraphicText& text, double scale) {
+    constexpr double kSparseRatio = 1.5;
+    const Attribute* content = text.GetAttribute();
+    if (!content || content->GetSpacing() <= 0 || text.UpdateExtent() != 1) return false;
+    std::string shown;
+    text.GetText(shown);
+    const TextBoxCorners& box = text.GetBox();
+    const double lengthMm = std::hypot(box[1].x - box[0].x, box[1].y - box[0].y) * 1000.0 / scale;
+    return lengthMm > kSparseRatio * static_cast<double>(shown.size()) * text.GetHeight();
+}
+
+}  // namespace
+
+void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& before) {
+    // The side labels of the whole plan, by place: each label asks about
+    // those near it only. Those this run made move apart where they would
+    // share ink; the others stay.
     constexpr double kIndexCellMm = 10.0;
     LabelBoxIndex lineLabels(kIndexCellMm * GetScale() / 1000.0);
+    // A bearing spread far over its line (one shared by lines in line) has
+    // its box along the whole run and little ink in it: it neither moves
+    // nor moves the others, and the lot labels keep clear of it.
+    const std::unordered_set<GraphicText*> old(before.begin(), before.end());
+    std::vector<GraphicText*> made, spread;
     for (GraphicText* text : TextsOnce()) {
         const Attribute* content = text->GetAttribute();
         if (!content ||
             (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
             continue;
-        if (text->UpdateExtent() == 1) lineLabels.Add(text->GetBox());
+        if (SparselySpread(*text, GetScale()))
+            spread.push_back(text);
+        else if (!old.count(text))
+            made.push_back(text);
+        else if (text->UpdateExtent() == 1)
+            lineLabels.Add(text->GetBox());
     }
-    for (const LotLabelsMade& made : m_lotLabelsMade) {
+    KeepSideLabelsApart(made, lineLabels, *this);
+    for (GraphicText* text : spread)
+        if (text->UpdateExtent() == 1) lineLabels.Add(text->GetBox());
+    for (const LotLabelsMade& lot : m_lotLabelsMade) {
         double cx, cy, q, longest;
         PolygonGeometry polygon;
-        if (!made.lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) continue;
-        KeepLotLabelsClear(*made.number, *made.area, polygon, lineLabels, *this);
+        if (!lot.lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) continue;
+        KeepLotLabelsClear(*lot.number, *lot.area, polygon, lineLabels, *this);
     }
     m_lotLabelsMade.clear();
 }
@@ -297,7 +328,7 @@ int16_t PreCompPlan::AutoLabel() {
             LabelBlockLines();
             LabelLines();
         }
-        KeepLotLabelsClearOfLineLabels();
+        KeepLotLabelsClearOfLineLabels(before);
     }
     DrawPlanNumber(1);
     if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();
@@ -317,7 +348,7 @@ void Plan::AutoLabelPlan() {
     const std::vector<GraphicText*> before = TextsOnce();
     LabelGridLines();
     LabelLots();
-    KeepLotLabelsClearOfLineLabels();
+    KeepLotLabelsClearOfLineLabels(before);
     LabelStoneNumbers();
     KeepMadeLabels(before, again);
 }

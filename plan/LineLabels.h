@@ -137,3 +137,11 @@ bool TextBoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap)
 
 void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
                         const LabelBoxIndex& others, GraphicContainer& plan);
+
+// Moves each of `labels` (bearings and distances filed in `plan`, in
+// order) that would share ink with a label filed in `kept` or moved before
+// it: along its own line first, nearest place first; then off its line to
+// either side with a leader back to where it stood. One without a clear
+// place stays. Each label's box ends up in `kept`.
+void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex& kept,
+                         GraphicContainer& plan);

@@ -17,6 +17,7 @@
 #include "model/ActiveView.h"
 #include "model/Area.h"
 #include "model/JobInfo.h"
+#include "model/Location.h"
 #include "model/LotText.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -664,4 +665,86 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     area.Draw(kRasterDraw);
     plan.ReindexText(&number, numberKeys);
     plan.ReindexText(&area, areaKeys);
+}
+
+namespace {
+
+// Paper kept between two side labels.
+constexpr double kSideLabelClearanceMm = 0.3;
+// How far a side label moves along its line, and off it with a leader.
+constexpr int kSideLabelReachAlongMm = 12;
+constexpr int kSideLabelLeaderAlongMm = 6;
+constexpr int kSideLabelLeaderFirstMm = 3;
+constexpr int kSideLabelLeaderLastMm = 10;
+
+// Along the line (j 0) nearest first, then off it, nearer sides first.
+const std::vector<std::pair<int, int>>& SideLabelSteps() {
+    static const std::vector<std::pair<int, int>> steps = [] {
+        std::vector<std::pair<int, int>> along, off;
+        for (int i = 1; i <= kSideLabelReachAlongMm; ++i) {
+            along.emplace_back(i, 0);
+            along.emplace_back(-i, 0);
+        }
+        for (int j = kSideLabelLeaderFirstMm; j <= kSideLabelLeaderLastMm; ++j)
+            for (int i = 0; i <= kSideLabelLeaderAlongMm; ++i)
+                for (const int sj : {j, -j})
+                    for (const int si : i == 0 ? std::vector<int>{0} : std::vector<int>{i, -i})
+                        off.emplace_back(si, sj);
+        along.insert(along.end(), off.begin(), off.end());
+        return along;
+    }();
+    return steps;
+}
+
+}  // namespace
+
+void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex& kept,
+                         GraphicContainer& plan) {
+    const double mm = plan.GetScale() / 1000.0;
+    const double gap = kSideLabelClearanceMm * mm;
+    for (GraphicText* label : labels) {
+        if (label->UpdateExtent() != 1) continue;
+        const TextBoxCorners at = label->GetBox();
+        if (!kept.Meets(at, gap)) {
+            kept.Add(at);
+            continue;
+        }
+        const double ux = std::cos(label->GetAngle()), uy = std::sin(label->GetAngle());
+        TextBoxCorners box{};
+        bool placed = false;
+        double dx = 0.0, dy = 0.0;
+        int across = 0;
+        // The label met last is asked first: a place near a refused one is
+        // mostly refused by the same label.
+        size_t last = 0;
+        bool met = false;
+        for (const auto& [i, j] : SideLabelSteps()) {
+            dx = (i * ux - j * uy) * mm;
+            dy = (i * uy + j * ux) * mm;
+            for (size_t k = 0; k < 4; ++k) box[k] = {at[k].x + dx, at[k].y + dy, at[k].z};
+            if (met && kept.MeetsFiled(last, box, gap)) continue;
+            met = kept.Meets(box, gap, &last);
+            if (!met) {
+                placed = true;
+                across = j;
+                break;
+            }
+        }
+        if (!placed) {
+            kept.Add(at);
+            continue;
+        }
+        double x = 0.0, y = 0.0;
+        label->GetPosition(x, y);
+        std::vector<int32_t> keys;
+        plan.GetTextCells(*label, keys);
+        label->Draw(0);
+        label->SetPosition(x + dx, y + dy);
+        // Off its line it points back to where it stood.
+        if (across != 0) label->SetAttachedLocation(std::make_unique<Location>(x, y));
+        label->UpdateExtent();
+        label->Draw(kRasterDraw);
+        plan.ReindexText(label, keys);
+        kept.Add(label->GetBox());
+    }
 }

@@ -319,9 +319,10 @@ protected:
     void TakeAwayEarlierLabels();
     void KeepMadeLabels(const std::vector<GraphicText*>& before, bool again);
     std::vector<GraphicText*> TextsOnce() const;
-    // Moves the lot labels this run filed clear of the bearings and
-    // distances on the plan.
-    void KeepLotLabelsClearOfLineLabels();
+    // Moves the bearings and distances this run filed (not in `before`)
+    // apart where they would share ink, then the lot labels it filed clear
+    // of them all.
+    void KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& before);
 };
 
 // The plan kind the program makes; adds the names of the blocks whose lots
