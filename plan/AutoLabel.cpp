@@ -249,18 +249,20 @@ void Plan::KeepMadeLabels(const std::vector<GraphicText*>& before, bool again) {
 
 namespace {
 
-// Whether a text is spread over so much more than its letters take that
-// its box says little of where its ink is: longer than one and a half
-// times a square of its height a letter.
-bool SparselySpread(GraphicText& text, double scale) {
+// Whether a text's box runs so much further than its letters take (a
+// bearing spread over its line, one shared by a run of lines) that it says
+// little of where its ink is: longer than one and a half times a square of
+// its height a letter (blanks not counted).
+// The text's box must be up to date.
+bool SparselySpread(const GraphicText& text, double scale) {
     constexpr double kSparseRatio = 1.5;
-    const Attribute* content = text.GetAttribute();
-    if (!content || content->GetSpacing() <= 0 || text.UpdateExtent() != 1) return false;
     std::string shown;
     text.GetText(shown);
     const TextBoxCorners& box = text.GetBox();
     const double lengthMm = std::hypot(box[1].x - box[0].x, box[1].y - box[0].y) * 1000.0 / scale;
-    return lengthMm > kSparseRatio * static_cast<double>(shown.size()) * text.GetHeight();
+    // Its letters, not the blanks that spread them.
+    const auto letters = std::count_if(shown.begin(), shown.end(), [](char c) { return c != ' '; });
+    return lengthMm > kSparseRatio * static_cast<double>(letters) * text.GetHeight();
 }
 
 }  // namespace
@@ -271,9 +273,8 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // share ink; the others stay.
     constexpr double kIndexCellMm = 10.0;
     LabelBoxIndex lineLabels(kIndexCellMm * GetScale() / 1000.0);
-    // A bearing spread far over its line (one shared by lines in line) has
-    // its box along the whole run and little ink in it: it neither moves
-    // nor moves the others, and the lot labels keep clear of it.
+    // A label whose box runs far past its letters neither moves nor moves
+    // the others; the lot labels keep clear of it.
     const std::unordered_set<GraphicText*> old(before.begin(), before.end());
     std::vector<GraphicText*> made, spread;
     for (GraphicText* text : TextsOnce()) {
@@ -281,16 +282,16 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
         if (!content ||
             (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
             continue;
+        if (text->UpdateExtent() != 1) continue;
         if (SparselySpread(*text, GetScale()))
             spread.push_back(text);
         else if (!old.count(text))
             made.push_back(text);
-        else if (text->UpdateExtent() == 1)
+        else
             lineLabels.Add(text->GetBox());
     }
     KeepSideLabelsApart(made, lineLabels, *this);
-    for (GraphicText* text : spread)
-        if (text->UpdateExtent() == 1) lineLabels.Add(text->GetBox());
+    for (GraphicText* text : spread) lineLabels.Add(text->GetBox());
     for (const LotLabelsMade& lot : m_lotLabelsMade) {
         double cx, cy, q, longest;
         PolygonGeometry polygon;

@@ -139,7 +139,7 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                         const LabelBoxIndex& others, GraphicContainer& plan);
 
 // Moves each of `labels` (bearings and distances filed in `plan`, in
-// order) that would share ink with a label filed in `kept` or moved before
+// order, their boxes up to date) that would share ink with a label filed in `kept` or moved before
 // it: along its own line first, nearest place first; then off its line to
 // either side with a leader back to where it stood. One without a clear
 // place stays. Each label's box ends up in `kept`.

@@ -703,7 +703,6 @@ void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex&
     const double mm = plan.GetScale() / 1000.0;
     const double gap = kSideLabelClearanceMm * mm;
     for (GraphicText* label : labels) {
-        if (label->UpdateExtent() != 1) continue;
         const TextBoxCorners at = label->GetBox();
         if (!kept.Meets(at, gap)) {
             kept.Add(at);
