@@ -2,7 +2,8 @@
 // fixed face metrics of the window-less view:
 //  - AutoLabel of a plan showing 3,000 lots in 50 blocks (strips of 60
 //    lots), with their 9,050 boundary lines drawn, on a job of 20,000
-//    stations and 30,000 lines (target: under 3 s);
+//    stations and 30,000 lines: lots of 20 m squares, and terrace lots of
+//    6.1 x 24 m whose labels crowd their sides (target: each under 0.1 s);
 //  - LabelAllStationIds for 20,000 points over 20,000 stations (target:
 //    under 200 ms).
 
@@ -38,7 +39,6 @@ constexpr int kBlocks = 50;
 constexpr int kLotsPerBlock = 60;
 constexpr int kStations = 20000;
 constexpr int kLines = 30000;
-constexpr double kCell = 20.0;       // a lot is a 20 m square
 constexpr double kBlockGap = 60.0;   // between the strips
 constexpr double kFillerX = 50000.0; // stations and lines no plan shows
 
@@ -69,6 +69,9 @@ struct Job {
     MapObj store;
     int lineNumber = 0;
     int lines = 0;
+    // A lot's frontage along the strip and its depth across it.
+    double width = 20.0;
+    double depth = 20.0;
 
     void AddStation(const std::string& name, double x, double y) {
         auto* station = new Station(name);
@@ -90,33 +93,37 @@ struct Job {
     }
     static std::string P(int block, int i) { return Format("%dP%d", block, i); }
     static std::string Q(int block, int i) { return Format("%dQ%d", block, i); }
-    static double Y0(int block) { return 1000.0 + block * (kCell + kBlockGap); }
+    double Y0(int block) const { return 1000.0 + block * (depth + kBlockGap); }
 
-    Job() {
+    void Activate() {
         SetWorkspace(&workspace);
+        SetMapObj(&store);
+    }
+
+    Job(double lotWidth, double lotDepth) : width(lotWidth), depth(lotDepth) {
+        Activate();
         workspace.SetJobInfo(std::make_unique<JobInfo>());
         workspace.GetJobInfo()->SetSurveyClass(1);
-        SetMapObj(&store);
         int stations = 0;
         for (int b = 0; b < kBlocks; ++b) {
             const double y0 = Y0(b);
             for (int i = 0; i <= kLotsPerBlock; ++i) {
-                AddStation(P(b, i), 1000.0 + kCell * i, y0);
-                AddStation(Q(b, i), 1000.0 + kCell * i, y0 + kCell);
+                AddStation(P(b, i), 1000.0 + width * i, y0);
+                AddStation(Q(b, i), 1000.0 + width * i, y0 + depth);
                 stations += 2;
             }
-            for (int i = 0; i <= kLotsPerBlock; ++i) AddLine(P(b, i), Q(b, i), 0.0, kCell);
+            for (int i = 0; i <= kLotsPerBlock; ++i) AddLine(P(b, i), Q(b, i), 0.0, depth);
             // Block notation: the bottom side with the far end of each
             // dividing line, then the top side back.
             std::string route = P(b, 0);
             for (int i = 0; i < kLotsPerBlock; ++i) {
-                AddLine(P(b, i), P(b, i + 1), 90.0, kCell);
-                AddLine(Q(b, i + 1), Q(b, i), 270.0, kCell);
+                AddLine(P(b, i), P(b, i + 1), 90.0, width);
+                AddLine(Q(b, i + 1), Q(b, i), 270.0, width);
                 const int32_t number = b * kLotsPerBlock + i + 1;
                 auto* lot = new Lot(number);
                 lot->SetRoute(P(b, i) + "," + P(b, i + 1) + "," + Q(b, i + 1) + "," + Q(b, i) +
                               "," + P(b, i));
-                lot->SetArea(kCell * kCell);
+                lot->SetArea(width * depth);
                 lot->AddToJob();
                 route += "," + P(b, i + 1);
                 if (i + 1 < kLotsPerBlock) route += ",-" + Q(b, i + 1);
@@ -147,7 +154,7 @@ struct Job {
         auto plan = std::make_unique<PreCompPlan>("CP1");
         plan->SetPlanType(kPlanFormatA);
         plan->SetScale(1000);
-        plan->SetSheetRect(MapRegion(900, 900, 1000 + kCell * kLotsPerBlock + 100,
+        plan->SetSheetRect(MapRegion(900, 900, 1000 + width * kLotsPerBlock + 100,
                                      Y0(kBlocks) + 100));
         for (const auto& [key, line] : store.GetLines()) {
             if (line->GetFromName()[0] == 'F') continue;
@@ -168,13 +175,19 @@ struct Job {
     }
 };
 
+// Built on first use, each once; the one a benchmark uses is made current.
 Job& TheJob() {
-    static Job job;
+    static Job job(20.0, 20.0);
+    job.Activate();
+    return job;
+}
+Job& TerraceJob() {
+    static Job job(6.1, 24.0);
+    job.Activate();
     return job;
 }
 
-void BM_AutoLabelPlan(benchmark::State& state) {
-    Job& job = TheJob();
+void AutoLabelPlan(benchmark::State& state, Job& job) {
     SetOutputDevice(std::make_unique<MemoryDevice>());
     BenchView view;
     job.workspace.SetActiveCadView(&view);
@@ -194,7 +207,10 @@ void BM_AutoLabelPlan(benchmark::State& state) {
     job.workspace.SetActiveCadView(nullptr);
     SetOutputDevice(nullptr);
 }
+void BM_AutoLabelPlan(benchmark::State& state) { AutoLabelPlan(state, TheJob()); }
+void BM_AutoLabelTerracePlan(benchmark::State& state) { AutoLabelPlan(state, TerraceJob()); }
 BENCHMARK(BM_AutoLabelPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoLabelTerracePlan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LabelAllStationIds(benchmark::State& state) {
     Job& job = TheJob();

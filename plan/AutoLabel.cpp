@@ -247,40 +247,56 @@ void Plan::KeepMadeLabels(const std::vector<GraphicText*>& before, bool again) {
     }
 }
 
-void Plan::KeepLotLabelsClearOfLineLabels() {
-    if (m_lotLabelsMade.empty()) return;
-    std::vector<TextBoxCorners> lineLabels;
+namespace {
+
+// Whether a text's box runs so much further than its letters take (a
+// bearing spread over its line, one shared by a run of lines) that it says
+// little of where its ink is: longer than one and a half times a square of
+// its height a letter (blanks not counted).
+// The text's box must be up to date.
+bool SparselySpread(const GraphicText& text, double scale) {
+    constexpr double kSparseRatio = 1.5;
+    std::string shown;
+    text.GetText(shown);
+    const TextBoxCorners& box = text.GetBox();
+    const double lengthMm = std::hypot(box[1].x - box[0].x, box[1].y - box[0].y) * 1000.0 / scale;
+    // Its letters, not the blanks that spread them.
+    const auto letters = std::count_if(shown.begin(), shown.end(), [](char c) { return c != ' '; });
+    return lengthMm > kSparseRatio * static_cast<double>(letters) * text.GetHeight();
+}
+
+}  // namespace
+
+void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& before) {
+    // The side labels of the whole plan, by place: each label asks about
+    // those near it only. Those this run made move apart where they would
+    // share ink; the others stay.
+    constexpr double kIndexCellMm = 10.0;
+    LabelBoxIndex lineLabels(kIndexCellMm * GetScale() / 1000.0);
+    // A label whose box runs far past its letters neither moves nor moves
+    // the others; the lot labels keep clear of it.
+    const std::unordered_set<GraphicText*> old(before.begin(), before.end());
+    std::vector<GraphicText*> made, spread;
     for (GraphicText* text : TextsOnce()) {
         const Attribute* content = text->GetAttribute();
         if (!content ||
             (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
             continue;
-        if (text->UpdateExtent() == 1) lineLabels.push_back(text->GetBox());
+        if (text->UpdateExtent() != 1) continue;
+        if (SparselySpread(*text, GetScale()))
+            spread.push_back(text);
+        else if (!old.count(text))
+            made.push_back(text);
+        else
+            lineLabels.Add(text->GetBox());
     }
-    std::vector<TextBoxCorners> near;
-    for (const LotLabelsMade& made : m_lotLabelsMade) {
+    KeepSideLabelsApart(made, lineLabels, *this);
+    for (GraphicText* text : spread) lineLabels.Add(text->GetBox());
+    for (const LotLabelsMade& lot : m_lotLabelsMade) {
         double cx, cy, q, longest;
         PolygonGeometry polygon;
-        if (!made.lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) continue;
-        // The labels of the lot's sides and of whatever lies near it.
-        double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
-        for (const GraphicText* text : {made.number, made.area})
-            for (const WorldPoint& corner : text->GetBox()) {
-                x1 = std::min(x1, corner.x);
-                y1 = std::min(y1, corner.y);
-                x2 = std::max(x2, corner.x);
-                y2 = std::max(y2, corner.y);
-            }
-        const double reach = 60.0 * GetScale() / 1000.0;
-        near.clear();
-        for (const TextBoxCorners& box : lineLabels)
-            for (const WorldPoint& corner : box)
-                if (corner.x > x1 - reach && corner.x < x2 + reach && corner.y > y1 - reach &&
-                    corner.y < y2 + reach) {
-                    near.push_back(box);
-                    break;
-                }
-        KeepLotLabelsClear(*made.number, *made.area, polygon, near, *this);
+        if (!lot.lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) continue;
+        KeepLotLabelsClear(*lot.number, *lot.area, polygon, lineLabels, *this);
     }
     m_lotLabelsMade.clear();
 }
@@ -313,7 +329,7 @@ int16_t PreCompPlan::AutoLabel() {
             LabelBlockLines();
             LabelLines();
         }
-        KeepLotLabelsClearOfLineLabels();
+        KeepLotLabelsClearOfLineLabels(before);
     }
     DrawPlanNumber(1);
     if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();
@@ -333,7 +349,7 @@ void Plan::AutoLabelPlan() {
     const std::vector<GraphicText*> before = TextsOnce();
     LabelGridLines();
     LabelLots();
-    KeepLotLabelsClearOfLineLabels();
+    KeepLotLabelsClearOfLineLabels(before);
     LabelStoneNumbers();
     KeepMadeLabels(before, again);
 }

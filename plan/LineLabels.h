@@ -6,6 +6,7 @@
 // placement table.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/ActiveView.h"
@@ -96,5 +97,51 @@ void LotLabelPositions(int8_t& numberKind, int8_t& areaKind, double cx, double c
 class GraphicContainer;
 class GraphicText;
 class PolygonGeometry;
+
+// Text boxes filed by the square cells their bounds cover, so that asking
+// whether a box comes near any of them looks at its neighbours only.
+class LabelBoxIndex {
+public:
+    // `cell`: the side of a cell in world units (a few labels long).
+    explicit LabelBoxIndex(double cell);
+    void Add(const TextBoxCorners& box);
+    // Whether the box comes nearer than `gap` to a filed one; `met`, when
+    // given, takes the number of the one it meets.
+    bool Meets(const TextBoxCorners& box, double gap, size_t* met = nullptr) const;
+    // Whether the box comes nearer than `gap` to the filed box `k`.
+    bool MeetsFiled(size_t k, const TextBoxCorners& box, double gap) const;
+    // The filed boxes whose bounds meet the rectangle, each once (not to be
+    // asked from two threads at once).
+    void Near(double x1, double y1, double x2, double y2, std::vector<size_t>& out) const;
+    const TextBoxCorners& Box(size_t k) const { return m_boxes[k].box; }
+    size_t Size() const { return m_boxes.size(); }
+
+private:
+    struct Filed {
+        TextBoxCorners box;
+        double x1, y1, x2, y2;
+        bool along;  // its sides run along the axes: its bounds are its box
+    };
+    int64_t Key(int64_t i, int64_t j) const { return i * 4000037 + j; }
+    int64_t CellOf(double v) const;
+    double m_cell;
+    std::vector<Filed> m_boxes;
+    std::unordered_map<int64_t, std::vector<uint32_t>> m_cells;
+    // Which ask of Near last took each box.
+    mutable std::vector<uint32_t> m_asked;
+    mutable uint32_t m_ask = 0;
+};
+
+// Whether two text boxes (convex quadrilaterals) come nearer than `gap`.
+bool TextBoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap);
+
 void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
-                        const std::vector<TextBoxCorners>& others, GraphicContainer& plan);
+                        const LabelBoxIndex& others, GraphicContainer& plan);
+
+// Moves each of `labels` (bearings and distances filed in `plan`, in
+// order, their boxes up to date) that would share ink with a label filed in `kept` or moved before
+// it: along its own line first, nearest place first; then off its line to
+// either side with a leader back to where it stood. One without a clear
+// place stays. Each label's box ends up in `kept`.
+void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex& kept,
+                         GraphicContainer& plan);

@@ -12,10 +12,12 @@
 #include "compute/AngleMath.h"
 #include "compute/Lot.h"
 #include "compute/PolygonGeometry.h"
+#include "drawing/GLine.h"
 #include "drawing/GraphicContainer.h"
 #include "model/ActiveView.h"
 #include "model/Area.h"
 #include "model/JobInfo.h"
+#include "model/Location.h"
 #include "model/LotText.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -172,11 +174,8 @@ int16_t GraphicText::LabelLot(Lot& lot, GraphicContainer& plan, GraphicText** ma
     return 1;
 }
 
-namespace {
-
-// Whether two text boxes (convex quadrilaterals) come nearer than `gap`:
-// no side of either separates them.
-bool BoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap) {
+// No side of either separates them.
+bool TextBoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap) {
     // Apart on an axis: apart.
     const auto [aLeft, aRight] = std::minmax({a[0].x, a[1].x, a[2].x, a[3].x});
     const auto [bLeft, bRight] = std::minmax({b[0].x, b[1].x, b[2].x, b[3].x});
@@ -184,12 +183,13 @@ bool BoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap) {
     const auto [aLow, aHigh] = std::minmax({a[0].y, a[1].y, a[2].y, a[3].y});
     const auto [bLow, bHigh] = std::minmax({b[0].y, b[1].y, b[2].y, b[3].y});
     if (aHigh + gap <= bLow || bHigh + gap <= aLow) return false;
+    // A text box is a rectangle: two of its sides give every axis.
     for (const TextBoxCorners* box : {&a, &b})
-        for (size_t i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < 2; ++i) {
             const WorldPoint& p = (*box)[i];
             const WorldPoint& q = (*box)[(i + 1) % 4];
             double nx = p.y - q.y, ny = q.x - p.x;
-            const double length = std::hypot(nx, ny);
+            const double length = std::sqrt(nx * nx + ny * ny);
             if (!(length > 0.0)) continue;
             nx /= length;
             ny /= length;
@@ -207,6 +207,110 @@ bool BoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap) {
     return true;
 }
 
+namespace {
+
+// A box whose sides run along the axes (to a micrometre) is its own bounds.
+bool AlongTheAxes(const TextBoxCorners& box) {
+    constexpr double kMicrometre = 1e-6;
+    for (size_t i = 0; i < 4; ++i) {
+        const WorldPoint& p = box[i];
+        const WorldPoint& q = box[(i + 1) % 4];
+        if (std::fabs(p.x - q.x) > kMicrometre && std::fabs(p.y - q.y) > kMicrometre) return false;
+    }
+    return true;
+}
+
+void BoundsOf(const TextBoxCorners& box, double& x1, double& y1, double& x2, double& y2) {
+    x1 = y1 = 1e300;
+    x2 = y2 = -1e300;
+    for (const WorldPoint& c : box) {
+        x1 = std::min(x1, c.x);
+        y1 = std::min(y1, c.y);
+        x2 = std::max(x2, c.x);
+        y2 = std::max(y2, c.y);
+    }
+}
+
+}  // namespace
+
+LabelBoxIndex::LabelBoxIndex(double cell) : m_cell(cell > 0.0 ? cell : 1.0) {}
+
+int64_t LabelBoxIndex::CellOf(double v) const {
+    return static_cast<int64_t>(std::floor(std::clamp(v / m_cell, -1e9, 1e9)));
+}
+
+void LabelBoxIndex::Add(const TextBoxCorners& box) {
+    Filed filed{box, 0.0, 0.0, 0.0, 0.0, AlongTheAxes(box)};
+    BoundsOf(box, filed.x1, filed.y1, filed.x2, filed.y2);
+    if (!(filed.x1 <= filed.x2 && filed.y1 <= filed.y2)) return;
+    const auto index = static_cast<uint32_t>(m_boxes.size());
+    for (int64_t i = CellOf(filed.x1); i <= CellOf(filed.x2); ++i)
+        for (int64_t j = CellOf(filed.y1); j <= CellOf(filed.y2); ++j)
+            m_cells[Key(i, j)].push_back(index);
+    m_boxes.push_back(filed);
+    m_asked.push_back(0u);
+}
+
+bool LabelBoxIndex::MeetsFiled(size_t k, const TextBoxCorners& box, double gap) const {
+    const Filed& other = m_boxes[k];
+    double x1, y1, x2, y2;
+    BoundsOf(box, x1, y1, x2, y2);
+    if (other.x2 + gap <= x1 || x2 + gap <= other.x1 || other.y2 + gap <= y1 ||
+        y2 + gap <= other.y1)
+        return false;
+    return (other.along && AlongTheAxes(box)) || TextBoxesMeet(box, other.box, gap);
+}
+
+void LabelBoxIndex::Near(double x1, double y1, double x2, double y2,
+                         std::vector<size_t>& out) const {
+    out.clear();
+    // A box filed in several cells is taken once: each ask stamps those it
+    // took.
+    if (++m_ask == 0) {
+        std::fill(m_asked.begin(), m_asked.end(), 0u);
+        m_ask = 1;
+    }
+    for (int64_t i = CellOf(x1); i <= CellOf(x2); ++i)
+        for (int64_t j = CellOf(y1); j <= CellOf(y2); ++j) {
+            const auto found = m_cells.find(Key(i, j));
+            if (found == m_cells.end()) continue;
+            for (const uint32_t k : found->second) {
+                if (m_asked[k] == m_ask) continue;
+                m_asked[k] = m_ask;
+                const Filed& other = m_boxes[k];
+                if (other.x2 < x1 || x2 < other.x1 || other.y2 < y1 || y2 < other.y1) continue;
+                out.push_back(k);
+            }
+        }
+}
+
+bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met) const {
+    double x1, y1, x2, y2;
+    BoundsOf(box, x1, y1, x2, y2);
+    x1 -= gap;
+    y1 -= gap;
+    x2 += gap;
+    y2 += gap;
+    const bool along = AlongTheAxes(box);
+    for (int64_t i = CellOf(x1); i <= CellOf(x2); ++i)
+        for (int64_t j = CellOf(y1); j <= CellOf(y2); ++j) {
+            const auto found = m_cells.find(Key(i, j));
+            if (found == m_cells.end()) continue;
+            for (const uint32_t k : found->second) {
+                const Filed& other = m_boxes[k];
+                if (other.x2 <= x1 || x2 <= other.x1 || other.y2 <= y1 || y2 <= other.y1)
+                    continue;
+                if ((along && other.along) || TextBoxesMeet(box, other.box, gap)) {
+                    if (met) *met = k;
+                    return true;
+                }
+            }
+        }
+    return false;
+}
+
+namespace {
+
 bool BoxInside(const TextBoxCorners& box, const PolygonGeometry& polygon) {
     for (const WorldPoint& corner : box)
         if (!polygon.ContainsPoint(corner.x, corner.y)) return false;
@@ -221,10 +325,173 @@ constexpr int kLotLabelReachAlongMm = 40;
 constexpr int kLotLabelReachAcrossMm = 12;
 constexpr double kSmallestLotLabelMm = 2.0;
 
+// Nearest places first, along the labels' line before across it.
+const std::vector<std::pair<int, int>>& SearchSteps() {
+    static const std::vector<std::pair<int, int>> steps = [] {
+        std::vector<std::pair<int, int>> all;
+        for (int i = -kLotLabelReachAlongMm; i <= kLotLabelReachAlongMm; ++i)
+            for (int j = -kLotLabelReachAcrossMm; j <= kLotLabelReachAcrossMm; ++j)
+                all.emplace_back(i, j);
+        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+            return a.first * a.first + 2 * a.second * a.second <
+                   b.first * b.first + 2 * b.second * b.second;
+        });
+        return all;
+    }();
+    return steps;
+}
+
+// Whether step a comes before step b in that order: nearer first, then as
+// they were made.
+bool StepBefore(const std::pair<int, int>& a, const std::pair<int, int>& b) {
+    const int ka = a.first * a.first + 2 * a.second * a.second;
+    const int kb = b.first * b.first + 2 * b.second * b.second;
+    return ka != kb ? ka < kb : a < b;
+}
+
+// The steps of a search that a side label standing square to the labels
+// refuses for sure, found for all of them at once: each such label refuses
+// a rectangle of steps. A step not marked is tried in full.
+struct BlockedSteps {
+    static constexpr int kAlong = 2 * kLotLabelReachAlongMm + 1;
+    static constexpr int kAcross = 2 * kLotLabelReachAcrossMm + 1;
+    std::vector<int> count = std::vector<int>((kAlong + 1) * (kAcross + 1), 0);
+    std::vector<size_t> near;
+    void Clear() { std::fill(count.begin(), count.end(), 0); }
+    int& Cell(int a, int c) { return count[static_cast<size_t>(a * (kAcross + 1) + c)]; }
+    bool At(int i, int j) const {
+        return count[static_cast<size_t>((i + kLotLabelReachAlongMm) * (kAcross + 1) + j +
+                                         kLotLabelReachAcrossMm)] > 0;
+    }
+    // Steps i0..i1 along and j0..j1 across.
+    void Mark(int i0, int i1, int j0, int j1) {
+        i0 = std::max(i0, -kLotLabelReachAlongMm) + kLotLabelReachAlongMm;
+        i1 = std::min(i1, kLotLabelReachAlongMm) + kLotLabelReachAlongMm;
+        j0 = std::max(j0, -kLotLabelReachAcrossMm) + kLotLabelReachAcrossMm;
+        j1 = std::min(j1, kLotLabelReachAcrossMm) + kLotLabelReachAcrossMm;
+        if (i0 > i1 || j0 > j1) return;
+        ++Cell(i0, j0);
+        --Cell(i0, j1 + 1);
+        --Cell(i1 + 1, j0);
+        ++Cell(i1 + 1, j1 + 1);
+    }
+    // Each row summed across, then the rows down.
+    void Sum() {
+        constexpr size_t kRow = kAcross + 1;
+        int* cells = count.data();
+        for (int a = 0; a <= kAlong; ++a) {
+            int* row = cells + static_cast<size_t>(a) * kRow;
+            for (size_t c = 1; c < kRow; ++c) row[c] += row[c - 1];
+            if (a > 0)
+                for (size_t c = 0; c < kRow; ++c) row[c] += row[c - kRow];
+        }
+    }
+};
+
+// A box's extent along u and across it (v = u turned left); false when its
+// sides do not run along u.
+bool ExtentAlong(const TextBoxCorners& box, double ux, double uy, double& u0, double& u1,
+                 double& v0, double& v1) {
+    u0 = v0 = 1e300;
+    u1 = v1 = -1e300;
+    for (size_t k = 0; k < 4; ++k) {
+        const WorldPoint& p = box[k];
+        const WorldPoint& q = box[(k + 1) % 4];
+        const double eu = (q.x - p.x) * ux + (q.y - p.y) * uy;
+        const double ev = -(q.x - p.x) * uy + (q.y - p.y) * ux;
+        if (std::fabs(eu) > 1e-9 && std::fabs(ev) > 1e-9) return false;
+        const double u = p.x * ux + p.y * uy, v = -p.x * uy + p.y * ux;
+        u0 = std::min(u0, u);
+        u1 = std::max(u1, u);
+        v0 = std::min(v0, v);
+        v1 = std::max(v1, v);
+    }
+    return true;
+}
+
+// A rectangle square to u inside a box: between the middle two of its
+// corners along u and across it; false when that does not lie inside.
+bool InnerExtentAlong(const TextBoxCorners& box, double ux, double uy, double& u0, double& u1,
+                      double& v0, double& v1) {
+    std::array<double, 4> us{}, vs{};
+    for (size_t k = 0; k < 4; ++k) {
+        us[k] = box[k].x * ux + box[k].y * uy;
+        vs[k] = -box[k].x * uy + box[k].y * ux;
+    }
+    std::array<double, 4> su = us, sv = vs;
+    std::sort(su.begin(), su.end());
+    std::sort(sv.begin(), sv.end());
+    u0 = su[1];
+    u1 = su[2];
+    v0 = sv[1];
+    v1 = sv[2];
+    if (!(u0 < u1 && v0 < v1)) return false;
+    // Each corner of it on the inner side of every side of the box.
+    double turn = 0.0;
+    for (size_t k = 0; k < 4; ++k) {
+        const size_t n = (k + 1) % 4;
+        const double eu = us[n] - us[k], ev = vs[n] - vs[k];
+        for (const double u : {u0, u1})
+            for (const double v : {v0, v1}) {
+                const double cross = eu * (v - vs[k]) - ev * (u - us[k]);
+                if (turn == 0.0) turn = cross;
+                if (cross * turn <= 0.0) return false;
+            }
+    }
+    return true;
+}
+
+void MarkBlockedSteps(const TextBoxCorners& number, const TextBoxCorners& area, double ux,
+                      double uy, double mm, double gap, const LabelBoxIndex& others,
+                      BlockedSteps& blocked) {
+    blocked.Clear();
+    double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+    for (const TextBoxCorners* box : {&number, &area})
+        for (const WorldPoint& c : *box) {
+            x1 = std::min(x1, c.x);
+            y1 = std::min(y1, c.y);
+            x2 = std::max(x2, c.x);
+            y2 = std::max(y2, c.y);
+        }
+    // The steps reach so far along the labels and across them.
+    const double reachX =
+        (kLotLabelReachAlongMm * std::fabs(ux) + kLotLabelReachAcrossMm * std::fabs(uy)) * mm + gap;
+    const double reachY =
+        (kLotLabelReachAlongMm * std::fabs(uy) + kLotLabelReachAcrossMm * std::fabs(ux)) * mm + gap;
+    others.Near(x1 - reachX, y1 - reachY, x2 + reachX, y2 + reachY, blocked.near);
+    // Away from the edge of a refused rectangle by this much of a step, so
+    // that rounding never marks a step the full test would take.
+    constexpr double kSure = 1e-6;
+    double nu0, nu1, nv0, nv1, au0, au1, av0, av1;
+    if (!ExtentAlong(number, ux, uy, nu0, nu1, nv0, nv1) ||
+        !ExtentAlong(area, ux, uy, au0, au1, av0, av1))
+        return blocked.Clear();
+    const std::array<std::array<double, 4>, 2> labels{{{nu0, nu1, nv0, nv1}, {au0, au1, av0, av1}}};
+    for (const size_t k : blocked.near) {
+        double bu0, bu1, bv0, bv1;
+        // A box turned a little against the labels refuses for sure what
+        // meets the rectangle square to them inside it.
+        double reachGap = gap;
+        if (!ExtentAlong(others.Box(k), ux, uy, bu0, bu1, bv0, bv1)) {
+            if (!InnerExtentAlong(others.Box(k), ux, uy, bu0, bu1, bv0, bv1)) continue;
+            reachGap = 0.0;
+        }
+        for (const auto& [lu0, lu1, lv0, lv1] : labels) {
+            // Step i meets it when lu1 + i mm + gap > bu0 and bu1 + gap > lu0 + i mm.
+            const int i0 = static_cast<int>(std::floor((bu0 - lu1 - reachGap) / mm + kSure)) + 1;
+            const int i1 = static_cast<int>(std::ceil((bu1 + reachGap - lu0) / mm - kSure)) - 1;
+            const int j0 = static_cast<int>(std::floor((bv0 - lv1 - reachGap) / mm + kSure)) + 1;
+            const int j1 = static_cast<int>(std::ceil((bv1 + reachGap - lv0) / mm - kSure)) - 1;
+            blocked.Mark(i0, i1, j0, j1);
+        }
+    }
+    blocked.Sum();
+}
+
 }  // namespace
 
 void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
-                        const std::vector<TextBoxCorners>& others, GraphicContainer& plan) {
+                        const LabelBoxIndex& others, GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
     const double gap = kLotLabelClearanceMm * mm;
     TextBoxCorners numberBox{}, areaBox{};
@@ -232,10 +499,25 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         return number.UpdateExtent() == 1 && area.UpdateExtent() == 1 &&
                ((numberBox = number.GetBox()), (areaBox = area.GetBox()), true);
     };
+    // The boxes met last are asked first: a place near a refused one is
+    // mostly refused by the same label.
+    std::array<size_t, 8> recent{};
+    size_t recentCount = 0;
     const auto clear = [&] {
-        for (const TextBoxCorners& other : others)
-            if (BoxesMeet(numberBox, other, gap) || BoxesMeet(areaBox, other, gap)) return false;
-        return true;
+        for (size_t r = 0; r < recentCount; ++r)
+            if (others.MeetsFiled(recent[r], numberBox, gap) ||
+                others.MeetsFiled(recent[r], areaBox, gap)) {
+                std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(r),
+                            recent.begin() + static_cast<std::ptrdiff_t>(r) + 1);
+                return false;
+            }
+        size_t met = 0;
+        if (!others.Meets(numberBox, gap, &met) && !others.Meets(areaBox, gap, &met)) return true;
+        recentCount = std::min(recentCount + 1, recent.size());
+        std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(recentCount) - 1,
+                    recent.begin() + static_cast<std::ptrdiff_t>(recentCount));
+        recent[0] = met;
+        return false;
     };
     if (!measure() || clear()) return;
     double nx = 0.0, ny = 0.0, ax = 0.0, ay = 0.0;
@@ -247,16 +529,27 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     plan.GetTextCells(area, areaKeys);
     number.Draw(0);
     area.Draw(0);
-    // Nearest places first, along the labels' line before across it.
-    std::vector<std::pair<int, int>> steps;
-    for (int i = -kLotLabelReachAlongMm; i <= kLotLabelReachAlongMm; ++i)
-        for (int j = -kLotLabelReachAcrossMm; j <= kLotLabelReachAcrossMm; ++j)
-            steps.emplace_back(i, j);
-    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) {
-        return a.first * a.first + 2 * a.second * a.second <
-               b.first * b.first + 2 * b.second * b.second;
-    });
+    const std::vector<std::pair<int, int>>& steps = SearchSteps();
+    std::vector<std::pair<int, int>> inside;
+    std::pair<int, int> lo{-kLotLabelReachAlongMm, -kLotLabelReachAcrossMm};
+    std::pair<int, int> hi{kLotLabelReachAlongMm, kLotLabelReachAcrossMm};
+    // The lot's bounds: a place whose boxes reach past them is not inside.
+    double lotX1 = 1e300, lotY1 = 1e300, lotX2 = -1e300, lotY2 = -1e300;
+    for (const auto& element : polygon.GetElements()) {
+        if (element->GetType() != kGeoLine) continue;
+        double ex1, ey1, ex2, ey2;
+        static_cast<const GLine&>(*element).GetEnds(ex1, ey1, ex2, ey2);
+        lotX1 = std::min({lotX1, ex1, ex2});
+        lotY1 = std::min({lotY1, ey1, ey2});
+        lotX2 = std::max({lotX2, ex1, ex2});
+        lotY2 = std::max({lotY2, ey1, ey2});
+    }
     const double ux = std::cos(number.GetAngle()), uy = std::sin(number.GetAngle());
+    BlockedSteps blocked;
+    // Below this many steps each is tried in full.
+    constexpr size_t kFewSteps = 64;
+    // Steps tried in full before the marking pays off.
+    constexpr size_t kTriesBeforeMarking = 8;
     bool placed = false;
     // Inside the lot if any place there is clear; else clear only.
     double dx = 0.0, dy = 0.0;
@@ -273,9 +566,75 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             if (!measure()) break;
             // A move takes the boxes with it.
             const TextBoxCorners numberAt = numberBox, areaAt = areaBox;
-            for (const auto& [i, j] : steps) {
+            double bx1 = 1e300, by1 = 1e300, bx2 = -1e300, by2 = -1e300;
+            for (const TextBoxCorners* box : {&numberAt, &areaAt})
+                for (const WorldPoint& c : *box) {
+                    bx1 = std::min(bx1, c.x);
+                    by1 = std::min(by1, c.y);
+                    bx2 = std::max(bx2, c.x);
+                    by2 = std::max(by2, c.y);
+                }
+            // Inside the lot the labels move no further than its bounds
+            // allow, along and across them.
+            const std::vector<std::pair<int, int>>* tried = &steps;
+            if (pass == 0) {
+                double lu0 = 1e300, lu1 = -1e300, lv0 = 1e300, lv1 = -1e300;
+                for (const TextBoxCorners* box : {&numberAt, &areaAt})
+                    for (const WorldPoint& c : *box) {
+                        lu0 = std::min(lu0, c.x * ux + c.y * uy);
+                        lu1 = std::max(lu1, c.x * ux + c.y * uy);
+                        lv0 = std::min(lv0, -c.x * uy + c.y * ux);
+                        lv1 = std::max(lv1, -c.x * uy + c.y * ux);
+                    }
+                double ou0 = 1e300, ou1 = -1e300, ov0 = 1e300, ov1 = -1e300;
+                for (const double x : {lotX1, lotX2})
+                    for (const double y : {lotY1, lotY2}) {
+                        ou0 = std::min(ou0, x * ux + y * uy);
+                        ou1 = std::max(ou1, x * ux + y * uy);
+                        ov0 = std::min(ov0, -x * uy + y * ux);
+                        ov1 = std::max(ov1, -x * uy + y * ux);
+                    }
+                constexpr double kLoose = 1e-6;
+                const auto bound = [](double v, int reach) {
+                    return static_cast<int>(std::clamp(v, -reach - 1.0, reach + 1.0));
+                };
+                const int i0 = bound(std::ceil((ou0 - lu0) / mm - kLoose), kLotLabelReachAlongMm);
+                const int i1 = bound(std::floor((ou1 - lu1) / mm + kLoose), kLotLabelReachAlongMm);
+                const int j0 = bound(std::ceil((ov0 - lv0) / mm - kLoose), kLotLabelReachAcrossMm);
+                const int j1 = bound(std::floor((ov1 - lv1) / mm + kLoose), kLotLabelReachAcrossMm);
+                // A few steps are listed in order; of many, the full list
+                // is walked and those beyond the bounds passed over.
+                inside.clear();
+                lo = {std::max(i0, -kLotLabelReachAlongMm), std::max(j0, -kLotLabelReachAcrossMm)};
+                hi = {std::min(i1, kLotLabelReachAlongMm), std::min(j1, kLotLabelReachAcrossMm)};
+                const long span = static_cast<long>(std::max(0, hi.first - lo.first + 1)) *
+                                  std::max(0, hi.second - lo.second + 1);
+                if (span <= static_cast<long>(kFewSteps)) {
+                    for (int i = lo.first; i <= hi.first; ++i)
+                        for (int j = lo.second; j <= hi.second; ++j) inside.emplace_back(i, j);
+                    std::sort(inside.begin(), inside.end(), StepBefore);
+                    tried = &inside;
+                }
+            }
+            // Once some steps were refused, those that side labels square to
+            // the labels refuse are passed over unasked.
+            size_t refused = 0;
+            bool marked = false;
+            for (const auto& [i, j] : *tried) {
+                if (pass == 0 && tried == &steps &&
+                    (i < lo.first || i > hi.first || j < lo.second || j > hi.second))
+                    continue;
+                if (!marked && refused == kTriesBeforeMarking) {
+                    MarkBlockedSteps(numberAt, areaAt, ux, uy, mm, gap, others, blocked);
+                    marked = true;
+                }
+                if (marked && blocked.At(i, j)) continue;
                 dx = (i * ux - j * uy) * mm;
                 dy = (i * uy + j * ux) * mm;
+                if (pass == 0 && (bx1 + dx < lotX1 || bx2 + dx > lotX2 || by1 + dy < lotY1 ||
+                                  by2 + dy > lotY2))
+                    continue;
+                ++refused;
                 for (size_t k = 0; k < 4; ++k) {
                     numberBox[k] = {numberAt[k].x + dx, numberAt[k].y + dy, numberAt[k].z};
                     areaBox[k] = {areaAt[k].x + dx, areaAt[k].y + dy, areaAt[k].z};
@@ -306,4 +665,85 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     area.Draw(kRasterDraw);
     plan.ReindexText(&number, numberKeys);
     plan.ReindexText(&area, areaKeys);
+}
+
+namespace {
+
+// Paper kept between two side labels.
+constexpr double kSideLabelClearanceMm = 0.3;
+// How far a side label moves along its line, and off it with a leader.
+constexpr int kSideLabelReachAlongMm = 12;
+constexpr int kSideLabelLeaderAlongMm = 6;
+constexpr int kSideLabelLeaderFirstMm = 3;
+constexpr int kSideLabelLeaderLastMm = 10;
+
+// Along the line (j 0) nearest first, then off it, nearer sides first.
+const std::vector<std::pair<int, int>>& SideLabelSteps() {
+    static const std::vector<std::pair<int, int>> steps = [] {
+        std::vector<std::pair<int, int>> along, off;
+        for (int i = 1; i <= kSideLabelReachAlongMm; ++i) {
+            along.emplace_back(i, 0);
+            along.emplace_back(-i, 0);
+        }
+        for (int j = kSideLabelLeaderFirstMm; j <= kSideLabelLeaderLastMm; ++j)
+            for (int i = 0; i <= kSideLabelLeaderAlongMm; ++i)
+                for (const int sj : {j, -j})
+                    for (const int si : i == 0 ? std::vector<int>{0} : std::vector<int>{i, -i})
+                        off.emplace_back(si, sj);
+        along.insert(along.end(), off.begin(), off.end());
+        return along;
+    }();
+    return steps;
+}
+
+}  // namespace
+
+void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex& kept,
+                         GraphicContainer& plan) {
+    const double mm = plan.GetScale() / 1000.0;
+    const double gap = kSideLabelClearanceMm * mm;
+    for (GraphicText* label : labels) {
+        const TextBoxCorners at = label->GetBox();
+        if (!kept.Meets(at, gap)) {
+            kept.Add(at);
+            continue;
+        }
+        const double ux = std::cos(label->GetAngle()), uy = std::sin(label->GetAngle());
+        TextBoxCorners box{};
+        bool placed = false;
+        double dx = 0.0, dy = 0.0;
+        int across = 0;
+        // The label met last is asked first: a place near a refused one is
+        // mostly refused by the same label.
+        size_t last = 0;
+        bool met = false;
+        for (const auto& [i, j] : SideLabelSteps()) {
+            dx = (i * ux - j * uy) * mm;
+            dy = (i * uy + j * ux) * mm;
+            for (size_t k = 0; k < 4; ++k) box[k] = {at[k].x + dx, at[k].y + dy, at[k].z};
+            if (met && kept.MeetsFiled(last, box, gap)) continue;
+            met = kept.Meets(box, gap, &last);
+            if (!met) {
+                placed = true;
+                across = j;
+                break;
+            }
+        }
+        if (!placed) {
+            kept.Add(at);
+            continue;
+        }
+        double x = 0.0, y = 0.0;
+        label->GetPosition(x, y);
+        std::vector<int32_t> keys;
+        plan.GetTextCells(*label, keys);
+        label->Draw(0);
+        label->SetPosition(x + dx, y + dy);
+        // Off its line it points back to where it stood.
+        if (across != 0) label->SetAttachedLocation(std::make_unique<Location>(x, y));
+        label->UpdateExtent();
+        label->Draw(kRasterDraw);
+        plan.ReindexText(label, keys);
+        kept.Add(label->GetBox());
+    }
 }

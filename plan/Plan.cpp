@@ -196,12 +196,8 @@ int16_t Plan::DrawRegion(const WorldWindow& window) {
     return 1;
 }
 
-void Plan::DrawPlanNumber(int16_t mode) {
-    Visibility show;
-    GetVisibility(show);
-    if (show.texts != 1 || m_planNumber == "0" || GetLabelled() == 0 ||
-        m_planType > kPlanFormatC3)
-        return;
+bool Plan::MakePlanNumberText(GraphicText& label) const {
+    if (m_planNumber == "0" || m_planType > kPlanFormatC3) return false;
     Workspace& ws = theWorkspace();
     std::string text =
         Format(m_planType == kPlanFormatAO ? "PT %s" : "PA %s", m_planNumber.c_str());
@@ -209,21 +205,42 @@ void Plan::DrawPlanNumber(int16_t mode) {
     const double s = SheetFactor();
     const bool large = m_planType <= kPlanFormatAO;
     const float height = large ? kLargeNumberHeight : kSmallNumberHeight;
-    const auto wrap = static_cast<int16_t>(
+    auto wrap = static_cast<int16_t>(
         std::lround((large ? kLargeNumberWrapMm : kSmallNumberWrapMm) * s));
     const PlanNumberPlace& place = kPlanNumberPlaces[m_planType];
     const bool old = ws.GetCP() == 0;
     double x1, y1, x2, y2;
     GetPaper(x1, y1, x2, y2);
-    GraphicText label;
-    label.InitTitleText(text, x1 + (old ? place.oldX : place.newX) * s,
-                        y1 + (old ? place.oldY : place.newY) * s, height, wrap);
+    const double x = x1 + (old ? place.oldX : place.newX) * s;
+    const double y = y1 + (old ? place.oldY : place.newY) * s;
+    // The number stands on one row: a longer one is not broken.
+    label.InitTitleText(text, x, y, height, 0);
     label.SetAlignment(kAlignBottomLeft);
+    if (label.UpdateExtent() == 1) {
+        const TextBoxCorners& box = label.GetBox();
+        if (std::hypot(box[1].x - box[0].x, box[1].y - box[0].y) > wrap) wrap = 0;
+    }
+    if (wrap != 0) {
+        label.InitTitleText(text, x, y, height, wrap);
+        label.SetAlignment(kAlignBottomLeft);
+    }
+    return true;
+}
+
+void Plan::DrawPlanNumber(int16_t mode) {
+    Visibility show;
+    GetVisibility(show);
+    if (show.texts != 1 || GetLabelled() == 0) return;
+    GraphicText label;
+    if (!MakePlanNumberText(label)) return;
     OutputDevice& device = theOutputDevice();
     if (device.GetDeviceType() == kDeviceDxf) {
         if (label.UpdateExtent() == 1) {
+            std::string text;
+            label.GetText(text);
             const WorldPoint corner = label.GetBox()[0];
-            device.WriteDxfText(DxfLayerName(GetName()), corner.x, corner.y, height, 0.0, text);
+            device.WriteDxfText(DxfLayerName(GetName()), corner.x, corner.y, label.GetHeight(),
+                                0.0, text);
         }
         return;
     }

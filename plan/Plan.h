@@ -71,6 +71,9 @@ public:
     // Draws (1) or erases (0) "PA <number>" at the lower left of the sheet
     // once the plan is labelled; on a DXF writer it becomes a DXF text.
     void DrawPlanNumber(int16_t mode) override;
+    // The plan-number text as the sheet shows it once labelled, not filed;
+    // false for a sheet that shows none.
+    bool MakePlanNumberText(GraphicText& label) const;
     // Files and draws the stamp of the stamp kind, in place of a stamp
     // filed before; (x, y) its position. Plan types without a stamp get
     // nothing and leave x and y.
@@ -248,9 +251,11 @@ private:
     // One text of a block laid out as a whole (plan/TitleBlocks.cpp).
     struct TitleEntry;
     // The entries laid out at a share of their size: the texts made, and
-    // how many paper millimetres the block runs past the paper (0 none).
+    // how many paper millimetres the block runs past the paper (0 none);
+    // with `wholeWords` a text broken inside a word counts as running past.
     double LayOutTitleEntries(const std::vector<TitleEntry>& entries, double share,
-                              std::vector<std::unique_ptr<GraphicText>>& made) const;
+                              std::vector<std::unique_ptr<GraphicText>>& made,
+                              bool wholeWords) const;
     // Lays the entries out at their size, or as much smaller as they need
     // to fit the paper, and files them.
     void FileTitleEntries(const std::vector<TitleEntry>& entries);
@@ -314,9 +319,10 @@ protected:
     void TakeAwayEarlierLabels();
     void KeepMadeLabels(const std::vector<GraphicText*>& before, bool again);
     std::vector<GraphicText*> TextsOnce() const;
-    // Moves the lot labels this run filed clear of the bearings and
-    // distances on the plan.
-    void KeepLotLabelsClearOfLineLabels();
+    // Moves the bearings and distances this run filed (not in `before`)
+    // apart where they would share ink, then the lot labels it filed clear
+    // of them all.
+    void KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& before);
 };
 
 // The plan kind the program makes; adds the names of the blocks whose lots

@@ -144,6 +144,62 @@ double WrappedDepthMm(const std::string& text, float height, int16_t wrap, doubl
     return lines > 1 ? static_cast<double>(lines - 1) * step / factor : 0.0;
 }
 
+// The words of a text: runs of characters between blanks and the dots and
+// rules of its fill-in lines, which may be broken anywhere.
+std::vector<std::string> WordsOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> words;
+    for (const std::string& line : lines) {
+        std::string word;
+        for (const char c : line) {
+            if (c == ' ' || c == '.' || c == '_') {
+                if (!word.empty()) words.push_back(std::move(word));
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        if (!word.empty()) words.push_back(std::move(word));
+    }
+    return words;
+}
+
+// Whether a title text wrapped at `wrap` world units is broken inside a
+// word, as the font new texts take breaks it.
+bool SplitsAWord(const std::string& text, float height, int16_t wrap, double scale) {
+    if (text.empty() || wrap <= 0 || !(scale > 0.0)) return false;
+    std::vector<std::string> lines;
+    if (TheDrawingView().GetCurrentFont() == kStrokeFontIndex) {
+        TextDrv& font = theWorkspace().GetTextDrv();
+        font.SetMeasureStyle(height, 0.0, kAlignTopLeft);
+        double spacing = 0.0;
+        lines = font.WrappedLines(text, static_cast<uint16_t>(wrap), spacing);
+    } else {
+        const FaceMetrics& face = TextMetrics().Face(false);
+        const double f = kGlyphSizePerHeight * height * scale / 100000.0;
+        const double ratio = face.Width(text) * f / wrap;
+        if (!(ratio > 1.0)) return false;
+        const auto n = static_cast<size_t>(static_cast<double>(text.size()) / ratio);
+        if (n == 0 || n >= text.size()) return n == 0;
+        lines = BreakTextIntoLines(text, n);
+    }
+    return lines.size() > 1 && WordsOf(lines) != WordsOf({text});
+}
+
+// The wrap width a text takes so that no word of it is broken: the width
+// asked, or wider in steps of 2 mm up to `roomMm` (the widest when even
+// that breaks one).
+double WholeWordWrapMm(const std::string& text, float height, double wrapMm, double roomMm,
+                       double scale) {
+    if (wrapMm <= 0.0 || !SplitsAWord(text, height, TitleWrapWidth(wrapMm, scale), scale))
+        return wrapMm;
+    double wider = wrapMm;
+    while (wider + 2.0 <= roomMm) {
+        wider += 2.0;
+        if (!SplitsAWord(text, height, TitleWrapWidth(wider, scale), scale)) return wider;
+    }
+    return std::max(wrapMm, roomMm);
+}
+
 }  // namespace
 
 // ---- Helpers ------------------------------------------------------------------
@@ -169,6 +225,12 @@ void Plan::FileTitleText(std::unique_ptr<GraphicText> title) {
 void Plan::AddTitleRow(const std::string& text, double a, double b, float height,
                        double wrapMm, TitleColumn& column) {
     if (text.empty()) return;
+    // A word wider than the wrap takes the empty paper up to the map (left
+    // of it) or the paper's edge rather than being broken.
+    double width, paperHeight, mapLeft, mapTop, mapRight, mapBottom;
+    MapOnPaperMm(width, paperHeight, mapLeft, mapTop, mapRight, mapBottom);
+    const double edge = a < mapLeft && b < mapBottom ? mapLeft : width;
+    wrapMm = WholeWordWrapMm(text, height, wrapMm, edge - 2.0 - a, GetScale());
     // A row keeps its own place unless the lines above reach it.
     const double depth = WrappedDepthMm(text, height, TitleWrapWidth(wrapMm, GetScale()),
                                         GetScale()) +
@@ -262,21 +324,31 @@ constexpr double kTitleSideGapMm = 1.0;
 constexpr double kNarrowestTitleWrapMm = 10.0;
 // Texts that do not fit at their size are set smaller, in steps, down to
 // this share of it; the smallest is kept when nothing fits.
-constexpr double kSmallestTitleShare = 0.5;
+constexpr double kSmallestTitleShare = 0.4;
 constexpr double kTitleShareStep = 0.05;
 // No text of a plan is set smaller than this.
 constexpr double kSmallestPlanTextMm = 2.0;
+// How far slashes and brackets rise above a capital, as a share of the
+// height.
+constexpr double kInkRiseShare = 0.25;
+// Paper kept below descenders: the next row's letters rise a little above
+// their place.
+constexpr double kInkClearMm = 0.2;
 
 
 
 // A box in paper millimetres from the paper's top-left corner, y down.
 struct PaperBox {
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    // How far its descenders reach below its last baseline: no text above
+    // or below may come into them, whatever the gap.
+    double descender = 0.0;
 };
 
 bool Meets(const PaperBox& a, const PaperBox& b, double gap) {
     return a.left < b.right + kTitleSideGapMm && b.left < a.right + kTitleSideGapMm &&
-           a.top < b.bottom + gap && b.top < a.bottom + gap;
+           a.top < b.bottom + std::max(gap, b.descender) &&
+           b.top < a.bottom + std::max(gap, a.descender);
 }
 
 }  // namespace
@@ -319,7 +391,8 @@ void Plan::MapOnPaperMm(double& width, double& height, double& left, double& top
 // paper's edge or a text beside it. The texts made and how far the block
 // runs past the paper (0 when it fits).
 double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double share,
-                                std::vector<std::unique_ptr<GraphicText>>& made) const {
+                                std::vector<std::unique_ptr<GraphicText>>& made,
+                                bool wholeWords) const {
     double px1, py1, px2, py2;
     GetPaper(px1, py1, px2, py2);
     const double s = SheetFactor();
@@ -328,6 +401,17 @@ double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double s
     MapOnPaperMm(paperWidth, paperHeight, map.left, map.top, map.right, map.bottom);
     const bool stroke = TheDrawingView().GetCurrentFont() == kStrokeFontIndex;
     const double descent = stroke ? StrokeDescent(theWorkspace().GetTextDrv()) : 0.0;
+    // The plan number the sheet shows once labelled: the rows keep off it.
+    PaperBox numberBox;
+    const PaperBox* number = nullptr;
+    GraphicText planNumber;
+    if (MakePlanNumberText(planNumber) && planNumber.UpdateExtent() == 1) {
+        double l, lo, r, hi;
+        TextBoxBounds(planNumber.GetBox(), l, lo, r, hi);
+        numberBox = {(l - px1) / s, (py2 - hi) / s, (r - px1) / s,
+                     (py2 - lo) / s + descent * planNumber.GetHeight()};
+        number = &numberBox;
+    }
     // The block closes up towards its first row as its texts get smaller.
     double top = 1e300;
     for (const TitleEntry& entry : entries)
@@ -363,14 +447,26 @@ double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double s
         // text above it, and then keeps its column's gap below that text.
         const double gap = entry.gapMm * share;
         const double nearest = std::min(entry.gapMm, kTitleClearanceMm) * share;
-        // Left of the map a text ends before it; elsewhere before the
-        // paper's edge.
-        const double limit = (a < map.left ? map.left : paperWidth) - kTitleEdgeMm;
+        // Left of the map and beside it a text ends before it; elsewhere
+        // before the paper's edge.
+        const auto limitAt = [&](double row) {
+            return (a < map.left && row < map.bottom ? map.left : paperWidth) - kTitleEdgeMm;
+        };
+        const auto splits = [&](double wrapMm) {
+            return wholeWords && SplitsAWord(entry.text, height, TitleWrapWidth(wrapMm, GetScale()),
+                                             GetScale());
+        };
         double wrap = entry.wrapMm;
+        // How far its letters reach below its last baseline.
+        const double descender =
+            entry.text.find_first_of("gjpqy,;()[]{}/|@$Q_") != std::string::npos
+                ? descent * height + kInkClearMm
+                : 0.0;
         auto text = std::make_unique<GraphicText>();
         PaperBox box;
         double ink = 0.0;
         for (int step = 0; step < 400; ++step) {
+            const double limit = limitAt(b);
             const double x = px1 + a * s, y = py2 - b * s;
             text->InitTitleText(entry.text, x, y, height, TitleWrapWidth(wrap, GetScale()));
             if (text->UpdateExtent() != 1) {
@@ -384,37 +480,67 @@ double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double s
             // From its capitals' top to its last baseline; its descenders
             // reach below.
             box = {(l - px1) / s, (py2 - hi) / s, (r - px1) / s, (py2 - lo) / s};
+            // Slashes and brackets rise above a capital.
+            if (entry.text.find_first_of("/()[]{}|") != std::string::npos)
+                box.top -= kInkRiseShare * height;
+            box.descender = descender;
             ink = box.bottom + descent * height;
-            if (box.right > limit && wrap > kNarrowestTitleWrapMm) {
-                wrap = std::max(kNarrowestTitleWrapMm, wrap - std::max(0.5, box.right - limit));
+            // A word is never broken: the text takes the empty paper up to
+            // its limit first.
+            if (!entry.stamp && a + wrap < limit && splits(wrap)) {
+                wrap = std::min(limit - a, wrap + 2.0);
                 continue;
+            }
+            if (box.right > limit && wrap > kNarrowestTitleWrapMm) {
+                const double narrower =
+                    std::max(kNarrowestTitleWrapMm, wrap - std::max(0.5, box.right - limit));
+                if (entry.stamp || !splits(narrower)) {
+                    wrap = narrower;
+                    continue;
+                }
             }
             PaperBox inked = box;
             inked.bottom = ink;
             const PaperBox* met = Meets(inked, map, kTitleEdgeMm) ? &map : nullptr;
+            if (!met && number && Meets(inked, *number, kTitleEdgeMm)) met = number;
             for (size_t j = 0; j < i && !met; ++j)
                 if (laid[j] && Meets(box, boxes[j], nearest)) met = &boxes[j];
             if (!met) break;
-            // A column standing to its right narrows it; a text above it or
-            // where it starts moves it down.
-            if (met != &map &&
+            // A column standing to its right narrows it, while no word is
+            // broken; a text above it or where it starts moves it down.
+            // (By as much as its lines reach into the column: a face's line
+            // may run past the wrap width.)
+            const double over = box.right + kTitleSideGapMm - met->left;
+            const double narrower = wrap - over - 0.5;
+            if (met != &map && met != number &&
                 met->left >= a + std::max(kNarrowestTitleWrapMm, entry.wrapMm / 2.0) &&
-                met->left - kTitleSideGapMm - a < wrap) {
-                wrap = met->left - kTitleSideGapMm - a;
+                over > 0.0 && narrower >= kNarrowestTitleWrapMm &&
+                (entry.stamp || !splits(narrower))) {
+                wrap = narrower;
                 continue;
             }
             // A hair more, so that rounding cannot leave it meeting the same
             // text again.
-            b = met->bottom + std::max(gap, met == &map ? kTitleEdgeMm : 0.0) + 1e-6;
+            b += met->bottom +
+                 std::max({gap, met->descender, met == &map || met == number ? kTitleEdgeMm : 0.0}) -
+                 std::min(box.top, b) + 1e-6;
         }
+        // A word still broken at this size: the block is set smaller.
+        if (!entry.stamp && splits(wrap)) overrun = std::max(overrun, 1.0);
         rows[i] = b;
         // The box holds the face's whole line; the rows below keep clear of
-        // its letters, as the block's own spacing has it.
-        if (!entry.stamp)
-            box.bottom = std::min(box.bottom,
-                                  box.top + height +
-                                      WrappedDepthMm(entry.text, height,
-                                                     TitleWrapWidth(wrap, GetScale()), GetScale()));
+        // its letters as the block's own spacing has it, and never come into
+        // its descenders.
+        // The stroke font breaks the lines itself: its lines, not the
+        // face's, tell how far the text reaches.
+        if (!entry.stamp) {
+            const double letters = b + height +
+                                   WrappedDepthMm(entry.text, height,
+                                                  TitleWrapWidth(wrap, GetScale()), GetScale());
+            box.bottom = stroke ? letters : std::min(box.bottom, letters);
+            // (A little more: some glyphs rise above a capital's height.)
+            box.descender = descender;
+        }
         boxes[i] = box;
         laid[i] = true;
         overrun = std::max({overrun, ink - (paperHeight - kTitleEdgeMm),
@@ -428,16 +554,21 @@ double Plan::LayOutTitleEntries(const std::vector<TitleEntry>& entries, double s
 void Plan::FileTitleEntries(const std::vector<TitleEntry>& given) {
     std::vector<std::unique_ptr<GraphicText>> made;
     std::vector<TitleEntry> entries = given;
-    for (bool widened = false;; widened = true) {
+    // Whole words first; a word that even then leaves the paper is broken
+    // rather.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const bool widened = attempt > 0;
+        const bool wholeWords = attempt < 2;
         double share = 1.0;
         double overrun = 0.0;
         for (;;) {
-            overrun = LayOutTitleEntries(entries, share, made);
+            overrun = LayOutTitleEntries(entries, share, made, wholeWords);
             if (overrun <= 0.0) break;
             if (share - kTitleShareStep < kSmallestTitleShare - 1e-9) break;
             share -= kTitleShareStep;
         }
-        if (overrun <= 0.0 || widened) break;
+        if (overrun <= 0.0) break;
+        if (widened) continue;
         // Still too long at the smallest size: the stamp takes the room up
         // to the column on its right, in fewer lines.
         double x1, y1, x2, y2;
@@ -448,9 +579,14 @@ void Plan::FileTitleEntries(const std::vector<TitleEntry>& given) {
             double room = width - kTitleEdgeMm - stamp.a;
             for (const TitleEntry& other : entries)
                 if (other.anchor < 0 && !other.stamp && other.a > stamp.a + kNarrowestTitleWrapMm)
-                    room = std::min(room, other.a - kTitleSideGapMm - stamp.a);
+                    room = std::min(room, other.a - 2.0 * kTitleSideGapMm - stamp.a);
             stamp.wrapMm = std::max(stamp.wrapMm, room);
         }
+        // The declaration below the stamp takes the stamp's width.
+        for (TitleEntry& entry : entries)
+            if (entry.anchor >= 0 && entries[static_cast<size_t>(entry.anchor)].stamp)
+                entry.wrapMm =
+                    std::max(entry.wrapMm, entries[static_cast<size_t>(entry.anchor)].wrapMm);
     }
     for (size_t i = 0; i < made.size(); ++i) {
         if (!made[i]) continue;
@@ -851,9 +987,11 @@ double Plan::ShortTitleBlockRightMm(uint16_t scale) {
     double widest = 0.0;
     for (const TitleRow& row : ShortTitleRows(Particulars(), scale)) {
         if (row.text.empty()) continue;
-        // A longer line is broken within the wrap width.
-        widest = std::max(widest, std::min(PaperWidthMm(row.text, row.height, font),
-                                           kShortTitleWrapMm));
+        // A longer line is broken within the wrap width, between words.
+        const double line = PaperWidthMm(row.text, row.height, font);
+        const double wrap =
+            WholeWordWrapMm(row.text, row.height, kShortTitleWrapMm, line + 2.0, scale);
+        widest = std::max(widest, std::min(line, wrap));
     }
     return kShortTitleLeftMm + widest;
 }

@@ -656,13 +656,62 @@ protected:
             }
         return inks;
     }
-    // Checks the plan's texts; false once a fault was reported.
+    // The words of a text: runs between blanks and the dots and rules of
+    // fill-in lines.
+    static std::vector<std::string> Words(const std::vector<std::string>& lines) {
+        std::vector<std::string> words;
+        for (const std::string& line : lines) {
+            std::string word;
+            for (const char c : line + " ") {
+                if (c == ' ' || c == '.' || c == '_') {
+                    if (!word.empty()) words.push_back(word);
+                    word.clear();
+                } else {
+                    word += c;
+                }
+            }
+        }
+        return words;
+    }
+    // Every filed text broken into lines only between words, as the screen
+    // breaks it in the stroke font.
+    static bool ExpectWholeWords(const GraphicContainer& plan) {
+        bool whole = true;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second) continue;
+                std::string shown;
+                text->GetText(shown);
+                TextDrv& font = theWorkspace().GetTextDrv();
+                font.SetMeasureStyle(text->GetHeight(), 0.0, kAlignTopLeft);
+                double spacing = 0.0;
+                const std::vector<std::string> lines = font.WrappedLines(
+                    shown, static_cast<uint16_t>(text->GetWrapWidth()), spacing);
+                if (Words(lines) != Words({shown})) {
+                    std::string broken;
+                    for (const std::string& line : lines) broken += "[" + line + "]";
+                    ADD_FAILURE() << "a word broken: " << broken;
+                    whole = false;
+                }
+            }
+        return whole;
+    }
+    // Checks the plan's texts and its plan number; false once a fault was
+    // reported.
     static bool ExpectClearInk(const PreCompPlan& plan, bool offTheMap) {
         double px1, py1, px2, py2;
         plan.GetExtent(px1, py1, px2, py2);
         double fx1, fy1, fx2, fy2;
         plan.GetFrameRect().Get(fx1, fy1, fx2, fy2);
-        const std::vector<StrokeInkBox> inks = Inks(plan);
+        std::vector<StrokeInkBox> inks = Inks(plan);
+        GraphicText number;
+        if (plan.MakePlanNumberText(number)) {
+            const StrokeInkBox ink = DrawnStrokeInk(number);
+            EXPECT_LE(ink.y2 - ink.y1, number.GetHeight() * plan.GetScale() / 1000.0 * 1.5)
+                << "the plan number on one row: " << ink.text;
+            inks.push_back(ink);
+        }
         EXPECT_GT(inks.size(), 4u);
         bool clear = true;
         for (size_t i = 0; i < inks.size(); ++i) {
@@ -692,29 +741,42 @@ protected:
 };
 
 TEST_F(TitleBlockSheetTest, EveryBlockOfEveryPlanTypeKeepsItsTextsOnThePaperOffTheMapAndApart) {
-    // The longest names, then names of one word wider than any wrap.
-    for (bool oneWord : {false, true}) {
-        SCOPED_TRACE(oneWord ? "one-word names" : "longest names");
+    // The longest names, names of one word wider than any wrap, then the
+    // names of an ordinary job.
+    for (int names : {0, 1, 2}) {
+        const bool oneWord = names == 1;
+        SCOPED_TRACE(names == 0 ? "longest names" : oneWord ? "one-word names" : "ordinary names");
+        JobInfo& j = *m_ws.GetJobInfo();
         if (oneWord) {
-            JobInfo& j = *m_ws.GetJobInfo();
             j.SetDistrict("KOTATINGGISELATANDANPENGERANGTIMURLAUT");
             j.SetMukim("PENGERANGTIMURLAUTDANSUNGAIRENGITBARATDAYA");
             j.SetSection("BANDARPENAWARTIMURDANTELUKRAMUNIASELATAN");
             j.SetCheckedBy("ABUBAKARBINABDULLAHPENOLONGPENGARAHUKUR");
         }
+        if (names == 2) {
+            j.SetStateName("SEMBILAN");
+            j.SetDistrict("KUALA PILAH");
+            j.SetMukim("ULU MUAR");
+            j.SetSection("2");
+            j.SetSurveyFileRef("PUK/NS/KP/2024/17");
+            j.SetLandOfficeFileRef("PTG/NS/2024/88");
+            j.SetStandardSheet("3651");
+            j.SetSurveyedBy("AHMAD BIN ALI");
+            j.SetComputedBy("SITI BINTI OMAR");
+            j.SetCheckedBy("LIM AH KOW");
+            j.SetApprovedBy("RAMLI BIN HASSAN");
+        }
         size_t blocks = 0;
         for (int16_t region : {int16_t{0}, int16_t{kRegion21}, int16_t{kRegion22}})
             for (const PlanTypeEntry& entry : PlanTypeTable())
                 for (int16_t cp : {0, 1})
-                    for (uint16_t scale : {250, 500, 1000, 2000})
+                    for (uint16_t scale : {250, 500, 750, 1000, 2000})
                         for (int16_t state : {1, 8}) {  // Perak adds "Asas Kodinet 0"
                             // The types labelling gives a title block.
                             const bool titled =
                                 entry.code <= kPlanFormatC3 ||
                                 (entry.code >= kPlanFormatCP && entry.code <= kPlanFormatTL);
-                            // Format C3's 90 mm margin does not hold the longest
-                            // certificate, nor the CP sheets' blocks, at 2 mm yet.
-                            if (!titled || entry.code == kPlanFormatC3) continue;
+                            if (!titled) continue;
                             // Perak at 1:1000, other states at the other scales.
                             if ((state == 8) != (scale == 1000)) continue;
                             double w = 0.0, h = 0.0;
@@ -737,10 +799,13 @@ TEST_F(TitleBlockSheetTest, EveryBlockOfEveryPlanTypeKeepsItsTextsOnThePaperOffT
                             plan.DrawTitleBlock();
                             ++blocks;
                             if (!ExpectClearInk(plan, true)) return;
+                            // A word of forty letters and more is broken only
+                            // where even 2 mm letters leave no room for it.
+                            if (!oneWord && !ExpectWholeWords(plan)) return;
                         }
-        // Types 0 to 5 and 27 to 31 in the three region modes, both CP
-        // formats, four scales.
-        EXPECT_EQ(blocks, 11u * 3u * 2u * 4u);
+        // Types 0 to 6 and 27 to 31 in the three region modes, both CP
+        // formats, five scales.
+        EXPECT_EQ(blocks, 12u * 3u * 2u * 5u);
     }
 
     // The field diagram: its short block on the format its window gives it.
@@ -756,6 +821,7 @@ TEST_F(TitleBlockSheetTest, EveryBlockOfEveryPlanTypeKeepsItsTextsOnThePaperOffT
         plan.SetSheetRect(MapRegion(0, 0, w * scale / 1000.0, h * scale / 1000.0));
         plan.DrawShortTitleBlock();
         ExpectClearInk(plan, false);
+        ExpectWholeWords(plan);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "plan/PlanTypes.h"
 #include "platform/Archive.h"
 #include "platform/Codes.h"
+#include "platform/Format.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/ShippedStrokeFont.h"
 
@@ -882,6 +883,80 @@ TEST_F(AutoLabelTest, LotLabelsOfANarrowLotKeepClearOfItsSideLabels) {
         for (const StrokeInkBox& a : lot)
             for (const StrokeInkBox& b : sides)
                 EXPECT_FALSE(a.Overlaps(b)) << a.text << " on " << b.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The narrowest lots a subdivision makes: each side's bearing and distance
+// keep their ink apart from every other side label, moved along their side
+// or off it with a leader.
+TEST_F(AutoLabelTest, SideLabelsOfNarrowLotsKeepTheirInkApart) {
+    LoadShippedStrokeFont(m_workspace.GetTextDrv());
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint16_t scale;
+        // The lot's corners, anticlockwise from the south-west.
+        std::vector<std::pair<double, double>> corners;
+    };
+    const Case cases[] = {
+        {"3 m frontage", kPlanFormatA3, 750, {{0, 0}, {3, 0}, {3, 20}, {0, 20}}},
+        {"3 m frontage", kPlanFormatB3, 1000, {{0, 0}, {3, 0}, {3, 20}, {0, 20}}},
+        {"road reserve, 3 m and 6 m north sides",
+         kPlanFormatB3,
+         1000,
+         {{0, 0}, {12, 0}, {12, 30}, {9, 30}, {3, 30}, {0, 30}}},
+        {"road reserve at 1:750", kPlanFormatA3, 750, {{0, 0}, {12, 0}, {12, 30}, {9, 30}, {3, 30}, {0, 30}}},
+    };
+    int lotNumber = 4000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " type " << int{c.type} << " 1:" << c.scale);
+        const double x0 = 1000.0 + 100.0 * (lotNumber - 4000), y0 = 1000.0;
+        std::string route;
+        std::vector<std::string> names;
+        for (size_t k = 0; k < c.corners.size(); ++k) {
+            names.push_back(Format("N%d_%zu", lotNumber, k));
+            Fixed(names.back(), x0 + c.corners[k].first, y0 + c.corners[k].second);
+        }
+        for (size_t k = 0; k < names.size(); ++k) {
+            const auto& [ax, ay] = c.corners[k];
+            const auto& [bx, by] = c.corners[(k + 1) % names.size()];
+            const double dx = bx - ax, dy = by - ay;
+            double bearing = std::atan2(dx, dy) * 180.0 / 3.14159265358979323846;
+            if (bearing < 0.0) bearing += 360.0;
+            Line(names[k], names[(k + 1) % names.size()], bearing, std::hypot(dx, dy));
+            route += names[k] + ",";
+        }
+        route += names[0];
+        Lot* lot = MakeLot(lotNumber, route);
+        lot->Compute();
+        PreCompPlan plan("CP9");
+        m_view.ShowDrawing(&plan);
+        plan.SetPlanType(c.type);
+        plan.SetScale(c.scale);
+        plan.SetSheetRect(MapRegion(x0 - 60, y0 - 60, x0 + 80, y0 + 80));
+        BlockName(plan, Format("%d", lotNumber), x0 + 1, y0 + 10);
+        ++lotNumber;
+        EXPECT_EQ(plan.AutoLabel(), 1);
+        std::vector<StrokeInkBox> sides;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second || !text->GetAttribute()) continue;
+                const uint8_t kind = text->GetAttribute()->GetType();
+                if (kind == kAttributeAngle || kind == kAttributeLength) {
+                    EXPECT_GE(text->GetHeight(), 2.0f);
+                    sides.push_back(DrawnStrokeInk(*text));
+                }
+            }
+        // A side in line with the one before shares its bearing.
+        ASSERT_GE(sides.size(), c.corners.size() + 4);
+        for (size_t i = 0; i < sides.size(); ++i)
+            for (size_t j = i + 1; j < sides.size(); ++j)
+                EXPECT_FALSE(sides[i].Overlaps(sides[j])) << sides[i].text << " on " << sides[j].text;
     }
 }
 
