@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compute/ConnectionLine.h"
@@ -306,9 +307,18 @@ int16_t Plan::RetrievePlanLots() {
     // A labelling run of its own: each line labelled once, whatever pass
     // labelled it last.
     theWorkspace().NextDrawPass();
+    const std::vector<GraphicText*> before = TextsOnce();
     LabelAllStationIds();
     LabelFieldDiagramLines();
     LabelLotList(numbers);
+    // The diagram's labels are the labelling's own: Auto Label replaces them.
+    {
+        const std::unordered_set<GraphicText*> old(before.begin(), before.end());
+        std::vector<GraphicText*> made;
+        for (GraphicText* text : TextsOnce())
+            if (!old.count(text)) made.push_back(text);
+        MarkMadeLabels(made);
+    }
     AddNorthArrow();
     DrawShortTitleBlock();
 
