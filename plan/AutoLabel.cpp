@@ -541,7 +541,7 @@ void PreCompPlan::LabelBlockLines() {
         Lot* lot = store->FindLot(number);
         if (!lot || BlockExcluded(*lot)) continue;
         AddUniqueLotNumber(numbers, number);
-        lot->SetPaText(planNumber);
+        if (PlanTypeGivesCpNumbers(GetPlanType())) lot->SetPaText(planNumber);
         if (!lotRoute) {
             route = lot->GetRouteText();
             pending = true;
