@@ -358,11 +358,17 @@ void Plan::LabelLines() { LabelLinesOfClass(true); }
 void Plan::LabelFieldDiagramLines() {
     const std::vector<GraphicText*> before = TextsOnce();
     LabelLinesOfClass(false);
-    // The same labels as Auto Label's: it replaces them.
+    // Its bearings and distances are the same labels as Auto Label's, which
+    // replaces them; the marks and stone numbers at the lines' ends stay the
+    // diagram's, as Auto Label labels the lines of lots by their routes.
     const std::unordered_set<GraphicText*> old(before.begin(), before.end());
     std::vector<GraphicText*> made;
-    for (GraphicText* text : TextsOnce())
-        if (!old.count(text)) made.push_back(text);
+    for (GraphicText* text : TextsOnce()) {
+        const Attribute* content = text->GetAttribute();
+        if (!old.count(text) && content &&
+            (content->GetType() == kAttributeAngle || content->GetType() == kAttributeLength))
+            made.push_back(text);
+    }
     MarkMadeLabels(made);
 }
 

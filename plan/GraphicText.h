@@ -32,14 +32,18 @@ enum TextRole : uint8_t {
 };
 
 // Who made a text, kept with it in the job file: labelling again takes
-// away and lays anew what the automatic labelling made, and leaves what
-// the user made; a label the user moved or edited afterwards stands for
-// the label it was.
+// away and lays anew what the automatic labelling made (the field
+// diagram's bearings and distances included), and leaves what the user
+// made; a label the user moved or edited afterwards stands for the label
+// it was.
 enum TextMaker : uint8_t {
     kMadeByHand = 0,
     kMadeByLabelling = 1,
     kLabelMovedByHand = 2,
     kLabelEditedByHand = 3,
+    // The field diagram's station ids, lot labels and marks: Auto Label
+    // replaces those it lays again itself.
+    kLaidByFieldDiagram = 4,
 };
 
 // Justification bytes.

@@ -133,23 +133,28 @@ Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
     SettleLabelMarks();
     LabelRun run;
     bool marked = false;
+    bool tookEndLabels = false;
     for (GraphicText* text : TextsOnce()) {
         const uint8_t maker = text->GetMaker();
         if (maker == kMadeByHand) continue;
         marked = true;
+        if (maker == kLaidByFieldDiagram) continue;
         if (maker != kMadeByLabelling) {
             run.touched.push_back(text);
             continue;
         }
         if (keepLineLabels && !LaidAgainWithoutLines(*text)) continue;
+        const uint8_t type = ContentType(*text);
+        if (text->GetRole() == kTextOrdinary && (type == kAttributeText || type == kAttributeStoneNum))
+            tookEndLabels = true;
         m_madeLabels.erase(text);
         text->Draw(0);
         DeleteText(text);
     }
     run.unmarked = again && !marked;
     // The marks and stone numbers taken away are laid again: their points
-    // no longer count as labelled.
-    if (!keepLineLabels)
+    // no longer count as labelled. Those another command laid stay so.
+    if (tookEndLabels)
         for (const auto& [key, cell] : GetCells())
             for (Discrete* point : cell->Points().Items())
                 if (Location* location = point ? point->GetLocation() : nullptr)
@@ -209,16 +214,17 @@ void Plan::EndLabelling(const LabelRun& run) {
         best->Draw(1);
     }
 
-    // A plan labelled before its texts were marked: an older text standing
-    // exactly where the run laid a new one of the same kind is the earlier
-    // run's copy, whatever it shows (a corrected distance, file number) and
-    // however it turns. A lot shows its number once: an older number of a
-    // lot the run labelled goes, with the area laid beside it.
-    if (!run.unmarked) return;
+    // A plan labelled before its texts were marked, and the field
+    // diagram's station ids and lot labels: an older text standing exactly
+    // where the run laid a new one of the same kind is the earlier copy,
+    // whatever it shows (a corrected distance, file number) and however it
+    // turns. A lot shows its number once: an older number of a lot the run
+    // labelled goes, with the area laid beside it.
     std::unordered_multimap<PlaceKey, GraphicText*, PlaceKeyHash> byPlace;
     std::unordered_multimap<std::string, GraphicText*> lotNumbers;
     std::vector<GraphicText*> areas;
     for (GraphicText* text : run.before) {
+        if (!run.unmarked && text->GetMaker() != kLaidByFieldDiagram) continue;
         double x, y;
         text->GetPosition(x, y);
         byPlace.emplace(PlaceKey{x, y}, text);

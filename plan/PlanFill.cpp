@@ -308,18 +308,14 @@ int16_t Plan::RetrievePlanLots() {
     // A labelling run of its own: each line labelled once, whatever pass
     // labelled it last.
     theWorkspace().NextDrawPass();
-    const std::vector<GraphicText*> before = TextsOnce();
+    const std::vector<GraphicText*> texts = TextsOnce();
+    const std::unordered_set<GraphicText*> before(texts.begin(), texts.end());
     LabelAllStationIds();
     LabelFieldDiagramLines();
     LabelLotList(numbers);
-    // The diagram's labels are the labelling's own: Auto Label replaces them.
-    {
-        const std::unordered_set<GraphicText*> old(before.begin(), before.end());
-        std::vector<GraphicText*> made;
-        for (GraphicText* text : TextsOnce())
-            if (!old.count(text)) made.push_back(text);
-        MarkMadeLabels(made);
-    }
+    for (GraphicText* text : TextsOnce())
+        if (text->GetMaker() == kMadeByHand && !before.count(text))
+            text->SetMaker(kLaidByFieldDiagram);
     AddNorthArrow();
     DrawShortTitleBlock();
 

@@ -1146,8 +1146,22 @@ TEST_F(LabelAgainTest, TheFieldDiagramsLabelsAreReplacedByAutoLabel) {
         return count;
     };
     ASSERT_FALSE(perLine(kAttributeLength).empty());
+    // The diagram's station ids, lot numbers and areas, marks and stone
+    // numbers, which Auto Label does not lay on such a plan.
+    auto others = [&] {
+        std::multiset<std::string> out;
+        for (const std::string& text : PictureOf(*diagram).texts)
+            if (text.rfind(Format("0|%d|", kAttributeAngle), 0) != 0 &&
+                text.rfind(Format("0|%d|", kAttributeLength), 0) != 0 &&
+                text.rfind("0|", 0) == 0)
+                out.insert(text);
+        return out;
+    };
+    const std::multiset<std::string> diagramsOwn = others();
+    ASSERT_GT(diagramsOwn.size(), 10u);
     m_messages.m_answers = {kYes};
     ASSERT_EQ(diagram->AutoLabel(), 1);
+    for (const std::string& text : diagramsOwn) EXPECT_EQ(others().count(text), 1u) << text;
     for (uint8_t type : {kAttributeAngle, kAttributeLength})
         for (const auto& [line, count] : perLine(type)) {
             SCOPED_TRACE(testing::Message() << "line " << line << " type " << int{type});
