@@ -145,7 +145,8 @@ Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
         }
         if (keepLineLabels && !LaidAgainWithoutLines(*text)) continue;
         const uint8_t type = ContentType(*text);
-        if (text->GetRole() == kTextOrdinary && (type == kAttributeText || type == kAttributeStoneNum))
+        if (text->GetRole() == kTextOrdinary &&
+            (type == kAttributeText || type == kAttributeStoneNum))
             tookEndLabels = true;
         m_madeLabels.erase(text);
         text->Draw(0);
