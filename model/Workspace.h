@@ -214,8 +214,9 @@ private:
     PointerIndex m_cutStates;
 };
 
-// Version byte of the job files this program writes.
-enum JobFileVersion : uint8_t { kJobFileVersion = 30 };
+// Version byte of the job files this program writes. 31 adds one byte to
+// each plan text: whether the automatic labelling made it (docs/files.md).
+enum JobFileVersion : uint8_t { kJobFileVersion = 31 };
 
 // The job rules version of files before version 24.
 enum JobRulesVersion : int16_t { kJobRulesVersionOld = 23 };

@@ -7,9 +7,11 @@
 // pass number in its own label stamp.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -171,81 +173,7 @@ bool MergeLotRoute(Lot& lot, std::string& route) {
 
 }  // namespace
 
-// ---- Labelling again ------------------------------------------------------------
-
-namespace {
-
-Plan::MadeLabel MadeLabelOf(GraphicText* text) {
-    Plan::MadeLabel made;
-    made.text = text;
-    text->GetText(made.shown);
-    text->GetPosition(made.x, made.y);
-    made.angle = text->GetAngle();
-    made.height = text->GetHeight();
-    return made;
-}
-
-bool SameLabel(const Plan::MadeLabel& a, const Plan::MadeLabel& b) {
-    return a.shown == b.shown && a.x == b.x && a.y == b.y && a.angle == b.angle &&
-           a.height == b.height;
-}
-
-}  // namespace
-
-std::vector<GraphicText*> Plan::TextsOnce() const {
-    std::unordered_set<const GraphicText*> seen;
-    std::vector<GraphicText*> texts;
-    for (const auto& [key, cell] : GetCells())
-        for (GraphicText* text : cell->Texts().Items())
-            if (seen.insert(text).second) texts.push_back(text);
-    return texts;
-}
-
-void Plan::TakeAwayEarlierLabels() {
-    m_lotLabelsMade.clear();
-    if (m_madeLabels.empty()) return;
-    const std::vector<GraphicText*> texts = TextsOnce();
-    const std::unordered_set<GraphicText*> present(texts.begin(), texts.end());
-    for (const MadeLabel& made : m_madeLabels) {
-        // One deleted by hand is gone already; one moved or edited stays.
-        if (!present.count(made.text) || !SameLabel(MadeLabelOf(made.text), made)) continue;
-        made.text->Draw(0);
-        DeleteText(made.text);
-    }
-    m_madeLabels.clear();
-}
-
-void Plan::KeepMadeLabels(const std::vector<GraphicText*>& before, bool again) {
-    const std::unordered_set<GraphicText*> old(before.begin(), before.end());
-    m_madeLabels.clear();
-    // Texts of before that the run took away (the stamp it replaced) are
-    // left out.
-    std::vector<GraphicText*> kept;
-    for (GraphicText* text : TextsOnce()) {
-        if (old.count(text))
-            kept.push_back(text);
-        else
-            m_madeLabels.push_back(MadeLabelOf(text));
-    }
-    // A plan read from a file does not know which of its texts an earlier
-    // run made: one this run made again, the same in every respect, goes.
-    if (!again) return;
-    std::unordered_multimap<std::string, const MadeLabel*> made;
-    for (const MadeLabel& label : m_madeLabels) made.emplace(label.shown, &label);
-    for (GraphicText* text : kept) {
-        std::string shown;
-        text->GetText(shown);
-        const auto [first, last] = made.equal_range(shown);
-        if (first == last) continue;
-        const MadeLabel earlier = MadeLabelOf(text);
-        for (auto it = first; it != last; ++it)
-            if (it->second->text->GetRole() == text->GetRole() && SameLabel(*it->second, earlier)) {
-                text->Draw(0);
-                DeleteText(text);
-                break;
-            }
-    }
-}
+// ---- Lot labels clear of line labels -------------------------------------------
 
 namespace {
 
@@ -309,14 +237,14 @@ int16_t PreCompPlan::AutoLabel() {
     if (GetLabelled() == 1 &&
         theOutputDevice().AskYesNo("The Plan Has Been Labeled !\nLabel Again ?", "Ask") == kNo)
         return 0;
-    // Lines labelled before without Auto Label (the field diagram, Line
-    // Label): a second bearing and distance over each only on request.
+    // Lines labelled before by another command: the field diagram's labels
+    // are replaced on request, like this command's own; those of Line
+    // Label stay, so a second bearing and distance is laid beside them.
     const bool labelLines = GetLabelled() == 1 || !AutoLabelHoldsLineLabels(*this) ||
                             theOutputDevice().AskYesNo(kLinesLabelledQuestion, "Ask") == kYes;
     const bool again = GetLabelled() == 1;
     SetLabelled(1);
-    TakeAwayEarlierLabels();
-    const std::vector<GraphicText*> before = TextsOnce();
+    const LabelRun run = BeginLabelling(again, !labelLines);
     const uint8_t type = GetPlanType();
     if (type == kPlanFormatAO) {
         DrawTitleBlock();
@@ -329,11 +257,11 @@ int16_t PreCompPlan::AutoLabel() {
             LabelBlockLines();
             LabelLines();
         }
-        KeepLotLabelsClearOfLineLabels(before);
+        KeepLotLabelsClearOfLineLabels(run.before);
     }
     DrawPlanNumber(1);
     if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();
-    KeepMadeLabels(before, again);
+    EndLabelling(run);
     return 1;
 }
 
@@ -345,13 +273,12 @@ void Plan::AutoLabelPlan() {
     ws.NextDrawPass();
     const bool again = GetLabelled() == 1;
     SetLabelled(1);
-    TakeAwayEarlierLabels();
-    const std::vector<GraphicText*> before = TextsOnce();
+    const LabelRun run = BeginLabelling(again, false);
     LabelGridLines();
     LabelLots();
-    KeepLotLabelsClearOfLineLabels(before);
+    KeepLotLabelsClearOfLineLabels(run.before);
     LabelStoneNumbers();
-    KeepMadeLabels(before, again);
+    EndLabelling(run);
 }
 
 // ---- Grid -------------------------------------------------------------------
@@ -372,6 +299,22 @@ void Plan::LabelGridLines() {
         sides = m_gridSides;
     }
     const bool inset = region == kRegion22;
+    // A tick the plan has already (an earlier run's) is not laid again.
+    std::set<std::array<double, 4>> ticks;
+    ForEachLineOnce(*this, [&](Linear& line) {
+        Location* first = nullptr;
+        Location* last = nullptr;
+        if (line.GetObservedLine() || line.GetVertices().size() != 2 ||
+            line.GetEndPoints(first, last) == 0 || !first || !last)
+            return;
+        double x1, y1, x2, y2;
+        first->GetXY(x1, y1);
+        last->GetXY(x2, y2);
+        ticks.insert({x1, y1, x2, y2});
+    });
+    auto tick = [&](double x1, double y1, double x2, double y2, uint8_t anchor) {
+        if (ticks.insert({x1, y1, x2, y2}).second) AddGridTick(x1, y1, x2, y2, anchor);
+    };
     GraphicText scratch;
     for (double x : GridValues(l, r, g)) {
         if (region == kRegion23) {
@@ -380,8 +323,8 @@ void Plan::LabelGridLines() {
             if (sides.bottom == 1) scratch.BuildGridLabel(kGridBottom, x, inset ? b + t : b, *this);
             if (sides.top == 1) scratch.BuildGridLabel(kGridTop, x, inset ? top - t : top, *this);
         }
-        AddGridTick(x, b, x, b + t, kTickAnchorEasting);
-        AddGridTick(x, top, x, top - t, kTickAnchorEasting);
+        tick(x, b, x, b + t, kTickAnchorEasting);
+        tick(x, top, x, top - t, kTickAnchorEasting);
     }
     for (double y : GridValues(b, top, g)) {
         if (region == kRegion23) {
@@ -393,8 +336,8 @@ void Plan::LabelGridLines() {
             if (sides.right == 1) scratch.BuildGridLabel(kGridRight, inset ? r - t : r, y, *this);
             if (sides.left == 1) scratch.BuildGridLabel(kGridLeft, inset ? l + t : l, y, *this);
         }
-        AddGridTick(l, y, l + t, y, kTickAnchorNorthing);
-        AddGridTick(r - t, y, r, y, kTickAnchorNorthing);
+        tick(l, y, l + t, y, kTickAnchorNorthing);
+        tick(r - t, y, r, y, kTickAnchorNorthing);
     }
 }
 
@@ -428,7 +371,22 @@ void Plan::LabelAfterApprovalTitleBlock() {
 
 void Plan::LabelLines() { LabelLinesOfClass(true); }
 
-void Plan::LabelFieldDiagramLines() { LabelLinesOfClass(false); }
+void Plan::LabelFieldDiagramLines() {
+    const std::vector<GraphicText*> before = TextsOnce();
+    LabelLinesOfClass(false);
+    // Its bearings and distances are the same labels as Auto Label's, which
+    // replaces them; the marks and stone numbers at the lines' ends stay the
+    // diagram's, as Auto Label labels the lines of lots by their routes.
+    const std::unordered_set<GraphicText*> old(before.begin(), before.end());
+    std::vector<GraphicText*> made;
+    for (GraphicText* text : TextsOnce()) {
+        const Attribute* content = text->GetAttribute();
+        if (!old.count(text) && content &&
+            (content->GetType() == kAttributeAngle || content->GetType() == kAttributeLength))
+            made.push_back(text);
+    }
+    MarkMadeLabels(made);
+}
 
 void Plan::LabelLinesOfClass(bool withClass10) {
     const MapRegion area = DrawingAreaOf(*this);
@@ -605,7 +563,7 @@ void PreCompPlan::LabelBlockLines() {
         Lot* lot = store->FindLot(number);
         if (!lot || BlockExcluded(*lot)) continue;
         AddUniqueLotNumber(numbers, number);
-        lot->SetPaText(planNumber);
+        if (PlanTypeGivesCpNumbers(GetPlanType())) lot->SetPaText(planNumber);
         if (!lotRoute) {
             route = lot->GetRouteText();
             pending = true;

@@ -31,6 +31,21 @@ enum TextRole : uint8_t {
     kTextPlanTable = 22,
 };
 
+// Who made a text, kept with it in the job file: labelling again takes
+// away and lays anew what the automatic labelling made (the field
+// diagram's bearings and distances included), and leaves what the user
+// made; a label the user moved or edited afterwards stands for the label
+// it was.
+enum TextMaker : uint8_t {
+    kMadeByHand = 0,
+    kMadeByLabelling = 1,
+    kLabelMovedByHand = 2,
+    kLabelEditedByHand = 3,
+    // The field diagram's station ids, lot labels and marks: Auto Label
+    // replaces those it lays again itself.
+    kLaidByFieldDiagram = 4,
+};
+
 // Justification bytes.
 enum TextJustification : uint8_t {
     kJustifyLeft = 1,
@@ -136,6 +151,9 @@ public:
     uint32_t GetVisitStamp() const { return m_visitStamp; }
     void SetLineNumber(uint16_t number) { m_lineNumber = number; }
     uint16_t GetLineNumber() const { return m_lineNumber; }
+    // TextMaker; copies (CopyTo) are the copier's own, made by hand.
+    void SetMaker(uint8_t maker) { m_maker = maker; }
+    uint8_t GetMaker() const { return m_maker; }
     void SetVisible(uint8_t visible) { m_visible = visible; }
     uint8_t GetVisible() const { return m_visible; }
     // The point the text points at with a leader arrow (owned; null none).
@@ -349,6 +367,7 @@ private:
     uint8_t m_italic = 0;
     uint8_t m_underline = 0;
     uint8_t m_visible = 1;
+    uint8_t m_maker = kMadeByHand;
     uint8_t m_horizontal = kJustifyLeft;
     uint8_t m_vertical = kJustifyTop;
 };

@@ -65,6 +65,8 @@ Plan::Plan(std::string_view name) : GraphicContainer(name) {}
 // ---- Record -----------------------------------------------------------------
 
 void Plan::Serialize(Archive& ar) {
+    // The file keeps whether a label of the labelling was changed by hand.
+    if (ar.IsStoring()) SettleLabelMarks();
     GraphicContainer::Serialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<uint32_t>(m_lots.size()));
@@ -82,6 +84,9 @@ void Plan::Serialize(Archive& ar) {
     m_planNumber = ar.ReadString();
     m_planType = ar.ReadByte();
     m_stampKind = 1;
+    // The labelling's texts as read: a change by hand is told from these.
+    m_madeLabels.clear();
+    SettleLabelMarks();
 }
 
 void PreCompPlan::Serialize(Archive& ar) {
@@ -315,7 +320,7 @@ GraphicText* Plan::FindStampText(double x, double y) const {
 
 void Plan::AssignPlanNumberToLots() {
     MapObj* store = theMapObj();
-    if (!store) return;
+    if (!store || !PlanTypeGivesCpNumbers(m_planType)) return;
     for (int32_t number : m_lots) {
         Lot* lot = store->FindLot(number);
         if (!lot) return;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/GraphicContainer.h"
@@ -297,10 +298,15 @@ public:
         double x = 0.0, y = 0.0, angle = 0.0;
         float height = 0.0f;
     };
+    // The labelling's own texts (GraphicText::GetMaker) that the user has
+    // moved or edited since they were laid or read are marked so; run
+    // before a save and before labelling again.
+    void SettleLabelMarks();
 
 private:
-    // What the last automatic labelling filed; not stored.
-    std::vector<MadeLabel> m_madeLabels;
+    // How each text of the labelling stood when it was laid, or read from
+    // the file; the texts carry the mark, this only tells a change by hand.
+    std::unordered_map<const GraphicText*, MadeLabel> m_madeLabels;
     // The lot labels this run of the labelling filed, each lot's number
     // and area.
     struct LotLabelsMade {
@@ -311,14 +317,25 @@ private:
     std::vector<LotLabelsMade> m_lotLabelsMade;
 
 protected:
-    // Labelling again replaces the labels an earlier run made: the texts
-    // it filed that are still there as it left them go, and so does any
-    // older text this run filed again in the same place on a plan labelled
-    // before (`again`). Texts made or changed by hand stay. `before`: the
-    // plan's texts before the run. A run starts with the first.
-    void TakeAwayEarlierLabels();
-    void KeepMadeLabels(const std::vector<GraphicText*>& before, bool again);
+    // Labelling again replaces the labels an earlier run made (those the
+    // texts mark as the labelling's): BeginLabelling takes them away (the
+    // bearings and distances stay with `keepLineLabels`) and lets the
+    // points be labelled again; EndLabelling marks what the run filed, lets
+    // a label the user had moved or edited stand for the new one of the
+    // same thing, and on a plan labelled before marks were kept (`again`,
+    // nothing marked) takes away each older text the run laid anew in its
+    // place. Texts made by hand stay.
+    struct LabelRun {
+        std::vector<GraphicText*> before;
+        std::vector<GraphicText*> touched;
+        bool unmarked = false;
+    };
+    LabelRun BeginLabelling(bool again, bool keepLineLabels);
+    void EndLabelling(const LabelRun& run);
     std::vector<GraphicText*> TextsOnce() const;
+    // The labelling's own texts among `texts` marked and remembered as they
+    // stand (the field diagram's labels too).
+    void MarkMadeLabels(const std::vector<GraphicText*>& texts);
     // Moves the bearings and distances this run filed (not in `before`)
     // apart where they would share ink, then the lot labels it filed clear
     // of them all.

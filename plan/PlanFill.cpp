@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compute/ConnectionLine.h"
@@ -173,12 +174,13 @@ int16_t Plan::BuildLotsFromList() {
                 Format("Lot %ld Not Found !", static_cast<long>(number)), "Warning");
             continue;
         }
-        lot->SetPaText(m_planNumber);
+        const bool givesNumber = PlanTypeGivesCpNumbers(m_planType);
+        if (givesNumber) lot->SetPaText(m_planNumber);
         RouteComputation route(kRouteLot);
         if (route.SetRoute(lot->GetRouteText()) == 0) continue;
         for (ReducedLine* job : route.GetLines()) {
             if (!job) continue;
-            job->SetRemark(m_planNumber);
+            if (givesNumber) job->SetRemark(m_planNumber);
             if (job->HasDrawStamp(stamp) == 1) continue;
             job->SetDrawStamp(stamp);
             Linear* line = MakeJobLineFeature(*job, &unplaced);
@@ -306,9 +308,14 @@ int16_t Plan::RetrievePlanLots() {
     // A labelling run of its own: each line labelled once, whatever pass
     // labelled it last.
     theWorkspace().NextDrawPass();
+    const std::vector<GraphicText*> texts = TextsOnce();
+    const std::unordered_set<GraphicText*> before(texts.begin(), texts.end());
     LabelAllStationIds();
     LabelFieldDiagramLines();
     LabelLotList(numbers);
+    for (GraphicText* text : TextsOnce())
+        if (text->GetMaker() == kMadeByHand && !before.count(text))
+            text->SetMaker(kLaidByFieldDiagram);
     AddNorthArrow();
     DrawShortTitleBlock();
 

@@ -6,26 +6,9 @@
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
+#include "plan/PlanTypes.h"
 #include "platform/Format.h"
 #include "varlo/SubmissionFiles.h"
-
-namespace {
-
-// Plan types whose CP numbers go to the department: not the approval plan.
-bool IsListedPlanType(uint8_t type) {
-    switch (type) {
-        case 0:
-        case 1:
-        case 2:
-        case 4:
-        case 5:
-        case 6:
-        case 46: return true;
-        default: return false;
-    }
-}
-
-}  // namespace
 
 void ListJobChecks(std::vector<std::string>& rows) {
     const JobInfo& job = VarloJobInfo();
@@ -95,7 +78,8 @@ void ListCpNumbers(std::vector<std::string>& rows) {
     if (const MapObj* store = theMapObj()) {
         for (const auto& [name, container] : store->GetGraphicContainers()) {
             if (!container || container->GetContainerKind() != kContainerPlan) continue;
-            if (!IsListedPlanType(container->GetPlanType())) continue;
+            // The plans whose numbers the lots, and so the files, carry.
+            if (!PlanTypeGivesCpNumbers(container->GetPlanType())) continue;
             std::string lots;
             container->GetLotList(lots);
             if (lots.empty() || container->GetSkipInVarloFile() == 1) continue;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "compute/RouteComputation.h"
@@ -370,9 +371,32 @@ int16_t ReadVarloLot(TextFileReader& reader, Workspace& workspace) {
     return kDone;
 }
 
+namespace {
+
+// Lots named in one question about missing CP numbers; more are counted.
+constexpr size_t kNamedLotsWithoutCp = 30;
+
+// One question for every lot whose boundary records lack a CP number: 1
+// to go on (or none lacks one), 0 when the user stops.
+bool AcceptLotsWithoutCp(const std::vector<std::string>& upis) {
+    if (upis.empty()) return true;
+    std::string named;
+    for (size_t i = 0; i < upis.size() && i < kNamedLotsWithoutCp; ++i)
+        named += (i == 0 ? "" : ", ") + upis[i];
+    if (upis.size() > kNamedLotsWithoutCp)
+        named += Format(" ... (%d)", static_cast<int>(upis.size()));
+    return Messages().MessageBox(named + " No CP No. Attached !\nContinue ?", "Warning",
+                                 MsgButtons::YesNo, MsgIcon::None) == kAnswerYes;
+}
+
+}  // namespace
+
 int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace) {
     NumberFields fields(reader, ".Bdy");
     bool any = false;
+    // The lots with a record without a CP number, each once, in file order.
+    std::vector<std::string> withoutCp;
+    std::unordered_set<std::string> askedFor;
     std::string read;
     while (reader.ReadWholeLine(read) == kDone) {
         fields.NextLine();
@@ -383,7 +407,7 @@ int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace) {
                 Warn(EmptyFileText(fields.File()));
                 return kFailed;
             }
-            return kDone;
+            break;
         }
         any = true;
         if (length < kBoundaryShortest || length > kBoundaryLongest) return kFailed;
@@ -418,15 +442,12 @@ int16_t ReadVarloBdy(TextFileReader& reader, Workspace& workspace) {
         line->m_valueCode = Columns(read, 137, 138);
         line->m_cpNumber = Trimmed(Columns(read, 139, 150));
         line->m_remark = WithoutLineEnd(Columns(read, 151, 162));
-        if (line->m_cpNumber.empty() &&
-            Messages().MessageBox(upi + " No CP No. Attached !\nContinue ?", "Warning",
-                                  MsgButtons::YesNo, MsgIcon::None) != kAnswerYes)
-            return kFailed;
+        if (line->m_cpNumber.empty() && askedFor.insert(upi).second) withoutCp.push_back(upi);
         lot->m_surveyClass = static_cast<int16_t>(surveyClass);
         lot->m_cpNumber = line->m_cpNumber;
         lot->m_lines.push_back(std::move(line));
     }
-    return kDone;
+    return AcceptLotsWithoutCp(withoutCp) ? kDone : kFailed;
 }
 
 int16_t ReadVarloNcp(TextFileReader& reader, Workspace& workspace) {

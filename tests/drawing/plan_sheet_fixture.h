@@ -32,7 +32,7 @@ public:
         UseSourceDataPaths();
         SetWorkspace(&m_ws);
         m_ws.SetJobInfo(std::make_unique<JobInfo>());
-        m_ws.SetVersionRead(30);
+        m_ws.SetVersionRead(kJobFileVersion);
         m_store = std::make_unique<MapObj>();
         SetMapObj(m_store.get());
         m_view = std::make_unique<ScriptedDrawingView>();

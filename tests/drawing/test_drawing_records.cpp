@@ -222,7 +222,7 @@ protected:
 };
 
 TEST_F(DrawingRoundTripTest, WrittenAndReadBackKeepsFieldsAndSharing) {
-    m_ws.SetVersionRead(30);
+    m_ws.SetVersionRead(kJobFileVersion);
     GraphicContainer drawing("SKETCH");
     Fill(drawing);
     ASSERT_TRUE(DrawingFaults(drawing).empty());
@@ -230,7 +230,7 @@ TEST_F(DrawingRoundTripTest, WrittenAndReadBackKeepsFieldsAndSharing) {
     out.WriteObject(&drawing);
     const std::string bytes = out.TakeBuffer();
 
-    auto read = ReadAt<GraphicContainer>(bytes, 30);
+    auto read = ReadAt<GraphicContainer>(bytes, kJobFileVersion);
     EXPECT_EQ(m_left, 0u);
     EXPECT_TRUE(m_unadopted.empty());
     EXPECT_EQ(read->GetName(), "SKETCH");
@@ -280,7 +280,7 @@ TEST_F(DrawingRoundTripTest, JobWithDrawingsWritesTheSameBytesAgain) {
         store.AddGraphicContainer(sketch);
         Fill(*sketch);
         store.AddGraphicContainer(new CadCompGraphic("COMP"));
-        m_ws.SetVersionRead(30);
+        m_ws.SetVersionRead(kJobFileVersion);
         Archive out;
         store.Serialize(out);
         const std::string bytes = out.TakeBuffer();
@@ -291,7 +291,7 @@ TEST_F(DrawingRoundTripTest, JobWithDrawingsWritesTheSameBytesAgain) {
         ASSERT_EQ(loaded.GetGraphicContainers().size(), 2u);
         EXPECT_NE(dynamic_cast<CadCompGraphic*>(loaded.FindGraphicContainerText("COMP")), nullptr);
         EXPECT_EQ(loaded.FindGraphicContainerText("SKETCH")->GetStore(), &loaded);
-        m_ws.SetVersionRead(30);
+        m_ws.SetVersionRead(kJobFileVersion);
         Archive again;
         loaded.Serialize(again);
         EXPECT_EQ(again.TakeBuffer(), bytes);
@@ -307,7 +307,7 @@ TEST_F(DrawingRoundTripTest, TheChosenSheetLibraryComesBackWithTheJob) {
     m_ws.SetJobInfo(std::make_unique<JobInfo>());
     m_ws.SetSerializationMode(kSerializeWholeJob);
     auto write = [&](MapObj& store) {
-        m_ws.SetVersionRead(30);
+        m_ws.SetVersionRead(kJobFileVersion);
         Archive out;
         store.Serialize(out);
         return out.TakeBuffer();
@@ -441,7 +441,7 @@ TEST_F(DrawingRecordTest, DeletedDrawingHandsItsLinesToItsOwnStore) {
 // A cell record holding the given points (object references written by the
 // caller).
 TEST_F(DrawingRecordTest, DamagedFilesAreOwnedOnceOrRefused) {
-    m_ws.SetVersionRead(30);
+    m_ws.SetVersionRead(kJobFileVersion);
     // A point listed in two cells is read, and freed once.
     {
         GraphicContainer drawing("SKETCH");
@@ -450,7 +450,7 @@ TEST_F(DrawingRecordTest, DamagedFilesAreOwnedOnceOrRefused) {
         drawing.GetCell(GridCode::KeyOf(5000, 5000))->AddPoint(point);
         Archive out;
         out.WriteObject(&drawing);
-        auto read = ReadAt<GraphicContainer>(out.TakeBuffer(), 30);
+        auto read = ReadAt<GraphicContainer>(out.TakeBuffer(), kJobFileVersion);
         EXPECT_EQ(read->GetCells().size(), 2u);
         // Still both listed; the drawing frees it once.
         drawing.GetCell(GridCode::KeyOf(5000, 5000))->RemovePoint(point);
@@ -471,7 +471,7 @@ TEST_F(DrawingRecordTest, DamagedFilesAreOwnedOnceOrRefused) {
         second.ForgetLocation(&shared);
         shared.SetPointFeature(nullptr);
         try {
-            ReadAt<GraphicContainer>(out.TakeBuffer(), 30);
+            ReadAt<GraphicContainer>(out.TakeBuffer(), kJobFileVersion);
             ADD_FAILURE() << "read";
         } catch (const ArchiveError& error) {
             EXPECT_EQ(error.GetKind(), ArchiveError::Kind::BadIndex);

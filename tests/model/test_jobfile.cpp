@@ -70,12 +70,13 @@ void WriteOldBody(Archive& ar, uint8_t version, const std::vector<ReducedLine*>&
 TEST_F(JobFileTest, WrittenFileStartsWithVersionThenJobInfo) {
     FillEveryClass();
     const std::string bytes = SavedBytes();
-    const std::string head = std::string("\x1E\xFF\xFF\x01\x00\x07\x00JobInfo", 14);
+    const std::string head = std::string(1, static_cast<char>(kJobFileVersion)) +
+                             std::string("\xFF\xFF\x01\x00\x07\x00JobInfo", 13);
     EXPECT_EQ(bytes.substr(0, head.size()), head);
 }
 
 TEST_F(JobFileTest, NewerVersionsAreRefusedBeforeTheirParticulars) {
-    for (uint8_t version : {uint8_t{31}, uint8_t{0x80}, uint8_t{0xFF}}) {
+    for (uint8_t version : {uint8_t{kJobFileVersion + 1}, uint8_t{0x80}, uint8_t{0xFF}}) {
         SCOPED_TRACE(int{version});
         m_messages.m_calls.clear();
         // Nothing after the byte could be parsed as particulars.
@@ -135,7 +136,7 @@ TEST_F(JobFileTest, OldVersionsByTheirConditions) {
         // The next save writes every item at version 30.
         ASSERT_EQ(theMapObj()->SaveJobFile(), 1) << ::testing::PrintToString(m_messages.Texts());
         const std::string saved = Read(Job(".vlx"));
-        EXPECT_EQ(saved[0], '\x1E');
+        EXPECT_EQ(saved[0], static_cast<char>(kJobFileVersion));
         delete theMapObj();
         SetMapObj(nullptr);
         m_ws.SetJobInfo(nullptr);
@@ -265,7 +266,7 @@ TEST_F(JobFileTest, GraphicsOnlyModes) {
     const std::string graphics = SavedBytes();
     // Version, particulars, an empty drawing collection and nothing more.
     Archive in(graphics);
-    EXPECT_EQ(in.ReadByte(), 30);
+    EXPECT_EQ(in.ReadByte(), kJobFileVersion);
     EXPECT_NE(in.ReadRef<JobInfo>(), nullptr);
     EXPECT_EQ(in.ReadCount(), 0u);
     EXPECT_TRUE(in.AtEnd());
@@ -576,7 +577,7 @@ TEST_F(JobFileTest, ExistingFileInAnotherCaseIsWrittenUnderItsName) {
     Write(m_folder / "abc.VLX", "old");
     ASSERT_EQ(theMapObj()->SaveJobFile(), 1) << ::testing::PrintToString(m_messages.Texts());
     EXPECT_FALSE(Exists(Job(".vlx")));
-    EXPECT_EQ(Read(m_folder / "abc.VLX").substr(0, 1), "\x1E");
+    EXPECT_EQ(Read(m_folder / "abc.VLX").substr(0, 1), std::string(1, static_cast<char>(kJobFileVersion)));
 }
 
 // Runs a save at every progress step, as the hourly auto-save may.

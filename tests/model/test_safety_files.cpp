@@ -291,7 +291,7 @@ TEST_F(JobFileTest, NewJobOpensEmptyAndClosesIntoAFile) {
     EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);
     ASSERT_NE(theMapObj(), nullptr);
     EXPECT_TRUE(theMapObj()->GetStations().empty());
-    EXPECT_EQ(m_ws.GetJobRulesVersion(), 30);
+    EXPECT_EQ(m_ws.GetJobRulesVersion(), kJobFileVersion);
     EXPECT_TRUE(m_messages.m_calls.empty());
     m_ws.EnsureJobInfo();
     m_ws.SetJobInfo(std::make_unique<JobInfo>());
@@ -300,7 +300,7 @@ TEST_F(JobFileTest, NewJobOpensEmptyAndClosesIntoAFile) {
     EXPECT_EQ(theMapObj(), nullptr);
     EXPECT_EQ(m_ws.GetJobInfo(), nullptr);
     EXPECT_EQ(m_ws.GetJobOpenFlag(), 0);
-    EXPECT_EQ(Read(Job(".vlx")).substr(0, 1), "\x1E");
+    EXPECT_EQ(Read(Job(".vlx")).substr(0, 1), std::string(1, static_cast<char>(kJobFileVersion)));
     EXPECT_FALSE(Exists(Job(".tmp")));
     EXPECT_FALSE(Exists(Job(".trs")));
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -20,7 +21,10 @@
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
+#include "model/Angle.h"
 #include "model/Attribute.h"
+#include "model/JobInfo.h"
+#include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
@@ -201,8 +205,9 @@ TEST_F(AutoLabelTest, LabellingAgainReplacesTheLabelsMadeBefore) {
     EXPECT_EQ(m_plan.AutoLabel(), 1);
     std::multiset<std::string> kept = changed;
     kept.insert("JALAN");
-    kept.insert(movedShown);  // the moved one beside the new one
+    // The moved one stands for its label: not laid again beside it.
     EXPECT_EQ(ShownOf(AllTexts()), kept);
+    EXPECT_EQ(ShownOf(OfKind(kAttributeLotText)).count(movedShown), 1u);
 
     // The index-plan labelling replaces its own labels the same way.
     PreCompPlan index("IDX");
@@ -229,9 +234,10 @@ TEST_F(AutoLabelTest, LabellingAgainReplacesTheLabelsMadeBefore) {
 
 // A plan whose lines another command labelled (the field diagram, Line
 // Label) is not flagged as labelled: Auto Label asks before it labels the
-// lines a second time. No labels the rest of the sheet and leaves the
-// lines as they are; Yes labels them again. A plan without line labels is
-// labelled without the question.
+// lines again. No labels the rest of the sheet and leaves the lines as
+// they are; Yes replaces the field diagram's labels with its own, one
+// bearing and one distance. A plan without line labels is labelled
+// without the question.
 TEST_F(AutoLabelTest, LinesLabelledBeforeAreLabelledAgainOnlyOnRequest) {
     Fixed("1", 1000, 1000);
     Fixed("2", 1020, 1000);
@@ -273,7 +279,7 @@ TEST_F(AutoLabelTest, LinesLabelledBeforeAreLabelledAgainOnlyOnRequest) {
         m_messages.m_answers = {answer};
         EXPECT_EQ(plan.AutoLabel(), 1);
         EXPECT_EQ(questions(), std::vector<std::string>{kLinesLabelledQuestion});
-        EXPECT_EQ(lineLabels(plan), answer == kYes ? 4u : 2u);
+        EXPECT_EQ(lineLabels(plan), 2u);
         EXPECT_EQ(plan.GetLabelled(), 1);
     }
     // Nothing labelled before: no question.
@@ -609,7 +615,7 @@ TEST_F(AutoLabelTest, BlockNamesAreKeptWithThePlan) {
     Archive out;
     out.WriteObject(&m_plan);
     const std::string bytes = out.TakeBuffer();
-    m_workspace.SetVersionRead(30);
+    m_workspace.SetVersionRead(kJobFileVersion);
     Archive in(bytes);
     std::unique_ptr<PreCompPlan> reopened = in.ReadOwned<PreCompPlan>();
     ASSERT_NE(reopened, nullptr);
@@ -961,3 +967,304 @@ TEST_F(AutoLabelTest, SideLabelsOfNarrowLotsKeepTheirInkApart) {
 }
 
 }  // namespace
+
+// ---- Labelling again after a save ---------------------------------------------
+
+namespace {
+
+// What a plan shows: every text's role, kind, string and place, and how
+// many lines it has (the grid ticks among them).
+struct PlanPicture {
+    std::multiset<std::string> texts;
+    size_t lines = 0;
+    bool operator==(const PlanPicture&) const = default;
+};
+
+PlanPicture PictureOf(const GraphicContainer& plan) {
+    PlanPicture picture;
+    std::set<const GraphicText*> seenTexts;
+    std::set<const Linear*> seenLines;
+    for (const auto& [key, cell] : plan.GetCells()) {
+        for (const GraphicText* text : cell->Texts().Items()) {
+            if (!seenTexts.insert(text).second) continue;
+            std::string shown;
+            text->GetText(shown);
+            double x, y;
+            text->GetPosition(x, y);
+            const Attribute* content = text->GetAttribute();
+            picture.texts.insert(Format("%d|%d|%s|%.6f|%.6f|%.6f|%.3f", text->GetRole(),
+                                        content ? content->GetType() : -1, shown.c_str(), x, y,
+                                        text->GetAngle(), text->GetHeight()));
+        }
+        for (const Linear* line : cell->Lines().Items()) seenLines.insert(line);
+    }
+    picture.lines = seenLines.size();
+    return picture;
+}
+
+std::vector<GraphicText*> TextsOf(const GraphicContainer& plan) {
+    std::set<GraphicText*> seen;
+    std::vector<GraphicText*> out;
+    for (const auto& [key, cell] : plan.GetCells())
+        for (GraphicText* text : cell->Texts().Items())
+            if (seen.insert(text).second) out.push_back(text);
+    return out;
+}
+
+size_t CountShown(const PlanPicture& picture, const std::string& part) {
+    return static_cast<size_t>(std::count_if(
+        picture.texts.begin(), picture.texts.end(),
+        [&](const std::string& t) { return t.find(part) != std::string::npos; }));
+}
+
+}  // namespace
+
+class LabelAgainTest : public AutoLabelTest {
+protected:
+    // Two lots of 20 m squares, their corners marked with stone numbers,
+    // the particulars the title block prints, and a plan of both lots.
+    LabelAgainTest() {
+        const std::vector<Lot*> lots = Strip({7, 8}, "", 1000.0, 1000.0, true);
+        // Marks of the default set (" P "), with stone numbers.
+        for (const auto& [name, station] : m_store->GetStations())
+            station->SetMarkerText("PB", "1" + name, "2");
+        // Not 23: station ids are labelled too.
+        m_workspace.SetRegionMode(kRegion22);
+        for (Lot* lot : lots) lot->Compute();
+        JobInfo* info = m_workspace.GetJobInfo();
+        info->SetSurveyFileRef("PUK/PRK/KTG/2024/1");
+        info->SetApprovedBy("AHMAD");
+        m_stored = MakePlan("CP 1");
+    }
+    PreCompPlan* MakePlan(const std::string& name) {
+        auto* plan = new PreCompPlan(name);
+        m_store->AddGraphicContainer(plan);
+        plan->SetPlanType(kPlanFormatA);
+        plan->SetScale(1000);
+        plan->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+        // Each plan draws the job's lines under its own id.
+        plan->SetId(++m_lastId);
+        m_view.ShowDrawing(plan);
+        EXPECT_EQ(plan->SetLotsFromText("7-8"), 1);
+        // The survey's lines as a sheet transfer brings them: their ends
+        // get the marks and stone numbers.
+        for (const auto& [key, line] : m_store->GetLines())
+            if (Linear* drawn = plan->MakeJobLineFeature(*line)) {
+                drawn->SetLineClass(0);
+                plan->AddLine(drawn);
+            }
+        return plan;
+    }
+    // Job > Save, Exit, and the job opened again: the plan as read.
+    PreCompPlan* SaveAndReopen() {
+        m_workspace.SetVersionRead(m_workspace.GetVersionWritten());
+        Archive out;
+        m_store->Serialize(out);
+        const std::string bytes = out.TakeBuffer();
+        m_view.ShowDrawing(nullptr);
+        auto reopened = std::make_unique<MapObj>();
+        SetMapObj(reopened.get());
+        Archive in(bytes);
+        reopened->Serialize(in);
+        EXPECT_TRUE(in.AtEnd());
+        m_store = std::move(reopened);
+        m_stored = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 1"));
+        EXPECT_NE(m_stored, nullptr);
+        m_view.ShowDrawing(m_stored);
+        return m_stored;
+    }
+    // The same plan made and labelled once in the job as it stands.
+    PlanPicture FreshLabelling() {
+        PreCompPlan* fresh = MakePlan("FRESH");
+        EXPECT_EQ(fresh->AutoLabel(), 1);
+        const PlanPicture picture = PictureOf(*fresh);
+        m_view.ShowDrawing(m_stored);
+        return picture;
+    }
+    int16_t LabelAgain(PreCompPlan& plan) {
+        m_view.ShowDrawing(&plan);
+        m_messages.m_answers = {kYes};
+        return plan.AutoLabel();
+    }
+
+    PreCompPlan* m_stored = nullptr;
+    uint16_t m_lastId = 0;
+};
+
+// Day one labelled and saved; a week later the job reopened, a distance
+// corrected, the lots computed again, the file number and approver changed:
+// labelling again gives exactly what a fresh labelling gives, once each,
+// the grid ticks included, and each save and reopen keeps it so.
+TEST_F(LabelAgainTest, ReopenedCorrectedAndLabelledAgainEqualsAFreshLabelling) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    const PlanPicture dayOne = PictureOf(*m_stored);
+    ASSERT_GT(CountShown(dayOne, "PUK/PRK/KTG/2024/1"), 0u);
+    ASSERT_GT(dayOne.lines, 10u);
+
+    // Reopened and labelled again with nothing changed: the same plan.
+    EXPECT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    EXPECT_EQ(PictureOf(*m_stored), dayOne);
+    EXPECT_EQ(PictureOf(*SaveAndReopen()), dayOne);
+
+    // The correction.
+    ReducedLine* side = m_store->FindLine("P1", "P2");
+    ASSERT_NE(side, nullptr);
+    side->SetDistance(20.031, kMetre);
+    for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
+    m_workspace.GetJobInfo()->SetSurveyFileRef("PUK/PRK/KTG/2024/2");
+    m_workspace.GetJobInfo()->SetApprovedBy("BAKAR");
+    EXPECT_EQ(LabelAgain(*m_stored), 1);
+    const PlanPicture corrected = PictureOf(*m_stored);
+    EXPECT_EQ(CountShown(corrected, "PUK/PRK/KTG/2024/1"), 0u);
+    EXPECT_EQ(CountShown(corrected, "|20.031|"), 1u);
+    EXPECT_EQ(corrected, FreshLabelling());
+    EXPECT_EQ(corrected.lines, dayOne.lines);
+
+    // Once more after another save: still the one set.
+    EXPECT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    EXPECT_EQ(PictureOf(*m_stored), corrected);
+}
+
+// The marks ("P", " T " and the like) and stone numbers at the corners are
+// laid again by every run, once each.
+TEST_F(LabelAgainTest, MarksAndStoneNumbersStayOverRelabels) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    const PlanPicture once = PictureOf(*m_stored);
+    const size_t stones = CountShown(once, Format("|%d|", kAttributeStoneNum));
+    ASSERT_GT(stones, 0u);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(LabelAgain(*m_stored), 1);
+        EXPECT_EQ(PictureOf(*m_stored), once);
+    }
+    // And the index-plan labelling, which lays stone numbers too.
+    PreCompPlan* index = MakePlan("IDX");
+    index->AutoLabelPlan();
+    const PlanPicture indexOnce = PictureOf(*index);
+    EXPECT_GT(CountShown(indexOnce, Format("|%d|", kAttributeStoneNum)), 0u);
+    m_messages.m_answers = {kYes, kYes};
+    index->AutoLabelPlan();
+    index->AutoLabelPlan();
+    EXPECT_EQ(PictureOf(*index), indexOnce);
+}
+
+// A distance label moved by hand stands for its label: labelling again
+// after a save and a correction leaves one label of that line, where the
+// user put it, with today's distance. One edited by hand stays as the user
+// left it, alone.
+TEST_F(LabelAgainTest, ALabelMovedOrEditedByHandStandsForItsLabel) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    ReducedLine* side = m_store->FindLine("P1", "Q1");
+    ASSERT_NE(side, nullptr);
+    const uint16_t number = static_cast<uint16_t>(side->GetNumber());
+    auto labelsOf = [&](uint8_t type) {
+        std::vector<GraphicText*> out;
+        for (GraphicText* text : TextsOf(*m_stored))
+            if (text->GetLineNumber() == number && text->GetAttribute() &&
+                text->GetAttribute()->GetType() == type)
+                out.push_back(text);
+        return out;
+    };
+    ASSERT_EQ(labelsOf(kAttributeLength).size(), 1u);
+    GraphicText* distance = labelsOf(kAttributeLength).front();
+    m_stored->RemoveTextEverywhere(distance);
+    distance->OffsetBy(0.0, 4.0);
+    m_stored->AddText(distance);
+    double x, y;
+    distance->GetPosition(x, y);
+
+    SaveAndReopen();
+    side = m_store->FindLine("P1", "Q1");
+    side->SetDistance(20.047, kMetre);
+    EXPECT_EQ(LabelAgain(*m_stored), 1);
+    ASSERT_EQ(labelsOf(kAttributeLength).size(), 1u);
+    GraphicText* now = labelsOf(kAttributeLength).front();
+    EXPECT_EQ(Shown(*now), "20.047");
+    double nx, ny;
+    now->GetPosition(nx, ny);
+    EXPECT_EQ(nx, x);
+    EXPECT_EQ(ny, y);
+    // Still the user's place after another save and relabel.
+    EXPECT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    ASSERT_EQ(labelsOf(kAttributeLength).size(), 1u);
+    labelsOf(kAttributeLength).front()->GetPosition(nx, ny);
+    EXPECT_EQ(ny, y);
+
+    // A bearing edited by hand: the user's text stands, no second bearing.
+    ASSERT_EQ(labelsOf(kAttributeAngle).size(), 1u);
+    GraphicText* bearing = labelsOf(kAttributeAngle).front();
+    m_stored->RemoveTextEverywhere(bearing);
+    bearing->SetAttribute(std::make_unique<Angle>(90.0001, kAnglePacked));
+    m_stored->AddText(bearing);
+    const std::string edited = Shown(*bearing);
+    EXPECT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    ASSERT_EQ(labelsOf(kAttributeAngle).size(), 1u);
+    EXPECT_EQ(Shown(*labelsOf(kAttributeAngle).front()), edited);
+}
+
+// The field diagram's own labels are the same labels: after Auto Label
+// ("Label Them Again ?" Yes) each line has one bearing and one distance.
+TEST_F(LabelAgainTest, TheFieldDiagramsLabelsAreReplacedByAutoLabel) {
+    PreCompPlan* diagram = new PreCompPlan("FD");
+    m_store->AddGraphicContainer(diagram);
+    diagram->SetPlanType(kPlanFormatA);
+    diagram->SetScale(1000);
+    diagram->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    m_view.ShowDrawing(diagram);
+    ASSERT_EQ(diagram->RetrievePlanLots(), 1);
+    auto perLine = [&](uint8_t type) {
+        std::map<uint16_t, int> count;
+        for (GraphicText* text : TextsOf(*diagram))
+            if (text->GetAttribute() && text->GetAttribute()->GetType() == type)
+                ++count[text->GetLineNumber()];
+        return count;
+    };
+    ASSERT_FALSE(perLine(kAttributeLength).empty());
+    // The diagram's station ids, lot numbers and areas, marks and stone
+    // numbers, which Auto Label does not lay on such a plan.
+    auto others = [&] {
+        std::multiset<std::string> out;
+        for (const std::string& text : PictureOf(*diagram).texts)
+            if (text.rfind(Format("0|%d|", kAttributeAngle), 0) != 0 &&
+                text.rfind(Format("0|%d|", kAttributeLength), 0) != 0 &&
+                text.rfind("0|", 0) == 0)
+                out.insert(text);
+        return out;
+    };
+    const std::multiset<std::string> diagramsOwn = others();
+    ASSERT_GT(diagramsOwn.size(), 10u);
+    m_messages.m_answers = {kYes};
+    ASSERT_EQ(diagram->AutoLabel(), 1);
+    for (const std::string& text : diagramsOwn) EXPECT_EQ(others().count(text), 1u) << text;
+    for (uint8_t type : {kAttributeAngle, kAttributeLength})
+        for (const auto& [line, count] : perLine(type)) {
+            SCOPED_TRACE(testing::Message() << "line " << line << " type " << int{type});
+            EXPECT_EQ(count, 1);
+        }
+    // Station ids and lot labels once too.
+    const PlanPicture picture = PictureOf(*diagram);
+    std::set<std::string> distinct(picture.texts.begin(), picture.texts.end());
+    EXPECT_EQ(distinct.size(), picture.texts.size());
+}
+
+// A plan labelled by a build that kept no marks (a file of version 30 and
+// before reads every text as made by hand): labelling it again after a
+// correction replaces each older label standing where the run lays its new
+// one, whatever it shows; texts made by hand stay.
+TEST_F(LabelAgainTest, APlanLabelledBeforeTheMarksIsLabelledAgainOnce) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    for (GraphicText* text : TextsOf(*m_stored)) text->SetMaker(kMadeByHand);
+    m_stored->AddTextAt("JALAN", 1020, 1015, 90.0, 2.5f);
+    SaveAndReopen();
+    m_store->FindLine("P1", "Q1")->SetDistance(20.031, kMetre);
+    m_workspace.GetJobInfo()->SetSurveyFileRef("PUK/PRK/KTG/2024/2");
+    EXPECT_EQ(LabelAgain(*m_stored), 1);
+    PlanPicture expected = FreshLabelling();
+    PlanPicture now = PictureOf(*m_stored);
+    EXPECT_EQ(CountShown(now, "|JALAN|"), 1u);
+    now.texts.erase(now.texts.find("0|0|JALAN|1020.000000|1014.000000|0.000000|2.500"));
+    EXPECT_EQ(now.texts, expected.texts);
+    EXPECT_EQ(CountShown(now, "PUK/PRK/KTG/2024/1"), 0u);
+    EXPECT_EQ(CountShown(now, "|20.031|"), 1u);
+    EXPECT_EQ(now.lines, expected.lines);
+}

@@ -116,7 +116,7 @@ TEST_F(PlanRecordTest, FullPlanReadsBackToTheSameBytesWithStampKindOne) {
     PreCompPlan plan("CP 12345");
     Fill(plan);
     const std::string bytes = Store(plan);
-    auto read = ReadAt<PreCompPlan>(bytes, 30);
+    auto read = ReadAt<PreCompPlan>(bytes, kJobFileVersion);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(m_left, 0u);
     EXPECT_EQ(read->GetStampKind(), 1);
@@ -133,7 +133,7 @@ TEST_F(PlanRecordTest, ManyLotsTakeTheLongCount) {
     for (size_t i = 0; i < lots.size(); ++i) lots[i] = static_cast<int32_t>(i) - 5;
     plan.SetLotNumbers(lots);
     const std::string bytes = Store(plan);
-    auto read = ReadAt<PreCompPlan>(bytes, 30);
+    auto read = ReadAt<PreCompPlan>(bytes, kJobFileVersion);
     EXPECT_EQ(read->GetLotNumbers(), lots);
     EXPECT_EQ(Store(*read), bytes);
 }
@@ -180,7 +180,7 @@ TEST_F(PlanRecordTest, TruncatedRecordsAreRefusedAtEveryLength) {
     const std::string bytes = Store(plan);
     for (size_t size = 0; size < bytes.size(); ++size) {
         SCOPED_TRACE(size);
-        EXPECT_THROW(ReadAt<PreCompPlan>(bytes.substr(0, size), 30), ArchiveError);
+        EXPECT_THROW(ReadAt<PreCompPlan>(bytes.substr(0, size), kJobFileVersion), ArchiveError);
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(PlanRecordTest, StoreWithPlansWritesTheSameBytesAgainInEitherMode) {
         store.AddGraphicContainer(plan);
         Fill(*plan);
         store.AddGraphicContainer(new Plan("BARE"));
-        m_ws.SetVersionRead(30);
+        m_ws.SetVersionRead(kJobFileVersion);
         Archive out;
         store.Serialize(out);
         const std::string bytes = out.TakeBuffer();
@@ -208,7 +208,7 @@ TEST_F(PlanRecordTest, StoreWithPlansWritesTheSameBytesAgainInEitherMode) {
         auto* read = dynamic_cast<PreCompPlan*>(loaded.FindGraphicContainerText("CP 12345"));
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetBlockNames(), plan->GetBlockNames());
-        m_ws.SetVersionRead(30);
+        m_ws.SetVersionRead(kJobFileVersion);
         Archive again;
         loaded.Serialize(again);
         EXPECT_EQ(again.TakeBuffer(), bytes);

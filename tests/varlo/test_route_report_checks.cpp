@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "compute/Block.h"
 #include "compute/DirectLine.h"
 #include "plan/Plan.h"
+#include "plan/PlanTypes.h"
+#include "platform/Format.h"
 #include "submission_job.h"
 #include "varlo/RouteDefinitionReport.h"
 #include "varlo/VarloChecks.h"
@@ -126,12 +129,12 @@ TEST_F(VarloChecksTest, JobWithNothingSetListsEveryWarning) {
     m_workspace.GetJobInfo()->SetStateCode(1);
     m_workspace.GetJobInfo()->SetDistrictCode(2);
     m_workspace.GetJobInfo()->SetMukimCode(3);
-    // An approval plan and a plan kept out of the files are not listed.
-    auto* approval = new Plan("P3");
-    approval->SetPlanType(3);
-    approval->SetPlanNumber("PA 77");
-    approval->SetLotList("1-3");
-    m_store->AddGraphicContainer(approval);
+    // An untitled sheet and a plan kept out of the files are not listed.
+    auto* sheet = new Plan("P7");
+    sheet->SetPlanType(7);
+    sheet->SetPlanNumber("PA 77");
+    sheet->SetLotList("1-3");
+    m_store->AddGraphicContainer(sheet);
     auto* skipped = new Plan("P0");
     skipped->SetPlanNumber("PA 78");
     skipped->SetLotList("4");
@@ -176,6 +179,11 @@ TEST_F(VarloChecksTest, FixtureJobListsVolumesBooksAndPlans) {
     titlePlan->SetPlanNumber("PA 124");
     titlePlan->SetLotList("6");
     m_store->AddGraphicContainer(titlePlan);
+    auto* cpPlan = new Plan("P27");
+    cpPlan->SetPlanType(kPlanFormatCP);
+    cpPlan->SetPlanNumber("CP 98765");
+    cpPlan->SetLotList("2");
+    m_store->AddGraphicContainer(cpPlan);
     SetVolume(1, 12, 5, 9);
     const std::vector<std::string> rows = ListVarloChecks();
     const std::vector<std::string> expected{
@@ -201,8 +209,40 @@ TEST_F(VarloChecksTest, FixtureJobListsVolumesBooksAndPlans) {
         "          14          01             02          12",
         " ",
         "CP Number PA 123 includes Lots 1-3",
+        "CP Number CP 98765 includes Lots 2",
         "CP Number PA 124 includes Lots 6",
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(m_store->FindFieldBook("FB2")->GetSurveyFileNumber(), "PU/100/2026");
+}
+
+// The list names exactly the plans whose numbers the lots take for the
+// submission files: every plan type of the Format list, and the fixed-area
+// sheet, in turn.
+TEST_F(VarloChecksTest, TheListNamesThePlansWhoseNumbersTheLotsCarry) {
+    BuildSubmissionJob();
+    Lot* lot = m_store->FindLot(6);
+    ASSERT_NE(lot, nullptr);
+    size_t listedTypes = 0;
+    for (const PlanTypeEntry& entry : PlanTypeTable()) {
+        if (entry.code == kPlanFieldDiagram) continue;
+        SCOPED_TRACE(int{entry.code});
+        lot->SetPaText("");
+        const std::string number = Format("CP %d", entry.code);
+        auto* plan = new Plan(Format("T%d", entry.code));
+        plan->SetPlanType(entry.code);
+        plan->SetPlanNumber(number);
+        m_store->AddGraphicContainer(plan);
+        plan->SetLotList("6");
+        const std::vector<std::string> rows = ListVarloChecks();
+        const bool listed = std::find(rows.begin(), rows.end(),
+                                      "CP Number " + number + " includes Lots 6") != rows.end();
+        const bool taken = lot->GetPaText() == number;
+        EXPECT_EQ(listed, taken);
+        listedTypes += listed;
+        // Out of the way of the next type.
+        plan->SetSkipInVarloFile(1);
+    }
+    // Formats A to C3, the five CP formats and the fixed-area sheet.
+    EXPECT_EQ(listedTypes, 13u);
 }

@@ -80,13 +80,18 @@ TEST_F(VarloLoadTest, FixtureSetLoadsAsTheColumnReaderReadsIt) {
     m_messages.m_calls.clear();
 
     ASSERT_EQ(Load(m_temp.path() / "VARLO" / "job.lot"), 1);
-    // Each lot record without a CP number asks (and Yes goes on).
-    size_t blankCp = 0;
-    for (const vc::Record& record : bdy) blankCp += !record.at("upi").empty() && record.at("cp").empty();
-    EXPECT_GT(blankCp, 0u);
-    EXPECT_EQ(m_messages.Texts().size(), blankCp);
-    for (const std::string& text : m_messages.Texts())
-        EXPECT_NE(text.find(" No CP No. Attached !\nContinue ?"), std::string::npos) << text;
+    // One question names every lot with a record without a CP number, each
+    // once (and Yes goes on).
+    std::vector<std::string> blankCp;
+    for (const vc::Record& record : bdy)
+        if (!record.at("upi").empty() && record.at("cp").empty() &&
+            std::find(blankCp.begin(), blankCp.end(), record.at("upi")) == blankCp.end())
+            blankCp.push_back(record.at("upi"));
+    EXPECT_GT(blankCp.size(), 1u);
+    std::string named;
+    for (const std::string& upi : blankCp) named += (named.empty() ? "" : ", ") + upi;
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{named + " No CP No. Attached !\nContinue ?"});
     EXPECT_EQ(m_dialogs.m_requests.at(0).fileName, "*.job");
     EXPECT_EQ(m_dialogs.m_requests.at(0).filter, kVarloSetFilter);
     EXPECT_EQ(m_workspace.GetJobName(), "job");
@@ -444,15 +449,17 @@ TEST_F(VarloLoadTest, BlankCpNumberIsAskedPerRecord) {
     for (const std::string& record : records) bytes += record + "\r\n";
     WriteBytes(folder / "SET.Bdy", bytes);
 
-    // Yes keeps the line; the last record decides the lot's CP number.
-    m_messages.m_answers = {kAnswerYes, kAnswerYes};
+    // One question for the lot, however many of its records lack the
+    // number; Yes keeps the lines, the last record decides the lot's CP
+    // number.
+    m_messages.m_answers = {kAnswerYes};
     ASSERT_EQ(Load(folder / "SET.job"), 1);
     EXPECT_EQ(m_messages.Texts(),
-              std::vector<std::string>(2, "140102012000001 No CP No. Attached !\nContinue ?"));
+              std::vector<std::string>{"140102012000001 No CP No. Attached !\nContinue ?"});
     EXPECT_EQ(Records().Lots()[0]->m_lines.size(), 4u);
     EXPECT_EQ(Records().Lots()[0]->m_cpNumber, "");
 
-    // No stops at that record, and the set is not loaded: nothing of it
+    // No stops the reading, and the set is not loaded: nothing of it
     // stays.
     m_messages.m_calls.clear();
     m_messages.m_answers = {kAnswerNo};

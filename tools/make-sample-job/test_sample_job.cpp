@@ -109,7 +109,7 @@ TEST_F(SampleJob, HoldsTheJobItIsMadeOf) {
     EXPECT_EQ(job->GetCalVol(0).GetStartPage(), 1);
     EXPECT_EQ(job->GetLastLineNumber(), 8);
     // Made as a new job is: the rules of the version written, not of old files.
-    EXPECT_EQ(m_workspace.GetJobRulesVersion(), 30);
+    EXPECT_EQ(m_workspace.GetJobRulesVersion(), kJobFileVersion);
 
     EXPECT_EQ(m_store->GetStations().size(), 7u);
     EXPECT_EQ(m_store->GetLines().size(), 8u);
