@@ -252,6 +252,10 @@ TEST_F(IdBoxesTest, EveryIdBoxReadsItsIdWholeAndAsksBeforeReplacingARecord) {
         ASSERT_FALSE(m_messages.m_calls.empty());
         EXPECT_NE(m_messages.m_calls[0].text.find("1 Already Exists !\nReplace It ?"), std::string::npos)
             << m_messages.m_calls[0].text;
+        // The same question in every form and in the drawing window: a
+        // stray Enter replaces nothing.
+        EXPECT_TRUE(m_messages.m_calls[0].defaultNo);
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
         EXPECT_EQ(work.stored(), kIdBoxOldRoute);
         m_messages.m_answers.clear();
         EXPECT_EQ(work.keys(), std::vector<std::string>{"1"}) << "nothing filed beside record 1";
