@@ -552,9 +552,17 @@ std::string MapObj::HeldIdKey(int16_t kind, std::string_view typed) const {
     if (!ReadKeyNumber(typed, number)) return {};
     const std::string own = IdKeyOf(number);
     if (HoldsIdKey(*this, kind, own)) return own;
+    // Another key of the number begins with a blank or a zero, which sort
+    // before "1", or is the number's own key with blanks after it: only
+    // those two runs of the map are read, whatever the job holds.
     std::string same;
-    ForEachIdKey(*this, kind, [&](const std::string& key) {
-        if (same.empty() && IsKeyOfNumber(key, own)) same = key;
+    WithIdMap(*this, kind, [&](const auto& map) {
+        const auto look = [&](auto from, auto to) {
+            for (; same.empty() && from != to; ++from)
+                if (IsKeyOfNumber(from->first, own)) same = from->first;
+        };
+        look(map.begin(), map.lower_bound(std::string_view("1")));
+        look(map.lower_bound(own), map.lower_bound(own + "!"));
     });
     return same;
 }

@@ -343,6 +343,28 @@ TEST_F(IdBoxesTest, ARecordIsFiledUnderItsNumberAndSoItReopens) {
     }
 }
 
+// The record of a typed number, however an older job keyed it: blanks
+// around it or zeros before it; never another number beginning or ending
+// with its digits.
+TEST_F(IdBoxesTest, TheHeldKeyOfANumberIsFoundHoweverItWasKeyed) {
+    const struct {
+        const char* held;
+        const char* typed;
+        const char* found;
+    } cases[] = {{"07", "7", "07"},     {" 7", "7", " 7"},    {"7 ", "7", "7 "},   {"7\t", " 7 ", "7\t"},
+                 {"0007", "07", "0007"}, {"70", "7", ""},      {"17", "7", ""},     {"7A", "7", ""},
+                 {"0", "0", "0"},       {"T1", "T1", "T1"},   {"T1", "t1", ""},    {"07", "70", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.held + "' typed '" + c.typed + "'");
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        // Neighbours on both sides of the runs a lookup reads.
+        for (const char* other : {"!", "6", "8", "9 ", "Z"}) FileRoute(new Traverse(other));
+        FileRoute(new Traverse(c.held));
+        EXPECT_EQ(m_store->HeldIdKey(kKindTraverse, c.typed), c.found);
+    }
+}
+
 // The next id is the largest held + 1: never wrapped at 16 bits.
 TEST_F(IdBoxesTest, TheNextIdProposedIsTheLargestPlusOne) {
     for (const int largest : {65535, 65536, 123456789}) {
