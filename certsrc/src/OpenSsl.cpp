@@ -352,8 +352,29 @@ bool HasUnknownCriticalExtension(X509_CRL* crl) {
     return false;
 }
 
+namespace {
+
+// True when `crl`, in `issuer`'s name, verifies with the key of another
+// certificate of that name among `known`.
+bool OfAnotherKnownKey(X509_CRL* crl, X509* issuer, const std::vector<X509*>* known) {
+    if (!known) return false;
+    EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
+    for (X509* other : *known) {
+        if (!other || other == issuer ||
+            X509_NAME_cmp(X509_get_subject_name(other), X509_get_subject_name(issuer)) != 0)
+            continue;
+        EVP_PKEY* key = X509_get0_pubkey(other);
+        if (!key || (issuerKey && EVP_PKEY_eq(key, issuerKey) == 1)) continue;
+        if (X509_CRL_verify(crl, key) == 1) return true;
+    }
+    ERR_clear_error();
+    return false;
+}
+
+}  // namespace
+
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed,
-                        std::vector<SetAsideList>* setAside) {
+                        std::vector<SetAsideList>* setAside, const std::vector<X509*>* known) {
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     // The issuer's lists that may tell its current view, and the odd ones:
@@ -367,6 +388,10 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
         const CrlPtr& crl = crls[at];
         if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
             continue;
+        const bool verifies = issuerKey && X509_CRL_verify(crl.get(), issuerKey) == 1;
+        // A CA of the same name with a key of its own (the issuer renewed
+        // under its old name, say) speaks for its own certificates only.
+        if (!verifies && OfAnotherKnownKey(crl.get(), issuer, known)) continue;
         // Neither a list another key made in the issuer's name (forged, or
         // damaged in transfer) nor one that cannot be read whole may
         // revoke, release or vouch; the answer built without it names it.
@@ -375,7 +400,7 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
             continue;
         }
         if (!issuerKey) continue;
-        if (X509_CRL_verify(crl.get(), issuerKey) != 1) {
+        if (!verifies) {
             if (setAside) setAside->push_back({at, SetAsideReason::kSignature});
             continue;
         }
@@ -528,7 +553,7 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
             }
         if (!issuer) break;
         X509_REVOKED* entry = nullptr;
-        if (RevocationOf(cert, issuer, crls, &entry, &setAside) == Revocation::kRevoked) {
+        if (RevocationOf(cert, issuer, crls, &entry, &setAside, &pool) == Revocation::kRevoked) {
             const std::string reason = entry ? ReasonOf(entry) : std::string();
             status = Format(kStatusCertificateRevoked, signer.c_str(),
                             cert == credentials.cert.get()

@@ -91,10 +91,14 @@ struct SetAsideList {
 // nothing and vouches for nothing. A list in the issuer's name whose
 // signature does not verify with the issuer's key, and one with a critical
 // extension the program does not know, are not read at all: they go to
-// *setAside. The answer does not depend on the order of `crls`; the lists
-// are sorted once, so thousands of one issuer are judged in one walk.
+// *setAside. A list in the issuer's name that verifies with the key of
+// another certificate of that name among `known` (a CA renewed under its
+// old name with a new key) is that CA's own: passed over unsaid. The
+// answer does not depend on the order of `crls`; the lists are sorted
+// once, so thousands of one issuer are judged in one walk.
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,
-                        X509_REVOKED** listed = nullptr, std::vector<SetAsideList>* setAside = nullptr);
+                        X509_REVOKED** listed = nullptr, std::vector<SetAsideList>* setAside = nullptr,
+                        const std::vector<X509*>* known = nullptr);
 // The reason a CRL entry gives, in RFC 5280's words; empty without one.
 std::string ReasonOf(const X509_REVOKED* entry);
 // The date of a CRL entry as LocalTimeText gives it, or words saying it

@@ -832,6 +832,50 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
     }
 }
 
+// A CA renewed under its old name with a new key (both roots trusted)
+// publishes lists of each key in one name. The other key's list is that
+// CA's own, not a damaged or forged list of the signer's issuer: it is
+// passed over unsaid, and neither revokes nor stops signing. A list of a
+// key the store does not know stays set aside.
+TEST_F(RevocationCasesTest, AListOfAnotherCaOfTheSameNameIsNotSetAside) {
+    const fs::path dir = m_paths.path() / "renewed";
+    fs::create_directories(dir);
+    const ExternalToolRun made = RunExternalTool(
+        "cd " + ShellQuoted(dir) + " && openssl req -x509 -newkey rsa:2048 -nodes -keyout root2.key -out root2.pem "
+        "-days 3650 -subj '/C=MY/O=Revocation Authority/CN=Revocation Root CA' -addext 'basicConstraints=critical,CA:true' "
+        "-addext 'keyUsage=critical,keyCertSign,cRLSign' 2>&1");
+    ASSERT_EQ(made.status, 0) << made.output;
+    // The new key's list names the held serial (its own certificate of that number).
+    const fs::path renewedList = dir / "root2.crl";
+    ASSERT_TRUE(WriteChangedCopy(Rev().File("old.crl"), dir / "root2.key", renewedList, [](X509_CRL*) { return true; }));
+    const std::string setAsideSignature = " was set aside (its signature does not verify with its issuer's key)";
+    const struct {
+        const char* name;
+        bool renewedRootTrusted;
+        std::string revocation;
+    } cases[] = {
+        {"the renewed root trusted", true, kStatusSuccess},
+        {"a key the store does not know", false,
+         "The revocation status of the signer's certificate is unknown: " +
+             (certstore::CrlFolder() / "b.crl").string() + " (block 1)" + setAsideSignature + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path trusted = certstore::TrustedFolder() / "revocation-root-2.pem";
+        fs::remove(trusted);
+        if (c.renewedRootTrusted) fs::copy_file(dir / "root2.pem", trusted);
+        const VerifyRecord record =
+            SignAndVerifyAs("held", {{Rev().File("released.crl"), "a.crl"}, {renewedList, "b.crl"}});
+        EXPECT_EQ(record.revocation, c.revocation);
+        EXPECT_EQ(record.trust, "Trusted");
+        TakeMessages();
+        std::string status;
+        EXPECT_EQ(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("held.pem")), status), c.renewedRootTrusted)
+            << status;
+        fs::remove(trusted);
+    }
+}
+
 // A read of the store that lasts shows the progress bar, and ends it.
 TEST_F(RevocationCasesTest, ALongReadOfTheStoreShowsThatWorkGoesOn) {
     FakeFrameService frame;
