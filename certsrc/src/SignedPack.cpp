@@ -401,46 +401,60 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     }
     // Files of one name from different folders each go under their
     // folder's name (as many of its parts as tell them apart); the others
-    // lie in vlxdata/sign itself, as the receiver expects.
+    // lie in vlxdata/sign itself, as the receiver expects. Names are told
+    // apart as a Windows receiver tells them, letter case aside: it
+    // unpacks "Plan.tif" and "plan.tif" into one file.
     auto entryOf = [](const PackUnit& unit, const std::string& name) {
         return signpack::kEntryFolder + (unit.place.empty() ? std::string() : unit.place + "/") + name;
     };
-    for (size_t depth = 1;; ++depth) {
-        std::map<std::string, int> count;
-        for (const PackUnit& unit : units)
-            for (const auto& file : unit.files) ++count[entryOf(unit, file.first)];
-        auto clashes = [&](const PackUnit& unit) {
-            return std::any_of(unit.files.begin(), unit.files.end(),
-                               [&](const auto& file) { return count[entryOf(unit, file.first)] > 1; });
-        };
-        bool clash = false;
-        bool placed = false;
-        for (PackUnit& unit : units) {
-            if (!clashes(unit)) continue;
-            clash = true;
-            const std::string tail = FolderTail(unit.folder, depth);
-            if (!tail.empty()) {
-                unit.place = tail;
-                placed = true;
+    auto keyOf = [&](const PackUnit& unit, const std::string& name) {
+        std::string key = entryOf(unit, name);
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return key;
+    };
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (PackUnit& unit : units) unit.place.clear();
+        for (size_t depth = 1;; ++depth) {
+            std::map<std::string, int> count;
+            for (const PackUnit& unit : units)
+                for (const auto& file : unit.files) ++count[keyOf(unit, file.first)];
+            auto clashes = [&](const PackUnit& unit) {
+                return std::any_of(unit.files.begin(), unit.files.end(),
+                                   [&](const auto& file) { return count[keyOf(unit, file.first)] > 1; });
+            };
+            bool clash = false;
+            bool placed = false;
+            for (PackUnit& unit : units) {
+                if (!clashes(unit)) continue;
+                clash = true;
+                const std::string tail = FolderTail(unit.folder, depth);
+                if (!tail.empty()) {
+                    unit.place = tail;
+                    placed = true;
+                }
             }
-        }
-        if (!clash) break;
-        if (placed) continue;
-        // Names no folder tells apart: the later ones are left out, named.
-        std::set<std::string> taken;
-        std::vector<PackUnit> kept;
-        for (PackUnit& unit : units) {
-            if (std::any_of(unit.files.begin(), unit.files.end(),
-                            [&](const auto& file) { return taken.count(entryOf(unit, file.first)) > 0; })) {
-                leftOut.push_back(Format("%s (another file of its name is in the pack)",
-                                         PathText(unit.files.front().second).c_str()));
-                continue;
+            if (!clash) break;
+            if (placed) continue;
+            // Names no folder tells apart: the later ones are left out,
+            // named, and the others placed again without them.
+            std::set<std::string> taken;
+            std::vector<PackUnit> kept;
+            for (PackUnit& unit : units) {
+                if (std::any_of(unit.files.begin(), unit.files.end(),
+                                [&](const auto& file) { return taken.count(keyOf(unit, file.first)) > 0; })) {
+                    leftOut.push_back(Format("%s (another file of its name is in the pack)",
+                                             PathText(unit.files.front().second).c_str()));
+                    continue;
+                }
+                for (const auto& file : unit.files) taken.insert(keyOf(unit, file.first));
+                kept.push_back(std::move(unit));
             }
-            for (const auto& file : unit.files) taken.insert(entryOf(unit, file.first));
-            kept.push_back(std::move(unit));
+            units = std::move(kept);
+            settled = false;
+            break;
         }
-        units = std::move(kept);
-        break;
     }
     std::vector<signpack::ArchiveEntry> entries;
     for (const PackUnit& unit : units)

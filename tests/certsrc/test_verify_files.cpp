@@ -1128,6 +1128,31 @@ TEST_F(VerifyFilesTest, PackAndGoKeepsFilesOfOneNameApartAndLeavesOutWhatNoLonge
         << texts[0];
 }
 
+// A receiver on Windows unpacks names that differ only in letter case into
+// one file: such names are kept apart as names of one spelling are, and a
+// pair no folder tells apart is left out and named, never unpacked over
+// another.
+TEST_F(VerifyFilesTest, PackAndGoKeepsApartNamesThatDifferOnlyInCase) {
+    std::vector<std::string> files;
+    for (const char* path : {"Lot 1/Plan.tif", "Lot 2/plan.tif", "Blok/x.txt", "BLOK/x.txt"}) {
+        fs::create_directories((Work() / path).parent_path());
+        files.push_back(WriteContent(path, std::string(path) + BinaryBytes(200)).string());
+    }
+    ASSERT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    PreparePackFolders();
+    EXPECT_EQ(PackAndGo(SignedFileNames(files)), 0);
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("left out:\n" + (Work() / "BLOK" / "x.txt.p7s").string() +
+                            " (another file of its name is in the pack)"),
+              std::string::npos)
+        << texts[0];
+    EXPECT_EQ(ZipInfo(signpack::ArchivePath()),
+              "vlxdata/sign/Lot 1/Plan.tif\nvlxdata/sign/Lot 1/Plan.tif.p7s\nvlxdata/sign/Lot 2/plan.tif\n"
+              "vlxdata/sign/Lot 2/plan.tif.p7s\nvlxdata/sign/x.txt\nvlxdata/sign/x.txt.p7s\n");
+}
+
 // Sign Multiple Files checks every file before it signs any: one damaged
 // PDF leaves every file as it was and the message says so; once it is
 // taken off the list each PDF gets one signature, not two.
