@@ -1153,6 +1153,21 @@ TEST_F(VerifyFilesTest, PackAndGoKeepsApartNamesThatDifferOnlyInCase) {
               "vlxdata/sign/Lot 2/plan.tif.p7s\nvlxdata/sign/x.txt\nvlxdata/sign/x.txt.p7s\n");
 }
 
+// A file put on the list twice (browsed for again, or spelt another way)
+// is signed once: a PDF gets one signature, not two.
+TEST_F(VerifyFilesTest, SignMultipleFilesSignsAFileListedTwiceOnce) {
+    const fs::path pdf = Pdf("twice.pdf");
+    const fs::path tif = WriteContent("twice.tif", "II*" + BinaryBytes(300));
+    const std::vector<std::string> files = {pdf.string(), tif.string(), pdf.string(),
+                                            (Work() / "." / "twice.pdf").string(), tif.string()};
+    EXPECT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(pdf));
+    EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
+    EXPECT_EQ(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
+    EXPECT_EQ(Judge(tif.string() + ".p7s", tif).status, 0);
+}
+
 // Sign Multiple Files checks every file before it signs any: one damaged
 // PDF leaves every file as it was and the message says so; once it is
 // taken off the list each PDF gets one signature, not two.
