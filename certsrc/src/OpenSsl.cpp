@@ -535,7 +535,9 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
         pool.push_back(sk_X509_value(credentials.chain.get(), i));
     FolderReport certificates;
     const std::vector<X509Ptr> trusted = CertificatesInFolder(certstore::TrustedFolder(), &certificates);
-    for (const X509Ptr& cert : trusted) pool.push_back(cert.get());
+    std::vector<X509*> known;  // a list made with another of their keys is that one's own
+    for (const X509Ptr& cert : trusted) known.push_back(cert.get());
+    pool.insert(pool.end(), known.begin(), known.end());
     const std::string signer = NameEntry(X509_get_subject_name(credentials.cert.get()), NID_commonName);
     X509* cert = credentials.cert.get();
     bool rootReached = false;
@@ -553,7 +555,7 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
             }
         if (!issuer) break;
         X509_REVOKED* entry = nullptr;
-        if (RevocationOf(cert, issuer, crls, &entry, &setAside, &pool) == Revocation::kRevoked) {
+        if (RevocationOf(cert, issuer, crls, &entry, &setAside, &known) == Revocation::kRevoked) {
             const std::string reason = entry ? ReasonOf(entry) : std::string();
             status = Format(kStatusCertificateRevoked, signer.c_str(),
                             cert == credentials.cert.get()

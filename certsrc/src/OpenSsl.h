@@ -92,8 +92,9 @@ struct SetAsideList {
 // signature does not verify with the issuer's key, and one with a critical
 // extension the program does not know, are not read at all: they go to
 // *setAside. A list in the issuer's name that verifies with the key of
-// another certificate of that name among `known` (a CA renewed under its
-// old name with a new key) is that CA's own: passed over unsaid. The
+// another certificate of that name among `known` (the store's trusted
+// certificates: a CA renewed under its old name with a new key) is that
+// CA's own: passed over unsaid. The
 // answer does not depend on the order of `crls`; the lists are sorted
 // once, so thousands of one issuer are judged in one walk.
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,

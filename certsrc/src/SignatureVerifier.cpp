@@ -378,14 +378,13 @@ bool SignatureVerifier::CheckRevocation(int index) {
         return Fail(Format(kStatusRevocationUnused, unused.c_str()));
     };
     if (!chain || sk_X509_num(chain.get()) < 1) return unknown(lists.unread);
-    // The certificates known here (the store's and the signature's): a list
-    // in an issuer's name made with the key of another of them is that
-    // one's own.
+    // The certificates the store trusts: a list in an issuer's name made
+    // with the key of another of them is that one's own. (Those the
+    // signature carries are the sender's word, and vouch for no list.)
     ossl::X509StackPtr storeCerts(X509_STORE_get1_all_certs(store.get()));
-    ossl::X509StackPtr carried(CMS_get1_certs(m_cms.get()));
     std::vector<X509*> known;
-    for (STACK_OF(X509)* stack : {storeCerts.get(), carried.get()})
-        for (int i = 0; stack && i < sk_X509_num(stack); ++i) known.push_back(sk_X509_value(stack, i));
+    for (int i = 0; storeCerts && i < sk_X509_num(storeCerts.get()); ++i)
+        known.push_back(sk_X509_value(storeCerts.get(), i));
     bool issuerMissing = false;
     bool unlisted = false;
     const int count = sk_X509_num(chain.get());

@@ -849,15 +849,19 @@ TEST_F(RevocationCasesTest, AListOfAnotherCaOfTheSameNameIsNotSetAside) {
     const fs::path renewedList = dir / "root2.crl";
     ASSERT_TRUE(WriteChangedCopy(Rev().File("old.crl"), dir / "root2.key", renewedList, [](X509_CRL*) { return true; }));
     const std::string setAsideSignature = " was set aside (its signature does not verify with its issuer's key)";
+    // Both roots, as a signature may carry them: the sender's word only.
+    WriteBytes(dir / "both.pem", ReadFileBytes(Rev().File("root.pem")) + ReadFileBytes(dir / "root2.pem"));
+    const std::string unknown = "The revocation status of the signer's certificate is unknown: " +
+                                (certstore::CrlFolder() / "b.crl").string() + " (block 1)" + setAsideSignature + ".";
     const struct {
         const char* name;
         bool renewedRootTrusted;
+        std::string chain;
         std::string revocation;
     } cases[] = {
-        {"the renewed root trusted", true, kStatusSuccess},
-        {"a key the store does not know", false,
-         "The revocation status of the signer's certificate is unknown: " +
-             (certstore::CrlFolder() / "b.crl").string() + " (block 1)" + setAsideSignature + "."},
+        {"the renewed root trusted", true, "root.pem", kStatusSuccess},
+        {"a key the store does not know", false, "root.pem", unknown},
+        {"a key only the signature carries", false, (dir / "both.pem").string(), unknown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -865,7 +869,7 @@ TEST_F(RevocationCasesTest, AListOfAnotherCaOfTheSameNameIsNotSetAside) {
         fs::remove(trusted);
         if (c.renewedRootTrusted) fs::copy_file(dir / "root2.pem", trusted);
         const VerifyRecord record =
-            SignAndVerifyAs("held", {{Rev().File("released.crl"), "a.crl"}, {renewedList, "b.crl"}});
+            SignAndVerifyAs("held", {{Rev().File("released.crl"), "a.crl"}, {renewedList, "b.crl"}}, c.chain);
         EXPECT_EQ(record.revocation, c.revocation);
         EXPECT_EQ(record.trust, "Trusted");
         TakeMessages();
