@@ -738,7 +738,19 @@ std::vector<fs::path> FilesOf(const fs::path& folder, FolderReport* report) {
     std::vector<fs::path> files;
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
-    if (status.type() == fs::file_type::not_found) return files;
+    if (status.type() == fs::file_type::not_found) {
+        // Missing because a folder above it is a file (the store's own
+        // folder, copied over while it was missing): named as one.
+        for (fs::path above = folder.parent_path(); !above.empty(); above = above.parent_path()) {
+            std::error_code aboveError;
+            const fs::file_type type = fs::status(above, aboveError).type();
+            if (type == fs::file_type::not_found && above != above.parent_path()) continue;
+            if (type != fs::file_type::directory && type != fs::file_type::not_found && report)
+                report->unread.push_back(PathText(above) + " (not a folder)");
+            break;
+        }
+        return files;
+    }
     if (ec) {
         note(" (the folder cannot be examined)");
         return files;

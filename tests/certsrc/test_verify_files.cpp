@@ -880,6 +880,27 @@ TEST_F(RevocationCasesTest, AListOfAnotherCaOfTheSameNameIsNotSetAside) {
     }
 }
 
+// The store's own folder a plain file (what copying a list to its path
+// makes while the folder is missing): its lists and trusted certificates
+// cannot be read, and that is said; the answer is unknown and signing
+// refuses, as for a list folder that is a file.
+TEST_F(RevocationCasesTest, AStoreFolderThatIsAFileIsNamed) {
+    m_arrange = [] {
+        fs::remove_all(certstore::Folder());
+        fs::copy_file(Rev().File("released.crl"), certstore::Folder());
+    };
+    const VerifyRecord record = SignAndVerifyAs("held", {});
+    m_arrange = nullptr;
+    const std::string named = certstore::Folder().string() + " (not a folder)";
+    EXPECT_EQ(record.revocation,
+              "The revocation status of the signer's certificate is unknown: " + named + " could not be read.");
+    EXPECT_EQ(record.result, 0);
+    std::string status;
+    EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("held.pem")), status));
+    EXPECT_NE(status.find(named), std::string::npos) << status;
+    fs::remove(certstore::Folder());
+}
+
 // A read of the store that lasts shows the progress bar, and ends it.
 TEST_F(RevocationCasesTest, ALongReadOfTheStoreShowsThatWorkGoesOn) {
     FakeFrameService frame;
