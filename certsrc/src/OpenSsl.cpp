@@ -7,6 +7,7 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -870,7 +871,20 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
         ERR_clear_error();
         return;
     }
-    for (int block = 1; at != std::string::npos; ++block) {
+    // Text around the blocks (openssl's -text output, a comment) is passed
+    // over; bytes no text holds there are a DER object joined with the
+    // blocks (cat list.der list.pem), and are named.
+    auto binaryBetween = [&](size_t from, size_t to) {
+        return std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(to), [](char c) {
+                               const auto byte = static_cast<unsigned char>(c);
+                               return (byte != 0 && byte < 0x20 && !std::isspace(byte)) || byte == 0x7f;
+                           });
+    };
+    size_t textFrom = 0;
+    int block = 1;
+    for (; at != std::string::npos; ++block) {
+        if (binaryBetween(textFrom, at)) note(PathText(file) + Format(" (bytes before block %d)", block));
         const size_t labelAt = at + kBegin.size();
         const size_t labelEnd = bytes.find("-----", labelAt);
         const size_t lineEnd = bytes.find('\n', labelAt);
@@ -885,6 +899,7 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
             // Cut short, or no block at all: what it held cannot be told.
             note(name);
             at = next;
+            textFrom = next;
             continue;
         }
         const size_t stop = endAt + endMarker.size();
@@ -896,7 +911,10 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
                 note(name);
         }
         at = bytes.find(kBegin, stop);
+        textFrom = stop;
     }
+    if (textFrom != std::string::npos && binaryBetween(textFrom, bytes.size()))
+        note(PathText(file) + Format(" (bytes after block %d)", block - 1));
     ERR_clear_error();
 }
 

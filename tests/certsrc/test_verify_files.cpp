@@ -693,6 +693,12 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
     // Two DER lists joined with cat, the newer revoking (Windows CAs publish DER).
     const fs::path joined = made("joined.crl", DerOfCrl(Rev().File("released.crl")) + DerOfCrl(Rev().File("base.crl")));
     const fs::path trailing = made("trailing.crl", DerOfCrl(Rev().File("released.crl")) + "\r\n\x01garbage");
+    // A DER list joined with a PEM one, either way round: the DER one, the
+    // newer, revokes.
+    const fs::path derThenPem =
+        made("der-pem.crl", DerOfCrl(Rev().File("base.crl")) + ReadFileBytes(Rev().File("released.crl")));
+    const fs::path pemThenDer =
+        made("pem-der.crl", "# fetched\r\n" + ReadFileBytes(Rev().File("released.crl")) + DerOfCrl(Rev().File("base.crl")));
     std::string flippedBytes = DerOfCrl(Rev().File("stillheld.crl"));
     ASSERT_FALSE(flippedBytes.empty());
     flippedBytes.back() ^= 0x10;
@@ -758,6 +764,12 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
         {"a DER list with bytes after it", "held", {{trailing, "trailing.crl"}}, nullptr,
          unusable + (crlFolder / "trailing.crl").string() + " (object 2) could not be read.", "Trusted",
          "trailing.crl (object 2) could not be read"},
+        {"a DER list before a PEM one", "dsigner", {{derThenPem, "der-pem.crl"}}, nullptr,
+         unusable + (crlFolder / "der-pem.crl").string() + " (bytes before block 1) could not be read.", "Trusted",
+         "der-pem.crl (bytes before block 1) could not be read"},
+        {"a DER list after a PEM one", "dsigner", {{pemThenDer, "pem-der.crl"}}, nullptr,
+         unusable + (crlFolder / "pem-der.crl").string() + " (bytes after block 1) could not be read.", "Trusted",
+         "pem-der.crl (bytes after block 1) could not be read"},
         {"the list folder a plain file", "held", {},
          [&] {
              fs::remove_all(crlFolder);
