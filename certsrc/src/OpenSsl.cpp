@@ -873,12 +873,14 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
     }
     // Text around the blocks (openssl's -text output, a comment) is passed
     // over; bytes no text holds there are a DER object joined with the
-    // blocks (cat list.der list.pem), and are named.
+    // blocks (cat list.der list.pem), and are named. A zero byte or an old
+    // editor's end-of-file mark (Ctrl-Z) counts as text.
     auto binaryBetween = [&](size_t from, size_t to) {
         return std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
                            bytes.begin() + static_cast<std::ptrdiff_t>(to), [](char c) {
                                const auto byte = static_cast<unsigned char>(c);
-                               return (byte != 0 && byte < 0x20 && !std::isspace(byte)) || byte == 0x7f;
+                               return (byte != 0 && byte != 0x1a && byte < 0x20 && !std::isspace(byte)) ||
+                                      byte == 0x7f;
                            });
     };
     size_t textFrom = 0;

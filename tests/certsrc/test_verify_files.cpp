@@ -699,6 +699,9 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
         made("der-pem.crl", DerOfCrl(Rev().File("base.crl")) + ReadFileBytes(Rev().File("released.crl")));
     const fs::path pemThenDer =
         made("pem-der.crl", "# fetched\r\n" + ReadFileBytes(Rev().File("released.crl")) + DerOfCrl(Rev().File("base.crl")));
+    // Text around a block, an old editor's end-of-file mark included, is no list.
+    const fs::path textAround = made("text.crl", "Certificate Revocation List (CRL):\r\n\tVersion 2\f\n" +
+                                                     ReadFileBytes(Rev().File("released.crl")) + "\r\n\x1a");
     std::string flippedBytes = DerOfCrl(Rev().File("stillheld.crl"));
     ASSERT_FALSE(flippedBytes.empty());
     flippedBytes.back() ^= 0x10;
@@ -770,6 +773,7 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
         {"a DER list after a PEM one", "dsigner", {{pemThenDer, "pem-der.crl"}}, nullptr,
          unusable + (crlFolder / "pem-der.crl").string() + " (bytes after block 1) could not be read.", "Trusted",
          "pem-der.crl (bytes after block 1) could not be read"},
+        {"text around a PEM list", "held", {{textAround, "text.crl"}}, nullptr, kStatusSuccess, "Trusted", ""},
         {"the list folder a plain file", "held", {},
          [&] {
              fs::remove_all(crlFolder);
