@@ -142,9 +142,11 @@ std::string CertificateDer(X509* cert);
 std::string DescribeCertificate(X509* cert);
 
 // What a folder of the store held that could not be read: each as its
-// path, with " (block n)" for the n-th PEM block of a file and
-// " (object n)" for the n-th DER object; a folder that cannot be opened,
-// or that is a file, by its own path.
+// path, with " (block n)" for the n-th PEM block of a file,
+// " (object n)" for the n-th DER object and " (bytes before block n)" or
+// " (bytes after block n)" for binary bytes around PEM blocks; a folder
+// that cannot be opened, or that is a file (or missing because a folder
+// above it is a file), by its own path.
 struct FolderReport {
     std::vector<std::string> unread;
     // Where each object answered came from, in the order answered.
@@ -161,8 +163,9 @@ std::string UnusedText(const std::vector<std::string>& unread, const FolderRepor
 // Every certificate in the PEM or DER files of a folder (none when it is
 // missing). Every PEM block and every DER object of every file is read: one
 // that does not decode is passed over and named in the report, and so are
-// bytes after the last DER object, a file that is no certificate file at
-// all, and a folder that cannot be opened or is a file. A PKCS#7 bundle
+// bytes after the last DER object, binary bytes around PEM blocks (a DER
+// object joined with them; text there is passed over), a file that is no
+// certificate file at all, and a folder that cannot be opened or is a file. A PKCS#7 bundle
 // gives its certificates, an openssl TRUSTED CERTIFICATE its certificate.
 // Blocks of other kinds (a key, a list) are passed over unsaid. No read
 // waits for a pass phrase: an encrypted block is named, never asked about.
