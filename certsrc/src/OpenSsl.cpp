@@ -374,6 +374,16 @@ bool OfAnotherKnownKey(X509_CRL* crl, X509* issuer, const std::vector<X509*>* kn
 
 }  // namespace
 
+X509* IssuerOf(X509* cert, const std::vector<X509*>& candidates) {
+    for (X509* candidate : candidates) {
+        if (!candidate || X509_check_issued(candidate, cert) != X509_V_OK) continue;
+        EVP_PKEY* key = X509_get0_pubkey(candidate);
+        if (key && X509_verify(cert, key) == 1) return candidate;
+    }
+    ERR_clear_error();
+    return nullptr;
+}
+
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed,
                         std::vector<SetAsideList>* setAside, const std::vector<X509*>* known) {
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
@@ -548,12 +558,7 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
             rootReached = true;
             break;
         }
-        X509* issuer = nullptr;
-        for (X509* candidate : pool)
-            if (X509_check_issued(candidate, cert) == X509_V_OK) {
-                issuer = candidate;
-                break;
-            }
+        X509* issuer = IssuerOf(cert, pool);
         if (!issuer) break;
         X509_REVOKED* entry = nullptr;
         if (RevocationOf(cert, issuer, crls, &entry, &setAside, &known) == Revocation::kRevoked) {

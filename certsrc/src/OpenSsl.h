@@ -66,6 +66,12 @@ bool MeantForSigning(X509* cert);
 // for signing, naming the usage that refuses it; null when it may sign.
 const char* UnfitForSigning(X509* cert);
 
+// The certificate among `candidates` that issued `cert`: its name (and key
+// identifier, where `cert` names one) fits, and its key verifies `cert`'s
+// signature. Of two CAs of one name only the one whose key signed it; null
+// when none did.
+X509* IssuerOf(X509* cert, const std::vector<X509*>& candidates);
+
 enum class Revocation { kGood, kRevoked, kUnknown };
 // Why a list of the issuer was set aside: it cannot vouch for anything,
 // and an answer short of "revoked" built without it names it.

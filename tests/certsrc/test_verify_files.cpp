@@ -896,6 +896,45 @@ TEST_F(RevocationCasesTest, AListOfAnotherCaOfTheSameNameIsNotSetAside) {
     }
 }
 
+// A certificate without an authority key identifier names its issuer by
+// name alone: of two roots of one name, its issuer is the one whose key
+// signed it, and only that one's lists judge it. Here the true issuer's
+// list revokes it and the other root's (read first) does not: it is
+// revoked, and signs nothing.
+TEST_F(RevocationCasesTest, OfTwoIssuersOfOneNameTheOneWhoseKeySignedJudges) {
+    const fs::path dir = m_paths.path() / "no-akid";
+    fs::create_directories(dir);
+    WriteBytes(dir / "ext.cnf",
+               "[noakid]\nbasicConstraints = CA:false\nkeyUsage = critical, digitalSignature, nonRepudiation\n"
+               "subjectKeyIdentifier = none\nauthorityKeyIdentifier = none\n");
+    const std::string in = "cd " + ShellQuoted(dir) + " && openssl ";
+    ExternalToolRun run = RunExternalTool(
+        in + "req -x509 -newkey rsa:2048 -nodes -keyout root2.key -out root2.pem -days 3650 "
+             "-subj '/C=MY/O=Revocation Authority/CN=Revocation Root CA' -addext 'basicConstraints=critical,CA:true' "
+             "-addext 'keyUsage=critical,keyCertSign,cRLSign' 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Serial 1001, which the root's old.crl revokes (keyCompromise).
+    run = RunExternalTool(in + "x509 -req -in " + ShellQuoted(Rev().File("held.csr")) + " -CA " +
+                          ShellQuoted(Rev().File("root.pem")) + " -CAkey " + ShellQuoted(Rev().File("root.key")) +
+                          " -set_serial 0x1001 -days 30 -extfile ext.cnf -extensions noakid -out nakid.pem 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    fs::copy_file(Rev().File("held.key"), dir / "nakid.key");
+    ASSERT_EQ(RunExternalTool(in + "x509 -in nakid.pem -noout -text | grep -c 'Key Identifier'").output, "0\n");
+    const fs::path otherList = dir / "root2.crl";
+    ASSERT_TRUE(WriteChangedCopy(Rev().File("released.crl"), dir / "root2.key", otherList, [](X509_CRL*) { return true; }));
+    // Read before the true root ("-2" sorts first).
+    fs::copy_file(dir / "root2.pem", certstore::TrustedFolder() / "revocation-root-2.pem");
+
+    const VerifyRecord record = SignAndVerifyAs((dir / "nakid").string(),
+                                                {{Rev().File("old.crl"), "a.crl"}, {otherList, "b.crl"}});
+    EXPECT_EQ(record.revocation.rfind("The signer's certificate was revoked on", 0), 0u) << record.revocation;
+    EXPECT_EQ(record.result, 0);
+    std::string status;
+    EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(dir / "nakid.pem"), status)) << status;
+    EXPECT_NE(status.find("was revoked on"), std::string::npos) << status;
+    fs::remove(certstore::TrustedFolder() / "revocation-root-2.pem");
+}
+
 // The store's own folder a plain file (what copying a list to its path
 // makes while the folder is missing): its lists and trusted certificates
 // cannot be read, and that is said; the answer is unknown and signing
