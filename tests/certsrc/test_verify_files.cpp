@@ -1233,6 +1233,30 @@ TEST_F(VerifyFilesTest, PackAndGoKeepsApartNamesThatDifferOnlyInCase) {
               "vlxdata/sign/Lot 2/plan.tif.p7s\nvlxdata/sign/x.txt\nvlxdata/sign/x.txt.p7s\n");
 }
 
+// A folder the pack makes for files of one name is no file's name: a file
+// called as the folder goes under its own folder's name (an archive cannot
+// hold "Lot A" as a file and as a folder; unzip takes out only one).
+TEST_F(VerifyFilesTest, PackAndGoGivesNoFileTheNameOfAFolderItMakes) {
+    std::vector<std::string> files;
+    for (const char* path : {"Lot A/f.txt", "Lot B/f.txt", "C/Lot A"}) {
+        fs::create_directories((Work() / path).parent_path());
+        files.push_back(WriteContent(path, std::string(path) + BinaryBytes(200)).string());
+    }
+    ASSERT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    PreparePackFolders();
+    EXPECT_EQ(PackAndGo(SignedFileNames(files)), 1);
+    TakeMessages();
+    const std::string listed = ZipInfo(signpack::ArchivePath());
+    EXPECT_EQ(listed,
+              "vlxdata/sign/Lot B/f.txt\nvlxdata/sign/Lot B/f.txt.p7s\nvlxdata/sign/work/C/Lot A\n"
+              "vlxdata/sign/work/C/Lot A.p7s\nvlxdata/sign/work/Lot A/f.txt\nvlxdata/sign/work/Lot A/f.txt.p7s\n");
+    const fs::path out = m_paths.path() / "out";
+    const ExternalToolRun unzipped =
+        RunExternalTool("unzip -q " + ShellQuoted(signpack::ArchivePath()) + " -d " + ShellQuoted(out));
+    EXPECT_EQ(unzipped.status, 0) << unzipped.output;
+}
+
 // A file put on the list twice (browsed for again, or spelt another way)
 // is signed once: a PDF gets one signature, not two.
 TEST_F(VerifyFilesTest, SignMultipleFilesSignsAFileListedTwiceOnce) {
