@@ -271,3 +271,56 @@ TEST_F(LineRecordWidthTest, TheSetLoaderTakesTheWholeReference) {
     EXPECT_TRUE(found);
     m_workspace.ClearVarloRecords();
 }
+
+// A bearing typed with hundredths of a second that round up to 60, or as
+// a full circle, is written as the bearing it rounds to: every line file
+// reads back, by the merge reader and by the set's loader, and the
+// boundary file carries the same text.
+TEST_F(LineRecordWidthTest, BearingsRoundingUpToAWholeMinuteReadBack) {
+    const struct {
+        double typed;
+        double read;
+        const char* text;
+    } cases[] = {
+        {45.305975, 45.31, "45.3100   "},
+        {359.595990, 0.0, "0.0000    "},
+        {360.0, 0.0, "0.0000    "},
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        std::function<fs::path()> path;
+    } writers[] = {
+        {"merge files", WriteMergeFileSet, [this] { return JobFile(".ln"); }},
+        {"field system pair", WriteFieldSystemFileSet, [this] { return JobFile(".pob"); }},
+        {"submission set",
+         [this] {
+             m_messages.m_answers = {kNo};
+             return WriteVarloFileSet();
+         },
+         [this] { return m_temp.path() / "VARLO" / "job.ncp"; }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(std::string(writer.name) + Format(" %.6f", c.typed));
+            LineValues v;
+            v.bearing = c.typed;
+            BuildWith(v);
+            m_messages.m_calls.clear();
+            ASSERT_TRUE(writer.write()) << ::testing::PrintToString(m_messages.Texts());
+            const std::string bytes = ReadFileBytes(writer.path());
+            EXPECT_NE(bytes.find(c.text), std::string::npos) << bytes;
+            ReadBack(writer.path());
+            EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
+            v.bearing = c.read;
+            ExpectLine(v);
+        }
+        // The set's own loader takes its line file back.
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        TextFileReader reader;
+        ASSERT_EQ(reader.Open((m_temp.path() / "VARLO" / "job.ncp").string()), 1);
+        EXPECT_EQ(ReadVarloNcp(reader, m_workspace), 1) << ::testing::PrintToString(m_messages.Texts());
+        m_workspace.ClearVarloRecords();
+    }
+}
