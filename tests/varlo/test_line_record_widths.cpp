@@ -324,3 +324,51 @@ TEST_F(LineRecordWidthTest, BearingsRoundingUpToAWholeMinuteReadBack) {
         m_workspace.ClearVarloRecords();
     }
 }
+
+// A station, mark or stone text with a blank inside would be read back as
+// its first word (the line filed on another station): the set is refused,
+// naming record, field and value, and no file is written.
+TEST_F(LineRecordWidthTest, AOneWordFieldWithABlankInsideIsNotWritten) {
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        std::function<fs::path()> path;
+        const char* file;
+        const char* notWritten;
+    } writers[] = {
+        {"merge files", WriteMergeFileSet, [this] { return JobFile(".ln"); }, ".ln",
+         "No merge file was written."},
+        {"field system pair", WriteFieldSystemFileSet, [this] { return JobFile(".pob"); }, ".pob",
+         "No field system file was written."},
+        {"submission set",
+         [this] {
+             m_messages.m_answers = {kNo};
+             return WriteVarloFileSet();
+         },
+         [this] { return m_temp.path() / "VARLO" / "job.ncp"; }, ".ncp", "No VARLO file was written."},
+    };
+    LineValues fromBlank;
+    fromBlank.from = "P 1";
+    LineValues toBlank;
+    toBlank.to = "Q 2";
+    const struct {
+        LineValues values;
+        const char* field;
+        const char* value;
+    } cases[] = {{fromBlank, "from station", "P 1"}, {toBlank, "to station", "Q 2"}};
+    for (const auto& writer : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + " " + c.value);
+            BuildWith(c.values);
+            m_messages.m_calls.clear();
+            EXPECT_FALSE(writer.write());
+            EXPECT_FALSE(fs::exists(writer.path()));
+            ASSERT_FALSE(m_messages.m_calls.empty());
+            EXPECT_EQ(m_messages.m_calls.back().text,
+                      Format("The line record's %s \"%s\" (line %s - %s) holds a blank; the %s "
+                             "file's reader takes its column up to the first blank !\n%s",
+                             c.field, c.value, c.values.from.c_str(), c.values.to.c_str(),
+                             writer.file, writer.notWritten));
+        }
+    }
+}
