@@ -65,6 +65,7 @@ const VarloField& FieldOf(const VarloRecordTable& table, const char* name) {
 }
 
 std::string DescribeColumnFault(const VarloColumnFault& fault, const char* file) {
+    if (!fault.text.empty()) return fault.text;
     const std::string record = fault.record.empty() ? std::string() : " (" + fault.record + ")";
     if (fault.blankInside)
         return Format("The %s's %s \"%s\"%s holds a blank; the %s file's reader takes its column "

@@ -45,6 +45,7 @@ struct VarloColumnFault {
     std::string value;
     std::string record;  // which record, when its writer named it
     bool blankInside = false;  // a one-word field's value holds a blank
+    std::string text;          // a fault of a record no table describes, told as it stands
 };
 // "The job record's survey file number "..." has 23 characters; its
 // column in the .job file holds 18 !"; the record's name follows the value

@@ -372,3 +372,52 @@ TEST_F(LineRecordWidthTest, AOneWordFieldWithABlankInsideIsNotWritten) {
         }
     }
 }
+
+// The route files are comma separated: a fixed station's name or
+// reference with a comma would be read back as two fields (its coordinates
+// filed on another station). The set is refused, naming the value, and no
+// file is written.
+TEST_F(LineRecordWidthTest, AFixedStationValueWithACommaIsNotWritten) {
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        std::function<fs::path()> path;
+        const char* notWritten;
+    } writers[] = {
+        {"merge files", WriteMergeFileSet, [this] { return JobFile(".blc"); },
+         "No merge file was written."},
+        {"field system pair", WriteFieldSystemFileSet, [this] { return JobFile(".tps"); },
+         "No field system file was written."},
+        {"submission set",
+         [this] {
+             m_messages.m_answers = {kNo};
+             return WriteVarloFileSet();
+         },
+         [this] { return m_temp.path() / "VARLO" / "job.tps"; }, "No VARLO file was written."},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        LineValues named;
+        named.from = "P,1";
+        BuildWith(named);
+        m_messages.m_calls.clear();
+        EXPECT_FALSE(writer.write());
+        EXPECT_FALSE(fs::exists(writer.path()));
+        ASSERT_FALSE(m_messages.m_calls.empty());
+        EXPECT_EQ(m_messages.m_calls.back().text,
+                  std::string("The fixed station \"P,1\" holds a comma, which ends a field of the "
+                              "route file !\n") +
+                      writer.notWritten);
+
+        BuildWith({});
+        m_store->FindStation("P1")->SetReferenceName("R,5");
+        m_messages.m_calls.clear();
+        EXPECT_FALSE(writer.write());
+        EXPECT_FALSE(fs::exists(writer.path()));
+        ASSERT_FALSE(m_messages.m_calls.empty());
+        EXPECT_EQ(m_messages.m_calls.back().text,
+                  std::string("The reference \"R,5\" of the fixed station P1 holds a comma, which "
+                              "ends a field of the route file !\n") +
+                      writer.notWritten);
+    }
+}
