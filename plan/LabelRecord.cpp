@@ -164,7 +164,7 @@ Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
     return run;
 }
 
-void Plan::EndLabelling(const LabelRun& run) {
+void Plan::EndLabelling(LabelRun& run) {
     const std::unordered_set<GraphicText*> old(run.before.begin(), run.before.end());
     std::vector<GraphicText*> made;
     for (GraphicText* text : TextsOnce())
@@ -215,6 +215,16 @@ void Plan::EndLabelling(const LabelRun& run) {
         best->Draw(1);
     }
 
+    TakeAwayEarlierCopies(run, claimed);
+}
+
+void Plan::TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<GraphicText*>& claimed) {
+    std::vector<GraphicText*> made;
+    {
+        const std::unordered_set<GraphicText*> old(run.before.begin(), run.before.end());
+        for (GraphicText* text : TextsOnce())
+            if (!old.count(text)) made.push_back(text);
+    }
     // A plan labelled before its texts were marked, and the field
     // diagram's station ids and lot labels: an older text standing exactly
     // where the run laid a new one of the same kind is the earlier copy,
@@ -281,4 +291,8 @@ void Plan::EndLabelling(const LabelRun& run) {
             break;
         }
     }
+    // The older copies are gone from the plan: the run no longer holds them.
+    if (gone.empty()) return;
+    std::erase_if(run.before, [&](GraphicText* text) { return gone.count(text) > 0; });
+    std::erase_if(run.touched, [&](GraphicText* text) { return gone.count(text) > 0; });
 }

@@ -331,7 +331,12 @@ protected:
         bool unmarked = false;
     };
     LabelRun BeginLabelling(bool again, bool keepLineLabels);
-    void EndLabelling(const LabelRun& run);
+    void EndLabelling(LabelRun& run);
+    // The older copies of the labels laid so far taken away (a plan
+    // labelled before marks were kept, the field diagram's labels), before
+    // the labels are moved apart: a new label must not move off a copy
+    // that goes. Texts in `claimed` stand for a label moved by hand.
+    void TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<GraphicText*>& claimed = {});
     std::vector<GraphicText*> TextsOnce() const;
     // The labelling's own texts among `texts` marked and remembered as they
     // stand (the field diagram's labels too).
