@@ -214,6 +214,17 @@ TEST_F(HourlySaveWaitsTest, TheWaitingCommandsPromptComesBackAfterTheSavesWord) 
     EXPECT_EQ(prompts, (std::vector<std::string>{"Pick Two Corners Of The Window To Cut ..",
                                                  "Pick Two Corners Of The Window To Cut .."}));
     EXPECT_FALSE(barLeft) << "the tick's progress bar stayed";
+
+    // A command ended before the word has been read leaves no prompt: the
+    // cut is not waiting any more.
+    Run(kCut, {[&] {
+        m_frame.OnTimer();
+        EXPECT_EQ(m_frame.Panes().PaneText(0).toStdString(), "File Saved !");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame, Qt::Key_Escape);
+    }});
+    QTest::qWait(CMainFrame::kSavedWordMs + 300);
+    EXPECT_NE(m_frame.Panes().PaneText(0).toStdString(), "Pick Two Corners Of The Window To Cut ..")
+        << "the prompt of an ended command came back";
 }
 
 // Every command of the Compute and Define menus of the computation window,
