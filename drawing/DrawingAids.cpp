@@ -73,10 +73,14 @@ void Release(std::unique_ptr<Linear>& line) {
 DigitizeLineCommand::DigitizeLineCommand(GraphicContainer& drawing, bool onGrid)
     : m_drawing(drawing), m_onGrid(onGrid) {}
 
-DigitizeLineCommand::~DigitizeLineCommand() { Release(m_line); }
+DigitizeLineCommand::~DigitizeLineCommand() {
+    m_inHand.reset();
+    Release(m_line);
+}
 
 CadStep DigitizeLineCommand::Start() {
     m_line = NewLineInCurrentStyle(m_drawing);
+    m_inHand.emplace(*m_line);
     // The grid line takes the pen width of a new feature.
     if (m_onGrid) m_line->SetWidth(kDefaultFeatureWidth);
     return Next(m_digitize.Start(*m_line, m_drawing, m_onGrid));
@@ -89,10 +93,12 @@ CadStep DigitizeLineCommand::OnInput(const CadEvent& event) {
 CadStep DigitizeLineCommand::Next(CadStep step) {
     if (!step.IsDone()) return step;
     if (step.Result() != kDone || m_line->GetVertices().size() < 2) {
+        m_inHand.reset();
         Release(m_line);
         return CadStep::Finish(kFailed);
     }
     m_drawing.AddLine(m_line.release());
+    m_inHand.reset();
     return CadStep::Finish(kDone);
 }
 
@@ -111,6 +117,8 @@ CadStep ChainCommand::Next(CadStep step) {
 
 int16_t ChainCommand::Vertical(Location* start) {
     auto line = NewLineInCurrentStyle(m_drawing);
+    // Steps are asked in dialogs: never written half made meanwhile.
+    std::optional<LineInHand> inHand(std::in_place, *line);
     line->AppendVertex(start);
     line->DrawIncremental(start);
     double x = 0.0;
@@ -127,10 +135,13 @@ int16_t ChainCommand::Vertical(Location* start) {
     }
     line->DrawIncremental(nullptr);
     if (steps == 0) {
+        inHand.reset();
         Release(line);
         return kFailed;
     }
-    m_drawing.AddLine(line.release());
+    Linear* filed = line.release();
+    m_drawing.AddLine(filed);
+    inHand.reset();
     return kDone;
 }
 
@@ -194,10 +205,14 @@ CadStep DrawArrowCommand::OnInput(const CadEvent& event) {
 
 ConnectionLineCommand::ConnectionLineCommand(GraphicContainer& drawing) : m_drawing(drawing) {}
 
-ConnectionLineCommand::~ConnectionLineCommand() { Release(m_line); }
+ConnectionLineCommand::~ConnectionLineCommand() {
+    m_inHand.reset();
+    Release(m_line);
+}
 
 CadStep ConnectionLineCommand::Start() {
     m_line = NewStyledLine(kConnectionLineType, kConnectionLineColor);
+    m_inHand.emplace(*m_line);
     return Next(m_input.Start(*m_line, m_drawing));
 }
 
@@ -208,11 +223,13 @@ CadStep ConnectionLineCommand::OnInput(const CadEvent& event) {
 CadStep ConnectionLineCommand::Next(CadStep step) {
     if (!step.IsDone()) return step;
     if (step.Result() != kDone) {
+        m_inHand.reset();
         Release(m_line);
         return CadStep::Finish(kFailed);
     }
     Linear* line = m_line.release();
     m_drawing.AddLine(line);
+    m_inHand.reset();
     GraphicText labels;
     labels.SetHeight(TheDrawingView().GetLabelStyle().currentSize);
     labels.BuildLineLabel(*line, m_drawing);

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drawing/CadCommand.h"
+#include "drawing/LineInHand.h"
 #include "drawing/LineInput.h"
 #include "drawing/PickCommands.h"
 
@@ -64,6 +66,8 @@ private:
     GraphicContainer& m_drawing;
     bool m_onGrid;
     std::unique_ptr<Linear> m_line;
+    // Until it is filed or dropped: never written half made.
+    std::optional<LineInHand> m_inHand;
     SubCommand<DigitizeCommand> m_digitize;
 };
 
@@ -116,6 +120,8 @@ private:
 
     GraphicContainer& m_drawing;
     std::unique_ptr<Linear> m_line;
+    // Until it is filed or dropped: never written half made.
+    std::optional<LineInHand> m_inHand;
     SubCommand<InputTwoPointCommand> m_input;
 };
 

@@ -90,6 +90,7 @@ InputLineBuilder::~InputLineBuilder() {
 
 CadStep InputLineBuilder::Start() {
     m_line = NewLineInCurrentStyle(m_drawing);
+    m_inHand.emplace(*m_line);
     switch (m_mode) {
     case kInputModeLineFromFirstPoint:
         m_input = std::make_unique<InputFromFirstPointCommand>(*m_line, m_drawing);
@@ -109,6 +110,7 @@ CadStep InputLineBuilder::Start() {
 CadStep InputLineBuilder::OnInput(const CadEvent& event) { return Next(m_input->OnInput(event)); }
 
 void InputLineBuilder::Discard() {
+    m_inHand.reset();
     m_line->DetachFromPoints(1);
     m_line.reset();
 }
@@ -125,6 +127,7 @@ CadStep InputLineBuilder::Next(CadStep step) {
     }
     Linear* line = m_line.release();
     m_drawing.AddLine(line);
+    m_inHand.reset();
     if (m_mode == kInputModePolyline && IsSplineType(m_drawing.GetCurrentLineType())) {
         line->Erase();
         line->SetTypeCode(m_drawing.GetCurrentLineType());

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "drawing/CadCommand.h"
+#include "drawing/LineInHand.h"
 #include "drawing/PickCommands.h"
 #include "drawing/PointCommands.h"
 #include "drawing/RubberInput.h"
@@ -72,6 +74,8 @@ private:
     GraphicContainer& m_drawing;
     int16_t m_mode;
     std::unique_ptr<Linear> m_line;
+    // Until it is filed or dropped: never written half made.
+    std::optional<LineInHand> m_inHand;
     std::unique_ptr<CadCommand> m_input;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "compute/PolygonGeometry.h"
@@ -13,6 +14,7 @@
 #include "drawing/GridCode.h"
 #include "drawing/PickCommands.h"
 #include "drawing/RubberInput.h"
+#include "model/AutoSave.h"
 
 class GraphicContainer;
 class GraphicText;
@@ -85,6 +87,9 @@ private:
     GridCode m_kept = GridCode::OwnedBy(0);
     const Location* m_base = nullptr;
     bool m_open = false;  // features are out of the index
+    // While the features are out of the index (and may stand turned) the
+    // drawing lacks them: no save writes it so, one due waits for the end.
+    std::optional<EditInHand> m_inHand;
 };
 
 // The command behind GraphicContainer::ApplyToPolygon: the polygon input,

@@ -130,6 +130,8 @@ PolygonRotateCommand::~PolygonRotateCommand() {
     if (m_open) m_drawing.RestoreCollected(m_scratch);
     m_scratch.ClearLists();
     m_kept.ClearLists();
+    // Everything is back in the drawing before a save held back runs.
+    m_inHand.reset();
 }
 
 bool PolygonRotateCommand::FindBase(double x, double y) {
@@ -186,6 +188,7 @@ void PolygonRotateCommand::Collect() {
 }
 
 CadStep PolygonRotateCommand::Start() {
+    m_inHand.emplace();
     Collect();
     m_open = true;
     theOutputDevice().SetStatusText(kPickRotationBasePrompt);
@@ -199,6 +202,7 @@ CadStep PolygonRotateCommand::OnInput(const CadEvent& event) {
         for (GraphicText* text : m_scratch.Texts().Items()) m_drawing.AddText(text);
         m_scratch.ClearLists();
         m_open = false;
+        m_inHand.reset();
         return CadStep::Finish(kFailed);
     }
     if (!FindBase(event.x, event.y)) return CadStep::Wait(PointRequest(CadInputKind::FreshPick));
@@ -212,6 +216,7 @@ CadStep PolygonRotateCommand::OnInput(const CadEvent& event) {
     m_scratch.ClearLists();
     m_kept.ClearLists();
     m_open = false;
+    m_inHand.reset();
     return CadStep::Finish(result);
 }
 

@@ -451,10 +451,13 @@ void CMainFrame::OnTimer() {
     const QString word = m_panes->PaneText(StatusPanes::kPaneMessages);
     if (m_commandDepth == 0 || !waiting || word == prompt || !word.startsWith(QStringLiteral("File Saved !")))
         return;
-    QTimer::singleShot(kSavedWordMs, this, [this, prompt, word] {
-        if (m_panes->PaneText(StatusPanes::kPaneMessages) == word)
-            m_panes->SetPaneText(StatusPanes::kPaneMessages, prompt);
-    });
+    // Not once that command has ended: an ended command leaves no prompt.
+    QTimer::singleShot(kSavedWordMs, this,
+                       [this, prompt, word, depth = m_commandDepth, started = m_commandsStarted] {
+                           if (m_commandDepth == depth && m_commandsStarted == started &&
+                               m_panes->PaneText(StatusPanes::kPaneMessages) == word)
+                               m_panes->SetPaneText(StatusPanes::kPaneMessages, prompt);
+                       });
 }
 
 // ---- Toolbars ------------------------------------------------------------------
@@ -650,6 +653,7 @@ bool CMainFrame::RunCommandNow(int id) {
         // A close asked meanwhile runs when the command has returned.
         PickLoop::CommandScope scope(*m_pick);
         ++m_commandDepth;
+        ++m_commandsStarted;
         ScopeExit depth([this] { --m_commandDepth; });
         handled = RouteCommand(chain, id);
     }

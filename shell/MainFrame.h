@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QToolBar>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -211,6 +212,9 @@ private:
     // (see BuildMenu), and how deep commands are nested now.
     std::vector<QPointer<QObject>> m_retiredMenus;
     int m_commandDepth = 0;
+    // Commands started so far: the prompt a tick covered comes back only
+    // to the command that is still waiting for it.
+    uint64_t m_commandsStarted = 0;
     CommandTurns m_turns;
     std::map<int, QToolBar*> m_toolBars;
     // While the frame lives, report lines go to the active computation

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,8 +17,10 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/InputModes.h"
 #include "drawing/Linear.h"
+#include "model/AutoSave.h"
 #include "model/Location.h"
 #include "plan/GraphicText.h"
+#include "platform/Archive.h"
 #include "support/ScriptedCadScene.h"
 
 namespace {
@@ -113,6 +117,61 @@ TEST_F(InputModeTest, SplinePolylineIsEnteredPlainAndRedrawnAsASpline) {
     EXPECT_EQ(items.lines[0]->GetVertices().size(), 3u);
     EXPECT_EQ(m_drawing.GetCurrentLocation(), nullptr);
     ExpectSoundDrawing();
+}
+
+// A line being entered is carried by the points it was snapped to before
+// it is filed. A save at any of its waits (a pick, a step's dialog) writes
+// the drawing with no point carrying a line the drawing does not hold:
+// read back, such a line would hang on its points outside the drawing.
+// Once filed, every builder's line is carried by its points again.
+TEST_F(InputModeTest, ASaveWhileALineIsEnteredWritesNoPointCarryingIt) {
+    struct Builder {
+        const char* name;
+        std::deque<ScriptedInput> script;
+        std::function<int16_t(GraphicContainer&)> run;
+    };
+    const std::vector<Builder> builders = {
+        {"polyline", {{1, 0.0, 0.0}, {1, 50.0, 10.0}, {1, 100.0, 0.0}, {0}},
+         [](GraphicContainer& d) { return d.RunInputMode(kInputModePolyline); }},
+        {"two-point line", {{1, 0.0, 0.0}, {1, 50.0, 10.0}},
+         [](GraphicContainer& d) { return d.RunInputMode(kInputModeTwoPointLine); }},
+        {"line from a first point", {{1, 0.0, 0.0}, {1, 30.0, 30.0}},
+         [](GraphicContainer& d) { return d.RunInputMode(kInputModeLineFromFirstPoint); }},
+        {"free draw", {{1, 0.0, 0.0}, {1, 20.0, 5.0}, {1, 40.0, 5.0}, {0}},
+         [](GraphicContainer& d) { return d.DrawFreehand(); }},
+        {"connection line", {{1, 0.0, 0.0}, {1, 100.0, 0.0}},
+         [](GraphicContainer& d) { return d.DrawConnectionLine(); }},
+        {"vertical chain", {{1, 50.0, 10.0}, {1, 5.0}, {1, 5.0}, {0}},
+         [](GraphicContainer& d) { return d.DrawVerticalChain(); }},
+    };
+    m_build.Point(0.0, 0.0);
+    m_build.Point(50.0, 10.0);
+    m_build.Point(100.0, 0.0);
+    for (const Builder& builder : builders) {
+        SCOPED_TRACE(builder.name);
+        m_drawing.SetCurrentLocation(nullptr);
+        const size_t linesBefore = InventoryOf(m_drawing).lines.size();
+        int saves = 0, carriedUnfiled = 0;
+        m_view->m_during = [&] {
+            Archive ar;
+            EditInHand::PutBackWhile([&] {
+                ++saves;
+                const Inventory items = InventoryOf(m_drawing);
+                const std::set<const Linear*> filed(items.lines.begin(), items.lines.end());
+                for (const Discrete* p : items.points)
+                    for (const Linear* l : p->GetAttachedLines()) carriedUnfiled += filed.count(l) ? 0 : 1;
+                m_drawing.Serialize(ar);
+            });
+        };
+        m_view->m_script = builder.script;
+        builder.run(m_drawing);
+        m_view->m_during = nullptr;
+        EXPECT_GE(saves, 2);
+        EXPECT_EQ(carriedUnfiled, 0) << "a save wrote a line still being entered";
+        EXPECT_FALSE(EditInHand::Held());
+        EXPECT_EQ(InventoryOf(m_drawing).lines.size(), linesBefore + 1);
+        ExpectSoundDrawing();
+    }
 }
 
 TEST_F(InputModeTest, AddLabelTextAtFilesAnAlignedTextInItsStyle) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,10 +18,12 @@
 #include "drawing/Linear.h"
 #include "drawing/PolygonOperations.h"
 #include "model/Attribute.h"
+#include "model/AutoSave.h"
 #include "model/Workspace.h"
 #include "plan/ClipRect.h"
 #include "plan/GraphicText.h"
 #include "plan/LineLabels.h"
+#include "platform/Archive.h"
 #include "platform/Codes.h"
 #include "support/RecordingClipboard.h"
 #include "support/ScriptedCadScene.h"
@@ -531,6 +534,68 @@ TEST_F(PolygonRotateTest, TheCommandAsksForTheBaseAgainUntilItLandsOnAPoint) {
     ASSERT_TRUE(step.IsDone());
     EXPECT_EQ(step.Result(), 1);
     EXPECT_TRUE(FoundAt(510, 500, north));
+}
+
+// Answers as the fake does, after running `asked` at each question.
+class MessagesThatLook : public FakeMessageService {
+public:
+    int AskYesNo(const std::string& text, const std::string& caption) override {
+        if (m_asked) m_asked();
+        return FakeMessageService::AskYesNo(text, caption);
+    }
+    std::function<void()> m_asked;
+};
+
+// From the collection to the filed turn the points and texts inside are
+// out of the index and may stand turned: a save at any wait in between
+// (the base pick, the question after a turn) would write the drawing
+// without them. The turn is an edit in hand that cannot be put back, so a
+// tick waits for the command's end; abandoned or done, it is over.
+TEST_F(PolygonRotateTest, TheTurnIsAnEditInHandFromCollectionToItsEnd) {
+    GraphicText* text = m_build.Text("LABEL", 505, 505);
+    m_build.Line({north, m_build.Point(600, 510)});
+    const auto drawingAsASaveWrites = [this] {
+        Archive ar;
+        EditInHand::PutBackWhile([&] { m_drawing.Serialize(ar); });
+        return ar.TakeBuffer();
+    };
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        const std::string before = drawingAsASaveWrites();
+        MessagesThatLook messages;
+        int questions = 0;
+        messages.m_asked = [&] {
+            ++questions;
+            EXPECT_TRUE(EditInHand::Held());
+            EXPECT_FALSE(EditInHand::CanPutBack());
+        };
+        {
+            ApplyToPolygonCommand command(m_drawing, kPolygonRotate);
+            CadStep step = command.Start();
+            for (const WorldPoint& c : {WorldPoint{480, 480}, WorldPoint{530, 480},
+                                        WorldPoint{530, 530}, WorldPoint{480, 530}})
+                step = command.OnInput({1, c.x, c.y});
+            step = command.OnInput({0});
+            ASSERT_FALSE(step.IsDone());
+            ASSERT_FALSE(Filed(text));
+            // Waiting for the base: the drawing lacks what was collected.
+            EXPECT_TRUE(EditInHand::Held());
+            EXPECT_FALSE(EditInHand::CanPutBack());
+            if (confirm) {
+                m_view->m_script = {{1, 90.0}};
+                step = command.OnInput({1, 500, 500});
+                ASSERT_TRUE(step.IsDone());
+                EXPECT_EQ(questions, 1);
+                EXPECT_FALSE(EditInHand::Held()) << "a turn filed is no edit in hand";
+                EXPECT_TRUE(FoundAt(510, 500, north));
+            }
+            // Unconfirmed, the command is dropped at its wait.
+        }
+        EXPECT_FALSE(EditInHand::Held());
+        EXPECT_TRUE(Filed(text));
+        if (!confirm) EXPECT_EQ(drawingAsASaveWrites(), before) << "a dropped turn left a trace";
+        EXPECT_TRUE(Faults().empty());
+    }
 }
 
 // ---- Automatic labels -------------------------------------------------------

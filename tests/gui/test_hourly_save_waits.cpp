@@ -27,6 +27,7 @@
 #include "cad_pick_feeder.h"
 #include "cad_text_bar_window.h"
 #include "compute/CalVolReport.h"
+#include "cad/ui/ValueDlgs.h"
 #include "compute/ui/ConnectivityDefDlg.h"
 #include "model/AutoSave.h"
 #include "model/MapObj.h"
@@ -136,6 +137,58 @@ TEST_F(HourlySaveWaitsTest, ATickNeverWritesATextOnTheMoveOrACutNotPutDown) {
     }
 }
 
+// Edit > Rotate takes the points and texts inside its polygon out of the
+// drawing until the turn is confirmed (the session's messages answer its
+// "Are You Sure !"): a tick at the base pick or in the bearing dialog
+// writes nothing then and saves the job once the turn is filed.
+TEST_F(HourlySaveWaitsTest, ATickDuringARotationWaitsForTheTurnToBeFiled) {
+    constexpr int kRotate = 7354;
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    CCadView& view = m_widget->View();
+    const ViewWindow& shown = view.GetWorldWindow();
+    const double cx = (shown.xMin + shown.xMax) / 2, cy = (shown.yMin + shown.yMax) / 2;
+    const double span = (shown.xMax - shown.xMin) / 40;
+    DrawingBuilder build(*view.GetGraphicContainer());
+    build.Point(cx, cy);
+    build.Point(cx, cy + span);
+    GraphicText* text = build.Text("TURN ME", cx + span / 2, cy + span / 2, 4.0f);
+    text->UpdateExtent();
+    view.OnPlotAll();
+    QApplication::processEvents();
+    const std::string before = Saved();
+    std::vector<TickSeen> ticks;
+    QTimer dialogs;
+    dialogs.setInterval(10);
+    QObject::connect(&dialogs, &QTimer::timeout, [&] {
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || ticks.size() > 10) return;
+        ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
+        if (auto* bearing = dynamic_cast<CBearingDlg*>(dialog.data()))
+            QTest::keyClick(bearing->Edit(), Qt::Key_Return);  // a quarter turn
+        else
+            dialog->reject();
+    });
+    dialogs.start();
+    const QPoint centre = Pixel(cx, cy);
+    const int r = std::abs(Pixel(cx + 2 * span, cy).x() - centre.x());
+    Run(kRotate, {ClickAt(centre + QPoint(-r, r)), ClickAt(centre + QPoint(r, r)),
+                  ClickAt(centre + QPoint(r, -r)), ClickAt(centre + QPoint(-r, -r)),
+                  ClickAt(centre, Qt::RightButton), [&] { ticks.push_back(Tick("base pick")); },
+                  ClickAt(centre)});
+    dialogs.stop();
+    ASSERT_EQ(ticks.size(), 2u) << "the rotation did not reach its bearing";
+    for (const TickSeen& tick : ticks) {
+        SCOPED_TRACE(tick.where);
+        EXPECT_EQ(tick.status, "") << "the tick saved a turn not filed";
+        EXPECT_TRUE(tick.file == before) << "the save wrote the drawing without what was taken out";
+    }
+    const std::string atTheEnd = FileBytes(JobFile());
+    const std::string after = Saved();
+    EXPECT_NE(after, before) << "nothing was turned";
+    EXPECT_TRUE(atTheEnd == after) << "the tick held back did not save at the command's end";
+}
+
 // A tick while Edit > Cut waits for its corners: the save's word, then the
 // prompt again; the progress bar has gone.
 TEST_F(HourlySaveWaitsTest, TheWaitingCommandsPromptComesBackAfterTheSavesWord) {
@@ -161,6 +214,17 @@ TEST_F(HourlySaveWaitsTest, TheWaitingCommandsPromptComesBackAfterTheSavesWord) 
     EXPECT_EQ(prompts, (std::vector<std::string>{"Pick Two Corners Of The Window To Cut ..",
                                                  "Pick Two Corners Of The Window To Cut .."}));
     EXPECT_FALSE(barLeft) << "the tick's progress bar stayed";
+
+    // A command ended before the word has been read leaves no prompt: the
+    // cut is not waiting any more.
+    Run(kCut, {[&] {
+        m_frame.OnTimer();
+        EXPECT_EQ(m_frame.Panes().PaneText(0).toStdString(), "File Saved !");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame, Qt::Key_Escape);
+    }});
+    QTest::qWait(CMainFrame::kSavedWordMs + 300);
+    EXPECT_NE(m_frame.Panes().PaneText(0).toStdString(), "Pick Two Corners Of The Window To Cut ..")
+        << "the prompt of an ended command came back";
 }
 
 // Every command of the Compute and Define menus of the computation window,
