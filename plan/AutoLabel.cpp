@@ -273,8 +273,8 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // share ink; the others stay.
     constexpr double kIndexCellMm = 10.0;
     LabelBoxIndex lineLabels(kIndexCellMm * GetScale() / 1000.0);
-    // A label whose box runs far past its letters neither moves nor moves
-    // the others; the lot labels keep clear of it.
+    // A label whose box runs far past its letters does not move, nor moves
+    // the others for its blanks.
     const std::unordered_set<GraphicText*> old(before.begin(), before.end());
     std::vector<GraphicText*> made, spread;
     for (GraphicText* text : TextsOnce()) {
@@ -290,7 +290,12 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
         else
             lineLabels.Add(text->GetBox());
     }
+    // Its words are where its ink is: the side labels keep clear of them.
+    for (GraphicText* text : spread)
+        for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
     KeepSideLabelsApart(made, lineLabels, *this);
+    // The lot labels keep clear of the whole of it, not set between its
+    // words.
     for (GraphicText* text : spread) lineLabels.Add(text->GetBox());
     for (const LotLabelsMade& lot : m_lotLabelsMade) {
         double cx, cy, q, longest;

@@ -24,6 +24,8 @@
 #include "plan/ClipRect.h"
 #include "plan/GraphicText.h"
 #include "plan/LineLabels.h"
+#include "plan/StrokeTextExtent.h"
+#include "plan/TextDrv.h"
 
 namespace {
 
@@ -667,6 +669,41 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     plan.ReindexText(&area, areaKeys);
 }
 
+std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text) {
+    const TextBoxCorners& box = text.GetBox();
+    std::string shown;
+    text.GetText(shown);
+    if (!text.IsBoxedAsStrokes() || text.GetWrapWidth() != 0 ||
+        shown.find(' ') == std::string::npos)
+        return {box};
+    const TextDrv& font = theWorkspace().GetTextDrv();
+    const double total = StrokeStringAdvance(font, shown);
+    if (!(total > 0.0)) return {box};
+    // Each word takes its share of the box along the baseline, from the
+    // advance of what stands before it.
+    const auto at = [&](const WorldPoint& from, const WorldPoint& to, double share) {
+        return WorldPoint{from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share,
+                          from.z};
+    };
+    std::vector<TextBoxCorners> words;
+    size_t start = 0;
+    while (start < shown.size()) {
+        if (shown[start] == ' ') {
+            ++start;
+            continue;
+        }
+        size_t end = shown.find(' ', start);
+        if (end == std::string::npos) end = shown.size();
+        const double s0 = StrokeStringAdvance(font, shown.substr(0, start)) / total;
+        const double s1 = StrokeStringAdvance(font, shown.substr(0, end)) / total;
+        words.push_back({at(box[0], box[1], s0), at(box[0], box[1], s1), at(box[3], box[2], s1),
+                         at(box[3], box[2], s0)});
+        start = end;
+    }
+    if (words.empty()) words.push_back(box);
+    return words;
+}
+
 namespace {
 
 // Paper kept between two side labels.
@@ -702,7 +739,16 @@ void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex&
                          GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
     const double gap = kSideLabelClearanceMm * mm;
+    // The longest first, each length measured once; as given among equals.
+    std::vector<std::pair<double, GraphicText*>> byLength;
+    byLength.reserve(labels.size());
     for (GraphicText* label : labels) {
+        const TextBoxCorners& box = label->GetBox();
+        byLength.emplace_back(std::hypot(box[1].x - box[0].x, box[1].y - box[0].y), label);
+    }
+    std::stable_sort(byLength.begin(), byLength.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [length, label] : byLength) {
         const TextBoxCorners at = label->GetBox();
         if (!kept.Meets(at, gap)) {
             kept.Add(at);
