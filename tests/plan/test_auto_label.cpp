@@ -21,6 +21,7 @@
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/Attribute.h"
+#include "model/Location.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
@@ -1008,6 +1009,26 @@ TEST_F(AutoLabelTest, SharedBearingsOfTwoNarrowLotsKeepOffTheSpreadSideBearings)
         for (size_t i = 0; i < sides.size(); ++i)
             for (size_t j = i + 1; j < sides.size(); ++j)
                 EXPECT_FALSE(sides[i].Overlaps(sides[j])) << sides[i].text << " on " << sides[j].text;
+        // Labelled again: the same labels in the same places, each moved
+        // one with one leader.
+        const auto placed = [&plan] {
+            std::multiset<std::string> out;
+            std::set<GraphicText*> once;
+            for (const auto& [key, cell] : plan.GetCells())
+                for (GraphicText* text : cell->Texts().Items()) {
+                    if (!once.insert(text).second) continue;
+                    double x, y, lx = 0.0, ly = 0.0;
+                    text->GetPosition(x, y);
+                    if (text->GetAttachedLocation()) text->GetAttachedLocation()->GetXY(lx, ly);
+                    out.insert(Format("%s %.3f %.3f %d %.3f %.3f", Shown(*text).c_str(), x, y,
+                                      text->GetAttachedLocation() ? 1 : 0, lx, ly));
+                }
+            return out;
+        };
+        const std::multiset<std::string> first = placed();
+        m_messages.m_answers = {kYes};
+        EXPECT_EQ(plan.AutoLabel(), 1);
+        EXPECT_EQ(placed(), first);
     }
 }
 
