@@ -283,7 +283,7 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
             (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
             continue;
         if (text->UpdateExtent() != 1) continue;
-        if (SparselySpread(*text, GetScale()))
+        if (content->GetType() == kAttributeAngle && SparselySpread(*text, GetScale()))
             spread.push_back(text);
         else if (!old.count(text))
             made.push_back(text);
@@ -297,12 +297,8 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // The lot labels keep clear of the whole of it, not set between its
     // words.
     for (GraphicText* text : spread) lineLabels.Add(text->GetBox());
-    for (const LotLabelsMade& lot : m_lotLabelsMade) {
-        double cx, cy, q, longest;
-        PolygonGeometry polygon;
-        if (!lot.lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) continue;
-        KeepLotLabelsClear(*lot.number, *lot.area, polygon, lineLabels, *this);
-    }
+    for (const LotLabelsMade& lot : m_lotLabelsMade)
+        KeepLotLabelsClear(*lot.number, *lot.area, *lot.outline, lineLabels, *this);
     m_lotLabelsMade.clear();
 }
 
@@ -548,8 +544,9 @@ void Plan::LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelEx
         }
         if (passLabelExcluded && LabelExcluded(*lot)) continue;
         GraphicText* made[2] = {nullptr, nullptr};
-        const int16_t labelled = scratch.LabelLot(*lot, *this, made);
-        if (labelled == 1) m_lotLabelsMade.push_back({lot, made[0], made[1]});
+        auto outline = std::make_shared<PolygonGeometry>();
+        const int16_t labelled = scratch.LabelLot(*lot, *this, made, outline.get());
+        if (labelled == 1) m_lotLabelsMade.push_back({made[0], made[1], std::move(outline)});
         UpdateLotList(labelled == 1 ? 0 : 1, number);
     }
 }

@@ -108,13 +108,15 @@ int16_t GraphicText::IsInsidePolygon(const PolygonGeometry& polygon) const {
     return 1;
 }
 
-int16_t GraphicText::LabelLot(Lot& lot, GraphicContainer& plan, GraphicText** made) {
+int16_t GraphicText::LabelLot(Lot& lot, GraphicContainer& plan, GraphicText** made,
+                              PolygonGeometry* outline) {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     plan.GetDrawingArea(x1, y1, x2, y2);
     ClipRect drawingArea;
     drawingArea.SetFromCorners(x1, y1, x2, y2);
     double cx = 0.0, cy = 0.0, q = 0.0, longest = 0.0;
-    PolygonGeometry polygon;
+    PolygonGeometry own;
+    PolygonGeometry& polygon = outline ? *outline : own;
     if (!lot.GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) return 0;
     if (drawingArea.ClassifyPoint(cx, cy) != kClipInside) return 0;
 
