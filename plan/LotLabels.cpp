@@ -657,6 +657,10 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     if (placed) {
         number.SetPosition(nx + dx, ny + dy);
         area.SetPosition(ax + dx, ay + dy);
+        // Set outside its lot, the number points back to where it stood in
+        // it: it would be read as another lot's.
+        if (!BoxInside(numberBox, polygon) && polygon.ContainsPoint(nx, ny))
+            number.SetAttachedLocation(std::make_unique<Location>(nx, ny));
     } else {
         number.SetHeight(numberHeight);
         area.SetHeight(areaHeight);

@@ -1009,6 +1009,20 @@ TEST_F(AutoLabelTest, SharedBearingsOfTwoNarrowLotsKeepOffTheSpreadSideBearings)
         for (size_t i = 0; i < sides.size(); ++i)
             for (size_t j = i + 1; j < sides.size(); ++j)
                 EXPECT_FALSE(sides[i].Overlaps(sides[j])) << sides[i].text << " on " << sides[j].text;
+        // A lot number that found room outside its lot only points into it.
+        for (GraphicText* number : std::set<GraphicText*>{seen}) {
+            if (!number->GetAttribute() || number->GetAttribute()->GetType() != kAttributeLotText)
+                continue;
+            const double x0 = Shown(*number) == "5001" ? 1000.0 : 1003.0;
+            const StrokeInkBox ink = DrawnStrokeInk(*number);
+            SCOPED_TRACE(ink.text);
+            const bool inside = ink.x1 > x0 && ink.x2 < x0 + 3.0 && ink.y1 > 1000.0 && ink.y2 < 1020.0;
+            if (inside) continue;
+            ASSERT_NE(number->GetAttachedLocation(), nullptr);
+            double lx, ly;
+            number->GetAttachedLocation()->GetXY(lx, ly);
+            EXPECT_TRUE(lx > x0 && lx < x0 + 3.0 && ly > 1000.0 && ly < 1020.0) << lx << ", " << ly;
+        }
         // Labelled again: the same labels in the same places, each moved
         // one with one leader.
         const auto placed = [&plan] {
