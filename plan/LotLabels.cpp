@@ -524,6 +524,8 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         return false;
     };
     if (!measure() || clear()) return;
+    // At their own size and place the labels keep these boxes.
+    const TextBoxCorners numberGiven = numberBox, areaGiven = areaBox;
     double nx = 0.0, ny = 0.0, ax = 0.0, ay = 0.0;
     number.GetPosition(nx, ny);
     area.GetPosition(ax, ay);
@@ -567,7 +569,12 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             area.SetHeight(std::min(ah, areaHeight));
             number.SetPosition(nx, ny);
             area.SetPosition(ax, ay);
-            if (!measure()) break;
+            if (share == 1.0) {
+                numberBox = numberGiven;
+                areaBox = areaGiven;
+            } else if (!measure()) {
+                break;
+            }
             // A move takes the boxes with it.
             const TextBoxCorners numberAt = numberBox, areaAt = areaBox;
             double bx1 = 1e300, by1 = 1e300, bx2 = -1e300, by2 = -1e300;
