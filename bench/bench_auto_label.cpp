@@ -1,4 +1,5 @@
-// Automatic plan labelling on a district-office job, measured with the
+// Automatic plan labelling on a district-office job, measured in the
+// shipped stroke font (the labels' texts) and the
 // fixed face metrics of the window-less view:
 //  - AutoLabel of a plan showing 3,000 lots in 50 blocks (strips of 60
 //    lots), with their 9,050 boundary lines drawn, on a job of 20,000
@@ -30,6 +31,7 @@
 #include "bench/MemoryDevice.h"
 #include "output/OutputDevice.h"
 #include "plan/Plan.h"
+#include "plan/TextDrv.h"
 #include "plan/PlanTypes.h"
 #include "platform/Format.h"
 
@@ -102,6 +104,9 @@ struct Job {
 
     Job(double lotWidth, double lotDepth) : width(lotWidth), depth(lotDepth) {
         Activate();
+        // The program draws and measures plan texts in its stroke font (a
+        // bearing spread over a run counts its blanks in it).
+        workspace.GetTextDrv().LoadFontFile();
         workspace.SetJobInfo(std::make_unique<JobInfo>());
         workspace.GetJobInfo()->SetSurveyClass(1);
         int stations = 0;
@@ -188,6 +193,10 @@ Job& TerraceJob() {
 }
 
 void AutoLabelPlan(benchmark::State& state, Job& job) {
+    if (job.workspace.GetTextDrv().IsEmpty()) {
+        state.SkipWithError("font file not found");
+        return;
+    }
     SetOutputDevice(std::make_unique<MemoryDevice>());
     BenchView view;
     job.workspace.SetActiveCadView(&view);

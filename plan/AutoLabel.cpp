@@ -201,8 +201,8 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // share ink; the others stay.
     constexpr double kIndexCellMm = 10.0;
     LabelBoxIndex lineLabels(kIndexCellMm * GetScale() / 1000.0);
-    // A label whose box runs far past its letters neither moves nor moves
-    // the others; the lot labels keep clear of it.
+    // A label whose box runs far past its letters does not move, nor moves
+    // the others for its blanks.
     const std::unordered_set<GraphicText*> old(before.begin(), before.end());
     std::vector<GraphicText*> made, spread;
     for (GraphicText* text : TextsOnce()) {
@@ -211,21 +211,22 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
             (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
             continue;
         if (text->UpdateExtent() != 1) continue;
-        if (SparselySpread(*text, GetScale()))
+        if (content->GetType() == kAttributeAngle && SparselySpread(*text, GetScale()))
             spread.push_back(text);
         else if (!old.count(text))
             made.push_back(text);
         else
             lineLabels.Add(text->GetBox());
     }
+    // Its words are where its ink is: the side labels keep clear of them.
+    for (GraphicText* text : spread)
+        for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
     KeepSideLabelsApart(made, lineLabels, *this);
+    // The lot labels keep clear of the whole of it, not set between its
+    // words.
     for (GraphicText* text : spread) lineLabels.Add(text->GetBox());
-    for (const LotLabelsMade& lot : m_lotLabelsMade) {
-        double cx, cy, q, longest;
-        PolygonGeometry polygon;
-        if (!lot.lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) continue;
-        KeepLotLabelsClear(*lot.number, *lot.area, polygon, lineLabels, *this);
-    }
+    for (const LotLabelsMade& lot : m_lotLabelsMade)
+        KeepLotLabelsClear(*lot.number, *lot.area, *lot.outline, lineLabels, *this);
     m_lotLabelsMade.clear();
 }
 
@@ -503,8 +504,9 @@ void Plan::LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelEx
         }
         if (passLabelExcluded && LabelExcluded(*lot)) continue;
         GraphicText* made[2] = {nullptr, nullptr};
-        const int16_t labelled = scratch.LabelLot(*lot, *this, made);
-        if (labelled == 1) m_lotLabelsMade.push_back({lot, made[0], made[1]});
+        auto outline = std::make_shared<PolygonGeometry>();
+        const int16_t labelled = scratch.LabelLot(*lot, *this, made, outline.get());
+        if (labelled == 1) m_lotLabelsMade.push_back({made[0], made[1], std::move(outline)});
         UpdateLotList(labelled == 1 ? 0 : 1, number);
     }
 }

@@ -284,8 +284,10 @@ public:
 
     // The lot number and area inside the lot: 1, or 0 when the label point
     // lies outside the plan's drawing area or the lot has no boundary.
-    // `made`, when given, receives the number and the area filed.
-    int16_t LabelLot(Lot& lot, GraphicContainer& plan, GraphicText** made = nullptr);
+    // `made`, when given, receives the number and the area filed;
+    // `outline`, when given, the lot's boundary the labels were laid in.
+    int16_t LabelLot(Lot& lot, GraphicContainer& plan, GraphicText** made = nullptr,
+                     PolygonGeometry* outline = nullptr);
     // 1 when the four corners of the text's box lie inside the polygon.
     int16_t IsInsidePolygon(const PolygonGeometry& polygon) const;
 

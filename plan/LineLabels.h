@@ -135,13 +135,20 @@ private:
 // Whether two text boxes (convex quadrilaterals) come nearer than `gap`.
 bool TextBoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap);
 
+// The boxes of a text's words (the runs between its blanks) on its one
+// line, as the stroke font draws them: a bearing spread with blanks over a
+// run of lines has ink there only. Its whole box for a text in several
+// lines or not in the stroke font. The text's box must be up to date.
+std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text);
+
 void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
                         const LabelBoxIndex& others, GraphicContainer& plan);
 
-// Moves each of `labels` (bearings and distances filed in `plan`, in
-// order, their boxes up to date) that would share ink with a label filed in `kept` or moved before
-// it: along its own line first, nearest place first; then off its line to
-// either side with a leader back to where it stood. One without a clear
-// place stays. Each label's box ends up in `kept`.
+// Moves each of `labels` (bearings and distances filed in `plan`, their
+// boxes up to date) that would share ink with a label filed in `kept` or
+// dealt with before it: along its own line first, nearest place first;
+// then off its line to either side with a leader back to where it stood.
+// The longest are dealt with first: a short label finds room more easily.
+// One without a clear place stays. Each label's box ends up in `kept`.
 void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex& kept,
                          GraphicContainer& plan);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,8 @@
 #include "plan/ClipRect.h"
 #include "plan/GraphicText.h"
 #include "plan/LineLabels.h"
+#include "plan/StrokeTextExtent.h"
+#include "plan/TextDrv.h"
 
 namespace {
 
@@ -106,13 +109,15 @@ int16_t GraphicText::IsInsidePolygon(const PolygonGeometry& polygon) const {
     return 1;
 }
 
-int16_t GraphicText::LabelLot(Lot& lot, GraphicContainer& plan, GraphicText** made) {
+int16_t GraphicText::LabelLot(Lot& lot, GraphicContainer& plan, GraphicText** made,
+                              PolygonGeometry* outline) {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     plan.GetDrawingArea(x1, y1, x2, y2);
     ClipRect drawingArea;
     drawingArea.SetFromCorners(x1, y1, x2, y2);
     double cx = 0.0, cy = 0.0, q = 0.0, longest = 0.0;
-    PolygonGeometry polygon;
+    PolygonGeometry own;
+    PolygonGeometry& polygon = outline ? *outline : own;
     if (!lot.GetPolygonAndLongestSide(cx, cy, q, longest, polygon)) return 0;
     if (drawingArea.ClassifyPoint(cx, cy) != kClipInside) return 0;
 
@@ -357,33 +362,51 @@ struct BlockedSteps {
     static constexpr int kAcross = 2 * kLotLabelReachAcrossMm + 1;
     std::vector<int> count = std::vector<int>((kAlong + 1) * (kAcross + 1), 0);
     std::vector<size_t> near;
-    void Clear() { std::fill(count.begin(), count.end(), 0); }
+    // The steps asked about, as cells: only they are cleared, marked and
+    // summed (a narrow lot asks few).
+    int a0 = 0, a1 = kAlong - 1, c0 = 0, c1 = kAcross - 1;
+    // Steps i0..i1 along and j0..j1 across, within the reach.
+    void SetWindow(int i0, int i1, int j0, int j1) {
+        a0 = i0 + kLotLabelReachAlongMm;
+        a1 = i1 + kLotLabelReachAlongMm;
+        c0 = j0 + kLotLabelReachAcrossMm;
+        c1 = j1 + kLotLabelReachAcrossMm;
+    }
+    bool Empty() const { return a0 > a1 || c0 > c1; }
+    // The window and the cells just past it.
+    void Clear() {
+        if (Empty()) return;
+        for (int a = a0; a <= a1 + 1; ++a)
+            std::fill(&Cell(a, c0), &Cell(a, c1 + 1) + 1, 0);
+    }
     int& Cell(int a, int c) { return count[static_cast<size_t>(a * (kAcross + 1) + c)]; }
+    // Only for a step in the window.
     bool At(int i, int j) const {
         return count[static_cast<size_t>((i + kLotLabelReachAlongMm) * (kAcross + 1) + j +
                                          kLotLabelReachAcrossMm)] > 0;
     }
     // Steps i0..i1 along and j0..j1 across.
     void Mark(int i0, int i1, int j0, int j1) {
-        i0 = std::max(i0, -kLotLabelReachAlongMm) + kLotLabelReachAlongMm;
-        i1 = std::min(i1, kLotLabelReachAlongMm) + kLotLabelReachAlongMm;
-        j0 = std::max(j0, -kLotLabelReachAcrossMm) + kLotLabelReachAcrossMm;
-        j1 = std::min(j1, kLotLabelReachAcrossMm) + kLotLabelReachAcrossMm;
+        i0 = std::max(i0 + kLotLabelReachAlongMm, a0);
+        i1 = std::min(i1 + kLotLabelReachAlongMm, a1);
+        j0 = std::max(j0 + kLotLabelReachAcrossMm, c0);
+        j1 = std::min(j1 + kLotLabelReachAcrossMm, c1);
         if (i0 > i1 || j0 > j1) return;
         ++Cell(i0, j0);
         --Cell(i0, j1 + 1);
         --Cell(i1 + 1, j0);
         ++Cell(i1 + 1, j1 + 1);
     }
-    // Each row summed across, then the rows down.
+    // Each row of the window summed across, then the rows down.
     void Sum() {
         constexpr size_t kRow = kAcross + 1;
-        int* cells = count.data();
-        for (int a = 0; a <= kAlong; ++a) {
-            int* row = cells + static_cast<size_t>(a) * kRow;
-            for (size_t c = 1; c < kRow; ++c) row[c] += row[c - 1];
-            if (a > 0)
-                for (size_t c = 0; c < kRow; ++c) row[c] += row[c - kRow];
+        for (int a = a0; a <= a1; ++a) {
+            int* row = &Cell(a, 0);
+            for (int c = c0 + 1; c <= c1; ++c) row[c] += row[c - 1];
+            if (a > a0) {
+                const int* above = row - kRow;
+                for (int c = c0; c <= c1; ++c) row[c] += above[c];
+            }
         }
     }
 };
@@ -445,6 +468,8 @@ void MarkBlockedSteps(const TextBoxCorners& number, const TextBoxCorners& area, 
                       double uy, double mm, double gap, const LabelBoxIndex& others,
                       BlockedSteps& blocked) {
     blocked.Clear();
+    blocked.near.clear();
+    if (blocked.Empty()) return;
     double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
     for (const TextBoxCorners* box : {&number, &area})
         for (const WorldPoint& c : *box) {
@@ -453,11 +478,13 @@ void MarkBlockedSteps(const TextBoxCorners& number, const TextBoxCorners& area, 
             x2 = std::max(x2, c.x);
             y2 = std::max(y2, c.y);
         }
-    // The steps reach so far along the labels and across them.
-    const double reachX =
-        (kLotLabelReachAlongMm * std::fabs(ux) + kLotLabelReachAcrossMm * std::fabs(uy)) * mm + gap;
-    const double reachY =
-        (kLotLabelReachAlongMm * std::fabs(uy) + kLotLabelReachAcrossMm * std::fabs(ux)) * mm + gap;
+    // The steps asked about reach so far along the labels and across them.
+    const int along = std::max(std::abs(blocked.a0 - kLotLabelReachAlongMm),
+                               std::abs(blocked.a1 - kLotLabelReachAlongMm));
+    const int across = std::max(std::abs(blocked.c0 - kLotLabelReachAcrossMm),
+                                std::abs(blocked.c1 - kLotLabelReachAcrossMm));
+    const double reachX = (along * std::fabs(ux) + across * std::fabs(uy)) * mm + gap;
+    const double reachY = (along * std::fabs(uy) + across * std::fabs(ux)) * mm + gap;
     others.Near(x1 - reachX, y1 - reachY, x2 + reachX, y2 + reachY, blocked.near);
     // Away from the edge of a refused rectangle by this much of a step, so
     // that rounding never marks a step the full test would take.
@@ -520,6 +547,8 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         return false;
     };
     if (!measure() || clear()) return;
+    // At their own size and place the labels keep these boxes.
+    const TextBoxCorners numberGiven = numberBox, areaGiven = areaBox;
     double nx = 0.0, ny = 0.0, ax = 0.0, ay = 0.0;
     number.GetPosition(nx, ny);
     area.GetPosition(ax, ay);
@@ -563,7 +592,12 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             area.SetHeight(std::min(ah, areaHeight));
             number.SetPosition(nx, ny);
             area.SetPosition(ax, ay);
-            if (!measure()) break;
+            if (share == 1.0) {
+                numberBox = numberGiven;
+                areaBox = areaGiven;
+            } else if (!measure()) {
+                break;
+            }
             // A move takes the boxes with it.
             const TextBoxCorners numberAt = numberBox, areaAt = areaBox;
             double bx1 = 1e300, by1 = 1e300, bx2 = -1e300, by2 = -1e300;
@@ -625,6 +659,13 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                     (i < lo.first || i > hi.first || j < lo.second || j > hi.second))
                     continue;
                 if (!marked && refused == kTriesBeforeMarking) {
+                    // Inside the lot only the steps within its bounds are
+                    // asked about.
+                    if (pass == 0)
+                        blocked.SetWindow(lo.first, hi.first, lo.second, hi.second);
+                    else
+                        blocked.SetWindow(-kLotLabelReachAlongMm, kLotLabelReachAlongMm,
+                                          -kLotLabelReachAcrossMm, kLotLabelReachAcrossMm);
                     MarkBlockedSteps(numberAt, areaAt, ux, uy, mm, gap, others, blocked);
                     marked = true;
                 }
@@ -653,6 +694,10 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     if (placed) {
         number.SetPosition(nx + dx, ny + dy);
         area.SetPosition(ax + dx, ay + dy);
+        // Set outside its lot, the number points back to where it stood in
+        // it: it would be read as another lot's.
+        if (!BoxInside(numberBox, polygon) && polygon.ContainsPoint(nx, ny))
+            number.SetAttachedLocation(std::make_unique<Location>(nx, ny));
     } else {
         number.SetHeight(numberHeight);
         area.SetHeight(areaHeight);
@@ -665,6 +710,41 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     area.Draw(kRasterDraw);
     plan.ReindexText(&number, numberKeys);
     plan.ReindexText(&area, areaKeys);
+}
+
+std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text) {
+    const TextBoxCorners& box = text.GetBox();
+    std::string shown;
+    text.GetText(shown);
+    if (!text.IsBoxedAsStrokes() || text.GetWrapWidth() != 0 ||
+        shown.find(' ') == std::string::npos)
+        return {box};
+    const TextDrv& font = theWorkspace().GetTextDrv();
+    const double total = StrokeStringAdvance(font, shown);
+    if (!(total > 0.0)) return {box};
+    // Each word takes its share of the box along the baseline, from the
+    // advance of what stands before it.
+    const auto at = [&](const WorldPoint& from, const WorldPoint& to, double share) {
+        return WorldPoint{from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share,
+                          from.z};
+    };
+    std::vector<TextBoxCorners> words;
+    size_t start = 0;
+    while (start < shown.size()) {
+        if (shown[start] == ' ') {
+            ++start;
+            continue;
+        }
+        size_t end = shown.find(' ', start);
+        if (end == std::string::npos) end = shown.size();
+        const double s0 = StrokeStringAdvance(font, shown.substr(0, start)) / total;
+        const double s1 = StrokeStringAdvance(font, shown.substr(0, end)) / total;
+        words.push_back({at(box[0], box[1], s0), at(box[0], box[1], s1), at(box[3], box[2], s1),
+                         at(box[3], box[2], s0)});
+        start = end;
+    }
+    if (words.empty()) words.push_back(box);
+    return words;
 }
 
 namespace {
@@ -702,7 +782,16 @@ void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex&
                          GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
     const double gap = kSideLabelClearanceMm * mm;
+    // The longest first, each length measured once; as given among equals.
+    std::vector<std::pair<double, GraphicText*>> byLength;
+    byLength.reserve(labels.size());
     for (GraphicText* label : labels) {
+        const TextBoxCorners& box = label->GetBox();
+        byLength.emplace_back(std::hypot(box[1].x - box[0].x, box[1].y - box[0].y), label);
+    }
+    std::stable_sort(byLength.begin(), byLength.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [length, label] : byLength) {
         const TextBoxCorners at = label->GetBox();
         if (!kept.Meets(at, gap)) {
             kept.Add(at);

@@ -19,6 +19,7 @@
 #include "drawing/MapRegion.h"
 
 class Lot;
+class PolygonGeometry;
 class ReducedLine;
 class UnplacedLines;
 
@@ -310,9 +311,10 @@ private:
     // The lot labels this run of the labelling filed, each lot's number
     // and area.
     struct LotLabelsMade {
-        Lot* lot;
         GraphicText* number;
         GraphicText* area;
+        // The lot's boundary they were laid in.
+        std::shared_ptr<PolygonGeometry> outline;
     };
     std::vector<LotLabelsMade> m_lotLabelsMade;
 

@@ -25,9 +25,11 @@
 #include "model/Attribute.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
+#include "model/Location.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
+#include "plan/LineLabels.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
 #include "platform/Archive.h"
@@ -1268,3 +1270,127 @@ TEST_F(LabelAgainTest, APlanLabelledBeforeTheMarksIsLabelledAgainOnce) {
     EXPECT_EQ(CountShown(now, "|20.031|"), 1u);
     EXPECT_EQ(now.lines, expected.lines);
 }
+
+namespace {
+
+// Two 3 m lots side by side: the bearing shared by their frontages runs
+// past both, over the ends of the bearings spread along their sides. The
+// long ones stay; the shorter ones find room.
+TEST_F(AutoLabelTest, SharedBearingsOfTwoNarrowLotsKeepOffTheSpreadSideBearings) {
+    LoadShippedStrokeFont(m_workspace.GetTextDrv());
+    Fixed("A0", 1000, 1000);
+    Fixed("A1", 1003, 1000);
+    Fixed("A2", 1006, 1000);
+    Fixed("B0", 1000, 1020);
+    Fixed("B1", 1003, 1020);
+    Fixed("B2", 1006, 1020);
+    Line("A0", "A1", 90.0, 3.0);
+    Line("A1", "A2", 90.0, 3.0);
+    Line("B2", "B1", 270.0, 3.0);
+    Line("B1", "B0", 270.0, 3.0);
+    Line("A0", "B0", 0.0, 20.0);
+    Line("A1", "B1", 0.0, 20.0);
+    Line("A2", "B2", 0.0, 20.0);
+    MakeLot(5001, "A0,A1,B1,B0,A0")->Compute();
+    MakeLot(5002, "A1,A2,B2,B1,A1")->Compute();
+    for (const uint16_t scale : {750, 1000}) {
+        SCOPED_TRACE(testing::Message() << "1:" << scale);
+        PreCompPlan plan("CP9");
+        m_view.ShowDrawing(&plan);
+        plan.SetPlanType(kPlanFormatA3);
+        plan.SetScale(scale);
+        plan.SetSheetRect(MapRegion(940, 940, 1080, 1080));
+        BlockName(plan, "5001", 1001, 1010);
+        BlockName(plan, "5002", 1004, 1010);
+        EXPECT_EQ(plan.AutoLabel(), 1);
+        std::vector<StrokeInkBox> sides;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : plan.GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second || !text->GetAttribute()) continue;
+                const uint8_t kind = text->GetAttribute()->GetType();
+                if (kind == kAttributeAngle || kind == kAttributeLength)
+                    sides.push_back(DrawnStrokeInk(*text));
+            }
+        ASSERT_GE(sides.size(), 9u);
+        for (size_t i = 0; i < sides.size(); ++i)
+            for (size_t j = i + 1; j < sides.size(); ++j)
+                EXPECT_FALSE(sides[i].Overlaps(sides[j])) << sides[i].text << " on " << sides[j].text;
+        // A lot number that found room outside its lot only points into it.
+        for (GraphicText* number : std::set<GraphicText*>{seen}) {
+            if (!number->GetAttribute() || number->GetAttribute()->GetType() != kAttributeLotText)
+                continue;
+            const double x0 = Shown(*number) == "5001" ? 1000.0 : 1003.0;
+            const StrokeInkBox ink = DrawnStrokeInk(*number);
+            SCOPED_TRACE(ink.text);
+            const bool inside = ink.x1 > x0 && ink.x2 < x0 + 3.0 && ink.y1 > 1000.0 && ink.y2 < 1020.0;
+            if (inside) continue;
+            ASSERT_NE(number->GetAttachedLocation(), nullptr);
+            double lx, ly;
+            number->GetAttachedLocation()->GetXY(lx, ly);
+            EXPECT_TRUE(lx > x0 && lx < x0 + 3.0 && ly > 1000.0 && ly < 1020.0) << lx << ", " << ly;
+        }
+        // Labelled again: the same labels in the same places, each moved
+        // one with one leader.
+        const auto placed = [&plan] {
+            std::multiset<std::string> out;
+            std::set<GraphicText*> once;
+            for (const auto& [key, cell] : plan.GetCells())
+                for (GraphicText* text : cell->Texts().Items()) {
+                    if (!once.insert(text).second) continue;
+                    double x, y, lx = 0.0, ly = 0.0;
+                    text->GetPosition(x, y);
+                    if (text->GetAttachedLocation()) text->GetAttachedLocation()->GetXY(lx, ly);
+                    out.insert(Format("%s %.3f %.3f %d %.3f %.3f", Shown(*text).c_str(), x, y,
+                                      text->GetAttachedLocation() ? 1 : 0, lx, ly));
+                }
+            return out;
+        };
+        const std::multiset<std::string> first = placed();
+        m_messages.m_answers = {kYes};
+        EXPECT_EQ(plan.AutoLabel(), 1);
+        EXPECT_EQ(placed(), first);
+    }
+}
+
+// A bearing spread with blanks has its ink in its words: each stroke of it
+// lies in the box of one word, and the words leave the blanks between them.
+TEST_F(AutoLabelTest, WordBoxesOfASpreadBearingHoldItsInk) {
+    LoadShippedStrokeFont(m_workspace.GetTextDrv());
+    m_plan.SetScale(1000);
+    for (const double degrees : {0.0, 30.0, 90.0, 200.0}) {
+        SCOPED_TRACE(degrees);
+        GraphicText text;
+        text.SetText("90\xB0      00'      00\"");
+        text.SetHeight(2.0f);
+        text.SetAngle(degrees * 3.14159265358979323846 / 180.0);
+        text.SetPosition(1000.0, 1000.0);
+        ASSERT_EQ(text.UpdateExtent(), 1);
+        const std::vector<TextBoxCorners> words = WordBoxesOf(text);
+        ASSERT_EQ(words.size(), 3u);
+        const TextBoxCorners& box = text.GetBox();
+        const double whole = std::hypot(box[1].x - box[0].x, box[1].y - box[0].y);
+        double inWords = 0.0;
+        for (const TextBoxCorners& word : words)
+            inWords += std::hypot(word[1].x - word[0].x, word[1].y - word[0].y);
+        EXPECT_LT(inWords, 0.6 * whole);
+        // A point a hair outside a word's box counts as inside it.
+        const auto inside = [](const TextBoxCorners& b, double x, double y) {
+            for (size_t k = 0; k < 4; ++k) {
+                const WorldPoint& p = b[k];
+                const WorldPoint& q = b[(k + 1) % 4];
+                const double cross = (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+                if (cross < -1e-3 * std::hypot(q.x - p.x, q.y - p.y)) return false;
+            }
+            return true;
+        };
+        const std::vector<std::pair<double, double>> points = DrawnStrokePoints(text);
+        ASSERT_FALSE(points.empty());
+        for (const auto& [x, y] : points)
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                                    [&](const TextBoxCorners& w) { return inside(w, x, y); }))
+                << x << ", " << y;
+    }
+}
+
+}  // namespace
