@@ -320,7 +320,7 @@ GraphicText* Plan::FindStampText(double x, double y) const {
 
 void Plan::AssignPlanNumberToLots() {
     MapObj* store = theMapObj();
-    if (!store || !PlanTypeGivesCpNumbers(m_planType)) return;
+    if (!store || !GivesLotsItsNumber()) return;
     for (int32_t number : m_lots) {
         Lot* lot = store->FindLot(number);
         if (!lot) return;
