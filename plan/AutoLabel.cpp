@@ -244,7 +244,7 @@ int16_t PreCompPlan::AutoLabel() {
                             theOutputDevice().AskYesNo(kLinesLabelledQuestion, "Ask") == kYes;
     const bool again = GetLabelled() == 1;
     SetLabelled(1);
-    const LabelRun run = BeginLabelling(again, !labelLines);
+    LabelRun run = BeginLabelling(again, !labelLines);
     const uint8_t type = GetPlanType();
     if (type == kPlanFormatAO) {
         DrawTitleBlock();
@@ -257,6 +257,7 @@ int16_t PreCompPlan::AutoLabel() {
             LabelBlockLines();
             LabelLines();
         }
+        TakeAwayEarlierCopies(run);
         KeepLotLabelsClearOfLineLabels(run.before);
     }
     DrawPlanNumber(1);
@@ -273,9 +274,10 @@ void Plan::AutoLabelPlan() {
     ws.NextDrawPass();
     const bool again = GetLabelled() == 1;
     SetLabelled(1);
-    const LabelRun run = BeginLabelling(again, false);
+    LabelRun run = BeginLabelling(again, false);
     LabelGridLines();
     LabelLots();
+    TakeAwayEarlierCopies(run);
     KeepLotLabelsClearOfLineLabels(run.before);
     LabelStoneNumbers();
     EndLabelling(run);
