@@ -19,6 +19,7 @@
 #include "compute/PolygonGeometry.h"
 #include "compute/lot_job_builder.h"
 #include "drawing/Discrete.h"
+#include "drawing/EditCommands.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/Angle.h"
@@ -1200,6 +1201,58 @@ TEST_F(LabelAgainTest, ALabelMovedOrEditedByHandStandsForItsLabel) {
     EXPECT_EQ(LabelAgain(*SaveAndReopen()), 1);
     ASSERT_EQ(labelsOf(kAttributeAngle).size(), 1u);
     EXPECT_EQ(Shown(*labelsOf(kAttributeAngle).front()), edited);
+}
+
+// A label moved with Cut (the drawing window's move of what a window
+// holds) is the same label moved by hand: after a correction, a save and
+// labelling again the line has one distance, where the user put it, with
+// today's value.
+TEST_F(LabelAgainTest, ALabelMovedWithCutStandsForItsLabel) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    const auto number = static_cast<uint16_t>(m_store->FindLine("P1", "Q1")->GetNumber());
+    auto distances = [&] {
+        std::vector<GraphicText*> out;
+        for (GraphicText* text : TextsOf(*m_stored))
+            if (text->GetLineNumber() == number && text->GetAttribute() &&
+                text->GetAttribute()->GetType() == kAttributeLength)
+                out.push_back(text);
+        return out;
+    };
+    auto allDistances = [&] {
+        std::vector<std::string> out;
+        for (GraphicText* text : TextsOf(*m_stored))
+            if (text->GetAttribute() && text->GetAttribute()->GetType() == kAttributeLength)
+                out.push_back(Shown(*text));
+        return out;
+    };
+    ASSERT_EQ(distances().size(), 1u);
+    double x, y;
+    distances().front()->GetPosition(x, y);
+    const size_t count = allDistances().size();
+
+    // Only the label lies in the window; it moves 3 m along x.
+    CadClipboard& clipboard = NewClipboard();
+    clipboard.SetModeCode(kClipboardMove);
+    clipboard.SetIncludeTexts(1);
+    clipboard.SetSelectionRect(x - 0.3, y - 0.3, x + 0.3, y + 0.3);
+    m_stored->CutWindow(clipboard);
+    clipboard.SetReferencePoint(x, y);
+    clipboard.SetDestination(x + 3.0, y);
+    ASSERT_EQ(clipboard.Place(0.0), 1);
+    ASSERT_EQ(clipboard.CommitToContainer(*m_stored), 1);
+    m_workspace.SetClipboard(nullptr);
+    ASSERT_EQ(allDistances().size(), count);
+
+    SaveAndReopen();
+    m_store->FindLine("P1", "Q1")->SetDistance(20.047, kMetre);
+    EXPECT_EQ(LabelAgain(*m_stored), 1);
+    ASSERT_EQ(distances().size(), 1u);
+    EXPECT_EQ(Shown(*distances().front()), "20.047");
+    double nx, ny;
+    distances().front()->GetPosition(nx, ny);
+    EXPECT_DOUBLE_EQ(nx, x + 3.0);
+    EXPECT_DOUBLE_EQ(ny, y);
+    EXPECT_EQ(allDistances().size(), count);
 }
 
 // The field diagram's own labels are the same labels: after Auto Label
