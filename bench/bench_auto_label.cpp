@@ -31,7 +31,10 @@
 #include "output/OutputDevice.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
+#include "platform/Archive.h"
+#include "platform/Codes.h"
 #include "platform/Format.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -211,6 +214,56 @@ void BM_AutoLabelPlan(benchmark::State& state) { AutoLabelPlan(state, TheJob());
 void BM_AutoLabelTerracePlan(benchmark::State& state) { AutoLabelPlan(state, TerraceJob()); }
 BENCHMARK(BM_AutoLabelPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutoLabelTerracePlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Yes to every question: "Label Again ?".
+class YesMessages : public MessageService {
+public:
+    int MessageBox(const std::string&, const std::string&, MsgButtons, MsgIcon) override {
+        return kAnswerYes;
+    }
+    int AskYesNo(const std::string&, const std::string&) override { return kYes; }
+    void Beep(BeepKind) override {}
+};
+
+// Label Again on the labelled plan of 20 m squares, and a save of the plan
+// (the record of what the labelling made settled first), as the job file
+// writes it.
+void BM_LabelAgainPlan(benchmark::State& state) {
+    Job& job = TheJob();
+    SetOutputDevice(std::make_unique<MemoryDevice>());
+    YesMessages yes;
+    SetMessageService(&yes);
+    BenchView view;
+    job.workspace.SetActiveCadView(&view);
+    std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
+    plan->AutoLabel();
+    for (auto _ : state) benchmark::DoNotOptimize(plan->AutoLabel());
+    plan.reset();
+    job.workspace.SetActiveCadView(nullptr);
+    SetMessageService(nullptr);
+    SetOutputDevice(nullptr);
+}
+BENCHMARK(BM_LabelAgainPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveLabelledPlan(benchmark::State& state) {
+    Job& job = TheJob();
+    SetOutputDevice(std::make_unique<MemoryDevice>());
+    BenchView view;
+    job.workspace.SetActiveCadView(&view);
+    std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
+    plan->AutoLabel();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Archive out;
+        plan->Serialize(out);
+        bytes = out.Buffer().size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    plan.reset();
+    job.workspace.SetActiveCadView(nullptr);
+    SetOutputDevice(nullptr);
+}
+BENCHMARK(BM_SaveLabelledPlan)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LabelAllStationIds(benchmark::State& state) {
     Job& job = TheJob();
