@@ -1320,4 +1320,9 @@ TEST_F(LabelAgainTest, APlanLabelledBeforeTheMarksIsLabelledAgainOnce) {
     EXPECT_EQ(CountShown(now, "PUK/PRK/KTG/2024/1"), 0u);
     EXPECT_EQ(CountShown(now, "|20.031|"), 1u);
     EXPECT_EQ(now.lines, expected.lines);
+    // Saved, reopened and labelled again: the same once more.
+    EXPECT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    PlanPicture again = PictureOf(*m_stored);
+    again.texts.erase(again.texts.find("0|0|JALAN|1020.000000|1014.000000|0.000000|2.500"));
+    EXPECT_EQ(again, expected);
 }
