@@ -624,7 +624,7 @@ public:
     void ShiftAnchoredItems(double dx, double dy);
     // Moves the sheet (and its anchored items) so that the box of the two
     // locations has equal margins to the drawing area. 1.
-    int16_t CentrePlan(const Location& first, const Location& second);
+    virtual int16_t CentrePlan(const Location& first, const Location& second);
     // Copies the other drawing's lines (and points on no line) moved by
     // (-dx, -dy) and its texts scaled by the ratio of the scales. 1.
     int16_t MergeOverlay(GraphicContainer& other, double dx, double dy);

@@ -129,6 +129,11 @@ void Plan::SettleLabelMarks() {
     }
 }
 
+void Plan::RecordLabelPlaces() {
+    for (GraphicText* text : TextsOnce())
+        if (text->GetMaker() == kMadeByLabelling) m_madeLabels[text] = MadeLabelOf(text);
+}
+
 Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
     m_lotLabelsMade.clear();
     SettleLabelMarks();

@@ -25,6 +25,7 @@
 #include "model/Angle.h"
 #include "model/Attribute.h"
 #include "model/JobInfo.h"
+#include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
@@ -1253,6 +1254,30 @@ TEST_F(LabelAgainTest, ALabelMovedWithCutStandsForItsLabel) {
     EXPECT_DOUBLE_EQ(nx, x + 3.0);
     EXPECT_DOUBLE_EQ(ny, y);
     EXPECT_EQ(allDistances().size(), count);
+}
+
+// The sheet centred on the lots (the plan window's centring) moves the
+// title block, grid labels and the other texts that go with the sheet:
+// the program's move, not the user's. Labelling again after the job's
+// particulars and a distance changed gives the texts a fresh labelling of
+// the centred sheet gives, each title row once.
+TEST_F(LabelAgainTest, TheSheetCentredLabelledAgainReplacesItsTitleRows) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    const Location first(1000.0, 1000.0);
+    const Location second(1040.0, 1020.0);
+    ASSERT_EQ(m_stored->CentrePlan(first, second), 1);
+    SaveAndReopen();
+    m_store->FindLine("P1", "Q1")->SetDistance(20.031, kMetre);
+    m_workspace.GetJobInfo()->SetSurveyFileRef("PUK/PRK/KTG/2024/2");
+    EXPECT_EQ(LabelAgain(*m_stored), 1);
+    const PlanPicture now = PictureOf(*m_stored);
+    EXPECT_EQ(CountShown(now, "PUK/PRK/KTG/2024/1"), 0u);
+    EXPECT_EQ(CountShown(now, "PUK/PRK/KTG/2024/2"), 1u);
+    EXPECT_EQ(CountShown(now, "|20.031|"), 1u);
+    PreCompPlan* fresh = MakePlan("FRESH");
+    ASSERT_EQ(fresh->CentrePlan(first, second), 1);
+    ASSERT_EQ(fresh->AutoLabel(), 1);
+    EXPECT_EQ(now.texts, PictureOf(*fresh).texts);
 }
 
 // The field diagram's own labels are the same labels: after Auto Label
