@@ -29,6 +29,7 @@
 #include "model/Workspace.h"
 #include "bench/MemoryDevice.h"
 #include "output/OutputDevice.h"
+#include "plan/GraphicText.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
 #include "platform/Archive.h"
@@ -244,6 +245,32 @@ void BM_LabelAgainPlan(benchmark::State& state) {
     SetOutputDevice(nullptr);
 }
 BENCHMARK(BM_LabelAgainPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with every label of the plan moved by hand (a Cut of the whole
+// sheet): each stands for its new label.
+void BM_LabelAgainPlanAllMoved(benchmark::State& state) {
+    Job& job = TheJob();
+    SetOutputDevice(std::make_unique<MemoryDevice>());
+    YesMessages yes;
+    SetMessageService(&yes);
+    BenchView view;
+    job.workspace.SetActiveCadView(&view);
+    std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
+    plan->AutoLabel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& [key, cell] : plan->GetCells())
+            for (GraphicText* text : cell->Texts().Items())
+                if (text->GetMaker() == kMadeByLabelling) text->SetMaker(kLabelMovedByHand);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(plan->AutoLabel());
+    }
+    plan.reset();
+    job.workspace.SetActiveCadView(nullptr);
+    SetMessageService(nullptr);
+    SetOutputDevice(nullptr);
+}
+BENCHMARK(BM_LabelAgainPlanAllMoved)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SaveLabelledPlan(benchmark::State& state) {
     Job& job = TheJob();
