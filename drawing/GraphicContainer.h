@@ -183,10 +183,10 @@ public:
     void SetLabelled(uint8_t on) { m_labelled = on; }
     uint8_t GetSkipInVarloFile() const { return m_skipInVarlo; }
     void SetSkipInVarloFile(uint8_t on) { m_skipInVarlo = on; }
-    // Whether the drawing is a plan whose number its lots and their lines
-    // take (their CP number, which the submission files carry): a plan of
-    // any type with a lot list, not left out of the files. The Varlo check
-    // list lists these plans.
+    // Whether the drawing is a plan whose lot list gives its lots and their
+    // lines its number (their CP number, which the submission files carry):
+    // a plan of any type with a lot list, not left out of the files. The
+    // Varlo check list lists these plans.
     bool GivesLotsItsNumber() const;
 
     // The construction geometry; not written with the drawing.
