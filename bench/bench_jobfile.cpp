@@ -120,6 +120,30 @@ BENCHMARK(BM_SaveJobFile)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
+// The same save of a job file that has a second name (a hard link): it is
+// written over in place, with a copy of the old bytes kept until done.
+void BM_SaveLinkedJobFile(benchmark::State& state) {
+    BenchJob job(static_cast<int>(state.range(0)));
+    const std::filesystem::path file = job.ws.JobFilePath(".vlx");
+    std::filesystem::create_hard_link(file, job.folder / "second-name.vlx");
+    Clock::duration total{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!theMapObj()->SaveJobFile()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        total += Clock::now() - start;
+    }
+    Report(state, job, total);
+}
+BENCHMARK(BM_SaveLinkedJobFile)
+    ->ArgName("stations")
+    ->Arg(20000)
+    ->Arg(200000)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_OpenJob(benchmark::State& state) {
     BenchJob job(static_cast<int>(state.range(0)));
     delete theMapObj();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "model/LineFieldBook.h"
+#include "output/ReportFiles.h"
 #include "plan/PlanTypes.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -249,9 +250,9 @@ FormClose StampForm::OnOk() {
         const std::filesystem::path path = StampFileToWrite();
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (!ReplaceFileContents(path, text)) {
-            SheetWarning(Format("The %s file may be in use !\nPlease close the file before proceed !",
-                                path.string().c_str()));
+        AtomicFileWriter file;
+        if (!file.Open(path) || !file.Write(text) || !file.Commit()) {
+            SheetWarning(FileNotWrittenText(PathText(path), file.Reason()));
             return FormClose::Stay;
         }
         kind = kStampOwn;

@@ -254,7 +254,9 @@ int16_t RouteBuilder::SaveRoute() {
                              : m_kind == kKindConnectionLine ? IdBoxForm::ConnectionLine
                                                              : IdBoxForm::Traverse;
     const std::string key = opened ? m_openedId : !held.empty() ? held : IdKeyOf(typed);
-    if (!opened && !held.empty() && !Ask(ReplaceQuestion(record, key))) return kFailed;
+    // The forms' own question: No is the default, so the Enter that
+    // answered "Save The Route ?" never replaces a stored route as well.
+    if (!opened && !held.empty() && !AgreeToReplace(record, key)) return kFailed;
     std::string status;
     if (m_kind == kKindLot) {
         const int32_t number = isNumber ? typed : ParseInt(key);

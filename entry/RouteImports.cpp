@@ -159,6 +159,22 @@ std::string FreeId(const std::string& id, Taken taken) {
     return next;
 }
 
+// Whether the job holds a record of `kind` for the id: the same text, or
+// for a number the record of that number however it was keyed ("07" is
+// traverse 7).
+bool HoldsId(const MapObj& store, int16_t kind, const std::string& id) {
+    return !store.HeldIdKey(kind, id).empty();
+}
+
+// The key a record of `kind` read under `id` is filed under: the key of
+// the record of that number the job holds, which it replaces as the same
+// text would; else the id as the file writes it.
+std::string KeyForId(int16_t kind, const std::string& id) {
+    const MapObj* store = theMapObj();
+    const std::string held = store ? store->HeldIdKey(kind, id) : std::string();
+    return held.empty() ? id : held;
+}
+
 // Files a new definition in the job store, which then owns it.
 template <class T>
 void AddToJob(std::unique_ptr<T> definition) {
@@ -206,7 +222,9 @@ void ImportTraverse(ImportLines& lines, const Header& header, bool department) {
     MapObj* store = theMapObj();
     std::string id = header.id;
     if (department && store)
-        id = FreeId(id, [store](const std::string& key) { return store->FindTraverse(key); });
+        id = FreeId(id, [store](const std::string& key) { return HoldsId(*store, kKindTraverse, key); });
+    else
+        id = KeyForId(kKindTraverse, id);
     auto traverse = std::make_unique<Traverse>(id);
     traverse->SetRoute(route);
     AddToJob(std::move(traverse));
@@ -226,8 +244,9 @@ void ImportConnectionLine(ImportLines& lines, const Header& header) {
     MapObj* store = theMapObj();
     std::string id = header.id;
     if (store)
-        id = FreeId(id,
-                    [store](const std::string& key) { return store->FindConnectionLine(key); });
+        id = FreeId(id, [store](const std::string& key) {
+            return HoldsId(*store, kKindConnectionLine, key);
+        });
     auto line = std::make_unique<ConnectionLine>(id);
     line->SetRoute(route);
     AddToJob(std::move(line));
@@ -238,7 +257,7 @@ void ImportCoordConnection(ImportLines& lines, const Header& header) {
     std::string route;
     if (!ReadRoute(lines, kMaxConnectionLines, route) || header.id.empty()) return;
     RaiseCounterToId(kKindCoordConnection, header.id);
-    auto connection = std::make_unique<CoordConnection>(header.id);
+    auto connection = std::make_unique<CoordConnection>(KeyForId(kKindCoordConnection, header.id));
     connection->SetRoute(route);
     AddToJob(std::move(connection));
 }
@@ -247,7 +266,7 @@ void ImportDirectLine(ImportLines& lines, const Header& header) {
     std::string route;
     if (!ReadRoute(lines, kMaxDirectLines, route) || header.id.empty()) return;
     RaiseCounterToId(kKindDirectLine, header.id);
-    auto line = std::make_unique<DirectLine>(header.id);
+    auto line = std::make_unique<DirectLine>(KeyForId(kKindDirectLine, header.id));
     line->SetRoute(route);
     AddToJob(std::move(line));
 }
@@ -385,7 +404,7 @@ void ImportBlock(ImportLines& lines, const Header& header) {
     if (header.id.empty()) return;
 
     RaiseCounterToId(kKindBlock, header.id);
-    auto block = std::make_unique<Block>(header.id);
+    auto block = std::make_unique<Block>(KeyForId(kKindBlock, header.id));
     block->SetRoute(route);
     const size_t first = lotList.find_first_not_of(' ');
     const size_t last = lotList.find_last_not_of(' ');

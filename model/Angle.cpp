@@ -1,6 +1,7 @@
 #include "model/Angle.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "compute/RouteComputation.h"
 #include "model/Length.h"
@@ -325,6 +326,24 @@ double Angle::DmsToDegrees(double packed) {
         minutes += 1.0;
     }
     return degrees + minutes / 60.0 + s / 36.0;
+}
+
+std::string Angle::PackedFileText(double packed) {
+    std::string text = Format("%.4lf", packed);
+    // Read back from the digits as written, so that every bearing that
+    // prints as a bearing keeps its bytes.
+    const size_t point = text.find('.');
+    if (point == std::string::npos || text.size() != point + 5 || text[0] == '-') return text;
+    long degrees = std::strtol(text.substr(0, point).c_str(), nullptr, 10);
+    int minutes = (text[point + 1] - '0') * 10 + (text[point + 2] - '0');
+    int seconds = (text[point + 3] - '0') * 10 + (text[point + 4] - '0');
+    if (seconds < 60 && minutes < 60 && degrees < 360) return text;
+    minutes += seconds / 60;
+    seconds %= 60;
+    degrees += minutes / 60;
+    minutes %= 60;
+    degrees %= 360;
+    return Format("%ld.%02d%02d", degrees, minutes, seconds);
 }
 
 double Angle::DegreesToDms(int16_t mode, double degrees) {

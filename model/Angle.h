@@ -5,6 +5,8 @@
 // survey allows and carries the suffix that marks computed values in the
 // region.
 
+#include <string>
+
 #include "model/Attribute.h"
 
 class Length;
@@ -109,6 +111,12 @@ public:
     // its magnitude.
     static double DmsToDegrees(double packed);
     static double DegreesToDms(int16_t mode, double degrees);
+    // A packed ddd.mmss bearing as the line files carry it: four decimals,
+    // whole seconds. Seconds that round up to 60 (a bearing typed with
+    // hundredths of a second, 45.305975) carry into the minutes and
+    // degrees ("45.3100"), and a full circle is "0.0000", so the text is
+    // always a bearing the files' readers take.
+    static std::string PackedFileText(double packed);
 
 private:
     void ReleasePartner();

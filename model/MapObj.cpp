@@ -495,45 +495,76 @@ int16_t MapObj::AddTraverse(Traverse* traverse) {
 
 namespace {
 
-// The keys of a route kind's map, whatever records it holds.
+// Runs `use` on a route kind's map, whatever records it holds; false for
+// a kind without one.
+template <typename Use>
+bool WithIdMap(const MapObj& job, int16_t kind, Use use) {
+    switch (kind) {
+        case kKindTraverse: use(job.GetTraverses()); return true;
+        case kKindDirectLine:
+        case kKindGeneratedDirectLine: use(job.GetDirectLines()); return true;
+        case kKindConnectionLine: use(job.GetConnectionLines()); return true;
+        case kKindCoordConnection: use(job.GetCoordConnections()); return true;
+        case kKindBlock: use(job.GetBlocks()); return true;
+        case kKindBaseRoute: use(job.GetBaseRouteLines()); return true;
+        default: return false;
+    }
+}
+
+// The keys of a route kind's map.
 template <typename Visit>
 void ForEachIdKey(const MapObj& job, int16_t kind, Visit visit) {
-    auto walk = [&](const auto& map) {
+    WithIdMap(job, kind, [&](const auto& map) {
         for (const auto& [key, record] : map) visit(key);
-    };
-    switch (kind) {
-        case kKindTraverse: walk(job.GetTraverses()); break;
-        case kKindDirectLine:
-        case kKindGeneratedDirectLine: walk(job.GetDirectLines()); break;
-        case kKindConnectionLine: walk(job.GetConnectionLines()); break;
-        case kKindCoordConnection: walk(job.GetCoordConnections()); break;
-        case kKindBlock: walk(job.GetBlocks()); break;
-        case kKindBaseRoute: walk(job.GetBaseRouteLines()); break;
-        default: break;
-    }
+    });
+}
+
+bool HoldsIdKey(const MapObj& job, int16_t kind, std::string_view key) {
+    bool held = false;
+    WithIdMap(job, kind, [&](const auto& map) { held = map.find(key) != map.end(); });
+    return held;
 }
 
 bool ReadKeyNumber(std::string_view key, int& number) {
     return ReadTypedWholeNumber(key, kMostTypedId, number) && number >= 1;
 }
 
+// Whether `key` reads as the number whose own key is `own` ("7" for " 7",
+// "07", "7 "): the digits less their leading zeros, blanks around them
+// aside. Nothing is copied: an import asks this of every key of the kind.
+bool IsKeyOfNumber(std::string_view key, std::string_view own) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t begin = key.find_first_not_of(kBlanks);
+    if (begin == std::string_view::npos) return false;
+    key = key.substr(begin, key.find_last_not_of(kBlanks) + 1 - begin);
+    while (key.size() > 1 && key.front() == '0') key.remove_prefix(1);
+    return key == own;
+}
+
 }  // namespace
 
 std::string MapObj::HeldIdKey(int16_t kind, std::string_view typed) const {
-    int number = 0;
-    const bool isNumber = ReadKeyNumber(typed, number);
-    const std::string own = isNumber ? IdKeyOf(number) : std::string(typed);
     // The key exactly as typed first (an older job may hold "01" beside
     // "1": its list entry opens its own record), then the number's own,
     // then any other key of the same number.
-    std::string exact, canonical, same;
-    ForEachIdKey(*this, kind, [&](const std::string& key) {
-        int keyNumber = 0;
-        if (key == typed) exact = key;
-        if (key == own) canonical = key;
-        if (same.empty() && isNumber && ReadKeyNumber(key, keyNumber) && keyNumber == number) same = key;
+    if (HoldsIdKey(*this, kind, typed)) return std::string(typed);
+    int number = 0;
+    if (!ReadKeyNumber(typed, number)) return {};
+    const std::string own = IdKeyOf(number);
+    if (HoldsIdKey(*this, kind, own)) return own;
+    // Another key of the number begins with a blank or a zero, which sort
+    // before "1", or is the number's own key with blanks after it: only
+    // those two runs of the map are read, whatever the job holds.
+    std::string same;
+    WithIdMap(*this, kind, [&](const auto& map) {
+        const auto look = [&](auto from, auto to) {
+            for (; same.empty() && from != to; ++from)
+                if (IsKeyOfNumber(from->first, own)) same = from->first;
+        };
+        look(map.begin(), map.lower_bound(std::string_view("1")));
+        look(map.lower_bound(own), map.lower_bound(own + "!"));
     });
-    return !exact.empty() ? exact : !canonical.empty() ? canonical : same;
+    return same;
 }
 
 int32_t MapObj::LargestId(int16_t kind) const {

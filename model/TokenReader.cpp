@@ -1,6 +1,7 @@
 #include "model/TokenReader.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Codes.h"
 #include "platform/Format.h"
@@ -123,11 +124,13 @@ bool ReadTypedWholeNumber(std::string_view text, int limit, int& value) {
     int number = 0;
     for (char c : token) {
         if (!IsDigit(c)) return false;
-        const int digit = c - '0';
-        // Checked before the step: "4294967297" never wraps to 1.
-        if (number > (limit - digit) / 10) return false;
-        number = number * 10 + digit;
+        // Each step in 64 bits, against the limit before it is kept:
+        // "4294967297" never wraps to 1, and "9" is past a limit of 5.
+        const int64_t next = int64_t{number} * 10 + (c - '0');
+        if (next > limit) return false;
+        number = static_cast<int>(next);
     }
+    if (number > limit) return false;
     value = number;
     return true;
 }

@@ -97,9 +97,12 @@ int16_t ReportDevice::CloseFile() {
     // gets its cross-reference table and trailer.
     if (m_pdfBegun && !m_pdfEnded) EndPdf();
     std::string error;
-    const bool written = m_file->Commit(&error);
+    const bool written = m_holdCommit ? m_file->Prepare(&error) : m_file->Commit(&error);
     const std::string reason = m_file->Reason();
-    m_file.reset();
+    if (written && m_holdCommit)
+        m_preparedFile = std::move(m_file);
+    else
+        m_file.reset();
     if (!written) {
         m_fileError = error;
         m_fileReason = reason;
@@ -107,6 +110,10 @@ int16_t ReportDevice::CloseFile() {
     }
     m_fileWritten = true;
     return kDone;
+}
+
+std::unique_ptr<AtomicFileWriter> ReportDevice::TakePreparedFile() {
+    return std::move(m_preparedFile);
 }
 
 int16_t ReportDevice::FinishOutput() {

@@ -70,6 +70,11 @@ public:
     // Writes the file out: 1, or 0 when it could not be written (the old
     // file then stays; GetFileError tells why).
     int16_t CloseFile() override;
+    // For writers of several files: CloseFile then puts the bytes on disk
+    // beside the file but leaves the file as it was, and the writer is
+    // taken with TakePreparedFile to be committed with the others.
+    void HoldCommit() { m_holdCommit = true; }
+    std::unique_ptr<AtomicFileWriter> TakePreparedFile();
     int16_t SetFileName(const std::string& name) override;
     // The data-input heading of a lines listing: 1, or 0 when the page has
     // its heading already.
@@ -238,6 +243,8 @@ private:
     class NoPageEnd;
 
     std::unique_ptr<AtomicFileWriter> m_file;
+    bool m_holdCommit = false;
+    std::unique_ptr<AtomicFileWriter> m_preparedFile;
     std::string m_fileName;
     int32_t m_sheetCount = 0;
     int32_t m_lineCount = 0;

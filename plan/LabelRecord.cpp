@@ -176,88 +176,6 @@ Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
     return run;
 }
 
-void Plan::TakeAwayEarlierCopies(LabelRun& run) {
-    // A plan labelled before its texts were marked, and the field
-    // diagram's station ids and lot labels: an older text standing exactly
-    // where the run laid a new one of the same kind is the earlier copy,
-    // whatever it shows (a corrected distance, file number) and however it
-    // turns. A lot shows its number once: an older number of a lot the run
-    // labelled goes, with the area laid beside it.
-    const std::unordered_set<GraphicText*> old(run.before.begin(), run.before.end());
-    std::unordered_multimap<PlaceKey, GraphicText*, PlaceKeyHash> byPlace;
-    std::unordered_multimap<std::string, GraphicText*> lotNumbers;
-    std::vector<GraphicText*> areas;
-    for (GraphicText* text : run.before) {
-        if (!run.unmarked && text->GetMaker() != kLaidByFieldDiagram) continue;
-        double x, y;
-        text->GetPosition(x, y);
-        byPlace.emplace(PlaceKey{x, y}, text);
-        if (text->GetRole() != kTextOrdinary) continue;
-        if (ContentType(*text) == kAttributeLotText) lotNumbers.emplace(ShownOf(*text), text);
-        if (ContentType(*text) == kAttributeArea) areas.push_back(text);
-    }
-    // Nothing older to find: each label was marked as the run's own.
-    if (byPlace.empty()) return;
-    std::unordered_set<GraphicText*> gone;
-    auto takeAway = [&](GraphicText* earlier, GraphicText* text) {
-        gone.insert(earlier);
-        earlier->Draw(0);
-        DeleteText(earlier);
-        // Erasing the older copy may take the new one's ink with it.
-        text->Draw(1);
-    };
-    const double areaReach = 10.0 * GetScale() / 1000.0;
-    // An older lot number with the area laid beside it.
-    auto takeAwayLot = [&](GraphicText* number, GraphicText* text) {
-        GraphicText* area = nullptr;
-        double nearest = areaReach * areaReach;
-        for (GraphicText* candidate : areas) {
-            if (gone.count(candidate)) continue;
-            const double d = Distance2(*candidate, *number);
-            if (d <= nearest) {
-                nearest = d;
-                area = candidate;
-            }
-        }
-        takeAway(number, text);
-        if (area) takeAway(area, text);
-    };
-    // What the user's moved or edited labels look for.
-    std::unordered_set<std::string> touchedKeys;
-    if (!run.ended)
-        for (const GraphicText* touched : run.touched) touchedKeys.insert(TouchedKey(*touched));
-    for (GraphicText* text : TextsOnce()) {
-        if (old.count(text) || run.compared.count(text)) continue;
-        // A label that a moved or edited one of the user's may stand for is
-        // left to the end of the run.
-        if (!touchedKeys.empty() &&
-            (touchedKeys.count(ShownKey(*text)) || touchedKeys.count(LineKey(*text))))
-            continue;
-        run.compared.insert(text);
-        double x, y;
-        text->GetPosition(x, y);
-        const auto [first, last] = byPlace.equal_range(PlaceKey{x, y});
-        for (auto it = first; it != last; ++it) {
-            GraphicText* earlier = it->second;
-            if (gone.count(earlier) || earlier->GetRole() != text->GetRole() ||
-                ContentType(*earlier) != ContentType(*text))
-                continue;
-            if (ContentType(*earlier) == kAttributeLotText && earlier->GetRole() == kTextOrdinary)
-                takeAwayLot(earlier, text);
-            else
-                takeAway(earlier, text);
-            break;
-        }
-        if (text->GetRole() != kTextOrdinary || ContentType(*text) != kAttributeLotText) continue;
-        const auto [from, to] = lotNumbers.equal_range(ShownOf(*text));
-        for (auto it = from; it != to; ++it) {
-            if (gone.count(it->second)) continue;
-            takeAwayLot(it->second, text);
-            break;
-        }
-    }
-}
-
 void Plan::EndLabelling(LabelRun& run) {
     const std::unordered_set<GraphicText*> old(run.before.begin(), run.before.end());
     std::vector<GraphicText*> made;
@@ -319,10 +237,85 @@ void Plan::EndLabelling(LabelRun& run) {
         m_madeLabels[best] = MadeLabelOf(best);
         best->Draw(1);
     }
-    // The rest of the run's texts with the older ones: those laid since,
-    // and those left for the end; a label standing for the user's is not
-    // an older text's copy.
-    for (GraphicText* text : claimed) run.compared.insert(text);
-    run.ended = true;
-    TakeAwayEarlierCopies(run);
+
+    TakeAwayEarlierCopies(run, claimed);
+}
+
+void Plan::TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<GraphicText*>& claimed) {
+    std::vector<GraphicText*> made;
+    {
+        const std::unordered_set<GraphicText*> old(run.before.begin(), run.before.end());
+        for (GraphicText* text : TextsOnce())
+            if (!old.count(text)) made.push_back(text);
+    }
+    // A plan labelled before its texts were marked, and the field
+    // diagram's station ids and lot labels: an older text standing exactly
+    // where the run laid a new one of the same kind is the earlier copy,
+    // whatever it shows (a corrected distance, file number) and however it
+    // turns. A lot shows its number once: an older number of a lot the run
+    // labelled goes, with the area laid beside it.
+    std::unordered_multimap<PlaceKey, GraphicText*, PlaceKeyHash> byPlace;
+    std::unordered_multimap<std::string, GraphicText*> lotNumbers;
+    std::vector<GraphicText*> areas;
+    for (GraphicText* text : run.before) {
+        if (!run.unmarked && text->GetMaker() != kLaidByFieldDiagram) continue;
+        double x, y;
+        text->GetPosition(x, y);
+        byPlace.emplace(PlaceKey{x, y}, text);
+        if (text->GetRole() != kTextOrdinary) continue;
+        if (ContentType(*text) == kAttributeLotText) lotNumbers.emplace(ShownOf(*text), text);
+        if (ContentType(*text) == kAttributeArea) areas.push_back(text);
+    }
+    std::unordered_set<GraphicText*> gone;
+    auto takeAway = [&](GraphicText* earlier, GraphicText* text) {
+        gone.insert(earlier);
+        earlier->Draw(0);
+        DeleteText(earlier);
+        // Erasing the older copy may take the new one's ink with it.
+        text->Draw(1);
+    };
+    const double areaReach = 10.0 * GetScale() / 1000.0;
+    // An older lot number with the area laid beside it.
+    auto takeAwayLot = [&](GraphicText* number, GraphicText* text) {
+        GraphicText* area = nullptr;
+        double nearest = areaReach * areaReach;
+        for (GraphicText* candidate : areas) {
+            if (gone.count(candidate)) continue;
+            const double d = Distance2(*candidate, *number);
+            if (d <= nearest) {
+                nearest = d;
+                area = candidate;
+            }
+        }
+        takeAway(number, text);
+        if (area) takeAway(area, text);
+    };
+    for (GraphicText* text : made) {
+        if (claimed.count(text)) continue;
+        double x, y;
+        text->GetPosition(x, y);
+        const auto [first, last] = byPlace.equal_range(PlaceKey{x, y});
+        for (auto it = first; it != last; ++it) {
+            GraphicText* earlier = it->second;
+            if (gone.count(earlier) || earlier->GetRole() != text->GetRole() ||
+                ContentType(*earlier) != ContentType(*text))
+                continue;
+            if (ContentType(*earlier) == kAttributeLotText && earlier->GetRole() == kTextOrdinary)
+                takeAwayLot(earlier, text);
+            else
+                takeAway(earlier, text);
+            break;
+        }
+        if (text->GetRole() != kTextOrdinary || ContentType(*text) != kAttributeLotText) continue;
+        const auto [from, to] = lotNumbers.equal_range(ShownOf(*text));
+        for (auto it = from; it != to; ++it) {
+            if (gone.count(it->second)) continue;
+            takeAwayLot(it->second, text);
+            break;
+        }
+    }
+    // The older copies are gone from the plan: the run no longer holds them.
+    if (gone.empty()) return;
+    std::erase_if(run.before, [&](GraphicText* text) { return gone.count(text) > 0; });
+    std::erase_if(run.touched, [&](GraphicText* text) { return gone.count(text) > 0; });
 }

@@ -333,21 +333,18 @@ protected:
     // same thing, and on a plan labelled before marks were kept (`again`,
     // nothing marked) takes away each older text the run laid anew in its
     // place. Texts made by hand stay.
-    // TakeAwayEarlierCopies does that last step for the texts laid so far;
-    // it runs before the run's labels move clear of the texts standing, so
-    // an older copy is found where the new label was laid and does not
-    // push the new one aside.
     struct LabelRun {
         std::vector<GraphicText*> before;
         std::vector<GraphicText*> touched;
         bool unmarked = false;
-        // The run's texts already compared with the older ones.
-        std::unordered_set<GraphicText*> compared;
-        bool ended = false;
     };
     LabelRun BeginLabelling(bool again, bool keepLineLabels);
-    void TakeAwayEarlierCopies(LabelRun& run);
     void EndLabelling(LabelRun& run);
+    // The older copies of the labels laid so far taken away (a plan
+    // labelled before marks were kept, the field diagram's labels), before
+    // the labels are moved apart: a new label must not move off a copy
+    // that goes. Texts in `claimed` stand for a label moved by hand.
+    void TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<GraphicText*>& claimed = {});
     std::vector<GraphicText*> TextsOnce() const;
     // The labelling's own texts among `texts` marked and remembered as they
     // stand (the field diagram's labels too).

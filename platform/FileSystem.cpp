@@ -263,6 +263,7 @@ void AtomicFileWriter::Discard() {
     if (!m_temp.empty()) ::unlink(m_temp.c_str());
     m_temp.clear();
     m_buffer.clear();
+    m_prepared = false;
 }
 
 void AtomicFileWriter::NoteFailure(const std::string& what, int err) {
@@ -283,6 +284,7 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
     m_error.clear();
     m_reason.clear();
     m_inPlace = false;
+    m_prepared = false;
 
     // Replace the file a link points to, not the link.
     m_target = ReplacedFile(target);
@@ -363,6 +365,7 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
         NoteFailure("not open", 0);
         return false;
     }
+    m_prepared = false;
     if (m_buffer.size() + bytes.size() < kBufferSize) {
         m_buffer.append(bytes);
         return true;
@@ -377,16 +380,23 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
     return true;
 }
 
-bool AtomicFileWriter::Commit(std::string* error) {
+bool AtomicFileWriter::Prepare(std::string* error) {
     if (m_fd < 0) {
         NoteFailure("not open", 0);
         return SetError(error, m_error);
     }
+    if (m_prepared) return true;
     if (!FlushBuffer()) return SetError(error, m_error);
     if (int err = FsyncRetrying(m_fd); err != 0) {
         Fail("flush failed", err);
         return SetError(error, m_error);
     }
+    m_prepared = true;
+    return true;
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+    if (!Prepare(error)) return false;
     if (m_inPlace) {
         if (!CommitInPlace()) return SetError(error, m_error);
         return true;

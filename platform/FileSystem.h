@@ -77,6 +77,11 @@ public:
 
     bool Open(const std::filesystem::path& target, std::string* error = nullptr);
     bool Write(std::string_view bytes);
+    // Puts every byte written into the temporary file and on disk, without
+    // touching the target yet: a writer of several files prepares them all
+    // before it commits any, so that a full disk changes none of them.
+    // Commit does this itself when it was not done.
+    bool Prepare(std::string* error = nullptr);
     bool Commit(std::string* error = nullptr);
 
     bool IsOpen() const { return m_fd >= 0; }
@@ -98,6 +103,7 @@ private:
     std::filesystem::path m_temp;
     int m_fd = -1;
     bool m_inPlace = false;  // the target is written over, not renamed over
+    bool m_prepared = false;  // all bytes are in the temporary file, on disk
     std::string m_buffer;
     std::string m_error;
     std::string m_reason;

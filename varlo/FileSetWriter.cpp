@@ -24,15 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The name a set's file is written under until the whole set is there;
-// a copy left by a crash is one of the writers' stale temporary files.
-fs::path StagingPathOf(const fs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".tmp-setwrite");
-}
-
+// A file of the set: written whole and on disk beside its target, the
+// target itself untouched until the whole set is there. The writer then
+// replaces it as every save does (links followed, other names, owner,
+// group and mode kept); dropped, it leaves nothing behind.
 struct StagedFile {
     fs::path target;
-    fs::path staged;
+    std::unique_ptr<AtomicFileWriter> writer;
 };
 
 void TellSetFailure(const std::string& text) {
@@ -40,11 +38,11 @@ void TellSetFailure(const std::string& text) {
     Messages().MessageBox(text, "Error", MsgButtons::Ok, MsgIcon::Error);
 }
 
-void RemoveStaged(const std::vector<StagedFile>& files) {
-    for (const StagedFile& file : files) RemoveFile(file.staged);
+void RemoveStaged(std::vector<StagedFile>& files) {
+    for (StagedFile& file : files) file.writer.reset();
 }
 
-// Writes `part` into the staging file of its target; false with the
+// Writes `part` beside its target, not yet over it; false with the
 // reason.
 bool StagePart(const NumberedFilePart& part, StagedFile& file, bool& stopped, std::string& reason) {
     const ReportFileChoice choice = ChooseReportFile(part.code);
@@ -53,7 +51,6 @@ bool StagePart(const NumberedFilePart& part, StagedFile& file, bool& stopped, st
         return false;
     }
     file.target = choice.path;
-    file.staged = StagingPathOf(choice.path);
     std::error_code ec;
     if (choice.varloFolder) fs::create_directories(choice.path.parent_path(), ec);
     // Found before anything is written: a folder in the way would only
@@ -70,7 +67,8 @@ bool StagePart(const NumberedFilePart& part, StagedFile& file, bool& stopped, st
     ReportDevice* report = device.get();
     if (choice.pdf) report->SetPdfMode(1);
     report->SetReportKind(choice.kind);
-    report->SetFileName(file.staged.string());
+    report->SetFileName(file.target.string());
+    report->HoldCommit();
     bool written = false;
     const FrameWaitCursor wait;
     RunOutput(
@@ -86,7 +84,9 @@ bool StagePart(const NumberedFilePart& part, StagedFile& file, bool& stopped, st
                 return;
             }
             written = report->FinishOutput() == kDone;
-            if (!written) reason = report->GetFileError();
+            if (written) file.writer = report->TakePreparedFile();
+            written = written && file.writer;
+            if (!written) reason = report->GetFileReason();
         });
     return written;
 }
@@ -101,12 +101,13 @@ bool WriteNumberedFileSet(std::span<const NumberedFilePart> parts,
         bool stopped = false;
         std::string reason;
         const bool staged = StagePart(part, file, stopped, reason);
-        files.push_back(file);
+        const fs::path target = file.target;
+        files.push_back(std::move(file));
         if (staged) continue;
         RemoveStaged(files);
         if (stopped) return false;
         const std::string name =
-            file.target.empty() ? ChooseReportFile(part.code).path.string() : PathText(file.target);
+            target.empty() ? ChooseReportFile(part.code).path.string() : PathText(target);
         TellSetFailure(Format("The file %s could not be written: %s !\nNo file of the set was "
                               "changed.",
                               name.empty() ? "of the set" : name.c_str(),
@@ -118,15 +119,18 @@ bool WriteNumberedFileSet(std::span<const NumberedFilePart> parts,
         return false;
     }
     for (size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
-        fs::rename(files[i].staged, files[i].target, ec);
-        if (!ec) continue;
-        RemoveStaged(std::vector<StagedFile>(files.begin() + static_cast<long>(i), files.end()));
+        std::string error;
+        if (files[i].writer->Commit(&error)) continue;
+        const std::string why = files[i].writer->Reason();
+        std::vector<StagedFile> rest(std::make_move_iterator(files.begin() + static_cast<long>(i)),
+                                     std::make_move_iterator(files.end()));
+        RemoveStaged(rest);
         std::string old;
         for (size_t j = i; j < files.size(); ++j) old += "\n" + PathText(files[j].target);
         TellSetFailure(Format("The file %s could not be replaced: %s !\nThese files are the ones "
                               "from before:%s",
-                              PathText(files[i].target).c_str(), ec.message().c_str(), old.c_str()));
+                              PathText(files[i].target).c_str(),
+                              why.empty() ? "unknown error" : why.c_str(), old.c_str()));
         return false;
     }
     return true;

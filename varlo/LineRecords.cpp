@@ -64,7 +64,7 @@ std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form) {
         check->NameRecord(Format("line %s - %s", line.GetFromName().c_str(), line.GetToName().c_str()));
     return ComposeVarloRecord(kVarloNcpTable,
                               {line.GetFromName(), from.mark, from.stone, line.GetToName(), to.mark,
-                               to.stone, Format("%.4lf", bearing), Format("%.3lf", distance),
+                               to.stone, Angle::PackedFileText(bearing), Format("%.3lf", distance),
                                reference, code}) +
            (field ? "\r\n" : "\n");
 }

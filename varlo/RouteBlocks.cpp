@@ -1,5 +1,6 @@
 #include "varlo/RouteBlocks.h"
 
+#include <string>
 #include <vector>
 
 #include "compute/Block.h"
@@ -14,6 +15,7 @@
 #include "output/OutputDevice.h"
 #include "output/ReportFiles.h"
 #include "varlo/ExchangeFile.h"
+#include "varlo/VarloColumns.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -98,17 +100,41 @@ int16_t WriteRouteStations(const std::string& route) {
     return kDone;
 }
 
+namespace {
+
+// The route files' records are comma separated: a value holding a comma
+// would be read back as two fields (a fixed station's coordinates filed
+// on the station named by its first part). Told to the check in force, so
+// that the set is not written.
+void CheckNoComma(const char* what, const std::string& value, const Station& station) {
+    VarloColumnCheck* check = VarloColumnCheck::InForce();
+    if (!check || value.find(',') == std::string::npos) return;
+    // The station's own name is named alone; any other value with it.
+    const std::string of = value == station.GetName() ? std::string()
+                                                      : " of the fixed station " + station.GetName();
+    VarloColumnFault fault;
+    fault.value = value;
+    fault.text = Format("The %s \"%s\"%s holds a comma, which ends a field of the route file !", what,
+                        value.c_str(), of.c_str());
+    check->Take(fault);
+}
+
+}  // namespace
+
 std::string FormatKnownStationCoordinates(const Station& station) {
     double easting = 0.0;
     double northing = 0.0;
     if (!station.GetCoordinates(easting, northing)) easting = northing = 0.0;
     std::string reference;
     station.GetReferenceName(reference);
+    CheckNoComma("reference", reference, station);
     Marker* marker = station.GetMarker();
     if (!marker) return Format("%.3lf,%.3lf,,,%s,M", northing, easting, reference.c_str());
     std::string abbreviation;
     marker->GetAbbreviation(abbreviation);
     const std::string upper = marker->GetUpperNumber();
+    CheckNoComma("mark", abbreviation, station);
+    CheckNoComma("stone numbers", upper + "/" + marker->GetLowerNumber(), station);
     if (upper.empty())
         return Format("%.3lf,%.3lf,%s,,%s,M", northing, easting, abbreviation.c_str(),
                       reference.c_str());
@@ -117,6 +143,7 @@ std::string FormatKnownStationCoordinates(const Station& station) {
 }
 
 std::string FormatKnownStationBlock(const Station& station) {
+    CheckNoComma("fixed station", station.GetName(), station);
     return Format("K,%s,P\r\n", station.GetName().c_str()) +
            FormatKnownStationCoordinates(station) + "\r\nEND\r\n";
 }
@@ -139,6 +166,8 @@ void WriteMergeRouteRecords(OutputDevice& device) {
         if (!station->GetCoordinates(easting, northing)) easting = northing = 0.0;
         std::string reference;
         station->GetReferenceName(reference);
+        CheckNoComma("fixed station", station->GetName(), *station);
+        CheckNoComma("reference", reference, *station);
         if (reference.empty()) reference = "  ";
         device.WriteText(Format("FIXED,%s\r\n", station->GetName().c_str()));
         device.WriteText(Format("%.3lf,%.3lf,%s,,,M\r\n", northing, easting, reference.c_str()));

@@ -233,7 +233,7 @@ std::string FormatBoundaryRecord(const ReducedLine& line, bool reversed, const s
     return ComposeVarloRecord(
                kVarloBdyTable,
                {upi, fromTexts.mark, fromTexts.stone, Format("%.3lf", fromE), Format("%.3lf", fromN),
-                "P", Format("%.4lf", reversed ? bearing.GetReverseValue() : bearing.GetValue()),
+                "P", Angle::PackedFileText(reversed ? bearing.GetReverseValue() : bearing.GetValue()),
                 Format("%.3lf", line.GetEffectiveDistance().GetMetres()), "M", toTexts.mark,
                 toTexts.stone, Format("%.3lf", toE), Format("%.3lf", toN), "P",
                 Format("%d", static_cast<int>(surveyClass)), "1", valueCode, cpNumber, "0"}) +

@@ -26,10 +26,13 @@ constexpr VarloField kVarloBdyColumns[] = {
 };
 constexpr VarloField kVarloLotColumns[] = {
     {"UPI", 16}, {"label point easting", 12}, {"label point northing", 12}, {"area", 16}, {"unit", 3}};
+// The readers of line records take the stations, marks and stone numbers
+// as the first word of their columns.
 constexpr VarloField kVarloNcpColumns[] = {
-    {"from station", 10}, {"from mark", 10}, {"from stone numbers", 10}, {"to station", 10},
-    {"to mark", 10},      {"to stone numbers", 10}, {"bearing", 10},     {"distance", 10},
-    {"field book reference", 10}, {"value code", 2},
+    {"from station", 10, true}, {"from mark", 10, true}, {"from stone numbers", 10, true},
+    {"to station", 10, true},   {"to mark", 10, true},   {"to stone numbers", 10, true},
+    {"bearing", 10},            {"distance", 10},        {"field book reference", 10},
+    {"value code", 2},
 };
 
 VarloColumnCheck* g_varloColumnCheck = nullptr;
@@ -62,7 +65,13 @@ const VarloField& FieldOf(const VarloRecordTable& table, const char* name) {
 }
 
 std::string DescribeColumnFault(const VarloColumnFault& fault, const char* file) {
+    if (!fault.text.empty()) return fault.text;
     const std::string record = fault.record.empty() ? std::string() : " (" + fault.record + ")";
+    if (fault.blankInside)
+        return Format("The %s's %s \"%s\"%s holds a blank; the %s file's reader takes its column "
+                      "up to the first blank !",
+                      fault.table->record, fault.field->name, fault.value.c_str(), record.c_str(),
+                      file ? file : fault.table->file);
     return Format("The %s's %s \"%s\"%s has %d characters; its column in the %s file holds %d !",
                   fault.table->record, fault.field->name, fault.value.c_str(), record.c_str(),
                   static_cast<int>(fault.value.size()), file ? file : fault.table->file,
@@ -80,6 +89,11 @@ std::string ComposeVarloRecord(const VarloRecordTable& table, const std::vector<
             record.append(field.width - value.size(), ' ');
         } else if (value.size() > field.width && g_varloColumnCheck) {
             g_varloColumnCheck->Take({&table, &field, value});
+        }
+        if (field.oneWord && g_varloColumnCheck && value.find_first_of(" \t") != std::string::npos) {
+            VarloColumnFault fault{&table, &field, value};
+            fault.blankInside = true;
+            g_varloColumnCheck->Take(fault);
         }
     }
     // The name was this record's only.

@@ -15,6 +15,9 @@
 struct VarloField {
     const char* name;  // as the user knows the value
     size_t width;
+    // Read back as the first blank-delimited word of its column: a value
+    // with a blank inside would be read as its first word alone.
+    bool oneWord = false;
 };
 
 struct VarloRecordTable {
@@ -41,16 +44,21 @@ struct VarloColumnFault {
     const VarloField* field = nullptr;
     std::string value;
     std::string record;  // which record, when its writer named it
+    bool blankInside = false;  // a one-word field's value holds a blank
+    std::string text;          // a fault of a record no table describes, told as it stands
 };
 // "The job record's survey file number "..." has 23 characters; its
 // column in the .job file holds 18 !"; the record's name follows the value
 // when it has one. `file` names the file when the table's records go into
-// another (".ln", ".pob").
+// another (".ln", ".pob"). A value with a blank inside a one-word field:
+// "The line record's from station "P 1" (line P 1 - 2) holds a blank; the
+// .ln file's reader takes its column up to the first blank !"
 std::string DescribeColumnFault(const VarloColumnFault& fault, const char* file = nullptr);
 
 // The record of `values` (one text per field of `table`, in order), each
 // left-justified and padded with blanks to its width. A value longer than
-// its field is written whole, and told to the VarloColumnCheck in force.
+// its field is written whole, and told to the VarloColumnCheck in force;
+// so is a value with a blank inside a one-word field.
 std::string ComposeVarloRecord(const VarloRecordTable& table, const std::vector<std::string>& values);
 
 // While one lives, the first value that did not fit its field is kept.

@@ -2,6 +2,9 @@
 
 #include <openssl/err.h>
 
+#include <set>
+#include <system_error>
+
 #include "certsrc/src/OpenSsl.h"
 #include "certsrc/src/PdfSignature.h"
 #include "platform/FileSystem.h"
@@ -139,7 +142,19 @@ std::optional<DetachedSignature> FileSigner::SignDetached(const std::string& fil
     return signature;
 }
 
-bool FileSigner::SignFiles(const std::vector<std::string>& files, const CertificateSource& source) {
+bool FileSigner::SignFiles(const std::vector<std::string>& listed, const CertificateSource& source) {
+    // A file listed twice (browsed for again, or spelt another way) is
+    // signed once: a PDF signed in place would otherwise get two signatures.
+    std::vector<std::string> files;
+    {
+        std::set<std::filesystem::path> seen;
+        for (const std::string& file : listed) {
+            std::error_code error;
+            std::filesystem::path same = std::filesystem::weakly_canonical(FsPath(file), error);
+            if (error) same = FsPath(file).lexically_normal();
+            if (seen.insert(same).second) files.push_back(file);
+        }
+    }
     ossl::Credentials credentials;
     if (!LoadSigningCredentials(source, credentials, m_status)) return false;
     // Every file is checked before any is signed: a batch that stopped

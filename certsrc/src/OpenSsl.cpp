@@ -7,6 +7,7 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -352,8 +353,39 @@ bool HasUnknownCriticalExtension(X509_CRL* crl) {
     return false;
 }
 
+namespace {
+
+// True when `crl`, in `issuer`'s name, verifies with the key of another
+// certificate of that name among `known`.
+bool OfAnotherKnownKey(X509_CRL* crl, X509* issuer, const std::vector<X509*>* known) {
+    if (!known) return false;
+    EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
+    for (X509* other : *known) {
+        if (!other || other == issuer ||
+            X509_NAME_cmp(X509_get_subject_name(other), X509_get_subject_name(issuer)) != 0)
+            continue;
+        EVP_PKEY* key = X509_get0_pubkey(other);
+        if (!key || (issuerKey && EVP_PKEY_eq(key, issuerKey) == 1)) continue;
+        if (X509_CRL_verify(crl, key) == 1) return true;
+    }
+    ERR_clear_error();
+    return false;
+}
+
+}  // namespace
+
+X509* IssuerOf(X509* cert, const std::vector<X509*>& candidates) {
+    for (X509* candidate : candidates) {
+        if (!candidate || X509_check_issued(candidate, cert) != X509_V_OK) continue;
+        EVP_PKEY* key = X509_get0_pubkey(candidate);
+        if (key && X509_verify(cert, key) == 1) return candidate;
+    }
+    ERR_clear_error();
+    return nullptr;
+}
+
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed,
-                        std::vector<SetAsideList>* setAside) {
+                        std::vector<SetAsideList>* setAside, const std::vector<X509*>* known) {
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     // The issuer's lists that may tell its current view, and the odd ones:
@@ -367,6 +399,10 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
         const CrlPtr& crl = crls[at];
         if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
             continue;
+        const bool verifies = issuerKey && X509_CRL_verify(crl.get(), issuerKey) == 1;
+        // A CA of the same name with a key of its own (the issuer renewed
+        // under its old name, say) speaks for its own certificates only.
+        if (!verifies && OfAnotherKnownKey(crl.get(), issuer, known)) continue;
         // Neither a list another key made in the issuer's name (forged, or
         // damaged in transfer) nor one that cannot be read whole may
         // revoke, release or vouch; the answer built without it names it.
@@ -375,7 +411,7 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
             continue;
         }
         if (!issuerKey) continue;
-        if (X509_CRL_verify(crl.get(), issuerKey) != 1) {
+        if (!verifies) {
             if (setAside) setAside->push_back({at, SetAsideReason::kSignature});
             continue;
         }
@@ -510,7 +546,9 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
         pool.push_back(sk_X509_value(credentials.chain.get(), i));
     FolderReport certificates;
     const std::vector<X509Ptr> trusted = CertificatesInFolder(certstore::TrustedFolder(), &certificates);
-    for (const X509Ptr& cert : trusted) pool.push_back(cert.get());
+    std::vector<X509*> known;  // a list made with another of their keys is that one's own
+    for (const X509Ptr& cert : trusted) known.push_back(cert.get());
+    pool.insert(pool.end(), known.begin(), known.end());
     const std::string signer = NameEntry(X509_get_subject_name(credentials.cert.get()), NID_commonName);
     X509* cert = credentials.cert.get();
     bool rootReached = false;
@@ -520,15 +558,10 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
             rootReached = true;
             break;
         }
-        X509* issuer = nullptr;
-        for (X509* candidate : pool)
-            if (X509_check_issued(candidate, cert) == X509_V_OK) {
-                issuer = candidate;
-                break;
-            }
+        X509* issuer = IssuerOf(cert, pool);
         if (!issuer) break;
         X509_REVOKED* entry = nullptr;
-        if (RevocationOf(cert, issuer, crls, &entry, &setAside) == Revocation::kRevoked) {
+        if (RevocationOf(cert, issuer, crls, &entry, &setAside, &known) == Revocation::kRevoked) {
             const std::string reason = entry ? ReasonOf(entry) : std::string();
             status = Format(kStatusCertificateRevoked, signer.c_str(),
                             cert == credentials.cert.get()
@@ -711,7 +744,19 @@ std::vector<fs::path> FilesOf(const fs::path& folder, FolderReport* report) {
     std::vector<fs::path> files;
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
-    if (status.type() == fs::file_type::not_found) return files;
+    if (status.type() == fs::file_type::not_found) {
+        // Missing because a folder above it is a file (the store's own
+        // folder, copied over while it was missing): named as one.
+        for (fs::path above = folder.parent_path(); !above.empty(); above = above.parent_path()) {
+            std::error_code aboveError;
+            const fs::file_type type = fs::status(above, aboveError).type();
+            if (type == fs::file_type::not_found && above != above.parent_path()) continue;
+            if (type != fs::file_type::directory && type != fs::file_type::not_found && report)
+                report->unread.push_back(PathText(above) + " (not a folder)");
+            break;
+        }
+        return files;
+    }
     if (ec) {
         note(" (the folder cannot be examined)");
         return files;
@@ -831,7 +876,22 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
         ERR_clear_error();
         return;
     }
-    for (int block = 1; at != std::string::npos; ++block) {
+    // Text around the blocks (openssl's -text output, a comment) is passed
+    // over; bytes no text holds there are a DER object joined with the
+    // blocks (cat list.der list.pem), and are named. A zero byte or an old
+    // editor's end-of-file mark (Ctrl-Z) counts as text.
+    auto binaryBetween = [&](size_t from, size_t to) {
+        return std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(to), [](char c) {
+                               const auto byte = static_cast<unsigned char>(c);
+                               return (byte != 0 && byte != 0x1a && byte < 0x20 && !std::isspace(byte)) ||
+                                      byte == 0x7f;
+                           });
+    };
+    size_t textFrom = 0;
+    int block = 1;
+    for (; at != std::string::npos; ++block) {
+        if (binaryBetween(textFrom, at)) note(PathText(file) + Format(" (bytes before block %d)", block));
         const size_t labelAt = at + kBegin.size();
         const size_t labelEnd = bytes.find("-----", labelAt);
         const size_t lineEnd = bytes.find('\n', labelAt);
@@ -846,6 +906,7 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
             // Cut short, or no block at all: what it held cannot be told.
             note(name);
             at = next;
+            textFrom = next;
             continue;
         }
         const size_t stop = endAt + endMarker.size();
@@ -857,7 +918,10 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
                 note(name);
         }
         at = bytes.find(kBegin, stop);
+        textFrom = stop;
     }
+    if (textFrom != std::string::npos && binaryBetween(textFrom, bytes.size()))
+        note(PathText(file) + Format(" (bytes after block %d)", block - 1));
     ERR_clear_error();
 }
 

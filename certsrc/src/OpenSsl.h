@@ -66,6 +66,12 @@ bool MeantForSigning(X509* cert);
 // for signing, naming the usage that refuses it; null when it may sign.
 const char* UnfitForSigning(X509* cert);
 
+// The certificate among `candidates` that issued `cert`: its name (and key
+// identifier, where `cert` names one) fits, and its key verifies `cert`'s
+// signature. Of two CAs of one name only the one whose key signed it; null
+// when none did.
+X509* IssuerOf(X509* cert, const std::vector<X509*>& candidates);
+
 enum class Revocation { kGood, kRevoked, kUnknown };
 // Why a list of the issuer was set aside: it cannot vouch for anything,
 // and an answer short of "revoked" built without it names it.
@@ -91,10 +97,15 @@ struct SetAsideList {
 // nothing and vouches for nothing. A list in the issuer's name whose
 // signature does not verify with the issuer's key, and one with a critical
 // extension the program does not know, are not read at all: they go to
-// *setAside. The answer does not depend on the order of `crls`; the lists
-// are sorted once, so thousands of one issuer are judged in one walk.
+// *setAside. A list in the issuer's name that verifies with the key of
+// another certificate of that name among `known` (the store's trusted
+// certificates: a CA renewed under its old name with a new key) is that
+// CA's own: passed over unsaid. The
+// answer does not depend on the order of `crls`; the lists are sorted
+// once, so thousands of one issuer are judged in one walk.
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,
-                        X509_REVOKED** listed = nullptr, std::vector<SetAsideList>* setAside = nullptr);
+                        X509_REVOKED** listed = nullptr, std::vector<SetAsideList>* setAside = nullptr,
+                        const std::vector<X509*>* known = nullptr);
 // The reason a CRL entry gives, in RFC 5280's words; empty without one.
 std::string ReasonOf(const X509_REVOKED* entry);
 // The date of a CRL entry as LocalTimeText gives it, or words saying it
@@ -137,9 +148,11 @@ std::string CertificateDer(X509* cert);
 std::string DescribeCertificate(X509* cert);
 
 // What a folder of the store held that could not be read: each as its
-// path, with " (block n)" for the n-th PEM block of a file and
-// " (object n)" for the n-th DER object; a folder that cannot be opened,
-// or that is a file, by its own path.
+// path, with " (block n)" for the n-th PEM block of a file,
+// " (object n)" for the n-th DER object and " (bytes before block n)" or
+// " (bytes after block n)" for binary bytes around PEM blocks; a folder
+// that cannot be opened, or that is a file (or missing because a folder
+// above it is a file), by its own path.
 struct FolderReport {
     std::vector<std::string> unread;
     // Where each object answered came from, in the order answered.
@@ -156,8 +169,9 @@ std::string UnusedText(const std::vector<std::string>& unread, const FolderRepor
 // Every certificate in the PEM or DER files of a folder (none when it is
 // missing). Every PEM block and every DER object of every file is read: one
 // that does not decode is passed over and named in the report, and so are
-// bytes after the last DER object, a file that is no certificate file at
-// all, and a folder that cannot be opened or is a file. A PKCS#7 bundle
+// bytes after the last DER object, binary bytes around PEM blocks (a DER
+// object joined with them; text there is passed over), a file that is no
+// certificate file at all, and a folder that cannot be opened or is a file. A PKCS#7 bundle
 // gives its certificates, an openssl TRUSTED CERTIFICATE its certificate.
 // Blocks of other kinds (a key, a list) are passed over unsaid. No read
 // waits for a pass phrase: an encrypted block is named, never asked about.

@@ -378,6 +378,16 @@ bool SignatureVerifier::CheckRevocation(int index) {
         return Fail(Format(kStatusRevocationUnused, unused.c_str()));
     };
     if (!chain || sk_X509_num(chain.get()) < 1) return unknown(lists.unread);
+    // The certificates the store trusts: a list in an issuer's name made
+    // with the key of another of them is that one's own. (Those the
+    // signature carries are the sender's word, and vouch for no list.)
+    ossl::X509StackPtr storeCerts(X509_STORE_get1_all_certs(store.get()));
+    std::vector<X509*> known;
+    for (int i = 0; storeCerts && i < sk_X509_num(storeCerts.get()); ++i)
+        known.push_back(sk_X509_value(storeCerts.get(), i));
+    // Where an issuer may be found: the chain's certificates and the store's.
+    std::vector<X509*> candidates = known;
+    for (int i = 0; i < sk_X509_num(chain.get()); ++i) candidates.push_back(sk_X509_value(chain.get(), i));
     bool issuerMissing = false;
     bool unlisted = false;
     const int count = sk_X509_num(chain.get());
@@ -386,12 +396,16 @@ bool SignatureVerifier::CheckRevocation(int index) {
         // A self-signed root ends the chain: no one else vouches for it.
         if (i == count - 1 && X509_self_signed(cert, 0) == 1) break;
         X509* issuer = i + 1 < count ? sk_X509_value(chain.get(), i + 1) : nullptr;
-        if (!issuer || X509_check_issued(issuer, cert) != X509_V_OK) {
+        // The chain is built by name: of two CAs of one name (a certificate
+        // without a key identifier) it may take the one whose key did not
+        // sign it. Only the issuer whose key did judges it.
+        if (issuer && !ossl::IssuerOf(cert, {issuer})) issuer = ossl::IssuerOf(cert, candidates);
+        if (!issuer) {
             issuerMissing = true;
             continue;
         }
         X509_REVOKED* entry = nullptr;
-        const ossl::Revocation state = ossl::RevocationOf(cert, issuer, crls, &entry, &setAside);
+        const ossl::Revocation state = ossl::RevocationOf(cert, issuer, crls, &entry, &setAside, &known);
         if (state == ossl::Revocation::kRevoked) {
             m_revoked = true;
             if (!entry) return Fail(kStatusRevoked);

@@ -401,46 +401,93 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     }
     // Files of one name from different folders each go under their
     // folder's name (as many of its parts as tell them apart); the others
-    // lie in vlxdata/sign itself, as the receiver expects.
+    // lie in vlxdata/sign itself, as the receiver expects. Names are told
+    // apart as a Windows receiver tells them, letter case aside: it
+    // unpacks "Plan.tif" and "plan.tif" into one file.
     auto entryOf = [](const PackUnit& unit, const std::string& name) {
         return signpack::kEntryFolder + (unit.place.empty() ? std::string() : unit.place + "/") + name;
     };
-    for (size_t depth = 1;; ++depth) {
-        std::map<std::string, int> count;
-        for (const PackUnit& unit : units)
-            for (const auto& file : unit.files) ++count[entryOf(unit, file.first)];
-        auto clashes = [&](const PackUnit& unit) {
-            return std::any_of(unit.files.begin(), unit.files.end(),
-                               [&](const auto& file) { return count[entryOf(unit, file.first)] > 1; });
-        };
-        bool clash = false;
-        bool placed = false;
-        for (PackUnit& unit : units) {
-            if (!clashes(unit)) continue;
-            clash = true;
-            const std::string tail = FolderTail(unit.folder, depth);
-            if (!tail.empty()) {
-                unit.place = tail;
-                placed = true;
-            }
+    auto folded = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    auto keyOf = [&](const PackUnit& unit, const std::string& name) { return folded(entryOf(unit, name)); };
+    // The folders a unit's files lie in, each as a key: a file of another
+    // unit may not take one's name (no archive holds "x" as a file and as
+    // a folder).
+    auto foldersOf = [&](const PackUnit& unit) {
+        std::vector<std::string> folders;
+        if (unit.place.empty()) return folders;
+        const std::string path = folded(signpack::kEntryFolder + unit.place);
+        const size_t from = std::string(signpack::kEntryFolder).size();
+        for (size_t slash = path.find('/', from);; slash = path.find('/', slash + 1)) {
+            folders.push_back(path.substr(0, slash));
+            if (slash == std::string::npos) break;
         }
-        if (!clash) break;
-        if (placed) continue;
-        // Names no folder tells apart: the later ones are left out, named.
-        std::set<std::string> taken;
-        std::vector<PackUnit> kept;
-        for (PackUnit& unit : units) {
-            if (std::any_of(unit.files.begin(), unit.files.end(),
-                            [&](const auto& file) { return taken.count(entryOf(unit, file.first)) > 0; })) {
-                leftOut.push_back(Format("%s (another file of its name is in the pack)",
-                                         PathText(unit.files.front().second).c_str()));
-                continue;
+        return folders;
+    };
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (PackUnit& unit : units) unit.place.clear();
+        for (size_t depth = 1;; ++depth) {
+            std::map<std::string, int> count;
+            std::set<std::string> folders;
+            for (const PackUnit& unit : units) {
+                for (const auto& file : unit.files) ++count[keyOf(unit, file.first)];
+                for (const std::string& folder : foldersOf(unit)) folders.insert(folder);
             }
-            for (const auto& file : unit.files) taken.insert(entryOf(unit, file.first));
-            kept.push_back(std::move(unit));
+            auto clashes = [&](const PackUnit& unit) {
+                const std::vector<std::string> own = foldersOf(unit);
+                return std::any_of(unit.files.begin(), unit.files.end(),
+                                   [&](const auto& file) {
+                                       const std::string key = keyOf(unit, file.first);
+                                       return count[key] > 1 || folders.count(key) > 0;
+                                   }) ||
+                       std::any_of(own.begin(), own.end(), [&](const std::string& folder) { return count.count(folder) > 0; });
+            };
+            bool clash = false;
+            bool placed = false;
+            for (PackUnit& unit : units) {
+                if (!clashes(unit)) continue;
+                clash = true;
+                const std::string tail = FolderTail(unit.folder, depth);
+                if (!tail.empty()) {
+                    unit.place = tail;
+                    placed = true;
+                }
+            }
+            if (!clash) break;
+            if (placed) continue;
+            // Names no folder tells apart: the later ones are left out,
+            // named, and the others placed again without them.
+            std::set<std::string> takenFiles;
+            std::set<std::string> takenFolders;
+            std::vector<PackUnit> kept;
+            for (PackUnit& unit : units) {
+                const std::vector<std::string> own = foldersOf(unit);
+                const bool taken =
+                    std::any_of(unit.files.begin(), unit.files.end(),
+                                [&](const auto& file) {
+                                    const std::string key = keyOf(unit, file.first);
+                                    return takenFiles.count(key) > 0 || takenFolders.count(key) > 0;
+                                }) ||
+                    std::any_of(own.begin(), own.end(), [&](const std::string& folder) { return takenFiles.count(folder) > 0; });
+                if (taken) {
+                    leftOut.push_back(Format("%s (another file of its name is in the pack)",
+                                             PathText(unit.files.front().second).c_str()));
+                    continue;
+                }
+                for (const auto& file : unit.files) takenFiles.insert(keyOf(unit, file.first));
+                takenFolders.insert(own.begin(), own.end());
+                kept.push_back(std::move(unit));
+            }
+            // Each pass leaves one out at least; were none left, the pack
+            // stands as it is.
+            settled = kept.size() == units.size();
+            units = std::move(kept);
+            break;
         }
-        units = std::move(kept);
-        break;
     }
     std::vector<signpack::ArchiveEntry> entries;
     for (const PackUnit& unit : units)

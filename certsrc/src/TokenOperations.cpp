@@ -419,8 +419,14 @@ int16_t TokenOperations::LoginToken() {
 }
 
 int16_t TokenOperations::EnsureTokenLogin() {
-    // signing.cfg is read, and refused, before a PIN is asked.
-    if (ConfigRefused()) return kTokenFailed;
+    // signing.cfg is read, and refused, before a PIN is asked. A kept PIN
+    // not yet bound to a token (the signing dialog asks for it first) was
+    // typed while the file chose none: it is forgotten, so that the token
+    // the mended file chooses gets one typed for it.
+    if (ConfigRefused()) {
+        if (m_userPin.Token().empty()) m_userPin.Clear();
+        return kTokenFailed;
+    }
     if (m_userPin.empty()) {
         std::optional<SecretText> pin = TokenDialogs().AskUserPin();
         if (!pin) return kTokenCancelled;

@@ -101,7 +101,15 @@ void CFieldBookNoDlg::OnListEntry(int row) {
 
 void CFieldBookNoDlg::OnOpen() {
     ReadEdits();
-    if (m_form.OnOpen() == FieldBookNoForm::kOpenEnds) accept();
+    if (m_form.OnOpen() == FieldBookNoForm::kOpenEnds) {
+        accept();
+        return;
+    }
+    // Open may have filled the two edits with the typed book's own values
+    // before refusing them: the user sees and corrects what was checked,
+    // and the next Open reads it back rather than what the edits held.
+    m_surveyFile->setText(ToQString(m_form.m_surveyFileText));
+    m_assistant->setText(ToQString(m_form.m_assistantText));
 }
 
 void CFieldBookNoDlg::OnDelete() {

@@ -263,10 +263,24 @@ TEST_F(StampFormTest, StampFileThatCannotBeWrittenIsToldAndKept) {
     form.text = "MINE";
     EXPECT_EQ(form.OnOk(), FormClose::Stay);
     ASSERT_EQ(m_messages.Texts().size(), 1u);
-    EXPECT_EQ(m_messages.Texts()[0], "The " + path.string() +
-                                         " file may be in use !\nPlease close the file before proceed !");
+    EXPECT_EQ(m_messages.Texts()[0], "The file " + path.string() + " could not be written : not a file !");
     EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
     EXPECT_TRUE(std::filesystem::is_directory(path / "held"));
+
+    // A full disk is named as such, and the stamp from before stays.
+    std::filesystem::remove_all(path);
+    WriteFile(path, "OLD");
+    m_messages.m_calls.clear();
+    FailingFileOps ops;
+    ops.failWriteNumber = 1;
+    {
+        ScopedFileOps scoped(&ops);
+        EXPECT_EQ(form.OnOk(), FormClose::Stay);
+    }
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0],
+              "The file " + path.string() + " could not be written : write failed: Input/output error !");
+    EXPECT_EQ(ReadFile(path), "OLD");
 }
 
 }  // namespace

@@ -678,6 +678,35 @@ TEST_F(TokenPathTest, ASigningCfgIsUsedOnlyWhenItIsTheUsersOwnAndEachKeyGivenOnc
         << m_messages.Texts()[0];
 }
 
+// A PIN typed while signing.cfg chose no token (the signing dialog asks
+// for it before the file is read) was typed for no token: the refusal
+// forgets it, and once the file is mended the token chosen gets a PIN
+// typed for it.
+TEST_F(TokenPathTest, APinTypedWhileSigningCfgIsRefusedIsNotKept) {
+    namespace fs = std::filesystem;
+    ScopedTempPaths paths;
+    const fs::path cfg = SigningConfig::File();
+    fs::create_directories(cfg.parent_path());
+    WriteBytes(cfg, "token_label = T10A\nsecurity_officer_pin = So-1\ntoken_label = T10B\n");
+    fs::permissions(cfg, fs::perms(0600));
+    m_token.m_userPin = "87654321";
+    m_token.m_loginInfo = TokenLoginInfo{"T10B", "id-t10b", false, false};
+    m_pin = SecretText("12345678");  // as the signing dialog leaves it
+    EXPECT_EQ(Ops().EnsureTokenLogin(), kTokenFailed);
+    EXPECT_TRUE(m_pin.empty());
+    WriteBytes(cfg, "token_label = T10B\nsecurity_officer_pin = So-1\n");
+    m_messages.m_calls.clear();
+    m_dialogs.m_pinRequests = 0;
+    m_dialogs.m_pins = {std::string("87654321")};
+    EXPECT_EQ(Ops().EnsureTokenLogin(), kTokenDone);
+    EXPECT_EQ(m_dialogs.m_pinRequests, 1);
+    EXPECT_EQ(m_token.m_presented, Texts{"87654321"});
+    // A PIN already bound to its token stays through a refusal.
+    WriteBytes(cfg, "token_label = T10B\ntoken_label = T10B\n");
+    EXPECT_EQ(Ops().EnsureTokenLogin(), kTokenFailed);
+    EXPECT_EQ(m_pin.view(), "87654321");
+}
+
 // An empty security officer PIN is never presented: the line is named.
 TEST_F(TokenPathTest, AnEmptySecurityOfficerPinIsNotPresented) {
     ScopedTempPaths paths;

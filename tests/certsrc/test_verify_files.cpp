@@ -693,6 +693,15 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
     // Two DER lists joined with cat, the newer revoking (Windows CAs publish DER).
     const fs::path joined = made("joined.crl", DerOfCrl(Rev().File("released.crl")) + DerOfCrl(Rev().File("base.crl")));
     const fs::path trailing = made("trailing.crl", DerOfCrl(Rev().File("released.crl")) + "\r\n\x01garbage");
+    // A DER list joined with a PEM one, either way round: the DER one, the
+    // newer, revokes.
+    const fs::path derThenPem =
+        made("der-pem.crl", DerOfCrl(Rev().File("base.crl")) + ReadFileBytes(Rev().File("released.crl")));
+    const fs::path pemThenDer =
+        made("pem-der.crl", "# fetched\r\n" + ReadFileBytes(Rev().File("released.crl")) + DerOfCrl(Rev().File("base.crl")));
+    // Text around a block, an old editor's end-of-file mark included, is no list.
+    const fs::path textAround = made("text.crl", "Certificate Revocation List (CRL):\r\n\tVersion 2\f\n" +
+                                                     ReadFileBytes(Rev().File("released.crl")) + "\r\n\x1a");
     std::string flippedBytes = DerOfCrl(Rev().File("stillheld.crl"));
     ASSERT_FALSE(flippedBytes.empty());
     flippedBytes.back() ^= 0x10;
@@ -758,6 +767,13 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
         {"a DER list with bytes after it", "held", {{trailing, "trailing.crl"}}, nullptr,
          unusable + (crlFolder / "trailing.crl").string() + " (object 2) could not be read.", "Trusted",
          "trailing.crl (object 2) could not be read"},
+        {"a DER list before a PEM one", "dsigner", {{derThenPem, "der-pem.crl"}}, nullptr,
+         unusable + (crlFolder / "der-pem.crl").string() + " (bytes before block 1) could not be read.", "Trusted",
+         "der-pem.crl (bytes before block 1) could not be read"},
+        {"a DER list after a PEM one", "dsigner", {{pemThenDer, "pem-der.crl"}}, nullptr,
+         unusable + (crlFolder / "pem-der.crl").string() + " (bytes after block 1) could not be read.", "Trusted",
+         "pem-der.crl (bytes after block 1) could not be read"},
+        {"text around a PEM list", "held", {{textAround, "text.crl"}}, nullptr, kStatusSuccess, "Trusted", ""},
         {"the list folder a plain file", "held", {},
          [&] {
              fs::remove_all(crlFolder);
@@ -830,6 +846,114 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
         EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("held.pem")), status));
         fs::permissions(crlFolder, fs::perms::owner_all);
     }
+}
+
+// A CA renewed under its old name with a new key (both roots trusted)
+// publishes lists of each key in one name. The other key's list is that
+// CA's own, not a damaged or forged list of the signer's issuer: it is
+// passed over unsaid, and neither revokes nor stops signing. A list of a
+// key the store does not know stays set aside.
+TEST_F(RevocationCasesTest, AListOfAnotherCaOfTheSameNameIsNotSetAside) {
+    const fs::path dir = m_paths.path() / "renewed";
+    fs::create_directories(dir);
+    const ExternalToolRun made = RunExternalTool(
+        "cd " + ShellQuoted(dir) + " && openssl req -x509 -newkey rsa:2048 -nodes -keyout root2.key -out root2.pem "
+        "-days 3650 -subj '/C=MY/O=Revocation Authority/CN=Revocation Root CA' -addext 'basicConstraints=critical,CA:true' "
+        "-addext 'keyUsage=critical,keyCertSign,cRLSign' 2>&1");
+    ASSERT_EQ(made.status, 0) << made.output;
+    // The new key's list names the held serial (its own certificate of that number).
+    const fs::path renewedList = dir / "root2.crl";
+    ASSERT_TRUE(WriteChangedCopy(Rev().File("old.crl"), dir / "root2.key", renewedList, [](X509_CRL*) { return true; }));
+    const std::string setAsideSignature = " was set aside (its signature does not verify with its issuer's key)";
+    // Both roots, as a signature may carry them: the sender's word only.
+    WriteBytes(dir / "both.pem", ReadFileBytes(Rev().File("root.pem")) + ReadFileBytes(dir / "root2.pem"));
+    const std::string unknown = "The revocation status of the signer's certificate is unknown: " +
+                                (certstore::CrlFolder() / "b.crl").string() + " (block 1)" + setAsideSignature + ".";
+    const struct {
+        const char* name;
+        bool renewedRootTrusted;
+        std::string chain;
+        std::string revocation;
+    } cases[] = {
+        {"the renewed root trusted", true, "root.pem", kStatusSuccess},
+        {"a key the store does not know", false, "root.pem", unknown},
+        {"a key only the signature carries", false, (dir / "both.pem").string(), unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path trusted = certstore::TrustedFolder() / "revocation-root-2.pem";
+        fs::remove(trusted);
+        if (c.renewedRootTrusted) fs::copy_file(dir / "root2.pem", trusted);
+        const VerifyRecord record =
+            SignAndVerifyAs("held", {{Rev().File("released.crl"), "a.crl"}, {renewedList, "b.crl"}}, c.chain);
+        EXPECT_EQ(record.revocation, c.revocation);
+        EXPECT_EQ(record.trust, "Trusted");
+        TakeMessages();
+        std::string status;
+        EXPECT_EQ(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("held.pem")), status), c.renewedRootTrusted)
+            << status;
+        fs::remove(trusted);
+    }
+}
+
+// A certificate without an authority key identifier names its issuer by
+// name alone: of two roots of one name, its issuer is the one whose key
+// signed it, and only that one's lists judge it. Here the true issuer's
+// list revokes it and the other root's (read first) does not: it is
+// revoked, and signs nothing.
+TEST_F(RevocationCasesTest, OfTwoIssuersOfOneNameTheOneWhoseKeySignedJudges) {
+    const fs::path dir = m_paths.path() / "no-akid";
+    fs::create_directories(dir);
+    WriteBytes(dir / "ext.cnf",
+               "[noakid]\nbasicConstraints = CA:false\nkeyUsage = critical, digitalSignature, nonRepudiation\n"
+               "subjectKeyIdentifier = none\nauthorityKeyIdentifier = none\n");
+    const std::string in = "cd " + ShellQuoted(dir) + " && openssl ";
+    ExternalToolRun run = RunExternalTool(
+        in + "req -x509 -newkey rsa:2048 -nodes -keyout root2.key -out root2.pem -days 3650 "
+             "-subj '/C=MY/O=Revocation Authority/CN=Revocation Root CA' -addext 'basicConstraints=critical,CA:true' "
+             "-addext 'keyUsage=critical,keyCertSign,cRLSign' 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Serial 1001, which the root's old.crl revokes (keyCompromise).
+    run = RunExternalTool(in + "x509 -req -in " + ShellQuoted(Rev().File("held.csr")) + " -CA " +
+                          ShellQuoted(Rev().File("root.pem")) + " -CAkey " + ShellQuoted(Rev().File("root.key")) +
+                          " -set_serial 0x1001 -days 30 -extfile ext.cnf -extensions noakid -out nakid.pem 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    fs::copy_file(Rev().File("held.key"), dir / "nakid.key");
+    ASSERT_EQ(RunExternalTool(in + "x509 -in nakid.pem -noout -text | grep -c 'Key Identifier'").output, "0\n");
+    const fs::path otherList = dir / "root2.crl";
+    ASSERT_TRUE(WriteChangedCopy(Rev().File("released.crl"), dir / "root2.key", otherList, [](X509_CRL*) { return true; }));
+    // Read before the true root ("-2" sorts first).
+    fs::copy_file(dir / "root2.pem", certstore::TrustedFolder() / "revocation-root-2.pem");
+
+    const VerifyRecord record = SignAndVerifyAs((dir / "nakid").string(),
+                                                {{Rev().File("old.crl"), "a.crl"}, {otherList, "b.crl"}});
+    EXPECT_EQ(record.revocation.rfind("The signer's certificate was revoked on", 0), 0u) << record.revocation;
+    EXPECT_EQ(record.result, 0);
+    std::string status;
+    EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(dir / "nakid.pem"), status)) << status;
+    EXPECT_NE(status.find("was revoked on"), std::string::npos) << status;
+    fs::remove(certstore::TrustedFolder() / "revocation-root-2.pem");
+}
+
+// The store's own folder a plain file (what copying a list to its path
+// makes while the folder is missing): its lists and trusted certificates
+// cannot be read, and that is said; the answer is unknown and signing
+// refuses, as for a list folder that is a file.
+TEST_F(RevocationCasesTest, AStoreFolderThatIsAFileIsNamed) {
+    m_arrange = [] {
+        fs::remove_all(certstore::Folder());
+        fs::copy_file(Rev().File("released.crl"), certstore::Folder());
+    };
+    const VerifyRecord record = SignAndVerifyAs("held", {});
+    m_arrange = nullptr;
+    const std::string named = certstore::Folder().string() + " (not a folder)";
+    EXPECT_EQ(record.revocation,
+              "The revocation status of the signer's certificate is unknown: " + named + " could not be read.");
+    EXPECT_EQ(record.result, 0);
+    std::string status;
+    EXPECT_FALSE(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("held.pem")), status));
+    EXPECT_NE(status.find(named), std::string::npos) << status;
+    fs::remove(certstore::Folder());
 }
 
 // A read of the store that lasts shows the progress bar, and ends it.
@@ -1082,6 +1206,70 @@ TEST_F(VerifyFilesTest, PackAndGoKeepsFilesOfOneNameApartAndLeavesOutWhatNoLonge
     EXPECT_NE(texts[0].find("lot22.pdf (its signature no longer verifies: " + std::string(kStatusPdfChanged) + ")"),
               std::string::npos)
         << texts[0];
+}
+
+// A receiver on Windows unpacks names that differ only in letter case into
+// one file: such names are kept apart as names of one spelling are, and a
+// pair no folder tells apart is left out and named, never unpacked over
+// another.
+TEST_F(VerifyFilesTest, PackAndGoKeepsApartNamesThatDifferOnlyInCase) {
+    std::vector<std::string> files;
+    for (const char* path : {"Lot 1/Plan.tif", "Lot 2/plan.tif", "Blok/x.txt", "BLOK/x.txt"}) {
+        fs::create_directories((Work() / path).parent_path());
+        files.push_back(WriteContent(path, std::string(path) + BinaryBytes(200)).string());
+    }
+    ASSERT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    PreparePackFolders();
+    EXPECT_EQ(PackAndGo(SignedFileNames(files)), 0);
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("left out:\n" + (Work() / "BLOK" / "x.txt.p7s").string() +
+                            " (another file of its name is in the pack)"),
+              std::string::npos)
+        << texts[0];
+    EXPECT_EQ(ZipInfo(signpack::ArchivePath()),
+              "vlxdata/sign/Lot 1/Plan.tif\nvlxdata/sign/Lot 1/Plan.tif.p7s\nvlxdata/sign/Lot 2/plan.tif\n"
+              "vlxdata/sign/Lot 2/plan.tif.p7s\nvlxdata/sign/x.txt\nvlxdata/sign/x.txt.p7s\n");
+}
+
+// A folder the pack makes for files of one name is no file's name: a file
+// called as the folder goes under its own folder's name (an archive cannot
+// hold "Lot A" as a file and as a folder; unzip takes out only one).
+TEST_F(VerifyFilesTest, PackAndGoGivesNoFileTheNameOfAFolderItMakes) {
+    std::vector<std::string> files;
+    for (const char* path : {"Lot A/f.txt", "Lot B/f.txt", "C/Lot A"}) {
+        fs::create_directories((Work() / path).parent_path());
+        files.push_back(WriteContent(path, std::string(path) + BinaryBytes(200)).string());
+    }
+    ASSERT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    PreparePackFolders();
+    EXPECT_EQ(PackAndGo(SignedFileNames(files)), 1);
+    TakeMessages();
+    const std::string listed = ZipInfo(signpack::ArchivePath());
+    EXPECT_EQ(listed,
+              "vlxdata/sign/Lot B/f.txt\nvlxdata/sign/Lot B/f.txt.p7s\nvlxdata/sign/work/C/Lot A\n"
+              "vlxdata/sign/work/C/Lot A.p7s\nvlxdata/sign/work/Lot A/f.txt\nvlxdata/sign/work/Lot A/f.txt.p7s\n");
+    const fs::path out = m_paths.path() / "out";
+    const ExternalToolRun unzipped =
+        RunExternalTool("unzip -q " + ShellQuoted(signpack::ArchivePath()) + " -d " + ShellQuoted(out));
+    EXPECT_EQ(unzipped.status, 0) << unzipped.output;
+}
+
+// A file put on the list twice (browsed for again, or spelt another way)
+// is signed once: a PDF gets one signature, not two.
+TEST_F(VerifyFilesTest, SignMultipleFilesSignsAFileListedTwiceOnce) {
+    const fs::path pdf = Pdf("twice.pdf");
+    const fs::path tif = WriteContent("twice.tif", "II*" + BinaryBytes(300));
+    const std::vector<std::string> files = {pdf.string(), tif.string(), pdf.string(),
+                                            (Work() / "." / "twice.pdf").string(), tif.string()};
+    EXPECT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(pdf));
+    EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
+    EXPECT_EQ(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
+    EXPECT_EQ(Judge(tif.string() + ".p7s", tif).status, 0);
 }
 
 // Sign Multiple Files checks every file before it signs any: one damaged

@@ -252,6 +252,10 @@ TEST_F(IdBoxesTest, EveryIdBoxReadsItsIdWholeAndAsksBeforeReplacingARecord) {
         ASSERT_FALSE(m_messages.m_calls.empty());
         EXPECT_NE(m_messages.m_calls[0].text.find("1 Already Exists !\nReplace It ?"), std::string::npos)
             << m_messages.m_calls[0].text;
+        // The same question in every form and in the drawing window: a
+        // stray Enter replaces nothing.
+        EXPECT_TRUE(m_messages.m_calls[0].defaultNo);
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
         EXPECT_EQ(work.stored(), kIdBoxOldRoute);
         m_messages.m_answers.clear();
         EXPECT_EQ(work.keys(), std::vector<std::string>{"1"}) << "nothing filed beside record 1";
@@ -336,6 +340,28 @@ TEST_F(IdBoxesTest, ARecordIsFiledUnderItsNumberAndSoItReopens) {
         EXPECT_EQ(m_store->HeldIdKey(kind, "01"), "01");
         EXPECT_EQ(m_store->HeldIdKey(kind, " 1"), "1");
         EXPECT_EQ(m_store->HeldIdKey(kind, "001"), "1");
+    }
+}
+
+// The record of a typed number, however an older job keyed it: blanks
+// around it or zeros before it; never another number beginning or ending
+// with its digits.
+TEST_F(IdBoxesTest, TheHeldKeyOfANumberIsFoundHoweverItWasKeyed) {
+    const struct {
+        const char* held;
+        const char* typed;
+        const char* found;
+    } cases[] = {{"07", "7", "07"},     {" 7", "7", " 7"},    {"7 ", "7", "7 "},   {"7\t", " 7 ", "7\t"},
+                 {"0007", "07", "0007"}, {"70", "7", ""},      {"17", "7", ""},     {"7A", "7", ""},
+                 {"0", "0", "0"},       {"T1", "T1", "T1"},   {"T1", "t1", ""},    {"07", "70", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.held + "' typed '" + c.typed + "'");
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        // Neighbours on both sides of the runs a lookup reads.
+        for (const char* other : {"!", "6", "8", "9 ", "Z"}) FileRoute(new Traverse(other));
+        FileRoute(new Traverse(c.held));
+        EXPECT_EQ(m_store->HeldIdKey(kKindTraverse, c.typed), c.found);
     }
 }
 

@@ -739,4 +739,50 @@ TEST_F(RouteImportTest, EachKindTwiceUnderOneId) {
     EXPECT_TRUE(m_messages.m_calls.empty());
 }
 
+// An id written another way ("07", " 7") is the number the job holds:
+// the record of that number is replaced, or the department's id moves on,
+// as for the same text; never a second record of the number beside it.
+// An older job's key ("07") is the one replaced.
+TEST_F(RouteImportTest, AnIdWrittenAnotherWayIsTheRecordOfItsNumber) {
+    Perimeter();
+    Line("A", "B", 45.0, 10.0);
+    const auto keys = [](const auto& map) {
+        std::vector<std::string> held;
+        for (const auto& entry : map) held.push_back(entry.first);
+        return held;
+    };
+    AddTraverse("7", "A,B");
+    AddConnectionLine("7", "A,B");
+    ASSERT_EQ(ImportText("COOR,7\nA,B\nEND\nDIRECTLINE,7\nA,B\nEND\n", Dialect::kTransfer), 1);
+    ASSERT_EQ(ImportText("TRAV,07\nC,D\nEND\nCONN,07\nC,D\nEND\n"
+                         "COOR, 7\nC,D\nEND\nDIRECTLINE,007\nC,D\nEND\n",
+                         Dialect::kTransfer),
+              1);
+    EXPECT_EQ(keys(m_store->GetTraverses()), std::vector<std::string>{"7"});
+    EXPECT_EQ(TraverseRoute("7"), "C,D");
+    EXPECT_EQ(keys(m_store->GetConnectionLines()), (std::vector<std::string>{"1007", "7"}));
+    EXPECT_EQ(ConnectionRoute("1007"), "C,D");
+    EXPECT_EQ(keys(m_store->GetCoordConnections()), std::vector<std::string>{"7"});
+    EXPECT_EQ(Route(m_store->FindCoordConnection("7")), "C,D");
+    EXPECT_EQ(keys(m_store->GetDirectLines()), std::vector<std::string>{"7"});
+    EXPECT_EQ(m_store->FindDirectLine("7")->GetRouteText(), "C,D");
+
+    // The department's: both move on past the number held.
+    ASSERT_EQ(ImportText("T,07\nK,L\nEND\nC,07\nM,N\nEND\n", Dialect::kDepartment), 1);
+    EXPECT_EQ(keys(m_store->GetTraverses()), (std::vector<std::string>{"1007", "7"}));
+    EXPECT_EQ(TraverseRoute("1007"), "K,L");
+    EXPECT_EQ(keys(m_store->GetConnectionLines()), (std::vector<std::string>{"1007", "2007", "7"}));
+    EXPECT_EQ(ConnectionRoute("2007"), "M,N");
+
+    // An older job's "05" is traverse 5.
+    AddTraverse("05", "A,B");
+    ASSERT_EQ(ImportText("TRAV,5\nE,F\nEND\n", Dialect::kTransfer), 1);
+    ASSERT_EQ(ImportText("T,5\nG,H\nEND\n", Dialect::kDepartment), 1);
+    EXPECT_EQ(keys(m_store->GetTraverses()), (std::vector<std::string>{"05", "1005", "1007", "7"}));
+    EXPECT_EQ(TraverseRoute("05"), "E,F");
+    EXPECT_EQ(TraverseRoute("1005"), "G,H");
+    ExpectNoStaleKeys(*m_store);
+    EXPECT_TRUE(m_messages.m_calls.empty()) << ::testing::PrintToString(m_messages.Texts());
+}
+
 }  // namespace

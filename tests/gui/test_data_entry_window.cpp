@@ -258,6 +258,43 @@ TEST_F(FieldBookDialogWidgets, TheNameEditCutsAtEightAndOpenEndsWithANewFieldBoo
     EXPECT_EQ(form.m_chosen->GetName(), "FB123456");
 }
 
+// Open on a typed name that the column check refuses shows the book's own
+// values it checked; a second Open as shown never writes the job's values
+// over the book's.
+TEST_F(FieldBookDialogWidgets, ARefusedOpenShowsTheBooksOwnValuesItChecked) {
+    m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+    m_workspace.GetJobInfo()->SetSurveyFileRef("PU/CONTOH/2026/118");
+    m_workspace.GetJobInfo()->SetSurveyedBy("Ahmad");
+    auto* book = new LineFieldBook(std::string_view("FB1"));
+    ASSERT_TRUE(book->AddToJob());
+    const std::string ownAssistant(40, 'S');
+    book->SetSurveyFileNumber("PU/CONTOH/2026/9");
+    book->SetFieldAssistant(ownAssistant);
+
+    FieldBookNoForm form;
+    CFieldBookNoDlg dialog(form);
+    dialog.show();
+    EXPECT_EQ(dialog.AssistantEdit()->text(), QStringLiteral("Ahmad"));
+    QTest::keyClicks(dialog.NameEdit(), QStringLiteral("FB1"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m_messages.m_calls.clear();
+        dialog.OnOpen();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(m_messages.Texts().size(), 1u);
+        EXPECT_NE(m_messages.Texts()[0].find(ownAssistant), std::string::npos);
+        EXPECT_EQ(FromQString(dialog.SurveyFileEdit()->text()), "PU/CONTOH/2026/9");
+        EXPECT_EQ(FromQString(dialog.AssistantEdit()->text()), ownAssistant);
+        EXPECT_EQ(book->GetFieldAssistant(), ownAssistant);
+    }
+    // Shortened by the user, the book takes what was typed.
+    dialog.AssistantEdit()->setText(QStringLiteral("Siti"));
+    dialog.OnOpen();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(book->GetFieldAssistant(), "Siti");
+    EXPECT_EQ(book->GetSurveyFileNumber(), "PU/CONTOH/2026/9");
+}
+
 TEST_F(FieldBookDialogWidgets, ChangeFieldBookNumberWalksOnEnterAndEndsOnlyOnOk) {
     ChangeFieldBookNoForm form;
     CChangeFBNoDlg dialog(form);

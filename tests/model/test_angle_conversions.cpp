@@ -7,6 +7,8 @@
 
 #include "compute/RouteComputation.h"
 #include "model/Angle.h"
+#include "model/ReducedLine.h"
+#include "platform/FileNumbers.h"
 #include "test_attribute_fixture.h"
 
 namespace {
@@ -309,3 +311,27 @@ TEST_F(AngleConversions, NegativeValuesConvertAsMinusTheirMagnitude) {
 }
 
 }  // namespace
+
+// The text the line files carry: four decimals of whole seconds, always a
+// bearing their readers take; every bearing that prints as one keeps its
+// bytes.
+TEST(PackedFileText, WholeSecondsAndCarries) {
+    const struct {
+        double packed;
+        const char* text;
+    } cases[] = {
+        {45.3015, "45.3015"},     {0.0, "0.0000"},         {359.5959, "359.5959"},
+        {45.305949, "45.3059"},   {12.3456, "12.3456"},    {180.0, "180.0000"},
+        // Seconds typed with hundredths that round up to 60 carry.
+        {45.305975, "45.3100"},   {45.595999, "46.0000"},  {359.595990, "0.0000"},
+        // A full circle, as a bearing may be typed, is north.
+        {360.0, "0.0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packed);
+        EXPECT_EQ(Angle::PackedFileText(c.packed), c.text);
+        double read = 0.0;
+        ASSERT_TRUE(ReadFileNumber(Angle::PackedFileText(c.packed), read));
+        EXPECT_TRUE(IsPackedBearing(read));
+    }
+}

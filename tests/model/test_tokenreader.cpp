@@ -199,7 +199,11 @@ TEST(TypedWholeNumbers, ANumberPastTheLimitIsRefusedWithoutWrapping) {
                  {"4294967297", kMost, false, 0},         {"9007199254", 999999999, false, 0},
                  {"99999999999999999999", kMost, false, 0}, {"999999999", 999999999, true, 999999999},
                  {"1000000000", 999999999, false, 0},     {"0000000000007", 9, true, 7},
-                 {"10", 9, false, 0},                       {"0", 0, true, 0}};
+                 {"10", 9, false, 0},                       {"0", 0, true, 0},
+                 // A limit below nine: a single digit past it is no number.
+                 {"9", 5, false, 0},                        {"6", 5, false, 0},
+                 {"5", 5, true, 5},                         {"007", 5, false, 0},
+                 {"1", 0, false, 0},                        {"0", -1, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         int value = -5;

@@ -241,6 +241,40 @@ TEST(AtomicFileWriter, TargetChangesOnlyAtCommit) {
     EXPECT_FALSE(writer.IsOpen());
 }
 
+// A writer of several files prepares each (all bytes on disk beside it)
+// before it commits any: the target stays as it was until Commit, and a
+// write that fails at Prepare leaves the old file and no temporary file.
+TEST(AtomicFileWriter, PreparedBytesReachTheTargetOnlyAtCommit) {
+    TempFolder folder;
+    const fs::path target = folder.path() / "job.ln";
+    Put(target, kOldBytes);
+    std::string error;
+    {
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(target));
+        ASSERT_TRUE(writer.Write(kNewBytes));
+        ASSERT_TRUE(writer.Prepare(&error)) << error;
+        EXPECT_EQ(Contents(target), kOldBytes);
+        ASSERT_TRUE(writer.Prepare(&error)) << error;
+        ASSERT_TRUE(writer.Commit(&error)) << error;
+        EXPECT_EQ(Contents(target), kNewBytes);
+        EXPECT_EQ(Names(folder.path()), std::set<std::string>{"job.ln"});
+    }
+    {
+        FailingFileOps ops;
+        ops.failWriteNumber = 1;
+        ScopedFileOps scoped(&ops);
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open(target));
+        writer.Write(kOldBytes);
+        EXPECT_FALSE(writer.Prepare(&error));
+        EXPECT_NE(error.find("Input/output error"), std::string::npos) << error;
+        EXPECT_FALSE(writer.Commit(&error));
+        EXPECT_EQ(Contents(target), kNewBytes);
+        EXPECT_EQ(Names(folder.path()), std::set<std::string>{"job.ln"});
+    }
+}
+
 TEST(AtomicFileWriter, DestroyedWithoutCommitLeavesTargetAndNoTemporaryFile) {
     TempFolder folder;
     const fs::path target = folder.path() / "a.txt";

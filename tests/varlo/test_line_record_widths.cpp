@@ -271,3 +271,153 @@ TEST_F(LineRecordWidthTest, TheSetLoaderTakesTheWholeReference) {
     EXPECT_TRUE(found);
     m_workspace.ClearVarloRecords();
 }
+
+// A bearing typed with hundredths of a second that round up to 60, or as
+// a full circle, is written as the bearing it rounds to: every line file
+// reads back, by the merge reader and by the set's loader, and the
+// boundary file carries the same text.
+TEST_F(LineRecordWidthTest, BearingsRoundingUpToAWholeMinuteReadBack) {
+    const struct {
+        double typed;
+        double read;
+        const char* text;
+    } cases[] = {
+        {45.305975, 45.31, "45.3100   "},
+        {359.595990, 0.0, "0.0000    "},
+        {360.0, 0.0, "0.0000    "},
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        std::function<fs::path()> path;
+    } writers[] = {
+        {"merge files", WriteMergeFileSet, [this] { return JobFile(".ln"); }},
+        {"field system pair", WriteFieldSystemFileSet, [this] { return JobFile(".pob"); }},
+        {"submission set",
+         [this] {
+             m_messages.m_answers = {kNo};
+             return WriteVarloFileSet();
+         },
+         [this] { return m_temp.path() / "VARLO" / "job.ncp"; }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(std::string(writer.name) + Format(" %.6f", c.typed));
+            LineValues v;
+            v.bearing = c.typed;
+            BuildWith(v);
+            m_messages.m_calls.clear();
+            ASSERT_TRUE(writer.write()) << ::testing::PrintToString(m_messages.Texts());
+            const std::string bytes = ReadFileBytes(writer.path());
+            EXPECT_NE(bytes.find(c.text), std::string::npos) << bytes;
+            ReadBack(writer.path());
+            EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
+            v.bearing = c.read;
+            ExpectLine(v);
+        }
+        // The set's own loader takes its line file back.
+        m_store = std::make_unique<MapObj>();
+        SetMapObj(m_store.get());
+        TextFileReader reader;
+        ASSERT_EQ(reader.Open((m_temp.path() / "VARLO" / "job.ncp").string()), 1);
+        EXPECT_EQ(ReadVarloNcp(reader, m_workspace), 1) << ::testing::PrintToString(m_messages.Texts());
+        m_workspace.ClearVarloRecords();
+    }
+}
+
+// A station, mark or stone text with a blank inside would be read back as
+// its first word (the line filed on another station): the set is refused,
+// naming record, field and value, and no file is written.
+TEST_F(LineRecordWidthTest, AOneWordFieldWithABlankInsideIsNotWritten) {
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        std::function<fs::path()> path;
+        const char* file;
+        const char* notWritten;
+    } writers[] = {
+        {"merge files", WriteMergeFileSet, [this] { return JobFile(".ln"); }, ".ln",
+         "No merge file was written."},
+        {"field system pair", WriteFieldSystemFileSet, [this] { return JobFile(".pob"); }, ".pob",
+         "No field system file was written."},
+        {"submission set",
+         [this] {
+             m_messages.m_answers = {kNo};
+             return WriteVarloFileSet();
+         },
+         [this] { return m_temp.path() / "VARLO" / "job.ncp"; }, ".ncp", "No VARLO file was written."},
+    };
+    LineValues fromBlank;
+    fromBlank.from = "P 1";
+    LineValues toBlank;
+    toBlank.to = "Q 2";
+    const struct {
+        LineValues values;
+        const char* field;
+        const char* value;
+    } cases[] = {{fromBlank, "from station", "P 1"}, {toBlank, "to station", "Q 2"}};
+    for (const auto& writer : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + " " + c.value);
+            BuildWith(c.values);
+            m_messages.m_calls.clear();
+            EXPECT_FALSE(writer.write());
+            EXPECT_FALSE(fs::exists(writer.path()));
+            ASSERT_FALSE(m_messages.m_calls.empty());
+            EXPECT_EQ(m_messages.m_calls.back().text,
+                      Format("The line record's %s \"%s\" (line %s - %s) holds a blank; the %s "
+                             "file's reader takes its column up to the first blank !\n%s",
+                             c.field, c.value, c.values.from.c_str(), c.values.to.c_str(),
+                             writer.file, writer.notWritten));
+        }
+    }
+}
+
+// The route files are comma separated: a fixed station's name or
+// reference with a comma would be read back as two fields (its coordinates
+// filed on another station). The set is refused, naming the value, and no
+// file is written.
+TEST_F(LineRecordWidthTest, AFixedStationValueWithACommaIsNotWritten) {
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        std::function<fs::path()> path;
+        const char* notWritten;
+    } writers[] = {
+        {"merge files", WriteMergeFileSet, [this] { return JobFile(".blc"); },
+         "No merge file was written."},
+        {"field system pair", WriteFieldSystemFileSet, [this] { return JobFile(".tps"); },
+         "No field system file was written."},
+        {"submission set",
+         [this] {
+             m_messages.m_answers = {kNo};
+             return WriteVarloFileSet();
+         },
+         [this] { return m_temp.path() / "VARLO" / "job.tps"; }, "No VARLO file was written."},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        LineValues named;
+        named.from = "P,1";
+        BuildWith(named);
+        m_messages.m_calls.clear();
+        EXPECT_FALSE(writer.write());
+        EXPECT_FALSE(fs::exists(writer.path()));
+        ASSERT_FALSE(m_messages.m_calls.empty());
+        EXPECT_EQ(m_messages.m_calls.back().text,
+                  std::string("The fixed station \"P,1\" holds a comma, which ends a field of the "
+                              "route file !\n") +
+                      writer.notWritten);
+
+        BuildWith({});
+        m_store->FindStation("P1")->SetReferenceName("R,5");
+        m_messages.m_calls.clear();
+        EXPECT_FALSE(writer.write());
+        EXPECT_FALSE(fs::exists(writer.path()));
+        ASSERT_FALSE(m_messages.m_calls.empty());
+        EXPECT_EQ(m_messages.m_calls.back().text,
+                  std::string("The reference \"R,5\" of the fixed station P1 holds a comma, which "
+                              "ends a field of the route file !\n") +
+                      writer.notWritten);
+    }
+}
