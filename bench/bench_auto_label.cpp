@@ -30,10 +30,14 @@
 #include "model/Workspace.h"
 #include "bench/MemoryDevice.h"
 #include "output/OutputDevice.h"
+#include "plan/GraphicText.h"
 #include "plan/Plan.h"
 #include "plan/TextDrv.h"
 #include "plan/PlanTypes.h"
+#include "platform/Archive.h"
+#include "platform/Codes.h"
 #include "platform/Format.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -220,6 +224,82 @@ void BM_AutoLabelPlan(benchmark::State& state) { AutoLabelPlan(state, TheJob());
 void BM_AutoLabelTerracePlan(benchmark::State& state) { AutoLabelPlan(state, TerraceJob()); }
 BENCHMARK(BM_AutoLabelPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutoLabelTerracePlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Yes to every question: "Label Again ?".
+class YesMessages : public MessageService {
+public:
+    int MessageBox(const std::string&, const std::string&, MsgButtons, MsgIcon) override {
+        return kAnswerYes;
+    }
+    int AskYesNo(const std::string&, const std::string&) override { return kYes; }
+    void Beep(BeepKind) override {}
+};
+
+// Label Again on the labelled plan of 20 m squares, and a save of the plan
+// (the record of what the labelling made settled first), as the job file
+// writes it.
+void BM_LabelAgainPlan(benchmark::State& state) {
+    Job& job = TheJob();
+    SetOutputDevice(std::make_unique<MemoryDevice>());
+    YesMessages yes;
+    SetMessageService(&yes);
+    BenchView view;
+    job.workspace.SetActiveCadView(&view);
+    std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
+    plan->AutoLabel();
+    for (auto _ : state) benchmark::DoNotOptimize(plan->AutoLabel());
+    plan.reset();
+    job.workspace.SetActiveCadView(nullptr);
+    SetMessageService(nullptr);
+    SetOutputDevice(nullptr);
+}
+BENCHMARK(BM_LabelAgainPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with every label of the plan moved by hand (a Cut of the whole
+// sheet): each stands for its new label.
+void BM_LabelAgainPlanAllMoved(benchmark::State& state) {
+    Job& job = TheJob();
+    SetOutputDevice(std::make_unique<MemoryDevice>());
+    YesMessages yes;
+    SetMessageService(&yes);
+    BenchView view;
+    job.workspace.SetActiveCadView(&view);
+    std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
+    plan->AutoLabel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& [key, cell] : plan->GetCells())
+            for (GraphicText* text : cell->Texts().Items())
+                if (text->GetMaker() == kMadeByLabelling) text->SetMaker(kLabelMovedByHand);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(plan->AutoLabel());
+    }
+    plan.reset();
+    job.workspace.SetActiveCadView(nullptr);
+    SetMessageService(nullptr);
+    SetOutputDevice(nullptr);
+}
+BENCHMARK(BM_LabelAgainPlanAllMoved)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveLabelledPlan(benchmark::State& state) {
+    Job& job = TheJob();
+    SetOutputDevice(std::make_unique<MemoryDevice>());
+    BenchView view;
+    job.workspace.SetActiveCadView(&view);
+    std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
+    plan->AutoLabel();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Archive out;
+        plan->Serialize(out);
+        bytes = out.Buffer().size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    plan.reset();
+    job.workspace.SetActiveCadView(nullptr);
+    SetOutputDevice(nullptr);
+}
+BENCHMARK(BM_SaveLabelledPlan)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LabelAllStationIds(benchmark::State& state) {
     Job& job = TheJob();

@@ -152,14 +152,15 @@ void CadClipboard::CopyPointIfInside(Discrete& point) {
     if (ClipboardInside(*m_selection, x, y)) CopyOfLocation(location, x, y);
 }
 
-void CadClipboard::CopyTextIfInside(GraphicText& text) {
-    if (!m_selection || !m_seenTexts.Insert(&text, 0)) return;
+GraphicText* CadClipboard::CopyTextIfInside(GraphicText& text) {
+    if (!m_selection || !m_seenTexts.Insert(&text, 0)) return nullptr;
     double x = 0.0, y = 0.0;
     text.GetPosition(x, y);
-    if (!ClipboardInside(*m_selection, x, y)) return;
+    if (!ClipboardInside(*m_selection, x, y)) return nullptr;
     auto* copy = new GraphicText;
     text.CopyTo(*copy);
     m_copyCell->AddText(copy);
+    return copy;
 }
 
 Linear* CadClipboard::NewLineCopy(const Linear& line) {
@@ -363,7 +364,14 @@ int16_t CadClipboard::CutWindowContents(const std::map<int32_t, GridCode*>& cell
             double x = 0.0, y = 0.0;
             text->GetPosition(x, y);
             if (!ClipboardInside(*m_selection, x, y)) continue;
-            CopyTextIfInside(*text);
+            // The text moves: a label of the labelling stays the label of
+            // its line, moved by hand, so labelling again keeps it in its
+            // new place with today's value instead of laying a second.
+            if (GraphicText* copy = CopyTextIfInside(*text)) {
+                copy->SetMaker(text->GetMaker() == kMadeByLabelling ? uint8_t{kLabelMovedByHand}
+                                                                    : text->GetMaker());
+                copy->SetLineNumber(text->GetLineNumber());
+            }
             TakeOutText(text);
         }
     }

@@ -27,7 +27,10 @@ constexpr uint8_t kKindMeasured = 1;
 constexpr int16_t kThickWidth = 2;
 
 // The plan types whose clipped lines give their job line the plan number.
-bool NumbersJobLines(uint8_t type) { return PlanTypeGivesCpNumbers(type); }
+bool NumbersJobLines(uint8_t type) {
+    return type <= kPlanFormatC3 || (type >= kPlanFormatCP && type <= kPlanFormatTL) ||
+           type == kPlanFixedArea;
+}
 
 uint8_t PointTypeOf(const Location* location) {
     const auto* point = location ? dynamic_cast<const Discrete*>(location->GetPointFeature())

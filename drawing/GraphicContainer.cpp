@@ -225,6 +225,13 @@ void GraphicContainer::DrawTables(int16_t mode) {
     }
 }
 
+bool GraphicContainer::GivesLotsItsNumber() const {
+    if (GetContainerKind() != kContainerPlan || m_skipInVarlo == 1) return false;
+    std::string lots;
+    GetLotList(lots);
+    return !lots.empty();
+}
+
 uint16_t GraphicContainer::TotalTableRows() const {
     uint16_t total = 0;
     for (const auto& table : m_tables) total = static_cast<uint16_t>(total + table->GetRowCount());

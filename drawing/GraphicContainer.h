@@ -183,6 +183,11 @@ public:
     void SetLabelled(uint8_t on) { m_labelled = on; }
     uint8_t GetSkipInVarloFile() const { return m_skipInVarlo; }
     void SetSkipInVarloFile(uint8_t on) { m_skipInVarlo = on; }
+    // Whether the drawing is a plan whose lot list gives its lots and their
+    // lines its number (their CP number, which the submission files carry):
+    // a plan of any type with a lot list, not left out of the files. The
+    // Varlo check list lists these plans.
+    bool GivesLotsItsNumber() const;
 
     // The construction geometry; not written with the drawing.
     GeometryObj& GetGeometry() { return m_geometry; }
@@ -619,7 +624,7 @@ public:
     void ShiftAnchoredItems(double dx, double dy);
     // Moves the sheet (and its anchored items) so that the box of the two
     // locations has equal margins to the drawing area. 1.
-    int16_t CentrePlan(const Location& first, const Location& second);
+    virtual int16_t CentrePlan(const Location& first, const Location& second);
     // Copies the other drawing's lines (and points on no line) moved by
     // (-dx, -dy) and its texts scaled by the ratio of the scales. 1.
     int16_t MergeOverlay(GraphicContainer& other, double dx, double dy);

@@ -171,7 +171,8 @@ private:
     Discrete* CopyOfLocation(const Location* source, double x, double y);
     Discrete* NewPointCopy(double x, double y, uint8_t type, uint8_t colour);
     void CopyPointIfInside(Discrete& point);
-    void CopyTextIfInside(GraphicText& text);
+    // The copy made, or null.
+    GraphicText* CopyTextIfInside(GraphicText& text);
     void CopyWholeLine(const Linear& line, const std::vector<Location*>& vertices);
     // A segment copy; an end without a source location is a cut end, and a
     // piece with one keeps no link to its job line (it answers its own

@@ -567,7 +567,7 @@ void PreCompPlan::LabelBlockLines() {
         Lot* lot = store->FindLot(number);
         if (!lot || BlockExcluded(*lot)) continue;
         AddUniqueLotNumber(numbers, number);
-        if (PlanTypeGivesCpNumbers(GetPlanType())) lot->SetPaText(planNumber);
+        lot->SetPaText(planNumber);
         if (!lotRoute) {
             route = lot->GetRouteText();
             pending = true;

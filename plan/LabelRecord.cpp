@@ -19,6 +19,7 @@
 #include "model/Location.h"
 #include "plan/GraphicText.h"
 #include "plan/Plan.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -62,14 +63,20 @@ std::string ShownOf(const GraphicText& text) {
     return shown;
 }
 
-// Whether a new label is the same label as one the user moved or edited:
-// a bearing or distance of the same line, else the same text.
-bool SameThing(const GraphicText& touched, const GraphicText& made) {
-    if (touched.GetRole() != made.GetRole() || ContentType(touched) != ContentType(made))
-        return false;
-    if (IsLineLabel(touched) && touched.GetLineNumber() != 0)
-        return touched.GetLineNumber() == made.GetLineNumber();
-    return ShownOf(touched) == ShownOf(made);
+// A new label is the same label as one the user moved or edited when it
+// has the key the user's looks for (TouchedKey): a bearing or distance of
+// the same line, else the same text; each of the same role and kind.
+std::string LineKey(const GraphicText& text) {
+    if (!IsLineLabel(text) || text.GetLineNumber() == 0) return {};
+    return Format("%d|%d|L%u", text.GetRole(), ContentType(text), text.GetLineNumber());
+}
+std::string ShownKey(const GraphicText& text) {
+    return Format("%d|%d|S", text.GetRole(), ContentType(text)) + ShownOf(text);
+}
+// The key a touched label looks for among the new ones.
+std::string TouchedKey(const GraphicText& touched) {
+    std::string key = LineKey(touched);
+    return key.empty() ? ShownKey(touched) : key;
 }
 
 double Distance2(const GraphicText& a, const GraphicText& b) {
@@ -128,6 +135,11 @@ void Plan::SettleLabelMarks() {
     }
 }
 
+void Plan::RecordLabelPlaces() {
+    for (GraphicText* text : TextsOnce())
+        if (text->GetMaker() == kMadeByLabelling) m_madeLabels[text] = MadeLabelOf(text);
+}
+
 Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
     m_lotLabelsMade.clear();
     SettleLabelMarks();
@@ -175,11 +187,22 @@ void Plan::EndLabelling(LabelRun& run) {
     // the user edited stays as the user left it. Either way one label.
     std::unordered_set<GraphicText*> claimed;
     const double reach = 50.0 * GetScale() / 1000.0;
+    // The new labels by the keys a touched one looks for, in the order laid.
+    std::unordered_map<std::string, std::vector<GraphicText*>> madeByKey;
+    if (!run.touched.empty())
+        for (GraphicText* text : made) {
+            if (std::string key = LineKey(*text); !key.empty())
+                madeByKey[std::move(key)].push_back(text);
+            madeByKey[ShownKey(*text)].push_back(text);
+        }
+    static const std::vector<GraphicText*> kNone;
     for (GraphicText* touched : run.touched) {
         GraphicText* best = nullptr;
         double bestDistance = 0.0;
-        for (GraphicText* text : made) {
-            if (claimed.count(text) || !SameThing(*touched, *text)) continue;
+        // Each of the key is the same label.
+        const auto found = madeByKey.find(TouchedKey(*touched));
+        for (GraphicText* text : found == madeByKey.end() ? kNone : found->second) {
+            if (claimed.count(text)) continue;
             const double d = Distance2(*touched, *text);
             const bool sameLine = IsLineLabel(*touched) && touched->GetLineNumber() != 0;
             if (!sameLine && d > reach * reach) continue;

@@ -151,6 +151,14 @@ void Plan::MoveSheet(double dx, double dy) {
 
 void Plan::MoveBy(double dx, double dy) { MoveSheet(dx, dy); }
 
+int16_t Plan::CentrePlan(const Location& first, const Location& second) {
+    // What the user changed before is told first.
+    SettleLabelMarks();
+    const int16_t done = GraphicContainer::CentrePlan(first, second);
+    RecordLabelPlaces();
+    return done;
+}
+
 void Plan::GetSheetSize(uint8_t code, int16_t& width, int16_t& height) const {
     const PlanTypeEntry& entry = FindPlanType(code);
     width = entry.width;
@@ -320,7 +328,7 @@ GraphicText* Plan::FindStampText(double x, double y) const {
 
 void Plan::AssignPlanNumberToLots() {
     MapObj* store = theMapObj();
-    if (!store || !PlanTypeGivesCpNumbers(m_planType)) return;
+    if (!store || !GivesLotsItsNumber()) return;
     for (int32_t number : m_lots) {
         Lot* lot = store->FindLot(number);
         if (!lot) return;

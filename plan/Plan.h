@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "drawing/GraphicContainer.h"
@@ -57,6 +58,10 @@ public:
     void SetSheetRect(const MapRegion& rect) override;
     // MoveSheet.
     void MoveBy(double dx, double dy) override;
+    // The sheet centred with the texts that go with it; those of the
+    // labelling it carries along stay as the labelling laid them, not moved
+    // by hand.
+    int16_t CentrePlan(const Location& first, const Location& second) override;
     int16_t DrawRegion(const WorldWindow& window) override;
     int16_t Draw() override;
     uint16_t GetContainerKind() const override { return kContainerPlan; }
@@ -303,6 +308,9 @@ public:
     // moved or edited since they were laid or read are marked so; run
     // before a save and before labelling again.
     void SettleLabelMarks();
+    // The labelling's own texts, as they stand now, taken as laid: after
+    // the program itself moved them.
+    void RecordLabelPlaces();
 
 private:
     // How each text of the labelling stood when it was laid, or read from

@@ -174,13 +174,12 @@ int16_t Plan::BuildLotsFromList() {
                 Format("Lot %ld Not Found !", static_cast<long>(number)), "Warning");
             continue;
         }
-        const bool givesNumber = PlanTypeGivesCpNumbers(m_planType);
-        if (givesNumber) lot->SetPaText(m_planNumber);
+        lot->SetPaText(m_planNumber);
         RouteComputation route(kRouteLot);
         if (route.SetRoute(lot->GetRouteText()) == 0) continue;
         for (ReducedLine* job : route.GetLines()) {
             if (!job) continue;
-            if (givesNumber) job->SetRemark(m_planNumber);
+            job->SetRemark(m_planNumber);
             if (job->HasDrawStamp(stamp) == 1) continue;
             job->SetDrawStamp(stamp);
             Linear* line = MakeJobLineFeature(*job, &unplaced);

@@ -24,15 +24,6 @@ enum PlanType : uint8_t {
     kPlanFieldDiagram = 48,
 };
 
-// Whether a plan of the type gives its number to its lots and their lines
-// as their CP number, which the submission files take; the Varlo check
-// list lists the same plans. The titled sheets: Formats A to C3, the CP
-// formats and the fixed-area sheet.
-constexpr bool PlanTypeGivesCpNumbers(uint8_t type) {
-    return type <= kPlanFormatC3 || (type >= kPlanFormatCP && type <= kPlanFormatTL) ||
-           type == kPlanFixedArea;
-}
-
 // Millimetres between the frame and the paper edge.
 struct PlanMargins {
     double left = 0.0;

@@ -6,7 +6,6 @@
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
-#include "plan/PlanTypes.h"
 #include "platform/Format.h"
 #include "varlo/SubmissionFiles.h"
 
@@ -77,12 +76,10 @@ void ListCpNumbers(std::vector<std::string>& rows) {
     bool any = false;
     if (const MapObj* store = theMapObj()) {
         for (const auto& [name, container] : store->GetGraphicContainers()) {
-            if (!container || container->GetContainerKind() != kContainerPlan) continue;
             // The plans whose numbers the lots, and so the files, carry.
-            if (!PlanTypeGivesCpNumbers(container->GetPlanType())) continue;
+            if (!container || !container->GivesLotsItsNumber()) continue;
             std::string lots;
             container->GetLotList(lots);
-            if (lots.empty() || container->GetSkipInVarloFile() == 1) continue;
             std::string number;
             container->GetPlanNumber(number);
             rows.push_back(Format("CP Number %s includes Lots %s", number.c_str(), lots.c_str()));

@@ -19,11 +19,13 @@
 #include "compute/PolygonGeometry.h"
 #include "compute/lot_job_builder.h"
 #include "drawing/Discrete.h"
+#include "drawing/EditCommands.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/Angle.h"
 #include "model/Attribute.h"
 #include "model/JobInfo.h"
+#include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/Location.h"
 #include "model/ReducedLine.h"
@@ -1204,6 +1206,82 @@ TEST_F(LabelAgainTest, ALabelMovedOrEditedByHandStandsForItsLabel) {
     EXPECT_EQ(Shown(*labelsOf(kAttributeAngle).front()), edited);
 }
 
+// A label moved with Cut (the drawing window's move of what a window
+// holds) is the same label moved by hand: after a correction, a save and
+// labelling again the line has one distance, where the user put it, with
+// today's value.
+TEST_F(LabelAgainTest, ALabelMovedWithCutStandsForItsLabel) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    const auto number = static_cast<uint16_t>(m_store->FindLine("P1", "Q1")->GetNumber());
+    auto distances = [&] {
+        std::vector<GraphicText*> out;
+        for (GraphicText* text : TextsOf(*m_stored))
+            if (text->GetLineNumber() == number && text->GetAttribute() &&
+                text->GetAttribute()->GetType() == kAttributeLength)
+                out.push_back(text);
+        return out;
+    };
+    auto allDistances = [&] {
+        std::vector<std::string> out;
+        for (GraphicText* text : TextsOf(*m_stored))
+            if (text->GetAttribute() && text->GetAttribute()->GetType() == kAttributeLength)
+                out.push_back(Shown(*text));
+        return out;
+    };
+    ASSERT_EQ(distances().size(), 1u);
+    double x, y;
+    distances().front()->GetPosition(x, y);
+    const size_t count = allDistances().size();
+
+    // Only the label lies in the window; it moves 3 m along x.
+    CadClipboard& clipboard = NewClipboard();
+    clipboard.SetModeCode(kClipboardMove);
+    clipboard.SetIncludeTexts(1);
+    clipboard.SetSelectionRect(x - 0.3, y - 0.3, x + 0.3, y + 0.3);
+    m_stored->CutWindow(clipboard);
+    clipboard.SetReferencePoint(x, y);
+    clipboard.SetDestination(x + 3.0, y);
+    ASSERT_EQ(clipboard.Place(0.0), 1);
+    ASSERT_EQ(clipboard.CommitToContainer(*m_stored), 1);
+    m_workspace.SetClipboard(nullptr);
+    ASSERT_EQ(allDistances().size(), count);
+
+    SaveAndReopen();
+    m_store->FindLine("P1", "Q1")->SetDistance(20.047, kMetre);
+    EXPECT_EQ(LabelAgain(*m_stored), 1);
+    ASSERT_EQ(distances().size(), 1u);
+    EXPECT_EQ(Shown(*distances().front()), "20.047");
+    double nx, ny;
+    distances().front()->GetPosition(nx, ny);
+    EXPECT_DOUBLE_EQ(nx, x + 3.0);
+    EXPECT_DOUBLE_EQ(ny, y);
+    EXPECT_EQ(allDistances().size(), count);
+}
+
+// The sheet centred on the lots (the plan window's centring) moves the
+// title block, grid labels and the other texts that go with the sheet:
+// the program's move, not the user's. Labelling again after the job's
+// particulars and a distance changed gives the texts a fresh labelling of
+// the centred sheet gives, each title row once.
+TEST_F(LabelAgainTest, TheSheetCentredLabelledAgainReplacesItsTitleRows) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    const Location first(1000.0, 1000.0);
+    const Location second(1040.0, 1020.0);
+    ASSERT_EQ(m_stored->CentrePlan(first, second), 1);
+    SaveAndReopen();
+    m_store->FindLine("P1", "Q1")->SetDistance(20.031, kMetre);
+    m_workspace.GetJobInfo()->SetSurveyFileRef("PUK/PRK/KTG/2024/2");
+    EXPECT_EQ(LabelAgain(*m_stored), 1);
+    const PlanPicture now = PictureOf(*m_stored);
+    EXPECT_EQ(CountShown(now, "PUK/PRK/KTG/2024/1"), 0u);
+    EXPECT_EQ(CountShown(now, "PUK/PRK/KTG/2024/2"), 1u);
+    EXPECT_EQ(CountShown(now, "|20.031|"), 1u);
+    PreCompPlan* fresh = MakePlan("FRESH");
+    ASSERT_EQ(fresh->CentrePlan(first, second), 1);
+    ASSERT_EQ(fresh->AutoLabel(), 1);
+    EXPECT_EQ(now.texts, PictureOf(*fresh).texts);
+}
+
 // The field diagram's own labels are the same labels: after Auto Label
 // ("Label Them Again ?" Yes) each line has one bearing and one distance.
 TEST_F(LabelAgainTest, TheFieldDiagramsLabelsAreReplacedByAutoLabel) {
@@ -1269,6 +1347,11 @@ TEST_F(LabelAgainTest, APlanLabelledBeforeTheMarksIsLabelledAgainOnce) {
     EXPECT_EQ(CountShown(now, "PUK/PRK/KTG/2024/1"), 0u);
     EXPECT_EQ(CountShown(now, "|20.031|"), 1u);
     EXPECT_EQ(now.lines, expected.lines);
+    // Saved, reopened and labelled again: the same once more.
+    EXPECT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    PlanPicture again = PictureOf(*m_stored);
+    again.texts.erase(again.texts.find("0|0|JALAN|1020.000000|1014.000000|0.000000|2.500"));
+    EXPECT_EQ(again, expected);
 }
 
 namespace {

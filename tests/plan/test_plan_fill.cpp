@@ -179,6 +179,25 @@ TEST_F(PlanFillTest, LotListGivesTheLotsThePlanNumber) {
     EXPECT_EQ(m_store->FindLine("P1", "Q1")->GetRemark(), "118");
 }
 
+// Whatever the sheet, the lots it draws and their lines take its number:
+// the approval plan, the untitled sheets, the CP formats and the field
+// diagram alike.
+TEST_F(PlanFillTest, LotsDrawnTakeThePlanNumberOnEverySheet) {
+    TwoLots();
+    for (const uint8_t type : {uint8_t{kPlanFormatA}, uint8_t{kPlanFormatAO}, uint8_t{7},
+                               uint8_t{26}, uint8_t{kPlanFormatCP}, uint8_t{32}, uint8_t{37},
+                               uint8_t{kPlanFixedArea}, uint8_t{kPlanFieldDiagram}}) {
+        SCOPED_TRACE(int{type});
+        for (const int32_t number : {1, 2}) m_store->FindLot(number)->SetPaText("");
+        m_store->FindLine("P1", "Q1")->SetRemark("");
+        m_plan.SetPlanType(type);
+        m_plan.SetLotNumbers({1, 2});
+        ASSERT_EQ(m_plan.BuildLotsFromList(), 1);
+        for (const int32_t number : {1, 2}) EXPECT_EQ(m_store->FindLot(number)->GetPaText(), "118");
+        EXPECT_EQ(m_store->FindLine("P1", "Q1")->GetRemark(), "118");
+    }
+}
+
 // ---- Line features ----------------------------------------------------------------
 
 TEST_F(PlanFillTest, LineFeatureKindsByRegion) {

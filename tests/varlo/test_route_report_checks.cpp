@@ -9,6 +9,7 @@
 
 #include "compute/Block.h"
 #include "compute/DirectLine.h"
+#include "compute/RouteComputation.h"
 #include "plan/Plan.h"
 #include "plan/PlanTypes.h"
 #include "platform/Format.h"
@@ -129,11 +130,10 @@ TEST_F(VarloChecksTest, JobWithNothingSetListsEveryWarning) {
     m_workspace.GetJobInfo()->SetStateCode(1);
     m_workspace.GetJobInfo()->SetDistrictCode(2);
     m_workspace.GetJobInfo()->SetMukimCode(3);
-    // An untitled sheet and a plan kept out of the files are not listed.
+    // A plan without lots and a plan kept out of the files are not listed.
     auto* sheet = new Plan("P7");
     sheet->SetPlanType(7);
     sheet->SetPlanNumber("PA 77");
-    sheet->SetLotList("1-3");
     m_store->AddGraphicContainer(sheet);
     auto* skipped = new Plan("P0");
     skipped->SetPlanNumber("PA 78");
@@ -216,33 +216,42 @@ TEST_F(VarloChecksTest, FixtureJobListsVolumesBooksAndPlans) {
     EXPECT_EQ(m_store->FindFieldBook("FB2")->GetSurveyFileNumber(), "PU/100/2026");
 }
 
-// The list names exactly the plans whose numbers the lots take for the
-// submission files: every plan type of the Format list, and the fixed-area
-// sheet, in turn.
+// The list names exactly the plans whose numbers the lots and their lines
+// carry into the submission files: a plan of every type of the table in
+// turn, the approval plan, the untitled sheets and the CP formats alike;
+// a plan left out of the files is neither listed nor gives its number.
 TEST_F(VarloChecksTest, TheListNamesThePlansWhoseNumbersTheLotsCarry) {
     BuildSubmissionJob();
     Lot* lot = m_store->FindLot(6);
     ASSERT_NE(lot, nullptr);
-    size_t listedTypes = 0;
-    for (const PlanTypeEntry& entry : PlanTypeTable()) {
-        if (entry.code == kPlanFieldDiagram) continue;
-        SCOPED_TRACE(int{entry.code});
-        lot->SetPaText("");
-        const std::string number = Format("CP %d", entry.code);
-        auto* plan = new Plan(Format("T%d", entry.code));
-        plan->SetPlanType(entry.code);
-        plan->SetPlanNumber(number);
-        m_store->AddGraphicContainer(plan);
-        plan->SetLotList("6");
+    RouteComputation route(kRouteLot);
+    ASSERT_NE(route.SetRoute(lot->GetRouteText()), 0);
+    const std::vector<ReducedLine*> lines = route.GetLines();
+    ASSERT_FALSE(lines.empty());
+    auto listed = [&](const std::string& number) {
         const std::vector<std::string> rows = ListVarloChecks();
-        const bool listed = std::find(rows.begin(), rows.end(),
-                                      "CP Number " + number + " includes Lots 6") != rows.end();
-        const bool taken = lot->GetPaText() == number;
-        EXPECT_EQ(listed, taken);
-        listedTypes += listed;
-        // Out of the way of the next type.
-        plan->SetSkipInVarloFile(1);
+        return std::find(rows.begin(), rows.end(), "CP Number " + number + " includes Lots 6") !=
+               rows.end();
+    };
+    for (const PlanTypeEntry& entry : PlanTypeTable()) {
+        SCOPED_TRACE(int{entry.code});
+        const std::string number = Format("CP %d", entry.code);
+        for (const uint8_t skip : {uint8_t{1}, uint8_t{0}}) {
+            lot->SetPaText("");
+            for (ReducedLine* line : lines) line->SetRemark("");
+            auto* plan = new Plan(Format("T%d-%d", entry.code, skip));
+            plan->SetPlanType(entry.code);
+            plan->SetPlanNumber(number);
+            plan->SetSkipInVarloFile(skip);
+            m_store->AddGraphicContainer(plan);
+            plan->SetLotList("6");
+            const bool taken = lot->GetPaText() == number;
+            EXPECT_EQ(listed(number), taken);
+            EXPECT_EQ(taken, skip == 0);
+            for (ReducedLine* line : lines)
+                if (line) EXPECT_EQ(line->GetRemark(), taken ? number : "");
+            // Out of the way of the next plan.
+            plan->SetSkipInVarloFile(1);
+        }
     }
-    // Formats A to C3, the five CP formats and the fixed-area sheet.
-    EXPECT_EQ(listedTypes, 13u);
 }
