@@ -40,15 +40,14 @@ int16_t InputProcessor::GetKind() const { return kInputBase; }
 int16_t InputProcessor::ReadLine(std::string&) { return kFailed; }
 
 int16_t InputProcessor::ReadWholeLine(std::string& line) {
-    line.clear();
-    std::string piece;
-    bool any = false;
-    while (ReadLine(piece) == kDone) {
-        any = true;
-        line += piece;
-        if (!line.empty() && line.back() == '\n') break;
+    // Most lines come whole in one piece, read straight into `line`.
+    if (ReadLine(line) != kDone) {
+        line.clear();
+        return kEndOfInput;
     }
-    return any ? kDone : kEndOfInput;
+    std::string piece;
+    while ((line.empty() || line.back() != '\n') && ReadLine(piece) == kDone) line += piece;
+    return kDone;
 }
 
 int16_t InputProcessor::CheckLineRecord(ObservationRecord&) { return kFailed; }

@@ -334,9 +334,16 @@ std::string Angle::PackedFileText(double packed) {
     // prints as a bearing keeps its bytes.
     const size_t point = text.find('.');
     if (point == std::string::npos || text.size() != point + 5 || text[0] == '-') return text;
-    long degrees = std::strtol(text.substr(0, point).c_str(), nullptr, 10);
     int minutes = (text[point + 1] - '0') * 10 + (text[point + 2] - '0');
     int seconds = (text[point + 3] - '0') * 10 + (text[point + 4] - '0');
+    // The common bearing, told from its digits without a conversion: up to
+    // three digits of degrees below 360 and minutes and seconds below 60.
+    if (seconds < 60 && minutes < 60 && point <= 3) {
+        int whole = 0;
+        for (size_t i = 0; i < point; ++i) whole = whole * 10 + (text[i] - '0');
+        if (whole < 360) return text;
+    }
+    long degrees = std::strtol(text.substr(0, point).c_str(), nullptr, 10);
     if (seconds < 60 && minutes < 60 && degrees < 360) return text;
     minutes += seconds / 60;
     seconds %= 60;

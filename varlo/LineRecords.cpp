@@ -61,7 +61,9 @@ std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form) {
     }
     const char* code = field ? FieldValueCode(line.GetKind()) : MergeLineCode(line.GetKind());
     if (VarloColumnCheck* check = VarloColumnCheck::InForce())
-        check->NameRecord(Format("line %s - %s", line.GetFromName().c_str(), line.GetToName().c_str()));
+        check->NameRecord([&line] {
+            return Format("line %s - %s", line.GetFromName().c_str(), line.GetToName().c_str());
+        });
     return ComposeVarloRecord(kVarloNcpTable,
                               {line.GetFromName(), from.mark, from.stone, line.GetToName(), to.mark,
                                to.stone, Angle::PackedFileText(bearing), Format("%.3lf", distance),

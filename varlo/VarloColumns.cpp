@@ -1,5 +1,6 @@
 #include "varlo/VarloColumns.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -90,14 +91,17 @@ std::string ComposeVarloRecord(const VarloRecordTable& table, const std::vector<
         } else if (value.size() > field.width && g_varloColumnCheck) {
             g_varloColumnCheck->Take({&table, &field, value});
         }
-        if (field.oneWord && g_varloColumnCheck && value.find_first_of(" \t") != std::string::npos) {
+        // One pass over the few bytes of the value: find_first_of would
+        // look each character up in the set of blanks, a call per character.
+        if (field.oneWord && g_varloColumnCheck &&
+            std::any_of(value.begin(), value.end(), [](char c) { return c == ' ' || c == '\t'; })) {
             VarloColumnFault fault{&table, &field, value};
             fault.blankInside = true;
             g_varloColumnCheck->Take(fault);
         }
     }
     // The name was this record's only.
-    if (g_varloColumnCheck) g_varloColumnCheck->NameRecord({});
+    if (g_varloColumnCheck) g_varloColumnCheck->NameRecord(nullptr);
     return record;
 }
 
@@ -108,7 +112,7 @@ VarloColumnCheck::~VarloColumnCheck() { g_varloColumnCheck = m_outer; }
 void VarloColumnCheck::Take(const VarloColumnFault& fault) {
     if (m_first) return;
     m_first = fault;
-    m_first->record = m_record;
+    m_first->record = m_name ? m_name() : std::string();
 }
 
 VarloColumnCheck* VarloColumnCheck::InForce() { return g_varloColumnCheck; }

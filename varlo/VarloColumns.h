@@ -7,6 +7,7 @@
 // wrong fields.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,15 +73,18 @@ public:
 
     const std::optional<VarloColumnFault>& First() const { return m_first; }
     void Take(const VarloColumnFault& fault);
-    // The record composed next, for the faults it gives ("line A - B").
-    void NameRecord(std::string name) { m_record = std::move(name); }
+    // The record composed next, for the faults it gives ("line A - B"):
+    // `name` is asked only when that record gives the first fault, so a
+    // writer of many records composes no name for the ones that fit. It
+    // must stay callable until the record is composed.
+    void NameRecord(std::function<std::string()> name) { m_name = std::move(name); }
     // The check in force, or null.
     static VarloColumnCheck* InForce();
 
 private:
     VarloColumnCheck* m_outer;
     std::optional<VarloColumnFault> m_first;
-    std::string m_record;
+    std::function<std::string()> m_name;
 };
 
 // A survey file number as typed: each of its numbers (see

@@ -326,6 +326,10 @@ TEST(PackedFileText, WholeSecondsAndCarries) {
         {45.305975, "45.3100"},   {45.595999, "46.0000"},  {359.595990, "0.0000"},
         // A full circle, as a bearing may be typed, is north.
         {360.0, "0.0000"},
+        // Degrees past the circle, with three digits and with more, and
+        // minutes or seconds of 60 and over as the digits show them.
+        {400.1234, "40.1234"},    {1000.0, "280.0000"},    {99.6, "100.0000"},
+        {359.9999, "0.4039"},     {360.0059, "0.0059"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.packed);
