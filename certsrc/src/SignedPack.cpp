@@ -134,7 +134,7 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& arch
             error = zip_strerror(zip.get());
             return false;
         }
-        if (WorthDeflating(entry.source))
+        if (entry.worthDeflating ? *entry.worthDeflating : WorthDeflating(entry.source))
             zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
         else
             zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
@@ -380,6 +380,7 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
         std::string content;  // the file a signature signs ("" for a PDF)
         std::string why;      // why it is left out; empty while it may go
         bool check = false;   // its signature is to be verified
+        std::vector<std::pair<fs::path, bool>> worthDeflating;  // of its files, once it verifies
     };
     std::vector<Listed> listed;
     for (const std::string& path : signedNames) {
@@ -399,13 +400,21 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
         listed.push_back(std::move(item));
     }
     // Verifying is hashing every byte of the files: the pairs are shared
-    // out among a few threads, each pair checked whole by one of them.
-    // What is left out is still named in the order it was listed.
+    // out among a few threads, each pair checked whole by one of them,
+    // which also judges whether its files are worth deflating. What is
+    // left out is still named in the order it was listed.
     std::vector<std::string> verdicts(listed.size());
     band_pool::Run(static_cast<int>(listed.size()), [&](int i) {
-        const Listed& item = listed[static_cast<size_t>(i)];
-        if (item.check) verdicts[static_cast<size_t>(i)] = NoLongerVerifies(item.path, item.content);
+        Listed& item = listed[static_cast<size_t>(i)];
+        if (!item.check) return;
+        std::string& why = verdicts[static_cast<size_t>(i)];
+        why = NoLongerVerifies(item.path, item.content);
+        if (!why.empty()) return;
+        for (const std::string& file : {item.path, item.content})
+            if (!file.empty()) item.worthDeflating.emplace_back(FsPath(file), WorthDeflating(FsPath(file)));
     });
+    std::map<fs::path, bool> worthDeflating;
+    for (const Listed& item : listed) worthDeflating.insert(item.worthDeflating.begin(), item.worthDeflating.end());
     for (size_t i = 0; i < listed.size(); ++i) {
         const Listed& item = listed[i];
         if (!item.check) {
@@ -521,7 +530,11 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     }
     std::vector<signpack::ArchiveEntry> entries;
     for (const PackUnit& unit : units)
-        for (const auto& [name, source] : unit.files) entries.push_back({source, entryOf(unit, name)});
+        for (const auto& [name, source] : unit.files) {
+            const auto judged = worthDeflating.find(source);
+            entries.push_back({source, entryOf(unit, name),
+                               judged == worthDeflating.end() ? std::nullopt : std::optional<bool>(judged->second)});
+        }
     std::sort(entries.begin(), entries.end(),
               [](const signpack::ArchiveEntry& a, const signpack::ArchiveEntry& b) { return a.name < b.name; });
     const fs::path archive = signpack::ArchivePath();

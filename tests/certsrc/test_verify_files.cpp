@@ -1372,7 +1372,10 @@ TEST_F(VerifyFilesTest, PackAndGoNamesWhatItLeavesOutInTheOrderListed) {
     std::vector<std::string> files;
     for (int i = 0; i < 12; ++i) {
         const fs::path file = set / ("lot" + std::to_string(i) + ".txt");
-        WriteBytes(file, "STN " + std::to_string(i) + " bearings\r\n" + BinaryBytes(20000 + 997 * i));
+        // Odd lots are noise, which is stored; even ones are text, deflated.
+        std::string text;
+        for (int line = 0; line < 2000; ++line) text += "STN " + std::to_string(i) + " bearing " + std::to_string(line % 7) + "\r\n";
+        WriteBytes(file, i % 2 ? "STN " + std::to_string(i) + "\r\n" + BinaryBytes(20000 + 997 * i) : text);
         files.push_back(file.string());
     }
     ASSERT_EQ(SignList(files, FileChoice()), 1);
@@ -1398,6 +1401,15 @@ TEST_F(VerifyFilesTest, PackAndGoNamesWhatItLeavesOutInTheOrderListed) {
     for (int i : {0, 1, 10, 11, 3, 4, 6, 8})
         packed += "vlxdata/sign/lot" + std::to_string(i) + ".txt\nvlxdata/sign/lot" + std::to_string(i) + ".txt.p7s\n";
     EXPECT_EQ(ZipInfo(signpack::ArchivePath()), packed);
+    const ExternalToolRun listing = RunExternalTool("zipinfo " + ShellQuoted(signpack::ArchivePath()));
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    for (int i : {0, 1, 3, 4, 6, 8, 10, 11}) {
+        const std::string name = " vlxdata/sign/lot" + std::to_string(i) + ".txt\n";
+        const size_t at = listing.output.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string line = listing.output.substr(listing.output.rfind('\n', at) + 1, at - listing.output.rfind('\n', at));
+        EXPECT_NE(line.find(i % 2 ? " stor " : " defX "), std::string::npos) << line;
+    }
 }
 
 TEST_F(VerifyFilesTest, TheArchiveRoundTripsThroughVerifyMultipleFiles) {
