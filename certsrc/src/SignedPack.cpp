@@ -15,6 +15,7 @@
 #include "certsrc/src/SignatureVerifier.h"
 #include "certsrc/src/SigningSequence.h"
 #include "certsrc/src/SigningTypes.h"
+#include "platform/BandPool.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
@@ -133,7 +134,7 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& arch
             error = zip_strerror(zip.get());
             return false;
         }
-        if (WorthDeflating(entry.source))
+        if (entry.worthDeflating ? *entry.worthDeflating : WorthDeflating(entry.source))
             zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
         else
             zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
@@ -371,32 +372,70 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     std::vector<PackUnit> units;
     std::vector<std::string> leftOut;
     std::set<fs::path> seen;
+    // The listed files in order: each one found (with its content) waits
+    // for its verification; the others carry why they are left out.
+    struct Listed {
+        std::string name;
+        std::string path;
+        std::string content;  // the file a signature signs ("" for a PDF)
+        std::string why;      // why it is left out; empty while it may go
+        bool check = false;   // its signature is to be verified
+        std::vector<std::pair<fs::path, bool>> worthDeflating;  // of its files, once it verifies
+    };
+    std::vector<Listed> listed;
     for (const std::string& path : signedNames) {
-        const std::string name = PackNameOf(path);
+        Listed item{PackNameOf(path), path, {}, {}, false};
         const fs::path source = FsPath(path);
         if (!seen.insert(source.lexically_normal()).second) continue;  // listed twice
         if (!FileExists(source)) {
-            leftOut.push_back(Format("%s (not found)", name.c_str()));
+            item.why = Format("%s (not found)", item.name.c_str());
+        } else {
+            item.content = IsPdfFileName(item.name) ? std::string() : WithoutSignatureSuffix(path);
+            if (!IsPdfFileName(item.name) && !FileExists(FsPath(item.content)))
+                item.why = Format("%s (the file it signs, %s, is not found)", item.name.c_str(),
+                                  PackNameOf(item.content).c_str());
+            else
+                item.check = true;
+        }
+        listed.push_back(std::move(item));
+    }
+    // Verifying is hashing every byte of the files: the pairs are shared
+    // out among a few threads, each pair checked whole by one of them,
+    // which also judges whether its files are worth deflating. What is
+    // left out is still named in the order it was listed.
+    std::vector<std::string> verdicts(listed.size());
+    band_pool::Run(static_cast<int>(listed.size()), [&](int i) {
+        Listed& item = listed[static_cast<size_t>(i)];
+        if (!item.check) return;
+        std::string& why = verdicts[static_cast<size_t>(i)];
+        why = NoLongerVerifies(item.path, item.content);
+        if (!why.empty()) return;
+        for (const std::string& file : {item.path, item.content})
+            if (!file.empty()) item.worthDeflating.emplace_back(FsPath(file), WorthDeflating(FsPath(file)));
+    });
+    std::map<fs::path, bool> worthDeflating;
+    for (const Listed& item : listed) worthDeflating.insert(item.worthDeflating.begin(), item.worthDeflating.end());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const Listed& item = listed[i];
+        if (!item.check) {
+            leftOut.push_back(item.why);
             continue;
         }
-        PackUnit unit;
-        unit.folder = source.parent_path();
-        const std::string content = IsPdfFileName(name) ? std::string() : WithoutSignatureSuffix(path);
-        if (!IsPdfFileName(name) && !FileExists(FsPath(content))) {
-            leftOut.push_back(
-                Format("%s (the file it signs, %s, is not found)", name.c_str(), PackNameOf(content).c_str()));
-            continue;
-        }
-        const std::string why = NoLongerVerifies(path, content);
+        const std::string& why = verdicts[i];
+        const std::string& name = item.name;
         if (!why.empty()) {
             leftOut.push_back(IsPdfFileName(name)
                                   ? Format("%s (its signature no longer verifies: %s)", name.c_str(), why.c_str())
                                   : Format("%s (it no longer verifies with %s: %s)", name.c_str(),
-                                           PackNameOf(content).c_str(), why.c_str()));
+                                           PackNameOf(item.content).c_str(), why.c_str()));
             continue;
         }
+        const fs::path source = FsPath(item.path);
+        PackUnit unit;
+        unit.folder = source.parent_path();
         unit.files.emplace_back(FsPath(name).string(), source);
-        if (!content.empty()) unit.files.emplace_back(FsPath(WithoutSignatureSuffix(name)).string(), FsPath(content));
+        if (!item.content.empty())
+            unit.files.emplace_back(FsPath(WithoutSignatureSuffix(name)).string(), FsPath(item.content));
         units.push_back(std::move(unit));
     }
     // Files of one name from different folders each go under their
@@ -491,7 +530,11 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     }
     std::vector<signpack::ArchiveEntry> entries;
     for (const PackUnit& unit : units)
-        for (const auto& [name, source] : unit.files) entries.push_back({source, entryOf(unit, name)});
+        for (const auto& [name, source] : unit.files) {
+            const auto judged = worthDeflating.find(source);
+            entries.push_back({source, entryOf(unit, name),
+                               judged == worthDeflating.end() ? std::nullopt : std::optional<bool>(judged->second)});
+        }
     std::sort(entries.begin(), entries.end(),
               [](const signpack::ArchiveEntry& a, const signpack::ArchiveEntry& b) { return a.name < b.name; });
     const fs::path archive = signpack::ArchivePath();

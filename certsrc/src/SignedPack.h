@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ void RemoveFilesIn(const std::filesystem::path& folder);
 struct ArchiveEntry {
     std::filesystem::path source;
     std::string name;
+    // Whether the file is worth deflating, when the caller has judged it
+    // already (as WriteArchive would: by its first 64 KB).
+    std::optional<bool> worthDeflating = std::nullopt;
 };
 
 // Writes `archive` holding the entries in order, at the strongest

@@ -1363,6 +1363,55 @@ TEST_F(VerifyFilesTest, PackAndGoLeavesOutASignatureWithoutItsFileAndNamesWhatIt
     EXPECT_EQ(ZipInfo(signpack::ArchivePath()), "vlxdata/sign/a.pdf\n");
 }
 
+// The pairs of a pack are verified side by side: what is left out is still
+// named in the order it was listed, whatever order the checks end in, and
+// every pair that holds goes in.
+TEST_F(VerifyFilesTest, PackAndGoNamesWhatItLeavesOutInTheOrderListed) {
+    const fs::path set = Work() / "many";
+    fs::create_directories(set);
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        const fs::path file = set / ("lot" + std::to_string(i) + ".txt");
+        // Odd lots are noise, which is stored; even ones are text, deflated.
+        std::string text;
+        for (int line = 0; line < 2000; ++line) text += "STN " + std::to_string(i) + " bearing " + std::to_string(line % 7) + "\r\n";
+        WriteBytes(file, i % 2 ? "STN " + std::to_string(i) + "\r\n" + BinaryBytes(20000 + 997 * i) : text);
+        files.push_back(file.string());
+    }
+    ASSERT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    std::vector<std::string> names = SignedFileNames(files);
+    ASSERT_EQ(names.size(), 12u);
+    WriteBytes(set / "lot9.txt", "changed");
+    fs::remove(set / "lot5.txt");
+    WriteBytes(set / "lot2.txt", ReadFileBytes(set / "lot2.txt") + "x");
+    fs::remove(set / "lot7.txt.p7s");
+    names.insert(names.begin() + 4, (set / "lot4.txt.p7s").string());  // listed twice: packed once
+    PreparePackFolders();
+    EXPECT_EQ(PackAndGo(names), 0);
+    const std::string mismatch = kStatusMismatch;
+    EXPECT_EQ(TakeMessages(),
+              Texts{"The signed files have been zip to " + (ThePaths().DataDir() / "signedfiles").string() +
+                    ".zip, except these, which were left out:\n"
+                    "lot2.txt.p7s (it no longer verifies with lot2.txt: " + mismatch + ")\n"
+                    "lot5.txt.p7s (the file it signs, lot5.txt, is not found)\n"
+                    "lot7.txt.p7s (not found)\n"
+                    "lot9.txt.p7s (it no longer verifies with lot9.txt: " + mismatch + ")"});
+    std::string packed;
+    for (int i : {0, 1, 10, 11, 3, 4, 6, 8})
+        packed += "vlxdata/sign/lot" + std::to_string(i) + ".txt\nvlxdata/sign/lot" + std::to_string(i) + ".txt.p7s\n";
+    EXPECT_EQ(ZipInfo(signpack::ArchivePath()), packed);
+    const ExternalToolRun listing = RunExternalTool("zipinfo " + ShellQuoted(signpack::ArchivePath()));
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    for (int i : {0, 1, 3, 4, 6, 8, 10, 11}) {
+        const std::string name = " vlxdata/sign/lot" + std::to_string(i) + ".txt\n";
+        const size_t at = listing.output.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string line = listing.output.substr(listing.output.rfind('\n', at) + 1, at - listing.output.rfind('\n', at));
+        EXPECT_NE(line.find(i % 2 ? " stor " : " defX "), std::string::npos) << line;
+    }
+}
+
 TEST_F(VerifyFilesTest, TheArchiveRoundTripsThroughVerifyMultipleFiles) {
     const std::vector<std::string> names = ThreeSignedFiles(Work() / "set");
     PreparePackFolders();
