@@ -10,9 +10,10 @@
 // the module is then loaded through the descriptor of the file checked, so
 // nothing can be swapped in between the check and the load.
 //
-// Once loaded, a module stays loaded for the rest of the run. A module file
-// changed on disk after the program loaded it is refused, with a message,
-// rather than loaded again over the copy still mapped.
+// The configured module, once loaded, stays loaded for the rest of the run.
+// A module file (the configured one or one registered with p11-kit) changed
+// on disk after the program loaded it is refused, with a message, rather
+// than called again through a copy that may still be mapped.
 
 #include <sys/stat.h>
 #include <sys/types.h>
