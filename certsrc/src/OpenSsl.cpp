@@ -385,9 +385,10 @@ bool MaySignLists(X509* cert) {
 // True when the list's authority key identifier, where it has one, names
 // `signer`'s key (and its issuer and serial number, where it names them).
 bool NamesSignerKey(X509_CRL* crl, X509* signer) {
+    if (X509_CRL_get_ext_by_NID(crl, NID_authority_key_identifier, -1) < 0) return true;
     AUTHORITY_KEYID* akid =
         static_cast<AUTHORITY_KEYID*>(X509_CRL_get_ext_d2i(crl, NID_authority_key_identifier, nullptr, nullptr));
-    if (!akid) return X509_CRL_get_ext_by_NID(crl, NID_authority_key_identifier, -1) < 0;
+    if (!akid) return false;  // there, but unreadable: it names no key for sure
     const bool fits = X509_check_akid(signer, akid) == X509_V_OK;
     AUTHORITY_KEYID_free(akid);
     return fits;
