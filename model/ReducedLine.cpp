@@ -544,6 +544,12 @@ int16_t ReducedLine::ReadLineFile(int32_t& counter) {
     if (from.empty() || to.empty()) return kFailed;
     // Cut before the lookup, as a new book's name is cut.
     const std::string bookName = CutToBookName(Trimmed(record.m_fieldBook));
+    // The line files would carry the part after a "/" as the page: the
+    // import stops at the record, told, and nothing of it is filed.
+    if (const std::string fault = FieldBookNameFault(bookName); !fault.empty()) {
+        ShowBox(fault.c_str());
+        return kFailed;
+    }
 
     // As for a line record: marks and field book wait until the line is
     // filed, so a refused record leaves no trace.
