@@ -464,8 +464,12 @@ void PlanConversions::OnGpsPoints() {
     request.initialFolder = theWorkspace().FileDialogFolder().string();
     const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
     if (!chosen) return;
-    std::istringstream in = UserTextLines(FsPath(*chosen));
-    if (!in) return;
+    std::string text;
+    if (std::string reason; !ReadUserTextFile(FsPath(*chosen), text, &reason)) {
+        TellFileNotOpened(FsPath(*chosen), reason);
+        return;
+    }
+    std::istringstream in(std::move(text));
     std::string line;
     std::vector<long> notRead;
     long number = 0;

@@ -22,6 +22,7 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/UserText.h"
 #include "varlo/LineRecords.h"
 #include "varlo/VarloColumns.h"
 #include "varlo/VarloRecords.h"
@@ -577,7 +578,10 @@ int16_t Workspace::LoadVarloFileSet() {
     // editor may have put before its text; an empty file is refused.
     const auto open = [&](const char* extension, const char* missing) {
         if (reader.OpenWithExtension(extension) != kDone) {
-            Warn(missing);
+            if (!reader.GetFailReason().empty())
+                TellFileNotOpened(reader.GetFailedPath(), reader.GetFailReason());
+            else
+                Warn(missing);
             return false;
         }
         reader.SkipByteOrderMark();
