@@ -915,7 +915,10 @@ void DxfReader::AddVertex(double x, double y) {
         drawing.AddPoint(static_cast<Discrete*>(location->GetPointFeature()));
         return location;
     });
-    if (!made) m_line->AppendVertex(vertex);
+    if (!made)
+        m_line->AppendVertex(vertex);
+    else if (vertex)
+        m_current->vertexPoints.insert(vertex);
 }
 
 void DxfReader::FinishLine() {
@@ -936,6 +939,11 @@ void DxfReader::DropLine() {
 
 void DxfReader::AddPointAt(double x, double y) {
     if (!m_current) return;
+    // The writer puts a point of a line's vertex in its own cell, which may
+    // come before or after the line's: either way it is one point.
+    if (const Location* vertex = m_current->places->Find(x, y);
+        vertex && m_current->vertexPoints.erase(vertex) != 0)
+        return;
     Discrete* point = m_current->drawing->AddPointAt(x, y);
     if (point) m_current->places->Add(x, y, point->GetLocation());
 }
