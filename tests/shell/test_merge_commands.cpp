@@ -308,7 +308,7 @@ TEST_F(MergeCommandsTest, EveryChosenFileThatCannotBeOpenedIsNamedWithItsReason)
         for (const auto& r : readers) {
             SCOPED_TRACE(std::string(r.name) + ", " + u.kind);
             const std::filesystem::path bad =
-                m_temp.path() / "unopenable" / r.name / (std::string("bad") + r.extension);
+                m_temp.path() / "unopenable" / u.kind / r.name / (std::string("bad") + r.extension);
             u.make(bad);
             const size_t linesBefore = m_store->GetLines().size();
             m_messages.m_calls.clear();
