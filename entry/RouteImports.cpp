@@ -318,6 +318,16 @@ constexpr size_t kCoordinateLineFields = 6;
 // Northing and easting alone.
 constexpr size_t kBareCoordinateFields = 2;
 
+// The northing or easting of a coordinate line, with the field after it,
+// when the two read as one number written with a thousands separator
+// ("2,000.000"); empty when neither does.
+std::string ThousandsGroupIn(const std::vector<std::string_view>& fields) {
+    for (size_t i = 0; i < 2 && i + 1 < fields.size(); ++i)
+        if (LooksLikeThousandsGroup(fields[i], fields[i + 1]))
+            return std::string(fields[i]) + "," + std::string(fields[i + 1]);
+    return {};
+}
+
 // A fixed station: a line "northing,easting,..." and the "END" line. False
 // when either is missing (the line read in place of "END" is given back).
 // A coordinate that is not wholly a number leaves the station out, told.
@@ -355,6 +365,10 @@ bool ImportFixedStation(ImportLines& lines, const Header& header) {
         fault = Format("the coordinate line \"%s\" of station %s ends in \"%s\" where its unit M "
                        "stands",
                        ShownLine(line).c_str(), header.id.c_str(), ShownLine(std::string(unit)).c_str());
+    else if (const std::string group = ThousandsGroupIn(all); !group.empty())
+        fault = Format("the coordinate line \"%s\" of station %s holds the number \"%s\" written "
+                       "with a thousands separator",
+                       ShownLine(line).c_str(), header.id.c_str(), group.c_str());
     else if (!ReadFileNumber(fields[0], northing))
         fault = Format("the northing \"%s\" of station %s is not a number",
                        std::string(fields[0]).c_str(), header.id.c_str());

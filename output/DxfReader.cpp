@@ -1,5 +1,7 @@
 #include "output/DxfReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -373,6 +375,13 @@ int16_t DxfReader::Read() {
     m_file = std::fopen(m_fileName.c_str(), "rb");
     if (!m_file) {
         m_openError = errno;
+        return kFailed;
+    }
+    // A folder opens here but reads nothing: it is no drawing.
+    if (struct stat info{}; ::fstat(fileno(m_file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        m_openError = EISDIR;
         return kFailed;
     }
     m_openError = 0;
@@ -906,7 +915,10 @@ void DxfReader::AddVertex(double x, double y) {
         drawing.AddPoint(static_cast<Discrete*>(location->GetPointFeature()));
         return location;
     });
-    if (!made) m_line->AppendVertex(vertex);
+    if (!made)
+        m_line->AppendVertex(vertex);
+    else if (vertex)
+        m_current->vertexPoints.insert(vertex);
 }
 
 void DxfReader::FinishLine() {
@@ -927,6 +939,11 @@ void DxfReader::DropLine() {
 
 void DxfReader::AddPointAt(double x, double y) {
     if (!m_current) return;
+    // The writer puts a point of a line's vertex in its own cell, which may
+    // come before or after the line's: either way it is one point.
+    if (const Location* vertex = m_current->places->Find(x, y);
+        vertex && m_current->vertexPoints.erase(vertex) != 0)
+        return;
     Discrete* point = m_current->drawing->AddPointAt(x, y);
     if (point) m_current->places->Add(x, y, point->GetLocation());
 }
@@ -1028,7 +1045,11 @@ int16_t ImportDxfFile(const std::string& fileName) {
     if (reader.Read() != kDone) {
         // A file that is there but cannot be read is not called missing.
         const int error = reader.GetOpenError();
-        if (error == 0 || error == ENOENT || error == ENOTDIR)
+        // A link to nothing is there, and named with its reason.
+        std::error_code status;
+        const bool nameThere = std::filesystem::symlink_status(std::filesystem::path(fileName), status).type() ==
+                               std::filesystem::file_type::symlink;
+        if (error == 0 || ((error == ENOENT || error == ENOTDIR) && !nameThere))
             theOutputDevice().ShowMessageCaption("DXF File Not Found !", "Warning");
         else
             theOutputDevice().ShowMessageCaption(
