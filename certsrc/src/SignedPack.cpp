@@ -115,8 +115,14 @@ void RemoveFilesIn(const fs::path& folder) {
 }
 
 bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& archive, std::string& error) {
+    // libzip writes a file of its own and renames it; the archive it makes
+    // then replaces the old one as every file of the program is replaced
+    // (a link followed, other names, owner, group and mode kept).
+    AtomicFileWriter file;
+    if (!file.Open(archive, &error)) return false;
+    const fs::path staged = file.StagingPath();
     int code = 0;
-    ZipPtr zip(zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    ZipPtr zip(zip_open(staged.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!zip) {
         error = ZipErrorText(code);
         return false;
@@ -139,13 +145,12 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& arch
         else
             zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
-    // zip_close writes beside the target and renames: all or nothing.
     if (zip_close(zip.get()) != 0) {
         error = zip_strerror(zip.get());
         return false;  // the ZipPtr discards it
     }
     (void)zip.release();
-    return true;
+    return file.CommitFrom(staged, &error);
 }
 
 bool IsSafeEntryName(std::string_view name) {
