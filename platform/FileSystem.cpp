@@ -523,6 +523,10 @@ bool AtomicFileWriter::KeepOldBytes() {
     if (newInfo.st_size > oldInfo.st_size) {
         if (int err = ReserveRoom(target, newInfo.st_size); err != 0) return Fail("write failed", err);
         if (m_reservedFrom < 0) m_reservedFrom = oldInfo.st_size;
+        // Some file systems count room taken as a change: the file's bytes
+        // have not changed, nor does its time.
+        const struct timespec times[2] = {{0, UTIME_OMIT}, oldInfo.st_mtim};
+        (void)::futimens(target, times);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -700,6 +701,8 @@ TEST_F(ReplacedFileKeeps, PreparedInPlaceFilesHoldTheirCopyAndTheirRoom) {
         Put(tps, oldTps);
         ASSERT_EQ(::link(pob.c_str(), File("pob-link").c_str()), 0);
         ASSERT_EQ(::link(tps.c_str(), File("tps-link").c_str()), 0);
+        const fs::file_time_type pobTime = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::last_write_time(pob, pobTime);
 
         FailingFileOps ops;
         // The new bytes, the copy of the old .pob and its room (1000), and
@@ -730,6 +733,10 @@ TEST_F(ReplacedFileKeeps, PreparedInPlaceFilesHoldTheirCopyAndTheirRoom) {
         EXPECT_EQ(Contents(File("pob-link")), roomForAll ? newPob : oldPob);
         EXPECT_EQ(Contents(File("tps-link")), roomForAll ? newTps : oldTps);
         EXPECT_EQ(FileSize(pob), (roomForAll ? newPob : oldPob).size());
+        // A file left as it was keeps its time too.
+        if (!roomForAll) {
+            EXPECT_EQ(fs::last_write_time(pob), pobTime);
+        }
         EXPECT_EQ(Names(m_folder.path()),
                   (std::set<std::string>{"job.pob", "job.tps", "pob-link", "tps-link"}));
     }
