@@ -830,7 +830,15 @@ int16_t Workspace::OpenJob() {
         return kFailed;
     }
     // Without the lock a save of another copy may be writing right now.
-    if (m_jobLock.Holds()) RemoveStaleSaveFiles();
+    if (m_jobLock.Holds()) {
+        // A save cut off half-way over the job file is settled first: the
+        // job file must be whole before any copy is compared with it.
+        if (SettleCutOffSaves(*this) == RestoreOutcome::kFailed) {
+            UndoOpen(*this, std::move(store));
+            return kFailed;
+        }
+        RemoveStaleSaveFiles();
+    }
     m_workingCopyLeft = false;
     // A copy an earlier job left is no longer this run's to write or remove.
     ForgetRecoveryCopy();

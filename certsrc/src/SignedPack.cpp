@@ -257,8 +257,14 @@ std::optional<FileState> StateOf(const fs::path& file) {
 
 bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& archive, std::string& error,
                   fs::path* changed) {
+    // libzip writes a file of its own and renames it; the archive it makes
+    // then replaces the old one as every file of the program is replaced
+    // (a link followed, other names, owner, group and mode kept).
+    AtomicFileWriter file;
+    if (!file.Open(archive, &error)) return false;
+    const fs::path staged = file.StagingPath();
     int code = 0;
-    ZipPtr zip(zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    ZipPtr zip(zip_open(staged.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!zip) {
         error = ZipErrorText(code);
         return false;
@@ -292,7 +298,6 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& arch
         else
             zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
-    // zip_close writes beside the target and renames: all or nothing.
     PackProgress progress(total);
     zip_register_progress_callback_with_state(zip.get(), 0.005, PackProgress::Call, nullptr, &progress);
     if (zip_close(zip.get()) != 0) {
@@ -306,7 +311,7 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& arch
         return false;  // the ZipPtr discards it
     }
     (void)zip.release();
-    return true;
+    return file.CommitFrom(staged, &error);
 }
 
 bool IsSafeEntryName(std::string_view name) {

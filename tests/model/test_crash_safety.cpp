@@ -383,6 +383,63 @@ TEST_F(CrashSafetyTest, KilledDuringSavesTheNextOpenNeverOffersOlderWork) {
     EXPECT_EQ(questions, 0);
 }
 
+// A job file with a second name is written over in place. The program is
+// killed at one write after another of such a save: the next open finds
+// the job whole (or settles it on the job as saved, which the user takes),
+// never reads a half-written file, and leaves no copy behind.
+TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenSettlesIt) {
+    SavedJob(600);
+    ASSERT_EQ(::link(Job(".vlx").c_str(), (m_folder / "handed-over.vlx").c_str()), 0);
+    const std::string settle = "A save of the job was cut off while it wrote over the job file " +
+                               Job(".vlx").string() + ", which is not whole.";
+    int stations = 600;
+    bool halfWritten = false;
+    bool finished = false;
+    for (int kill = 1; !finished; kill += 3) {
+        SCOPED_TRACE(kill);
+        ASSERT_LT(kill, 2000) << "the save never finished";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (m_ws.OpenJob() != 1) ::_exit(2);
+            AddStation("K" + std::to_string(kill));
+            FailingFileOps ops;
+            ops.maxWriteBytes = 2048;
+            ops.killAtWriteNumber = kill;
+            SetFileOpsForTesting(&ops);
+            ::_exit(m_ws.SaveJob() == 1 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+        const int inJobFile = StationsIn(Job(".vlx"));
+
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kYes};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        const std::vector<std::string> texts = m_messages.Texts();
+        if (!texts.empty()) {
+            EXPECT_EQ(texts[0].rfind(settle, 0), 0u) << texts[0];
+            halfWritten = halfWritten || inJobFile < 0;
+        } else {
+            EXPECT_GE(inJobFile, stations);
+        }
+        const int now = static_cast<int>(theMapObj()->GetStations().size());
+        // Nothing saved is lost, and a save the user took back is whole.
+        EXPECT_GE(now, stations);
+        EXPECT_LE(now, stations + 1);
+        stations = now;
+        EXPECT_TRUE(SaveTemporaries().empty());
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            EXPECT_EQ(entry.path().filename().string().find(".old-"), std::string::npos) << entry.path();
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+        EXPECT_EQ(Read(m_folder / "handed-over.vlx"), Read(Job(".vlx")));
+    }
+    // Some kill fell between two pieces written over the file.
+    EXPECT_TRUE(halfWritten);
+}
+
 // ---- One writer per job ------------------------------------------------------
 
 std::string RefusalText(const fs::path& job, long pid) {
