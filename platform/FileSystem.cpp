@@ -10,6 +10,8 @@
 #include <random>
 #include <system_error>
 
+#include "platform/NoReplace.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -147,6 +149,17 @@ int FileOps::Rename(const char* from, const char* to) { return ::rename(from, to
 int FileOps::Access(const char* path, int mode) { return ::access(path, mode); }
 
 int FileOps::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
+int FileOps::MoveNoReplace(const char* from, const char* to) { return RenameNoReplace(from, to); }
+
+int MoveNoReplace(const fs::path& from, const fs::path& to) {
+    return Ops().MoveNoReplace(from.c_str(), to.c_str());
+}
+
+int FailingFileOps::MoveNoReplace(const char* from, const char* to) {
+    if (noHardLinks) return EPERM;
+    return FileOps::MoveNoReplace(from, to);
+}
 
 void SetFileOpsForTesting(FileOps* ops) { g_fileOps.store(ops); }
 

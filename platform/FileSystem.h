@@ -122,7 +122,13 @@ public:
     virtual int Access(const char* path, int mode);
     // Gives a new file the owner and group of the file it replaces.
     virtual int Fchown(int fd, uid_t owner, gid_t group);
+    // RenameNoReplace (platform/NoReplace.h): 0 or the error number.
+    virtual int MoveNoReplace(const char* from, const char* to);
 };
+
+// Moves `from` to `to` unless something is there already, through the
+// installed FileOps: 0, EEXIST, or the system's error number.
+int MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Installs `ops` for every writer; null restores the POSIX calls. The
 // caller keeps ownership.
@@ -146,12 +152,17 @@ public:
     // Giving a file another owner or group fails with EPERM, as it does
     // for a user who is not root.
     bool failChown = false;
+    // A folder without hard links or a renaming that refuses to replace
+    // (as a shared folder answers): moving without replacing fails with
+    // EPERM.
+    bool noHardLinks = false;
 
     ssize_t Write(int fd, const void* data, size_t size) override;
     int Fsync(int fd) override;
     int Rename(const char* from, const char* to) override;
     int Access(const char* path, int mode) override;
     int Fchown(int fd, uid_t owner, gid_t group) override;
+    int MoveNoReplace(const char* from, const char* to) override;
 };
 
 // Installs `ops` for its life and then the POSIX calls again.
