@@ -921,6 +921,9 @@ int16_t Workspace::OpenJob() {
         return kFailed;
     }
     if (forWriting) MakeTempCopy();
+    // Records an earlier version kept apart stay apart, and are named.
+    if (const std::string clashes = forWriting ? store->IdClashWords() : std::string(); !clashes.empty())
+        Warn(clashes);
     // A store read for its drawings alone is never the whole job.
     m_wholeJobStore = m_serializationMode == kSerializeGraphicsOnly ? 0 : store->GetIdentity();
     // The store lives until CloseJob deletes it.

@@ -123,14 +123,29 @@ fs::path CopyAside(const fs::path& from, const fs::path& first, std::string& err
         error);
 }
 
-// `from` itself moved aside.
+// `from` itself moved aside. Where the folder cannot rename without
+// replacing (a shared folder without hard links), the copy is made by
+// exclusive create and `from` removed once it is whole.
 fs::path MoveAside(const fs::path& from, const fs::path& first, std::string& error) {
     return SetAside(
         first,
         [&](const fs::path& to) {
-            const int err = RenameNoReplace(from, to);
-            if (err != 0 && err != EEXIST) error = std::generic_category().message(err);
-            return err;
+            const int err = MoveNoReplace(from, to);
+            if (err == 0 || err == EEXIST) return err;
+            std::string copyError;
+            if (!CopyFile(from, to, false, &copyError)) {
+                if (NameTaken(to)) return EEXIST;
+                error = copyError;
+                return EIO;
+            }
+            if (::unlink(from.c_str()) != 0) {
+                // Both copies stay rather than none: the one set aside goes.
+                const int unlinkErr = errno;
+                ::unlink(to.c_str());
+                error = std::generic_category().message(unlinkErr);
+                return unlinkErr;
+            }
+            return 0;
         },
         error);
 }
@@ -494,23 +509,28 @@ RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws, fs::path* from) {
         const std::string refusal = FolderRefusal(job);
         std::string error;
         if (!newer) {
-            // The job file was saved after it (by hand, by another copy, by
-            // the restore of a newer copy just now): it is never put
-            // forward as the job, only set aside with a word.
+            // Dated before the job file, which was saved after it (by hand,
+            // by another copy, by the restore of a newer copy just now) or
+            // by a machine whose clock is ahead: it is never put forward as
+            // the job, only set aside. Its bytes differ from the job file's,
+            // so the word never says that nothing is missing.
             if (!refusal.empty()) continue;
             const fs::path aside = MoveAside(copy, AsideName(copy), error);
             if (aside.empty()) {
                 Messages().MessageBox(
-                    Format("%s\nThe recovery copy %s is older than the job file and stays where "
-                           "it is; the job is opened from its file.",
+                    Format("%s\nThe recovery copy %s is dated before the job file but differs "
+                           "from it: it may hold work the job file lacks. It stays where it is; "
+                           "the job is opened from its file.",
                            RescueCopyFailedText(FreeAsideName(AsideName(copy)), error).c_str(),
                            PathText(copy).c_str()),
                     "Warning", MsgButtons::Ok, MsgIcon::Warning);
                 continue;
             }
-            ShowInfo(Format("The recovery copy %s is older than the job file %s, which was saved "
-                            "after it.\nIt has been set aside as %s; the job is opened from its "
-                            "file.",
+            ShowInfo(Format("The recovery copy %s is dated before the job file %s, but it "
+                            "differs from it: it may hold work the job file lacks (the clock of "
+                            "the machine that wrote it may be behind).\nIt has been set aside as "
+                            "%s; the job is opened from its file. Keep that copy until you have "
+                            "checked what it holds.",
                             PathText(copy).c_str(), PathText(job).c_str(), PathText(aside).c_str()));
             continue;
         }

@@ -156,6 +156,17 @@ int FileOps::Fallocate(int fd, int mode, off_t offset, off_t length) {
     return ::fallocate(fd, mode, offset, length);
 }
 
+int FileOps::MoveNoReplace(const char* from, const char* to) { return RenameNoReplace(from, to); }
+
+int MoveNoReplace(const fs::path& from, const fs::path& to) {
+    return Ops().MoveNoReplace(from.c_str(), to.c_str());
+}
+
+int FailingFileOps::MoveNoReplace(const char* from, const char* to) {
+    if (noHardLinks) return EPERM;
+    return FileOps::MoveNoReplace(from, to);
+}
+
 void SetFileOpsForTesting(FileOps* ops) { g_fileOps.store(ops); }
 
 ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {

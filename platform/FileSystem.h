@@ -154,7 +154,13 @@ public:
     virtual int Fchown(int fd, uid_t owner, gid_t group);
     // Takes room on disk for a file (fallocate(2)).
     virtual int Fallocate(int fd, int mode, off_t offset, off_t length);
+    // RenameNoReplace (platform/NoReplace.h): 0 or the error number.
+    virtual int MoveNoReplace(const char* from, const char* to);
 };
+
+// Moves `from` to `to` unless something is there already, through the
+// installed FileOps: 0, EEXIST, or the system's error number.
+int MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Installs `ops` for every writer; null restores the POSIX calls. The
 // caller keeps ownership.
@@ -182,6 +188,10 @@ public:
     // Giving a file another owner or group fails with EPERM, as it does
     // for a user who is not root.
     bool failChown = false;
+    // A folder without hard links or a renaming that refuses to replace
+    // (as a shared folder answers): moving without replacing fails with
+    // EPERM.
+    bool noHardLinks = false;
 
     // A disk with this many free bytes (negative: no limit): a write or a
     // taking of room past the free bytes fails with ENOSPC, as on a full
@@ -195,6 +205,8 @@ public:
     int Access(const char* path, int mode) override;
     int Fchown(int fd, uid_t owner, gid_t group) override;
     int Fallocate(int fd, int mode, off_t offset, off_t length) override;
+
+    int MoveNoReplace(const char* from, const char* to) override;
 
 private:
     // The room taken for each file (by inode) beyond what it holds.

@@ -100,7 +100,8 @@ int16_t FrameLogic::CloseForExit() {
             workspace.DiscardJob();
         }
     } else {
-        DeleteStore();
+        // Left unsaved: the job's lock goes with it, as on every close.
+        workspace.DiscardJob();
     }
     return kDone;
 }

@@ -13,6 +13,7 @@
 #include "cad/CadView.h"
 #include "cad/PlanForms.h"
 #include "cad/SheetSizes.h"
+#include "compute/Lot.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "drawing/PlanRect.h"
@@ -324,6 +325,11 @@ TEST(EditCpForm, OkTable) {
          "9", 0,
          {"The CP number \"CP12345678901\" has 13 characters; the .bdy file holds 12 !"}},
     };
+    // The lots typed are lots of the job.
+    MapObj* const before = theMapObj();
+    MapObj job;
+    for (int32_t number : {1, 2, 3}) job.AddLot(new Lot(number));
+    SetMapObj(&job);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeMessageService messages;
@@ -345,6 +351,7 @@ TEST(EditCpForm, OkTable) {
         EXPECT_EQ(messages.Texts(), c.messages);
         EXPECT_EQ(form.selectCp, !c.messages.empty());
     }
+    SetMapObj(before);
 }
 
 TEST(EditCpForm, EnterWalksToTheOkButtonThenRunsIt) {

@@ -951,9 +951,11 @@ TEST_F(RecoveryCopyTest, TwoCrashesSetAsideEveryCopyUnderANameOfItsOwn) {
     }
 }
 
-// A recovery copy older than the job file (the job was saved after it) is
-// never put forward: it is set aside with a word and the job opens from its
-// file, asking nothing.
+// A recovery copy dated before the job file (the job was saved after it,
+// or the copy came from a machine whose clock is behind) is never put
+// forward: it is set aside and the job opens from its file, asking
+// nothing. Here it holds the hour's work the job file lacks, and the word
+// says that it may: never that nothing is missing.
 TEST_F(RecoveryCopyTest, ACopyOlderThanTheJobFileIsSetAsideWithAWord) {
     HourOfWorkBesideAReplacedFile();
     const std::string hour = Read(Recovery());
@@ -973,9 +975,13 @@ TEST_F(RecoveryCopyTest, ACopyOlderThanTheJobFileIsSetAsideWithAWord) {
     ASSERT_EQ(m_messages.m_calls.size(), 1u);
     EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
     EXPECT_EQ(m_messages.m_calls[0].text,
-              "The recovery copy " + Recovery().string() + " is older than the job file " +
-                  Job(".vlx").string() + ", which was saved after it.\nIt has been set aside as " +
-                  aside.string() + "; the job is opened from its file.");
+              "The recovery copy " + Recovery().string() + " is dated before the job file " +
+                  Job(".vlx").string() +
+                  ", but it differs from it: it may hold work the job file lacks (the clock of "
+                  "the machine that wrote it may be behind).\nIt has been set aside as " +
+                  aside.string() +
+                  "; the job is opened from its file. Keep that copy until you have checked what "
+                  "it holds.");
     EXPECT_EQ(theMapObj()->GetStations().size(), 2u);
     EXPECT_EQ(Read(Job(".vlx")), saved);
     EXPECT_FALSE(Exists(Job(".b4r")));
@@ -983,6 +989,38 @@ TEST_F(RecoveryCopyTest, ACopyOlderThanTheJobFileIsSetAsideWithAWord) {
     EXPECT_EQ(Read(aside), hour);
     EXPECT_EQ(Read(m_folder / "rescue_ABC_autosave.vlx"), "set aside before");
     m_ws.DiscardJob();
+}
+
+// A shared folder without hard links (as an SMB share answers) cannot
+// rename without replacing: the copy is set aside by exclusive create, then
+// removed, on No at the offer and for a copy dated before the job file.
+TEST_F(RecoveryCopyTest, ACopyIsSetAsideWhereTheFolderHasNoHardLinks) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "dated before the job file" : "offered, answered No");
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        HourOfWorkBesideAReplacedFile();
+        const std::string hour = Read(Recovery());
+        Crash();
+        m_ws.ReleaseJobFile();
+        if (older)
+            fs::last_write_time(Recovery(),
+                                fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        Write(m_folder / "rescue_ABC_autosave.vlx", "set aside before");
+        FailingFileOps ops;
+        ops.noHardLinks = true;
+        ScopedFileOps scoped(&ops);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kNo, kNo};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        const fs::path aside = m_folder / "rescue_ABC_autosave-2.vlx";
+        EXPECT_EQ(Read(aside), hour);
+        EXPECT_FALSE(Exists(Recovery()));
+        EXPECT_EQ(Read(m_folder / "rescue_ABC_autosave.vlx"), "set aside before");
+        for (const RecordedMessage& call : m_messages.m_calls)
+            EXPECT_EQ(call.text.find("could not be written"), std::string::npos) << call.text;
+        m_ws.DiscardJob();
+    }
 }
 
 // The hourly save could not write the job file and kept the job beside
