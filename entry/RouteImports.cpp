@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +31,9 @@
 #include "platform/Codes.h"
 #include "platform/FileNumbers.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/UserText.h"
 #include "varlo/LineRecords.h"
 
 namespace {
@@ -552,4 +556,55 @@ int16_t TextFileReader::ImportPmxRoutes() {
         lines.Take();
     }
     return lines.Finish() ? kDone : kFailed;
+}
+
+std::string RouteRecordInJob(const std::string& path, bool keywords) {
+    MapObj* store = theMapObj();
+    if (!store) return {};
+    const auto withoutReturn = [](std::string& line) {
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    };
+    // The routes the job holds, of the kinds a second import files again
+    // under new ids.
+    const auto routesOf = [&](const auto& records) {
+        std::set<std::string> routes;
+        for (const auto& [id, record] : records) {
+            if (!record) continue;
+            std::string route = record->GetRouteText();
+            withoutReturn(route);
+            routes.insert(std::move(route));
+        }
+        return routes;
+    };
+    const std::set<std::string> traverses = routesOf(store->GetTraverses());
+    const std::set<std::string> connections = routesOf(store->GetConnectionLines());
+    std::istringstream text = UserTextLines(FsPath(path));
+    std::string line;
+    while (std::getline(text, line)) {
+        withoutReturn(line);
+        const Header header = SplitHeader(line);
+        const std::set<std::string>* held = nullptr;
+        const char* name = "";
+        const std::string_view key(header.key);
+        if (keywords ? key.substr(0, 4) == "TRAV" : key.substr(0, 1) == "T") {
+            held = &traverses;
+            name = "Traverse";
+        } else if (keywords ? key.substr(0, 4) == "CONN"
+                            : (key.substr(0, 1) == "B" || key.substr(0, 1) == "C")) {
+            held = &connections;
+            name = "Connection Line";
+        }
+        if (!held) continue;
+        std::string route;
+        int parts = 0;
+        while (std::getline(text, line)) {
+            withoutReturn(line);
+            if (line.empty() || IsEndLine(line)) break;
+            if (parts++ > 0) route += ',';
+            route += line;
+        }
+        if (parts > 0 && held->contains(route))
+            return Format("%s %s (%s)", name, header.id.c_str(), route.c_str());
+    }
+    return {};
 }

@@ -129,3 +129,11 @@ private:
     std::string m_lineBuffer;
     ImportTally m_importTally;
 };
+
+// A traverse or connection line of the route file at `path` whose very
+// route the job holds already in a record of that kind ("Connection Line
+// 1 (1,2)", as the file names it): the file, or one like it, was imported
+// before, and a second import would file them once more under new ids. Empty when there is none, no
+// job or no file. `keywords` reads the transfer format's keyword records,
+// otherwise the department's one-letter records.
+std::string RouteRecordInJob(const std::string& path, bool keywords);

@@ -122,7 +122,10 @@ int QtMessageService::ShowBox(const QString& text, const std::string& caption, M
     if (buttons == MsgButtons::YesNo) box->setEscapeButton(QMessageBox::No);
     box->setTextFormat(Qt::PlainText);
     KeepBoxOnScreen(*box);
-    box->exec();
+    {
+        const StandingBox standing;
+        box->exec();
+    }
     switch (box->standardButton(box->clickedButton())) {
         case QMessageBox::Ok: return kAnswerOk;
         case QMessageBox::Cancel: return kAnswerCancel;
@@ -143,7 +146,10 @@ int QtMessageService::AskYesNoByButtons(const std::string& text, const std::stri
     ButtonsOnlyBox box(QMessageBox::Question, title, ToQString(text),
                        QMessageBox::Yes | QMessageBox::No, m_owner.data());
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    {
+        const StandingBox standing;
+        box.exec();
+    }
     return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? kYes : kNo;
 }
 
@@ -154,7 +160,10 @@ int QtMessageService::AskYesNoDefaultNo(const std::string& text, const std::stri
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    box.exec();
+    {
+        const StandingBox standing;
+        box.exec();
+    }
     return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? kYes : kNo;
 }
 
