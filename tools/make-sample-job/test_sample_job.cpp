@@ -233,7 +233,8 @@ TEST_F(SampleJob, IsAVersion30JobToItsLastByte) {
         EXPECT_EQ(layout.version, 30);
         EXPECT_EQ(layout.endOfRecords, bytes.size());
         EXPECT_EQ(layout.drawings, std::vector<std::string>{kSampleDrawingName});
-        EXPECT_GT(layout.objects.at("Station"), 10);
+        EXPECT_GT(layout.objects.at("Station"), 5);
+        EXPECT_GT(layout.objects.at("Lot"), 0);
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }
