@@ -148,7 +148,7 @@ TEST_F(CrashSafetyTest, RefusedOpenLeavesNoJobProgressBarOrName) {
              fs::create_directory(Job(".vlx"));
          },
          "The job file " + Job(".vlx").string() + " cannot be read : Is a directory !"},
-        {"newer version", [&] { Write(Job(".vlx"), static_cast<char>(kJobFileVersion + 1) + good.substr(1)); },
+        {"newer version", [&] { Write(Job(".vlx"), static_cast<char>(kJobFileVersionTextMaker + 1) + good.substr(1)); },
          "This data file has been saved under newer version format."},
         {"name not a file name", [&] { m_ws.SetJobName(".."); }, "The job file "},
     };
