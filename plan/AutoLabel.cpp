@@ -535,11 +535,11 @@ void Plan::LabelLotsListedOnly(const std::vector<int32_t>& labelled) {
     std::vector<int32_t> listed;
     std::unordered_set<int32_t> shown;
     bool looked = false;
+    const std::unordered_set<int32_t> done(labelled.begin(), labelled.end());
     for (int32_t number : m_lots) {
+        if (done.count(number)) continue;
         const Lot* lot = store->FindLot(number);
-        if (!lot || BlockExcluded(*lot) ||
-            std::find(labelled.begin(), labelled.end(), number) != labelled.end())
-            continue;
+        if (!lot || BlockExcluded(*lot)) continue;
         // A lot whose number the plan shows already, by hand or laid by
         // another command (the field diagram), keeps that one.
         if (!std::exchange(looked, true))
@@ -564,14 +564,20 @@ std::map<std::string, std::vector<int32_t>> Plan::LotsNowHoldingOutlines(bool re
     std::map<std::string, std::vector<int32_t>> held;
     MapObj* store = theMapObj();
     if (!store) return held;
-    // The job lines of each outline named after a lot the job no longer has.
+    // The outline names that are neither a block nor a lot of the job.
+    std::unordered_set<std::string> orphans;
+    for (const std::string& name : GetBlockNames()) {
+        if (!(region21 && name.find('L') != std::string::npos) && store->FindBlockByName(name))
+            continue;
+        if (!store->FindLot(static_cast<int32_t>(LeadingNumber(name)))) orphans.insert(name);
+    }
+    if (orphans.empty()) return held;
+    // The job lines of each.
     std::unordered_map<const ReducedLine*, std::vector<std::string>> namesOfLine;
     ForEachLineOnce(*this, [&](Linear& line) {
         if (line.GetLineClass() != kClassBlockName) return;
         const std::string& name = line.GetName();
-        if (!(region21 && name.find('L') != std::string::npos) && store->FindBlockByName(name))
-            return;
-        if (store->FindLot(static_cast<int32_t>(LeadingNumber(name)))) return;
+        if (!orphans.count(name)) return;
         const ReducedLine* job = line.GetObservedLine();
         if (!job) return;
         std::vector<std::string>& names = namesOfLine[job];

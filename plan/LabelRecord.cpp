@@ -137,7 +137,9 @@ void Plan::MarkMadeLabels(const std::vector<GraphicText*>& texts) {
 
 void Plan::SettleLabelMarks() {
     for (GraphicText* text : TextsOnce()) {
-        if (text->GetMaker() != kMadeByLabelling) continue;
+        // A label laid where the user had moved it may be edited too.
+        const uint8_t maker = text->GetMaker();
+        if (maker != kMadeByLabelling && maker != kLabelMovedByHand) continue;
         const auto found = m_madeLabels.find(text);
         // A text read from a file, or undeleted: as it stands now.
         if (found == m_madeLabels.end() || found->second.text != text) {
@@ -147,7 +149,7 @@ void Plan::SettleLabelMarks() {
         const MadeLabel now = MadeLabelOf(text);
         if (now.shown != found->second.shown)
             text->SetMaker(kLabelEditedByHand);
-        else if (!SamePlace(now, found->second))
+        else if (maker == kMadeByLabelling && !SamePlace(now, found->second))
             text->SetMaker(kLabelMovedByHand);
     }
 }
