@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -1536,6 +1537,76 @@ TEST_F(VerifyFilesTest, SignMultipleFilesChecksEveryFileBeforeSigningAny) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find(Format(kStatusCannotWrite, (two[0] + ".p7s").c_str())), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("None of the 2 files was signed."), std::string::npos) << texts[0];
+}
+
+// A PDF that cannot be written in place (read-only, its folder open) stops
+// the batch before any file is signed; mended, the batch signs each PDF
+// once. Judged as an ordinary user judges write access.
+TEST_F(VerifyFilesTest, AReadOnlyPdfStopsTheBatchBeforeAnyFileIsSigned) {
+    std::vector<std::string> files = {Pdf("a.pdf").string(), WriteContent("b.tif", "II*b" + BinaryBytes(300)).string(),
+                                      Pdf("c.pdf").string(), Pdf("d.pdf").string()};
+    fs::permissions(files[2], fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::map<std::string, std::string> before;
+    for (const std::string& file : files) before[file] = ReadFileBytes(file);
+    const std::set<std::string> listing = Listing(Work());
+    {
+        FailingFileOps ops;
+        ops.ownerBitsOnly = true;
+        ScopedFileOps scoped(&ops);
+        EXPECT_EQ(SignList(files, FileChoice()), 0);
+    }
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], Format(kStatusPdfNotSigned, files[2].c_str()) + "\nNone of the 4 files was signed.");
+    for (const std::string& file : files) EXPECT_EQ(ReadFileBytes(file), before[file]) << file;
+    EXPECT_EQ(Listing(Work()), listing);  // no signature file, no temporary file left
+
+    fs::permissions(files[2], fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    for (const size_t i : {0u, 2u, 3u}) {
+        const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(files[i]));
+        EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
+        EXPECT_EQ(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
+    }
+    EXPECT_EQ(Judge(files[1] + ".p7s", files[1]).status, 0);
+}
+
+// A file written to while the pack is being made never goes into the
+// archive as if it were the file that was verified: its pair is left out
+// and named, the others are packed, and every pair in the archive verifies.
+TEST_F(VerifyFilesTest, AFileChangedWhileItIsPackedIsLeftOutAndNamed) {
+    const std::vector<std::string> names = ThreeSignedFiles(Work() / "set");
+    const fs::path big = WriteContent("a-big.tif", "II*" + BinaryBytes(20u << 20));
+    ASSERT_EQ(SignList({big.string()}, FileChoice()), 1);
+    TakeMessages();
+    std::vector<std::string> listed = names;
+    listed.push_back(big.string() + ".p7s");
+    PreparePackFolders();
+
+    FakeFrameService frame;
+    int changes = 0;
+    frame.m_onStep = [&](int) {
+        if (changes++ > 0) return;
+        std::fstream file(big, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096);
+        file.put('X');
+    };
+    EXPECT_EQ(PackAndGo(listed), 0);
+    EXPECT_GT(changes, 0);  // a pack of this size shows its progress
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(big.string() + ".p7s (a-big.tif changed after it was verified)"), std::string::npos)
+        << texts[0];
+    const fs::path archive = signpack::ArchivePath();
+    EXPECT_EQ(ZipInfo(archive),
+              "vlxdata/sign/a.pdf\nvlxdata/sign/b.tif\nvlxdata/sign/b.tif.p7s\nvlxdata/sign/c.vlx\n"
+              "vlxdata/sign/c.vlx.p7s\n");
+    EXPECT_TRUE(fs::is_empty(signpack::SignFolder()));
+    int finished = 0;
+    for (const RecordedFrameCall& call : frame.m_calls)
+        if (call.kind == RecordedFrameCall::Kind::Finish) ++finished;
+    EXPECT_GE(finished, 1);
 }
 
 TEST_F(VerifyFilesTest, AnArchiveThatCannotBeWrittenIsSaidSoAndTheSignFolderIsEmptied) {
