@@ -80,7 +80,9 @@ public:
     // Puts every byte written into the temporary file and on disk, without
     // touching the target yet: a writer of several files prepares them all
     // before it commits any, so that a full disk changes none of them.
-    // Commit does this itself when it was not done.
+    // Commit does this itself when it was not done. Nothing more may be
+    // written once it is prepared, and it holds no descriptor while it
+    // waits (unless it is to be written over in place).
     bool Prepare(std::string* error = nullptr);
     bool Commit(std::string* error = nullptr);
 
