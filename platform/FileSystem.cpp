@@ -484,17 +484,30 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 }
 
 bool AtomicFileWriter::Prepare(std::string* error) {
+    if (m_prepared) return true;
     if (m_fd < 0) {
         NoteFailure("not open", 0);
         return SetError(error, m_error);
     }
-    if (m_prepared) return true;
     if (!FlushBuffer()) return SetError(error, m_error);
     if (int err = FsyncRetrying(m_fd); err != 0) {
         Fail("flush failed", err);
         return SetError(error, m_error);
     }
     if (m_inPlace && !KeepOldBytes()) return SetError(error, m_error);
+    // A temporary file that is renamed needs no descriptor until then, so
+    // a writer of many files holds none per file while it waits. (One
+    // written over in place copies from it at Commit.) Network file
+    // systems may report write errors only at close; Linux closes the
+    // descriptor even when close is interrupted.
+    if (!m_inPlace) {
+        int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && errno != EINTR) {
+            Fail("close failed", errno);
+            return SetError(error, m_error);
+        }
+    }
     m_prepared = true;
     return true;
 }
@@ -548,19 +561,13 @@ bool AtomicFileWriter::Commit(std::string* error) {
         if (!CommitInPlace()) return SetError(error, m_error);
         return true;
     }
-    // Network file systems may report write errors only at close. Linux
-    // closes the descriptor even when close is interrupted.
-    int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-        Fail("close failed", errno);
-        return SetError(error, m_error);
-    }
+    // Prepare closed the temporary file (and named a failure to close).
     if (int err = RenameOver(m_temp, m_target); err != 0) {
         Fail("cannot replace it", err);
         return SetError(error, m_error);
     }
     m_temp.clear();
+    m_prepared = false;
     return true;
 }
 

@@ -98,7 +98,9 @@ public:
     // them all before it commits any, so that a full disk changes none of
     // them. A file to be written in place also gets its copy of the old
     // bytes and the room for the new ones here. Commit does this itself
-    // when it was not done.
+    // when it was not done. Nothing more may be written once it is
+    // prepared, and it holds no descriptor while it waits (unless it is to
+    // be written over in place).
     bool Prepare(std::string* error = nullptr);
     bool Commit(std::string* error = nullptr);
 

@@ -11,6 +11,7 @@
 #include <openssl/x509v3.h>
 #include <zip.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1537,6 +1538,29 @@ TEST_F(VerifyFilesTest, SignMultipleFilesChecksEveryFileBeforeSigningAny) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find(Format(kStatusCannotWrite, (two[0] + ".p7s").c_str())), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("None of the 2 files was signed."), std::string::npos) << texts[0];
+}
+
+// A batch holds no descriptor per file while it waits to replace them: a
+// list longer than the descriptors a desktop session allows still signs.
+TEST_F(VerifyFilesTest, ALongBatchSignsWithinTheDescriptorLimit) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 120; ++i) files.push_back(WriteContent(Format("f%03d.tif", i), Format("II*%d", i)).string());
+    files.push_back(Pdf("last.pdf").string());
+    size_t open = 0;
+    for ([[maybe_unused]] const auto& fd : fs::directory_iterator("/proc/self/fd")) ++open;
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(open + 48);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const int signedAll = SignList(files, FileChoice());
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    const Texts texts = TakeMessages();
+    EXPECT_EQ(signedAll, 1) << (texts.empty() ? "" : texts[0]);
+    for (const std::string& file : {files.front(), files[60], files[119]})
+        EXPECT_EQ(Judge(file + ".p7s", file).status, 0) << file;
+    const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(files.back()));
+    EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
 }
 
 // A PDF that cannot be written in place (read-only, its folder open) stops
