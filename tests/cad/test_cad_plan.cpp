@@ -388,6 +388,23 @@ protected:
     PreCompPlan m_plan{"CP1"};
 };
 
+// The lots box takes a list with empty or blank items ("2,,4", "2,4,"),
+// as it skips them in reading; the plan never makes a lot 0 of them.
+TEST_F(PlanEditTest, EmptyItemsOfTheLotsTakenMakeNoLot) {
+    for (const char* text : {"2,,4", "2,4,", " ,2, ,4", ",2-2,,4,"}) {
+        SCOPED_TRACE(text);
+        EditCpForm form;
+        form.FillFrom(m_plan);
+        form.lots = text;
+        form.skip = 0;
+        form.ApplyTo(m_plan);
+        EXPECT_EQ(m_plan.GetLotNumbers(), (std::vector<int32_t>{2, 4}));
+        std::string shown;
+        m_plan.GetLotList(shown);
+        EXPECT_EQ(shown, "2,4");
+    }
+}
+
 TEST_F(PlanEditTest, UnchangedNumberLeavesTheTextsAndStoresLotsAndFlag) {
     EditCpForm form;
     form.FillFrom(m_plan);

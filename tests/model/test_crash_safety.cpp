@@ -1023,6 +1023,30 @@ TEST_F(RecoveryCopyTest, ACopyIsSetAsideWhereTheFolderHasNoHardLinks) {
     }
 }
 
+// The same folder full as well: the copy cannot be made, and the recovery
+// copy stays whole where it is, no part of a copy left beside it.
+TEST_F(RecoveryCopyTest, ACopyThatCannotBeSetAsideOnAFullFolderStaysWhole) {
+    HourOfWorkBesideAReplacedFile();
+    const std::string hour = Read(Recovery());
+    Crash();
+    m_ws.ReleaseJobFile();
+    FailingFileOps ops;
+    ops.noHardLinks = true;
+    ops.failWritesFrom = 1;
+    ScopedFileOps scoped(&ops);
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo, kNo};
+    m_ws.OpenJob();
+    EXPECT_EQ(Read(Recovery()), hour);
+    EXPECT_FALSE(Exists(m_folder / "rescue_ABC_autosave.vlx"));
+    EXPECT_FALSE(Exists(m_folder / "rescue_ABC_autosave-2.vlx"));
+    bool told = false;
+    for (const RecordedMessage& call : m_messages.m_calls)
+        told = told || call.text.find("could not be written") != std::string::npos;
+    EXPECT_TRUE(told);
+    m_ws.DiscardJob();
+}
+
 // The hourly save could not write the job file and kept the job beside
 // it; Save As then wrote just that under a new name: the copy has done its
 // work, and the old job's next open offers nothing.
