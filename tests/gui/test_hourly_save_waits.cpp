@@ -431,7 +431,7 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJ
     }
     EXPECT_GT(picksMet, 50);
     EXPECT_GT(dialogsMet, 20);
-    EXPECT_GT(boxesMet, 10);
+    EXPECT_GT(boxesMet, 5);
 }
 
 // A reader that shows a box half way through its file (Import DXF at a

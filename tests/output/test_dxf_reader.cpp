@@ -897,8 +897,17 @@ TEST_F(DxfReaderTest, ImportingAFileAgainAsksFirst) {
     EXPECT_EQ(ImportDxfFile(PathOf("in.dxf").string()), 1);
     EXPECT_EQ(Features("T").texts.size(), 2u);
     m_messages.m_calls.clear();
-    ASSERT_EQ(ImportBytes(file, "other.dxf"), 1);
+    ASSERT_EQ(ImportBytes(EntitiesFile(LineEntity("L", 10, 10, 20, 20)), "other.dxf"), 1);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Dxf Import Completed !"});
+    // The same file under another name (or the job saved and opened
+    // again): known by its first line, which lies in its drawing.
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(ImportBytes(file, "copy.dxf"), 2);
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text,
+              PathOf("copy.dxf").string() + " is already imported into DXF_L ; import again ?");
+    EXPECT_TRUE(m_messages.m_calls[0].defaultNo);
 
     // Once its drawings are gone, the file is new to the job again.
     m_store.DeleteGraphicContainer("DXF_T");
