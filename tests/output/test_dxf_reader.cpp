@@ -1234,10 +1234,9 @@ TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
     // their alignment points with their alignment, the lower stone number,
     // written bottom-justified, with its baseline a descender's depth above
     // it; its bearing rounds to the second, as written, in a job of the
-    // first class; each drawing's extent reaching over its texts' boxes),
-    // in the version that ends each text with its maker byte (607 texts).
-    EXPECT_EQ(bytes.size(), 281615u);
-    EXPECT_EQ(hash, 12801681224704980596ull);
+    // first class; each drawing's extent reaching over its texts' boxes).
+    EXPECT_EQ(bytes.size(), 281008u);
+    EXPECT_EQ(hash, 10146959660712944179ull);
 }
 
 }  // namespace
