@@ -1285,11 +1285,10 @@ TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
     // written bottom-justified, with its baseline a descender's depth above
     // it; its bearing rounds to the second, as written, in a job of the
     // first class; each drawing's extent reaching over its texts' boxes),
-    // in the version that ends each text with its maker byte (607 texts),
     // a POINT read where a line's vertex already made a point being that
     // point rather than a second one.
-    EXPECT_EQ(bytes.size(), 273407u);
-    EXPECT_EQ(hash, 14539640513866734339ull);
+    EXPECT_EQ(bytes.size(), 272800u);
+    EXPECT_EQ(hash, 10918230175527298146ull);
 }
 
 }  // namespace
