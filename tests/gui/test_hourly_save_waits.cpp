@@ -458,7 +458,17 @@ TEST_F(HourlySaveWaitsTest, ATickWhileAReaderShowsABoxHalfWayWritesTheJobBeforeO
         m_session.m_messages.m_whileStanding = [&](const RecordedMessage& box) {
             if (box.text == c.box) ticks.push_back(Tick(box.text));
         };
+        // A window the import opens afterwards (the drawing's level to
+        // open) is closed unanswered: the import has ended by then.
+        QTimer dialogs;
+        dialogs.setInterval(10);
+        QObject::connect(&dialogs, &QTimer::timeout, [] {
+            if (QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                if (dialog->isVisible()) dialog->reject();
+        });
+        dialogs.start();
         m_frame.RunCommand(c.command);
+        dialogs.stop();
         QApplication::processEvents();
         StopTickingAtBoxes();
         ASSERT_EQ(ticks.size(), 1u) << "the reader did not stop at its box";
