@@ -369,7 +369,9 @@ TEST(JobInfoForm, CodeMaintenanceAnnouncesOnlyABackupThatWasWritten) {
                                          std::filesystem::perm_options::add, ignored);
             std::ofstream(backup, std::ios::binary) << "the backup before";
         }
-        if (c.readOnly) ASSERT_EQ(::chmod(backup.c_str(), 0444), 0);
+        if (c.readOnly) {
+            ASSERT_EQ(::chmod(backup.c_str(), 0444), 0);
+        }
         FailingFileOps ownerBits;
         ownerBits.ownerBitsOnly = true;  // as for a user who is not root
         FailWritesTo fullDisk(c.failWritesTo ? c.failWritesTo : "-");
