@@ -138,7 +138,8 @@ bool BlockDefForm::CheckStationEntry(const std::string& entry) const {
     if (!job) return false;
     if (RouteTextEditor::IsRange(entry)) {
         StringList stations;
-        if (!RouteString(entry).SplitToList(stations) || !stations.GetHead()) {
+        if (!RouteTextEditor::RangesReadWhole(entry) || !RouteString(entry).SplitToList(stations) ||
+            !stations.GetHead()) {
             WarningBox(Format("Station %s Not Found !", entry.c_str()));
             return false;
         }
@@ -168,6 +169,13 @@ void BlockDefForm::AddEntry(const std::string& entry) {
     if (m_editTarget == EditTarget::Stations) {
         AppendItem(m_routeText, entry);
         m_routeScrolledToEnd = true;
+        return;
+    }
+    // Every item a lot number, read whole: "1e2" or "12X" is no lot 1 or 12.
+    std::vector<int32_t> lots;
+    if (!ReadBlockLotListBox(entry, lots)) return;
+    if (lots.empty()) {
+        Messages().MessageBox(InvalidIdItemText(entry), "Warning", MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     if (LotListHolds(m_lotText, entry)) {
@@ -319,10 +327,18 @@ int16_t BlockDefForm::SaveBlock() {
     }
     std::string id;
     if (!ReadIdKey(id)) return 0;
-    if (m_lotText.empty()) {
+    if (m_lotText.find_first_not_of(" \t\r\n,") == std::string::npos) {
         ErrorBox("Please Enter Lot Number !", MsgIcon::Error);
         m_lotEntryText.clear();
         Focus(Control::LotEntry);
+        return 0;
+    }
+    // The list as the box holds it, typed or edited: every item whole. A
+    // block kept by an earlier build is read as it always was until it is
+    // saved again here.
+    std::vector<int32_t> lots;
+    if (!ReadBlockLotListBox(m_lotText, lots)) {
+        Focus(Control::LotList);
         return 0;
     }
     if (m_routeText.empty()) {

@@ -5,6 +5,7 @@
 #include "compute/ConnectionLine.h"
 #include "compute/Lot.h"
 #include "compute/RouteComputation.h"
+#include "compute/RouteText.h"
 #include "compute/Traverse.h"
 #include "model/MapObj.h"
 #include "model/RouteString.h"
@@ -151,6 +152,11 @@ int16_t RouteBuilder::AddStationRange(const std::string& text, std::string& segm
             return kDone;
         }
         return ConnectStations(m_currentStation, text, segment);
+    }
+    // A range is read whole: "1e2-5" is no range from 1.
+    if (!RouteTextEditor::RangesReadWhole(text)) {
+        Warn(Format("Station %s Not Found !", text.c_str()));
+        return kFailed;
     }
     StringList names;
     if (!SplitRoute(text, names)) return kFailed;

@@ -1,9 +1,12 @@
 #include "compute/RouteText.h"
 
+#include <climits>
+#include <string_view>
 #include <vector>
 
 #include "model/RouteString.h"
 #include "model/StringList.h"
+#include "model/TokenReader.h"
 #include "platform/Services.h"
 
 namespace {
@@ -31,6 +34,24 @@ std::string ToUpperAscii(std::string text) {
 }
 
 bool RouteTextEditor::IsRange(const std::string& entry) { return RouteString::IsRangeItem(entry); }
+
+bool RouteTextEditor::RangesReadWhole(const std::string& text) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string_view item = std::string_view(text).substr(start, comma - start);
+        start = comma + 1;
+        if (!RouteString::IsRangeItem(item)) continue;
+        const size_t dash = item.find('-');
+        int first = 0;
+        int last = 0;
+        if (!ReadTypedWholeNumber(item.substr(0, dash), INT_MAX, first) ||
+            !ReadTypedWholeNumber(item.substr(dash + 1), INT_MAX, last))
+            return false;
+    }
+    return true;
+}
 
 std::string RouteTextEditor::LastStation(const std::string& route) {
     std::vector<std::string> stations;
@@ -63,7 +84,7 @@ void RouteTextEditor::InvalidStation() {
 
 bool RouteTextEditor::ValidateStations(const std::string& text) const {
     std::vector<std::string> stations;
-    bool valid = Stations(text, stations);
+    bool valid = RangesReadWhole(text) && Stations(text, stations);
     for (const std::string& station : stations) valid = valid && Exists(station);
     if (!valid) InvalidStation();
     return valid;
@@ -80,7 +101,7 @@ bool RouteTextEditor::Append(std::string& route, const std::string& entry) const
             return false;
     } else {
         std::vector<std::string> stations;
-        if (!Stations(entry, stations) || stations.empty()) {
+        if (!RangesReadWhole(entry) || !Stations(entry, stations) || stations.empty()) {
             InvalidStation();
             return false;
         }

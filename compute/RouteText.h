@@ -28,6 +28,10 @@ public:
     // An entry that the route reads as a range: both sides of its first
     // dash begin with a digit (after blanks).
     static bool IsRange(const std::string& entry);
+    // Every comma item of a typed text that the route reads as a range has
+    // whole numbers either side of its dash, blanks around them aside:
+    // "1e2-5" or "1-3x" is no range 1 to 5 or 1 to 3.
+    static bool RangesReadWhole(const std::string& text);
     // The last station of a route, ranges expanded (17 for "12,14-17"); the
     // whole text when it cannot be expanded.
     static std::string LastStation(const std::string& route);

@@ -137,8 +137,35 @@ bool ReadTypedWholeNumber(std::string_view text, int limit, int& value) {
     return true;
 }
 
-bool ReadTypedWholeNumberList(std::string_view text, int limit, bool signedItems, size_t mostValues,
-                              std::vector<int32_t>& values, std::string& bad) {
+namespace {
+
+// What a typed list's items may be.
+struct ListItemRules {
+    int limit = 0;
+    int least = 1;             // the smallest number an item names
+    bool signedItems = false;  // "-4" taken (never as a range)
+    bool suffixes = false;     // one N or S may follow each number
+    bool blankItems = true;    // an item of blanks only is skipped, else refused
+};
+
+// One number of an item, blanks around it aside: digits only, from the
+// rules' least to their limit, with a suffix letter where they allow one.
+bool ReadListNumber(std::string_view text, const ListItemRules& rules, int& value) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t begin = text.find_first_not_of(kBlanks);
+    if (begin == std::string_view::npos) return false;
+    text = text.substr(begin, text.find_last_not_of(kBlanks) + 1 - begin);
+    if (rules.suffixes && text.size() > 1 && (text.back() == 'N' || text.back() == 'S') &&
+        IsDigit(text[text.size() - 2]))
+        text.remove_suffix(1);
+    int number = 0;
+    if (!ReadTypedWholeNumber(text, rules.limit, number) || number < rules.least) return false;
+    value = number;
+    return true;
+}
+
+bool ReadListItems(std::string_view text, const ListItemRules& rules, size_t mostValues,
+                   std::vector<int32_t>& values, std::string& bad) {
     constexpr std::string_view kBlanks = " \t\r\n";
     std::vector<int32_t> read;
     const auto refuse = [&](std::string_view item) {
@@ -150,25 +177,29 @@ bool ReadTypedWholeNumberList(std::string_view text, int limit, bool signedItems
         const size_t comma = std::min(text.find(',', start), text.size());
         std::string_view item = text.substr(start, comma - start);
         start = comma + 1;
+        if (item.empty()) continue;
         const size_t begin = item.find_first_not_of(kBlanks);
-        if (begin == std::string_view::npos) continue;
+        if (begin == std::string_view::npos) {
+            if (rules.blankItems) continue;
+            return refuse(item);
+        }
         item = item.substr(begin, item.find_last_not_of(kBlanks) + 1 - begin);
         int first = 0;
         int last = 0;
         const size_t dash = item.find('-');
         if (dash == std::string_view::npos) {
-            if (!ReadTypedWholeNumber(item, limit, first) || first < 1) return refuse(item);
+            if (!ReadListNumber(item, rules, first)) return refuse(item);
             read.push_back(first);
         } else if (dash == 0) {
             // A minus belongs to the number right after it.
             const std::string_view rest = item.substr(1);
-            if (!signedItems || rest.empty() || rest.front() == ' ' || rest.front() == '\t' ||
-                !ReadTypedWholeNumber(rest, limit, first) || first < 1)
+            if (!rules.signedItems || rest.empty() || rest.front() == ' ' || rest.front() == '\t' ||
+                !ReadListNumber(rest, rules, first))
                 return refuse(item);
             read.push_back(-first);
         } else {
-            if (!ReadTypedWholeNumber(item.substr(0, dash), limit, first) || first < 1 ||
-                !ReadTypedWholeNumber(item.substr(dash + 1), limit, last) || last < 1)
+            if (!ReadListNumber(item.substr(0, dash), rules, first) ||
+                !ReadListNumber(item.substr(dash + 1), rules, last))
                 return refuse(item);
             const int64_t count = std::abs(int64_t{last} - first) + 1;
             if (read.size() + static_cast<uint64_t>(count) > mostValues) return refuse(item);
@@ -182,4 +213,24 @@ bool ReadTypedWholeNumberList(std::string_view text, int limit, bool signedItems
     }
     values = std::move(read);
     return true;
+}
+
+}  // namespace
+
+bool ReadTypedWholeNumberList(std::string_view text, int limit, bool signedItems, size_t mostValues,
+                              std::vector<int32_t>& values, std::string& bad) {
+    ListItemRules rules;
+    rules.limit = limit;
+    rules.signedItems = signedItems;
+    return ReadListItems(text, rules, mostValues, values, bad);
+}
+
+bool ReadTypedBlockLotList(std::string_view text, int limit, size_t mostValues,
+                           std::vector<int32_t>& values, std::string& bad) {
+    ListItemRules rules;
+    rules.limit = limit;
+    rules.least = 0;
+    rules.suffixes = true;
+    rules.blankItems = false;
+    return ReadListItems(text, rules, mostValues, values, bad);
 }

@@ -71,3 +71,12 @@ bool ReadTypedWholeNumber(std::string_view text, int limit, int& value);
 // `values` then untouched.
 bool ReadTypedWholeNumberList(std::string_view text, int limit, bool signedItems, size_t mostValues,
                               std::vector<int32_t>& values, std::string& bad);
+// A block's list of lots, read as ReadTypedWholeNumberList reads a list
+// with no signed items, but: a number may be 0 (the block's mean lines
+// only); each number may end in one suffix letter, "N" or "S" ("12N",
+// "3-5S", "3S-5S"), which the block gives all its lots; and an item of
+// blanks only is refused, as the block would read it as lot 0 (items with
+// nothing between the commas are skipped). Lower-case letters are no
+// suffix: "12n" is refused, never read as 12.
+bool ReadTypedBlockLotList(std::string_view text, int limit, size_t mostValues,
+                           std::vector<int32_t>& values, std::string& bad);

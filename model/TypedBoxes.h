@@ -179,6 +179,17 @@ inline bool ReadIdListBox(std::string_view text, bool signedItems, std::vector<i
     return false;
 }
 
+// A block's typed list of lots ("1-3N", "0,4"): every item read whole, as
+// ReadTypedBlockLotList gives them, or refused by name as ReadIdListBox
+// refuses one. A lot the job does not hold is no fault here: the block
+// makes it.
+inline bool ReadBlockLotListBox(std::string_view text, std::vector<int32_t>& lots) {
+    std::string bad;
+    if (ReadTypedBlockLotList(text, kMostTypedId, kMostListedIds, lots, bad)) return true;
+    Messages().MessageBox(InvalidIdItemText(bad), "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    return false;
+}
+
 // Storing under the id of a record the form did not open replaces that
 // record: only when the user answers Yes.
 inline std::string ReplaceQuestion(IdBoxForm form, std::string_view id) {

@@ -147,6 +147,141 @@ TEST_F(BlockDefTest, LotEntriesRefuseOnlyWholeItemsAlreadyListed) {
     EXPECT_TRUE(m_form.m_entryText.empty());
 }
 
+// Each lot entry is read whole before it joins the list: an item that is
+// no lot number is named and nothing is added; lot 0 and a suffix letter
+// after a number are the list's own and kept as typed.
+TEST_F(BlockDefTest, LotEntriesAreReadWholeAndABadItemIsNamed) {
+    struct Case {
+        const char* entry;
+        const char* bad;  // null: appended as typed
+    };
+    const Case cases[] = {
+        {"4294967297", "4294967297"}, {"1e2", "1e2"},   {"abc", "abc"},   {"2,xyz", "xyz"},
+        {"-1", "-1"},                 {"12X", "12X"},   {"12n", "12n"},   {"1 2", "1 2"},
+        {"1e2-5", "1e2-5"},           {"1-2-3", "1-2-3"}, {",", ","},     {"7, ,8", " "},
+        {"12N", nullptr},             {"12S", nullptr}, {"0", nullptr},   {"1-3N", nullptr},
+        {" 7\t", nullptr},            {"1,,2", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        m_messages.m_calls.clear();
+        m_form.m_lotText = "";
+        TypeLot(c.entry);
+        if (c.bad) {
+            EXPECT_EQ(m_messages.Texts(),
+                      std::vector<std::string>{"Invalid ID : " + std::string(c.bad) + " !"});
+            EXPECT_EQ(m_messages.m_calls.back().caption, "Warning");
+            EXPECT_TRUE(m_form.m_lotText.empty());
+        } else {
+            EXPECT_TRUE(m_messages.Texts().empty());
+            EXPECT_EQ(m_form.m_lotText, c.entry);
+        }
+        EXPECT_TRUE(m_form.m_lotEntryText.empty());
+        EXPECT_EQ(m_form.m_focus, BlockControl::LotEntry);
+    }
+}
+
+// The list box can be typed into and edited without a check: Done reads
+// the whole list and refuses it by its first bad item, storing nothing.
+TEST_F(BlockDefTest, SaveRefusesALotListWithAnItemThatIsNoLot) {
+    struct Case {
+        const char* lots;
+        const char* message;
+        BlockControl focus;
+    };
+    const Case cases[] = {
+        {"1,2,1e2", "Invalid ID : 1e2 !", BlockControl::LotList},
+        {"1,2,abc", "Invalid ID : abc !", BlockControl::LotList},
+        {"1,2\n3", "Invalid ID : 2\n3 !", BlockControl::LotList},
+        {"1, ,2,3", "Invalid ID :   !", BlockControl::LotList},
+        {"1,2,4294967297", "Invalid ID : 4294967297 !", BlockControl::LotList},
+        {"1-3n", "Invalid ID : 1-3n !", BlockControl::LotList},
+        {"1-100001", "Invalid ID : 1-100001 !", BlockControl::LotList},
+        {"1-99999,2,3", "Invalid ID : 3 !", BlockControl::LotList},
+        {" , ", "Please Enter Lot Number !", BlockControl::LotEntry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lots);
+        m_messages.m_calls.clear();
+        TypeBlock("5", c.lots, kBlockRoute);
+        EXPECT_EQ(m_form.SaveBlock(), 0);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(m_form.m_focus, c.focus);
+        EXPECT_EQ(m_form.m_lotText, c.lots);
+        EXPECT_TRUE(m_store->GetBlocks().empty());
+        EXPECT_TRUE(m_store->GetLots().empty());
+    }
+}
+
+// What the form takes, the block reads the same: the lots and suffix of
+// every list accepted, the text stored as typed.
+TEST_F(BlockDefTest, ALotListTakenFormsTheLotsItNames) {
+    struct Case {
+        const char* lots;
+        std::vector<int32_t> numbers;
+        uint8_t suffix;
+    };
+    const Case cases[] = {
+        {"1-3N", {1, 2, 3}, kLotSuffixNorth},
+        {" 1 ,\t2,,3S", {1, 2, 3}, kLotSuffixSouth},
+        {"7N-5", {7, 6, 5}, kLotSuffixNorth},
+        {"0,2,3", {0, 2, 3}, kLotSuffixNone},
+        {"001,2,3,", {1, 2, 3}, kLotSuffixNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lots);
+        m_messages.m_calls.clear();
+        TypeBlock("5", c.lots, kBlockRoute);
+        ASSERT_EQ(m_form.SaveBlock(), 1);
+        EXPECT_TRUE(m_messages.Texts().empty());
+        const Block* block = m_store->FindBlock("5");
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->GetLotText(), c.lots);
+        std::vector<int32_t> numbers;
+        for (const Lot* lot : block->GetLots()) {
+            numbers.push_back(lot->GetLotNumber());
+            EXPECT_EQ(lot->GetSuffixCode(), c.suffix);
+            EXPECT_EQ(m_store->FindLot(lot->GetLotNumber()), lot);
+        }
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(m_store->GetLots().size(), c.numbers.size());
+        m_store->DeleteAllBlocks();
+        m_store->DeleteAllLots();
+        m_store->DeleteAllMeanLines();
+        m_form.m_entries.clear();
+        m_form.m_selected.clear();
+    }
+    // Lot 0 stands for the block's mean lines only.
+    TypeBlock("5", "0,2,3", kBlockRoute);
+    ASSERT_EQ(m_form.SaveBlock(), 1);
+    EXPECT_EQ(m_store->FindLot(0)->GetMeanLineOnly(), 1);
+    EXPECT_EQ(m_store->FindLot(2)->GetMeanLineOnly(), 0);
+}
+
+// A block an earlier build kept with a list this form refuses still
+// opens and forms its lots as it always did ("abc" is lot 0); only saving
+// it again here asks for the list to be mended, and leaves it as it was.
+TEST_F(BlockDefTest, AnEarlierBlockListIsReadAsBeforeUntilSavedAgain) {
+    Block* block = MakeBlock("7", "1,abc,3N");
+    m_form.OnFormLot();
+    EXPECT_TRUE(m_messages.Texts().empty());
+    EXPECT_EQ(LotRoute(1), "1,2,7,8,1");
+    EXPECT_EQ(LotRoute(0), "2,3,6,7,2");
+    EXPECT_EQ(LotRoute(3), "3,4,5,6,3");
+    EXPECT_EQ(m_store->FindLot(3)->GetSuffixCode(), kLotSuffixNorth);
+
+    m_form.OpenDefinition();
+    m_form.m_idText = "7";
+    m_form.OnEnter(BlockControl::RouteId);
+    EXPECT_EQ(m_form.m_lotText, "1,abc,3N");
+    EXPECT_EQ(m_form.SaveBlock(), 0);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Invalid ID : abc !"});
+    EXPECT_EQ(m_store->FindBlock("7"), block);
+    EXPECT_EQ(block->GetLotText(), "1,abc,3N");
+    EXPECT_EQ(block->GetRouteText(), kBlockRoute);
+    EXPECT_EQ(LotRoute(0), "2,3,6,7,2");
+}
+
 TEST_F(BlockDefTest, StationEntriesAreCheckedAndKeptAsTyped) {
     Fresh("cp-1");
     struct Case {
@@ -161,6 +296,8 @@ TEST_F(BlockDefTest, StationEntriesAreCheckedAndKeptAsTyped) {
         {"CP-1", "Station Not Found!"},
         {"-99", "Station Not Found!"},
         {"3-9", "Station 9 Not Found !"},
+        {"2-4x", "Station 2-4x Not Found !"},  // no range 2 to 4
+        {"2e0-4", "Station 2e0-4 Not Found !"},
     };
     std::string expected;
     for (const Case& c : cases) {

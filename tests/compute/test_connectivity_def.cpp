@@ -96,6 +96,9 @@ TEST_F(ConnectivityDefTest, RefusedEntriesLeaveTheRoute) {
         {"99", "Invalid Station !"},
         {"16-19", "Invalid Station !"},           // 19 is not in the job
         {"17-15", "Line 13 - 17 Is Not Found !!"},  // the leg into the range
+        // A range is read whole, never as the numbers its ends begin with.
+        {"14-17x", "Invalid Station !"},
+        {"14e0-17", "Invalid Station !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);

@@ -178,6 +178,8 @@ TEST_F(RouteBuilding, TypedStationsTheJobLacksOrRangesWithAGapAreRefused) {
         {"Z", "Station Z Not Found !"},
         {"1-4", "Line 2 -3 Not Found !"},
         {"7-8", "Station 7 Not Found !"},
+        {"1-2x", "Station 1-2x Not Found !"},
+        {"1e0-2", "Station 1e0-2 Not Found !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -243,4 +243,41 @@ TEST(TypedWholeNumbers, AListIsReadItemByItemWhole) {
     }
 }
 
+// A block's lots: 0 and one N or S after a number are lot-list syntax,
+// an item of blanks only is refused (the block would read it as lot 0),
+// and anything else is refused as in a list of ids.
+TEST(TypedWholeNumbers, ABlockLotListTakesSuffixesAndLotZero) {
+    const struct {
+        const char* text;
+        std::vector<int32_t> values;  // empty with `bad` set: refused
+        const char* bad;
+    } cases[] = {
+        {"12N,13S", {12, 13}, nullptr},
+        {"1-2N, 0 ,\t5S-4", {1, 2, 0, 5, 4}, nullptr},
+        {"3N-1N,,", {3, 2, 1}, nullptr},
+        {"0-1", {0, 1}, nullptr},
+        {"12X", {}, "12X"},
+        {"12n", {}, "12n"},
+        {"12NS", {}, "12NS"},
+        {"12 N", {}, "12 N"},
+        {"1,N", {}, "N"},
+        {"N12", {}, "N12"},
+        {"-1", {}, "-1"},
+        {"1, ,2", {}, " "},
+        {"1,\t", {}, "\t"},
+        {"1e2", {}, "1e2"},
+        {"4294967297", {}, "4294967297"},
+        {"1-2-3", {}, "1-2-3"},
+        {"1-5,6", {}, "6"},  // past the five values allowed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int32_t> values{99};
+        std::string bad;
+        EXPECT_EQ(ReadTypedBlockLotList(c.text, 999999999, 5, values, bad), c.bad == nullptr);
+        EXPECT_EQ(values, c.bad ? std::vector<int32_t>{99} : c.values);
+        EXPECT_EQ(bad, c.bad ? c.bad : "");
+    }
+}
+
 }  // namespace
