@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -282,28 +283,67 @@ void BM_LabelAgainPlanAllMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelAgainPlanAllMoved)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_SaveLabelledPlan(benchmark::State& state) {
+// Processor time of the calling thread, in milliseconds.
+double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A save of the labelled plan as the job file writes it: the plan's
+// records, then the record of who made each text kept after the job's last
+// record, what the labelling made settled first. Counters: `records_ms`
+// the records alone (the layout every earlier build wrote for the plan),
+// `marks_ms` the settling and the marks record, a save's mean each in
+// processor time of the thread (the machine may be loaded). With
+// `moved` one label is moved by hand before each save (not timed), so each
+// settling has a change to find.
+void SaveLabelledPlan(benchmark::State& state, bool moved) {
     Job& job = TheJob();
     SetOutputDevice(std::make_unique<MemoryDevice>());
     BenchView view;
     job.workspace.SetActiveCadView(&view);
     std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
     plan->AutoLabel();
+    GraphicText* label = nullptr;
+    for (const auto& [key, cell] : plan->GetCells())
+        for (GraphicText* text : cell->Texts().Items())
+            if (!label && text->GetMaker() == kMadeByLabelling) label = text;
     size_t bytes = 0;
+    double records = 0.0;
+    double marks = 0.0;
     const std::vector<GraphicContainer*> drawings = {plan.get()};
     for (auto _ : state) {
+        if (moved && label) {
+            state.PauseTiming();
+            double x, y;
+            label->GetPosition(x, y);
+            label->SetPosition(x + 0.5, y);
+            state.ResumeTiming();
+        }
+        const double start = ThreadMs();
         Archive out;
         plan->Serialize(out);
+        const double written = ThreadMs();
         // Who made each text, as the job file keeps it after its records.
         WriteLabelMarks(out, drawings);
+        const double end = ThreadMs();
+        records += written - start;
+        marks += end - written;
         bytes = out.Buffer().size();
     }
+    const auto saves = static_cast<double>(state.iterations());
     state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["records_ms"] = saves > 0 ? records / saves : 0.0;
+    state.counters["marks_ms"] = saves > 0 ? marks / saves : 0.0;
     plan.reset();
     job.workspace.SetActiveCadView(nullptr);
     SetOutputDevice(nullptr);
 }
+void BM_SaveLabelledPlan(benchmark::State& state) { SaveLabelledPlan(state, false); }
+void BM_SaveLabelledPlanOneMoved(benchmark::State& state) { SaveLabelledPlan(state, true); }
 BENCHMARK(BM_SaveLabelledPlan)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveLabelledPlanOneMoved)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LabelAllStationIds(benchmark::State& state) {
     Job& job = TheJob();

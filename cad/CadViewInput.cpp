@@ -328,7 +328,7 @@ void CCadView::SetTextInHand(GraphicText* text) {
         shown.SetAngle(placement.angle);
         shown.SetAlignment(static_cast<uint32_t>(placement.alignment));
         shown.SetUpsideDown(placement.upsideDown);
-        if (Attribute* content = shown.GetAttribute()) content->SetSpacing(placement.spacing);
+        if (Attribute* content = shown.EditAttribute()) content->SetSpacing(placement.spacing);
     };
     auto now = std::make_shared<Placement>();
     m_textEdit.emplace(
@@ -403,7 +403,7 @@ void CCadView::HandleTextKey(int key) {
             text->Draw(kRasterDraw);
         } else if (mode == kModeBearingSpacing && text) {
             text->Draw(kRasterErase);
-            if (Attribute* content = text->GetAttribute()) content->SetSpacing(m_savedTextSpacing);
+            if (Attribute* content = text->EditAttribute()) content->SetSpacing(m_savedTextSpacing);
             text->Draw(kRasterDraw);
         }
         finish("Process Abort !!");
@@ -416,7 +416,7 @@ void CCadView::HandleTextKey(int key) {
             text->ShiftByPaperDistance(step, key == kKeyLeft ? kBack : kForward);
         } else if (mode == kModeBearingSpacing) {
             text->Draw(kRasterErase);
-            if (Attribute* content = text->GetAttribute()) content->AdjustSpacing(key == kKeyLeft ? 1 : -1);
+            if (Attribute* content = text->EditAttribute()) content->AdjustSpacing(key == kKeyLeft ? 1 : -1);
             text->Draw(kRasterDraw);
         }
         break;

@@ -253,8 +253,8 @@ bool TextLabelForm::Ok() {
 
 void TextAttrForm::Load(GraphicText& text, const TextAttributeFields& fields) {
     m_fields = fields;
-    m_attribute = text.GetAttribute();
-    const Attribute* a = m_attribute;
+    m_text = &text;
+    const Attribute* a = text.GetAttribute();
     m_kind = a ? a->GetType() : 0;
     m_content.clear();
     if (a) {
@@ -349,8 +349,8 @@ int16_t TextAttrForm::OnFont(TextDialogService& dialogs) {
 }
 
 bool TextAttrForm::StoreContent() {
-    Attribute* a = m_attribute;
-    if (!a || m_content.empty()) return false;
+    if (!m_text || !m_text->GetAttribute() || m_content.empty()) return false;
+    Attribute* a = m_text->EditAttribute();
     auto wrong = [](const char* text) {
         Messages().MessageBox(text, kErrorCaption, MsgButtons::Ok, MsgIcon::Error);
         return false;

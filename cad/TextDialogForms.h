@@ -99,7 +99,8 @@ public:
     // false on a bad format), then position, rotation and size.
     bool Ok();
 
-    Attribute* m_attribute = nullptr;
+    // The text edited: its content is taken for a change only on OK.
+    GraphicText* m_text = nullptr;
     uint8_t m_kind = 0;
     TextAttributeFields m_fields;
     int16_t m_textStyle = 0;

@@ -441,7 +441,7 @@ int16_t CadClipboard::Place(double scaleDenominator) {
         moved(x, y);
         text->SetPosition(x, y);
         if (m_placed && ratio != 1.0) {
-            if (Attribute* content = text->GetAttribute(); content && content->GetWrapWidth() != 0)
+            if (Attribute* content = text->EditAttribute(); content && content->GetWrapWidth() != 0)
                 content->SetWrapWidth(static_cast<int16_t>(content->GetWrapWidth() / ratio));
             if (!m_sameTextSize) text->SetHeight(static_cast<float>(text->GetHeight() * ratio));
         }

@@ -174,12 +174,19 @@ int16_t GridCode::AddLine(Linear* line) {
     return 1;
 }
 
+// A text filed (a text put back by Undelete among them) counts as changed:
+// a drawing looking for its texts changed since it last looked sees it.
 int16_t GridCode::AddText(GraphicText* text) {
     m_texts.Add(text);
+    if (text) text->NoteChanged();
     return 1;
 }
 
-int16_t GridCode::AddTextOnce(GraphicText* text) { return m_texts.Add(text) ? 1 : 0; }
+int16_t GridCode::AddTextOnce(GraphicText* text) {
+    if (!m_texts.Add(text)) return 0;
+    if (text) text->NoteChanged();
+    return 1;
+}
 
 int16_t GridCode::RemovePoint(Discrete* point) {
     if (m_points.Remove(point)) {

@@ -144,6 +144,7 @@ void GraphicText::Serialize(Archive& ar) {
     // earlier builds hold the box of the TrueType face, which is not where
     // the text is drawn.
     m_extentValid = version >= kVersionBox && !IsBoxedAsStrokes() ? 1 : 0;
+    NoteChanged();
 }
 
 // ---- Content ------------------------------------------------------------------
@@ -154,6 +155,7 @@ void GraphicText::TakeContent(std::unique_ptr<Attribute> content) {
     if (m_content) m_content->SetLabel(this);
     const uint8_t type = m_content ? m_content->GetType() : 0;
     m_twoBoxes = type == kAttributeStoneNum || type == kAttributeCoordinates;
+    NoteChanged();
 }
 
 void GraphicText::SetAttribute(std::unique_ptr<Attribute> content) {
@@ -161,10 +163,12 @@ void GraphicText::SetAttribute(std::unique_ptr<Attribute> content) {
 }
 
 void GraphicText::SetText(const std::string& text) {
-    if (m_content)
+    if (m_content) {
         m_content->SetText(text);
-    else
+        NoteChanged();
+    } else {
         TakeContent(std::make_unique<Text>(text));
+    }
 }
 
 int16_t GraphicText::GetText(std::string& out) const {
@@ -183,6 +187,7 @@ int16_t GraphicText::GetWrapWidth() const { return m_content ? m_content->GetWra
 void GraphicText::SetPosition(const double& x, const double& y) {
     m_x = x;
     m_y = y;
+    NoteChanged();
 }
 
 void GraphicText::GetPosition(double& x, double& y) const {
@@ -193,6 +198,7 @@ void GraphicText::GetPosition(double& x, double& y) const {
 void GraphicText::OffsetBy(const double& dx, const double& dy) {
     m_x -= dx;
     m_y -= dy;
+    NoteChanged();
 }
 
 void GraphicText::SetBearing(double bearing) {
@@ -202,6 +208,7 @@ void GraphicText::SetBearing(double bearing) {
         bearing -= 180.0;
     }
     BearingToMathAngle(bearing, m_angle);
+    NoteChanged();
 }
 
 void GraphicText::GetBearing(double& bearing) const {
@@ -212,11 +219,13 @@ void GraphicText::GetBearing(double& bearing) const {
 void GraphicText::SetAngle(const double& radians) {
     m_angle = radians;
     m_upsideDown = 0;
+    NoteChanged();
 }
 
 void GraphicText::SetHeight(float height) {
     m_height = height;
     m_trueTypeSize = kTrueTypeRatio * height;
+    NoteChanged();
 }
 
 void GraphicText::SetJustification(uint8_t horizontal) {
@@ -260,6 +269,7 @@ void GraphicText::ShiftByPaperDistance(double mm, int16_t direction) {
     case kShiftUpper: m_x -= d * s; m_y += d * c; break;
     default: break;
     }
+    NoteChanged();
     Draw(kRasterDraw);
 }
 
@@ -436,6 +446,7 @@ int16_t GraphicText::CopyTo(GraphicText& other) const {
     other.m_horizontal = m_horizontal;
     other.m_vertical = m_vertical;
     other.m_role = m_role;
+    other.NoteChanged();
     return 1;
 }
 

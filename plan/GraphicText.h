@@ -90,7 +90,14 @@ public:
 
     // Takes the content (null for none), freeing the present one.
     void SetAttribute(std::unique_ptr<Attribute> content);
-    Attribute* GetAttribute() const { return m_content.get(); }
+    const Attribute* GetAttribute() const { return m_content.get(); }
+    // The content to change in place: the text counts as changed
+    // (GetChangeStamp). Whoever keeps the pointer asks again before each
+    // change.
+    Attribute* EditAttribute() {
+        NoteChanged();
+        return m_content.get();
+    }
     // The content's text; without content a new Text holding it.
     void SetText(const std::string& text);
     // The shown string: an Angle's spaced text, every other kind's text. 1
@@ -113,7 +120,10 @@ public:
     double GetAngle() const { return m_angle; }
     uint8_t IsUpsideDown() const { return m_upsideDown; }
     // Sets the mark alone, the drawn angle as it is (a text put back).
-    void SetUpsideDown(uint8_t on) { m_upsideDown = on; }
+    void SetUpsideDown(uint8_t on) {
+        m_upsideDown = on;
+        NoteChanged();
+    }
     // Height in paper millimetres; the TrueType size becomes 1.44 x it.
     void SetHeight(float height);
     float GetHeight() const { return m_height; }
@@ -152,8 +162,24 @@ public:
     void SetLineNumber(uint16_t number) { m_lineNumber = number; }
     uint16_t GetLineNumber() const { return m_lineNumber; }
     // TextMaker; copies (CopyTo) are the copier's own, made by hand.
-    void SetMaker(uint8_t maker) { m_maker = maker; }
+    void SetMaker(uint8_t maker) {
+        m_maker = maker;
+        NoteChanged();
+    }
     uint8_t GetMaker() const { return m_maker; }
+    // When the text last changed where, how high or at what angle it
+    // stands, what it shows, or who made it, or was filed in a drawing's
+    // cells: a stamp from one count over all texts (LastChange), so a
+    // drawing tells the texts changed since it last looked without
+    // comparing them. Every such change goes through NoteChanged.
+    uint32_t GetChangeStamp() const { return m_changed; }
+    void NoteChanged() { m_changed = ++s_lastChange; }
+    static uint32_t LastChange() { return s_lastChange; }
+    // Whether a stamp is later than another, for stamps less than 2^31
+    // changes apart.
+    static bool IsLater(uint32_t stamp, uint32_t than) {
+        return static_cast<int32_t>(stamp - than) > 0;
+    }
     void SetVisible(uint8_t visible) { m_visible = visible; }
     uint8_t GetVisible() const { return m_visible; }
     // The point the text points at with a leader arrow (owned; null none).
@@ -343,8 +369,12 @@ private:
     // Sets the device's TrueType style with another alignment.
     void SelectTextStyle(int32_t alignment) const;
 
+    static inline uint32_t s_lastChange = 0;
+
     // Members by size, largest first: a district import holds hundreds of
     // thousands of texts, and padding between them is paid each time.
+    // Whatever changes m_x, m_y, m_angle, m_height, m_content or m_maker
+    // calls NoteChanged.
     std::unique_ptr<Attribute> m_content;
     TextBoxCorners m_box{};
     double m_x = 0.0;
@@ -372,4 +402,6 @@ private:
     uint8_t m_maker = kMadeByHand;
     uint8_t m_horizontal = kJustifyLeft;
     uint8_t m_vertical = kJustifyTop;
+    // GetChangeStamp; in what was the padding after the bytes above.
+    uint32_t m_changed = ++s_lastChange;
 };

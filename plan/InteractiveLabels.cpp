@@ -223,6 +223,9 @@ int16_t GraphicText::EditBearingDistanceLabel(GraphicContainer& container) {
         if (distanceText) distanceText->Draw(kRasterErase);
         SetDistanceValue(*length, distance, settings);
     }
+    // The values changed in place belong to this text and its partner's.
+    NoteChanged();
+    if (partnerText) partnerText->NoteChanged();
     bool partnerRefiled = false;
     if (kind != oldKind) {
         ReplaceLineLabels(bearingText, distanceText, container, bearing, kind);
@@ -252,6 +255,7 @@ void GraphicText::ReplaceLineLabels(GraphicText* bearingText, GraphicText* dista
         }
         const uint8_t oldKind = text->m_content->GetFormat();
         text->m_content->SetFormat(kind);
+        text->NoteChanged();
         text->PlaceByKind(static_cast<int8_t>(kind), ax, ay);
         const int16_t direction = part == kLabelPartBearing ? ReplacedBearingShift(oldKind, kind)
                                                             : ReplacedDistanceShift(oldKind, kind);

@@ -58,14 +58,37 @@ bool WriteLabelMarks(Archive& ar, const std::vector<GraphicContainer*>& drawings
     // first: the marks written are the ones labelling again goes by.
     for (GraphicContainer* drawing : drawings)
         if (auto* plan = dynamic_cast<Plan*>(drawing)) plan->SettleLabelMarks();
-    std::vector<std::pair<uint32_t, uint8_t>> marks;
+    // The archive wrote the drawings' texts cell by cell as they are walked
+    // here, so their indexes come in order: a text met again (filed in
+    // several cells) is found among those taken. Only when an index comes
+    // out of order (a text written first by something else) are the marks
+    // sorted. The list is kept from save to save.
+    static thread_local std::vector<std::pair<uint32_t, uint8_t>> marks;
+    marks.clear();
+    bool inOrder = true;
     ForEachText(drawings, [&](GraphicContainer&, const GraphicText* text) {
-        if (text->GetMaker() == kMadeByHand) return;
-        if (const uint32_t index = ar.WrittenIndex(text)) marks.emplace_back(index, text->GetMaker());
+        const uint8_t maker = text->GetMaker();
+        if (maker == kMadeByHand) return;
+        const uint32_t index = ar.WrittenIndex(text);
+        if (index == 0) return;
+        if (inOrder) {
+            if (marks.empty() || index > marks.back().first) {
+                marks.emplace_back(index, maker);
+                return;
+            }
+            const auto at = std::lower_bound(
+                marks.begin(), marks.end(), index,
+                [](const std::pair<uint32_t, uint8_t>& mark, uint32_t i) { return mark.first < i; });
+            if (at != marks.end() && at->first == index) return;
+            inOrder = false;
+        }
+        marks.emplace_back(index, maker);
     });
     if (marks.empty()) return false;
-    std::sort(marks.begin(), marks.end());
-    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    if (!inOrder) {
+        std::sort(marks.begin(), marks.end());
+        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    }
     ar.WriteString(kLabelMarkTag);
     ar.WriteCount(static_cast<uint32_t>(marks.size()));
     for (const auto& [index, maker] : marks) {

@@ -28,6 +28,7 @@ namespace {
 Plan::MadeLabel MadeLabelOf(GraphicText* text) {
     Plan::MadeLabel made;
     made.text = text;
+    made.stamp = text->GetChangeStamp();
     text->GetText(made.shown);
     text->GetPosition(made.x, made.y);
     made.angle = text->GetAngle();
@@ -136,22 +137,39 @@ void Plan::MarkMadeLabels(const std::vector<GraphicText*>& texts) {
 }
 
 void Plan::SettleLabelMarks() {
-    for (GraphicText* text : TextsOnce()) {
-        // A label laid where the user had moved it may be edited too.
-        const uint8_t maker = text->GetMaker();
-        if (maker != kMadeByLabelling && maker != kLabelMovedByHand) continue;
-        const auto found = m_madeLabels.find(text);
-        // A text read from a file, or undeleted: as it stands now.
-        if (found == m_madeLabels.end() || found->second.text != text) {
-            m_madeLabels[text] = MadeLabelOf(text);
-            continue;
-        }
-        const MadeLabel now = MadeLabelOf(text);
-        if (now.shown != found->second.shown)
-            text->SetMaker(kLabelEditedByHand);
-        else if (maker == kMadeByLabelling && !SamePlace(now, found->second))
-            text->SetMaker(kLabelMovedByHand);
+    // Only a text changed since the plan last looked can have been moved or
+    // edited since: every other was looked at then, or taken as laid since
+    // and not changed after (its record's stamp is its own).
+    if (m_labelsSettled && GraphicText::LastChange() == m_settledAt) return;
+    for (const auto& [key, cell] : GetCells())
+        for (GraphicText* text : cell->Texts().Slots())
+            // A text filed in several cells comes once a cell: settling it
+            // again finds it settled.
+            if (text && (!m_labelsSettled ||
+                         GraphicText::IsLater(text->GetChangeStamp(), m_settledAt)))
+                SettleLabelMark(text);
+    // The marks set just now are settled too.
+    m_settledAt = GraphicText::LastChange();
+    m_labelsSettled = true;
+}
+
+void Plan::SettleLabelMark(GraphicText* text) {
+    // A label laid where the user had moved it may be edited too.
+    const uint8_t maker = text->GetMaker();
+    if (maker != kMadeByLabelling && maker != kLabelMovedByHand) return;
+    const auto found = m_madeLabels.find(text);
+    // A text read from a file, or undeleted: as it stands now.
+    if (found == m_madeLabels.end() || found->second.text != text) {
+        m_madeLabels[text] = MadeLabelOf(text);
+        return;
     }
+    // Not changed since it was taken as laid.
+    if (found->second.stamp == text->GetChangeStamp()) return;
+    const MadeLabel now = MadeLabelOf(text);
+    if (now.shown != found->second.shown)
+        text->SetMaker(kLabelEditedByHand);
+    else if (maker == kMadeByLabelling && !SamePlace(now, found->second))
+        text->SetMaker(kLabelMovedByHand);
 }
 
 void Plan::RecordLabelPlaces() {

@@ -86,6 +86,7 @@ void Plan::Serialize(Archive& ar) {
     // Files of version 31 mark them in the texts; the others after the
     // job's last record, which takes them so (plan/LabelMarkRecord.h).
     m_madeLabels.clear();
+    m_labelsSettled = false;
     if (theWorkspace().GetVersionRead() == kJobFileVersionTextMaker) RecordLabelPlaces();
 }
 

@@ -315,16 +315,25 @@ public:
         std::string shown;
         double x = 0.0, y = 0.0, angle = 0.0;
         float height = 0.0f;
+        // The text's change stamp then (GraphicText::GetChangeStamp).
+        uint32_t stamp = 0;
     };
     // The labelling's own texts (GraphicText::GetMaker) that the user has
     // moved or edited since they were laid or read are marked so; run
     // before a save and before labelling again.
+    // Only the texts changed since the last settling are looked at.
     void SettleLabelMarks();
     // The labelling's own texts, as they stand now, taken as laid: after
     // the program itself moved them.
     void RecordLabelPlaces();
 
 private:
+    // One text of SettleLabelMarks.
+    void SettleLabelMark(GraphicText* text);
+    // Every text as it stands at change stamp m_settledAt has been settled
+    // (once m_labelsSettled); a plan read from a file looks at all again.
+    uint32_t m_settledAt = 0;
+    bool m_labelsSettled = false;
     // How each text of the labelling stood when it was laid, or read from
     // the file; the texts carry the mark, this only tells a change by hand.
     std::unordered_map<const GraphicText*, MadeLabel> m_madeLabels;

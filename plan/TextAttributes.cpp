@@ -3,7 +3,7 @@
 #include "plan/GraphicText.h"
 
 int16_t ActiveDrawingView::EditTextAttributes(GraphicText& text) {
-    Attribute* content = text.GetAttribute();
+    const Attribute* content = text.GetAttribute();
     if (content && content->GetPartner()) {
         GraphicContainer* drawing = GetGraphicContainer();
         return drawing ? text.EditBearingDistanceLabel(*drawing) : static_cast<int16_t>(0);

@@ -101,6 +101,23 @@ TEST_F(TextFormTest, SwapTurnsABearingBy180AndBack) {
     EXPECT_EQ(form.m_content, "");
 }
 
+// The text counts as changed when OK stores the new content, not when the
+// form opens: a save while the form is open (the hourly save) still finds
+// the change at the next save.
+TEST_F(TextFormTest, OkCountsTheTextAsChangedWhenItStoresTheContent) {
+    auto text = std::make_unique<Text>();
+    text->AssignText("LOT 1");
+    TextAttrForm& form = Load(std::move(text));
+    const uint32_t opened = m_text.GetChangeStamp();
+    form.m_content = "LOT 2";
+    EXPECT_EQ(m_text.GetChangeStamp(), opened);
+    ASSERT_TRUE(form.Ok());
+    EXPECT_TRUE(GraphicText::IsLater(m_text.GetChangeStamp(), opened));
+    std::string shown;
+    m_text.GetText(shown);
+    EXPECT_EQ(shown, "LOT 2");
+}
+
 TEST_F(TextFormTest, DistanceInFeetThroughTheLabelDialog) {
     auto length = std::make_unique<Length>();
     length->SetLengthAndUnit(12.3456, kMetre);

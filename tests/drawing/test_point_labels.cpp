@@ -99,7 +99,7 @@ TEST_F(PointLabelTest, StoneNumberLabelNeedsBothNumbers) {
     std::unique_ptr<GraphicText> label(p->CreateStoneNumberLabel("12", "3"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(p->GetLocation()->GetState(), kLocationLabelled);
-    EXPECT_NE(dynamic_cast<StoneNum*>(label->GetAttribute()), nullptr);
+    EXPECT_NE(dynamic_cast<const StoneNum*>(label->GetAttribute()), nullptr);
 }
 
 // One line: across it, to the right of its direction.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,9 +30,12 @@
 #include "drawing/PlanRect.h"
 #include "drawing/SheetLibrary.h"
 #include "model/Angle.h"
+#include "model/ActiveView.h"
 #include "model/Attribute.h"
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
+#include "model/Location.h"
+#include "model/LotText.h"
 #include "model/MapObj.h"
 #include "model/ObservedLine.h"
 #include "model/Station.h"
@@ -438,4 +442,219 @@ TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
         EXPECT_EQ(marked, c.marked);
         EXPECT_EQ(m_plan->GetSheetLibrary(), m_store->FindSheetLibrary("LIB1"));
     }
+}
+
+// How each label of the labelling stands, to tell what a save must find
+// changed by hand: a label moved (its place, angle or height) or edited
+// (what it shows) since it was laid.
+namespace {
+
+struct LaidLabel {
+    std::string shown;
+    double x = 0.0, y = 0.0, angle = 0.0;
+    float height = 0.0f;
+    uint8_t maker = kMadeByHand;
+};
+
+std::map<const GraphicText*, LaidLabel> LaidLabels(const GraphicContainer& plan) {
+    std::map<const GraphicText*, LaidLabel> out;
+    for (const GraphicText* text : TextsOnce(plan)) {
+        LaidLabel laid;
+        text->GetText(laid.shown);
+        text->GetPosition(laid.x, laid.y);
+        laid.angle = text->GetAngle();
+        laid.height = text->GetHeight();
+        laid.maker = text->GetMaker();
+        out.emplace(text, laid);
+    }
+    return out;
+}
+
+// The mark a save gives a text, found by comparing it with how it was laid.
+uint8_t MarkFromScratch(const GraphicText& text, const LaidLabel& laid) {
+    if (laid.maker != kMadeByLabelling && laid.maker != kLabelMovedByHand) return laid.maker;
+    std::string shown;
+    text.GetText(shown);
+    if (shown != laid.shown) return kLabelEditedByHand;
+    double x, y;
+    text.GetPosition(x, y);
+    if (laid.maker == kMadeByLabelling && (x != laid.x || y != laid.y ||
+                                           text.GetAngle() != laid.angle ||
+                                           text.GetHeight() != laid.height))
+        return kLabelMovedByHand;
+    return laid.maker;
+}
+
+}  // namespace
+
+// Each way the program can move, edit, delete or put back a label, taken
+// after a save: the next save marks every label as a comparison of each
+// with how it was laid would, and the one changed as the user left it.
+TEST_F(JobLayoutTest, EveryChangeAfterASaveIsMarkedByTheNextSave) {
+    struct Case {
+        const char* what;
+        uint8_t kind;  // the content of the label changed
+        std::function<void(GraphicText&)> change;
+        uint8_t maker;  // the label's mark after the save
+    };
+    auto centre = [](const GraphicText& text) { return TextBoxCentre(text); };
+    // Text Input > Edit on the text, its dialog answered with the text's
+    // own fields, the place and bearing changed by the given amounts.
+    auto editPicked = [&](GraphicText& t, double dx, double dy, double turn) {
+        const auto [cx, cy] = centre(t);
+        TextAttributeFields fields;
+        t.GetFontFlags(fields.bold, fields.italic, fields.underline, fields.fourth);
+        t.GetPosition(fields.x, fields.y);
+        fields.x += dx;
+        fields.y += dy;
+        fields.font = t.GetFont();
+        fields.colour = t.GetColour();
+        fields.height = t.GetHeight();
+        t.GetBearing(fields.bearing);
+        fields.bearing += turn;
+        m_view.m_textAttributeAnswers = {fields};
+        m_view.m_script = {{1, cx, cy}};
+        EXPECT_EQ(m_plan->EditPickedText(), 1);
+    };
+    const std::vector<Case> cases = {
+        {"moved", kAttributeLength,
+         [](GraphicText& t) {
+             double x, y;
+             t.GetPosition(x, y);
+             t.SetPosition(x + 2.0, y);
+         },
+         kLabelMovedByHand},
+        {"moved by Text Input > Edit", kAttributeArea,
+         [&](GraphicText& t) { editPicked(t, 0.0, 1.5, 0.0); }, kLabelMovedByHand},
+        {"turned by Text Input > Edit", kAttributeAngle,
+         [&](GraphicText& t) { editPicked(t, 0.0, 0.0, 10.0); }, kLabelMovedByHand},
+        {"content changed in place, as the Text Attribute form does", kAttributeLotText,
+         [](GraphicText& t) { t.EditAttribute()->SetLotNumber(99); },
+         kLabelEditedByHand},
+        {"content replaced", kAttributeLotText,
+         [](GraphicText& t) { t.SetAttribute(std::make_unique<LotText>(77)); },
+         kLabelEditedByHand},
+        {"dragged", kAttributeLength,
+         [&](GraphicText& t) {
+             const auto [cx, cy] = centre(t);
+             double x, y;
+             t.GetPosition(x, y);
+             m_view.m_script = {{1, cx, cy}, {1, x + 3.0, y - 1.0}};
+             EXPECT_EQ(m_plan->MoveTextByDrag(), 1);
+         },
+         kLabelMovedByHand},
+        {"moved and turned onto a reference", kAttributeAngle,
+         [&](GraphicText& t) {
+             double x, y;
+             t.GetPosition(x, y);
+             const double angle = t.GetAngle();
+             t.SetPosition(x + 1.0, y + 1.0);
+             t.SetAngle(angle + 0.25);
+             EXPECT_EQ(m_plan->MoveRotateText(&t, x, y, angle, t.GetAlignment()), 1);
+         },
+         kLabelMovedByHand},
+        {"stepped with the arrow keys", kAttributeLength,
+         [](GraphicText& t) { t.ShiftByPaperDistance(1.0, kShiftBack); },
+         kLabelMovedByHand},
+        {"turned with a polygon", kAttributeArea,
+         [](GraphicText& t) {
+             double x, y;
+             t.GetPosition(x, y);
+             t.RotateAbout(x - 5.0, y, 0.3);
+         },
+         kLabelMovedByHand},
+        {"resized with every text of its kind", kAttributeArea,
+         [&](GraphicText&) { m_plan->SetTextHeightByKind(kAttributeArea, 4.0f); },
+         kLabelMovedByHand},
+        {"moved, deleted, saved, then undeleted", kAttributeAngle,
+         [&](GraphicText& t) {
+             double x, y;
+             t.GetPosition(x, y);
+             t.SetPosition(x, y + 2.5);
+             m_plan->DeleteText(&t);
+             Saved();
+             EXPECT_EQ(m_plan->Undelete(), 1);
+         },
+         kLabelMovedByHand},
+        {"moved after an earlier change was saved", kAttributeLength,
+         [&](GraphicText& t) {
+             for (GraphicText* other : TextsOnce(*m_plan))
+                 if (other != &t && other->GetMaker() == kMadeByLabelling) {
+                     double x, y;
+                     other->GetPosition(x, y);
+                     other->SetPosition(x, y - 1.0);
+                     break;
+                 }
+             Saved();
+             t.SetHeight(t.GetHeight() * 2.0f);
+         },
+         kLabelMovedByHand},
+    };
+    const std::string fresh = Saved();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(fresh);
+        if (HasFatalFailure()) return;
+        Saved();
+        GraphicText* target = FirstOfKind(c.kind);
+        ASSERT_NE(target, nullptr);
+        const std::map<const GraphicText*, LaidLabel> laid = LaidLabels(*m_plan);
+        // Whatever the case saves on the way is marked from the same laid
+        // places.
+        c.change(*target);
+        Saved();
+        EXPECT_EQ(target->GetMaker(), c.maker);
+        for (GraphicText* text : TextsOnce(*m_plan)) {
+            const auto was = laid.find(text);
+            if (was == laid.end()) continue;
+            EXPECT_EQ(text->GetMaker(), MarkFromScratch(*text, was->second)) << TextKey(*text);
+        }
+    }
+}
+
+// Centring the sheet moves every label as the program's move, not the
+// user's: a label the user moved before is still told, the others not.
+TEST_F(JobLayoutTest, CentringThePlanAfterASaveMarksOnlyTheLabelMovedByHand) {
+    Saved();
+    GraphicText* moved = FirstOfKind(kAttributeLength);
+    ASSERT_NE(moved, nullptr);
+    double x, y;
+    moved->GetPosition(x, y);
+    moved->SetPosition(x + 2.0, y);
+    Location first, second;
+    first.SetXY(1000.0, 1000.0);
+    second.SetXY(1100.0, 1060.0);
+    EXPECT_EQ(m_plan->CentrePlan(first, second), 1);
+    Saved();
+    for (GraphicText* text : TextsOnce(*m_plan))
+        if (text->GetMaker() != kMadeByHand)
+            EXPECT_EQ(text->GetMaker(), text == moved ? kLabelMovedByHand : kMadeByLabelling)
+                << TextKey(*text);
+}
+
+// Labelling again after a save finds a label moved since and keeps its
+// place, with today's value.
+TEST_F(JobLayoutTest, LabellingAgainAfterASaveKeepsALabelMovedSince) {
+    Saved();
+    GraphicText* moved = FirstOfKind(kAttributeLength);
+    ASSERT_NE(moved, nullptr);
+    std::string shown;
+    moved->GetText(shown);
+    double x, y;
+    moved->GetPosition(x, y);
+    moved->SetPosition(x + 2.0, y + 1.0);
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_plan->AutoLabel(), 1);
+    size_t there = 0;
+    for (GraphicText* text : TextsOnce(*m_plan)) {
+        double tx, ty;
+        text->GetPosition(tx, ty);
+        std::string now;
+        text->GetText(now);
+        if (tx == x + 2.0 && ty == y + 1.0 && now == shown) {
+            ++there;
+            EXPECT_EQ(text->GetMaker(), kLabelMovedByHand);
+        }
+    }
+    EXPECT_EQ(there, 1u);
 }

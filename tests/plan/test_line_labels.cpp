@@ -575,8 +575,8 @@ TEST_F(LabelEditTest, PartnerOfTheWrongKindIsRefused) {
         GraphicText other;
         other.SetAttribute(c.partner());
         other.SetHeight(2.0f);
-        picked.GetAttribute()->SetPartner(other.GetAttribute());
-        picked.GetAttribute()->SetLabel(&picked);
+        picked.EditAttribute()->SetPartner(other.EditAttribute());
+        picked.EditAttribute()->SetLabel(&picked);
         EXPECT_EQ(picked.GetAttribute()->GetPartner(), nullptr) << c.what;
         ScriptedLabelDialog answer = ChooseKind(m_view, 8, 10.0, 20.0);
         answer.size = 5.0f;
