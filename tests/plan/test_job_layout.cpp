@@ -394,8 +394,9 @@ TEST_F(JobLayoutTest, WithoutMarksOrLinksTheFileEndsAtItsLastRecord) {
 }
 
 // A mark record cut short, or naming what is no text of the job, or a maker
-// this program does not know: the job opens whole, the marks read before
-// the damage kept, the rest made by hand.
+// this program does not know: the job opens whole; an entry naming no text
+// of the job or an unknown maker is passed by, and a record cut short marks
+// nothing.
 TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
     const std::string good = Saved();
     const JobLayout layout = JobLayoutReader(good).Parse();
@@ -422,8 +423,8 @@ TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
         {"an index of no text", tag + std::string("\x02\x00", 2) + entry(2, 1) + entry(firstText, 1), 1},
         {"an index past the file", tag + std::string("\x01\x00", 2) + entry(0x7FFFFFF0, 1), 0},
         {"an unknown maker", tag + std::string("\x01\x00", 2) + entry(firstText, 9), 0},
-        {"a count past the entries", tag + std::string("\x03\x00", 2) + entry(firstText, 1), 1},
-        {"cut in an entry", tag + std::string("\x02\x00", 2) + entry(firstText, 1) + "\x05\x00", 1},
+        {"a count past the entries", tag + std::string("\x03\x00", 2) + entry(firstText, 1), 0},
+        {"cut in an entry", tag + std::string("\x02\x00", 2) + entry(firstText, 1) + "\x05\x00", 0},
         {"an unknown tag", std::string("\x05OTHER", 6) + tag, 0},
     };
     for (const Case& c : cases) {
@@ -437,5 +438,48 @@ TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
                 if (text->GetMaker() != kMadeByHand) ++marked;
         EXPECT_EQ(marked, c.marked);
         EXPECT_EQ(m_plan->GetSheetLibrary(), m_store->FindSheetLibrary("LIB1"));
+    }
+}
+
+// A mark record that cannot be read whole is not the plan's record: the
+// plan is labelled again as one of an earlier build, each label once, as
+// when the job had no record at all. Marks read before the damage would
+// make the labels after it count as the user's and double them.
+TEST_F(JobLayoutTest, APlanWhoseMarkRecordIsCutShortIsLabelledAgainOnce) {
+    const std::string good = Saved();
+    const JobLayout layout = JobLayoutReader(good).Parse();
+    const Trailer trailer = ReadTrailer(std::string_view(good).substr(layout.endOfRecords));
+    const size_t marksAt = layout.endOfRecords + trailer.sheetLinksEnd;
+    const size_t entriesAt = marksAt + 1 + std::string("LABELMARKS").size() + 2;
+    ASSERT_GT(trailer.marks.size(), 20u);
+
+    // What the plan shows after labelling again, who made each aside.
+    const auto relabelled = [&](const std::string& bytes) {
+        Open(bytes, false);
+        m_messages.m_answers = {kYes};
+        EXPECT_EQ(m_plan->AutoLabel(), 1);
+        std::multiset<std::string> shown;
+        for (const GraphicText* text : TextsOnce(*m_plan)) {
+            const std::string key = TextKey(*text);
+            shown.insert(key.substr(0, key.rfind("|maker")));
+        }
+        return shown;
+    };
+    const std::multiset<std::string> once = relabelled(good.substr(0, marksAt));
+    const std::multiset<std::string> whole = relabelled(good);
+    EXPECT_EQ(whole, once);
+    // Cut where the count still fits in what is left: entries are read
+    // until the cut.
+    const size_t half = trailer.marks.size() / 2;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut half-way through its entries", good.substr(0, entriesAt + half * 5)},
+        {"cut inside an entry", good.substr(0, entriesAt + half * 5 + 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(relabelled(c.bytes), once);
     }
 }
