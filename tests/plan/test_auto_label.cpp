@@ -1524,6 +1524,33 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "Reopened" : "SameSession");
     });
 
+// Lot 11, east of lot 8, shares lot 8's side P2-Q2 and is certified on
+// another plan. Whatever becomes of lot 8, labelling this plan again
+// neither labels lot 11 here nor gives it this plan's number: only a lot
+// holding most of lot 8's outline takes its place.
+TEST_P(LotChangeTest, ANeighbourSharingOneSideOfTheChangedLotStaysOffThePlan) {
+    const auto [change, reopen] = GetParam();
+    Fixed("P3", 1060.0, 1000.0);
+    Fixed("Q3", 1060.0, 1020.0);
+    Line("P2", "P3", 90.0, 20.0);
+    Line("P3", "Q3", 0.0, 20.0);
+    Line("Q3", "Q2", 270.0, 20.0);
+    Lot* neighbour = MakeLot(11, "P2,P3,Q3,Q2,P2");
+    neighbour->Compute();
+    neighbour->SetPaText("PA 77");
+    m_stored->SetPlanNumber("PA 76");
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    if (reopen) SaveAndReopen();
+
+    Change(change);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ExpectLotsAsTheJobHasThem(LotsAfter(change), change == LotChange::Renumbered ? "7,9" : "7");
+    EXPECT_EQ(m_store->FindLot(11)->GetPaText(), "PA 77");
+    if (change != LotChange::Deleted) {
+        EXPECT_EQ(m_store->FindLot(LotsAfter(change).back())->GetPaText(), "PA 76");
+    }
+}
+
 // A lot moved area keeps its place with today's area.
 TEST_F(JobChangedLabelAgainTest, AMovedAreaShowsTodaysAreaWhereTheUserPutIt) {
     for (const bool reopen : {false, true}) {
