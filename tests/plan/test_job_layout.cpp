@@ -224,6 +224,16 @@ protected:
         m_store->Serialize(out);
         return out.TakeBuffer();
     }
+    // The file as the reader of the documented layout reads it; a failure
+    // names where the layout was left.
+    static JobLayout LayoutOf(const std::string& bytes) {
+        try {
+            return JobLayoutReader(bytes).Parse();
+        } catch (const LayoutError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        return {};
+    }
     // The job opened from `bytes` in place of the one in hand.
     // `whole`: the reading ends at the file's end.
     void Open(const std::string& bytes, bool whole = true) {
@@ -267,12 +277,7 @@ TEST_F(JobLayoutTest, ASavedJobIsVersion30ToItsLastRecordWithTheMarksAfterIt) {
     edited->SetAttribute(std::make_unique<Angle>(90.0001, kAnglePacked));
     const std::string bytes = Saved();
 
-    JobLayout layout;
-    try {
-        layout = JobLayoutReader(bytes).Parse();
-    } catch (const LayoutError& e) {
-        FAIL() << e.what();
-    }
+    JobLayout layout = LayoutOf(bytes);
     EXPECT_EQ(layout.version, 30);
     EXPECT_EQ(bytes[0], '\x1E');
     // Every class the job holds was read by its record.
@@ -482,4 +487,45 @@ TEST_F(JobLayoutTest, APlanWhoseMarkRecordIsCutShortIsLabelledAgainOnce) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(relabelled(c.bytes), once);
     }
+}
+
+// Beside the labelled plan, a plan never labelled and an empty one: the
+// file is version 30 to its last record, the marks come back for the
+// labelled plan alone, and the plan never labelled is labelled after the
+// open without a question, its texts then the labelling's.
+TEST_F(JobLayoutTest, APlanNeverLabelledAndAnEmptyPlanSaveAndOpenBesideALabelledOne) {
+    auto* empty = new PreCompPlan("EMPTY");
+    m_store->AddGraphicContainer(empty);
+    empty->SetId(4);
+    auto* fresh = new PreCompPlan("CP 2");
+    m_store->AddGraphicContainer(fresh);
+    fresh->SetPlanType(kPlanFormatA);
+    fresh->SetScale(1000);
+    fresh->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    fresh->SetId(5);
+    m_view.ShowDrawing(fresh);
+    ASSERT_EQ(fresh->SetLotsFromText("7"), 1);
+    m_view.ShowDrawing(m_plan);
+    const std::multiset<std::string> marks = MarksOf(*m_store);
+
+    const std::string bytes = Saved();
+    const JobLayout layout = LayoutOf(bytes);
+    EXPECT_EQ(layout.version, 30);
+    Open(bytes);
+    EXPECT_EQ(MarksOf(*m_store), marks);
+    EXPECT_EQ(Saved(), bytes);
+
+    auto* reread = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 2"));
+    ASSERT_NE(reread, nullptr);
+    m_view.ShowDrawing(reread);
+    m_messages.m_calls.clear();
+    ASSERT_EQ(reread->AutoLabel(), 1);
+    for (const std::string& text : m_messages.Texts())
+        EXPECT_EQ(text.find("Label Again"), std::string::npos) << text;
+    size_t made = 0;
+    for (const GraphicText* text : TextsOnce(*reread)) made += text->GetMaker() == kMadeByLabelling;
+    EXPECT_GT(made, 10u);
+    const std::multiset<std::string> both = MarksOf(*m_store);
+    Open(Saved());
+    EXPECT_EQ(MarksOf(*m_store), both);
 }
