@@ -572,8 +572,9 @@ std::map<std::string, std::vector<int32_t>> Plan::LotsNowHoldingOutlines(bool re
         if (!store->FindLot(static_cast<int32_t>(LeadingNumber(name)))) orphans.insert(name);
     }
     if (orphans.empty()) return held;
-    // The job lines of each.
+    // The job lines of each, and how many each outline has.
     std::unordered_map<const ReducedLine*, std::vector<std::string>> namesOfLine;
+    std::unordered_map<std::string, size_t> outlineLines;
     ForEachLineOnce(*this, [&](Linear& line) {
         if (line.GetLineClass() != kClassBlockName) return;
         const std::string& name = line.GetName();
@@ -581,19 +582,27 @@ std::map<std::string, std::vector<int32_t>> Plan::LotsNowHoldingOutlines(bool re
         const ReducedLine* job = line.GetObservedLine();
         if (!job) return;
         std::vector<std::string>& names = namesOfLine[job];
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        if (std::find(names.begin(), names.end(), name) != names.end()) return;
+        names.push_back(name);
+        ++outlineLines[name];
     });
     if (namesOfLine.empty()) return held;
-    // The lots whose boundaries now run along those lines, in number order.
+    // The lots whose boundaries now run along most of an outline's lines, in
+    // number order: a neighbour sharing a side with the lot that is gone
+    // holds a part of its outline only, and is no lot of this plan for it.
     for (const auto& [number, lot] : store->GetLots()) {
         if (!lot || BlockExcluded(*lot)) continue;
         RouteComputation computation(kRouteParseOnly);
         if (computation.SetRouteSilently(lot->GetRouteText()) == 0) continue;
+        std::unordered_set<const ReducedLine*> seen;
+        std::map<std::string, size_t> along;
         for (const ReducedLine* line : computation.GetLines()) {
             const auto found = namesOfLine.find(line);
-            if (found == namesOfLine.end()) continue;
-            for (const std::string& name : found->second) AddUniqueLotNumber(held[name], number);
+            if (found == namesOfLine.end() || !seen.insert(line).second) continue;
+            for (const std::string& name : found->second) ++along[name];
         }
+        for (const auto& [name, count] : along)
+            if (2 * count > outlineLines[name]) AddUniqueLotNumber(held[name], number);
     }
     return held;
 }

@@ -14,10 +14,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "compute/Lot.h"
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
 #include "model/Attribute.h"
 #include "model/Location.h"
+#include "model/MapObj.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
 #include "plan/Plan.h"
@@ -89,6 +91,19 @@ bool IsArea(const GraphicText& text) {
 }
 bool IsLotNumber(const GraphicText& text) {
     return text.GetRole() == kTextOrdinary && ContentType(text) == kAttributeLotText;
+}
+// A lot number, or an area whose lot is known, of a lot the job no longer
+// has.
+bool OfGoneLot(GraphicText& text, const std::unordered_map<GraphicText*, int32_t>& areaLots) {
+    const MapObj* store = theMapObj();
+    int32_t lot = 0;
+    if (IsLotNumber(text) && text.GetAttribute()) {
+        text.GetAttribute()->GetLotNumber(lot);
+    } else if (IsArea(text)) {
+        const auto found = areaLots.find(&text);
+        if (found != areaLots.end()) lot = found->second;
+    }
+    return store && lot != 0 && !store->FindLot(lot);
 }
 // The first word of a text: a title row's caption.
 std::string FirstWord(const std::string& shown) {
@@ -326,7 +341,10 @@ void Plan::EndLabelling(LabelRun& run) {
             }
         }
         if (!best) {
-            if (!known || !laidKinds.count(KindOf(*touched))) continue;
+            // A lot's number or area goes with its lot also when the run
+            // laid none at all (no lot of the plan is left).
+            if (!OfGoneLot(*touched, run.areaLots) && (!known || !laidKinds.count(KindOf(*touched))))
+                continue;
             removed.insert(touched);
             m_madeLabels.erase(touched);
             touched->Draw(0);

@@ -1418,6 +1418,15 @@ protected:
             if (text->GetLineNumber() == number) out.push_back(text);
         return out;
     }
+    // A lot's number and its area moved by hand, together; `area` the area.
+    void MoveLotNumberAndArea(int32_t lot, GraphicText*& area) {
+        GraphicText* number = LotNumber(lot);
+        ASSERT_NE(number, nullptr);
+        area = AreaOf(*number);
+        ASSERT_NE(area, nullptr);
+        Move(number, 2.0, 3.0);
+        Move(area, 2.0, 3.0);
+    }
     // Moved as the user moves a text: taken up and put down elsewhere.
     void Move(GraphicText* text, double dx, double dy) {
         ASSERT_NE(text, nullptr);
@@ -1480,12 +1489,9 @@ class LotChangeTest : public JobChangedLabelAgainTest,
 TEST_P(LotChangeTest, MovedLabelsFollowTheLotAsItNowIs) {
     const auto [change, reopen] = GetParam();
     ASSERT_EQ(m_stored->AutoLabel(), 1);
-    GraphicText* number = LotNumber(8);
-    ASSERT_NE(number, nullptr);
-    GraphicText* area = AreaOf(*number);
-    ASSERT_NE(area, nullptr);
-    Move(number, 2.0, 3.0);
-    Move(area, 2.0, 3.0);
+    GraphicText* area = nullptr;
+    MoveLotNumberAndArea(8, area);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(LineLabels("P2", "Q2", kAttributeLength).size(), 1u);
     GraphicText* side = LineLabels("P2", "Q2", kAttributeLength).front();
     Move(side, 2.0, 0.0);
@@ -1523,6 +1529,50 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(NameOf(std::get<0>(info.param))) +
                (std::get<1>(info.param) ? "Reopened" : "SameSession");
     });
+
+// Lot 11, east of lot 8, shares lot 8's side P2-Q2 and is certified on
+// another plan. Whatever becomes of lot 8, labelling this plan again
+// neither labels lot 11 here nor gives it this plan's number: only a lot
+// holding most of lot 8's outline takes its place.
+TEST_P(LotChangeTest, ANeighbourSharingOneSideOfTheChangedLotStaysOffThePlan) {
+    const auto [change, reopen] = GetParam();
+    Fixed("P3", 1060.0, 1000.0);
+    Fixed("Q3", 1060.0, 1020.0);
+    Line("P2", "P3", 90.0, 20.0);
+    Line("P3", "Q3", 0.0, 20.0);
+    Line("Q3", "Q2", 270.0, 20.0);
+    Lot* neighbour = MakeLot(11, "P2,P3,Q3,Q2,P2");
+    neighbour->Compute();
+    neighbour->SetPaText("PA 77");
+    m_stored->SetPlanNumber("PA 76");
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    if (reopen) SaveAndReopen();
+
+    Change(change);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ExpectLotsAsTheJobHasThem(LotsAfter(change), change == LotChange::Renumbered ? "7,9" : "7");
+    EXPECT_EQ(m_store->FindLot(11)->GetPaText(), "PA 77");
+    if (change != LotChange::Deleted) {
+        EXPECT_EQ(m_store->FindLot(LotsAfter(change).back())->GetPaText(), "PA 76");
+    }
+}
+
+// Every lot of the plan deleted after a save: labelling again lays no lot
+// number or area at all, and the number and area the user moved go with
+// their lot all the same.
+TEST_F(JobChangedLabelAgainTest, MovedLotLabelsGoWhenThePlanKeepsNoLot) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    GraphicText* area = nullptr;
+    MoveLotNumberAndArea(8, area);
+    if (HasFatalFailure()) return;
+    SaveAndReopen();
+
+    ASSERT_EQ(m_store->DeleteLot(8), 1);
+    ASSERT_EQ(m_store->DeleteLot(7), 1);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    EXPECT_TRUE(Texts(kAttributeLotText).empty());
+    EXPECT_TRUE(Texts(kAttributeArea).empty());
+}
 
 // A lot moved area keeps its place with today's area.
 TEST_F(JobChangedLabelAgainTest, AMovedAreaShowsTodaysAreaWhereTheUserPutIt) {

@@ -228,6 +228,16 @@ protected:
         m_store->Serialize(out);
         return out.TakeBuffer();
     }
+    // The file as the reader of the documented layout reads it; a failure
+    // names where the layout was left.
+    static JobLayout LayoutOf(const std::string& bytes) {
+        try {
+            return JobLayoutReader(bytes).Parse();
+        } catch (const LayoutError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        return {};
+    }
     // The job opened from `bytes` in place of the one in hand.
     // `whole`: the reading ends at the file's end.
     void Open(const std::string& bytes, bool whole = true) {
@@ -271,12 +281,7 @@ TEST_F(JobLayoutTest, ASavedJobIsVersion30ToItsLastRecordWithTheMarksAfterIt) {
     edited->SetAttribute(std::make_unique<Angle>(90.0001, kAnglePacked));
     const std::string bytes = Saved();
 
-    JobLayout layout;
-    try {
-        layout = JobLayoutReader(bytes).Parse();
-    } catch (const LayoutError& e) {
-        FAIL() << e.what();
-    }
+    JobLayout layout = LayoutOf(bytes);
     EXPECT_EQ(layout.version, 30);
     EXPECT_EQ(bytes[0], '\x1E');
     // Every class the job holds was read by its record.
@@ -398,8 +403,9 @@ TEST_F(JobLayoutTest, WithoutMarksOrLinksTheFileEndsAtItsLastRecord) {
 }
 
 // A mark record cut short, or naming what is no text of the job, or a maker
-// this program does not know: the job opens whole, the marks read before
-// the damage kept, the rest made by hand.
+// this program does not know: the job opens whole; an entry naming no text
+// of the job or an unknown maker is passed by, and a record cut short marks
+// nothing.
 TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
     const std::string good = Saved();
     const JobLayout layout = JobLayoutReader(good).Parse();
@@ -426,8 +432,8 @@ TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
         {"an index of no text", tag + std::string("\x02\x00", 2) + entry(2, 1) + entry(firstText, 1), 1},
         {"an index past the file", tag + std::string("\x01\x00", 2) + entry(0x7FFFFFF0, 1), 0},
         {"an unknown maker", tag + std::string("\x01\x00", 2) + entry(firstText, 9), 0},
-        {"a count past the entries", tag + std::string("\x03\x00", 2) + entry(firstText, 1), 1},
-        {"cut in an entry", tag + std::string("\x02\x00", 2) + entry(firstText, 1) + "\x05\x00", 1},
+        {"a count past the entries", tag + std::string("\x03\x00", 2) + entry(firstText, 1), 0},
+        {"cut in an entry", tag + std::string("\x02\x00", 2) + entry(firstText, 1) + "\x05\x00", 0},
         {"an unknown tag", std::string("\x05OTHER", 6) + tag, 0},
     };
     for (const Case& c : cases) {
@@ -657,4 +663,88 @@ TEST_F(JobLayoutTest, LabellingAgainAfterASaveKeepsALabelMovedSince) {
         }
     }
     EXPECT_EQ(there, 1u);
+}
+
+// A mark record that cannot be read whole is not the plan's record: the
+// plan is labelled again as one of an earlier build, each label once, as
+// when the job had no record at all. Marks read before the damage would
+// make the labels after it count as the user's and double them.
+TEST_F(JobLayoutTest, APlanWhoseMarkRecordIsCutShortIsLabelledAgainOnce) {
+    const std::string good = Saved();
+    const JobLayout layout = JobLayoutReader(good).Parse();
+    const Trailer trailer = ReadTrailer(std::string_view(good).substr(layout.endOfRecords));
+    const size_t marksAt = layout.endOfRecords + trailer.sheetLinksEnd;
+    const size_t entriesAt = marksAt + 1 + std::string("LABELMARKS").size() + 2;
+    ASSERT_GT(trailer.marks.size(), 20u);
+
+    // What the plan shows after labelling again, who made each aside.
+    const auto relabelled = [&](const std::string& bytes) {
+        Open(bytes, false);
+        m_messages.m_answers = {kYes};
+        EXPECT_EQ(m_plan->AutoLabel(), 1);
+        std::multiset<std::string> shown;
+        for (const GraphicText* text : TextsOnce(*m_plan)) {
+            const std::string key = TextKey(*text);
+            shown.insert(key.substr(0, key.rfind("|maker")));
+        }
+        return shown;
+    };
+    const std::multiset<std::string> once = relabelled(good.substr(0, marksAt));
+    const std::multiset<std::string> whole = relabelled(good);
+    EXPECT_EQ(whole, once);
+    // Cut where the count still fits in what is left: entries are read
+    // until the cut.
+    const size_t half = trailer.marks.size() / 2;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut half-way through its entries", good.substr(0, entriesAt + half * 5)},
+        {"cut inside an entry", good.substr(0, entriesAt + half * 5 + 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(relabelled(c.bytes), once);
+    }
+}
+
+// Beside the labelled plan, a plan never labelled and an empty one: the
+// file is version 30 to its last record, the marks come back for the
+// labelled plan alone, and the plan never labelled is labelled after the
+// open without a question, its texts then the labelling's.
+TEST_F(JobLayoutTest, APlanNeverLabelledAndAnEmptyPlanSaveAndOpenBesideALabelledOne) {
+    auto* empty = new PreCompPlan("EMPTY");
+    m_store->AddGraphicContainer(empty);
+    empty->SetId(4);
+    auto* fresh = new PreCompPlan("CP 2");
+    m_store->AddGraphicContainer(fresh);
+    fresh->SetPlanType(kPlanFormatA);
+    fresh->SetScale(1000);
+    fresh->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    fresh->SetId(5);
+    m_view.ShowDrawing(fresh);
+    ASSERT_EQ(fresh->SetLotsFromText("7"), 1);
+    m_view.ShowDrawing(m_plan);
+    const std::multiset<std::string> marks = MarksOf(*m_store);
+
+    const std::string bytes = Saved();
+    const JobLayout layout = LayoutOf(bytes);
+    EXPECT_EQ(layout.version, 30);
+    Open(bytes);
+    EXPECT_EQ(MarksOf(*m_store), marks);
+    EXPECT_EQ(Saved(), bytes);
+
+    auto* reread = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 2"));
+    ASSERT_NE(reread, nullptr);
+    m_view.ShowDrawing(reread);
+    m_messages.m_calls.clear();
+    ASSERT_EQ(reread->AutoLabel(), 1);
+    for (const std::string& text : m_messages.Texts())
+        EXPECT_EQ(text.find("Label Again"), std::string::npos) << text;
+    size_t made = 0;
+    for (const GraphicText* text : TextsOnce(*reread)) made += text->GetMaker() == kMadeByLabelling;
+    EXPECT_GT(made, 10u);
+    const std::multiset<std::string> both = MarksOf(*m_store);
+    Open(Saved());
+    EXPECT_EQ(MarksOf(*m_store), both);
 }
