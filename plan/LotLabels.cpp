@@ -322,6 +322,132 @@ bool BoxInside(const TextBoxCorners& box, const PolygonGeometry& polygon) {
     return true;
 }
 
+// The box lengthened by `ext` at both ends of its baseline: two texts on
+// one line read as one unless a letter's gap parts them.
+TextBoxCorners Lengthened(const TextBoxCorners& box, double ext) {
+    const double ex = box[1].x - box[0].x, ey = box[1].y - box[0].y;
+    const double length = std::hypot(ex, ey);
+    if (!(length > 0.0)) return box;
+    const double ux = ex / length * ext, uy = ey / length * ext;
+    return {WorldPoint{box[0].x - ux, box[0].y - uy, box[0].z},
+            WorldPoint{box[1].x + ux, box[1].y + uy, box[1].z},
+            WorldPoint{box[2].x + ux, box[2].y + uy, box[2].z},
+            WorldPoint{box[3].x - ux, box[3].y - uy, box[3].z}};
+}
+
+// Paper a leader's line is taken to fill either side of its middle.
+constexpr double kLeaderHalfWidthMm = 0.15;
+// Paper kept between a leader and the labels it passes.
+constexpr double kLeaderClearanceMm = 0.3;
+// How deep into its lot a lot number's leader points.
+constexpr double kLeaderDepthMm = 0.5;
+
+}  // namespace
+
+TextBoxCorners LeaderBox(double x1, double y1, double x2, double y2, double halfWidth) {
+    double nx = y1 - y2, ny = x2 - x1;
+    const double length = std::hypot(nx, ny);
+    if (length > 0.0) {
+        nx = nx / length * halfWidth;
+        ny = ny / length * halfWidth;
+    }
+    return {WorldPoint{x1 + nx, y1 + ny, 0.0}, WorldPoint{x2 + nx, y2 + ny, 0.0},
+            WorldPoint{x2 - nx, y2 - ny, 0.0}, WorldPoint{x1 - nx, y1 - ny, 0.0}};
+}
+
+bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const TextBoxCorners& box,
+                       double inset) {
+    const double ex = box[1].x - box[0].x, ey = box[1].y - box[0].y;
+    const double fx = box[3].x - box[0].x, fy = box[3].y - box[0].y;
+    const double le = std::hypot(ex, ey), lf = std::hypot(fx, fy);
+    if (!(le > 2.0 * inset && lf > 2.0 * inset)) return false;
+    // In the box's own frame: u along its baseline, v up its side.
+    const auto local = [&](double x, double y, double& u, double& v) {
+        u = ((x - box[0].x) * ex + (y - box[0].y) * ey) / le;
+        v = ((x - box[0].x) * fx + (y - box[0].y) * fy) / lf;
+    };
+    double u1, v1, u2, v2;
+    local(x1, y1, u1, v1);
+    local(x2, y2, u2, v2);
+    double t0 = 0.0, t1 = 1.0;
+    const auto clip = [&](double p, double q) {
+        if (p == 0.0) return q >= 0.0;
+        const double r = q / p;
+        if (p < 0.0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    const double du = u2 - u1, dv = v2 - v1;
+    return clip(-du, u1 - inset) && clip(du, le - inset - u1) && clip(-dv, v1 - inset) &&
+           clip(dv, lf - inset - v1) && t0 < t1;
+}
+
+namespace {
+// Alignment codes: the corner or edge middle the insertion point holds.
+constexpr int32_t kAlignLeftTop = 0;
+constexpr int32_t kAlignRightTop = 2;
+constexpr int32_t kAlignCentreTop = 6;
+constexpr int32_t kAlignLeftBottom = 8;
+constexpr int32_t kAlignRightBottom = 10;
+constexpr int32_t kAlignCentreBottom = 14;
+}  // namespace
+
+bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, int32_t& alignment,
+                 double& sx, double& sy) {
+    const auto mid = [](const WorldPoint& a, const WorldPoint& b) {
+        return WorldPoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, a.z};
+    };
+    const std::array<std::pair<WorldPoint, int32_t>, 6> starts = {{
+        {mid(box[0], box[1]), kAlignCentreBottom},
+        {mid(box[2], box[3]), kAlignCentreTop},
+        {box[0], kAlignLeftBottom},
+        {box[1], kAlignRightBottom},
+        {box[2], kAlignRightTop},
+        {box[3], kAlignLeftTop},
+    }};
+    double best = 1e300;
+    for (const auto& [p, code] : starts) {
+        const double length = std::hypot(tx - p.x, ty - p.y);
+        if (length >= best || SegmentCrossesBox(p.x, p.y, tx, ty, box, inset)) continue;
+        best = length;
+        alignment = code;
+        sx = p.x;
+        sy = p.y;
+    }
+    return best < 1e300;
+}
+
+namespace {
+
+// Points well inside a lot a leader may point to: a grid over its bounds,
+// those a little way in from its boundary.
+std::vector<WorldPoint> LeaderTargets(const PolygonGeometry& polygon, double x1, double y1,
+                                      double x2, double y2, double depth) {
+    constexpr int kSteps = 12;
+    std::vector<WorldPoint> targets;
+    for (int i = 1; i < kSteps; ++i)
+        for (int j = 1; j < kSteps; ++j) {
+            const double x = x1 + (x2 - x1) * i / kSteps, y = y1 + (y2 - y1) * j / kSteps;
+            if (polygon.ContainsPoint(x, y) && polygon.ContainsPoint(x - depth, y - depth) &&
+                polygon.ContainsPoint(x + depth, y - depth) &&
+                polygon.ContainsPoint(x + depth, y + depth) &&
+                polygon.ContainsPoint(x - depth, y + depth))
+                targets.push_back({x, y, 0.0});
+        }
+    return targets;
+}
+
+bool InsideArea(const TextBoxCorners& box, double l, double b, double r, double t) {
+    for (const WorldPoint& c : box)
+        if (c.x < l || c.x > r || c.y < b || c.y > t) return false;
+    return true;
+}
+
 // Paper kept between a lot's labels and the labels of its sides.
 constexpr double kLotLabelClearanceMm = 0.5;
 // How far the labels may move, in whole millimetres of paper, along their
@@ -329,6 +455,9 @@ constexpr double kLotLabelClearanceMm = 0.5;
 constexpr int kLotLabelReachAlongMm = 40;
 constexpr int kLotLabelReachAcrossMm = 12;
 constexpr double kSmallestLotLabelMm = 2.0;
+// Paper kept free at either end of a lot's number and area along their
+// line.
+constexpr double kLotLabelApartMm = 1.0;
 
 // Nearest places first, along the labels' line before across it.
 const std::vector<std::pair<int, int>>& SearchSteps() {
@@ -517,10 +646,14 @@ void MarkBlockedSteps(const TextBoxCorners& number, const TextBoxCorners& area, 
 
 }  // namespace
 
-void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
-                        const LabelBoxIndex& others, GraphicContainer& plan) {
+bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
+                        LabelBoxIndex& others, GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
     const double gap = kLotLabelClearanceMm * mm;
+    // A letter's gap of the lot number along its line.
+    const double apart = kLotLabelApartMm * mm;
+    double frameL = 0.0, frameB = 0.0, frameR = 0.0, frameT = 0.0;
+    plan.GetDrawingArea(frameL, frameB, frameR, frameT);
     TextBoxCorners numberBox{}, areaBox{};
     const auto measure = [&] {
         return number.UpdateExtent() == 1 && area.UpdateExtent() == 1 &&
@@ -538,15 +671,35 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                             recent.begin() + static_cast<std::ptrdiff_t>(r) + 1);
                 return false;
             }
+        if (!InsideArea(numberBox, frameL, frameB, frameR, frameT) ||
+            !InsideArea(areaBox, frameL, frameB, frameR, frameT))
+            return false;
         size_t met = 0;
-        if (!others.Meets(numberBox, gap, &met) && !others.Meets(areaBox, gap, &met)) return true;
+        if (!others.Meets(Lengthened(numberBox, apart), gap, &met) &&
+            !others.Meets(Lengthened(areaBox, apart), gap, &met))
+            return true;
         recentCount = std::min(recentCount + 1, recent.size());
         std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(recentCount) - 1,
                     recent.begin() + static_cast<std::ptrdiff_t>(recentCount));
         recent[0] = met;
         return false;
     };
-    if (!measure() || clear()) return;
+    // Where they stand, the boxes and a leader go in the index: the labels
+    // of the lots after keep off them.
+    const auto file = [&](const Location* to) {
+        others.Add(numberBox);
+        others.Add(areaBox);
+        if (!to) return;
+        double x = 0.0, y = 0.0, lx = 0.0, ly = 0.0;
+        number.GetPosition(x, y);
+        to->GetXY(lx, ly);
+        others.Add(LeaderBox(x, y, lx, ly, kLeaderHalfWidthMm * mm));
+    };
+    if (!measure()) return true;
+    if (clear() && BoxInside(numberBox, polygon)) {
+        file(nullptr);
+        return true;
+    }
     // At their own size and place the labels keep these boxes.
     const TextBoxCorners numberGiven = numberBox, areaGiven = areaBox;
     double nx = 0.0, ny = 0.0, ax = 0.0, ay = 0.0;
@@ -573,6 +726,42 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         lotX2 = std::max({lotX2, ex1, ex2});
         lotY2 = std::max({lotY2, ey1, ey2});
     }
+    const std::vector<WorldPoint> targets =
+        LeaderTargets(polygon, lotX1, lotY1, lotX2, lotY2, kLeaderDepthMm * mm);
+    // A number set outside its lot points into it: a leader from its
+    // insertion point, clear of every label, mark and leader, the nearest
+    // first; false when none is.
+    WorldPoint leaderTo{};
+    WorldPoint leaderFrom{};
+    int32_t leaderAlignment = number.GetAlignment();
+    const auto leader = [&](double, double) {
+        // Near the middle of the number's box.
+        const double x = (numberBox[0].x + numberBox[2].x) / 2.0;
+        const double y = (numberBox[0].y + numberBox[2].y) / 2.0;
+        std::vector<const WorldPoint*> nearest;
+        for (const WorldPoint& p : targets) nearest.push_back(&p);
+        std::sort(nearest.begin(), nearest.end(), [&](const WorldPoint* a, const WorldPoint* b) {
+            return std::hypot(a->x - x, a->y - y) < std::hypot(b->x - x, b->y - y);
+        });
+        constexpr size_t kTargetsTried = 24;
+        if (nearest.size() > kTargetsTried) nearest.resize(kTargetsTried);
+        const double inset = 0.05 * mm;
+        for (const WorldPoint* p : nearest) {
+            // From the corner or edge of the number that faces the lot.
+            double sx = 0.0, sy = 0.0;
+            int32_t alignment = 0;
+            if (!LeaderStart(numberBox, p->x, p->y, inset, alignment, sx, sy) ||
+                SegmentCrossesBox(sx, sy, p->x, p->y, areaBox, -kLeaderClearanceMm * mm) ||
+                others.Meets(LeaderBox(sx, sy, p->x, p->y, kLeaderHalfWidthMm * mm),
+                             kLeaderClearanceMm * mm))
+                continue;
+            leaderTo = *p;
+            leaderFrom = {sx, sy, 0.0};
+            leaderAlignment = alignment;
+            return true;
+        }
+        return false;
+    };
     const double ux = std::cos(number.GetAngle()), uy = std::sin(number.GetAngle());
     BlockedSteps blocked;
     // Below this many steps each is tried in full.
@@ -682,7 +871,7 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                 }
                 if (pass == 0 && !(BoxInside(numberBox, polygon) && BoxInside(areaBox, polygon)))
                     continue;
-                if (clear()) {
+                if (clear() && (BoxInside(numberBox, polygon) || leader(dx, dy))) {
                     placed = true;
                     break;
                 }
@@ -694,10 +883,14 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     if (placed) {
         number.SetPosition(nx + dx, ny + dy);
         area.SetPosition(ax + dx, ay + dy);
-        // Set outside its lot, the number points back to where it stood in
-        // it: it would be read as another lot's.
-        if (!BoxInside(numberBox, polygon) && polygon.ContainsPoint(nx, ny))
-            number.SetAttachedLocation(std::make_unique<Location>(nx, ny));
+        // Set outside its lot, the number points into it: it would be read
+        // as another lot's.
+        if (!BoxInside(numberBox, polygon)) {
+            // The same box, held at the point its leader starts from.
+            number.SetAlignment(static_cast<uint32_t>(leaderAlignment));
+            number.SetPosition(leaderFrom.x, leaderFrom.y);
+            number.SetAttachedLocation(std::make_unique<Location>(leaderTo.x, leaderTo.y));
+        }
     } else {
         number.SetHeight(numberHeight);
         area.SetHeight(areaHeight);
@@ -706,10 +899,14 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     }
     number.UpdateExtent();
     area.UpdateExtent();
+    numberBox = number.GetBox();
+    areaBox = area.GetBox();
+    file(number.GetAttachedLocation());
     number.Draw(kRasterDraw);
     area.Draw(kRasterDraw);
     plan.ReindexText(&number, numberKeys);
     plan.ReindexText(&area, areaKeys);
+    return placed;
 }
 
 std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text) {
@@ -778,10 +975,11 @@ const std::vector<std::pair<int, int>>& SideLabelSteps() {
 
 }  // namespace
 
-void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex& kept,
-                         GraphicContainer& plan) {
+std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& labels,
+                                              LabelBoxIndex& kept, GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
     const double gap = kSideLabelClearanceMm * mm;
+    std::vector<GraphicText*> left;
     // The longest first, each length measured once; as given among equals.
     std::vector<std::pair<double, GraphicText*>> byLength;
     byLength.reserve(labels.size());
@@ -797,6 +995,8 @@ void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex&
             kept.Add(at);
             continue;
         }
+        double x = 0.0, y = 0.0;
+        label->GetPosition(x, y);
         const double ux = std::cos(label->GetAngle()), uy = std::sin(label->GetAngle());
         TextBoxCorners box{};
         bool placed = false;
@@ -820,10 +1020,9 @@ void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex&
         }
         if (!placed) {
             kept.Add(at);
+            left.push_back(label);
             continue;
         }
-        double x = 0.0, y = 0.0;
-        label->GetPosition(x, y);
         std::vector<int32_t> keys;
         plan.GetTextCells(*label, keys);
         label->Draw(0);
@@ -834,5 +1033,7 @@ void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex&
         label->Draw(kRasterDraw);
         plan.ReindexText(label, keys);
         kept.Add(label->GetBox());
+        if (across != 0) kept.Add(LeaderBox(x + dx, y + dy, x, y, kLeaderHalfWidthMm * mm));
     }
+    return left;
 }
