@@ -218,22 +218,6 @@ double DistanceToOutline(const PolygonGeometry& outline, double x, double y) {
     return nearest;
 }
 
-// The marks' symbols of the plan's points as boxes for labels to keep
-// clear of.
-void AddMarkBoxes(const GraphicContainer& plan, LabelBoxIndex& index) {
-    const double mm = plan.GetScale() / 1000.0;
-    std::unordered_set<const Discrete*> seen;
-    for (const auto& [key, cell] : plan.GetCells())
-        for (const Discrete* point : cell->Points().Items()) {
-            if (!seen.insert(point).second) continue;
-            const double reach = MarkerReachMm(point->GetTypeCode()) * mm;
-            double x = 0.0, y = 0.0;
-            if (!(reach > 0.0) || point->GetLocation(x, y) == 0) continue;
-            index.Add({WorldPoint{x - reach, y - reach, 0.0}, WorldPoint{x + reach, y - reach, 0.0},
-                       WorldPoint{x + reach, y + reach, 0.0}, WorldPoint{x - reach, y + reach, 0.0}});
-        }
-}
-
 // Told when some labels found no clear place.
 constexpr char kLotsNeedAHandMessage[] =
     "No Clear Place For Some Labels Of Lot %s !\nPlease Place Them By Hand Or Use A Larger Scale !";
@@ -266,8 +250,6 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // Its words are where its ink is: the side labels keep clear of them.
     for (GraphicText* text : spread)
         for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
-    // The marks' symbols are ink too.
-    AddMarkBoxes(*this, lineLabels);
     const std::vector<GraphicText*> sidesLeft = KeepSideLabelsApart(made, lineLabels, *this);
     // The lot labels keep clear of the whole of it, not set between its
     // words.

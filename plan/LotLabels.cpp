@@ -322,19 +322,6 @@ bool BoxInside(const TextBoxCorners& box, const PolygonGeometry& polygon) {
     return true;
 }
 
-// The box lengthened by `ext` at both ends of its baseline: two texts on
-// one line read as one unless a letter's gap parts them.
-TextBoxCorners Lengthened(const TextBoxCorners& box, double ext) {
-    const double ex = box[1].x - box[0].x, ey = box[1].y - box[0].y;
-    const double length = std::hypot(ex, ey);
-    if (!(length > 0.0)) return box;
-    const double ux = ex / length * ext, uy = ey / length * ext;
-    return {WorldPoint{box[0].x - ux, box[0].y - uy, box[0].z},
-            WorldPoint{box[1].x + ux, box[1].y + uy, box[1].z},
-            WorldPoint{box[2].x + ux, box[2].y + uy, box[2].z},
-            WorldPoint{box[3].x - ux, box[3].y - uy, box[3].z}};
-}
-
 // Paper a leader's line is taken to fill either side of its middle.
 constexpr double kLeaderHalfWidthMm = 0.15;
 // Paper kept between a leader and the labels it passes.
@@ -425,19 +412,33 @@ bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, 
 namespace {
 
 // Points well inside a lot a leader may point to: a grid over its bounds,
-// those a little way in from its boundary.
+// those at least `depth` in from its boundary.
 std::vector<WorldPoint> LeaderTargets(const PolygonGeometry& polygon, double x1, double y1,
                                       double x2, double y2, double depth) {
-    constexpr int kSteps = 12;
+    std::vector<std::array<double, 4>> sides;
+    for (const auto& element : polygon.GetElements()) {
+        if (element->GetType() != kGeoLine) continue;
+        std::array<double, 4> side{};
+        static_cast<const GLine&>(*element).GetEnds(side[0], side[1], side[2], side[3]);
+        sides.push_back(side);
+    }
+    const auto deep = [&](double x, double y) {
+        for (const auto& [ax, ay, bx, by] : sides) {
+            const double dx = bx - ax, dy = by - ay;
+            const double length2 = dx * dx + dy * dy;
+            const double t =
+                length2 > 0.0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+            const double ex = x - ax - t * dx, ey = y - ay - t * dy;
+            if (ex * ex + ey * ey < depth * depth) return false;
+        }
+        return true;
+    };
+    constexpr int kSteps = 8;
     std::vector<WorldPoint> targets;
     for (int i = 1; i < kSteps; ++i)
         for (int j = 1; j < kSteps; ++j) {
             const double x = x1 + (x2 - x1) * i / kSteps, y = y1 + (y2 - y1) * j / kSteps;
-            if (polygon.ContainsPoint(x, y) && polygon.ContainsPoint(x - depth, y - depth) &&
-                polygon.ContainsPoint(x + depth, y - depth) &&
-                polygon.ContainsPoint(x + depth, y + depth) &&
-                polygon.ContainsPoint(x - depth, y + depth))
-                targets.push_back({x, y, 0.0});
+            if (deep(x, y) && polygon.ContainsPoint(x, y)) targets.push_back({x, y, 0.0});
         }
     return targets;
 }
@@ -455,9 +456,6 @@ constexpr double kLotLabelClearanceMm = 0.5;
 constexpr int kLotLabelReachAlongMm = 40;
 constexpr int kLotLabelReachAcrossMm = 12;
 constexpr double kSmallestLotLabelMm = 2.0;
-// Paper kept free at either end of a lot's number and area along their
-// line.
-constexpr double kLotLabelApartMm = 1.0;
 
 // Nearest places first, along the labels' line before across it.
 const std::vector<std::pair<int, int>>& SearchSteps() {
@@ -650,8 +648,6 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                         LabelBoxIndex& others, GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
     const double gap = kLotLabelClearanceMm * mm;
-    // A letter's gap of the lot number along its line.
-    const double apart = kLotLabelApartMm * mm;
     double frameL = 0.0, frameB = 0.0, frameR = 0.0, frameT = 0.0;
     plan.GetDrawingArea(frameL, frameB, frameR, frameT);
     TextBoxCorners numberBox{}, areaBox{};
@@ -675,8 +671,7 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             !InsideArea(areaBox, frameL, frameB, frameR, frameT))
             return false;
         size_t met = 0;
-        if (!others.Meets(Lengthened(numberBox, apart), gap, &met) &&
-            !others.Meets(Lengthened(areaBox, apart), gap, &met))
+        if (!others.Meets(numberBox, gap, &met) && !others.Meets(areaBox, gap, &met))
             return true;
         recentCount = std::min(recentCount + 1, recent.size());
         std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(recentCount) - 1,
@@ -726,27 +721,36 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         lotX2 = std::max({lotX2, ex1, ex2});
         lotY2 = std::max({lotY2, ey1, ey2});
     }
-    const std::vector<WorldPoint> targets =
-        LeaderTargets(polygon, lotX1, lotY1, lotX2, lotY2, kLeaderDepthMm * mm);
+    // Made once, when a number first must go outside its lot.
+    std::vector<WorldPoint> targets;
+    bool targetsMade = false;
     // A number set outside its lot points into it: a leader from its
-    // insertion point, clear of every label, mark and leader, the nearest
-    // first; false when none is.
+    // insertion point, clear of every label, mark and leader, to one of the
+    // few targets nearest the number; false when none is.
     WorldPoint leaderTo{};
     WorldPoint leaderFrom{};
     int32_t leaderAlignment = number.GetAlignment();
-    const auto leader = [&](double, double) {
+    const auto leader = [&] {
+        if (!targetsMade) {
+            targets = LeaderTargets(polygon, lotX1, lotY1, lotX2, lotY2, kLeaderDepthMm * mm);
+            targetsMade = true;
+        }
         // Near the middle of the number's box.
         const double x = (numberBox[0].x + numberBox[2].x) / 2.0;
         const double y = (numberBox[0].y + numberBox[2].y) / 2.0;
-        std::vector<const WorldPoint*> nearest;
-        for (const WorldPoint& p : targets) nearest.push_back(&p);
-        std::sort(nearest.begin(), nearest.end(), [&](const WorldPoint* a, const WorldPoint* b) {
-            return std::hypot(a->x - x, a->y - y) < std::hypot(b->x - x, b->y - y);
-        });
-        constexpr size_t kTargetsTried = 24;
-        if (nearest.size() > kTargetsTried) nearest.resize(kTargetsTried);
+        constexpr size_t kTargetsTried = 4;
+        std::array<std::pair<double, const WorldPoint*>, kTargetsTried> nearest{};
+        size_t count = 0;
+        for (const WorldPoint& p : targets) {
+            const double d2 = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+            if (count == kTargetsTried && d2 >= nearest[count - 1].first) continue;
+            size_t k = count < kTargetsTried ? count++ : count - 1;
+            for (; k > 0 && nearest[k - 1].first > d2; --k) nearest[k] = nearest[k - 1];
+            nearest[k] = {d2, &p};
+        }
         const double inset = 0.05 * mm;
-        for (const WorldPoint* p : nearest) {
+        for (size_t k = 0; k < count; ++k) {
+            const WorldPoint* p = nearest[k].second;
             // From the corner or edge of the number that faces the lot.
             double sx = 0.0, sy = 0.0;
             int32_t alignment = 0;
@@ -769,6 +773,11 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     // Steps tried in full before the marking pays off.
     constexpr size_t kTriesBeforeMarking = 8;
     bool placed = false;
+    // Set outside with a leader that may cross other ink.
+    bool crossing = false;
+    constexpr int kLeaderTries = 2;
+    int leaderTries = 0;
+    double firstDx = 0.0, firstDy = 0.0;
     // Inside the lot if any place there is clear; else clear only.
     double dx = 0.0, dy = 0.0;
     for (int pass = 0; pass < 2 && !placed; ++pass) {
@@ -871,10 +880,30 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                 }
                 if (pass == 0 && !(BoxInside(numberBox, polygon) && BoxInside(areaBox, polygon)))
                     continue;
-                if (clear() && (BoxInside(numberBox, polygon) || leader(dx, dy))) {
+                if (!clear()) continue;
+                if (BoxInside(numberBox, polygon)) {
                     placed = true;
                     break;
                 }
+                // Outside the lot the first few clear places are asked for
+                // a clear leader; without one the first of them is taken
+                // with a leader back to where the number stood, and the lot
+                // is named to the user.
+                if (leaderTries == 0) {
+                    firstDx = dx;
+                    firstDy = dy;
+                }
+                if (leader()) {
+                    placed = true;
+                    break;
+                }
+                if (++leaderTries == kLeaderTries) break;
+            }
+            if (pass == 1 && !placed && leaderTries > 0) {
+                dx = firstDx;
+                dy = firstDy;
+                placed = true;
+                crossing = true;
             }
             // Outside the lot they keep their size.
             if (pass == 1 || (nh <= kSmallestLotLabelMm && ah <= kSmallestLotLabelMm)) break;
@@ -885,7 +914,10 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         area.SetPosition(ax + dx, ay + dy);
         // Set outside its lot, the number points into it: it would be read
         // as another lot's.
-        if (!BoxInside(numberBox, polygon)) {
+        if (crossing) {
+            if (polygon.ContainsPoint(nx, ny))
+                number.SetAttachedLocation(std::make_unique<Location>(nx, ny));
+        } else if (!BoxInside(numberBox, polygon)) {
             // The same box, held at the point its leader starts from.
             number.SetAlignment(static_cast<uint32_t>(leaderAlignment));
             number.SetPosition(leaderFrom.x, leaderFrom.y);
@@ -906,7 +938,7 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     area.Draw(kRasterDraw);
     plan.ReindexText(&number, numberKeys);
     plan.ReindexText(&area, areaKeys);
-    return placed;
+    return placed && !crossing;
 }
 
 std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text) {
