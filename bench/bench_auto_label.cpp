@@ -31,6 +31,7 @@
 #include "bench/MemoryDevice.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
+#include "plan/LabelMarkRecord.h"
 #include "plan/Plan.h"
 #include "plan/TextDrv.h"
 #include "plan/PlanTypes.h"
@@ -289,9 +290,12 @@ void BM_SaveLabelledPlan(benchmark::State& state) {
     std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
     plan->AutoLabel();
     size_t bytes = 0;
+    const std::vector<GraphicContainer*> drawings = {plan.get()};
     for (auto _ : state) {
         Archive out;
         plan->Serialize(out);
+        // Who made each text, as the job file keeps it after its records.
+        WriteLabelMarks(out, drawings);
         bytes = out.Buffer().size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);

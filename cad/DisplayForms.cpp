@@ -166,6 +166,11 @@ bool LotRangeForm::Ok(Field& focus) {
         focus = Field::Lots;
         return false;
     }
+    std::vector<int32_t> lots;
+    if (!ReadIdListBox(m_lots, false, lots)) {
+        focus = Field::Lots;
+        return false;
+    }
     if (m_saveAs.empty()) {
         Messages().MessageBox("No File Name Defined !", "Warning", MsgButtons::Ok, MsgIcon::Warning);
         focus = Field::SaveAs;

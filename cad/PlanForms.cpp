@@ -9,6 +9,8 @@
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/Location.h"
+#include "model/MapObj.h"
+#include "model/TypedBoxes.h"
 #include "model/Text.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
@@ -16,6 +18,25 @@
 #include "platform/GridEngine.h"
 #include "platform/Services.h"
 #include "varlo/VarloColumns.h"
+
+namespace {
+
+// Every item of a typed lot list a lot of the job; else the first that is
+// not is told.
+bool LotsHeld(const std::string& text) {
+    std::vector<int32_t> numbers;
+    if (!ReadIdListBox(text, false, numbers)) return false;
+    const MapObj* store = theMapObj();
+    for (const int32_t number : numbers) {
+        if (store && store->FindLot(number)) continue;
+        Messages().MessageBox(Format("Lot %ld Not Found !", static_cast<long>(number)), "Warning",
+                              MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 EditCpForm::Focus EditCpForm::NextOnEnter(Focus at) {
     switch (at) {
@@ -40,6 +61,7 @@ void EditCpForm::OnSkipToggled(bool ticked) {
 
 FormClose EditCpForm::OnOk() {
     selectCp = false;
+    selectLots = false;
     if (cpEdit.empty()) return FormClose::Stay;
     std::string upper = cpEdit;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -52,6 +74,10 @@ FormClose EditCpForm::OnOk() {
     if (const std::string fault = TypedFieldFault(kVarloBdyTable, "CP number", upper); !fault.empty()) {
         Messages().MessageBox(fault, "Warning", MsgButtons::Ok, MsgIcon::Warning);
         selectCp = true;
+        return FormClose::Stay;
+    }
+    if (!skipBox && !LotsHeld(lotsEdit)) {
+        selectLots = true;
         return FormClose::Stay;
     }
     cpNumber = upper;

@@ -27,6 +27,8 @@ struct EditCpForm {
     bool lotsReadOnly = false;
     // OK refused the number: it is to be selected whole and focused.
     bool selectCp = false;
+    // OK refused the lots: the same for the lots box.
+    bool selectLots = false;
 
     // Where Enter moves the focus; from the OK button it runs OK.
     enum class Focus { CpNumber, Lots, OkButton, Other };
@@ -38,8 +40,10 @@ struct EditCpForm {
     void OnSkipToggled(bool ticked);
     // An empty number stays silently; a number holding "PA" once
     // upper-cased is refused with "PA & State Code Not Necessary !".
-    // Otherwise the upper-cased number, and the lots (empty with skip 1
-    // when the box is set).
+    // Lots that are no list of whole ids are refused naming the item
+    // ("Invalid ID : 1e2 !"), a lot the job does not hold with "Lot %ld
+    // Not Found !". Otherwise the upper-cased number, and the lots (empty
+    // with skip 1 when the box is set).
     FormClose OnOk();
 
     // The plan's number, lots and skip flag.

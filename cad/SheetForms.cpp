@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "model/LineFieldBook.h"
+#include "model/TypedBoxes.h"
 #include "output/ReportFiles.h"
 #include "plan/PlanTypes.h"
 #include "platform/FileSystem.h"
@@ -140,6 +141,12 @@ FormClose NewPlanSheetForm::OnOk() {
     scale = static_cast<uint16_t>(typedScale);
     format = static_cast<uint8_t>(std::clamp(formatIndex, 0, 37));
     askForNext = askBox ? 1 : 0;
+    // The lots a plan of the sheet is made over: every item a lot number.
+    std::vector<int32_t> lots;
+    if (!lotEdit.empty() && !ReadIdListBox(lotEdit, false, lots)) {
+        fault = Box::LotList;
+        return FormClose::Stay;
+    }
     lotList = lotEdit;
     if (autoBox && lotList.empty()) {
         SheetWarning("No Lot Defined For Auto Centering !");

@@ -1,6 +1,8 @@
 #include "compute/ConnectivityDef.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "compute/CoordConnection.h"
@@ -225,6 +227,28 @@ void ConnectivityDefForm::OnDone() {
     Focus(Control::Entry);
 }
 
+bool ConnectivityDefForm::MayRenumberSequence(const char* record) {
+    // The list position of the first id of each number.
+    std::map<int, int> firstOf;
+    std::string pairs;
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        const std::string id = GetItemId(index);
+        int number = 0;
+        if (!ReadIdText(id, IdForm(), number)) continue;
+        const auto [first, fresh] = firstOf.emplace(number, index);
+        if (fresh) continue;
+        const std::string earlier = GetItemId(first->second);
+        pairs += Format("\n%s \"%s\" becomes %d and \"%s\" becomes %d.", record, earlier.c_str(),
+                        first->second + 1, id.c_str(), index + 1);
+    }
+    if (pairs.empty()) return true;
+    const std::string question =
+        "Ids an earlier version filed apart read as one number; saving the sequence renumbers "
+        "them in the order listed:" +
+        pairs + "\nSave the sequence ?";
+    return Messages().AskYesNoDefaultNo(question, "Warning") == kYes;
+}
+
 void ConnectivityDefForm::SaveSequence() {
     MapObj* job = theMapObj();
     if (!job) return;
@@ -232,9 +256,12 @@ void ConnectivityDefForm::SaveSequence() {
     std::vector<CoordConnection*> ordered;
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         CoordConnection* connection = job->FindCoordConnection(GetItemId(index));
-        if (!connection) return;
+        // An entry whose id names another's record (a key with blanks
+        // after it) would number one record twice and leave its own.
+        if (!connection || std::find(ordered.begin(), ordered.end(), connection) != ordered.end()) return;
         ordered.push_back(connection);
     }
+    if (!MayRenumberSequence("Route")) return;
     // Every key first, so a new number never displaces a definition not yet
     // renumbered.
     for (CoordConnection* connection : ordered) job->RemoveCoordConnectionKey(connection);

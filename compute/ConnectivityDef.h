@@ -95,6 +95,11 @@ protected:
     // Enter on an empty station entry saves at once (else it only moves
     // to Done, and a second Enter saves).
     bool m_emptyEntrySaves = false;
+    // Saving the sequence numbers the listed records 1, 2, ... in list
+    // order. Ids an earlier version filed apart that read as one number
+    // ("01" beside "1") are renumbered only when the user agrees, the
+    // question naming what each becomes; true to go on.
+    bool MayRenumberSequence(const char* record);
     // The kind's definition route: false when the job has no such id.
     virtual bool FindRoute(const std::string& id, std::string& route) const;
     // Which id box of the program's table this form's is.

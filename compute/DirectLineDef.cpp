@@ -6,6 +6,7 @@
 
 #include "compute/DirectLine.h"
 #include "compute/RouteComputation.h"
+#include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Format.h"
@@ -191,6 +192,18 @@ void DirectLineDefForm::ReplaceEntry(const std::string& id, const std::string& o
     *at = DirectLineEntry(id, route);
     const int index = static_cast<int>(at - m_entries.begin());
     if (index > kReplacedVisible) m_topIndex = index - kReplacedVisible;
+}
+
+bool DirectLineDefForm::SaveCurrent() {
+    if (HasBook()) {
+        // The lines the computation stores are booked under it.
+        const std::string fault = FieldBookNameFault(m_bookText, "book");
+        if (!fault.empty()) {
+            Messages().MessageBox(fault, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+            return false;
+        }
+    }
+    return ConnectivityDefForm::SaveCurrent();
 }
 
 void DirectLineDefForm::SaveDefinition(const std::string& id, const std::string& route) {

@@ -28,6 +28,9 @@ public:
 
     void OpenDefinition() override;
     int16_t LoadDefinition(const std::optional<std::string>& id) override;
+    // A Book the line files could not carry is refused, told, before
+    // anything is stored.
+    bool SaveCurrent() override;
     void SaveDefinition(const std::string& id, const std::string& route) override;
     void OnDone() override;
     void OnEnter(Control from) override;

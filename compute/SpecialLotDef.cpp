@@ -5,6 +5,7 @@
 #include "compute/Lot.h"
 #include "compute/LotDef.h"
 #include "model/MapObj.h"
+#include "model/TypedBoxes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
 
@@ -78,6 +79,12 @@ void SpecialLotForm::OnDone() {
     const std::string text = m_lotText.substr(0, kLotReadLength);
     if (text.empty()) return Error("Invalid ID!");
     if (m_lotListText.empty()) return Error("Re-enter Lot List!");
+    // Every item a lot number, a minus before those left out.
+    std::vector<int32_t> listed;
+    if (!ReadIdListBox(m_lotListText, true, listed)) {
+        m_focus = kLotList;
+        return;
+    }
     Lot* lot = LotNamed(text);
     if (!lot) return Error("Lot Not Found !");
     lot->SetSpecialLot(m_lotListText);

@@ -147,9 +147,12 @@ void TraverseDefForm::SaveSequence() {
     std::vector<Traverse*> ordered;
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Traverse* traverse = job->FindTraverse(GetItemId(index));
-        if (!traverse) return;
+        // An entry whose id names another's record (a key with blanks
+        // after it) would number one record twice and leave its own.
+        if (!traverse || std::find(ordered.begin(), ordered.end(), traverse) != ordered.end()) return;
         ordered.push_back(traverse);
     }
+    if (!MayRenumberSequence("Traverse")) return;
     // Every key first, so a new number never displaces a traverse not yet
     // renumbered.
     for (Traverse* traverse : ordered) job->RemoveTraverseKey(traverse);

@@ -84,12 +84,17 @@ int16_t PlanRect::GrowOverLots() {
         y2 = std::max(y2, y);
     };
     int16_t result = kDone;
+    size_t listed = 0;
     size_t start = 0;
     while (start <= expanded.size()) {
         size_t comma = expanded.find(',', start);
         if (comma == std::string::npos) comma = expanded.size();
-        const int32_t number = ParseInt(std::string_view(expanded).substr(start, comma - start));
+        const std::string_view item = std::string_view(expanded).substr(start, comma - start);
         start = comma + 1;
+        // An empty or blank item ("5,,7", "5,7,") names no lot.
+        if (item.find_first_not_of(" \t\r\n") == std::string_view::npos) continue;
+        ++listed;
+        const int32_t number = ParseInt(item);
         Lot* lot = store ? store->FindLot(number) : nullptr;
         if (!lot) {
             theOutputDevice().ShowMessageCaption(
@@ -108,6 +113,8 @@ int16_t PlanRect::GrowOverLots() {
         }
     }
     SetRect(x1, y1, x2, y2);
+    // A list of blanks and commas centres on nothing, as an empty one.
+    if (listed == 0) return kFailed;
     return result;
 }
 

@@ -106,10 +106,14 @@ int CAkLineEntry::ValidateRow(int row) {
 
 bool CAkLineEntry::RefuseLongReference(int row, const std::string& text) {
     // The job keeps a reference of 10 characters (blanks around it
-    // aside): a longer one would be filed cut, as another reference.
-    if (TrimmedText(text).size() <= LineFieldBook::kMaxNameLength) return false;
-    Messages().MessageBox("Reference cannot have more than 10 characters !", "Warning",
-                          MsgButtons::Ok, MsgIcon::None);
+    // aside): a longer one would be filed cut, as another reference. A
+    // "/" would come back from the line files as a page.
+    const std::string trimmed = TrimmedText(text);
+    std::string fault = FieldBookNameFault(trimmed, "reference");
+    if (trimmed.size() > LineFieldBook::kMaxNameLength)
+        fault = "Reference cannot have more than 10 characters !";
+    if (fault.empty()) return false;
+    Messages().MessageBox(fault, "Warning", MsgButtons::Ok, MsgIcon::None);
     m_grid.Select(kAkColReference, row);
     GoTo(kAkColReference, row);
     return true;

@@ -42,6 +42,14 @@ LineFieldBook* CreateFieldBook(const std::string& name) {
     return book.release();
 }
 
+// A typed name the line files could not carry, told; false when it can.
+bool RefusedName(const std::string& name) {
+    const std::string fault = FieldBookNameFault(name);
+    if (fault.empty()) return false;
+    Messages().MessageBox(fault, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    return true;
+}
+
 class CancellingEntryDialogs : public EntryDialogs {
 public:
     bool RunFieldBookNo(LineFieldBook*&) override { return false; }
@@ -107,6 +115,7 @@ bool FieldBookNoForm::FindFieldBook(const std::string& name) {
 FieldBookNoForm::OpenResult FieldBookNoForm::OnOpen() {
     const std::string name = TrimmedText(m_nameText);
     if (name.empty()) return kOpenStays;
+    if (RefusedName(name)) return kOpenStays;
     // A book named by typing opens with its own values, as picked from the
     // list: an edit the form filled for another book (or with the job's
     // values) and not typed into since takes the book's own.
@@ -210,6 +219,10 @@ ChangeFieldBookNoForm::OkResult ChangeFieldBookNoForm::OnOk() {
     if (m_fromText.empty() || m_toText.empty()) return kOkStays;
     const std::string name = TrimmedText(m_fieldBookText);
     if (name.empty()) return kOkStays;
+    if (RefusedName(name)) {
+        m_focus = Field::FieldBook;
+        return kOkStays;
+    }
     // Row numbers are digits only, as a grid's page cell: "3abc" is no row
     // 3, and nothing moves on a guess.
     constexpr int kMostRows = 9999999;

@@ -6,6 +6,7 @@
 #include "entry/StationIds.h"
 #include "model/BearingParser.h"
 #include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/POLine.h"
 #include "model/TokenReader.h"
@@ -153,6 +154,9 @@ int CPOEntry::ValidateRow(int row) {
     m_grid.GetCellText(kPOColCpNumber, row, m_cpNumber);
     if (m_cpNumber.size() > kMaxCpNumberChars)
         return RefuseValue(row, kPOColCpNumber, "CP Number cannot have more than 10 charecters !");
+    if (const std::string fault = FieldBookNameFault(TrimmedText(m_cpNumber), "CP number");
+        !fault.empty())
+        return RefuseValue(row, kPOColCpNumber, fault.c_str());
     m_lineId = m_grid.GetCellInt(kPOColLineId, row);
     return 1;
 }

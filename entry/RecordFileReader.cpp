@@ -1,5 +1,7 @@
 #include "entry/RecordFileReader.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/Codes.h"
@@ -14,13 +16,20 @@ const char* const RecordFileReader::kLineFileExtension = "*.ncp";
 
 RecordFileReader::~RecordFileReader() = default;
 
-RecordFileReader::FilePtr RecordFileReader::OpenForReading(const std::string& path) {
-    if (path.empty()) return nullptr;
+RecordFileReader::FilePtr RecordFileReader::OpenForReading(const std::string& path,
+                                                           std::string* reason) {
+    if (path.empty()) {
+        if (reason) *reason = std::strerror(ENOENT);
+        return nullptr;
+    }
     const std::filesystem::path found = ResolveExisting(std::filesystem::path(path));
     std::error_code error;
     // A folder opens with fopen here but reads nothing; it is no file.
-    if (std::filesystem::is_directory(found, error)) return nullptr;
-    return FilePtr(OpenUserTextFile(found));
+    if (std::filesystem::is_directory(found, error)) {
+        if (reason) *reason = std::strerror(EISDIR);
+        return nullptr;
+    }
+    return FilePtr(OpenUserTextFile(found, reason));
 }
 
 int16_t RecordFileReader::OpenWithDialog() {
@@ -28,7 +37,9 @@ int16_t RecordFileReader::OpenWithDialog() {
     m_filter = kRecordFileFilter;
     if (BrowseFile() != kDone) return kFailed;
     Close();
-    m_recordFile = OpenForReading(m_path);
+    std::string reason;
+    m_recordFile = OpenForReading(m_path, &reason);
+    if (!m_recordFile) TellFileNotOpened(m_path, reason);
     return m_recordFile ? kDone : kFailed;
 }
 

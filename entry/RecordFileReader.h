@@ -25,7 +25,7 @@ public:
     ~RecordFileReader() override;
 
     // Asks for a record file and opens it for reading; 0 when the dialog is
-    // cancelled or the file does not open.
+    // cancelled or the file does not open (told, with the reason).
     int16_t OpenWithDialog() override;
     void Close() override;
     int16_t GetKind() const override;
@@ -59,8 +59,9 @@ protected:
     using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
     // Opens a file for reading as bytes, trying the exact name first and
-    // then the same name in any case within its folder.
-    static FilePtr OpenForReading(const std::string& path);
+    // then the same name in any case within its folder. Null when it does
+    // not open, with the system's reason in `reason` when given.
+    static FilePtr OpenForReading(const std::string& path, std::string* reason = nullptr);
 
 private:
     FilePtr m_recordFile;

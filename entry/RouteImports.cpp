@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +31,9 @@
 #include "platform/Codes.h"
 #include "platform/FileNumbers.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/UserText.h"
 #include "varlo/LineRecords.h"
 
 namespace {
@@ -318,6 +322,16 @@ constexpr size_t kCoordinateLineFields = 6;
 // Northing and easting alone.
 constexpr size_t kBareCoordinateFields = 2;
 
+// The northing or easting of a coordinate line, with the field after it,
+// when the two read as one number written with a thousands separator
+// ("2,000.000"); empty when neither does.
+std::string ThousandsGroupIn(const std::vector<std::string_view>& fields) {
+    for (size_t i = 0; i < 2 && i + 1 < fields.size(); ++i)
+        if (LooksLikeThousandsGroup(fields[i], fields[i + 1]))
+            return std::string(fields[i]) + "," + std::string(fields[i + 1]);
+    return {};
+}
+
 // A fixed station: a line "northing,easting,..." and the "END" line. False
 // when either is missing (the line read in place of "END" is given back).
 // A coordinate that is not wholly a number leaves the station out, told.
@@ -355,6 +369,10 @@ bool ImportFixedStation(ImportLines& lines, const Header& header) {
         fault = Format("the coordinate line \"%s\" of station %s ends in \"%s\" where its unit M "
                        "stands",
                        ShownLine(line).c_str(), header.id.c_str(), ShownLine(std::string(unit)).c_str());
+    else if (const std::string group = ThousandsGroupIn(all); !group.empty())
+        fault = Format("the coordinate line \"%s\" of station %s holds the number \"%s\" written "
+                       "with a thousands separator",
+                       ShownLine(line).c_str(), header.id.c_str(), group.c_str());
     else if (!ReadFileNumber(fields[0], northing))
         fault = Format("the northing \"%s\" of station %s is not a number",
                        std::string(fields[0]).c_str(), header.id.c_str());
@@ -538,4 +556,55 @@ int16_t TextFileReader::ImportPmxRoutes() {
         lines.Take();
     }
     return lines.Finish() ? kDone : kFailed;
+}
+
+std::string RouteRecordInJob(const std::string& path, bool keywords) {
+    MapObj* store = theMapObj();
+    if (!store) return {};
+    const auto withoutReturn = [](std::string& line) {
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    };
+    // The routes the job holds, of the kinds a second import files again
+    // under new ids.
+    const auto routesOf = [&](const auto& records) {
+        std::set<std::string> routes;
+        for (const auto& [id, record] : records) {
+            if (!record) continue;
+            std::string route = record->GetRouteText();
+            withoutReturn(route);
+            routes.insert(std::move(route));
+        }
+        return routes;
+    };
+    const std::set<std::string> traverses = routesOf(store->GetTraverses());
+    const std::set<std::string> connections = routesOf(store->GetConnectionLines());
+    std::istringstream text = UserTextLines(FsPath(path));
+    std::string line;
+    while (std::getline(text, line)) {
+        withoutReturn(line);
+        const Header header = SplitHeader(line);
+        const std::set<std::string>* held = nullptr;
+        const char* name = "";
+        const std::string_view key(header.key);
+        if (keywords ? key.substr(0, 4) == "TRAV" : key.substr(0, 1) == "T") {
+            held = &traverses;
+            name = "Traverse";
+        } else if (keywords ? key.substr(0, 4) == "CONN"
+                            : (key.substr(0, 1) == "B" || key.substr(0, 1) == "C")) {
+            held = &connections;
+            name = "Connection Line";
+        }
+        if (!held) continue;
+        std::string route;
+        int parts = 0;
+        while (std::getline(text, line)) {
+            withoutReturn(line);
+            if (line.empty() || IsEndLine(line)) break;
+            if (parts++ > 0) route += ',';
+            route += line;
+        }
+        if (parts > 0 && held->contains(route))
+            return Format("%s %s (%s)", name, header.id.c_str(), route.c_str());
+    }
+    return {};
 }

@@ -1,14 +1,17 @@
 #include "entry/TextFileReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/UserText.h"
 
 // One entry listing the patterns of every file of a submission set.
 const char* const TextFileReader::kLineFileFilter =
@@ -31,7 +34,7 @@ enum RecordField : size_t {
     kFieldDistance,
     kFieldSkipped1,
     kFieldSkipped2,
-    kFieldBook,
+    kFieldBookName,
     kRecordFields,
 };
 
@@ -189,7 +192,21 @@ bool TextFileReader::ReadCutLine(std::string& line, size_t limit) {
 }
 
 int16_t TextFileReader::Open(const std::string& path) {
-    OpenStream(OpenForReading(path).release(), path);
+    std::string reason;
+    OpenStream(OpenForReading(path, &reason).release(), path);
+    m_failedPath.clear();
+    m_failReason.clear();
+    if (!m_stream) {
+        m_failedPath = path;
+        // A name that is there (a folder, a file we may not read, a link
+        // to nothing) is told with its reason; a missing one by the caller.
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(
+            ResolveExisting(std::filesystem::path(path)), error);
+        if (!path.empty() && status.type() != std::filesystem::file_type::not_found &&
+            status.type() != std::filesystem::file_type::none)
+            m_failReason = reason.empty() ? std::string("unknown error") : reason;
+    }
     return m_stream ? kDone : kFailed;
 }
 
@@ -213,7 +230,15 @@ int16_t TextFileReader::OpenWithFilter(const std::string& extension, const std::
     SetExtension(extension);
     SetFilter(filter);
     if (BrowseFile() != kDone) return kFailed;
-    return Open(GetStoredPath());
+    return OpenChosen();
+}
+
+int16_t TextFileReader::OpenChosen() {
+    if (Open(GetStoredPath()) == kDone) return kDone;
+    // A name the dialog listed may be gone by now: told all the same.
+    TellFileNotOpened(GetStoredPath(),
+                      m_failReason.empty() ? std::string(std::strerror(ENOENT)) : m_failReason);
+    return kFailed;
 }
 
 int16_t TextFileReader::OpenWithExtension(const std::string& extension) {
@@ -221,7 +246,11 @@ int16_t TextFileReader::OpenWithExtension(const std::string& extension) {
     const size_t slash = path.find_last_of("/\\");
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.find('.', nameStart);
-    if (dot == std::string::npos) return kFailed;
+    if (dot == std::string::npos) {
+        m_failedPath.clear();
+        m_failReason.clear();
+        return kFailed;
+    }
     return Open(path.substr(0, dot) + extension);
 }
 
@@ -230,7 +259,7 @@ int16_t TextFileReader::OpenWithDialog() {
     SetExtension(kLineFileExtension);
     SetFilter(kLineFileFilter);
     if (BrowseFile() != kDone) return kFailed;
-    return Open(GetStoredPath());
+    return OpenChosen();
 }
 
 int16_t TextFileReader::OpenConfigFile() {
@@ -282,7 +311,7 @@ int16_t TextFileReader::ReadRecordFields(ObservationRecord& record, bool withFie
     if (count > kFieldBearing) record.m_bearing = ParseDouble(fields[kFieldBearing]);
     if (count > kFieldDistance) record.m_distance = ParseDouble(fields[kFieldDistance]);
     if (count < kRecordFields) return kFailed;
-    const std::string book = field(kFieldBook);
+    const std::string book = field(kFieldBookName);
     if (withFieldBook) record.m_fieldBook = book;
     // Names become keys of the job: a blank one is no name.
     if (record.m_fromName.empty() || record.m_toName.empty() || book.empty()) return kFailed;

@@ -34,7 +34,8 @@ public:
     // with the point, 5 when the line holds no point (read on), 4 at the
     // end. Without an open file the route and line file dialog comes first.
     int16_t GetPoint(double& x, double& y) override;
-    // Stores the extension and filter, asks for the file and opens it.
+    // Stores the extension and filter, asks for the file and opens it. A
+    // chosen file that does not open is told, with the reason.
     int16_t OpenWithFilter(const std::string& extension, const std::string& filter) override;
     // Opens the stored path with the extension replaced: the file name is
     // cut at its first "." (never the folder's) and `extension` appended.
@@ -44,10 +45,15 @@ public:
     // The exact name is tried first, then the same name in any case within
     // its folder.
     int16_t Open(const std::string& path) override;
+    // When the last Open failed on a name that is there (a folder, a file
+    // that may not be read, a link to nothing): that path and the system's
+    // reason. Empty after an Open of a missing name or one that opened.
+    const std::string& GetFailedPath() const { return m_failedPath; }
+    const std::string& GetFailReason() const { return m_failReason; }
     // The path the open file was opened by (empty when none is open), for
     // the messages that name it.
     const std::string& GetOpenPath() const { return m_openPath; }
-    // Asks for a route or line file and opens it.
+    // Asks for a route or line file and opens it (told as above).
     int16_t OpenWithDialog() override;
     // Closes the stream when open.
     void Close() override;
@@ -97,6 +103,8 @@ public:
     bool AtEndOfFile();
 
 private:
+    // Opens the file the dialog chose; one that does not open is told.
+    int16_t OpenChosen();
     int NextByte();
     int PeekByte();
     bool Fill();
@@ -114,8 +122,18 @@ private:
     bool m_atEnd = false;
     bool m_readFailed = false;
     std::string m_openPath;
+    std::string m_failedPath;
+    std::string m_failReason;
     int64_t m_linesRead = 0;
     // The line the point and line-record reads work on.
     std::string m_lineBuffer;
     ImportTally m_importTally;
 };
+
+// A traverse or connection line of the route file at `path` whose very
+// route the job holds already in a record of that kind ("Connection Line
+// 1 (1,2)", as the file names it): the file, or one like it, was imported
+// before, and a second import would file them once more under new ids. Empty when there is none, no
+// job or no file. `keywords` reads the transfer format's keyword records,
+// otherwise the department's one-letter records.
+std::string RouteRecordInJob(const std::string& path, bool keywords);

@@ -9,11 +9,15 @@
 // afterwards.
 //
 // AutoSaveHold keeps the hourly save out of a command's work: a tick that
-// falls while it works saves once it has ended; one that falls while it
-// waits for the user (a form, a pick) writes the job as it stands, with
-// all the command has stored so far. An edit the command holds in hand
-// meanwhile (EditInHand) is never written: put back for the writing, or
-// the tick waits for its end. The timer keeps its hour.
+// falls while a command runs saves once it has ended, whatever the command
+// shows meanwhile (a reader's warning, a question half way through), so
+// the job file holds the job as it was before the command or after it.
+// Only where the command waits for the user with every step so far stored
+// whole (WaitBetweenSteps: a pick of a drawing command, a form that stores
+// each record with a button of its own) does the tick write the job as it
+// stands. An edit the command holds in hand meanwhile (EditInHand) is never
+// written: put back for the writing, or the tick waits for its end. The
+// timer keeps its hour.
 
 #include <cstddef>
 #include <cstdint>
@@ -131,9 +135,10 @@ void ForgetRecoveryCopy();
 // something that is no file stands under its lock's name.
 bool HeldByAnotherCopy(const std::filesystem::path& path);
 
-// Held while a command runs: a tick that falls while it works saves when it
-// ends; one that falls while it waits for the user saves at once. Costs
-// nothing: no copy of the job is taken.
+// Held while a command runs (the frame's command router takes one around
+// every command): a tick that falls inside it saves when it ends, unless
+// the command waits between steps (WaitBetweenSteps). Costs nothing: no
+// copy of the job is taken.
 class AutoSaveHold {
 public:
     AutoSaveHold();
@@ -151,6 +156,29 @@ public:
 
 private:
     int m_exceptions;
+};
+
+// Held while the command that runs innermost waits for the user with each
+// step of its work stored whole: a pick of a drawing command, a form that
+// stores each record with a button of its own (Done, Save) and whose
+// boxes stand only before a record is stored or after. A tick meanwhile
+// writes the job as it stands. It speaks for that command's own wait
+// only: a command started from inside it, or a box standing above it
+// (StandingBox), is work in the middle again.
+class WaitBetweenSteps {
+public:
+    WaitBetweenSteps();
+    ~WaitBetweenSteps();
+    WaitBetweenSteps(const WaitBetweenSteps&) = delete;
+    WaitBetweenSteps& operator=(const WaitBetweenSteps&) = delete;
+
+    // Whether the innermost command waits in one now.
+    static bool Now();
+
+private:
+    int m_holds;
+    int m_boxes;
+    WaitBetweenSteps* m_outer;
 };
 
 // Held while a command has an edit in hand, between two stored steps: a

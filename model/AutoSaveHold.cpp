@@ -14,6 +14,8 @@ bool g_due = false;
 std::function<void()> g_dueRunner;
 // The innermost edit in hand; each links to the one outside it.
 EditInHand* g_innermostEdit = nullptr;
+// The innermost wait between steps; each links to the one outside it.
+WaitBetweenSteps* g_innermostWait = nullptr;
 
 // A tick held back saves once neither a command nor an edit holds it,
 // unless an exception unwinds the command: the next tick saves then.
@@ -40,6 +42,28 @@ void AutoSaveHold::NoteDue() { g_due = true; }
 bool AutoSaveHold::Due() { return g_due; }
 
 void AutoSaveHold::SetDueSaveRunner(std::function<void()> runner) { g_dueRunner = std::move(runner); }
+
+WaitBetweenSteps::WaitBetweenSteps()
+    : m_holds(g_holds), m_boxes(StandingBox::Count()), m_outer(g_innermostWait) {
+    g_innermostWait = this;
+}
+
+WaitBetweenSteps::~WaitBetweenSteps() {
+    if (g_innermostWait == this) {
+        g_innermostWait = m_outer;
+        return;
+    }
+    for (WaitBetweenSteps* wait = g_innermostWait; wait; wait = wait->m_outer)
+        if (wait->m_outer == this) {
+            wait->m_outer = m_outer;
+            break;
+        }
+}
+
+bool WaitBetweenSteps::Now() {
+    return g_innermostWait && g_innermostWait->m_holds == g_holds &&
+           g_innermostWait->m_boxes == StandingBox::Count();
+}
 
 EditInHand::EditInHand() : EditInHand(nullptr, nullptr) {}
 

@@ -40,6 +40,7 @@
 #include "model/SafetyFiles.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
+#include "plan/LabelMarkRecord.h"
 #include "platform/Archive.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
@@ -153,12 +154,17 @@ private:
     MapObj* m_previous;
 };
 
-// The sheet library each drawing has chosen, kept after the last record
-// of the job: a tag, then per drawing with a library its name, the
-// library's name and whether the sheets are shown. A job whose drawings
-// have none ends as before, and a reader that stops at the last record
-// reads the job unchanged.
+// Records kept after the last record of the job, each a tag and its
+// contents, where a reader of the job file that stops at its last record
+// does not look: a job that needs none ends as before, and such a reader
+// reads the job unchanged. A reader of these takes the tags it knows in
+// turn and stops at the first it does not.
+//
+// The sheet library each drawing has chosen: per drawing with a library
+// its name, the library's name and whether the sheets are shown.
 constexpr char kSheetLinkTag[] = "SHEETLIB";
+// Then who made each text of the drawings (kLabelMarkTag,
+// plan/LabelMarkRecord.h).
 
 void WriteSheetLinks(Archive& ar, const MapObj& store) {
     // Only libraries the job holds: a link read back finds its library.
@@ -179,21 +185,39 @@ void WriteSheetLinks(Archive& ar, const MapObj& store) {
 }
 
 // Links each drawing named to its library again. A link to a drawing or a
-// library the job does not hold is passed by; a damaged list is dropped
-// from where it goes wrong, the job itself is whole.
+// library the job does not hold is passed by.
 void ReadSheetLinks(Archive& ar, MapObj& store) {
-    if (ar.AtEnd()) return;
+    for (uint32_t n = ar.ReadCount(); n > 0; --n) {
+        const std::string drawingName = ar.ReadString();
+        const std::string libraryName = ar.ReadString();
+        const uint8_t shown = ar.ReadByte();
+        GraphicContainer* drawing = store.FindGraphicContainer(drawingName);
+        SheetLibrary* library = store.FindSheetLibrary(libraryName);
+        if (!drawing || !library) continue;
+        drawing->SetSheetLibrary(library);
+        drawing->SetShowSheets(shown ? 1 : 0);
+    }
+}
+
+void WriteTrailingRecords(Archive& ar, const MapObj& store) {
+    // The sheet links first: an earlier build reads them and stops at the
+    // tag after them.
+    WriteSheetLinks(ar, store);
+    WriteLabelMarks(ar, DrawingsOf(store));
+}
+
+// A damaged record is dropped from where it goes wrong, with the records
+// after it; the job itself is whole.
+void ReadTrailingRecords(Archive& ar, MapObj& store) {
     try {
-        if (ar.ReadString() != kSheetLinkTag) return;
-        for (uint32_t n = ar.ReadCount(); n > 0; --n) {
-            const std::string drawingName = ar.ReadString();
-            const std::string libraryName = ar.ReadString();
-            const uint8_t shown = ar.ReadByte();
-            GraphicContainer* drawing = store.FindGraphicContainer(drawingName);
-            SheetLibrary* library = store.FindSheetLibrary(libraryName);
-            if (!drawing || !library) continue;
-            drawing->SetSheetLibrary(library);
-            drawing->SetShowSheets(shown ? 1 : 0);
+        while (!ar.AtEnd()) {
+            const std::string tag = ar.ReadString();
+            if (tag == kSheetLinkTag)
+                ReadSheetLinks(ar, store);
+            else if (tag == kLabelMarkTag)
+                ReadLabelMarks(ar, DrawingsOf(store));
+            else
+                return;
         }
     } catch (const ArchiveError&) {
     }
@@ -221,8 +245,9 @@ int16_t Workspace::SerializeHeader(Archive& ar) {
         return kDone;
     }
     m_versionRead = ar.ReadByte();
-    // A newer file is refused before anything of it is parsed.
-    if (m_versionWritten < m_versionRead) {
+    // A newer file is refused before anything of it is parsed; version 31,
+    // which an earlier build of this program wrote, is read.
+    if (m_versionRead > kJobFileVersionTextMaker) {
         Warn("This data file has been saved under newer version format. Please update the "
              "program before you proceed !");
         return kFailed;
@@ -267,7 +292,7 @@ void MapObj::Serialize(Archive& ar) {
         ar.WriteLong(static_cast<int32_t>(m_bases.size()));
         for (const auto& base : m_bases) ar.WriteObject(base.get());
         WriteKeyed<DirectLine>(ar, m_baseRouteLines);
-        WriteSheetLinks(ar, *this);
+        WriteTrailingRecords(ar, *this);
         StepProgress();
         return;
     }
@@ -306,7 +331,12 @@ void MapObj::Serialize(Archive& ar) {
         ReadKeyed<SheetLibrary>(ar, [this](SheetLibrary* l) { AddSheetLibrary(l); });
         if (version >= 12) m_connectionPlanNumbers = ar.ReadString();
         if (version >= 24) {
-            ws.SetJobRulesVersion(static_cast<int16_t>(ar.ReadWord()));
+            // A job begun by the build that wrote version 31 took that as
+            // its rules version: the rules are those of version 30.
+            const auto rules = static_cast<int16_t>(ar.ReadWord());
+            ws.SetJobRulesVersion(version == kJobFileVersionTextMaker && rules == kJobFileVersionTextMaker
+                                      ? int16_t{kJobFileVersion}
+                                      : rules);
             ws.SetSignaturePositionText(ar.ReadString());
             ws.SetSpareValue(0, ar.ReadLong());
             ws.SetSpareValue(1, ar.ReadLong());
@@ -318,7 +348,7 @@ void MapObj::Serialize(Archive& ar) {
             for (int32_t n = ar.ReadLong(); n > 0; --n)
                 if (Base* base = LoadScope::Take(ar, ar.ReadRef<Base>())) AddBase(base);
             ReadKeyed<DirectLine>(ar, [this](DirectLine* d) { AddBaseRouteLine(d); });
-            ReadSheetLinks(ar, *this);
+            ReadTrailingRecords(ar, *this);
         }
         // What no collection took (stations only lines name) stays alive
         // with the store.
@@ -830,7 +860,15 @@ int16_t Workspace::OpenJob() {
         return kFailed;
     }
     // Without the lock a save of another copy may be writing right now.
-    if (m_jobLock.Holds()) RemoveStaleSaveFiles();
+    if (m_jobLock.Holds()) {
+        // A save cut off half-way over the job file is settled first: the
+        // job file must be whole before any copy is compared with it.
+        if (SettleCutOffSaves(*this) == RestoreOutcome::kFailed) {
+            UndoOpen(*this, std::move(store));
+            return kFailed;
+        }
+        RemoveStaleSaveFiles();
+    }
     m_workingCopyLeft = false;
     // A copy an earlier job left is no longer this run's to write or remove.
     ForgetRecoveryCopy();
@@ -913,6 +951,9 @@ int16_t Workspace::OpenJob() {
         return kFailed;
     }
     if (forWriting) MakeTempCopy();
+    // Records an earlier version kept apart stay apart, and are named.
+    if (const std::string clashes = forWriting ? store->IdClashWords() : std::string(); !clashes.empty())
+        Warn(clashes);
     // A store read for its drawings alone is never the whole job.
     m_wholeJobStore = m_serializationMode == kSerializeGraphicsOnly ? 0 : store->GetIdentity();
     // The store lives until CloseJob deletes it.

@@ -3,6 +3,7 @@
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Archive.h"
+#include "platform/Format.h"
 
 IMPLEMENT_SERIAL(LineFieldBook, CObject, 1)
 
@@ -19,6 +20,13 @@ void TrimBlanks(std::string& text) {
     while (begin < end && IsBlank(text[begin])) ++begin;
     text.erase(end);
     text.erase(0, begin);
+}
+
+std::string FieldBookNameFault(std::string_view name, const char* what) {
+    if (name.find('/') == std::string_view::npos) return {};
+    return Format("The %s \"%s\" holds a \"/\" : the line files write the page after a \"/\", "
+                  "and would read it back as another book and page !",
+                  what, std::string(name).c_str());
 }
 
 LineFieldBook::LineFieldBook(std::string_view name)

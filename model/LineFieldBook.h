@@ -14,6 +14,13 @@
 // feeds, so a name read from a CRLF file never keeps its "\r".
 void TrimBlanks(std::string& text);
 
+// Why a line's field book (or reference) cannot be named `name`: the line
+// records write the book and its page as one field, "FB1/12", and every
+// reader takes the text after the first "/" for the page, so a name holding
+// a "/" would come back as another book and page. Empty when it can.
+// `what` names the field as the user knows it ("field book", "CP number").
+std::string FieldBookNameFault(std::string_view name, const char* what = "field book");
+
 enum FieldBookKind : uint8_t {
     kFieldBook = 1,
     kReferenceRecord = 2,

@@ -1,6 +1,7 @@
 #include "model/MapObj.h"
 
 #include <algorithm>
+#include <map>
 
 #include "compute/Base.h"
 #include "compute/Block.h"
@@ -565,6 +566,46 @@ std::string MapObj::HeldIdKey(int16_t kind, std::string_view typed) const {
         look(map.lower_bound(own), map.lower_bound(own + "!"));
     });
     return same;
+}
+
+std::vector<MapObj::IdClash> MapObj::IdClashes() const {
+    std::vector<IdClash> clashes;
+    for (const int16_t kind : {kKindTraverse, kKindDirectLine, kKindConnectionLine,
+                               kKindCoordConnection, kKindBlock}) {
+        std::map<int, std::vector<std::string>> byNumber;
+        ForEachIdKey(*this, kind, [&](const std::string& key) {
+            int number = 0;
+            if (ReadKeyNumber(key, number)) byNumber[number].push_back(key);
+        });
+        for (auto& [number, keys] : byNumber)
+            if (keys.size() > 1) clashes.push_back(IdClash{kind, std::move(keys)});
+    }
+    return clashes;
+}
+
+std::string MapObj::IdClashWords() const {
+    const std::vector<IdClash> clashes = IdClashes();
+    if (clashes.empty()) return {};
+    const auto record = [](int16_t kind) {
+        switch (kind) {
+            case kKindTraverse: return "Traverse";
+            case kKindDirectLine: return "Direct Line";
+            case kKindConnectionLine: return "Connection Line";
+            case kKindCoordConnection: return "Coordinate Connection";
+            default: return "Block";
+        }
+    };
+    std::string text =
+        "Records of this job that an earlier version filed under ids of their own now read as "
+        "one number:";
+    for (const IdClash& clash : clashes) {
+        text += Format("\n%s ", record(clash.kind));
+        for (size_t i = 0; i < clash.keys.size(); ++i)
+            text += (i ? ", \"" : "\"") + clash.keys[i] + "\"";
+    }
+    return text +
+           "\nThey are kept apart under the ids shown; none has been renumbered or merged. Give "
+           "one of each a new id to tell them apart.";
 }
 
 int32_t MapObj::LargestId(int16_t kind) const {

@@ -197,6 +197,17 @@ public:
     // filed the same number under ("01"); for any other text, the key that
     // is exactly that text. Empty when the job holds none.
     std::string HeldIdKey(int16_t kind, std::string_view typed) const;
+    // Ids an earlier version filed as records of their own and that now
+    // read as one number ("01" beside "1", " 7" beside "7"): one entry per
+    // number of each kind (traverses, direct lines, connection lines,
+    // coordinate connections, blocks), its keys in file order.
+    struct IdClash {
+        int16_t kind = 0;
+        std::vector<std::string> keys;
+    };
+    std::vector<IdClash> IdClashes() const;
+    // What the open of the job tells of them; empty when there are none.
+    std::string IdClashWords() const;
     // The largest id of the kind's records read as a number (lots: their
     // numbers); 0 for none.
     int32_t LargestId(int16_t kind) const;

@@ -444,9 +444,13 @@ int16_t ReducedLine::FileInJob(bool update) {
 
 bool IsPackedBearing(double value) {
     if (!std::isfinite(value) || value < 0.0 || value >= 360.0) return false;
-    // Minutes and seconds as the four decimals of the record give them.
-    const long long hundredths = std::llround(value * 10000.0) % 10000;
-    return hundredths / 100 < 60 && hundredths % 100 < 60;
+    // Minutes and seconds as the digits give them, before any rounding:
+    // 45.30595 is 45 30' 59.5", and 45.99999 has 99 minutes. Eight
+    // decimals hold every digit a ten-column field can carry.
+    constexpr long long kPerDegree = 100000000;
+    constexpr long long kPerMinute = kPerDegree / 100;
+    const long long fraction = std::llround(value * static_cast<double>(kPerDegree)) % kPerDegree;
+    return fraction / kPerMinute < 60 && fraction % kPerMinute < 60 * (kPerMinute / 100);
 }
 
 std::string LineRecordFault(std::string_view record) {
@@ -544,6 +548,12 @@ int16_t ReducedLine::ReadLineFile(int32_t& counter) {
     if (from.empty() || to.empty()) return kFailed;
     // Cut before the lookup, as a new book's name is cut.
     const std::string bookName = CutToBookName(Trimmed(record.m_fieldBook));
+    // The line files would carry the part after a "/" as the page: the
+    // import stops at the record, told, and nothing of it is filed.
+    if (const std::string fault = FieldBookNameFault(bookName); !fault.empty()) {
+        ShowBox(fault.c_str());
+        return kFailed;
+    }
 
     // As for a line record: marks and field book wait until the line is
     // filed, so a refused record leaves no trace.

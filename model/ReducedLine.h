@@ -63,8 +63,8 @@ constexpr uint8_t kMaxLinePage = 128;
 // that is not a whole number. Empty when it can be taken.
 std::string LineRecordFault(std::string_view record);
 
-// A packed ddd.mmss bearing as the records write it (four decimals): under
-// 360 degrees, minutes and seconds under 60.
+// A packed ddd.mmss bearing: under 360 degrees, minutes and seconds under
+// 60 as its own digits give them (seconds may carry decimals: 45.30595).
 bool IsPackedBearing(double value);
 
 class ReducedLine : public CObject {

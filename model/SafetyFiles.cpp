@@ -123,14 +123,29 @@ fs::path CopyAside(const fs::path& from, const fs::path& first, std::string& err
         error);
 }
 
-// `from` itself moved aside.
+// `from` itself moved aside. Where the folder cannot rename without
+// replacing (a shared folder without hard links), the copy is made by
+// exclusive create and `from` removed once it is whole.
 fs::path MoveAside(const fs::path& from, const fs::path& first, std::string& error) {
     return SetAside(
         first,
         [&](const fs::path& to) {
-            const int err = RenameNoReplace(from, to);
-            if (err != 0 && err != EEXIST) error = std::generic_category().message(err);
-            return err;
+            const int err = MoveNoReplace(from, to);
+            if (err == 0 || err == EEXIST) return err;
+            std::string copyError;
+            if (!CopyFile(from, to, false, &copyError)) {
+                if (NameTaken(to)) return EEXIST;
+                error = copyError;
+                return EIO;
+            }
+            if (::unlink(from.c_str()) != 0) {
+                // Both copies stay rather than none: the one set aside goes.
+                const int unlinkErr = errno;
+                ::unlink(to.c_str());
+                error = std::generic_category().message(unlinkErr);
+                return unlinkErr;
+            }
+            return 0;
         },
         error);
 }
@@ -338,6 +353,103 @@ RestoreOutcome OfferWorkingCopyForDamagedJob(Workspace& ws, fs::path* from) {
     return OfferRestore(ws, job, temp, SizeOf(job).value_or(0), *tempSize, from);
 }
 
+// --- a save cut off while it wrote over the job file -------------------------------
+
+namespace {
+
+bool ReadWhole(const fs::path& path, std::string& bytes) { return !path.empty() && ReadFile(path, bytes); }
+
+void RemoveCopies(const CutOffWrite& write) {
+    RemoveFile(write.oldBytes);
+    if (!write.newBytes.empty()) RemoveFile(write.newBytes);
+}
+
+// The question for a save cut off with both copies whole beside the job
+// file; `untouched` when the job file still holds the job as before.
+std::string CutOffSaveQuestion(const fs::path& job, const CutOffWrite& write, bool untouched) {
+    const std::string where =
+        untouched ? Format("before it changed the job file %s", PathText(job).c_str())
+                  : Format("while it wrote over the job file %s, which is not whole",
+                           PathText(job).c_str());
+    return Format("A save of the job was cut off %s.\nThe job as saved then is kept whole in %s, "
+                  "the job as before that save in %s.\nDo you want to open the job as saved "
+                  "then?\nYes: the job file is made the job as saved.\nNo: the job file is made "
+                  "the job as before that save.\nBoth copies go once the job file is whole.",
+                  where.c_str(), PathText(write.newBytes).c_str(),
+                  PathText(write.oldBytes).c_str());
+}
+
+std::string CopyKeptQuestion(const fs::path& job, const CutOffWrite& write) {
+    return Format("A save of the job could not finish and kept the job as before that save in "
+                  "%s; the job file %s may not be whole.\nDo you want to open the job as before "
+                  "that save?\nYes: the job file is made that copy.\nNo: the job file is opened "
+                  "as it is.\nThe copy goes once the job file is settled.",
+                  PathText(write.oldBytes).c_str(), PathText(job).c_str());
+}
+
+// Puts `chosen` in place of the job file; both copies go only once it is
+// there. A failure is named with every copy, which all stay.
+bool SettleOn(const fs::path& job, const fs::path& chosen, const CutOffWrite& write) {
+    std::string error;
+    if (CopyFile(chosen, job, true, &error)) {
+        RemoveCopies(write);
+        return true;
+    }
+    std::string kept = Format("the job as before that save is kept in %s",
+                              PathText(write.oldBytes).c_str());
+    if (!write.newBytes.empty())
+        kept = Format("the job as saved is kept in %s and ", PathText(write.newBytes).c_str()) + kept;
+    Messages().MessageBox(Format("The job file %s could not be replaced : %s !\nThe job has not "
+                                 "been opened; %s.",
+                                 PathText(job).c_str(), ReasonOf(error).c_str(), kept.c_str()),
+                          "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    return false;
+}
+
+}  // namespace
+
+RestoreOutcome SettleCutOffSaves(Workspace& ws) {
+    const fs::path job = FoundJobFile(ws, "", ".vlx");
+    if (job.empty()) return RestoreOutcome::kNotOffered;
+    RestoreOutcome outcome = RestoreOutcome::kNotOffered;
+    for (const CutOffWrite& write : CutOffWritesOf(job)) {
+        std::string jobBytes, oldBytes, newBytes;
+        const bool jobRead = ReadWhole(job, jobBytes);
+        // A copy that cannot be read is left where it is, never judged.
+        if (!ReadWhole(write.oldBytes, oldBytes)) continue;
+        if (!write.newBytes.empty() && !ReadWhole(write.newBytes, newBytes)) continue;
+        if (write.newBytes.empty()) {
+            if (jobRead && jobBytes == oldBytes) {
+                RemoveCopies(write);
+                continue;
+            }
+            if (Messages().AskYesNo(CopyKeptQuestion(job, write), "Warning") == kYes) {
+                if (!SettleOn(job, write.oldBytes, write)) return RestoreOutcome::kFailed;
+                outcome = RestoreOutcome::kRestored;
+            } else {
+                RemoveCopies(write);
+            }
+            continue;
+        }
+        // The write over the file was done: only the clean-up was cut off.
+        if (jobRead && jobBytes == newBytes) {
+            RemoveCopies(write);
+            continue;
+        }
+        const bool untouched = jobRead && jobBytes == oldBytes;
+        const bool asSaved =
+            Messages().AskYesNo(CutOffSaveQuestion(job, write, untouched), "Warning") == kYes;
+        if (!asSaved && untouched) {
+            RemoveCopies(write);
+            continue;
+        }
+        if (!SettleOn(job, asSaved ? write.newBytes : write.oldBytes, write))
+            return RestoreOutcome::kFailed;
+        outcome = RestoreOutcome::kRestored;
+    }
+    return outcome;
+}
+
 // --- recovery copies the hourly save wrote -----------------------------------------
 
 namespace {
@@ -397,23 +509,28 @@ RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws, fs::path* from) {
         const std::string refusal = FolderRefusal(job);
         std::string error;
         if (!newer) {
-            // The job file was saved after it (by hand, by another copy, by
-            // the restore of a newer copy just now): it is never put
-            // forward as the job, only set aside with a word.
+            // Dated before the job file, which was saved after it (by hand,
+            // by another copy, by the restore of a newer copy just now) or
+            // by a machine whose clock is ahead: it is never put forward as
+            // the job, only set aside. Its bytes differ from the job file's,
+            // so the word never says that nothing is missing.
             if (!refusal.empty()) continue;
             const fs::path aside = MoveAside(copy, AsideName(copy), error);
             if (aside.empty()) {
                 Messages().MessageBox(
-                    Format("%s\nThe recovery copy %s is older than the job file and stays where "
-                           "it is; the job is opened from its file.",
+                    Format("%s\nThe recovery copy %s is dated before the job file but differs "
+                           "from it: it may hold work the job file lacks. It stays where it is; "
+                           "the job is opened from its file.",
                            RescueCopyFailedText(FreeAsideName(AsideName(copy)), error).c_str(),
                            PathText(copy).c_str()),
                     "Warning", MsgButtons::Ok, MsgIcon::Warning);
                 continue;
             }
-            ShowInfo(Format("The recovery copy %s is older than the job file %s, which was saved "
-                            "after it.\nIt has been set aside as %s; the job is opened from its "
-                            "file.",
+            ShowInfo(Format("The recovery copy %s is dated before the job file %s, but it "
+                            "differs from it: it may hold work the job file lacks (the clock of "
+                            "the machine that wrote it may be behind).\nIt has been set aside as "
+                            "%s; the job is opened from its file. Keep that copy until you have "
+                            "checked what it holds.",
                             PathText(copy).c_str(), PathText(job).c_str(), PathText(aside).c_str()));
             continue;
         }

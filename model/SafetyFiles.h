@@ -43,6 +43,14 @@ RestoreOutcome CheckWorkingCopyAtOpen(Workspace& ws, std::filesystem::path* from
 // with a word, never offered. Where nothing can be written the job opens
 // from its file or is read from the copy (`from`), as the user chooses.
 RestoreOutcome OfferRecoveryCopiesAtOpen(Workspace& ws, std::filesystem::path* from = nullptr);
+// Before anything else beside the job file is looked at: a save cut off
+// while it wrote over the job file in place left the job as saved and as
+// before, each whole, beside it. When the job file holds neither, the
+// user chooses which becomes the job file; both copies go once it is
+// there, and nothing is removed before the user answers. Copies of a
+// write that was done go without a word. kFailed (told, every copy kept)
+// when the job file could not be replaced: the job must not be opened.
+RestoreOutcome SettleCutOffSaves(Workspace& ws);
 // Whether another copy of the program holds the open job's lock (its
 // working copy is then that copy's).
 bool AnotherCopyHoldsTheJob(const Workspace& ws);

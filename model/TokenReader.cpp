@@ -1,6 +1,8 @@
 #include "model/TokenReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 
 #include "platform/Codes.h"
@@ -132,5 +134,52 @@ bool ReadTypedWholeNumber(std::string_view text, int limit, int& value) {
     }
     if (number > limit) return false;
     value = number;
+    return true;
+}
+
+bool ReadTypedWholeNumberList(std::string_view text, int limit, bool signedItems, size_t mostValues,
+                              std::vector<int32_t>& values, std::string& bad) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    std::vector<int32_t> read;
+    const auto refuse = [&](std::string_view item) {
+        bad.assign(item);
+        return false;
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        std::string_view item = text.substr(start, comma - start);
+        start = comma + 1;
+        const size_t begin = item.find_first_not_of(kBlanks);
+        if (begin == std::string_view::npos) continue;
+        item = item.substr(begin, item.find_last_not_of(kBlanks) + 1 - begin);
+        int first = 0;
+        int last = 0;
+        const size_t dash = item.find('-');
+        if (dash == std::string_view::npos) {
+            if (!ReadTypedWholeNumber(item, limit, first) || first < 1) return refuse(item);
+            read.push_back(first);
+        } else if (dash == 0) {
+            // A minus belongs to the number right after it.
+            const std::string_view rest = item.substr(1);
+            if (!signedItems || rest.empty() || rest.front() == ' ' || rest.front() == '\t' ||
+                !ReadTypedWholeNumber(rest, limit, first) || first < 1)
+                return refuse(item);
+            read.push_back(-first);
+        } else {
+            if (!ReadTypedWholeNumber(item.substr(0, dash), limit, first) || first < 1 ||
+                !ReadTypedWholeNumber(item.substr(dash + 1), limit, last) || last < 1)
+                return refuse(item);
+            const int64_t count = std::abs(int64_t{last} - first) + 1;
+            if (read.size() + static_cast<uint64_t>(count) > mostValues) return refuse(item);
+            const int step = first <= last ? 1 : -1;
+            for (int number = first;; number += step) {
+                read.push_back(number);
+                if (number == last) break;
+            }
+        }
+        if (read.size() > mostValues) return refuse(item);
+    }
+    values = std::move(read);
     return true;
 }

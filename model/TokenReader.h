@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/SurveyLimits.h"
 
@@ -59,3 +60,14 @@ bool TypedFieldToken(std::string_view text, std::string& token);
 bool ReadTypedNumber(std::string_view text, double& value, double limit = kSurveyNumberLimit);
 // Digits and nothing else, at most `limit`: a page or a count.
 bool ReadTypedWholeNumber(std::string_view text, int limit, int& value);
+// A typed list of whole numbers ("1-3,5, 7"): items between commas, blanks
+// around each aside and empty items skipped; an item is a whole number or
+// a range "a-b" of two (either way round), each from 1 to `limit`; with
+// `signedItems` an item may also be a number with a minus before it (never
+// a range). Every item is read whole: "1e2", "4294967297", "abc", "2x"
+// and "0" are refused, never read as 1, 0 or 2. `values` gets the numbers
+// in order, ranges expanded; false with `bad` set to the first item
+// refused (or the range that would make more than `mostValues` numbers),
+// `values` then untouched.
+bool ReadTypedWholeNumberList(std::string_view text, int limit, bool signedItems, size_t mostValues,
+                              std::vector<int32_t>& values, std::string& bad);

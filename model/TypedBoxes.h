@@ -7,8 +7,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/BearingParser.h"
+#include "model/RouteString.h"
 #include "model/TokenReader.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
@@ -117,6 +119,8 @@ struct IdBox {
     int limit;
 };
 inline constexpr int kMostTypedId = 999999999;
+// The most ids a typed list expands to, as many as a route holds stations.
+inline constexpr size_t kMostListedIds = RouteString::kMaxRangeStations;
 inline constexpr IdBox kIdBoxes[] = {
     {IdBoxForm::Lot, "Lot", kMostTypedId},
     {IdBoxForm::Traverse, "Traverse", kMostTypedId},
@@ -159,6 +163,20 @@ inline std::string IdKeyOf(int number) { return Format("%d", number); }
 // The same, a text that is no id refused with its message.
 inline bool ReadIdBox(std::string_view text, IdBoxForm form, int& value) {
     return ReadIdText(text, form, value) || RefuseTypedBox(kInvalidId);
+}
+
+// A typed list of ids ("1-3,5,7"; with `signedItems` "-4" too, a lot an
+// island lot leaves out): every item a whole id, ranges expanded, at most
+// as many ids as a route holds stations. An item that is none is refused
+// by name ("Invalid ID : 1e2 !"), `ids` then untouched.
+inline std::string InvalidIdItemText(std::string_view item) {
+    return Format("Invalid ID : %s !", std::string(item).c_str());
+}
+inline bool ReadIdListBox(std::string_view text, bool signedItems, std::vector<int32_t>& ids) {
+    std::string bad;
+    if (ReadTypedWholeNumberList(text, kMostTypedId, signedItems, kMostListedIds, ids, bad)) return true;
+    Messages().MessageBox(InvalidIdItemText(bad), "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    return false;
 }
 
 // Storing under the id of a record the form did not open replaces that

@@ -215,9 +215,11 @@ private:
     PointerIndex m_cutStates;
 };
 
-// Version byte of the job files this program writes. 31 adds one byte to
-// each plan text: whether the automatic labelling made it (docs/files.md).
-enum JobFileVersion : uint8_t { kJobFileVersion = 31 };
+// Version byte of the job files this program writes. Files of version 31,
+// which an earlier build of this program wrote (one byte more at the end of
+// each drawing text: who made it), are still read, and saved as version 30
+// with that mark kept after the last record (docs/files.md).
+enum JobFileVersion : uint8_t { kJobFileVersion = 30, kJobFileVersionTextMaker = 31 };
 
 // The job rules version of files before version 24.
 enum JobRulesVersion : int16_t { kJobRulesVersionOld = 23 };

@@ -1,5 +1,7 @@
 #include "output/DxfReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <filesystem>
@@ -373,6 +376,13 @@ int16_t DxfReader::Read() {
     m_file = std::fopen(m_fileName.c_str(), "rb");
     if (!m_file) {
         m_openError = errno;
+        return kFailed;
+    }
+    // A folder opens here but reads nothing: it is no drawing.
+    if (struct stat info{}; ::fstat(fileno(m_file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        m_openError = EISDIR;
         return kFailed;
     }
     m_openError = 0;
@@ -906,7 +916,10 @@ void DxfReader::AddVertex(double x, double y) {
         drawing.AddPoint(static_cast<Discrete*>(location->GetPointFeature()));
         return location;
     });
-    if (!made) m_line->AppendVertex(vertex);
+    if (!made)
+        m_line->AppendVertex(vertex);
+    else if (vertex)
+        m_current->vertexPoints.insert(vertex);
 }
 
 void DxfReader::FinishLine() {
@@ -927,6 +940,11 @@ void DxfReader::DropLine() {
 
 void DxfReader::AddPointAt(double x, double y) {
     if (!m_current) return;
+    // The writer puts a point of a line's vertex in its own cell, which may
+    // come before or after the line's: either way it is one point.
+    if (const Location* vertex = m_current->places->Find(x, y);
+        vertex && m_current->vertexPoints.erase(vertex) != 0)
+        return;
     Discrete* point = m_current->drawing->AddPointAt(x, y);
     if (point) m_current->places->Add(x, y, point->GetLocation());
 }
@@ -1003,6 +1021,84 @@ namespace {
 
 constexpr double kWindowMargin = 10.0;
 
+// The first LINE of a DXF file's ENTITIES section: its layer and its two
+// ends.
+struct FirstDxfLine {
+    std::string layer = "0";
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+std::optional<FirstDxfLine> ReadFirstDxfLine(const std::string& fileName) {
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return std::nullopt;
+    const auto next = [file](std::string& text) {
+        text.clear();
+        int c = 0;
+        while ((c = std::fgetc(file)) != EOF && c != '\n') text += static_cast<char>(c);
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        text = std::string(Trimmed(text));
+        return c != EOF || !text.empty();
+    };
+    FirstDxfLine line;
+    std::string code, value;
+    bool inEntities = false, inLine = false;
+    unsigned have = 0;
+    while (next(code) && next(value)) {
+        int group = -1;
+        std::from_chars(code.data(), code.data() + code.size(), group);
+        if (!inEntities) {
+            inEntities = group == 2 && value == "ENTITIES";
+            continue;
+        }
+        if (group == 0) {
+            if (inLine || value == "ENDSEC" || value == "EOF") break;
+            inLine = value == "LINE";
+            continue;
+        }
+        if (!inLine) continue;
+        switch (group) {
+            case 8: line.layer = value; break;
+            case 10: line.x1 = NumberOf(value); have |= 1; break;
+            case 20: line.y1 = NumberOf(value); have |= 2; break;
+            case 11: line.x2 = NumberOf(value); have |= 4; break;
+            case 21: line.y2 = NumberOf(value); have |= 8; break;
+            default: break;
+        }
+    }
+    std::fclose(file);
+    if (!inLine || have != 15) return std::nullopt;
+    return line;
+}
+
+// The drawing in which an earlier import of the file laid its first line
+// (a line of "DXF_" + its layer between the very points of its two ends),
+// read from the job as saved; empty when there is none.
+std::string DrawingHoldingFirstLine(const MapObj& job, const std::string& fileName) {
+    const auto& drawings = job.GetGraphicContainers();
+    if (std::none_of(drawings.begin(), drawings.end(), [](const auto& entry) {
+            return entry.second && entry.second->GetKindCode() == kKindDxfLayer;
+        }))
+        return {};
+    const std::optional<FirstDxfLine> first = ReadFirstDxfLine(fileName);
+    if (!first) return {};
+    const GraphicContainer* drawing = job.FindGraphicContainerText("DXF_" + first->layer);
+    if (!drawing) return {};
+    const ExactPointIndex places(*drawing);
+    const Location* from = places.Find(first->x1, first->y1);
+    const Location* to = places.Find(first->x2, first->y2);
+    if (!from || !to) return {};
+    bool found = false;
+    for (const auto& [key, cell] : drawing->GetCells()) {
+        cell->Lines().ForEach([&](Linear* line) {
+            const std::vector<Location*>& ends = line->GetVertices();
+            found = ends.size() == 2 && ends[0] == from && ends[1] == to;
+            return !found;
+        });
+        if (found) return drawing->GetName();
+    }
+    return {};
+}
+
 }  // namespace
 
 int16_t ImportDxfFile(const std::string& fileName) {
@@ -1011,8 +1107,13 @@ int16_t ImportDxfFile(const std::string& fileName) {
     if (ec) key = fileName;
     MapObj* job = theMapObj();
     if (job) {
-        // A second import of a file adds all its entities once more.
-        const std::vector<std::string> filled = job->DxfImportDrawings(key);
+        // A second import of a file adds all its entities once more: one
+        // imported since the job was opened is known by its name, one in the
+        // job as it was saved by its first line.
+        std::vector<std::string> filled = job->DxfImportDrawings(key);
+        if (filled.empty())
+            if (std::string drawing = DrawingHoldingFirstLine(*job, fileName); !drawing.empty())
+                filled.push_back(std::move(drawing));
         if (!filled.empty()) {
             std::string names;
             for (const std::string& name : filled) names += (names.empty() ? "" : ", ") + name;
@@ -1028,7 +1129,11 @@ int16_t ImportDxfFile(const std::string& fileName) {
     if (reader.Read() != kDone) {
         // A file that is there but cannot be read is not called missing.
         const int error = reader.GetOpenError();
-        if (error == 0 || error == ENOENT || error == ENOTDIR)
+        // A link to nothing is there, and named with its reason.
+        std::error_code status;
+        const bool nameThere = std::filesystem::symlink_status(std::filesystem::path(fileName), status).type() ==
+                               std::filesystem::file_type::symlink;
+        if (error == 0 || ((error == ENOENT || error == ENOTDIR) && !nameThere))
             theOutputDevice().ShowMessageCaption("DXF File Not Found !", "Warning");
         else
             theOutputDevice().ShowMessageCaption(

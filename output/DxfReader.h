@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 class ExactPointIndex;
 class GraphicContainer;
 class Linear;
+class Location;
 
 class DxfReader {
 public:
@@ -74,6 +76,9 @@ private:
     struct Layer {
         GraphicContainer* drawing = nullptr;
         std::unique_ptr<ExactPointIndex> places;
+        // Points a line's vertex made where no POINT stood yet: a POINT read
+        // later at that place is that point, not a second one.
+        std::unordered_set<const Location*> vertexPoints;
     };
 
     // One line without its line end, counted and shown: false at the end.

@@ -41,12 +41,17 @@ void MifLineSource::StepOverByteOrderMark() {
 
 bool MifLineSource::Open(const std::filesystem::path& path) {
     Close();
+    m_openFailure.clear();
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) return false;
+    if (m_fd < 0) {
+        m_openFailure = std::strerror(errno);
+        return false;
+    }
     m_buffer.resize(m_blockSize);
     m_ended = false;
     // A folder opens but does not read: refused as an unreadable file.
     if (ReadMore() < 0) {
+        m_openFailure = std::strerror(errno);
         Close();
         return false;
     }

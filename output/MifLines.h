@@ -35,6 +35,8 @@ public:
     // when it cannot be opened or read. A UTF-8 byte order mark before the
     // first line is stepped over.
     bool Open(const std::filesystem::path& path);
+    // Why the last Open failed (the system's reason), empty when it opened.
+    const std::string& OpenFailure() const { return m_openFailure; }
     // The bytes given as the whole file.
     void OpenBytes(std::string_view bytes);
     void Close();
@@ -67,6 +69,7 @@ private:
     long ReadMore();
 
     int m_fd = -1;
+    std::string m_openFailure;
     std::vector<char> m_buffer;
     size_t m_blockSize;
     size_t m_at = 0;   // next unread byte

@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
+#include "platform/UserText.h"
 
 namespace {
 
@@ -91,7 +92,10 @@ int16_t MifReader::OpenPath(const std::string& chosenPath) {
     const size_t dot = path.find('.', nameStart);
     m_baseName = dot == std::string::npos ? path : path.substr(0, dot);
     m_mid.Close();
-    if (!m_mif.Open(PairFile(m_baseName, ".mif"))) return kFailed;
+    if (!m_mif.Open(PairFile(m_baseName, ".mif"))) {
+        TellFileNotOpened(PairFile(m_baseName, ".mif"), m_mif.OpenFailure());
+        return kFailed;
+    }
     // A missing .mid reads as one without rows: the first object tells.
     m_mid.Open(PairFile(m_baseName, ".mid"));
     return kDone;

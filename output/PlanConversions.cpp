@@ -420,11 +420,18 @@ constexpr size_t kGpsLinesNamed = 20;
 GpsLine ReadGpsLine(std::string_view line, double& x, double& y) {
     if (line.find(',') == std::string_view::npos) return GpsLine::kNoComma;
     const std::vector<std::string> fields = GpsFields(line);
+    // A coordinate written with a thousands separator ("2,000.000") splits
+    // in two and shifts the fields after it: no point is read from it.
+    const auto separated = [&fields](size_t first) {
+        for (size_t i = first; i < first + 2 && i + 1 < fields.size(); ++i)
+            if (LooksLikeThousandsGroup(fields[i], fields[i + 1])) return true;
+        return false;
+    };
     // Easting and northing first (a height or a code may follow), or a
     // point's name and then its easting and northing.
-    if (GpsNumber(fields[0], x) && GpsNumber(fields[1], y)) return GpsLine::kPoint;
+    if (GpsNumber(fields[0], x) && GpsNumber(fields[1], y) && !separated(0)) return GpsLine::kPoint;
     if (fields.size() >= 3 && !GpsNumber(fields[0], x) && GpsNumber(fields[1], x) &&
-        GpsNumber(fields[2], y))
+        GpsNumber(fields[2], y) && !separated(1))
         return GpsLine::kPoint;
     x = y = 0.0;
     return GpsLine::kNotRead;
@@ -457,8 +464,12 @@ void PlanConversions::OnGpsPoints() {
     request.initialFolder = theWorkspace().FileDialogFolder().string();
     const std::optional<std::string> chosen = FileDialogs().AskOpenFileName(request);
     if (!chosen) return;
-    std::istringstream in = UserTextLines(FsPath(*chosen));
-    if (!in) return;
+    std::string text;
+    if (std::string reason; !ReadUserTextFile(FsPath(*chosen), text, &reason)) {
+        TellFileNotOpened(FsPath(*chosen), reason);
+        return;
+    }
+    std::istringstream in(std::move(text));
     std::string line;
     std::vector<long> notRead;
     long number = 0;

@@ -15,6 +15,7 @@
 #include "model/ReducedLine.h"
 #include "model/RouteString.h"
 #include "model/Station.h"
+#include "model/TypedBoxes.h"
 #include "model/UnplacedLines.h"
 #include "model/Workspace.h"
 #include "output/DxfWriter.h"
@@ -215,17 +216,11 @@ int16_t TransferSelectedLots() {
     if (!store) return kFailed;
     std::string entered;
     if (TheLotRangeDialog().AskLotRange(entered) != 1) return kFailed;
-    std::string expanded;
-    if (RouteString(entered).ExpandRanges(expanded) == 0) return kFailed;
+    std::vector<int32_t> numbers;
+    if (!ReadIdListBox(entered, false, numbers)) return kFailed;
     store->ClearRouteLists();
     std::vector<Lot*> lots;
-    for (size_t at = 0; at <= expanded.size();) {
-        size_t comma = expanded.find(',', at);
-        if (comma == std::string::npos) comma = expanded.size();
-        const std::string_view item = std::string_view(expanded).substr(at, comma - at);
-        at = comma + 1;
-        if (item.empty()) continue;
-        const int32_t number = ParseInt(item);
+    for (const int32_t number : numbers) {
         Lot* lot = store->FindLot(number);
         if (!lot) {
             theOutputDevice().ShowMessageCaption(

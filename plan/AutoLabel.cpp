@@ -10,11 +10,13 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "compute/AngleMath.h"
@@ -297,6 +299,7 @@ int16_t PreCompPlan::AutoLabel() {
                             theOutputDevice().AskYesNo(kLinesLabelledQuestion, "Ask") == kYes;
     const bool again = GetLabelled() == 1;
     SetLabelled(1);
+    DropGoneLots();
     LabelRun run = BeginLabelling(again, !labelLines);
     const uint8_t type = GetPlanType();
     if (type == kPlanFormatAO) {
@@ -327,6 +330,7 @@ void Plan::AutoLabelPlan() {
     ws.NextDrawPass();
     const bool again = GetLabelled() == 1;
     SetLabelled(1);
+    DropGoneLots();
     LabelRun run = BeginLabelling(again, false);
     LabelGridLines();
     LabelLots();
@@ -527,6 +531,7 @@ void Plan::SortBlockNames() {
 void PreCompPlan::LabelLots() {
     CollectBlockNames();
     MapObj* store = theMapObj();
+    const std::map<std::string, std::vector<int32_t>> heldNow = LotsNowHoldingOutlines(false);
     std::vector<int32_t> numbers;
     for (const std::string& name : GetBlockNames()) {
         const Block* block = store ? store->FindBlockByName(name) : nullptr;
@@ -534,6 +539,8 @@ void PreCompPlan::LabelLots() {
             const auto number = static_cast<int32_t>(LeadingNumber(name));
             const Lot* lot = store ? store->FindLot(number) : nullptr;
             if (lot && !BlockExcluded(*lot)) AddUniqueLotNumber(numbers, number);
+            if (const auto held = heldNow.find(name); !lot && held != heldNow.end())
+                for (int32_t now : held->second) AddUniqueLotNumber(numbers, now);
             continue;
         }
         if (BlockExcluded(*block)) continue;
@@ -541,11 +548,13 @@ void PreCompPlan::LabelLots() {
         AddLotsFromRoute(numbers, block->GetLotText());
     }
     LabelListedLots(numbers, false);
+    LabelLotsListedOnly(numbers);
 }
 
 void Plan::LabelLotList(const std::vector<int32_t>& numbers) { LabelListedLots(numbers, true); }
 
-void Plan::LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelExcluded) {
+void Plan::LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelExcluded,
+                           bool updateList) {
     MapObj* store = theMapObj();
     GraphicText scratch;
     for (int32_t number : numbers) {
@@ -558,9 +567,87 @@ void Plan::LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelEx
         GraphicText* made[2] = {nullptr, nullptr};
         auto outline = std::make_shared<PolygonGeometry>();
         const int16_t labelled = scratch.LabelLot(*lot, *this, made, outline.get());
-        if (labelled == 1) m_lotLabelsMade.push_back({made[0], made[1], std::move(outline)});
-        UpdateLotList(labelled == 1 ? 0 : 1, number);
+        if (labelled == 1) {
+            m_areaLots[made[1]] = number;
+            m_lotLabelsMade.push_back({made[0], made[1], std::move(outline)});
+        }
+        if (updateList) UpdateLotList(labelled == 1 ? 0 : 1, number);
     }
+}
+
+void Plan::DropGoneLots() {
+    MapObj* store = theMapObj();
+    if (!store) return;
+    std::erase_if(m_lots, [&](int32_t number) { return store->FindLot(number) == nullptr; });
+}
+
+void Plan::LabelLotsListedOnly(const std::vector<int32_t>& labelled) {
+    MapObj* store = theMapObj();
+    if (!store) return;
+    std::vector<int32_t> listed;
+    std::unordered_set<int32_t> shown;
+    bool looked = false;
+    const std::unordered_set<int32_t> done(labelled.begin(), labelled.end());
+    for (int32_t number : m_lots) {
+        if (done.count(number)) continue;
+        const Lot* lot = store->FindLot(number);
+        if (!lot || BlockExcluded(*lot)) continue;
+        // A lot whose number the plan shows already, by hand or laid by
+        // another command (the field diagram), keeps that one.
+        if (!std::exchange(looked, true))
+            for (const GraphicText* text : TextsOnce()) {
+                const Attribute* content = text->GetAttribute();
+                if (!content || content->GetType() != kAttributeLotText ||
+                    text->GetRole() != kTextOrdinary ||
+                    (text->GetMaker() != kMadeByHand && text->GetMaker() != kLaidByFieldDiagram))
+                    continue;
+                int32_t own = 0;
+                content->GetLotNumber(own);
+                shown.insert(own);
+            }
+        if (shown.count(number)) continue;
+        AddUniqueLotNumber(listed, number);
+    }
+    // Listed by hand: a lot that finds no place stays listed.
+    LabelListedLots(listed, true, false);
+}
+
+std::map<std::string, std::vector<int32_t>> Plan::LotsNowHoldingOutlines(bool region21) const {
+    std::map<std::string, std::vector<int32_t>> held;
+    MapObj* store = theMapObj();
+    if (!store) return held;
+    // The outline names that are neither a block nor a lot of the job.
+    std::unordered_set<std::string> orphans;
+    for (const std::string& name : GetBlockNames()) {
+        if (!(region21 && name.find('L') != std::string::npos) && store->FindBlockByName(name))
+            continue;
+        if (!store->FindLot(static_cast<int32_t>(LeadingNumber(name)))) orphans.insert(name);
+    }
+    if (orphans.empty()) return held;
+    // The job lines of each.
+    std::unordered_map<const ReducedLine*, std::vector<std::string>> namesOfLine;
+    ForEachLineOnce(*this, [&](Linear& line) {
+        if (line.GetLineClass() != kClassBlockName) return;
+        const std::string& name = line.GetName();
+        if (!orphans.count(name)) return;
+        const ReducedLine* job = line.GetObservedLine();
+        if (!job) return;
+        std::vector<std::string>& names = namesOfLine[job];
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    });
+    if (namesOfLine.empty()) return held;
+    // The lots whose boundaries now run along those lines, in number order.
+    for (const auto& [number, lot] : store->GetLots()) {
+        if (!lot || BlockExcluded(*lot)) continue;
+        RouteComputation computation(kRouteParseOnly);
+        if (computation.SetRouteSilently(lot->GetRouteText()) == 0) continue;
+        for (const ReducedLine* line : computation.GetLines()) {
+            const auto found = namesOfLine.find(line);
+            if (found == namesOfLine.end()) continue;
+            for (const std::string& name : found->second) AddUniqueLotNumber(held[name], number);
+        }
+    }
+    return held;
 }
 
 void Plan::UpdateLotList(int16_t remove, int32_t number) {
@@ -602,6 +689,22 @@ void PreCompPlan::LabelBlockLines() {
     bool pending = false;
     bool lotRoute = false;
     std::vector<int32_t> numbers;
+    // A lot the plan's outlines show under a number the job no longer has
+    // (renumbered, merged) is labelled as the lot it now is, once.
+    const std::map<std::string, std::vector<int32_t>> heldNow = LotsNowHoldingOutlines(region21);
+    std::set<int32_t> takenOver;
+    auto takeLot = [&](Lot& lot) {
+        AddUniqueLotNumber(numbers, lot.GetLotNumber());
+        lot.SetPaText(planNumber);
+        if (!lotRoute) {
+            route = lot.GetRouteText();
+            pending = true;
+            lotRoute = true;
+        } else if (!MergeLotRoute(lot, route)) {
+            LabelBlockRoute(route, 0, area);
+            route = lot.GetRouteText();
+        }
+    };
     for (const std::string& name : GetBlockNames()) {
         const bool lotName = region21 && name.find('L') != std::string::npos;
         if (const Block* block = lotName ? nullptr : store->FindBlockByName(name)) {
@@ -617,20 +720,24 @@ void PreCompPlan::LabelBlockLines() {
         }
         const auto number = static_cast<int32_t>(LeadingNumber(name));
         Lot* lot = store->FindLot(number);
-        if (!lot || BlockExcluded(*lot)) continue;
-        AddUniqueLotNumber(numbers, number);
-        lot->SetPaText(planNumber);
-        if (!lotRoute) {
-            route = lot->GetRouteText();
-            pending = true;
-            lotRoute = true;
-        } else if (!MergeLotRoute(*lot, route)) {
-            LabelBlockRoute(route, 0, area);
-            route = lot->GetRouteText();
+        if (!lot) {
+            const auto held = heldNow.find(name);
+            if (held == heldNow.end()) continue;
+            for (int32_t now : held->second) {
+                Lot* holding = store->FindLot(now);
+                if (!holding || std::find(numbers.begin(), numbers.end(), now) != numbers.end())
+                    continue;
+                takenOver.insert(now);
+                takeLot(*holding);
+            }
+            continue;
         }
+        if (BlockExcluded(*lot) || takenOver.count(number)) continue;
+        takeLot(*lot);
     }
     if (pending) LabelBlockRoute(route, 0, area);
     LabelLotList(numbers);
+    LabelLotsListedOnly(numbers);
     numbers.clear();
     const std::vector<int32_t> listed = GetLotNumbers();
     for (int32_t number : listed) {

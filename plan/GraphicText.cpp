@@ -36,8 +36,6 @@ constexpr uint8_t kVersionSizeRatio = 9;
 constexpr uint8_t kVersionHeight = 10;
 constexpr uint8_t kVersionVisible = 23;
 constexpr uint8_t kVersionLocation = 25;
-// From this version a text says whether the automatic labelling made it.
-constexpr uint8_t kVersionMaker = 31;
 
 // Type code of the dot drawn above station numbers in region mode 23.
 constexpr uint8_t kStationDotType = 111;
@@ -118,7 +116,7 @@ void GraphicText::Serialize(Archive& ar) {
         ar << m_x << m_y << m_angle << m_colour << m_alignment << m_italic << m_underline
            << m_font << m_trueTypeSize << m_lineNumber << m_upsideDown << m_height << m_visible;
         ar.WriteObject(m_location.get());
-        ar << m_maker;
+        // Who made the text is kept after the job's last record, not here.
         return;
     }
 
@@ -137,8 +135,10 @@ void GraphicText::Serialize(Archive& ar) {
         ar >> m_height;
         if (version >= kVersionVisible) ar >> m_visible;
         if (version >= kVersionLocation) m_location = ar.ReadOwned<Location>();
-        // Older files do not say: their texts count as made by hand.
-        m_maker = version >= kVersionMaker ? ar.ReadByte() : uint8_t{kMadeByHand};
+        // Only files an earlier build wrote as version 31 say here who made
+        // the text; the others say it after the job's last record, or not at
+        // all (made by hand).
+        m_maker = version == kJobFileVersionTextMaker ? ar.ReadByte() : uint8_t{kMadeByHand};
     }
     // A text in the stroke font is measured again when first used: files of
     // earlier builds hold the box of the TrueType face, which is not where

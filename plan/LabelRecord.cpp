@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 #include "drawing/GridCode.h"
 #include "model/Attribute.h"
 #include "model/Location.h"
+#include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
 #include "plan/Plan.h"
 #include "platform/Format.h"
@@ -73,10 +75,25 @@ std::string LineKey(const GraphicText& text) {
 std::string ShownKey(const GraphicText& text) {
     return Format("%d|%d|S", text.GetRole(), ContentType(text)) + ShownOf(text);
 }
-// The key a touched label looks for among the new ones.
-std::string TouchedKey(const GraphicText& touched) {
-    std::string key = LineKey(touched);
-    return key.empty() ? ShownKey(touched) : key;
+// An area by the lot it was laid for, whatever it shows.
+std::string AreaKey(const GraphicText& text, int32_t lot) {
+    return Format("%d|%d|N%ld", text.GetRole(), ContentType(text), static_cast<long>(lot));
+}
+// The kind of a label: its role and content.
+uint32_t KindOf(const GraphicText& text) {
+    return static_cast<uint32_t>(text.GetRole()) << 8 | ContentType(text);
+}
+bool IsArea(const GraphicText& text) {
+    return text.GetRole() == kTextOrdinary && ContentType(text) == kAttributeArea;
+}
+bool IsLotNumber(const GraphicText& text) {
+    return text.GetRole() == kTextOrdinary && ContentType(text) == kAttributeLotText;
+}
+// The first word of a text: a title row's caption.
+std::string FirstWord(const std::string& shown) {
+    const size_t start = shown.find_first_not_of(' ');
+    if (start == std::string::npos) return {};
+    return shown.substr(start, shown.find(' ', start) - start);
 }
 
 double Distance2(const GraphicText& a, const GraphicText& b) {
@@ -120,7 +137,9 @@ void Plan::MarkMadeLabels(const std::vector<GraphicText*>& texts) {
 
 void Plan::SettleLabelMarks() {
     for (GraphicText* text : TextsOnce()) {
-        if (text->GetMaker() != kMadeByLabelling) continue;
+        // A label laid where the user had moved it may be edited too.
+        const uint8_t maker = text->GetMaker();
+        if (maker != kMadeByLabelling && maker != kLabelMovedByHand) continue;
         const auto found = m_madeLabels.find(text);
         // A text read from a file, or undeleted: as it stands now.
         if (found == m_madeLabels.end() || found->second.text != text) {
@@ -130,7 +149,7 @@ void Plan::SettleLabelMarks() {
         const MadeLabel now = MadeLabelOf(text);
         if (now.shown != found->second.shown)
             text->SetMaker(kLabelEditedByHand);
-        else if (!SamePlace(now, found->second))
+        else if (maker == kMadeByLabelling && !SamePlace(now, found->second))
             text->SetMaker(kLabelMovedByHand);
     }
 }
@@ -146,10 +165,17 @@ Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
     LabelRun run;
     bool marked = false;
     bool tookEndLabels = false;
+    // The labelling's lot numbers, for the lot of an area the user touched.
+    std::vector<std::pair<GraphicText*, int32_t>> lotNumbers;
     for (GraphicText* text : TextsOnce()) {
         const uint8_t maker = text->GetMaker();
         if (maker == kMadeByHand) continue;
         marked = true;
+        if (IsLotNumber(*text) && text->GetAttribute()) {
+            int32_t lot = 0;
+            text->GetAttribute()->GetLotNumber(lot);
+            lotNumbers.emplace_back(text, lot);
+        }
         if (maker == kLaidByFieldDiagram) continue;
         if (maker != kMadeByLabelling) {
             run.touched.push_back(text);
@@ -164,6 +190,7 @@ Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
         text->Draw(0);
         DeleteText(text);
     }
+    PairTouchedAreasWithLots(run, lotNumbers);
     run.unmarked = again && !marked;
     // The marks and stone numbers taken away are laid again: their points
     // no longer count as labelled. Those another command laid stay so.
@@ -176,6 +203,50 @@ Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
     return run;
 }
 
+void Plan::PairTouchedAreasWithLots(
+    LabelRun& run, const std::vector<std::pair<GraphicText*, int32_t>>& lotNumbers) {
+    // Laid in this session: the lot it was laid for. Read from the file:
+    // the lot whose number stands nearest, as the two were laid together.
+    const double reach = 10.0 * GetScale() / 1000.0;
+    // The lot numbers by squares of the reach's side: an area asks the nine
+    // squares round its own.
+    auto squareOf = [&](const GraphicText& text, int64_t dx, int64_t dy) {
+        double x, y;
+        text.GetPosition(x, y);
+        const auto i = static_cast<int64_t>(std::floor(x / reach)) + dx;
+        const auto j = static_cast<int64_t>(std::floor(y / reach)) + dy;
+        return static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(j);
+    };
+    std::unordered_map<uint64_t, std::vector<size_t>> squares;
+    bool indexed = false;
+    for (GraphicText* touched : run.touched) {
+        if (!IsArea(*touched)) continue;
+        if (const auto found = m_areaLots.find(touched); found != m_areaLots.end()) {
+            run.areaLots[touched] = found->second;
+            continue;
+        }
+        if (!(reach > 0.0)) continue;
+        if (!indexed) {
+            for (size_t i = 0; i < lotNumbers.size(); ++i)
+                squares[squareOf(*lotNumbers[i].first, 0, 0)].push_back(i);
+            indexed = true;
+        }
+        double nearest = reach * reach;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                const auto square = squares.find(squareOf(*touched, dx, dy));
+                if (square == squares.end()) continue;
+                for (size_t i : square->second) {
+                    const double d = Distance2(*lotNumbers[i].first, *touched);
+                    if (d > nearest) continue;
+                    nearest = d;
+                    run.areaLots[touched] = lotNumbers[i].second;
+                }
+            }
+    }
+    m_areaLots.clear();
+}
+
 void Plan::EndLabelling(LabelRun& run) {
     const std::unordered_set<GraphicText*> old(run.before.begin(), run.before.end());
     std::vector<GraphicText*> made;
@@ -184,23 +255,48 @@ void Plan::EndLabelling(LabelRun& run) {
     MarkMadeLabels(made);
 
     // A label the user moved keeps its place and shows today's value; one
-    // the user edited stays as the user left it. Either way one label.
+    // the user edited stays as the user left it, unless the job's value
+    // changed since. Either way one label; one whose thing the run labels
+    // no more (a lot deleted, renumbered or merged, a line gone) goes.
     std::unordered_set<GraphicText*> claimed;
     const double reach = 50.0 * GetScale() / 1000.0;
     // The new labels by the keys a touched one looks for, in the order laid.
     std::unordered_map<std::string, std::vector<GraphicText*>> madeByKey;
+    // The kinds of label the run laid: a touched one of another kind stays.
+    std::unordered_set<uint32_t> laidKinds;
     if (!run.touched.empty())
         for (GraphicText* text : made) {
+            laidKinds.insert(KindOf(*text));
             if (std::string key = LineKey(*text); !key.empty())
                 madeByKey[std::move(key)].push_back(text);
             madeByKey[ShownKey(*text)].push_back(text);
+            if (const auto lot = m_areaLots.find(text); lot != m_areaLots.end() && IsArea(*text))
+                madeByKey[AreaKey(*text, lot->second)].push_back(text);
         }
     static const std::vector<GraphicText*> kNone;
+    std::unordered_set<GraphicText*> removed;
+    std::vector<std::string> keptEdits;
     for (GraphicText* touched : run.touched) {
+        const bool edited = touched->GetMaker() == kLabelEditedByHand;
+        // What an edited label showed when it was laid, when this session
+        // saw it laid.
+        std::optional<std::string> laidAs;
+        if (const auto was = m_madeLabels.find(touched);
+            edited && was != m_madeLabels.end() && was->second.text == touched)
+            laidAs = was->second.shown;
+        // The key of the thing it labels; without one an edited label
+        // cannot be told from a text of the user's own.
+        std::string key = LineKey(*touched);
+        const auto areaLot = run.areaLots.find(touched);
+        if (key.empty() && areaLot != run.areaLots.end()) key = AreaKey(*touched, areaLot->second);
+        const bool known = !key.empty() || !edited || laidAs;
+        if (key.empty())
+            key = laidAs ? Format("%d|%d|S", touched->GetRole(), ContentType(*touched)) + *laidAs
+                         : ShownKey(*touched);
         GraphicText* best = nullptr;
         double bestDistance = 0.0;
         // Each of the key is the same label.
-        const auto found = madeByKey.find(TouchedKey(*touched));
+        const auto found = madeByKey.find(key);
         for (GraphicText* text : found == madeByKey.end() ? kNone : found->second) {
             if (claimed.count(text)) continue;
             const double d = Distance2(*touched, *text);
@@ -211,11 +307,22 @@ void Plan::EndLabelling(LabelRun& run) {
                 bestDistance = d;
             }
         }
-        if (!best) continue;
+        if (!best) {
+            if (!known || !laidKinds.count(KindOf(*touched))) continue;
+            removed.insert(touched);
+            m_madeLabels.erase(touched);
+            touched->Draw(0);
+            DeleteText(touched);
+            continue;
+        }
         claimed.insert(best);
         m_madeLabels.erase(best);
         best->Draw(0);
-        if (touched->GetMaker() == kLabelEditedByHand) {
+        const std::string today = ShownOf(*best);
+        if (edited && (!laidAs || *laidAs == today)) {
+            if (ShownOf(*touched) != today)
+                keptEdits.push_back(ShownOf(*touched) + "  (" + today + ")");
+            m_areaLots.erase(best);
             DeleteText(best);
             touched->Draw(1);
             continue;
@@ -229,7 +336,9 @@ void Plan::EndLabelling(LabelRun& run) {
         best->SetHeight(touched->GetHeight());
         best->SetAlignment(static_cast<uint32_t>(touched->GetAlignment()));
         best->UpdateExtent();
-        m_madeLabels.erase(touched);
+        // An edited label keeps what it was laid as: given back by Undelete
+        // it is still known to show an older value.
+        if (!edited) m_madeLabels.erase(touched);
         touched->Draw(0);
         DeleteText(touched);
         AddText(best);
@@ -237,8 +346,22 @@ void Plan::EndLabelling(LabelRun& run) {
         m_madeLabels[best] = MadeLabelOf(best);
         best->Draw(1);
     }
+    if (!removed.empty()) {
+        std::erase_if(run.before, [&](GraphicText* text) { return removed.count(text) > 0; });
+        std::erase_if(run.touched, [&](GraphicText* text) { return removed.count(text) > 0; });
+    }
 
     TakeAwayEarlierCopies(run, claimed);
+    if (!keptEdits.empty()) TellKeptEdits(keptEdits);
+}
+
+void Plan::TellKeptEdits(const std::vector<std::string>& kept) {
+    constexpr size_t kListed = 12;
+    std::string message = "Labels Edited By Hand Kept, Not Showing The Job's Values !\n";
+    for (size_t i = 0; i < kept.size() && i < kListed; ++i) message += "\n" + kept[i];
+    if (kept.size() > kListed)
+        message += Format("\n... and %ld more", static_cast<long>(kept.size() - kListed));
+    theOutputDevice().ShowMessageCaption(message, "Warning");
 }
 
 void Plan::TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<GraphicText*>& claimed) {
@@ -257,11 +380,21 @@ void Plan::TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<Graphic
     std::unordered_multimap<PlaceKey, GraphicText*, PlaceKeyHash> byPlace;
     std::unordered_multimap<std::string, GraphicText*> lotNumbers;
     std::vector<GraphicText*> areas;
+    // Title rows of an earlier build's layout: the same row, wherever that
+    // layout set it (a row showing the same text, or the same caption in
+    // the same column).
+    std::unordered_multimap<std::string, GraphicText*> titleRows;
     for (GraphicText* text : run.before) {
         if (!run.unmarked && text->GetMaker() != kLaidByFieldDiagram) continue;
         double x, y;
         text->GetPosition(x, y);
         byPlace.emplace(PlaceKey{x, y}, text);
+        if (run.unmarked && text->GetRole() == kTextSheetFurniture) {
+            const std::string shown = ShownOf(*text);
+            titleRows.emplace("S" + shown, text);
+            if (!FirstWord(shown).empty())
+                titleRows.emplace(Format("C%.6f|", x) + FirstWord(shown), text);
+        }
         if (text->GetRole() != kTextOrdinary) continue;
         if (ContentType(*text) == kAttributeLotText) lotNumbers.emplace(ShownOf(*text), text);
         if (ContentType(*text) == kAttributeArea) areas.push_back(text);
@@ -305,6 +438,14 @@ void Plan::TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<Graphic
             else
                 takeAway(earlier, text);
             break;
+        }
+        if (text->GetRole() == kTextSheetFurniture && !titleRows.empty()) {
+            const std::string shown = ShownOf(*text);
+            for (const std::string& key : {"S" + shown, Format("C%.6f|", x) + FirstWord(shown)}) {
+                const auto [from, to] = titleRows.equal_range(key);
+                for (auto it = from; it != to; ++it)
+                    if (!gone.count(it->second)) takeAway(it->second, text);
+            }
         }
         if (text->GetRole() != kTextOrdinary || ContentType(*text) != kAttributeLotText) continue;
         const auto [from, to] = lotNumbers.equal_range(ShownOf(*text));

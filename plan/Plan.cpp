@@ -65,8 +65,6 @@ Plan::Plan(std::string_view name) : GraphicContainer(name) {}
 // ---- Record -----------------------------------------------------------------
 
 void Plan::Serialize(Archive& ar) {
-    // The file keeps whether a label of the labelling was changed by hand.
-    if (ar.IsStoring()) SettleLabelMarks();
     GraphicContainer::Serialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<uint32_t>(m_lots.size()));
@@ -85,8 +83,10 @@ void Plan::Serialize(Archive& ar) {
     m_planType = ar.ReadByte();
     m_stampKind = 1;
     // The labelling's texts as read: a change by hand is told from these.
+    // Files of version 31 mark them in the texts; the others after the
+    // job's last record, which takes them so (plan/LabelMarkRecord.h).
     m_madeLabels.clear();
-    SettleLabelMarks();
+    if (theWorkspace().GetVersionRead() == kJobFileVersionTextMaker) RecordLabelPlaces();
 }
 
 void PreCompPlan::Serialize(Archive& ar) {

@@ -9,6 +9,7 @@
 // Sheet measures are paper millimetres times scale / 1000.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -225,7 +226,18 @@ protected:
     double SheetFactor() const { return GetScale() / 1000.0; }
     // LabelLotList; the lots gathered from the block names are labelled
     // whatever their report byte.
-    void LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelExcluded);
+    // Without `updateList` a lot that is not labelled stays in the plan's
+    // lot list.
+    void LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelExcluded,
+                         bool updateList = true);
+    // The plan's lot list keeps the lots the job still has.
+    void DropGoneLots();
+    // The lots of the plan's lot list not among `labelled` (the user listed
+    // them: Edit CP Number & Lot), labelled; they stay listed.
+    void LabelLotsListedOnly(const std::vector<int32_t>& labelled);
+    // For each outline named after a lot the job no longer has (nor a
+    // block), the lots whose boundaries now run along its job lines.
+    std::map<std::string, std::vector<int32_t>> LotsNowHoldingOutlines(bool region21) const;
 
     // Filled and read by the labelling; the PreCompPlan record holds it.
     std::vector<std::string> m_blockNames;
@@ -325,6 +337,8 @@ private:
         std::shared_ptr<PolygonGeometry> outline;
     };
     std::vector<LotLabelsMade> m_lotLabelsMade;
+    // The lot each area the labelling laid in this session was laid for.
+    std::unordered_map<const GraphicText*, int32_t> m_areaLots;
 
 protected:
     // Labelling again replaces the labels an earlier run made (those the
@@ -338,8 +352,18 @@ protected:
     struct LabelRun {
         std::vector<GraphicText*> before;
         std::vector<GraphicText*> touched;
+        // The lot of each touched area whose lot is known.
+        std::unordered_map<GraphicText*, int32_t> areaLots;
         bool unmarked = false;
     };
+    // The lot each touched area of `run` was laid for: the one this session
+    // laid it for, else the lot of the nearest of `lotNumbers` (the
+    // labelling's lot numbers before the run); forgets the areas laid.
+    void PairTouchedAreasWithLots(LabelRun& run,
+                                  const std::vector<std::pair<GraphicText*, int32_t>>& lotNumbers);
+    // Tells the user which labels edited by hand stayed with values that
+    // are not the job's (each "edited  (job's)").
+    void TellKeptEdits(const std::vector<std::string>& kept);
     LabelRun BeginLabelling(bool again, bool keepLineLabels);
     void EndLabelling(LabelRun& run);
     // The older copies of the labels laid so far taken away (a plan

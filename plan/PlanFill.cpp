@@ -108,10 +108,13 @@ int16_t Plan::SetLotList(const std::string& text) {
     for (;;) {
         const size_t comma = expanded.find(',', start);
         const std::string item = expanded.substr(start, comma - start);
-        m_lots.push_back(static_cast<int32_t>(std::strtol(item.c_str(), nullptr, 10)));
+        // An empty or blank item ("1,,2", "1,2,") names no lot.
+        if (item.find_first_not_of(" \t\r\n") != std::string::npos)
+            m_lots.push_back(static_cast<int32_t>(std::strtol(item.c_str(), nullptr, 10)));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
+    if (m_lots.empty()) return 0;
     AssignPlanNumberToLots();
     return 1;
 }

@@ -337,6 +337,17 @@ CObject* Archive::ReadObject(const CRuntimeClass* expected) {
     return obj;
 }
 
+uint32_t Archive::WrittenIndex(const CObject* obj) const {
+    const int64_t found = obj ? m_storeMap.Find(obj) : -1;
+    return found > 0 ? static_cast<uint32_t>(found) : 0;
+}
+
+CObject* Archive::ObjectAt(uint32_t index, const CRuntimeClass* expected) const {
+    if (index == 0 || index >= m_loadArray.size()) return nullptr;
+    CObject* obj = m_loadArray[index].obj;
+    return obj && (!expected || obj->IsKindOf(expected)) ? obj : nullptr;
+}
+
 void Archive::AdoptObject(CObject* obj) {
     if (!obj) return;
     int64_t index = -1;

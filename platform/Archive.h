@@ -126,6 +126,14 @@ public:
     // Objects read but never adopted, handed to the caller (in reading order).
     std::vector<std::unique_ptr<CObject>> ReleaseUnadopted();
 
+    // The archive's own index of an object, for a record after the objects
+    // that names them without writing them again. Storing: the index `obj`
+    // was written under, 0 when it was not written. Loading: the object
+    // read under `index` when it is of class `expected` or derives from it,
+    // else null (never read, a class, or forgotten).
+    uint32_t WrittenIndex(const CObject* obj) const;
+    CObject* ObjectAt(uint32_t index, const CRuntimeClass* expected) const;
+
     // Shorthand in the MFC style.
     Archive& operator<<(uint8_t v) { WriteByte(v); return *this; }
     Archive& operator<<(uint16_t v) { WriteWord(v); return *this; }

@@ -10,9 +10,17 @@ FakeMessageService::~FakeMessageService() {
     if (&Messages() == this) SetMessageService(nullptr);
 }
 
+void FakeMessageService::Stand() {
+    if (!m_whileStanding) return;
+    const StandingBox standing;
+    const RecordedMessage call = m_calls.back();
+    m_whileStanding(call);
+}
+
 int FakeMessageService::MessageBox(const std::string& text, const std::string& caption,
                                    MsgButtons buttons, MsgIcon icon) {
     m_calls.push_back({RecordedMessage::Kind::Box, text, caption, buttons, icon});
+    Stand();
     if (!m_answers.empty()) {
         int answer = m_answers.front();
         m_answers.pop_front();
@@ -25,6 +33,7 @@ int FakeMessageService::MessageBox(const std::string& text, const std::string& c
 int FakeMessageService::AskYesNo(const std::string& text, const std::string& caption) {
     m_calls.push_back(
         {RecordedMessage::Kind::Question, text, caption, MsgButtons::YesNo, MsgIcon::Question});
+    Stand();
     if (!m_answers.empty()) {
         int answer = m_answers.front();
         m_answers.pop_front();

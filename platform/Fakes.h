@@ -44,12 +44,19 @@ public:
     // a box answers OK (Yes for Yes/No boxes) and a question answers kYes.
     std::deque<int> m_answers;
     std::vector<RecordedMessage> m_calls;
+    // Called while each box or question stands, before it is answered (a
+    // test's tick of a timer, for one).
+    std::function<void(const RecordedMessage&)> m_whileStanding;
 
     // Texts of the recorded boxes and questions, in order (beeps left out).
     std::vector<std::string> Texts() const;
     int BeepCount() const;
     // The kinds of the beeps, in order.
     std::vector<BeepKind> BeepKinds() const;
+
+private:
+    // The box just recorded stands: m_whileStanding runs.
+    void Stand();
 };
 
 struct RecordedFrameCall {

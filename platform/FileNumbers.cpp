@@ -48,3 +48,21 @@ bool ReadFileWholeNumber(std::string_view field, int64_t& value) {
     value = negative ? static_cast<int64_t>(0 - read) : static_cast<int64_t>(read);
     return true;
 }
+
+bool LooksLikeThousandsGroup(std::string_view field, std::string_view next) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string_view lead = TrimmedField(field);
+    if (!lead.empty() && (lead.front() == '+' || lead.front() == '-')) lead.remove_prefix(1);
+    if (lead.empty() || lead.size() > 3) return false;
+    for (char c : lead)
+        if (!isDigit(c)) return false;
+    const std::string_view group = TrimmedField(next);
+    if (group.size() < 3) return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (!isDigit(group[i])) return false;
+    if (group.size() == 3) return true;
+    if (group[3] != '.') return false;
+    for (size_t i = 4; i < group.size(); ++i)
+        if (!isDigit(group[i])) return false;
+    return true;
+}

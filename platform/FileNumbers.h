@@ -13,3 +13,11 @@
 bool ReadFileNumber(std::string_view field, double& value);
 // A whole number: optional sign and digits only; false past int64's range.
 bool ReadFileWholeNumber(std::string_view field, int64_t& value);
+
+// True when a comma-separated number field and the field after it read as
+// one number written with a thousands separator ("1" and "000.000" of
+// "1,000.000"): the first one to three digits with an optional sign and no
+// point, the second three digits, optionally with a point and decimals.
+// Such a pair shifts every field after it, and may still make the line's
+// field count come right.
+bool LooksLikeThousandsGroup(std::string_view field, std::string_view next);

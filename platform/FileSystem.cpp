@@ -1,14 +1,18 @@
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <random>
 #include <system_error>
+
+#include "platform/NoReplace.h"
 
 namespace fs = std::filesystem;
 
@@ -148,20 +152,69 @@ int FileOps::Access(const char* path, int mode) { return ::access(path, mode); }
 
 int FileOps::Fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 
+int FileOps::Fallocate(int fd, int mode, off_t offset, off_t length) {
+    return ::fallocate(fd, mode, offset, length);
+}
+
+int FileOps::MoveNoReplace(const char* from, const char* to) { return RenameNoReplace(from, to); }
+
+int MoveNoReplace(const fs::path& from, const fs::path& to) {
+    return Ops().MoveNoReplace(from.c_str(), to.c_str());
+}
+
+int FailingFileOps::MoveNoReplace(const char* from, const char* to) {
+    if (noHardLinks) return EPERM;
+    return FileOps::MoveNoReplace(from, to);
+}
+
 void SetFileOpsForTesting(FileOps* ops) { g_fileOps.store(ops); }
 
 ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {
     ++writeCalls;
     if (writeCalls == failWriteNumber || (failWritesFrom > 0 && writeCalls >= failWritesFrom)) {
-        errno = EIO;
+        errno = failErrno;
         return -1;
     }
+    if (writeCalls == killAtWriteNumber) ::raise(SIGKILL);
     if (writeCalls == interruptWriteNumber) {
         errno = EINTR;
         return -1;
     }
     if (maxWriteBytes > 0 && size > maxWriteBytes) size = maxWriteBytes;
+    if (diskRoom >= 0) {
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        if (at < 0) return -1;
+        if (!TakeRoom(fd, at + static_cast<off_t>(size), &size, at)) return -1;
+    }
     return FileOps::Write(fd, data, size);
+}
+
+bool FailingFileOps::TakeRoom(int fd, off_t end, size_t* size, off_t from) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return false;
+    const off_t held = std::max(info.st_size, m_taken.count(info.st_ino) ? m_taken[info.st_ino] : 0);
+    if (end <= held) return true;
+    const long long needed = end - held;
+    if (needed <= diskRoom) {
+        diskRoom -= needed;
+        m_taken[info.st_ino] = end;
+        return true;
+    }
+    // A write takes what is left, and fails only when nothing is; room
+    // taken ahead is all or nothing.
+    if (size && diskRoom > 0 && held >= from) {
+        *size = static_cast<size_t>(held - from + diskRoom);
+        m_taken[info.st_ino] = held + static_cast<off_t>(diskRoom);
+        diskRoom = 0;
+        return true;
+    }
+    errno = ENOSPC;
+    return false;
+}
+
+int FailingFileOps::Fallocate(int fd, int mode, off_t offset, off_t length) {
+    if (diskRoom >= 0 && !TakeRoom(fd, offset + length, nullptr, offset)) return -1;
+    return FileOps::Fallocate(fd, mode, offset, length);
 }
 
 int FailingFileOps::Fsync(int fd) {
@@ -208,11 +261,24 @@ namespace {
 
 // The copy of the old bytes an in-place write keeps until it is done:
 // named apart from the temporary files, so that the clean-up of those
-// never removes the one copy of a file a crash left half written.
+// never removes the one copy of a file a crash left half written. It
+// carries the letters of the temporary file that holds the new bytes, so
+// that the two are found together after a crash.
 std::string KeptCopyPrefix(const fs::path& target) {
     std::string base = target.filename().string();
     if (base.size() > 200) base.resize(200);
     return "." + base + ".old-";
+}
+
+// The letters after the prefix of a temporary or kept file's name.
+std::string SuffixOf(const fs::path& made) {
+    const std::string name = made.filename().string();
+    return name.size() >= kSuffixLength ? name.substr(name.size() - kSuffixLength) : std::string();
+}
+
+bool IsSuffix(std::string_view letters) {
+    return letters.size() == kSuffixLength &&
+           letters.find_first_not_of(kSuffixChars) == std::string_view::npos;
 }
 
 // Makes a new private file beside `target`, named `prefix` and random
@@ -253,6 +319,22 @@ int CopyOver(int from, int to) {
     return FsyncRetrying(to);
 }
 
+// Renames a whole, closed file over `target` and makes that lasting. 0 or
+// the errno.
+int RenameOver(const fs::path& from, const fs::path& target) {
+    if (Ops().Rename(from.c_str(), target.c_str()) != 0) return errno;
+    SyncFolder(target);
+    return 0;
+}
+
+// Takes room on disk for `size` bytes of `fd` without changing its length
+// or bytes. 0, or the errno when the disk has no such room; file systems
+// that cannot tell are taken at their word.
+int ReserveRoom(int fd, off_t size) {
+    if (Ops().Fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
+    return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
+}
+
 }  // namespace
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
@@ -262,8 +344,29 @@ void AtomicFileWriter::Discard() {
     m_fd = -1;
     if (!m_temp.empty()) ::unlink(m_temp.c_str());
     m_temp.clear();
+    DropKeptCopy();
     m_buffer.clear();
     m_prepared = false;
+}
+
+// An in-place write given up before it touched the file: the copy of the
+// old bytes goes, and so does the room taken beyond the file's end.
+void AtomicFileWriter::DropKeptCopy() {
+    if (!m_kept.empty()) ::unlink(m_kept.c_str());
+    m_kept.clear();
+    if (m_reservedFrom < 0) return;
+    const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
+    if (target >= 0) {
+        struct stat info;
+        // The file's time stays: its bytes have not changed.
+        if (::fstat(target, &info) == 0 && info.st_size == m_reservedFrom &&
+            ::ftruncate(target, m_reservedFrom) == 0) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+            (void)::futimens(target, times);
+        }
+        ::close(target);
+    }
+    m_reservedFrom = -1;
 }
 
 void AtomicFileWriter::NoteFailure(const std::string& what, int err) {
@@ -381,17 +484,74 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 }
 
 bool AtomicFileWriter::Prepare(std::string* error) {
+    if (m_prepared) return true;
     if (m_fd < 0) {
         NoteFailure("not open", 0);
         return SetError(error, m_error);
     }
-    if (m_prepared) return true;
     if (!FlushBuffer()) return SetError(error, m_error);
     if (int err = FsyncRetrying(m_fd); err != 0) {
         Fail("flush failed", err);
         return SetError(error, m_error);
     }
+    if (m_inPlace && !KeepOldBytes()) return SetError(error, m_error);
+    // A temporary file that is renamed needs no descriptor until then, so
+    // a writer of many files holds none per file while it waits. (One
+    // written over in place copies from it at Commit.) Network file
+    // systems may report write errors only at close; Linux closes the
+    // descriptor even when close is interrupted.
+    if (!m_inPlace) {
+        int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && errno != EINTR) {
+            Fail("close failed", errno);
+            return SetError(error, m_error);
+        }
+    }
     m_prepared = true;
+    return true;
+}
+
+// Before a file written in place is touched: its old bytes are copied
+// whole beside it, and room for the new bytes is taken, so that neither
+// can fail once the write over it has begun (nor once other files of a
+// set were replaced). The copy is written under a temporary name and
+// renamed only when whole: a kept copy found after a crash is always
+// whole, as is the temporary file of the same letters with the new bytes.
+bool AtomicFileWriter::KeepOldBytes() {
+    const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
+    if (target < 0) return Fail("cannot replace it", errno);
+    FdCloser closeTarget(target);
+
+    if (m_kept.empty()) {
+        fs::path partial;
+        int err = 0;
+        const int kept = MakeTemporaryFile(m_target, TempPrefix(m_target), 0600, partial, err);
+        if (kept < 0) return Fail("cannot keep a copy of the old file", err);
+        err = CopyOver(target, kept);
+        ::close(kept);
+        const fs::path named = m_target.parent_path() / (KeptCopyPrefix(m_target) + SuffixOf(m_temp));
+        if (err == 0) err = RenameNoReplace(partial, named);
+        if (err != 0) {
+            ::unlink(partial.c_str());
+            return Fail("cannot keep a copy of the old file", err);
+        }
+        m_kept = named;
+        SyncFolder(m_target);
+    }
+
+    struct stat newInfo;
+    struct stat oldInfo;
+    if (::fstat(m_fd, &newInfo) != 0 || ::fstat(target, &oldInfo) != 0)
+        return Fail("write failed", errno);
+    if (newInfo.st_size > oldInfo.st_size) {
+        if (int err = ReserveRoom(target, newInfo.st_size); err != 0) return Fail("write failed", err);
+        if (m_reservedFrom < 0) m_reservedFrom = oldInfo.st_size;
+        // Some file systems count room taken as a change: the file's bytes
+        // have not changed, nor does its time.
+        const struct timespec times[2] = {{0, UTIME_OMIT}, oldInfo.st_mtim};
+        (void)::futimens(target, times);
+    }
     return true;
 }
 
@@ -401,68 +561,109 @@ bool AtomicFileWriter::Commit(std::string* error) {
         if (!CommitInPlace()) return SetError(error, m_error);
         return true;
     }
-    // Network file systems may report write errors only at close. Linux
-    // closes the descriptor even when close is interrupted.
-    int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-        Fail("close failed", errno);
-        return SetError(error, m_error);
-    }
-    if (Ops().Rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        Fail("cannot replace it", errno);
+    // Prepare closed the temporary file (and named a failure to close).
+    if (int err = RenameOver(m_temp, m_target); err != 0) {
+        Fail("cannot replace it", err);
         return SetError(error, m_error);
     }
     m_temp.clear();
-    SyncFolder(m_target);
+    m_prepared = false;
     return true;
 }
 
-// The new bytes are whole and on disk in the temporary file. The old bytes
-// are copied beside the file first, so that a write that fails half-way
-// can put them back; the copy is kept (and named) only when even that
-// fails.
+fs::path AtomicFileWriter::StagingPath() const {
+    if (m_fd < 0) return {};
+    return m_target.parent_path() / (TempPrefix(m_target) + RandomSuffix());
+}
+
+bool AtomicFileWriter::CommitFrom(const fs::path& written, std::string* error) {
+    const auto removeWritten = [&written] { ::unlink(written.c_str()); };
+    if (m_fd < 0) {
+        NoteFailure("not open", 0);
+        removeWritten();
+        return SetError(error, m_error);
+    }
+    const int in = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        Fail("cannot read the new file", errno);
+        removeWritten();
+        return SetError(error, m_error);
+    }
+    FdCloser closeIn(in);
+    // A file that is replaced whole: the written file takes the owner,
+    // group and mode the temporary file was given and is renamed over it.
+    struct stat want;
+    struct stat have;
+    if (!m_inPlace && m_buffer.empty() && ::fstat(m_fd, &want) == 0 && ::fstat(in, &have) == 0 &&
+        S_ISREG(have.st_mode) && have.st_dev == want.st_dev &&
+        ((have.st_uid == want.st_uid && have.st_gid == want.st_gid) ||
+         Ops().Fchown(in, want.st_uid, want.st_gid) == 0) &&
+        ::fchmod(in, want.st_mode & 07777) == 0) {
+        if (int err = FsyncRetrying(in); err != 0) {
+            Fail("flush failed", err);
+            removeWritten();
+            return SetError(error, m_error);
+        }
+        ::close(m_fd);
+        m_fd = -1;
+        ::unlink(m_temp.c_str());
+        m_temp = written;  // removed by Discard when the rename fails
+        if (int err = RenameOver(m_temp, m_target); err != 0) {
+            Fail("cannot replace it", err);
+            return SetError(error, m_error);
+        }
+        m_temp.clear();
+        return true;
+    }
+    // Written over in place, or the file cannot be given the old one's
+    // owner: its bytes go through the temporary file.
+    std::string chunk(kBufferSize, '\0');
+    for (;;) {
+        const ssize_t got = ReadSome(in, chunk.data(), chunk.size());
+        if (got < 0) {
+            Fail("cannot read the new file", errno);
+            break;
+        }
+        if (got == 0) break;
+        if (!Write(std::string_view(chunk.data(), static_cast<size_t>(got)))) break;
+    }
+    removeWritten();
+    return Commit(error);
+}
+
+// The new bytes are whole and on disk in the temporary file, the old bytes
+// in the kept copy, and the room is taken. A write that fails half-way
+// puts the old bytes back; the copy is kept (and named) only when even
+// that fails. The kept copy goes before the temporary file: a crash
+// between the two leaves the file whole and only litter beside it.
 bool AtomicFileWriter::CommitInPlace() {
     const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
     if (target < 0) return Fail("cannot replace it", errno);
     FdCloser closeTarget(target);
 
-    fs::path keptPath;
-    int err = 0;
-    const int kept = MakeTemporaryFile(m_target, KeptCopyPrefix(m_target), 0600, keptPath, err);
-    if (kept < 0) return Fail("cannot keep a copy of the old file", err);
-    FdCloser closeKept(kept);
-    if (err = CopyOver(target, kept); err != 0) {
-        ::unlink(keptPath.c_str());
-        return Fail("cannot keep a copy of the old file", err);
-    }
-
-    // Room for a longer file is taken before any old byte is written over,
-    // where the file system can tell.
     struct stat newInfo;
-    if (::fstat(m_fd, &newInfo) != 0) {
-        ::unlink(keptPath.c_str());
-        return Fail("write failed", errno);
-    }
+    if (::fstat(m_fd, &newInfo) != 0) return Fail("write failed", errno);
     struct stat oldInfo;
     if (::fstat(target, &oldInfo) == 0 && newInfo.st_size > oldInfo.st_size &&
-        ::fallocate(target, 0, 0, newInfo.st_size) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS) {
-        const int refused = errno;
-        ::unlink(keptPath.c_str());
-        return Fail("write failed", refused);
-    }
+        Ops().Fallocate(target, 0, 0, newInfo.st_size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        return Fail("write failed", errno);
+    // From here the file is no longer as it was: nothing undoes the room.
+    m_reservedFrom = -1;
 
-    if (err = CopyOver(m_fd, target); err != 0) {
-        if (CopyOver(kept, target) == 0) {
-            ::unlink(keptPath.c_str());
-            return Fail("write failed", err);
-        }
+    if (int err = CopyOver(m_fd, target); err != 0) {
+        const int kept = ::open(m_kept.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool putBack = kept >= 0 && CopyOver(kept, target) == 0;
+        if (kept >= 0) ::close(kept);
+        if (putBack) return Fail("write failed", err);
+        const fs::path keptPath = m_kept;
+        m_kept.clear();  // it stays: the only whole copy of the old bytes
         return Fail("write failed: " + ErrnoText(err) + "; the old contents are kept in " +
                         Quoted(keptPath),
                     0);
     }
-    ::unlink(keptPath.c_str());
+    ::unlink(m_kept.c_str());
+    m_kept.clear();
     Discard();
     return true;
 }
@@ -544,27 +745,62 @@ bool CopyFile(const fs::path& from, const fs::path& to, bool overwrite, std::str
 
 bool RemoveFile(const fs::path& path) { return ::unlink(path.c_str()) == 0; }
 
-int RemoveStaleTemporaryFiles(const fs::path& target) {
-    const fs::path replaced = ReplacedFile(target);
-    if (replaced.empty()) return 0;
-    const std::string prefix = TempPrefix(replaced);
+namespace {
+
+// The plain files beside `replaced` named `prefix` and eight letters, by
+// their letters.
+std::vector<std::pair<std::string, fs::path>> FilesNamed(const fs::path& replaced,
+                                                         const std::string& prefix) {
+    std::vector<std::pair<std::string, fs::path>> found;
     fs::path folder = replaced.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
-    if (ec) return 0;
-    int removed = 0;
+    if (ec) return found;
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
         if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
             continue;
-        if (name.find_first_not_of(kSuffixChars, prefix.size()) != std::string::npos) continue;
+        const std::string letters = name.substr(prefix.size());
+        if (!IsSuffix(letters)) continue;
         // Only plain files: a folder or link of that name is not ours.
         struct stat info;
         if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (RemoveFile(entry.path())) ++removed;
+        found.emplace_back(letters, entry.path());
+    }
+    return found;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const fs::path& target) {
+    const fs::path replaced = ReplacedFile(target);
+    if (replaced.empty()) return 0;
+    const fs::path folder = replaced.parent_path();
+    const std::string keptPrefix = KeptCopyPrefix(replaced);
+    int removed = 0;
+    for (const auto& [letters, path] : FilesNamed(replaced, TempPrefix(replaced))) {
+        // The new bytes of a write in place cut off: whole, and maybe the
+        // only whole copy of the file's new state.
+        if (FileExists(folder / (keptPrefix + letters))) continue;
+        if (RemoveFile(path)) ++removed;
     }
     return removed;
+}
+
+std::vector<CutOffWrite> CutOffWritesOf(const fs::path& target) {
+    std::vector<CutOffWrite> writes;
+    const fs::path replaced = ReplacedFile(target);
+    if (replaced.empty()) return writes;
+    const std::string tempPrefix = TempPrefix(replaced);
+    for (auto& [letters, path] : FilesNamed(replaced, KeptCopyPrefix(replaced))) {
+        CutOffWrite write{path, replaced.parent_path() / (tempPrefix + letters)};
+        if (!FileExists(write.newBytes)) write.newBytes.clear();
+        writes.push_back(std::move(write));
+    }
+    std::sort(writes.begin(), writes.end(),
+              [](const CutOffWrite& a, const CutOffWrite& b) { return a.oldBytes < b.oldBytes; });
+    return writes;
 }
 
 bool IsWritable(const fs::path& path) {

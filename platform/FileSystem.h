@@ -8,12 +8,15 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // True when `path` is a regular file (after following links).
 bool FileExists(const std::filesystem::path& path);
@@ -29,9 +32,22 @@ bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
 bool RemoveFile(const std::filesystem::path& path);
 // Removes the temporary files that saves of `target` left beside it when
 // they were cut off before their rename (".<name>.tmp-" and eight letters
-// or digits), and nothing else. Only for a target no save is writing now.
-// Answers how many were removed.
+// or digits), and nothing else: not the new bytes of a write in place
+// that was cut off (see CutOffWritesOf). Only for a target no save is
+// writing now. Answers how many were removed.
 int RemoveStaleTemporaryFiles(const std::filesystem::path& target);
+
+// What a write in place of `target` that was cut off (a crash, a kill)
+// left beside it: the whole old bytes (".<name>.old-" and eight letters)
+// and, when the write over the file may have begun, the whole new bytes
+// (".<name>.tmp-" and the same letters). The file itself may then hold
+// part of each. A kept copy without new bytes is one a failed write could
+// not put back. Only for a target no save is writing now.
+struct CutOffWrite {
+    std::filesystem::path oldBytes;
+    std::filesystem::path newBytes;  // empty when there is none
+};
+std::vector<CutOffWrite> CutOffWritesOf(const std::filesystem::path& target);
 // True when the existing file can be written, or files can be made in the
 // existing folder.
 bool IsWritable(const std::filesystem::path& path);
@@ -78,11 +94,23 @@ public:
     bool Open(const std::filesystem::path& target, std::string* error = nullptr);
     bool Write(std::string_view bytes);
     // Puts every byte written into the temporary file and on disk, without
-    // touching the target yet: a writer of several files prepares them all
-    // before it commits any, so that a full disk changes none of them.
-    // Commit does this itself when it was not done.
+    // touching the target's bytes yet: a writer of several files prepares
+    // them all before it commits any, so that a full disk changes none of
+    // them. A file to be written in place also gets its copy of the old
+    // bytes and the room for the new ones here. Commit does this itself
+    // when it was not done. Nothing more may be written once it is
+    // prepared, and it holds no descriptor while it waits (unless it is to
+    // be written over in place).
     bool Prepare(std::string* error = nullptr);
     bool Commit(std::string* error = nullptr);
+
+    // For a library that writes a whole file by itself (an archive): a
+    // free name beside the file replaced, for the library to write to, and
+    // the commit that takes that file's bytes as the new ones under the
+    // same rule (links, other names, owner, group and mode kept). The file
+    // written is gone afterwards, committed or not.
+    std::filesystem::path StagingPath() const;
+    bool CommitFrom(const std::filesystem::path& written, std::string* error = nullptr);
 
     bool IsOpen() const { return m_fd >= 0; }
     // Text of the first failure; empty while all is well.
@@ -96,7 +124,9 @@ private:
     void NoteFailure(const std::string& what, int err);
     bool Fail(const std::string& what, int err);
     bool FlushBuffer();
+    bool KeepOldBytes();
     bool CommitInPlace();
+    void DropKeptCopy();
     void Discard();
 
     std::filesystem::path m_target;  // the file renamed over (links followed)
@@ -104,6 +134,8 @@ private:
     int m_fd = -1;
     bool m_inPlace = false;  // the target is written over, not renamed over
     bool m_prepared = false;  // all bytes are in the temporary file, on disk
+    std::filesystem::path m_kept;  // the whole old bytes of an in-place write
+    off_t m_reservedFrom = -1;     // the target's length before room was taken
     std::string m_buffer;
     std::string m_error;
     std::string m_reason;
@@ -122,17 +154,29 @@ public:
     virtual int Access(const char* path, int mode);
     // Gives a new file the owner and group of the file it replaces.
     virtual int Fchown(int fd, uid_t owner, gid_t group);
+    // Takes room on disk for a file (fallocate(2)).
+    virtual int Fallocate(int fd, int mode, off_t offset, off_t length);
+    // RenameNoReplace (platform/NoReplace.h): 0 or the error number.
+    virtual int MoveNoReplace(const char* from, const char* to);
 };
+
+// Moves `from` to `to` unless something is there already, through the
+// installed FileOps: 0, EEXIST, or the system's error number.
+int MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Installs `ops` for every writer; null restores the POSIX calls. The
 // caller keeps ownership.
 void SetFileOpsForTesting(FileOps* ops);
 
-// FileOps that fails on request, with errno EIO.
+// FileOps that fails on request, with errno EIO unless told another.
 class FailingFileOps : public FileOps {
 public:
     int failWriteNumber = 0;       // the nth write call fails (1 is the first); 0 never
     int failWritesFrom = 0;        // every write call from the nth on fails; 0 never
+    int failErrno = EIO;           // the error those writes fail with (ENOSPC: a full disk)
+    // The process is killed (SIGKILL) at the nth write call, before it
+    // writes; 0 never. For a child process of a test.
+    int killAtWriteNumber = 0;
     bool failFlush = false;        // fsync of the written file fails
     bool failRename = false;       // the final rename fails
     size_t maxWriteBytes = 0;      // when > 0, each write takes at most this many bytes
@@ -146,12 +190,32 @@ public:
     // Giving a file another owner or group fails with EPERM, as it does
     // for a user who is not root.
     bool failChown = false;
+    // A folder without hard links or a renaming that refuses to replace
+    // (as a shared folder answers): moving without replacing fails with
+    // EPERM.
+    bool noHardLinks = false;
+
+    // A disk with this many free bytes (negative: no limit): a write or a
+    // taking of room past the free bytes fails with ENOSPC, as on a full
+    // disk. Only bytes past a file's end, or past the room taken for it,
+    // use free bytes; writing over a file's own bytes does not.
+    long long diskRoom = -1;
 
     ssize_t Write(int fd, const void* data, size_t size) override;
     int Fsync(int fd) override;
     int Rename(const char* from, const char* to) override;
     int Access(const char* path, int mode) override;
     int Fchown(int fd, uid_t owner, gid_t group) override;
+    int Fallocate(int fd, int mode, off_t offset, off_t length) override;
+
+    int MoveNoReplace(const char* from, const char* to) override;
+
+private:
+    // The room taken for each file (by inode) beyond what it holds.
+    std::map<ino_t, off_t> m_taken;
+    // Free bytes left for `fd` to grow to `end`; false with ENOSPC when
+    // there are not enough.
+    bool TakeRoom(int fd, off_t end, size_t* size, off_t from);
 };
 
 // Installs `ops` for its life and then the POSIX calls again.

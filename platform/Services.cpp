@@ -63,6 +63,14 @@ void SetComputationLogService(ComputationLogService* service) {
 }
 
 namespace {
+int g_standingBoxes = 0;
+}  // namespace
+
+StandingBox::StandingBox() { ++g_standingBoxes; }
+StandingBox::~StandingBox() { --g_standingBoxes; }
+int StandingBox::Count() { return g_standingBoxes; }
+
+namespace {
 uint64_t g_picksLeft = 0;
 }  // namespace
 

@@ -44,6 +44,19 @@ public:
                                MsgButtons buttons, MsgIcon icon);
 };
 
+// A box or question standing: the message services hold one for as long
+// as they wait for its answer. A command with a box up is in the middle of
+// its work, whatever it has stored so far (the hourly save reads it).
+class StandingBox {
+public:
+    StandingBox();
+    ~StandingBox();
+    StandingBox(const StandingBox&) = delete;
+    StandingBox& operator=(const StandingBox&) = delete;
+    // How many stand now, one over another.
+    static int Count();
+};
+
 // What the picking loop answers.
 enum PickAnswer : int16_t {
     kPickEnded = 0,         // Escape

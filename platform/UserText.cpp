@@ -183,9 +183,9 @@ std::string UserTextAsCore(std::string_view bytes) {
     return UserTextEncodingOf(text) == UserTextEncoding::kUtf8 ? Utf8ToCp1252(text) : std::string(text);
 }
 
-bool ReadUserTextFile(const std::filesystem::path& path, std::string& text) {
+bool ReadUserTextFile(const std::filesystem::path& path, std::string& text, std::string* reason) {
     std::string bytes;
-    if (!ReadFile(path, bytes)) {
+    if (ReadExistingFile(path, bytes, reason) != ReadStatus::kRead) {
         text.clear();
         return false;
     }
@@ -206,13 +206,23 @@ std::istringstream UserTextLines(const std::filesystem::path& path) {
     return std::istringstream(std::move(text));
 }
 
-std::FILE* OpenUserTextFile(const std::filesystem::path& path) {
+std::FILE* OpenUserTextFile(const std::filesystem::path& path, std::string* reason) {
     auto cookie = std::make_unique<TextCookie>();
     cookie->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     cookie->path = path;
-    if (cookie->fd < 0 || !DecideAndRewind(cookie->fd, cookie->utf8)) return nullptr;
+    if (cookie->fd < 0 || !DecideAndRewind(cookie->fd, cookie->utf8)) {
+        if (reason) *reason = std::strerror(errno);
+        return nullptr;
+    }
     const cookie_io_functions_t functions{CookieRead, nullptr, nullptr, CookieClose};
     std::FILE* stream = fopencookie(cookie.get(), "r", functions);
+    if (!stream && reason) *reason = std::strerror(errno);
     if (stream) cookie.release();
     return stream;
+}
+
+void TellFileNotOpened(const std::filesystem::path& path, const std::string& reason) {
+    Messages().MessageBox(Format("The file %s could not be opened: %s !", PathText(path).c_str(),
+                                 reason.empty() ? "unknown error" : reason.c_str()),
+                          "Warning", MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -25,10 +25,16 @@ std::string UserTextAsUtf8(std::string_view bytes);
 std::string UserTextAsCore(std::string_view bytes);
 
 // Reads a user's text file as core text. False, with `text` empty, when it
-// cannot be read.
-bool ReadUserTextFile(const std::filesystem::path& path, std::string& text);
+// cannot be read; `reason` then gets the system's reason ("Permission
+// denied", "Is a directory").
+bool ReadUserTextFile(const std::filesystem::path& path, std::string& text,
+                      std::string* reason = nullptr);
 // The same, as lines to read: empty when the file cannot be read.
 std::istringstream UserTextLines(const std::filesystem::path& path);
 // The same text as a stream for the line readers, to be closed with
-// fclose; null when the file cannot be read.
-std::FILE* OpenUserTextFile(const std::filesystem::path& path);
+// fclose; null when the file cannot be read, with the reason as above.
+std::FILE* OpenUserTextFile(const std::filesystem::path& path, std::string* reason = nullptr);
+
+// Tells the user that the file they chose could not be opened, and why:
+// "The file <path> could not be opened: Permission denied !".
+void TellFileNotOpened(const std::filesystem::path& path, const std::string& reason);

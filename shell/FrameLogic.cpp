@@ -100,19 +100,22 @@ int16_t FrameLogic::CloseForExit() {
             workspace.DiscardJob();
         }
     } else {
-        DeleteStore();
+        // Left unsaved: the job's lock goes with it, as on every close.
+        workspace.DiscardJob();
     }
     return kDone;
 }
 
 void FrameLogic::OnTimerTick(bool waitingForUser) {
     if (m_saving) return;
-    // Never in the middle of a command's work: it saves once that has
-    // ended. While the command waits for the user the job goes as it
-    // stands, everything stored so far in it; an edit held in hand is put
-    // back for the writing, or, where it cannot be, the tick waits for it.
-    const bool held = AutoSaveHold::Held() || EditInHand::Held();
-    if (held && (!waitingForUser || !EditInHand::CanPutBack())) {
+    // Never in the middle of a command's work, whatever box it shows: it
+    // saves once the command has ended. Only while the command waits for
+    // the user between whole steps (a pick, a form's next record) does the
+    // job go as it stands; an edit held in hand is put back for the
+    // writing, or, where it cannot be, the tick waits for it.
+    const bool betweenSteps = waitingForUser && EditInHand::CanPutBack() &&
+                              (!AutoSaveHold::Held() || WaitBetweenSteps::Now());
+    if ((AutoSaveHold::Held() || EditInHand::Held()) && !betweenSteps) {
         AutoSaveHold::NoteDue();
         return;
     }

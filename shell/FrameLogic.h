@@ -34,13 +34,14 @@ public:
     // save that could not write the job file says so in the status bar,
     // with the recovery copy it wrote instead, and takes its progress bar
     // away. A tick that comes while a tick is saving (from its progress
-    // steps) does nothing; one that comes while a command holds the save
-    // back (AutoSaveHold) saves when the command has ended, unless the
-    // command is `waitingForUser` (a dialog, a pick): the job is then saved
-    // at once as it stands, with all the command stored so far and any
-    // edit it holds in hand put back (EditInHand); one that cannot be put
-    // back makes the tick wait for the command's end. The progress bar
-    // goes with a save that was written.
+    // steps) does nothing; one that comes while a command runs
+    // (AutoSaveHold) saves when the command has ended, whatever box the
+    // command shows meanwhile, unless the command is `waitingForUser`
+    // between whole steps (WaitBetweenSteps: a pick, a form's next record):
+    // the job is then saved at once as it stands, with every step the
+    // command stored and any edit it holds in hand put back (EditInHand);
+    // one that cannot be put back makes the tick wait for the command's
+    // end. The progress bar goes with a save that was written.
     void OnTimerTick(bool waitingForUser = false);
     // The status bar's text after the hourly save: "File Saved !", and the
     // rows it could not hold.

@@ -9,6 +9,7 @@
 #include "model/TokenReader.h"
 #include "model/Workspace.h"
 #include "output/ReportViewers.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -314,14 +315,22 @@ bool RunCodeMaintenance() {
         const auto source = FindFile(install.parent_path(), "codec.txt");
         std::error_code error;
         fs::create_directories(paths.ConfigDir(), error);
-        if (!source || !fs::copy_file(*source, user, fs::copy_options::overwrite_existing, error)) {
+        if (!source || !CopyFile(*source, user, true)) {
             const FormMessage missing = MissingCodeListMessage(install.string());
             Messages().MessageBox(missing.m_text, missing.m_caption, MsgButtons::Ok, MsgIcon::None);
             return false;
         }
     }
-    std::error_code error;
-    fs::copy_file(user, user.parent_path() / "codec.bak", fs::copy_options::overwrite_existing, error);
+    // The backup is announced only once it is there.
+    const fs::path backup = user.parent_path() / "codec.bak";
+    std::string error;
+    if (!CopyFile(user, backup, true, &error)) {
+        Messages().MessageBox(Format("The backup copy %s of the code list could not be written !\n%s\nThe "
+                                     "code list has not been opened for changes.",
+                                     PathText(backup).c_str(), error.c_str()),
+                              "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
     Messages().MessageBox(kCodeMaintenanceInfo, "Info", MsgButtons::Ok, MsgIcon::None);
     // An editor that cannot start is named with the file, as every viewer is.
     ShowTextFile(user.string());

@@ -223,7 +223,12 @@ void CMainFrame::SetCursorByCode(int code) { m_cursors.SetCursorByCode(code); }
 
 int CMainFrame::PumpWaitingMessages() { return ::PumpWaitingMessages(); }
 
-int16_t CMainFrame::WaitMouseInput(PickPoint& point) { return m_pick->WaitMouseInput(point); }
+int16_t CMainFrame::WaitMouseInput(PickPoint& point) {
+    // A drawing command waits for its next pick with every step so far
+    // stored (an edit still in hand marks itself).
+    const WaitBetweenSteps betweenSteps;
+    return m_pick->WaitMouseInput(point);
+}
 
 bool CMainFrame::IsPickArea(const QWidget* widget) const {
     if (!widget || !m_mdiArea) return false;
@@ -629,14 +634,13 @@ bool CMainFrame::RunCommandNow(int id) {
     // from stays its target and comes back to the front after a grid
     // window asked.
     const std::vector<CommandTarget*> chain = CommandChain();
-    // A command that may change the job holds the hourly save: a tick
-    // while it works saves at its end, one while it waits saves what it
-    // has stored (a piece cut, a text on the move are never written: the
-    // commands that hold such an edit mark it, EditInHand). Nothing is
-    // copied here.
-    std::optional<AutoSaveHold> holdSave;
+    // Every command holds the hourly save: a tick while it runs saves at
+    // its end, whatever box it shows half way; one while it waits between
+    // whole steps (a pick, a form's next record) saves what it has stored
+    // (a piece cut, a text on the move are never written: the commands
+    // that hold such an edit mark it, EditInHand). Nothing is copied here.
+    const AutoSaveHold holdSave;
     if (!FrameLogic::ReadsNothingOfTheJob(id)) {
-        holdSave.emplace();
         const QPointer<CChildFrame> from = m_windows->ActiveChild();
         const bool settled = FrameLogic::SettleRowsBefore(id);
         if (from && from != m_windows->ActiveChild() && from->mdiArea())

@@ -1,13 +1,39 @@
 #include "shell/Profile.h"
 
 #include <QSettings>
+#include <filesystem>
+#include <functional>
 
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace {
 
-// QSettings writes the file whole through a temporary file and a rename.
 QSettings Open() { return QSettings(Profile::FilePath(), QSettings::IniFormat); }
+
+// QSettings would rename a file of its own over the profile, making a link
+// a plain file and leaving a second name with the old text. A change is
+// made in a copy beside the profile instead, which then replaces it as
+// every file of the program is replaced.
+void Change(const std::function<void(QSettings&)>& change) {
+    const std::filesystem::path path = Profile::FilePath().toStdString();
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    AtomicFileWriter file;
+    if (!file.Open(path)) return;
+    const std::filesystem::path staged = file.StagingPath();
+    if (FileExists(path) && !CopyFile(path, staged, false)) return;
+    {
+        QSettings settings(QString::fromStdString(staged.string()), QSettings::IniFormat);
+        change(settings);
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            RemoveFile(staged);
+            return;
+        }
+    }
+    if (FileExists(staged)) file.CommitFrom(staged);
+}
 
 QString Key(const char* section, const char* name) {
     return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(name);
@@ -36,8 +62,7 @@ int Profile::ToolTips() {
 }
 
 void Profile::SetToolTips(int on) {
-    QSettings settings = Open();
-    settings.setValue(Key(kBarSection, "ToolTips"), on ? 1 : 0);
+    Change([on](QSettings& settings) { settings.setValue(Key(kBarSection, "ToolTips"), on ? 1 : 0); });
 }
 
 QByteArray Profile::BarState() {
@@ -46,6 +71,5 @@ QByteArray Profile::BarState() {
 }
 
 void Profile::SaveBarState(const QByteArray& state) {
-    QSettings settings = Open();
-    settings.setValue(Key(kBarSection, "State"), state);
+    Change([&state](QSettings& settings) { settings.setValue(Key(kBarSection, "State"), state); });
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "entry/InputProcessor.h"
+#include "entry/TextFileReader.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/Codes.h"
@@ -321,7 +322,12 @@ int16_t ImportDtmSunFile() {
     if (!chosen) return kFailed;
     const std::string shownPath = PathText(*chosen);
     if (theInputProcessor().Open(*chosen) != kDone) {
-        TellImport("The sun file " + shownPath + " could not be opened !\nNothing was imported.",
+        std::string reason;
+        if (const auto* text = dynamic_cast<const TextFileReader*>(&theInputProcessor()))
+            reason = text->GetFailReason();
+        TellImport("The sun file " + shownPath + " could not be opened" +
+                       (reason.empty() ? std::string() : ": " + reason) +
+                       " !\nNothing was imported.",
                    true);
         return kFailed;
     }

@@ -118,19 +118,25 @@ bool WriteNumberedFileSet(std::span<const NumberedFilePart> parts,
         RemoveStaged(files);
         return false;
     }
+    // Every file is whole beside its target by now, and every file to be
+    // written over in place has its old bytes copied and its room taken:
+    // what is left cannot run out of room.
     for (size_t i = 0; i < files.size(); ++i) {
         std::string error;
         if (files[i].writer->Commit(&error)) continue;
         const std::string why = files[i].writer->Reason();
-        std::vector<StagedFile> rest(std::make_move_iterator(files.begin() + static_cast<long>(i)),
-                                     std::make_move_iterator(files.end()));
-        RemoveStaged(rest);
+        std::string replaced;
+        for (size_t j = 0; j < i; ++j) replaced += "\n" + PathText(files[j].target);
         std::string old;
         for (size_t j = i; j < files.size(); ++j) old += "\n" + PathText(files[j].target);
-        TellSetFailure(Format("The file %s could not be replaced: %s !\nThese files are the ones "
-                              "from before:%s",
+        RemoveStaged(files);
+        TellSetFailure(Format("The file %s could not be replaced: %s !\n%sThese files are the "
+                              "ones from before:%s",
                               PathText(files[i].target).c_str(),
-                              why.empty() ? "unknown error" : why.c_str(), old.c_str()));
+                              why.empty() ? "unknown error" : why.c_str(),
+                              replaced.empty() ? ""
+                                               : ("These files are new:" + replaced + "\n").c_str(),
+                              old.c_str()));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "entry/InteractiveInput.h"
 #include "entry/TextFileReader.h"
 #include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
@@ -60,10 +61,19 @@ std::string FormatLineRecord(const ReducedLine& line, LineRecordForm form) {
         reference = Format("%s/%d", book.c_str(), static_cast<int>(line.GetPage()));
     }
     const char* code = field ? FieldValueCode(line.GetKind()) : MergeLineCode(line.GetKind());
-    if (VarloColumnCheck* check = VarloColumnCheck::InForce())
-        check->NameRecord([&line] {
+    if (VarloColumnCheck* check = VarloColumnCheck::InForce()) {
+        const auto name = [&line] {
             return Format("line %s - %s", line.GetFromName().c_str(), line.GetToName().c_str());
-        });
+        };
+        // Every reader splits the reference at its first "/".
+        std::string book;
+        line.GetFieldBookName(book);
+        if (std::string fault = FieldBookNameFault(book); !fault.empty()) {
+            fault.insert(fault.size() - 2, Format(" (%s)", name().c_str()));
+            check->TakeText(book, fault);
+        }
+        check->NameRecord(name);
+    }
     return ComposeVarloRecord(kVarloNcpTable,
                               {line.GetFromName(), from.mark, from.stone, line.GetToName(), to.mark,
                                to.stone, Angle::PackedFileText(bearing), Format("%.3lf", distance),

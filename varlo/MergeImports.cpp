@@ -6,6 +6,7 @@
 #include "entry/InteractiveInput.h"
 #include "entry/TextFileReader.h"
 #include "platform/Codes.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "varlo/LineRecords.h"
 
@@ -50,6 +51,21 @@ int16_t ReadMergeRouteFile(FileTally* tally) {
 
 namespace {
 
+// Before the open route file is imported: when the job holds one of its
+// traverses or connection lines with the very same route already, asks
+// whether to import it again (No, the default, imports nothing). True to
+// import.
+bool AskImportAgain(bool keywords) {
+    const auto* reader = dynamic_cast<const TextFileReader*>(&theInputProcessor());
+    if (!reader) return true;
+    const std::string held = RouteRecordInJob(reader->GetOpenPath(), keywords);
+    if (held.empty()) return true;
+    return Messages().AskYesNoDefaultNo(PathText(FsPath(reader->GetOpenPath())) +
+                                            " is already imported : " + held +
+                                            " is in the job ; import again ?",
+                                        "Ask") == kYes;
+}
+
 // Asks for the route file and imports it with the reader's importer of
 // that dialect; then "Done !", whether or not a file was chosen.
 void ImportRouteFile(const char* filter, int16_t (InputProcessor::*import)()) {
@@ -57,8 +73,10 @@ void ImportRouteFile(const char* filter, int16_t (InputProcessor::*import)()) {
     frame.SetFieldBookMode(0);
     frame.SetStatusTextSz("Open *.tps file !");
     if (OpenWithNewReader("*.tps", filter)) {
-        const FrameWaitCursor wait;
-        (theInputProcessor().*import)();
+        if (AskImportAgain(import == &InputProcessor::ImportPmxRoutes)) {
+            const FrameWaitCursor wait;
+            (theInputProcessor().*import)();
+        }
         EndFileInput();
     }
     frame.SetStatusTextSz("Done !");

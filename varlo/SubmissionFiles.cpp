@@ -122,6 +122,10 @@ std::string FormatVarloJobRecord(const std::string& number, const JobInfo& job,
 
 std::string FormatVarloBklRecord(const std::string& book, const std::string& number,
                                  const std::string& assistant) {
+    // The line file names the same book with its page after a "/".
+    if (VarloColumnCheck* check = VarloColumnCheck::InForce())
+        if (const std::string fault = FieldBookNameFault(book); !fault.empty())
+            check->TakeText(book, fault);
     return ComposeVarloRecord(kVarloBklTable, {book, number, assistant}) + "\r\n";
 }
 

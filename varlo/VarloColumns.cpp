@@ -115,6 +115,13 @@ void VarloColumnCheck::Take(const VarloColumnFault& fault) {
     m_first->record = m_name ? m_name() : std::string();
 }
 
+void VarloColumnCheck::TakeText(const std::string& value, const std::string& text) {
+    VarloColumnFault fault;
+    fault.value = value;
+    fault.text = text;
+    Take(fault);
+}
+
 VarloColumnCheck* VarloColumnCheck::InForce() { return g_varloColumnCheck; }
 
 std::string TypedFieldFault(const VarloRecordTable& table, const char* name,

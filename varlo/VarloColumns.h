@@ -73,6 +73,8 @@ public:
 
     const std::optional<VarloColumnFault>& First() const { return m_first; }
     void Take(const VarloColumnFault& fault);
+    // A fault no column table describes (`text` told as it stands).
+    void TakeText(const std::string& value, const std::string& text);
     // The record composed next, for the faults it gives ("line A - B"):
     // `name` is asked only when that record gives the first fault, so a
     // writer of many records composes no name for the ones that fit. It

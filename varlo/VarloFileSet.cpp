@@ -22,6 +22,7 @@
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/UserText.h"
 #include "varlo/LineRecords.h"
 #include "varlo/VarloColumns.h"
 #include "varlo/VarloRecords.h"
@@ -146,15 +147,7 @@ public:
     double Bearing(const std::string& line, size_t first, size_t last, const char* field) {
         const double value = Number(line, first, last, field);
         if (!m_ok) return value;
-        bool valid = std::isfinite(value) && value >= 0.0 && value < 360.0;
-        if (valid) {
-            const double degrees = std::floor(value);
-            const double minutesAndSeconds = (value - degrees) * 100.0;
-            const double minutes = std::floor(minutesAndSeconds + 1e-9);
-            const double seconds = (minutesAndSeconds - minutes) * 100.0;
-            valid = minutes < 60.0 && seconds < 60.0 - 1e-6;
-        }
-        if (!valid)
+        if (!IsPackedBearing(value))
             Refuse(Format("%s line %d : the %s %s is not a bearing of ddd.mmss (degrees under 360, minutes "
                           "and seconds under 60) !",
                           m_file.c_str(), m_line, field, m_text.c_str()));
@@ -530,6 +523,13 @@ int16_t ReadVarloTps(TextFileReader& reader, Workspace& workspace) {
             const std::vector<std::string> parts = CommaFields(line);
             fields.FieldCount(parts.size(), kKnownCoordinateFields, "known station's coordinate line");
             if (!fields.Ok()) return kFailed;
+            // A separator that splits the easting off may still leave six fields.
+            for (size_t i = 0; i < 2; ++i)
+                if (LooksLikeThousandsGroup(parts[i], parts[i + 1]))
+                    fields.Fault(Format("the %s \"%s,%s\" is written with a thousands separator",
+                                        i == 0 ? "northing" : "easting", parts[i].c_str(),
+                                        parts[i + 1].c_str()));
+            if (!fields.Ok()) return kFailed;
             fields.CoordinateIn(Trimmed(parts[0]), "northing");
             fields.CoordinateIn(Trimmed(parts[1]), "easting");
             if (!fields.Ok()) return kFailed;
@@ -578,7 +578,10 @@ int16_t Workspace::LoadVarloFileSet() {
     // editor may have put before its text; an empty file is refused.
     const auto open = [&](const char* extension, const char* missing) {
         if (reader.OpenWithExtension(extension) != kDone) {
-            Warn(missing);
+            if (!reader.GetFailReason().empty())
+                TellFileNotOpened(reader.GetFailedPath(), reader.GetFailReason());
+            else
+                Warn(missing);
             return false;
         }
         reader.SkipByteOrderMark();

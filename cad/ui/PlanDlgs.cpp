@@ -71,6 +71,9 @@ void CEditCPDlg::OnOk() {
     if (m_form.selectCp) {
         m_cp->setFocus();
         m_cp->selectAll();
+    } else if (m_form.selectLots) {
+        m_lots->setFocus();
+        m_lots->selectAll();
     }
 }
 

@@ -157,60 +157,63 @@ bool FileSigner::SignFiles(const std::vector<std::string>& listed, const Certifi
     }
     ossl::Credentials credentials;
     if (!LoadSigningCredentials(source, credentials, m_status)) return false;
-    // Every file is checked before any is signed: a batch that stopped
-    // half-way would leave some files signed unsaid, and signing it again
-    // would sign those PDFs a second time.
-    std::vector<std::string> refused;
-    for (const std::string& file : files) {
-        std::string status;
-        if (IsPdfFileName(file)) {
-            if (!pdfsig::CanSignInPlace(credentials, file, status)) refused.push_back(status);
-            continue;
-        }
-        if (!ossl::OpenReadBio(file)) {
-            refused.push_back(CannotRead(file));
-            continue;
-        }
-        const std::string signatureFile = file + ".p7s";
-        const std::filesystem::path folder = FsPath(signatureFile).parent_path();
-        if (!IsWritable(folder.empty() ? std::filesystem::path(".") : folder))
-            refused.push_back(CannotWrite(signatureFile));
-    }
+    // Every file is signed into a temporary file beside the one it replaces
+    // or adds before any takes its place: a batch that stopped half-way
+    // would leave some files signed unsaid, and signing it again would sign
+    // those PDFs a second time. So a file that cannot be signed or written
+    // (unreadable, damaged, read-only, its folder closed, the disk full)
+    // stops the batch with every file as it was.
     auto lines = [](const std::vector<std::string>& texts) {
         std::string text;
         for (const std::string& line : texts) text += (text.empty() ? "" : "\n") + line;
         return text;
     };
+    std::vector<std::unique_ptr<AtomicFileWriter>> prepared;
+    std::vector<std::string> refused;
+    prepared.reserve(files.size());
+    for (const std::string& file : files) {
+        auto writer = std::make_unique<AtomicFileWriter>();
+        std::string status;
+        bool done = false;
+        if (IsPdfFileName(file)) {
+            done = pdfsig::PrepareInPlace(credentials, file, *writer, status);
+        } else if (ossl::BioPtr content = ossl::OpenReadBio(file); !content) {
+            status = CannotRead(file);
+        } else {
+            const std::string signatureFile = file + ".p7s";
+            std::string der;
+            if (ossl::SignDetachedContent(credentials, content.get(), der, status)) {
+                done = writer->Open(FsPath(signatureFile)) && writer->Write(der) && writer->Prepare();
+                if (!done) status = CannotWrite(signatureFile);
+            }
+        }
+        if (done)
+            prepared.push_back(std::move(writer));
+        else
+            refused.push_back(status);
+    }
+    credentials = {};
     if (!refused.empty()) {
+        prepared.clear();  // the temporary files go; every file stays as it was
         std::string status = lines(refused);
         if (files.size() > 1) status += Format("\nNone of the %zu files was signed.", files.size());
         return Fail(status);
     }
 
+    // Every file is ready: each now takes its place. Only a failure of the
+    // last step itself (a rename refused at this very moment) can still
+    // stop one, and what was done is said, so that it is not done twice.
     std::vector<std::string> signedFiles;
     std::vector<std::string> failures;
-    for (const std::string& file : files) {
-        std::string status;
-        bool done = false;
-        if (IsPdfFileName(file)) {
-            done = pdfsig::SignInPlace(credentials, file, status);
-        } else if (ossl::BioPtr content = ossl::OpenReadBio(file); !content) {
-            status = CannotRead(file);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (prepared[i]->Commit()) {
+            signedFiles.push_back(files[i]);
         } else {
-            std::string der;
-            const std::string signatureFile = file + ".p7s";
-            if (ossl::SignDetachedContent(credentials, content.get(), der, status)) {
-                done = ReplaceFileContents(FsPath(signatureFile), der);
-                if (!done) status = CannotWrite(signatureFile);
-            }
+            failures.push_back(IsPdfFileName(files[i]) ? Format(kStatusPdfNotSigned, files[i].c_str())
+                                                       : CannotWrite(files[i] + ".p7s"));
         }
-        if (done)
-            signedFiles.push_back(file);
-        else
-            failures.push_back(status);
     }
     if (failures.empty()) return Succeed();
-    // What was done is said, so that it is not done twice.
     std::string status = lines(failures);
     if (signedFiles.empty()) {
         if (files.size() > 1) status += Format("\nNone of the %zu files was signed.", files.size());

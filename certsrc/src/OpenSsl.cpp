@@ -355,10 +355,11 @@ bool HasUnknownCriticalExtension(X509_CRL* crl) {
 
 namespace {
 
-// True when `crl`, in `issuer`'s name, verifies with the key of another
-// certificate of that name among `known`.
-bool OfAnotherKnownKey(X509_CRL* crl, X509* issuer, const std::vector<X509*>* known) {
-    if (!known) return false;
+// Another certificate of `issuer`'s name among `known` (the store's
+// trusted ones: the CA renewed under its old name with a new key, or a
+// list signer it delegated to) whose key verifies `crl`; null when none.
+X509* OtherKnownSigner(X509_CRL* crl, X509* issuer, const std::vector<X509*>* known) {
+    if (!known) return nullptr;
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
     for (X509* other : *known) {
         if (!other || other == issuer ||
@@ -366,10 +367,31 @@ bool OfAnotherKnownKey(X509_CRL* crl, X509* issuer, const std::vector<X509*>* kn
             continue;
         EVP_PKEY* key = X509_get0_pubkey(other);
         if (!key || (issuerKey && EVP_PKEY_eq(key, issuerKey) == 1)) continue;
-        if (X509_CRL_verify(crl, key) == 1) return true;
+        if (X509_CRL_verify(crl, key) == 1) {
+            ERR_clear_error();
+            return other;
+        }
     }
     ERR_clear_error();
-    return false;
+    return nullptr;
+}
+
+// True when the certificate may sign revocation lists: a key usage, where
+// the extension is present, that includes cRLSign.
+bool MaySignLists(X509* cert) {
+    return !(X509_get_extension_flags(cert) & EXFLAG_KUSAGE) || (X509_get_key_usage(cert) & KU_CRL_SIGN);
+}
+
+// True when the list's authority key identifier, where it has one, names
+// `signer`'s key (and its issuer and serial number, where it names them).
+bool NamesSignerKey(X509_CRL* crl, X509* signer) {
+    if (X509_CRL_get_ext_by_NID(crl, NID_authority_key_identifier, -1) < 0) return true;
+    AUTHORITY_KEYID* akid =
+        static_cast<AUTHORITY_KEYID*>(X509_CRL_get_ext_d2i(crl, NID_authority_key_identifier, nullptr, nullptr));
+    if (!akid) return false;  // there, but unreadable: it names no key for sure
+    const bool fits = X509_check_akid(signer, akid) == X509_V_OK;
+    AUTHORITY_KEYID_free(akid);
+    return fits;
 }
 
 }  // namespace
@@ -399,20 +421,29 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
         const CrlPtr& crl = crls[at];
         if (X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0)
             continue;
-        const bool verifies = issuerKey && X509_CRL_verify(crl.get(), issuerKey) == 1;
-        // A CA of the same name with a key of its own (the issuer renewed
-        // under its old name, say) speaks for its own certificates only.
-        if (!verifies && OfAnotherKnownKey(crl.get(), issuer, known)) continue;
-        // Neither a list another key made in the issuer's name (forged, or
-        // damaged in transfer) nor one that cannot be read whole may
-        // revoke, release or vouch; the answer built without it names it.
+        // A list that cannot be read whole, that no key of the issuer's
+        // name verifies, whose signer may not sign lists, or whose key
+        // identifier names another key may not revoke, release or vouch;
+        // the answer built without it names it.
         if (HasUnknownCriticalExtension(crl.get())) {
             if (setAside) setAside->push_back({at, SetAsideReason::kUnknownCritical});
             continue;
         }
         if (!issuerKey) continue;
-        if (!verifies) {
-            if (setAside) setAside->push_back({at, SetAsideReason::kSignature});
+        const bool verifies = X509_CRL_verify(crl.get(), issuerKey) == 1;
+        // A trusted certificate of the issuer's name with another key (the
+        // CA renewed, or a list signer it delegated to) may revoke what it
+        // names, but releases nothing and vouches for nothing.
+        X509* signer = verifies ? issuer : OtherKnownSigner(crl.get(), issuer, known);
+        SetAsideReason why = SetAsideReason::kSignature;
+        if (signer && !MaySignLists(signer))
+            why = SetAsideReason::kNoCrlSign;
+        else if (signer && !NamesSignerKey(crl.get(), signer))
+            why = SetAsideReason::kKeyIdentifier;
+        else if (signer)
+            why = SetAsideReason::kNone;
+        if (why != SetAsideReason::kNone) {
+            if (setAside) setAside->push_back({at, why});
             continue;
         }
         IssuerList list{crl.get(), false, nullptr, nullptr};
@@ -429,7 +460,7 @@ Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crl
         }
         const std::optional<int64_t> issued = IssuedAt(crl.get());
         list.issued = issued.value_or(0);
-        if (placed && issued && *issued <= now && CoversWhole(crl.get(), cert, certPoints.get()))
+        if (verifies && placed && issued && *issued <= now && CoversWhole(crl.get(), cert, certPoints.get()))
             lists.push_back(std::move(list));
         else
             odd.push_back(std::move(list));
@@ -837,8 +868,9 @@ bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' ||
 // lists joined with cat are both read). Each block or object is tried on
 // its own, so one that does not decode costs only itself and is named; so
 // are bytes after the last DER object that are not blank.
-//   readPem(label, bio, out): false when a block of one of our labels does
-//                             not decode; labels not ours are passed over
+//   readPem(label, der, length, out): false when the bytes of a block of
+//                             one of our labels are not one object whole;
+//                             labels not ours are passed over
 //   ours(label):              whether a PEM label is one readPem reads
 //   readDer(p, length, out):  reads one object at p, moving p past it
 template <class Ptr, class Ours, class ReadPem, class ReadDer>
@@ -888,39 +920,81 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
                                       byte == 0x7f;
                            });
     };
+    // A marker counts only on a line of its own (blanks may end it), as
+    // openssl reads them: "-----END X" run into the next "-----BEGIN" is
+    // neither, and the block it should end is named as cut short.
+    constexpr std::string_view kEnd = "-----END ";
+    constexpr std::string_view kDashes = "-----";
+    auto beginLabel = [&](std::string_view line, std::string& label) {
+        if (line.size() <= kBegin.size() + kDashes.size() || line.substr(0, kBegin.size()) != kBegin ||
+            line.substr(line.size() - kDashes.size()) != kDashes)
+            return false;
+        label = std::string(line.substr(kBegin.size(), line.size() - kBegin.size() - kDashes.size()));
+        return label.find(kDashes) == std::string::npos;
+    };
     size_t textFrom = 0;
     int block = 1;
-    for (; at != std::string::npos; ++block) {
-        if (binaryBetween(textFrom, at)) note(PathText(file) + Format(" (bytes before block %d)", block));
-        const size_t labelAt = at + kBegin.size();
-        const size_t labelEnd = bytes.find("-----", labelAt);
-        const size_t lineEnd = bytes.find('\n', labelAt);
-        const std::string label =
-            labelEnd == std::string::npos || labelEnd > lineEnd ? std::string() : bytes.substr(labelAt, labelEnd - labelAt);
-        const std::string endMarker = "-----END " + label + "-----";
-        const size_t next = bytes.find(kBegin, labelAt);
-        size_t endAt = label.empty() ? std::string::npos : bytes.find(endMarker, labelAt);
-        if (endAt > next) endAt = std::string::npos;  // its end is another block's
-        const std::string name = PathText(file) + Format(" (block %d)", block);
-        if (endAt == std::string::npos) {
-            // Cut short, or no block at all: what it held cannot be told.
-            note(name);
-            at = next;
+    bool inBlock = false;
+    size_t blockAt = 0;
+    std::string label;
+    auto blockName = [&] { return PathText(file) + Format(" (block %d)", block); };
+    for (size_t lineAt = 0; lineAt < bytes.size();) {
+        const size_t newline = bytes.find('\n', lineAt);
+        const size_t next = newline == std::string::npos ? bytes.size() : newline + 1;
+        std::string_view line(bytes.data() + lineAt, (newline == std::string::npos ? bytes.size() : newline) - lineAt);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        std::string begun;
+        if (beginLabel(line, begun)) {
+            if (inBlock) {
+                // Cut short: what it held cannot be told.
+                note(blockName());
+                ++block;
+            } else if (binaryBetween(textFrom, lineAt)) {
+                note(PathText(file) + Format(" (bytes before block %d)", block));
+            }
+            inBlock = true;
+            blockAt = lineAt;
+            label = std::move(begun);
+        } else if (inBlock && line.substr(0, std::min(line.size(), kEnd.size())) == kEnd) {
+            const bool ends = line.size() == kEnd.size() + label.size() + kDashes.size() &&
+                              line.substr(kEnd.size(), label.size()) == label &&
+                              line.substr(kEnd.size() + label.size()) == kDashes;
+            if (!ends) {
+                note(blockName());
+            } else if (ours(label)) {
+                // The block's bytes alone, decoded whole: one object, with
+                // nothing after it inside the block.
+                BioPtr in(BIO_new_mem_buf(bytes.data() + blockAt, static_cast<int>(next - blockAt)));
+                char* name = nullptr;
+                char* header = nullptr;
+                unsigned char* data = nullptr;
+                long length = 0;
+                const bool decoded = in && PEM_read_bio(in.get(), &name, &header, &data, &length) == 1;
+                // An encrypted block is named, never asked about.
+                const bool plain = decoded && header && header[0] == '\0';
+                if (plain && readPem(label, data, length, out))
+                    origins(blockName());
+                else
+                    note(blockName());
+                OPENSSL_free(name);
+                OPENSSL_free(header);
+                OPENSSL_free(data);
+            }
+            inBlock = false;
+            ++block;
             textFrom = next;
-            continue;
         }
-        const size_t stop = endAt + endMarker.size();
-        if (ours(label)) {
-            BioPtr in(BIO_new_mem_buf(bytes.data() + at, static_cast<int>(stop - at)));
-            if (in && readPem(label, in.get(), out))
-                origins(name);
-            else
-                note(name);
-        }
-        at = bytes.find(kBegin, stop);
-        textFrom = stop;
+        lineAt = next;
     }
-    if (textFrom != std::string::npos && binaryBetween(textFrom, bytes.size()))
+    if (inBlock) {
+        note(blockName());
+        ++block;
+    } else if (block == 1) {
+        // "-----BEGIN " inside a line, never at a line's start: no block.
+        note(PathText(file));
+    }
+    if (!inBlock && block > 1 && binaryBetween(textFrom, bytes.size()))
         note(PathText(file) + Format(" (bytes after block %d)", block - 1));
     ERR_clear_error();
 }
@@ -949,6 +1023,18 @@ bool ReadDerPkcs7(const unsigned char*& p, long length, Take take) {
     return true;
 }
 
+// A PKCS#7 bundle that is the whole of `length` bytes at der.
+template <class Take>
+bool ReadWholePkcs7(const unsigned char* der, long length, Take take) {
+    const unsigned char* p = der;
+    PKCS7* p7 = d2i_PKCS7(nullptr, &p, length);
+    if (p7 && p != der + length) {
+        PKCS7_free(p7);
+        return false;
+    }
+    return TakeFromPkcs7(p7, take);
+}
+
 }  // namespace
 
 std::string JoinedNames(const std::vector<std::string>& names) {
@@ -956,6 +1042,26 @@ std::string JoinedNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
     return joined;
 }
+
+namespace {
+
+const char* SetAsideText(SetAsideReason why) {
+    switch (why) {
+        case SetAsideReason::kSignature:
+            return "its signature does not verify with its issuer's key";
+        case SetAsideReason::kUnknownCritical:
+            return "it carries a critical extension the program does not know";
+        case SetAsideReason::kNoCrlSign:
+            return "the certificate that signed it may not sign revocation lists";
+        case SetAsideReason::kKeyIdentifier:
+            return "its authority key identifier names another key than the one that signed it";
+        case SetAsideReason::kNone:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
 
 std::string UnusedText(const std::vector<std::string>& unread, const FolderReport& lists,
                        const std::vector<SetAsideList>& setAside) {
@@ -965,11 +1071,7 @@ std::string UnusedText(const std::vector<std::string>& unread, const FolderRepor
     for (const SetAsideList& list : setAside) {
         if (!told.insert(list.index).second) continue;
         const std::string name = list.index < lists.origins.size() ? lists.origins[list.index] : std::string("a list");
-        text += (text.empty() ? "" : "; ") + name + " was set aside (" +
-                (list.why == SetAsideReason::kSignature
-                     ? "its signature does not verify with its issuer's key"
-                     : "it carries a critical extension the program does not know") +
-                ")";
+        text += (text.empty() ? "" : "; ") + name + " was set aside (" + SetAsideText(list.why) + ")";
     }
     return text;
 }
@@ -988,14 +1090,16 @@ std::vector<X509Ptr> CertificatesInFolder(const fs::path& folder, FolderReport* 
             if (X509_up_ref(cert) == 1) certs.emplace_back(cert);
         }
     };
-    auto readPem = [&](const std::string& label, BIO* in, std::vector<X509Ptr>& out) {
-        if (IsPkcs7Label(label)) return TakeFromPkcs7(PEM_read_bio_PKCS7(in, nullptr, RefusePassPhrase, nullptr), takeAll);
+    auto readPem = [&](const std::string& label, const unsigned char* der, long length, std::vector<X509Ptr>& out) {
+        const unsigned char* p = der;
+        if (IsPkcs7Label(label)) return ReadWholePkcs7(der, length, takeAll);
         // A TRUSTED CERTIFICATE carries openssl's trust settings after the
         // certificate; they go with it into the trust store.
-        X509* cert = label == PEM_STRING_X509_TRUSTED ? PEM_read_bio_X509_AUX(in, nullptr, RefusePassPhrase, nullptr)
-                                                      : PEM_read_bio_X509(in, nullptr, RefusePassPhrase, nullptr);
-        if (cert) out.emplace_back(cert);
-        return cert != nullptr;
+        X509Ptr cert(label == PEM_STRING_X509_TRUSTED ? d2i_X509_AUX(nullptr, &p, length)
+                                                      : d2i_X509(nullptr, &p, length));
+        if (!cert || p != der + length) return false;
+        out.push_back(std::move(cert));
+        return true;
     };
     auto readDer = [&](const unsigned char*& p, long length, std::vector<X509Ptr>& out) {
         const unsigned char* at = p;
@@ -1025,11 +1129,13 @@ std::vector<CrlPtr> CrlsInFolder(const fs::path& folder, FolderReport* report) {
             if (X509_CRL_up_ref(crl) == 1) crls.emplace_back(crl);
         }
     };
-    auto readPem = [&](const std::string& label, BIO* in, std::vector<CrlPtr>& out) {
-        if (IsPkcs7Label(label)) return TakeFromPkcs7(PEM_read_bio_PKCS7(in, nullptr, RefusePassPhrase, nullptr), takeAll);
-        X509_CRL* crl = PEM_read_bio_X509_CRL(in, nullptr, RefusePassPhrase, nullptr);
-        if (crl) out.emplace_back(crl);
-        return crl != nullptr;
+    auto readPem = [&](const std::string& label, const unsigned char* der, long length, std::vector<CrlPtr>& out) {
+        const unsigned char* p = der;
+        if (IsPkcs7Label(label)) return ReadWholePkcs7(der, length, takeAll);
+        CrlPtr crl(d2i_X509_CRL(nullptr, &p, length));
+        if (!crl || p != der + length) return false;
+        out.push_back(std::move(crl));
+        return true;
     };
     auto readDer = [&](const unsigned char*& p, long length, std::vector<CrlPtr>& out) {
         const unsigned char* at = p;

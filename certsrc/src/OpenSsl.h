@@ -75,7 +75,7 @@ X509* IssuerOf(X509* cert, const std::vector<X509*>& candidates);
 enum class Revocation { kGood, kRevoked, kUnknown };
 // Why a list of the issuer was set aside: it cannot vouch for anything,
 // and an answer short of "revoked" built without it names it.
-enum class SetAsideReason { kSignature, kUnknownCritical };
+enum class SetAsideReason { kNone, kSignature, kUnknownCritical, kNoCrlSign, kKeyIdentifier };
 struct SetAsideList {
     size_t index;  // in the lists given
     SetAsideReason why;
@@ -95,12 +95,15 @@ struct SetAsideList {
 // certificate's own distribution point); one out of its scope, or that
 // covers only some reasons, likewise revokes what it names but releases
 // nothing and vouches for nothing. A list in the issuer's name whose
-// signature does not verify with the issuer's key, and one with a critical
-// extension the program does not know, are not read at all: they go to
-// *setAside. A list in the issuer's name that verifies with the key of
-// another certificate of that name among `known` (the store's trusted
-// certificates: a CA renewed under its old name with a new key) is that
-// CA's own: passed over unsaid. The
+// signature does not verify with a key of that name, one with a critical
+// extension the program does not know, one whose signer's key usage leaves
+// out cRLSign and one whose authority key identifier names another key than
+// its signer's are not read at all: they go to *setAside. A list in the
+// issuer's name signed by another certificate of that name among `known`
+// (the store's trusted certificates: the CA renewed under its old name
+// with a new key, or a list signer it delegated to), with cRLSign, is read
+// as the odd lists are: it revokes what it names, never releases or
+// vouches. The
 // answer does not depend on the order of `crls`; the lists are sorted
 // once, so thousands of one issuer are judged in one walk.
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls,

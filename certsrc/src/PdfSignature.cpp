@@ -308,8 +308,8 @@ bool BuildUpdate(QPDF& pdf, std::FILE* file, std::uint64_t size, int capacity, U
 
 const char kHex[] = "0123456789ABCDEF";
 
-bool SignUpdate(const ossl::Credentials& credentials, const fs::path& path, std::FILE* file, std::uint64_t size,
-                Update& update) {
+bool SignUpdate(const ossl::Credentials& credentials, std::FILE* file, std::uint64_t size, Update& update,
+                AtomicFileWriter& writer) {
     const std::uint64_t contentsAt = size + update.contentsAt;
     const std::uint64_t afterContents = size + update.contentsEnd;
     const std::uint64_t total = size + update.bytes.size();
@@ -340,8 +340,6 @@ bool SignUpdate(const ossl::Credentials& credentials, const fs::path& path, std:
 
     // The original is read a second time into the signed file, which
     // replaces it only when complete.
-    AtomicFileWriter writer;
-    if (!writer.Open(path)) return false;
     if (fseeko(file, 0, SEEK_SET) != 0) return false;
     std::string chunk(1u << 20, '\0');
     std::uint64_t copied = 0;
@@ -351,24 +349,23 @@ bool SignUpdate(const ossl::Credentials& credentials, const fs::path& path, std:
         if (!writer.Write(std::string_view(chunk.data(), got))) return false;
         copied += got;
     }
-    return writer.Write(update.bytes) && writer.Commit();
+    return writer.Write(update.bytes) && writer.Prepare();
 }
 
 }  // namespace
 
-namespace {
-
-// Reads the PDF and builds its update; `sign` then signs it in place. The
-// same steps check a PDF before a batch signs anything.
-bool InPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status, bool sign) {
+bool PrepareInPlace(const ossl::Credentials& credentials, const std::string& file, AtomicFileWriter& writer,
+                    std::string& status) {
     status = Format(kStatusPdfNotSigned, file.c_str());
     const fs::path path = FsPath(file);
     const std::optional<std::uintmax_t> size = FileSize(path);
     if (!size || *size == 0) return false;
     FilePtr in(std::fopen(path.c_str(), "rb"));
     if (!in) return false;
-    // The signed file is written beside the PDF, then takes its place.
-    if (!IsWritable(path.parent_path().empty() ? fs::path(".") : path.parent_path())) return false;
+    // The signed file is written beside the PDF, then takes its place: the
+    // writer refuses here, before any work, a PDF it could not replace
+    // (a read-only file, a folder that takes no new file).
+    if (!writer.Open(path)) return false;
     const int capacity = SignatureCapacity(credentials);
     if (capacity <= 0) return false;
     try {
@@ -381,7 +378,7 @@ bool InPlace(const ossl::Credentials& credentials, const std::string& file, std:
         if (pdf.isEncrypted()) return false;
         Update update;
         if (!BuildUpdate(pdf, in.get(), *size, capacity, update, file, status)) return false;
-        if (sign && !SignUpdate(credentials, path, in.get(), *size, update)) return false;
+        if (!SignUpdate(credentials, in.get(), *size, update, writer)) return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -390,14 +387,12 @@ bool InPlace(const ossl::Credentials& credentials, const std::string& file, std:
     return true;
 }
 
-}  // namespace
-
 bool SignInPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status) {
-    return InPlace(credentials, file, status, true);
-}
-
-bool CanSignInPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status) {
-    return InPlace(credentials, file, status, false);
+    AtomicFileWriter writer;
+    if (!PrepareInPlace(credentials, file, writer, status)) return false;
+    if (writer.Commit()) return true;
+    status = Format(kStatusPdfNotSigned, file.c_str());
+    return false;
 }
 
 Found LastSignature(const std::string& file, std::string& cms, std::vector<Range>& ranges) {

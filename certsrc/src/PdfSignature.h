@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "certsrc/src/OpenSsl.h"
+#include "platform/FileSystem.h"
 
 namespace pdfsig {
 
@@ -17,10 +18,14 @@ namespace pdfsig {
 // the original only when it is complete; on any failure the original is
 // left byte for byte and the status is "The PDF file %s cannot be signed.".
 bool SignInPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status);
-// The same steps short of writing: true when SignInPlace could sign the
-// PDF (it reads, it is whole, not encrypted, its folder can be written),
-// else false with the status SignInPlace would give.
-bool CanSignInPlace(const ossl::Credentials& credentials, const std::string& file, std::string& status);
+// Every step of SignInPlace short of replacing the PDF: the signed file is
+// written whole into `writer`'s temporary file beside it and flushed, and
+// the caller commits it (or drops the writer to leave the PDF as it was).
+// A batch prepares every file this way before it replaces any, so that a
+// file that cannot be signed (unreadable, damaged, encrypted, read-only,
+// in a folder that takes no new file) stops the batch before it starts.
+bool PrepareInPlace(const ossl::Credentials& credentials, const std::string& file, AtomicFileWriter& writer,
+                    std::string& status);
 
 // A byte range of a file.
 struct Range {

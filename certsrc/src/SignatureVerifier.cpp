@@ -350,6 +350,10 @@ bool SignatureVerifier::CheckTrust(int index) {
     Chain(signer, store.get(), false, &error);
     if (error == X509_V_OK) return Succeed();
     if (error == X509_V_ERR_CERT_HAS_EXPIRED) return Fail(kStatusExpired);
+    // Named as Sign File names it: a certificate dated ahead is no
+    // untrusted one.
+    if (error == X509_V_ERR_CERT_NOT_YET_VALID && X509_cmp_current_time(X509_get0_notBefore(signer)) > 0)
+        return Fail(Format(kStatusNotYetValid, ossl::LocalTimeText(X509_get0_notBefore(signer)).c_str()));
     if (!unread.unread.empty())
         return Fail(Format(kStatusNotTrustedUnread, ossl::JoinedNames(unread.unread).c_str()));
     return Fail(kStatusNotTrusted);

@@ -1,6 +1,8 @@
 #include "certsrc/src/SignedPack.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -91,6 +93,139 @@ std::string ZipErrorText(int code) {
     return text;
 }
 
+signpack::FileState StateOfOpen(const struct stat& info) {
+    signpack::FileState state;
+    state.device = static_cast<std::uint64_t>(info.st_dev);
+    state.inode = static_cast<std::uint64_t>(info.st_ino);
+    state.size = static_cast<std::uint64_t>(info.st_size);
+    state.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    state.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    return state;
+}
+
+// A file read into the archive only while it is the file that was checked:
+// the one opened is that file (not one put in its place), and neither at
+// the first byte nor after the last has anything written to it.
+struct CheckedSource {
+    CheckedSource(fs::path path, const signpack::FileState& state) : file(std::move(path)), checked(state) {
+        zip_error_init(&error);
+    }
+    ~CheckedSource() {
+        if (fd >= 0) ::close(fd);
+        zip_error_fini(&error);
+    }
+    CheckedSource(const CheckedSource&) = delete;
+    CheckedSource& operator=(const CheckedSource&) = delete;
+    bool StillChecked() {
+        struct stat info;
+        if (fd < 0 || ::fstat(fd, &info) != 0 || StateOfOpen(info) != checked) differs = true;
+        return !differs;
+    }
+    fs::path file;
+    signpack::FileState checked;
+    int fd = -1;
+    std::uint64_t read = 0;
+    bool differs = false;
+    zip_error_t error;
+};
+
+zip_int64_t CheckedSourceCall(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* source = static_cast<CheckedSource*>(state);
+    auto fail = [&](int code, int system) {
+        zip_error_set(&source->error, code, system);
+        return zip_int64_t{-1};
+    };
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        if (source->fd >= 0) ::close(source->fd);
+        source->fd = ::open(source->file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (source->fd < 0) return fail(ZIP_ER_OPEN, errno);
+        source->read = 0;
+        if (!source->StillChecked()) return fail(ZIP_ER_CHANGED, 0);
+        return 0;
+    case ZIP_SOURCE_READ: {
+        if (source->fd < 0) return fail(ZIP_ER_INTERNAL, 0);
+        std::uint64_t want = std::min<std::uint64_t>(length, source->checked.size - source->read);
+        char* out = static_cast<char*>(data);
+        zip_uint64_t done = 0;
+        while (done < want) {
+            const ssize_t n = ::read(source->fd, out + done, static_cast<size_t>(want - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return fail(ZIP_ER_READ, errno);
+            if (n == 0) break;
+            done += static_cast<zip_uint64_t>(n);
+        }
+        source->read += done;
+        // The last byte read: the file must still be as it was checked, or
+        // what was read is not what was verified.
+        if ((done < want || source->read == source->checked.size) && !source->StillChecked())
+            return fail(ZIP_ER_CHANGED, 0);
+        if (done < want) return fail(ZIP_ER_CHANGED, 0);  // shorter than it was
+        return static_cast<zip_int64_t>(done);
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (source->fd >= 0) {
+            const bool same = source->StillChecked();
+            ::close(source->fd);
+            source->fd = -1;
+            if (!same) return fail(ZIP_ER_CHANGED, 0);
+        }
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source->error);
+        if (!stat) return -1;
+        zip_stat_init(stat);
+        stat->size = source->checked.size;
+        stat->mtime = static_cast<time_t>(source->checked.modified / 1000000000);
+        stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source->error, data, length);
+    case ZIP_SOURCE_FREE:
+        return 0;  // owned by WriteArchive
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return fail(ZIP_ER_OPNOTSUPP, 0);
+    }
+}
+
+// The progress bar of a long pack: shown at once for a pack of many bytes,
+// moved as libzip writes, and taken away at the end.
+class PackProgress {
+public:
+    explicit PackProgress(std::uint64_t bytes) : m_shown(bytes >= kLarge) {
+        if (!m_shown) return;
+        Frame().SetCursorByCode(kCursorWait);
+        Frame().CreateProgressBar();
+    }
+    ~PackProgress() {
+        if (!m_shown) return;
+        Frame().FinishProgress();
+        Frame().SetCursorByCode(0);
+    }
+    PackProgress(const PackProgress&) = delete;
+    PackProgress& operator=(const PackProgress&) = delete;
+
+    static void Call(zip_t*, double done, void* state) { static_cast<PackProgress*>(state)->Move(done); }
+
+private:
+    static constexpr std::uint64_t kLarge = 16u << 20;  // about a second's work
+    static constexpr int kUnits = 4999;                  // FinishProgress ends the bar's 5000
+    void Move(double done) {
+        if (!m_shown) return;
+        const int target = static_cast<int>(std::clamp(done, 0.0, 1.0) * kUnits);
+        if (target <= m_stepped) return;
+        Frame().StepProgress(target - m_stepped);
+        m_stepped = target;
+        Frame().PumpWaitingMessages();
+    }
+    bool m_shown;
+    int m_stepped = 0;
+};
+
 }  // namespace
 
 namespace signpack {
@@ -114,15 +249,39 @@ void RemoveFilesIn(const fs::path& folder) {
     }
 }
 
-bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& archive, std::string& error) {
+std::optional<FileState> StateOf(const fs::path& file) {
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return StateOfOpen(info);
+}
+
+bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& archive, std::string& error,
+                  fs::path* changed) {
+    // libzip writes a file of its own and renames it; the archive it makes
+    // then replaces the old one as every file of the program is replaced
+    // (a link followed, other names, owner, group and mode kept).
+    AtomicFileWriter file;
+    if (!file.Open(archive, &error)) return false;
+    const fs::path staged = file.StagingPath();
     int code = 0;
-    ZipPtr zip(zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    ZipPtr zip(zip_open(staged.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!zip) {
         error = ZipErrorText(code);
         return false;
     }
+    // The sources live until the archive is closed; a checked one tells
+    // whether its file stayed as it was checked while it was read.
+    std::vector<std::unique_ptr<CheckedSource>> checkedSources;
+    std::uint64_t total = 0;
     for (const ArchiveEntry& entry : entries) {
-        zip_source_t* source = zip_source_file(zip.get(), entry.source.c_str(), 0, -1);
+        zip_source_t* source = nullptr;
+        if (entry.checked) {
+            checkedSources.push_back(std::make_unique<CheckedSource>(entry.source, *entry.checked));
+            source = zip_source_function(zip.get(), CheckedSourceCall, checkedSources.back().get());
+            total += entry.checked->size;
+        } else {
+            source = zip_source_file(zip.get(), entry.source.c_str(), 0, -1);
+        }
         if (!source) {
             error = zip_strerror(zip.get());
             return false;
@@ -139,13 +298,20 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& arch
         else
             zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
-    // zip_close writes beside the target and renames: all or nothing.
+    PackProgress progress(total);
+    zip_register_progress_callback_with_state(zip.get(), 0.005, PackProgress::Call, nullptr, &progress);
     if (zip_close(zip.get()) != 0) {
         error = zip_strerror(zip.get());
+        for (const auto& source : checkedSources)
+            if (source->differs) {
+                error = Format("%s changed while it was packed", PathText(source->file).c_str());
+                if (changed) *changed = source->file;
+                break;
+            }
         return false;  // the ZipPtr discards it
     }
     (void)zip.release();
-    return true;
+    return file.CommitFrom(staged, &error);
 }
 
 bool IsSafeEntryName(std::string_view name) {
@@ -381,6 +547,9 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
         std::string why;      // why it is left out; empty while it may go
         bool check = false;   // its signature is to be verified
         std::vector<std::pair<fs::path, bool>> worthDeflating;  // of its files, once it verifies
+        // Its files as they were verified: the archive takes their bytes
+        // only while they stay so.
+        std::vector<std::pair<fs::path, signpack::FileState>> states;
     };
     std::vector<Listed> listed;
     for (const std::string& path : signedNames) {
@@ -408,13 +577,33 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
         Listed& item = listed[static_cast<size_t>(i)];
         if (!item.check) return;
         std::string& why = verdicts[static_cast<size_t>(i)];
+        // The files' states are taken before and after they are verified:
+        // a file written to meanwhile is named, never packed as verified.
+        std::vector<std::optional<signpack::FileState>> before;
+        for (const std::string& file : {item.path, item.content})
+            if (!file.empty()) before.push_back(signpack::StateOf(FsPath(file)));
         why = NoLongerVerifies(item.path, item.content);
         if (!why.empty()) return;
+        size_t at = 0;
+        for (const std::string& file : {item.path, item.content}) {
+            if (file.empty()) continue;
+            const std::optional<signpack::FileState> after = signpack::StateOf(FsPath(file));
+            if (!before[at] || !after || *before[at] != *after) {
+                why = Format("%s changed while it was verified", PackNameOf(file).c_str());
+                return;
+            }
+            item.states.emplace_back(FsPath(file), *after);
+            ++at;
+        }
         for (const std::string& file : {item.path, item.content})
             if (!file.empty()) item.worthDeflating.emplace_back(FsPath(file), WorthDeflating(FsPath(file)));
     });
     std::map<fs::path, bool> worthDeflating;
-    for (const Listed& item : listed) worthDeflating.insert(item.worthDeflating.begin(), item.worthDeflating.end());
+    std::map<fs::path, signpack::FileState> verifiedStates;
+    for (const Listed& item : listed) {
+        worthDeflating.insert(item.worthDeflating.begin(), item.worthDeflating.end());
+        verifiedStates.insert(item.states.begin(), item.states.end());
+    }
     for (size_t i = 0; i < listed.size(); ++i) {
         const Listed& item = listed[i];
         if (!item.check) {
@@ -532,22 +721,50 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     for (const PackUnit& unit : units)
         for (const auto& [name, source] : unit.files) {
             const auto judged = worthDeflating.find(source);
+            const auto state = verifiedStates.find(source);
             entries.push_back({source, entryOf(unit, name),
-                               judged == worthDeflating.end() ? std::nullopt : std::optional<bool>(judged->second)});
+                               judged == worthDeflating.end() ? std::nullopt : std::optional<bool>(judged->second),
+                               state == verifiedStates.end() ? std::nullopt
+                                                             : std::optional<signpack::FileState>(state->second)});
         }
     std::sort(entries.begin(), entries.end(),
               [](const signpack::ArchiveEntry& a, const signpack::ArchiveEntry& b) { return a.name < b.name; });
     const fs::path archive = signpack::ArchivePath();
     const std::string base = PathText(archive.parent_path() / "signedfiles");
+    // A file changed after it was verified stops the archive; its pair is
+    // then left out, named, and the archive written again without it.
+    std::string error;
+    bool written = false;
+    while (!entries.empty()) {
+        fs::path changed;
+        written = signpack::WriteArchive(entries, archive, error, &changed);
+        if (written || changed.empty()) break;
+        auto holds = [&](const PackUnit& unit) {
+            return std::any_of(unit.files.begin(), unit.files.end(),
+                               [&](const auto& file) { return file.second == changed; });
+        };
+        std::set<std::string> dropped;
+        for (const PackUnit& unit : units)
+            if (holds(unit)) {
+                leftOut.push_back(Format("%s (%s changed after it was verified)",
+                                         PathText(unit.files.front().second).c_str(), PackNameOf(PathText(changed)).c_str()));
+                for (const auto& file : unit.files) dropped.insert(entryOf(unit, file.first));
+            }
+        units.erase(std::remove_if(units.begin(), units.end(), holds), units.end());
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const signpack::ArchiveEntry& entry) {
+                                         return entry.source == changed || dropped.count(entry.name) > 0;
+                                     }),
+                      entries.end());
+    }
     std::string leftOutNames;
     for (const std::string& name : leftOut) leftOutNames += "\n" + name;
     if (entries.empty()) {
+        signpack::RemoveFilesIn(sign);
         PackMessage(Format("No signed file was zip to %s.zip; these were left out:", base.c_str()) + leftOutNames,
                     "Warning");
         return 0;
     }
-    std::string error;
-    const bool written = signpack::WriteArchive(entries, archive, error);
     signpack::RemoveFilesIn(sign);
     if (!written) {
         PackMessage(Format("The file %s.zip could not be written !", base.c_str()) + "\n" + error, "Warning");

@@ -25,6 +25,22 @@ inline constexpr const char* kEntryFolder = "vlxdata/sign/";
 // Removes the files (not the folders) directly in `folder`.
 void RemoveFilesIn(const std::filesystem::path& folder);
 
+// A file as it stood at one moment: a write to it, or another file put in
+// its place, changes one of these.
+struct FileState {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // ns
+    std::int64_t changed = 0;   // ns, the inode's change time (no one can set it back)
+    bool operator==(const FileState& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified == other.modified && changed == other.changed;
+    }
+    bool operator!=(const FileState& other) const { return !(*this == other); }
+};
+std::optional<FileState> StateOf(const std::filesystem::path& file);
+
 // One file of an archive: where its bytes are, and its name there.
 struct ArchiveEntry {
     std::filesystem::path source;
@@ -32,13 +48,18 @@ struct ArchiveEntry {
     // Whether the file is worth deflating, when the caller has judged it
     // already (as WriteArchive would: by its first 64 KB).
     std::optional<bool> worthDeflating = std::nullopt;
+    // The file as it was checked: its bytes go into the archive only while
+    // it is still that file, unchanged, from the first byte read to the last.
+    std::optional<FileState> checked = std::nullopt;
 };
 
 // Writes `archive` holding the entries in order, at the strongest
 // compression (a file that does not shrink is stored). The archive is written beside its target and renamed when
-// complete, so a failure leaves none. False with a reason.
+// complete, so a failure leaves none. False with a reason; when the reason
+// is an entry's file that is no longer as it was checked, `changed` (when
+// given) names that file. A long write shows the progress bar.
 bool WriteArchive(const std::vector<ArchiveEntry>& entries, const std::filesystem::path& archive,
-                  std::string& error);
+                  std::string& error, std::filesystem::path* changed = nullptr);
 
 // True for an entry name that may be extracted: relative, "/"-separated,
 // with no "..", no "." or empty part, no leading "/", no drive letter and

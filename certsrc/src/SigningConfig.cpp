@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "certsrc/src/TokenModule.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/UserText.h"
@@ -163,6 +164,13 @@ std::string SigningConfig::Refusal() const {
     if (!keysGivenTwice.empty())
         return file + " gives a key more than once (" + joined(keysGivenTwice) +
                "): no token was chosen and no PIN was presented.";
+    // The module that would receive the PINs is judged before any is asked.
+    if (const std::string changed = ChangedTokenModule(); !changed.empty())
+        return "The token module " + changed + ". No token was chosen and no PIN was presented.";
+    if (!pkcs11Module.empty()) {
+        const TokenModuleFile module = OpenTokenModule(pkcs11Module);
+        if (!module.Ok()) return TokenModuleRefusal(pkcs11Module, file, module.Refusal());
+    }
     return {};
 }
 

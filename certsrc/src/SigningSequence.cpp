@@ -328,7 +328,9 @@ int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices
                               MsgIcon::Information);
         return 1;
     }
-    Messages().MessageBox(status, "Info", MsgButtons::Ok, MsgIcon::Information);
+    // The caption is the one the program has always given this box; the
+    // icon says that nothing was signed.
+    Messages().MessageBox(status, "Info", MsgButtons::Ok, MsgIcon::Warning);
     return 0;
 }
 

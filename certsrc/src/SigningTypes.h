@@ -55,6 +55,8 @@ inline constexpr const char* kStatusNoSignature = "The file holds no signature."
 inline constexpr const char* kStatusNoSigningTime = "The signature holds no signing time.";
 inline constexpr const char* kStatusNotTrusted = "The signer's certificate is not trusted.";
 inline constexpr const char* kStatusExpired = "The signer's certificate has expired.";
+// The date from which it is valid.
+inline constexpr const char* kStatusNotYetValid = "The signer's certificate is not valid before %s.";
 inline constexpr const char* kStatusRevoked = "The signer's certificate is revoked.";
 // The date and " (reason)" when the list gives one.
 inline constexpr const char* kStatusSignerRevokedOn = "The signer's certificate was revoked on %s%s.";

@@ -1,6 +1,8 @@
 // The token library on PKCS#11 through p11-kit.
 
 #include <p11-kit/p11-kit.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "certsrc/src/SecretText.h"
 #include "certsrc/src/SigningConfig.h"
 #include "certsrc/src/TokenApi.h"
+#include "certsrc/src/TokenModule.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -56,6 +59,45 @@ uint32_t ToTokenCode(CK_RV rv) {
             return kTokenDeviceInUse;
         default:
             return kTokenUnknown;
+    }
+}
+
+// The modules signing.cfg named in this run, by the file they were loaded
+// from (kept open, so its /proc/self/fd name is never another file's):
+// each stays loaded to the end of the run and is only initialised and
+// finalised by each connection.
+struct LoadedModule {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    int fd;
+    CK_FUNCTION_LIST* module;
+
+    // The same file as loaded (an inode number may be given again to
+    // another file once this one is gone).
+    bool Is(const TokenModuleFile& file) const {
+        return device == file.device && inode == file.inode && size == file.size &&
+               modified.tv_sec == file.modified.tv_sec && modified.tv_nsec == file.modified.tv_nsec;
+    }
+};
+std::vector<LoadedModule>& LoadedModules() {
+    static std::vector<LoadedModule> loaded;
+    return loaded;
+}
+
+// Notes the files of the modules p11-kit loaded from its registry, so that
+// one changed on disk later is refused before it is called again.
+void NoteRegisteredFiles(CK_FUNCTION_LIST** modules) {
+    for (CK_FUNCTION_LIST** m = modules; m && *m; ++m) {
+        char* name = p11_kit_module_get_filename(*m);
+        if (!name) continue;
+        std::string path = name;
+        free(name);
+        if (!path.empty() && path.front() != '/') path = (TokenModuleFolder() / path).string();
+        std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), &::free);
+        struct stat info {};
+        if (real && ::stat(real.get(), &info) == 0) NoteTokenModuleLoaded(real.get(), info);
     }
 }
 
@@ -179,21 +221,43 @@ public:
         const SigningConfig& config = TheSigningConfig();
         auto conn = std::make_unique<Connection>();
         std::vector<CK_FUNCTION_LIST*> modules;
+        // A module file changed on disk since it was loaded may be the copy
+        // mapped: it is not called again.
+        if (const std::string changed = ChangedTokenModule(); !changed.empty()) {
+            m_failure = "The token module " + changed + ".";
+            return kTokenCannotOpenDriver;
+        }
         if (!config.pkcs11Module.empty()) {
-            // The module signing.cfg names, and no other.
-            conn->configured = p11_kit_module_load(config.pkcs11Module.c_str(), 0);
-            const CK_RV rv = conn->configured ? p11_kit_module_initialize(conn->configured) : CKR_GENERAL_ERROR;
+            // The module signing.cfg names, and no other, loaded from the
+            // file checked (certsrc/src/TokenModule.h).
+            TokenModuleFile file = OpenTokenModule(config.pkcs11Module);
+            if (!file.Ok()) {
+                m_failure = TokenModuleRefusal(config.pkcs11Module, PathText(SigningConfig::File()), file.Refusal());
+                return kTokenCannotOpenDriver;
+            }
+            CK_FUNCTION_LIST* module = nullptr;
+            for (const LoadedModule& loaded : LoadedModules())
+                if (loaded.Is(file)) module = loaded.module;
+            if (!module) {
+                module = p11_kit_module_load(file.LoadName().c_str(), 0);
+                if (module) {
+                    NoteTokenModuleLoaded(file);
+                    LoadedModules().push_back({file.device, file.inode, file.size, file.modified, file.Release(), module});
+                }
+            }
+            const CK_RV rv = module ? p11_kit_module_initialize(module) : CKR_GENERAL_ERROR;
             if (rv != CKR_OK) {
-                if (conn->configured) p11_kit_module_release(conn->configured);
                 m_failure = Format("The token module %s (pkcs11_module in %s) could not be loaded.",
                                    config.pkcs11Module.c_str(), PathText(SigningConfig::File()).c_str());
-                return conn->configured ? ToTokenCode(rv) : kTokenCannotOpenDriver;
+                return module ? ToTokenCode(rv) : kTokenCannotOpenDriver;
             }
+            conn->configured = module;
             modules.push_back(conn->configured);
         } else {
             // The modules registered with p11-kit, as any p11-kit program
             // finds them.
             conn->registered = p11_kit_modules_load_and_initialize(0);
+            NoteRegisteredFiles(conn->registered);
             if (!conn->registered) {
                 m_failure = Format("No token module registered with p11-kit could be loaded (no pkcs11_module "
                                    "in %s).",
@@ -276,10 +340,8 @@ public:
         Connection* conn = Conn(ctx);
         if (!conn) return kTokenInvalidParameter;
         CK_RV rv = CKR_OK;
-        if (conn->configured) {
-            rv = p11_kit_module_finalize(conn->configured);
-            p11_kit_module_release(conn->configured);
-        }
+        // The configured module stays loaded (LoadedModules).
+        if (conn->configured) rv = p11_kit_module_finalize(conn->configured);
         if (conn->registered) p11_kit_modules_finalize_and_release(conn->registered);
         delete conn;
         return ToTokenCode(rv);

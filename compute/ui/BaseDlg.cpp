@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "compute/ui/RouteListDlg.h"
+#include "model/AutoSave.h"
 #include "platform/qt/QtText.h"
 
 using F = BaseDefForm;
@@ -120,5 +121,8 @@ void CBaseDlg::OnEnterKey(QWidget* focused) {
 void RunBaseDialog(QWidget* parent) {
     BaseDefForm form;
     CBaseDlg dialog(form, parent);
+    // Each record is stored whole by its own button: an hourly save while
+    // the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

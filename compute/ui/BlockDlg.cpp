@@ -11,6 +11,7 @@
 
 #include "compute/ui/RouteListDlg.h"
 #include "compute/ui/SmallDlgs.h"
+#include "model/AutoSave.h"
 #include "platform/qt/QtText.h"
 
 using Control = ConnectivityDefForm::Control;
@@ -136,5 +137,8 @@ Control CBlockDlg::ExtraControl(QWidget* widget) const {
 void RunBlockDialog(QWidget* parent) {
     BlockDefForm form;
     CBlockDlg dialog(form, parent);
+    // Each record is stored whole by its own button: an hourly save while
+    // the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "model/AutoSave.h"
+
 CConnectionLineDefDlg::CConnectionLineDefDlg(ConnectionLineDefForm& form, QWidget* parent)
     : CDirectLineDefDlg(form, parent), m_connectionForm(form) {
     HideBookAndOffset();
@@ -38,5 +40,8 @@ void CConnectionLineDefDlg::ShowExtras() {
 void RunConnectionLineDialog(QWidget* parent) {
     ConnectionLineDefForm form;
     CConnectionLineDefDlg dialog(form, parent);
+    // Each record is stored whole by its own button: an hourly save while
+    // the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

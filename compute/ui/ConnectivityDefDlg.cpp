@@ -15,6 +15,7 @@
 #include "compute/ui/CoordinateDlg.h"
 #include "compute/ui/RouteListDlg.h"
 #include "compute/ui/SmallDlgs.h"
+#include "model/AutoSave.h"
 #include "platform/qt/QtText.h"
 
 using Control = ConnectivityDefForm::Control;
@@ -222,5 +223,8 @@ void CConnectivityDefDlg::reject() {
 void RunConnectivityDialog(QWidget* parent) {
     ConnectivityDefForm form;
     CConnectivityDefDlg dialog(form, parent);
+    // Each record is stored whole by its own button: an hourly save while
+    // the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "compute/ui/RouteListDlg.h"
+#include "model/AutoSave.h"
 #include "platform/qt/QtText.h"
 
 using CoordControl = CoordinateForm::Control;
@@ -149,5 +150,8 @@ void RunCoordinateDialog(QWidget* parent, const std::string& station, int16_t fo
     form.m_station = station;
     form.m_forceFixed = forceFixed;
     CCoordinateDlg dialog(form, parent);
+    // Each record is stored whole by its own button: an hourly save while
+    // the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

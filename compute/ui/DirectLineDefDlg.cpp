@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "model/AutoSave.h"
 #include "platform/qt/QtText.h"
 
 using Control = ConnectivityDefForm::Control;
@@ -126,5 +127,8 @@ Control CDirectLineDefDlg::ExtraControl(QWidget* widget) const {
 void RunDirectLineDialog(QWidget* parent, int16_t kind) {
     DirectLineDefForm form(kind);
     CDirectLineDefDlg dialog(form, parent);
+    // Each record is stored whole by its own button: an hourly save while
+    // the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "compute/ui/SpcLotDlg.h"
+#include "model/AutoSave.h"
 
 CLotDefDlg::CLotDefDlg(LotDefForm& form, QWidget* parent)
     : CConnectivityDefDlg(form, parent), m_lotForm(form) {
@@ -33,5 +34,8 @@ void CLotDefDlg::ShowExtras() {
 void RunLotDialog(QWidget* parent) {
     LotDefForm form;
     CLotDefDlg dialog(form, parent);
+    // Each record is stored whole by its own button: an hourly save while
+    // the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "compute/ui/RouteListDlg.h"
+#include "model/AutoSave.h"
 #include "platform/qt/QtText.h"
 
 using F = SpecialLotForm;
@@ -97,5 +98,8 @@ void CSpcLotDlg::OnEnterKey(QWidget* focused) {
 void RunSpecialLotDialog(QWidget* parent) {
     SpecialLotForm form;
     CSpcLotDlg dialog(form, parent);
+    // Each record is stored whole by its own button: an hourly save while
+    // the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "model/AutoSave.h"
+
 CTraverseDefDlg::CTraverseDefDlg(TraverseDefForm& form, QWidget* parent)
     : CConnectivityDefDlg(form, parent), m_traverseForm(form) {
     SetIdLabel("Traverse ID :");
@@ -19,5 +21,8 @@ CTraverseDefDlg::CTraverseDefDlg(TraverseDefForm& form, QWidget* parent)
 void RunTraverseDialog(QWidget* parent) {
     TraverseDefForm form;
     CTraverseDefDlg dialog(form, parent);
+    // Each record is stored whole by its own button: an hourly save while
+    // the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 
@@ -88,12 +90,32 @@ std::unique_ptr<QFileDialog> MakeOpenFilesDialog(const FileOpenRequest& request,
     return dialog;
 }
 
+QStringList ChosenFiles(const QFileDialog& dialog) {
+    QStringList chosen = dialog.selectedFiles();
+    // Several names typed in the name box, each in quotes: the list's
+    // selection, which the dialog answers from, can drop one of them as the
+    // typing toggles its row. What was typed is what the user chose.
+    const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = edit ? edit->text() : QString();
+    if (!typed.contains(QLatin1Char('"'))) return chosen;
+    const QStringList tokens = typed.split(QLatin1Char('"'));
+    QStringList named;
+    for (qsizetype i = 1; i < tokens.size(); i += 2) {
+        if (tokens[i].isEmpty()) continue;
+        const QString path = QDir::cleanPath(dialog.directory().absoluteFilePath(tokens[i]));
+        if (QFileInfo(path).isFile() && !named.contains(path)) named << path;
+    }
+    for (const QString& path : chosen)
+        if (!named.contains(QDir::cleanPath(path)) && QFileInfo(path).isFile()) named << path;
+    return named;
+}
+
 std::optional<std::vector<std::string>> QtFileDialogService::AskOpenFileNames(
     const FileOpenRequest& request) {
     std::unique_ptr<QFileDialog> dialog = MakeOpenFilesDialog(request);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> paths;
-    for (const QString& chosen : dialog->selectedFiles()) {
+    for (const QString& chosen : ChosenFiles(*dialog)) {
         const QByteArray path = QFile::encodeName(chosen);
         paths.emplace_back(path.constData(), static_cast<size_t>(path.size()));
     }

@@ -24,6 +24,9 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(const FileOpenRequest& request,
 // The same letting the user choose several existing files.
 std::unique_ptr<QFileDialog> MakeOpenFilesDialog(const FileOpenRequest& request,
                                                  QWidget* parent = nullptr);
+// The files an accepted several-files dialog chose: every name typed in
+// quotes in its name box that is a file, then the rest of its selection.
+QStringList ChosenFiles(const QFileDialog& dialog);
 
 class QtFileDialogService : public FileDialogService {
 public:

@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <algorithm>
 #include <memory>
 
 #include "platform/qt/QtText.h"
@@ -68,6 +73,33 @@ protected:
 
 }  // namespace
 
+void KeepBoxOnScreen(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid) return;
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The text may take half the screen's height; a longer one scrolls, so
+    // that the buttons below it stay on the screen.
+    const int room = screen->availableGeometry().height() / 2;
+    label->setWordWrap(true);
+    if (label->sizeHint().height() <= room) return;
+    const int index = grid->indexOf(label);
+    if (index < 0) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("messageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(label);
+    scroll->setFixedHeight(room);
+    scroll->setMinimumWidth(std::min(label->sizeHint().width() + 24, screen->availableGeometry().width() * 2 / 3));
+    grid->addWidget(scroll, row, column, rows, columns);
+}
+
 QtMessageService::QtMessageService(QWidget* owner) : m_owner(owner) {}
 
 int QtMessageService::MessageBox(const std::string& text, const std::string& caption,
@@ -89,7 +121,11 @@ int QtMessageService::ShowBox(const QString& text, const std::string& caption, M
     // Esc, and the close button, answer No to a question.
     if (buttons == MsgButtons::YesNo) box->setEscapeButton(QMessageBox::No);
     box->setTextFormat(Qt::PlainText);
-    box->exec();
+    KeepBoxOnScreen(*box);
+    {
+        const StandingBox standing;
+        box->exec();
+    }
     switch (box->standardButton(box->clickedButton())) {
         case QMessageBox::Ok: return kAnswerOk;
         case QMessageBox::Cancel: return kAnswerCancel;
@@ -110,7 +146,10 @@ int QtMessageService::AskYesNoByButtons(const std::string& text, const std::stri
     ButtonsOnlyBox box(QMessageBox::Question, title, ToQString(text),
                        QMessageBox::Yes | QMessageBox::No, m_owner.data());
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    {
+        const StandingBox standing;
+        box.exec();
+    }
     return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? kYes : kNo;
 }
 
@@ -121,7 +160,10 @@ int QtMessageService::AskYesNoDefaultNo(const std::string& text, const std::stri
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    box.exec();
+    {
+        const StandingBox standing;
+        box.exec();
+    }
     return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? kYes : kNo;
 }
 

@@ -11,6 +11,13 @@
 
 #include "platform/Services.h"
 
+class QMessageBox;
+
+// A box whose text is longer than half the screen is high shows it in a
+// scrolling pane, so that its buttons stay on the screen. Call after the
+// text is set.
+void KeepBoxOnScreen(QMessageBox& box);
+
 // The application title: the caption of a box opened without one.
 inline constexpr char kApplicationTitle[] = "Vlxwin32";
 

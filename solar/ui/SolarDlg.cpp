@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "model/AutoSave.h"
 #include "platform/qt/QtText.h"
 #include "solar/StateExtent.h"
 #include "solar/StateOrigin.h"
@@ -297,5 +298,8 @@ void CSolarDlg::OnEnterKey(QWidget* focused) {
 void RunSolarDialog(QWidget* parent) {
     SolarDlgForm form;
     CSolarDlg dialog(form, parent);
+    // Each observation is stored whole by its own button: an hourly save
+    // while the form waits writes what it has stored.
+    const WaitBetweenSteps betweenSteps;
     dialog.exec();
 }

@@ -13,6 +13,7 @@
 #include "cad/CadView.h"
 #include "cad/PlanForms.h"
 #include "cad/SheetSizes.h"
+#include "compute/Lot.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "drawing/PlanRect.h"
@@ -324,6 +325,11 @@ TEST(EditCpForm, OkTable) {
          "9", 0,
          {"The CP number \"CP12345678901\" has 13 characters; the .bdy file holds 12 !"}},
     };
+    // The lots typed are lots of the job.
+    MapObj* const before = theMapObj();
+    MapObj job;
+    for (int32_t number : {1, 2, 3}) job.AddLot(new Lot(number));
+    SetMapObj(&job);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeMessageService messages;
@@ -345,6 +351,7 @@ TEST(EditCpForm, OkTable) {
         EXPECT_EQ(messages.Texts(), c.messages);
         EXPECT_EQ(form.selectCp, !c.messages.empty());
     }
+    SetMapObj(before);
 }
 
 TEST(EditCpForm, EnterWalksToTheOkButtonThenRunsIt) {
@@ -380,6 +387,23 @@ protected:
 
     PreCompPlan m_plan{"CP1"};
 };
+
+// The lots box takes a list with empty or blank items ("2,,4", "2,4,"),
+// as it skips them in reading; the plan never makes a lot 0 of them.
+TEST_F(PlanEditTest, EmptyItemsOfTheLotsTakenMakeNoLot) {
+    for (const char* text : {"2,,4", "2,4,", " ,2, ,4", ",2-2,,4,"}) {
+        SCOPED_TRACE(text);
+        EditCpForm form;
+        form.FillFrom(m_plan);
+        form.lots = text;
+        form.skip = 0;
+        form.ApplyTo(m_plan);
+        EXPECT_EQ(m_plan.GetLotNumbers(), (std::vector<int32_t>{2, 4}));
+        std::string shown;
+        m_plan.GetLotList(shown);
+        EXPECT_EQ(shown, "2,4");
+    }
+}
 
 TEST_F(PlanEditTest, UnchangedNumberLeavesTheTextsAndStoresLotsAndFlag) {
     EditCpForm form;

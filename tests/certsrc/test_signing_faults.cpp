@@ -8,6 +8,7 @@
 // pdftotext judge where they can.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cstring>
@@ -25,6 +26,8 @@
 #include "platform/Format.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
+#include "platform/FileSystem.h"
+#include "support/FailWritesTo.h"
 
 namespace fs = std::filesystem;
 
@@ -291,6 +294,63 @@ TEST_F(SigningFaultsTest, ACertificateOutsideItsValiditySignsNothing) {
 }
 
 // ---- Verify Multiple Files and Pack And Go ------------------------------------
+
+namespace {
+
+// The entries of a zip archive, or -1 when it cannot be opened.
+long long ZipEntries(const fs::path& archive) {
+    int code = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &code);
+    if (!zip) return -1;
+    const long long count = zip_get_num_entries(zip, 0);
+    zip_discard(zip);
+    return count;
+}
+
+}  // namespace
+
+// The pack handed over through a link into another folder, where the
+// archive also has a second name and its own mode: the link stays a link,
+// both names take the new archive, the mode stays; a disk that fills while
+// it is written over leaves the old archive whole and is named.
+TEST_F(SigningFaultsTest, ThePackKeepsTheLinkOtherNamesAndModeOfTheArchiveItReplaces) {
+    const Texts names = SignedSet(Work() / "set");
+    const fs::path handOver = Work() / "hand-over";
+    fs::create_directories(handOver);
+    const fs::path target = handOver / "signed.zip";
+    WriteBytes(target, "old archive");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    fs::create_hard_link(target, handOver / "for-the-office.zip");
+    PreparePackFolders();
+    fs::remove(signpack::ArchivePath());
+    fs::create_symlink(target, signpack::ArchivePath());
+
+    ASSERT_EQ(PackAndGo(names), 1) << ::testing::PrintToString(TakeMessages());
+    TakeMessages();
+    EXPECT_TRUE(fs::is_symlink(signpack::ArchivePath()));
+    EXPECT_EQ(ZipEntries(target), 5);
+    EXPECT_EQ(ReadFileBytes(handOver / "for-the-office.zip"), ReadFileBytes(target));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const std::string packed = ReadFileBytes(target);
+    std::vector<signpack::ArchiveEntry> entries;
+    for (const char* name : {"a.pdf", "c.vlx"})
+        entries.push_back({Work() / "set" / name, std::string(signpack::kEntryFolder) + name});
+    FailWritesTo fullDisk(".signed.zip.tmp-");
+    std::string error;
+    {
+        ScopedFileOps ops(&fullDisk);
+        EXPECT_FALSE(signpack::WriteArchive(entries, signpack::ArchivePath(), error));
+    }
+    EXPECT_EQ(error, "Cannot write \"" + target.string() + "\": write failed: No space left on device");
+    EXPECT_EQ(ReadFileBytes(target), packed);
+    EXPECT_EQ(ReadFileBytes(handOver / "for-the-office.zip"), packed);
+    for (const auto& entry : fs::directory_iterator(handOver))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    for (const auto& entry : fs::directory_iterator(signpack::ArchivePath().parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
 
 TEST_F(SigningFaultsTest, UnpackingAnotherArchiveDropsTheOutcomesOfTheFilesItReplaces) {
     const Texts names = SignedSet(Work() / "set");

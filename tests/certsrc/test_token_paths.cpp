@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "certsrc/src/SigningConfig.h"
 #include "certsrc/src/TokenApi.h"
+#include "certsrc/src/TokenModule.h"
 #include "certsrc/src/TokenOperations.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialog.h"
@@ -831,3 +833,163 @@ TEST_F(TokenPathTest, ViewCertificateFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The module file a test stands for a PKCS#11 module: any bytes do for the
+// check, which never loads it.
+void WriteModule(const std::filesystem::path& file, std::filesystem::perms mode = std::filesystem::perms(0755)) {
+    std::filesystem::create_directories(file.parent_path());
+    WriteBytes(file, "\x7f" "ELF module");
+    std::filesystem::permissions(file, mode);
+}
+
+}  // namespace
+
+// The module signing.cfg names gets every PIN: it is loaded only from a
+// place the user or the system owns and no one else may write, judged on
+// the real path, before any PIN is asked.
+TEST_F(TokenPathTest, ATokenModuleIsLoadedOnlyFromAPlaceNoOtherUserCanWrite) {
+    namespace fs = std::filesystem;
+    ScopedTempPaths paths;
+    const fs::path base = fs::canonical(paths.path());
+    fs::permissions(base, fs::perms(0700));
+    const bool root = ::geteuid() == 0;
+    const fs::path own = base / "own" / "libmine.so";
+    WriteModule(own);
+    const fs::path open = base / "open" / "libopen.so";
+    WriteModule(open);
+    fs::permissions(open.parent_path(), fs::perms(0777));
+    const fs::path sticky = base / "sticky" / "libsticky.so";
+    WriteModule(sticky);
+    fs::permissions(sticky.parent_path(), fs::perms(01777));
+    const fs::path writable = base / "own" / "libwritable.so";
+    WriteModule(writable, fs::perms(0666));
+    const fs::path groupWritable = base / "own" / "libgroup.so";
+    WriteModule(groupWritable, fs::perms(0775));
+    const fs::path linked = base / "own" / "liblinked.so";
+    fs::create_symlink(open, linked);
+    const fs::path theirs = base / "theirs" / "libtheirs.so";
+    WriteModule(theirs);
+    const fs::path theirFile = base / "own" / "libtheirfile.so";
+    WriteModule(theirFile);
+    if (root) {
+        ASSERT_EQ(::chown(theirs.parent_path().c_str(), 4242, 4242), 0);
+        ASSERT_EQ(::chown(theirFile.c_str(), 4242, 4242), 0);
+    }
+    // p11-kit's module folder stand-in, for bare names.
+    const fs::path folder = base / "pkcs11";
+    WriteModule(folder / "libbare.so");
+    const struct {
+        const char* name;
+        std::string setting;
+        std::string refusal;  // empty: loaded, from `real`
+        fs::path real;
+    } cases[] = {
+        {"own folder", own.string(), "", own},
+        {"a sticky folder others may write (as /tmp)", sticky.string(), "", sticky},
+        {"a folder others may write", open.string(),
+         "the folder " + open.parent_path().string() + " can be written by other users", {}},
+        {"a link to a folder others may write", linked.string(),
+         "the folder " + open.parent_path().string() + " can be written by other users", {}},
+        {"a file others may write", writable.string(), "the file " + writable.string() + " can be written by other users",
+         {}},
+        {"a file its group may write", groupWritable.string(),
+         "the file " + groupWritable.string() + " can be written by other users", {}},
+        {"a folder of another user", theirs.string(),
+         root ? "the folder " + theirs.parent_path().string() + " belongs to another user" : "", theirs},
+        {"a file of another user", theirFile.string(),
+         root ? "the file " + theirFile.string() + " belongs to another user" : "", theirFile},
+        {"a relative path", "../../../" + own.filename().string(),
+         "a relative path is not taken: give the module's full path, or its bare name for p11-kit's module folder (" +
+             folder.string() + ")",
+         {}},
+        {"a relative path into a folder", "sub/libbare.so",
+         "a relative path is not taken: give the module's full path, or its bare name for p11-kit's module folder (" +
+             folder.string() + ")",
+         {}},
+        {"a bare name, in p11-kit's folder", "libbare.so", "", folder / "libbare.so"},
+        {"a bare name not there", "libmine.so", (folder / "libmine.so").string() + " is not there", {}},
+        {"a path not there", (base / "own" / "none.so").string(), (base / "own" / "none.so").string() + " is not there",
+         {}},
+        {"a folder", (base / "own").string(), (base / "own").string() + " is not a file", {}},
+        {"dot-dot alone", "..", "it is no module name", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TokenModuleFile module = OpenTokenModule(c.setting, folder);
+        EXPECT_EQ(module.Refusal(), c.refusal);
+        EXPECT_EQ(module.Ok(), c.refusal.empty());
+        if (module.Ok()) {
+            EXPECT_EQ(module.RealPath(), c.real.string());
+            // The name it is loaded by is the file checked.
+            EXPECT_EQ(fs::read_symlink(module.LoadName()), c.real);
+        }
+    }
+
+    // Through the commands: named before anything is asked, loaded or
+    // presented.
+    const std::string cfg = SigningConfig::File().string();
+    WriteBytes(SigningConfig::File(), "security_officer_pin = So-1\npkcs11_module = " + open.string() + "\n");
+    fs::permissions(SigningConfig::File(), fs::perms(0600));
+    m_dialogs.m_pins = {std::string("1234")};
+    m_pin.Clear();
+    Ops().OnCheckToken();
+    Ops().OnInitToken();
+    const std::string said = "The token module " + open.string() + " (pkcs11_module in " + cfg +
+                             ") was not loaded: the folder " + open.parent_path().string() +
+                             " can be written by other users. No token was chosen and no PIN was presented.";
+    EXPECT_EQ(m_messages.Texts(), Texts(2, said));
+    EXPECT_EQ(m_dialogs.m_pinRequests, 0);
+    EXPECT_EQ(m_token.Count("epas_CreateContext"), 0);
+    EXPECT_TRUE(m_token.m_presented.empty());
+
+    // From the user's own folder it is used.
+    m_messages.m_calls.clear();
+    WriteBytes(SigningConfig::File(), "security_officer_pin = So-1\npkcs11_module = " + own.string() + "\n");
+    m_token.m_soPin = "So-1";
+    m_pin = SecretText("1234");
+    EXPECT_EQ(Ops().InitToken(), kTokenDone);
+    EXPECT_EQ(m_token.m_presented, (Texts{"So-1", "1234"}));
+}
+
+// A module file changed on disk after it was loaded is not called again:
+// the copy mapped may be the one changed. Every token command says so.
+TEST_F(TokenPathTest, AModuleFileChangedAfterItWasLoadedStopsTheTokenCommands) {
+    namespace fs = std::filesystem;
+    ScopedTempPaths paths;
+    const fs::path module = fs::canonical(paths.path()) / "mods" / "libmod.so";
+    WriteModule(module);
+    fs::permissions(paths.path(), fs::perms(0700));
+    const TokenModuleFile file = OpenTokenModule(module.string());
+    ASSERT_TRUE(file.Ok()) << file.Refusal();
+    NoteTokenModuleLoaded(file);
+    EXPECT_EQ(ChangedTokenModule(), "");
+    m_token.m_soPin = "tulmab";
+    EXPECT_EQ(Ops().InitToken(), kTokenDone);
+
+    // Written over in place, then replaced by another file of its name.
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "written over");
+        if (replace) {
+            fs::remove(module);
+            WriteModule(module);
+        } else {
+            std::ofstream(module, std::ios::app) << "more";
+        }
+        const std::string why =
+            module.string() + " was changed on disk after the program loaded it: restart the program to use the new file";
+        EXPECT_EQ(ChangedTokenModule(), why);
+        m_messages.m_calls.clear();
+        m_token.m_presented.clear();
+        m_dialogs.m_pins = {std::string("1234")};
+        m_pin.Clear();
+        Ops().OnCheckToken();
+        EXPECT_EQ(m_messages.Texts(),
+                  Texts{"The token module " + why + ". No token was chosen and no PIN was presented."});
+        EXPECT_EQ(m_dialogs.m_pinRequests, 0);
+        EXPECT_TRUE(m_token.m_presented.empty());
+    }
+    ForgetLoadedTokenModules();
+    EXPECT_EQ(ChangedTokenModule(), "");
+}

@@ -13,6 +13,7 @@
 #include "TestPki.h"
 #include "certsrc/src/SigningConfig.h"
 #include "certsrc/src/SigningSequence.h"
+#include "certsrc/src/TokenModule.h"
 #include "certsrc/src/TokenOperations.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialog.h"
@@ -49,6 +50,7 @@ protected:
     void TearDown() override {
         TokenOperations::ForgetSecurityOfficerRefusal();
         TokenOperations::ForgetUserPinRefusals();
+        ForgetLoadedTokenModules();
     }
 
     const TestPki& Pki() const { return TestPki::Get(); }
@@ -199,18 +201,77 @@ TEST_F(SoftHsmTokenTest, TheSecurityOfficerPinOfSigningCfgOnlyWhereTheTokenChang
 }
 
 TEST_F(SoftHsmTokenTest, SigningCfgIsReadAsEachTokenCommandStartsAndAFailedModuleIsNamed) {
-    // Edited after start-up, without a restart.
+    // Edited after start-up, without a restart: a module that is not there
+    // is named before any PIN is asked.
     std::ofstream(SigningConfig::File()) << "pkcs11_module = /nowhere/libmissing-pkcs11.so\n";
     m_dialogs.m_pins = {std::string(kTokenUserPin)};
     Ops().OnCheckToken();
-    EXPECT_EQ(Messages(), (Texts{"Error in CreateContent\nThe token module /nowhere/libmissing-pkcs11.so "
-                                 "(pkcs11_module in " +
+    EXPECT_EQ(Messages(), Texts{"The token module /nowhere/libmissing-pkcs11.so (pkcs11_module in " +
+                                SigningConfig::File().string() +
+                                ") was not loaded: /nowhere/libmissing-pkcs11.so is not there. No token was chosen "
+                                "and no PIN was presented."});
+    EXPECT_EQ(m_dialogs.m_pinRequests, 0);
+    // One that is there, in the user's own folder, but is no module.
+    const fs::path bad = fs::canonical(m_paths.path()) / "mods" / "libbad-pkcs11.so";
+    fs::create_directories(bad.parent_path());
+    WriteBytes(bad, "no module");
+    std::ofstream(SigningConfig::File()) << "pkcs11_module = " << bad.string() << "\n";
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{"Error in CreateContent\nThe token module " + bad.string() + " (pkcs11_module in " +
                                      SigningConfig::File().string() + ") could not be loaded.",
                                  "Token Key Not Found !"}));
     m_token.WriteConfig("");
     m_dialogs.m_pins = {std::string(kTokenUserPin)};
     Ops().OnCheckToken();
     EXPECT_EQ(Messages(), (Texts{kUseNewToken, "Token Key Found !"}));
+}
+
+// The module is loaded from the file checked, only where no other user
+// could have put it; a module file changed on disk after it was loaded is
+// not called again (the copy mapped may be the one changed): the commands
+// say so and the program goes on.
+TEST_F(SoftHsmTokenTest, TheModuleComesOnlyFromAPlaceOfTheUsersAndIsNotCalledOnceChanged) {
+    const fs::path base = fs::canonical(m_paths.path());
+    const fs::path own = base / "own" / "libsofthsm2.so";
+    const fs::path open = base / "open" / "libsofthsm2.so";
+    for (const fs::path& copy : {own, open}) {
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(fs::canonical(SoftHsmToken::Module()), copy);
+        fs::permissions(copy, fs::perms(0755));
+    }
+    fs::permissions(open.parent_path(), fs::perms(0777));
+    auto configure = [&](const fs::path& module) {
+        WriteBytes(SigningConfig::File(), std::string("security_officer_pin = ") + kTokenSoPin +
+                                              "\npkcs11_module = " + module.string() + "\n");
+        fs::permissions(SigningConfig::File(), fs::perms(0600));
+    };
+    configure(open);
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    Ops().OnInstallCertToToken();
+    EXPECT_EQ(Messages(), Texts(2, "The token module " + open.string() + " (pkcs11_module in " +
+                                       SigningConfig::File().string() + ") was not loaded: the folder " +
+                                       open.parent_path().string() +
+                                       " can be written by other users. No token was chosen and no PIN was presented."));
+    EXPECT_EQ(m_dialogs.m_pinRequests, 0);
+
+    configure(own);
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), (Texts{kUseNewToken, "Token Key Found !"}));
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), Texts{"Token Key Found !"});
+
+    // Written over in place while loaded.
+    std::ofstream(own, std::ios::app) << "changed";
+    m_dialogs.m_pins = {std::string(kTokenUserPin)};
+    const int asked = m_dialogs.m_pinRequests;
+    Ops().OnCheckToken();
+    EXPECT_EQ(Messages(), Texts{"The token module " + own.string() +
+                                " was changed on disk after the program loaded it: restart the program to use the new "
+                                "file. No token was chosen and no PIN was presented."});
+    EXPECT_EQ(m_dialogs.m_pinRequests, asked);
+    ForgetLoadedTokenModules();
 }
 
 TEST_F(SoftHsmTokenTest, WithoutAModuleLineTheModulesRegisteredWithP11KitReachTheToken) {

@@ -5,16 +5,19 @@
 // forms over them.
 
 #include <gtest/gtest.h>
+#include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <zip.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -176,12 +179,18 @@ TEST_F(VerifyFilesTest, EachCaseGivesItsResultStatusAndBoxes) {
     const std::string revokedOutdated =
         Format(kStatusSignerRevokedOn, RevokedOnText(Pki().File("ca-outdated.crl"), Pki().File("revoked.pem")).c_str(),
                " (keyCompromise)");
+    ossl::BioPtr futurePem(BIO_new_file(Pki().File("future.pem").c_str(), "r"));
+    ossl::X509Ptr future(PEM_read_bio_X509(futurePem.get(), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(future);
+    const std::string notYetValid = Format(kStatusNotYetValid, ossl::LocalTimeText(X509_get0_notBefore(future.get())).c_str());
     const Case cases[] = {
         {"trusted .p7s", "signer.p12", false, false, 1, kFileVerifiedText, "Trusted", kStatusSuccess},
         {"trusted .p7m", "signer.p12", true, false, 1, kFileVerifiedText, "Trusted", kStatusSuccess},
         {"untrusted CA", "stranger.p12", false, false, 0, kStatusNotTrusted, kStatusNotTrusted,
          kStatusRevocationUnknown},
         {"expired", "expired.p12", false, false, 0, kStatusExpired, kStatusExpired, kStatusSuccess},
+        // Named as Sign File names it, with the date it starts.
+        {"not yet valid", "future.p12", false, false, 0, notYetValid, notYetValid, kStatusSuccess},
         {"revoked", "revoked.p12", false, false, 0, revoked, "Trusted", revoked},
         // A revocation is never undone: a list past its next update that
         // names the certificate still tells it; one that does not name it
@@ -200,7 +209,7 @@ TEST_F(VerifyFilesTest, EachCaseGivesItsResultStatusAndBoxes) {
         InstallCrl(c.crl);
         fs::path signedFile;
         const std::string p12 = c.p12;
-        if (p12 == "expired.p12" || p12 == "revoked.p12") {
+        if (p12 == "expired.p12" || p12 == "revoked.p12" || p12 == "future.p12") {
             // Signed while it was valid, by another program.
             signedFile = file.string() + ".p7s";
             ASSERT_TRUE(OpenSslSign(file, p12.substr(0, p12.size() - 4), signedFile));
@@ -285,17 +294,21 @@ protected:
     // The same with each list file copied into the folder under a name of its own.
     VerifyRecord SignAndVerifyAs(const std::string& name, const std::vector<std::pair<fs::path, std::string>>& crls,
                                const std::string& chain = "root.pem") {
+        return SignAndVerifyWith(Rev().File(name + ".pem"), Rev().File(name + ".key"), Rev().File(chain), crls);
+    }
+    // The same for a signer's certificate and key anywhere.
+    VerifyRecord SignAndVerifyWith(const fs::path& pem, const fs::path& key, const fs::path& chain,
+                                   const std::vector<std::pair<fs::path, std::string>>& crls) {
         fs::remove_all(certstore::CrlFolder());
         fs::create_directories(certstore::CrlFolder());
         for (const auto& [crl, as] : crls) fs::copy_file(crl, certstore::CrlFolder() / as);
         if (m_arrange) m_arrange();
-        const fs::path file = WriteContent(name + std::to_string(++m_filesMade) + ".tif", "II*" + BinaryBytes(800));
+        const fs::path file =
+            WriteContent(pem.stem().string() + std::to_string(++m_filesMade) + ".tif", "II*" + BinaryBytes(800));
         const fs::path signature = file.string() + ".p7s";
-        const std::string command = "openssl cms -sign -binary -md sha256 -outform DER -signer " +
-                                    ShellQuoted(Rev().File(name + ".pem")) + " -inkey " +
-                                    ShellQuoted(Rev().File(name + ".key")) + " -certfile " +
-                                    ShellQuoted(Rev().File(chain)) + " -in " + ShellQuoted(file) + " -out " +
-                                    ShellQuoted(signature);
+        const std::string command = "openssl cms -sign -binary -md sha256 -outform DER -signer " + ShellQuoted(pem) +
+                                    " -inkey " + ShellQuoted(key) + " -certfile " + ShellQuoted(chain) + " -in " +
+                                    ShellQuoted(file) + " -out " + ShellQuoted(signature);
         EXPECT_EQ(RunExternalTool(command).status, 0);
         return Verify(signature);
     }
@@ -553,12 +566,21 @@ TEST_F(RevocationCasesTest, AListSpeaksOnlyForTheCertificatesItsScopeTakesIn) {
 }
 
 // The revoked certificate's credentials as the signer would hold them.
-ossl::Credentials RevocationCredentials(const fs::path& pem) {
+ossl::Credentials RevocationCredentials(const fs::path& pem, const fs::path& chain = {}) {
     ossl::Credentials credentials;
     BIO* in = BIO_new_file(pem.c_str(), "r");
     credentials.cert.reset(in ? PEM_read_bio_X509(in, nullptr, nullptr, nullptr) : nullptr);
     BIO_free(in);
     credentials.chain.reset(sk_X509_new_null());
+    // The certificates that came with it.
+    BIO* rest = chain.empty() ? nullptr : BIO_new_file(chain.c_str(), "r");
+    while (rest) {
+        X509* cert = PEM_read_bio_X509(rest, nullptr, nullptr, nullptr);
+        if (!cert) break;
+        sk_X509_push(credentials.chain.get(), cert);
+    }
+    BIO_free(rest);
+    ERR_clear_error();
     return credentials;
 }
 
@@ -582,7 +604,10 @@ TEST_F(RevocationCasesTest, EveryBlockOfTheStoreIsReadOrNamed) {
         {"a damaged block first", damaged + released + revoking, gone},
         {"a damaged block last", released + damaged, Format(kStatusRevocationUnread, block2.c_str())},
         {"a list cut short", released + cutShort, Format(kStatusRevocationUnread, block2.c_str())},
-        {"a list cut short before another", released + cutShort + revoking, gone},
+        // The next list's BEGIN then stands inside the cut line: no marker,
+        // and what runs to its END is one damaged block.
+        {"a list cut short before another", released + cutShort + revoking,
+         Format(kStatusRevocationUnread, block2.c_str())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -702,6 +727,17 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
     // Text around a block, an old editor's end-of-file mark included, is no list.
     const fs::path textAround = made("text.crl", "Certificate Revocation List (CRL):\r\n\tVersion 2\f\n" +
                                                      ReadFileBytes(Rev().File("released.crl")) + "\r\n\x1a");
+    // Two PEM lists, the first one's END line a dash short and the second,
+    // revoking, begun on that line: openssl reads neither.
+    std::string firstPem = ReadFileBytes(Rev().File("released.crl"));
+    const size_t endLine = firstPem.find("-----END X509 CRL-----");
+    ASSERT_NE(endLine, std::string::npos);
+    firstPem.replace(endLine, std::string::npos, "-----END X509 CRL----");
+    const fs::path shortEnd = made("short-end.crl", firstPem + ReadFileBytes(Rev().File("base.crl")));
+    // A DER list cut short, joined to the start of the next one.
+    const std::string releasedDer = DerOfCrl(Rev().File("released.crl"));
+    const fs::path cutShort =
+        made("cut.crl", releasedDer.substr(0, releasedDer.size() - 12) + DerOfCrl(Rev().File("base.crl")).substr(0, 12));
     std::string flippedBytes = DerOfCrl(Rev().File("stillheld.crl"));
     ASSERT_FALSE(flippedBytes.empty());
     flippedBytes.back() ^= 0x10;
@@ -745,6 +781,7 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
     judge({Rev().File("base.crl")}, "dsigner", "certificate revoked");
     judge({Rev().File("old.crl"), lapsed}, "held", "certificate revoked");
     judge({forged}, "held", "CRL signature failure");
+    EXPECT_NE(Rev().OpenSsl("crl -noout -in " + ShellQuoted(shortEnd)).status, 0);
     ASSERT_EQ(Rev().OpenSsl("crl -inform DER -in " + ShellQuoted(flipped) + " -out " + ShellQuoted(dir / "flipped.pem"))
                   .status,
               0);
@@ -767,13 +804,20 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
         {"a DER list with bytes after it", "held", {{trailing, "trailing.crl"}}, nullptr,
          unusable + (crlFolder / "trailing.crl").string() + " (object 2) could not be read.", "Trusted",
          "trailing.crl (object 2) could not be read"},
+        // The BEGIN line then starts after the DER bytes: no block at all,
+        // as openssl reads it.
         {"a DER list before a PEM one", "dsigner", {{derThenPem, "der-pem.crl"}}, nullptr,
-         unusable + (crlFolder / "der-pem.crl").string() + " (bytes before block 1) could not be read.", "Trusted",
-         "der-pem.crl (bytes before block 1) could not be read"},
+         unusable + (crlFolder / "der-pem.crl").string() + " could not be read.", "Trusted",
+         "der-pem.crl could not be read"},
         {"a DER list after a PEM one", "dsigner", {{pemThenDer, "pem-der.crl"}}, nullptr,
          unusable + (crlFolder / "pem-der.crl").string() + " (bytes after block 1) could not be read.", "Trusted",
          "pem-der.crl (bytes after block 1) could not be read"},
         {"text around a PEM list", "held", {{textAround, "text.crl"}}, nullptr, kStatusSuccess, "Trusted", ""},
+        {"a PEM END line run into the next BEGIN", "dsigner", {{shortEnd, "short-end.crl"}}, nullptr,
+         unusable + (crlFolder / "short-end.crl").string() + " (block 1) could not be read.", "Trusted",
+         "short-end.crl (block 1) could not be read"},
+        {"a DER list cut short, joined to the next one's start", "held", {{cutShort, "cut.crl"}}, nullptr,
+         unusable + (crlFolder / "cut.crl").string() + setAsideSignature + ".", "Trusted", setAsideSignature},
         {"the list folder a plain file", "held", {},
          [&] {
              fs::remove_all(crlFolder);
@@ -848,52 +892,226 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
     }
 }
 
-// A CA renewed under its old name with a new key (both roots trusted)
-// publishes lists of each key in one name. The other key's list is that
-// CA's own, not a damaged or forged list of the signer's issuer: it is
-// passed over unsaid, and neither revokes nor stops signing. A list of a
-// key the store does not know stays set aside.
-TEST_F(RevocationCasesTest, AListOfAnotherCaOfTheSameNameIsNotSetAside) {
-    const fs::path dir = m_paths.path() / "renewed";
-    fs::create_directories(dir);
-    const ExternalToolRun made = RunExternalTool(
-        "cd " + ShellQuoted(dir) + " && openssl req -x509 -newkey rsa:2048 -nodes -keyout root2.key -out root2.pem "
-        "-days 3650 -subj '/C=MY/O=Revocation Authority/CN=Revocation Root CA' -addext 'basicConstraints=critical,CA:true' "
-        "-addext 'keyUsage=critical,keyCertSign,cRLSign' 2>&1");
-    ASSERT_EQ(made.status, 0) << made.output;
-    // The new key's list names the held serial (its own certificate of that number).
-    const fs::path renewedList = dir / "root2.crl";
-    ASSERT_TRUE(WriteChangedCopy(Rev().File("old.crl"), dir / "root2.key", renewedList, [](X509_CRL*) { return true; }));
-    const std::string setAsideSignature = " was set aside (its signature does not verify with its issuer's key)";
-    // Both roots, as a signature may carry them: the sender's word only.
-    WriteBytes(dir / "both.pem", ReadFileBytes(Rev().File("root.pem")) + ReadFileBytes(dir / "root2.pem"));
-    const std::string unknown = "The revocation status of the signer's certificate is unknown: " +
-                                (certstore::CrlFolder() / "b.crl").string() + " (block 1)" + setAsideSignature + ".";
+// A PEM marker counts only on a line of its own, and a block is read only
+// when its bytes are one object whole, as openssl reads it alone: anything
+// else is named, never read as some other object's bytes.
+TEST_F(RevocationCasesTest, APemBlockIsReadOnlyWhenItIsOneObjectBetweenMarkerLines) {
+    const fs::path folder = m_paths.path() / "pem-lines";
+    const std::string root = ReadFileBytes(Rev().File("root.pem"));
+    const std::string held = ReadFileBytes(Rev().File("held.pem"));
+    // root.pem's END line and held.pem's BEGIN line gone: one block, two
+    // certificates' bytes.
+    const size_t rootEnd = root.find("-----END CERTIFICATE-----");
+    const size_t heldBody = held.find('\n') + 1;
+    ASSERT_NE(rootEnd, std::string::npos);
+    std::string crlf = root;
+    for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) crlf.replace(at, 1, "\r\n");
     const struct {
         const char* name;
-        bool renewedRootTrusted;
-        std::string chain;
-        std::string revocation;
+        std::string bytes;
+        size_t read;
+        std::vector<std::string> unread;  // after the file's path
     } cases[] = {
-        {"the renewed root trusted", true, "root.pem", kStatusSuccess},
-        {"a key the store does not know", false, "root.pem", unknown},
-        {"a key only the signature carries", false, (dir / "both.pem").string(), unknown},
+        {"two blocks", root + held, 2, {}},
+        {"line ends of Windows, blanks after a marker", crlf + "-----BEGIN CERTIFICATE-----  \n" + held.substr(heldBody), 2,
+         {}},
+        {"an END and the next BEGIN line gone", root.substr(0, rootEnd) + held.substr(heldBody), 0, {" (block 1)"}},
+        {"an END line run into the next BEGIN", root.substr(0, rootEnd) + "-----END CERTIFICATE----" + held, 0,
+         {" (block 1)"}},
+        {"a BEGIN inside a line only", "see -----BEGIN CERTIFICATE----- below\n", 0, {""}},
+        {"a block cut short by the next", root.substr(0, rootEnd) + held, 1, {" (block 1)"}},
+        {"a block never ended", root + held.substr(0, held.size() - 30), 1, {" (block 2)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path trusted = certstore::TrustedFolder() / "revocation-root-2.pem";
-        fs::remove(trusted);
-        if (c.renewedRootTrusted) fs::copy_file(dir / "root2.pem", trusted);
-        const VerifyRecord record =
-            SignAndVerifyAs("held", {{Rev().File("released.crl"), "a.crl"}, {renewedList, "b.crl"}}, c.chain);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path file = folder / "certs.pem";
+        WriteBytes(file, c.bytes);
+        ossl::FolderReport report;
+        const std::vector<ossl::X509Ptr> certs = ossl::CertificatesInFolder(folder, &report);
+        EXPECT_EQ(certs.size(), c.read);
+        std::vector<std::string> unread;
+        for (const std::string& suffix : c.unread) unread.push_back(file.string() + suffix);
+        EXPECT_EQ(report.unread, unread);
+    }
+    // openssl refuses the END line run into the next BEGIN as well.
+    WriteBytes(folder / "certs.pem", root.substr(0, rootEnd) + "-----END CERTIFICATE----" + held);
+    const ExternalToolRun judged = RunExternalTool("openssl x509 -noout -in " + ShellQuoted(folder / "certs.pem") + " 2>&1");
+    EXPECT_NE(judged.status, 0) << judged.output;
+}
+
+// A list is believed only from a signer openssl would take for it, or, in
+// the issuer's name, from another trusted certificate of that name that may
+// sign lists (the CA renewed under its old name with a new key, a list
+// signer it delegated to): such a list revokes what it names but releases
+// nothing and vouches for nothing. A list whose signer may not sign lists,
+// or whose authority key identifier names another key, is set aside and
+// named; the answer built without it is not "Success". openssl judges which
+// lists it would use.
+TEST_F(RevocationCasesTest, AListIsBelievedOnlyFromASignerThatMaySignItForTheIssuer) {
+    const fs::path dir = m_paths.path() / "shapes";
+    fs::create_directories(dir);
+    const std::string in = "cd " + ShellQuoted(dir) + " && openssl ";
+    const std::string rootName = "/C=MY/O=Revocation Authority/CN=Revocation Root CA";
+    WriteBytes(dir / "ext.cnf",
+               "[list_signer]\nbasicConstraints = CA:false\nkeyUsage = critical, cRLSign\n"
+               "subjectKeyIdentifier = hash\nauthorityKeyIdentifier = keyid\n"
+               "[no_list_signing]\nbasicConstraints = CA:false\nkeyUsage = critical, digitalSignature\n"
+               "subjectKeyIdentifier = hash\nauthorityKeyIdentifier = keyid\n"
+               "[sub_no_crl]\nbasicConstraints = critical, CA:true\nkeyUsage = critical, keyCertSign\n"
+               "subjectKeyIdentifier = hash\nauthorityKeyIdentifier = keyid\n"
+               "[signer]\nbasicConstraints = CA:false\nkeyUsage = critical, digitalSignature, nonRepudiation\n"
+               "subjectKeyIdentifier = hash\nauthorityKeyIdentifier = keyid\n");
+    auto run = [&](const std::string& command) {
+        const ExternalToolRun done = RunExternalTool(in + command + " 2>&1");
+        EXPECT_EQ(done.status, 0) << command << "\n" << done.output;
+        return done.status == 0;
+    };
+    // `name` issued by `ca` with the extensions of `section`.
+    auto issue = [&](const std::string& name, const std::string& subject, const fs::path& ca, const fs::path& caKey,
+                     const std::string& section, int serial) {
+        return run("req -new -newkey rsa:2048 -nodes -keyout " + name + ".key -out " + name + ".csr -subj '" +
+                   subject + "' 2>&1 && openssl x509 -req -in " + name + ".csr -CA " + ShellQuoted(ca) + " -CAkey " +
+                   ShellQuoted(caKey) + " -set_serial " + std::to_string(serial) + " -days 365 -extfile ext.cnf " +
+                   "-extensions " + section + " -out " + name + ".pem");
+    };
+    // The renewed root: the root's name, a key of its own.
+    ASSERT_TRUE(run("req -x509 -newkey rsa:2048 -nodes -keyout root2.key -out root2.pem -days 3650 -subj '" +
+                    rootName + "' -addext 'basicConstraints=critical,CA:true' "
+                               "-addext 'keyUsage=critical,keyCertSign,cRLSign'"));
+    // Delegated list signers of the root's name, one allowed to sign lists.
+    ASSERT_TRUE(issue("delegated", rootName, Rev().File("root.pem"), Rev().File("root.key"), "list_signer", 0x5001));
+    ASSERT_TRUE(issue("nocrlsign", rootName, Rev().File("root.pem"), Rev().File("root.key"), "no_list_signing", 0x5002));
+    // A sub CA whose key usage leaves out cRLSign, and a signer of it.
+    ASSERT_TRUE(issue("ncsub", "/C=MY/CN=No List Sub CA", Rev().File("root.pem"), Rev().File("root.key"), "sub_no_crl",
+                      0x5003));
+    ASSERT_TRUE(issue("nsigner", "/C=MY/CN=No List Surveyor", dir / "ncsub.pem", dir / "ncsub.key", "signer", 0x6001));
+    WriteBytes(dir / "ncchain.pem", ReadFileBytes(dir / "ncsub.pem") + ReadFileBytes(Rev().File("root.pem")));
+
+    // A list of the root's name signed again by `key`, with `change` made first.
+    auto resigned = [&](const std::string& from, const std::string& key, const std::string& out,
+                        const std::function<bool(X509_CRL*)>& change = nullptr) {
+        const fs::path keyFile = fs::exists(dir / key) ? dir / key : Rev().File(key);
+        EXPECT_TRUE(WriteChangedCopy(Rev().File(from), keyFile, dir / out,
+                                     [&](X509_CRL* list) { return !change || change(list); }));
+        return dir / out;
+    };
+    // An authority key identifier naming `keyId`.
+    auto withKeyId = [](std::string keyId) {
+        return [keyId](X509_CRL* list) {
+            AUTHORITY_KEYID* akid = AUTHORITY_KEYID_new();
+            akid->keyid = ASN1_OCTET_STRING_new();
+            const bool ok = ASN1_OCTET_STRING_set(akid->keyid, reinterpret_cast<const unsigned char*>(keyId.data()),
+                                                  int(keyId.size())) == 1 &&
+                            X509_CRL_add1_ext_i2d(list, NID_authority_key_identifier, akid, 0, X509V3_ADD_DEFAULT) == 1;
+            AUTHORITY_KEYID_free(akid);
+            return ok;
+        };
+    };
+    ossl::BioPtr rootIn(BIO_new_file(Rev().File("root.pem").c_str(), "r"));
+    ossl::X509Ptr root(PEM_read_bio_X509(rootIn.get(), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(root && X509_get0_subject_key_id(root.get()));
+    const ASN1_OCTET_STRING* rootKeyId = X509_get0_subject_key_id(root.get());
+    const std::string rootKey(reinterpret_cast<const char*>(ASN1_STRING_get0_data(rootKeyId)),
+                              size_t(ASN1_STRING_length(rootKeyId)));
+    ossl::BioPtr subIn(BIO_new_file((dir / "ncsub.pem").c_str(), "r"));
+    ossl::X509Ptr ncsub(PEM_read_bio_X509(subIn.get(), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(ncsub);
+
+    const fs::path renewed = resigned("base.crl", "root2.key", "renewed.crl");
+    const fs::path delegated = resigned("base.crl", "delegated.key", "delegated.crl");
+    const fs::path notAllowed = resigned("base.crl", "nocrlsign.key", "nocrlsign.crl");
+    const fs::path otherKeyId = resigned("released.crl", "root.key", "otherkeyid.crl", withKeyId(std::string(20, 'B')));
+    const fs::path ownKeyId = resigned("released.crl", "root.key", "ownkeyid.crl", withKeyId(rootKey));
+    const fs::path renewedDelta = resigned("holddelta.crl", "root2.key", "renewed-delta.crl");
+    const fs::path subList = resigned("released.crl", "ncsub.key", "ncsub.crl", [&](X509_CRL* list) {
+        return X509_CRL_set_issuer_name(list, X509_get_subject_name(ncsub.get())) == 1;
+    });
+
+    // openssl's word on each shape.
+    auto judge = [&](const std::string& command, const std::string& said) {
+        const ExternalToolRun done = RunExternalTool(in + command + " 2>&1");
+        EXPECT_NE(done.output.find(said), std::string::npos) << command << "\n" << done.output;
+    };
+    WriteBytes(dir / "roots.pem", ReadFileBytes(Rev().File("root.pem")) + ReadFileBytes(dir / "root2.pem"));
+    WriteBytes(dir / "delegating.pem", ReadFileBytes(Rev().File("root.pem")) + ReadFileBytes(dir / "delegated.pem"));
+    const std::string dsigner = ShellQuoted(Rev().File("dsigner.pem"));
+    judge("verify -crl_check -CAfile roots.pem -CRLfile renewed.crl " + dsigner, "CRL signature failure");
+    judge("verify -crl_check -CAfile delegating.pem -CRLfile delegated.crl " + dsigner, "CRL signature failure");
+    judge("verify -crl_check -CAfile " + ShellQuoted(Rev().File("root.pem")) + " -CRLfile otherkeyid.crl " +
+              ShellQuoted(Rev().File("held.pem")),
+          "unable to get certificate CRL");
+    judge("verify -crl_check -CAfile " + ShellQuoted(Rev().File("root.pem")) + " -CRLfile ownkeyid.crl " +
+              ShellQuoted(Rev().File("held.pem")),
+          ": OK");
+    judge("verify -crl_check_all -CAfile " + ShellQuoted(Rev().File("root.pem")) + " -untrusted ncsub.pem -CRLfile " +
+              ShellQuoted(Rev().File("released.crl")) + " -CRLfile ncsub.crl nsigner.pem",
+          "key usage does not include CRL signing");
+
+    const std::string unknown = "The revocation status of the signer's certificate is unknown: ";
+    auto setAside = [](const std::string& as, const char* why) {
+        return (certstore::CrlFolder() / as).string() + " (block 1) was set aside (" + why + ")";
+    };
+    const char* mayNotSign = "the certificate that signed it may not sign revocation lists";
+    const char* anotherKey = "its authority key identifier names another key than the one that signed it";
+    const fs::path trustedExtra = certstore::TrustedFolder() / "extra.pem";
+    const struct Case {
+        const char* name;
+        fs::path pem, key, chain;
+        std::vector<std::pair<fs::path, std::string>> crls;
+        fs::path trusted;  // put beside the root in the store
+        std::string revocation;
+        std::string refusedSigning;  // what signing's refusal names; empty: it signs
+    } cases[] = {
+        {"the renewed root's list, alone", Rev().File("dsigner.pem"), Rev().File("dsigner.key"), Rev().File("root.pem"),
+         {{renewed, "a.crl"}}, dir / "root2.pem", SignerRevoked("base.crl", "dsigner", " (keyCompromise)"),
+         "was revoked on"},
+        {"the renewed root's list, not trusted", Rev().File("dsigner.pem"), Rev().File("dsigner.key"),
+         Rev().File("root.pem"), {{renewed, "a.crl"}}, {},
+         unknown + setAside("a.crl", "its signature does not verify with its issuer's key") + ".", "set aside"},
+        {"a delegated list signer's list", Rev().File("dsigner.pem"), Rev().File("dsigner.key"), Rev().File("root.pem"),
+         {{delegated, "a.crl"}}, dir / "delegated.pem", SignerRevoked("base.crl", "dsigner", " (keyCompromise)"),
+         "was revoked on"},
+        {"a delegated signer that may not sign lists", Rev().File("dsigner.pem"), Rev().File("dsigner.key"),
+         Rev().File("root.pem"), {{notAllowed, "a.crl"}}, dir / "nocrlsign.pem",
+         unknown + setAside("a.crl", mayNotSign) + ".", "may not sign revocation lists"},
+        // Another key's list names no one: the root's own still tells.
+        {"the renewed root's list beside the root's own", Rev().File("held.pem"), Rev().File("held.key"),
+         Rev().File("root.pem"), {{Rev().File("released.crl"), "a.crl"}, {resigned("released.crl", "root2.key", "r2.crl"), "b.crl"}},
+         dir / "root2.pem", kStatusSuccess, ""},
+        // Only the issuer's own delta may release a hold.
+        {"the root's own delta releases a hold", Rev().File("held.pem"), Rev().File("held.key"), Rev().File("root.pem"),
+         {{Rev().File("holdbase.crl"), "a.crl"}, {Rev().File("holddelta.crl"), "b.crl"}}, dir / "root2.pem",
+         kStatusSuccess, ""},
+        {"the renewed root's delta does not", Rev().File("held.pem"), Rev().File("held.key"), Rev().File("root.pem"),
+         {{Rev().File("holdbase.crl"), "a.crl"}, {renewedDelta, "b.crl"}}, dir / "root2.pem",
+         SignerRevoked("holdbase.crl", "held", " (certificateHold)"), "was revoked on"},
+        {"a sub CA without cRLSign", dir / "nsigner.pem", dir / "nsigner.key", dir / "ncchain.pem",
+         {{Rev().File("released.crl"), "a.crl"}, {subList, "b.crl"}}, {},
+         unknown + setAside("b.crl", mayNotSign) + ".", "may not sign revocation lists"},
+        {"a key identifier of another key", Rev().File("held.pem"), Rev().File("held.key"), Rev().File("root.pem"),
+         {{otherKeyId, "a.crl"}}, {}, unknown + setAside("a.crl", anotherKey) + ".", "names another key"},
+        {"the key identifier of the signer's key", Rev().File("held.pem"), Rev().File("held.key"),
+         Rev().File("root.pem"), {{ownKeyId, "a.crl"}}, {}, kStatusSuccess, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(trustedExtra);
+        if (!c.trusted.empty()) fs::copy_file(c.trusted, trustedExtra);
+        const VerifyRecord record = SignAndVerifyWith(c.pem, c.key, c.chain, c.crls);
         EXPECT_EQ(record.revocation, c.revocation);
         EXPECT_EQ(record.trust, "Trusted");
+        EXPECT_EQ(record.result, c.revocation == kStatusSuccess ? 1 : 0) << record.status;
         TakeMessages();
         std::string status;
-        EXPECT_EQ(ossl::CheckNotRevoked(RevocationCredentials(Rev().File("held.pem")), status), c.renewedRootTrusted)
-            << status;
-        fs::remove(trusted);
+        const bool signs = ossl::CheckNotRevoked(RevocationCredentials(c.pem, c.chain), status);
+        EXPECT_EQ(signs, c.refusedSigning.empty()) << status;
+        if (!c.refusedSigning.empty()) {
+            EXPECT_NE(status.find(c.refusedSigning), std::string::npos) << status;
+        }
     }
+    fs::remove(trustedExtra);
 }
 
 // A certificate without an authority key identifier names its issuer by
@@ -1320,6 +1538,99 @@ TEST_F(VerifyFilesTest, SignMultipleFilesChecksEveryFileBeforeSigningAny) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find(Format(kStatusCannotWrite, (two[0] + ".p7s").c_str())), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("None of the 2 files was signed."), std::string::npos) << texts[0];
+}
+
+// A batch holds no descriptor per file while it waits to replace them: a
+// list longer than the descriptors a desktop session allows still signs.
+TEST_F(VerifyFilesTest, ALongBatchSignsWithinTheDescriptorLimit) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 120; ++i) files.push_back(WriteContent(Format("f%03d.tif", i), Format("II*%d", i)).string());
+    files.push_back(Pdf("last.pdf").string());
+    size_t open = 0;
+    for ([[maybe_unused]] const auto& fd : fs::directory_iterator("/proc/self/fd")) ++open;
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(open + 48);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const int signedAll = SignList(files, FileChoice());
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    const Texts texts = TakeMessages();
+    EXPECT_EQ(signedAll, 1) << (texts.empty() ? "" : texts[0]);
+    for (const std::string& file : {files.front(), files[60], files[119]})
+        EXPECT_EQ(Judge(file + ".p7s", file).status, 0) << file;
+    const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(files.back()));
+    EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
+}
+
+// A PDF that cannot be written in place (read-only, its folder open) stops
+// the batch before any file is signed; mended, the batch signs each PDF
+// once. Judged as an ordinary user judges write access.
+TEST_F(VerifyFilesTest, AReadOnlyPdfStopsTheBatchBeforeAnyFileIsSigned) {
+    std::vector<std::string> files = {Pdf("a.pdf").string(), WriteContent("b.tif", "II*b" + BinaryBytes(300)).string(),
+                                      Pdf("c.pdf").string(), Pdf("d.pdf").string()};
+    fs::permissions(files[2], fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::map<std::string, std::string> before;
+    for (const std::string& file : files) before[file] = ReadFileBytes(file);
+    const std::set<std::string> listing = Listing(Work());
+    {
+        FailingFileOps ops;
+        ops.ownerBitsOnly = true;
+        ScopedFileOps scoped(&ops);
+        EXPECT_EQ(SignList(files, FileChoice()), 0);
+    }
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], Format(kStatusPdfNotSigned, files[2].c_str()) + "\nNone of the 4 files was signed.");
+    for (const std::string& file : files) EXPECT_EQ(ReadFileBytes(file), before[file]) << file;
+    EXPECT_EQ(Listing(Work()), listing);  // no signature file, no temporary file left
+
+    fs::permissions(files[2], fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(SignList(files, FileChoice()), 1);
+    TakeMessages();
+    for (const size_t i : {0u, 2u, 3u}) {
+        const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(files[i]));
+        EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
+        EXPECT_EQ(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
+    }
+    EXPECT_EQ(Judge(files[1] + ".p7s", files[1]).status, 0);
+}
+
+// A file written to while the pack is being made never goes into the
+// archive as if it were the file that was verified: its pair is left out
+// and named, the others are packed, and every pair in the archive verifies.
+TEST_F(VerifyFilesTest, AFileChangedWhileItIsPackedIsLeftOutAndNamed) {
+    const std::vector<std::string> names = ThreeSignedFiles(Work() / "set");
+    const fs::path big = WriteContent("a-big.tif", "II*" + BinaryBytes(20u << 20));
+    ASSERT_EQ(SignList({big.string()}, FileChoice()), 1);
+    TakeMessages();
+    std::vector<std::string> listed = names;
+    listed.push_back(big.string() + ".p7s");
+    PreparePackFolders();
+
+    FakeFrameService frame;
+    int changes = 0;
+    frame.m_onStep = [&](int) {
+        if (changes++ > 0) return;
+        std::fstream file(big, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096);
+        file.put('X');
+    };
+    EXPECT_EQ(PackAndGo(listed), 0);
+    EXPECT_GT(changes, 0);  // a pack of this size shows its progress
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(big.string() + ".p7s (a-big.tif changed after it was verified)"), std::string::npos)
+        << texts[0];
+    const fs::path archive = signpack::ArchivePath();
+    EXPECT_EQ(ZipInfo(archive),
+              "vlxdata/sign/a.pdf\nvlxdata/sign/b.tif\nvlxdata/sign/b.tif.p7s\nvlxdata/sign/c.vlx\n"
+              "vlxdata/sign/c.vlx.p7s\n");
+    EXPECT_TRUE(fs::is_empty(signpack::SignFolder()));
+    int finished = 0;
+    for (const RecordedFrameCall& call : frame.m_calls)
+        if (call.kind == RecordedFrameCall::Kind::Finish) ++finished;
+    EXPECT_GE(finished, 1);
 }
 
 TEST_F(VerifyFilesTest, AnArchiveThatCannotBeWrittenIsSaidSoAndTheSignFolderIsEmptied) {

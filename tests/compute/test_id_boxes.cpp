@@ -400,4 +400,70 @@ TEST_F(IdBoxesTest, TheNextIdProposedIsTheLargestPlusOne) {
     }
 }
 
+// A job an earlier version saved holding "01" beside "1" (and " 7" beside
+// "7"), filed by it as records of their own, in every kind keyed by a typed
+// id: opened here, every record stays under its key and the open names
+// them; the traverse form's Save renumbers them only when the user agrees.
+TEST_F(IdBoxesTest, AnEarlierVersionsIdsThatReadAsOneAreKeptApartAndNamed) {
+    ScopedTempPaths paths;
+    // Region 23 turns coordinate connections into traverses on reading.
+    m_workspace.SetRegionMode(kRegion22);
+    const IdBoxForm forms[] = {IdBoxForm::Traverse, IdBoxForm::DirectLine, IdBoxForm::ConnectionLine,
+                               IdBoxForm::Connectivity, IdBoxForm::Block};
+    for (const IdBoxForm form : forms)
+        for (const char* key : {"01", "1"}) OldKeyedRecord(form, key);
+    for (const char* key : {" 7", "7", "8"}) OldKeyedRecord(IdBoxForm::Traverse, key);
+    const std::filesystem::path folder = paths.path() / "OLD";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(m_store->SaveAs(folder / "OLD.vlx"), 1);
+    SetMapObj(nullptr);
+
+    std::string folderText = folder.string();
+    ASSERT_TRUE(m_workspace.SetJobFolder(folderText));
+    m_workspace.SetJobName("OLD");
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_workspace.OpenJob(), 1);
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{
+                  "Records of this job that an earlier version filed under ids of their own now "
+                  "read as one number:\nTraverse \"01\", \"1\"\nTraverse \" 7\", \"7\"\nDirect "
+                  "Line \"01\", \"1\"\nConnection Line \"01\", \"1\"\nCoordinate Connection "
+                  "\"01\", \"1\"\nBlock \"01\", \"1\"\nThey are kept apart under the ids shown; "
+                  "none has been renumbered or merged. Give one of each a new id to tell them "
+                  "apart."});
+    MapObj* job = theMapObj();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(KeysOf(job->GetTraverses()), (std::vector<std::string>{" 7", "01", "1", "7", "8"}));
+    EXPECT_EQ(KeysOf(job->GetBlocks()), (std::vector<std::string>{"01", "1"}));
+
+    TraverseDefForm form;
+    form.OpenDefinition();
+    std::vector<std::string> listed;
+    for (int index = 0; index < static_cast<int>(form.m_entries.size()); ++index)
+        listed.push_back(form.GetItemId(index));
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo};
+    form.SaveSequence();
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    const std::string& question = m_messages.m_calls[0].text;
+    EXPECT_EQ(question.rfind("Ids an earlier version filed apart read as one number", 0), 0u) << question;
+    EXPECT_TRUE(question.ends_with("\nSave the sequence ?")) << question;
+    for (const char* named : {"\"01\" becomes", "\"1\" becomes", "\" 7\" becomes", "\"7\" becomes"})
+        EXPECT_NE(question.find(named), std::string::npos) << named;
+    EXPECT_EQ(question.find("\"8\""), std::string::npos) << "only those read as one are named";
+    EXPECT_EQ(KeysOf(job->GetTraverses()), (std::vector<std::string>{" 7", "01", "1", "7", "8"}));
+
+    // Agreed, they are numbered in the order listed.
+    m_messages.m_answers = {kYes};
+    form.SaveSequence();
+    EXPECT_EQ(KeysOf(job->GetTraverses()), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    for (int index = 0; index < static_cast<int>(listed.size()); ++index) {
+        const Traverse* now = job->FindTraverse(Format("%d", index + 1));
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->GetId(), Format("%d", index + 1));
+    }
+    m_messages.m_answers.clear();
+    m_workspace.DiscardJob();
+}
+
 }  // namespace

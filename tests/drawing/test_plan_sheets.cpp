@@ -154,6 +154,19 @@ TEST_F(SheetTest, EdgeCases) {
              // Left with the extent of lots 5 and 7; the caller restores it.
              t.ExpectRect({0, 0, 30, 10});
          }},
+        {"empty items of the list, which the New Plan Sheet box takes, name no lot 0",
+         [](SheetTest& t) {
+             t.BoxLot(5, "F", 0, 0, 10, 10);
+             t.BoxLot(7, "G", 20, 0, 30, 10);
+             for (const char* lots : {"5,,7", "5,7,", " ,5, ,7"}) {
+                 SCOPED_TRACE(lots);
+                 t.m_messages.m_calls.clear();
+                 PlanRect& sheet = t.SizedSheet(100, 100, lots);
+                 EXPECT_EQ(sheet.CheckLotsWithinSheet(), 1);
+                 EXPECT_TRUE(t.m_messages.Texts().empty());
+                 t.ExpectRect({-35, -45, 65, 55});
+             }
+         }},
         {"a lot number is read up to its first non-digit",
          [](SheetTest& t) {
              t.BoxLot(5, "F", 0, 0, 10, 10);

@@ -177,6 +177,21 @@ TEST_F(AkLineEntryTest, ANewRowBecomesAnAkLineWithAReferenceRecordAndTheReferenc
 // The job keeps a reference of 10 characters: a longer one is refused with
 // the limit, on a new row, on a stored row with Update and in the
 // computed-line grid, and no cut reference reaches the job's books.
+// A reference with a "/" would come back from the line files as another
+// reference and a page: refused where it is typed, nothing filed.
+TEST_F(AkLineEntryTest, AReferenceWithASlashIsRefused) {
+    OpenAk(m_grid);
+    m_grid.GotoCell(0, 0);
+    m_grid.Type("20\r21\r45.3020\r12\rR/2\r");
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"The reference \"R/2\" holds a \"/\" : the line files write "
+                                       "the page after a \"/\", and would read it back as another "
+                                       "book and page !"});
+    EXPECT_EQ(m_store->FindLine("20", "21"), nullptr);
+    EXPECT_EQ(m_store->FindFieldBook("R/2"), nullptr);
+    EXPECT_EQ(m_grid.GetCurrentCol(), 4);
+}
+
 TEST_F(AkLineEntryTest, AReferenceLongerThanTheJobKeepsIsRefused) {
     const char* tooLong = "REF-1234567";  // 11 characters
     const std::vector<std::string> told{"Reference cannot have more than 10 characters !"};

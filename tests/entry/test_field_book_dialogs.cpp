@@ -251,4 +251,30 @@ TEST_F(FieldBookDialogTest, ChangeFieldBookNumberWalksOnEnterAndNeedsEveryField)
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 
+// A name with a "/" would come back from the line files as another book
+// and a page: both dialogs refuse it, told, and make no book.
+TEST_F(FieldBookDialogTest, BothDialogsRefuseANameWithASlash) {
+    const std::vector<std::string> told{
+        "The field book \"FB/1\" holds a \"/\" : the line files write the page after a \"/\", and "
+        "would read it back as another book and page !"};
+    m_form.Open();
+    m_form.SetNameText("FB/1");
+    m_messages.m_answers = {kYes};
+    EXPECT_EQ(m_form.OnOpen(), FieldBookNoForm::kOpenStays);
+    EXPECT_EQ(m_messages.Texts(), told);
+    EXPECT_EQ(m_messages.m_calls.back().caption, "Warning");
+    EXPECT_EQ(m_store->FindFieldBook("FB/1"), nullptr);
+
+    m_messages.m_calls.clear();
+    ChangeFieldBookNoForm form;
+    form.Open();
+    form.m_fromText = "1";
+    form.m_toText = "2";
+    form.m_fieldBookText = "FB/1";
+    EXPECT_EQ(form.OnOk(), ChangeFieldBookNoForm::kOkStays);
+    EXPECT_EQ(m_messages.Texts(), told);
+    EXPECT_EQ(form.m_focus, ChangeFieldBookNoForm::Field::FieldBook);
+    EXPECT_EQ(m_store->FindFieldBook("FB/1"), nullptr);
+}
+
 }  // namespace

@@ -286,6 +286,11 @@ TEST_F(POEntryTest, TheRowCheckTellsEachFaultWithItsCaptionAndCell) {
         {"12", "13", "45.3020", "x", "CP1", "Invalid Distance !", "Warning", 3},
         {"12", "13", "45.3020", "100", "CP123456789", "CP Number cannot have more than 10 charecters !",
          "Warning", 4},
+        // The line files would read the part after a "/" as a page.
+        {"12", "13", "45.3020", "100", "CP/7",
+         "The CP number \"CP/7\" holds a \"/\" : the line files write the page after a \"/\", and "
+         "would read it back as another book and page !",
+         "Warning", 4},
     };
     OpenPO();
     for (const Case& c : cases) {

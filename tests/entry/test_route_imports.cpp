@@ -785,4 +785,36 @@ TEST_F(RouteImportTest, AnIdWrittenAnotherWayIsTheRecordOfItsNumber) {
     EXPECT_TRUE(m_messages.m_calls.empty()) << ::testing::PrintToString(m_messages.Texts());
 }
 
+
+// A route file whose traverse or connection line the job holds already with
+// the very same route was imported before (a second import would file it
+// again under an id 1000 higher): named, whatever id it went under and
+// however the file ends its lines; other routes, other kinds and ids alone
+// are not.
+TEST_F(RouteImportTest, ARouteFileWhoseRoutesTheJobHoldsIsKnownAsImported) {
+    ASSERT_EQ(ImportText("CONN,1\n1,2\nEND\nCONN,2\nEND\nCONN,3\n3,4\nEND\n", Dialect::kTransfer), 1);
+    AddTraverse("7", "5,6,7,5");
+    const struct {
+        const char* file;
+        Dialect dialect;
+        const char* named;  // empty: not known as imported
+    } cases[] = {
+        {"CONN,1\n1,2\nEND\n", Dialect::kTransfer, "Connection Line 1 (1,2)"},
+        {"CONN,1\r\n1,2\r\nEND\r\n", Dialect::kTransfer, "Connection Line 1 (1,2)"},
+        {"FIXED,9\n1.0,2.0\nEND\nCONN,8\n3,4\nEND\n", Dialect::kTransfer, "Connection Line 8 (3,4)"},
+        {"TRAV,2\n5,6\n7,5\nEND\n", Dialect::kTransfer, "Traverse 2 (5,6,7,5)"},
+        {"C,4\n1,2\nEND\n", Dialect::kDepartment, "Connection Line 4 (1,2)"},
+        {"T,7\n5,6,7,5\nEND\n", Dialect::kDepartment, "Traverse 7 (5,6,7,5)"},
+        // The same ids, other routes; a lot, which a second import replaces.
+        {"CONN,1\n1,3\nEND\nTRAV,7\n5,6,5\nEND\n", Dialect::kTransfer, ""},
+        {"LOT,1\n1,2\nEND\n", Dialect::kTransfer, ""},
+        {"CONN,1\nEND\n", Dialect::kTransfer, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(RouteRecordInJob(Write(c.file).string(), c.dialect == Dialect::kTransfer), c.named);
+    }
+    EXPECT_EQ(RouteRecordInJob((m_temp.path() / "missing.tps").string(), true), "");
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/Format.h"
 #include "cad_window_support.h"
 #include "compute/CalVolReport.h"
+#include "compute/Lot.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/Linear.h"
 #include "drawing/PlanRect.h"
@@ -348,6 +349,10 @@ TEST_F(CadPlanWindowTest, FieldDiagramKeepsTheStationsClearOfALongTitleBlock) {
 // there ends the dialog as OK does; a number with "pa" in it stays.
 TEST(EditCpDialog, EnterThreeTimesFromTheNumberEndsItAsOk) {
     FakeMessageService messages;
+    MapObj* const before = theMapObj();
+    MapObj job;
+    for (int32_t number : {1, 2}) job.AddLot(new Lot(number));
+    SetMapObj(&job);
     EditCpForm form;
     form.cpNumber = "cp9";
     form.lots = "1-2";
@@ -376,6 +381,20 @@ TEST(EditCpDialog, EnterThreeTimesFromTheNumberEndsItAsOk) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"PA & State Code Not Necessary !"});
     EXPECT_TRUE(again.isVisible());
     EXPECT_EQ(again.CpEdit()->selectedText(), QStringLiteral("12345pa"));
+
+    // A lot typed that is no lot number: the lots box is selected whole.
+    messages.m_calls.clear();
+    EditCpForm badLots;
+    badLots.cpNumber = "cp9";
+    badLots.lots = "1,1e2";
+    badLots.Open();
+    CEditCPDlg third(badLots);
+    third.show();
+    QTest::mouseClick(third.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Invalid ID : 1e2 !"});
+    EXPECT_TRUE(third.isVisible());
+    EXPECT_EQ(third.LotsEdit()->selectedText(), QStringLiteral("1,1e2"));
+    SetMapObj(before);
 }
 
 }  // namespace

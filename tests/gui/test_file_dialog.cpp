@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -107,6 +108,32 @@ TEST(FileDialog, TheLineFileDialogShowsItsNameAndEntries) {
     }
     types->hidePopup();
     EXPECT_TRUE(sheet.save(PicturePath("file_dialog.png")));
+}
+
+// Several names typed in quotes in the name box: every one is chosen, as
+// typed, whatever the list's selection made of the typing.
+TEST(FileDialog, EveryNameTypedInQuotesIsChosen) {
+    TempFolder temp;
+    const QString folder = QString::fromStdString(temp.path().string());
+    for (const char* name : {"a.pdf", "b plan.pdf", "c.tif"}) Touch(folder + QLatin1Char('/') + QLatin1String(name));
+    FileOpenRequest request;
+    request.fileName = "*.*";
+    request.filter = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||";
+    std::unique_ptr<QFileDialog> dialog = MakeOpenFilesDialog(request);
+    dialog->setDirectory(folder);
+    dialog->show();
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 3; }, 5000));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("\"a.pdf\" \"b plan.pdf\" \"c.tif\" \"missing.pdf\""));
+    QApplication::processEvents();
+    QStringList chosen = ChosenFiles(*dialog);
+    for (QString& path : chosen) path = QFileInfo(path).fileName();
+    EXPECT_EQ(chosen, (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b plan.pdf"), QStringLiteral("c.tif")}));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// The hourly save while a command waits for the user, through the running
-// frame: a tick in a pick of a drawing command or in a dialog of the
-// Compute and Define menus saves at once the job as it stands, with all a
-// form has stored; never what a command holds in hand (a text on the move
-// is written where it stood; a tick during a cut waits for its end). The
-// waiting command's prompt comes back after the save's word.
+// The hourly save while a command runs, through the running frame: a tick
+// in a pick of a drawing command or in a route form saves at once the job
+// as it stands, with every record the form has stored; a tick while a
+// command shows a box half way (a reader's warning, a question) or waits in
+// any other dialog writes nothing then and saves the job once the command
+// has ended, so the file holds the job as before the command or after it.
+// Never what a command holds in hand (a text on the move is written where
+// it stood; a tick during a cut waits for its end). The waiting command's
+// prompt comes back after the save's word.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include <set>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +36,11 @@
 #include "model/AutoSave.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
+#include "platform/Fakes.h"
+#include "platform/FileDialog.h"
 #include "platform/Format.h"
 #include "compute/ui/CalVolMenus.h"
+#include "entry/ui/EntryMenus.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
 #include "shell/MainFrame.h"
@@ -73,15 +80,59 @@ protected:
         m_frame.OnTimer();
         return {where, m_frame.Panes().PaneText(0).toStdString(), FileBytes(JobFile())};
     }
+    // Each tick saved at once or was held to the command's end, which then
+    // saved; either way the job file held the job as it was before the
+    // command or after it. `atTheEnd` is the job file as the command left it.
     static void ExpectSavedBeforeOrAfter(const std::vector<TickSeen>& ticks, const std::string& before,
-                                         const std::string& after) {
+                                         const std::string& after, const std::string& atTheEnd) {
+        bool held = false;
         for (const TickSeen& tick : ticks) {
             SCOPED_TRACE(tick.where);
-            EXPECT_EQ(tick.status, "File Saved !");
+            EXPECT_TRUE(tick.status == "File Saved !" || tick.status.empty()) << tick.status;
+            held = held || tick.status.empty();
             EXPECT_TRUE(tick.file == before || tick.file == after)
                 << "the save wrote the job in the middle of the command";
         }
+        if (held) EXPECT_TRUE(atTheEnd == after) << "the tick held back did not save at the command's end";
     }
+    // Every box and question the session's messages get meets a tick
+    // while it stands.
+    void TickAtEveryBox(std::vector<TickSeen>& ticks) {
+        m_session.m_messages.m_whileStanding = [this, &ticks](const RecordedMessage& box) {
+            if (ticks.size() <= 20) ticks.push_back(Tick("box " + box.text));
+        };
+    }
+    void StopTickingAtBoxes() { m_session.m_messages.m_whileStanding = nullptr; }
+};
+
+// Answers each file dialog with a file of the kind it asks for: a DXF
+// file with a one-point polyline between two groups of lines, a route file
+// broken half way; any other kind is cancelled.
+class ImportFileDialogs : public FileDialogService {
+public:
+    ImportFileDialogs() : m_previous(&FileDialogs()) { SetFileDialogService(this); }
+    ~ImportFileDialogs() override { SetFileDialogService(m_previous == this ? nullptr : m_previous); }
+    ImportFileDialogs(const ImportFileDialogs&) = delete;
+    ImportFileDialogs& operator=(const ImportFileDialogs&) = delete;
+
+    static std::string Dxf() { return Fixture("dxf/one_point_polyline_midway.dxf"); }
+    static std::string Routes() { return Fixture("imports/pmx_broken_midway.tps"); }
+
+    std::optional<std::string> AskOpenFileName(const FileOpenRequest& request) override {
+        const std::string asked = request.fileName + " " + request.defaultExtension;
+        if (asked.find(".dxf") != std::string::npos) return Dxf();
+        if (asked.find(".tps") != std::string::npos) return Routes();
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> AskOpenFileNames(const FileOpenRequest&) override {
+        return std::nullopt;
+    }
+
+private:
+    static std::string Fixture(const char* name) {
+        return (std::filesystem::path(VLX_SOURCE_DIR) / "tests" / "fixtures" / name).string();
+    }
+    FileDialogService* m_previous;
 };
 
 // Text Move carries the text with the mouse: a tick meanwhile saves at
@@ -228,12 +279,13 @@ TEST_F(HourlySaveWaitsTest, TheWaitingCommandsPromptComesBackAfterTheSavesWord) 
 }
 
 // Every command of the Compute and Define menus of the computation window,
-// each dialog it puts up met by a tick and then closed. In the dialog
-// something is stored first: a route form's Done (a route of three stations
-// of the job, closed), anything else a station as a form would store it.
-// The tick saves at once the job as it stands, with it; inside a
-// computation (its questions between the sheets) the tick waits for the
-// command's end and saves then.
+// each dialog it puts up met by a tick and then closed. In a form that
+// stores its records one by one something is stored first: a route form's
+// Done (a route of three stations of the job, closed), anything else a
+// station as the form would store it; the tick saves at once the job as it
+// stands, with it. In any other dialog, and inside a computation (its
+// questions between the sheets), the tick waits for the command's end and
+// saves then.
 TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWhatWasStored) {
     m_frame.RunCommand(kCmdWindowComp);
     QApplication::processEvents();
@@ -267,8 +319,13 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWha
             QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible() || ticks.size() > 20) return;
             const std::string title = dialog->windowTitle().toStdString();
-            if (EditInHand::Held()) {
-                // A computation half way: nothing written now.
+            // Every route form stores its records one by one.
+            if (dynamic_cast<CConnectivityDefDlg*>(dialog.data())) {
+                EXPECT_TRUE(WaitBetweenSteps::Now()) << title;
+            }
+            if (EditInHand::Held() || !WaitBetweenSteps::Now()) {
+                // A computation half way, or a dialog of a command that
+                // may be in the middle of its work: nothing written now.
                 ticks.push_back(Tick(title));
                 EXPECT_EQ(ticks.back().status, "") << title;
                 EXPECT_TRUE(ticks.back().file == before) << title;
@@ -328,7 +385,9 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJ
     for (int id : {int(kCmdJobNew), int(kCmdJobOpen), int(kCmdJobRecent), int(kCmdJobSaveAs),
                    int(kCmdRestoreFromA), int(kCmdRestoreFromB), int(kCmdCloseAll), int(kCmdAppExit)})
         ids.erase(id);
-    int picksMet = 0, dialogsMet = 0;
+    // The readers read real files: a box they raise half way meets a tick.
+    const ImportFileDialogs files;
+    int picksMet = 0, dialogsMet = 0, boxesMet = 0;
     for (int id : ids) {
         SCOPED_TRACE(id);
         // The drawing window comes back to the front after a command that
@@ -358,16 +417,81 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJ
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame, Qt::Key_Escape);
         });
         waits.start();
+        TickAtEveryBox(ticks);
         m_frame.UpdateCommandStates();
         m_frame.RunCommand(id);
         QApplication::processEvents();
+        StopTickingAtBoxes();
         waits.stop();
+        for (const TickSeen& tick : ticks) boxesMet += tick.where.starts_with("box ") ? 1 : 0;
         ASSERT_NE(theMapObj(), nullptr);
-        ExpectSavedBeforeOrAfter(ticks, before, Saved());
+        const std::string atTheEnd = FileBytes(JobFile());
+        ExpectSavedBeforeOrAfter(ticks, before, Saved(), atTheEnd);
         if (HasFailure()) break;
     }
     EXPECT_GT(picksMet, 50);
     EXPECT_GT(dialogsMet, 20);
+    EXPECT_GT(boxesMet, 5);
+}
+
+// A reader that shows a box half way through its file (Import DXF at a
+// one-point polyline between two groups of lines, PMX at a route block
+// without a station): a tick while the box stands writes nothing, and the
+// job is saved whole once the import has ended. The same file imported
+// again asks first; No (the default) adds nothing.
+TEST_F(HourlySaveWaitsTest, ATickWhileAReaderShowsABoxHalfWayWritesTheJobBeforeOrAfterTheImport) {
+    constexpr int kImportDxf = 7293;
+    const struct {
+        int command;
+        const char* box;
+    } kCases[] = {
+        {kImportDxf, "Warning : Only One Point In Poly Line Found !"},
+        {kCmdImportPmx, "Wrong File Format"},
+    };
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    const ImportFileDialogs files;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.box);
+        const std::string before = Saved();
+        std::vector<TickSeen> ticks;
+        m_session.m_messages.m_whileStanding = [&](const RecordedMessage& box) {
+            if (box.text == c.box) ticks.push_back(Tick(box.text));
+        };
+        // A window the import opens afterwards (the drawing's level to
+        // open) is closed unanswered: the import has ended by then.
+        QTimer dialogs;
+        dialogs.setInterval(10);
+        QObject::connect(&dialogs, &QTimer::timeout, [] {
+            if (QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                if (dialog->isVisible()) dialog->reject();
+        });
+        dialogs.start();
+        m_frame.RunCommand(c.command);
+        dialogs.stop();
+        QApplication::processEvents();
+        StopTickingAtBoxes();
+        ASSERT_EQ(ticks.size(), 1u) << "the reader did not stop at its box";
+        const std::string atTheEnd = FileBytes(JobFile());
+        const std::string after = Saved();
+        EXPECT_NE(after, before) << "nothing was imported";
+        EXPECT_EQ(ticks[0].status, "") << "the tick saved half an import";
+        EXPECT_TRUE(ticks[0].file == before) << "the save wrote half the file";
+        EXPECT_TRUE(atTheEnd == after) << "the tick held back did not save at the import's end";
+
+        // Again: asked, with No the default; nothing is added.
+        const size_t asked = m_session.m_messages.m_calls.size();
+        m_session.m_messages.m_answers.push_back(kNo);
+        m_frame.RunCommand(c.command);
+        QApplication::processEvents();
+        m_session.m_messages.m_answers.clear();
+        ASSERT_GT(m_session.m_messages.m_calls.size(), asked);
+        const RecordedMessage& question = m_session.m_messages.m_calls[asked];
+        EXPECT_EQ(question.kind, RecordedMessage::Kind::Question);
+        EXPECT_TRUE(question.defaultNo);
+        EXPECT_NE(question.text.find("is already imported"), std::string::npos) << question.text;
+        EXPECT_TRUE(Saved() == after) << "the file was imported a second time";
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/qt/DialogTitleFit.h"
@@ -243,6 +244,40 @@ TEST(MessageBoxes, OkCancelAnswersCancelOnEscape) {
     BoxScript script([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(service.MessageBox("Go on ?", "Note", MsgButtons::OkCancel, MsgIcon::None),
               kAnswerCancel);
+}
+
+// A list of two hundred signed files: the text scrolls within the screen
+// and the OK button stays on it; a short text is shown as it always was.
+TEST(MessageBoxes, ALongTextScrollsAndKeepsItsButtonsOnTheScreen) {
+    QtMessageService service;
+    std::string longText;
+    for (int i = 1; i <= 200; ++i) longText += "/home/juru/pelan/lot" + std::to_string(i) + ".pdf\n";
+    longText += "Signed Successfully !";
+    for (const bool isLong : {true, false}) {
+        bool scrolls = false;
+        bool fits = false;
+        bool buttonShown = false;
+        BoxScript script([&](QMessageBox& box) {
+            QApplication::processEvents();
+            const QRect screen = box.screen()->availableGeometry();
+            scrolls = box.findChild<QWidget*>(QStringLiteral("messageScroll")) != nullptr;
+            fits = box.frameGeometry().height() <= screen.height();
+            QAbstractButton* ok = box.button(QMessageBox::Ok);
+            buttonShown = ok && ok->isVisible() &&
+                          QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()).bottom() <= screen.bottom() + 1 &&
+                          box.height() < screen.height();
+            ok->click();
+        });
+        EXPECT_EQ(service.MessageBox(isLong ? longText : "Signed Successfully !", "Confirmation", MsgButtons::Ok,
+                                     MsgIcon::Information),
+                  kAnswerOk);
+        SCOPED_TRACE(isLong ? "long" : "short");
+        EXPECT_TRUE(script.m_ran);
+        EXPECT_FALSE(script.m_rescued);
+        EXPECT_EQ(scrolls, isLong);
+        EXPECT_TRUE(fits);
+        EXPECT_TRUE(buttonShown);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "certsrc/src/TokenOperations.h"
 #include "gui/test_pictures.h"
@@ -287,6 +289,36 @@ TEST_F(FrameTest, BarStateAndToolTipsOutliveTheRunInTheProfile) {
     EXPECT_FALSE(m_frame->ToolBar(kBarPoint)->isVisible());
     EXPECT_TRUE(m_frame->ToolBar(kBarLine)->isVisible());
     EXPECT_FALSE(m_frame->ToolBar(kBarSketch)->isVisible());
+}
+
+// The profile reached through a link, the file there with a second name:
+// a change keeps the link and reaches both names.
+TEST_F(FrameTest, AChangeOfTheProfileKeepsItsLinkAndItsOtherName) {
+    namespace fs = std::filesystem;
+    const fs::path profile = Profile::FilePath().toStdString();
+    const fs::path real = m_temp.path() / "kept" / "profile.ini";
+    fs::create_directories(real.parent_path());
+    fs::create_directories(profile.parent_path());
+    {
+        std::ofstream(real) << "[VLXBAR_1]\nToolTips=1\n";
+    }
+    fs::remove(profile);
+    fs::create_symlink(real, profile);
+    fs::create_hard_link(real, real.parent_path() / "other.ini");
+
+    Profile::SetToolTips(0);
+    EXPECT_TRUE(fs::is_symlink(profile));
+    EXPECT_EQ(Profile::ToolTips(), 0);
+    const auto text = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_NE(text(real).find("ToolTips=0"), std::string::npos) << text(real);
+    EXPECT_EQ(text(real.parent_path() / "other.ini"), text(real));
+    for (const auto& entry : fs::directory_iterator(real.parent_path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    for (const auto& entry : fs::directory_iterator(profile.parent_path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
 TEST_F(FrameTest, TickWithAutoSaveOffDoesNothing) {

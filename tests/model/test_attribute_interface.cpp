@@ -288,8 +288,8 @@ TEST_F(AttributeInterface, ProgramWideDeviceAndWorkspace) {
     EXPECT_EQ(theOutputDevice().GetDeviceType(), kDeviceScreen);
 
     EXPECT_EQ(&theWorkspace(), &m_workspace);
-    EXPECT_EQ(m_workspace.GetVersionRead(), 31);
-    EXPECT_EQ(m_workspace.GetVersionWritten(), 31);
+    EXPECT_EQ(m_workspace.GetVersionRead(), 30);
+    EXPECT_EQ(m_workspace.GetVersionWritten(), 30);
     EXPECT_EQ(m_workspace.GetRegionMode(), 23);
     EXPECT_EQ(m_workspace.GetDxfVersion(), 12);
     EXPECT_EQ(m_workspace.GetDxfSquareMetreFormat(), 0);

@@ -148,7 +148,7 @@ TEST_F(CrashSafetyTest, RefusedOpenLeavesNoJobProgressBarOrName) {
              fs::create_directory(Job(".vlx"));
          },
          "The job file " + Job(".vlx").string() + " cannot be read : Is a directory !"},
-        {"newer version", [&] { Write(Job(".vlx"), static_cast<char>(kJobFileVersion + 1) + good.substr(1)); },
+        {"newer version", [&] { Write(Job(".vlx"), static_cast<char>(kJobFileVersionTextMaker + 1) + good.substr(1)); },
          "This data file has been saved under newer version format."},
         {"name not a file name", [&] { m_ws.SetJobName(".."); }, "The job file "},
     };
@@ -381,6 +381,63 @@ TEST_F(CrashSafetyTest, KilledDuringSavesTheNextOpenNeverOffersOlderWork) {
     // Every save writes the job file first and its working copy after it,
     // so no kill leaves a working copy newer than the job file.
     EXPECT_EQ(questions, 0);
+}
+
+// A job file with a second name is written over in place. The program is
+// killed at one write after another of such a save: the next open finds
+// the job whole (or settles it on the job as saved, which the user takes),
+// never reads a half-written file, and leaves no copy behind.
+TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenSettlesIt) {
+    SavedJob(600);
+    ASSERT_EQ(::link(Job(".vlx").c_str(), (m_folder / "handed-over.vlx").c_str()), 0);
+    const std::string settle = "A save of the job was cut off while it wrote over the job file " +
+                               Job(".vlx").string() + ", which is not whole.";
+    int stations = 600;
+    bool halfWritten = false;
+    bool finished = false;
+    for (int kill = 1; !finished; kill += 3) {
+        SCOPED_TRACE(kill);
+        ASSERT_LT(kill, 2000) << "the save never finished";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (m_ws.OpenJob() != 1) ::_exit(2);
+            AddStation("K" + std::to_string(kill));
+            FailingFileOps ops;
+            ops.maxWriteBytes = 2048;
+            ops.killAtWriteNumber = kill;
+            SetFileOpsForTesting(&ops);
+            ::_exit(m_ws.SaveJob() == 1 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+        const int inJobFile = StationsIn(Job(".vlx"));
+
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kYes};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        const std::vector<std::string> texts = m_messages.Texts();
+        if (!texts.empty()) {
+            EXPECT_EQ(texts[0].rfind(settle, 0), 0u) << texts[0];
+            halfWritten = halfWritten || inJobFile < 0;
+        } else {
+            EXPECT_GE(inJobFile, stations);
+        }
+        const int now = static_cast<int>(theMapObj()->GetStations().size());
+        // Nothing saved is lost, and a save the user took back is whole.
+        EXPECT_GE(now, stations);
+        EXPECT_LE(now, stations + 1);
+        stations = now;
+        EXPECT_TRUE(SaveTemporaries().empty());
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            EXPECT_EQ(entry.path().filename().string().find(".old-"), std::string::npos) << entry.path();
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+        EXPECT_EQ(Read(m_folder / "handed-over.vlx"), Read(Job(".vlx")));
+    }
+    // Some kill fell between two pieces written over the file.
+    EXPECT_TRUE(halfWritten);
 }
 
 // ---- One writer per job ------------------------------------------------------
@@ -894,9 +951,11 @@ TEST_F(RecoveryCopyTest, TwoCrashesSetAsideEveryCopyUnderANameOfItsOwn) {
     }
 }
 
-// A recovery copy older than the job file (the job was saved after it) is
-// never put forward: it is set aside with a word and the job opens from its
-// file, asking nothing.
+// A recovery copy dated before the job file (the job was saved after it,
+// or the copy came from a machine whose clock is behind) is never put
+// forward: it is set aside and the job opens from its file, asking
+// nothing. Here it holds the hour's work the job file lacks, and the word
+// says that it may: never that nothing is missing.
 TEST_F(RecoveryCopyTest, ACopyOlderThanTheJobFileIsSetAsideWithAWord) {
     HourOfWorkBesideAReplacedFile();
     const std::string hour = Read(Recovery());
@@ -916,15 +975,75 @@ TEST_F(RecoveryCopyTest, ACopyOlderThanTheJobFileIsSetAsideWithAWord) {
     ASSERT_EQ(m_messages.m_calls.size(), 1u);
     EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
     EXPECT_EQ(m_messages.m_calls[0].text,
-              "The recovery copy " + Recovery().string() + " is older than the job file " +
-                  Job(".vlx").string() + ", which was saved after it.\nIt has been set aside as " +
-                  aside.string() + "; the job is opened from its file.");
+              "The recovery copy " + Recovery().string() + " is dated before the job file " +
+                  Job(".vlx").string() +
+                  ", but it differs from it: it may hold work the job file lacks (the clock of "
+                  "the machine that wrote it may be behind).\nIt has been set aside as " +
+                  aside.string() +
+                  "; the job is opened from its file. Keep that copy until you have checked what "
+                  "it holds.");
     EXPECT_EQ(theMapObj()->GetStations().size(), 2u);
     EXPECT_EQ(Read(Job(".vlx")), saved);
     EXPECT_FALSE(Exists(Job(".b4r")));
     EXPECT_FALSE(Exists(Recovery()));
     EXPECT_EQ(Read(aside), hour);
     EXPECT_EQ(Read(m_folder / "rescue_ABC_autosave.vlx"), "set aside before");
+    m_ws.DiscardJob();
+}
+
+// A shared folder without hard links (as an SMB share answers) cannot
+// rename without replacing: the copy is set aside by exclusive create, then
+// removed, on No at the offer and for a copy dated before the job file.
+TEST_F(RecoveryCopyTest, ACopyIsSetAsideWhereTheFolderHasNoHardLinks) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "dated before the job file" : "offered, answered No");
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        HourOfWorkBesideAReplacedFile();
+        const std::string hour = Read(Recovery());
+        Crash();
+        m_ws.ReleaseJobFile();
+        if (older)
+            fs::last_write_time(Recovery(),
+                                fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        Write(m_folder / "rescue_ABC_autosave.vlx", "set aside before");
+        FailingFileOps ops;
+        ops.noHardLinks = true;
+        ScopedFileOps scoped(&ops);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kNo, kNo};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        const fs::path aside = m_folder / "rescue_ABC_autosave-2.vlx";
+        EXPECT_EQ(Read(aside), hour);
+        EXPECT_FALSE(Exists(Recovery()));
+        EXPECT_EQ(Read(m_folder / "rescue_ABC_autosave.vlx"), "set aside before");
+        for (const RecordedMessage& call : m_messages.m_calls)
+            EXPECT_EQ(call.text.find("could not be written"), std::string::npos) << call.text;
+        m_ws.DiscardJob();
+    }
+}
+
+// The same folder full as well: the copy cannot be made, and the recovery
+// copy stays whole where it is, no part of a copy left beside it.
+TEST_F(RecoveryCopyTest, ACopyThatCannotBeSetAsideOnAFullFolderStaysWhole) {
+    HourOfWorkBesideAReplacedFile();
+    const std::string hour = Read(Recovery());
+    Crash();
+    m_ws.ReleaseJobFile();
+    FailingFileOps ops;
+    ops.noHardLinks = true;
+    ops.failWritesFrom = 1;
+    ScopedFileOps scoped(&ops);
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo, kNo};
+    m_ws.OpenJob();
+    EXPECT_EQ(Read(Recovery()), hour);
+    EXPECT_FALSE(Exists(m_folder / "rescue_ABC_autosave.vlx"));
+    EXPECT_FALSE(Exists(m_folder / "rescue_ABC_autosave-2.vlx"));
+    bool told = false;
+    for (const RecordedMessage& call : m_messages.m_calls)
+        told = told || call.text.find("could not be written") != std::string::npos;
+    EXPECT_TRUE(told);
     m_ws.DiscardJob();
 }
 

@@ -76,7 +76,7 @@ TEST_F(JobFileTest, WrittenFileStartsWithVersionThenJobInfo) {
 }
 
 TEST_F(JobFileTest, NewerVersionsAreRefusedBeforeTheirParticulars) {
-    for (uint8_t version : {uint8_t{kJobFileVersion + 1}, uint8_t{0x80}, uint8_t{0xFF}}) {
+    for (uint8_t version : {uint8_t{kJobFileVersionTextMaker + 1}, uint8_t{0x80}, uint8_t{0xFF}}) {
         SCOPED_TRACE(int{version});
         m_messages.m_calls.clear();
         // Nothing after the byte could be parsed as particulars.

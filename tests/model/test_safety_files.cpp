@@ -393,3 +393,99 @@ TEST_F(JobFileTest, UnsafeJobNameIsRefused) {
 }
 
 }  // namespace
+
+// ---- A save cut off while it wrote over the job file in place -------------------
+
+namespace {
+
+const char* const kNewCopy = ".ABC.vlx.tmp-abcd1234";
+const char* const kOldCopy = ".ABC.vlx.old-abcd1234";
+
+}  // namespace
+
+// The copies a cut-off write in place left beside the job file: the job
+// file ends as the copy the user chose, or as it is when it already holds
+// one whole; the copies go then and only then; the question names both.
+TEST_F(JobFileTest, ACutOffSaveOverTheJobFileIsSettledOnTheCopyChosen) {
+    const std::string before = Bytes(900, 'o'), saved = Bytes(1200, 'n');
+    const std::string half = Bytes(600, 'n') + Bytes(300, 'o') + Bytes(300, 'x');
+    struct Case {
+        const char* name;
+        std::string job;  // the job file as the cut left it
+        bool newCopy;     // the new bytes beside it too
+        std::vector<int> answers;
+        std::string question;  // the start of the one question; empty: none
+        std::string after;
+    };
+    const std::string cutOff = "A save of the job was cut off while it wrote over the job file " +
+                               Job(".vlx").string() + ", which is not whole.\nThe job as saved then "
+                               "is kept whole in " + (m_folder / kNewCopy).string() +
+                               ", the job as before that save in " + (m_folder / kOldCopy).string();
+    const std::string untouched = "A save of the job was cut off before it changed the job file " +
+                                  Job(".vlx").string() + ".";
+    const std::string alone = "A save of the job could not finish and kept the job as before that "
+                              "save in " + (m_folder / kOldCopy).string();
+    const std::vector<Case> cases = {
+        {"written, only the clean-up cut off", saved, true, {}, "", saved},
+        {"half written, as saved", half, true, {kYes}, cutOff, saved},
+        {"half written, as before", half, true, {kNo}, cutOff, before},
+        {"not begun, as saved", before, true, {kYes}, untouched, saved},
+        {"not begun, as before", before, true, {kNo}, untouched, before},
+        {"old copy alone, put back", half, false, {kYes}, alone, before},
+        {"old copy alone, declined", half, false, {kNo}, alone, half},
+        {"old copy alone, equal to the job file", before, false, {}, "", before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(Job(".vlx"), c.job);
+        // A second name: the file is written over in place, as the save did.
+        std::filesystem::remove(m_folder / "other.vlx");
+        std::filesystem::create_hard_link(Job(".vlx"), m_folder / "other.vlx");
+        Write(m_folder / kOldCopy, before);
+        if (c.newCopy) Write(m_folder / kNewCopy, saved);
+        m_messages.m_calls.clear();
+        m_messages.m_answers.assign(c.answers.begin(), c.answers.end());
+        const RestoreOutcome outcome = SettleCutOffSaves(m_ws);
+        const std::vector<std::string> texts = m_messages.Texts();
+        if (c.question.empty()) {
+            EXPECT_TRUE(texts.empty()) << texts[0];
+        } else {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].rfind(c.question, 0), 0u) << texts[0];
+        }
+        EXPECT_EQ(Read(Job(".vlx")), c.after);
+        EXPECT_EQ(Read(m_folder / "other.vlx"), c.after);
+        EXPECT_EQ(outcome, c.after != c.job ? RestoreOutcome::kRestored : RestoreOutcome::kNotOffered);
+        EXPECT_FALSE(Exists(m_folder / kOldCopy));
+        EXPECT_FALSE(Exists(m_folder / kNewCopy));
+        // Nothing else is left beside the job.
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+}
+
+// The chosen copy cannot be put in place: the open is refused with both
+// copies named, and nothing is removed.
+TEST_F(JobFileTest, ACutOffSaveThatCannotBeSettledKeepsEveryCopy) {
+    const std::string half = Bytes(500, 'n') + Bytes(400, 'o');
+    Write(Job(".vlx"), half);
+    Write(m_folder / kOldCopy, Bytes(900, 'o'));
+    Write(m_folder / kNewCopy, Bytes(1000, 'n'));
+    FailWritesTo fullDisk(".ABC.vlx.tmp-");
+    m_messages.m_answers = {kYes};
+    {
+        ScopedFileOps ops(&fullDisk);
+        EXPECT_EQ(m_ws.OpenJob(), 0);
+    }
+    const std::vector<std::string> texts = m_messages.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "The job file " + Job(".vlx").string() +
+                            " could not be replaced : No space left on device !\nThe job has not "
+                            "been opened; the job as saved is kept in " +
+                            (m_folder / kNewCopy).string() + " and the job as before that save is kept in " +
+                            (m_folder / kOldCopy).string() + ".");
+    EXPECT_EQ(theMapObj(), nullptr);
+    EXPECT_EQ(Read(Job(".vlx")), half);
+    EXPECT_EQ(Read(m_folder / kOldCopy), Bytes(900, 'o'));
+    EXPECT_EQ(Read(m_folder / kNewCopy), Bytes(1000, 'n'));
+}

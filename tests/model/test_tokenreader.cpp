@@ -212,4 +212,35 @@ TEST(TypedWholeNumbers, ANumberPastTheLimitIsRefusedWithoutWrapping) {
     }
 }
 
+// A typed list: ranges expanded either way, a minus only where signed
+// items are taken, the count bounded before anything is expanded; a list
+// refused leaves the values as they were.
+TEST(TypedWholeNumbers, AListIsReadItemByItemWhole) {
+    const struct {
+        const char* text;
+        bool signedItems;
+        std::vector<int32_t> values;  // empty with `bad` set: refused
+        const char* bad;
+    } cases[] = {
+        {"1-2, 7 ,,5-4", false, {1, 2, 7, 5, 4}, nullptr},
+        {"", false, {}, nullptr},
+        {"2,-4", true, {2, -4}, nullptr},
+        {"2,-4", false, {}, "-4"},
+        {"-4-6", true, {}, "-4-6"},
+        {"1-5,9", false, {}, "9"},  // past the five values allowed
+        {"1-6", false, {}, "1-6"},
+        {"1,1e2", false, {}, "1e2"},
+        {"7-0", false, {}, "7-0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int32_t> values{99};
+        std::string bad;
+        EXPECT_EQ(ReadTypedWholeNumberList(c.text, 999999999, c.signedItems, 5, values, bad),
+                  c.bad == nullptr);
+        EXPECT_EQ(values, c.bad ? std::vector<int32_t>{99} : c.values);
+        EXPECT_EQ(bad, c.bad ? c.bad : "");
+    }
+}
+
 }  // namespace

@@ -20,8 +20,8 @@ namespace {
 TEST_F(WorkspaceTest, StartsWithTheDefaults) {
     const Workspace& ws = m_workspace;
     EXPECT_EQ(ws.GetSerializationMode(), kSerializeWholeJob);
-    EXPECT_EQ(ws.GetVersionRead(), 31);
-    EXPECT_EQ(ws.GetVersionWritten(), 31);
+    EXPECT_EQ(ws.GetVersionRead(), 30);
+    EXPECT_EQ(ws.GetVersionWritten(), 30);
     EXPECT_EQ(ws.GetJobRulesVersion(), 23);
     EXPECT_EQ(ws.GetSignaturePositionY(), 0.5);
     EXPECT_EQ(ws.GetJobOpenFlag(), 0);

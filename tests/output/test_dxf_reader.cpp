@@ -343,6 +343,47 @@ TEST_F(DxfReaderTest, VerticesShareExactPointsAndPointEntitiesAlwaysAdd) {
     EXPECT_EQ(InventoryOf(overlay).points.size(), 1u);
 }
 
+// The writer puts each point in its own cell, before or after a line that
+// crosses from another cell: a drawing exported and imported comes back
+// with the points it had, each vertex's point shared by its lines.
+TEST_F(DxfReaderTest, ADrawingAcrossCellsComesBackWithThePointsItHad) {
+    GraphicContainer& plan = AddDrawing("CELLS");
+    DrawingBuilder build(plan);
+    Discrete* a = build.Point(500.0, 500.0);
+    Discrete* b = build.Point(1500.0, 500.0);
+    Discrete* c = build.Point(2500.0, 1500.0);
+    Discrete* d = build.Point(500.0, 2500.0);
+    build.Point(2600.0, 2600.0);  // on no line
+    build.Line({a, b, c});
+    build.Line({d, c});
+    build.Line({b, d, a});
+    m_view->ShowDrawing(&plan);
+    StringList chosen;
+    chosen.Add("CELLS");
+    ASSERT_EQ(GenerateDxfFile(PathOf("cells.dxf").string(), chosen), 1);
+    ASSERT_EQ(ImportDxfFile(PathOf("cells.dxf").string()), 1);
+    const Inventory before = InventoryOf(plan);
+    const Inventory after = Features("CELLS");
+    ASSERT_EQ(after.lines.size(), before.lines.size());
+    const auto places = [](const Inventory& inventory) {
+        std::multiset<std::pair<double, double>> out;
+        for (const Discrete* point : inventory.points) {
+            double x = 0.0, y = 0.0;
+            point->GetLocation(x, y);
+            out.insert({x, y});
+        }
+        return out;
+    };
+    const auto placesBefore = places(before);
+    const auto placesAfter = places(after);
+    EXPECT_EQ(placesAfter, placesBefore);
+    // Every vertex is a point of the drawing.
+    std::set<const Location*> locations;
+    for (const Discrete* point : after.points) locations.insert(point->GetLocation());
+    for (const Linear* line : after.lines)
+        for (const Location* vertex : line->GetVertices()) EXPECT_EQ(locations.count(vertex), 1u);
+}
+
 TEST_F(DxfReaderTest, ValuesNeverPassForGroupCodes) {
     ImportBytes(EntitiesFile(
         // Layer "10", colour 10 and handle "10" before the coordinates.
@@ -856,8 +897,17 @@ TEST_F(DxfReaderTest, ImportingAFileAgainAsksFirst) {
     EXPECT_EQ(ImportDxfFile(PathOf("in.dxf").string()), 1);
     EXPECT_EQ(Features("T").texts.size(), 2u);
     m_messages.m_calls.clear();
-    ASSERT_EQ(ImportBytes(file, "other.dxf"), 1);
+    ASSERT_EQ(ImportBytes(EntitiesFile(LineEntity("L", 10, 10, 20, 20)), "other.dxf"), 1);
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Dxf Import Completed !"});
+    // The same file under another name (or the job saved and opened
+    // again): known by its first line, which lies in its drawing.
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo};
+    EXPECT_EQ(ImportBytes(file, "copy.dxf"), 2);
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text,
+              PathOf("copy.dxf").string() + " is already imported into DXF_L ; import again ?");
+    EXPECT_TRUE(m_messages.m_calls[0].defaultNo);
 
     // Once its drawings are gone, the file is new to the job again.
     m_store.DeleteGraphicContainer("DXF_T");
@@ -1235,9 +1285,10 @@ TEST_F(DxfReaderTest, AJobSavedAfterAnImportKeepsItsBytes) {
     // written bottom-justified, with its baseline a descender's depth above
     // it; its bearing rounds to the second, as written, in a job of the
     // first class; each drawing's extent reaching over its texts' boxes),
-    // in the version that ends each text with its maker byte (607 texts).
-    EXPECT_EQ(bytes.size(), 281615u);
-    EXPECT_EQ(hash, 12801681224704980596ull);
+    // a POINT read where a line's vertex already made a point being that
+    // point rather than a second one.
+    EXPECT_EQ(bytes.size(), 272800u);
+    EXPECT_EQ(hash, 10918230175527298146ull);
 }
 
 }  // namespace

@@ -544,6 +544,9 @@ TEST_F(ConversionTest, GpsLinesAreReadByTheirColumnsAndTheUnreadOnesNamed) {
         // its leading digits.
         {"damaged numbers", "E,N\n1O00.5,2000\n5,#6\n7,8\n", {{7, 8}},
          {"Warning: 2 Lines Not Read : 2, 3 (no easting and northing) !"}},
+        // A thousands separator splits a coordinate: no point at E 2.
+        {"a thousands separator", "E,N\n2,000.000,1000.000\n7,8\n", {{7, 8}},
+         {"Warning: Line 2 Not Read (no easting and northing) !"}},
         {"one line, then a line without comma", "E,N\n1,2\nX,3\n4 5\n6,7\n",
          {{1, 2}},
          {"Warning: Wrong File Format !", "Warning: Line 3 Not Read (no easting and northing) !"}},
@@ -563,12 +566,19 @@ TEST_F(ConversionTest, GpsLinesAreReadByTheirColumnsAndTheUnreadOnesNamed) {
         EXPECT_EQ(GpsPointAt(0, 12.5), nullptr);
     }
 
-    // Cancel, and a file that cannot be opened, end without a word.
+    // Cancel ends without a word; a file that cannot be opened is named
+    // with its reason, and nothing is read.
     m_messages.m_calls.clear();
     dialog.m_answers = {std::nullopt, (m_paths.path() / "missing.txt").string()};
     Conv().OnGpsPoints();
-    Conv().OnGpsPoints();
     EXPECT_TRUE(m_messages.m_calls.empty());
+    const size_t before = InventoryOf(m_plan).points.size();
+    Conv().OnGpsPoints();
+    ASSERT_EQ(m_messages.m_calls.size(), 1u);
+    EXPECT_EQ(m_messages.m_calls[0].text,
+              "The file " + (m_paths.path() / "missing.txt").string() +
+                  " could not be opened: No such file or directory !");
+    EXPECT_EQ(InventoryOf(m_plan).points.size(), before);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "compute/Block.h"
@@ -1353,6 +1355,393 @@ TEST_F(LabelAgainTest, APlanLabelledBeforeTheMarksIsLabelledAgainOnce) {
     again.texts.erase(again.texts.find("0|0|JALAN|1020.000000|1014.000000|0.000000|2.500"));
     EXPECT_EQ(again, expected);
 }
+
+// ---- Labels of what the job no longer holds ------------------------------------
+
+namespace {
+
+enum class LotChange { Deleted, Renumbered, Merged };
+
+const char* NameOf(LotChange change) {
+    switch (change) {
+        case LotChange::Deleted: return "Deleted";
+        case LotChange::Renumbered: return "Renumbered";
+        case LotChange::Merged: return "Merged";
+    }
+    return "";
+}
+
+int32_t LotOf(const GraphicText& text) {
+    int32_t lot = 0;
+    if (text.GetAttribute()) text.GetAttribute()->GetLotNumber(lot);
+    return lot;
+}
+
+uint8_t TypeOf(const GraphicText& text) {
+    return text.GetAttribute() ? text.GetAttribute()->GetType() : uint8_t{255};
+}
+
+}  // namespace
+
+// Lot 8 and lot 7 share the side P1-Q1; lot 8 alone has P2-Q2.
+class JobChangedLabelAgainTest : public LabelAgainTest {
+protected:
+    std::vector<GraphicText*> Texts(uint8_t type) const {
+        std::vector<GraphicText*> out;
+        for (GraphicText* text : TextsOf(*m_stored))
+            if (TypeOf(*text) == type && text->GetRole() == kTextOrdinary) out.push_back(text);
+        return out;
+    }
+    GraphicText* LotNumber(int32_t lot) const {
+        for (GraphicText* text : Texts(kAttributeLotText))
+            if (LotOf(*text) == lot) return text;
+        return nullptr;
+    }
+    // The area laid with a lot's number: the nearest one.
+    GraphicText* AreaOf(const GraphicText& number) const {
+        const std::vector<GraphicText*> areas = Texts(kAttributeArea);
+        const auto away = [&](const GraphicText* area) {
+            const auto [x, y] = PlaceOf(*area);
+            const auto [nx, ny] = PlaceOf(number);
+            return std::hypot(x - nx, y - ny);
+        };
+        const auto nearest = std::min_element(
+            areas.begin(), areas.end(),
+            [&](const GraphicText* a, const GraphicText* b) { return away(a) < away(b); });
+        return nearest == areas.end() ? nullptr : *nearest;
+    }
+    std::vector<GraphicText*> LineLabels(const std::string& from, const std::string& to,
+                                         uint8_t type) const {
+        const auto number = static_cast<uint16_t>(m_store->FindLine(from, to)->GetNumber());
+        std::vector<GraphicText*> out;
+        for (GraphicText* text : Texts(type))
+            if (text->GetLineNumber() == number) out.push_back(text);
+        return out;
+    }
+    // Moved as the user moves a text: taken up and put down elsewhere.
+    void Move(GraphicText* text, double dx, double dy) {
+        ASSERT_NE(text, nullptr);
+        m_stored->RemoveTextEverywhere(text);
+        text->OffsetBy(dx, dy);
+        m_stored->AddText(text);
+    }
+    void Edit(GraphicText* text, std::unique_ptr<Attribute> value) {
+        m_stored->RemoveTextEverywhere(text);
+        text->SetAttribute(std::move(value));
+        m_stored->AddText(text);
+    }
+    static size_t OfRoleIn(const GraphicContainer& plan, uint8_t role) {
+        size_t count = 0;
+        for (GraphicText* text : TextsOf(plan)) count += text->GetRole() == role ? 1 : 0;
+        return count;
+    }
+    static std::pair<double, double> PlaceOf(const GraphicText& text) {
+        double x, y;
+        text.GetPosition(x, y);
+        return {x, y};
+    }
+    void Change(LotChange change) {
+        ASSERT_EQ(m_store->DeleteLot(8), 1);
+        if (change == LotChange::Renumbered) MakeLot(9, "P1,P2,Q2,Q1,P1");
+        if (change == LotChange::Merged) m_store->FindLot(7)->SetRoute("P0,P1,P2,Q2,Q1,Q0,P0");
+        for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
+    }
+    static std::vector<int32_t> LotsAfter(LotChange change) {
+        switch (change) {
+            case LotChange::Deleted: return {7};
+            case LotChange::Renumbered: return {7, 9};
+            case LotChange::Merged: return {7};
+        }
+        return {};
+    }
+    // The plan shows the job as it is: each lot's number once, with one
+    // area nearby; no lot number the job no longer has; the lot list the
+    // lots'.
+    void ExpectLotsAsTheJobHasThem(const std::vector<int32_t>& lots, const std::string& list) {
+        std::multiset<int32_t> shown;
+        for (GraphicText* text : Texts(kAttributeLotText)) shown.insert(LotOf(*text));
+        EXPECT_EQ(shown, std::multiset<int32_t>(lots.begin(), lots.end()));
+        EXPECT_EQ(Texts(kAttributeArea).size(), lots.size());
+        std::string text;
+        m_stored->GetLotList(text);
+        EXPECT_EQ(text, list);
+    }
+};
+
+class LotChangeTest : public JobChangedLabelAgainTest,
+                      public ::testing::WithParamInterface<std::tuple<LotChange, bool>> {};
+
+// Lot 8's number and area and its own side's distance moved by hand, then
+// the lot deleted, renumbered as 9 or merged into lot 7 and the lots
+// computed again; labelled again in the same session or after a save: the
+// lots as they now are carry their numbers and areas once with today's
+// values, nothing of lot 8 stays, and a moved side of a lot that is gone
+// goes with it.
+TEST_P(LotChangeTest, MovedLabelsFollowTheLotAsItNowIs) {
+    const auto [change, reopen] = GetParam();
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    GraphicText* number = LotNumber(8);
+    ASSERT_NE(number, nullptr);
+    GraphicText* area = AreaOf(*number);
+    ASSERT_NE(area, nullptr);
+    Move(number, 2.0, 3.0);
+    Move(area, 2.0, 3.0);
+    ASSERT_EQ(LineLabels("P2", "Q2", kAttributeLength).size(), 1u);
+    GraphicText* side = LineLabels("P2", "Q2", kAttributeLength).front();
+    Move(side, 2.0, 0.0);
+    const auto sidePlace = PlaceOf(*side);
+    const std::string oldArea = Shown(*area);
+    if (reopen) SaveAndReopen();
+
+    Change(change);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    const std::vector<int32_t> lots = LotsAfter(change);
+    ExpectLotsAsTheJobHasThem(lots, change == LotChange::Renumbered ? "7,9" : "7");
+    if (change == LotChange::Merged) {
+        ASSERT_NE(LotNumber(7), nullptr);
+        EXPECT_NE(Shown(*AreaOf(*LotNumber(7))), oldArea);
+        EXPECT_NE(Shown(*AreaOf(*LotNumber(7))).find("800"), std::string::npos);
+    }
+    const std::vector<GraphicText*> sides = LineLabels("P2", "Q2", kAttributeLength);
+    if (change == LotChange::Deleted) {
+        EXPECT_TRUE(sides.empty());
+    } else {
+        ASSERT_EQ(sides.size(), 1u);
+        EXPECT_EQ(PlaceOf(*sides.front()), sidePlace);
+    }
+    // Labelled again after another save: the same.
+    ASSERT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    ExpectLotsAsTheJobHasThem(lots, change == LotChange::Renumbered ? "7,9" : "7");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LotChangeTest,
+    ::testing::Combine(::testing::Values(LotChange::Deleted, LotChange::Renumbered,
+                                         LotChange::Merged),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<LotChangeTest::ParamType>& info) {
+        return std::string(NameOf(std::get<0>(info.param))) +
+               (std::get<1>(info.param) ? "Reopened" : "SameSession");
+    });
+
+// A lot moved area keeps its place with today's area.
+TEST_F(JobChangedLabelAgainTest, AMovedAreaShowsTodaysAreaWhereTheUserPutIt) {
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen);
+        if (reopen) ASSERT_EQ(LabelAgain(*m_stored), 1);
+        else ASSERT_EQ(m_stored->AutoLabel(), 1);
+        GraphicText* area = AreaOf(*LotNumber(8));
+        Move(area, 1.0, -2.0);
+        const auto place = PlaceOf(*area);
+        const std::string before = Shown(*area);
+        if (reopen) SaveAndReopen();
+        m_store->FindLine("P2", "Q2")->SetDistance(reopen ? 21.0 : 22.0, kMetre);
+        for (const auto& [n, lot] : m_store->GetLots()) lot->Compute();
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+        GraphicText* now = AreaOf(*LotNumber(8));
+        EXPECT_NE(Shown(*now), before);
+        EXPECT_EQ(PlaceOf(*now), place);
+    }
+}
+
+// A lot renumbered with nothing else changed (lot 8 defined again as
+// lot 9): its outlines on the plan still bear the old number; the lot as
+// it now is gets its number and area. A lot the user lists through the
+// plan's lot list is labelled too.
+TEST_F(JobChangedLabelAgainTest, ARenumberedOrListedLotIsLabelledAsTheJobHasIt) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    Change(LotChange::Renumbered);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ExpectLotsAsTheJobHasThem({7, 9}, "7,9");
+    for (const std::string& message : Messages()) EXPECT_EQ(message.find("Not Found"), std::string::npos) << message;
+
+    // A lot of the job the plan's outlines do not show, listed by hand.
+    MakeLot(10, "P0,P1,Q1,Q0,P0")->Compute();
+    ASSERT_EQ(m_stored->SetLotList("7,9,10"), 1);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ExpectLotsAsTheJobHasThem({7, 9, 10}, "7,9-10");
+}
+
+// A bearing edited by hand, then the line's bearing corrected: the plan
+// shows today's bearing where the edited one stood when this session saw
+// the edit made; after a save the edited one stays and the user is told
+// it is not the job's. Nothing corrected: the edit stays, told as well.
+TEST_F(JobChangedLabelAgainTest, AnEditedBearingIsReplacedOrReported) {
+    auto bearings = [&] { return LineLabels("P2", "Q2", kAttributeAngle); };
+    auto told = [&] {
+        const std::vector<std::string> messages = Messages();
+        return std::count_if(messages.begin(), messages.end(), [](const std::string& m) {
+            return m.find("Labels Edited By Hand Kept") != std::string::npos;
+        });
+    };
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    ASSERT_EQ(bearings().size(), 1u);
+    const std::string laid = Shown(*bearings().front());
+    Edit(bearings().front(), std::make_unique<Angle>(45.56, kAnglePacked));
+    const std::string edited = Shown(*bearings().front());
+    const auto place = PlaceOf(*bearings().front());
+
+    // Nothing changed: the user's text stays, alone; the user is told.
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ASSERT_EQ(bearings().size(), 1u);
+    EXPECT_EQ(Shown(*bearings().front()), edited);
+    EXPECT_EQ(told(), 1);
+    EXPECT_NE(Messages().back().find(edited), std::string::npos);
+    EXPECT_NE(Messages().back().find(laid), std::string::npos);
+
+    // Corrected in this session: today's bearing in the edited one's place.
+    m_store->FindLine("P2", "Q2")->SetBearing(0.0010, kAnglePacked);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ASSERT_EQ(bearings().size(), 1u);
+    EXPECT_NE(Shown(*bearings().front()), edited);
+    EXPECT_NE(Shown(*bearings().front()), laid);
+    EXPECT_EQ(PlaceOf(*bearings().front()), place);
+    EXPECT_EQ(told(), 1);
+
+    // Edited again, saved, corrected: kept, and told with today's value.
+    Edit(bearings().front(), std::make_unique<Angle>(45.56, kAnglePacked));
+    SaveAndReopen();
+    m_store->FindLine("P2", "Q2")->SetBearing(0.0020, kAnglePacked);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ASSERT_EQ(bearings().size(), 1u);
+    EXPECT_EQ(Shown(*bearings().front()), edited);
+    EXPECT_EQ(told(), 2);
+}
+
+// Undelete All after labelling again gives back the earlier set; the next
+// runs leave one label of each thing, the moved area where the user put it.
+TEST_F(JobChangedLabelAgainTest, UndeleteAllThenLabelAgainLeavesEachLabelOnce) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    GraphicText* area = AreaOf(*LotNumber(8));
+    Move(area, 1.0, -2.0);
+    const auto place = PlaceOf(*area);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    const PlanPicture labelled = PictureOf(*m_stored);
+    m_messages.m_answers = {kYes};
+    ASSERT_EQ(m_stored->UndeleteAll(), 1);
+    ASSERT_GT(PictureOf(*m_stored).texts.size(), labelled.texts.size());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        EXPECT_EQ(PictureOf(*m_stored), labelled);
+        ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+        EXPECT_EQ(PlaceOf(*AreaOf(*LotNumber(8))), place);
+    }
+}
+
+// A plan of an earlier build, which kept no marks and set the approver's
+// row lower: labelled again, each title row once.
+TEST_F(JobChangedLabelAgainTest, AnEarlierBuildsTitleRowsAreReplacedWhereverTheyStood) {
+    // The section block, which has the approver's row.
+    m_workspace.SetRegionMode(kRegion23);
+    for (const uint8_t type : {kPlanFormatA, kPlanFormatCP}) {
+        SCOPED_TRACE(int{type});
+        PreCompPlan* plan = MakePlan(Format("OLD %d", type));
+        plan->SetPlanType(type);
+        plan->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+        ASSERT_EQ(plan->AutoLabel(), 1);
+        const size_t rows = OfRoleIn(*plan, kTextSheetFurniture);
+        ASSERT_GT(rows, 0u);
+        bool lowered = false;
+        for (GraphicText* text : TextsOf(*plan)) {
+            text->SetMaker(kMadeByHand);
+            if (text->GetRole() == kTextSheetFurniture &&
+                Shown(*text).rfind("Diluluskan oleh", 0) == 0) {
+                plan->RemoveTextEverywhere(text);
+                text->OffsetBy(0.0, -0.027 * plan->GetScale());
+                plan->AddText(text);
+                lowered = true;
+            }
+        }
+        ASSERT_TRUE(lowered);
+        ASSERT_EQ(LabelAgain(*plan), 1);
+        EXPECT_EQ(OfRoleIn(*plan, kTextSheetFurniture), rows);
+        EXPECT_EQ(CountShown(PictureOf(*plan), "Diluluskan oleh"), 1u);
+    }
+}
+
+// Every sheet of the Format list, through the day's work: lot 8's number,
+// area and side distance moved, a bearing edited and then corrected in the
+// field book, lots 7 and 8 merged, labelled again, Undelete All, labelled
+// again twice and once more after a save: the plan shows the job as it is,
+// each thing once.
+class FormatListLabelAgainTest : public JobChangedLabelAgainTest,
+                                 public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(FormatListLabelAgainTest, LabelsFollowTheJobThroughADaysWork) {
+    const uint8_t type = GetParam();
+    const bool lotLabels = type != kPlanFormatAO;
+    m_stored->SetPlanType(type);
+    m_stored->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    if (lotLabels) {
+        GraphicText* number = LotNumber(8);
+        ASSERT_NE(number, nullptr);
+        GraphicText* area = AreaOf(*number);
+        Move(number, 2.0, 3.0);
+        Move(area, 2.0, 3.0);
+    }
+    // The approval sheet labels the drawn lines, not the lots' routes.
+    std::string edited = "-";
+    if (lotLabels) {
+        const std::vector<GraphicText*> sides = LineLabels("P2", "Q2", kAttributeLength);
+        ASSERT_FALSE(sides.empty());
+        Move(sides.front(), 2.0, 0.0);
+        const std::vector<GraphicText*> bearings = LineLabels("P0", "Q0", kAttributeAngle);
+        ASSERT_FALSE(bearings.empty());
+        Edit(bearings.front(), std::make_unique<Angle>(45.56, kAnglePacked));
+        edited = Shown(*bearings.front());
+    }
+
+    m_store->FindLine("P0", "Q0")->SetBearing(0.0010, kAnglePacked);
+    Change(LotChange::Merged);
+    // The title rows a fresh labelling of the job as it now is lays.
+    std::multiset<std::string> freshRows;
+    {
+        PreCompPlan* fresh = MakePlan("FRESH");
+        fresh->SetPlanType(type);
+        fresh->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+        ASSERT_EQ(fresh->AutoLabel(), 1);
+        for (GraphicText* text : TextsOf(*fresh))
+            if (text->GetRole() == kTextSheetFurniture) freshRows.insert(Shown(*text));
+    }
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    m_messages.m_answers = {kYes};
+    ASSERT_EQ(m_stored->UndeleteAll(), 1);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 2) SaveAndReopen();
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        std::string list;
+        m_stored->GetLotList(list);
+        EXPECT_EQ(list, "7");
+        if (lotLabels) {
+            ExpectLotsAsTheJobHasThem({7}, "7");
+            EXPECT_NE(Shown(*AreaOf(*LotNumber(7))).find("800"), std::string::npos);
+            EXPECT_EQ(LineLabels("P2", "Q2", kAttributeLength).size(), 1u);
+            EXPECT_EQ(LineLabels("P0", "Q0", kAttributeAngle).size(), 1u);
+            // The shared side of the merged lots is no boundary now.
+            EXPECT_TRUE(LineLabels("P1", "Q1", kAttributeLength).empty());
+        } else {
+            EXPECT_TRUE(Texts(kAttributeLotText).empty());
+        }
+        for (GraphicText* bearing : LineLabels("P0", "Q0", kAttributeAngle))
+            EXPECT_NE(Shown(*bearing), edited);
+        // Title rows as a fresh labelling lays them, once each.
+        std::multiset<std::string> rows;
+        for (GraphicText* text : TextsOf(*m_stored))
+            if (text->GetRole() == kTextSheetFurniture) rows.insert(Shown(*text));
+        EXPECT_EQ(rows, freshRows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, FormatListLabelAgainTest,
+                         ::testing::Range(uint8_t{0},
+                                          static_cast<uint8_t>(PlanFormatList().size())),
+                         [](const ::testing::TestParamInfo<uint8_t>& info) {
+                             return Format("Type%d", info.param);
+                         });
 
 namespace {
 

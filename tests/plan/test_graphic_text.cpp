@@ -84,7 +84,7 @@ std::string RecordOfVersion(uint8_t version, float trueTypeSize, float height) {
     if (version >= 10) r.Float(height);
     if (version >= 23) r.Byte(0);
     if (version >= 25) r.NewClass("Location").Double(7.5).Double(8.5);
-    if (version >= 31) r.Byte(kMadeByLabelling);
+    if (version == kJobFileVersionTextMaker) r.Byte(kMadeByLabelling);
     return r.str();
 }
 
@@ -109,7 +109,7 @@ TEST_F(GraphicTextTest, ReadsEveryVersionOfTheRecord) {
         {25, 3.6f, 2.5f, 2.5f, 3.6f, true, 0, true},
         {30, 3.6f, 2.5f, 2.5f, 3.6f, true, 0, true},
         {31, 3.6f, 2.5f, 2.5f, 3.6f, true, 0, true},
-        {255, 3.6f, 2.5f, 2.5f, 3.6f, true, 0, true},  // unsigned: after 31
+        {255, 3.6f, 2.5f, 2.5f, 3.6f, true, 0, true},  // unsigned: after 30
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.version));
@@ -148,14 +148,15 @@ TEST_F(GraphicTextTest, ReadsEveryVersionOfTheRecord) {
         EXPECT_EQ(text.GetFont(), 2);
         EXPECT_EQ(text.GetLineNumber(), 9);
         EXPECT_EQ(text.IsUpsideDown(), 1);
-        // Only files that keep the mark say the labelling made a text.
-        EXPECT_EQ(text.GetMaker(), c.version >= 31 ? kMadeByLabelling : kMadeByHand);
+        // Only the earlier build's version 31 kept the mark in the record.
+        EXPECT_EQ(text.GetMaker(), c.version == 31 ? kMadeByLabelling : kMadeByHand);
     }
 }
 
 // A record of the current version reads back and writes back byte for
-// byte, its maker mark included; a version-30 record is written in the
-// current form, as made by hand.
+// byte; who made the text is not part of it, whoever did. A record of the
+// earlier build's version 31 gives its mark and is written in the current
+// form.
 TEST_F(GraphicTextTest, ARecordReadsBackAndWritesBackByteForByte) {
     m_workspace.SetVersionRead(kJobFileVersion);
     const std::string bytes = RecordOfVersion(kJobFileVersion, 3.6f, 2.5f);
@@ -164,24 +165,20 @@ TEST_F(GraphicTextTest, ARecordReadsBackAndWritesBackByteForByte) {
     text.Serialize(ar);
     ASSERT_TRUE(ar.AtEnd());
     EXPECT_EQ(Store(text), bytes);
-    for (uint8_t maker : {kMadeByHand, kLabelMovedByHand, kLabelEditedByHand}) {
+    for (uint8_t maker : {kMadeByLabelling, kLabelMovedByHand, kLabelEditedByHand}) {
         text.SetMaker(maker);
-        const std::string again = Store(text);
-        EXPECT_EQ(again.back(), static_cast<char>(maker));
-        Archive in(again);
-        GraphicText back;
-        back.Serialize(in);
-        EXPECT_EQ(back.GetMaker(), maker);
+        EXPECT_EQ(Store(text), bytes);
     }
 
-    m_workspace.SetVersionRead(30);
-    const std::string old = RecordOfVersion(30, 3.6f, 2.5f);
+    m_workspace.SetVersionRead(kJobFileVersionTextMaker);
+    const std::string old = RecordOfVersion(kJobFileVersionTextMaker, 3.6f, 2.5f);
     Archive oldIn(old);
     GraphicText fromOld;
     fromOld.Serialize(oldIn);
     ASSERT_TRUE(oldIn.AtEnd());
-    EXPECT_EQ(Store(fromOld), old + std::string(1, static_cast<char>(kMadeByHand)));
+    EXPECT_EQ(fromOld.GetMaker(), kMadeByLabelling);
     m_workspace.SetVersionRead(kJobFileVersion);
+    EXPECT_EQ(Store(fromOld), bytes);
 
     // A bearing label keeps its content as the label link says.
     auto angle = std::make_unique<Angle>(45.3015, kAnglePacked);
@@ -273,7 +270,7 @@ TEST_F(GraphicTextTest, ATextWithoutContentActsAsEmpty) {
     RecordBytes r;
     for (int i = 0; i < 8; ++i) r.Double(i);
     r.Byte(0).Null().Double(1).Double(2).Double(0).Byte(0).Long(0).Byte(0).Byte(0).Word(16);
-    r.Float(2.88f).Word(0).Byte(0).Float(2.0f).Byte(1).Null().Byte(kMadeByHand);
+    r.Float(2.88f).Word(0).Byte(0).Float(2.0f).Byte(1).Null();
     Archive ar(r.str());
     GraphicText text;
     text.Serialize(ar);

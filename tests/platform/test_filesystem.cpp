@@ -1,9 +1,15 @@
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -610,4 +616,286 @@ TEST_F(ReplacedFileKeeps, ADanglingLinkMakesItsTarget) {
     EXPECT_FALSE(ReplaceFileContents(File("loop-a"), kNewBytes, &error));
     EXPECT_NE(error.find("loop-a"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_symlink(File("loop-a")));
+}
+
+// ---- A write in place cut off, and a file replaced from one a library
+// wrote.
+
+namespace {
+
+// Old and new bytes of several pieces each, told apart at every byte.
+std::string Pattern(size_t size, char first) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(first + static_cast<char>(i % 23));
+    return bytes;
+}
+
+}  // namespace
+
+// The process is killed at each write in turn of an in-place write (the
+// new bytes beside the file, the copy of the old ones, the pieces over the
+// file): whatever the file then holds, the whole old bytes and, once the
+// file may be touched, the whole new bytes are found beside it, and the
+// clean-up of temporary files removes neither.
+TEST_F(ReplacedFileKeeps, AKillAnywhereInAWriteInPlaceLeavesEachStateWhole) {
+    const std::string before = Pattern(150 * 1024, 'a');
+    const std::string after = Pattern(230 * 1024, 'A');
+    const fs::path job = File("job.vlx");
+    const fs::path other = File("other.vlx");
+    bool finished = false;
+    for (int kill = 1; !finished && kill < 40; ++kill) {
+        SCOPED_TRACE(kill);
+        for (const auto& entry : fs::directory_iterator(m_folder.path())) fs::remove(entry.path());
+        Put(job, before);
+        ASSERT_EQ(::link(job.c_str(), other.c_str()), 0);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FailingFileOps ops;
+            ops.maxWriteBytes = 64 * 1024;
+            ops.killAtWriteNumber = kill;
+            SetFileOpsForTesting(&ops);
+            ReplaceFileContents(job, after);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status) && WEXITSTATUS(status) == 3;
+        ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+
+        const std::string now = Contents(job);
+        EXPECT_EQ(Contents(other), now);
+        RemoveStaleTemporaryFiles(job);
+        const std::vector<CutOffWrite> cut = CutOffWritesOf(job);
+        if (finished) {
+            EXPECT_EQ(now, after);
+            EXPECT_TRUE(cut.empty());
+        } else if (cut.empty()) {
+            EXPECT_EQ(now, before);  // killed before the old bytes were kept
+        } else {
+            ASSERT_EQ(cut.size(), 1u);
+            EXPECT_EQ(Contents(cut[0].oldBytes), before);
+            ASSERT_FALSE(cut[0].newBytes.empty());
+            EXPECT_EQ(Contents(cut[0].newBytes), after);
+        }
+        // Nothing else is left: no partial copy, no temporary file.
+        EXPECT_EQ(Names(m_folder.path()).size(), 2 + (cut.empty() ? 0 : 2));
+    }
+    EXPECT_TRUE(finished);
+}
+
+// Files written in place keep their old bytes and take their room when
+// prepared: a disk too full for a copy of the second file's old bytes
+// fails its Prepare, before anything was written over; once both are
+// prepared, committing them needs no more room.
+TEST_F(ReplacedFileKeeps, PreparedInPlaceFilesHoldTheirCopyAndTheirRoom) {
+    const fs::path pob = File("job.pob");
+    const fs::path tps = File("job.tps");
+    const std::string oldPob(3000, 'p'), oldTps(5000, 't');
+    const std::string newPob(4000, 'P'), newTps(7000, 'T');
+    for (const bool roomForAll : {false, true}) {
+        SCOPED_TRACE(roomForAll);
+        for (const auto& entry : fs::directory_iterator(m_folder.path())) fs::remove(entry.path());
+        Put(pob, oldPob);
+        Put(tps, oldTps);
+        ASSERT_EQ(::link(pob.c_str(), File("pob-link").c_str()), 0);
+        ASSERT_EQ(::link(tps.c_str(), File("tps-link").c_str()), 0);
+        const fs::file_time_type pobTime = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::last_write_time(pob, pobTime);
+
+        FailingFileOps ops;
+        // The new bytes, the copy of the old .pob and its room (1000), and
+        // the new .tps; the copy of the old .tps and its room only with
+        // room for all.
+        ops.diskRoom = 4000 + 7000 + 3000 + 1000 + (roomForAll ? 5000 + 2000 : 4999);
+        {
+            ScopedFileOps scoped(&ops);
+            AtomicFileWriter first, second;
+            ASSERT_TRUE(first.Open(pob));
+            ASSERT_TRUE(second.Open(tps));
+            first.Write(newPob);
+            second.Write(newTps);
+            std::string error;
+            ASSERT_TRUE(first.Prepare(&error)) << error;
+            if (!roomForAll) {
+                EXPECT_FALSE(second.Prepare(&error));
+                EXPECT_EQ(second.Reason(), "cannot keep a copy of the old file: No space left on device");
+                EXPECT_NE(error.find("job.tps"), std::string::npos) << error;
+            } else {
+                ASSERT_TRUE(second.Prepare(&error)) << error;
+                EXPECT_EQ(ops.diskRoom, 0);
+                ASSERT_TRUE(first.Commit(&error)) << error;
+                ASSERT_TRUE(second.Commit(&error)) << error;
+            }
+        }
+        // Both writers gone: the set is of one generation, nothing beside it.
+        EXPECT_EQ(Contents(File("pob-link")), roomForAll ? newPob : oldPob);
+        EXPECT_EQ(Contents(File("tps-link")), roomForAll ? newTps : oldTps);
+        EXPECT_EQ(FileSize(pob), (roomForAll ? newPob : oldPob).size());
+        // A file left as it was keeps its time too.
+        if (!roomForAll) {
+            EXPECT_EQ(fs::last_write_time(pob), pobTime);
+        }
+        EXPECT_EQ(Names(m_folder.path()),
+                  (std::set<std::string>{"job.pob", "job.tps", "pob-link", "tps-link"}));
+    }
+}
+
+// ---- Every way a file is replaced, over every kind of target, and the
+// failures of a full disk before and during the write and at the commit.
+
+namespace {
+
+enum class Target { kPlain, kLink, kChain, kSecondName, kOtherGroup, kStickyFolder };
+enum class Failure { kNone, kFullBefore, kFullDuring, kCommitRefused };
+
+struct Replacer {
+    const char* name;
+    std::function<bool(const fs::path&, const std::string&, std::string*)> replace;
+};
+
+std::vector<Replacer> EveryReplacer() {
+    return {
+        {"whole bytes", [](const fs::path& t, const std::string& b, std::string* e) {
+             return ReplaceFileContents(t, b, e);
+         }},
+        {"streamed", [](const fs::path& t, const std::string& b, std::string* e) {
+             AtomicFileWriter writer;
+             if (!writer.Open(t, e)) return false;
+             for (size_t at = 0; at < b.size(); at += 1000) writer.Write(std::string_view(b).substr(at, 1000));
+             return writer.Commit(e);
+         }},
+        {"copied", [](const fs::path& t, const std::string& b, std::string* e) {
+             const fs::path source = t.parent_path().parent_path() / "source.bin";
+             std::ofstream(source, std::ios::binary) << b;
+             const bool done = CopyFile(source, t, true, e);
+             fs::remove(source);
+             return done;
+         }},
+        {"a library's own file", [](const fs::path& t, const std::string& b, std::string* e) {
+             AtomicFileWriter writer;
+             if (!writer.Open(t, e)) return false;
+             const fs::path staged = writer.StagingPath();
+             std::FILE* out = std::fopen(staged.c_str(), "wb");
+             if (!out) return false;
+             std::fwrite(b.data(), 1, b.size(), out);
+             std::fclose(out);
+             return writer.CommitFrom(staged, e);
+         }},
+    };
+}
+
+// Fails the first write over `file` itself (not its temporary file or its
+// copy), as a disk that fills at the commit of a file written in place.
+class FailFirstWriteOver : public FailingFileOps {
+public:
+    explicit FailFirstWriteOver(fs::path file) : m_file(std::move(file)) {}
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        char name[4096] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t got = ::readlink(link.c_str(), name, sizeof name - 1);
+        if (!m_failed && got > 0 && fs::path(std::string(name, static_cast<size_t>(got))) == m_file) {
+            m_failed = true;
+            errno = ENOSPC;
+            return -1;
+        }
+        return FailingFileOps::Write(fd, data, size);
+    }
+
+private:
+    fs::path m_file;
+    bool m_failed = false;
+};
+
+}  // namespace
+
+// The writers of the program each replace their files through one of these
+// (reports, record files, sets, DXF, MIF, PDF, HP-GL, TIFF, signatures,
+// the job, settings, code list, the pack, the profile).
+TEST(EveryReplacer, KeepsTheNamesOfWhatItReplacesAndTheOldBytesWhenItFails) {
+    const std::optional<gid_t> group = GroupTheWriterMayGive();
+    const std::string before(1000, 'o');
+    const std::string after = Pattern(200 * 1024, 'N');
+    for (const Replacer& replacer : EveryReplacer())
+        for (Target target : {Target::kPlain, Target::kLink, Target::kChain, Target::kSecondName,
+                              Target::kOtherGroup, Target::kStickyFolder})
+            for (Failure failure : {Failure::kNone, Failure::kFullBefore, Failure::kFullDuring,
+                                    Failure::kCommitRefused}) {
+                if (target == Target::kOtherGroup && !group) continue;
+                // A library writes its own file: a full disk there is its
+                // own failure, not one of the replace.
+                const bool library = std::string(replacer.name) == "a library's own file";
+                if (library && target != Target::kSecondName &&
+                    (failure == Failure::kFullBefore || failure == Failure::kFullDuring))
+                    continue;
+                SCOPED_TRACE(std::string(replacer.name) + " target " + std::to_string(int(target)) +
+                             " failure " + std::to_string(int(failure)));
+                TempFolder top;
+                const fs::path folder = top.path() / "job";
+                fs::path real = top.path() / "real" / "file.dat";
+                fs::create_directories(folder);
+                fs::create_directories(real.parent_path());
+                const fs::path path = folder / "file.dat";
+                std::vector<fs::path> names = {path};
+                switch (target) {
+                    case Target::kPlain:
+                    case Target::kOtherGroup: real.clear(); break;
+                    case Target::kLink: fs::create_symlink(real, path); break;
+                    case Target::kChain:
+                        fs::create_symlink(real, folder / "middle");
+                        fs::create_symlink("middle", path);
+                        break;
+                    case Target::kSecondName: real.clear(); break;
+                    case Target::kStickyFolder:
+                        ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+                        real.clear();
+                        break;
+                }
+                const fs::path file = real.empty() ? path : real;
+                Put(file, before);
+                ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+                if (target == Target::kSecondName) {
+                    ASSERT_EQ(::link(file.c_str(), (folder / "other").c_str()), 0);
+                    names.push_back(folder / "other");
+                }
+                if (target == Target::kOtherGroup) {
+                    ASSERT_EQ(::chown(file.c_str(), ::geteuid(), *group), 0);
+                }
+                if (!real.empty()) names.push_back(real);
+                const struct stat was = StatOf(file);
+
+                // At the commit: the rename refused, or for a file written
+                // in place (which has none) its write over the file.
+                FailFirstWriteOver ops(failure == Failure::kCommitRefused ? file : fs::path());
+                ops.failRename = failure == Failure::kCommitRefused;
+                if (failure == Failure::kFullBefore) ops.diskRoom = 0;
+                if (failure == Failure::kFullDuring) ops.diskRoom = static_cast<long long>(after.size() / 2);
+                std::string error;
+                bool done = false;
+                {
+                    ScopedFileOps scoped(&ops);
+                    done = replacer.replace(path, after, &error);
+                }
+                const bool fails = failure != Failure::kNone;
+                EXPECT_EQ(done, !fails) << error;
+                if (fails) {
+                    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+                }
+                for (const fs::path& name : names) EXPECT_EQ(Contents(name), fails ? before : after) << name;
+                const struct stat is = StatOf(file);
+                EXPECT_EQ(is.st_mode & 07777, 0640u);
+                EXPECT_EQ(is.st_uid, was.st_uid);
+                EXPECT_EQ(is.st_gid, was.st_gid);
+                if (target == Target::kLink || target == Target::kChain) {
+                    EXPECT_TRUE(fs::is_symlink(path));
+                }
+                if (target == Target::kSecondName) {
+                    EXPECT_EQ(is.st_ino, was.st_ino);
+                }
+                // Nothing of the attempt is left beside the file.
+                for (const fs::path& place : {folder, real.empty() ? folder : real.parent_path()})
+                    for (const auto& entry : fs::directory_iterator(place))
+                        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+            }
 }

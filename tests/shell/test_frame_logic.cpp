@@ -92,6 +92,15 @@ protected:
         SetWorkspace(&m_ws);
         return loaded && store.FindStation(name) != nullptr;
     }
+    // The job of OpenJob made afresh, never saved, with "AUTO SAVE" on.
+    void OpenJobAfresh() {
+        delete theMapObj();
+        SetMapObj(nullptr);
+        m_ws.ReleaseJobFile();
+        std::filesystem::remove_all(m_temp.path() / "jobs");
+        OpenJob();
+        m_ws.SetAutoSave(1);
+    }
     int16_t AutoSaveInSettingsFile() {
         Workspace fresh;
         fresh.SetAutoSave(-5);
@@ -431,12 +440,7 @@ TEST_F(FrameLogicTest, TheHourlySaveAsksNothingWhateverTheSaveMeets) {
     std::unique_ptr<ReadOnlyFolder> readOnly;
     for (const SaveHitch hitch : kSaveHitches) {
         SCOPED_TRACE(SaveHitchName(hitch));
-        delete theMapObj();
-        SetMapObj(nullptr);
-        m_ws.ReleaseJobFile();
-        std::filesystem::remove_all(m_temp.path() / "jobs");
-        OpenJob();
-        m_ws.SetAutoSave(1);
+        OpenJobAfresh();
         bool neverSaved = false;
         // The state that makes the save meet `hitch`.
         switch (hitch) {
@@ -611,10 +615,10 @@ TEST_F(FrameLogicTest, ATickDuringAComputationSavesWhenItEnds) {
     EXPECT_EQ(m_frame.CountOf(RecordedFrameCall::Kind::KillTimer), 0);
 }
 
-// A tick that falls while a command waits for the user (a dialog, a pick)
-// saves at once the job as it stands: everything the command has stored by
-// then (a form's Done, a row it stored, a save of its own), and its
-// progress bar goes. An edit held in hand is written put back, and taken
+// A tick that falls while a command waits for the user between whole steps
+// (a form's next record, a pick) saves at once the job as it stands:
+// everything the command has stored by then (a form's Done, a row it
+// stored, a save of its own), and its progress bar goes. An edit held in hand is written put back, and taken
 // again after; one that cannot be put back holds the tick to the command's
 // end.
 TEST_F(FrameLogicTest, ATickWhileACommandWaitsSavesWhatItHasStoredAndNeverAnEditInHand) {
@@ -653,12 +657,7 @@ TEST_F(FrameLogicTest, ATickWhileACommandWaitsSavesWhatItHasStoredAndNeverAnEdit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete theMapObj();
-        SetMapObj(nullptr);
-        m_ws.ReleaseJobFile();
-        std::filesystem::remove_all(m_temp.path() / "jobs");
-        OpenJob();
-        m_ws.SetAutoSave(1);
+        OpenJobAfresh();
         s1 = theMapObj()->FindStation("S1");
         ASSERT_NE(s1, nullptr);
         s1->SetCoordinates(1.0, 2.0);
@@ -674,6 +673,7 @@ TEST_F(FrameLogicTest, ATickWhileACommandWaitsSavesWhatItHasStoredAndNeverAnEdit
             m_frame.m_calls.clear();
             {
                 NothingMayBeAsked nothing;
+                const WaitBetweenSteps waits;
                 m_logic.OnTimerTick(true);
             }
             if (c.waitsForTheEnd) {
@@ -716,6 +716,73 @@ TEST_F(FrameLogicTest, ATickWhileACommandWaitsSavesWhatItHasStoredAndNeverAnEdit
             EXPECT_EQ(x, 70.0) << "the tick held back did not save at the command's end";
             EXPECT_TRUE(JobFileHolds("STORED"));
         }
+    }
+}
+
+// A tick that falls inside a command anywhere but at a wait between whole
+// steps (a box or question it raises half way, a dialog of its own, a
+// command started from a form, a box over a form) writes nothing: the job
+// file stays as before the command, and the command's end saves it whole.
+TEST_F(FrameLogicTest, ATickInsideACommandButBetweenItsStepsSavesOnlyAtItsEnd) {
+    enum class Tick { AtABox, InADialog, AtABoxOverAForm, InACommandFromAForm, InAForm };
+    const struct {
+        const char* name;
+        Tick where;
+        bool savesAtOnce;
+    } cases[] = {
+        {"a box raised half way", Tick::AtABox, false},
+        {"a dialog of the command's own", Tick::InADialog, false},
+        {"a box over a form", Tick::AtABoxOverAForm, false},
+        {"a command started from a form", Tick::InACommandFromAForm, false},
+        {"a form waiting for its next record", Tick::InAForm, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenJobAfresh();
+        ASSERT_EQ(m_ws.SaveJob(), 1);
+        const std::string before = ReadBytes(JobFile());
+        AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
+        m_frame.SetStatusText(0, "");
+        const auto tick = [this] { m_logic.OnTimerTick(true); };
+        m_messages.m_whileStanding = [&](const RecordedMessage&) { tick(); };
+        {
+            const AutoSaveHold command;
+            theMapObj()->AddStation(new Station("HALF"));
+            switch (c.where) {
+                case Tick::AtABox: Messages().AskYesNo("Go on ?", "Ask"); break;
+                case Tick::InADialog: tick(); break;
+                case Tick::AtABoxOverAForm: {
+                    const WaitBetweenSteps form;
+                    Messages().MessageBox("Station Not Found !", "Warning", MsgButtons::Ok,
+                                          MsgIcon::Warning);
+                    break;
+                }
+                case Tick::InACommandFromAForm: {
+                    const WaitBetweenSteps form;
+                    const AutoSaveHold started;
+                    tick();
+                    break;
+                }
+                case Tick::InAForm: {
+                    const WaitBetweenSteps form;
+                    tick();
+                    break;
+                }
+            }
+            if (c.savesAtOnce) {
+                EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
+                EXPECT_TRUE(JobFileHolds("HALF"));
+            } else {
+                EXPECT_EQ(m_frame.m_panes[0], "");
+                EXPECT_TRUE(AutoSaveHold::Due());
+                EXPECT_TRUE(ReadBytes(JobFile()) == before) << "the save wrote half the command";
+            }
+            theMapObj()->AddStation(new Station("DONE"));
+        }
+        m_messages.m_whileStanding = nullptr;
+        AutoSaveHold::SetDueSaveRunner(nullptr);
+        EXPECT_FALSE(AutoSaveHold::Due());
+        EXPECT_EQ(JobFileHolds("DONE"), !c.savesAtOnce) << "the tick held back did not save at the end";
     }
 }
 

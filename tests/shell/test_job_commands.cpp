@@ -401,6 +401,47 @@ TEST_F(JobCommandsTest, CloseAllKeepsJobAndCompOpensAnotherWindow) {
     EXPECT_EQ(m_windows.m_kinds[0], kKindComputationReport);
 }
 
+// Every path that closes a job lets its lock go, lock file and all, so a
+// second copy of the program may open the job: New and Open of another
+// job, and leaving without saving. Close All keeps the job open, and its
+// lock with it.
+TEST_F(JobCommandsTest, EveryCloseLetsTheJobsLockGo) {
+    const fs::path a1 = Data() / "a1" / "a1.vlx";
+    const fs::path b2 = Data() / "b2" / "b2.vlx";
+    const auto heldHere = [](const fs::path& job) {
+        FileLock other;
+        return fs::exists(FileLock::LockPath(job)) && other.Take(job) == FileLock::Outcome::kHeld;
+    };
+    const auto unheld = [](const fs::path& job) {
+        FileLock other;
+        return !fs::exists(FileLock::LockPath(job)) && other.Take(job) == FileLock::Outcome::kTaken;
+    };
+    NewSavedJob("a1");
+    EXPECT_TRUE(heldHere(a1));
+    m_commands.OnCloseAll();
+    EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+    EXPECT_TRUE(heldHere(a1));
+
+    NewSavedJob("b2");
+    EXPECT_TRUE(unheld(a1));
+    EXPECT_TRUE(heldHere(b2));
+
+    m_files.m_answers.push_back(a1.string());
+    m_commands.OnJobOpen();
+    EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+    EXPECT_TRUE(unheld(b2));
+    EXPECT_TRUE(heldHere(a1));
+    m_commands.OnCloseAll();
+
+    // Quit, answering No to the save.
+    m_workspace.SetAutoSave(0);
+    m_messages.m_answers.push_back(kNo);
+    EXPECT_EQ(m_logic.CloseForExit(), kDone);
+    EXPECT_FALSE(m_workspace.GetJobLock().Holds());
+    EXPECT_TRUE(unheld(a1));
+    EXPECT_TRUE(unheld(b2));
+}
+
 // A computation view whose window records that it was brought up.
 class RaisedReportView : public ComputationReportView {
 public:

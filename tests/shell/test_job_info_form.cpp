@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,10 +9,12 @@
 #include "model/Workspace.h"
 #include "output/ReportViewers.h"
 #include "platform/Fakes.h"
+#include "platform/FileSystem.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "platform/ScopeExit.h"
 #include "shell/JobInfoForm.h"
+#include "support/FailWritesTo.h"
 #include "support/TempPaths.h"
 
 namespace {
@@ -324,4 +327,74 @@ TEST(JobInfoForm, CodeMaintenanceNamesTheEditorAndTheListWhenNoEditorStarts) {
     EXPECT_EQ(messages.m_calls[1].text, ViewerFailedText("no-such-editor", user.string()));
     EXPECT_EQ(messages.m_calls[1].caption, "Warning");
     EXPECT_NE(messages.m_calls[1].text.find(PathText(user)), std::string::npos);
+}
+
+namespace {
+
+std::string BackupText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The backup Code Maintenance announces exists before it is announced; one
+// that cannot be written (a read-only codec.bak, a full disk) is named with
+// its reason, keeps its old text, and the list is not opened for changes.
+TEST(JobInfoForm, CodeMaintenanceAnnouncesOnlyABackupThatWasWritten) {
+    const ScopedTempPaths paths;
+    RecordingLauncher launcher;
+    SetLauncher(&launcher);
+    const ScopeExit restore([] { SetLauncher(nullptr); });
+    const std::filesystem::path user = ThePaths().ConfigDir() / "codec.txt";
+    const std::filesystem::path backup = ThePaths().ConfigDir() / "codec.bak";
+    std::filesystem::create_directories(user.parent_path());
+    struct Case {
+        const char* name;
+        bool readOnly;
+        const char* failWritesTo;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"read-only backup", true, nullptr, "cannot replace it: Permission denied"},
+        {"full disk", false, "codec.bak", "write failed: No space left on device"},
+        {"written", false, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream(user, std::ios::binary) << kInfoFormList;
+            std::error_code ignored;
+            std::filesystem::permissions(backup, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ignored);
+            std::ofstream(backup, std::ios::binary) << "the backup before";
+        }
+        if (c.readOnly) ASSERT_EQ(::chmod(backup.c_str(), 0444), 0);
+        FailingFileOps ownerBits;
+        ownerBits.ownerBitsOnly = true;  // as for a user who is not root
+        FailWritesTo fullDisk(c.failWritesTo ? c.failWritesTo : "-");
+        FileOps* ops = c.failWritesTo ? static_cast<FileOps*>(&fullDisk) : &ownerBits;
+        FakeMessageService messages;
+        launcher.m_calls.clear();
+        bool ran = false;
+        {
+            ScopedFileOps scoped(ops);
+            ran = RunCodeMaintenance();
+        }
+        ASSERT_EQ(messages.m_calls.size(), 1u);
+        if (!c.reason) {
+            EXPECT_TRUE(ran);
+            EXPECT_EQ(messages.m_calls[0].text, kCodeMaintenanceInfo);
+            EXPECT_EQ(BackupText(backup), kInfoFormList);
+            EXPECT_EQ(launcher.m_calls.size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(messages.m_calls[0].text,
+                  "The backup copy " + backup.string() + " of the code list could not be written !\nCannot write \"" +
+                      backup.string() + "\": " + c.reason + "\nThe code list has not been opened for changes.");
+        EXPECT_EQ(messages.m_calls[0].caption, "Warning");
+        EXPECT_EQ(BackupText(backup), "the backup before");
+        EXPECT_TRUE(launcher.m_calls.empty());
+    }
 }

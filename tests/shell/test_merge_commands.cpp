@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "entry/RecordFileReader.h"
 #include "entry/TextFileReader.h"
 #include "entry/ui/EntryMenus.h"
+#include "model/Workspace.h"
+#include "output/DxfReader.h"
+#include "output/MifReader.h"
 #include "shell/MergeCommands.h"
+#include "solar/SunImport.h"
 #include "varlo/MergeImports.h"
 #include "varlo/varlo_job.h"
 
@@ -250,5 +259,72 @@ TEST_F(MergeCommandsTest, TransferImportsReadTheLineFileThenTheirRouteDialect) {
         EXPECT_EQ(RequestedNames(), asked);
         EXPECT_EQ(StepTexts().back(), id == kCmdImportPmx ? "Done !" : "Open *.ncp file !");
         EXPECT_EQ(theInputProcessor().GetKind(), kInputInteractive);
+    }
+}
+
+// Every reader the menus reach that asks for a file to read, each given a
+// name that is there but cannot be opened (a folder of that name, a link
+// to nothing; the tests may run as root, who reads a file of mode 000):
+// every file chosen is named with the system's reason, and nothing is read.
+TEST_F(MergeCommandsTest, EveryChosenFileThatCannotBeOpenedIsNamedWithItsReason) {
+    SetSunFileImport(ImportDtmSunFile);
+    const struct {
+        const char* name;
+        const char* extension;  // of the name chosen
+        std::function<void()> run;
+    } readers[] = {
+        {"Read Merge File", ".ln", [] { RunMergeCommand(kCmdReadMergeFiles); }},
+        {"PMX import", ".ncp", [] { RunMergeCommand(kCmdImportPmx); }},
+        {"VARLO import", ".ncp", [] { RunMergeCommand(kCmdImportVarlo); }},
+        {"total station import", ".ncp", [] { RunMergeCommand(kCmdTotalStationTc); }},
+        {"Varlo > Open Job", ".job", [this] { m_workspace.LoadVarloFileSet(); }},
+        {"DXF import", ".dxf", [] { ImportDxf(); }},
+        {"MapInfo import", ".mif",
+         [] {
+             MifReader reader;
+             reader.Open();
+         }},
+        {"record file", ".ncp",
+         [] {
+             RecordFileReader reader;
+             reader.OpenWithDialog();
+         }},
+    };
+    const struct {
+        const char* kind;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    } unopenable[] = {
+        {"a folder", [](const std::filesystem::path& at) { std::filesystem::create_directories(at); },
+         std::strerror(EISDIR)},
+        {"a link to nothing",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_directories(at.parent_path());
+             std::filesystem::create_symlink(at.parent_path() / "gone", at);
+         },
+         std::strerror(ENOENT)},
+    };
+    for (const auto& u : unopenable) {
+        for (const auto& r : readers) {
+            SCOPED_TRACE(std::string(r.name) + ", " + u.kind);
+            const std::filesystem::path bad =
+                m_temp.path() / "unopenable" / u.kind / r.name / (std::string("bad") + r.extension);
+            u.make(bad);
+            const size_t linesBefore = m_store->GetLines().size();
+            m_messages.m_calls.clear();
+            m_dialogs.m_requests.clear();
+            m_dialogs.m_answers.assign(8, bad.string());
+            r.run();
+            ASSERT_FALSE(m_dialogs.m_requests.empty());
+            // One message a dialog answered, each naming the file and why.
+            size_t named = 0;
+            for (const std::string& text : m_messages.Texts())
+                if (text.find(bad.string()) != std::string::npos &&
+                    text.find(u.reason) != std::string::npos)
+                    ++named;
+            EXPECT_EQ(named, m_dialogs.m_requests.size()) << ::testing::PrintToString(m_messages.Texts());
+            EXPECT_EQ(m_store->GetLines().size(), linesBefore);
+            SetInputProcessor(nullptr);
+        }
     }
 }

@@ -19,6 +19,18 @@ struct DrawingContents {
     std::vector<size_t> vertexCounts;  // of the lines, sorted
 };
 
+// Every text filed in the drawing, once each, in the order of its cells.
+inline std::vector<GraphicText*> TextsOnce(const GraphicContainer& drawing) {
+    std::set<GraphicText*> seen;
+    std::vector<GraphicText*> out;
+    for (const auto& [key, cell] : drawing.GetCells())
+        cell->Texts().ForEach([&](GraphicText* text) {
+            if (seen.insert(text).second) out.push_back(text);
+            return true;
+        });
+    return out;
+}
+
 inline DrawingContents ContentsOf(const GraphicContainer& drawing) {
     std::set<const Linear*> lines;
     std::set<GraphicText*> texts;

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "submission_job.h"
+#include "support/FailRenameOnto.h"
 #include "varlo/FileSetWriter.h"
 #include "varlo/SubmissionFiles.h"
 
@@ -121,4 +123,123 @@ TEST_F(FileSetReplaceTest, OtherNamesModeAndGroupStay) {
         EXPECT_EQ(StatOf(file).st_gid, *group);
         EXPECT_EQ(StatOf(file).st_mode & 07777, 0640u);
     }
+}
+
+namespace {
+
+struct SetFiles {
+    const char* name;
+    std::function<bool()> write;
+    std::vector<fs::path> files;
+};
+
+}  // namespace
+
+// Every file of a set has a second name, so each is written over in place,
+// on a disk with less and less room: a set is all new or all as before,
+// never of two generations, and a failure names its file and the reason.
+TEST_F(FileSetReplaceTest, ASetOnAFullDiskIsOfOneGeneration) {
+    const fs::path varlo = m_temp.path() / "VARLO";
+    std::vector<SetFiles> sets = {
+        {"merge files", WriteMergeFileSet, {JobFile(".ifo"), JobFile(".ln"), JobFile(".blc")}},
+        {"field system pair", WriteFieldSystemFileSet, {JobFile(".pob"), JobFile(".tps")}},
+        {"submission set",
+         [this] {
+             m_messages.m_answers = {kNo};
+             return WriteVarloFileSet();
+         },
+         {}}};
+    for (const char* extension : {".job", ".bkl", ".bdy", ".lot", ".ncp", ".tps"})
+        sets[2].files.push_back(varlo / (std::string("job") + extension));
+    const auto oldBytes = [](const fs::path& file) {
+        return "old " + file.filename().string() + std::string(3000, '.') + "\r\n";
+    };
+    for (const SetFiles& set : sets) {
+        SCOPED_TRACE(set.name);
+        const auto reset = [&] {
+            for (const fs::path& file : set.files) {
+                const fs::path other = m_temp.path() / ("other-" + file.filename().string());
+                fs::remove(other);
+                WriteBytes(file, oldBytes(file));
+                fs::create_hard_link(file, other);
+            }
+        };
+        // The room the whole set takes.
+        reset();
+        FailingFileOps measure;
+        measure.diskRoom = 1LL << 40;
+        {
+            ScopedFileOps ops(&measure);
+            ASSERT_TRUE(set.write()) << ::testing::PrintToString(m_messages.Texts());
+        }
+        const long long needed = (1LL << 40) - measure.diskRoom;
+        std::vector<std::string> written;
+        for (const fs::path& file : set.files) written.push_back(ReadFileBytes(file));
+
+        for (int step = 0; step <= 10; ++step) {
+            const long long room = needed * step / 10 - (step == 10 ? 1 : 0);
+            SCOPED_TRACE(room);
+            reset();
+            FailingFileOps disk;
+            disk.diskRoom = room;
+            m_messages.m_calls.clear();
+            bool ok = false;
+            {
+                ScopedFileOps ops(&disk);
+                ok = set.write();
+            }
+            EXPECT_FALSE(ok);
+            for (size_t i = 0; i < set.files.size(); ++i) {
+                EXPECT_EQ(ReadFileBytes(set.files[i]), oldBytes(set.files[i])) << set.files[i];
+                EXPECT_EQ(ReadFileBytes(m_temp.path() / ("other-" + set.files[i].filename().string())),
+                          oldBytes(set.files[i]));
+            }
+            bool named = false;
+            for (const std::string& text : m_messages.Texts())
+                for (const fs::path& file : set.files)
+                    named = named || (text.find("The file " + file.string() + " could not be written: ") == 0 &&
+                                      text.find("No space left on device !\nNo file of the set was changed.") !=
+                                          std::string::npos);
+            EXPECT_TRUE(named) << ::testing::PrintToString(m_messages.Texts());
+            // Nothing of the attempt is left beside the files.
+            for (const fs::path& folder : {JobFile(".ln").parent_path(), varlo})
+                for (const auto& entry : fs::directory_iterator(folder))
+                    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+        }
+        // With the room it needs, the set is written whole under both names.
+        reset();
+        FailingFileOps disk;
+        disk.diskRoom = needed;
+        {
+            ScopedFileOps ops(&disk);
+            ASSERT_TRUE(set.write()) << ::testing::PrintToString(m_messages.Texts());
+        }
+        for (size_t i = 0; i < set.files.size(); ++i) {
+            EXPECT_EQ(ReadFileBytes(set.files[i]), written[i]);
+            EXPECT_EQ(ReadFileBytes(m_temp.path() / ("other-" + set.files[i].filename().string())), written[i]);
+        }
+    }
+}
+
+// A file whose rename fails after files before it were replaced: the
+// message names it and its reason, and which files are new and which are
+// as before.
+TEST_F(FileSetReplaceTest, AFailureAfterOthersWereReplacedNamesNewAndOldFiles) {
+    const fs::path pob = JobFile(".pob"), tps = JobFile(".tps");
+    WriteBytes(pob, kOld);
+    WriteBytes(tps, kOld);
+    FailRenameOnto failing(".tps", ENOSPC);
+    m_messages.m_calls.clear();
+    {
+        ScopedFileOps ops(&failing);
+        EXPECT_FALSE(WriteFieldSystemFileSet());
+    }
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"The file " + tps.string() +
+                                       " could not be replaced: cannot replace it: No space left on "
+                                       "device !\nThese files are new:\n" +
+                                       pob.string() + "\nThese files are the ones from before:\n" +
+                                       tps.string()});
+    EXPECT_NE(ReadFileBytes(pob), kOld);
+    EXPECT_EQ(ReadFileBytes(tps), kOld);
 }

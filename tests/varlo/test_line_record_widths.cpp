@@ -127,6 +127,29 @@ std::map<std::string, std::string> Bytes(const std::vector<fs::path>& files) {
 
 class LineRecordWidthTest : public SubmissionJob {
 protected:
+    // The three writers of line records, each as its command writes its set.
+    struct SetWriter {
+        const char* name;
+        std::function<bool()> write;
+        std::function<fs::path()> path;  // the line file
+        const char* file;
+        const char* notWritten;
+    };
+    std::vector<SetWriter> LineFileWriters() {
+        return {
+            {"merge files", WriteMergeFileSet, [this] { return JobFile(".ln"); }, ".ln",
+             "No merge file was written."},
+            {"field system pair", WriteFieldSystemFileSet, [this] { return JobFile(".pob"); },
+             ".pob", "No field system file was written."},
+            {"submission set",
+             [this] {
+                 m_messages.m_answers = {kNo};
+                 return WriteVarloFileSet();
+             },
+             [this] { return m_temp.path() / "VARLO" / "job.ncp"; }, ".ncp",
+             "No VARLO file was written."},
+        };
+    }
     // A fresh submission job with the case's line booked.
     void BuildWith(const LineValues& v) {
         m_store = std::make_unique<MapObj>();
@@ -329,24 +352,7 @@ TEST_F(LineRecordWidthTest, BearingsRoundingUpToAWholeMinuteReadBack) {
 // its first word (the line filed on another station): the set is refused,
 // naming record, field and value, and no file is written.
 TEST_F(LineRecordWidthTest, AOneWordFieldWithABlankInsideIsNotWritten) {
-    const struct {
-        const char* name;
-        std::function<bool()> write;
-        std::function<fs::path()> path;
-        const char* file;
-        const char* notWritten;
-    } writers[] = {
-        {"merge files", WriteMergeFileSet, [this] { return JobFile(".ln"); }, ".ln",
-         "No merge file was written."},
-        {"field system pair", WriteFieldSystemFileSet, [this] { return JobFile(".pob"); }, ".pob",
-         "No field system file was written."},
-        {"submission set",
-         [this] {
-             m_messages.m_answers = {kNo};
-             return WriteVarloFileSet();
-         },
-         [this] { return m_temp.path() / "VARLO" / "job.ncp"; }, ".ncp", "No VARLO file was written."},
-    };
+    const std::vector<SetWriter> writers = LineFileWriters();
     LineValues fromBlank;
     fromBlank.from = "P 1";
     LineValues toBlank;
@@ -419,5 +425,48 @@ TEST_F(LineRecordWidthTest, AFixedStationValueWithACommaIsNotWritten) {
                   std::string("The reference \"R,5\" of the fixed station P1 holds a comma, which "
                               "ends a field of the route file !\n") +
                       writer.notWritten);
+    }
+}
+
+// Every reader takes the text after the reference's first "/" for the
+// page: a job that holds a field book named with a "/" (an older job) is
+// refused at generation, naming the book, with or without a page, and no
+// file is written. A book at the edges of its column reads back whole.
+TEST_F(LineRecordWidthTest, ABookNamedWithASlashIsNotWritten) {
+    const std::vector<SetWriter> writers = LineFileWriters();
+    for (const auto& writer : writers) {
+        for (int page : {0, 1, 128}) {
+            SCOPED_TRACE(Format("%s, page %d", writer.name, page));
+            LineValues v;
+            v.book = "FB/1";
+            v.page = page;
+            BuildWith(v);
+            m_messages.m_calls.clear();
+            EXPECT_FALSE(writer.write());
+            EXPECT_FALSE(fs::exists(writer.path()));
+            ASSERT_FALSE(m_messages.m_calls.empty());
+            const std::string told = m_messages.m_calls.back().text;
+            EXPECT_EQ(told.rfind("The field book \"FB/1\" holds a \"/\" : the line files write the "
+                                 "page after a \"/\", and would read it back as another book and "
+                                 "page",
+                                 0),
+                      0u)
+                << told;
+            EXPECT_NE(told.find(std::string(" !\n") + writer.notWritten), std::string::npos) << told;
+        }
+        // The widest book the column carries with its widest page, and a
+        // book of one letter without one, come back as written.
+        for (const auto& [book, page] : {std::pair<std::string, int>{"FB1234", 128}, {"B", 0}}) {
+            SCOPED_TRACE(Format("%s, %s/%d", writer.name, book.c_str(), page));
+            LineValues v;
+            v.book = book;
+            v.page = page;
+            BuildWith(v);
+            m_messages.m_calls.clear();
+            ASSERT_TRUE(writer.write()) << ::testing::PrintToString(m_messages.Texts());
+            ReadBack(writer.path());
+            EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
+            ExpectLine(v);
+        }
     }
 }

@@ -13,6 +13,7 @@
 
 #include "entry/TextFileReader.h"
 #include "model/MapObj.h"
+#include "model/ReducedLine.h"
 #include "model/Station.h"
 #include "platform/Format.h"
 #include "varlo/LineRecords.h"
@@ -266,6 +267,17 @@ TEST_F(ReaderFaultsTest, FixedStationsWithAThousandsSeparatorAreRefusedWhateverT
         {"1,000.000,2000.000,,R5,",
          "the coordinate line \"1,000.000,2000.000,,R5,\" of station B ends in \"\" where its unit M "
          "stands"},
+        // A separator that still leaves the writers' six fields, or the two
+        // of northing and easting alone.
+        {"1000.000,2,000.000,,,M",
+         "the coordinate line \"1000.000,2,000.000,,,M\" of station B holds the number "
+         "\"2,000.000\" written with a thousands separator"},
+        {"1,000.000",
+         "the coordinate line \"1,000.000\" of station B holds the number \"1,000.000\" written "
+         "with a thousands separator"},
+        {"-1,000,2000.000,,,M",
+         "the coordinate line \"-1,000,2000.000,,,M\" of station B holds the number \"-1,000\" "
+         "written with a thousands separator"},
     };
     for (const char* header : {"FIXED", "K"}) {
         for (const auto& c : cases) {
@@ -306,6 +318,46 @@ TEST_F(ReaderFaultsTest, FixedStationsWithAThousandsSeparatorAreRefusedWhateverT
         EXPECT_EQ(northing, 1000.0);
         EXPECT_EQ(easting, 2000.0);
         SetInputProcessor(nullptr);
+        SetMapObj(m_store.get());
+    }
+}
+
+// A bearing is judged by its own digits: seconds with decimals under 60
+// are a bearing (another program's hundredths of a second), minutes or
+// seconds of 60 and over are not, whatever they would round to.
+TEST_F(ReaderFaultsTest, BearingsAreJudgedByTheirOwnDigits) {
+    const struct {
+        const char* bearing;
+        bool taken;
+    } cases[] = {
+        {"45.30595", true},   {"359.59599", true}, {"0.00001", true},  {"45.3059", true},
+        {"45.595999", true},  {"45.99999", false}, {"45.3060", false}, {"45.6000", false},
+        {"45.30600", false},  {"359.60000", false}, {"45.0099", false}, {"45.00595", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bearing);
+        auto store = std::make_unique<MapObj>();
+        SetMapObj(store.get());
+        m_messages.m_calls.clear();
+        const fs::path path = m_temp.path() / "job.ln";
+        WriteBytes(path, LineRecordOf("A", "B", c.bearing, "100.000") + "\n");
+        SetInputProcessor(std::make_unique<TextFileReader>());
+        ASSERT_EQ(theInputProcessor().Open(path.string()), 1);
+        EXPECT_EQ(ReadMergeLineFile(), c.taken ? 1 : 0);
+        const ReducedLine* line = store->FindLine("A", "B");
+        if (c.taken) {
+            ASSERT_NE(line, nullptr);
+            EXPECT_DOUBLE_EQ(line->GetBearing().GetValue(), std::stod(c.bearing));
+            EXPECT_TRUE(m_messages.Texts().empty());
+        } else {
+            EXPECT_EQ(line, nullptr);
+            ASSERT_EQ(m_messages.Texts().size(), 1u);
+            EXPECT_EQ(m_messages.Texts()[0],
+                      Format("job.ln : 0 lines taken, 1 left out\njob.ln line 1 : the bearing %s is "
+                             "no bearing of ddd.mmss (degrees under 360, minutes and seconds under "
+                             "60) !",
+                             c.bearing));
+        }
         SetMapObj(m_store.get());
     }
 }

@@ -647,6 +647,11 @@ TEST_F(VarloLoadTest, EveryNumberOfEverySetFileIsAValueOrTheSetIsRefused) {
         {"set.tps", join({"T,1", "A,B,C", "END", "T,X1", "A,B", "END"}), "set.tps line 4 : the traverse number \"X1\" is not a whole number !"},
         // .tps: every record has its fields between commas; a thousands
         // separator shifts them.
+        {"set.tps", routes(good, "3752.660,1,000.000,,,M"), "set.tps line 8 : the easting \"1,000.000\" is written with a thousands separator !"},
+        {"set.tps", routes(good, "-3,752.660,,,,M"), "set.tps line 8 : the northing \"-3,752.660\" is written with a thousands separator !"},
+        {"set.ncp", line(60, "12.30595  "), ""},
+        {"set.ncp", line(60, "12.59599  "), ""},
+        {"set.ncp", line(60, "12.99999  "), "set.ncp line 2 : the bearing 12.99999" + notBearing},
         {"set.tps", routes(good, "3,752.660,1000.000,,,,M"), "set.tps line 8 : the known station's coordinate line holds 7 fields between its commas where it has 6 !"},
         {"set.tps", routes(good, "1000.000,1000.000,,,M"), "set.tps line 8 : the known station's coordinate line holds 5 fields between its commas where it has 6 !"},
         {"set.tps", routes("L,1,14,01,02, 12,26,591.700", station), "set.tps line 4 : the lot header holds 8 fields between its commas where it has 7 !"},

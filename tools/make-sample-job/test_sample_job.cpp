@@ -21,6 +21,7 @@
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "support/DrawingContents.h"
+#include "support/JobLayoutReader.h"
 #include "compute/RouteComputation.h"
 #include "compute/Traverse.h"
 #include "model/CalVol.h"
@@ -221,6 +222,22 @@ TEST_F(SampleJob, TwoBuildsGiveTheSameBytesAsTheStagedJob) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(Read(Build("b")), first);
     EXPECT_EQ(Read(VLX_STAGED_SAMPLE_JOB), first) << "the staged sample job is out of date";
+}
+
+// A reader of the version-30 layout that shares nothing with the program
+// reads the shipped job to its end.
+TEST_F(SampleJob, IsAVersion30JobToItsLastByte) {
+    const std::string bytes = Read(VLX_STAGED_SAMPLE_JOB);
+    try {
+        const JobLayout layout = JobLayoutReader(bytes).Parse();
+        EXPECT_EQ(layout.version, 30);
+        EXPECT_EQ(layout.endOfRecords, bytes.size());
+        EXPECT_EQ(layout.drawings, std::vector<std::string>{kSampleDrawingName});
+        EXPECT_GT(layout.objects.at("Station"), 5);
+        EXPECT_GT(layout.objects.at("Lot"), 0);
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
 }
 
 TEST_F(SampleJob, BrokenSourcesStopTheBuildAndWriteNothing) {

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "model/AutoSave.h"
 #include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "platform/qt/QtText.h"
@@ -85,6 +86,9 @@ public:
     void Run(QWidget* frame) override {
         if (!Available()) return;
         CUpiDlg dialog(*theMapObj(), *theWorkspace().GetJobInfo(), CodeListPath(), frame);
+        // Each record is stored whole by its own button: an hourly save while
+        // the form waits writes what it has stored.
+        const WaitBetweenSteps betweenSteps;
         dialog.exec();
     }
 };

@@ -1,0 +1,441 @@
+// Job files of a labelled job read by a reader written from the job file's
+// documented layout (tests/support/JobLayoutReader.h): version 30, every
+// record as that layout gives it, and whatever this program keeps beyond it
+// (which drawing texts the labelling made) after the last record. Jobs the
+// earlier build wrote as version 31 open with their labels' marks and are
+// saved as version 30; a damaged mark record leaves the job whole.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compute/Base.h"
+#include "compute/Block.h"
+#include "compute/ConnectionLine.h"
+#include "compute/CoordConnection.h"
+#include "compute/DirectLine.h"
+#include "compute/Lot.h"
+#include "compute/MeanLine.h"
+#include "compute/Traverse.h"
+#include "compute/lot_job_builder.h"
+#include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "drawing/MapTable.h"
+#include "drawing/PlanRect.h"
+#include "drawing/SheetLibrary.h"
+#include "model/Angle.h"
+#include "model/Attribute.h"
+#include "model/JobInfo.h"
+#include "model/LineFieldBook.h"
+#include "model/MapObj.h"
+#include "model/ObservedLine.h"
+#include "model/Station.h"
+#include "model/Workspace.h"
+#include "plan/GraphicText.h"
+#include "plan/Plan.h"
+#include "plan/PlanTypes.h"
+#include "platform/Archive.h"
+#include "platform/Format.h"
+#include "support/DrawingBuilder.h"
+#include "support/DrawingContents.h"
+#include "support/JobLayoutReader.h"
+#include "support/ScriptedDrawingView.h"
+
+namespace {
+
+// One text as the user sees it, with who made it.
+std::string TextKey(const GraphicText& text) {
+    std::string shown;
+    text.GetText(shown);
+    double x, y;
+    text.GetPosition(x, y);
+    const Attribute* content = text.GetAttribute();
+    return Format("%d|%d|%s|%.6f|%.6f|%.6f|maker %d", text.GetRole(),
+                  content ? content->GetType() : -1, shown.c_str(), x, y, text.GetAngle(),
+                  text.GetMaker());
+}
+
+// Every text of every drawing of the store, with who made it.
+std::multiset<std::string> MarksOf(const MapObj& store) {
+    std::multiset<std::string> out;
+    for (const auto& [name, drawing] : store.GetGraphicContainers())
+        for (const GraphicText* text : TextsOnce(*drawing)) out.insert(name + "|" + TextKey(*text));
+    return out;
+}
+
+// What follows the last record: each tag with the bytes of its record.
+struct Trailer {
+    std::vector<std::string> tags;
+    std::map<uint32_t, uint8_t> marks;  // text index -> maker
+    size_t sheetLinksEnd = 0;           // offset in the trailer after the sheet links
+};
+
+Trailer ReadTrailer(std::string_view rest) {
+    Trailer out;
+    size_t pos = 0;
+    auto byte = [&] { return static_cast<uint8_t>(rest.at(pos++)); };
+    auto word = [&] {
+        const uint16_t lo = byte();
+        return static_cast<uint16_t>(lo | (byte() << 8));
+    };
+    auto dword = [&] {
+        const uint32_t lo = word();
+        return lo | (static_cast<uint32_t>(word()) << 16);
+    };
+    auto text = [&] {
+        const size_t n = byte();  // the tags and names here are short
+        std::string s(rest.substr(pos, n));
+        pos += n;
+        return s;
+    };
+    while (pos < rest.size()) {
+        const std::string tag = text();
+        out.tags.push_back(tag);
+        const uint32_t n = word();
+        for (uint32_t i = 0; i < n; ++i) {
+            if (tag == "SHEETLIB") {
+                text();
+                text();
+                byte();
+            } else if (tag == "LABELMARKS") {
+                const uint32_t index = dword();
+                out.marks[index] = byte();
+            } else {
+                ADD_FAILURE() << "unknown tag " << tag;
+                return out;
+            }
+        }
+        if (tag == "SHEETLIB") out.sheetLinksEnd = pos;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Two lots with their marks and stone numbers, labelled on a plan, with one
+// object of every other class the job file holds, a sheet library the plan
+// uses and a bearing and distance table.
+class JobLayoutTest : public LotJob {
+protected:
+    JobLayoutTest() {
+        const std::vector<Lot*> lots = Strip({7, 8}, "", 1000.0, 1000.0, true);
+        for (const auto& [name, station] : m_store->GetStations())
+            station->SetMarkerText("PB", "1" + name, "2");
+        m_workspace.SetRegionMode(kRegion22);
+        for (Lot* lot : lots) lot->Compute();
+        JobInfo* info = m_workspace.GetJobInfo();
+        info->SetSurveyFileRef("PUK/PRK/KTG/2024/1");
+        info->SetApprovedBy("AHMAD");
+        EverySurveyClass();
+
+        m_plan = new PreCompPlan("CP 1");
+        m_store->AddGraphicContainer(m_plan);
+        m_plan->SetPlanType(kPlanFormatA);
+        m_plan->SetScale(1000);
+        m_plan->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+        m_plan->SetId(1);
+        m_view.ShowDrawing(m_plan);
+        EXPECT_EQ(m_plan->SetLotsFromText("7-8"), 1);
+        for (const auto& [key, line] : m_store->GetLines())
+            if (Linear* drawn = m_plan->MakeJobLineFeature(*line)) {
+                drawn->SetLineClass(0);
+                m_plan->AddLine(drawn);
+            }
+        EXPECT_EQ(m_plan->AutoLabel(), 1);
+        EXPECT_EQ(m_plan->AddTable(1200, 1000, 1280, 1100), 1);
+        for (const auto& [key, cell] : m_plan->GetCells())
+            for (Linear* line : cell->Lines().Items())
+                if (m_plan->GetTables().back()->GetRowCount() < 2)
+                    m_plan->GetTables().back()->AddRowFromLine(*line);
+
+        auto* library = new SheetLibrary("LIB1");
+        auto* sheet = new PlanRect();
+        sheet->SetName("CP 1");
+        sheet->SetLotList("7-8");
+        library->AddSheet(sheet);
+        m_store->AddSheetLibrary(library);
+        m_plan->SetSheetLibrary(library);
+        m_plan->SetShowSheets(1);
+
+        auto* sketch = new PreCompGraphic("SKETCH");
+        m_store->AddGraphicContainer(sketch);
+        sketch->SetId(2);
+        DrawingBuilder build(*sketch);
+        Discrete* a = build.Point(1000, 1000);
+        Discrete* b = build.Point(1020, 1000);
+        build.Line({a, b});
+        build.Text("BATU", 1005, 1005);
+        auto* surveyed = new SurveyLine;
+        surveyed->BindObservedLine(m_store->FindLine("P0", "P1"));
+        sketch->AddSurveyLine(surveyed);
+        auto* computed = new CadCompGraphic("COMP");
+        m_store->AddGraphicContainer(computed);
+        computed->SetId(3);
+    }
+    ~JobLayoutTest() override { m_view.ShowDrawing(nullptr); }
+
+    void EverySurveyClass() {
+        auto* book = new LineFieldBook("FB1");
+        m_store->AddFieldBook(book);
+        auto* observed = FileLine<ObservedLine>("Q0", "Z1", 0.0, 5.0, kLineObserved);
+        std::string bookName = "FB1";
+        observed->SetFieldBookByName(bookName);
+        PO("Z1", "Z2", 90.0, 4.0)->SetAdjusted(1);
+        auto* block = new Block("B1");
+        block->SetRoute("P0,P1,Q1,Q0,P0");
+        m_store->AddBlock(block);
+        auto* traverse = new Traverse("T1");
+        traverse->SetRoute("P0,P1,P2");
+        m_store->AddTraverse(traverse);
+        auto* special = new Lot(9);
+        m_store->AddLot(special);
+        special->SetSpecialLot("7");
+        auto* direct = new DirectLine("D1");
+        direct->SetRoute("P0,P2");
+        m_store->AddDirectLine(direct);
+        auto* mean = new MeanLine("M1", 2);
+        mean->SetBearing(12.3456);
+        m_store->AddMeanLine(mean);
+        auto* connection = new ConnectionLine("K1");
+        connection->SetRoute("P0,Q2");
+        connection->SetNote("PA 123");
+        m_store->AddConnectionLine(connection);
+        auto* coord = new CoordConnection("5");
+        coord->SetRoute("P1,Q1");
+        m_store->AddCoordConnection(coord);
+        auto* base = new Base("BS1");
+        base->SetPoBase(std::make_unique<DirectLine>("P1"));
+        base->SetNewBase(std::make_unique<DirectLine>("N1"));
+        m_store->AddBase(base);
+        auto* route = new DirectLine("BR1");
+        route->SetRoute("P0,Q0");
+        m_store->AddBaseRouteLine(route);
+    }
+
+    // Job > Save: the bytes the program writes.
+    std::string Saved() {
+        m_workspace.SetVersionRead(m_workspace.GetVersionWritten());
+        Archive out;
+        m_store->Serialize(out);
+        return out.TakeBuffer();
+    }
+    // The job opened from `bytes` in place of the one in hand.
+    // `whole`: the reading ends at the file's end.
+    void Open(const std::string& bytes, bool whole = true) {
+        m_view.ShowDrawing(nullptr);
+        m_plan = nullptr;
+        auto reopened = std::make_unique<MapObj>();
+        SetMapObj(reopened.get());
+        Archive in(bytes);
+        reopened->Serialize(in);
+        if (whole) {
+            EXPECT_TRUE(in.AtEnd());
+        }
+        m_store = std::move(reopened);
+        m_plan = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 1"));
+        ASSERT_NE(m_plan, nullptr);
+        m_view.ShowDrawing(m_plan);
+    }
+    GraphicText* FirstOfKind(uint8_t kind) const {
+        for (GraphicText* text : TextsOnce(*m_plan))
+            if (text->GetMaker() == kMadeByLabelling && text->GetAttribute() &&
+                text->GetAttribute()->GetType() == kind)
+                return text;
+        return nullptr;
+    }
+
+    ScriptedDrawingView m_view;
+    PreCompPlan* m_plan = nullptr;
+};
+
+// A labelled job, with a label moved and one edited by hand, is version 30
+// as the layout gives it; the marks come after the last record, and the
+// records are byte for byte those of the same job with no text marked.
+TEST_F(JobLayoutTest, ASavedJobIsVersion30ToItsLastRecordWithTheMarksAfterIt) {
+    GraphicText* moved = FirstOfKind(kAttributeLength);
+    GraphicText* edited = FirstOfKind(kAttributeAngle);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(edited, nullptr);
+    double x, y;
+    moved->GetPosition(x, y);
+    moved->SetPosition(x + 3.0, y);
+    edited->SetAttribute(std::make_unique<Angle>(90.0001, kAnglePacked));
+    const std::string bytes = Saved();
+
+    JobLayout layout;
+    try {
+        layout = JobLayoutReader(bytes).Parse();
+    } catch (const LayoutError& e) {
+        FAIL() << e.what();
+    }
+    EXPECT_EQ(layout.version, 30);
+    EXPECT_EQ(bytes[0], '\x1E');
+    // Every class the job holds was read by its record.
+    for (const char* cls :
+         {"JobInfo", "LineFieldBook", "Station", "MarkerNumber", "Location", "ReducedLine",
+          "ObservedLine", "POLine", "Traverse", "Lot", "SpecialLot", "DirectLine",
+          "ConnectionLine", "CoordConnection", "Block", "MeanLine", "Base", "Angle", "Length",
+          "Area", "Text", "LotText", "StoneNum", "Discrete", "Linear", "SurveyLine",
+          "PreCompPlan", "PreCompGraphic", "CadCompGraphic", "GridCode", "GraphicText",
+          "PlanRect", "SheetLibrary", "MapTable", "DataSource"})
+        EXPECT_GT(layout.objects[cls], 0) << cls;
+    EXPECT_GT(layout.texts, 20u);
+
+    // After the last record: the sheet links, then the marks, where such a
+    // reader does not look.
+    ASSERT_LT(layout.endOfRecords, bytes.size());
+    const Trailer trailer = ReadTrailer(std::string_view(bytes).substr(layout.endOfRecords));
+    EXPECT_EQ(trailer.tags, (std::vector<std::string>{"SHEETLIB", "LABELMARKS"}));
+    std::map<uint8_t, int> byMaker;
+    for (const auto& [index, maker] : trailer.marks) ++byMaker[maker];
+    EXPECT_GT(byMaker[kMadeByLabelling], 10);
+    EXPECT_EQ(byMaker[kLabelMovedByHand], 1);
+    EXPECT_EQ(byMaker[kLabelEditedByHand], 1);
+    // Each mark names a text the layout reader read.
+    std::set<uint32_t> textIndexes;
+    for (const auto& [index, end] : layout.textEnds) textIndexes.insert(index);
+    for (const auto& [index, maker] : trailer.marks) EXPECT_TRUE(textIndexes.count(index)) << index;
+
+    // The same job with every text made by hand: the same records, and
+    // nothing after the sheet links.
+    for (const auto& [name, drawing] : m_store->GetGraphicContainers())
+        for (GraphicText* text : TextsOnce(*drawing)) text->SetMaker(kMadeByHand);
+    const std::string plain = Saved();
+    EXPECT_EQ(plain, bytes.substr(0, layout.endOfRecords + trailer.sheetLinksEnd));
+}
+
+// The marks come back with the job, so labelling again after a save still
+// tells the labelling's own texts from the user's; saved again, the same
+// bytes.
+TEST_F(JobLayoutTest, TheMarksComeBackWithTheJob) {
+    GraphicText* moved = FirstOfKind(kAttributeAngle);
+    ASSERT_NE(moved, nullptr);
+    double x, y;
+    moved->GetPosition(x, y);
+    moved->SetPosition(x, y + 2.0);
+    TextsOnce(*m_store->FindGraphicContainerText("SKETCH"))[0]->SetMaker(kLaidByFieldDiagram);
+    const std::string bytes = Saved();
+    const std::multiset<std::string> before = MarksOf(*m_store);
+    EXPECT_EQ(before.count("CP 1|" + TextKey(*moved)), 1u);
+    EXPECT_EQ(moved->GetMaker(), kLabelMovedByHand);
+
+    Open(bytes);
+    EXPECT_EQ(MarksOf(*m_store), before);
+    EXPECT_EQ(Saved(), bytes);
+    // A label moved after the open is told from the place it was read at.
+    GraphicText* again = FirstOfKind(kAttributeLength);
+    ASSERT_NE(again, nullptr);
+    again->GetPosition(x, y);
+    again->SetPosition(x - 1.0, y);
+    Saved();
+    EXPECT_EQ(again->GetMaker(), kLabelMovedByHand);
+}
+
+// A job file the earlier build wrote: version 31, one byte after each text
+// saying who made it, the sheet links after the last record, and the rules
+// version 31 of a job begun there. It opens with its marks and the rules of
+// version 30, and is saved as version 30.
+TEST_F(JobLayoutTest, AVersion31FileOpensWithItsMarksAndIsSavedAs30) {
+    GraphicText* moved = FirstOfKind(kAttributeArea);
+    ASSERT_NE(moved, nullptr);
+    double x, y;
+    moved->GetPosition(x, y);
+    moved->SetPosition(x + 1.5, y - 1.5);
+    m_workspace.SetJobRulesVersion(kJobFileVersion);
+    const std::string current = Saved();
+    const std::multiset<std::string> marks = MarksOf(*m_store);
+    const JobLayout layout = JobLayoutReader(current).Parse();
+    const Trailer trailer = ReadTrailer(std::string_view(current).substr(layout.endOfRecords));
+
+    std::string old = current.substr(0, layout.endOfRecords) +
+                      current.substr(layout.endOfRecords, trailer.sheetLinksEnd);
+    old[0] = static_cast<char>(kJobFileVersionTextMaker);
+    old[layout.rulesVersionAt] = static_cast<char>(kJobFileVersionTextMaker);
+    std::vector<std::pair<uint32_t, size_t>> ends = layout.textEnds;
+    std::sort(ends.begin(), ends.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [index, end] : ends) {
+        const auto found = trailer.marks.find(index);
+        old.insert(end, 1, static_cast<char>(found == trailer.marks.end() ? 0 : found->second));
+    }
+    EXPECT_THROW(JobLayoutReader(old).Parse(), LayoutError);
+
+    m_workspace.SetJobRulesVersion(23);
+    Open(old);
+    EXPECT_EQ(m_workspace.GetVersionRead(), kJobFileVersionTextMaker);
+    EXPECT_EQ(m_workspace.GetJobRulesVersion(), kJobFileVersion);
+    EXPECT_EQ(MarksOf(*m_store), marks);
+    EXPECT_EQ(m_plan->GetSheetLibrary(), m_store->FindSheetLibrary("LIB1"));
+    EXPECT_EQ(Saved(), current);
+}
+
+// A job without a text of the labelling's ends at its last record, as does
+// a file of the drawings alone.
+TEST_F(JobLayoutTest, WithoutMarksOrLinksTheFileEndsAtItsLastRecord) {
+    m_plan->SetSheetLibrary(nullptr);
+    for (const auto& [name, drawing] : m_store->GetGraphicContainers())
+        for (GraphicText* text : TextsOnce(*drawing)) text->SetMaker(kMadeByHand);
+    const std::string bytes = Saved();
+    EXPECT_EQ(JobLayoutReader(bytes).Parse().endOfRecords, bytes.size());
+
+    for (const auto& [name, drawing] : m_store->GetGraphicContainers())
+        for (GraphicText* text : TextsOnce(*drawing)) text->SetMaker(kMadeByLabelling);
+    m_workspace.SetSerializationMode(kSerializeGraphicsWhenStoring);
+    const std::string graphics = Saved();
+    m_workspace.SetSerializationMode(kSerializeWholeJob);
+    const JobLayout layout = JobLayoutReader(graphics).Parse(true);
+    EXPECT_EQ(layout.version, 30);
+    EXPECT_EQ(layout.endOfRecords, graphics.size());
+}
+
+// A mark record cut short, or naming what is no text of the job, or a maker
+// this program does not know: the job opens whole, the marks read before
+// the damage kept, the rest made by hand.
+TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
+    const std::string good = Saved();
+    const JobLayout layout = JobLayoutReader(good).Parse();
+    const Trailer trailer = ReadTrailer(std::string_view(good).substr(layout.endOfRecords));
+    const size_t marksAt = layout.endOfRecords + trailer.sheetLinksEnd;
+    const std::string head = good.substr(0, marksAt);
+    const std::string tag = std::string(1, '\x0A') + "LABELMARKS";
+    ASSERT_EQ(good.substr(marksAt, tag.size()), tag);
+    const size_t texts = MarksOf(*m_store).size();
+
+    auto entry = [](uint32_t index, uint8_t maker) {
+        std::string e(5, '\0');
+        for (int i = 0; i < 4; ++i) e[i] = static_cast<char>((index >> (8 * i)) & 0xFF);
+        e[4] = static_cast<char>(maker);
+        return e;
+    };
+    const uint32_t firstText = layout.textEnds.front().first;
+    struct Case {
+        const char* what;
+        std::string record;
+        size_t marked;  // texts of the labelling's after the open
+    };
+    const std::vector<Case> cases = {
+        {"an index of no text", tag + std::string("\x02\x00", 2) + entry(2, 1) + entry(firstText, 1), 1},
+        {"an index past the file", tag + std::string("\x01\x00", 2) + entry(0x7FFFFFF0, 1), 0},
+        {"an unknown maker", tag + std::string("\x01\x00", 2) + entry(firstText, 9), 0},
+        {"a count past the entries", tag + std::string("\x03\x00", 2) + entry(firstText, 1), 1},
+        {"cut in an entry", tag + std::string("\x02\x00", 2) + entry(firstText, 1) + "\x05\x00", 1},
+        {"an unknown tag", std::string("\x05OTHER", 6) + tag, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(head + c.record, false);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(MarksOf(*m_store).size(), texts);
+        size_t marked = 0;
+        for (const auto& [name, drawing] : m_store->GetGraphicContainers())
+            for (const GraphicText* text : TextsOnce(*drawing))
+                if (text->GetMaker() != kMadeByHand) ++marked;
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(m_plan->GetSheetLibrary(), m_store->FindSheetLibrary("LIB1"));
+    }
+}
