@@ -220,6 +220,29 @@ double DistanceToOutline(const PolygonGeometry& outline, double x, double y) {
     return nearest;
 }
 
+// Type code of the plain dots a block name or the sheet's grid hangs on; a
+// station's mark is never drawn so (a station without one shows code 1).
+constexpr uint8_t kConstructionDot = 0;
+
+// The boundary marks' symbols of the plan's corners (its points where lines
+// end, other than plain dots) as boxes for the lot labels to keep clear
+// of: a square about each symbol's reach.
+void AddMarkBoxes(const GraphicContainer& plan, LabelBoxIndex& index) {
+    const double mm = plan.GetScale() / 1000.0;
+    std::unordered_set<const Discrete*> seen;
+    for (const auto& [key, cell] : plan.GetCells())
+        for (const Discrete* point : cell->Points().Items()) {
+            if (!seen.insert(point).second) continue;
+            if (point->GetAttachedLines().empty() || point->GetTypeCode() == kConstructionDot)
+                continue;
+            const double reach = MarkerReachMm(point->GetTypeCode()) * mm;
+            double x = 0.0, y = 0.0;
+            if (!(reach > 0.0) || point->GetLocation(x, y) == 0) continue;
+            index.Add({WorldPoint{x - reach, y - reach, 0.0}, WorldPoint{x + reach, y - reach, 0.0},
+                       WorldPoint{x + reach, y + reach, 0.0}, WorldPoint{x - reach, y + reach, 0.0}});
+        }
+}
+
 // Told when some labels found no clear place.
 constexpr char kLotsNeedAHandMessage[] =
     "No Clear Place For Some Labels Of Lot %s !\nPlease Place Them By Hand Or Use A Larger Scale !";
@@ -256,6 +279,8 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // The lot labels keep clear of the whole of it, not set between its
     // words.
     for (GraphicText* text : spread) lineLabels.Add(text->GetBox());
+    // Nor do they cover a corner's mark.
+    AddMarkBoxes(*this, lineLabels);
     std::set<int32_t> needHand;
     for (const LotLabelsMade& lot : m_lotLabelsMade)
         if (!KeepLotLabelsClear(*lot.number, *lot.area, *lot.outline, lineLabels, *this))

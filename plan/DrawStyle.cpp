@@ -159,6 +159,7 @@ constexpr int16_t kCompositeWidth = 1;
 double MarkerReachMm(uint8_t type) {
     // The view's half unit, taken by the dot.
     constexpr double kHalfUnitMm = 0.25;
+    constexpr double kRedDotMm = 0.5;
     double unit = 0.5;
     double reach = 0.0;
     for (const MarkerStep& step : MarkerSteps(type)) {
@@ -178,7 +179,8 @@ double MarkerReachMm(uint8_t type) {
             case kCross: units = std::numbers::sqrt2; break;
             default: break;
             }
-            reach = std::max(reach, units * unit);
+            // The red dot is a disc of its own size, whatever the unit.
+            reach = std::max(reach, step.value == kRedDot ? kRedDotMm : units * unit);
             break;
         }
         default: break;

@@ -143,7 +143,11 @@ std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text);
 
 // Set outside its lot, the number gets a leader into the lot that keeps
 // clear of the boxes too. Their boxes (and the leader) go into `others`
-// where they end up; false when no clear place held them.
+// where they end up; false when no clear place held them. A number laid
+// over its own area first gets the area under it; at their ends the two
+// keep most of a letter's height from a label on their line. Outside,
+// without a clear leader, they take the first clear place with a leader
+// into the lot that may cross other labels (false).
 bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
                         LabelBoxIndex& others, GraphicContainer& plan);
 

@@ -451,6 +451,58 @@ bool InsideArea(const TextBoxCorners& box, double l, double b, double r, double 
 
 // Paper kept between a lot's labels and the labels of its sides.
 constexpr double kLotLabelClearanceMm = 0.5;
+// Paper kept at the ends of a lot's label from a label on its line, as a
+// share of the taller one's height: nearer, the two read as one ("103" and
+// "30.000" in one column as "10330.000").
+constexpr double kEndGapShare = 0.8;
+// Turned less than this against each other (its sine), two labels run on
+// one line.
+constexpr double kOneLineSine = 0.15;
+// The tallest label looked for on a lot label's line, in paper.
+constexpr double kTallestLabelMm = 3.5;
+
+// Whether a box filed in `others` stands on the line of `box` (turned
+// little against it, level with it across) and ends nearer its ends than
+// the taller one's share; `near` is scratch.
+bool EndsNearALabelOnItsLine(const TextBoxCorners& box, const LabelBoxIndex& others, double mm,
+                             std::vector<size_t>& near) {
+    const double ex = box[1].x - box[0].x, ey = box[1].y - box[0].y;
+    const double length = std::hypot(ex, ey);
+    const double height = std::hypot(box[3].x - box[0].x, box[3].y - box[0].y);
+    if (!(length > 0.0 && height > 0.0)) return false;
+    const double ux = ex / length, uy = ey / length;
+    // Across, on the box's own side of its baseline.
+    const double side = (box[3].x - box[0].x) * -uy + (box[3].y - box[0].y) * ux < 0.0 ? -1.0 : 1.0;
+    const double reach = kEndGapShare * std::max(height, kTallestLabelMm * mm);
+    double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+    for (const WorldPoint& c : box) {
+        x1 = std::min(x1, c.x);
+        y1 = std::min(y1, c.y);
+        x2 = std::max(x2, c.x);
+        y2 = std::max(y2, c.y);
+    }
+    others.Near(x1 - reach, y1 - reach, x2 + reach, y2 + reach, near);
+    for (const size_t k : near) {
+        const TextBoxCorners& other = others.Box(k);
+        const double ox = other[1].x - other[0].x, oy = other[1].y - other[0].y;
+        const double olength = std::hypot(ox, oy);
+        if (!(olength > 0.0) || std::fabs(ux * oy - uy * ox) / olength > kOneLineSine) continue;
+        double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+        for (const WorldPoint& c : other) {
+            const double u = (c.x - box[0].x) * ux + (c.y - box[0].y) * uy;
+            const double v = side * ((c.x - box[0].x) * -uy + (c.y - box[0].y) * ux);
+            u0 = std::min(u0, u);
+            u1 = std::max(u1, u);
+            v0 = std::min(v0, v);
+            v1 = std::max(v1, v);
+        }
+        // Level with it: the two overlap across.
+        if (v1 <= 0.0 || v0 >= height) continue;
+        const double apart = std::max(u0 - length, -u1);
+        if (apart < kEndGapShare * std::max(height, v1 - v0)) return true;
+    }
+    return false;
+}
 // How far the labels may move, in whole millimetres of paper, along their
 // line and across it.
 constexpr int kLotLabelReachAlongMm = 40;
@@ -644,6 +696,40 @@ void MarkBlockedSteps(const TextBoxCorners& number, const TextBoxCorners& area, 
 
 }  // namespace
 
+namespace {
+
+// Paper between a number and the area set under it.
+constexpr double kStackGapMm = 1.0;
+
+// Moves `area` (its box `areaBox`) to stand centred under the number's box,
+// kStackGapMm below it; false when the boxes have no length.
+bool StackUnder(const TextBoxCorners& numberBox, const TextBoxCorners& areaBox, double mm,
+                GraphicText& area) {
+    const double ex = numberBox[1].x - numberBox[0].x, ey = numberBox[1].y - numberBox[0].y;
+    const double length = std::hypot(ex, ey);
+    if (!(length > 0.0)) return false;
+    const double ux = ex / length, uy = ey / length;
+    double nu0 = 1e300, nu1 = -1e300, nv0 = 1e300, au0 = 1e300, au1 = -1e300, av1 = -1e300;
+    for (const WorldPoint& c : numberBox) {
+        nu0 = std::min(nu0, c.x * ux + c.y * uy);
+        nu1 = std::max(nu1, c.x * ux + c.y * uy);
+        nv0 = std::min(nv0, -c.x * uy + c.y * ux);
+    }
+    for (const WorldPoint& c : areaBox) {
+        au0 = std::min(au0, c.x * ux + c.y * uy);
+        au1 = std::max(au1, c.x * ux + c.y * uy);
+        av1 = std::max(av1, -c.x * uy + c.y * ux);
+    }
+    const double du = (nu0 + nu1) / 2.0 - (au0 + au1) / 2.0;
+    const double dv = nv0 - kStackGapMm * mm - av1;
+    double x = 0.0, y = 0.0;
+    area.GetPosition(x, y);
+    area.SetPosition(x + du * ux - dv * uy, y + du * uy + dv * ux);
+    return true;
+}
+
+}  // namespace
+
 bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
                         LabelBoxIndex& others, GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
@@ -659,6 +745,7 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     // mostly refused by the same label.
     std::array<size_t, 8> recent{};
     size_t recentCount = 0;
+    std::vector<size_t> onLine;
     const auto clear = [&] {
         for (size_t r = 0; r < recentCount; ++r)
             if (others.MeetsFiled(recent[r], numberBox, gap) ||
@@ -672,7 +759,8 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             return false;
         size_t met = 0;
         if (!others.Meets(numberBox, gap, &met) && !others.Meets(areaBox, gap, &met))
-            return true;
+            return !EndsNearALabelOnItsLine(numberBox, others, mm, onLine) &&
+                   !EndsNearALabelOnItsLine(areaBox, others, mm, onLine);
         recentCount = std::min(recentCount + 1, recent.size());
         std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(recentCount) - 1,
                     recent.begin() + static_cast<std::ptrdiff_t>(recentCount));
@@ -691,6 +779,9 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         others.Add(LeaderBox(x, y, lx, ly, kLeaderHalfWidthMm * mm));
     };
     if (!measure()) return true;
+    // A number laid over its own area: the area goes under it, centred.
+    if (TextBoxesMeet(numberBox, areaBox, 0.0) && StackUnder(numberBox, areaBox, mm, area))
+        measure();
     if (clear() && BoxInside(numberBox, polygon)) {
         file(nullptr);
         return true;
@@ -738,7 +829,7 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         // Near the middle of the number's box.
         const double x = (numberBox[0].x + numberBox[2].x) / 2.0;
         const double y = (numberBox[0].y + numberBox[2].y) / 2.0;
-        constexpr size_t kTargetsTried = 4;
+        constexpr size_t kTargetsTried = 6;
         std::array<std::pair<double, const WorldPoint*>, kTargetsTried> nearest{};
         size_t count = 0;
         for (const WorldPoint& p : targets) {
@@ -773,11 +864,13 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     // Steps tried in full before the marking pays off.
     constexpr size_t kTriesBeforeMarking = 8;
     bool placed = false;
-    // Set outside with a leader that may cross other ink.
-    bool crossing = false;
-    constexpr int kLeaderTries = 2;
+    constexpr int kLeaderTries = 3;
     int leaderTries = 0;
+    // The first clear place outside, and whether it was taken without a
+    // clear leader.
     double firstDx = 0.0, firstDy = 0.0;
+    TextBoxCorners firstBox{};
+    bool fellBack = false;
     // Inside the lot if any place there is clear; else clear only.
     double dx = 0.0, dy = 0.0;
     for (int pass = 0; pass < 2 && !placed; ++pass) {
@@ -886,12 +979,13 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                     break;
                 }
                 // Outside the lot the first few clear places are asked for
-                // a clear leader; without one the first of them is taken
-                // with a leader back to where the number stood, and the lot
-                // is named to the user.
+                // a clear leader; without one the first of them is taken,
+                // clear of every label, with a leader into the lot that may
+                // cross others, and the lot is named to the user.
                 if (leaderTries == 0) {
                     firstDx = dx;
                     firstDy = dy;
+                    firstBox = numberBox;
                 }
                 if (leader()) {
                     placed = true;
@@ -902,8 +996,8 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             if (pass == 1 && !placed && leaderTries > 0) {
                 dx = firstDx;
                 dy = firstDy;
-                placed = true;
-                crossing = true;
+                numberBox = firstBox;
+                placed = fellBack = true;
             }
             // Outside the lot they keep their size.
             if (pass == 1 || (nh <= kSmallestLotLabelMm && ah <= kSmallestLotLabelMm)) break;
@@ -914,10 +1008,26 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         area.SetPosition(ax + dx, ay + dy);
         // Set outside its lot, the number points into it: it would be read
         // as another lot's.
-        if (crossing) {
-            if (polygon.ContainsPoint(nx, ny))
-                number.SetAttachedLocation(std::make_unique<Location>(nx, ny));
-        } else if (!BoxInside(numberBox, polygon)) {
+        bool leads = !BoxInside(numberBox, polygon);
+        if (leads && fellBack) {
+            // Its leader to the point inside nearest the number.
+            const double x = (numberBox[0].x + numberBox[2].x) / 2.0;
+            const double y = (numberBox[0].y + numberBox[2].y) / 2.0;
+            double best = 1e300;
+            leaderTo = {nx, ny, 0.0};
+            for (const WorldPoint& p : targets)
+                if (const double d = std::hypot(p.x - x, p.y - y); d < best) {
+                    best = d;
+                    leaderTo = p;
+                }
+            double sx = 0.0, sy = 0.0;
+            int32_t alignment = 0;
+            leads = polygon.ContainsPoint(leaderTo.x, leaderTo.y) &&
+                    LeaderStart(numberBox, leaderTo.x, leaderTo.y, 0.05 * mm, alignment, sx, sy);
+            leaderFrom = {sx, sy, 0.0};
+            leaderAlignment = alignment;
+        }
+        if (leads) {
             // The same box, held at the point its leader starts from.
             number.SetAlignment(static_cast<uint32_t>(leaderAlignment));
             number.SetPosition(leaderFrom.x, leaderFrom.y);
@@ -938,7 +1048,7 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     area.Draw(kRasterDraw);
     plan.ReindexText(&number, numberKeys);
     plan.ReindexText(&area, areaKeys);
-    return placed && !crossing;
+    return placed && !fellBack;
 }
 
 std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text) {

@@ -97,6 +97,54 @@ double DistanceToBox(double x, double y, const TextBoxCorners& box) {
     return std::hypot(du, dv);
 }
 
+// Whether two labels stand on one line (turned little against each
+// other, level across) with their ink ends nearer than a reader parts two
+// words: "103" and "30.000" so read as "10330.000".
+bool RunOn(const Ink& a, const Ink& b, double mm) {
+    const double turn = a.label->GetAngle() - b.label->GetAngle();
+    if (std::fabs(std::sin(turn)) > 0.15) return false;
+    const double ux = std::cos(a.label->GetAngle()), uy = std::sin(a.label->GetAngle());
+    const double parted = 0.8 * std::max(a.label->GetHeight(), b.label->GetHeight()) * mm;
+    const auto extent = [&](const TextBoxCorners& box, double& u0, double& u1, double& v0, double& v1) {
+        u0 = v0 = 1e300;
+        u1 = v1 = -1e300;
+        for (const WorldPoint& c : box) {
+            const double u = c.x * ux + c.y * uy, v = -c.x * uy + c.y * ux;
+            u0 = std::min(u0, u);
+            u1 = std::max(u1, u);
+            v0 = std::min(v0, v);
+            v1 = std::max(v1, v);
+        }
+    };
+    for (const TextBoxCorners& p : a.boxes)
+        for (const TextBoxCorners& q : b.boxes) {
+            double pu0, pu1, pv0, pv1, qu0, qu1, qv0, qv1;
+            extent(p, pu0, pu1, pv0, pv1);
+            extent(q, qu0, qu1, qv0, qv1);
+            if (std::min(pv1, qv1) <= std::max(pv0, qv0)) continue;
+            if (std::max(qu0 - pu1, pu0 - qu1) < parted) return true;
+        }
+    return false;
+}
+
+// How far a point lies from a segment.
+double DistanceToSegment(double x, double y, double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0.0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - x1 - t * dx, y - y1 - t * dy);
+}
+
+// Whether two segments cross (not merely touch at an end).
+bool SegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+        return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+    };
+    const double d1 = side(cx, cy, dx, dy, ax, ay), d2 = side(cx, cy, dx, dy, bx, by);
+    const double d3 = side(ax, ay, bx, by, cx, cy), d4 = side(ax, ay, bx, by, dx, dy);
+    return d1 * d2 < 0.0 && d3 * d4 < 0.0;
+}
+
 bool IsLotLabel(const Ink& ink) {
     return ink.kind == kAttributeLotText || ink.kind == kAttributeArea;
 }
@@ -121,6 +169,16 @@ std::string NamedLots(const std::vector<std::string>& messages) {
     return "";
 }
 
+// The window showing a plan draws its texts at the plan's scale, as the
+// program's drawing window does.
+class PlanWindow : public ScriptedDrawingView {
+public:
+    int16_t GetPlanScale() const override {
+        const GraphicContainer* shown = GetGraphicContainer();
+        return shown ? static_cast<int16_t>(shown->GetScale()) : ScriptedDrawingView::GetPlanScale();
+    }
+};
+
 class CrowdedLotsTest : public LotJob {
 protected:
     CrowdedLotsTest() { LoadShippedStrokeFont(m_workspace.GetTextDrv()); }
@@ -144,7 +202,8 @@ protected:
         std::string route;
         for (size_t k = 0; k < corners.size(); ++k) {
             const auto& [name, at] = corners[k];
-            if (!m_store->FindStation(name)) Fixed(name, at.first, at.second);
+            // Each corner a boundary stone's ring and red dot.
+            if (!m_store->FindStation(name)) Fixed(name, at.first, at.second)->SetMarkerType(84);
             const auto& [next, nextAt] = corners[(k + 1) % corners.size()];
             Side(name, next, at, nextAt);
             route += name + ",";
@@ -238,7 +297,22 @@ protected:
                 for (const TextBoxCorners& p : a.boxes)
                     for (const TextBoxCorners& q : inks[j].boxes)
                         meet = meet || TextBoxesMeet(p, q, -0.01 * mm);
-                if (meet) faults.push_back(Where(a) + " on " + Where(inks[j]));
+                if (meet)
+                    faults.push_back(Where(a) + " on " + Where(inks[j]));
+                else if (RunOn(a, inks[j], mm))
+                    faults.push_back(Where(a) + " runs on into " + Where(inks[j]));
+            }
+            // No other label's leader runs through a lot label.
+            if (const Location* to = a.label->GetAttachedLocation(); to && !IsLotLabel(a)) {
+                double x1, y1, x2, y2;
+                a.label->GetPosition(x1, y1);
+                to->GetXY(x2, y2);
+                for (const Ink& other : inks)
+                    for (const TextBoxCorners& box : other.boxes)
+                        if (IsLotLabel(other) && SegmentCrossesBox(x1, y1, x2, y2, box, 0.05 * mm)) {
+                            faults.push_back("the leader of " + Where(a) + " through " + Where(other));
+                            break;
+                        }
             }
             if (!IsLotLabel(a)) continue;
             for (const auto& [at, reach] : marks)
@@ -252,12 +326,24 @@ protected:
                 double x1, y1, x2, y2;
                 a.label->GetPosition(x1, y1);
                 to->GetXY(x2, y2);
-                for (const Ink& other : inks)
+                for (const Ink& other : inks) {
                     for (const TextBoxCorners& box : other.boxes)
                         if (SegmentCrossesBox(x1, y1, x2, y2, box, 0.05 * mm)) {
                             faults.push_back("the leader of " + Where(a) + " through " + Where(other));
                             break;
                         }
+                    const Location* otherTo = other.label->GetAttachedLocation();
+                    if (other.label == a.label || !otherTo) continue;
+                    double x3, y3, x4, y4;
+                    other.label->GetPosition(x3, y3);
+                    otherTo->GetXY(x4, y4);
+                    if (SegmentsCross(x1, y1, x2, y2, x3, y3, x4, y4))
+                        faults.push_back("the leader of " + Where(a) + " across the leader of " + Where(other));
+                }
+                for (const auto& [at, reach] : marks)
+                    if (DistanceToSegment(at.first, at.second, x1, y1, x2, y2) < reach - 0.01 * mm)
+                        faults.push_back(Format("the leader of %s through the mark at %.2f %.2f",
+                                                Where(a).c_str(), at.first, at.second));
             }
         }
         for (int32_t number : m_numbers) {
@@ -306,6 +392,13 @@ protected:
         m_messages.m_calls.clear();
     }
 
+    // Every lot's labels clear, and no lot named to the user.
+    void ExpectClear() {
+        EXPECT_EQ(Joined(Faults()), "");
+        EXPECT_EQ(NamedLots(m_messages.Texts()), "");
+        m_messages.m_calls.clear();
+    }
+
     // What the user was told about lots that need a hand.
     std::string Told() const {
         std::string all;
@@ -313,7 +406,7 @@ protected:
         return all;
     }
 
-    ScriptedDrawingView m_view;
+    PlanWindow m_view;
     PreCompPlan* m_planOwned = nullptr;
     int16_t m_lastId = 0;
     PreCompPlan& m_plan() { return *m_planOwned; }
@@ -321,14 +414,28 @@ protected:
     std::vector<Corner> m_front, m_rear;
 };
 
+// At 1:1000 a 3 mm lot holds no number: those set outside point into
+// their lots past every label; the others stay where they were laid, each
+// on its own point, and are named. At 1:500 each lot holds its own.
 TEST_F(CrowdedLotsTest, TenThreeMetreLotsAtOneToAThousandAndFiveHundred) {
     Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 3.0), "T");
-    Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 3.0), "T");
-    for (const uint16_t scale : {uint16_t{1000}, uint16_t{500}}) {
-        SCOPED_TRACE(Format("1:%d", scale));
-        Label(kPlanFormatA3, scale, 940.0, 960.0, 1090.0, 1070.0);
-        ExpectClearOrTold();
-    }
+    Label(kPlanFormatA3, 1000, 940.0, 960.0, 1090.0, 1070.0);
+    ExpectClearOrTold();
+    std::set<std::pair<double, double>> points;
+    for (int32_t number = 101; number <= 110; ++number)
+        for (const auto& [key, cell] : m_plan().GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                std::string shown;
+                text->GetText(shown);
+                double x, y;
+                text->GetPosition(x, y);
+                if (text->GetAttribute()->GetType() == kAttributeLotText && shown == Format("%d", number))
+                    points.insert({x, y});
+            }
+    EXPECT_EQ(points.size(), 10u);
+
+    Label(kPlanFormatA3, 500, 940.0, 960.0, 1090.0, 1070.0);
+    ExpectClear();
 }
 
 // A 2 m lot beside the frame of a Format B plan, and a cul-de-sac of
@@ -362,11 +469,13 @@ TEST_F(CrowdedLotsTest, LotsNotSquareToTheSheet) {
         uint16_t scale;
         double along, back;
         std::vector<double> widths;
+        // Every lot holds its labels clear: none may be named.
+        bool allClear;
     };
     const Case cases[] = {
-        {"parallelograms", kPlanFormatB3, 750, 70.0, 340.0, {3.9, 4.4, 4.9}},
-        {"turned 134", kPlanFormatA3, 750, 134.0, 44.0, {4.8, 3.9}},
-        {"square", kPlanFormatA3, 750, 90.0, 0.0, {4.8, 3.9}},
+        {"parallelograms", kPlanFormatB3, 750, 70.0, 340.0, {3.9, 4.4, 4.9}, false},
+        {"turned 134", kPlanFormatA3, 750, 134.0, 44.0, {4.8, 3.9}, true},
+        {"square", kPlanFormatA3, 750, 90.0, 0.0, {4.8, 3.9}, true},
     };
     int32_t first = 301;
     double x = 1000.0;
@@ -375,7 +484,10 @@ TEST_F(CrowdedLotsTest, LotsNotSquareToTheSheet) {
         m_numbers.clear();
         Row(first, x, 1000.0, c.along, c.back, 25.0, c.widths, Format("P%d_", first));
         Label(c.type, c.scale, x - 60.0, 940.0, x + 60.0, 1060.0);
-        ExpectClearOrTold();
+        if (c.allClear)
+            ExpectClear();
+        else
+            ExpectClearOrTold();
         first += 10;
         x += 500.0;
     }
@@ -388,7 +500,54 @@ TEST_F(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
     AddLot(406, {{"SF5", {1032.5, 1000.0}}, {"X1", {1036.88, 1000.0}}, {"X2", {1039.0, 1002.12}},
                  {"X3", {1039.0, 1022.0}}, {"SR5", {1032.5, 1022.0}}});
     Label(kPlanFormatA3, 500, 970.0, 970.0, 1080.0, 1040.0);
+    ExpectClear();
+}
+
+// Ordinary terrace rows whose labels fit: every lot's number and area
+// clear of its sides' labels and of the corner stones, and no lot named.
+TEST_F(CrowdedLotsTest, OrdinaryTerraceRowsAreClearAndNoLotIsNamed) {
+    struct Case {
+        const char* what;
+        uint16_t scale;
+        double width, depth;
+        int lots;
+    };
+    const Case cases[] = {
+        {"6 m lots at 1:500", 500, 6.0, 24.0, 8},
+        {"6.5 m lots at 1:500", 500, 6.5, 20.0, 8},
+        {"12 m lots at 1:500", 500, 12.0, 30.0, 4},
+        {"12 m lots at 1:750", 750, 12.0, 30.0, 4},
+    };
+    int32_t first = 501;
+    double x = 1000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_numbers.clear();
+        Row(first, x, 1000.0, 90.0, 0.0, c.depth, std::vector<double>(static_cast<size_t>(c.lots), c.width),
+            Format("N%d_", first));
+        const double half = 0.1 * c.scale;
+        Label(kPlanFormatA3, c.scale, x - half, 1000.0 - half * 0.7, x + half, 1000.0 + half * 0.7);
+        ExpectClear();
+        first += 10;
+        x += 1000.0;
+    }
+}
+
+// A lot left without a clear place is named once, in one message beside
+// nothing else: its neighbours whose labels fit are not named.
+TEST_F(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
+    AddLot(201, {{"W1", {1000.0, 1000.0}}, {"W2", {1002.0, 1000.0}}, {"W3", {1002.0, 1020.0}},
+                 {"W4", {1000.0, 1020.0}}});
+    Row(211, 1040.0, 1000.0, 90.0, 0.0, 25.0, {20.0, 20.0}, "Q");
+    Label(kPlanFormatB, 1000, 985.0, 940.0, 1200.0, 1100.0);
+    int told = 0;
+    for (const std::string& m : m_messages.Texts())
+        told += m.rfind("No Clear Place For Some Labels Of Lot ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(NamedLots(m_messages.Texts()),
+              "No Clear Place For Some Labels Of Lot 201 !\nPlease Place Them By Hand Or Use A Larger Scale !");
     ExpectClearOrTold();
 }
 
 }  // namespace
+
