@@ -829,7 +829,7 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         // Near the middle of the number's box.
         const double x = (numberBox[0].x + numberBox[2].x) / 2.0;
         const double y = (numberBox[0].y + numberBox[2].y) / 2.0;
-        constexpr size_t kTargetsTried = 6;
+        constexpr size_t kTargetsTried = 4;
         std::array<std::pair<double, const WorldPoint*>, kTargetsTried> nearest{};
         size_t count = 0;
         for (const WorldPoint& p : targets) {
