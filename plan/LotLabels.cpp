@@ -342,11 +342,21 @@ TextBoxCorners LeaderBox(double x1, double y1, double x2, double y2, double half
             WorldPoint{x2 - nx, y2 - ny, 0.0}, WorldPoint{x1 - nx, y1 - ny, 0.0}};
 }
 
-bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const TextBoxCorners& box,
-                       double inset) {
-    const double ex = box[1].x - box[0].x, ey = box[1].y - box[0].y;
-    const double fx = box[3].x - box[0].x, fy = box[3].y - box[0].y;
-    const double le = std::hypot(ex, ey), lf = std::hypot(fx, fy);
+namespace {
+
+// A box's baseline and side as vectors, with their lengths: worked out once
+// for the many segments tried against one box.
+struct BoxFrame {
+    explicit BoxFrame(const TextBoxCorners& box)
+        : ex(box[1].x - box[0].x), ey(box[1].y - box[0].y), fx(box[3].x - box[0].x),
+          fy(box[3].y - box[0].y), le(std::hypot(ex, ey)), lf(std::hypot(fx, fy)) {}
+    double ex, ey, fx, fy, le, lf;
+};
+
+bool SegmentCrossesFrame(double x1, double y1, double x2, double y2, const TextBoxCorners& box,
+                         const BoxFrame& frame, double inset) {
+    const double ex = frame.ex, ey = frame.ey, fx = frame.fx, fy = frame.fy, le = frame.le,
+                 lf = frame.lf;
     if (!(le > 2.0 * inset && lf > 2.0 * inset)) return false;
     // In the box's own frame: u along its baseline, v up its side.
     const auto local = [&](double x, double y, double& u, double& v) {
@@ -374,6 +384,13 @@ bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const TextBox
            clip(dv, lf - inset - v1) && t0 < t1;
 }
 
+}  // namespace
+
+bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const TextBoxCorners& box,
+                       double inset) {
+    return SegmentCrossesFrame(x1, y1, x2, y2, box, BoxFrame(box), inset);
+}
+
 namespace {
 // Alignment codes: the corner or edge middle the insertion point holds.
 constexpr int32_t kAlignLeftTop = 0;
@@ -398,9 +415,10 @@ bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, 
         {box[3], kAlignLeftTop},
     }};
     double best = 1e300;
+    const BoxFrame frame(box);
     for (const auto& [p, code] : starts) {
         const double length = std::hypot(tx - p.x, ty - p.y);
-        if (length >= best || SegmentCrossesBox(p.x, p.y, tx, ty, box, inset)) continue;
+        if (length >= best || SegmentCrossesFrame(p.x, p.y, tx, ty, box, frame, inset)) continue;
         best = length;
         alignment = code;
         sx = p.x;
@@ -576,19 +594,40 @@ struct BlockedSteps {
         --Cell(i1 + 1, j0);
         ++Cell(i1 + 1, j1 + 1);
     }
-    // Each row of the window summed across, then the rows down.
+    // Each row of the window summed across, with the row above (summed
+    // already) added: in one run along the row.
     void Sum() {
         constexpr size_t kRow = kAcross + 1;
         for (int a = a0; a <= a1; ++a) {
             int* row = &Cell(a, 0);
-            for (int c = c0 + 1; c <= c1; ++c) row[c] += row[c - 1];
-            if (a > a0) {
+            int across = 0;
+            if (a == a0) {
+                for (int c = c0; c <= c1; ++c) row[c] = across += row[c];
+            } else {
                 const int* above = row - kRow;
-                for (int c = c0; c <= c1; ++c) row[c] += above[c];
+                for (int c = c0; c <= c1; ++c) {
+                    across += row[c];
+                    row[c] = across + above[c];
+                }
             }
         }
     }
+    // Whether the step whose cell (from StepCells) is `cell` is marked; only
+    // with the whole reach as the window.
+    bool AtCell(int cell) const { return count[static_cast<size_t>(cell)] > 0; }
 };
+
+// The cell in BlockedSteps of each of SearchSteps, in the same order.
+const std::vector<int>& StepCells() {
+    static const std::vector<int> cells = [] {
+        std::vector<int> all;
+        for (const auto& [i, j] : SearchSteps())
+            all.push_back((i + kLotLabelReachAlongMm) * (BlockedSteps::kAcross + 1) + j +
+                          kLotLabelReachAcrossMm);
+        return all;
+    }();
+    return cells;
+}
 
 // A box's extent along u and across it (v = u turned left); false when its
 // sides do not run along u.
@@ -737,9 +776,24 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     double frameL = 0.0, frameB = 0.0, frameR = 0.0, frameT = 0.0;
     plan.GetDrawingArea(frameL, frameB, frameR, frameT);
     TextBoxCorners numberBox{}, areaBox{};
+    // The texts are read once: measured again at other sizes, they stay
+    // the same.
+    std::string numberText, areaText;
+    bool read = false;
     const auto measure = [&] {
-        return number.UpdateExtent() == 1 && area.UpdateExtent() == 1 &&
-               ((numberBox = number.GetBox()), (areaBox = area.GetBox()), true);
+        if (read) {
+            number.UpdateExtentOf(numberText);
+            area.UpdateExtentOf(areaText);
+        } else {
+            if (!number.GetText(numberText)) return false;
+            number.UpdateExtentOf(numberText);
+            if (!area.GetText(areaText)) return false;
+            area.UpdateExtentOf(areaText);
+            read = true;
+        }
+        numberBox = number.GetBox();
+        areaBox = area.GetBox();
+        return true;
     };
     // The boxes met last are asked first: a place near a refused one is
     // mostly refused by the same label.
@@ -858,7 +912,9 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         return false;
     };
     const double ux = std::cos(number.GetAngle()), uy = std::sin(number.GetAngle());
-    BlockedSteps blocked;
+    // Kept from lot to lot: each search clears the part it asks about.
+    static thread_local BlockedSteps blocked;
+    const std::vector<int>& stepCells = StepCells();
     // Below this many steps each is tried in full.
     constexpr size_t kFewSteps = 64;
     // Steps tried in full before the marking pays off.
@@ -945,7 +1001,15 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             // the labels refuse are passed over unasked.
             size_t refused = 0;
             bool marked = false;
-            for (const auto& [i, j] : *tried) {
+            // Outside the lot, once marked, the marked steps are passed
+            // over in a run.
+            const bool wholeReach = pass == 1 && tried == &steps;
+            for (size_t k = 0; k < tried->size(); ++k) {
+                if (marked && wholeReach) {
+                    while (k < stepCells.size() && blocked.AtCell(stepCells[k])) ++k;
+                    if (k == stepCells.size()) break;
+                }
+                const auto [i, j] = (*tried)[k];
                 if (pass == 0 && tried == &steps &&
                     (i < lo.first || i > hi.first || j < lo.second || j > hi.second))
                     continue;
