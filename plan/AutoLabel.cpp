@@ -25,6 +25,7 @@
 #include "compute/PolygonGeometry.h"
 #include "compute/RouteComputation.h"
 #include "drawing/Discrete.h"
+#include "drawing/GLine.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/JobInfo.h"
@@ -38,6 +39,7 @@
 #include "plan/GraphicText.h"
 #include "plan/LineLabels.h"
 #include "plan/Plan.h"
+#include "plan/DrawStyle.h"
 #include "plan/PlanTypes.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
@@ -195,6 +197,56 @@ bool SparselySpread(const GraphicText& text, double scale) {
     return lengthMm > kSparseRatio * static_cast<double>(letters) * text.GetHeight();
 }
 
+// The lot a label stands for, by its lot number (0 for none).
+int32_t LotNumberOf(const GraphicText& text) {
+    int32_t number = 0;
+    if (const Attribute* content = text.GetAttribute()) content->GetLotNumber(number);
+    return number;
+}
+
+// How far a point lies from a lot's boundary.
+double DistanceToOutline(const PolygonGeometry& outline, double x, double y) {
+    double nearest = 1e300;
+    for (const auto& element : outline.GetElements()) {
+        if (element->GetType() != kGeoLine) continue;
+        double x1, y1, x2, y2;
+        static_cast<const GLine&>(*element).GetEnds(x1, y1, x2, y2);
+        const double dx = x2 - x1, dy = y2 - y1;
+        const double length2 = dx * dx + dy * dy;
+        const double t =
+            length2 > 0.0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(x - x1 - t * dx, y - y1 - t * dy));
+    }
+    return nearest;
+}
+
+// Type code of the plain dots a block name or the sheet's grid hangs on; a
+// station's mark is never drawn so (a station without one shows code 1).
+constexpr uint8_t kConstructionDot = 0;
+
+// The boundary marks' symbols of the plan's corners (its points where lines
+// end, other than plain dots) as boxes for the lot labels to keep clear
+// of: a square about each symbol's reach.
+void AddMarkBoxes(const GraphicContainer& plan, LabelBoxIndex& index) {
+    const double mm = plan.GetScale() / 1000.0;
+    std::unordered_set<const Discrete*> seen;
+    for (const auto& [key, cell] : plan.GetCells())
+        for (const Discrete* point : cell->Points().Items()) {
+            if (!seen.insert(point).second) continue;
+            if (point->GetAttachedLines().empty() || point->GetTypeCode() == kConstructionDot)
+                continue;
+            const double reach = MarkerReachMm(point->GetTypeCode()) * mm;
+            double x = 0.0, y = 0.0;
+            if (!(reach > 0.0) || point->GetLocation(x, y) == 0) continue;
+            index.Add({WorldPoint{x - reach, y - reach, 0.0}, WorldPoint{x + reach, y - reach, 0.0},
+                       WorldPoint{x + reach, y + reach, 0.0}, WorldPoint{x - reach, y + reach, 0.0}});
+        }
+}
+
+// Told when some labels found no clear place.
+constexpr char kLotsNeedAHandMessage[] =
+    "No Clear Place For Some Labels Of Lot %s !\nPlease Place Them By Hand Or Use A Larger Scale !";
+
 }  // namespace
 
 void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& before) {
@@ -223,13 +275,38 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // Its words are where its ink is: the side labels keep clear of them.
     for (GraphicText* text : spread)
         for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
-    KeepSideLabelsApart(made, lineLabels, *this);
+    const std::vector<GraphicText*> sidesLeft = KeepSideLabelsApart(made, lineLabels, *this);
     // The lot labels keep clear of the whole of it, not set between its
     // words.
     for (GraphicText* text : spread) lineLabels.Add(text->GetBox());
+    // Nor do they cover a corner's mark.
+    AddMarkBoxes(*this, lineLabels);
+    std::set<int32_t> needHand;
     for (const LotLabelsMade& lot : m_lotLabelsMade)
-        KeepLotLabelsClear(*lot.number, *lot.area, *lot.outline, lineLabels, *this);
+        if (!KeepLotLabelsClear(*lot.number, *lot.area, *lot.outline, lineLabels, *this))
+            needHand.insert(LotNumberOf(*lot.number));
+    // A side label's lot: the one whose boundary it lies nearest.
+    for (GraphicText* label : sidesLeft) {
+        double x = 0.0, y = 0.0;
+        label->GetPosition(x, y);
+        const LotLabelsMade* nearest = nullptr;
+        double best = 1e300;
+        for (const LotLabelsMade& lot : m_lotLabelsMade) {
+            const double d = DistanceToOutline(*lot.outline, x, y);
+            if (d < best) {
+                best = d;
+                nearest = &lot;
+            }
+        }
+        if (nearest) needHand.insert(LotNumberOf(*nearest->number));
+    }
     m_lotLabelsMade.clear();
+    needHand.erase(0);
+    if (needHand.empty()) return;
+    std::string lots;
+    for (const int32_t number : needHand)
+        lots += (lots.empty() ? "" : ", ") + Format("%ld", static_cast<long>(number));
+    theOutputDevice().ShowMessage(Format(kLotsNeedAHandMessage, lots.c_str()));
 }
 
 // ---- Entry points -------------------------------------------------------------

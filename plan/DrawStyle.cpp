@@ -1,5 +1,7 @@
 #include "plan/DrawStyle.h"
 
+#include <algorithm>
+#include <numbers>
 #include <span>
 
 #include "model/Workspace.h"
@@ -153,6 +155,39 @@ constexpr uint8_t kSymbolSizeUnitA = 1;
 constexpr int16_t kCompositeWidth = 1;
 
 }  // namespace
+
+double MarkerReachMm(uint8_t type) {
+    // The view's half unit, taken by the dot.
+    constexpr double kHalfUnitMm = 0.25;
+    constexpr double kRedDotMm = 0.5;
+    double unit = 0.5;
+    double reach = 0.0;
+    for (const MarkerStep& step : MarkerSteps(type)) {
+        switch (step.op) {
+        case MarkerStep::kUnit: unit = step.value; break;
+        case MarkerStep::kUnitA: unit = kHalfUnitMm; break;
+        case MarkerStep::kCircle: reach = std::max(reach, unit); break;
+        case MarkerStep::kKind: {
+            // The symbols' reach in units, as the screen composes them.
+            double units = 2.0;
+            switch (static_cast<int16_t>(step.value)) {
+            case kArrowFromWest: units = 7.0; break;
+            case kTriangle: units = 2.5; break;
+            case kTriangleUp:
+            case kTriangleDown: units = 4.0 * std::numbers::sqrt2; break;
+            case kSquareWithDiagonals: units = 2.0 * std::numbers::sqrt2; break;
+            case kCross: units = std::numbers::sqrt2; break;
+            default: break;
+            }
+            // The red dot is a disc of its own size, whatever the unit.
+            reach = std::max(reach, step.value == kRedDot ? kRedDotMm : units * unit);
+            break;
+        }
+        default: break;
+        }
+    }
+    return reach;
+}
 
 uint32_t ColourOfCode(uint8_t code) {
     return code < kCodeColours.size() ? kCodeColours[code] : kBlack;

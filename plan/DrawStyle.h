@@ -41,6 +41,11 @@ inline constexpr std::array<std::string_view, 23> kColourNames = {
 // here; SetStyle makes it white on a black screen.
 uint32_t ColourOfCode(uint8_t code);
 
+// How far, in paper millimetres, the boundary-mark symbol of a type code
+// reaches from its point (0 for the types drawn as nothing): labels keep
+// clear of it.
+double MarkerReachMm(uint8_t type);
+
 class DrawStyle {
 public:
     DrawStyle() = default;

@@ -323,6 +323,11 @@ bool GraphicText::IsBoxedAsStrokes() const {
 int16_t GraphicText::UpdateExtent() {
     std::string text;
     if (!GetText(text)) return 0;
+    UpdateExtentOf(text);
+    return 1;
+}
+
+void GraphicText::UpdateExtentOf(const std::string& text) {
     SelectTextStyle();
     if (IsBoxedAsStrokes())
         ComputeStrokeTextBox(theWorkspace().GetTextDrv(), m_x, m_y, text,
@@ -330,7 +335,6 @@ int16_t GraphicText::UpdateExtent() {
     else
         theOutputDevice().ComputeTextBox(m_x, m_y, text, GetWrapWidth(), m_box);
     m_extentValid = 1;
-    return 1;
 }
 
 void GraphicText::Draw(int16_t mode) {

@@ -199,6 +199,9 @@ public:
     // where it is drawn; a text in a TrueType face, and the two-part stone
     // numbers and coordinates, in the TrueType face.
     int16_t UpdateExtent();
+    // Measures the box for `text`, as GetText gave it (not empty) and
+    // unchanged since: a text measured again at other sizes or places.
+    void UpdateExtentOf(const std::string& text);
     // True when the box is the stroke font's (see UpdateExtent); not
     // without a loaded stroke font, which draws nothing.
     bool IsBoxedAsStrokes() const;

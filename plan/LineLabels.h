@@ -141,14 +141,39 @@ bool TextBoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap)
 // lines or not in the stroke font. The text's box must be up to date.
 std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text);
 
-void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
-                        const LabelBoxIndex& others, GraphicContainer& plan);
+// Set outside its lot, the number gets a leader into the lot that keeps
+// clear of the boxes too. Their boxes (and the leader) go into `others`
+// where they end up; false when no clear place held them. A number laid
+// over its own area first gets the area under it; at their ends the two
+// keep most of a letter's height from a label on their line. Outside,
+// without a clear leader, they take the first clear place with a leader
+// into the lot that may cross other labels (false).
+bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
+                        LabelBoxIndex& others, GraphicContainer& plan);
+
+// A leader's line from (x1, y1) to (x2, y2) as a box `halfWidth` either
+// side of it.
+TextBoxCorners LeaderBox(double x1, double y1, double x2, double y2, double halfWidth);
+// Where a leader from a text's box to (tx, ty) starts: the corner or the
+// middle of the top or bottom edge nearest the point whose line does not
+// run through the box (shrunk by `inset`), with the alignment code that
+// holds the box at that point; false when none.
+bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, int32_t& alignment,
+                 double& sx, double& sy);
+// Whether the segment runs through the box shrunk by `inset` all round (a
+// negative inset grows it).
+bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const TextBoxCorners& box,
+                       double inset);
 
 // Moves each of `labels` (bearings and distances filed in `plan`, their
 // boxes up to date) that would share ink with a label filed in `kept` or
 // dealt with before it: along its own line first, nearest place first;
 // then off its line to either side with a leader back to where it stood.
 // The longest are dealt with first: a short label finds room more easily.
-// One without a clear place stays. Each label's box ends up in `kept`.
-void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex& kept,
-                         GraphicContainer& plan);
+// A place is clear inside the plan's drawing area, of the boxes in `kept`
+// (labels, marks, leaders) and with a leader that crosses none of them nor
+// its own label. One without a clear place stays. Each label's box and
+// leader end up in `kept`; the answer is the labels left where they stood
+// on another.
+std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& labels,
+                                              LabelBoxIndex& kept, GraphicContainer& plan);

@@ -322,8 +322,205 @@ bool BoxInside(const TextBoxCorners& box, const PolygonGeometry& polygon) {
     return true;
 }
 
+// Paper a leader's line is taken to fill either side of its middle.
+constexpr double kLeaderHalfWidthMm = 0.15;
+// Paper kept between a leader and the labels it passes.
+constexpr double kLeaderClearanceMm = 0.3;
+// How deep into its lot a lot number's leader points.
+constexpr double kLeaderDepthMm = 0.5;
+
+}  // namespace
+
+TextBoxCorners LeaderBox(double x1, double y1, double x2, double y2, double halfWidth) {
+    double nx = y1 - y2, ny = x2 - x1;
+    const double length = std::hypot(nx, ny);
+    if (length > 0.0) {
+        nx = nx / length * halfWidth;
+        ny = ny / length * halfWidth;
+    }
+    return {WorldPoint{x1 + nx, y1 + ny, 0.0}, WorldPoint{x2 + nx, y2 + ny, 0.0},
+            WorldPoint{x2 - nx, y2 - ny, 0.0}, WorldPoint{x1 - nx, y1 - ny, 0.0}};
+}
+
+namespace {
+
+// A box's baseline and side as vectors, with their lengths: worked out once
+// for the many segments tried against one box.
+struct BoxFrame {
+    explicit BoxFrame(const TextBoxCorners& box)
+        : ex(box[1].x - box[0].x), ey(box[1].y - box[0].y), fx(box[3].x - box[0].x),
+          fy(box[3].y - box[0].y), le(std::hypot(ex, ey)), lf(std::hypot(fx, fy)) {}
+    double ex, ey, fx, fy, le, lf;
+};
+
+bool SegmentCrossesFrame(double x1, double y1, double x2, double y2, const TextBoxCorners& box,
+                         const BoxFrame& frame, double inset) {
+    const double ex = frame.ex, ey = frame.ey, fx = frame.fx, fy = frame.fy, le = frame.le,
+                 lf = frame.lf;
+    if (!(le > 2.0 * inset && lf > 2.0 * inset)) return false;
+    // In the box's own frame: u along its baseline, v up its side.
+    const auto local = [&](double x, double y, double& u, double& v) {
+        u = ((x - box[0].x) * ex + (y - box[0].y) * ey) / le;
+        v = ((x - box[0].x) * fx + (y - box[0].y) * fy) / lf;
+    };
+    double u1, v1, u2, v2;
+    local(x1, y1, u1, v1);
+    local(x2, y2, u2, v2);
+    double t0 = 0.0, t1 = 1.0;
+    const auto clip = [&](double p, double q) {
+        if (p == 0.0) return q >= 0.0;
+        const double r = q / p;
+        if (p < 0.0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    const double du = u2 - u1, dv = v2 - v1;
+    return clip(-du, u1 - inset) && clip(du, le - inset - u1) && clip(-dv, v1 - inset) &&
+           clip(dv, lf - inset - v1) && t0 < t1;
+}
+
+}  // namespace
+
+bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const TextBoxCorners& box,
+                       double inset) {
+    return SegmentCrossesFrame(x1, y1, x2, y2, box, BoxFrame(box), inset);
+}
+
+namespace {
+// Alignment codes: the corner or edge middle the insertion point holds.
+constexpr int32_t kAlignLeftTop = 0;
+constexpr int32_t kAlignRightTop = 2;
+constexpr int32_t kAlignCentreTop = 6;
+constexpr int32_t kAlignLeftBottom = 8;
+constexpr int32_t kAlignRightBottom = 10;
+constexpr int32_t kAlignCentreBottom = 14;
+}  // namespace
+
+bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, int32_t& alignment,
+                 double& sx, double& sy) {
+    const auto mid = [](const WorldPoint& a, const WorldPoint& b) {
+        return WorldPoint{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, a.z};
+    };
+    const std::array<std::pair<WorldPoint, int32_t>, 6> starts = {{
+        {mid(box[0], box[1]), kAlignCentreBottom},
+        {mid(box[2], box[3]), kAlignCentreTop},
+        {box[0], kAlignLeftBottom},
+        {box[1], kAlignRightBottom},
+        {box[2], kAlignRightTop},
+        {box[3], kAlignLeftTop},
+    }};
+    double best = 1e300;
+    const BoxFrame frame(box);
+    for (const auto& [p, code] : starts) {
+        const double length = std::hypot(tx - p.x, ty - p.y);
+        if (length >= best || SegmentCrossesFrame(p.x, p.y, tx, ty, box, frame, inset)) continue;
+        best = length;
+        alignment = code;
+        sx = p.x;
+        sy = p.y;
+    }
+    return best < 1e300;
+}
+
+namespace {
+
+// Points well inside a lot a leader may point to: a grid over its bounds,
+// those at least `depth` in from its boundary.
+std::vector<WorldPoint> LeaderTargets(const PolygonGeometry& polygon, double x1, double y1,
+                                      double x2, double y2, double depth) {
+    std::vector<std::array<double, 4>> sides;
+    for (const auto& element : polygon.GetElements()) {
+        if (element->GetType() != kGeoLine) continue;
+        std::array<double, 4> side{};
+        static_cast<const GLine&>(*element).GetEnds(side[0], side[1], side[2], side[3]);
+        sides.push_back(side);
+    }
+    const auto deep = [&](double x, double y) {
+        for (const auto& [ax, ay, bx, by] : sides) {
+            const double dx = bx - ax, dy = by - ay;
+            const double length2 = dx * dx + dy * dy;
+            const double t =
+                length2 > 0.0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+            const double ex = x - ax - t * dx, ey = y - ay - t * dy;
+            if (ex * ex + ey * ey < depth * depth) return false;
+        }
+        return true;
+    };
+    constexpr int kSteps = 8;
+    std::vector<WorldPoint> targets;
+    for (int i = 1; i < kSteps; ++i)
+        for (int j = 1; j < kSteps; ++j) {
+            const double x = x1 + (x2 - x1) * i / kSteps, y = y1 + (y2 - y1) * j / kSteps;
+            if (deep(x, y) && polygon.ContainsPoint(x, y)) targets.push_back({x, y, 0.0});
+        }
+    return targets;
+}
+
+bool InsideArea(const TextBoxCorners& box, double l, double b, double r, double t) {
+    for (const WorldPoint& c : box)
+        if (c.x < l || c.x > r || c.y < b || c.y > t) return false;
+    return true;
+}
+
 // Paper kept between a lot's labels and the labels of its sides.
 constexpr double kLotLabelClearanceMm = 0.5;
+// Paper kept at the ends of a lot's label from a label on its line, as a
+// share of the taller one's height: nearer, the two read as one ("103" and
+// "30.000" in one column as "10330.000").
+constexpr double kEndGapShare = 0.8;
+// Turned less than this against each other (its sine), two labels run on
+// one line.
+constexpr double kOneLineSine = 0.15;
+// The tallest label looked for on a lot label's line, in paper.
+constexpr double kTallestLabelMm = 3.5;
+
+// Whether a box filed in `others` stands on the line of `box` (turned
+// little against it, level with it across) and ends nearer its ends than
+// the taller one's share; `near` is scratch.
+bool EndsNearALabelOnItsLine(const TextBoxCorners& box, const LabelBoxIndex& others, double mm,
+                             std::vector<size_t>& near) {
+    const double ex = box[1].x - box[0].x, ey = box[1].y - box[0].y;
+    const double length = std::hypot(ex, ey);
+    const double height = std::hypot(box[3].x - box[0].x, box[3].y - box[0].y);
+    if (!(length > 0.0 && height > 0.0)) return false;
+    const double ux = ex / length, uy = ey / length;
+    // Across, on the box's own side of its baseline.
+    const double side = (box[3].x - box[0].x) * -uy + (box[3].y - box[0].y) * ux < 0.0 ? -1.0 : 1.0;
+    const double reach = kEndGapShare * std::max(height, kTallestLabelMm * mm);
+    double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+    for (const WorldPoint& c : box) {
+        x1 = std::min(x1, c.x);
+        y1 = std::min(y1, c.y);
+        x2 = std::max(x2, c.x);
+        y2 = std::max(y2, c.y);
+    }
+    others.Near(x1 - reach, y1 - reach, x2 + reach, y2 + reach, near);
+    for (const size_t k : near) {
+        const TextBoxCorners& other = others.Box(k);
+        const double ox = other[1].x - other[0].x, oy = other[1].y - other[0].y;
+        const double olength = std::hypot(ox, oy);
+        if (!(olength > 0.0) || std::fabs(ux * oy - uy * ox) / olength > kOneLineSine) continue;
+        double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+        for (const WorldPoint& c : other) {
+            const double u = (c.x - box[0].x) * ux + (c.y - box[0].y) * uy;
+            const double v = side * ((c.x - box[0].x) * -uy + (c.y - box[0].y) * ux);
+            u0 = std::min(u0, u);
+            u1 = std::max(u1, u);
+            v0 = std::min(v0, v);
+            v1 = std::max(v1, v);
+        }
+        // Level with it: the two overlap across.
+        if (v1 <= 0.0 || v0 >= height) continue;
+        const double apart = std::max(u0 - length, -u1);
+        if (apart < kEndGapShare * std::max(height, v1 - v0)) return true;
+    }
+    return false;
+}
 // How far the labels may move, in whole millimetres of paper, along their
 // line and across it.
 constexpr int kLotLabelReachAlongMm = 40;
@@ -397,19 +594,40 @@ struct BlockedSteps {
         --Cell(i1 + 1, j0);
         ++Cell(i1 + 1, j1 + 1);
     }
-    // Each row of the window summed across, then the rows down.
+    // Each row of the window summed across, with the row above (summed
+    // already) added: in one run along the row.
     void Sum() {
         constexpr size_t kRow = kAcross + 1;
         for (int a = a0; a <= a1; ++a) {
             int* row = &Cell(a, 0);
-            for (int c = c0 + 1; c <= c1; ++c) row[c] += row[c - 1];
-            if (a > a0) {
+            int across = 0;
+            if (a == a0) {
+                for (int c = c0; c <= c1; ++c) row[c] = across += row[c];
+            } else {
                 const int* above = row - kRow;
-                for (int c = c0; c <= c1; ++c) row[c] += above[c];
+                for (int c = c0; c <= c1; ++c) {
+                    across += row[c];
+                    row[c] = across + above[c];
+                }
             }
         }
     }
+    // Whether the step whose cell (from StepCells) is `cell` is marked; only
+    // with the whole reach as the window.
+    bool AtCell(int cell) const { return count[static_cast<size_t>(cell)] > 0; }
 };
+
+// The cell in BlockedSteps of each of SearchSteps, in the same order.
+const std::vector<int>& StepCells() {
+    static const std::vector<int> cells = [] {
+        std::vector<int> all;
+        for (const auto& [i, j] : SearchSteps())
+            all.push_back((i + kLotLabelReachAlongMm) * (BlockedSteps::kAcross + 1) + j +
+                          kLotLabelReachAcrossMm);
+        return all;
+    }();
+    return cells;
+}
 
 // A box's extent along u and across it (v = u turned left); false when its
 // sides do not run along u.
@@ -517,19 +735,71 @@ void MarkBlockedSteps(const TextBoxCorners& number, const TextBoxCorners& area, 
 
 }  // namespace
 
-void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
-                        const LabelBoxIndex& others, GraphicContainer& plan) {
+namespace {
+
+// Paper between a number and the area set under it.
+constexpr double kStackGapMm = 1.0;
+
+// Moves `area` (its box `areaBox`) to stand centred under the number's box,
+// kStackGapMm below it; false when the boxes have no length.
+bool StackUnder(const TextBoxCorners& numberBox, const TextBoxCorners& areaBox, double mm,
+                GraphicText& area) {
+    const double ex = numberBox[1].x - numberBox[0].x, ey = numberBox[1].y - numberBox[0].y;
+    const double length = std::hypot(ex, ey);
+    if (!(length > 0.0)) return false;
+    const double ux = ex / length, uy = ey / length;
+    double nu0 = 1e300, nu1 = -1e300, nv0 = 1e300, au0 = 1e300, au1 = -1e300, av1 = -1e300;
+    for (const WorldPoint& c : numberBox) {
+        nu0 = std::min(nu0, c.x * ux + c.y * uy);
+        nu1 = std::max(nu1, c.x * ux + c.y * uy);
+        nv0 = std::min(nv0, -c.x * uy + c.y * ux);
+    }
+    for (const WorldPoint& c : areaBox) {
+        au0 = std::min(au0, c.x * ux + c.y * uy);
+        au1 = std::max(au1, c.x * ux + c.y * uy);
+        av1 = std::max(av1, -c.x * uy + c.y * ux);
+    }
+    const double du = (nu0 + nu1) / 2.0 - (au0 + au1) / 2.0;
+    const double dv = nv0 - kStackGapMm * mm - av1;
+    double x = 0.0, y = 0.0;
+    area.GetPosition(x, y);
+    area.SetPosition(x + du * ux - dv * uy, y + du * uy + dv * ux);
+    return true;
+}
+
+}  // namespace
+
+bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeometry& polygon,
+                        LabelBoxIndex& others, GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
     const double gap = kLotLabelClearanceMm * mm;
+    double frameL = 0.0, frameB = 0.0, frameR = 0.0, frameT = 0.0;
+    plan.GetDrawingArea(frameL, frameB, frameR, frameT);
     TextBoxCorners numberBox{}, areaBox{};
+    // The texts are read once: measured again at other sizes, they stay
+    // the same.
+    std::string numberText, areaText;
+    bool read = false;
     const auto measure = [&] {
-        return number.UpdateExtent() == 1 && area.UpdateExtent() == 1 &&
-               ((numberBox = number.GetBox()), (areaBox = area.GetBox()), true);
+        if (read) {
+            number.UpdateExtentOf(numberText);
+            area.UpdateExtentOf(areaText);
+        } else {
+            if (!number.GetText(numberText)) return false;
+            number.UpdateExtentOf(numberText);
+            if (!area.GetText(areaText)) return false;
+            area.UpdateExtentOf(areaText);
+            read = true;
+        }
+        numberBox = number.GetBox();
+        areaBox = area.GetBox();
+        return true;
     };
     // The boxes met last are asked first: a place near a refused one is
     // mostly refused by the same label.
     std::array<size_t, 8> recent{};
     size_t recentCount = 0;
+    std::vector<size_t> onLine;
     const auto clear = [&] {
         for (size_t r = 0; r < recentCount; ++r)
             if (others.MeetsFiled(recent[r], numberBox, gap) ||
@@ -538,15 +808,38 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                             recent.begin() + static_cast<std::ptrdiff_t>(r) + 1);
                 return false;
             }
+        if (!InsideArea(numberBox, frameL, frameB, frameR, frameT) ||
+            !InsideArea(areaBox, frameL, frameB, frameR, frameT))
+            return false;
         size_t met = 0;
-        if (!others.Meets(numberBox, gap, &met) && !others.Meets(areaBox, gap, &met)) return true;
+        if (!others.Meets(numberBox, gap, &met) && !others.Meets(areaBox, gap, &met))
+            return !EndsNearALabelOnItsLine(numberBox, others, mm, onLine) &&
+                   !EndsNearALabelOnItsLine(areaBox, others, mm, onLine);
         recentCount = std::min(recentCount + 1, recent.size());
         std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(recentCount) - 1,
                     recent.begin() + static_cast<std::ptrdiff_t>(recentCount));
         recent[0] = met;
         return false;
     };
-    if (!measure() || clear()) return;
+    // Where they stand, the boxes and a leader go in the index: the labels
+    // of the lots after keep off them.
+    const auto file = [&](const Location* to) {
+        others.Add(numberBox);
+        others.Add(areaBox);
+        if (!to) return;
+        double x = 0.0, y = 0.0, lx = 0.0, ly = 0.0;
+        number.GetPosition(x, y);
+        to->GetXY(lx, ly);
+        others.Add(LeaderBox(x, y, lx, ly, kLeaderHalfWidthMm * mm));
+    };
+    if (!measure()) return true;
+    // A number laid over its own area: the area goes under it, centred.
+    if (TextBoxesMeet(numberBox, areaBox, 0.0) && StackUnder(numberBox, areaBox, mm, area))
+        measure();
+    if (clear() && BoxInside(numberBox, polygon)) {
+        file(nullptr);
+        return true;
+    }
     // At their own size and place the labels keep these boxes.
     const TextBoxCorners numberGiven = numberBox, areaGiven = areaBox;
     double nx = 0.0, ny = 0.0, ax = 0.0, ay = 0.0;
@@ -573,13 +866,67 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
         lotX2 = std::max({lotX2, ex1, ex2});
         lotY2 = std::max({lotY2, ey1, ey2});
     }
+    // Made once, when a number first must go outside its lot.
+    std::vector<WorldPoint> targets;
+    bool targetsMade = false;
+    // A number set outside its lot points into it: a leader from its
+    // insertion point, clear of every label, mark and leader, to one of the
+    // few targets nearest the number; false when none is.
+    WorldPoint leaderTo{};
+    WorldPoint leaderFrom{};
+    int32_t leaderAlignment = number.GetAlignment();
+    const auto leader = [&] {
+        if (!targetsMade) {
+            targets = LeaderTargets(polygon, lotX1, lotY1, lotX2, lotY2, kLeaderDepthMm * mm);
+            targetsMade = true;
+        }
+        // Near the middle of the number's box.
+        const double x = (numberBox[0].x + numberBox[2].x) / 2.0;
+        const double y = (numberBox[0].y + numberBox[2].y) / 2.0;
+        constexpr size_t kTargetsTried = 4;
+        std::array<std::pair<double, const WorldPoint*>, kTargetsTried> nearest{};
+        size_t count = 0;
+        for (const WorldPoint& p : targets) {
+            const double d2 = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+            if (count == kTargetsTried && d2 >= nearest[count - 1].first) continue;
+            size_t k = count < kTargetsTried ? count++ : count - 1;
+            for (; k > 0 && nearest[k - 1].first > d2; --k) nearest[k] = nearest[k - 1];
+            nearest[k] = {d2, &p};
+        }
+        const double inset = 0.05 * mm;
+        for (size_t k = 0; k < count; ++k) {
+            const WorldPoint* p = nearest[k].second;
+            // From the corner or edge of the number that faces the lot.
+            double sx = 0.0, sy = 0.0;
+            int32_t alignment = 0;
+            if (!LeaderStart(numberBox, p->x, p->y, inset, alignment, sx, sy) ||
+                SegmentCrossesBox(sx, sy, p->x, p->y, areaBox, -kLeaderClearanceMm * mm) ||
+                others.Meets(LeaderBox(sx, sy, p->x, p->y, kLeaderHalfWidthMm * mm),
+                             kLeaderClearanceMm * mm))
+                continue;
+            leaderTo = *p;
+            leaderFrom = {sx, sy, 0.0};
+            leaderAlignment = alignment;
+            return true;
+        }
+        return false;
+    };
     const double ux = std::cos(number.GetAngle()), uy = std::sin(number.GetAngle());
-    BlockedSteps blocked;
+    // Kept from lot to lot: each search clears the part it asks about.
+    static thread_local BlockedSteps blocked;
+    const std::vector<int>& stepCells = StepCells();
     // Below this many steps each is tried in full.
     constexpr size_t kFewSteps = 64;
     // Steps tried in full before the marking pays off.
     constexpr size_t kTriesBeforeMarking = 8;
     bool placed = false;
+    constexpr int kLeaderTries = 3;
+    int leaderTries = 0;
+    // The first clear place outside, and whether it was taken without a
+    // clear leader.
+    double firstDx = 0.0, firstDy = 0.0;
+    TextBoxCorners firstBox{};
+    bool fellBack = false;
     // Inside the lot if any place there is clear; else clear only.
     double dx = 0.0, dy = 0.0;
     for (int pass = 0; pass < 2 && !placed; ++pass) {
@@ -654,7 +1001,15 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             // the labels refuse are passed over unasked.
             size_t refused = 0;
             bool marked = false;
-            for (const auto& [i, j] : *tried) {
+            // Outside the lot, once marked, the marked steps are passed
+            // over in a run.
+            const bool wholeReach = pass == 1 && tried == &steps;
+            for (size_t k = 0; k < tried->size(); ++k) {
+                if (marked && wholeReach) {
+                    while (k < stepCells.size() && blocked.AtCell(stepCells[k])) ++k;
+                    if (k == stepCells.size()) break;
+                }
+                const auto [i, j] = (*tried)[k];
                 if (pass == 0 && tried == &steps &&
                     (i < lo.first || i > hi.first || j < lo.second || j > hi.second))
                     continue;
@@ -682,10 +1037,31 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                 }
                 if (pass == 0 && !(BoxInside(numberBox, polygon) && BoxInside(areaBox, polygon)))
                     continue;
-                if (clear()) {
+                if (!clear()) continue;
+                if (BoxInside(numberBox, polygon)) {
                     placed = true;
                     break;
                 }
+                // Outside the lot the first few clear places are asked for
+                // a clear leader; without one the first of them is taken,
+                // clear of every label, with a leader into the lot that may
+                // cross others, and the lot is named to the user.
+                if (leaderTries == 0) {
+                    firstDx = dx;
+                    firstDy = dy;
+                    firstBox = numberBox;
+                }
+                if (leader()) {
+                    placed = true;
+                    break;
+                }
+                if (++leaderTries == kLeaderTries) break;
+            }
+            if (pass == 1 && !placed && leaderTries > 0) {
+                dx = firstDx;
+                dy = firstDy;
+                numberBox = firstBox;
+                placed = fellBack = true;
             }
             // Outside the lot they keep their size.
             if (pass == 1 || (nh <= kSmallestLotLabelMm && ah <= kSmallestLotLabelMm)) break;
@@ -694,10 +1070,33 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     if (placed) {
         number.SetPosition(nx + dx, ny + dy);
         area.SetPosition(ax + dx, ay + dy);
-        // Set outside its lot, the number points back to where it stood in
-        // it: it would be read as another lot's.
-        if (!BoxInside(numberBox, polygon) && polygon.ContainsPoint(nx, ny))
-            number.SetAttachedLocation(std::make_unique<Location>(nx, ny));
+        // Set outside its lot, the number points into it: it would be read
+        // as another lot's.
+        bool leads = !BoxInside(numberBox, polygon);
+        if (leads && fellBack) {
+            // Its leader to the point inside nearest the number.
+            const double x = (numberBox[0].x + numberBox[2].x) / 2.0;
+            const double y = (numberBox[0].y + numberBox[2].y) / 2.0;
+            double best = 1e300;
+            leaderTo = {nx, ny, 0.0};
+            for (const WorldPoint& p : targets)
+                if (const double d = std::hypot(p.x - x, p.y - y); d < best) {
+                    best = d;
+                    leaderTo = p;
+                }
+            double sx = 0.0, sy = 0.0;
+            int32_t alignment = 0;
+            leads = polygon.ContainsPoint(leaderTo.x, leaderTo.y) &&
+                    LeaderStart(numberBox, leaderTo.x, leaderTo.y, 0.05 * mm, alignment, sx, sy);
+            leaderFrom = {sx, sy, 0.0};
+            leaderAlignment = alignment;
+        }
+        if (leads) {
+            // The same box, held at the point its leader starts from.
+            number.SetAlignment(static_cast<uint32_t>(leaderAlignment));
+            number.SetPosition(leaderFrom.x, leaderFrom.y);
+            number.SetAttachedLocation(std::make_unique<Location>(leaderTo.x, leaderTo.y));
+        }
     } else {
         number.SetHeight(numberHeight);
         area.SetHeight(areaHeight);
@@ -706,10 +1105,14 @@ void KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     }
     number.UpdateExtent();
     area.UpdateExtent();
+    numberBox = number.GetBox();
+    areaBox = area.GetBox();
+    file(number.GetAttachedLocation());
     number.Draw(kRasterDraw);
     area.Draw(kRasterDraw);
     plan.ReindexText(&number, numberKeys);
     plan.ReindexText(&area, areaKeys);
+    return placed && !fellBack;
 }
 
 std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text) {
@@ -778,10 +1181,11 @@ const std::vector<std::pair<int, int>>& SideLabelSteps() {
 
 }  // namespace
 
-void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex& kept,
-                         GraphicContainer& plan) {
+std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& labels,
+                                              LabelBoxIndex& kept, GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
     const double gap = kSideLabelClearanceMm * mm;
+    std::vector<GraphicText*> left;
     // The longest first, each length measured once; as given among equals.
     std::vector<std::pair<double, GraphicText*>> byLength;
     byLength.reserve(labels.size());
@@ -797,6 +1201,8 @@ void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex&
             kept.Add(at);
             continue;
         }
+        double x = 0.0, y = 0.0;
+        label->GetPosition(x, y);
         const double ux = std::cos(label->GetAngle()), uy = std::sin(label->GetAngle());
         TextBoxCorners box{};
         bool placed = false;
@@ -820,10 +1226,9 @@ void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex&
         }
         if (!placed) {
             kept.Add(at);
+            left.push_back(label);
             continue;
         }
-        double x = 0.0, y = 0.0;
-        label->GetPosition(x, y);
         std::vector<int32_t> keys;
         plan.GetTextCells(*label, keys);
         label->Draw(0);
@@ -834,5 +1239,7 @@ void KeepSideLabelsApart(const std::vector<GraphicText*>& labels, LabelBoxIndex&
         label->Draw(kRasterDraw);
         plan.ReindexText(label, keys);
         kept.Add(label->GetBox());
+        if (across != 0) kept.Add(LeaderBox(x + dx, y + dy, x, y, kLeaderHalfWidthMm * mm));
     }
+    return left;
 }

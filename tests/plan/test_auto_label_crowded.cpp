@@ -1,0 +1,553 @@
+// Auto Label on narrow and crowded lots, filled into the plan as the Plan
+// menu fills it: every label's ink, measured along its own direction from
+// the strokes the shipped font draws, keeps clear of every other label, of
+// the leaders, of the corner marks and of the map frame; a lot number set
+// outside its lot points into it with a leader.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compute/Lot.h"
+#include "compute/PolygonGeometry.h"
+#include "compute/lot_job_builder.h"
+#include "drawing/Discrete.h"
+#include "model/Attribute.h"
+#include "model/Location.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
+#include "plan/DrawStyle.h"
+#include "plan/GraphicText.h"
+#include "plan/LineLabels.h"
+#include "plan/Plan.h"
+#include "plan/PlanTypes.h"
+#include "platform/Format.h"
+#include "support/ScriptedDrawingView.h"
+#include "support/ShippedStrokeFont.h"
+
+namespace {
+
+using Corner = std::pair<double, double>;
+
+// A label's ink as rectangles along its own direction: one for each run
+// of strokes that no wider gap than a letter's parts (a bearing spread
+// over its line has ink at its words only).
+struct Ink {
+    std::string text;
+    uint8_t kind = 0;
+    GraphicText* label = nullptr;
+    std::vector<TextBoxCorners> boxes;
+};
+
+Ink InkOf(GraphicText& text, double mm) {
+    Ink ink;
+    ink.label = &text;
+    text.GetText(ink.text);
+    ink.kind = text.GetAttribute()->GetType();
+    const double a = text.GetAngle();
+    const double ux = std::cos(a), uy = std::sin(a);
+    struct Run {
+        double u0, u1, v0, v1;
+    };
+    std::vector<Run> runs;
+    ScopedRecordingDevice device;
+    std::string shown;
+    double x = 0.0, y = 0.0;
+    StrokeFontStyledFor(text, shown, x, y).DrawString(x, y, shown);
+    for (const auto& stroke : device->Polylines()) {
+        Run run{1e300, -1e300, 1e300, -1e300};
+        for (const auto& [px, py] : stroke) {
+            const double u = px * ux + py * uy, v = -px * uy + py * ux;
+            run = {std::min(run.u0, u), std::max(run.u1, u), std::min(run.v0, v), std::max(run.v1, v)};
+        }
+        if (run.u0 <= run.u1) runs.push_back(run);
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& p, const Run& q) { return p.u0 < q.u0; });
+    const double parted = 0.8 * text.GetHeight() * mm;
+    std::vector<Run> words;
+    for (const Run& run : runs) {
+        if (!words.empty() && run.u0 - words.back().u1 < parted) {
+            Run& w = words.back();
+            w = {w.u0, std::max(w.u1, run.u1), std::min(w.v0, run.v0), std::max(w.v1, run.v1)};
+        } else {
+            words.push_back(run);
+        }
+    }
+    const auto at = [&](double u, double v) { return WorldPoint{u * ux - v * uy, u * uy + v * ux, 0.0}; };
+    for (const Run& w : words)
+        ink.boxes.push_back({at(w.u0, w.v0), at(w.u1, w.v0), at(w.u1, w.v1), at(w.u0, w.v1)});
+    return ink;
+}
+
+// How far a point lies from a box (0 inside).
+double DistanceToBox(double x, double y, const TextBoxCorners& box) {
+    const double ex = box[1].x - box[0].x, ey = box[1].y - box[0].y;
+    const double fx = box[3].x - box[0].x, fy = box[3].y - box[0].y;
+    const double le = std::hypot(ex, ey), lf = std::hypot(fx, fy);
+    const double u = ((x - box[0].x) * ex + (y - box[0].y) * ey) / le;
+    const double v = ((x - box[0].x) * fx + (y - box[0].y) * fy) / lf;
+    const double du = std::max({0.0, -u, u - le}), dv = std::max({0.0, -v, v - lf});
+    return std::hypot(du, dv);
+}
+
+// Whether two labels stand on one line (turned little against each
+// other, level across) with their ink ends nearer than a reader parts two
+// words: "103" and "30.000" so read as "10330.000".
+bool RunOn(const Ink& a, const Ink& b, double mm) {
+    const double turn = a.label->GetAngle() - b.label->GetAngle();
+    if (std::fabs(std::sin(turn)) > 0.15) return false;
+    const double ux = std::cos(a.label->GetAngle()), uy = std::sin(a.label->GetAngle());
+    const double parted = 0.8 * std::max(a.label->GetHeight(), b.label->GetHeight()) * mm;
+    const auto extent = [&](const TextBoxCorners& box, double& u0, double& u1, double& v0, double& v1) {
+        u0 = v0 = 1e300;
+        u1 = v1 = -1e300;
+        for (const WorldPoint& c : box) {
+            const double u = c.x * ux + c.y * uy, v = -c.x * uy + c.y * ux;
+            u0 = std::min(u0, u);
+            u1 = std::max(u1, u);
+            v0 = std::min(v0, v);
+            v1 = std::max(v1, v);
+        }
+    };
+    for (const TextBoxCorners& p : a.boxes)
+        for (const TextBoxCorners& q : b.boxes) {
+            double pu0, pu1, pv0, pv1, qu0, qu1, qv0, qv1;
+            extent(p, pu0, pu1, pv0, pv1);
+            extent(q, qu0, qu1, qv0, qv1);
+            if (std::min(pv1, qv1) <= std::max(pv0, qv0)) continue;
+            if (std::max(qu0 - pu1, pu0 - qu1) < parted) return true;
+        }
+    return false;
+}
+
+// How far a point lies from a segment.
+double DistanceToSegment(double x, double y, double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0.0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - x1 - t * dx, y - y1 - t * dy);
+}
+
+// Whether two segments cross (not merely touch at an end).
+bool SegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+        return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+    };
+    const double d1 = side(cx, cy, dx, dy, ax, ay), d2 = side(cx, cy, dx, dy, bx, by);
+    const double d3 = side(ax, ay, bx, by, cx, cy), d4 = side(ax, ay, bx, by, dx, dy);
+    return d1 * d2 < 0.0 && d3 * d4 < 0.0;
+}
+
+bool IsLotLabel(const Ink& ink) {
+    return ink.kind == kAttributeLotText || ink.kind == kAttributeArea;
+}
+
+// A label by its text and place.
+std::string Where(const Ink& ink) {
+    double x, y;
+    ink.label->GetPosition(x, y);
+    return Format("\"%s\" (%.1f %.1f)", ink.text.c_str(), x, y);
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+// The lots named in the labelling's word that no clear place was left.
+std::string NamedLots(const std::vector<std::string>& messages) {
+    for (const std::string& m : messages)
+        if (m.rfind("No Clear Place For Some Labels Of Lot ", 0) == 0) return m;
+    return "";
+}
+
+// The window showing a plan draws its texts at the plan's scale, as the
+// program's drawing window does.
+class PlanWindow : public ScriptedDrawingView {
+public:
+    int16_t GetPlanScale() const override {
+        const GraphicContainer* shown = GetGraphicContainer();
+        return shown ? static_cast<int16_t>(shown->GetScale()) : ScriptedDrawingView::GetPlanScale();
+    }
+};
+
+class CrowdedLotsTest : public LotJob {
+protected:
+    CrowdedLotsTest() { LoadShippedStrokeFont(m_workspace.GetTextDrv()); }
+
+    // A line between two corners, once whichever way it was asked for.
+    void Side(const std::string& a, const std::string& b, const Corner& pa, const Corner& pb) {
+        if (m_store->FindLine(a, b) || m_store->FindLine(b, a)) return;
+        const double dx = pb.first - pa.first, dy = pb.second - pa.second;
+        double bearing = std::atan2(dx, dy) * 180.0 / std::numbers::pi;
+        if (bearing < 0.0) bearing += 360.0;
+        // Packed ddd.mmss.
+        const double degrees = std::floor(bearing);
+        const double minutes = std::floor((bearing - degrees) * 60.0);
+        const double seconds = std::round(((bearing - degrees) * 60.0 - minutes) * 60.0);
+        Line(a, b, degrees + minutes / 100.0 + std::min(seconds, 59.0) / 10000.0,
+             std::hypot(dx, dy));
+    }
+    // A lot over the named corners (anticlockwise), each corner a fixed
+    // station at its place.
+    void AddLot(int32_t number, const std::vector<std::pair<std::string, Corner>>& corners) {
+        std::string route;
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const auto& [name, at] = corners[k];
+            // Each corner a boundary stone's ring and red dot.
+            if (!m_store->FindStation(name)) Fixed(name, at.first, at.second)->SetMarkerType(84);
+            const auto& [next, nextAt] = corners[(k + 1) % corners.size()];
+            Side(name, next, at, nextAt);
+            route += name + ",";
+        }
+        route += corners.front().first;
+        Lot* lot = MakeLot(number, route);
+        ASSERT_EQ(lot->Compute(), 1) << number;
+        m_numbers.push_back(number);
+    }
+    // A row of lots: frontage points along `along` (a bearing, degrees),
+    // depth along `back`, each lot's width from the list, from (x, y).
+    void Row(int32_t first, double x, double y, double along, double back, double depth,
+             const std::vector<double>& widths, const std::string& prefix) {
+        const double a = along * std::numbers::pi / 180.0, b = back * std::numbers::pi / 180.0;
+        double s = 0.0;
+        for (size_t i = 0; i <= widths.size(); ++i) {
+            const Corner front{x + s * std::sin(a), y + s * std::cos(a)};
+            m_front.push_back(front);
+            m_rear.push_back({front.first + depth * std::sin(b), front.second + depth * std::cos(b)});
+            if (i < widths.size()) s += widths[i];
+        }
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const auto name = [&](const char* side, size_t k) { return Format("%s%s%zu", prefix.c_str(), side, k); };
+            AddLot(first + static_cast<int32_t>(i), {{name("F", i), m_front[i]},
+                                                     {name("F", i + 1), m_front[i + 1]},
+                                                     {name("R", i + 1), m_rear[i + 1]},
+                                                     {name("R", i), m_rear[i]}});
+        }
+        m_front.clear();
+        m_rear.clear();
+    }
+
+    // The plan filled with the lots and labelled.
+    void Label(uint8_t type, uint16_t scale, double x1, double y1, double x2, double y2) {
+        // Filed in the job, as Plan > New files it; the job owns it.
+        m_planOwned = new PreCompPlan(Format("CP%d", ++m_lastId));
+        m_store->AddGraphicContainer(m_planOwned);
+        m_planOwned->SetId(m_lastId);
+        m_view.ShowDrawing(&m_plan());
+        m_plan().SetPlanType(type);
+        m_plan().SetScale(scale);
+        m_plan().SetSheetRect(MapRegion(x1, y1, x2, y2));
+        std::string list;
+        for (int32_t n : m_numbers) list += (list.empty() ? "" : ",") + Format("%d", n);
+        ASSERT_EQ(m_plan().SetLotsFromText(list), 1);
+        ASSERT_EQ(m_plan().AutoLabel(), 1);
+    }
+
+    // Every fault of the lot numbers and areas of the labelled plan, one
+    // line each: ink shared with any label or mark, a leader through a
+    // label, ink across the frame, a number outside its lot without a
+    // leader into it.
+    std::vector<std::string> Faults() {
+        std::vector<std::string> faults;
+        const double mm = m_plan().GetScale() / 1000.0;
+        std::vector<Ink> inks;
+        std::set<GraphicText*> seenTexts;
+        std::set<Discrete*> seenPoints;
+        std::vector<std::pair<Corner, double>> marks;
+        for (const auto& [key, cell] : m_plan().GetCells()) {
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seenTexts.insert(text).second || !text->GetAttribute() || !text->GetVisible())
+                    continue;
+                const uint8_t kind = text->GetAttribute()->GetType();
+                if (kind != kAttributeAngle && kind != kAttributeLength &&
+                    kind != kAttributeLotText && kind != kAttributeArea)
+                    continue;
+                Ink ink = InkOf(*text, mm);
+                if (!ink.boxes.empty()) inks.push_back(ink);
+            }
+            for (Discrete* point : cell->Points().Items()) {
+                if (!seenPoints.insert(point).second) continue;
+                double x, y;
+                point->GetLocation(x, y);
+                const double reach = MarkerReachMm(point->GetTypeCode()) * mm;
+                if (reach > 0.0) marks.push_back({{x, y}, reach});
+            }
+        }
+        double l, b, r, t;
+        m_plan().GetDrawingArea(l, b, r, t);
+        for (size_t i = 0; i < inks.size(); ++i) {
+            const Ink& a = inks[i];
+            bool framed = true;
+            for (const TextBoxCorners& box : a.boxes)
+                for (const WorldPoint& c : box)
+                    framed = framed && c.x >= l && c.x <= r && c.y >= b && c.y <= t;
+            if (!framed && IsLotLabel(a)) faults.push_back(Where(a) + " across the map frame");
+            for (size_t j = i + 1; j < inks.size(); ++j) {
+                if (!IsLotLabel(a) && !IsLotLabel(inks[j])) continue;
+                bool meet = false;
+                for (const TextBoxCorners& p : a.boxes)
+                    for (const TextBoxCorners& q : inks[j].boxes)
+                        meet = meet || TextBoxesMeet(p, q, -0.01 * mm);
+                if (meet)
+                    faults.push_back(Where(a) + " on " + Where(inks[j]));
+                else if (RunOn(a, inks[j], mm))
+                    faults.push_back(Where(a) + " runs on into " + Where(inks[j]));
+            }
+            // No other label's leader runs through a lot label.
+            if (const Location* to = a.label->GetAttachedLocation(); to && !IsLotLabel(a)) {
+                double x1, y1, x2, y2;
+                a.label->GetPosition(x1, y1);
+                to->GetXY(x2, y2);
+                for (const Ink& other : inks)
+                    for (const TextBoxCorners& box : other.boxes)
+                        if (IsLotLabel(other) && SegmentCrossesBox(x1, y1, x2, y2, box, 0.05 * mm)) {
+                            faults.push_back("the leader of " + Where(a) + " through " + Where(other));
+                            break;
+                        }
+            }
+            if (!IsLotLabel(a)) continue;
+            for (const auto& [at, reach] : marks)
+                for (const TextBoxCorners& box : a.boxes)
+                    if (DistanceToBox(at.first, at.second, box) < reach - 0.01 * mm) {
+                        faults.push_back(Format("%s through the mark at %.2f %.2f",
+                                                Where(a).c_str(), at.first, at.second));
+                        break;
+                    }
+            if (const Location* to = a.label->GetAttachedLocation()) {
+                double x1, y1, x2, y2;
+                a.label->GetPosition(x1, y1);
+                to->GetXY(x2, y2);
+                for (const Ink& other : inks) {
+                    for (const TextBoxCorners& box : other.boxes)
+                        if (SegmentCrossesBox(x1, y1, x2, y2, box, 0.05 * mm)) {
+                            faults.push_back("the leader of " + Where(a) + " through " + Where(other));
+                            break;
+                        }
+                    const Location* otherTo = other.label->GetAttachedLocation();
+                    if (other.label == a.label || !otherTo) continue;
+                    double x3, y3, x4, y4;
+                    other.label->GetPosition(x3, y3);
+                    otherTo->GetXY(x4, y4);
+                    if (SegmentsCross(x1, y1, x2, y2, x3, y3, x4, y4))
+                        faults.push_back("the leader of " + Where(a) + " across the leader of " + Where(other));
+                }
+                for (const auto& [at, reach] : marks)
+                    if (DistanceToSegment(at.first, at.second, x1, y1, x2, y2) < reach - 0.01 * mm)
+                        faults.push_back(Format("the leader of %s through the mark at %.2f %.2f",
+                                                Where(a).c_str(), at.first, at.second));
+            }
+        }
+        for (int32_t number : m_numbers) {
+            Lot* lot = m_store->FindLot(number);
+            double cx, cy, q, longest;
+            PolygonGeometry polygon;
+            lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon);
+            const std::string shown = Format("%d", number);
+            int found = 0;
+            for (const Ink& ink : inks) {
+                if (ink.kind != kAttributeLotText || ink.text != shown) continue;
+                ++found;
+                bool inside = true;
+                for (const TextBoxCorners& box : ink.boxes)
+                    for (const WorldPoint& c : box) inside = inside && polygon.ContainsPoint(c.x, c.y);
+                if (inside) continue;
+                const Location* to = ink.label->GetAttachedLocation();
+                double x = 0, y = 0;
+                if (to) to->GetXY(x, y);
+                if (!to || !polygon.ContainsPoint(x, y))
+                    faults.push_back("lot " + shown + " outside without a leader into it");
+            }
+            if (found != 1) faults.push_back(Format("lot %s shown %d times", shown.c_str(), found));
+        }
+        return faults;
+    }
+
+    // Lot labels clear of every other label, mark, leader and the frame;
+    // or, where the lot left no clear place, the lot named to the user.
+    void ExpectClearOrTold() {
+        const std::vector<std::string> faults = Faults();
+        const std::string told = NamedLots(m_messages.Texts());
+        if (told.empty()) {
+            EXPECT_EQ(Joined(faults), "");
+            return;
+        }
+        for (const std::string& fault : faults) {
+            bool named = false;
+            for (int32_t number : m_numbers)
+                named = named || ((fault.find(Format("\"%d\"", number)) != std::string::npos ||
+                                   fault.rfind(Format("lot %d ", number), 0) == 0) &&
+                                  told.find(Format("%d", number)) != std::string::npos);
+            // An area is its lot's: the word names some lot.
+            EXPECT_TRUE(named || fault.find(" m\xB2") != std::string::npos) << fault << " not told: " << told;
+        }
+        m_messages.m_calls.clear();
+    }
+
+    // Every lot's labels clear, and no lot named to the user.
+    void ExpectClear() {
+        EXPECT_EQ(Joined(Faults()), "");
+        EXPECT_EQ(NamedLots(m_messages.Texts()), "");
+        m_messages.m_calls.clear();
+    }
+
+    // What the user was told about lots that need a hand.
+    std::string Told() const {
+        std::string all;
+        for (const std::string& m : m_messages.Texts()) all += m + "\n";
+        return all;
+    }
+
+    PlanWindow m_view;
+    PreCompPlan* m_planOwned = nullptr;
+    int16_t m_lastId = 0;
+    PreCompPlan& m_plan() { return *m_planOwned; }
+    std::vector<int32_t> m_numbers;
+    std::vector<Corner> m_front, m_rear;
+};
+
+// At 1:1000 a 3 mm lot holds no number: those set outside point into
+// their lots past every label; the others stay where they were laid, each
+// on its own point, and are named. At 1:500 each lot holds its own.
+TEST_F(CrowdedLotsTest, TenThreeMetreLotsAtOneToAThousandAndFiveHundred) {
+    Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 3.0), "T");
+    Label(kPlanFormatA3, 1000, 940.0, 960.0, 1090.0, 1070.0);
+    ExpectClearOrTold();
+    std::set<std::pair<double, double>> points;
+    for (int32_t number = 101; number <= 110; ++number)
+        for (const auto& [key, cell] : m_plan().GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                std::string shown;
+                text->GetText(shown);
+                double x, y;
+                text->GetPosition(x, y);
+                if (text->GetAttribute()->GetType() == kAttributeLotText && shown == Format("%d", number))
+                    points.insert({x, y});
+            }
+    EXPECT_EQ(points.size(), 10u);
+
+    Label(kPlanFormatA3, 500, 940.0, 960.0, 1090.0, 1070.0);
+    ExpectClear();
+}
+
+// A 2 m lot beside the frame of a Format B plan, and a cul-de-sac of
+// triangular lots about a turning circle's centre.
+TEST_F(CrowdedLotsTest, ATwoMetreLotBesideTheFrame) {
+    AddLot(201, {{"W1", {1000.0, 1000.0}}, {"W2", {1002.0, 1000.0}}, {"W3", {1002.0, 1020.0}},
+                 {"W4", {1000.0, 1020.0}}});
+    Label(kPlanFormatB, 1000, 985.0, 940.0, 1200.0, 1100.0);
+    ExpectClearOrTold();
+}
+
+TEST_F(CrowdedLotsTest, ACulDeSacOfTriangularLots) {
+    const Corner centre{1000.0, 1000.0};
+    std::vector<std::pair<std::string, Corner>> rim;
+    for (int k = 0; k <= 5; ++k) {
+        const double a = (200.0 + 28.0 * k) * std::numbers::pi / 180.0;
+        rim.push_back({Format("C%d", k), {1000.0 + 24.0 * std::sin(a), 1000.0 + 24.0 * std::cos(a)}});
+    }
+    for (int k = 0; k < 5; ++k)
+        AddLot(203 + k, {{"C", centre}, rim[static_cast<size_t>(k)], rim[static_cast<size_t>(k + 1)]});
+    Label(kPlanFormatA3, 1000, 900.0, 900.0, 1100.0, 1080.0);
+    ExpectClearOrTold();
+}
+
+// Lots not square to the sheet: parallelogram terrace lots and rectangles
+// turned 134 degrees; the same lots square to it.
+TEST_F(CrowdedLotsTest, LotsNotSquareToTheSheet) {
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint16_t scale;
+        double along, back;
+        std::vector<double> widths;
+        // Every lot holds its labels clear: none may be named.
+        bool allClear;
+    };
+    const Case cases[] = {
+        {"parallelograms", kPlanFormatB3, 750, 70.0, 340.0, {3.9, 4.4, 4.9}, false},
+        {"turned 134", kPlanFormatA3, 750, 134.0, 44.0, {4.8, 3.9}, true},
+        {"square", kPlanFormatA3, 750, 90.0, 0.0, {4.8, 3.9}, true},
+    };
+    int32_t first = 301;
+    double x = 1000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_numbers.clear();
+        Row(first, x, 1000.0, c.along, c.back, 25.0, c.widths, Format("P%d_", first));
+        Label(c.type, c.scale, x - 60.0, 940.0, x + 60.0, 1060.0);
+        if (c.allClear)
+            ExpectClear();
+        else
+            ExpectClearOrTold();
+        first += 10;
+        x += 500.0;
+    }
+}
+
+// A row of 6.5 m terrace lots at 1:500, the end one with a splayed corner.
+TEST_F(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
+    Row(401, 1000.0, 1000.0, 90.0, 0.0, 22.0, std::vector<double>(5, 6.5), "S");
+    // The corner lot: its frontage cut by a 3 m splay to the side road.
+    AddLot(406, {{"SF5", {1032.5, 1000.0}}, {"X1", {1036.88, 1000.0}}, {"X2", {1039.0, 1002.12}},
+                 {"X3", {1039.0, 1022.0}}, {"SR5", {1032.5, 1022.0}}});
+    Label(kPlanFormatA3, 500, 970.0, 970.0, 1080.0, 1040.0);
+    ExpectClear();
+}
+
+// Ordinary terrace rows whose labels fit: every lot's number and area
+// clear of its sides' labels and of the corner stones, and no lot named.
+TEST_F(CrowdedLotsTest, OrdinaryTerraceRowsAreClearAndNoLotIsNamed) {
+    struct Case {
+        const char* what;
+        uint16_t scale;
+        double width, depth;
+        int lots;
+    };
+    const Case cases[] = {
+        {"6 m lots at 1:500", 500, 6.0, 24.0, 8},
+        {"6.5 m lots at 1:500", 500, 6.5, 20.0, 8},
+        {"12 m lots at 1:500", 500, 12.0, 30.0, 4},
+        {"12 m lots at 1:750", 750, 12.0, 30.0, 4},
+    };
+    int32_t first = 501;
+    double x = 1000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_numbers.clear();
+        Row(first, x, 1000.0, 90.0, 0.0, c.depth, std::vector<double>(static_cast<size_t>(c.lots), c.width),
+            Format("N%d_", first));
+        const double half = 0.1 * c.scale;
+        Label(kPlanFormatA3, c.scale, x - half, 1000.0 - half * 0.7, x + half, 1000.0 + half * 0.7);
+        ExpectClear();
+        first += 10;
+        x += 1000.0;
+    }
+}
+
+// A lot left without a clear place is named once, in one message beside
+// nothing else: its neighbours whose labels fit are not named.
+TEST_F(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
+    AddLot(201, {{"W1", {1000.0, 1000.0}}, {"W2", {1002.0, 1000.0}}, {"W3", {1002.0, 1020.0}},
+                 {"W4", {1000.0, 1020.0}}});
+    Row(211, 1040.0, 1000.0, 90.0, 0.0, 25.0, {20.0, 20.0}, "Q");
+    Label(kPlanFormatB, 1000, 985.0, 940.0, 1200.0, 1100.0);
+    int told = 0;
+    for (const std::string& m : m_messages.Texts())
+        told += m.rfind("No Clear Place For Some Labels Of Lot ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(NamedLots(m_messages.Texts()),
+              "No Clear Place For Some Labels Of Lot 201 !\nPlease Place Them By Hand Or Use A Larger Scale !");
+    ExpectClearOrTold();
+}
+
+}  // namespace
+
