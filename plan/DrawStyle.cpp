@@ -180,7 +180,8 @@ double MarkerReachMm(uint8_t type) {
             default: break;
             }
             // The red dot is a disc of its own size, whatever the unit.
-            reach = std::max(reach, step.value == kRedDot ? kRedDotMm : units * unit);
+            const bool redDot = static_cast<int16_t>(step.value) == kRedDot;
+            reach = std::max(reach, redDot ? kRedDotMm : units * unit);
             break;
         }
         default: break;
