@@ -40,7 +40,6 @@
 #include "model/SafetyFiles.h"
 #include "model/Station.h"
 #include "model/Workspace.h"
-#include "plan/GraphicText.h"
 #include "plan/LabelMarkRecord.h"
 #include "platform/Archive.h"
 #include "platform/FileLock.h"
@@ -207,25 +206,6 @@ void WriteTrailingRecords(Archive& ar, const MapObj& store) {
     WriteLabelMarks(ar, DrawingsOf(store));
 }
 
-// The marks are read whole or not at all: marks read before the damage
-// would leave the labelling's texts after it as the user's own, and the
-// next labelling would lay each of those a second time. Without them a
-// plan is labelled again as a plan of an earlier build is, each label once.
-void ReadWholeLabelMarks(Archive& ar, MapObj& store) {
-    const std::vector<GraphicContainer*> drawings = DrawingsOf(store);
-    try {
-        ReadLabelMarks(ar, drawings);
-    } catch (const ArchiveError&) {
-        for (GraphicContainer* drawing : drawings)
-            for (const auto& [key, cell] : drawing->GetCells())
-                if (cell) cell->Texts().ForEach([](GraphicText* text) {
-                    text->SetMaker(kMadeByHand);
-                    return true;
-                });
-        throw;
-    }
-}
-
 // A damaged record is dropped from where it goes wrong, with the records
 // after it; the job itself is whole.
 void ReadTrailingRecords(Archive& ar, MapObj& store) {
@@ -235,7 +215,7 @@ void ReadTrailingRecords(Archive& ar, MapObj& store) {
             if (tag == kSheetLinkTag)
                 ReadSheetLinks(ar, store);
             else if (tag == kLabelMarkTag)
-                ReadWholeLabelMarks(ar, store);
+                ReadLabelMarks(ar, DrawingsOf(store));
             else
                 return;
         }

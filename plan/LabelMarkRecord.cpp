@@ -105,24 +105,23 @@ void ReadLabelMarks(Archive& ar, const std::vector<GraphicContainer*>& drawings)
     ForEachText(drawings, [&](GraphicContainer& drawing, GraphicText* text) {
         owners.emplace(text, dynamic_cast<Plan*>(&drawing));
     });
-    std::unordered_set<Plan*> marked;
-    // The plans' labels as read are the ones a change by hand is told
-    // from, also when the record ends early.
-    const auto takeAsLaid = [&] {
-        for (Plan* plan : marked) plan->RecordLabelPlaces();
-    };
-    try {
-        for (uint32_t n = ar.ReadCount(); n > 0; --n) {
-            const uint32_t index = ar.ReadDWord();
-            const uint8_t maker = ar.ReadByte();
-            const auto owner = owners.find(ar.ObjectAt(index, nullptr));
-            if (owner == owners.end() || !IsKnownMaker(maker)) continue;
-            static_cast<GraphicText*>(const_cast<CObject*>(owner->first))->SetMaker(maker);
-            if (owner->second) marked.insert(owner->second);
-        }
-    } catch (const ArchiveError&) {
-        takeAsLaid();
-        throw;
+    // The record is taken whole or not at all: marks set before the damage
+    // would leave the labelling's texts after it as the user's own, and the
+    // next labelling would lay each of those a second time. A damaged
+    // record raises the archive's error before any text is marked.
+    std::vector<std::pair<GraphicText*, uint8_t>> marks;
+    for (uint32_t n = ar.ReadCount(); n > 0; --n) {
+        const uint32_t index = ar.ReadDWord();
+        const uint8_t maker = ar.ReadByte();
+        const auto owner = owners.find(ar.ObjectAt(index, nullptr));
+        if (owner == owners.end() || !IsKnownMaker(maker)) continue;
+        marks.emplace_back(static_cast<GraphicText*>(const_cast<CObject*>(owner->first)), maker);
     }
-    takeAsLaid();
+    std::unordered_set<Plan*> marked;
+    for (const auto& [text, maker] : marks) {
+        text->SetMaker(maker);
+        if (Plan* plan = owners.find(text)->second) marked.insert(plan);
+    }
+    // The plans' labels as read are the ones a change by hand is told from.
+    for (Plan* plan : marked) plan->RecordLabelPlaces();
 }

@@ -30,7 +30,6 @@ bool WriteLabelMarks(Archive& ar, const std::vector<GraphicContainer*>& drawings
 // Reads the record, after its tag, into the texts of `drawings` that the
 // archive read; an entry naming anything else is passed by. Each plan
 // marked then takes its labels as they stand as laid. A damaged record
-// raises the archive's error with the marks read until there set; the job
-// file's reader then takes every mark away again (a record is used whole
-// or not at all).
+// raises the archive's error and marks no text: a record is used whole or
+// not at all.
 void ReadLabelMarks(Archive& ar, const std::vector<GraphicContainer*>& drawings);
