@@ -101,6 +101,21 @@ protected:
         return lots;
     }
 
+    // Lots 7 and 8 of 20 m squares with their corners marked (the default
+    // set's " P ") with stone numbers, computed, station ids not labelled
+    // (region mode 22), and the particulars a plan's title block prints.
+    std::vector<Lot*> MarkedSquareLots() {
+        const std::vector<Lot*> lots = Strip({7, 8}, "", 1000.0, 1000.0, true);
+        for (const auto& [name, station] : m_store->GetStations())
+            station->SetMarkerText("PB", "1" + name, "2");
+        m_workspace.SetRegionMode(kRegion22);
+        for (Lot* lot : lots) lot->Compute();
+        JobInfo* info = m_workspace.GetJobInfo();
+        info->SetSurveyFileRef("PUK/PRK/KTG/2024/1");
+        info->SetApprovedBy("AHMAD");
+        return lots;
+    }
+
     // The lot command's sequence over the job's lots; answers the sheet
     // heads.
     std::vector<Lot*> RunLotCommand() {

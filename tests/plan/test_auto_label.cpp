@@ -1030,16 +1030,7 @@ protected:
     // Two lots of 20 m squares, their corners marked with stone numbers,
     // the particulars the title block prints, and a plan of both lots.
     LabelAgainTest() {
-        const std::vector<Lot*> lots = Strip({7, 8}, "", 1000.0, 1000.0, true);
-        // Marks of the default set (" P "), with stone numbers.
-        for (const auto& [name, station] : m_store->GetStations())
-            station->SetMarkerText("PB", "1" + name, "2");
-        // Not 23: station ids are labelled too.
-        m_workspace.SetRegionMode(kRegion22);
-        for (Lot* lot : lots) lot->Compute();
-        JobInfo* info = m_workspace.GetJobInfo();
-        info->SetSurveyFileRef("PUK/PRK/KTG/2024/1");
-        info->SetApprovedBy("AHMAD");
+        MarkedSquareLots();
         m_stored = MakePlan("CP 1");
     }
     PreCompPlan* MakePlan(const std::string& name) {

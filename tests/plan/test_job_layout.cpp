@@ -127,14 +127,7 @@ Trailer ReadTrailer(std::string_view rest) {
 class JobLayoutTest : public LotJob {
 protected:
     JobLayoutTest() {
-        const std::vector<Lot*> lots = Strip({7, 8}, "", 1000.0, 1000.0, true);
-        for (const auto& [name, station] : m_store->GetStations())
-            station->SetMarkerText("PB", "1" + name, "2");
-        m_workspace.SetRegionMode(kRegion22);
-        for (Lot* lot : lots) lot->Compute();
-        JobInfo* info = m_workspace.GetJobInfo();
-        info->SetSurveyFileRef("PUK/PRK/KTG/2024/1");
-        info->SetApprovedBy("AHMAD");
+        MarkedSquareLots();
         EverySurveyClass();
 
         m_plan = new PreCompPlan("CP 1");
