@@ -26,6 +26,8 @@
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
+#include "model/TokenReader.h"
+#include "model/TypedBoxes.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
@@ -406,40 +408,78 @@ bool ImportFixedStation(ImportLines& lines, const Header& header) {
     return true;
 }
 
+// One lot of a block's lot list, with its suffix letter: a number alone,
+// no range.
+bool IsOneListedLot(std::string_view text) {
+    std::vector<int32_t> lot;
+    std::string bad;
+    return text.find('-') == std::string_view::npos &&
+           ReadTypedBlockLotList(text, kMostTypedId, 1, lot, bad) && lot.size() == 1;
+}
+
+// The item of a block's lot list that is no lot number or range of two
+// ("abc", "1e2", "12X", blanks only); empty when every item is one. A
+// list refused only because it names more lots than a route holds is no
+// fault here: forming the lots refuses it.
+std::string BadLotListItem(std::string_view lotList) {
+    std::vector<int32_t> lots;
+    std::string bad;
+    if (ReadTypedBlockLotList(lotList, kMostTypedId, kMostListedIds, lots, bad)) return {};
+    const size_t dash = bad.find('-');
+    const bool wellFormed =
+        dash == std::string::npos
+            ? IsOneListedLot(bad)
+            : dash > 0 && IsOneListedLot(std::string_view(bad).substr(0, dash)) &&
+                  IsOneListedLot(std::string_view(bad).substr(dash + 1));
+    return wellFormed ? std::string() : bad;
+}
+
 // A block: its lot list line, its route line and the "END" line. The lots
 // are formed from the route; a route that does not give the lots is
-// reported and the block dropped.
-void ImportBlock(ImportLines& lines, const Header& header) {
+// reported and the block dropped. A lot list with an item that is no lot
+// number leaves the record out, named with its line, before anything of
+// the job changes: false then.
+bool ImportBlock(ImportLines& lines, const Header& header) {
+    const int headerLine = lines.LineNumber();
     std::string lotList, route, end;
     for (std::string* line : {&lotList, &route}) {
         if (!lines.Next(*line)) {
             ShowMessage(kBrokenBlock);
-            return;
+            return true;
         }
-        if (line->empty() || IsEndLine(*line)) return;
+        if (line->empty() || IsEndLine(*line)) return true;
     }
-    if (lines.Next(end) && !IsEndLine(end)) return;
-    if (header.id.empty()) return;
+    if (lines.Next(end) && !IsEndLine(end)) return true;
+    if (header.id.empty()) return true;
 
-    RaiseCounterToId(kKindBlock, header.id);
-    auto block = std::make_unique<Block>(KeyForId(kKindBlock, header.id));
-    block->SetRoute(route);
     const size_t first = lotList.find_first_not_of(' ');
     const size_t last = lotList.find_last_not_of(' ');
     lotList = first == std::string::npos ? std::string() : lotList.substr(first, last - first + 1);
     // A lot list that marks its lots with "P" starts with a letter that is
     // not a lot number.
     if (lotList.find('P') != std::string::npos) lotList.erase(0, 1);
+    // Read item by item whole: "1e2" is no lot 1, "abc" no lot 0.
+    if (const std::string bad = BadLotListItem(lotList); !bad.empty()) {
+        lines.LeaveOut(headerLine,
+                       Format("the lot list of block %s holds \"%s\", which is no lot number",
+                              header.id.c_str(), ShownLine(bad).c_str()));
+        return false;
+    }
+
+    RaiseCounterToId(kKindBlock, header.id);
+    auto block = std::make_unique<Block>(KeyForId(kKindBlock, header.id));
+    block->SetRoute(route);
     block->SetLotText(lotList);
     if (block->FormLots() != kDone) {
         theOutputDevice().AskYesNo(
             Format("Station list is not matched to the number of Lot for Block ID %s !",
                    header.id.c_str()),
             "Error");
-        return;
+        return true;
     }
     block->BuildMeanLines(0);
     AddToJob(std::move(block));
+    return true;
 }
 
 }  // namespace
@@ -542,7 +582,7 @@ int16_t TextFileReader::ImportPmxRoutes() {
             ImportConnectionLine(lines, header);
         } else if (is(header, "BLOCK")) {
             ShowStatus("Importing Block ID %s", header.id);
-            ImportBlock(lines, header);
+            if (!ImportBlock(lines, header)) continue;
         } else if (is(header, "COOR")) {
             ShowStatus("Importing Coordinates connectivity route %s", header.id);
             ImportCoordConnection(lines, header);

@@ -408,7 +408,8 @@ TEST_F(RouteImportTest, TransferFailuresSkipOrStop) {
 TEST_F(RouteImportTest, RefusedBlockIsDroppedWhateverTheAnswer) {
     Perimeter();
     const std::pair<const char*, const char*> blocks[] = {
-        {"1-3", "1,2,3,4"}, {"1-99999", "A,B"}, {"1-99999,100000-199998", "A,B"}};
+        {"1-3", "1,2,3,4"}, {"1-99999", "A,B"}, {"1-99999,100000-199998", "A,B"},
+        {"1-200000", "A,B"}};
     for (const auto& [lots, route] : blocks) {
         for (const int answer : {kYes, kNo}) {
             SCOPED_TRACE(lots);
@@ -499,6 +500,75 @@ TEST_F(RouteImportTest, LotListMarkedWithP) {
         const Block* block = m_store->FindBlock("2");
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->GetLotText(), c.kept);
+    }
+}
+
+// A block's lot list is read item by item whole: a lot number or a range
+// of two, each number with at most one capital N or S after it, lot 0
+// included. A list with any other item leaves the block out, named with
+// its header's line, before the job changes; the import reads on. Good
+// lists form their lots as before.
+TEST_F(RouteImportTest, BlockLotListReadWhole) {
+    Perimeter();
+    struct Case {
+        const char* lots;
+        const char* bad;              // the item named; nullptr when the block is made
+        std::vector<int32_t> formed;  // the job's lots when it is made
+    };
+    const Case cases[] = {
+        {"1-3", nullptr, {1, 2, 3}},
+        {" 1 ,2, 3,,", nullptr, {1, 2, 3}},
+        {"1N-3N", nullptr, {1, 2, 3}},
+        {"3S,2S,1S", nullptr, {1, 2, 3}},
+        {"P4-6", nullptr, {4, 5, 6}},
+        {"0,1,2", nullptr, {0, 1, 2}},
+        // Read leniently these were lots 1,0,3; 100,2,3; 12,2,3 and 1,2,3.
+        {"1,abc,3", "abc", {}},
+        {"1e2,2,3", "1e2", {}},
+        {"12X,2,3", "12X", {}},
+        {"1,2,3n", "3n", {}},
+        {"1,2,3NS", "3NS", {}},
+        {"1, ,3", " ", {}},
+        {"1,2,-3", "-3", {}},
+        {"1-2-3", "1-2-3", {}},
+        {"1-abc", "1-abc", {}},
+        {"4294967297,2,3", "4294967297", {}},
+        {"1-3000000000", "1-3000000000", {}},
+        // "P" drops the first character only.
+        {"P1,2,3P", "3P", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lots);
+        m_messages.m_calls.clear();
+        m_store->DeleteAllBlocks();
+        m_store->DeleteAllLots();
+        m_store->DeleteAllTraverses();
+        Job().SetDefinitionCounter(kKindBlock, 1);
+        const int16_t answer = ImportText(
+            Format("BLOCK,2\n%s\n1,2,-7,3,-6,4,5,6,7,8,1\nEND\nTRAV,1\nA,B\nEND\n", c.lots),
+            Dialect::kTransfer);
+        EXPECT_EQ(TraverseRoute("1"), "A,B");
+        std::vector<int32_t> formed;
+        for (const auto& [number, lot] : m_store->GetLots()) formed.push_back(number);
+        EXPECT_EQ(formed, c.formed);
+        if (!c.bad) {
+            EXPECT_EQ(answer, 1);
+            EXPECT_TRUE(m_messages.m_calls.empty()) << ::testing::PrintToString(m_messages.Texts());
+            EXPECT_NE(m_store->FindBlock("2"), nullptr);
+            EXPECT_EQ(Job().GetDefinitionCounter(kKindBlock), 2);
+            continue;
+        }
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(m_store->FindBlock("2"), nullptr);
+        EXPECT_EQ(Job().GetDefinitionCounter(kKindBlock), 1);
+        const std::string file = Format("routes%d.tps", m_files);
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{Format(
+                      "%s : 1 records taken, 1 left out\n%s line 1 : the lot list of block 2 holds "
+                      "\"%s\", which is no lot number !",
+                      file.c_str(), file.c_str(), c.bad)});
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
     }
 }
 
