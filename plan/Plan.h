@@ -346,6 +346,9 @@ private:
         std::shared_ptr<PolygonGeometry> outline;
     };
     std::vector<LotLabelsMade> m_lotLabelsMade;
+    // The boundary of each lot this run of the labelling labelled, by its
+    // number.
+    std::unordered_map<int32_t, std::shared_ptr<PolygonGeometry>> m_lotOutlines;
     // The lot each area the labelling laid in this session was laid for.
     std::unordered_map<const GraphicText*, int32_t> m_areaLots;
 

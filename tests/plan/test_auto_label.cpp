@@ -1784,6 +1784,61 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, FormatListLabelAgainTest,
                              return Format("Type%d", info.param);
                          });
 
+// Lots 7 and 8 swap their numbers (lot 7 defined again over lot 8's ground
+// and lot 8 over lot 7's), lot 8's number moved by hand before, alone or
+// with its area: labelled again, in the same session or after a save, each
+// lot as it now is carries its own number and area once, inside it, and
+// nothing is left where lot 8 stood.
+class SwappedLotsTest : public JobChangedLabelAgainTest,
+                        public ::testing::WithParamInterface<std::tuple<bool, bool>> {
+protected:
+    void SwapLots() {
+        m_store->FindLot(7)->SetRoute("P1,P2,Q2,Q1,P1");
+        m_store->FindLot(8)->SetRoute("P0,P1,Q1,Q0,P0");
+        for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
+    }
+    // The lot whose square holds the text: 7 the western, 8 the eastern
+    // one as first defined; 0 outside both.
+    static int32_t SquareOf(const GraphicText& text) {
+        const auto [x, y] = PlaceOf(text);
+        if (y <= 1000.0 || y >= 1020.0 || x <= 1000.0 || x >= 1040.0 || x == 1020.0) return 0;
+        return x < 1020.0 ? 7 : 8;
+    }
+};
+
+TEST_P(SwappedLotsTest, EachLotCarriesItsOwnNumberOnceAfterTheSwap) {
+    const auto [withArea, reopen] = GetParam();
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    ASSERT_EQ(SquareOf(*LotNumber(8)), 8);
+    GraphicText* area = AreaOf(*LotNumber(8));
+    Move(LotNumber(8), 2.0, 3.0);
+    if (withArea) Move(area, 2.0, 3.0);
+    ASSERT_EQ(SquareOf(*LotNumber(8)), 8);
+    if (reopen) SaveAndReopen();
+
+    SwapLots();
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+    ASSERT_NE(LotNumber(7), nullptr);
+    ASSERT_NE(LotNumber(8), nullptr);
+    EXPECT_EQ(SquareOf(*LotNumber(7)), 8);
+    EXPECT_EQ(SquareOf(*LotNumber(8)), 7);
+    std::multiset<int32_t> areas;
+    for (GraphicText* each : Texts(kAttributeArea)) areas.insert(SquareOf(*each));
+    EXPECT_EQ(areas, (std::multiset<int32_t>{7, 8}));
+    // The same after another save and labelling.
+    ASSERT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+    EXPECT_EQ(SquareOf(*LotNumber(8)), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(MovedNumber, SwappedLotsTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<SwappedLotsTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param) ? "WithArea" : "Alone") +
+                                    (std::get<1>(info.param) ? "Reopened" : "SameSession");
+                         });
+
 namespace {
 
 // Two 3 m lots side by side: the bearing shared by their frontages runs
