@@ -1839,6 +1839,53 @@ INSTANTIATE_TEST_SUITE_P(MovedNumber, SwappedLotsTest,
                                     (std::get<1>(info.param) ? "Reopened" : "SameSession");
                          });
 
+// A label of the labelling copied with Rect. Copy (texts taken along) and
+// pasted, where it stood or moved aside with Move: the copy is still the
+// labelling's label of its line, so labelling again after a correction,
+// in the same session or after a save, leaves the line one distance where
+// the labelling lays it, with today's value, and no copy of the old one.
+TEST_F(JobChangedLabelAgainTest, ALabelCopiedAndPastedIsReplacedWithTheRest) {
+    struct Case {
+        const char* what;
+        double dx;  // how far Move takes the copy
+        bool reopen;
+    };
+    const Case cases[] = {
+        {"pasted where it stood", 0.0, false},
+        {"moved aside", 3.0, false},
+        {"moved aside, saved and reopened", 3.0, true},
+    };
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    double distance = 20.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t count = Texts(kAttributeLength).size();
+        ASSERT_EQ(LineLabels("P2", "Q2", kAttributeLength).size(), 1u);
+        const auto [x, y] = PlaceOf(*LineLabels("P2", "Q2", kAttributeLength).front());
+        m_view.m_script = {{1, x - 0.3, y - 0.3}, {1, x + 0.3, y + 0.3}};
+        m_view.m_copyScales = {{true, 1.0, 1, 1}};
+        RectCopyCommand copy(*m_stored);
+        ASSERT_EQ(RunCadCommand(copy), 1);
+        if (c.dx != 0.0) {
+            m_view.m_script = {{kPickPoint, x + c.dx, y}};
+            MoveClipboardCommand move;
+            ASSERT_EQ(RunCadCommand(move), 1);
+        }
+        ASSERT_EQ(PasteClipboard(*m_stored), 1);
+        ASSERT_EQ(Texts(kAttributeLength).size(), count + 1);
+        if (c.reopen) SaveAndReopen();
+
+        distance += 0.5;
+        m_store->FindLine("P2", "Q2")->SetDistance(distance, kMetre);
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        EXPECT_EQ(Texts(kAttributeLength).size(), count);
+        const std::vector<GraphicText*> sides = LineLabels("P2", "Q2", kAttributeLength);
+        ASSERT_EQ(sides.size(), 1u);
+        EXPECT_EQ(Shown(*sides.front()), Format("%.3f", distance));
+        EXPECT_EQ(PlaceOf(*sides.front()), std::make_pair(x, y));
+    }
+}
+
 namespace {
 
 // Two 3 m lots side by side: the bearing shared by their frontages runs
