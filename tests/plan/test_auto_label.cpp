@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "model/Location.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
+#include "output/JobExport.h"
 #include "plan/GraphicText.h"
 #include "plan/LineLabels.h"
 #include "plan/Plan.h"
@@ -41,6 +43,7 @@
 #include "platform/Format.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/ShippedStrokeFont.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -1883,6 +1886,63 @@ TEST_F(JobChangedLabelAgainTest, ALabelCopiedAndPastedIsReplacedWithTheRest) {
         ASSERT_EQ(sides.size(), 1u);
         EXPECT_EQ(Shown(*sides.front()), Format("%.3f", distance));
         EXPECT_EQ(PlaceOf(*sides.front()), std::make_pair(x, y));
+    }
+}
+
+// Generate > Export File of a labelled plan into another job of the same
+// survey, after the user moved lot 8's number and area and a side's
+// distance: opened there and labelled again after a correction, it is that
+// job's plan as it was this one's: each lot's number and area and each
+// line's distance once, with today's values, the moved ones where the user
+// put them; the same after a save there.
+TEST_F(JobChangedLabelAgainTest, AnExportedPlanIsLabelledAgainInTheOtherJobAsItsOwn) {
+    ScopedTempPaths paths;
+    const std::filesystem::path other = paths.path() / "OTHER.vlx";
+    // The other job: the same survey, saved before this plan was labelled.
+    ASSERT_EQ(m_store->SaveAs(other), 1);
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    GraphicText* area = nullptr;
+    MoveLotNumberAndArea(8, area);
+    if (HasFatalFailure()) return;
+    const auto numberPlace = PlaceOf(*LotNumber(8));
+    const auto areaPlace = PlaceOf(*area);
+    const std::string oldArea = Shown(*area);
+    ASSERT_EQ(LineLabels("P2", "Q2", kAttributeLength).size(), 1u);
+    GraphicText* side = LineLabels("P2", "Q2", kAttributeLength).front();
+    Move(side, 2.0, 0.0);
+    const auto sidePlace = PlaceOf(*side);
+
+    JobExportForm form;
+    form.Open();
+    form.m_exports = {"CP 1"};
+    form.m_saveAs = other.string();
+    ASSERT_EQ(form.Export(), 1);
+
+    // The other job opened, a side corrected and the lots computed again.
+    m_view.ShowDrawing(nullptr);
+    auto opened = std::make_unique<MapObj>();
+    SetMapObj(opened.get());
+    ASSERT_EQ(opened->LoadFile(other), 1);
+    m_store = std::move(opened);
+    m_stored = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 1"));
+    ASSERT_NE(m_stored, nullptr);
+    m_store->FindLine("P2", "Q2")->SetDistance(21.0, kMetre);
+    for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
+    const size_t freshTexts = FreshLabelling().texts.size();
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen);
+        if (reopen) SaveAndReopen();
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+        ASSERT_NE(LotNumber(8), nullptr);
+        EXPECT_EQ(PlaceOf(*LotNumber(8)), numberPlace);
+        EXPECT_EQ(PlaceOf(*AreaOf(*LotNumber(8))), areaPlace);
+        EXPECT_NE(Shown(*AreaOf(*LotNumber(8))), oldArea);
+        const std::vector<GraphicText*> sides = LineLabels("P2", "Q2", kAttributeLength);
+        ASSERT_EQ(sides.size(), 1u);
+        EXPECT_EQ(Shown(*sides.front()), "21.000");
+        EXPECT_EQ(PlaceOf(*sides.front()), sidePlace);
+        EXPECT_EQ(PictureOf(*m_stored).texts.size(), freshTexts);
     }
 }
 
