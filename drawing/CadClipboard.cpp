@@ -159,6 +159,11 @@ GraphicText* CadClipboard::CopyTextIfInside(GraphicText& text) {
     if (!ClipboardInside(*m_selection, x, y)) return nullptr;
     auto* copy = new GraphicText;
     text.CopyTo(*copy);
+    // A copy takes everything of the text: a label of the labelling is
+    // still the labelling's, of the same line, so labelling again replaces
+    // it with the rest instead of leaving it beside the new one.
+    copy->SetMaker(text.GetMaker());
+    copy->SetLineNumber(text.GetLineNumber());
     m_copyCell->AddText(copy);
     return copy;
 }
@@ -367,11 +372,9 @@ int16_t CadClipboard::CutWindowContents(const std::map<int32_t, GridCode*>& cell
             // The text moves: a label of the labelling stays the label of
             // its line, moved by hand, so labelling again keeps it in its
             // new place with today's value instead of laying a second.
-            if (GraphicText* copy = CopyTextIfInside(*text)) {
-                copy->SetMaker(text->GetMaker() == kMadeByLabelling ? uint8_t{kLabelMovedByHand}
-                                                                    : text->GetMaker());
-                copy->SetLineNumber(text->GetLineNumber());
-            }
+            if (GraphicText* copy = CopyTextIfInside(*text);
+                copy && copy->GetMaker() == kMadeByLabelling)
+                copy->SetMaker(kLabelMovedByHand);
             TakeOutText(text);
         }
     }

@@ -92,13 +92,15 @@ int16_t GraphicContainer::CutWindow(CadClipboard& clipboard) {
 
 // ---- Feature copies ----------------------------------------------------------
 
-int16_t GraphicContainer::CopyLine(const Linear& source) { return CopyLineShifted(source, 0.0, 0.0); }
-
-int16_t GraphicContainer::CopyLineOffset(const Linear& source, double dx, double dy) {
-    return CopyLineShifted(source, dx, dy);
+int16_t GraphicContainer::CopyLine(const Linear& source) {
+    return CopyLineShifted(source, 0.0, 0.0) ? 1 : 0;
 }
 
-int16_t GraphicContainer::CopyLineShifted(const Linear& source, double dx, double dy,
+int16_t GraphicContainer::CopyLineOffset(const Linear& source, double dx, double dy) {
+    return CopyLineShifted(source, dx, dy) ? 1 : 0;
+}
+
+Linear* GraphicContainer::CopyLineShifted(const Linear& source, double dx, double dy,
                                           ExactPointIndex* places) {
     std::vector<VertexCopy> vertices;
     for (const Location* vertex : source.GetVertices()) AddVertexCopy(vertex, vertices);
@@ -111,7 +113,7 @@ int16_t GraphicContainer::CopyLineShifted(const Linear& source, double dx, doubl
             AddVertexCopy(last, vertices);
         }
     }
-    if (vertices.size() < 2) return 0;
+    if (vertices.size() < 2) return nullptr;
     auto* line = new Linear;
     for (VertexCopy& vertex : vertices) {
         vertex.x -= dx;
@@ -137,21 +139,28 @@ int16_t GraphicContainer::CopyLineShifted(const Linear& source, double dx, doubl
     line->SetTypeCode(source.GetTypeCode());
     line->SetColor(source.GetColor());
     AddLine(line);
-    return 1;
+    return line;
 }
 
 int16_t GraphicContainer::CopyText(const GraphicText& source) {
-    return CopyTextScaled(source, 1.0, 0.0, 0.0);
+    CopyTextShifted(source, 1.0, 0.0, 0.0);
+    return 1;
 }
 
 int16_t GraphicContainer::CopyTextScaled(const GraphicText& source, double factor, double dx,
                                          double dy) {
+    CopyTextShifted(source, factor, dx, dy);
+    return 1;
+}
+
+GraphicText* GraphicContainer::CopyTextShifted(const GraphicText& source, double factor,
+                                               double dx, double dy) {
     auto* text = new GraphicText;
     source.CopyTo(*text);
     text->SetHeight(static_cast<float>(source.GetHeight() * factor));
     if (dx != 0.0 || dy != 0.0) text->OffsetBy(dx, dy);
     AddText(text);
-    return 1;
+    return text;
 }
 
 void GraphicContainer::CopyLonePointsTo(GraphicContainer& target, double dx, double dy) const {
@@ -182,6 +191,10 @@ void GraphicContainer::CopyLonePointsTo(GraphicContainer& target, double dx, dou
 // ---- Whole drawings ----------------------------------------------------------
 
 int16_t GraphicContainer::CopyContentsTo(GraphicContainer& target) {
+    return CopyFeaturesTo(target, false);
+}
+
+int16_t GraphicContainer::CopyFeaturesTo(GraphicContainer& target, bool keepOrigins) {
     if (&target == this) return 1;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     GetExtent(x1, y1, x2, y2);
@@ -196,13 +209,18 @@ int16_t GraphicContainer::CopyContentsTo(GraphicContainer& target) {
     for (const auto& [key, cell] : m_cells) {
         cell->Lines().ForEach([&](Linear* line) {
             if (line->GetDrawStamp() == pass) return true;
-            target.CopyLineShifted(*line, 0.0, 0.0, &places);
+            Linear* copy = target.CopyLineShifted(*line, 0.0, 0.0, &places);
+            if (copy && keepOrigins) copy->SetName(line->GetName());
             line->SetDrawStamp(pass);
             return true;
         });
         cell->Texts().ForEach([&](GraphicText* text) {
             if (text->GetVisitStamp() == pass) return true;
-            target.CopyText(*text);
+            GraphicText* copy = target.CopyTextShifted(*text, 1.0, 0.0, 0.0);
+            if (keepOrigins) {
+                copy->SetMaker(text->GetMaker());
+                copy->SetLineNumber(text->GetLineNumber());
+            }
             text->SetVisitStamp(pass);
             return true;
         });

@@ -154,6 +154,10 @@ public:
     // then a copy of each line and text once, and of each point on no line
     // (ContainerCopy.cpp). 1.
     virtual int16_t CopyContentsTo(GraphicContainer& target);
+    // CopyContentsTo; with `keepOrigins` each line keeps its name, and each
+    // text who made it and the line it labels: what labelling the copy
+    // again in another job goes by.
+    int16_t CopyFeaturesTo(GraphicContainer& target, bool keepOrigins);
     virtual void AutoLabelPlan() {}
     virtual int16_t RetrievePlanLots() { return 0; }
 
@@ -738,8 +742,11 @@ private:
     // A copy of the source's vertices at (x - dx, y - dy); see CopyLine.
     // Whole-drawing copies look the points of this drawing up by place in
     // `places`, kept up to date with the points made.
-    int16_t CopyLineShifted(const Linear& source, double dx, double dy,
+    // The copy made, or null.
+    Linear* CopyLineShifted(const Linear& source, double dx, double dy,
                             ExactPointIndex* places = nullptr);
+    // CopyTextScaled; the copy made.
+    GraphicText* CopyTextShifted(const GraphicText& source, double factor, double dx, double dy);
     // Each point on no line of two vertices or more, once, moved by
     // (-dx, -dy).
     void CopyLonePointsTo(GraphicContainer& target, double dx, double dy) const;

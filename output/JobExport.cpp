@@ -175,8 +175,13 @@ int16_t JobExportForm::Export() {
         if (!drawing) break;
         std::unique_ptr<GraphicContainer> copy;
         if (drawing->GetContainerKind() == kContainerPlan) {
-            copy = std::make_unique<PreCompPlan>();
-            drawing->CopyAllTo(*copy);
+            auto plan = std::make_unique<PreCompPlan>();
+            // The other job labels the plan again as a plan of its own.
+            if (auto* own = dynamic_cast<PreCompPlan*>(drawing))
+                own->CopyForAnotherJob(*plan);
+            else
+                drawing->CopyAllTo(*plan);
+            copy = std::move(plan);
         } else {
             copy = std::make_unique<PreCompGraphic>();
             drawing->CopyContentsTo(*copy);

@@ -594,6 +594,7 @@ void Plan::LabelListedLots(const std::vector<int32_t>& numbers, bool passLabelEx
         const int16_t labelled = scratch.LabelLot(*lot, *this, made, outline.get());
         if (labelled == 1) {
             m_areaLots[made[1]] = number;
+            m_lotOutlines.emplace(number, outline);
             m_lotLabelsMade.push_back({made[0], made[1], std::move(outline)});
         }
         if (updateList) UpdateLotList(labelled == 1 ? 0 : 1, number);

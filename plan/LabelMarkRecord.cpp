@@ -3,6 +3,7 @@
 #include "plan/LabelMarkRecord.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -109,10 +110,22 @@ void ReadLabelMarks(Archive& ar, const std::vector<GraphicContainer*>& drawings)
     // would leave the labelling's texts after it as the user's own, and the
     // next labelling would lay each of those a second time. A damaged
     // record raises the archive's error before any text is marked.
+    // Every record was written with its indexes rising, each naming an
+    // object read before it, and without a text made by hand: an entry
+    // otherwise is one read out of step (a byte lost or put in), and so may
+    // be every entry after it that still names a text.
+    const auto damaged = [](const char* what) {
+        throw ArchiveError(ArchiveError::Kind::BadIndex, std::string("Label mark ") + what);
+    };
     std::vector<std::pair<GraphicText*, uint8_t>> marks;
+    uint32_t last = 0;
     for (uint32_t n = ar.ReadCount(); n > 0; --n) {
         const uint32_t index = ar.ReadDWord();
         const uint8_t maker = ar.ReadByte();
+        if (index == 0 || index >= ar.GetLoadMark()) damaged("names no object read");
+        if (index <= last) damaged("out of order");
+        if (maker == kMadeByHand) damaged("of a text made by hand");
+        last = index;
         const auto owner = owners.find(ar.ObjectAt(index, nullptr));
         if (owner == owners.end() || !IsKnownMaker(maker)) continue;
         marks.emplace_back(static_cast<GraphicText*>(const_cast<CObject*>(owner->first)), maker);

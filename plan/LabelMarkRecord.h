@@ -28,8 +28,9 @@ std::vector<GraphicContainer*> DrawingsOf(const MapObj& store);
 bool WriteLabelMarks(Archive& ar, const std::vector<GraphicContainer*>& drawings);
 
 // Reads the record, after its tag, into the texts of `drawings` that the
-// archive read; an entry naming anything else is passed by. Each plan
-// marked then takes its labels as they stand as laid. A damaged record
-// raises the archive's error and marks no text: a record is used whole or
-// not at all.
+// archive read; an entry naming anything else the archive read is passed
+// by. Each plan marked then takes its labels as they stand as laid. A
+// damaged record (cut short, an index naming nothing read, indexes not
+// rising, a text marked as made by hand) raises the archive's error and
+// marks no text: a record is used whole or not at all.
 void ReadLabelMarks(Archive& ar, const std::vector<GraphicContainer*>& drawings);

@@ -5,6 +5,7 @@
 // made by hand stay, and a label the user moved or edited stands for its
 // label instead of getting a second one beside it.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "compute/Lot.h"
+#include "compute/PolygonGeometry.h"
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
 #include "model/Attribute.h"
@@ -92,10 +94,9 @@ bool IsArea(const GraphicText& text) {
 bool IsLotNumber(const GraphicText& text) {
     return text.GetRole() == kTextOrdinary && ContentType(text) == kAttributeLotText;
 }
-// A lot number, or an area whose lot is known, of a lot the job no longer
-// has.
-bool OfGoneLot(GraphicText& text, const std::unordered_map<GraphicText*, int32_t>& areaLots) {
-    const MapObj* store = theMapObj();
+// The lot a lot number stands for, or an area whose lot is known; 0 for
+// none.
+int32_t LotLabelled(GraphicText& text, const std::unordered_map<GraphicText*, int32_t>& areaLots) {
     int32_t lot = 0;
     if (IsLotNumber(text) && text.GetAttribute()) {
         text.GetAttribute()->GetLotNumber(lot);
@@ -103,6 +104,13 @@ bool OfGoneLot(GraphicText& text, const std::unordered_map<GraphicText*, int32_t
         const auto found = areaLots.find(&text);
         if (found != areaLots.end()) lot = found->second;
     }
+    return lot;
+}
+// A lot number, or an area whose lot is known, of a lot the job no longer
+// has.
+bool OfGoneLot(GraphicText& text, const std::unordered_map<GraphicText*, int32_t>& areaLots) {
+    const MapObj* store = theMapObj();
+    const int32_t lot = LotLabelled(text, areaLots);
     return store && lot != 0 && !store->FindLot(lot);
 }
 // The first word of a text: a title row's caption.
@@ -194,6 +202,7 @@ void Plan::RecordLabelPlaces() {
 
 Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
     m_lotLabelsMade.clear();
+    m_lotOutlines.clear();
     SettleLabelMarks();
     LabelRun run;
     bool marked = false;
@@ -307,6 +316,19 @@ void Plan::EndLabelling(LabelRun& run) {
                 madeByKey[AreaKey(*text, lot->second)].push_back(text);
         }
     static const std::vector<GraphicText*> kNone;
+    // Whether a label of lot `lot` stands inside another lot the run
+    // labelled and not inside its own as the lots now are.
+    auto inAnotherLot = [&](const GraphicText& text, int32_t lot) {
+        if (lot == 0) return false;
+        double x, y;
+        text.GetPosition(x, y);
+        if (const auto own = m_lotOutlines.find(lot);
+            own != m_lotOutlines.end() && own->second->ContainsPoint(x, y) == 1)
+            return false;
+        return std::any_of(m_lotOutlines.begin(), m_lotOutlines.end(), [&](const auto& other) {
+            return other.first != lot && other.second->ContainsPoint(x, y) == 1;
+        });
+    };
     std::unordered_set<GraphicText*> removed;
     std::vector<std::string> keptEdits;
     for (GraphicText* touched : run.touched) {
@@ -326,11 +348,15 @@ void Plan::EndLabelling(LabelRun& run) {
         if (key.empty())
             key = laidAs ? Format("%d|%d|S", touched->GetRole(), ContentType(*touched)) + *laidAs
                          : ShownKey(*touched);
+        // A lot's number or area the user placed in what is now another lot
+        // (the lots renumbered or redrawn) marks a place its lot has left:
+        // it goes, and the lot's new label stays where the run laid it.
+        const bool leftBehind = inAnotherLot(*touched, LotLabelled(*touched, run.areaLots));
         GraphicText* best = nullptr;
         double bestDistance = 0.0;
         // Each of the key is the same label.
         const auto found = madeByKey.find(key);
-        for (GraphicText* text : found == madeByKey.end() ? kNone : found->second) {
+        for (GraphicText* text : found == madeByKey.end() || leftBehind ? kNone : found->second) {
             if (claimed.count(text)) continue;
             const double d = Distance2(*touched, *text);
             const bool sameLine = IsLineLabel(*touched) && touched->GetLineNumber() != 0;
@@ -343,7 +369,8 @@ void Plan::EndLabelling(LabelRun& run) {
         if (!best) {
             // A lot's number or area goes with its lot also when the run
             // laid none at all (no lot of the plan is left).
-            if (!OfGoneLot(*touched, run.areaLots) && (!known || !laidKinds.count(KindOf(*touched))))
+            if (!leftBehind && !OfGoneLot(*touched, run.areaLots) &&
+                (!known || !laidKinds.count(KindOf(*touched))))
                 continue;
             removed.insert(touched);
             m_madeLabels.erase(touched);
@@ -387,6 +414,7 @@ void Plan::EndLabelling(LabelRun& run) {
         std::erase_if(run.touched, [&](GraphicText* text) { return removed.count(text) > 0; });
     }
 
+    m_lotOutlines.clear();
     TakeAwayEarlierCopies(run, claimed);
     if (!keptEdits.empty()) TellKeptEdits(keptEdits);
 }

@@ -340,7 +340,20 @@ void Plan::AssignPlanNumberToLots() {
 
 // ---- Copies -----------------------------------------------------------------
 
-int16_t PreCompPlan::CopyAllTo(GraphicContainer& target) {
+int16_t PreCompPlan::CopyAllTo(GraphicContainer& target) { return CopyPlanTo(target, false); }
+
+int16_t PreCompPlan::CopyForAnotherJob(PreCompPlan& target) {
+    if (&target == this) return 1;
+    // Who made each text as the user has left them.
+    SettleLabelMarks();
+    CopyPlanTo(target, true);
+    // The lots and outlines labelling again goes by.
+    target.SetLotNumbers(GetLotNumbers());
+    target.SetBlockNames(GetBlockNames());
+    return 1;
+}
+
+int16_t PreCompPlan::CopyPlanTo(GraphicContainer& target, bool keepOrigins) {
     if (&target == this) return 1;
     double x1, y1, x2, y2;
     GetPaper(x1, y1, x2, y2);
@@ -356,7 +369,7 @@ int16_t PreCompPlan::CopyAllTo(GraphicContainer& target) {
         table->CopyTo(*copy);
         target.AppendTable(std::move(copy));
     }
-    GraphicContainer::CopyContentsTo(target);
+    CopyFeaturesTo(target, keepOrigins);
     // The stored paper, not the one the present CP format would give.
     target.SetExtent(x1, y1, x2, y2);
     return 1;

@@ -346,6 +346,9 @@ private:
         std::shared_ptr<PolygonGeometry> outline;
     };
     std::vector<LotLabelsMade> m_lotLabelsMade;
+    // The boundary of each lot this run of the labelling labelled, by its
+    // number.
+    std::unordered_map<int32_t, std::shared_ptr<PolygonGeometry>> m_lotOutlines;
     // The lot each area the labelling laid in this session was laid for.
     std::unordered_map<const GraphicText*, int32_t> m_areaLots;
 
@@ -408,10 +411,19 @@ public:
     int16_t CopyContentsTo(GraphicContainer& target) override {
         return GraphicContainer::CopyContentsTo(target);
     }
+    // CopyAllTo for another job (Export File), with what labelling the
+    // copy again there goes by: the outlines' names, the lot list and
+    // block names, and who made each text (the user's changes to the
+    // labelling's texts told first); 1.
+    int16_t CopyForAnotherJob(PreCompPlan& target);
 
     // Labels the whole plan: grid, title block, block and lot lines, plan
     // number and station ids; 1, or 0 when the user declined to label again.
     int16_t AutoLabel() override;
     void LabelLots() override;
     void LabelBlockLines() override;
+
+private:
+    // CopyAllTo; with `keepOrigins` as GraphicContainer::CopyFeaturesTo.
+    int16_t CopyPlanTo(GraphicContainer& target, bool keepOrigins);
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "model/Location.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
+#include "output/JobExport.h"
 #include "plan/GraphicText.h"
 #include "plan/LineLabels.h"
 #include "plan/Plan.h"
@@ -41,6 +43,7 @@
 #include "platform/Format.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/ShippedStrokeFont.h"
+#include "support/TempPaths.h"
 
 namespace {
 
@@ -1783,6 +1786,165 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, FormatListLabelAgainTest,
                          [](const ::testing::TestParamInfo<uint8_t>& info) {
                              return Format("Type%d", info.param);
                          });
+
+// Lots 7 and 8 swap their numbers (lot 7 defined again over lot 8's ground
+// and lot 8 over lot 7's), lot 8's number moved by hand before, alone or
+// with its area: labelled again, in the same session or after a save, each
+// lot as it now is carries its own number and area once, inside it, and
+// nothing is left where lot 8 stood.
+class SwappedLotsTest : public JobChangedLabelAgainTest,
+                        public ::testing::WithParamInterface<std::tuple<bool, bool>> {
+protected:
+    void SwapLots() {
+        m_store->FindLot(7)->SetRoute("P1,P2,Q2,Q1,P1");
+        m_store->FindLot(8)->SetRoute("P0,P1,Q1,Q0,P0");
+        for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
+    }
+    // The lot whose square holds the text: 7 the western, 8 the eastern
+    // one as first defined; 0 outside both.
+    static int32_t SquareOf(const GraphicText& text) {
+        const auto [x, y] = PlaceOf(text);
+        if (y <= 1000.0 || y >= 1020.0 || x <= 1000.0 || x >= 1040.0 || x == 1020.0) return 0;
+        return x < 1020.0 ? 7 : 8;
+    }
+};
+
+TEST_P(SwappedLotsTest, EachLotCarriesItsOwnNumberOnceAfterTheSwap) {
+    const auto [withArea, reopen] = GetParam();
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    ASSERT_EQ(SquareOf(*LotNumber(8)), 8);
+    GraphicText* area = AreaOf(*LotNumber(8));
+    Move(LotNumber(8), 2.0, 3.0);
+    if (withArea) Move(area, 2.0, 3.0);
+    ASSERT_EQ(SquareOf(*LotNumber(8)), 8);
+    if (reopen) SaveAndReopen();
+
+    SwapLots();
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+    ASSERT_NE(LotNumber(7), nullptr);
+    ASSERT_NE(LotNumber(8), nullptr);
+    EXPECT_EQ(SquareOf(*LotNumber(7)), 8);
+    EXPECT_EQ(SquareOf(*LotNumber(8)), 7);
+    std::multiset<int32_t> areas;
+    for (GraphicText* each : Texts(kAttributeArea)) areas.insert(SquareOf(*each));
+    EXPECT_EQ(areas, (std::multiset<int32_t>{7, 8}));
+    // The same after another save and labelling.
+    ASSERT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+    EXPECT_EQ(SquareOf(*LotNumber(8)), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(MovedNumber, SwappedLotsTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<SwappedLotsTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param) ? "WithArea" : "Alone") +
+                                    (std::get<1>(info.param) ? "Reopened" : "SameSession");
+                         });
+
+// A label of the labelling copied with Rect. Copy (texts taken along) and
+// pasted, where it stood or moved aside with Move: the copy is still the
+// labelling's label of its line, so labelling again after a correction,
+// in the same session or after a save, leaves the line one distance where
+// the labelling lays it, with today's value, and no copy of the old one.
+TEST_F(JobChangedLabelAgainTest, ALabelCopiedAndPastedIsReplacedWithTheRest) {
+    struct Case {
+        const char* what;
+        double dx;  // how far Move takes the copy
+        bool reopen;
+    };
+    const Case cases[] = {
+        {"pasted where it stood", 0.0, false},
+        {"moved aside", 3.0, false},
+        {"moved aside, saved and reopened", 3.0, true},
+    };
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    double distance = 20.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t count = Texts(kAttributeLength).size();
+        ASSERT_EQ(LineLabels("P2", "Q2", kAttributeLength).size(), 1u);
+        const auto [x, y] = PlaceOf(*LineLabels("P2", "Q2", kAttributeLength).front());
+        m_view.m_script = {{1, x - 0.3, y - 0.3}, {1, x + 0.3, y + 0.3}};
+        m_view.m_copyScales = {{true, 1.0, 1, 1}};
+        RectCopyCommand copy(*m_stored);
+        ASSERT_EQ(RunCadCommand(copy), 1);
+        if (c.dx != 0.0) {
+            m_view.m_script = {{kPickPoint, x + c.dx, y}};
+            MoveClipboardCommand move;
+            ASSERT_EQ(RunCadCommand(move), 1);
+        }
+        ASSERT_EQ(PasteClipboard(*m_stored), 1);
+        ASSERT_EQ(Texts(kAttributeLength).size(), count + 1);
+        if (c.reopen) SaveAndReopen();
+
+        distance += 0.5;
+        m_store->FindLine("P2", "Q2")->SetDistance(distance, kMetre);
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        EXPECT_EQ(Texts(kAttributeLength).size(), count);
+        const std::vector<GraphicText*> sides = LineLabels("P2", "Q2", kAttributeLength);
+        ASSERT_EQ(sides.size(), 1u);
+        EXPECT_EQ(Shown(*sides.front()), Format("%.3f", distance));
+        EXPECT_EQ(PlaceOf(*sides.front()), std::make_pair(x, y));
+    }
+}
+
+// Generate > Export File of a labelled plan into another job of the same
+// survey, after the user moved lot 8's number and area and a side's
+// distance: opened there and labelled again after a correction, it is that
+// job's plan as it was this one's: each lot's number and area and each
+// line's distance once, with today's values, the moved ones where the user
+// put them; the same after a save there.
+TEST_F(JobChangedLabelAgainTest, AnExportedPlanIsLabelledAgainInTheOtherJobAsItsOwn) {
+    ScopedTempPaths paths;
+    const std::filesystem::path other = paths.path() / "OTHER.vlx";
+    // The other job: the same survey, saved before this plan was labelled.
+    ASSERT_EQ(m_store->SaveAs(other), 1);
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    GraphicText* area = nullptr;
+    MoveLotNumberAndArea(8, area);
+    if (HasFatalFailure()) return;
+    const auto numberPlace = PlaceOf(*LotNumber(8));
+    const auto areaPlace = PlaceOf(*area);
+    const std::string oldArea = Shown(*area);
+    ASSERT_EQ(LineLabels("P2", "Q2", kAttributeLength).size(), 1u);
+    GraphicText* side = LineLabels("P2", "Q2", kAttributeLength).front();
+    Move(side, 2.0, 0.0);
+    const auto sidePlace = PlaceOf(*side);
+
+    JobExportForm form;
+    form.Open();
+    form.m_exports = {"CP 1"};
+    form.m_saveAs = other.string();
+    ASSERT_EQ(form.Export(), 1);
+
+    // The other job opened, a side corrected and the lots computed again.
+    m_view.ShowDrawing(nullptr);
+    auto opened = std::make_unique<MapObj>();
+    SetMapObj(opened.get());
+    ASSERT_EQ(opened->LoadFile(other), 1);
+    m_store = std::move(opened);
+    m_stored = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 1"));
+    ASSERT_NE(m_stored, nullptr);
+    m_store->FindLine("P2", "Q2")->SetDistance(21.0, kMetre);
+    for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
+    const size_t freshTexts = FreshLabelling().texts.size();
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen);
+        if (reopen) SaveAndReopen();
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+        ASSERT_NE(LotNumber(8), nullptr);
+        EXPECT_EQ(PlaceOf(*LotNumber(8)), numberPlace);
+        EXPECT_EQ(PlaceOf(*AreaOf(*LotNumber(8))), areaPlace);
+        EXPECT_NE(Shown(*AreaOf(*LotNumber(8))), oldArea);
+        const std::vector<GraphicText*> sides = LineLabels("P2", "Q2", kAttributeLength);
+        ASSERT_EQ(sides.size(), 1u);
+        EXPECT_EQ(Shown(*sides.front()), "21.000");
+        EXPECT_EQ(PlaceOf(*sides.front()), sidePlace);
+        EXPECT_EQ(PictureOf(*m_stored).texts.size(), freshTexts);
+    }
+}
 
 namespace {
 

@@ -248,6 +248,45 @@ protected:
         ASSERT_NE(m_plan, nullptr);
         m_view.ShowDrawing(m_plan);
     }
+    // The job as saved, and where its mark record and the record's entries
+    // begin in it.
+    struct SavedMarks {
+        std::string bytes;
+        size_t marksAt = 0;
+        size_t entriesAt = 0;
+        size_t entries = 0;
+    };
+    SavedMarks SaveWithMarks() {
+        SavedMarks saved;
+        saved.bytes = Saved();
+        const JobLayout layout = JobLayoutReader(saved.bytes).Parse();
+        const Trailer trailer =
+            ReadTrailer(std::string_view(saved.bytes).substr(layout.endOfRecords));
+        saved.marksAt = layout.endOfRecords + trailer.sheetLinksEnd;
+        saved.entriesAt = saved.marksAt + 1 + std::string("LABELMARKS").size() + 2;
+        saved.entries = trailer.marks.size();
+        return saved;
+    }
+    // The job opened from `bytes` (read as far as it goes) and its plan
+    // labelled again: what the plan shows, who made each aside; `marked`
+    // the texts the file marked as not made by hand.
+    std::multiset<std::string> RelabelledAfterOpen(const std::string& bytes,
+                                                   size_t* marked = nullptr) {
+        Open(bytes, false);
+        if (marked) {
+            *marked = 0;
+            for (const GraphicText* text : TextsOnce(*m_plan))
+                *marked += text->GetMaker() != kMadeByHand;
+        }
+        m_messages.m_answers = {kYes};
+        EXPECT_EQ(m_plan->AutoLabel(), 1);
+        std::multiset<std::string> shown;
+        for (const GraphicText* text : TextsOnce(*m_plan)) {
+            const std::string key = TextKey(*text);
+            shown.insert(key.substr(0, key.rfind("|maker")));
+        }
+        return shown;
+    }
     GraphicText* FirstOfKind(uint8_t kind) const {
         for (GraphicText* text : TextsOnce(*m_plan))
             if (text->GetMaker() == kMadeByLabelling && text->GetAttribute() &&
@@ -663,31 +702,20 @@ TEST_F(JobLayoutTest, LabellingAgainAfterASaveKeepsALabelMovedSince) {
 // when the job had no record at all. Marks read before the damage would
 // make the labels after it count as the user's and double them.
 TEST_F(JobLayoutTest, APlanWhoseMarkRecordIsCutShortIsLabelledAgainOnce) {
-    const std::string good = Saved();
-    const JobLayout layout = JobLayoutReader(good).Parse();
-    const Trailer trailer = ReadTrailer(std::string_view(good).substr(layout.endOfRecords));
-    const size_t marksAt = layout.endOfRecords + trailer.sheetLinksEnd;
-    const size_t entriesAt = marksAt + 1 + std::string("LABELMARKS").size() + 2;
-    ASSERT_GT(trailer.marks.size(), 20u);
+    const SavedMarks saved = SaveWithMarks();
+    const std::string& good = saved.bytes;
+    const size_t marksAt = saved.marksAt;
+    const size_t entriesAt = saved.entriesAt;
+    ASSERT_GT(saved.entries, 20u);
 
     // What the plan shows after labelling again, who made each aside.
-    const auto relabelled = [&](const std::string& bytes) {
-        Open(bytes, false);
-        m_messages.m_answers = {kYes};
-        EXPECT_EQ(m_plan->AutoLabel(), 1);
-        std::multiset<std::string> shown;
-        for (const GraphicText* text : TextsOnce(*m_plan)) {
-            const std::string key = TextKey(*text);
-            shown.insert(key.substr(0, key.rfind("|maker")));
-        }
-        return shown;
-    };
+    const auto relabelled = [&](const std::string& bytes) { return RelabelledAfterOpen(bytes); };
     const std::multiset<std::string> once = relabelled(good.substr(0, marksAt));
     const std::multiset<std::string> whole = relabelled(good);
     EXPECT_EQ(whole, once);
     // Cut where the count still fits in what is left: entries are read
     // until the cut.
-    const size_t half = trailer.marks.size() / 2;
+    const size_t half = saved.entries / 2;
     const struct {
         const char* what;
         std::string bytes;
@@ -698,6 +726,51 @@ TEST_F(JobLayoutTest, APlanWhoseMarkRecordIsCutShortIsLabelledAgainOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(relabelled(c.bytes), once);
+    }
+}
+
+// A mark record read to its end whose entries are out of step with what
+// was written (a byte lost or put in, an index going back, a text marked
+// as made by hand, which no save writes) is no record of the plan's: it
+// marks no text, and the plan is labelled again as one of an earlier build
+// is, each label once. The marks of its first entries would leave the
+// labels after them as the user's and double them.
+TEST_F(JobLayoutTest, AMarkRecordOutOfStepMarksNothing) {
+    const SavedMarks saved = SaveWithMarks();
+    const std::string& good = saved.bytes;
+    ASSERT_GT(saved.entries, 20u);
+    ASSERT_EQ(saved.entriesAt + saved.entries * 5, good.size());
+    // The entry half-way through.
+    const size_t half = saved.entriesAt + saved.entries / 2 * 5;
+
+    size_t marked = 0;
+    const std::multiset<std::string> once =
+        RelabelledAfterOpen(good.substr(0, saved.marksAt), &marked);
+    ASSERT_EQ(marked, 0u);
+
+    std::string lost = good;
+    lost.erase(half + 1, 1);
+    lost += '\x01';
+    std::string putIn = good;
+    putIn.insert(half + 2, 1, '\x00');
+    putIn.pop_back();
+    std::string goingBack = good;
+    goingBack.replace(half, 4, good.substr(saved.entriesAt, 4));
+    std::string byHand = good;
+    byHand[half + 4] = '\x00';
+    const struct {
+        const char* what;
+        const std::string& bytes;
+    } cases[] = {
+        {"a byte lost, one more at the end", lost},
+        {"a byte put in, the last one gone", putIn},
+        {"an index going back", goingBack},
+        {"a text marked as made by hand", byHand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RelabelledAfterOpen(c.bytes, &marked), once);
+        EXPECT_EQ(marked, 0u);
     }
 }
 
