@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -317,14 +318,20 @@ void Plan::EndLabelling(LabelRun& run) {
         }
     static const std::vector<GraphicText*> kNone;
     // Whether a label of lot `lot` stands inside another lot the run
-    // labelled and not inside its own as the lots now are.
+    // labelled and not inside its own as the lots now are. A label whose
+    // leader points into its own lot was put outside it on purpose (a lot
+    // too narrow for its number): it stands for its lot wherever it is.
     auto inAnotherLot = [&](const GraphicText& text, int32_t lot) {
         if (lot == 0) return false;
+        const auto own = m_lotOutlines.find(lot);
+        if (const Location* to = text.GetAttachedLocation(); to && own != m_lotOutlines.end()) {
+            double lx = 0.0, ly = 0.0;
+            to->GetXY(lx, ly);
+            if (own->second->ContainsPoint(lx, ly) == 1) return false;
+        }
         double x, y;
         text.GetPosition(x, y);
-        if (const auto own = m_lotOutlines.find(lot);
-            own != m_lotOutlines.end() && own->second->ContainsPoint(x, y) == 1)
-            return false;
+        if (own != m_lotOutlines.end() && own->second->ContainsPoint(x, y) == 1) return false;
         return std::any_of(m_lotOutlines.begin(), m_lotOutlines.end(), [&](const auto& other) {
             return other.first != lot && other.second->ContainsPoint(x, y) == 1;
         });
@@ -398,6 +405,15 @@ void Plan::EndLabelling(LabelRun& run) {
         best->SetUpsideDown(touched->IsUpsideDown());
         best->SetHeight(touched->GetHeight());
         best->SetAlignment(static_cast<uint32_t>(touched->GetAlignment()));
+        // And its leader as the user left it: pointing where it pointed, or
+        // none.
+        std::unique_ptr<Location> leader;
+        if (const Location* to = touched->GetAttachedLocation()) {
+            double lx = 0.0, ly = 0.0;
+            to->GetXY(lx, ly);
+            leader = std::make_unique<Location>(lx, ly);
+        }
+        best->SetAttachedLocation(std::move(leader));
         best->UpdateExtent();
         // An edited label keeps what it was laid as: given back by Undelete
         // it is still known to show an older value.

@@ -1842,6 +1842,42 @@ INSTANTIATE_TEST_SUITE_P(MovedNumber, SwappedLotsTest,
                                     (std::get<1>(info.param) ? "Reopened" : "SameSession");
                          });
 
+// A number the user set outside its narrow lot, in the neighbour's ground,
+// with a leader into its own lot, is the user's placement: labelling again,
+// after a save or in the same session, keeps it there with its leader, and
+// the neighbour keeps its own number as well.
+TEST_F(JobChangedLabelAgainTest, ANumberWithALeaderIntoItsLotStaysInTheNeighboursGround) {
+    // 7 the western square, 8 the eastern one.
+    const auto squareOf = [](const GraphicText& text) {
+        const auto [x, y] = PlaceOf(text);
+        return x < 1020.0 ? 7 : 8;
+    };
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    GraphicText* number = LotNumber(8);
+    ASSERT_NE(number, nullptr);
+    number->SetAttachedLocation(std::make_unique<Location>(1030.0, 1010.0));
+    Move(number, 20.0, 0.0);
+    ASSERT_EQ(squareOf(*number), 7);
+    const auto at = PlaceOf(*number);
+    for (const bool reopen : {true, false, true}) {
+        SCOPED_TRACE(reopen ? "saved and reopened" : "same session");
+        if (reopen) SaveAndReopen();
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+        ASSERT_NE(LotNumber(8), nullptr);
+        ASSERT_NE(LotNumber(7), nullptr);
+        const auto now = PlaceOf(*LotNumber(8));
+        EXPECT_NEAR(now.first, at.first, 1e-9);
+        EXPECT_NEAR(now.second, at.second, 1e-9);
+        EXPECT_EQ(squareOf(*LotNumber(7)), 7);
+        const Location* leader = LotNumber(8)->GetAttachedLocation();
+        ASSERT_NE(leader, nullptr);
+        double lx = 0.0, ly = 0.0;
+        leader->GetXY(lx, ly);
+        EXPECT_EQ(std::make_pair(lx, ly), std::make_pair(1030.0, 1010.0));
+    }
+}
+
 // A label of the labelling copied with Rect. Copy (texts taken along) and
 // pasted, where it stood or moved aside with Move: the copy is still the
 // labelling's label of its line, so labelling again after a correction,
