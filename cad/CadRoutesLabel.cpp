@@ -63,6 +63,11 @@ void OnDrawing(CCadView& view, const std::function<void(GraphicContainer&)>& run
     if (GraphicContainer* drawing = view.GetGraphicContainer()) run(*drawing);
 }
 
+void RedrawWhole(CCadView& view) {
+    view.ClearDisplay();
+    view.Redisplay();
+}
+
 }  // namespace
 
 void RunAutoLabel(CCadView& view) {
@@ -73,6 +78,10 @@ void RunAutoLabel(CCadView& view) {
         drawing->AutoLabel();
         theOutputDevice().SetStatusText("Auto Plan Label Completed !");
     }
+    // Labelling again erases the labels it replaces and moves, each where it
+    // stood, which leaves gaps in the ink of labels kept beside them: the
+    // window is drawn again whole.
+    RedrawWhole(view);
     theOutputDevice().Beep();
     if (theWorkspace().GetRegionMode() == kRegion21) RunSortText(view);
 }
@@ -85,6 +94,7 @@ void RunAutoLabelIndexPlan(CCadView& view) {
         drawing->AutoLabelPlan();
         theOutputDevice().SetStatusText("Auto Label Plan Index Completed !");
     }
+    RedrawWhole(view);
     theOutputDevice().Beep();
 }
 
