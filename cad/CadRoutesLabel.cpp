@@ -76,12 +76,12 @@ void RunAutoLabel(CCadView& view) {
     {
         FrameWaitCursor wait;
         drawing->AutoLabel();
+        // Labelling again erases the labels it replaces and moves, each where
+        // it stood, which leaves gaps in the ink of labels kept beside them:
+        // the window is drawn again whole, before the status says so.
+        RedrawWhole(view);
         theOutputDevice().SetStatusText("Auto Plan Label Completed !");
     }
-    // Labelling again erases the labels it replaces and moves, each where it
-    // stood, which leaves gaps in the ink of labels kept beside them: the
-    // window is drawn again whole.
-    RedrawWhole(view);
     theOutputDevice().Beep();
     if (theWorkspace().GetRegionMode() == kRegion21) RunSortText(view);
 }
@@ -92,9 +92,9 @@ void RunAutoLabelIndexPlan(CCadView& view) {
     {
         FrameWaitCursor wait;
         drawing->AutoLabelPlan();
+        RedrawWhole(view);
         theOutputDevice().SetStatusText("Auto Label Plan Index Completed !");
     }
-    RedrawWhole(view);
     theOutputDevice().Beep();
 }
 
