@@ -88,7 +88,9 @@ protected:
                  form.m_lotListText = text;
                  form.OnDone();
                  const bool took = m_store.FindLot(20)->GetSpecialLot() != nullptr;
-                 if (!took) EXPECT_EQ(form.m_focus, SpecialLotForm::kLotList);
+                 if (!took) {
+                     EXPECT_EQ(form.m_focus, SpecialLotForm::kLotList);
+                 }
                  return took;
              }},
         };

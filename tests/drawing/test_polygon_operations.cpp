@@ -593,7 +593,9 @@ TEST_F(PolygonRotateTest, TheTurnIsAnEditInHandFromCollectionToItsEnd) {
         }
         EXPECT_FALSE(EditInHand::Held());
         EXPECT_TRUE(Filed(text));
-        if (!confirm) EXPECT_EQ(drawingAsASaveWrites(), before) << "a dropped turn left a trace";
+        if (!confirm) {
+            EXPECT_EQ(drawingAsASaveWrites(), before) << "a dropped turn left a trace";
+        }
         EXPECT_TRUE(Faults().empty());
     }
 }

@@ -692,7 +692,9 @@ TEST_F(FrameLogicTest, ATickWhileACommandWaitsSavesWhatItHasStoredAndNeverAnEdit
                 EXPECT_EQ(m_frame.CountOf(RecordedFrameCall::Kind::Finish), 1);
                 // The working copy follows the job file.
                 EXPECT_EQ(ReadBytes(m_folder / "ABC.tmp"), ReadBytes(JobFile()));
-                if (std::string(c.name) == "nothing yet") EXPECT_TRUE(ReadBytes(JobFile()) == before);
+                if (std::string(c.name) == "nothing yet") {
+                    EXPECT_TRUE(ReadBytes(JobFile()) == before);
+                }
             }
             // Taken again after the writing.
             double x = 0.0, y = 0.0;

@@ -249,7 +249,9 @@ TEST_F(VarloChecksTest, TheListNamesThePlansWhoseNumbersTheLotsCarry) {
             EXPECT_EQ(listed(number), taken);
             EXPECT_EQ(taken, skip == 0);
             for (ReducedLine* line : lines)
-                if (line) EXPECT_EQ(line->GetRemark(), taken ? number : "");
+                if (line) {
+                    EXPECT_EQ(line->GetRemark(), taken ? number : "");
+                }
             // Out of the way of the next plan.
             plan->SetSkipInVarloFile(1);
         }
