@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -562,6 +563,35 @@ void CMainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
     }
 }
 
+void CMainFrame::AddWindowList(QMenu* menu) {
+    static const char kListed[] = "vlxWindowListEntry";
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* old : menu->actions())
+            if (old->property(kListed).toBool()) {
+                menu->removeAction(old);
+                old->deleteLater();
+            }
+        const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+        if (windows.isEmpty()) return;
+        menu->addSeparator()->setProperty(kListed, true);
+        int number = 0;
+        for (QMdiSubWindow* window : windows) {
+            QString title = window->windowTitle();
+            title.replace(QStringLiteral("[*]"), QString()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+            ++number;
+            QAction* action = menu->addAction(number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                                          : title);
+            action->setProperty(kListed, true);
+            action->setCheckable(true);
+            action->setChecked(window == m_mdiArea->activeSubWindow());
+            const QPointer<QMdiSubWindow> target(window);
+            connect(action, &QAction::triggered, this, [this, target] {
+                if (target) m_mdiArea->setActiveSubWindow(target);
+            });
+        }
+    });
+}
+
 void CMainFrame::BuildMenu(const std::vector<MenuItem>& menu) {
     QMenuBar* bar = menuBar();
     // The menu may be switched from inside a command that one of these
@@ -585,8 +615,11 @@ void CMainFrame::BuildMenu(const std::vector<MenuItem>& menu) {
     for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) m_retiredMenus.emplace_back(old);
     bar->clear();
     for (const MenuItem& item : menu) {
-        if (item.type == MenuItem::Type::Popup)
-            AddMenuItems(bar->addMenu(ToQString(item.text)), item.items);
+        if (item.type == MenuItem::Type::Popup) {
+            QMenu* popup = bar->addMenu(ToQString(item.text));
+            AddMenuItems(popup, item.items);
+            if (item.text == kChildWindowPopupText) AddWindowList(popup);
+        }
         else if (item.type == MenuItem::Type::Command)
             bar->addAction(MakeAction(item.text, item.id));
     }

@@ -172,6 +172,9 @@ private:
     // the submission files and the route definition report.
     void MapExchangeCommands();
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    // Lists the open windows at the foot of a window's Window popup each
+    // time it opens: the one chosen is brought to the front.
+    void AddWindowList(QMenu* menu);
     QAction* MakeAction(const std::string& text, int id);
     void OnChildActivated();
     // The application title, and the active document's after it.

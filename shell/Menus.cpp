@@ -30,7 +30,7 @@ MenuItem ChildWindowPopup(std::vector<MenuItem> more) {
                                 MenuCommand("&Script", kCmdScript)};
     if (!more.empty()) items.push_back(MenuSeparator());
     for (MenuItem& item : more) items.push_back(std::move(item));
-    return MenuPopup("Window", std::move(items));
+    return MenuPopup(kChildWindowPopupText, std::move(items));
 }
 
 const std::vector<MenuItem>& MainFrameMenu() {

@@ -58,5 +58,7 @@ MenuItem HelpPopup();
 MenuItem ExitItem();
 // The windows' Window popup: WorkSpace and Script, then `more`.
 MenuItem ChildWindowPopup(std::vector<MenuItem> more = {});
+// The text of that popup, under which the frame lists its open windows.
+inline constexpr char kChildWindowPopupText[] = "Window";
 // Every command id of a menu, its popups included, in order.
 std::vector<int> MenuCommandIds(const std::vector<MenuItem>& menu);

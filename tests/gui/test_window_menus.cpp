@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 #include <map>
@@ -341,6 +342,37 @@ TEST(WindowMenus, HelpSupportAndExitFromTheSampleJobsWindows) {
             SaveMenuShot(frame, (std::string("menu_bar_") + (c.region == kRegion23 ? "136" : "180") +
                                  ".png")
                                     .c_str());
+
+            // The Window popup lists the open windows, the front one
+            // checked; the one chosen comes to the front, and back.
+            CChildFrame* entry = frame.WindowsService().ActiveChild();
+            const auto chooseWindow = [&](CChildFrame* wanted) {
+                QMenu* windowMenu = nullptr;
+                for (QAction* action : frame.menuBar()->actions())
+                    if (action->text() == QStringLiteral("Window")) windowMenu = action->menu();
+                ASSERT_NE(windowMenu, nullptr);
+                emit windowMenu->aboutToShow();
+                std::vector<QAction*> listed;
+                for (QAction* action : windowMenu->actions())
+                    if (action->isCheckable()) listed.push_back(action);
+                const QList<QMdiSubWindow*> windows = frame.MdiArea()->subWindowList();
+                ASSERT_EQ(listed.size(), static_cast<size_t>(windows.size()));
+                QAction* chosen = nullptr;
+                for (qsizetype k = 0; k < windows.size(); ++k) {
+                    QAction* action = listed[static_cast<size_t>(k)];
+                    EXPECT_TRUE(action->text().endsWith(windows[k]->windowTitle())) << action->text().toStdString();
+                    EXPECT_EQ(action->isChecked(), windows[k] == frame.MdiArea()->activeSubWindow());
+                    if (windows[k] == wanted) chosen = action;
+                }
+                ASSERT_NE(chosen, nullptr);
+                chosen->trigger();
+                QApplication::processEvents();
+                EXPECT_EQ(frame.WindowsService().ActiveChild(), wanted);
+            };
+            chooseWindow(computation);
+            EXPECT_EQ(frame.ShownMenu(), c.computation);
+            chooseWindow(entry);
+            EXPECT_EQ(frame.ShownMenu(), c.entry);
 
             // Exit from the bar ends the program as Job > Quit does: the
             // exit question, the job saved and closed, the frame closed.
