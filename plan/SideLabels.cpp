@@ -10,7 +10,9 @@
 // each distance off it), the run of places where the label would meet it.
 // The first place no box refuses is taken; a place off the line is taken
 // only with a leader that keeps clear of the same boxes. Labels left on
-// another are looked at again once the others have moved; one that still
+// another are looked at again once the others have moved, one left on
+// another label then as far as kSideLabelLeaderFurthestMm off its line
+// (of two labels on one another one has to give way); one that still
 // finds no clear leader takes a place clear of every box with its leader
 // as it falls, and one with no clear place at all stays where it was laid.
 // Either is handed back, for its lot to be named to the user.
@@ -23,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,6 +49,9 @@ constexpr int kSideLabelLongestAlongMm = 24;
 constexpr int kSideLabelLeaderAlongMm = 6;
 constexpr int kSideLabelLeaderFirstMm = 3;
 constexpr int kSideLabelLeaderLastMm = 10;
+// Looked at again, a label left on another label (not only on a mark or a
+// leader) may stand further off: one of the two moves for either to read.
+constexpr int kSideLabelLeaderFurthestMm = 16;
 // A side label's leader: the paper its line fills either side of its
 // middle, and the paper it keeps from labels and marks.
 constexpr double kSideLeaderHalfWidthMm = 0.15;
@@ -67,7 +73,8 @@ constexpr int kSideRechecks = 4;
 
 // Rows of places: along the line (0 mm), then off it, each distance on
 // the upper side of the text before the lower.
-constexpr int kSideRows = 1 + 2 * (kSideLabelLeaderLastMm - kSideLabelLeaderFirstMm + 1);
+constexpr int SideRowsTo(int last) { return 1 + 2 * (last - kSideLabelLeaderFirstMm + 1); }
+constexpr int kSideRows = SideRowsTo(kSideLabelLeaderFurthestMm);
 
 int SideRowOf(int across) {
     if (across == 0) return 0;
@@ -85,7 +92,7 @@ int SideAcrossOf(int row) {
 const std::vector<std::pair<int, int>>& SideLabelStepsOff() {
     static const std::vector<std::pair<int, int>> steps = [] {
         std::vector<std::pair<int, int>> all;
-        for (int j = kSideLabelLeaderFirstMm; j <= kSideLabelLeaderLastMm; ++j)
+        for (int j = kSideLabelLeaderFirstMm; j <= kSideLabelLeaderFurthestMm; ++j)
             for (int i = 0; i <= kSideLabelLeaderAlongMm; ++i)
                 for (const int sj : {j, -j})
                     for (const int si : i == 0 ? std::vector<int>{0} : std::vector<int>{i, -i})
@@ -113,16 +120,19 @@ void Shadow(const TextBoxCorners& box, double ux, double uy, double& u0, double&
 // text (i) and across it (j), each row's refused places as bits.
 class SidePlaces {
 public:
+    // `alongReach` and `lastAcross`: the furthest places along the line and
+    // off it, in millimetres.
     SidePlaces(const TextBoxCorners& at, double ux, double uy, double mm, double gap,
-               int alongReach)
-        : m_at(at), m_ux(ux), m_uy(uy), m_mm(mm), m_gap(gap), m_alongReach(alongReach) {
+               int alongReach, int lastAcross)
+        : m_at(at), m_ux(ux), m_uy(uy), m_mm(mm), m_gap(gap), m_alongReach(alongReach),
+          m_lastAcross(lastAcross), m_rows(SideRowsTo(lastAcross)) {
         Shadow(m_at, m_ux, m_uy, m_u0, m_u1, m_v0, m_v1);
     }
 
     // The rectangle of world that every place of the search lies in.
     void Reach(double& x1, double& y1, double& x2, double& y2) const {
         const double along = std::max(m_alongReach, kSideLabelLeaderAlongMm) * m_mm;
-        const double across = kSideLabelLeaderLastMm * m_mm;
+        const double across = m_lastAcross * m_mm;
         const double rx = along * std::fabs(m_ux) + across * std::fabs(m_uy) + m_gap;
         const double ry = along * std::fabs(m_uy) + across * std::fabs(m_ux) + m_gap;
         Shadow(m_at, 1.0, 0.0, x1, x2, y1, y2);
@@ -145,7 +155,7 @@ public:
         const double acrossFrom = (bv0 - m_gap - m_v1) / m_mm, acrossTo = (bv1 + m_gap - m_v0) / m_mm;
         const int alongMost = std::max(m_alongReach, kSideLabelLeaderAlongMm);
         if (alongTo <= -alongMost || alongFrom >= alongMost ||
-            acrossTo <= -kSideLabelLeaderLastMm || acrossFrom >= kSideLabelLeaderLastMm)
+            acrossTo <= -m_lastAcross || acrossFrom >= m_lastAcross)
             return;
         // The other axes, those not along the label's own: the shadow of a
         // step along (p) and across (q) and the run of shifts that meet.
@@ -176,9 +186,9 @@ public:
         }
         // The rows whose distance off the line lies strictly inside the run
         // across.
-        constexpr double kOutside = kSideLabelLeaderLastMm + 1.0;
-        const int firstAcross = static_cast<int>(std::floor(std::max(acrossFrom, -kOutside))) + 1;
-        const int lastAcross = static_cast<int>(std::ceil(std::min(acrossTo, kOutside))) - 1;
+        const double outside = m_lastAcross + 1.0;
+        const int firstAcross = static_cast<int>(std::floor(std::max(acrossFrom, -outside))) + 1;
+        const int lastAcross = static_cast<int>(std::ceil(std::min(acrossTo, outside))) - 1;
         if (count == 0) {
             // Square to the label, the box refuses the same run in every row.
             const uint64_t along = Run(alongFrom, alongTo, m_alongReach);
@@ -208,7 +218,7 @@ public:
 
     // Refuses the places whose box reaches past the rectangle.
     void KeepInside(double l, double b, double r, double t) {
-        for (int row = 0; row < kSideRows; ++row) {
+        for (int row = 0; row < m_rows; ++row) {
             const double j = SideAcrossOf(row);
             const double reach = ReachOf(row);
             double from = -reach, to = reach;
@@ -239,11 +249,12 @@ public:
     }
 
     bool Refused(int i, int j) const {
+        if (std::abs(j) > m_lastAcross) return true;
         return (m_refused[static_cast<size_t>(SideRowOf(j))] >> (i + kSideLabelLongestAlongMm)) & 1u;
     }
     // Every place of every row refused.
     bool HemmedIn() const {
-        for (int row = 0; row < kSideRows; ++row) {
+        for (int row = 0; row < m_rows; ++row) {
             const int reach = ReachOf(row);
             const uint64_t all = ((uint64_t{1} << (2 * reach + 1)) - 1u)
                                  << (kSideLabelLongestAlongMm - reach);
@@ -289,6 +300,7 @@ private:
     TextBoxCorners m_at;
     double m_ux, m_uy, m_mm, m_gap;
     int m_alongReach;
+    int m_lastAcross, m_rows;
     // The label's extent along its text and across it.
     double m_u0 = 1e300, m_u1 = -1e300, m_v0 = 1e300, m_v1 = -1e300;
     std::array<uint64_t, kSideRows> m_refused{};
@@ -366,10 +378,13 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
     // place or leads across it; each takes its own box along when it moves.
     constexpr size_t kNotFiled = SIZE_MAX;
     std::unordered_map<const GraphicText*, size_t> filedAs;
+    // The filed boxes that are these labels'.
+    std::unordered_set<size_t> labelBoxes;
     for (GraphicText* label : labels) {
         const size_t before = kept.Size();
         kept.Add(label->GetBox());
         filedAs[label] = kept.Size() != before ? before : kNotFiled;
+        if (kept.Size() != before) labelBoxes.insert(before);
     }
     // The shortest first: of two labels on one another the shorter moves
     // (it finds room more easily); as given among equals.
@@ -411,7 +426,8 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
     // The first place clear of every box each label left found, whose
     // leader was not.
     std::unordered_map<const GraphicText*, std::pair<int, int>> clearOff;
-    const auto settle = [&](GraphicText* label, double length, bool fallBack) {
+    // `again`: looked at again after the others have had their turn.
+    const auto settle = [&](GraphicText* label, double length, bool fallBack, bool again) {
         const TextBoxCorners at = label->GetBox();
         const size_t own = filedAs[label];
         // Whether a box meets a filed one other than the label's own;
@@ -446,12 +462,20 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         // Past the line's middle, as far as beside any line, only when no
         // place off the line is clear.
         const int farAlong = std::max(alongReach, kSideLabelReachAlongMm);
-        SidePlaces places(at, ux, uy, mm, gap, farAlong);
+        SidePlaces places(at, ux, uy, mm, gap, farAlong,
+                          again ? kSideLabelLeaderFurthestMm : kSideLabelLeaderLastMm);
         double x1, y1, x2, y2;
         places.Reach(x1, y1, x2, y2);
+        int lastAcross = kSideLabelLeaderLastMm;
         if (!fallBack) {
             kept.Near(x1, y1, x2, y2, near);
             std::erase(near, own);
+            if (again)
+                for (const size_t k : near)
+                    if (labelBoxes.count(k) && kept.MeetsFiled(k, at, gap)) {
+                        lastAcross = kSideLabelLeaderFurthestMm;
+                        break;
+                    }
             for (const size_t k : near) places.Refuse(kept.Box(k));
             // Every place inside the frame but near it.
             if (x1 < frameL || y1 < frameB || x2 > frameR || y2 > frameT)
@@ -533,7 +557,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
             for (int i = 1; i <= alongReach && !placed && !givenUp(); ++i)
                 if (!take(i, 0)) take(-i, 0);
             for (const auto& [i, j] : SideLabelStepsOff()) {
-                if (placed || givenUp()) break;
+                if (placed || givenUp() || std::abs(j) > lastAcross) break;
                 take(i, j);
             }
             for (int i = alongReach + 1; i <= farAlong && !placed && rechecks < kSideRechecks; ++i)
@@ -575,12 +599,13 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         plan.ReindexText(label, keys);
         kept.Drop(own);
         filedAs[label] = kept.Size();
+        labelBoxes.insert(kept.Size());
         kept.Add(label->GetBox());
         if (across != 0) kept.Add(leader);
         return !fellBack;
     };
     for (const auto& [length, label] : byLength)
-        if (!settle(label, length, false)) left.push_back({length, label});
+        if (!settle(label, length, false, false)) left.push_back({length, label});
     // A label left on another may find room once those after it have
     // moved: looked at again while that frees room, a few at the most.
     size_t again = 0;
@@ -589,14 +614,14 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         std::erase_if(left, [&](const std::pair<double, GraphicText*>& entry) {
             if (again == kSideLabelsLookedAtAgain) return false;
             ++again;
-            const bool settled = settle(entry.second, entry.first, false);
+            const bool settled = settle(entry.second, entry.first, false, true);
             freed = freed || settled;
             return settled;
         });
     }
     // The rest stand clear of every label if any place off their lines
     // is, their leaders drawn as they fall.
-    for (const auto& [length, label] : left) settle(label, length, true);
+    for (const auto& [length, label] : left) settle(label, length, true, false);
     std::vector<GraphicText*> stayed;
     for (const auto& entry : left) stayed.push_back(entry.second);
     return stayed;
