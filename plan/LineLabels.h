@@ -170,6 +170,11 @@ bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, 
 bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const TextBoxCorners& box,
                        double inset);
 
+// A box's shadow along u = (ux, uy), a unit vector, and across it (u turned
+// left): the least and the most of each.
+void BoxShadow(const TextBoxCorners& box, double ux, double uy, double& u0, double& u1,
+               double& v0, double& v1);
+
 // Moves each of `labels` (bearings and distances filed in `plan`, their
 // boxes up to date) that would share ink with a box filed in `kept`
 // (labels, marks, leaders) or with another of `labels`, or that reaches

@@ -36,6 +36,19 @@
 #include "plan/GraphicText.h"
 #include "plan/LineLabels.h"
 
+void BoxShadow(const TextBoxCorners& box, double ux, double uy, double& u0, double& u1, double& v0,
+               double& v1) {
+    u0 = v0 = 1e300;
+    u1 = v1 = -1e300;
+    for (const WorldPoint& c : box) {
+        const double u = c.x * ux + c.y * uy, v = -c.x * uy + c.y * ux;
+        u0 = std::min(u0, u);
+        u1 = std::max(u1, u);
+        v0 = std::min(v0, v);
+        v1 = std::max(v1, v);
+    }
+}
+
 namespace {
 
 // Paper kept between a side label and the labels, marks and leaders about it.
@@ -102,20 +115,6 @@ const std::vector<std::pair<int, int>>& SideLabelStepsOff() {
     return steps;
 }
 
-// A box's shadow along u = (ux, uy) and across it (u turned left).
-void Shadow(const TextBoxCorners& box, double ux, double uy, double& u0, double& u1, double& v0,
-            double& v1) {
-    u0 = v0 = 1e300;
-    u1 = v1 = -1e300;
-    for (const WorldPoint& c : box) {
-        const double u = c.x * ux + c.y * uy, v = -c.x * uy + c.y * ux;
-        u0 = std::min(u0, u);
-        u1 = std::max(u1, u);
-        v0 = std::min(v0, v);
-        v1 = std::max(v1, v);
-    }
-}
-
 // The places about one label, in whole millimetres of paper along its
 // text (i) and across it (j), each row's refused places as bits.
 class SidePlaces {
@@ -126,7 +125,7 @@ public:
                int alongReach, int lastAcross)
         : m_at(at), m_ux(ux), m_uy(uy), m_mm(mm), m_gap(gap), m_alongReach(alongReach),
           m_lastAcross(lastAcross), m_rows(SideRowsTo(lastAcross)) {
-        Shadow(m_at, m_ux, m_uy, m_u0, m_u1, m_v0, m_v1);
+        BoxShadow(m_at, m_ux, m_uy, m_u0, m_u1, m_v0, m_v1);
     }
 
     // The rectangle of world that every place of the search lies in.
@@ -135,7 +134,7 @@ public:
         const double across = m_lastAcross * m_mm;
         const double rx = along * std::fabs(m_ux) + across * std::fabs(m_uy) + m_gap;
         const double ry = along * std::fabs(m_uy) + across * std::fabs(m_ux) + m_gap;
-        Shadow(m_at, 1.0, 0.0, x1, x2, y1, y2);
+        BoxShadow(m_at, 1.0, 0.0, x1, x2, y1, y2);
         x1 -= rx;
         y1 -= ry;
         x2 += rx;
@@ -150,7 +149,7 @@ public:
         // Along the label and across it first: most boxes gathered lie too
         // far from every place on one of them.
         double bu0, bu1, bv0, bv1;
-        Shadow(box, m_ux, m_uy, bu0, bu1, bv0, bv1);
+        BoxShadow(box, m_ux, m_uy, bu0, bu1, bv0, bv1);
         const double alongFrom = (bu0 - m_gap - m_u1) / m_mm, alongTo = (bu1 + m_gap - m_u0) / m_mm;
         const double acrossFrom = (bv0 - m_gap - m_v1) / m_mm, acrossTo = (bv1 + m_gap - m_v0) / m_mm;
         const int alongMost = std::max(m_alongReach, kSideLabelLeaderAlongMm);
@@ -168,8 +167,8 @@ public:
             const double p = m_ux * ax + m_uy * ay, q = -m_uy * ax + m_ux * ay;
             if (std::fabs(p) < kSquare || std::fabs(q) < kSquare) return;
             double lmin, lmax, bmin, bmax, unused0, unused1;
-            Shadow(m_at, ax, ay, lmin, lmax, unused0, unused1);
-            Shadow(box, ax, ay, bmin, bmax, unused0, unused1);
+            BoxShadow(m_at, ax, ay, lmin, lmax, unused0, unused1);
+            BoxShadow(box, ax, ay, bmin, bmax, unused0, unused1);
             axes[count++] = {p * m_mm, q * m_mm, bmin - m_gap - lmax, bmax + m_gap - lmin};
         };
         add(1.0, 0.0);
@@ -339,7 +338,7 @@ LineStretch StretchOf(const GraphicText& label, const TextBoxCorners& box, doubl
     line.x += d * std::sin(a);
     line.y -= d * std::cos(a);
     double u0, u1, v0, v1;
-    Shadow(box, ux, uy, u0, u1, v0, v1);
+    BoxShadow(box, ux, uy, u0, u1, v0, v1);
     const double at = line.x * ux + line.y * uy;
     if (lineLength > 0.0) {
         // The whole line; a kind laid beside the midpoint has the middle

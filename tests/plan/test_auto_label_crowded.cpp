@@ -111,22 +111,11 @@ bool RunOn(const Ink& a, const Ink& b, double mm) {
     if (std::fabs(std::sin(turn)) > 0.15) return false;
     const double ux = std::cos(a.label->GetAngle()), uy = std::sin(a.label->GetAngle());
     const double parted = 0.8 * std::max(a.label->GetHeight(), b.label->GetHeight()) * mm;
-    const auto extent = [&](const TextBoxCorners& box, double& u0, double& u1, double& v0, double& v1) {
-        u0 = v0 = 1e300;
-        u1 = v1 = -1e300;
-        for (const WorldPoint& c : box) {
-            const double u = c.x * ux + c.y * uy, v = -c.x * uy + c.y * ux;
-            u0 = std::min(u0, u);
-            u1 = std::max(u1, u);
-            v0 = std::min(v0, v);
-            v1 = std::max(v1, v);
-        }
-    };
     for (const TextBoxCorners& p : a.boxes)
         for (const TextBoxCorners& q : b.boxes) {
             double pu0, pu1, pv0, pv1, qu0, qu1, qv0, qv1;
-            extent(p, pu0, pu1, pv0, pv1);
-            extent(q, qu0, qu1, qv0, qv1);
+            BoxShadow(p, ux, uy, pu0, pu1, pv0, pv1);
+            BoxShadow(q, ux, uy, qu0, qu1, qv0, qv1);
             if (std::min(pv1, qv1) <= std::max(pv0, qv0)) continue;
             if (std::max(qu0 - pu1, pu0 - qu1) < parted) return true;
         }
