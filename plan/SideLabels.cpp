@@ -25,7 +25,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -124,7 +123,7 @@ public:
     SidePlaces(const TextBoxCorners& at, double ux, double uy, double mm, double gap,
                int alongReach, int lastAcross)
         : m_at(at), m_ux(ux), m_uy(uy), m_mm(mm), m_gap(gap), m_alongReach(alongReach),
-          m_lastAcross(lastAcross), m_rows(SideRowsTo(lastAcross)) {
+          m_lastAcross(lastAcross), m_rows(SideRowsTo(lastAcross)), m_acrossMost(lastAcross) {
         BoxShadow(m_at, m_ux, m_uy, m_u0, m_u1, m_v0, m_v1);
     }
 
@@ -154,7 +153,7 @@ public:
         const double acrossFrom = (bv0 - m_gap - m_v1) / m_mm, acrossTo = (bv1 + m_gap - m_v0) / m_mm;
         const int alongMost = std::max(m_alongReach, kSideLabelLeaderAlongMm);
         if (alongTo <= -alongMost || alongFrom >= alongMost ||
-            acrossTo <= -m_lastAcross || acrossFrom >= m_lastAcross)
+            acrossTo <= -m_acrossMost || acrossFrom >= m_acrossMost)
             return;
         // The other axes, those not along the label's own: the shadow of a
         // step along (p) and across (q) and the run of shifts that meet.
@@ -185,7 +184,7 @@ public:
         }
         // The rows whose distance off the line lies strictly inside the run
         // across.
-        const double outside = m_lastAcross + 1.0;
+        const double outside = m_acrossMost + 1.0;
         const int firstAcross = static_cast<int>(std::floor(std::max(acrossFrom, -outside))) + 1;
         const int lastAcross = static_cast<int>(std::ceil(std::min(acrossTo, outside))) - 1;
         if (count == 0) {
@@ -300,6 +299,7 @@ private:
     double m_ux, m_uy, m_mm, m_gap;
     int m_alongReach;
     int m_lastAcross, m_rows;
+    double m_acrossMost;
     // The label's extent along its text and across it.
     double m_u0 = 1e300, m_u1 = -1e300, m_v0 = 1e300, m_v1 = -1e300;
     std::array<uint64_t, kSideRows> m_refused{};
@@ -372,29 +372,43 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
     const double gap = kSideLabelClearanceMm * mm;
     double frameL = 0.0, frameB = 0.0, frameR = 0.0, frameT = 0.0;
     plan.GetDrawingArea(frameL, frameB, frameR, frameT);
-    std::vector<std::pair<double, GraphicText*>> left;
+    // A label with its length and its place in `labels`.
+    struct Entry {
+        double length;
+        GraphicText* label;
+        size_t index;
+    };
+    std::vector<Entry> left;
     // Every label where it was laid, so that none moves onto another's
     // place or leads across it; each takes its own box along when it moves.
     constexpr size_t kNotFiled = SIZE_MAX;
-    std::unordered_map<const GraphicText*, size_t> filedAs;
-    // The filed boxes that are these labels'.
-    std::unordered_set<size_t> labelBoxes;
-    for (GraphicText* label : labels) {
+    std::vector<size_t> filedAs(labels.size(), kNotFiled);
+    // Which filed boxes are these labels' (by their numbers in `kept`).
+    std::vector<char> labelBox;
+    const auto fileLabel = [&](size_t index) {
         const size_t before = kept.Size();
-        kept.Add(label->GetBox());
-        filedAs[label] = kept.Size() != before ? before : kNotFiled;
-        if (kept.Size() != before) labelBoxes.insert(before);
-    }
+        kept.Add(labels[index]->GetBox());
+        if (kept.Size() == before) {
+            filedAs[index] = kNotFiled;
+            return;
+        }
+        filedAs[index] = before;
+        if (labelBox.size() <= before) labelBox.resize(std::max(before + 1, 2 * labelBox.size()));
+        labelBox[before] = 1;
+    };
+    const auto isLabelBox = [&](size_t k) { return k < labelBox.size() && labelBox[k] != 0; };
+    for (size_t index = 0; index < labels.size(); ++index) fileLabel(index);
     // The shortest first: of two labels on one another the shorter moves
     // (it finds room more easily); as given among equals.
-    std::vector<std::pair<double, GraphicText*>> byLength;
+    std::vector<Entry> byLength;
     byLength.reserve(labels.size());
-    for (GraphicText* label : labels) {
-        const TextBoxCorners& box = label->GetBox();
-        byLength.emplace_back(std::hypot(box[1].x - box[0].x, box[1].y - box[0].y), label);
+    for (size_t index = 0; index < labels.size(); ++index) {
+        const TextBoxCorners& box = labels[index]->GetBox();
+        byLength.push_back(
+            {std::hypot(box[1].x - box[0].x, box[1].y - box[0].y), labels[index], index});
     }
     std::stable_sort(byLength.begin(), byLength.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Entry& a, const Entry& b) { return a.length < b.length; });
     // The lines' lengths, by the line numbers of the distances: a bearing
     // of one line knows its line's length by its distance.
     const auto valueOf = [](const GraphicText& label) {
@@ -426,9 +440,11 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
     // leader was not.
     std::unordered_map<const GraphicText*, std::pair<int, int>> clearOff;
     // `again`: looked at again after the others have had their turn.
-    const auto settle = [&](GraphicText* label, double length, bool fallBack, bool again) {
+    const auto settle = [&](const Entry& entry, bool fallBack, bool again) {
+        GraphicText* const label = entry.label;
+        const double length = entry.length;
         const TextBoxCorners at = label->GetBox();
-        const size_t own = filedAs[label];
+        const size_t own = filedAs[entry.index];
         // Whether a box meets a filed one other than the label's own;
         // `among` the boxes to ask.
         const auto meets = [&](const TextBoxCorners& box, const std::vector<size_t>& among) {
@@ -471,7 +487,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
             std::erase(near, own);
             if (again)
                 for (const size_t k : near)
-                    if (labelBoxes.count(k) && kept.MeetsFiled(k, at, gap)) {
+                    if (isLabelBox(k) && kept.MeetsFiled(k, at, gap)) {
                         lastAcross = kSideLabelLeaderFurthestMm;
                         break;
                     }
@@ -597,31 +613,29 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         label->Draw(kRasterDraw);
         plan.ReindexText(label, keys);
         kept.Drop(own);
-        filedAs[label] = kept.Size();
-        labelBoxes.insert(kept.Size());
-        kept.Add(label->GetBox());
+        fileLabel(entry.index);
         if (across != 0) kept.Add(leader);
         return !fellBack;
     };
-    for (const auto& [length, label] : byLength)
-        if (!settle(label, length, false, false)) left.push_back({length, label});
+    for (const Entry& entry : byLength)
+        if (!settle(entry, false, false)) left.push_back(entry);
     // A label left on another may find room once those after it have
     // moved: looked at again while that frees room, a few at the most.
     size_t again = 0;
     for (bool freed = true; freed && !left.empty();) {
         freed = false;
-        std::erase_if(left, [&](const std::pair<double, GraphicText*>& entry) {
+        std::erase_if(left, [&](const Entry& entry) {
             if (again == kSideLabelsLookedAtAgain) return false;
             ++again;
-            const bool settled = settle(entry.second, entry.first, false, true);
+            const bool settled = settle(entry, false, true);
             freed = freed || settled;
             return settled;
         });
     }
     // The rest stand clear of every label if any place off their lines
     // is, their leaders drawn as they fall.
-    for (const auto& [length, label] : left) settle(label, length, true, false);
+    for (const Entry& entry : left) settle(entry, true, false);
     std::vector<GraphicText*> stayed;
-    for (const auto& entry : left) stayed.push_back(entry.second);
+    for (const Entry& entry : left) stayed.push_back(entry.label);
     return stayed;
 }
