@@ -204,20 +204,101 @@ int32_t LotNumberOf(const GraphicText& text) {
     return number;
 }
 
-// How far a point lies from a lot's boundary.
-double DistanceToOutline(const PolygonGeometry& outline, double x, double y) {
-    double nearest = 1e300;
+// How far a point lies from a segment.
+double DistanceToSide(double x, double y, double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double length2 = dx * dx + dy * dy;
+    const double t =
+        length2 > 0.0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - x1 - t * dx, y - y1 - t * dy);
+}
+
+// Each side of a lot's boundary, as its two ends.
+template <class Fn>
+void ForEachSide(const PolygonGeometry& outline, Fn&& fn) {
     for (const auto& element : outline.GetElements()) {
         if (element->GetType() != kGeoLine) continue;
         double x1, y1, x2, y2;
         static_cast<const GLine&>(*element).GetEnds(x1, y1, x2, y2);
-        const double dx = x2 - x1, dy = y2 - y1;
-        const double length2 = dx * dx + dy * dy;
-        const double t =
-            length2 > 0.0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length2, 0.0, 1.0) : 0.0;
-        nearest = std::min(nearest, std::hypot(x - x1 - t * dx, y - y1 - t * dy));
+        fn(x1, y1, x2, y2);
     }
+}
+
+// How far a point lies from a lot's boundary.
+double DistanceToOutline(const PolygonGeometry& outline, double x, double y) {
+    double nearest = 1e300;
+    ForEachSide(outline, [&](double x1, double y1, double x2, double y2) {
+        nearest = std::min(nearest, DistanceToSide(x, y, x1, y1, x2, y2));
+    });
     return nearest;
+}
+
+// The sides of the lots' outlines by place: the outline a point lies
+// nearest is looked for among the sides near it first.
+class OutlinesByPlace {
+public:
+    OutlinesByPlace(std::vector<const PolygonGeometry*> outlines, double mm)
+        : m_outlines(std::move(outlines)), m_reach(kNearMm * mm), m_index(kNearMm * mm) {
+        for (size_t k = 0; k < m_outlines.size(); ++k)
+            ForEachSide(*m_outlines[k], [&](double x1, double y1, double x2, double y2) {
+                const size_t before = m_index.Size();
+                m_index.Add(LeaderBox(x1, y1, x2, y2, 0.0));
+                if (m_index.Size() != before) m_sides.push_back({k, x1, y1, x2, y2});
+            });
+    }
+    // The number of the outline nearest the point, the first of equals;
+    // the count of outlines when none has a side.
+    size_t Nearest(double x, double y) const {
+        // A side within the reach has its bounds within it too.
+        m_index.Near(x - m_reach, y - m_reach, x + m_reach, y + m_reach, m_near);
+        size_t best = m_outlines.size();
+        double nearest = 1e300;
+        for (const size_t filed : m_near) {
+            const Side& side = m_sides[filed];
+            const double d = DistanceToSide(x, y, side.x1, side.y1, side.x2, side.y2);
+            if (d < nearest || (d == nearest && side.outline < best)) {
+                nearest = d;
+                best = side.outline;
+            }
+        }
+        if (nearest <= m_reach) return best;
+        best = m_outlines.size();
+        nearest = 1e300;
+        for (size_t k = 0; k < m_outlines.size(); ++k)
+            if (const double d = DistanceToOutline(*m_outlines[k], x, y); d < nearest) {
+                nearest = d;
+                best = k;
+            }
+        return best;
+    }
+
+private:
+    // Paper about a point asked about first.
+    static constexpr double kNearMm = 20.0;
+    struct Side {
+        size_t outline;
+        double x1, y1, x2, y2;
+    };
+    std::vector<const PolygonGeometry*> m_outlines;
+    double m_reach;
+    LabelBoxIndex m_index;
+    std::vector<Side> m_sides;
+    mutable std::vector<size_t> m_near;
+};
+
+// The leaders of texts (labels moved by hand, lot numbers set outside their
+// lots) as boxes for the labels to keep clear of.
+void AddLeaderBoxes(const std::vector<GraphicText*>& texts, LabelBoxIndex& index,
+                    double scale) {
+    constexpr double kLeaderHalfWidthMm = 0.15;
+    for (const GraphicText* text : texts) {
+        const Location* to = text->GetAttachedLocation();
+        if (!to || !text->GetVisible()) continue;
+        double x = 0.0, y = 0.0, lx = 0.0, ly = 0.0;
+        text->GetPosition(x, y);
+        to->GetXY(lx, ly);
+        index.Add(LeaderBox(x, y, lx, ly, kLeaderHalfWidthMm * scale / 1000.0));
+    }
 }
 
 // Type code of the plain dots a block name or the sheet's grid hangs on; a
@@ -258,8 +339,9 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // A label whose box runs far past its letters does not move, nor moves
     // the others for its blanks.
     const std::unordered_set<GraphicText*> old(before.begin(), before.end());
-    std::vector<GraphicText*> made, spread;
+    std::vector<GraphicText*> made, spread, leading;
     for (GraphicText* text : TextsOnce()) {
+        if (text->GetAttachedLocation()) leading.push_back(text);
         const Attribute* content = text->GetAttribute();
         if (!content ||
             (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
@@ -275,30 +357,28 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // Its words are where its ink is: the side labels keep clear of them.
     for (GraphicText* text : spread)
         for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
+    // No label covers a corner's mark, nor a leader the plan has.
+    AddMarkBoxes(*this, lineLabels);
+    AddLeaderBoxes(leading, lineLabels, GetScale());
     const std::vector<GraphicText*> sidesLeft = KeepSideLabelsApart(made, lineLabels, *this);
     // The lot labels keep clear of the whole of it, not set between its
     // words.
     for (GraphicText* text : spread) lineLabels.Add(text->GetBox());
-    // Nor do they cover a corner's mark.
-    AddMarkBoxes(*this, lineLabels);
     std::set<int32_t> needHand;
     for (const LotLabelsMade& lot : m_lotLabelsMade)
         if (!KeepLotLabelsClear(*lot.number, *lot.area, *lot.outline, lineLabels, *this))
             needHand.insert(LotNumberOf(*lot.number));
     // A side label's lot: the one whose boundary it lies nearest.
-    for (GraphicText* label : sidesLeft) {
-        double x = 0.0, y = 0.0;
-        label->GetPosition(x, y);
-        const LotLabelsMade* nearest = nullptr;
-        double best = 1e300;
-        for (const LotLabelsMade& lot : m_lotLabelsMade) {
-            const double d = DistanceToOutline(*lot.outline, x, y);
-            if (d < best) {
-                best = d;
-                nearest = &lot;
-            }
+    if (!sidesLeft.empty()) {
+        std::vector<const PolygonGeometry*> outlines;
+        for (const LotLabelsMade& lot : m_lotLabelsMade) outlines.push_back(lot.outline.get());
+        const OutlinesByPlace lots(outlines, GetScale() / 1000.0);
+        for (GraphicText* label : sidesLeft) {
+            double x = 0.0, y = 0.0;
+            label->GetPosition(x, y);
+            if (const size_t nearest = lots.Nearest(x, y); nearest < m_lotLabelsMade.size())
+                needHand.insert(LotNumberOf(*m_lotLabelsMade[nearest].number));
         }
-        if (nearest) needHand.insert(LotNumberOf(*nearest->number));
     }
     m_lotLabelsMade.clear();
     needHand.erase(0);

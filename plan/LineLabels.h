@@ -6,6 +6,7 @@
 // placement table.
 
 #include <cstdint>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -105,9 +106,13 @@ public:
     // `cell`: the side of a cell in world units (a few labels long).
     explicit LabelBoxIndex(double cell);
     void Add(const TextBoxCorners& box);
-    // Whether the box comes nearer than `gap` to a filed one; `met`, when
-    // given, takes the number of the one it meets.
-    bool Meets(const TextBoxCorners& box, double gap, size_t* met = nullptr) const;
+    // Takes the filed box `k` out of the cells: no ask meets it again (its
+    // number stays its own).
+    void Drop(size_t k);
+    // Whether the box comes nearer than `gap` to a filed one other than
+    // `except`; `met`, when given, takes the number of the one it meets.
+    bool Meets(const TextBoxCorners& box, double gap, size_t* met = nullptr,
+               size_t except = SIZE_MAX) const;
     // Whether the box comes nearer than `gap` to the filed box `k`.
     bool MeetsFiled(size_t k, const TextBoxCorners& box, double gap) const;
     // The filed boxes whose bounds meet the rectangle, each once (not to be
@@ -165,15 +170,20 @@ bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, 
 bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const TextBoxCorners& box,
                        double inset);
 
+// A box's shadow along u = (ux, uy), a unit vector, and across it (u turned
+// left): the least and the most of each.
+void BoxShadow(const TextBoxCorners& box, double ux, double uy, double& u0, double& u1,
+               double& v0, double& v1);
+
 // Moves each of `labels` (bearings and distances filed in `plan`, their
-// boxes up to date) that would share ink with a label filed in `kept` or
-// dealt with before it: along its own line first, nearest place first;
-// then off its line to either side with a leader back to where it stood.
-// The longest are dealt with first: a short label finds room more easily.
-// A place is clear inside the plan's drawing area, of the boxes in `kept`
-// (labels, marks, leaders) and with a leader that crosses none of them nor
-// its own label. One without a clear place stays. Each label's box and
-// leader end up in `kept`; the answer is the labels left where they stood
-// on another.
+// boxes up to date) that would share ink with a box filed in `kept`
+// (labels, marks, leaders) or with another of `labels`, or that reaches
+// past the plan's drawing area: along its own line first, nearest place
+// first; then off its line to either side with a leader to its line, the
+// leader clear of the same boxes. Of two labels on one another the shorter
+// moves. A label clear where it was laid stays there. Each label's box and
+// leader end up in `kept`; the answer is the labels left without a clear
+// place: where they were laid, or, where some place off the line is clear
+// but no leader to the line is, there with a leader that crosses.
 std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& labels,
                                               LabelBoxIndex& kept, GraphicContainer& plan);

@@ -256,6 +256,15 @@ void LabelBoxIndex::Add(const TextBoxCorners& box) {
     m_asked.push_back(0u);
 }
 
+void LabelBoxIndex::Drop(size_t k) {
+    if (k >= m_boxes.size()) return;
+    const Filed& filed = m_boxes[k];
+    for (int64_t i = CellOf(filed.x1); i <= CellOf(filed.x2); ++i)
+        for (int64_t j = CellOf(filed.y1); j <= CellOf(filed.y2); ++j)
+            if (const auto found = m_cells.find(Key(i, j)); found != m_cells.end())
+                std::erase(found->second, static_cast<uint32_t>(k));
+}
+
 bool LabelBoxIndex::MeetsFiled(size_t k, const TextBoxCorners& box, double gap) const {
     const Filed& other = m_boxes[k];
     double x1, y1, x2, y2;
@@ -289,7 +298,8 @@ void LabelBoxIndex::Near(double x1, double y1, double x2, double y2,
         }
 }
 
-bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met) const {
+bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met,
+                          size_t except) const {
     double x1, y1, x2, y2;
     BoundsOf(box, x1, y1, x2, y2);
     x1 -= gap;
@@ -303,7 +313,8 @@ bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met) co
             if (found == m_cells.end()) continue;
             for (const uint32_t k : found->second) {
                 const Filed& other = m_boxes[k];
-                if (other.x2 <= x1 || x2 <= other.x1 || other.y2 <= y1 || y2 <= other.y1)
+                if (other.x2 <= x1 || x2 <= other.x1 || other.y2 <= y1 || y2 <= other.y1 ||
+                    k == except)
                     continue;
                 if ((along && other.along) || TextBoxesMeet(box, other.box, gap)) {
                     if (met) *met = k;
@@ -1148,98 +1159,4 @@ std::vector<TextBoxCorners> WordBoxesOf(const GraphicText& text) {
     }
     if (words.empty()) words.push_back(box);
     return words;
-}
-
-namespace {
-
-// Paper kept between two side labels.
-constexpr double kSideLabelClearanceMm = 0.3;
-// How far a side label moves along its line, and off it with a leader.
-constexpr int kSideLabelReachAlongMm = 12;
-constexpr int kSideLabelLeaderAlongMm = 6;
-constexpr int kSideLabelLeaderFirstMm = 3;
-constexpr int kSideLabelLeaderLastMm = 10;
-
-// Along the line (j 0) nearest first, then off it, nearer sides first.
-const std::vector<std::pair<int, int>>& SideLabelSteps() {
-    static const std::vector<std::pair<int, int>> steps = [] {
-        std::vector<std::pair<int, int>> along, off;
-        for (int i = 1; i <= kSideLabelReachAlongMm; ++i) {
-            along.emplace_back(i, 0);
-            along.emplace_back(-i, 0);
-        }
-        for (int j = kSideLabelLeaderFirstMm; j <= kSideLabelLeaderLastMm; ++j)
-            for (int i = 0; i <= kSideLabelLeaderAlongMm; ++i)
-                for (const int sj : {j, -j})
-                    for (const int si : i == 0 ? std::vector<int>{0} : std::vector<int>{i, -i})
-                        off.emplace_back(si, sj);
-        along.insert(along.end(), off.begin(), off.end());
-        return along;
-    }();
-    return steps;
-}
-
-}  // namespace
-
-std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& labels,
-                                              LabelBoxIndex& kept, GraphicContainer& plan) {
-    const double mm = plan.GetScale() / 1000.0;
-    const double gap = kSideLabelClearanceMm * mm;
-    std::vector<GraphicText*> left;
-    // The longest first, each length measured once; as given among equals.
-    std::vector<std::pair<double, GraphicText*>> byLength;
-    byLength.reserve(labels.size());
-    for (GraphicText* label : labels) {
-        const TextBoxCorners& box = label->GetBox();
-        byLength.emplace_back(std::hypot(box[1].x - box[0].x, box[1].y - box[0].y), label);
-    }
-    std::stable_sort(byLength.begin(), byLength.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [length, label] : byLength) {
-        const TextBoxCorners at = label->GetBox();
-        if (!kept.Meets(at, gap)) {
-            kept.Add(at);
-            continue;
-        }
-        double x = 0.0, y = 0.0;
-        label->GetPosition(x, y);
-        const double ux = std::cos(label->GetAngle()), uy = std::sin(label->GetAngle());
-        TextBoxCorners box{};
-        bool placed = false;
-        double dx = 0.0, dy = 0.0;
-        int across = 0;
-        // The label met last is asked first: a place near a refused one is
-        // mostly refused by the same label.
-        size_t last = 0;
-        bool met = false;
-        for (const auto& [i, j] : SideLabelSteps()) {
-            dx = (i * ux - j * uy) * mm;
-            dy = (i * uy + j * ux) * mm;
-            for (size_t k = 0; k < 4; ++k) box[k] = {at[k].x + dx, at[k].y + dy, at[k].z};
-            if (met && kept.MeetsFiled(last, box, gap)) continue;
-            met = kept.Meets(box, gap, &last);
-            if (!met) {
-                placed = true;
-                across = j;
-                break;
-            }
-        }
-        if (!placed) {
-            kept.Add(at);
-            left.push_back(label);
-            continue;
-        }
-        std::vector<int32_t> keys;
-        plan.GetTextCells(*label, keys);
-        label->Draw(0);
-        label->SetPosition(x + dx, y + dy);
-        // Off its line it points back to where it stood.
-        if (across != 0) label->SetAttachedLocation(std::make_unique<Location>(x, y));
-        label->UpdateExtent();
-        label->Draw(kRasterDraw);
-        plan.ReindexText(label, keys);
-        kept.Add(label->GetBox());
-        if (across != 0) kept.Add(LeaderBox(x + dx, y + dy, x, y, kLeaderHalfWidthMm * mm));
-    }
-    return left;
 }

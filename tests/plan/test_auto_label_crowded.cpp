@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,9 +22,12 @@
 #include "compute/PolygonGeometry.h"
 #include "compute/lot_job_builder.h"
 #include "drawing/Discrete.h"
+#include "drawing/GLine.h"
 #include "model/Attribute.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "model/Workspace.h"
 #include "plan/DrawStyle.h"
 #include "plan/GraphicText.h"
@@ -105,22 +111,11 @@ bool RunOn(const Ink& a, const Ink& b, double mm) {
     if (std::fabs(std::sin(turn)) > 0.15) return false;
     const double ux = std::cos(a.label->GetAngle()), uy = std::sin(a.label->GetAngle());
     const double parted = 0.8 * std::max(a.label->GetHeight(), b.label->GetHeight()) * mm;
-    const auto extent = [&](const TextBoxCorners& box, double& u0, double& u1, double& v0, double& v1) {
-        u0 = v0 = 1e300;
-        u1 = v1 = -1e300;
-        for (const WorldPoint& c : box) {
-            const double u = c.x * ux + c.y * uy, v = -c.x * uy + c.y * ux;
-            u0 = std::min(u0, u);
-            u1 = std::max(u1, u);
-            v0 = std::min(v0, v);
-            v1 = std::max(v1, v);
-        }
-    };
     for (const TextBoxCorners& p : a.boxes)
         for (const TextBoxCorners& q : b.boxes) {
             double pu0, pu1, pv0, pv1, qu0, qu1, qv0, qv1;
-            extent(p, pu0, pu1, pv0, pv1);
-            extent(q, qu0, qu1, qv0, qv1);
+            BoxShadow(p, ux, uy, pu0, pu1, pv0, pv1);
+            BoxShadow(q, ux, uy, qu0, qu1, qv0, qv1);
             if (std::min(pv1, qv1) <= std::max(pv0, qv0)) continue;
             if (std::max(qu0 - pu1, pu0 - qu1) < parted) return true;
         }
@@ -252,13 +247,84 @@ protected:
         ASSERT_EQ(m_plan().AutoLabel(), 1);
     }
 
-    // Every fault of the lot numbers and areas of the labelled plan, one
-    // line each: ink shared with any label or mark, a leader through a
-    // label, ink across the frame, a number outside its lot without a
-    // leader into it.
-    std::vector<std::string> Faults() {
-        std::vector<std::string> faults;
+    // One fault of the labelled plan, and the lots it is a fault of: a lot
+    // number's own lot, a side label's the lots along its line (or, shared
+    // by a run of lines, the lot it stands nearest).
+    struct Fault {
+        std::string what;
+        std::set<int32_t> lots;
+        bool area = false;
+    };
+
+    // The lots each line of the job bounds, by the line's number: the
+    // lines the plan labels, both ends inside its drawing area.
+    std::map<uint16_t, std::set<int32_t>> LotsOfLines() {
+        std::map<uint16_t, std::set<int32_t>> lots;
+        double l, b, r, t;
+        m_plan().GetDrawingArea(l, b, r, t);
+        const auto inside = [&](const Station* station) {
+            double x = 0.0, y = 0.0;
+            return station && station->GetCoordinates(x, y) != 0 && x >= l && x <= r && y >= b && y <= t;
+        };
+        for (int32_t number : m_numbers) {
+            std::vector<std::string> stations;
+            std::string route = m_store->FindLot(number)->GetRouteText();
+            for (size_t start = 0;;) {
+                const size_t comma = route.find(',', start);
+                stations.push_back(route.substr(start, comma - start));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            for (size_t k = 0; k + 1 < stations.size(); ++k) {
+                const ReducedLine* line = m_store->FindLine(stations[k], stations[k + 1]);
+                if (!line) line = m_store->FindLine(stations[k + 1], stations[k]);
+                if (line && inside(line->GetFromStation()) && inside(line->GetToStation()))
+                    lots[static_cast<uint16_t>(line->GetNumber())].insert(number);
+            }
+        }
+        return lots;
+    }
+
+    // The lots a label is a fault of.
+    std::set<int32_t> LotsOf(const Ink& ink, const std::map<uint16_t, std::set<int32_t>>& ofLines) {
+        if (ink.kind == kAttributeLotText) {
+            int32_t number = 0;
+            ink.label->GetAttribute()->GetLotNumber(number);
+            return {number};
+        }
+        if (ink.kind == kAttributeArea) return {};
+        if (const auto found = ofLines.find(ink.label->GetLineNumber()); found != ofLines.end())
+            return found->second;
+        double x, y, best = 1e300;
+        ink.label->GetPosition(x, y);
+        int32_t nearest = 0;
+        for (int32_t number : m_numbers) {
+            double cx, cy, q, longest;
+            PolygonGeometry polygon;
+            m_store->FindLot(number)->GetPolygonAndLongestSide(cx, cy, q, longest, polygon);
+            for (const auto& element : polygon.GetElements()) {
+                double x1, y1, x2, y2;
+                if (element->GetType() != kGeoLine) continue;
+                static_cast<const GLine&>(*element).GetEnds(x1, y1, x2, y2);
+                if (const double d = DistanceToSegment(x, y, x1, y1, x2, y2); d < best) {
+                    best = d;
+                    nearest = number;
+                }
+            }
+        }
+        return {nearest};
+    }
+
+    // Every fault of the labels of the labelled plan (lot numbers, areas,
+    // bearings and distances), one each: ink shared with any label or mark,
+    // a leader through a label or a mark or across another leader, ink
+    // across the frame, a lot number running on into a label on its line, a
+    // number outside its lot without a leader into it, a side of a lot
+    // whose distance is not shown once or whose bearing is shown twice.
+    std::vector<Fault> LabelFaults() {
+        std::vector<Fault> faults;
         const double mm = m_plan().GetScale() / 1000.0;
+        const std::map<uint16_t, std::set<int32_t>> ofLines = LotsOfLines();
         std::vector<Ink> inks;
         std::set<GraphicText*> seenTexts;
         std::set<Discrete*> seenPoints;
@@ -282,6 +348,20 @@ protected:
                 if (reach > 0.0) marks.push_back({{x, y}, reach});
             }
         }
+        std::vector<std::set<int32_t>> lotsOf;
+        for (const Ink& ink : inks) lotsOf.push_back(LotsOf(ink, ofLines));
+        // A fault of a lot's number or area is its lot's; one of side labels
+        // alone is the lots' of either.
+        const auto fault = [&](const std::string& what, size_t i, size_t j = SIZE_MAX) {
+            Fault f{what, {}, inks[i].kind == kAttributeArea};
+            const bool lotLabel = IsLotLabel(inks[i]) || (j != SIZE_MAX && IsLotLabel(inks[j]));
+            for (const size_t k : {i, j})
+                if (k != SIZE_MAX && IsLotLabel(inks[k]) == lotLabel) {
+                    f.lots.insert(lotsOf[k].begin(), lotsOf[k].end());
+                    f.area = f.area || inks[k].kind == kAttributeArea;
+                }
+            faults.push_back(f);
+        };
         double l, b, r, t;
         m_plan().GetDrawingArea(l, b, r, t);
         for (size_t i = 0; i < inks.size(); ++i) {
@@ -290,46 +370,34 @@ protected:
             for (const TextBoxCorners& box : a.boxes)
                 for (const WorldPoint& c : box)
                     framed = framed && c.x >= l && c.x <= r && c.y >= b && c.y <= t;
-            if (!framed && IsLotLabel(a)) faults.push_back(Where(a) + " across the map frame");
+            if (!framed) fault(Where(a) + " across the map frame", i);
             for (size_t j = i + 1; j < inks.size(); ++j) {
-                if (!IsLotLabel(a) && !IsLotLabel(inks[j])) continue;
                 bool meet = false;
                 for (const TextBoxCorners& p : a.boxes)
                     for (const TextBoxCorners& q : inks[j].boxes)
                         meet = meet || TextBoxesMeet(p, q, -0.01 * mm);
                 if (meet)
-                    faults.push_back(Where(a) + " on " + Where(inks[j]));
-                else if (RunOn(a, inks[j], mm))
-                    faults.push_back(Where(a) + " runs on into " + Where(inks[j]));
+                    fault(Where(a) + " on " + Where(inks[j]), i, j);
+                else if ((IsLotLabel(a) || IsLotLabel(inks[j])) && RunOn(a, inks[j], mm))
+                    fault(Where(a) + " runs on into " + Where(inks[j]), i, j);
             }
-            // No other label's leader runs through a lot label.
-            if (const Location* to = a.label->GetAttachedLocation(); to && !IsLotLabel(a)) {
-                double x1, y1, x2, y2;
-                a.label->GetPosition(x1, y1);
-                to->GetXY(x2, y2);
-                for (const Ink& other : inks)
-                    for (const TextBoxCorners& box : other.boxes)
-                        if (IsLotLabel(other) && SegmentCrossesBox(x1, y1, x2, y2, box, 0.05 * mm)) {
-                            faults.push_back("the leader of " + Where(a) + " through " + Where(other));
-                            break;
-                        }
-            }
-            if (!IsLotLabel(a)) continue;
             for (const auto& [at, reach] : marks)
                 for (const TextBoxCorners& box : a.boxes)
                     if (DistanceToBox(at.first, at.second, box) < reach - 0.01 * mm) {
-                        faults.push_back(Format("%s through the mark at %.2f %.2f",
-                                                Where(a).c_str(), at.first, at.second));
+                        fault(Format("%s through the mark at %.2f %.2f", Where(a).c_str(), at.first,
+                                     at.second),
+                              i);
                         break;
                     }
             if (const Location* to = a.label->GetAttachedLocation()) {
                 double x1, y1, x2, y2;
                 a.label->GetPosition(x1, y1);
                 to->GetXY(x2, y2);
-                for (const Ink& other : inks) {
+                for (size_t j = 0; j < inks.size(); ++j) {
+                    const Ink& other = inks[j];
                     for (const TextBoxCorners& box : other.boxes)
                         if (SegmentCrossesBox(x1, y1, x2, y2, box, 0.05 * mm)) {
-                            faults.push_back("the leader of " + Where(a) + " through " + Where(other));
+                            fault("the leader of " + Where(a) + " through " + Where(other), i, j);
                             break;
                         }
                     const Location* otherTo = other.label->GetAttachedLocation();
@@ -338,12 +406,13 @@ protected:
                     other.label->GetPosition(x3, y3);
                     otherTo->GetXY(x4, y4);
                     if (SegmentsCross(x1, y1, x2, y2, x3, y3, x4, y4))
-                        faults.push_back("the leader of " + Where(a) + " across the leader of " + Where(other));
+                        fault("the leader of " + Where(a) + " across the leader of " + Where(other), i, j);
                 }
                 for (const auto& [at, reach] : marks)
                     if (DistanceToSegment(at.first, at.second, x1, y1, x2, y2) < reach - 0.01 * mm)
-                        faults.push_back(Format("the leader of %s through the mark at %.2f %.2f",
-                                                Where(a).c_str(), at.first, at.second));
+                        fault(Format("the leader of %s through the mark at %.2f %.2f", Where(a).c_str(),
+                                     at.first, at.second),
+                              i);
             }
         }
         for (int32_t number : m_numbers) {
@@ -364,30 +433,59 @@ protected:
                 double x = 0, y = 0;
                 if (to) to->GetXY(x, y);
                 if (!to || !polygon.ContainsPoint(x, y))
-                    faults.push_back("lot " + shown + " outside without a leader into it");
+                    faults.push_back({"lot " + shown + " outside without a leader into it", {number}});
             }
-            if (found != 1) faults.push_back(Format("lot %s shown %d times", shown.c_str(), found));
+            if (found != 1) faults.push_back({Format("lot %s shown %d times", shown.c_str(), found), {number}});
+        }
+        // Each side of the lots: its distance once, its bearing at most once
+        // (a run of sides shares one).
+        std::map<uint16_t, int> distances, bearings;
+        for (const Ink& ink : inks) {
+            if (ink.kind == kAttributeLength) ++distances[ink.label->GetLineNumber()];
+            if (ink.kind == kAttributeAngle && ink.label->GetLineNumber() != 0)
+                ++bearings[ink.label->GetLineNumber()];
+        }
+        for (const auto& [line, lots] : ofLines) {
+            if (distances[line] != 1)
+                faults.push_back({Format("the distance of line %d shown %d times", line, distances[line]), lots});
+            if (bearings[line] > 1)
+                faults.push_back({Format("the bearing of line %d shown %d times", line, bearings[line]), lots});
         }
         return faults;
     }
 
-    // Lot labels clear of every other label, mark, leader and the frame;
-    // or, where the lot left no clear place, the lot named to the user.
+    std::vector<std::string> Faults() {
+        std::vector<std::string> all;
+        for (const Fault& f : LabelFaults()) all.push_back(f.what);
+        return all;
+    }
+
+    // Every label clear of every other label, mark, leader and the frame;
+    // or, where a lot left no clear place, the lot named to the user.
     void ExpectClearOrTold() {
-        const std::vector<std::string> faults = Faults();
+        const std::vector<Fault> faults = LabelFaults();
         const std::string told = NamedLots(m_messages.Texts());
         if (told.empty()) {
-            EXPECT_EQ(Joined(faults), "");
+            std::vector<std::string> all;
+            for (const Fault& f : faults) all.push_back(f.what);
+            EXPECT_EQ(Joined(all), "");
             return;
         }
-        for (const std::string& fault : faults) {
-            bool named = false;
-            for (int32_t number : m_numbers)
-                named = named || ((fault.find(Format("\"%d\"", number)) != std::string::npos ||
-                                   fault.rfind(Format("lot %d ", number), 0) == 0) &&
-                                  told.find(Format("%d", number)) != std::string::npos);
+        const auto named = [&](int32_t number) {
+            const std::string lots = told.substr(0, told.find(" !"));
+            for (size_t at = lots.find(Format("%d", number)); at != std::string::npos;
+                 at = lots.find(Format("%d", number), at + 1)) {
+                const size_t end = at + Format("%d", number).size();
+                if ((at == 0 || lots[at - 1] == ' ') && (end == lots.size() || lots[end] == ','))
+                    return true;
+            }
+            return false;
+        };
+        for (const Fault& fault : faults) {
+            bool told = false;
+            for (int32_t number : fault.lots) told = told || named(number);
             // An area is its lot's: the word names some lot.
-            EXPECT_TRUE(named || fault.find(" m\xB2") != std::string::npos) << fault << " not told: " << told;
+            EXPECT_TRUE(told || fault.area) << fault.what << " not told: " << NamedLots(m_messages.Texts());
         }
         m_messages.m_calls.clear();
     }
@@ -551,3 +649,101 @@ TEST_F(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
 
 }  // namespace
 
+
+namespace {
+
+// One distance label on its own, searched for a place among boxes laid
+// about it: the place it takes keeps clear of every box and inside the
+// map frame; off its line, its leader runs to the line past every box;
+// with no clear place it stays where it was laid and is handed back.
+TEST_F(CrowdedLotsTest, ASideLabelTakesTheNearestClearPlaceOrStays) {
+    enum class Expect { Along, Leader, Stays };
+    struct Case {
+        const char* what;
+        // Boxes about the line from (980, 1000) to (1020, 1000), world
+        // metres at 1:1000, as (x1, y1, x2, y2).
+        std::vector<std::array<double, 4>> boxes;
+        // The line drawn this far right of the frame's left edge instead.
+        bool atFrame;
+        Expect expect;
+    };
+    // Corner marks every 4 mm along the line.
+    std::vector<std::array<double, 4>> marks;
+    for (double x = 950.0; x <= 1050.0; x += 4.0) marks.push_back({x - 1.5, 998.5, x + 1.5, 1001.5});
+    auto withMarks = [&](std::vector<std::array<double, 4>> more) {
+        more.insert(more.end(), marks.begin(), marks.end());
+        return more;
+    };
+    const Case cases[] = {
+        {"a mark where it stands", {{999.0, 997.0, 1001.0, 999.5}}, false, Expect::Along},
+        {"marks all along its line", withMarks({}), false, Expect::Leader},
+        // Clear of the label three millimetres off its line, in the way of
+        // the straight leader back from there.
+        {"a box between its first place off the line and the line",
+         withMarks({{999.4, 996.9, 1000.6, 997.9}}), false, Expect::Leader},
+        {"nothing clear about it", {{900.0, 900.0, 1100.0, 1100.0}}, false, Expect::Stays},
+        {"across the map frame", {}, true, Expect::Along},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Filed in the job, which owns it.
+        auto* plan = new PreCompPlan(Format("CP%d", ++m_lastId));
+        m_store->AddGraphicContainer(plan);
+        plan->SetId(m_lastId);
+        m_view.ShowDrawing(plan);
+        plan->SetPlanType(kPlanFormatA3);
+        plan->SetScale(1000);
+        plan->SetSheetRect(MapRegion(800.0, 800.0, 1200.0, 1200.0));
+        double l, b, r, t;
+        plan->GetDrawingArea(l, b, r, t);
+        const double x0 = c.atFrame ? l - 20.0 : 980.0;
+        GraphicText scratch;
+        scratch.BuildAutoLineLabel(x0, 1000.0, x0 + 40.0, 1000.0, *plan, 90.0, 40.0, 1,
+                                   kLabelPartDistance, 7, 0);
+        GraphicText* label = nullptr;
+        for (const auto& [key, cell] : plan->GetCells())
+            for (GraphicText* text : cell->Texts().Items()) label = text;
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->UpdateExtent(), 1);
+        double x, y;
+        label->GetPosition(x, y);
+        LabelBoxIndex kept(10.0);
+        std::vector<TextBoxCorners> boxes;
+        for (const auto& [x1, y1, x2, y2] : c.boxes) {
+            boxes.push_back({WorldPoint{x1, y1, 0.0}, WorldPoint{x2, y1, 0.0}, WorldPoint{x2, y2, 0.0},
+                             WorldPoint{x1, y2, 0.0}});
+            kept.Add(boxes.back());
+        }
+        const std::vector<GraphicText*> left = KeepSideLabelsApart({label}, kept, *plan);
+        double nx, ny;
+        label->GetPosition(nx, ny);
+        const Location* to = label->GetAttachedLocation();
+        if (c.expect == Expect::Stays) {
+            EXPECT_EQ(left, std::vector<GraphicText*>{label});
+            EXPECT_EQ(std::make_pair(nx, ny), std::make_pair(x, y));
+            EXPECT_EQ(to, nullptr);
+            continue;
+        }
+        EXPECT_TRUE(left.empty());
+        ASSERT_EQ(label->UpdateExtent(), 1);
+        const TextBoxCorners& box = label->GetBox();
+        for (const TextBoxCorners& other : boxes) EXPECT_FALSE(TextBoxesMeet(box, other, 0.0));
+        for (const WorldPoint& corner : box)
+            EXPECT_TRUE(corner.x >= l && corner.x <= r && corner.y >= b && corner.y <= t);
+        if (c.expect == Expect::Along) {
+            EXPECT_EQ(to, nullptr);
+            EXPECT_NEAR(ny, y, 1e-6);
+            continue;
+        }
+        ASSERT_NE(to, nullptr);
+        double lx, ly;
+        to->GetXY(lx, ly);
+        // To its line.
+        EXPECT_NEAR(ly, 1000.0, 1e-6);
+        EXPECT_TRUE(lx > x0 && lx < x0 + 40.0) << lx;
+        EXPECT_FALSE(SegmentCrossesBox(nx, ny, lx, ly, box, 0.05));
+        for (const TextBoxCorners& other : boxes) EXPECT_FALSE(SegmentCrossesBox(nx, ny, lx, ly, other, -0.1));
+    }
+}
+
+}  // namespace
