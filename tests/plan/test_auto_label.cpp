@@ -2042,7 +2042,13 @@ TEST_F(JobChangedLabelAgainTest, ALabelCopiedAndPastedIsReplacedWithTheRest) {
 // the pasted number, which its own labelling never lays.
 TEST_F(JobChangedLabelAgainTest, ALabelPastedIntoAnotherPlanStaysThere) {
     ASSERT_EQ(m_stored->AutoLabel(), 1);
-    PreCompPlan* other = MakePlan("CP 2");
+    auto* other = new PreCompPlan("CP 2");
+    m_store->AddGraphicContainer(other);
+    other->SetPlanType(kPlanFormatA);
+    other->SetScale(1000);
+    other->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    other->SetId(++m_lastId);
+    m_view.ShowDrawing(other);
     ASSERT_EQ(other->SetLotsFromText("7"), 1);
     ASSERT_EQ(other->AutoLabel(), 1);
     const auto lotsShown = [](const GraphicContainer& plan) {
