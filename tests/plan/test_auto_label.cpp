@@ -1927,6 +1927,59 @@ INSTANTIATE_TEST_SUITE_P(LeaderIntoLot8, SwappedLeaderTest,
                                     (std::get<1>(info.param) ? "Reopened" : "SameSession");
                          });
 
+// Lot 8's number moved by hand, the lots as they were, to (x, y), with or
+// without a leader into lot 8: labelled again, in the same session and
+// after a save, the number stays where the user put it, with its leader as
+// the user left it, and each lot shows its number once.
+class MovedNumberStaysTest : public JobChangedLabelAgainTest {
+protected:
+    void ExpectItStays(double x, double y, bool leader) {
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        GraphicText* number = LotNumber(8);
+        ASSERT_NE(number, nullptr);
+        number->SetAttachedLocation(leader ? std::make_unique<Location>(1030.0, 1010.0) : nullptr);
+        const auto [nx, ny] = PlaceOf(*number);
+        Move(number, nx - x, ny - y);
+        const auto at = PlaceOf(*number);
+        for (const bool reopen : {false, true}) {
+            SCOPED_TRACE(reopen);
+            if (reopen) SaveAndReopen();
+            ASSERT_EQ(LabelAgain(*m_stored), 1);
+            ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+            ASSERT_NE(LotNumber(8), nullptr);
+            EXPECT_EQ(PlaceOf(*LotNumber(8)), at);
+            EXPECT_EQ(LotNumber(8)->GetAttachedLocation() != nullptr, leader);
+        }
+    }
+};
+
+// Into the road north of both lots, with or without a leader; into lot
+// 7's ground with a leader into lot 8.
+TEST_F(MovedNumberStaysTest, IntoTheRoadOrIntoTheNeighbourWithALeader) {
+    const struct {
+        const char* what;
+        double x, y;
+        bool leader;
+    } cases[] = {
+        {"into the road", 1030.0, 1025.0, false},
+        {"into the road, with a leader", 1030.0, 1025.0, true},
+        {"into the neighbour, with a leader", 1010.0, 1012.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectItStays(c.x, c.y, c.leader);
+    }
+}
+
+// Into lot 7's ground without a leader, nothing of the lots changed since:
+// the user's placement. Labelling again takes it for a place lot 8 has
+// left (it cannot tell a lot renumbered since from one that never was
+// there) and lays lot 8's number anew inside lot 8. Kept disabled: it
+// fails; what the program should do here is a decision, not a mend.
+TEST_F(MovedNumberStaysTest, DISABLED_IntoTheNeighbourWithoutALeader) {
+    ExpectItStays(1010.0, 1012.0, false);
+}
+
 // Three lots in a row whose numbers go round (7 onto 8's ground, 8 onto
 // 9's, 9 onto 7's), the numbers and areas of 8 and 9 moved by hand inside
 // their lots and the job saved first: labelled again, each lot carries its
