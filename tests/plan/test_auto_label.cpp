@@ -1980,6 +1980,42 @@ TEST_F(MovedNumberStaysTest, DISABLED_IntoTheNeighbourWithoutALeader) {
     ExpectItStays(1010.0, 1012.0, false);
 }
 
+// Lot 8's area moved by hand into the road, further from its number than
+// the two are ever laid apart, then a side of lot 8 corrected and the lots
+// computed again: labelled again, in the same session or after a save, the
+// area shows today's value where the user put it, once. After a save the
+// file does not say which lot the area was laid for, and the area is
+// paired with a lot only by a number standing near it: the moved area is
+// taken for an old one and laid anew where the labelling puts it, the
+// user's place lost. Kept disabled after a save: it fails.
+class AreaMovedFarTest : public JobChangedLabelAgainTest,
+                         public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AreaMovedFarTest, KeepsItsPlaceWithTodaysValue) {
+    const bool reopen = GetParam();
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    ASSERT_NE(LotNumber(8), nullptr);
+    GraphicText* area = AreaOf(*LotNumber(8));
+    ASSERT_NE(area, nullptr);
+    const auto [x, y] = PlaceOf(*area);
+    Move(area, x - 1030.0, y - 1035.0);
+    const auto at = PlaceOf(*area);
+    const std::string before = Shown(*area);
+    if (reopen) SaveAndReopen();
+    m_store->FindLine("P2", "Q2")->SetDistance(21.0, kMetre);
+    for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+    std::vector<GraphicText*> there;
+    for (GraphicText* each : Texts(kAttributeArea))
+        if (PlaceOf(*each) == at) there.push_back(each);
+    ASSERT_EQ(there.size(), 1u);
+    EXPECT_NE(Shown(*there.front()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SameSession, AreaMovedFarTest, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(DISABLED_Reopened, AreaMovedFarTest, ::testing::Values(true));
+
 // Three lots in a row whose numbers go round (7 onto 8's ground, 8 onto
 // 9's, 9 onto 7's), the numbers and areas of 8 and 9 moved by hand inside
 // their lots and the job saved first: labelled again, each lot carries its
