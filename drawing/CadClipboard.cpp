@@ -471,7 +471,14 @@ int16_t CadClipboard::CommitToContainer(GraphicContainer& drawing) {
     // NewPointCopy): filed with the points, it needs no second filing.
     drawing.AddPoints(copies.Points().Slots());
     drawing.AddLines(copies.Lines().Slots(), true);
-    copies.Texts().ForEach([&](GraphicText* text) { return drawing.AddText(text), true; });
+    // A label of the labelling pasted into another drawing is the user's
+    // text there: that drawing's labelling neither laid it nor lays it
+    // again, and would take it away.
+    const bool elsewhere = &drawing != m_container;
+    copies.Texts().ForEach([&](GraphicText* text) {
+        if (elsewhere) text->SetMaker(kMadeByHand);
+        return drawing.AddText(text), true;
+    });
     DrawContents();
     m_committed = 1;
     // The moved originals leave the drawing: the points outside the cut

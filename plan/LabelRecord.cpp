@@ -317,20 +317,21 @@ void Plan::EndLabelling(LabelRun& run) {
                 madeByKey[AreaKey(*text, lot->second)].push_back(text);
         }
     static const std::vector<GraphicText*> kNone;
-    // Whether a label of lot `lot` stands inside another lot the run
-    // labelled and not inside its own as the lots now are. A label whose
-    // leader points into its own lot was put outside it on purpose (a lot
-    // too narrow for its number): it stands for its lot wherever it is.
+    // Whether a label of lot `lot` marks a place inside another lot the
+    // run labelled and not inside its own as the lots now are: where its
+    // leader points, or without one where it stands. A label whose leader
+    // points into its own lot was put outside it on purpose (a lot too
+    // narrow for its number): it stands for its lot wherever it is; one
+    // whose leader points into another lot (the lots renumbered since)
+    // points at a lot it no longer labels, wherever it stands.
     auto inAnotherLot = [&](const GraphicText& text, int32_t lot) {
         if (lot == 0) return false;
         const auto own = m_lotOutlines.find(lot);
-        if (const Location* to = text.GetAttachedLocation(); to && own != m_lotOutlines.end()) {
-            double lx = 0.0, ly = 0.0;
-            to->GetXY(lx, ly);
-            if (own->second->ContainsPoint(lx, ly) == 1) return false;
-        }
-        double x, y;
-        text.GetPosition(x, y);
+        double x = 0.0, y = 0.0;
+        if (const Location* to = text.GetAttachedLocation())
+            to->GetXY(x, y);
+        else
+            text.GetPosition(x, y);
         if (own != m_lotOutlines.end() && own->second->ContainsPoint(x, y) == 1) return false;
         return std::any_of(m_lotOutlines.begin(), m_lotOutlines.end(), [&](const auto& other) {
             return other.first != lot && other.second->ContainsPoint(x, y) == 1;

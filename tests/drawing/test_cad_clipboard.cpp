@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
 #include "platform/Services.h"
+#include "support/DrawingContents.h"
 #include "support/FeatureFixture.h"
 #include "support/ScriptedDrawingView.h"
 
@@ -528,6 +530,61 @@ TEST_F(ClipboardTest, PolygonCopyCopiesTheInsideAndCutsLinesAtTheEdge) {
     EXPECT_EQ(At(line->GetVertices()[0]), (Placed{110, 10}));
     EXPECT_EQ(At(line->GetVertices()[1]), (Placed{120, 10}));
     EXPECT_EQ(ClearClipboard(), 1);
+}
+
+// Texts of the labelling (a distance of line 12, one moved by hand) beside
+// one of the user's, copied with Rect. Copy and with Polygon Copy: pasted
+// into their own drawing each keeps who made it and the line it labels;
+// pasted into another drawing each is the user's text there, which that
+// drawing's labelling neither lays nor takes away. (Copies pasted where
+// they stood are copied again by the next window: what each kind of text
+// becomes is compared, not how many.)
+TEST_F(ClipboardTest, CopiedLabelsKeepWhoMadeThemInTheirDrawingAndAreTheUsersElsewhere) {
+    struct Made {
+        const char* text;
+        uint8_t maker;
+        uint16_t line;
+    };
+    const Made made[] = {{"20.000", kMadeByLabelling, 12}, {"8", kLabelMovedByHand, 0},
+                         {"BATU", kMadeByHand, 0}};
+    for (size_t i = 0; i < std::size(made); ++i) {
+        GraphicText* text = m_build.Text(made[i].text, 5.0 + 4.0 * static_cast<double>(i), 10.0);
+        text->SetMaker(made[i].maker);
+        text->SetLineNumber(made[i].line);
+    }
+    GraphicContainer other("OTHER");
+    const auto pastedInto = [&](GraphicContainer& target, bool polygon) {
+        const std::vector<GraphicText*> texts = TextsOnce(target);
+        const std::set<const GraphicText*> before(texts.begin(), texts.end());
+        if (polygon) {
+            Script({{1, 0, 0}, {1, 20, 0}, {1, 20, 20}, {1, 0, 20}, {0, 0, 0}});
+            m_scripted->m_copyScales.push_back({true, 1.0, 1, 1});
+            Script({{kClick, 0, 0}});
+            PolygonCopyCommand copy(m_drawing);
+            EXPECT_EQ(RunCadCommand(copy), 1);
+        } else {
+            Copy(0, 0, 20, 20);
+        }
+        EXPECT_EQ(PasteClipboard(target), 1);
+        std::set<std::tuple<std::string, int, int>> pasted;
+        for (const GraphicText* text : TextsOnce(target))
+            if (!before.count(text)) {
+                std::string shown;
+                text->GetText(shown);
+                pasted.emplace(shown, text->GetMaker(), text->GetLineNumber());
+            }
+        return pasted;
+    };
+    const std::set<std::tuple<std::string, int, int>> own = {
+        {"20.000", kMadeByLabelling, 12}, {"8", kLabelMovedByHand, 0}, {"BATU", kMadeByHand, 0}};
+    const std::set<std::tuple<std::string, int, int>> users = {
+        {"20.000", kMadeByHand, 12}, {"8", kMadeByHand, 0}, {"BATU", kMadeByHand, 0}};
+    for (const bool polygon : {false, true}) {
+        SCOPED_TRACE(polygon ? "Polygon Copy" : "Rect. Copy");
+        EXPECT_EQ(pastedInto(m_drawing, polygon), own);
+        EXPECT_EQ(pastedInto(other, polygon), users);
+    }
+    m_ws.SetClipboard(nullptr);
 }
 
 // ---- Merge Point and Undelete

@@ -1878,6 +1878,206 @@ TEST_F(JobChangedLabelAgainTest, ANumberWithALeaderIntoItsLotStaysInTheNeighbour
     }
 }
 
+// Lots 7 and 8 swap their numbers after the user set lot 8's number, with
+// a leader into lot 8, in lot 7's ground or in the road below both lots.
+// The leader then points into what is now lot 7: labelled again, in the
+// same session or after a save, no lot's number points into another lot,
+// and each stands in its own lot or points into it.
+class SwappedLeaderTest : public SwappedLotsTest {};
+
+TEST_P(SwappedLeaderTest, NoLeaderPointsIntoAnotherLotAfterTheSwap) {
+    const auto [inRoad, reopen] = GetParam();
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    GraphicText* number = LotNumber(8);
+    ASSERT_NE(number, nullptr);
+    number->SetAttachedLocation(std::make_unique<Location>(1030.0, 1010.0));
+    if (inRoad) {
+        const auto [x, y] = PlaceOf(*number);
+        Move(number, 0.0, y - 995.0);
+    } else {
+        Move(number, 20.0, 0.0);
+    }
+    ASSERT_EQ(SquareOf(*number), inRoad ? 0 : 7);
+    if (reopen) SaveAndReopen();
+
+    SwapLots();
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+    // After the swap lot 8 lies in the western square, lot 7 in the eastern.
+    const auto squareOfLot = [](int32_t lot) { return lot == 8 ? 7 : 8; };
+    for (const int32_t lot : {7, 8}) {
+        SCOPED_TRACE(lot);
+        GraphicText* shown = LotNumber(lot);
+        ASSERT_NE(shown, nullptr);
+        if (const Location* leader = shown->GetAttachedLocation()) {
+            double lx = 0.0, ly = 0.0;
+            leader->GetXY(lx, ly);
+            EXPECT_EQ(lx < 1020.0 ? 7 : 8, squareOfLot(lot)) << "leader into " << lx << "," << ly;
+        } else {
+            EXPECT_EQ(SquareOf(*shown), squareOfLot(lot));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LeaderIntoLot8, SwappedLeaderTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<SwappedLeaderTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param) ? "InTheRoad"
+                                                                        : "InTheNeighbour") +
+                                    (std::get<1>(info.param) ? "Reopened" : "SameSession");
+                         });
+
+// Lot 8's number moved by hand, the lots as they were, to (x, y), with or
+// without a leader into lot 8: labelled again, in the same session and
+// after a save, the number stays where the user put it, with its leader as
+// the user left it, and each lot shows its number once.
+class MovedNumberStaysTest : public JobChangedLabelAgainTest {
+protected:
+    void ExpectItStays(double x, double y, bool leader) {
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        GraphicText* number = LotNumber(8);
+        ASSERT_NE(number, nullptr);
+        number->SetAttachedLocation(leader ? std::make_unique<Location>(1030.0, 1010.0) : nullptr);
+        const auto [nx, ny] = PlaceOf(*number);
+        Move(number, nx - x, ny - y);
+        const auto at = PlaceOf(*number);
+        for (const bool reopen : {false, true}) {
+            SCOPED_TRACE(reopen);
+            if (reopen) SaveAndReopen();
+            ASSERT_EQ(LabelAgain(*m_stored), 1);
+            ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+            ASSERT_NE(LotNumber(8), nullptr);
+            EXPECT_EQ(PlaceOf(*LotNumber(8)), at);
+            EXPECT_EQ(LotNumber(8)->GetAttachedLocation() != nullptr, leader);
+        }
+    }
+};
+
+// Into the road north of both lots, with or without a leader; into lot
+// 7's ground with a leader into lot 8.
+TEST_F(MovedNumberStaysTest, IntoTheRoadOrIntoTheNeighbourWithALeader) {
+    const struct {
+        const char* what;
+        double x, y;
+        bool leader;
+    } cases[] = {
+        {"into the road", 1030.0, 1025.0, false},
+        {"into the road, with a leader", 1030.0, 1025.0, true},
+        {"into the neighbour, with a leader", 1010.0, 1012.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectItStays(c.x, c.y, c.leader);
+    }
+}
+
+// Into lot 7's ground without a leader, nothing of the lots changed since:
+// the user's placement. Labelling again takes it for a place lot 8 has
+// left (it cannot tell a lot renumbered since from one that never was
+// there) and lays lot 8's number anew inside lot 8. Kept disabled: it
+// fails; what the program should do here is a decision, not a mend.
+TEST_F(MovedNumberStaysTest, DISABLED_IntoTheNeighbourWithoutALeader) {
+    ExpectItStays(1010.0, 1012.0, false);
+}
+
+// Lot 8's area moved by hand into the road, further from its number than
+// the two are ever laid apart, then a side of lot 8 corrected and the lots
+// computed again: labelled again, in the same session or after a save, the
+// area shows today's value where the user put it, once. After a save the
+// file does not say which lot the area was laid for, and the area is
+// paired with a lot only by a number standing near it: the moved area is
+// taken for an old one and laid anew where the labelling puts it, the
+// user's place lost. Kept disabled after a save: it fails.
+class AreaMovedFarTest : public JobChangedLabelAgainTest,
+                         public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AreaMovedFarTest, KeepsItsPlaceWithTodaysValue) {
+    const bool reopen = GetParam();
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    ASSERT_NE(LotNumber(8), nullptr);
+    GraphicText* area = AreaOf(*LotNumber(8));
+    ASSERT_NE(area, nullptr);
+    const auto [x, y] = PlaceOf(*area);
+    Move(area, x - 1030.0, y - 1035.0);
+    const auto at = PlaceOf(*area);
+    const std::string before = Shown(*area);
+    if (reopen) SaveAndReopen();
+    m_store->FindLine("P2", "Q2")->SetDistance(21.0, kMetre);
+    for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+    std::vector<GraphicText*> there;
+    for (GraphicText* each : Texts(kAttributeArea))
+        if (PlaceOf(*each) == at) there.push_back(each);
+    ASSERT_EQ(there.size(), 1u);
+    EXPECT_NE(Shown(*there.front()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SameSession, AreaMovedFarTest, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(DISABLED_Reopened, AreaMovedFarTest, ::testing::Values(true));
+
+// Three lots in a row whose numbers go round (7 onto 8's ground, 8 onto
+// 9's, 9 onto 7's), the numbers and areas of 8 and 9 moved by hand inside
+// their lots and the job saved first: labelled again, each lot carries its
+// own number and area once inside it; Undelete All and labelling again
+// leave the same.
+TEST_F(JobChangedLabelAgainTest, ThreeLotNumbersGoingRoundLeaveEachLotItsOwnOnce) {
+    Fixed("P3", 1060.0, 1000.0);
+    Fixed("Q3", 1060.0, 1020.0);
+    std::vector<ReducedLine*> added = {Line("P2", "P3", 90.0, 20.0), Line("Q3", "Q2", 270.0, 20.0),
+                                       Line("P3", "Q3", 0.0, 20.0)};
+    for (const char* name : {"P3", "Q3"})
+        m_store->FindStation(name)->SetMarkerText("PB", std::string("1") + name, "2");
+    MakeLot(9, "P2,P3,Q3,Q2,P2");
+    for (const auto& [n, lot] : m_store->GetLots()) lot->Compute();
+    ASSERT_EQ(m_stored->SetLotsFromText("7-9"), 1);
+    m_stored->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    for (ReducedLine* line : added)
+        if (Linear* drawn = m_stored->MakeJobLineFeature(*line)) {
+            drawn->SetLineClass(0);
+            m_stored->AddLine(drawn);
+        }
+    // 7 the western square, 8 the middle, 9 the eastern; 0 outside.
+    const auto squareOf = [](const GraphicText& text) {
+        const auto [x, y] = PlaceOf(text);
+        if (y <= 1000.0 || y >= 1020.0 || x <= 1000.0 || x >= 1060.0) return 0;
+        return x < 1020.0 ? 7 : x < 1040.0 ? 8 : 9;
+    };
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    ExpectLotsAsTheJobHasThem({7, 8, 9}, "7-9");
+    for (const int32_t lot : {8, 9}) {
+        GraphicText* area = nullptr;
+        MoveLotNumberAndArea(lot, area);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(squareOf(*LotNumber(lot)), lot);
+    }
+    SaveAndReopen();
+
+    m_store->FindLot(7)->SetRoute("P1,P2,Q2,Q1,P1");
+    m_store->FindLot(8)->SetRoute("P2,P3,Q3,Q2,P2");
+    m_store->FindLot(9)->SetRoute("P0,P1,Q1,Q0,P0");
+    for (const auto& [n, lot] : m_store->GetLots()) lot->Compute();
+    const auto expectEachOwn = [&] {
+        ExpectLotsAsTheJobHasThem({7, 8, 9}, "7-9");
+        const std::map<int32_t, int32_t> ground = {{7, 8}, {8, 9}, {9, 7}};
+        for (const auto& [lot, square] : ground) {
+            ASSERT_NE(LotNumber(lot), nullptr);
+            EXPECT_EQ(squareOf(*LotNumber(lot)), square) << "lot " << lot;
+        }
+        std::multiset<int32_t> areas;
+        for (GraphicText* each : Texts(kAttributeArea)) areas.insert(squareOf(*each));
+        EXPECT_EQ(areas, (std::multiset<int32_t>{7, 8, 9}));
+    };
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    expectEachOwn();
+    m_messages.m_answers = {kYes};
+    ASSERT_EQ(m_stored->UndeleteAll(), 1);
+    ASSERT_EQ(LabelAgain(*m_stored), 1);
+    expectEachOwn();
+    ASSERT_EQ(LabelAgain(*SaveAndReopen()), 1);
+    expectEachOwn();
+}
+
 // A label of the labelling copied with Rect. Copy (texts taken along) and
 // pasted, where it stood or moved aside with Move: the copy is still the
 // labelling's label of its line, so labelling again after a correction,
@@ -1923,6 +2123,50 @@ TEST_F(JobChangedLabelAgainTest, ALabelCopiedAndPastedIsReplacedWithTheRest) {
         EXPECT_EQ(Shown(*sides.front()), Format("%.3f", distance));
         EXPECT_EQ(PlaceOf(*sides.front()), std::make_pair(x, y));
     }
+}
+
+// Lot 8's number copied with Rect. Copy from the plan of both lots and
+// pasted into a plan of lot 7 alone, where the user wants it shown:
+// labelling that plan again, in the same session or after a save, keeps
+// the pasted number, which its own labelling never lays.
+TEST_F(JobChangedLabelAgainTest, ALabelPastedIntoAnotherPlanStaysThere) {
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    auto* other = new PreCompPlan("CP 2");
+    m_store->AddGraphicContainer(other);
+    other->SetPlanType(kPlanFormatA);
+    other->SetScale(1000);
+    other->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    other->SetId(++m_lastId);
+    m_view.ShowDrawing(other);
+    ASSERT_EQ(other->SetLotsFromText("7"), 1);
+    ASSERT_EQ(other->AutoLabel(), 1);
+    const auto lotsShown = [](const GraphicContainer& plan) {
+        std::multiset<int32_t> shown;
+        for (GraphicText* text : TextsOf(plan))
+            if (TypeOf(*text) == kAttributeLotText && text->GetRole() == kTextOrdinary)
+                shown.insert(LotOf(*text));
+        return shown;
+    };
+    ASSERT_EQ(lotsShown(*other), std::multiset<int32_t>{7});
+
+    m_view.ShowDrawing(m_stored);
+    ASSERT_NE(LotNumber(8), nullptr);
+    const auto [x, y] = PlaceOf(*LotNumber(8));
+    m_view.m_script = {{1, x - 0.3, y - 0.3}, {1, x + 0.3, y + 0.3}};
+    m_view.m_copyScales = {{true, 1.0, 1, 1}};
+    RectCopyCommand copy(*m_stored);
+    ASSERT_EQ(RunCadCommand(copy), 1);
+    m_view.ShowDrawing(other);
+    ASSERT_EQ(PasteClipboard(*other), 1);
+    ASSERT_EQ(lotsShown(*other), (std::multiset<int32_t>{7, 8}));
+
+    ASSERT_EQ(LabelAgain(*other), 1);
+    EXPECT_EQ(lotsShown(*other), (std::multiset<int32_t>{7, 8}));
+    SaveAndReopen();
+    other = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 2"));
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(LabelAgain(*other), 1);
+    EXPECT_EQ(lotsShown(*other), (std::multiset<int32_t>{7, 8}));
 }
 
 // Generate > Export File of a labelled plan into another job of the same
@@ -1979,6 +2223,48 @@ TEST_F(JobChangedLabelAgainTest, AnExportedPlanIsLabelledAgainInTheOtherJobAsIts
         EXPECT_EQ(Shown(*sides.front()), "21.000");
         EXPECT_EQ(PlaceOf(*sides.front()), sidePlace);
         EXPECT_EQ(PictureOf(*m_stored).texts.size(), freshTexts);
+    }
+}
+
+// Export File of the labelled plan, lot 8's number and area moved by hand,
+// into a job of the same survey that has no lot 8: labelled again there,
+// in the same session and after a save, lot 7 carries its number and area
+// once and nothing of lot 8 stays.
+TEST_F(JobChangedLabelAgainTest, AnExportedPlanLosesTheLabelsOfALotTheOtherJobLacks) {
+    ScopedTempPaths paths;
+    const std::filesystem::path other = paths.path() / "OTHER.vlx";
+    ASSERT_EQ(m_store->DeleteLot(8), 1);
+    ASSERT_EQ(m_store->SaveAs(other), 1);
+    MakeLot(8, "P1,P2,Q2,Q1,P1");
+    for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
+    ASSERT_EQ(m_stored->AutoLabel(), 1);
+    ExpectLotsAsTheJobHasThem({7, 8}, "7-8");
+    GraphicText* area = nullptr;
+    MoveLotNumberAndArea(8, area);
+    if (HasFatalFailure()) return;
+
+    JobExportForm form;
+    form.Open();
+    form.m_exports = {"CP 1"};
+    form.m_saveAs = other.string();
+    ASSERT_EQ(form.Export(), 1);
+
+    m_view.ShowDrawing(nullptr);
+    auto opened = std::make_unique<MapObj>();
+    SetMapObj(opened.get());
+    ASSERT_EQ(opened->LoadFile(other), 1);
+    m_store = std::move(opened);
+    ASSERT_EQ(m_store->FindLot(8), nullptr);
+    m_stored = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 1"));
+    ASSERT_NE(m_stored, nullptr);
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen);
+        if (reopen) SaveAndReopen();
+        ASSERT_EQ(LabelAgain(*m_stored), 1);
+        std::multiset<int32_t> shown;
+        for (GraphicText* text : Texts(kAttributeLotText)) shown.insert(LotOf(*text));
+        EXPECT_EQ(shown, std::multiset<int32_t>{7});
+        EXPECT_EQ(Texts(kAttributeArea).size(), 1u);
     }
 }
 

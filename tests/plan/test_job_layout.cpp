@@ -774,6 +774,85 @@ TEST_F(JobLayoutTest, AMarkRecordOutOfStepMarksNothing) {
     }
 }
 
+// A job of thousands of texts in several drawings, written in another order
+// than they were made (a plan and a drawing named to come before and after
+// "CP 1"), some texts filed across cells, and more objects than a short
+// archive index counts: every record a save writes is read whole, marks the
+// same texts after each save and open, and the indexes it names rise.
+TEST_F(JobLayoutTest, AMarkRecordOfThousandsOfTextsInSeveralDrawingsIsReadWhole) {
+    auto* later = new PreCompGraphic("ZZ NOTES");
+    m_store->AddGraphicContainer(later);
+    later->SetId(4);
+    auto* earlier = new PreCompPlan("AA PLAN");
+    m_store->AddGraphicContainer(earlier);
+    earlier->SetPlanType(kPlanFormatA);
+    earlier->SetScale(1000);
+    earlier->SetSheetRect(MapRegion(900, 900, 1300, 1200));
+    earlier->SetId(5);
+    const uint8_t makers[] = {kMadeByLabelling, kLabelMovedByHand, kMadeByHand, kLabelEditedByHand,
+                              kLaidByFieldDiagram};
+    constexpr int kEach = 15000;
+    for (GraphicContainer* drawing : {static_cast<GraphicContainer*>(later),
+                                      static_cast<GraphicContainer*>(earlier)}) {
+        DrawingBuilder build(*drawing);
+        for (int i = 0; i < kEach; ++i) {
+            // Every seventh a long one, across the cells beside it.
+            GraphicText* text = build.Text(i % 7 ? Format("T%d", i) : std::string(60, 'W'),
+                                           900.0 + (i % 150) * 2.6, 900.0 + (i / 150) * 2.9);
+            text->SetMaker(makers[i % 5]);
+        }
+    }
+    m_view.ShowDrawing(m_plan);
+    size_t notByHand = 0;
+    for (const auto& [name, drawing] : m_store->GetGraphicContainers())
+        for (const GraphicText* text : TextsOnce(*drawing)) notByHand += text->GetMaker() != kMadeByHand;
+    const std::multiset<std::string> made = MarksOf(*m_store);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const SavedMarks saved = SaveWithMarks();
+        ASSERT_EQ(saved.entries, notByHand);
+        const Trailer trailer = ReadTrailer(std::string_view(saved.bytes).substr(
+            JobLayoutReader(saved.bytes).Parse().endOfRecords));
+        ASSERT_FALSE(trailer.marks.empty());
+        EXPECT_GT(trailer.marks.rbegin()->first, 0x7FFFu);
+        Open(saved.bytes);
+        EXPECT_EQ(MarksOf(*m_store), made);
+    }
+}
+
+// A record laid out by hand as the documented layout has it, the way a
+// build before the out-of-step check wrote it, with an entry naming an
+// object that is no drawing text and one with who-made-it a later build
+// may add: opened, it marks the same texts as the record the save wrote.
+TEST_F(JobLayoutTest, AMarkRecordLaidOutByHandMarksTheSameTexts) {
+    const SavedMarks saved = SaveWithMarks();
+    const Trailer trailer = ReadTrailer(std::string_view(saved.bytes).substr(
+        JobLayoutReader(saved.bytes).Parse().endOfRecords));
+    ASSERT_GT(trailer.marks.size(), 20u);
+    Open(saved.bytes);
+    const std::multiset<std::string> marked = MarksOf(*m_store);
+
+    std::map<uint32_t, uint8_t> entries = trailer.marks;
+    // Index 1 is read first: the job's first object, no drawing text.
+    ASSERT_EQ(entries.count(1), 0u);
+    entries[1] = kMadeByLabelling;
+    // Between two texts' entries: an object read, no text the record marks.
+    uint32_t between = trailer.marks.begin()->first + 1;
+    while (entries.count(between)) ++between;
+    ASSERT_LT(between, trailer.marks.rbegin()->first);
+    entries[between] = 9;
+    Archive record;
+    record.WriteString("LABELMARKS");
+    record.WriteCount(static_cast<uint32_t>(entries.size()));
+    for (const auto& [index, maker] : entries) {
+        record.WriteDWord(index);
+        record.WriteByte(maker);
+    }
+    Open(saved.bytes.substr(0, saved.marksAt) + record.TakeBuffer());
+    EXPECT_EQ(MarksOf(*m_store), marked);
+}
+
 // Beside the labelled plan, a plan never labelled and an empty one: the
 // file is version 30 to its last record, the marks come back for the
 // labelled plan alone, and the plan never labelled is labelled after the
