@@ -261,9 +261,17 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     std::vector<GraphicText*> made, spread;
     for (GraphicText* text : TextsOnce()) {
         const Attribute* content = text->GetAttribute();
-        if (!content ||
-            (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
+        if (!content) continue;
+        const uint8_t type = content->GetType();
+        if (type == kAttributeLotText || type == kAttributeArea) continue;
+        if (type != kAttributeAngle && type != kAttributeLength) {
+            // Every other text stays where it is (a corner's mark label,
+            // a stone number, the sheet's own texts): the side and lot
+            // labels keep clear of its ink.
+            if (text->GetVisible() && text->UpdateExtent() == 1)
+                for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
             continue;
+        }
         if (text->UpdateExtent() != 1) continue;
         if (content->GetType() == kAttributeAngle && SparselySpread(*text, GetScale()))
             spread.push_back(text);
