@@ -265,10 +265,13 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
         const uint8_t type = content->GetType();
         if (type == kAttributeLotText || type == kAttributeArea) continue;
         if (type != kAttributeAngle && type != kAttributeLength) {
-            // Every other text stays where it is (a corner's mark label,
-            // a stone number, the sheet's own texts): the side and lot
-            // labels keep clear of its ink.
-            if (text->GetVisible() && text->UpdateExtent() == 1)
+            // The plain texts the labelling lays (a corner's mark type
+            // beside it, laid with the lines; the sheet's own texts) stay
+            // where they are: the side and lot labels keep clear of their
+            // ink. Texts set by hand are left to the user.
+            const bool labelling = !old.count(text) || text->GetMaker() != kMadeByHand;
+            if (labelling && type == kAttributeText && text->GetVisible() &&
+                text->UpdateExtent() == 1)
                 for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
             continue;
         }
