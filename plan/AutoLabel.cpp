@@ -343,9 +343,20 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     for (GraphicText* text : TextsOnce()) {
         if (text->GetAttachedLocation()) leading.push_back(text);
         const Attribute* content = text->GetAttribute();
-        if (!content ||
-            (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength))
+        if (!content) continue;
+        const uint8_t type = content->GetType();
+        if (type == kAttributeLotText || type == kAttributeArea) continue;
+        if (type != kAttributeAngle && type != kAttributeLength) {
+            // The plain texts the labelling lays (a corner's mark type
+            // beside it, laid with the lines; the sheet's own texts) stay
+            // where they are: the side and lot labels keep clear of their
+            // ink. Texts set by hand are left to the user.
+            const bool labelling = !old.count(text) || text->GetMaker() != kMadeByHand;
+            if (labelling && type == kAttributeText && text->GetVisible() &&
+                text->UpdateExtent() == 1)
+                for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
             continue;
+        }
         if (text->UpdateExtent() != 1) continue;
         if (content->GetType() == kAttributeAngle && SparselySpread(*text, GetScale()))
             spread.push_back(text);

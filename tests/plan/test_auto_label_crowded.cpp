@@ -10,9 +10,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,6 +24,8 @@
 #include "compute/lot_job_builder.h"
 #include "drawing/Discrete.h"
 #include "drawing/GLine.h"
+#include "drawing/PlanRect.h"
+#include "entry/TextFileReader.h"
 #include "model/Attribute.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
@@ -33,10 +36,13 @@
 #include "plan/GraphicText.h"
 #include "plan/LineLabels.h"
 #include "plan/Plan.h"
+#include "plan/PlanFromSheet.h"
 #include "plan/PlanTypes.h"
 #include "platform/Format.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/ShippedStrokeFont.h"
+#include "support/TempFolder.h"
+#include "varlo/LineRecords.h"
 
 namespace {
 
@@ -333,10 +339,9 @@ protected:
             for (GraphicText* text : cell->Texts().Items()) {
                 if (!seenTexts.insert(text).second || !text->GetAttribute() || !text->GetVisible())
                     continue;
-                const uint8_t kind = text->GetAttribute()->GetType();
-                if (kind != kAttributeAngle && kind != kAttributeLength &&
-                    kind != kAttributeLotText && kind != kAttributeArea)
-                    continue;
+                // A wrapped paragraph (the sheet's certificate) is not one
+                // line of ink: left out.
+                if (text->GetWrapWidth() != 0) continue;
                 Ink ink = InkOf(*text, mm);
                 if (!ink.boxes.empty()) inks.push_back(ink);
             }
@@ -364,14 +369,22 @@ protected:
         };
         double l, b, r, t;
         m_plan().GetDrawingArea(l, b, r, t);
+        // The labels the labelling places clear: lot and side labels. The
+        // plan's other texts (the grid's figures outside the frame, the
+        // corners' mark types) stand where they are laid and are judged
+        // only against those.
+        const auto placed = [](const Ink& ink) {
+            return IsLotLabel(ink) || ink.kind == kAttributeAngle || ink.kind == kAttributeLength;
+        };
         for (size_t i = 0; i < inks.size(); ++i) {
             const Ink& a = inks[i];
             bool framed = true;
             for (const TextBoxCorners& box : a.boxes)
                 for (const WorldPoint& c : box)
                     framed = framed && c.x >= l && c.x <= r && c.y >= b && c.y <= t;
-            if (!framed) fault(Where(a) + " across the map frame", i);
+            if (!framed && placed(a)) fault(Where(a) + " across the map frame", i);
             for (size_t j = i + 1; j < inks.size(); ++j) {
+                if (!placed(a) && !placed(inks[j])) continue;
                 bool meet = false;
                 for (const TextBoxCorners& p : a.boxes)
                     for (const TextBoxCorners& q : inks[j].boxes)
@@ -383,7 +396,7 @@ protected:
             }
             for (const auto& [at, reach] : marks)
                 for (const TextBoxCorners& box : a.boxes)
-                    if (DistanceToBox(at.first, at.second, box) < reach - 0.01 * mm) {
+                    if (placed(a) && DistanceToBox(at.first, at.second, box) < reach - 0.01 * mm) {
                         fault(Format("%s through the mark at %.2f %.2f", Where(a).c_str(), at.first,
                                      at.second),
                               i);
@@ -647,8 +660,111 @@ TEST_F(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
     ExpectClearOrTold();
 }
 
-}  // namespace
+// The terrace row as the surveyor brings it in: the line file (the front
+// corners' marks BKB with stone numbers, the rear ones PB) and the route
+// file read by the PMX import, the corners placed as the computation
+// places them, Import Lot, a Format A3 sheet at 1:500 centred on the lots
+// and filled as Transfer fills it. The rear corners' mark labels " P " are
+// laid with the lines; no distance and no lot label is laid over one.
+TEST_F(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
+    const std::vector<double> widths{3.0, 4.0, 6.5, 2.0, 5.0, 3.5, 4.5, 6.0};
+    // Front corners 1..8, the splay 9-10, rear corners 19..11.
+    const auto front = [](size_t i) { return std::to_string(i + 1); };
+    const auto rear = [](size_t i) { return std::to_string(19 - i); };
+    std::map<std::string, std::pair<std::string, std::string>> marks;
+    for (size_t i = 0; i < 10; ++i) marks[front(i)] = {"BKB", std::to_string(i + 1)};
+    for (size_t i = 0; i < 9; ++i) marks[rear(i)] = {"PB", ""};
+    std::string lines;
+    const auto line = [&](const std::string& a, const std::string& b, const char* bearing, double d) {
+        lines += Format("%-10s%-10s%-10s%-10s%-10s%-10s%-10s%-10.3fFB201     0\r\n", a.c_str(),
+                        marks[a].first.c_str(), marks[a].second.c_str(), b.c_str(),
+                        marks[b].first.c_str(), marks[b].second.c_str(), bearing, d);
+    };
+    for (size_t i = 0; i < 7; ++i) line(front(i), front(i + 1), "90.0000", widths[i]);
+    line("8", "9", "90.0000", 4.0);
+    line("9", "10", "45.0000", 2.0 * std::numbers::sqrt2);
+    line("10", "11", "0.0000", 23.0);
+    for (size_t i = 8; i > 0; --i) line(rear(i), rear(i - 1), "270.0000", widths[i - 1]);
+    line("19", "1", "180.0000", 25.0);
+    for (size_t i = 1; i < 8; ++i) line(front(i), rear(i), "0.0000", 25.0);
+    std::string routes = "FIXED,1\r\n20000.000,10000.000,,,,M\r\nEND\r\n"
+                         "FIXED,19\r\n20025.000,10000.000,,,,M\r\nEND\r\n";
+    for (size_t i = 0; i < 7; ++i)
+        routes += Format("LOT,%zu\r\n%s,%s,%s,%s,%s\r\nEND\r\n", 101 + i, front(i).c_str(),
+                         front(i + 1).c_str(), rear(i + 1).c_str(), rear(i).c_str(), front(i).c_str());
+    routes += "LOT,108\r\n8,9,10,11,12,8\r\nEND\r\n";
+    TempFolder folder;
+    std::ofstream(folder.path() / "terrace.ncp", std::ios::binary) << lines;
+    std::ofstream(folder.path() / "terrace.tps", std::ios::binary) << routes;
+    SetInputProcessor(std::make_unique<TextFileReader>());
+    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.ncp").string()), 1);
+    EXPECT_EQ(ReadMergeLineFile(), 26);
+    SetInputProcessor(std::make_unique<TextFileReader>());
+    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.tps").string()), 1);
+    EXPECT_EQ(theInputProcessor().ImportPmxRoutes(), 1);
+    SetInputProcessor(nullptr);
+    double along = 0.0;
+    for (size_t i = 0; i < 9; ++i) {
+        if (i < 8) m_store->FindStation(front(i))->SetCoordinates(10000.0 + along, 20000.0);
+        m_store->FindStation(rear(i))->SetCoordinates(10000.0 + along, 20025.0);
+        if (i < 8) along += widths[i];
+    }
+    m_store->FindStation("9")->SetCoordinates(10032.5, 20000.0);
+    m_store->FindStation("10")->SetCoordinates(10034.5, 20002.0);
+    for (int32_t number = 101; number <= 108; ++number) {
+        Lot* lot = m_store->FindLot(number);
+        ASSERT_NE(lot, nullptr) << number;
+        ASSERT_EQ(lot->Compute(), 1) << number;
+        m_numbers.push_back(number);
+    }
+    auto* drawing = new PreCompGraphic("TERRACE");
+    m_store->AddGraphicContainer(drawing);
+    drawing->SetId(++m_lastId);
+    m_view.ShowDrawing(drawing);
+    ASSERT_EQ(drawing->RetrieveLots(), 1);
+    // Format A3's drawing area at 1:500.
+    PlanRect sheet;
+    sheet.SetRect(0.0, 0.0, 195.0, 135.0);
+    sheet.SetScale(500);
+    sheet.SetFormat(kPlanFormatA3);
+    sheet.SetName("P500");
+    sheet.SetAutoCentre(1);
+    sheet.SetLotList("101-108");
+    ASSERT_EQ(sheet.CheckLotsWithinSheet(), 1);
+    // Filled once its own window shows it, as Transfer fills it.
+    GraphicContainer* plan = MakeEmptyPlanOfSheet(sheet);
+    ASSERT_NE(plan, nullptr);
+    m_store->AddGraphicContainer(plan);
+    plan->SetId(++m_lastId);
+    m_planOwned = dynamic_cast<PreCompPlan*>(plan);
+    ASSERT_NE(m_planOwned, nullptr);
+    m_view.ShowDrawing(plan);
+    FillPlanFromSheet(*plan, sheet, drawing);
+    ASSERT_EQ(plan->AutoLabel(), 1);
 
+    ExpectClearOrTold();
+    const double mm = plan->GetScale() / 1000.0;
+    std::vector<Ink> markLabels, distances;
+    std::set<GraphicText*> seen;
+    for (const auto& [key, cell] : plan->GetCells())
+        for (GraphicText* text : cell->Texts().Items()) {
+            if (!seen.insert(text).second || !text->GetAttribute()) continue;
+            std::string shown;
+            text->GetText(shown);
+            if (shown == " P ") markLabels.push_back(InkOf(*text, mm));
+            if (text->GetAttribute()->GetType() == kAttributeLength)
+                distances.push_back(InkOf(*text, mm));
+        }
+    // One beside each rear corner.
+    EXPECT_EQ(markLabels.size(), 9u);
+    for (const Ink& mark : markLabels)
+        for (const Ink& distance : distances)
+            for (const TextBoxCorners& p : mark.boxes)
+                for (const TextBoxCorners& q : distance.boxes)
+                    EXPECT_FALSE(TextBoxesMeet(p, q, -0.01 * mm)) << Where(distance) << " on " << Where(mark);
+}
+
+}  // namespace
 
 namespace {
 
