@@ -239,6 +239,7 @@ class OutlinesByPlace {
 public:
     OutlinesByPlace(std::vector<const PolygonGeometry*> outlines, double mm)
         : m_outlines(std::move(outlines)), m_reach(kNearMm * mm), m_index(kNearMm * mm) {
+        m_index.Reserve(4 * m_outlines.size());
         for (size_t k = 0; k < m_outlines.size(); ++k)
             ForEachSide(*m_outlines[k], [&](double x1, double y1, double x2, double y2) {
                 const size_t before = m_index.Size();
@@ -340,7 +341,10 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // the others for its blanks.
     const std::unordered_set<GraphicText*> old(before.begin(), before.end());
     std::vector<GraphicText*> made, spread, leading;
-    for (GraphicText* text : TextsOnce()) {
+    const std::vector<GraphicText*> texts = TextsOnce();
+    // Each text, a few words or a leader of some, and the marks.
+    lineLabels.Reserve(2 * texts.size());
+    for (GraphicText* text : texts) {
         if (text->GetAttachedLocation()) leading.push_back(text);
         const Attribute* content = text->GetAttribute();
         if (!content) continue;

@@ -105,6 +105,8 @@ class LabelBoxIndex {
 public:
     // `cell`: the side of a cell in world units (a few labels long).
     explicit LabelBoxIndex(double cell);
+    // Room for about `boxes` boxes, so that filing them grows nothing.
+    void Reserve(size_t boxes);
     void Add(const TextBoxCorners& box);
     // Takes the filed box `k` out of the cells: no ask meets it again (its
     // number stays its own).

@@ -240,6 +240,12 @@ void BoundsOf(const TextBoxCorners& box, double& x1, double& y1, double& x2, dou
 
 LabelBoxIndex::LabelBoxIndex(double cell) : m_cell(cell > 0.0 ? cell : 1.0) {}
 
+void LabelBoxIndex::Reserve(size_t boxes) {
+    m_boxes.reserve(boxes);
+    m_asked.reserve(boxes);
+    m_cells.reserve(boxes);
+}
+
 int64_t LabelBoxIndex::CellOf(double v) const {
     return static_cast<int64_t>(std::floor(std::clamp(v / m_cell, -1e9, 1e9)));
 }
