@@ -283,9 +283,12 @@ TEST(ProcessLauncher, RunAndWaitStopsAProgramPastItsTimeOut) {
     const std::vector<std::string> lines = FileLines(record);
     ASSERT_FALSE(lines.empty());
     const pid_t pid = static_cast<pid_t>(std::stol(lines[0]));
-    // Stopped and reaped: no such process, no zombie.
+    // Stopped and reaped: no such process, no zombie. A program an earlier
+    // test started without waiting may end just now and be a zombie until
+    // its own waiting thread takes it, so the count is given that moment.
     EXPECT_NE(::kill(pid, 0), 0);
-    EXPECT_EQ(ZombieChildren(), 0);
+    EXPECT_TRUE(Eventually([] { return ZombieChildren() == 0; }))
+        << ZombieChildren() << " zombie children";
 }
 
 TEST(Launcher, RecordingLauncherRecordsRunsAndAnswersItsScript) {
