@@ -5,6 +5,8 @@
 // The alignment of each text comes with the kind from GraphicText's
 // placement table.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstddef>
 #include <unordered_map>
@@ -172,11 +174,13 @@ private:
     struct Room {
         std::vector<Filed> boxes;
         std::vector<Bounds> bounds;
-        std::vector<uint32_t> start, laid, fill, first, last;
+        std::vector<uint32_t> asked, start, laid, fill, first, last;
         std::vector<Chained> chained;
     };
     static std::vector<Room>& SpareRooms();
-    int32_t CellOf(double v) const;
+    int32_t CellOf(double v) const {
+        return static_cast<int32_t>(std::floor(std::clamp(v / m_cell, -1e9, 1e9)));
+    }
     static uint64_t OutsideKey(int64_t i, int64_t j) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 32) |
                static_cast<uint32_t>(j);
@@ -195,14 +199,17 @@ private:
     void LayOut() const;
     void Chain(uint32_t k) const;
     // Calls `fn` with each box filed in the cells the rectangle covers, in
-    // the order of Near, each once; stops when `fn` says true (and says
-    // true).
+    // the order of Near, a box in several of them each time; stops when
+    // `fn` says true (and says true).
     template <class Fn>
     bool ForEachInCells(double x1, double y1, double x2, double y2, Fn&& fn) const;
     double m_cell;
     std::vector<Filed> m_boxes;
     std::vector<Bounds> m_bounds;
     mutable Cells m_cells;
+    // Which ask of Near last took each box.
+    mutable std::vector<uint32_t> m_asked;
+    mutable uint32_t m_ask = 0;
 };
 
 // Whether two text boxes (convex quadrilaterals) come nearer than `gap`.

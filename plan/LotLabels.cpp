@@ -244,6 +244,7 @@ LabelBoxIndex::LabelBoxIndex(double cell) : m_cell(cell > 0.0 ? cell : 1.0) {
     Room& room = spare.back();
     m_boxes = std::move(room.boxes);
     m_bounds = std::move(room.bounds);
+    m_asked = std::move(room.asked);
     m_cells.start = std::move(room.start);
     m_cells.laid = std::move(room.laid);
     m_cells.fill = std::move(room.fill);
@@ -258,11 +259,12 @@ LabelBoxIndex::~LabelBoxIndex() {
     constexpr size_t kSpareRooms = 2;
     std::vector<Room>& spare = SpareRooms();
     if (spare.size() >= kSpareRooms) return;
-    Room room{std::move(m_boxes),      std::move(m_bounds),     std::move(m_cells.start),
-              std::move(m_cells.laid), std::move(m_cells.fill), std::move(m_cells.first),
-              std::move(m_cells.last), std::move(m_cells.chained)};
+    Room room{std::move(m_boxes),      std::move(m_bounds),     std::move(m_asked),
+              std::move(m_cells.start), std::move(m_cells.laid), std::move(m_cells.fill),
+              std::move(m_cells.first), std::move(m_cells.last), std::move(m_cells.chained)};
     room.boxes.clear();
     room.bounds.clear();
+    room.asked.clear();
     room.start.clear();
     room.laid.clear();
     room.fill.clear();
@@ -280,10 +282,7 @@ std::vector<LabelBoxIndex::Room>& LabelBoxIndex::SpareRooms() {
 void LabelBoxIndex::Reserve(size_t boxes) {
     m_boxes.reserve(boxes);
     m_bounds.reserve(boxes);
-}
-
-int32_t LabelBoxIndex::CellOf(double v) const {
-    return static_cast<int32_t>(std::floor(std::clamp(v / m_cell, -1e9, 1e9)));
+    m_asked.reserve(boxes);
 }
 
 void LabelBoxIndex::Add(const TextBoxCorners& box) {
@@ -296,6 +295,7 @@ void LabelBoxIndex::Add(const TextBoxCorners& box) {
     bounds.j2 = CellOf(bounds.y2);
     m_boxes.push_back({box, AlongTheAxes(box), false});
     m_bounds.push_back(bounds);
+    m_asked.push_back(0u);
 }
 
 void LabelBoxIndex::Drop(size_t k) {
@@ -437,14 +437,6 @@ bool LabelBoxIndex::ForEachInCells(double x1, double y1, double x2, double y2, F
     Update();
     const Cells& cells = m_cells;
     int64_t i1 = CellOf(x1), i2 = CellOf(x2), j1 = CellOf(y1), j2 = CellOf(y2);
-    // A box filed in several of the cells is taken in the first of them
-    // the walk comes to.
-    const int64_t firstI = i1, firstJ = j1;
-    const auto first = [&](uint32_t k, int64_t i, int64_t j) {
-        const Bounds& bounds = m_bounds[k];
-        return std::max<int64_t>(bounds.i1, firstI) == i &&
-               std::max<int64_t>(bounds.j1, firstJ) == j;
-    };
     if (cells.outside.empty()) {
         // Every filed cell lies in the grid.
         i1 = std::max(i1, cells.gridI);
@@ -460,12 +452,10 @@ bool LabelBoxIndex::ForEachInCells(double x1, double y1, double x2, double y2, F
             if (slot < laidSlots)
                 for (uint32_t e = cells.start[slot]; e < cells.start[slot + 1]; ++e) {
                     const uint32_t k = cells.laid[e];
-                    if (k != kNone && first(k, i, j) && fn(k)) return true;
+                    if (k != kNone && fn(k)) return true;
                 }
-            for (uint32_t e = cells.first[slot]; e != kNone; e = cells.chained[e].next) {
-                const uint32_t k = cells.chained[e].box;
-                if (first(k, i, j) && fn(k)) return true;
-            }
+            for (uint32_t e = cells.first[slot]; e != kNone; e = cells.chained[e].next)
+                if (fn(cells.chained[e].box)) return true;
         }
     return false;
 }
@@ -483,7 +473,15 @@ bool LabelBoxIndex::MeetsFiled(size_t k, const TextBoxCorners& box, double gap) 
 void LabelBoxIndex::Near(double x1, double y1, double x2, double y2,
                          std::vector<size_t>& out) const {
     out.clear();
+    // A box filed in several cells is taken once: each ask stamps those it
+    // took.
+    if (++m_ask == 0) {
+        std::fill(m_asked.begin(), m_asked.end(), 0u);
+        m_ask = 1;
+    }
     ForEachInCells(x1, y1, x2, y2, [&](uint32_t k) {
+        if (m_asked[k] == m_ask) return false;
+        m_asked[k] = m_ask;
         const Bounds& other = m_bounds[k];
         if (!(other.x2 < x1 || x2 < other.x1 || other.y2 < y1 || y2 < other.y1)) out.push_back(k);
         return false;
