@@ -5,6 +5,8 @@
 // The alignment of each text comes with the kind from GraphicText's
 // placement table.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstddef>
 #include <unordered_map>
@@ -100,11 +102,18 @@ class GraphicText;
 class PolygonGeometry;
 
 // Text boxes filed by the square cells their bounds cover, so that asking
-// whether a box comes near any of them looks at its neighbours only.
+// whether a box comes near any of them looks at its neighbours only. The
+// cells over the boxes' extent lie in one grid, their boxes in one array,
+// laid out at an ask once many were filed since the last; boxes filed
+// after it, and cells outside the grid, are chained on. Not to be asked
+// from two threads at once.
 class LabelBoxIndex {
 public:
     // `cell`: the side of a cell in world units (a few labels long).
     explicit LabelBoxIndex(double cell);
+    ~LabelBoxIndex();
+    LabelBoxIndex(const LabelBoxIndex&) = delete;
+    LabelBoxIndex& operator=(const LabelBoxIndex&) = delete;
     // Room for about `boxes` boxes, so that filing them grows nothing.
     void Reserve(size_t boxes);
     void Add(const TextBoxCorners& box);
@@ -112,13 +121,15 @@ public:
     // number stays its own).
     void Drop(size_t k);
     // Whether the box comes nearer than `gap` to a filed one other than
-    // `except`; `met`, when given, takes the number of the one it meets.
+    // `except`; `met`, when given, takes the number of the one it meets
+    // (the first in the order of Near).
     bool Meets(const TextBoxCorners& box, double gap, size_t* met = nullptr,
                size_t except = SIZE_MAX) const;
     // Whether the box comes nearer than `gap` to the filed box `k`.
     bool MeetsFiled(size_t k, const TextBoxCorners& box, double gap) const;
-    // The filed boxes whose bounds meet the rectangle, each once (not to be
-    // asked from two threads at once).
+    // The filed boxes whose bounds meet the rectangle, each once: cell by
+    // cell (across x, then up y within each), in the order filed within
+    // a cell, a box in several cells where it is first met.
     void Near(double x1, double y1, double x2, double y2, std::vector<size_t>& out) const;
     const TextBoxCorners& Box(size_t k) const { return m_boxes[k].box; }
     size_t Size() const { return m_boxes.size(); }
@@ -126,14 +137,76 @@ public:
 private:
     struct Filed {
         TextBoxCorners box;
-        double x1, y1, x2, y2;
-        bool along;  // its sides run along the axes: its bounds are its box
+        bool along;    // its sides run along the axes: its bounds are its box
+        bool dropped;  // out of the cells
     };
-    int64_t Key(int64_t i, int64_t j) const { return i * 4000037 + j; }
-    int64_t CellOf(double v) const;
+    // A box's bounds and the cells they cover, from (i1, j1) to (i2, j2).
+    struct Bounds {
+        double x1, y1, x2, y2;
+        int32_t i1, j1, i2, j2;
+    };
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct Chained {
+        uint32_t box;
+        uint32_t next;
+    };
+    // Which boxes each cell holds. A cell's slot: its place in the grid, or
+    // past the grid for one outside it.
+    struct Cells {
+        int64_t gridI = 0, gridJ = 0, width = 0, height = 0;
+        std::unordered_map<uint64_t, uint32_t> outside;
+        // The boxes laid out at the last layout, by slot: those of slot s
+        // at [start[s], start[s + 1]) of `laid` (kNone for one dropped).
+        std::vector<uint32_t> start;
+        std::vector<uint32_t> laid;
+        std::vector<uint32_t> fill;  // scratch of a layout
+        size_t laidBoxes = 0;
+        // Those filed since, chained by slot from `first` to `last`.
+        std::vector<uint32_t> first, last;
+        std::vector<Chained> chained;
+        size_t chainedBoxes = 0;
+        // The boxes below this number are in the cells.
+        size_t filed = 0;
+    };
+    // The room of an index gone, kept for the next on the thread: a
+    // labelling's index is several megabytes, which the allocator would
+    // hand back to the system and map afresh, page by page, for the next.
+    struct Room {
+        std::vector<Filed> boxes;
+        std::vector<Bounds> bounds;
+        std::vector<uint32_t> asked, start, laid, fill, first, last;
+        std::vector<Chained> chained;
+    };
+    static std::vector<Room>& SpareRooms();
+    int32_t CellOf(double v) const {
+        return static_cast<int32_t>(std::floor(std::clamp(v / m_cell, -1e9, 1e9)));
+    }
+    static uint64_t OutsideKey(int64_t i, int64_t j) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 32) |
+               static_cast<uint32_t>(j);
+    }
+    // The cell's slot; kNone when it has none.
+    uint32_t SlotOf(int64_t i, int64_t j) const {
+        const Cells& cells = m_cells;
+        if (i >= cells.gridI && i < cells.gridI + cells.width && j >= cells.gridJ &&
+            j < cells.gridJ + cells.height)
+            return static_cast<uint32_t>((i - cells.gridI) * cells.height + (j - cells.gridJ));
+        return cells.outside.empty() ? kNone : OutsideSlotOf(i, j);
+    }
+    uint32_t OutsideSlotOf(int64_t i, int64_t j) const;
+    // Files the boxes added since the last ask.
+    void Update() const;
+    void LayOut() const;
+    void Chain(uint32_t k) const;
+    // Calls `fn` with each box filed in the cells the rectangle covers, in
+    // the order of Near, a box in several of them each time; stops when
+    // `fn` says true (and says true).
+    template <class Fn>
+    bool ForEachInCells(double x1, double y1, double x2, double y2, Fn&& fn) const;
     double m_cell;
     std::vector<Filed> m_boxes;
-    std::unordered_map<int64_t, std::vector<uint32_t>> m_cells;
+    std::vector<Bounds> m_bounds;
+    mutable Cells m_cells;
     // Which ask of Near last took each box.
     mutable std::vector<uint32_t> m_asked;
     mutable uint32_t m_ask = 0;

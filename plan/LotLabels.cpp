@@ -238,47 +238,236 @@ void BoundsOf(const TextBoxCorners& box, double& x1, double& y1, double& x2, dou
 
 }  // namespace
 
-LabelBoxIndex::LabelBoxIndex(double cell) : m_cell(cell > 0.0 ? cell : 1.0) {}
+LabelBoxIndex::LabelBoxIndex(double cell) : m_cell(cell > 0.0 ? cell : 1.0) {
+    std::vector<Room>& spare = SpareRooms();
+    if (spare.empty()) return;
+    Room& room = spare.back();
+    m_boxes = std::move(room.boxes);
+    m_bounds = std::move(room.bounds);
+    m_asked = std::move(room.asked);
+    m_cells.start = std::move(room.start);
+    m_cells.laid = std::move(room.laid);
+    m_cells.fill = std::move(room.fill);
+    m_cells.first = std::move(room.first);
+    m_cells.last = std::move(room.last);
+    m_cells.chained = std::move(room.chained);
+    spare.pop_back();
+}
+
+LabelBoxIndex::~LabelBoxIndex() {
+    // Two at the most: a labelling asks two at once.
+    constexpr size_t kSpareRooms = 2;
+    std::vector<Room>& spare = SpareRooms();
+    if (spare.size() >= kSpareRooms) return;
+    Room room{std::move(m_boxes),      std::move(m_bounds),     std::move(m_asked),
+              std::move(m_cells.start), std::move(m_cells.laid), std::move(m_cells.fill),
+              std::move(m_cells.first), std::move(m_cells.last), std::move(m_cells.chained)};
+    room.boxes.clear();
+    room.bounds.clear();
+    room.asked.clear();
+    room.start.clear();
+    room.laid.clear();
+    room.fill.clear();
+    room.first.clear();
+    room.last.clear();
+    room.chained.clear();
+    spare.push_back(std::move(room));
+}
+
+std::vector<LabelBoxIndex::Room>& LabelBoxIndex::SpareRooms() {
+    static thread_local std::vector<Room> spare;
+    return spare;
+}
 
 void LabelBoxIndex::Reserve(size_t boxes) {
     m_boxes.reserve(boxes);
+    m_bounds.reserve(boxes);
     m_asked.reserve(boxes);
-    m_cells.reserve(boxes);
-}
-
-int64_t LabelBoxIndex::CellOf(double v) const {
-    return static_cast<int64_t>(std::floor(std::clamp(v / m_cell, -1e9, 1e9)));
 }
 
 void LabelBoxIndex::Add(const TextBoxCorners& box) {
-    Filed filed{box, 0.0, 0.0, 0.0, 0.0, AlongTheAxes(box)};
-    BoundsOf(box, filed.x1, filed.y1, filed.x2, filed.y2);
-    if (!(filed.x1 <= filed.x2 && filed.y1 <= filed.y2)) return;
-    const auto index = static_cast<uint32_t>(m_boxes.size());
-    for (int64_t i = CellOf(filed.x1); i <= CellOf(filed.x2); ++i)
-        for (int64_t j = CellOf(filed.y1); j <= CellOf(filed.y2); ++j)
-            m_cells[Key(i, j)].push_back(index);
-    m_boxes.push_back(filed);
+    Bounds bounds{};
+    BoundsOf(box, bounds.x1, bounds.y1, bounds.x2, bounds.y2);
+    if (!(bounds.x1 <= bounds.x2 && bounds.y1 <= bounds.y2)) return;
+    bounds.i1 = CellOf(bounds.x1);
+    bounds.j1 = CellOf(bounds.y1);
+    bounds.i2 = CellOf(bounds.x2);
+    bounds.j2 = CellOf(bounds.y2);
+    m_boxes.push_back({box, AlongTheAxes(box), false});
+    m_bounds.push_back(bounds);
     m_asked.push_back(0u);
 }
 
 void LabelBoxIndex::Drop(size_t k) {
-    if (k >= m_boxes.size()) return;
-    const Filed& filed = m_boxes[k];
-    for (int64_t i = CellOf(filed.x1); i <= CellOf(filed.x2); ++i)
-        for (int64_t j = CellOf(filed.y1); j <= CellOf(filed.y2); ++j)
-            if (const auto found = m_cells.find(Key(i, j)); found != m_cells.end())
-                std::erase(found->second, static_cast<uint32_t>(k));
+    if (k >= m_boxes.size() || m_boxes[k].dropped) return;
+    m_boxes[k].dropped = true;
+    Cells& cells = m_cells;
+    // Not filed in any cell yet: it never will be.
+    if (k >= cells.filed) return;
+    const auto box = static_cast<uint32_t>(k);
+    const size_t laidSlots = cells.start.empty() ? 0 : cells.start.size() - 1;
+    const Bounds& bounds = m_bounds[k];
+    for (int64_t i = bounds.i1; i <= bounds.i2; ++i)
+        for (int64_t j = bounds.j1; j <= bounds.j2; ++j) {
+            const uint32_t slot = SlotOf(i, j);
+            if (slot == kNone) continue;
+            if (slot < laidSlots)
+                for (uint32_t e = cells.start[slot]; e < cells.start[slot + 1]; ++e)
+                    if (cells.laid[e] == box) cells.laid[e] = kNone;
+            for (uint32_t e = cells.first[slot], before = kNone; e != kNone;) {
+                const uint32_t next = cells.chained[e].next;
+                if (cells.chained[e].box == box) {
+                    (before == kNone ? cells.first[slot] : cells.chained[before].next) = next;
+                    if (cells.last[slot] == e) cells.last[slot] = before;
+                } else {
+                    before = e;
+                }
+                e = next;
+            }
+        }
+}
+
+uint32_t LabelBoxIndex::OutsideSlotOf(int64_t i, int64_t j) const {
+    const auto found = m_cells.outside.find(OutsideKey(i, j));
+    return found != m_cells.outside.end() ? found->second : kNone;
+}
+
+void LabelBoxIndex::LayOut() const {
+    Cells& cells = m_cells;
+    const size_t count = m_boxes.size();
+    // The grid covers the boxes' cells and a little round them (for boxes
+    // moved or filed later), unless they lie so far apart that most of it
+    // would stay empty.
+    int64_t i1 = INT64_MAX, j1 = INT64_MAX, i2 = INT64_MIN, j2 = INT64_MIN;
+    size_t entries = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (m_boxes[k].dropped) continue;
+        const Bounds& bounds = m_bounds[k];
+        i1 = std::min<int64_t>(i1, bounds.i1);
+        j1 = std::min<int64_t>(j1, bounds.j1);
+        i2 = std::max<int64_t>(i2, bounds.i2);
+        j2 = std::max<int64_t>(j2, bounds.j2);
+        entries += static_cast<size_t>(bounds.i2 - bounds.i1 + 1) *
+                   static_cast<size_t>(bounds.j2 - bounds.j1 + 1);
+    }
+    constexpr int64_t kMargin = 2;
+    const int64_t mostCells =
+        std::max<int64_t>(int64_t{1} << 16, 16 * static_cast<int64_t>(entries));
+    cells.width = cells.height = 0;
+    if (i1 <= i2 && (i2 - i1 + 1 + 2 * kMargin) * (j2 - j1 + 1 + 2 * kMargin) <= mostCells) {
+        cells.gridI = i1 - kMargin;
+        cells.gridJ = j1 - kMargin;
+        cells.width = i2 - i1 + 1 + 2 * kMargin;
+        cells.height = j2 - j1 + 1 + 2 * kMargin;
+    }
+    cells.outside.clear();
+    // Counted by slot (a cell outside the grid takes the next), then laid
+    // out in the order filed.
+    size_t slots = static_cast<size_t>(cells.width * cells.height);
+    cells.start.assign(slots + 1, 0u);
+    for (size_t k = 0; k < count; ++k) {
+        if (m_boxes[k].dropped) continue;
+        const Bounds& bounds = m_bounds[k];
+        for (int64_t i = bounds.i1; i <= bounds.i2; ++i)
+            for (int64_t j = bounds.j1; j <= bounds.j2; ++j) {
+                uint32_t slot = SlotOf(i, j);
+                if (slot == kNone) {
+                    slot = static_cast<uint32_t>(slots++);
+                    cells.outside.emplace(OutsideKey(i, j), slot);
+                    cells.start.push_back(0u);
+                }
+                ++cells.start[slot + 1];
+            }
+    }
+    for (size_t s = 0; s < slots; ++s) cells.start[s + 1] += cells.start[s];
+    cells.laid.clear();
+    cells.laid.resize(entries);
+    cells.fill.assign(cells.start.begin(), cells.start.end() - 1);
+    for (size_t k = 0; k < count; ++k) {
+        if (m_boxes[k].dropped) continue;
+        const Bounds& bounds = m_bounds[k];
+        for (int64_t i = bounds.i1; i <= bounds.i2; ++i)
+            for (int64_t j = bounds.j1; j <= bounds.j2; ++j)
+                cells.laid[cells.fill[SlotOf(i, j)]++] = static_cast<uint32_t>(k);
+    }
+    cells.laidBoxes = count;
+    cells.first.assign(slots, kNone);
+    cells.last.assign(slots, kNone);
+    cells.chained.clear();
+    cells.chainedBoxes = 0;
+    cells.filed = count;
+}
+
+void LabelBoxIndex::Chain(uint32_t k) const {
+    Cells& cells = m_cells;
+    const Bounds& bounds = m_bounds[k];
+    for (int64_t i = bounds.i1; i <= bounds.i2; ++i)
+        for (int64_t j = bounds.j1; j <= bounds.j2; ++j) {
+            uint32_t slot = SlotOf(i, j);
+            if (slot == kNone) {
+                slot = static_cast<uint32_t>(cells.first.size());
+                cells.outside.emplace(OutsideKey(i, j), slot);
+                cells.first.push_back(kNone);
+                cells.last.push_back(kNone);
+            }
+            const auto link = static_cast<uint32_t>(cells.chained.size());
+            cells.chained.push_back({k, kNone});
+            if (cells.last[slot] == kNone)
+                cells.first[slot] = link;
+            else
+                cells.chained[cells.last[slot]].next = link;
+            cells.last[slot] = link;
+        }
+    ++cells.chainedBoxes;
+}
+
+void LabelBoxIndex::Update() const {
+    Cells& cells = m_cells;
+    const size_t count = m_boxes.size();
+    if (cells.filed == count) return;
+    // Laid out again once the chained boxes would outnumber the laid ones.
+    if (cells.chainedBoxes + (count - cells.filed) > cells.laidBoxes) return LayOut();
+    for (size_t k = cells.filed; k < count; ++k)
+        if (!m_boxes[k].dropped) Chain(static_cast<uint32_t>(k));
+    cells.filed = count;
+}
+
+template <class Fn>
+bool LabelBoxIndex::ForEachInCells(double x1, double y1, double x2, double y2, Fn&& fn) const {
+    Update();
+    const Cells& cells = m_cells;
+    int64_t i1 = CellOf(x1), i2 = CellOf(x2), j1 = CellOf(y1), j2 = CellOf(y2);
+    if (cells.outside.empty()) {
+        // Every filed cell lies in the grid.
+        i1 = std::max(i1, cells.gridI);
+        i2 = std::min(i2, cells.gridI + cells.width - 1);
+        j1 = std::max(j1, cells.gridJ);
+        j2 = std::min(j2, cells.gridJ + cells.height - 1);
+    }
+    const size_t laidSlots = cells.start.empty() ? 0 : cells.start.size() - 1;
+    for (int64_t i = i1; i <= i2; ++i)
+        for (int64_t j = j1; j <= j2; ++j) {
+            const uint32_t slot = SlotOf(i, j);
+            if (slot == kNone) continue;
+            if (slot < laidSlots)
+                for (uint32_t e = cells.start[slot]; e < cells.start[slot + 1]; ++e) {
+                    const uint32_t k = cells.laid[e];
+                    if (k != kNone && fn(k)) return true;
+                }
+            for (uint32_t e = cells.first[slot]; e != kNone; e = cells.chained[e].next)
+                if (fn(cells.chained[e].box)) return true;
+        }
+    return false;
 }
 
 bool LabelBoxIndex::MeetsFiled(size_t k, const TextBoxCorners& box, double gap) const {
-    const Filed& other = m_boxes[k];
+    const Bounds& other = m_bounds[k];
     double x1, y1, x2, y2;
     BoundsOf(box, x1, y1, x2, y2);
     if (other.x2 + gap <= x1 || x2 + gap <= other.x1 || other.y2 + gap <= y1 ||
         y2 + gap <= other.y1)
         return false;
-    return (other.along && AlongTheAxes(box)) || TextBoxesMeet(box, other.box, gap);
+    return (m_boxes[k].along && AlongTheAxes(box)) || TextBoxesMeet(box, m_boxes[k].box, gap);
 }
 
 void LabelBoxIndex::Near(double x1, double y1, double x2, double y2,
@@ -290,18 +479,13 @@ void LabelBoxIndex::Near(double x1, double y1, double x2, double y2,
         std::fill(m_asked.begin(), m_asked.end(), 0u);
         m_ask = 1;
     }
-    for (int64_t i = CellOf(x1); i <= CellOf(x2); ++i)
-        for (int64_t j = CellOf(y1); j <= CellOf(y2); ++j) {
-            const auto found = m_cells.find(Key(i, j));
-            if (found == m_cells.end()) continue;
-            for (const uint32_t k : found->second) {
-                if (m_asked[k] == m_ask) continue;
-                m_asked[k] = m_ask;
-                const Filed& other = m_boxes[k];
-                if (other.x2 < x1 || x2 < other.x1 || other.y2 < y1 || y2 < other.y1) continue;
-                out.push_back(k);
-            }
-        }
+    ForEachInCells(x1, y1, x2, y2, [&](uint32_t k) {
+        if (m_asked[k] == m_ask) return false;
+        m_asked[k] = m_ask;
+        const Bounds& other = m_bounds[k];
+        if (!(other.x2 < x1 || x2 < other.x1 || other.y2 < y1 || y2 < other.y1)) out.push_back(k);
+        return false;
+    });
 }
 
 bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met,
@@ -313,22 +497,16 @@ bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met,
     x2 += gap;
     y2 += gap;
     const bool along = AlongTheAxes(box);
-    for (int64_t i = CellOf(x1); i <= CellOf(x2); ++i)
-        for (int64_t j = CellOf(y1); j <= CellOf(y2); ++j) {
-            const auto found = m_cells.find(Key(i, j));
-            if (found == m_cells.end()) continue;
-            for (const uint32_t k : found->second) {
-                const Filed& other = m_boxes[k];
-                if (other.x2 <= x1 || x2 <= other.x1 || other.y2 <= y1 || y2 <= other.y1 ||
-                    k == except)
-                    continue;
-                if ((along && other.along) || TextBoxesMeet(box, other.box, gap)) {
-                    if (met) *met = k;
-                    return true;
-                }
-            }
+    return ForEachInCells(x1, y1, x2, y2, [&](uint32_t k) {
+        const Bounds& other = m_bounds[k];
+        if (other.x2 <= x1 || x2 <= other.x1 || other.y2 <= y1 || y2 <= other.y1 || k == except)
+            return false;
+        if ((along && m_boxes[k].along) || TextBoxesMeet(box, m_boxes[k].box, gap)) {
+            if (met) *met = k;
+            return true;
         }
-    return false;
+        return false;
+    });
 }
 
 namespace {

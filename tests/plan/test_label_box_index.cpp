@@ -1,0 +1,135 @@
+// The label index's answers against a plain look through every box: the
+// same boxes in the same order (cell by cell across x, then up y, filed
+// order within a cell, each box where it is first met), whether its boxes
+// were laid out at an ask, filed after one, dropped, or lie outside the
+// grid its boxes spanned.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "plan/LineLabels.h"
+
+namespace {
+
+// Every box, looked through one by one.
+struct PlainLook {
+    double cell;
+    std::vector<TextBoxCorners> boxes;
+    std::vector<bool> dropped;
+
+    int64_t CellOf(double v) const {
+        return static_cast<int64_t>(std::floor(std::clamp(v / cell, -1e9, 1e9)));
+    }
+    static void Bounds(const TextBoxCorners& box, double& x1, double& y1, double& x2, double& y2) {
+        std::tie(x1, x2) = std::minmax({box[0].x, box[1].x, box[2].x, box[3].x});
+        std::tie(y1, y2) = std::minmax({box[0].y, box[1].y, box[2].y, box[3].y});
+    }
+    // The boxes whose bounds meet the rectangle (`strict`: overlap it),
+    // in the index's order.
+    std::vector<size_t> Near(double x1, double y1, double x2, double y2, bool strict) const {
+        std::vector<std::tuple<int64_t, int64_t, size_t>> found;
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            if (dropped[k]) continue;
+            double bx1, by1, bx2, by2;
+            Bounds(boxes[k], bx1, by1, bx2, by2);
+            const bool apart = strict ? (bx2 <= x1 || x2 <= bx1 || by2 <= y1 || y2 <= by1)
+                                      : (bx2 < x1 || x2 < bx1 || by2 < y1 || y2 < by1);
+            if (apart) continue;
+            found.emplace_back(std::max(CellOf(bx1), CellOf(x1)), std::max(CellOf(by1), CellOf(y1)),
+                               k);
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<size_t> out;
+        for (const auto& [i, j, k] : found) out.push_back(k);
+        return out;
+    }
+    bool Meets(const TextBoxCorners& box, double gap, size_t& met, size_t except) const {
+        double x1, y1, x2, y2;
+        Bounds(box, x1, y1, x2, y2);
+        for (const size_t k : Near(x1 - gap, y1 - gap, x2 + gap, y2 + gap, true))
+            if (k != except && TextBoxesMeet(box, boxes[k], gap)) {
+                met = k;
+                return true;
+            }
+        return false;
+    }
+};
+
+TextBoxCorners TurnedBox(double x, double y, double length, double height, double angle) {
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    return {WorldPoint{x, y, 0.0}, WorldPoint{x + length * ux, y + length * uy, 0.0},
+            WorldPoint{x + length * ux - height * uy, y + length * uy + height * ux, 0.0},
+            WorldPoint{x - height * uy, y + height * ux, 0.0}};
+}
+
+struct IndexCase {
+    const char* name;
+    double apart;     // a second group of boxes this far off (0: one group)
+    double far;       // how far off the last boxes are filed (0: among the rest)
+    int addsBetween;  // boxes filed between asks
+    int dropEvery;    // one box in so many dropped (0: none)
+};
+
+TEST(LabelBoxIndex, AnswersAsAPlainLookThroughEveryBox) {
+    const IndexCase cases[] = {
+        {"laid out once", 0.0, 0.0, 0, 0},
+        {"filed between asks", 0.0, 0.0, 3, 0},
+        {"filed between asks, some dropped", 0.0, 0.0, 3, 4},
+        {"many filed after: laid out again", 0.0, 0.0, 40, 7},
+        {"later boxes outside the grid", 0.0, 5000.0, 3, 5},
+        {"two groups too far apart for one grid", 1e7, 0.0, 3, 5},
+    };
+    constexpr double kCell = 10.0;
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> at(0.0, 200.0), size(0.5, 25.0),
+            angle(0.0, 6.283185307179586);
+        std::bernoulli_distribution square(0.5), second(0.5);
+        // Where a box or an ask goes: among the rest, or `far` off.
+        const auto group = [&](double far) { return far + (second(random) ? c.apart : 0.0); };
+        LabelBoxIndex index(kCell);
+        PlainLook plain{kCell, {}, {}};
+        const auto add = [&](double far) {
+            const double offset = group(far);
+            const double a = square(random) ? 0.0 : angle(random);
+            const TextBoxCorners box = TurnedBox(offset + at(random), offset + at(random),
+                                                 size(random), size(random) / 4.0, a);
+            index.Add(box);
+            plain.boxes.push_back(box);
+            plain.dropped.push_back(false);
+        };
+        for (int k = 0; k < 300; ++k) add(0.0);
+        std::vector<size_t> near;
+        for (int ask = 0; ask < 200; ++ask) {
+            const bool last = ask >= 150;
+            for (int k = 0; k < c.addsBetween; ++k) add(last ? c.far : 0.0);
+            if (c.dropEvery != 0 && ask % c.dropEvery == 0) {
+                const size_t k = random() % plain.boxes.size();
+                index.Drop(k);
+                plain.dropped[k] = true;
+            }
+            const double offset = group(last ? c.far : 0.0);
+            const double x = offset + at(random), y = offset + at(random);
+            const double w = size(random), h = size(random);
+            index.Near(x, y, x + w, y + h, near);
+            ASSERT_EQ(near, plain.Near(x, y, x + w, y + h, false)) << "ask " << ask;
+            const TextBoxCorners box =
+                TurnedBox(x, y, w, h / 4.0, square(random) ? 0.0 : angle(random));
+            const size_t except = random() % plain.boxes.size();
+            size_t met = SIZE_MAX, plainMet = SIZE_MAX;
+            ASSERT_EQ(index.Meets(box, 0.5, &met, except), plain.Meets(box, 0.5, plainMet, except))
+                << "ask " << ask;
+            EXPECT_EQ(met, plainMet) << "ask " << ask;
+        }
+        EXPECT_EQ(index.Size(), plain.boxes.size());
+    }
+}
+
+}  // namespace
