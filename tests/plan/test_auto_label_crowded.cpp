@@ -16,6 +16,8 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -517,6 +519,63 @@ protected:
         return all;
     }
 
+    // The plan's lot and side labels as they read: what, where from
+    // (ox, oy), turned how, and where a leader takes each; in order of
+    // kind, text and place.
+    struct Placed {
+        uint8_t kind;
+        std::string text;
+        double x, y, angle;
+        bool led;
+        double lx, ly;
+    };
+    std::vector<Placed> PictureOf(double ox, double oy) {
+        std::vector<Placed> all;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : m_plan().GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second || !text->GetVisible() || !text->GetAttribute()) continue;
+                const uint8_t kind = text->GetAttribute()->GetType();
+                if (kind != kAttributeLotText && kind != kAttributeArea && kind != kAttributeAngle &&
+                    kind != kAttributeLength)
+                    continue;
+                Placed placed{kind, "", 0.0, 0.0, text->GetAngle(), false, 0.0, 0.0};
+                text->GetText(placed.text);
+                text->GetPosition(placed.x, placed.y);
+                placed.x -= ox;
+                placed.y -= oy;
+                if (const Location* to = text->GetAttachedLocation()) {
+                    placed.led = true;
+                    to->GetXY(placed.lx, placed.ly);
+                    placed.lx -= ox;
+                    placed.ly -= oy;
+                }
+                all.push_back(placed);
+            }
+        std::sort(all.begin(), all.end(), [](const Placed& a, const Placed& b) {
+            return std::tie(a.kind, a.text, a.x, a.y) < std::tie(b.kind, b.text, b.x, b.y);
+        });
+        return all;
+    }
+    // The first difference of the two pictures; empty when alike.
+    static std::string Unlike(const std::vector<Placed>& a, const std::vector<Placed>& b) {
+        for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
+            const Placed &p = a[k], &q = b[k];
+            const bool alike = p.kind == q.kind && p.text == q.text && p.led == q.led &&
+                               p.x == q.x && p.y == q.y && p.angle == q.angle &&
+                               p.lx == q.lx && p.ly == q.ly;
+            if (!alike)
+                return Format("\"%s\" at %.6f %.6f (led %d) against \"%s\" at %.6f %.6f (led %d)",
+                              p.text.c_str(), p.x, p.y, p.led, q.text.c_str(), q.x, q.y, q.led);
+        }
+        if (a.size() != b.size()) return Format("%zu labels against %zu", a.size(), b.size());
+        return "";
+    }
+    int16_t LabelAgain() {
+        m_messages.m_answers = {kYes};
+        return m_plan().AutoLabel();
+    }
+
     PlanWindow m_view;
     PreCompPlan* m_planOwned = nullptr;
     int16_t m_lastId = 0;
@@ -859,6 +918,45 @@ TEST_F(CrowdedLotsTest, ASideLabelTakesTheNearestClearPlaceOrStays) {
         EXPECT_TRUE(lx > x0 && lx < x0 + 40.0) << lx;
         EXPECT_FALSE(SegmentCrossesBox(nx, ny, lx, ly, box, 0.05));
         for (const TextBoxCorners& other : boxes) EXPECT_FALSE(SegmentCrossesBox(nx, ny, lx, ly, other, -0.1));
+    }
+}
+
+// The same crowded lots labelled by every path read the same: labelled
+// again at once, again after Undelete All, on a second plan after the
+// first, on a plan labelled on a thread of its own (nothing kept from an
+// earlier labelling); near the origin, far below zero or millions of
+// metres out, each clear or its lots named. (The frame and the grid's
+// figures differ from place to place, so the places differ too.)
+TEST_F(CrowdedLotsTest, TheSameLotsLabelAlikeByEveryPathAnywhere) {
+    const Corner origins[] = {{1000.0, 1000.0}, {-2.5e6, -3.7e6}, {6.2e6, 8.9e5}, {-4.0e5, 7.3e6}};
+    int32_t first = 101;
+    for (const auto& [ox, oy] : origins) {
+        SCOPED_TRACE(Format("lots at %.0f %.0f", ox, oy));
+        m_numbers.clear();
+        // Ten 3 m lots at 1:1000, numbers set outside with leaders, and
+        // three parallelograms beside them.
+        Row(first, ox, oy, 90.0, 0.0, 30.0, std::vector<double>(10, 3.0), Format("T%d_", first));
+        Row(first + 20, ox + 50.0, oy, 70.0, 340.0, 25.0, {3.9, 4.4, 4.9}, Format("P%d_", first));
+        const auto label = [&] { Label(kPlanFormatA3, 1000, ox - 60.0, oy - 40.0, ox + 90.0, oy + 70.0); };
+        label();
+        ExpectClearOrTold();
+        const std::vector<Placed> labelled = PictureOf(ox, oy);
+        ASSERT_GT(labelled.size(), 40u);
+
+        ASSERT_EQ(LabelAgain(), 1);
+        EXPECT_EQ(Unlike(PictureOf(ox, oy), labelled), "") << "labelled again";
+        m_messages.m_answers = {kYes};
+        ASSERT_EQ(m_plan().UndeleteAll(), 1);
+        ASSERT_EQ(LabelAgain(), 1);
+        EXPECT_EQ(Unlike(PictureOf(ox, oy), labelled), "") << "after Undelete All";
+
+        label();
+        EXPECT_EQ(Unlike(PictureOf(ox, oy), labelled), "") << "a second plan";
+        std::thread(label).join();
+        EXPECT_EQ(Unlike(PictureOf(ox, oy), labelled), "") << "on a thread of its own";
+        m_messages.m_calls.clear();
+
+        first += 100;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -74,6 +75,7 @@ struct IndexCase {
     double far;       // how far off the last boxes are filed (0: among the rest)
     int addsBetween;  // boxes filed between asks
     int dropEvery;    // one box in so many dropped (0: none)
+    double origin = 0.0;  // where the whole lies (far below zero, or past the cells' reach)
 };
 
 TEST(LabelBoxIndex, AnswersAsAPlainLookThroughEveryBox) {
@@ -84,6 +86,12 @@ TEST(LabelBoxIndex, AnswersAsAPlainLookThroughEveryBox) {
         {"many filed after: laid out again", 0.0, 0.0, 40, 7},
         {"later boxes outside the grid", 0.0, 5000.0, 3, 5},
         {"two groups too far apart for one grid", 1e7, 0.0, 3, 5},
+        {"far below zero", 0.0, 0.0, 3, 5, -3.7e6},
+        {"far below zero, later boxes outside the grid", 0.0, -5000.0, 3, 5, -2.5e6},
+        {"one group each side of zero, far apart", -4e6, 0.0, 3, 5, 2e6},
+        // Past a billion cells every box lies in the one last cell.
+        {"past the cells' reach", 0.0, 0.0, 3, 5, 1e13},
+        {"past the cells' reach below zero", 0.0, 0.0, 3, 5, -1e13},
     };
     constexpr double kCell = 10.0;
     for (const IndexCase& c : cases) {
@@ -93,7 +101,9 @@ TEST(LabelBoxIndex, AnswersAsAPlainLookThroughEveryBox) {
             angle(0.0, 6.283185307179586);
         std::bernoulli_distribution square(0.5), second(0.5);
         // Where a box or an ask goes: among the rest, or `far` off.
-        const auto group = [&](double far) { return far + (second(random) ? c.apart : 0.0); };
+        const auto group = [&](double far) {
+            return c.origin + far + (second(random) ? c.apart : 0.0);
+        };
         LabelBoxIndex index(kCell);
         PlainLook plain{kCell, {}, {}};
         const auto add = [&](double far) {
@@ -130,6 +140,75 @@ TEST(LabelBoxIndex, AnswersAsAPlainLookThroughEveryBox) {
         }
         EXPECT_EQ(index.Size(), plain.boxes.size());
     }
+}
+
+// An index with no box, or with one, asked before and after its boxes
+// are filed and dropped.
+TEST(LabelBoxIndex, EmptyOrOneBox) {
+    LabelBoxIndex index(5.0);
+    std::vector<size_t> near{99};
+    const TextBoxCorners box = TurnedBox(-12.0, -7.0, 10.0, 2.5, 0.0);
+    size_t met = SIZE_MAX;
+    index.Near(-1e6, -1e6, 1e6, 1e6, near);
+    EXPECT_TRUE(near.empty());
+    EXPECT_FALSE(index.Meets(box, 1.0, &met));
+    index.Add(box);
+    index.Near(-1e6, -1e6, 1e6, 1e6, near);
+    EXPECT_EQ(near, std::vector<size_t>{0});
+    EXPECT_TRUE(index.Meets(TurnedBox(-2.5, -6.0, 3.0, 1.0, 0.0), 1.0, &met));
+    EXPECT_EQ(met, 0u);
+    EXPECT_FALSE(index.Meets(TurnedBox(-1.0, -6.0, 3.0, 1.0, 0.0), 1.0));
+    EXPECT_FALSE(index.Meets(box, 1.0, nullptr, 0));
+    index.Drop(0);
+    index.Near(-1e6, -1e6, 1e6, 1e6, near);
+    EXPECT_TRUE(near.empty());
+    EXPECT_FALSE(index.Meets(box, 1.0));
+    // Filed again after the drop: the new one answers.
+    index.Add(box);
+    index.Near(-13.0, -8.0, -11.0, -6.0, near);
+    EXPECT_EQ(near, std::vector<size_t>{1});
+}
+
+// Indexes made one after another on a thread take the room the last left:
+// each answers as a fresh one made on a thread of its own, whatever the
+// last held or where its boxes lay.
+TEST(LabelBoxIndex, AnIndexAfterAnotherAnswersAsAFreshOne) {
+    const auto answers = [](double origin, double cell, int boxes) {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> at(0.0, 400.0), angle(0.0, 6.283185307179586);
+        LabelBoxIndex index(cell);
+        std::vector<size_t> all, near;
+        for (int k = 0; k < boxes; ++k) {
+            index.Add(TurnedBox(origin + at(random), origin + at(random), 12.0, 3.0, angle(random)));
+            if (k % 7 == 3) index.Drop(random() % index.Size());
+            if (k % 5 == 0) {
+                index.Near(origin + at(random), origin + at(random), origin + 400.0, origin + 400.0,
+                           near);
+                all.insert(all.end(), near.begin(), near.end());
+                size_t met = SIZE_MAX;
+                all.push_back(index.Meets(TurnedBox(origin + at(random), origin + at(random), 20.0,
+                                                    4.0, angle(random)),
+                                          0.5, &met)
+                                  ? met
+                                  : SIZE_MAX);
+            }
+        }
+        return all;
+    };
+    std::vector<size_t> fresh;
+    std::thread([&] { fresh = answers(-5e5, 10.0, 2000); }).join();
+    ASSERT_FALSE(fresh.empty());
+    // A larger index, one far off, and two at once leave their rooms first.
+    answers(3e6, 2.0, 20000);
+    {
+        LabelBoxIndex other(1.0);
+        other.Add(TurnedBox(1e9, 1e9, 5.0, 1.0, 0.3));
+        std::vector<size_t> near;
+        other.Near(0.0, 0.0, 2e9, 2e9, near);
+        EXPECT_EQ(answers(-5e5, 10.0, 2000), fresh);
+    }
+    EXPECT_EQ(answers(-5e5, 10.0, 2000), fresh);
+    EXPECT_EQ(answers(-5e5, 10.0, 2000), fresh);
 }
 
 }  // namespace
