@@ -133,6 +133,10 @@ public:
     void Near(double x1, double y1, double x2, double y2, std::vector<size_t>& out) const;
     const TextBoxCorners& Box(size_t k) const { return m_boxes[k].box; }
     size_t Size() const { return m_boxes.size(); }
+    // The room this thread keeps for its next index, in bytes: what the
+    // last indexes gone held, up to kMostKeptRoomBytes each.
+    static size_t KeptBytes();
+    static constexpr size_t kMostKeptRoomBytes = size_t{16} << 20;
 
 private:
     struct Filed {
@@ -178,6 +182,7 @@ private:
         std::vector<Chained> chained;
     };
     static std::vector<Room>& SpareRooms();
+    static size_t BytesOf(const Room& room);
     int32_t CellOf(double v) const {
         return static_cast<int32_t>(std::floor(std::clamp(v / m_cell, -1e9, 1e9)));
     }

@@ -262,6 +262,10 @@ LabelBoxIndex::~LabelBoxIndex() {
     Room room{std::move(m_boxes),      std::move(m_bounds),     std::move(m_asked),
               std::move(m_cells.start), std::move(m_cells.laid), std::move(m_cells.fill),
               std::move(m_cells.first), std::move(m_cells.last), std::move(m_cells.chained)};
+    // A room larger than a plan of a few thousand lots needs goes back to
+    // the system: a large job's labelling would otherwise hold its index
+    // for the rest of the run.
+    if (BytesOf(room) > kMostKeptRoomBytes) return;
     room.boxes.clear();
     room.bounds.clear();
     room.asked.clear();
@@ -272,6 +276,19 @@ LabelBoxIndex::~LabelBoxIndex() {
     room.last.clear();
     room.chained.clear();
     spare.push_back(std::move(room));
+}
+
+size_t LabelBoxIndex::BytesOf(const Room& room) {
+    const auto bytes = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+    return bytes(room.boxes) + bytes(room.bounds) + bytes(room.asked) + bytes(room.start) +
+           bytes(room.laid) + bytes(room.fill) + bytes(room.first) + bytes(room.last) +
+           bytes(room.chained);
+}
+
+size_t LabelBoxIndex::KeptBytes() {
+    size_t total = 0;
+    for (const Room& room : SpareRooms()) total += BytesOf(room);
+    return total;
 }
 
 std::vector<LabelBoxIndex::Room>& LabelBoxIndex::SpareRooms() {

@@ -664,10 +664,12 @@ TEST_F(JobLayoutTest, CentringThePlanAfterASaveMarksOnlyTheLabelMovedByHand) {
     second.SetXY(1100.0, 1060.0);
     EXPECT_EQ(m_plan->CentrePlan(first, second), 1);
     Saved();
-    for (GraphicText* text : TextsOnce(*m_plan))
-        if (text->GetMaker() != kMadeByHand)
+    for (GraphicText* text : TextsOnce(*m_plan)) {
+        if (text->GetMaker() != kMadeByHand) {
             EXPECT_EQ(text->GetMaker(), text == moved ? kLabelMovedByHand : kMadeByLabelling)
                 << TextKey(*text);
+        }
+    }
 }
 
 // Labelling again after a save finds a label moved since and keeps its

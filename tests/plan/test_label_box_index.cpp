@@ -211,4 +211,28 @@ TEST(LabelBoxIndex, AnIndexAfterAnotherAnswersAsAFreshOne) {
     EXPECT_EQ(answers(-5e5, 10.0, 2000), fresh);
 }
 
+// What a thread keeps for its next index is bounded: the index of a
+// plan's few thousand lots is kept, that of a large job goes back to the
+// system when the labelling ends.
+TEST(LabelBoxIndex, AThreadKeepsTheRoomOfAPlanNotOfALargeJob) {
+    const auto labelling = [](int boxes) {
+        LabelBoxIndex index(10.0);
+        index.Reserve(static_cast<size_t>(boxes));
+        for (int k = 0; k < boxes; ++k)
+            index.Add(TurnedBox(5.0 * (k % 400), 5.0 * (k / 400), 4.0, 1.0, 0.0));
+        std::vector<size_t> near;
+        index.Near(0.0, 0.0, 50.0, 50.0, near);
+    };
+    std::thread([&] {
+        labelling(20000);
+        const size_t kept = LabelBoxIndex::KeptBytes();
+        EXPECT_GT(kept, 0u);
+        EXPECT_LE(kept, LabelBoxIndex::kMostKeptRoomBytes);
+        // 300,000 boxes: well over the bound.
+        labelling(300000);
+        EXPECT_LE(LabelBoxIndex::KeptBytes(), 2 * LabelBoxIndex::kMostKeptRoomBytes);
+        EXPECT_LE(LabelBoxIndex::KeptBytes(), kept);
+    }).join();
+}
+
 }  // namespace
