@@ -49,6 +49,21 @@
 #include "plan_picture.h"
 #include "support/RecordingDrawingView.h"
 #include "support/TempPaths.h"
+#include "drawing/PlanRect.h"
+#include "entry/TextFileReader.h"
+#include "plan/PlanFromSheet.h"
+#include "support/ScriptedDrawingView.h"
+#include "support/TempFolder.h"
+#include "varlo/LineRecords.h"
+#include "platform/Format.h"
+#include "model/Marker.h"
+#include "output/CadScreenDevice.h"
+#include "plan/CharDrv.h"
+#include "plan/FontPoint.h"
+#include "plan/TextDrv.h"
+#include <fstream>
+#include <map>
+#include <numbers>
 
 namespace {
 
@@ -514,6 +529,213 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                 else
                     EXPECT_EQ(sides[0], sides[1]);
             }
+}
+
+}  // namespace
+
+
+namespace {
+
+class TerraceInTheWindow : public ::testing::Test {
+protected:
+    static constexpr int kSize = 800;
+    TerraceInTheWindow() : m_paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false}) {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetVersionRead(kJobFileVersion);
+        m_workspace.SetScreenColour(kScreenWhite);
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        m_workspace.SetJobRulesVersion(30);
+        m_workspace.GetJobInfo()->SetSurveyClass(1);
+        m_workspace.SetAutoSearch(0);
+        m_workspace.SetPrintIndividualLot(0);
+        m_workspace.SetCoordinatesDecimal(3);
+        m_workspace.SetRegionMode(kRegion23);
+        m_workspace.GetJobInfo()->SetStateCode(5);
+        SetTextMetricsService(&m_metrics);
+        SetGlyphOutlineService(&m_outlines);
+        m_previous = SetOutputDevice(std::make_unique<CadScreenDevice>());
+        SetMapObj(&m_store);
+        m_port.m_clientWidth = kSize;
+        m_port.m_clientHeight = kSize;
+    }
+    ~TerraceInTheWindow() override {
+        m_view.reset();
+        SetMapObj(nullptr);
+        SetOutputDevice(std::move(m_previous));
+        SetGlyphOutlineService(nullptr);
+        SetTextMetricsService(nullptr);
+        SetWorkspace(nullptr);
+    }
+    const ScopedTempPaths m_paths;
+    Workspace m_workspace;
+    QtTextMetrics m_metrics;
+    QtGlyphOutlines m_outlines;
+    std::unique_ptr<OutputDevice> m_previous;
+    MapObj m_store;
+    FakeMessageService m_messages;
+    FakeFrameService m_frame;
+    FakeViewWindowPort m_port;
+    QtCanvas* m_canvas = nullptr;
+    std::unique_ptr<CCadView> m_view;
+};
+
+// The terrace of the headless crowded-lot tests built as the program builds
+// it: the plan shown in a drawing window of its own, texts measured by the
+// program's metrics and drawn by the screen device, then printed. Every
+// label's printed strokes keep a pen's width from every other label's, and
+// a label's leader keeps off its own strokes, unless its lot is named to
+// the user. Disabled: printed, the leaders of the rear "2.000" and "3.500"
+// start on the top of their own middle digit, and the spread bearing of
+// the rear line touches a corner's " P " with no lot named for it.
+TEST_F(TerraceInTheWindow, DISABLED_PrintedLabelsShareNoInkUnlessTheirLotIsNamed) {
+    ASSERT_EQ(m_workspace.GetTextDrv().LoadFontFile(), 1);
+    const std::vector<double> widths{3.0, 4.0, 6.5, 2.0, 5.0, 3.5, 4.5, 6.0};
+    const auto front = [](size_t i) { return std::to_string(i + 1); };
+    const auto rear = [](size_t i) { return std::to_string(19 - i); };
+    std::map<std::string, std::pair<std::string, std::string>> marks;
+    for (size_t i = 0; i < 10; ++i) marks[front(i)] = {"BKB", std::to_string(i + 1)};
+    for (size_t i = 0; i < 9; ++i) marks[rear(i)] = {"PB", ""};
+    std::string lines;
+    const auto line = [&](const std::string& a, const std::string& b, const char* bearing, double d) {
+        lines += Format("%-10s%-10s%-10s%-10s%-10s%-10s%-10s%-10.3fFB201     0\r\n", a.c_str(),
+                        marks[a].first.c_str(), marks[a].second.c_str(), b.c_str(),
+                        marks[b].first.c_str(), marks[b].second.c_str(), bearing, d);
+    };
+    for (size_t i = 0; i < 7; ++i) line(front(i), front(i + 1), "90.0000", widths[i]);
+    line("8", "9", "90.0000", 4.0);
+    line("9", "10", "45.0000", 2.0 * std::numbers::sqrt2);
+    line("10", "11", "0.0000", 23.0);
+    for (size_t i = 8; i > 0; --i) line(rear(i), rear(i - 1), "270.0000", widths[i - 1]);
+    line("19", "1", "180.0000", 25.0);
+    for (size_t i = 1; i < 8; ++i) line(front(i), rear(i), "0.0000", 25.0);
+    std::string routes = "FIXED,1\r\n20000.000,10000.000,,,,M\r\nEND\r\n"
+                         "FIXED,19\r\n20025.000,10000.000,,,,M\r\nEND\r\n";
+    for (size_t i = 0; i < 7; ++i)
+        routes += Format("LOT,%zu\r\n%s,%s,%s,%s,%s\r\nEND\r\n", 101 + i, front(i).c_str(),
+                         front(i + 1).c_str(), rear(i + 1).c_str(), rear(i).c_str(), front(i).c_str());
+    routes += "LOT,108\r\n8,9,10,11,12,8\r\nEND\r\n";
+    TempFolder folder;
+    std::ofstream(folder.path() / "terrace.ncp", std::ios::binary) << lines;
+    std::ofstream(folder.path() / "terrace.tps", std::ios::binary) << routes;
+    SetInputProcessor(std::make_unique<TextFileReader>());
+    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.ncp").string()), 1);
+    EXPECT_EQ(ReadMergeLineFile(), 26);
+    SetInputProcessor(std::make_unique<TextFileReader>());
+    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.tps").string()), 1);
+    EXPECT_EQ(theInputProcessor().ImportPmxRoutes(), 1);
+    SetInputProcessor(nullptr);
+    double along = 0.0;
+    for (size_t i = 0; i < 9; ++i) {
+        if (i < 8) m_store.FindStation(front(i))->SetCoordinates(10000.0 + along, 20000.0);
+        m_store.FindStation(rear(i))->SetCoordinates(10000.0 + along, 20025.0);
+        if (i < 8) along += widths[i];
+    }
+    m_store.FindStation("9")->SetCoordinates(10032.5, 20000.0);
+    m_store.FindStation("10")->SetCoordinates(10034.5, 20002.0);
+    for (int32_t number = 101; number <= 108; ++number) {
+        Lot* lot = m_store.FindLot(number);
+        ASSERT_NE(lot, nullptr) << number;
+        ASSERT_EQ(lot->Compute(), 1) << number;
+    }
+    GraphicContainer* plan = nullptr;
+    PlanRect sheet;
+    {
+        ScriptedDrawingView scripted;
+        auto* drawing = new PreCompGraphic("TERRACE");
+        m_store.AddGraphicContainer(drawing);
+        drawing->SetId(1);
+        scripted.ShowDrawing(drawing);
+        ASSERT_EQ(drawing->RetrieveLots(), 1);
+        sheet.SetRect(0.0, 0.0, 195.0, 135.0);
+        sheet.SetScale(500);
+        sheet.SetFormat(kPlanFormatA3);
+        sheet.SetName("P500");
+        sheet.SetAutoCentre(1);
+        sheet.SetLotList("101-108");
+        ASSERT_EQ(sheet.CheckLotsWithinSheet(), 1);
+        plan = MakeEmptyPlanOfSheet(sheet);
+        ASSERT_NE(plan, nullptr);
+        m_store.AddGraphicContainer(plan);
+        plan->SetId(2);
+        m_view = std::make_unique<CCadView>(m_port, std::make_unique<QtCanvas>(kSize, kSize));
+        m_view->OnCreate();
+        m_view->AttachLevel(plan->GetName(), kDrawingWindowSketch);
+        ASSERT_EQ(m_view->GetGraphicContainer(), plan);
+        FillPlanFromSheet(*plan, sheet, drawing);
+    }
+    m_workspace.SetActiveCadView(m_view.get());
+    ASSERT_EQ(&TheDrawingView(), m_view.get());
+    ASSERT_EQ(plan->AutoLabel(), 1);
+    std::string told;
+    for (const auto& m : m_messages.m_calls)
+        if (m.text.rfind("No Clear Place For Some Labels Of Lot ", 0) == 0) told = m.text.substr(0, m.text.find(" !"));
+    const auto named = [&](const std::string& lot) {
+        return !lot.empty() && (" " + told + ",").find(" " + lot + ",") != std::string::npos;
+    };
+    // Printed ink of every label: strokes (polylines) and leaders (lines), in dots.
+    struct Printed { std::string text; int type; std::string lot; std::vector<std::array<double,4>> strokes, leaders; double width = 1; };
+    std::vector<Printed> printed;
+    {
+        std::set<GraphicText*> once;
+        double l, b, r, t;
+        plan->GetDrawingArea(l, b, r, t);
+        for (const auto& [key, cell] : plan->GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!once.insert(text).second || !text->GetAttribute() || !text->GetVisible()) continue;
+                auto painter = std::make_unique<RecordingPainter>();
+                RecordingPainter* paper = painter.get();
+                auto device = std::make_unique<PrintDevice>(std::move(painter));
+                ViewTransform& transform = *device->GetPrintTransform();
+                transform = ViewTransform(kTransformPrinter);
+                transform.SetWindow(l, b, r, t);
+                transform.SetScale(plan->GetScale(), 0);
+                std::unique_ptr<OutputDevice> screen = SetOutputDevice(std::move(device));
+                text->Draw(1);
+                const std::unique_ptr<OutputDevice> printer = SetOutputDevice(std::move(screen));
+                Printed p;
+                text->GetText(p.text);
+                p.type = text->GetAttribute()->GetType();
+                if (p.type == kAttributeLotText) p.lot = p.text;
+                for (const PainterCall& call : paper->Calls()) {
+                    if (call.kind == PainterCall::Kind::Pen) p.width = call.value;
+                    if (call.kind == PainterCall::Kind::Polyline)
+                        for (size_t k = 1; k < call.points.size(); ++k)
+                            p.strokes.push_back({double(call.points[k-1].x), double(call.points[k-1].y), double(call.points[k].x), double(call.points[k].y)});
+                    if (call.kind == PainterCall::Kind::Line)
+                        p.leaders.push_back({double(call.points[0].x), double(call.points[0].y), double(call.points[1].x), double(call.points[1].y)});
+                }
+                printed.push_back(p);
+            }
+    }
+    const auto segDist = [](const std::array<double,4>& a, const std::array<double,4>& b) {
+        auto pd = [](double px, double py, const std::array<double,4>& s) {
+            const double dx = s[2]-s[0], dy = s[3]-s[1], l2 = dx*dx+dy*dy;
+            const double tt = l2 > 0 ? std::clamp(((px-s[0])*dx+(py-s[1])*dy)/l2, 0.0, 1.0) : 0.0;
+            return std::hypot(px-s[0]-tt*dx, py-s[1]-tt*dy);
+        };
+        return std::min({pd(a[0],a[1],b), pd(a[2],a[3],b), pd(b[0],b[1],a), pd(b[2],b[3],a)});
+    };
+    const auto placed = [](const Printed& p) {
+        return p.type == kAttributeLotText || p.type == kAttributeArea || p.type == kAttributeAngle ||
+               p.type == kAttributeLength;
+    };
+    for (size_t i = 0; i < printed.size(); ++i) {
+        const Printed& a = printed[i];
+        double own = 1e300;
+        for (const auto& l : a.leaders)
+            for (const auto& c : a.strokes) own = std::min(own, segDist(l, c));
+        // An area is matched to no lot here: one of a named lot is judged too.
+        EXPECT_TRUE(own > a.width || named(a.lot)) << "the leader of '" << a.text << "' on its own strokes";
+        for (size_t j = i + 1; j < printed.size(); ++j) {
+            const Printed& b = printed[j];
+            if (!placed(a) && !placed(b)) continue;
+            double apart = 1e300;
+            for (const auto& p : a.strokes)
+                for (const auto& q : b.strokes) apart = std::min(apart, segDist(p, q));
+            EXPECT_TRUE(apart > (a.width + b.width) / 2.0 || named(a.lot) || named(b.lot))
+                << "'" << a.text << "' and '" << b.text << "' " << apart << " dots apart; told: " << told;
+        }
+    }
 }
 
 }  // namespace

@@ -38,7 +38,10 @@
 #include "plan/Plan.h"
 #include "plan/PlanFromSheet.h"
 #include "plan/PlanTypes.h"
+#include "plan/TextBox.h"
 #include "platform/Format.h"
+#include "platform/TextMetrics.h"
+#include "support/LiberationSansMetrics.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/ShippedStrokeFont.h"
 #include "support/TempFolder.h"
@@ -170,19 +173,38 @@ std::string NamedLots(const std::vector<std::string>& messages) {
     return "";
 }
 
-// The window showing a plan draws its texts at the plan's scale, as the
-// program's drawing window does.
+// The window showing a plan draws and measures its texts at the plan's
+// scale, as the program's drawing window does.
 class PlanWindow : public ScriptedDrawingView {
 public:
     int16_t GetPlanScale() const override {
         const GraphicContainer* shown = GetGraphicContainer();
         return shown ? static_cast<int16_t>(shown->GetScale()) : ScriptedDrawingView::GetPlanScale();
     }
+    void ComputeTextBox(double x, double y, const std::string& text, int16_t wrapWidth, TextBoxCorners& box,
+                        char kind) override {
+        ScriptedDrawingView::ComputeTextBox(x, y, text, wrapWidth, box, kind);
+        const GraphicContainer* shown = GetGraphicContainer();
+        if (shown && kind != kTextBoxScreenOnly)
+            ComputeWorldTextBox(x, y, text, wrapWidth, m_textState, shown->GetScale(), box);
+    }
 };
 
-class CrowdedLotsTest : public LotJob {
+// The text metrics a labelling runs under: the core's fixed table (every
+// byte as wide) or the program's (Liberation Sans, each byte its own).
+enum class Metrics { Fixed, Program };
+
+std::string MetricsName(const testing::TestParamInfo<Metrics>& info) {
+    return info.param == Metrics::Fixed ? "FixedMetrics" : "ProgramMetrics";
+}
+
+class CrowdedLotsTest : public LotJob, public testing::WithParamInterface<Metrics> {
 protected:
-    CrowdedLotsTest() { LoadShippedStrokeFont(m_workspace.GetTextDrv()); }
+    CrowdedLotsTest() {
+        LoadShippedStrokeFont(m_workspace.GetTextDrv());
+        if (GetParam() == Metrics::Program) SetTextMetricsService(&m_programMetrics);
+    }
+    ~CrowdedLotsTest() override { SetTextMetricsService(nullptr); }
 
     // A line between two corners, once whichever way it was asked for.
     void Side(const std::string& a, const std::string& b, const Corner& pa, const Corner& pb) {
@@ -517,6 +539,7 @@ protected:
         return all;
     }
 
+    LiberationSansMetrics m_programMetrics;
     PlanWindow m_view;
     PreCompPlan* m_planOwned = nullptr;
     int16_t m_lastId = 0;
@@ -528,7 +551,7 @@ protected:
 // At 1:1000 a 3 mm lot holds no number: those set outside point into
 // their lots past every label; the others stay where they were laid, each
 // on its own point, and are named. At 1:500 each lot holds its own.
-TEST_F(CrowdedLotsTest, TenThreeMetreLotsAtOneToAThousandAndFiveHundred) {
+TEST_P(CrowdedLotsTest, TenThreeMetreLotsAtOneToAThousandAndFiveHundred) {
     Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 3.0), "T");
     Label(kPlanFormatA3, 1000, 940.0, 960.0, 1090.0, 1070.0);
     ExpectClearOrTold();
@@ -551,14 +574,14 @@ TEST_F(CrowdedLotsTest, TenThreeMetreLotsAtOneToAThousandAndFiveHundred) {
 
 // A 2 m lot beside the frame of a Format B plan, and a cul-de-sac of
 // triangular lots about a turning circle's centre.
-TEST_F(CrowdedLotsTest, ATwoMetreLotBesideTheFrame) {
+TEST_P(CrowdedLotsTest, ATwoMetreLotBesideTheFrame) {
     AddLot(201, {{"W1", {1000.0, 1000.0}}, {"W2", {1002.0, 1000.0}}, {"W3", {1002.0, 1020.0}},
                  {"W4", {1000.0, 1020.0}}});
     Label(kPlanFormatB, 1000, 985.0, 940.0, 1200.0, 1100.0);
     ExpectClearOrTold();
 }
 
-TEST_F(CrowdedLotsTest, ACulDeSacOfTriangularLots) {
+TEST_P(CrowdedLotsTest, ACulDeSacOfTriangularLots) {
     const Corner centre{1000.0, 1000.0};
     std::vector<std::pair<std::string, Corner>> rim;
     for (int k = 0; k <= 5; ++k) {
@@ -573,7 +596,7 @@ TEST_F(CrowdedLotsTest, ACulDeSacOfTriangularLots) {
 
 // Lots not square to the sheet: parallelogram terrace lots and rectangles
 // turned 134 degrees; the same lots square to it.
-TEST_F(CrowdedLotsTest, LotsNotSquareToTheSheet) {
+TEST_P(CrowdedLotsTest, LotsNotSquareToTheSheet) {
     struct Case {
         const char* what;
         uint8_t type;
@@ -605,7 +628,7 @@ TEST_F(CrowdedLotsTest, LotsNotSquareToTheSheet) {
 }
 
 // A row of 6.5 m terrace lots at 1:500, the end one with a splayed corner.
-TEST_F(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
+TEST_P(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
     Row(401, 1000.0, 1000.0, 90.0, 0.0, 22.0, std::vector<double>(5, 6.5), "S");
     // The corner lot: its frontage cut by a 3 m splay to the side road.
     AddLot(406, {{"SF5", {1032.5, 1000.0}}, {"X1", {1036.88, 1000.0}}, {"X2", {1039.0, 1002.12}},
@@ -616,7 +639,7 @@ TEST_F(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
 
 // Ordinary terrace rows whose labels fit: every lot's number and area
 // clear of its sides' labels and of the corner stones, and no lot named.
-TEST_F(CrowdedLotsTest, OrdinaryTerraceRowsAreClearAndNoLotIsNamed) {
+TEST_P(CrowdedLotsTest, OrdinaryTerraceRowsAreClearAndNoLotIsNamed) {
     struct Case {
         const char* what;
         uint16_t scale;
@@ -646,7 +669,7 @@ TEST_F(CrowdedLotsTest, OrdinaryTerraceRowsAreClearAndNoLotIsNamed) {
 
 // A lot left without a clear place is named once, in one message beside
 // nothing else: its neighbours whose labels fit are not named.
-TEST_F(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
+TEST_P(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
     AddLot(201, {{"W1", {1000.0, 1000.0}}, {"W2", {1002.0, 1000.0}}, {"W3", {1002.0, 1020.0}},
                  {"W4", {1000.0, 1020.0}}});
     Row(211, 1040.0, 1000.0, 90.0, 0.0, 25.0, {20.0, 20.0}, "Q");
@@ -666,7 +689,7 @@ TEST_F(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
 // places them, Import Lot, a Format A3 sheet at 1:500 centred on the lots
 // and filled as Transfer fills it. The rear corners' mark labels " P " are
 // laid with the lines; no distance and no lot label is laid over one.
-TEST_F(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
+TEST_P(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
     const std::vector<double> widths{3.0, 4.0, 6.5, 2.0, 5.0, 3.5, 4.5, 6.0};
     // Front corners 1..8, the splay 9-10, rear corners 19..11.
     const auto front = [](size_t i) { return std::to_string(i + 1); };
@@ -741,7 +764,6 @@ TEST_F(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
     m_view.ShowDrawing(plan);
     FillPlanFromSheet(*plan, sheet, drawing);
     ASSERT_EQ(plan->AutoLabel(), 1);
-
     ExpectClearOrTold();
     const double mm = plan->GetScale() / 1000.0;
     std::vector<Ink> markLabels, distances;
@@ -772,7 +794,7 @@ namespace {
 // about it: the place it takes keeps clear of every box and inside the
 // map frame; off its line, its leader runs to the line past every box;
 // with no clear place it stays where it was laid and is handed back.
-TEST_F(CrowdedLotsTest, ASideLabelTakesTheNearestClearPlaceOrStays) {
+TEST_P(CrowdedLotsTest, ASideLabelTakesTheNearestClearPlaceOrStays) {
     enum class Expect { Along, Leader, Stays };
     struct Case {
         const char* what;
@@ -863,3 +885,5 @@ TEST_F(CrowdedLotsTest, ASideLabelTakesTheNearestClearPlaceOrStays) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Metrics, CrowdedLotsTest, testing::Values(Metrics::Fixed, Metrics::Program), MetricsName);
