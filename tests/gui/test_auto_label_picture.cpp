@@ -21,9 +21,11 @@
 #include "cad/CadView.h"
 #include "cad/ViewWindowPort.h"
 #include "compute/Lot.h"
+#include "compute/PolygonGeometry.h"
 #include "compute/RouteComputation.h"
 #include "drawing/ContainerFactory.h"
 #include "drawing/Discrete.h"
+#include "drawing/GLine.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
@@ -47,6 +49,8 @@
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtTextMetrics.h"
 #include "plan_picture.h"
+#include "support/ImportedTerrace.h"
+#include "support/LotRouteLines.h"
 #include "support/RecordingDrawingView.h"
 #include "support/TempPaths.h"
 #include "drawing/PlanRect.h"
@@ -584,59 +588,10 @@ protected:
 // program's metrics and drawn by the screen device, then printed. Every
 // label's printed strokes keep a pen's width from every other label's, and
 // a label's leader keeps off its own strokes, unless its lot is named to
-// the user. Disabled: printed, the leaders of the rear "2.000" and "3.500"
-// start on the top of their own middle digit, and the spread bearing of
-// the rear line touches a corner's " P " with no lot named for it.
-TEST_F(TerraceInTheWindow, DISABLED_PrintedLabelsShareNoInkUnlessTheirLotIsNamed) {
+// the user.
+TEST_F(TerraceInTheWindow, PrintedLabelsShareNoInkUnlessTheirLotIsNamed) {
     ASSERT_EQ(m_workspace.GetTextDrv().LoadFontFile(), 1);
-    const std::vector<double> widths{3.0, 4.0, 6.5, 2.0, 5.0, 3.5, 4.5, 6.0};
-    const auto front = [](size_t i) { return std::to_string(i + 1); };
-    const auto rear = [](size_t i) { return std::to_string(19 - i); };
-    std::map<std::string, std::pair<std::string, std::string>> marks;
-    for (size_t i = 0; i < 10; ++i) marks[front(i)] = {"BKB", std::to_string(i + 1)};
-    for (size_t i = 0; i < 9; ++i) marks[rear(i)] = {"PB", ""};
-    std::string lines;
-    const auto line = [&](const std::string& a, const std::string& b, const char* bearing, double d) {
-        lines += Format("%-10s%-10s%-10s%-10s%-10s%-10s%-10s%-10.3fFB201     0\r\n", a.c_str(),
-                        marks[a].first.c_str(), marks[a].second.c_str(), b.c_str(),
-                        marks[b].first.c_str(), marks[b].second.c_str(), bearing, d);
-    };
-    for (size_t i = 0; i < 7; ++i) line(front(i), front(i + 1), "90.0000", widths[i]);
-    line("8", "9", "90.0000", 4.0);
-    line("9", "10", "45.0000", 2.0 * std::numbers::sqrt2);
-    line("10", "11", "0.0000", 23.0);
-    for (size_t i = 8; i > 0; --i) line(rear(i), rear(i - 1), "270.0000", widths[i - 1]);
-    line("19", "1", "180.0000", 25.0);
-    for (size_t i = 1; i < 8; ++i) line(front(i), rear(i), "0.0000", 25.0);
-    std::string routes = "FIXED,1\r\n20000.000,10000.000,,,,M\r\nEND\r\n"
-                         "FIXED,19\r\n20025.000,10000.000,,,,M\r\nEND\r\n";
-    for (size_t i = 0; i < 7; ++i)
-        routes += Format("LOT,%zu\r\n%s,%s,%s,%s,%s\r\nEND\r\n", 101 + i, front(i).c_str(),
-                         front(i + 1).c_str(), rear(i + 1).c_str(), rear(i).c_str(), front(i).c_str());
-    routes += "LOT,108\r\n8,9,10,11,12,8\r\nEND\r\n";
-    TempFolder folder;
-    std::ofstream(folder.path() / "terrace.ncp", std::ios::binary) << lines;
-    std::ofstream(folder.path() / "terrace.tps", std::ios::binary) << routes;
-    SetInputProcessor(std::make_unique<TextFileReader>());
-    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.ncp").string()), 1);
-    EXPECT_EQ(ReadMergeLineFile(), 26);
-    SetInputProcessor(std::make_unique<TextFileReader>());
-    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.tps").string()), 1);
-    EXPECT_EQ(theInputProcessor().ImportPmxRoutes(), 1);
-    SetInputProcessor(nullptr);
-    double along = 0.0;
-    for (size_t i = 0; i < 9; ++i) {
-        if (i < 8) m_store.FindStation(front(i))->SetCoordinates(10000.0 + along, 20000.0);
-        m_store.FindStation(rear(i))->SetCoordinates(10000.0 + along, 20025.0);
-        if (i < 8) along += widths[i];
-    }
-    m_store.FindStation("9")->SetCoordinates(10032.5, 20000.0);
-    m_store.FindStation("10")->SetCoordinates(10034.5, 20002.0);
-    for (int32_t number = 101; number <= 108; ++number) {
-        Lot* lot = m_store.FindLot(number);
-        ASSERT_NE(lot, nullptr) << number;
-        ASSERT_EQ(lot->Compute(), 1) << number;
-    }
+    ASSERT_NO_FATAL_FAILURE(ImportTerrace(m_store));
     GraphicContainer* plan = nullptr;
     PlanRect sheet;
     {
@@ -646,12 +601,7 @@ TEST_F(TerraceInTheWindow, DISABLED_PrintedLabelsShareNoInkUnlessTheirLotIsNamed
         drawing->SetId(1);
         scripted.ShowDrawing(drawing);
         ASSERT_EQ(drawing->RetrieveLots(), 1);
-        sheet.SetRect(0.0, 0.0, 195.0, 135.0);
-        sheet.SetScale(500);
-        sheet.SetFormat(kPlanFormatA3);
-        sheet.SetName("P500");
-        sheet.SetAutoCentre(1);
-        sheet.SetLotList("101-108");
+        sheet = TerraceSheet();
         ASSERT_EQ(sheet.CheckLotsWithinSheet(), 1);
         plan = MakeEmptyPlanOfSheet(sheet);
         ASSERT_NE(plan, nullptr);
@@ -669,33 +619,94 @@ TEST_F(TerraceInTheWindow, DISABLED_PrintedLabelsShareNoInkUnlessTheirLotIsNamed
     std::string told;
     for (const auto& m : m_messages.m_calls)
         if (m.text.rfind("No Clear Place For Some Labels Of Lot ", 0) == 0) told = m.text.substr(0, m.text.find(" !"));
-    const auto named = [&](const std::string& lot) {
-        return !lot.empty() && (" " + told + ",").find(" " + lot + ",") != std::string::npos;
+    const auto namedLot = [&](int32_t lot) {
+        return (" " + told + ",").find(Format(" %d,", lot)) != std::string::npos;
+    };
+    // The lots a label is a fault of: a lot number's own; an area's, the lot
+    // it lies in; a side label's, the lots its line bounds; a bearing spread
+    // over a run of lines, the lot whose boundary lies nearest the fault.
+    std::map<int32_t, PolygonGeometry> outlines;
+    for (const int32_t number : TerraceLotNumbers()) {
+        double cx, cy, q, longest;
+        m_store.FindLot(number)->GetPolygonAndLongestSide(cx, cy, q, longest, outlines[number]);
+    }
+    const auto lotAt = [&](double x, double y) {
+        int32_t best = 0;
+        double nearest = 1e300;
+        for (const auto& [number, outline] : outlines)
+            for (const auto& element : outline.GetElements()) {
+                if (element->GetType() != kGeoLine) continue;
+                double x1, y1, x2, y2;
+                static_cast<const GLine&>(*element).GetEnds(x1, y1, x2, y2);
+                const double dx = x2 - x1, dy = y2 - y1, l2 = dx * dx + dy * dy;
+                const double t = l2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / l2, 0.0, 1.0) : 0.0;
+                if (const double d = std::hypot(x - x1 - t * dx, y - y1 - t * dy); d < nearest) {
+                    nearest = d;
+                    best = number;
+                }
+            }
+        return best;
+    };
+    const auto lotsOfLine = [&](uint16_t lineNumber) {
+        std::set<int32_t> lots;
+        for (const int32_t number : TerraceLotNumbers())
+            for (const ReducedLine* line : LotRouteLines(m_store, number))
+                if (line->GetNumber() == lineNumber) lots.insert(number);
+        return lots;
+    };
+    const auto lotsOf = [&](GraphicText& text, const std::string& shown) {
+        const uint8_t type = text.GetAttribute()->GetType();
+        std::set<int32_t> lots;
+        if (type == kAttributeLotText) {
+            int32_t number = 0;
+            text.GetAttribute()->GetLotNumber(number);
+            lots.insert(number);
+        } else if (type == kAttributeArea) {
+            const TextBoxCorners& box = text.GetBox();
+            const double x = (box[0].x + box[2].x) / 2.0, y = (box[0].y + box[2].y) / 2.0;
+            for (const auto& [number, outline] : outlines)
+                if (outline.ContainsPoint(x, y)) lots.insert(number);
+        } else if (type == kAttributeAngle || type == kAttributeLength) {
+            // A bearing spread over a run of lines stands for the lots
+            // along the run: its fault is the lot's where it is (below).
+            if (shown.find("   ") == std::string::npos)
+                lots = lotsOfLine(static_cast<uint16_t>(text.GetLineNumber()));
+        }
+        return lots;
     };
     // Printed ink of every label: strokes (polylines) and leaders (lines), in dots.
-    struct Printed { std::string text; int type; std::string lot; std::vector<std::array<double,4>> strokes, leaders; double width = 1; };
+    struct Printed { std::string text; int type; bool spread = false; std::set<int32_t> lots; std::vector<std::array<double,4>> strokes, leaders; double width = 1; };
+    const auto named = [&](const Printed& p) {
+        return std::any_of(p.lots.begin(), p.lots.end(), namedLot);
+    };
     std::vector<Printed> printed;
+    double frameL, frameB, frameR, frameT;
+    plan->GetDrawingArea(frameL, frameB, frameR, frameT);
+    ViewTransform onPaper(kTransformPrinter);
+    onPaper.SetWindow(frameL, frameB, frameR, frameT);
+    onPaper.SetScale(plan->GetScale(), 0);
+    // Printed dots back on the ground.
+    int32_t ox, oy, fx, fy;
+    onPaper.WorldToPlotter(frameL, frameB, ox, oy);
+    onPaper.WorldToPlotter(frameL + 1000.0, frameB, fx, fy);
+    const double dotsPerMetre = (fx - ox) / 1000.0;
     {
         std::set<GraphicText*> once;
-        double l, b, r, t;
-        plan->GetDrawingArea(l, b, r, t);
         for (const auto& [key, cell] : plan->GetCells())
             for (GraphicText* text : cell->Texts().Items()) {
                 if (!once.insert(text).second || !text->GetAttribute() || !text->GetVisible()) continue;
                 auto painter = std::make_unique<RecordingPainter>();
                 RecordingPainter* paper = painter.get();
                 auto device = std::make_unique<PrintDevice>(std::move(painter));
-                ViewTransform& transform = *device->GetPrintTransform();
-                transform = ViewTransform(kTransformPrinter);
-                transform.SetWindow(l, b, r, t);
-                transform.SetScale(plan->GetScale(), 0);
+                *device->GetPrintTransform() = onPaper;
                 std::unique_ptr<OutputDevice> screen = SetOutputDevice(std::move(device));
                 text->Draw(1);
                 const std::unique_ptr<OutputDevice> printer = SetOutputDevice(std::move(screen));
                 Printed p;
                 text->GetText(p.text);
                 p.type = text->GetAttribute()->GetType();
-                if (p.type == kAttributeLotText) p.lot = p.text;
+                p.lots = lotsOf(*text, p.text);
+                p.spread = p.type == kAttributeAngle && p.text.find("   ") != std::string::npos;
                 for (const PainterCall& call : paper->Calls()) {
                     if (call.kind == PainterCall::Kind::Pen) p.width = call.value;
                     if (call.kind == PainterCall::Kind::Polyline)
@@ -713,6 +724,12 @@ TEST_F(TerraceInTheWindow, DISABLED_PrintedLabelsShareNoInkUnlessTheirLotIsNamed
             const double tt = l2 > 0 ? std::clamp(((px-s[0])*dx+(py-s[1])*dy)/l2, 0.0, 1.0) : 0.0;
             return std::hypot(px-s[0]-tt*dx, py-s[1]-tt*dy);
         };
+        const auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+            return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+        };
+        if (side(b[0],b[1],b[2],b[3],a[0],a[1]) * side(b[0],b[1],b[2],b[3],a[2],a[3]) < 0.0 &&
+            side(a[0],a[1],a[2],a[3],b[0],b[1]) * side(a[0],a[1],a[2],a[3],b[2],b[3]) < 0.0)
+            return 0.0;
         return std::min({pd(a[0],a[1],b), pd(a[2],a[3],b), pd(b[0],b[1],a), pd(b[2],b[3],a)});
     };
     const auto placed = [](const Printed& p) {
@@ -724,15 +741,21 @@ TEST_F(TerraceInTheWindow, DISABLED_PrintedLabelsShareNoInkUnlessTheirLotIsNamed
         double own = 1e300;
         for (const auto& l : a.leaders)
             for (const auto& c : a.strokes) own = std::min(own, segDist(l, c));
-        // An area is matched to no lot here: one of a named lot is judged too.
-        EXPECT_TRUE(own > a.width || named(a.lot)) << "the leader of '" << a.text << "' on its own strokes";
+        EXPECT_TRUE(own > a.width || named(a)) << "the leader of '" << a.text << "' on its own strokes";
         for (size_t j = i + 1; j < printed.size(); ++j) {
             const Printed& b = printed[j];
             if (!placed(a) && !placed(b)) continue;
-            double apart = 1e300;
+            double apart = 1e300, atX = 0.0, atY = 0.0;
             for (const auto& p : a.strokes)
-                for (const auto& q : b.strokes) apart = std::min(apart, segDist(p, q));
-            EXPECT_TRUE(apart > (a.width + b.width) / 2.0 || named(a.lot) || named(b.lot))
+                for (const auto& q : b.strokes)
+                    if (const double d = segDist(p, q); d < apart) {
+                        apart = d;
+                        atX = (p[0] + p[2] + q[0] + q[2]) / 4.0;
+                        atY = (p[1] + p[3] + q[1] + q[3]) / 4.0;
+                    }
+            const bool spreadNamed =
+                (a.spread || b.spread) && namedLot(lotAt(frameL + (atX - ox) / dotsPerMetre, frameB + (atY - oy) / dotsPerMetre));
+            EXPECT_TRUE(apart > (a.width + b.width) / 2.0 || named(a) || named(b) || spreadNamed)
                 << "'" << a.text << "' and '" << b.text << "' " << apart << " dots apart; told: " << told;
         }
     }

@@ -41,7 +41,9 @@
 #include "plan/TextBox.h"
 #include "platform/Format.h"
 #include "platform/TextMetrics.h"
+#include "support/ImportedTerrace.h"
 #include "support/LiberationSansMetrics.h"
+#include "support/LotRouteLines.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/ShippedStrokeFont.h"
 #include "support/TempFolder.h"
@@ -137,6 +139,26 @@ double DistanceToSegment(double x, double y, double x1, double y1, double x2, do
     const double length2 = dx * dx + dy * dy;
     const double t = length2 > 0.0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length2, 0.0, 1.0) : 0.0;
     return std::hypot(x - x1 - t * dx, y - y1 - t * dy);
+}
+
+// How far a segment lies from a box (0 when it meets it).
+double DistanceSegmentToBox(double x1, double y1, double x2, double y2, const TextBoxCorners& box) {
+    if (SegmentCrossesBox(x1, y1, x2, y2, box, 0.0)) return 0.0;
+    double nearest = std::min(DistanceToBox(x1, y1, box), DistanceToBox(x2, y2, box));
+    for (const WorldPoint& c : box) nearest = std::min(nearest, DistanceToSegment(c.x, c.y, x1, y1, x2, y2));
+    return nearest;
+}
+
+// Paper a leader's head keeps from its own label's letters.
+constexpr double kOwnLeaderClearMm = 0.3;
+
+// The far ends of a leader arrow's two head lines, as the drawing window
+// draws them back from its tip (x2, y2).
+std::array<std::pair<double, double>, 2> LeaderHeadEnds(double x1, double y1, double x2, double y2,
+                                                        double mm) {
+    const double back = std::atan2(y1 - y2, x1 - x2), head = 2.0 * mm, turn = std::numbers::pi / 10.0;
+    return {{{x2 + head * std::cos(back + turn), y2 + head * std::sin(back + turn)},
+             {x2 + head * std::cos(back - turn), y2 + head * std::sin(back - turn)}}};
 }
 
 // Whether two segments cross (not merely touch at an end).
@@ -294,22 +316,10 @@ protected:
             double x = 0.0, y = 0.0;
             return station && station->GetCoordinates(x, y) != 0 && x >= l && x <= r && y >= b && y <= t;
         };
-        for (int32_t number : m_numbers) {
-            std::vector<std::string> stations;
-            std::string route = m_store->FindLot(number)->GetRouteText();
-            for (size_t start = 0;;) {
-                const size_t comma = route.find(',', start);
-                stations.push_back(route.substr(start, comma - start));
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-            for (size_t k = 0; k + 1 < stations.size(); ++k) {
-                const ReducedLine* line = m_store->FindLine(stations[k], stations[k + 1]);
-                if (!line) line = m_store->FindLine(stations[k + 1], stations[k]);
-                if (line && inside(line->GetFromStation()) && inside(line->GetToStation()))
+        for (int32_t number : m_numbers)
+            for (const ReducedLine* line : LotRouteLines(*m_store, number))
+                if (inside(line->GetFromStation()) && inside(line->GetToStation()))
                     lots[static_cast<uint16_t>(line->GetNumber())].insert(number);
-            }
-        }
         return lots;
     }
 
@@ -345,7 +355,8 @@ protected:
 
     // Every fault of the labels of the labelled plan (lot numbers, areas,
     // bearings and distances), one each: ink shared with any label or mark,
-    // a leader through a label or a mark or across another leader, ink
+    // a leader through a label or a mark or across another leader, a
+    // leader's head drawn over its own label's letters, ink
     // across the frame, a lot number running on into a label on its line, a
     // number outside its lot without a leader into it, a side of a lot
     // whose distance is not shown once or whose bearing is shown twice.
@@ -448,6 +459,13 @@ protected:
                         fault(Format("the leader of %s through the mark at %.2f %.2f", Where(a).c_str(),
                                      at.first, at.second),
                               i);
+                // Its head's lines, drawn back from the tip, keep off its
+                // own letters.
+                bool onOwn = false;
+                for (const auto& [hx, hy] : LeaderHeadEnds(x1, y1, x2, y2, mm))
+                    for (const TextBoxCorners& box : a.boxes)
+                        onOwn = onOwn || DistanceSegmentToBox(x2, y2, hx, hy, box) < kOwnLeaderClearMm * mm;
+                if (onOwn) fault("the leader of " + Where(a) + " on its own letters", i);
             }
         }
         for (int32_t number : m_numbers) {
@@ -690,69 +708,14 @@ TEST_P(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
 // and filled as Transfer fills it. The rear corners' mark labels " P " are
 // laid with the lines; no distance and no lot label is laid over one.
 TEST_P(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
-    const std::vector<double> widths{3.0, 4.0, 6.5, 2.0, 5.0, 3.5, 4.5, 6.0};
-    // Front corners 1..8, the splay 9-10, rear corners 19..11.
-    const auto front = [](size_t i) { return std::to_string(i + 1); };
-    const auto rear = [](size_t i) { return std::to_string(19 - i); };
-    std::map<std::string, std::pair<std::string, std::string>> marks;
-    for (size_t i = 0; i < 10; ++i) marks[front(i)] = {"BKB", std::to_string(i + 1)};
-    for (size_t i = 0; i < 9; ++i) marks[rear(i)] = {"PB", ""};
-    std::string lines;
-    const auto line = [&](const std::string& a, const std::string& b, const char* bearing, double d) {
-        lines += Format("%-10s%-10s%-10s%-10s%-10s%-10s%-10s%-10.3fFB201     0\r\n", a.c_str(),
-                        marks[a].first.c_str(), marks[a].second.c_str(), b.c_str(),
-                        marks[b].first.c_str(), marks[b].second.c_str(), bearing, d);
-    };
-    for (size_t i = 0; i < 7; ++i) line(front(i), front(i + 1), "90.0000", widths[i]);
-    line("8", "9", "90.0000", 4.0);
-    line("9", "10", "45.0000", 2.0 * std::numbers::sqrt2);
-    line("10", "11", "0.0000", 23.0);
-    for (size_t i = 8; i > 0; --i) line(rear(i), rear(i - 1), "270.0000", widths[i - 1]);
-    line("19", "1", "180.0000", 25.0);
-    for (size_t i = 1; i < 8; ++i) line(front(i), rear(i), "0.0000", 25.0);
-    std::string routes = "FIXED,1\r\n20000.000,10000.000,,,,M\r\nEND\r\n"
-                         "FIXED,19\r\n20025.000,10000.000,,,,M\r\nEND\r\n";
-    for (size_t i = 0; i < 7; ++i)
-        routes += Format("LOT,%zu\r\n%s,%s,%s,%s,%s\r\nEND\r\n", 101 + i, front(i).c_str(),
-                         front(i + 1).c_str(), rear(i + 1).c_str(), rear(i).c_str(), front(i).c_str());
-    routes += "LOT,108\r\n8,9,10,11,12,8\r\nEND\r\n";
-    TempFolder folder;
-    std::ofstream(folder.path() / "terrace.ncp", std::ios::binary) << lines;
-    std::ofstream(folder.path() / "terrace.tps", std::ios::binary) << routes;
-    SetInputProcessor(std::make_unique<TextFileReader>());
-    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.ncp").string()), 1);
-    EXPECT_EQ(ReadMergeLineFile(), 26);
-    SetInputProcessor(std::make_unique<TextFileReader>());
-    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.tps").string()), 1);
-    EXPECT_EQ(theInputProcessor().ImportPmxRoutes(), 1);
-    SetInputProcessor(nullptr);
-    double along = 0.0;
-    for (size_t i = 0; i < 9; ++i) {
-        if (i < 8) m_store->FindStation(front(i))->SetCoordinates(10000.0 + along, 20000.0);
-        m_store->FindStation(rear(i))->SetCoordinates(10000.0 + along, 20025.0);
-        if (i < 8) along += widths[i];
-    }
-    m_store->FindStation("9")->SetCoordinates(10032.5, 20000.0);
-    m_store->FindStation("10")->SetCoordinates(10034.5, 20002.0);
-    for (int32_t number = 101; number <= 108; ++number) {
-        Lot* lot = m_store->FindLot(number);
-        ASSERT_NE(lot, nullptr) << number;
-        ASSERT_EQ(lot->Compute(), 1) << number;
-        m_numbers.push_back(number);
-    }
+    ASSERT_NO_FATAL_FAILURE(ImportTerrace(*m_store));
+    m_numbers = TerraceLotNumbers();
     auto* drawing = new PreCompGraphic("TERRACE");
     m_store->AddGraphicContainer(drawing);
     drawing->SetId(++m_lastId);
     m_view.ShowDrawing(drawing);
     ASSERT_EQ(drawing->RetrieveLots(), 1);
-    // Format A3's drawing area at 1:500.
-    PlanRect sheet;
-    sheet.SetRect(0.0, 0.0, 195.0, 135.0);
-    sheet.SetScale(500);
-    sheet.SetFormat(kPlanFormatA3);
-    sheet.SetName("P500");
-    sheet.SetAutoCentre(1);
-    sheet.SetLotList("101-108");
+    PlanRect sheet = TerraceSheet();
     ASSERT_EQ(sheet.CheckLotsWithinSheet(), 1);
     // Filled once its own window shows it, as Transfer fills it.
     GraphicContainer* plan = MakeEmptyPlanOfSheet(sheet);
@@ -764,9 +727,10 @@ TEST_P(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
     m_view.ShowDrawing(plan);
     FillPlanFromSheet(*plan, sheet, drawing);
     ASSERT_EQ(plan->AutoLabel(), 1);
+    const std::string told = NamedLots(m_messages.Texts());
     ExpectClearOrTold();
     const double mm = plan->GetScale() / 1000.0;
-    std::vector<Ink> markLabels, distances;
+    std::vector<Ink> markLabels, distances, bearings;
     std::set<GraphicText*> seen;
     for (const auto& [key, cell] : plan->GetCells())
         for (GraphicText* text : cell->Texts().Items()) {
@@ -776,6 +740,7 @@ TEST_P(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
             if (shown == " P ") markLabels.push_back(InkOf(*text, mm));
             if (text->GetAttribute()->GetType() == kAttributeLength)
                 distances.push_back(InkOf(*text, mm));
+            if (text->GetAttribute()->GetType() == kAttributeAngle) bearings.push_back(InkOf(*text, mm));
         }
     // One beside each rear corner.
     EXPECT_EQ(markLabels.size(), 9u);
@@ -784,6 +749,43 @@ TEST_P(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
             for (const TextBoxCorners& p : mark.boxes)
                 for (const TextBoxCorners& q : distance.boxes)
                     EXPECT_FALSE(TextBoxesMeet(p, q, -0.01 * mm)) << Where(distance) << " on " << Where(mark);
+    // A bearing (one spread over the rear lines too) whose ink comes within
+    // a pen's width of a mark's label has a lot named at that corner.
+    const auto lotsAtCorner = [&](const Ink& mark) {
+        const TextBoxCorners& box = mark.boxes.front();
+        const double x = (box[0].x + box[2].x) / 2.0, y = (box[0].y + box[2].y) / 2.0;
+        std::map<int32_t, double> nearest;
+        for (const int32_t number : m_numbers) {
+            double cx, cy, q, longest;
+            PolygonGeometry polygon;
+            m_store->FindLot(number)->GetPolygonAndLongestSide(cx, cy, q, longest, polygon);
+            nearest[number] = 1e300;
+            for (const auto& element : polygon.GetElements()) {
+                if (element->GetType() != kGeoLine) continue;
+                double x1, y1, x2, y2;
+                static_cast<const GLine&>(*element).GetEnds(x1, y1, x2, y2);
+                nearest[number] = std::min({nearest[number], std::hypot(x1 - x, y1 - y), std::hypot(x2 - x, y2 - y)});
+            }
+        }
+        double least = 1e300;
+        for (const auto& [number, d] : nearest) least = std::min(least, d);
+        std::set<int32_t> lots;
+        for (const auto& [number, d] : nearest)
+            if (d < least + 0.01) lots.insert(number);
+        return lots;
+    };
+    for (const Ink& bearing : bearings)
+        for (const Ink& mark : markLabels) {
+            bool near = false;
+            for (const TextBoxCorners& p : mark.boxes)
+                for (const TextBoxCorners& q : bearing.boxes) near = near || TextBoxesMeet(p, q, 0.2 * mm);
+            if (!near) continue;
+            bool named = false;
+            for (const int32_t lot : lotsAtCorner(mark))
+                named = named || told.find(Format(" %d,", lot)) != std::string::npos ||
+                        told.find(Format(" %d !", lot)) != std::string::npos;
+            EXPECT_TRUE(named) << Where(bearing) << " beside " << Where(mark) << "; told: " << told;
+        }
 }
 
 }  // namespace
