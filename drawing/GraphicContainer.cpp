@@ -35,9 +35,6 @@ constexpr uint8_t kLeaderLineType = 50;
 // End markers of the shaft, and none on the heads.
 constexpr uint8_t kLeaderShaftMarker = 2;
 constexpr uint8_t kNoEndMarker = 0;
-// Head lines: 2 paper millimetres, 18 degrees off the shaft.
-constexpr double kLeaderHeadMm = 2.0;
-constexpr double kLeaderHeadTurn = std::numbers::pi / 10.0;
 constexpr double kFullCircle = 2.0 * std::numbers::pi;
 
 // Files before this version hold no skip flag.

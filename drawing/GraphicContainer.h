@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <span>
@@ -63,6 +64,11 @@ enum DeletedKind : int16_t {
 
 // Plan type of a drawing that is not a plan sheet.
 constexpr uint8_t kNoPlanType = 100;
+
+// A text's leader arrow: its two head lines run back from the tip this many
+// paper millimetres, this many radians either side of the shaft.
+constexpr double kLeaderHeadMm = 2.0;
+constexpr double kLeaderHeadTurn = std::numbers::pi / 10.0;
 
 // Status byte of a drawing.
 enum ContainerStatus : uint8_t {

@@ -325,6 +325,10 @@ void AddMarkBoxes(const GraphicContainer& plan, LabelBoxIndex& index) {
         }
 }
 
+// Paper a spread bearing's words keep from the labels about them, as the
+// side labels keep from one another.
+constexpr double kSpreadClearanceMm = 0.3;
+
 // Told when some labels found no clear place.
 constexpr char kLotsNeedAHandMessage[] =
     "No Clear Place For Some Labels Of Lot %s !\nPlease Place Them By Hand Or Use A Larger Scale !";
@@ -370,8 +374,21 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
             lineLabels.Add(text->GetBox());
     }
     // Its words are where its ink is: the side labels keep clear of them.
-    for (GraphicText* text : spread)
-        for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
+    // One this run laid whose words meet a label or a mark's label (those
+    // of the plan, the words of the spread bearings before it) stays as it
+    // is, and its lot is named where it meets one.
+    std::vector<WorldPoint> spreadLeft;
+    for (GraphicText* text : spread) {
+        const std::vector<TextBoxCorners> words = WordBoxesOf(*text);
+        if (!old.count(text))
+            for (const TextBoxCorners& word : words)
+                if (lineLabels.Meets(word, kSpreadClearanceMm * GetScale() / 1000.0)) {
+                    spreadLeft.push_back(
+                        {(word[0].x + word[2].x) / 2.0, (word[0].y + word[2].y) / 2.0, 0.0});
+                    break;
+                }
+        for (const TextBoxCorners& word : words) lineLabels.Add(word);
+    }
     // No label covers a corner's mark, nor a leader the plan has.
     AddMarkBoxes(*this, lineLabels);
     AddLeaderBoxes(leading, lineLabels, GetScale());
@@ -383,17 +400,22 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     for (const LotLabelsMade& lot : m_lotLabelsMade)
         if (!KeepLotLabelsClear(*lot.number, *lot.area, *lot.outline, lineLabels, *this))
             needHand.insert(LotNumberOf(*lot.number));
-    // A side label's lot: the one whose boundary it lies nearest.
-    if (!sidesLeft.empty()) {
+    // A side label's lot: the one whose boundary it lies nearest (a spread
+    // bearing's, where it meets a label).
+    if (!sidesLeft.empty() || !spreadLeft.empty()) {
         std::vector<const PolygonGeometry*> outlines;
         for (const LotLabelsMade& lot : m_lotLabelsMade) outlines.push_back(lot.outline.get());
         const OutlinesByPlace lots(outlines, GetScale() / 1000.0);
+        const auto name = [&](double x, double y) {
+            if (const size_t nearest = lots.Nearest(x, y); nearest < m_lotLabelsMade.size())
+                needHand.insert(LotNumberOf(*m_lotLabelsMade[nearest].number));
+        };
         for (GraphicText* label : sidesLeft) {
             double x = 0.0, y = 0.0;
             label->GetPosition(x, y);
-            if (const size_t nearest = lots.Nearest(x, y); nearest < m_lotLabelsMade.size())
-                needHand.insert(LotNumberOf(*m_lotLabelsMade[nearest].number));
+            name(x, y);
         }
+        for (const WorldPoint& at : spreadLeft) name(at.x, at.y);
     }
     m_lotLabelsMade.clear();
     needHand.erase(0);

@@ -65,7 +65,8 @@ constexpr int kSideLabelLeaderLastMm = 10;
 // leader) may stand further off: one of the two moves for either to read.
 constexpr int kSideLabelLeaderFurthestMm = 16;
 // A side label's leader: the paper its line fills either side of its
-// middle, and the paper it keeps from labels and marks.
+// middle, and the paper it and its head keep from labels and marks (its own
+// label's letters too).
 constexpr double kSideLeaderHalfWidthMm = 0.15;
 constexpr double kSideLeaderClearanceMm = 0.3;
 // How far into its box a leader may start without running through it.
@@ -356,6 +357,23 @@ LineStretch StretchOf(const GraphicText& label, const TextBoxCorners& box, doubl
     return line;
 }
 
+// Whether the head of a leader from (sx, sy) to (tx, ty) keeps `clearance`
+// off the label's own box: a leader too short for its head would draw the
+// head's lines over the label's letters.
+bool HeadClearOf(const TextBoxCorners& box, double sx, double sy, double tx, double ty,
+                 double mm, double halfWidth, double clearance) {
+    const double length = std::hypot(sx - tx, sy - ty);
+    if (!(length > 0.0)) return false;
+    const double bx = (sx - tx) / length, by = (sy - ty) / length;
+    const double head = kLeaderHeadMm * mm;
+    for (const double turn : {kLeaderHeadTurn, -kLeaderHeadTurn}) {
+        const double c = std::cos(turn), s = std::sin(turn);
+        const double ex = tx + head * (bx * c - by * s), ey = ty + head * (bx * s + by * c);
+        if (TextBoxesMeet(LeaderBox(tx, ty, ex, ey, halfWidth), box, clearance)) return false;
+    }
+    return true;
+}
+
 // Whether a segment's box keeps clear of the boxes gathered about a label.
 bool LeaderClear(const TextBoxCorners& leader, const LabelBoxIndex& kept,
                  const std::vector<size_t>& near, double clearance) {
@@ -527,7 +545,9 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
                 }
                 leader = LeaderBox(sx, sy, tx, ty, halfWidth);
                 ++leaderTries;
-                return LeaderClear(leader, kept, near, kSideLeaderClearanceMm * mm);
+                return HeadClearOf(box, sx, sy, tx, ty, mm, halfWidth,
+                                   kSideLeaderClearanceMm * mm) &&
+                       LeaderClear(leader, kept, near, kSideLeaderClearanceMm * mm);
             };
             // Straight across to the line where it runs under the label.
             const double middle = ((box[0].x + box[1].x) / 2.0 - line.x) * ux +

@@ -21,9 +21,11 @@
 #include "cad/CadView.h"
 #include "cad/ViewWindowPort.h"
 #include "compute/Lot.h"
+#include "compute/PolygonGeometry.h"
 #include "compute/RouteComputation.h"
 #include "drawing/ContainerFactory.h"
 #include "drawing/Discrete.h"
+#include "drawing/GLine.h"
 #include "drawing/GraphicContainer.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
@@ -47,8 +49,25 @@
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtTextMetrics.h"
 #include "plan_picture.h"
+#include "support/ImportedTerrace.h"
+#include "support/LotRouteLines.h"
 #include "support/RecordingDrawingView.h"
 #include "support/TempPaths.h"
+#include "drawing/PlanRect.h"
+#include "entry/TextFileReader.h"
+#include "plan/PlanFromSheet.h"
+#include "support/ScriptedDrawingView.h"
+#include "support/TempFolder.h"
+#include "varlo/LineRecords.h"
+#include "platform/Format.h"
+#include "model/Marker.h"
+#include "output/CadScreenDevice.h"
+#include "plan/CharDrv.h"
+#include "plan/FontPoint.h"
+#include "plan/TextDrv.h"
+#include <fstream>
+#include <map>
+#include <numbers>
 
 namespace {
 
@@ -514,6 +533,232 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
                 else
                     EXPECT_EQ(sides[0], sides[1]);
             }
+}
+
+}  // namespace
+
+
+namespace {
+
+class TerraceInTheWindow : public ::testing::Test {
+protected:
+    static constexpr int kSize = 800;
+    TerraceInTheWindow() : m_paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false}) {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetVersionRead(kJobFileVersion);
+        m_workspace.SetScreenColour(kScreenWhite);
+        m_workspace.SetJobInfo(std::make_unique<JobInfo>());
+        m_workspace.SetJobRulesVersion(30);
+        m_workspace.GetJobInfo()->SetSurveyClass(1);
+        m_workspace.SetAutoSearch(0);
+        m_workspace.SetPrintIndividualLot(0);
+        m_workspace.SetCoordinatesDecimal(3);
+        m_workspace.SetRegionMode(kRegion23);
+        m_workspace.GetJobInfo()->SetStateCode(5);
+        SetTextMetricsService(&m_metrics);
+        SetGlyphOutlineService(&m_outlines);
+        m_previous = SetOutputDevice(std::make_unique<CadScreenDevice>());
+        SetMapObj(&m_store);
+        m_port.m_clientWidth = kSize;
+        m_port.m_clientHeight = kSize;
+    }
+    ~TerraceInTheWindow() override {
+        m_view.reset();
+        SetMapObj(nullptr);
+        SetOutputDevice(std::move(m_previous));
+        SetGlyphOutlineService(nullptr);
+        SetTextMetricsService(nullptr);
+        SetWorkspace(nullptr);
+    }
+    const ScopedTempPaths m_paths;
+    Workspace m_workspace;
+    QtTextMetrics m_metrics;
+    QtGlyphOutlines m_outlines;
+    std::unique_ptr<OutputDevice> m_previous;
+    MapObj m_store;
+    FakeMessageService m_messages;
+    FakeFrameService m_frame;
+    FakeViewWindowPort m_port;
+    QtCanvas* m_canvas = nullptr;
+    std::unique_ptr<CCadView> m_view;
+};
+
+// The terrace of the headless crowded-lot tests built as the program builds
+// it: the plan shown in a drawing window of its own, texts measured by the
+// program's metrics and drawn by the screen device, then printed. Every
+// label's printed strokes keep a pen's width from every other label's, and
+// a label's leader keeps off its own strokes, unless its lot is named to
+// the user.
+TEST_F(TerraceInTheWindow, PrintedLabelsShareNoInkUnlessTheirLotIsNamed) {
+    ASSERT_EQ(m_workspace.GetTextDrv().LoadFontFile(), 1);
+    ASSERT_NO_FATAL_FAILURE(ImportTerrace(m_store));
+    GraphicContainer* plan = nullptr;
+    PlanRect sheet;
+    {
+        ScriptedDrawingView scripted;
+        auto* drawing = new PreCompGraphic("TERRACE");
+        m_store.AddGraphicContainer(drawing);
+        drawing->SetId(1);
+        scripted.ShowDrawing(drawing);
+        ASSERT_EQ(drawing->RetrieveLots(), 1);
+        sheet = TerraceSheet();
+        ASSERT_EQ(sheet.CheckLotsWithinSheet(), 1);
+        plan = MakeEmptyPlanOfSheet(sheet);
+        ASSERT_NE(plan, nullptr);
+        m_store.AddGraphicContainer(plan);
+        plan->SetId(2);
+        m_view = std::make_unique<CCadView>(m_port, std::make_unique<QtCanvas>(kSize, kSize));
+        m_view->OnCreate();
+        m_view->AttachLevel(plan->GetName(), kDrawingWindowSketch);
+        ASSERT_EQ(m_view->GetGraphicContainer(), plan);
+        FillPlanFromSheet(*plan, sheet, drawing);
+    }
+    m_workspace.SetActiveCadView(m_view.get());
+    ASSERT_EQ(&TheDrawingView(), m_view.get());
+    ASSERT_EQ(plan->AutoLabel(), 1);
+    std::string told;
+    for (const auto& m : m_messages.m_calls)
+        if (m.text.rfind("No Clear Place For Some Labels Of Lot ", 0) == 0) told = m.text.substr(0, m.text.find(" !"));
+    const auto namedLot = [&](int32_t lot) {
+        return (" " + told + ",").find(Format(" %d,", lot)) != std::string::npos;
+    };
+    // The lots a label is a fault of: a lot number's own; an area's, the lot
+    // it lies in; a side label's, the lots its line bounds; a bearing spread
+    // over a run of lines, the lot whose boundary lies nearest the fault.
+    std::map<int32_t, PolygonGeometry> outlines;
+    for (const int32_t number : TerraceLotNumbers()) {
+        double cx, cy, q, longest;
+        m_store.FindLot(number)->GetPolygonAndLongestSide(cx, cy, q, longest, outlines[number]);
+    }
+    const auto lotAt = [&](double x, double y) {
+        int32_t best = 0;
+        double nearest = 1e300;
+        for (const auto& [number, outline] : outlines)
+            for (const auto& element : outline.GetElements()) {
+                if (element->GetType() != kGeoLine) continue;
+                double x1, y1, x2, y2;
+                static_cast<const GLine&>(*element).GetEnds(x1, y1, x2, y2);
+                const double dx = x2 - x1, dy = y2 - y1, l2 = dx * dx + dy * dy;
+                const double t = l2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / l2, 0.0, 1.0) : 0.0;
+                if (const double d = std::hypot(x - x1 - t * dx, y - y1 - t * dy); d < nearest) {
+                    nearest = d;
+                    best = number;
+                }
+            }
+        return best;
+    };
+    const auto lotsOfLine = [&](uint16_t lineNumber) {
+        std::set<int32_t> lots;
+        for (const int32_t number : TerraceLotNumbers())
+            for (const ReducedLine* line : LotRouteLines(m_store, number))
+                if (line->GetNumber() == lineNumber) lots.insert(number);
+        return lots;
+    };
+    const auto lotsOf = [&](GraphicText& text, const std::string& shown) {
+        const uint8_t type = text.GetAttribute()->GetType();
+        std::set<int32_t> lots;
+        if (type == kAttributeLotText) {
+            int32_t number = 0;
+            text.GetAttribute()->GetLotNumber(number);
+            lots.insert(number);
+        } else if (type == kAttributeArea) {
+            const TextBoxCorners& box = text.GetBox();
+            const double x = (box[0].x + box[2].x) / 2.0, y = (box[0].y + box[2].y) / 2.0;
+            for (const auto& [number, outline] : outlines)
+                if (outline.ContainsPoint(x, y)) lots.insert(number);
+        } else if (type == kAttributeAngle || type == kAttributeLength) {
+            // A bearing spread over a run of lines stands for the lots
+            // along the run: its fault is the lot's where it is (below).
+            if (shown.find("   ") == std::string::npos)
+                lots = lotsOfLine(static_cast<uint16_t>(text.GetLineNumber()));
+        }
+        return lots;
+    };
+    // Printed ink of every label: strokes (polylines) and leaders (lines), in dots.
+    struct Printed { std::string text; int type; bool spread = false; std::set<int32_t> lots; std::vector<std::array<double,4>> strokes, leaders; double width = 1; };
+    const auto named = [&](const Printed& p) {
+        return std::any_of(p.lots.begin(), p.lots.end(), namedLot);
+    };
+    std::vector<Printed> printed;
+    double frameL, frameB, frameR, frameT;
+    plan->GetDrawingArea(frameL, frameB, frameR, frameT);
+    ViewTransform onPaper(kTransformPrinter);
+    onPaper.SetWindow(frameL, frameB, frameR, frameT);
+    onPaper.SetScale(plan->GetScale(), 0);
+    // Printed dots back on the ground.
+    int32_t ox, oy, fx, fy;
+    onPaper.WorldToPlotter(frameL, frameB, ox, oy);
+    onPaper.WorldToPlotter(frameL + 1000.0, frameB, fx, fy);
+    const double dotsPerMetre = (fx - ox) / 1000.0;
+    {
+        std::set<GraphicText*> once;
+        for (const auto& [key, cell] : plan->GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!once.insert(text).second || !text->GetAttribute() || !text->GetVisible()) continue;
+                auto painter = std::make_unique<RecordingPainter>();
+                RecordingPainter* paper = painter.get();
+                auto device = std::make_unique<PrintDevice>(std::move(painter));
+                *device->GetPrintTransform() = onPaper;
+                std::unique_ptr<OutputDevice> screen = SetOutputDevice(std::move(device));
+                text->Draw(1);
+                const std::unique_ptr<OutputDevice> printer = SetOutputDevice(std::move(screen));
+                Printed p;
+                text->GetText(p.text);
+                p.type = text->GetAttribute()->GetType();
+                p.lots = lotsOf(*text, p.text);
+                p.spread = p.type == kAttributeAngle && p.text.find("   ") != std::string::npos;
+                for (const PainterCall& call : paper->Calls()) {
+                    if (call.kind == PainterCall::Kind::Pen) p.width = call.value;
+                    if (call.kind == PainterCall::Kind::Polyline)
+                        for (size_t k = 1; k < call.points.size(); ++k)
+                            p.strokes.push_back({double(call.points[k-1].x), double(call.points[k-1].y), double(call.points[k].x), double(call.points[k].y)});
+                    if (call.kind == PainterCall::Kind::Line)
+                        p.leaders.push_back({double(call.points[0].x), double(call.points[0].y), double(call.points[1].x), double(call.points[1].y)});
+                }
+                printed.push_back(p);
+            }
+    }
+    const auto segDist = [](const std::array<double,4>& a, const std::array<double,4>& b) {
+        auto pd = [](double px, double py, const std::array<double,4>& s) {
+            const double dx = s[2]-s[0], dy = s[3]-s[1], l2 = dx*dx+dy*dy;
+            const double tt = l2 > 0 ? std::clamp(((px-s[0])*dx+(py-s[1])*dy)/l2, 0.0, 1.0) : 0.0;
+            return std::hypot(px-s[0]-tt*dx, py-s[1]-tt*dy);
+        };
+        const auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+            return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+        };
+        if (side(b[0],b[1],b[2],b[3],a[0],a[1]) * side(b[0],b[1],b[2],b[3],a[2],a[3]) < 0.0 &&
+            side(a[0],a[1],a[2],a[3],b[0],b[1]) * side(a[0],a[1],a[2],a[3],b[2],b[3]) < 0.0)
+            return 0.0;
+        return std::min({pd(a[0],a[1],b), pd(a[2],a[3],b), pd(b[0],b[1],a), pd(b[2],b[3],a)});
+    };
+    const auto placed = [](const Printed& p) {
+        return p.type == kAttributeLotText || p.type == kAttributeArea || p.type == kAttributeAngle ||
+               p.type == kAttributeLength;
+    };
+    for (size_t i = 0; i < printed.size(); ++i) {
+        const Printed& a = printed[i];
+        double own = 1e300;
+        for (const auto& l : a.leaders)
+            for (const auto& c : a.strokes) own = std::min(own, segDist(l, c));
+        EXPECT_TRUE(own > a.width || named(a)) << "the leader of '" << a.text << "' on its own strokes";
+        for (size_t j = i + 1; j < printed.size(); ++j) {
+            const Printed& b = printed[j];
+            if (!placed(a) && !placed(b)) continue;
+            double apart = 1e300, atX = 0.0, atY = 0.0;
+            for (const auto& p : a.strokes)
+                for (const auto& q : b.strokes)
+                    if (const double d = segDist(p, q); d < apart) {
+                        apart = d;
+                        atX = (p[0] + p[2] + q[0] + q[2]) / 4.0;
+                        atY = (p[1] + p[3] + q[1] + q[3]) / 4.0;
+                    }
+            const bool spreadNamed =
+                (a.spread || b.spread) && namedLot(lotAt(frameL + (atX - ox) / dotsPerMetre, frameB + (atY - oy) / dotsPerMetre));
+            EXPECT_TRUE(apart > (a.width + b.width) / 2.0 || named(a) || named(b) || spreadNamed)
+                << "'" << a.text << "' and '" << b.text << "' " << apart << " dots apart; told: " << told;
+        }
+    }
 }
 
 }  // namespace

@@ -40,7 +40,12 @@
 #include "plan/Plan.h"
 #include "plan/PlanFromSheet.h"
 #include "plan/PlanTypes.h"
+#include "plan/TextBox.h"
 #include "platform/Format.h"
+#include "platform/TextMetrics.h"
+#include "support/ImportedTerrace.h"
+#include "support/LiberationSansMetrics.h"
+#include "support/LotRouteLines.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/ShippedStrokeFont.h"
 #include "support/TempFolder.h"
@@ -138,6 +143,26 @@ double DistanceToSegment(double x, double y, double x1, double y1, double x2, do
     return std::hypot(x - x1 - t * dx, y - y1 - t * dy);
 }
 
+// How far a segment lies from a box (0 when it meets it).
+double DistanceSegmentToBox(double x1, double y1, double x2, double y2, const TextBoxCorners& box) {
+    if (SegmentCrossesBox(x1, y1, x2, y2, box, 0.0)) return 0.0;
+    double nearest = std::min(DistanceToBox(x1, y1, box), DistanceToBox(x2, y2, box));
+    for (const WorldPoint& c : box) nearest = std::min(nearest, DistanceToSegment(c.x, c.y, x1, y1, x2, y2));
+    return nearest;
+}
+
+// Paper a leader's head keeps from its own label's letters.
+constexpr double kOwnLeaderClearMm = 0.3;
+
+// The far ends of a leader arrow's two head lines, as the drawing window
+// draws them back from its tip (x2, y2).
+std::array<std::pair<double, double>, 2> LeaderHeadEnds(double x1, double y1, double x2, double y2,
+                                                        double mm) {
+    const double back = std::atan2(y1 - y2, x1 - x2), head = 2.0 * mm, turn = std::numbers::pi / 10.0;
+    return {{{x2 + head * std::cos(back + turn), y2 + head * std::sin(back + turn)},
+             {x2 + head * std::cos(back - turn), y2 + head * std::sin(back - turn)}}};
+}
+
 // Whether two segments cross (not merely touch at an end).
 bool SegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
     const auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
@@ -172,19 +197,38 @@ std::string NamedLots(const std::vector<std::string>& messages) {
     return "";
 }
 
-// The window showing a plan draws its texts at the plan's scale, as the
-// program's drawing window does.
+// The window showing a plan draws and measures its texts at the plan's
+// scale, as the program's drawing window does.
 class PlanWindow : public ScriptedDrawingView {
 public:
     int16_t GetPlanScale() const override {
         const GraphicContainer* shown = GetGraphicContainer();
         return shown ? static_cast<int16_t>(shown->GetScale()) : ScriptedDrawingView::GetPlanScale();
     }
+    void ComputeTextBox(double x, double y, const std::string& text, int16_t wrapWidth, TextBoxCorners& box,
+                        char kind) override {
+        ScriptedDrawingView::ComputeTextBox(x, y, text, wrapWidth, box, kind);
+        const GraphicContainer* shown = GetGraphicContainer();
+        if (shown && kind != kTextBoxScreenOnly)
+            ComputeWorldTextBox(x, y, text, wrapWidth, m_textState, shown->GetScale(), box);
+    }
 };
 
-class CrowdedLotsTest : public LotJob {
+// The text metrics a labelling runs under: the core's fixed table (every
+// byte as wide) or the program's (Liberation Sans, each byte its own).
+enum class Metrics { Fixed, Program };
+
+std::string MetricsName(const testing::TestParamInfo<Metrics>& info) {
+    return info.param == Metrics::Fixed ? "FixedMetrics" : "ProgramMetrics";
+}
+
+class CrowdedLotsTest : public LotJob, public testing::WithParamInterface<Metrics> {
 protected:
-    CrowdedLotsTest() { LoadShippedStrokeFont(m_workspace.GetTextDrv()); }
+    CrowdedLotsTest() {
+        LoadShippedStrokeFont(m_workspace.GetTextDrv());
+        if (GetParam() == Metrics::Program) SetTextMetricsService(&m_programMetrics);
+    }
+    ~CrowdedLotsTest() override { SetTextMetricsService(nullptr); }
 
     // A line between two corners, once whichever way it was asked for.
     void Side(const std::string& a, const std::string& b, const Corner& pa, const Corner& pb) {
@@ -274,22 +318,10 @@ protected:
             double x = 0.0, y = 0.0;
             return station && station->GetCoordinates(x, y) != 0 && x >= l && x <= r && y >= b && y <= t;
         };
-        for (int32_t number : m_numbers) {
-            std::vector<std::string> stations;
-            std::string route = m_store->FindLot(number)->GetRouteText();
-            for (size_t start = 0;;) {
-                const size_t comma = route.find(',', start);
-                stations.push_back(route.substr(start, comma - start));
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-            for (size_t k = 0; k + 1 < stations.size(); ++k) {
-                const ReducedLine* line = m_store->FindLine(stations[k], stations[k + 1]);
-                if (!line) line = m_store->FindLine(stations[k + 1], stations[k]);
-                if (line && inside(line->GetFromStation()) && inside(line->GetToStation()))
+        for (int32_t number : m_numbers)
+            for (const ReducedLine* line : LotRouteLines(*m_store, number))
+                if (inside(line->GetFromStation()) && inside(line->GetToStation()))
                     lots[static_cast<uint16_t>(line->GetNumber())].insert(number);
-            }
-        }
         return lots;
     }
 
@@ -325,7 +357,8 @@ protected:
 
     // Every fault of the labels of the labelled plan (lot numbers, areas,
     // bearings and distances), one each: ink shared with any label or mark,
-    // a leader through a label or a mark or across another leader, ink
+    // a leader through a label or a mark or across another leader, a
+    // leader's head drawn over its own label's letters, ink
     // across the frame, a lot number running on into a label on its line, a
     // number outside its lot without a leader into it, a side of a lot
     // whose distance is not shown once or whose bearing is shown twice.
@@ -428,6 +461,13 @@ protected:
                         fault(Format("the leader of %s through the mark at %.2f %.2f", Where(a).c_str(),
                                      at.first, at.second),
                               i);
+                // Its head's lines, drawn back from the tip, keep off its
+                // own letters.
+                bool onOwn = false;
+                for (const auto& [hx, hy] : LeaderHeadEnds(x1, y1, x2, y2, mm))
+                    for (const TextBoxCorners& box : a.boxes)
+                        onOwn = onOwn || DistanceSegmentToBox(x2, y2, hx, hy, box) < kOwnLeaderClearMm * mm;
+                if (onOwn) fault("the leader of " + Where(a) + " on its own letters", i);
             }
         }
         for (int32_t number : m_numbers) {
@@ -576,6 +616,7 @@ protected:
         return m_plan().AutoLabel();
     }
 
+    LiberationSansMetrics m_programMetrics;
     PlanWindow m_view;
     PreCompPlan* m_planOwned = nullptr;
     int16_t m_lastId = 0;
@@ -587,7 +628,7 @@ protected:
 // At 1:1000 a 3 mm lot holds no number: those set outside point into
 // their lots past every label; the others stay where they were laid, each
 // on its own point, and are named. At 1:500 each lot holds its own.
-TEST_F(CrowdedLotsTest, TenThreeMetreLotsAtOneToAThousandAndFiveHundred) {
+TEST_P(CrowdedLotsTest, TenThreeMetreLotsAtOneToAThousandAndFiveHundred) {
     Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 3.0), "T");
     Label(kPlanFormatA3, 1000, 940.0, 960.0, 1090.0, 1070.0);
     ExpectClearOrTold();
@@ -610,14 +651,14 @@ TEST_F(CrowdedLotsTest, TenThreeMetreLotsAtOneToAThousandAndFiveHundred) {
 
 // A 2 m lot beside the frame of a Format B plan, and a cul-de-sac of
 // triangular lots about a turning circle's centre.
-TEST_F(CrowdedLotsTest, ATwoMetreLotBesideTheFrame) {
+TEST_P(CrowdedLotsTest, ATwoMetreLotBesideTheFrame) {
     AddLot(201, {{"W1", {1000.0, 1000.0}}, {"W2", {1002.0, 1000.0}}, {"W3", {1002.0, 1020.0}},
                  {"W4", {1000.0, 1020.0}}});
     Label(kPlanFormatB, 1000, 985.0, 940.0, 1200.0, 1100.0);
     ExpectClearOrTold();
 }
 
-TEST_F(CrowdedLotsTest, ACulDeSacOfTriangularLots) {
+TEST_P(CrowdedLotsTest, ACulDeSacOfTriangularLots) {
     const Corner centre{1000.0, 1000.0};
     std::vector<std::pair<std::string, Corner>> rim;
     for (int k = 0; k <= 5; ++k) {
@@ -632,7 +673,7 @@ TEST_F(CrowdedLotsTest, ACulDeSacOfTriangularLots) {
 
 // Lots not square to the sheet: parallelogram terrace lots and rectangles
 // turned 134 degrees; the same lots square to it.
-TEST_F(CrowdedLotsTest, LotsNotSquareToTheSheet) {
+TEST_P(CrowdedLotsTest, LotsNotSquareToTheSheet) {
     struct Case {
         const char* what;
         uint8_t type;
@@ -664,7 +705,7 @@ TEST_F(CrowdedLotsTest, LotsNotSquareToTheSheet) {
 }
 
 // A row of 6.5 m terrace lots at 1:500, the end one with a splayed corner.
-TEST_F(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
+TEST_P(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
     Row(401, 1000.0, 1000.0, 90.0, 0.0, 22.0, std::vector<double>(5, 6.5), "S");
     // The corner lot: its frontage cut by a 3 m splay to the side road.
     AddLot(406, {{"SF5", {1032.5, 1000.0}}, {"X1", {1036.88, 1000.0}}, {"X2", {1039.0, 1002.12}},
@@ -675,7 +716,7 @@ TEST_F(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
 
 // Ordinary terrace rows whose labels fit: every lot's number and area
 // clear of its sides' labels and of the corner stones, and no lot named.
-TEST_F(CrowdedLotsTest, OrdinaryTerraceRowsAreClearAndNoLotIsNamed) {
+TEST_P(CrowdedLotsTest, OrdinaryTerraceRowsAreClearAndNoLotIsNamed) {
     struct Case {
         const char* what;
         uint16_t scale;
@@ -705,7 +746,7 @@ TEST_F(CrowdedLotsTest, OrdinaryTerraceRowsAreClearAndNoLotIsNamed) {
 
 // A lot left without a clear place is named once, in one message beside
 // nothing else: its neighbours whose labels fit are not named.
-TEST_F(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
+TEST_P(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
     AddLot(201, {{"W1", {1000.0, 1000.0}}, {"W2", {1002.0, 1000.0}}, {"W3", {1002.0, 1020.0}},
                  {"W4", {1000.0, 1020.0}}});
     Row(211, 1040.0, 1000.0, 90.0, 0.0, 25.0, {20.0, 20.0}, "Q");
@@ -725,70 +766,15 @@ TEST_F(CrowdedLotsTest, OnlyTheLotWithoutAPlaceIsNamed) {
 // places them, Import Lot, a Format A3 sheet at 1:500 centred on the lots
 // and filled as Transfer fills it. The rear corners' mark labels " P " are
 // laid with the lines; no distance and no lot label is laid over one.
-TEST_F(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
-    const std::vector<double> widths{3.0, 4.0, 6.5, 2.0, 5.0, 3.5, 4.5, 6.0};
-    // Front corners 1..8, the splay 9-10, rear corners 19..11.
-    const auto front = [](size_t i) { return std::to_string(i + 1); };
-    const auto rear = [](size_t i) { return std::to_string(19 - i); };
-    std::map<std::string, std::pair<std::string, std::string>> marks;
-    for (size_t i = 0; i < 10; ++i) marks[front(i)] = {"BKB", std::to_string(i + 1)};
-    for (size_t i = 0; i < 9; ++i) marks[rear(i)] = {"PB", ""};
-    std::string lines;
-    const auto line = [&](const std::string& a, const std::string& b, const char* bearing, double d) {
-        lines += Format("%-10s%-10s%-10s%-10s%-10s%-10s%-10s%-10.3fFB201     0\r\n", a.c_str(),
-                        marks[a].first.c_str(), marks[a].second.c_str(), b.c_str(),
-                        marks[b].first.c_str(), marks[b].second.c_str(), bearing, d);
-    };
-    for (size_t i = 0; i < 7; ++i) line(front(i), front(i + 1), "90.0000", widths[i]);
-    line("8", "9", "90.0000", 4.0);
-    line("9", "10", "45.0000", 2.0 * std::numbers::sqrt2);
-    line("10", "11", "0.0000", 23.0);
-    for (size_t i = 8; i > 0; --i) line(rear(i), rear(i - 1), "270.0000", widths[i - 1]);
-    line("19", "1", "180.0000", 25.0);
-    for (size_t i = 1; i < 8; ++i) line(front(i), rear(i), "0.0000", 25.0);
-    std::string routes = "FIXED,1\r\n20000.000,10000.000,,,,M\r\nEND\r\n"
-                         "FIXED,19\r\n20025.000,10000.000,,,,M\r\nEND\r\n";
-    for (size_t i = 0; i < 7; ++i)
-        routes += Format("LOT,%zu\r\n%s,%s,%s,%s,%s\r\nEND\r\n", 101 + i, front(i).c_str(),
-                         front(i + 1).c_str(), rear(i + 1).c_str(), rear(i).c_str(), front(i).c_str());
-    routes += "LOT,108\r\n8,9,10,11,12,8\r\nEND\r\n";
-    TempFolder folder;
-    std::ofstream(folder.path() / "terrace.ncp", std::ios::binary) << lines;
-    std::ofstream(folder.path() / "terrace.tps", std::ios::binary) << routes;
-    SetInputProcessor(std::make_unique<TextFileReader>());
-    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.ncp").string()), 1);
-    EXPECT_EQ(ReadMergeLineFile(), 26);
-    SetInputProcessor(std::make_unique<TextFileReader>());
-    ASSERT_EQ(theInputProcessor().Open((folder.path() / "terrace.tps").string()), 1);
-    EXPECT_EQ(theInputProcessor().ImportPmxRoutes(), 1);
-    SetInputProcessor(nullptr);
-    double along = 0.0;
-    for (size_t i = 0; i < 9; ++i) {
-        if (i < 8) m_store->FindStation(front(i))->SetCoordinates(10000.0 + along, 20000.0);
-        m_store->FindStation(rear(i))->SetCoordinates(10000.0 + along, 20025.0);
-        if (i < 8) along += widths[i];
-    }
-    m_store->FindStation("9")->SetCoordinates(10032.5, 20000.0);
-    m_store->FindStation("10")->SetCoordinates(10034.5, 20002.0);
-    for (int32_t number = 101; number <= 108; ++number) {
-        Lot* lot = m_store->FindLot(number);
-        ASSERT_NE(lot, nullptr) << number;
-        ASSERT_EQ(lot->Compute(), 1) << number;
-        m_numbers.push_back(number);
-    }
+TEST_P(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
+    ASSERT_NO_FATAL_FAILURE(ImportTerrace(*m_store));
+    m_numbers = TerraceLotNumbers();
     auto* drawing = new PreCompGraphic("TERRACE");
     m_store->AddGraphicContainer(drawing);
     drawing->SetId(++m_lastId);
     m_view.ShowDrawing(drawing);
     ASSERT_EQ(drawing->RetrieveLots(), 1);
-    // Format A3's drawing area at 1:500.
-    PlanRect sheet;
-    sheet.SetRect(0.0, 0.0, 195.0, 135.0);
-    sheet.SetScale(500);
-    sheet.SetFormat(kPlanFormatA3);
-    sheet.SetName("P500");
-    sheet.SetAutoCentre(1);
-    sheet.SetLotList("101-108");
+    PlanRect sheet = TerraceSheet();
     ASSERT_EQ(sheet.CheckLotsWithinSheet(), 1);
     // Filled once its own window shows it, as Transfer fills it.
     GraphicContainer* plan = MakeEmptyPlanOfSheet(sheet);
@@ -800,10 +786,10 @@ TEST_F(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
     m_view.ShowDrawing(plan);
     FillPlanFromSheet(*plan, sheet, drawing);
     ASSERT_EQ(plan->AutoLabel(), 1);
-
+    const std::string told = NamedLots(m_messages.Texts());
     ExpectClearOrTold();
     const double mm = plan->GetScale() / 1000.0;
-    std::vector<Ink> markLabels, distances;
+    std::vector<Ink> markLabels, distances, bearings;
     std::set<GraphicText*> seen;
     for (const auto& [key, cell] : plan->GetCells())
         for (GraphicText* text : cell->Texts().Items()) {
@@ -813,6 +799,7 @@ TEST_F(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
             if (shown == " P ") markLabels.push_back(InkOf(*text, mm));
             if (text->GetAttribute()->GetType() == kAttributeLength)
                 distances.push_back(InkOf(*text, mm));
+            if (text->GetAttribute()->GetType() == kAttributeAngle) bearings.push_back(InkOf(*text, mm));
         }
     // One beside each rear corner.
     EXPECT_EQ(markLabels.size(), 9u);
@@ -821,6 +808,43 @@ TEST_F(CrowdedLotsTest, TheTerraceAsImportedKeepsItsLabelsOffTheMarkLabels) {
             for (const TextBoxCorners& p : mark.boxes)
                 for (const TextBoxCorners& q : distance.boxes)
                     EXPECT_FALSE(TextBoxesMeet(p, q, -0.01 * mm)) << Where(distance) << " on " << Where(mark);
+    // A bearing (one spread over the rear lines too) whose ink comes within
+    // a pen's width of a mark's label has a lot named at that corner.
+    const auto lotsAtCorner = [&](const Ink& mark) {
+        const TextBoxCorners& box = mark.boxes.front();
+        const double x = (box[0].x + box[2].x) / 2.0, y = (box[0].y + box[2].y) / 2.0;
+        std::map<int32_t, double> nearest;
+        for (const int32_t number : m_numbers) {
+            double cx, cy, q, longest;
+            PolygonGeometry polygon;
+            m_store->FindLot(number)->GetPolygonAndLongestSide(cx, cy, q, longest, polygon);
+            nearest[number] = 1e300;
+            for (const auto& element : polygon.GetElements()) {
+                if (element->GetType() != kGeoLine) continue;
+                double x1, y1, x2, y2;
+                static_cast<const GLine&>(*element).GetEnds(x1, y1, x2, y2);
+                nearest[number] = std::min({nearest[number], std::hypot(x1 - x, y1 - y), std::hypot(x2 - x, y2 - y)});
+            }
+        }
+        double least = 1e300;
+        for (const auto& [number, d] : nearest) least = std::min(least, d);
+        std::set<int32_t> lots;
+        for (const auto& [number, d] : nearest)
+            if (d < least + 0.01) lots.insert(number);
+        return lots;
+    };
+    for (const Ink& bearing : bearings)
+        for (const Ink& mark : markLabels) {
+            bool near = false;
+            for (const TextBoxCorners& p : mark.boxes)
+                for (const TextBoxCorners& q : bearing.boxes) near = near || TextBoxesMeet(p, q, 0.2 * mm);
+            if (!near) continue;
+            bool named = false;
+            for (const int32_t lot : lotsAtCorner(mark))
+                named = named || told.find(Format(" %d,", lot)) != std::string::npos ||
+                        told.find(Format(" %d !", lot)) != std::string::npos;
+            EXPECT_TRUE(named) << Where(bearing) << " beside " << Where(mark) << "; told: " << told;
+        }
 }
 
 }  // namespace
@@ -831,7 +855,7 @@ namespace {
 // about it: the place it takes keeps clear of every box and inside the
 // map frame; off its line, its leader runs to the line past every box;
 // with no clear place it stays where it was laid and is handed back.
-TEST_F(CrowdedLotsTest, ASideLabelTakesTheNearestClearPlaceOrStays) {
+TEST_P(CrowdedLotsTest, ASideLabelTakesTheNearestClearPlaceOrStays) {
     enum class Expect { Along, Leader, Stays };
     struct Case {
         const char* what;
@@ -961,3 +985,5 @@ TEST_F(CrowdedLotsTest, TheSameLotsLabelAlikeByEveryPathAnywhere) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Metrics, CrowdedLotsTest, testing::Values(Metrics::Fixed, Metrics::Program), MetricsName);
