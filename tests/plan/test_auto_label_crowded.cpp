@@ -951,7 +951,7 @@ TEST_P(CrowdedLotsTest, ASideLabelTakesTheNearestClearPlaceOrStays) {
 // earlier labelling); near the origin, far below zero or millions of
 // metres out, each clear or its lots named. (The frame and the grid's
 // figures differ from place to place, so the places differ too.)
-TEST_F(CrowdedLotsTest, TheSameLotsLabelAlikeByEveryPathAnywhere) {
+TEST_P(CrowdedLotsTest, TheSameLotsLabelAlikeByEveryPathAnywhere) {
     const Corner origins[] = {{1000.0, 1000.0}, {-2.5e6, -3.7e6}, {6.2e6, 8.9e5}, {-4.0e5, 7.3e6}};
     int32_t first = 101;
     for (const auto& [ox, oy] : origins) {
