@@ -127,6 +127,11 @@ public:
                size_t except = SIZE_MAX) const;
     // Whether the box comes nearer than `gap` to the filed box `k`.
     bool MeetsFiled(size_t k, const TextBoxCorners& box, double gap) const;
+    // Whether the box comes nearer than `gap` to any of the filed boxes
+    // `among` other than `except`: MeetsFiled of each, the box's bounds
+    // worked out once.
+    bool MeetsAnyFiled(const std::vector<size_t>& among, const TextBoxCorners& box, double gap,
+                       size_t except = SIZE_MAX) const;
     // The filed boxes whose bounds meet the rectangle, each once: cell by
     // cell (across x, then up y within each), in the order filed within
     // a cell, a box in several cells where it is first met.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -487,6 +488,25 @@ bool LabelBoxIndex::MeetsFiled(size_t k, const TextBoxCorners& box, double gap) 
     return (m_boxes[k].along && AlongTheAxes(box)) || TextBoxesMeet(box, m_boxes[k].box, gap);
 }
 
+bool LabelBoxIndex::MeetsAnyFiled(const std::vector<size_t>& among, const TextBoxCorners& box,
+                                  double gap, size_t except) const {
+    double x1, y1, x2, y2;
+    BoundsOf(box, x1, y1, x2, y2);
+    // Asked only of a filed box that lies along the axes too.
+    int along = -1;
+    for (const size_t k : among) {
+        if (k == except) continue;
+        const Bounds& other = m_bounds[k];
+        if (other.x2 + gap <= x1 || x2 + gap <= other.x1 || other.y2 + gap <= y1 ||
+            y2 + gap <= other.y1)
+            continue;
+        if (m_boxes[k].along && along < 0) along = AlongTheAxes(box) ? 1 : 0;
+        if ((m_boxes[k].along && along == 1) || TextBoxesMeet(box, m_boxes[k].box, gap))
+            return true;
+    }
+    return false;
+}
+
 void LabelBoxIndex::Near(double x1, double y1, double x2, double y2,
                          std::vector<size_t>& out) const {
     out.clear();
@@ -627,11 +647,17 @@ bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, 
         {box[3], kAlignLeftTop},
     }};
     double best = 1e300;
+    // A start whose squared distance passes the best's square by far more
+    // than rounding is no nearer: its length need not be worked out.
+    double beyond = std::numeric_limits<double>::infinity();
     const BoxFrame frame(box);
     for (const auto& [p, code] : starts) {
-        const double length = std::hypot(tx - p.x, ty - p.y);
+        const double dx = tx - p.x, dy = ty - p.y;
+        if (dx * dx + dy * dy > beyond) continue;
+        const double length = std::hypot(dx, dy);
         if (length >= best || SegmentCrossesFrame(p.x, p.y, tx, ty, box, frame, inset)) continue;
         best = length;
+        beyond = best * best * (1.0 + 1e-9);
         alignment = code;
         sx = p.x;
         sy = p.y;

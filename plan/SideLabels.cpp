@@ -362,12 +362,17 @@ LineStretch StretchOf(const GraphicText& label, const TextBoxCorners& box, doubl
 // head's lines over the label's letters.
 bool HeadClearOf(const TextBoxCorners& box, double sx, double sy, double tx, double ty,
                  double mm, double halfWidth, double clearance) {
+    static const double kCos = std::cos(kLeaderHeadTurn), kSin = std::sin(kLeaderHeadTurn);
     const double length = std::hypot(sx - tx, sy - ty);
     if (!(length > 0.0)) return false;
-    const double bx = (sx - tx) / length, by = (sy - ty) / length;
     const double head = kLeaderHeadMm * mm;
-    for (const double turn : {kLeaderHeadTurn, -kLeaderHeadTurn}) {
-        const double c = std::cos(turn), s = std::sin(turn);
+    // The start lies on the box. A head line runs within length x sin of
+    // it, level with it at length x cos along: a leader that short (with a
+    // tenth to spare) has its head's band nearer the box than the clearance.
+    if (length * kCos < 0.9 * head && length * kSin - halfWidth < 0.9 * clearance) return false;
+    const double bx = (sx - tx) / length, by = (sy - ty) / length;
+    for (const double side : {1.0, -1.0}) {
+        const double c = kCos, s = side * kSin;
         const double ex = tx + head * (bx * c - by * s), ey = ty + head * (bx * s + by * c);
         if (TextBoxesMeet(LeaderBox(tx, ty, ex, ey, halfWidth), box, clearance)) return false;
     }
@@ -377,9 +382,7 @@ bool HeadClearOf(const TextBoxCorners& box, double sx, double sy, double tx, dou
 // Whether a segment's box keeps clear of the boxes gathered about a label.
 bool LeaderClear(const TextBoxCorners& leader, const LabelBoxIndex& kept,
                  const std::vector<size_t>& near, double clearance) {
-    for (const size_t k : near)
-        if (kept.MeetsFiled(k, leader, clearance)) return false;
-    return true;
+    return !kept.MeetsAnyFiled(near, leader, clearance);
 }
 
 }  // namespace
@@ -466,9 +469,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         // Whether a box meets a filed one other than the label's own;
         // `among` the boxes to ask.
         const auto meets = [&](const TextBoxCorners& box, const std::vector<size_t>& among) {
-            for (const size_t k : among)
-                if (k != own && kept.MeetsFiled(k, box, gap)) return true;
-            return false;
+            return kept.MeetsAnyFiled(among, box, gap, own);
         };
         const bool framed = InsideFrame(at, frameL, frameB, frameR, frameT);
         if (framed && !kept.Meets(at, gap, nullptr, own)) return true;
@@ -543,11 +544,11 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
                 } else if (!LeaderStart(box, tx, ty, kSideLeaderInsetMm * mm, alignment, sx, sy)) {
                     return false;
                 }
-                leader = LeaderBox(sx, sy, tx, ty, halfWidth);
                 ++leaderTries;
-                return HeadClearOf(box, sx, sy, tx, ty, mm, halfWidth,
-                                   kSideLeaderClearanceMm * mm) &&
-                       LeaderClear(leader, kept, near, kSideLeaderClearanceMm * mm);
+                if (!HeadClearOf(box, sx, sy, tx, ty, mm, halfWidth, kSideLeaderClearanceMm * mm))
+                    return false;
+                leader = LeaderBox(sx, sy, tx, ty, halfWidth);
+                return LeaderClear(leader, kept, near, kSideLeaderClearanceMm * mm);
             };
             // Straight across to the line where it runs under the label.
             const double middle = ((box[0].x + box[1].x) / 2.0 - line.x) * ux +
