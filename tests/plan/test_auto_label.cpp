@@ -41,6 +41,7 @@
 #include "platform/Archive.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
+#include "support/ReopenedJob.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/ShippedStrokeFont.h"
 #include "support/TempPaths.h"
@@ -1057,17 +1058,8 @@ protected:
     }
     // Job > Save, Exit, and the job opened again: the plan as read.
     PreCompPlan* SaveAndReopen() {
-        m_workspace.SetVersionRead(m_workspace.GetVersionWritten());
-        Archive out;
-        m_store->Serialize(out);
-        const std::string bytes = out.TakeBuffer();
         m_view.ShowDrawing(nullptr);
-        auto reopened = std::make_unique<MapObj>();
-        SetMapObj(reopened.get());
-        Archive in(bytes);
-        reopened->Serialize(in);
-        EXPECT_TRUE(in.AtEnd());
-        m_store = std::move(reopened);
+        m_store = SavedAndReopened(m_workspace, *m_store);
         m_stored = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 1"));
         EXPECT_NE(m_stored, nullptr);
         m_view.ShowDrawing(m_stored);

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -46,6 +47,7 @@
 #include "support/ImportedTerrace.h"
 #include "support/LiberationSansMetrics.h"
 #include "support/LotRouteLines.h"
+#include "support/ReopenedJob.h"
 #include "support/ScriptedDrawingView.h"
 #include "support/ShippedStrokeFont.h"
 #include "support/TempFolder.h"
@@ -615,6 +617,22 @@ protected:
         m_messages.m_answers = {kYes};
         return m_plan().AutoLabel();
     }
+    // Job > Save, Exit, and the job opened again: the plan as read, shown.
+    void SaveAndReopen() {
+        const std::string name = m_plan().GetName();
+        m_view.ShowDrawing(nullptr);
+        m_store = SavedAndReopened(m_workspace, *m_store);
+        m_planOwned = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText(name));
+        ASSERT_NE(m_planOwned, nullptr);
+        m_view.ShowDrawing(m_planOwned);
+    }
+    // The faults of a leader's head drawn over its own label's letters.
+    std::vector<std::string> HeadsOnOwnLetters() {
+        std::vector<std::string> found;
+        for (const std::string& f : Faults())
+            if (f.find("on its own letters") != std::string::npos) found.push_back(f);
+        return found;
+    }
 
     LiberationSansMetrics m_programMetrics;
     PlanWindow m_view;
@@ -984,6 +1002,156 @@ TEST_P(CrowdedLotsTest, TheSameLotsLabelAlikeByEveryPathAnywhere) {
     }
 }
 
+
+// Narrow lots at 1:1000 whose numbers and side labels go outside with
+// leaders, square to the sheet and turned: no leader's head, a lot
+// number's or a side label's, is drawn over its own letters, in whatever
+// frame the label is turned; the rest clear or named.
+TEST_P(CrowdedLotsTest, LeaderHeadsKeepOffTheirOwnLettersAtEveryTurn) {
+    struct Case {
+        const char* what;
+        double along, back;
+    };
+    const Case cases[] = {
+        {"square", 90.0, 0.0},
+        {"turned 45", 45.0, 315.0},
+        {"turned 134", 134.0, 44.0},
+        {"parallelograms", 70.0, 340.0},
+        {"turned 200", 200.0, 110.0},
+    };
+    int32_t first = 601;
+    double x = 1000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_numbers.clear();
+        Row(first, x, 1000.0, c.along, c.back, 25.0, {3.0, 3.5, 4.0, 3.0, 4.5}, Format("H%d_", first));
+        Label(kPlanFormatA3, 1000, x - 60.0, 940.0, x + 60.0, 1060.0);
+        EXPECT_EQ(Joined(HeadsOnOwnLetters()), "");
+        ExpectClearOrTold();
+        first += 10;
+        x += 500.0;
+    }
+}
+
+// A plan of crowded lots labelled, saved and reopened labels again as it
+// was: each label once, at the same place, and nothing left over.
+TEST_P(CrowdedLotsTest, ReopenedAndLabelledAgainReadsAsLabelled) {
+    Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 3.0), "T");
+    Row(121, 1050.0, 1000.0, 70.0, 340.0, 25.0, {3.9, 4.4, 4.9}, "P");
+    Label(kPlanFormatA3, 1000, 940.0, 960.0, 1090.0, 1070.0);
+    ExpectClearOrTold();
+    const std::vector<Placed> labelled = PictureOf(0.0, 0.0);
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen());
+    EXPECT_EQ(Unlike(PictureOf(0.0, 0.0), labelled), "") << "as read";
+    ASSERT_EQ(LabelAgain(), 1);
+    EXPECT_EQ(Unlike(PictureOf(0.0, 0.0), labelled), "") << "labelled again";
+    ExpectClearOrTold();
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen());
+    ASSERT_EQ(LabelAgain(), 1);
+    EXPECT_EQ(Unlike(PictureOf(0.0, 0.0), labelled), "") << "twice";
+}
+
+// A plan an earlier build labelled, its side labels' leaders cut short
+// (the head back over the label's letters), saved and reopened: labelled
+// again, each label is laid once, as a fresh labelling lays it, and no
+// head is left on its own letters.
+// Disabled: fails today. Two of the shortened distances stay where they
+// were, 1 mm off their lines with the head on their digits, and a new
+// label of the same line is laid beside each: the distance of those lines
+// twice, and the lot numbers placed unlike a fresh labelling.
+TEST_P(CrowdedLotsTest, DISABLED_ShortLeadersOfAnEarlierLabellingAreLaidAgain) {
+    Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 3.0), "T");
+    Row(121, 1050.0, 1000.0, 70.0, 340.0, 25.0, {3.9, 4.4, 4.9}, "P");
+    Label(kPlanFormatA3, 1000, 940.0, 960.0, 1090.0, 1070.0);
+    EXPECT_EQ(Joined(HeadsOnOwnLetters()), "") << "fresh";
+    m_messages.m_calls.clear();
+    const std::vector<Placed> fresh = PictureOf(0.0, 0.0);
+    const double mm = m_plan().GetScale() / 1000.0;
+    int shortened = 0;
+    std::set<GraphicText*> seen;
+    for (const auto& [key, cell] : m_plan().GetCells())
+        for (GraphicText* text : cell->Texts().Items()) {
+            if (!seen.insert(text).second || !text->GetAttribute()) continue;
+            const uint8_t kind = text->GetAttribute()->GetType();
+            const Location* to = text->GetAttachedLocation();
+            if (!to || (kind != kAttributeLength && kind != kAttributeAngle)) continue;
+            double x, y, tx, ty;
+            text->GetPosition(x, y);
+            to->GetXY(tx, ty);
+            const double d = std::hypot(x - tx, y - ty);
+            if (d <= 1.0 * mm) continue;
+            // Held 1 mm off the line, as the earlier build held it.
+            text->SetPosition(tx + (x - tx) / d * mm, ty + (y - ty) / d * mm);
+            text->UpdateExtent();
+            ++shortened;
+        }
+    ASSERT_GT(shortened, 0);
+    // Taken as the labelling laid them.
+    m_plan().RecordLabelPlaces();
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen());
+    ASSERT_EQ(LabelAgain(), 1);
+    std::vector<std::string> twice;
+    for (const std::string& f : Faults())
+        if (f.find(" shown ") != std::string::npos) twice.push_back(f);
+    EXPECT_EQ(Joined(twice), "");
+    EXPECT_EQ(Joined(HeadsOnOwnLetters()), "");
+    EXPECT_EQ(Unlike(PictureOf(0.0, 0.0), fresh), "");
+    ExpectClearOrTold();
+}
+
+// A lot number the user moved, its leader drawn by hand across the words
+// of a bearing spread over the rear lines: labelled again, the bearing is
+// laid where it was (it never moves), through that leader, and a lot is
+// named to the user.
+// Disabled: fails today. The spread bearing's words are asked about the
+// labels only, before the plan's leaders and marks are gathered: laid
+// through the leader, no lot is named.
+TEST_P(CrowdedLotsTest, DISABLED_ASpreadBearingLaidThroughAHandLeaderNamesALot) {
+    Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 6.0), "T");
+    Label(kPlanFormatA3, 500, 960.0, 970.0, 1100.0, 1060.0);
+    ExpectClear();
+    const double mm = m_plan().GetScale() / 1000.0;
+    GraphicText* number = nullptr;
+    std::optional<TextBoxCorners> word;
+    std::set<GraphicText*> seen;
+    for (const auto& [key, cell] : m_plan().GetCells())
+        for (GraphicText* text : cell->Texts().Items()) {
+            if (!seen.insert(text).second || !text->GetAttribute()) continue;
+            const uint8_t kind = text->GetAttribute()->GetType();
+            std::string shown;
+            text->GetText(shown);
+            if (kind == kAttributeLotText && shown == "105") number = text;
+            if (kind == kAttributeAngle && !word && text->GetLineNumber() == 0) {
+                const std::vector<TextBoxCorners> words = WordBoxesOf(*text);
+                if (words.size() > 1) word = words[words.size() / 2];
+            }
+        }
+    ASSERT_NE(number, nullptr);
+    ASSERT_TRUE(word.has_value()) << "no bearing spread over a run of lines";
+    const double wx = ((*word)[0].x + (*word)[2].x) / 2.0, wy = ((*word)[0].y + (*word)[2].y) / 2.0;
+    // Moved by hand 8 mm off the word, its leader back across the word's
+    // middle to 8 mm the other side.
+    number->SetMaker(kLabelMovedByHand);
+    number->SetPosition(wx + 1.0 * mm, wy + 8.0 * mm);
+    number->SetAttachedLocation(std::make_unique<Location>(wx - 1.0 * mm, wy - 8.0 * mm));
+    number->UpdateExtent();
+    m_messages.m_calls.clear();
+    ASSERT_EQ(LabelAgain(), 1);
+    // Still where it was, and through the leader.
+    bool through = false;
+    seen.clear();
+    for (const auto& [key, cell] : m_plan().GetCells())
+        for (GraphicText* text : cell->Texts().Items()) {
+            if (!seen.insert(text).second || !text->GetAttribute() ||
+                text->GetAttribute()->GetType() != kAttributeAngle)
+                continue;
+            for (const TextBoxCorners& box : InkOf(*text, mm).boxes)
+                through = through || SegmentCrossesBox(wx + 1.0 * mm, wy + 8.0 * mm, wx - 1.0 * mm,
+                                                       wy - 8.0 * mm, box, 0.05 * mm);
+        }
+    ASSERT_TRUE(through) << "the bearing moved off the leader";
+    EXPECT_NE(NamedLots(m_messages.Texts()), "") << Told();
+}
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Metrics, CrowdedLotsTest, testing::Values(Metrics::Fixed, Metrics::Program), MetricsName);
