@@ -377,12 +377,17 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // One this run laid whose words meet a label or a mark's label (those
     // of the plan, the words of the spread bearings before it) stays as it
     // is, and its lot is named where it meets one.
+    // A leader the plan has (one the user drew to a moved label) counts
+    // as well.
     std::vector<WorldPoint> spreadLeft;
+    LabelBoxIndex leaders(kIndexCellMm * GetScale() / 1000.0);
+    if (!spread.empty()) AddLeaderBoxes(leading, leaders, GetScale());
     for (GraphicText* text : spread) {
         const std::vector<TextBoxCorners> words = WordBoxesOf(*text);
+        const double clearance = kSpreadClearanceMm * GetScale() / 1000.0;
         if (!old.count(text))
             for (const TextBoxCorners& word : words)
-                if (lineLabels.Meets(word, kSpreadClearanceMm * GetScale() / 1000.0)) {
+                if (lineLabels.Meets(word, clearance) || leaders.Meets(word, clearance)) {
                     spreadLeft.push_back(
                         {(word[0].x + word[2].x) / 2.0, (word[0].y + word[2].y) / 2.0, 0.0});
                     break;

@@ -1103,10 +1103,7 @@ TEST_P(CrowdedLotsTest, DISABLED_ShortLeadersOfAnEarlierLabellingAreLaidAgain) {
 // of a bearing spread over the rear lines: labelled again, the bearing is
 // laid where it was (it never moves), through that leader, and a lot is
 // named to the user.
-// Disabled: fails today. The spread bearing's words are asked about the
-// labels only, before the plan's leaders and marks are gathered: laid
-// through the leader, no lot is named.
-TEST_P(CrowdedLotsTest, DISABLED_ASpreadBearingLaidThroughAHandLeaderNamesALot) {
+TEST_P(CrowdedLotsTest, ASpreadBearingLaidThroughAHandLeaderNamesALot) {
     Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 6.0), "T");
     Label(kPlanFormatA3, 500, 960.0, 970.0, 1100.0, 1060.0);
     ExpectClear();
