@@ -1055,11 +1055,7 @@ TEST_P(CrowdedLotsTest, ReopenedAndLabelledAgainReadsAsLabelled) {
 // (the head back over the label's letters), saved and reopened: labelled
 // again, each label is laid once, as a fresh labelling lays it, and no
 // head is left on its own letters.
-// Disabled: fails today. Two of the shortened distances stay where they
-// were, 1 mm off their lines with the head on their digits, and a new
-// label of the same line is laid beside each: the distance of those lines
-// twice, and the lot numbers placed unlike a fresh labelling.
-TEST_P(CrowdedLotsTest, DISABLED_ShortLeadersOfAnEarlierLabellingAreLaidAgain) {
+TEST_P(CrowdedLotsTest, ShortLeadersOfAnEarlierLabellingAreLaidAgain) {
     Row(101, 1000.0, 1000.0, 90.0, 0.0, 30.0, std::vector<double>(10, 3.0), "T");
     Row(121, 1050.0, 1000.0, 70.0, 340.0, 25.0, {3.9, 4.4, 4.9}, "P");
     Label(kPlanFormatA3, 1000, 940.0, 960.0, 1090.0, 1070.0);
@@ -1069,22 +1065,29 @@ TEST_P(CrowdedLotsTest, DISABLED_ShortLeadersOfAnEarlierLabellingAreLaidAgain) {
     const double mm = m_plan().GetScale() / 1000.0;
     int shortened = 0;
     std::set<GraphicText*> seen;
+    std::vector<GraphicText*> led;
     for (const auto& [key, cell] : m_plan().GetCells())
         for (GraphicText* text : cell->Texts().Items()) {
             if (!seen.insert(text).second || !text->GetAttribute()) continue;
             const uint8_t kind = text->GetAttribute()->GetType();
-            const Location* to = text->GetAttachedLocation();
-            if (!to || (kind != kAttributeLength && kind != kAttributeAngle)) continue;
-            double x, y, tx, ty;
-            text->GetPosition(x, y);
-            to->GetXY(tx, ty);
-            const double d = std::hypot(x - tx, y - ty);
-            if (d <= 1.0 * mm) continue;
-            // Held 1 mm off the line, as the earlier build held it.
-            text->SetPosition(tx + (x - tx) / d * mm, ty + (y - ty) / d * mm);
-            text->UpdateExtent();
-            ++shortened;
+            if (text->GetAttachedLocation() && (kind == kAttributeLength || kind == kAttributeAngle))
+                led.push_back(text);
         }
+    for (GraphicText* text : led) {
+        double x, y, tx, ty;
+        text->GetPosition(x, y);
+        text->GetAttachedLocation()->GetXY(tx, ty);
+        const double d = std::hypot(x - tx, y - ty);
+        if (d <= 1.0 * mm) continue;
+        // Held 1 mm off the line, as the earlier build held it, and filed
+        // where it now stands.
+        std::vector<int32_t> keys;
+        m_plan().GetTextCells(*text, keys);
+        text->SetPosition(tx + (x - tx) / d * mm, ty + (y - ty) / d * mm);
+        text->UpdateExtent();
+        m_plan().ReindexText(text, keys);
+        ++shortened;
+    }
     ASSERT_GT(shortened, 0);
     // Taken as the labelling laid them.
     m_plan().RecordLabelPlaces();
