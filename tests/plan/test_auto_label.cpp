@@ -1372,6 +1372,22 @@ uint8_t TypeOf(const GraphicText& text) {
 // Lot 8 and lot 7 share the side P1-Q1; lot 8 alone has P2-Q2.
 class JobChangedLabelAgainTest : public LabelAgainTest {
 protected:
+    // Generate > Export File of plan "CP 1" into `other`, then that job
+    // opened in its place, its copy of the plan as the one to label.
+    void ExportPlanAndOpen(const std::filesystem::path& other) {
+        JobExportForm form;
+        form.Open();
+        form.m_exports = {"CP 1"};
+        form.m_saveAs = other.string();
+        ASSERT_EQ(form.Export(), 1);
+        m_view.ShowDrawing(nullptr);
+        auto opened = std::make_unique<MapObj>();
+        SetMapObj(opened.get());
+        ASSERT_EQ(opened->LoadFile(other), 1);
+        m_store = std::move(opened);
+        m_stored = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 1"));
+        ASSERT_NE(m_stored, nullptr);
+    }
     std::vector<GraphicText*> Texts(uint8_t type) const {
         std::vector<GraphicText*> out;
         for (GraphicText* text : TextsOf(*m_stored))
@@ -2184,20 +2200,8 @@ TEST_F(JobChangedLabelAgainTest, AnExportedPlanIsLabelledAgainInTheOtherJobAsIts
     Move(side, 2.0, 0.0);
     const auto sidePlace = PlaceOf(*side);
 
-    JobExportForm form;
-    form.Open();
-    form.m_exports = {"CP 1"};
-    form.m_saveAs = other.string();
-    ASSERT_EQ(form.Export(), 1);
-
     // The other job opened, a side corrected and the lots computed again.
-    m_view.ShowDrawing(nullptr);
-    auto opened = std::make_unique<MapObj>();
-    SetMapObj(opened.get());
-    ASSERT_EQ(opened->LoadFile(other), 1);
-    m_store = std::move(opened);
-    m_stored = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 1"));
-    ASSERT_NE(m_stored, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExportPlanAndOpen(other));
     m_store->FindLine("P2", "Q2")->SetDistance(21.0, kMetre);
     for (const auto& [number, lot] : m_store->GetLots()) lot->Compute();
     const size_t freshTexts = FreshLabelling().texts.size();
@@ -2235,20 +2239,8 @@ TEST_F(JobChangedLabelAgainTest, AnExportedPlanLosesTheLabelsOfALotTheOtherJobLa
     MoveLotNumberAndArea(8, area);
     if (HasFatalFailure()) return;
 
-    JobExportForm form;
-    form.Open();
-    form.m_exports = {"CP 1"};
-    form.m_saveAs = other.string();
-    ASSERT_EQ(form.Export(), 1);
-
-    m_view.ShowDrawing(nullptr);
-    auto opened = std::make_unique<MapObj>();
-    SetMapObj(opened.get());
-    ASSERT_EQ(opened->LoadFile(other), 1);
-    m_store = std::move(opened);
+    ASSERT_NO_FATAL_FAILURE(ExportPlanAndOpen(other));
     ASSERT_EQ(m_store->FindLot(8), nullptr);
-    m_stored = dynamic_cast<PreCompPlan*>(m_store->FindGraphicContainerText("CP 1"));
-    ASSERT_NE(m_stored, nullptr);
     for (const bool reopen : {false, true}) {
         SCOPED_TRACE(reopen);
         if (reopen) SaveAndReopen();
