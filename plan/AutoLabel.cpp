@@ -7,6 +7,7 @@
 // pass number in its own label stamp.
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -378,16 +379,21 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     // of the plan, the words of the spread bearings before it) stays as it
     // is, and its lot is named where it meets one.
     // A leader the plan has (one the user drew to a moved label) counts
-    // as well.
+    // as well. Made only when there are both: an index takes the room the
+    // thread keeps for the labelling's own.
     std::vector<WorldPoint> spreadLeft;
-    LabelBoxIndex leaders(kIndexCellMm * GetScale() / 1000.0);
-    if (!spread.empty()) AddLeaderBoxes(leading, leaders, GetScale());
+    std::optional<LabelBoxIndex> leaders;
+    if (!spread.empty() && !leading.empty()) {
+        leaders.emplace(kIndexCellMm * GetScale() / 1000.0);
+        AddLeaderBoxes(leading, *leaders, GetScale());
+    }
+    const double spreadClearance = kSpreadClearanceMm * GetScale() / 1000.0;
     for (GraphicText* text : spread) {
         const std::vector<TextBoxCorners> words = WordBoxesOf(*text);
-        const double clearance = kSpreadClearanceMm * GetScale() / 1000.0;
         if (!old.count(text))
             for (const TextBoxCorners& word : words)
-                if (lineLabels.Meets(word, clearance) || leaders.Meets(word, clearance)) {
+                if (lineLabels.Meets(word, spreadClearance) ||
+                    (leaders && leaders->Meets(word, spreadClearance))) {
                     spreadLeft.push_back(
                         {(word[0].x + word[2].x) / 2.0, (word[0].y + word[2].y) / 2.0, 0.0});
                     break;
