@@ -11,6 +11,7 @@
 #include <limits>
 #include <locale.h>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <wchar.h>
 
@@ -40,10 +41,24 @@ private:
     locale_t m_previous;
 };
 
+// The C locale, set for the rest of one Format call at its first
+// conversion through the C library (most need none).
+class LazyCLocale {
+public:
+    LazyCLocale() = default;
+    void Ensure() {
+        if (!m_scope) m_scope.emplace();
+    }
+
+private:
+    std::optional<CLocaleScope> m_scope;
+};
+
 // One conversion: formatted straight into the result, through a stack buffer
 // for the usual short texts.
 template <class T>
-void Emit(std::string& out, const char* sub, T value) {
+void Emit(LazyCLocale& cLocale, std::string& out, const char* sub, T value) {
+    cLocale.Ensure();
     char buf[256];
     const int n = std::snprintf(buf, sizeof buf, sub, value);
     if (n < 0) return;  // e.g. a width beyond INT_MAX, or a wide character with no C-locale form
@@ -130,8 +145,67 @@ bool IsDecimalTie(T ax, char conv, long long prec) {
     return sig == wantSig && last == '5';
 }
 
+// The flags and width of one conversion, for the forms written here
+// without the C library.
+struct Spec {
+    bool minus = false;
+    bool plus = false;
+    bool space = false;
+    bool hash = false;
+    bool zero = false;
+    int width = -1;
+};
+
+// `body` (a sign, if any, then digits) padded to the width as printf pads:
+// blanks on the left, blanks on the right with '-', zeros after the sign
+// with '0' (numbers only).
+void AppendPadded(std::string& out, const char* body, size_t n, const Spec& spec, bool zeroPads) {
+    const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    if (n >= width) {
+        out.append(body, n);
+        return;
+    }
+    const size_t pad = width - n;
+    if (spec.minus) {
+        out.append(body, n);
+        out.append(pad, ' ');
+    } else if (spec.zero && zeroPads) {
+        const size_t sign = n > 0 && body[0] == '-' ? 1 : 0;
+        out.append(body, sign);
+        out.append(pad, '0');
+        out.append(body + sign, n - sign);
+    } else {
+        out.append(pad, ' ');
+        out.append(body, n);
+    }
+}
+
+// %f of a finite double with no '+', ' ' or '#': <charconv> writes the
+// exactly rounded digits the C library writes (ties to even, as glibc),
+// without its locale and stream machinery. False when the text does not
+// fit the buffer; the caller then goes through the C library.
+bool EmitFixed(std::string& out, const Spec& spec, long long prec, double x) {
+    if (spec.plus || spec.space || spec.hash || prec > 64) return false;
+    char buf[128];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, static_cast<int>(prec));
+    if (ec != std::errc()) return false;
+    AppendPadded(out, buf, static_cast<size_t>(end - buf), spec, true);
+    return true;
+}
+
+// %d and %i with no flag but '-' or '0' and no precision.
 template <class T>
-void EmitFloat(std::string& out, const char* sub, char conv, bool hasPrec, long long prec, T x) {
+bool EmitDecimal(std::string& out, const Spec& spec, bool hasPrec, T value) {
+    if (spec.plus || spec.space || spec.hash || hasPrec) return false;
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return false;
+    AppendPadded(out, buf, static_cast<size_t>(end - buf), spec, true);
+    return true;
+}
+
+template <class T>
+void EmitFloat(LazyCLocale& cLocale, std::string& out, const char* sub, const Spec& spec, char conv, bool hasPrec, long long prec, T x) {
     if (std::isfinite(x) && x != 0) {
         long long p = -1;
         switch (conv) {
@@ -148,10 +222,16 @@ void EmitFloat(std::string& out, const char* sub, char conv, bool hasPrec, long 
         }
         // The value just beyond the tie rounds the way the Windows runtime
         // rounds the tie itself: away from zero.
+        if (p >= 0 && conv != 'f' && conv != 'F') cLocale.Ensure();  // the tie test prints %e
         if (p >= 0 && IsDecimalTie(std::fabs(x), conv, p))
             x = std::nextafter(x, std::copysign(std::numeric_limits<T>::infinity(), x));
+        if constexpr (std::is_same_v<T, double>) {
+            if ((conv == 'f' || conv == 'F') && EmitFixed(out, spec, p, x)) return;
+        }
+    } else if constexpr (std::is_same_v<T, double>) {
+        if ((conv == 'f' || conv == 'F') && x == 0 && EmitFixed(out, spec, hasPrec ? prec : 6, x)) return;
     }
-    Emit(out, sub, x);
+    Emit(cLocale, out, sub, x);
 }
 
 inline bool IsCSpace(char c) {
@@ -195,7 +275,7 @@ std::string FormatV(const char* fmt, va_list args) {
     va_list ap;
     va_copy(ap, args);
     try {
-        CLocaleScope cLocale;
+        LazyCLocale cLocale;
         const char* p = fmt;
         while (*p) {
             const char* lit = p;
@@ -302,61 +382,77 @@ std::string FormatV(const char* fmt, va_list args) {
                 *s = '\0';
             };
 
+            Spec spec;
+            spec.minus = minus;
+            spec.plus = plus;
+            spec.space = space;
+            spec.hash = hash;
+            spec.zero = zero;
+            spec.width = width;
+
             switch (conv) {
-            case 'd': case 'i':
+            case 'd': case 'i': {
+                // int and long, the usual ones, without the C library when
+                // no flag or precision needs it.
+                auto decimal = [&](auto v, const char* lengthText) {
+                    if (EmitDecimal(out, spec, hasPrec, v)) return;
+                    finish(lengthText);
+                    Emit(cLocale, out, sub, v);
+                };
                 switch (len) {
-                case Length::hh: finish("hh"); Emit(out, sub, va_arg(ap, int)); break;
-                case Length::h: finish("h"); Emit(out, sub, va_arg(ap, int)); break;
-                case Length::l: finish("l"); Emit(out, sub, va_arg(ap, long)); break;
-                case Length::ll: case Length::L: finish("ll"); Emit(out, sub, va_arg(ap, long long)); break;
-                case Length::j: finish("j"); Emit(out, sub, va_arg(ap, intmax_t)); break;
-                case Length::z: finish("z"); Emit(out, sub, va_arg(ap, std::make_signed_t<size_t>)); break;
-                case Length::t: finish("t"); Emit(out, sub, va_arg(ap, ptrdiff_t)); break;
-                default: finish(""); Emit(out, sub, va_arg(ap, int)); break;
+                case Length::hh: finish("hh"); Emit(cLocale, out, sub, va_arg(ap, int)); break;
+                case Length::h: finish("h"); Emit(cLocale, out, sub, va_arg(ap, int)); break;
+                case Length::l: decimal(va_arg(ap, long), "l"); break;
+                case Length::ll: case Length::L: finish("ll"); Emit(cLocale, out, sub, va_arg(ap, long long)); break;
+                case Length::j: finish("j"); Emit(cLocale, out, sub, va_arg(ap, intmax_t)); break;
+                case Length::z: finish("z"); Emit(cLocale, out, sub, va_arg(ap, std::make_signed_t<size_t>)); break;
+                case Length::t: finish("t"); Emit(cLocale, out, sub, va_arg(ap, ptrdiff_t)); break;
+                default: decimal(va_arg(ap, int), ""); break;
                 }
                 break;
+            }
             case 'u': case 'o': case 'x': case 'X':
                 switch (len) {
-                case Length::hh: finish("hh"); Emit(out, sub, va_arg(ap, unsigned)); break;
-                case Length::h: finish("h"); Emit(out, sub, va_arg(ap, unsigned)); break;
-                case Length::l: finish("l"); Emit(out, sub, va_arg(ap, unsigned long)); break;
-                case Length::ll: case Length::L: finish("ll"); Emit(out, sub, va_arg(ap, unsigned long long)); break;
-                case Length::j: finish("j"); Emit(out, sub, va_arg(ap, uintmax_t)); break;
-                case Length::z: finish("z"); Emit(out, sub, va_arg(ap, size_t)); break;
-                case Length::t: finish("t"); Emit(out, sub, va_arg(ap, std::make_unsigned_t<ptrdiff_t>)); break;
-                default: finish(""); Emit(out, sub, va_arg(ap, unsigned)); break;
+                case Length::hh: finish("hh"); Emit(cLocale, out, sub, va_arg(ap, unsigned)); break;
+                case Length::h: finish("h"); Emit(cLocale, out, sub, va_arg(ap, unsigned)); break;
+                case Length::l: finish("l"); Emit(cLocale, out, sub, va_arg(ap, unsigned long)); break;
+                case Length::ll: case Length::L: finish("ll"); Emit(cLocale, out, sub, va_arg(ap, unsigned long long)); break;
+                case Length::j: finish("j"); Emit(cLocale, out, sub, va_arg(ap, uintmax_t)); break;
+                case Length::z: finish("z"); Emit(cLocale, out, sub, va_arg(ap, size_t)); break;
+                case Length::t: finish("t"); Emit(cLocale, out, sub, va_arg(ap, std::make_unsigned_t<ptrdiff_t>)); break;
+                default: finish(""); Emit(cLocale, out, sub, va_arg(ap, unsigned)); break;
                 }
                 break;
             case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
                 if (len == Length::L) {
                     finish("L");
-                    EmitFloat(out, sub, conv, hasPrec, prec, va_arg(ap, long double));
+                    EmitFloat(cLocale, out, sub, spec, conv, hasPrec, prec, va_arg(ap, long double));
                 } else {
                     finish("");
-                    EmitFloat(out, sub, conv, hasPrec, prec, va_arg(ap, double));
+                    EmitFloat(cLocale, out, sub, spec, conv, hasPrec, prec, va_arg(ap, double));
                 }
                 break;
             case 'c':
                 if (len == Length::l) {
                     finish("l");
-                    Emit(out, sub, va_arg(ap, wint_t));
+                    Emit(cLocale, out, sub, va_arg(ap, wint_t));
                 } else {
                     finish("");
-                    Emit(out, sub, va_arg(ap, int));
+                    Emit(cLocale, out, sub, va_arg(ap, int));
                 }
                 break;
             case 's':
                 if (len == Length::l) {
                     finish("l");
-                    Emit(out, sub, va_arg(ap, const wchar_t*));
+                    Emit(cLocale, out, sub, va_arg(ap, const wchar_t*));
                 } else {
                     finish("");
-                    Emit(out, sub, va_arg(ap, const char*));
+                    Emit(cLocale, out, sub, va_arg(ap, const char*));
                 }
                 break;
             case 'p':
                 finish("");
-                Emit(out, sub, va_arg(ap, void*));
+                Emit(cLocale, out, sub, va_arg(ap, void*));
                 break;
             case '%':
                 out += '%';

@@ -280,6 +280,85 @@ TEST(Format, AgreesWithExactDecimalRounding) {
     }
 }
 
+// Widths, flags and the zero and huge values around the fixed and integer
+// conversions: every form pads the exactly rounded digits as the C library
+// pads them, whether or not a flag sends it through the C library.
+TEST(Format, PaddedFixedAndIntegersAgreeWithTheCLibraryAndExactRounding) {
+    std::mt19937_64 rng(20261218);
+    std::vector<double> values = {0.0, -0.0, 0.5, -2.5, 1e300, -1e300, DBL_MAX, 5e-324, -0.0004, 999.9995, 1e22};
+    std::uniform_real_distribution<double> mag(-6.0, 9.0);
+    for (int i = 0; i < 400; ++i) {
+        const double v = std::pow(10.0, mag(rng));
+        values.push_back(rng() % 2 ? v : -v);
+        const auto k = static_cast<double>(rng() % 2000001) - 1000000.0;
+        values.push_back(std::ldexp(k, -static_cast<int>(rng() % 12)));
+    }
+    // printf's padding of the digits, written out here as a model.
+    auto padded = [](std::string body, const std::string& flags, int width, int prec, bool negative) {
+        if (flags.find('#') != std::string::npos && prec == 0) body += '.';
+        if (!negative && flags.find('+') != std::string::npos) body.insert(0, "+");
+        else if (!negative && flags.find(' ') != std::string::npos) body.insert(0, " ");
+        if (static_cast<int>(body.size()) >= width) return body;
+        const size_t pad = static_cast<size_t>(width) - body.size();
+        if (flags.find('-') != std::string::npos) return body + std::string(pad, ' ');
+        if (flags.find('0') != std::string::npos) {
+            const size_t sign = body[0] == '-' || body[0] == '+' || body[0] == ' ' ? 1 : 0;
+            return body.insert(sign, std::string(pad, '0'));
+        }
+        return std::string(pad, ' ') + body;
+    };
+    const char* const flagSets[] = {"", "-", "0", "-0", "+", " ", "#", "+0", " -"};
+    for (double x : values) {
+        const ExactDecimal exact(x);
+        // Ties are rounded away at the precisions figures are written with;
+        // at 40 digits only values that are no tie are asked.
+        for (int prec : {0, 1, 3, 6, 9, 40}) {
+            const std::string digits = exact.Fixed(prec);
+            // An exact tie: the C library rounds it to even.
+            const std::string rest = exact.fixedDigits.substr(exact.point + static_cast<size_t>(prec));
+            const bool tie = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
+            if (tie && prec > 9) continue;
+            for (int width : {-1, 2, 9, 50}) {
+                for (const char* flags : flagSets) {
+                    for (const char* conv : {"f", "lf", "F"}) {
+                        if (*conv != 'f' && *flags) continue;  // the length and case once
+                        const std::string form = std::string("%") + flags + "*.*" + conv;
+                        const std::string want = padded(digits, flags, width, prec, std::signbit(x));
+                        ASSERT_EQ(Unchecked(form.c_str(), width, prec, x), want)
+                            << form << " w" << width << " p" << prec << " x=" << Format("%.17g", x);
+                        if (!tie) {
+                            char c[2048];
+                            std::snprintf(c, sizeof c, form.c_str(), width, prec, x);
+                            ASSERT_EQ(want, c) << "model: " << form << " w" << width << " p" << prec;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    const char* const intForms[] = {"%d", "%*d", "%-*d", "%0*d", "%+*d", "% *d", "%*.3d", "%0*.2d", "%i"};
+    const char* const longForms[] = {"%ld", "%*ld", "%-*ld", "%0*ld", "%+*ld", "% *ld", "%*.4ld", "%0*.2li", "%li"};
+    std::vector<long> ints = {0, 1, -1, 7, -42, INT_MAX, INT_MIN, LONG_MAX, LONG_MIN};
+    for (int i = 0; i < 500; ++i) ints.push_back(static_cast<long>(rng()) >> (rng() % 63));
+    for (long v : ints) {
+        const int iv = static_cast<int>(v);
+        for (int width : {-1, 0, 3, 12, 25}) {
+            for (size_t f = 0; f < std::size(intForms); ++f) {
+                char c[128];
+                const bool starred = std::strchr(intForms[f], '*') != nullptr;
+                if (starred) std::snprintf(c, sizeof c, intForms[f], width, iv);
+                else std::snprintf(c, sizeof c, intForms[f], iv);
+                ASSERT_EQ(starred ? Unchecked(intForms[f], width, iv) : Unchecked(intForms[f], iv), c)
+                    << intForms[f] << " w" << width << " v" << iv;
+                if (starred) std::snprintf(c, sizeof c, longForms[f], width, v);
+                else std::snprintf(c, sizeof c, longForms[f], v);
+                ASSERT_EQ(starred ? Unchecked(longForms[f], width, v) : Unchecked(longForms[f], v), c)
+                    << longForms[f] << " w" << width << " v" << v;
+            }
+        }
+    }
+}
+
 // A locale whose decimal point is a comma, if the system has one.
 std::string FindCommaLocale() {
     std::vector<std::string> names = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR",
