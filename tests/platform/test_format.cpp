@@ -13,6 +13,7 @@
 #include <locale.h>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -418,6 +419,47 @@ TEST(FormatLocale, ThreadLocaleWithCommaChangesNothingAndIsKept) {
     EXPECT_EQ(uselocale(static_cast<locale_t>(0)), loc);  // Format put the caller's locale back
     uselocale(previous);
     freelocale(loc);
+}
+
+// Threads each with their own locale, half of them with a comma: every call,
+// whether it needs the C library or not, writes '.' and leaves the calling
+// thread's locale as it found it.
+TEST(FormatLocale, ThreadsKeepTheirOwnLocaleAfterEveryCall) {
+    const std::string name = FindCommaLocale();
+    ASSERT_FALSE(name.empty()) << "no locale with a comma decimal point is installed: run scripts/setup-deps "
+                                  "(it makes de_DE.UTF-8)";
+    const locale_t comma = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0));
+    ASSERT_NE(comma, static_cast<locale_t>(0));
+    struct Case {
+        std::string got;
+        const char* want;
+    };
+    std::vector<std::vector<std::string>> faults(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < faults.size(); ++t) {
+        threads.emplace_back([&, t] {
+            const locale_t mine = t % 2 ? comma : LC_GLOBAL_LOCALE;
+            const locale_t before = uselocale(mine);
+            for (int i = 0; i < 300; ++i) {
+                const Case cases[] = {
+                    {Format("%.3f", 1.25), "1.250"},                // no C library
+                    {Format("%5d|%-4ld|", -7, 12L), "   -7|12  |"},  // no C library
+                    {Format("%+.1f", 2.25), "+2.3"},                // C library
+                    {Format("%.2e", 0.125), "1.25e-01"},            // tie test through the C library
+                    {Format("%08.2f|%g", -2.5, 0.5), "-0002.50|0.5"},
+                };
+                for (const Case& c : cases)
+                    if (c.got != c.want) faults[t].push_back(c.got + " for " + c.want);
+                if (uselocale(static_cast<locale_t>(0)) != mine) faults[t].push_back("thread locale changed");
+            }
+            uselocale(before);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < faults.size(); ++t)
+        EXPECT_TRUE(faults[t].empty()) << "thread " << t << ": " << faults[t].size() << " faults, first "
+                                       << faults[t].front();
+    freelocale(comma);
 }
 
 TEST(ParseDouble, CPrefixWithoutLocaleHexOrWords) {
