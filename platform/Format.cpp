@@ -145,8 +145,7 @@ bool IsDecimalTie(T ax, char conv, long long prec) {
     return sig == wantSig && last == '5';
 }
 
-// The flags and width of one conversion, for the forms written here
-// without the C library.
+// The flags and width of one conversion.
 struct Spec {
     bool minus = false;
     bool plus = false;
@@ -156,10 +155,10 @@ struct Spec {
     int width = -1;
 };
 
-// `body` (a sign, if any, then digits) padded to the width as printf pads:
-// blanks on the left, blanks on the right with '-', zeros after the sign
-// with '0' (numbers only).
-void AppendPadded(std::string& out, const char* body, size_t n, const Spec& spec, bool zeroPads) {
+// A number's `body` (a sign, if any, then digits) padded to the width as
+// printf pads: blanks on the left, blanks on the right with '-', zeros
+// after the sign with '0'.
+void AppendPadded(std::string& out, const char* body, size_t n, const Spec& spec) {
     const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
     if (n >= width) {
         out.append(body, n);
@@ -169,7 +168,7 @@ void AppendPadded(std::string& out, const char* body, size_t n, const Spec& spec
     if (spec.minus) {
         out.append(body, n);
         out.append(pad, ' ');
-    } else if (spec.zero && zeroPads) {
+    } else if (spec.zero) {
         const size_t sign = n > 0 && body[0] == '-' ? 1 : 0;
         out.append(body, sign);
         out.append(pad, '0');
@@ -189,7 +188,7 @@ bool EmitFixed(std::string& out, const Spec& spec, long long prec, double x) {
     char buf[128];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, static_cast<int>(prec));
     if (ec != std::errc()) return false;
-    AppendPadded(out, buf, static_cast<size_t>(end - buf), spec, true);
+    AppendPadded(out, buf, static_cast<size_t>(end - buf), spec);
     return true;
 }
 
@@ -200,12 +199,13 @@ bool EmitDecimal(std::string& out, const Spec& spec, bool hasPrec, T value) {
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return false;
-    AppendPadded(out, buf, static_cast<size_t>(end - buf), spec, true);
+    AppendPadded(out, buf, static_cast<size_t>(end - buf), spec);
     return true;
 }
 
 template <class T>
 void EmitFloat(LazyCLocale& cLocale, std::string& out, const char* sub, const Spec& spec, char conv, bool hasPrec, long long prec, T x) {
+    const bool fixed = conv == 'f' || conv == 'F';
     if (std::isfinite(x) && x != 0) {
         long long p = -1;
         switch (conv) {
@@ -222,14 +222,12 @@ void EmitFloat(LazyCLocale& cLocale, std::string& out, const char* sub, const Sp
         }
         // The value just beyond the tie rounds the way the Windows runtime
         // rounds the tie itself: away from zero.
-        if (p >= 0 && conv != 'f' && conv != 'F') cLocale.Ensure();  // the tie test prints %e
+        if (p >= 0 && !fixed) cLocale.Ensure();  // the tie test prints %e
         if (p >= 0 && IsDecimalTie(std::fabs(x), conv, p))
             x = std::nextafter(x, std::copysign(std::numeric_limits<T>::infinity(), x));
-        if constexpr (std::is_same_v<T, double>) {
-            if ((conv == 'f' || conv == 'F') && EmitFixed(out, spec, p, x)) return;
-        }
-    } else if constexpr (std::is_same_v<T, double>) {
-        if ((conv == 'f' || conv == 'F') && x == 0 && EmitFixed(out, spec, hasPrec ? prec : 6, x)) return;
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        if (fixed && std::isfinite(x) && EmitFixed(out, spec, hasPrec ? prec : 6, x)) return;
     }
     Emit(cLocale, out, sub, x);
 }
@@ -284,30 +282,28 @@ std::string FormatV(const char* fmt, va_list args) {
             if (!*p) break;
 
             const char* start = p++;
-            // Flags.
-            bool minus = false, plus = false, space = false, hash = false, zero = false;
+            // Flags and width.
+            Spec spec;
             for (;; ++p) {
-                if (*p == '-') minus = true;
-                else if (*p == '+') plus = true;
-                else if (*p == ' ') space = true;
-                else if (*p == '#') hash = true;
-                else if (*p == '0') zero = true;
+                if (*p == '-') spec.minus = true;
+                else if (*p == '+') spec.plus = true;
+                else if (*p == ' ') spec.space = true;
+                else if (*p == '#') spec.hash = true;
+                else if (*p == '0') spec.zero = true;
                 else if (*p == '\'') continue;  // grouping: none in the C locale
                 else break;
             }
-            // Width.
-            int width = -1;
             if (*p == '*') {
                 ++p;
                 const int w = va_arg(ap, int);
                 if (w < 0) {
-                    minus = true;
-                    width = w == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -w;
+                    spec.minus = true;
+                    spec.width = w == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -w;
                 } else {
-                    width = w;
+                    spec.width = w;
                 }
             } else if (IsDigit(*p)) {
-                width = ReadCount(p);
+                spec.width = ReadCount(p);
             }
             // Precision.
             bool hasPrec = false;
@@ -365,13 +361,13 @@ std::string FormatV(const char* fmt, va_list args) {
             char sub[64];
             char* s = sub;
             *s++ = '%';
-            if (minus) *s++ = '-';
-            if (plus) *s++ = '+';
-            if (space) *s++ = ' ';
-            if (hash) *s++ = '#';
-            if (zero) *s++ = '0';
+            if (spec.minus) *s++ = '-';
+            if (spec.plus) *s++ = '+';
+            if (spec.space) *s++ = ' ';
+            if (spec.hash) *s++ = '#';
+            if (spec.zero) *s++ = '0';
             char* const end = sub + sizeof sub;
-            if (width >= 0) s = std::to_chars(s, end, width).ptr;
+            if (spec.width >= 0) s = std::to_chars(s, end, spec.width).ptr;
             if (hasPrec) {
                 *s++ = '.';
                 s = std::to_chars(s, end, prec).ptr;
@@ -381,14 +377,6 @@ std::string FormatV(const char* fmt, va_list args) {
                 *s++ = conv;
                 *s = '\0';
             };
-
-            Spec spec;
-            spec.minus = minus;
-            spec.plus = plus;
-            spec.space = space;
-            spec.hash = hash;
-            spec.zero = zero;
-            spec.width = width;
 
             switch (conv) {
             case 'd': case 'i': {
