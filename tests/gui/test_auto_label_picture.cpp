@@ -311,25 +311,50 @@ TEST_F(AutoLabelPicture, BearingsAndDistancesStandOneMillimetreOffTheirLines) {
     EXPECT_TRUE(SavePicture(sheet, QStringLiteral("auto_label_quadrants.png")));
 }
 
+// The program's services a drawing window draws with, set for a test and
+// taken back after it: a workspace, the Qt text metrics and glyph outlines,
+// the drawing store, and the output device the test sets (`m_previous`
+// holds the one before it).
+class WindowServicesTest : public ::testing::Test {
+protected:
+    explicit WindowServicesTest(int32_t screenColour)
+        : m_paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false}) {
+        SetWorkspace(&m_workspace);
+        m_workspace.SetVersionRead(kJobFileVersion);
+        m_workspace.SetScreenColour(screenColour);
+        SetTextMetricsService(&m_metrics);
+        SetGlyphOutlineService(&m_outlines);
+        SetMapObj(&m_store);
+    }
+    ~WindowServicesTest() override {
+        SetMapObj(nullptr);
+        SetOutputDevice(std::move(m_previous));
+        SetGlyphOutlineService(nullptr);
+        SetTextMetricsService(nullptr);
+        SetWorkspace(nullptr);
+    }
+
+    const ScopedTempPaths m_paths;
+    Workspace m_workspace;
+    QtTextMetrics m_metrics;
+    QtGlyphOutlines m_outlines;
+    std::unique_ptr<OutputDevice> m_previous;
+    MapObj m_store;
+};
+
 // Line labels as the drawing window paints them (the same outlines and
 // strokes go to the PDF and the TIFF): made by Auto Label and by Line
 // Label, in the stroke font and in TrueType faces, for lines in every
 // quadrant and due north, east, south and west. Every pixel of the two
 // texts keeps clear of its line by about a millimetre of paper, the
 // bearing on one side and the distance on the other.
-class LabelPixelsOffTheirLines : public ::testing::Test {
+class LabelPixelsOffTheirLines : public WindowServicesTest {
 protected:
     static constexpr int kSize = 600;
     static constexpr double kReach = 25.0;  // world metres either side of the middle
 
-    LabelPixelsOffTheirLines() : m_paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false}) {
-        SetWorkspace(&m_workspace);
-        m_workspace.SetVersionRead(kJobFileVersion);
-        m_workspace.SetScreenColour(kScreenBlack);
-        SetTextMetricsService(&m_metrics);
-        SetGlyphOutlineService(&m_outlines);
+    LabelPixelsOffTheirLines() : WindowServicesTest(kScreenBlack) {
         m_previous = SetOutputDevice(nullptr);
-        SetMapObj(&m_store);
         auto labels = std::make_unique<GraphicContainer>("LABELS");
         m_labels = labels.get();
         m_labels->SetScale(1000);
@@ -347,15 +372,6 @@ protected:
         m_view->OnCreate();
         m_view->AttachLevel("LABELS", kDrawingWindowSketch);
     }
-    ~LabelPixelsOffTheirLines() override {
-        m_view.reset();
-        SetMapObj(nullptr);
-        SetOutputDevice(std::move(m_previous));
-        SetGlyphOutlineService(nullptr);
-        SetTextMetricsService(nullptr);
-        SetWorkspace(nullptr);
-    }
-
     // The device pixel of a world point.
     std::pair<double, double> Pixel(double x, double y) const {
         PainterPoint p;
@@ -395,12 +411,6 @@ protected:
         return points;
     }
 
-    const ScopedTempPaths m_paths;
-    Workspace m_workspace;
-    QtTextMetrics m_metrics;
-    QtGlyphOutlines m_outlines;
-    std::unique_ptr<OutputDevice> m_previous;
-    MapObj m_store;
     FakeMessageService m_messages;
     FakeViewWindowPort m_port;
     GraphicContainer* m_labels = nullptr;
@@ -540,13 +550,10 @@ TEST_F(LabelPixelsOffTheirLines, InEveryQuadrantFontAndCommand) {
 
 namespace {
 
-class TerraceInTheWindow : public ::testing::Test {
+class TerraceInTheWindow : public WindowServicesTest {
 protected:
     static constexpr int kSize = 800;
-    TerraceInTheWindow() : m_paths({.installDir = VLX_STAGE_DIR, .makeDataDir = false}) {
-        SetWorkspace(&m_workspace);
-        m_workspace.SetVersionRead(kJobFileVersion);
-        m_workspace.SetScreenColour(kScreenWhite);
+    TerraceInTheWindow() : WindowServicesTest(kScreenWhite) {
         m_workspace.SetJobInfo(std::make_unique<JobInfo>());
         m_workspace.SetJobRulesVersion(30);
         m_workspace.GetJobInfo()->SetSurveyClass(1);
@@ -555,27 +562,10 @@ protected:
         m_workspace.SetCoordinatesDecimal(3);
         m_workspace.SetRegionMode(kRegion23);
         m_workspace.GetJobInfo()->SetStateCode(5);
-        SetTextMetricsService(&m_metrics);
-        SetGlyphOutlineService(&m_outlines);
         m_previous = SetOutputDevice(std::make_unique<CadScreenDevice>());
-        SetMapObj(&m_store);
         m_port.m_clientWidth = kSize;
         m_port.m_clientHeight = kSize;
     }
-    ~TerraceInTheWindow() override {
-        m_view.reset();
-        SetMapObj(nullptr);
-        SetOutputDevice(std::move(m_previous));
-        SetGlyphOutlineService(nullptr);
-        SetTextMetricsService(nullptr);
-        SetWorkspace(nullptr);
-    }
-    const ScopedTempPaths m_paths;
-    Workspace m_workspace;
-    QtTextMetrics m_metrics;
-    QtGlyphOutlines m_outlines;
-    std::unique_ptr<OutputDevice> m_previous;
-    MapObj m_store;
     FakeMessageService m_messages;
     FakeFrameService m_frame;
     FakeViewWindowPort m_port;
