@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "certsrc/src/P11KitModules.h"
 #include "certsrc/src/TokenModule.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -168,10 +169,11 @@ std::string SigningConfig::Refusal() const {
     if (const std::string changed = ChangedTokenModule(); !changed.empty())
         return "The token module " + changed + ". No token was chosen and no PIN was presented.";
     if (!pkcs11Module.empty()) {
-        const TokenModuleFile module = OpenTokenModule(pkcs11Module);
+        const TokenModuleFile module = OpenTokenModule(pkcs11Module, TheP11KitPlaces().moduleFolder);
         if (!module.Ok()) return TokenModuleRefusal(pkcs11Module, file, module.Refusal());
+        return {};
     }
-    return {};
+    return RegisteredModulesRefusal();
 }
 
 const SigningConfig& TheSigningConfig() { return g_config; }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "certsrc/src/P11KitModules.h"
 #include "certsrc/src/SecretText.h"
 #include "certsrc/src/SigningConfig.h"
 #include "certsrc/src/TokenApi.h"
@@ -62,16 +63,15 @@ uint32_t ToTokenCode(CK_RV rv) {
     }
 }
 
-// The modules signing.cfg named in this run, by the file they were loaded
-// from (kept open, so its /proc/self/fd name is never another file's):
-// each stays loaded to the end of the run and is only initialised and
-// finalised by each connection.
+// The modules loaded in this run (the one signing.cfg names, those
+// registered with p11-kit), by the file checked and copied: each stays
+// loaded to the end of the run and is only initialised and finalised by
+// each connection.
 struct LoadedModule {
     dev_t device;
     ino_t inode;
     off_t size;
     timespec modified;
-    int fd;
     CK_FUNCTION_LIST* module;
 
     // The same file as loaded (an inode number may be given again to
@@ -86,26 +86,24 @@ std::vector<LoadedModule>& LoadedModules() {
     return loaded;
 }
 
-// Notes the files of the modules p11-kit loaded from its registry, so that
-// one changed on disk later is refused before it is called again.
-void NoteRegisteredFiles(CK_FUNCTION_LIST** modules) {
-    for (CK_FUNCTION_LIST** m = modules; m && *m; ++m) {
-        char* name = p11_kit_module_get_filename(*m);
-        if (!name) continue;
-        std::string path = name;
-        free(name);
-        if (!path.empty() && path.front() != '/') path = (TokenModuleFolder() / path).string();
-        std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), &::free);
-        struct stat info {};
-        if (real && ::stat(real.get(), &info) == 0) NoteTokenModuleLoaded(real.get(), info);
+// The module of the file checked: the one loaded from it before, or a new
+// load (null with `why`).
+CK_FUNCTION_LIST* ModuleOf(const TokenModuleFile& file, std::string& why) {
+    for (const LoadedModule& loaded : LoadedModules())
+        if (loaded.Is(file)) return loaded.module;
+    CK_FUNCTION_LIST* module = LoadCheckedTokenModule(file, why);
+    if (module) {
+        NoteTokenModuleLoaded(file);
+        LoadedModules().push_back({file.device, file.inode, file.size, file.modified, module});
     }
+    return module;
 }
 
 struct Connection {
-    // The modules p11-kit loaded for this connection (its registered ones,
-    // or the one signing.cfg names), and the one whose token is used.
-    CK_FUNCTION_LIST** registered = nullptr;
-    CK_FUNCTION_LIST* configured = nullptr;
+    // The modules initialised for this connection (the one signing.cfg
+    // names, or those registered with p11-kit), and the one whose token is
+    // used.
+    std::vector<CK_FUNCTION_LIST*> initialised;
     CK_FUNCTION_LIST* module = nullptr;
     bool hasSlot = false;
     CK_SLOT_ID slot = 0;
@@ -229,43 +227,49 @@ public:
         }
         if (!config.pkcs11Module.empty()) {
             // The module signing.cfg names, and no other, loaded from the
-            // file checked (certsrc/src/TokenModule.h).
-            TokenModuleFile file = OpenTokenModule(config.pkcs11Module);
+            // files checked (certsrc/src/TokenModule.h).
+            TokenModuleFile file = OpenTokenModule(config.pkcs11Module, TheP11KitPlaces().moduleFolder);
             if (!file.Ok()) {
                 m_failure = TokenModuleRefusal(config.pkcs11Module, PathText(SigningConfig::File()), file.Refusal());
                 return kTokenCannotOpenDriver;
             }
-            CK_FUNCTION_LIST* module = nullptr;
-            for (const LoadedModule& loaded : LoadedModules())
-                if (loaded.Is(file)) module = loaded.module;
-            if (!module) {
-                module = p11_kit_module_load(file.LoadName().c_str(), 0);
-                if (module) {
-                    NoteTokenModuleLoaded(file);
-                    LoadedModules().push_back({file.device, file.inode, file.size, file.modified, file.Release(), module});
-                }
-            }
+            std::string why;
+            CK_FUNCTION_LIST* module = ModuleOf(file, why);
             const CK_RV rv = module ? p11_kit_module_initialize(module) : CKR_GENERAL_ERROR;
             if (rv != CKR_OK) {
-                m_failure = Format("The token module %s (pkcs11_module in %s) could not be loaded.",
-                                   config.pkcs11Module.c_str(), PathText(SigningConfig::File()).c_str());
+                m_failure = Format("The token module %s (pkcs11_module in %s) could not be loaded%s.",
+                                   config.pkcs11Module.c_str(), PathText(SigningConfig::File()).c_str(),
+                                   module ? "" : (": " + why).c_str());
                 return module ? ToTokenCode(rv) : kTokenCannotOpenDriver;
             }
-            conn->configured = module;
-            modules.push_back(conn->configured);
+            conn->initialised.push_back(module);
         } else {
-            // The modules registered with p11-kit, as any p11-kit program
-            // finds them.
-            conn->registered = p11_kit_modules_load_and_initialize(0);
-            NoteRegisteredFiles(conn->registered);
-            if (!conn->registered) {
+            // The modules registered with p11-kit, as p11-kit finds them,
+            // each checked and loaded as the one signing.cfg names; one
+            // that cannot be loaded or started is passed over, as p11-kit
+            // passes over it.
+            for (const P11KitRegistration& registration : P11KitRegistrations()) {
+                TokenModuleFile file;
+                if (registration.refusal.empty()) file = OpenTokenModuleAt(registration.module);
+                if (!file.Ok()) {
+                    m_failure = RegisteredModuleRefusal(registration, registration.refusal.empty()
+                                                                          ? file.Refusal()
+                                                                          : registration.refusal);
+                    for (CK_FUNCTION_LIST* module : conn->initialised) p11_kit_module_finalize(module);
+                    return kTokenCannotOpenDriver;
+                }
+                std::string why;
+                CK_FUNCTION_LIST* module = ModuleOf(file, why);
+                if (module && p11_kit_module_initialize(module) == CKR_OK) conn->initialised.push_back(module);
+            }
+            if (conn->initialised.empty()) {
                 m_failure = Format("No token module registered with p11-kit could be loaded (no pkcs11_module "
                                    "in %s).",
                                    PathText(SigningConfig::File()).c_str());
                 return kTokenCannotOpenDriver;
             }
-            for (CK_FUNCTION_LIST** m = conn->registered; *m; ++m) modules.push_back(*m);
         }
+        modules = conn->initialised;
         // The tokens that are set up for a user; a blank token, or one
         // without a user PIN (a trust store), is none.
         // A token two registrations reach (one module named twice) counts once.
@@ -340,9 +344,9 @@ public:
         Connection* conn = Conn(ctx);
         if (!conn) return kTokenInvalidParameter;
         CK_RV rv = CKR_OK;
-        // The configured module stays loaded (LoadedModules).
-        if (conn->configured) rv = p11_kit_module_finalize(conn->configured);
-        if (conn->registered) p11_kit_modules_finalize_and_release(conn->registered);
+        // The modules stay loaded (LoadedModules).
+        for (CK_FUNCTION_LIST* module : conn->initialised)
+            if (const CK_RV finalised = p11_kit_module_finalize(module); rv == CKR_OK) rv = finalised;
         delete conn;
         return ToTokenCode(rv);
     }

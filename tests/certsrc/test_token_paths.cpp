@@ -922,8 +922,8 @@ TEST_F(TokenPathTest, ATokenModuleIsLoadedOnlyFromAPlaceNoOtherUserCanWrite) {
         EXPECT_EQ(module.Ok(), c.refusal.empty());
         if (module.Ok()) {
             EXPECT_EQ(module.RealPath(), c.real.string());
-            // The name it is loaded by is the file checked.
-            EXPECT_EQ(fs::read_symlink(module.LoadName()), c.real);
+            // The descriptor held is the file checked.
+            EXPECT_EQ(fs::read_symlink("/proc/self/fd/" + std::to_string(module.Fd())), c.real);
         }
     }
 

@@ -218,7 +218,7 @@ TEST_F(SoftHsmTokenTest, SigningCfgIsReadAsEachTokenCommandStartsAndAFailedModul
     std::ofstream(SigningConfig::File()) << "pkcs11_module = " << bad.string() << "\n";
     Ops().OnCheckToken();
     EXPECT_EQ(Messages(), (Texts{"Error in CreateContent\nThe token module " + bad.string() + " (pkcs11_module in " +
-                                     SigningConfig::File().string() + ") could not be loaded.",
+                                     SigningConfig::File().string() + ") could not be loaded: file too short.",
                                  "Token Key Not Found !"}));
     m_token.WriteConfig("");
     m_dialogs.m_pins = {std::string(kTokenUserPin)};
