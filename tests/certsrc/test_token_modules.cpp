@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,8 +48,29 @@ std::string Refused(const std::string& module, const std::string& where, const s
            ". No token was chosen and no PIN was presented.";
 }
 
-// The test module copied to `file`, its RUNPATH written as `runpath`.
-void PlaceModule(const fs::path& file, const std::string& runpath) {
+// Makes the file's DT_RUNPATH a DT_RPATH (as older linkers write it).
+void RunpathToRpath(std::string& bytes) {
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, bytes.data() + header.e_phoff + size_t(i) * sizeof segment, sizeof segment);
+        if (segment.p_type != PT_DYNAMIC) continue;
+        for (size_t at = segment.p_offset; at + sizeof(Elf64_Dyn) <= segment.p_offset + segment.p_filesz;
+             at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry;
+            std::memcpy(&entry, bytes.data() + at, sizeof entry);
+            if (entry.d_tag != DT_RUNPATH) continue;
+            entry.d_tag = DT_RPATH;
+            std::memcpy(bytes.data() + at, &entry, sizeof entry);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no RUNPATH";
+}
+
+// The test module copied to `file`, its RUNPATH (or RPATH) written as `runpath`.
+void PlaceModule(const fs::path& file, const std::string& runpath, bool rpath = false) {
     fs::create_directories(file.parent_path());
     std::string bytes = ReadFileBytes(VLX_TEST_P11_MODULE);
     const std::string placeholder = VLX_TEST_RUNPATH;
@@ -55,6 +78,7 @@ void PlaceModule(const fs::path& file, const std::string& runpath) {
     ASSERT_NE(at, std::string::npos);
     ASSERT_LE(runpath.size(), placeholder.size());
     bytes.replace(at, placeholder.size(), runpath + std::string(placeholder.size() - runpath.size(), '\0'));
+    if (rpath) RunpathToRpath(bytes);
     WriteBytes(file, bytes);
     fs::permissions(file, fs::perms(0755));
 }
@@ -259,6 +283,29 @@ TEST_F(TokenModuleLoadTest, APinReachesOnlyAModuleThatPassesWithEveryLibraryItBr
          Refused(kModuleName, cfg, "the folder " + shared.string() + " can be written by other users (" +
                                        kCompanionName + " is looked for in " + shared.string() + ", RUNPATH of " +
                                        (m_places.moduleFolder / kModuleName).string() + ")")},
+        {"by path, RPATH $ORIGIN (no RUNPATH)",
+         [&] { PlaceModule(ownModule, "$ORIGIN", true); PlaceCompanion(own);
+               Configure("pkcs11_module = " + ownModule.string() + "\n"); }, ""},
+        {"by path, RPATH a folder others may write",
+         [&] { PlaceModule(ownModule, shared.string(), true); PlaceCompanion(shared);
+               fs::permissions(shared, fs::perms(0777)); Configure("pkcs11_module = " + ownModule.string() + "\n"); },
+         Refused(ownModule.string(), cfg, "the folder " + shared.string() + " can be written by other users (" +
+                                              kCompanionName + " is looked for in " + shared.string() +
+                                              ", RPATH of " + ownModule.string() + ")")},
+        {"LD_LIBRARY_PATH naming a folder others may write",
+         [&] { PlaceModule(ownModule, "$ORIGIN"); PlaceCompanion(own); fs::create_directories(shared);
+               fs::permissions(shared, fs::perms(0777)); ::setenv("LD_LIBRARY_PATH", shared.c_str(), 1);
+               Configure("pkcs11_module = " + ownModule.string() + "\n"); },
+         Refused(ownModule.string(), cfg, "the folder " + shared.string() + " can be written by other users (" +
+                                              kCompanionName + " is looked for there, LD_LIBRARY_PATH)")},
+        {"$ORIGIN, a subfolder the loader tries first others may write",
+         [&] { PlaceModule(ownModule, "$ORIGIN"); PlaceCompanion(own);
+               fs::create_directories(own / "glibc-hwcaps" / "x86-64-v2");
+               fs::permissions(own / "glibc-hwcaps" / "x86-64-v2", fs::perms(0777));
+               Configure("pkcs11_module = " + ownModule.string() + "\n"); },
+         Refused(ownModule.string(), cfg, "the folder " + (own / "glibc-hwcaps" / "x86-64-v2").string() +
+                                              " can be written by other users (" + kCompanionName +
+                                              " is looked for there, RUNPATH of " + ownModule.string() + ")")},
         {"registered by the user, the module another user's in a folder others may write",
          [&] { PlaceModule(shared / kModuleName, "$ORIGIN"); PlaceCompanion(shared);
                fs::permissions(shared, fs::perms(0777)); Own(shared / kModuleName, kOther);
@@ -282,8 +329,15 @@ TEST_F(TokenModuleLoadTest, APinReachesOnlyAModuleThatPassesWithEveryLibraryItBr
          Refused("vlx", registered + systemFile,
                  "the folder " + m_places.systemModules.string() + " belongs to another user")},
     };
+    const char* libraryPath = ::getenv("LD_LIBRARY_PATH");
+    const std::string savedLibraryPath = libraryPath ? libraryPath : "";
+    auto restore = [&] {
+        if (libraryPath) ::setenv("LD_LIBRARY_PATH", savedLibraryPath.c_str(), 1);
+        else ::unsetenv("LD_LIBRARY_PATH");
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        restore();
         for (const fs::path& folder : {own, shared, m_places.moduleFolder, m_places.userModules,
                                        m_places.systemModules, m_places.packageModules})
             fs::remove_all(folder);
@@ -299,6 +353,7 @@ TEST_F(TokenModuleLoadTest, APinReachesOnlyAModuleThatPassesWithEveryLibraryItBr
             EXPECT_EQ(log, "");
         }
     }
+    restore();
 }
 
 // A registration the system's pkcs11.conf keeps from the user (user-config:
