@@ -91,8 +91,9 @@ P11KitPlaces P11KitPlaces::Default() {
     places.systemModules = std::filesystem::path(VLX_P11_SYSTEM_CONFIG) / "modules";
     places.packageModules = VLX_P11_PACKAGE_MODULES;
     places.moduleFolder = TokenModuleFolder();
-    // p11-kit reads no user configuration in a program run with raised rights.
-    if (!::getauxval(AT_SECURE)) {
+    // p11-kit reads no user configuration in a program run with raised
+    // rights, nor in one run as root.
+    if (!::getauxval(AT_SECURE) && ::getuid() != 0) {
         std::filesystem::path config;
         if (const char* xdg = ::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
             config = xdg;

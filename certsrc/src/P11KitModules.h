@@ -22,7 +22,8 @@ struct P11KitPlaces {
     std::filesystem::path systemModules;   // /etc/pkcs11/modules
     std::filesystem::path packageModules;  // the packages' folder
     std::filesystem::path moduleFolder;    // where a relative module path is
-    // The places p11-kit uses, the user's from HOME and XDG_CONFIG_HOME.
+    // The places p11-kit uses, the user's from HOME and XDG_CONFIG_HOME
+    // (none for root, or with raised rights, as p11-kit reads none then).
     static P11KitPlaces Default();
 };
 

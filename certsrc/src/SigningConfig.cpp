@@ -171,7 +171,7 @@ std::string SigningConfig::Refusal() const {
     if (!pkcs11Module.empty()) {
         const TokenModuleFile module = OpenTokenModule(pkcs11Module, TheP11KitPlaces().moduleFolder);
         if (!module.Ok()) return TokenModuleRefusal(pkcs11Module, file, module.Refusal());
-        return {};
+        if (!module.reachesRegistrations) return {};
     }
     return RegisteredModulesRefusal();
 }

@@ -102,6 +102,7 @@ TokenModuleFile& TokenModuleFile::operator=(TokenModuleFile&& other) noexcept {
     modified = other.modified;
     changed = other.changed;
     libraries = std::move(other.libraries);
+    reachesRegistrations = other.reachesRegistrations;
     return *this;
 }
 
@@ -480,6 +481,7 @@ TokenModuleFile OpenTokenModuleAt(const std::string& path) {
         return file;
     }
     file.libraries = std::move(walk.libraries);
+    file.reachesRegistrations = dynamic.soname.rfind("libp11-kit.so", 0) == 0;
     file.device = checked.info.st_dev;
     file.inode = checked.info.st_ino;
     file.size = checked.info.st_size;

@@ -82,6 +82,9 @@ public:
     // program has not loaded yet, each checked, a library before those
     // that need it.
     std::vector<CheckedTokenFile> libraries;
+    // p11-kit's proxy module: it loads the modules registered with p11-kit
+    // itself, so they are judged as the registry is.
+    bool reachesRegistrations = false;
 
 private:
     friend TokenModuleFile OpenTokenModule(const std::string&, const std::filesystem::path&);

@@ -233,6 +233,9 @@ public:
                 m_failure = TokenModuleRefusal(config.pkcs11Module, PathText(SigningConfig::File()), file.Refusal());
                 return kTokenCannotOpenDriver;
             }
+            if (file.reachesRegistrations) {
+                if (m_failure = RegisteredModulesRefusal(); !m_failure.empty()) return kTokenCannotOpenDriver;
+            }
             std::string why;
             CK_FUNCTION_LIST* module = ModuleOf(file, why);
             const CK_RV rv = module ? p11_kit_module_initialize(module) : CKR_GENERAL_ERROR;

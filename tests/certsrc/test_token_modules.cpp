@@ -356,6 +356,26 @@ TEST_F(TokenModuleLoadTest, APinReachesOnlyAModuleThatPassesWithEveryLibraryItBr
     restore();
 }
 
+// p11-kit's proxy named in signing.cfg loads the registered modules
+// itself: they are judged as when no module is named.
+TEST_F(TokenModuleLoadTest, ThroughP11KitsProxyTheRegisteredModulesAreJudged) {
+    const fs::path proxy = "/usr/lib/x86_64-linux-gnu/p11-kit-proxy.so";
+    if (!fs::exists(proxy)) GTEST_SKIP() << proxy << " is not installed";
+    EXPECT_TRUE(OpenTokenModule(proxy.string()).reachesRegistrations);
+    EXPECT_FALSE(OpenTokenModule(VLX_TEST_P11_MODULE).reachesRegistrations);
+    const fs::path module = m_base / "open" / kModuleName;
+    PlaceModule(module, "$ORIGIN");
+    PlaceCompanion(module.parent_path());
+    fs::permissions(module.parent_path(), fs::perms(0777));
+    Register(m_places.systemModules, module.string());
+    Configure("pkcs11_module = " + proxy.string() + "\n");
+    EXPECT_EQ(CheckTokenInAChild(),
+              (Texts{Refused(module.string(), "registered with p11-kit in " + (m_places.systemModules / "vlx.module").string(),
+                             "the folder " + module.parent_path().string() + " can be written by other users"),
+                     "asked 0"}));
+    EXPECT_EQ(Log(), "");
+}
+
 // A registration the system's pkcs11.conf keeps from the user (user-config:
 // none), or one not enabled for this program, is not loaded; the system's
 // own is, and the user's of the same name stands before it.
