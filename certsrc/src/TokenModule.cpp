@@ -272,7 +272,10 @@ public:
     std::vector<CheckedTokenFile> libraries;
     std::string refusal;
 
-    void Walk(const std::string& realPath, const ElfDynamic& object, std::vector<const ElfDynamic*>& loaders) {
+    // The files that load the one being walked, nearest last.
+    using Loaders = std::vector<std::pair<const std::string*, const ElfDynamic*>>;
+
+    void Walk(const std::string& realPath, const ElfDynamic& object, Loaders& loaders) {
         for (const std::string& name : object.needed) {
             if (!refusal.empty()) return;
             if (m_loaded.count(name) || m_found.count(name)) continue;
@@ -282,7 +285,7 @@ public:
             if (!m_seen.insert({library.info.st_dev, library.info.st_ino}).second) continue;
             const ElfDynamic needs = ReadElfDynamic(library.fd);
             if (!needs.soname.empty()) m_found.insert(needs.soname);
-            loaders.push_back(&object);
+            loaders.push_back({&realPath, &object});
             Walk(library.realPath, needs, loaders);
             loaders.pop_back();
             libraries.push_back(std::move(library));
@@ -298,7 +301,7 @@ private:
     };
 
     CheckedTokenFile Find(const std::string& name, const std::string& by, const ElfDynamic& object,
-                          const std::vector<const ElfDynamic*>& loaders) {
+                          const Loaders& loaders) {
         const std::string origin = FolderOf(by);
         if (name.find('/') != std::string::npos) {
             std::string why;
@@ -314,7 +317,8 @@ private:
             add(object.rpath, "RPATH of " + by, origin);
             // Each loader's RPATH, nearest first (one with a RUNPATH has none in effect).
             for (auto loader = loaders.rbegin(); loader != loaders.rend(); ++loader)
-                if (!(*loader)->hasRunpath) add((*loader)->rpath, "an RPATH of a library that loads it", origin);
+                if (!loader->second->hasRunpath)
+                    add(loader->second->rpath, "RPATH of " + *loader->first, FolderOf(*loader->first));
             const ElfDynamic& program = ProgramDynamic();
             if (!program.hasRunpath) add(program.rpath, "RPATH of the program", ProgramFolder());
         }
@@ -474,7 +478,7 @@ TokenModuleFile OpenTokenModuleAt(const std::string& path) {
     }
     const ElfDynamic dynamic = ReadElfDynamic(checked.fd);
     LibraryWalk walk(checked.info, dynamic.soname);
-    std::vector<const ElfDynamic*> loaders;
+    LibraryWalk::Loaders loaders;
     walk.Walk(checked.realPath, dynamic, loaders);
     if (!walk.refusal.empty()) {
         file.m_refusal = walk.refusal;
