@@ -185,10 +185,16 @@ TEST(ElfDynamicTest, TheModuleNeedsItsCompanionThroughItsRunpath) {
     const int companion = ::open(VLX_TEST_P11_COMPANION, O_RDONLY | O_CLOEXEC);
     EXPECT_EQ(ReadElfDynamic(companion).soname, kCompanionName);
     ::close(companion);
-    // Not a shared object of this machine: the loader would pass it over.
-    const int text = ::open("/etc/hostname", O_RDONLY | O_CLOEXEC);
-    EXPECT_FALSE(ReadElfDynamic(text).usable);
-    ::close(text);
+    // Not a shared object of this machine (text; an ELF file cut short):
+    // the loader would pass it over.
+    ScopedTempPaths paths;
+    const std::string whole = ReadFileBytes(VLX_TEST_P11_MODULE);
+    for (const std::string& bytes : {std::string("module\n"), whole.substr(0, 200)}) {
+        WriteBytes(paths.path() / "not.so", bytes);
+        const int other = ::open((paths.path() / "not.so").c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_FALSE(ReadElfDynamic(other).usable) << bytes.size();
+        ::close(other);
+    }
     // The system's cache lists the C library.
     const Texts libc = LibraryCacheEntries("libc.so.6");
     ASSERT_FALSE(libc.empty());
