@@ -58,7 +58,8 @@ struct SigningConfig {
     static SigningConfig Read(const std::filesystem::path& file = File());
 
     // Why the token commands may not use the file (unreadable, a line not
-    // understood, a key given twice, a pkcs11_module that may not be loaded:
+    // understood, a key given twice, a module that may not be loaded: the
+    // pkcs11_module named, or without one a module registered with p11-kit,
     // certsrc/src/TokenModule.h), as the message that stops them; empty
     // when they may.
     std::string Refusal() const;
