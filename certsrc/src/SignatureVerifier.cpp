@@ -4,6 +4,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -318,7 +319,29 @@ int AcceptEveryError(int, X509_STORE_CTX*) { return 1; }
 // certificates and the trust store; `error` gets the verification's result.
 ossl::X509StackPtr SignatureVerifier::Chain(X509* signer, X509_STORE* store, bool acceptAll,
                                             int* error) {
-    ossl::X509StackPtr untrusted(CMS_get1_certs(m_cms.get()));
+    ossl::X509StackPtr sent(CMS_get1_certs(m_cms.get()));
+    // openssl takes, at each step, the first issuer it meets among the
+    // certificates the signature carries, and a self-signed one met there
+    // ends its chain short of the store. So the chain is shown the way: the
+    // path to a certificate of the store when there is one, else the
+    // certificates sent with the self-signed ones last.
+    std::vector<X509*> sentCerts;
+    for (int i = 0; sent && i < sk_X509_num(sent.get()); ++i) sentCerts.push_back(sk_X509_value(sent.get(), i));
+    ossl::X509StackPtr storeCerts(X509_STORE_get1_all_certs(store));
+    std::vector<X509*> anchors;
+    for (int i = 0; storeCerts && i < sk_X509_num(storeCerts.get()); ++i)
+        anchors.push_back(sk_X509_value(storeCerts.get(), i));
+    const ossl::IssuerPath path = ossl::PathToAnchor(signer, sentCerts, anchors);
+    std::vector<X509*> shown;
+    if (path.anchored) {
+        shown.assign(path.certs.begin() + 1, path.certs.end() - (path.certs.size() > 1 ? 1 : 0));
+    } else {
+        shown = sentCerts;
+        std::stable_partition(shown.begin(), shown.end(), [](X509* cert) { return X509_self_signed(cert, 0) != 1; });
+    }
+    ossl::X509StackPtr untrusted(sk_X509_new_null());
+    for (X509* cert : shown)
+        if (untrusted && X509_up_ref(cert) == 1 && !sk_X509_push(untrusted.get(), cert)) X509_free(cert);
     ossl::StoreCtxPtr context(X509_STORE_CTX_new());
     if (!context ||
         X509_STORE_CTX_init(context.get(), store, signer, untrusted.get()) != 1) {

@@ -813,9 +813,11 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
          unusable + (crlFolder / "pem-der.crl").string() + " (bytes after block 1) could not be read.", "Trusted",
          "pem-der.crl (bytes after block 1) could not be read"},
         {"text around a PEM list", "held", {{textAround, "text.crl"}}, nullptr, kStatusSuccess, "Trusted", ""},
+        // The BEGIN inside the END line is a block that could not be read.
         {"a PEM END line run into the next BEGIN", "dsigner", {{shortEnd, "short-end.crl"}}, nullptr,
-         unusable + (crlFolder / "short-end.crl").string() + " (block 1) could not be read.", "Trusted",
-         "short-end.crl (block 1) could not be read"},
+         unusable + (crlFolder / "short-end.crl").string() + " (block 1), " + (crlFolder / "short-end.crl").string() +
+             " (block 2) could not be read.",
+         "Trusted", "short-end.crl (block 2) could not be read"},
         {"a DER list cut short, joined to the next one's start", "held", {{cutShort, "cut.crl"}}, nullptr,
          unusable + (crlFolder / "cut.crl").string() + setAsideSignature + ".", "Trusted", setAsideSignature},
         {"the list folder a plain file", "held", {},
@@ -917,7 +919,7 @@ TEST_F(RevocationCasesTest, APemBlockIsReadOnlyWhenItIsOneObjectBetweenMarkerLin
          {}},
         {"an END and the next BEGIN line gone", root.substr(0, rootEnd) + held.substr(heldBody), 0, {" (block 1)"}},
         {"an END line run into the next BEGIN", root.substr(0, rootEnd) + "-----END CERTIFICATE----" + held, 0,
-         {" (block 1)"}},
+         {" (block 1)", " (block 2)"}},
         {"a BEGIN inside a line only", "see -----BEGIN CERTIFICATE----- below\n", 0, {""}},
         {"a block cut short by the next", root.substr(0, rootEnd) + held, 1, {" (block 1)"}},
         {"a block never ended", root + held.substr(0, held.size() - 30), 1, {" (block 2)"}},
