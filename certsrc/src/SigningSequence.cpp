@@ -73,6 +73,36 @@ bool ReadTokenP12(SecretText pin, SecretText& tokenUserPin, TokenApi& api, std::
 
 }  // namespace
 
+// ---- the dialogs' certificate group ------------------------------------------
+
+void SignCertificateForm::OnStore() {
+    store = true;
+    p12 = false;
+    tokenEnabled = fileEnabled = pathEnabled = pinEnabled = passwordEnabled = false;
+}
+
+void SignCertificateForm::OnP12() {
+    p12 = true;
+    store = false;
+    tokenEnabled = fileEnabled = true;
+    passwordEnabled = true;
+    OnFile();
+}
+
+void SignCertificateForm::OnFile() {
+    file = true;
+    token = false;
+    pathEnabled = true;
+    pinEnabled = false;
+}
+
+void SignCertificateForm::OnToken() {
+    token = true;
+    file = false;
+    pathEnabled = false;
+    pinEnabled = true;
+}
+
 // ---- the dialogs' checks ----------------------------------------------------
 
 std::string CheckSignChoices(SignChoices& choices, SignDialogKind kind) {

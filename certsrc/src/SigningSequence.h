@@ -53,6 +53,27 @@ struct SignChoices {
     int origin = kSignOriginToken;
 };
 
+// The certificate group of both "Digital Signing Dialog"s as its clicks
+// leave it: the radio buttons selected and the controls that take input.
+// Whenever "File" is selected the path box takes a path, typed or browsed,
+// so "p12", which selects "File", opens the path box as well.
+struct SignCertificateForm {
+    bool store = true;  // selected
+    bool p12 = false;
+    bool token = false;
+    bool file = false;
+    bool tokenEnabled = false;  // take input
+    bool fileEnabled = false;
+    bool pathEnabled = false;
+    bool pinEnabled = false;
+    bool passwordEnabled = false;
+
+    void OnStore();
+    void OnP12();
+    void OnToken();
+    void OnFile();
+};
+
 // Which of the two dialogs is checked: the one-file dialog and the
 // several-files one differ in the text of the empty password.
 enum class SignDialogKind { kOneFile, kFiles };
