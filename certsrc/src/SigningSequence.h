@@ -201,8 +201,13 @@ int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices
 int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices,
                      SecretText& tokenUserPin, TokenApi& api);
 
+// The line of Sign Multiple Files' success message for a file chosen
+// again under another name: the name and the name it was signed under.
+inline constexpr const char* kSameFileSignedOnceText = "%s (the same file as %s: signed once)";
+
 // The names Pack And Go lists for signed files: a PDF as it is, any other
-// file with ".p7s" appended.
+// file with ".p7s" appended; a file chosen again under another name once,
+// under its first name.
 std::vector<std::string> SignedFileNames(const std::vector<std::string>& files);
 
 // "Digital Signing Dialog" for the file, then SignFile with its choices:
