@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -715,6 +716,10 @@ BioPtr OpenReadBio(const std::string& corePath) {
     if (!fs::is_regular_file(path, ec)) return nullptr;
     BioPtr bio(BIO_new_file(path.c_str(), "rb"));
     ERR_clear_error();
+    // OpenSSL reads a content file in pieces of 4 KB: a larger buffer
+    // spares a system call for each of them.
+    std::FILE* file = nullptr;
+    if (bio && BIO_get_fp(bio.get(), &file) == 1 && file) std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
     return bio;
 }
 
