@@ -2,7 +2,9 @@
 
 #include <openssl/err.h>
 
-#include <set>
+#include <sys/stat.h>
+
+#include <map>
 #include <system_error>
 
 #include "certsrc/src/OpenSsl.h"
@@ -142,18 +144,77 @@ std::optional<DetachedSignature> FileSigner::SignDetached(const std::string& fil
     return signature;
 }
 
+std::vector<int> EarlierNamesOfSameFile(const std::vector<std::string>& files) {
+    std::vector<int> earlier(files.size(), -1);
+    std::map<std::pair<dev_t, ino_t>, int> byIdentity;
+    std::map<std::filesystem::path, int> byPath;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int at = static_cast<int>(i);
+        const std::filesystem::path path = FsPath(files[i]);
+        struct stat info;
+        // The file itself, however it is reached; a name that leads to no
+        // file by its spelling.
+        if (::stat(path.c_str(), &info) == 0) {
+            earlier[i] = byIdentity.emplace(std::make_pair(info.st_dev, info.st_ino), at).first->second;
+        } else {
+            std::error_code error;
+            std::filesystem::path same = std::filesystem::weakly_canonical(path, error);
+            if (error) same = path.lexically_normal();
+            earlier[i] = byPath.emplace(same, at).first->second;
+        }
+        if (earlier[i] == at) earlier[i] = -1;
+    }
+    return earlier;
+}
+
+namespace {
+
+// One file the batch could not sign: the text naming it, and the reason
+// behind it when the writer knows one ("write failed: No space left on
+// device").
+struct Refusal {
+    std::string file;
+    std::string text;
+    std::string reason;
+};
+
+// The refusals, each reason given once: the first file refused for it with
+// its text and the reason, the others refused for the same reason by name.
+std::string RefusalsText(const std::vector<Refusal>& refusals) {
+    std::string text;
+    auto line = [&](const std::string& piece) { text += (text.empty() ? "" : "\n") + piece; };
+    std::vector<bool> told(refusals.size(), false);
+    for (size_t i = 0; i < refusals.size(); ++i) {
+        if (told[i]) continue;
+        const Refusal& refusal = refusals[i];
+        line(refusal.text);
+        if (refusal.reason.empty()) continue;
+        line("Reason: " + refusal.reason);
+        std::vector<size_t> same;
+        for (size_t j = i + 1; j < refusals.size(); ++j)
+            if (!told[j] && refusals[j].reason == refusal.reason) same.push_back(j);
+        if (same.empty()) continue;
+        line(same.size() == 1 ? std::string("The same reason stops this file:")
+                              : Format("The same reason stops these %zu files:", same.size()));
+        for (size_t j : same) {
+            told[j] = true;
+            line(refusals[j].file);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 bool FileSigner::SignFiles(const std::vector<std::string>& listed, const CertificateSource& source) {
-    // A file listed twice (browsed for again, or spelt another way) is
-    // signed once: a PDF signed in place would otherwise get two signatures.
+    // A file listed twice (browsed for again, reached through a link, or
+    // spelt another way) is signed once: a PDF signed in place would
+    // otherwise get two signatures.
     std::vector<std::string> files;
     {
-        std::set<std::filesystem::path> seen;
-        for (const std::string& file : listed) {
-            std::error_code error;
-            std::filesystem::path same = std::filesystem::weakly_canonical(FsPath(file), error);
-            if (error) same = FsPath(file).lexically_normal();
-            if (seen.insert(same).second) files.push_back(file);
-        }
+        const std::vector<int> earlier = EarlierNamesOfSameFile(listed);
+        for (size_t i = 0; i < listed.size(); ++i)
+            if (earlier[i] < 0) files.push_back(listed[i]);
     }
     ossl::Credentials credentials;
     if (!LoadSigningCredentials(source, credentials, m_status)) return false;
@@ -169,7 +230,7 @@ bool FileSigner::SignFiles(const std::vector<std::string>& listed, const Certifi
         return text;
     };
     std::vector<std::unique_ptr<AtomicFileWriter>> prepared;
-    std::vector<std::string> refused;
+    std::vector<Refusal> refused;
     prepared.reserve(files.size());
     for (const std::string& file : files) {
         auto writer = std::make_unique<AtomicFileWriter>();
@@ -190,12 +251,12 @@ bool FileSigner::SignFiles(const std::vector<std::string>& listed, const Certifi
         if (done)
             prepared.push_back(std::move(writer));
         else
-            refused.push_back(status);
+            refused.push_back({file, status, writer->Reason()});
     }
     credentials = {};
     if (!refused.empty()) {
         prepared.clear();  // the temporary files go; every file stays as it was
-        std::string status = lines(refused);
+        std::string status = RefusalsText(refused);
         if (files.size() > 1) status += Format("\nNone of the %zu files was signed.", files.size());
         return Fail(status);
     }
@@ -204,17 +265,19 @@ bool FileSigner::SignFiles(const std::vector<std::string>& listed, const Certifi
     // last step itself (a rename refused at this very moment) can still
     // stop one, and what was done is said, so that it is not done twice.
     std::vector<std::string> signedFiles;
-    std::vector<std::string> failures;
+    std::vector<Refusal> failures;
     for (size_t i = 0; i < files.size(); ++i) {
         if (prepared[i]->Commit()) {
             signedFiles.push_back(files[i]);
         } else {
-            failures.push_back(IsPdfFileName(files[i]) ? Format(kStatusPdfNotSigned, files[i].c_str())
-                                                       : CannotWrite(files[i] + ".p7s"));
+            failures.push_back({files[i],
+                                IsPdfFileName(files[i]) ? Format(kStatusPdfNotSigned, files[i].c_str())
+                                                        : CannotWrite(files[i] + ".p7s"),
+                                prepared[i]->Reason()});
         }
     }
     if (failures.empty()) return Succeed();
-    std::string status = lines(failures);
+    std::string status = RefusalsText(failures);
     if (signedFiles.empty()) {
         if (files.size() > 1) status += Format("\nNone of the %zu files was signed.", files.size());
     } else {

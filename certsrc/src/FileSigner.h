@@ -15,6 +15,11 @@
 
 #include "certsrc/src/SigningTypes.h"
 
+// For each file listed, the index of the earlier one it is the same file
+// as (the file itself under another name: a link to it, a hard link, a
+// second spelling of its path), or -1 for a file first listed there.
+std::vector<int> EarlierNamesOfSameFile(const std::vector<std::string>& files);
+
 class FileSigner {
 public:
     // Null when the crypto library cannot start.
@@ -30,9 +35,10 @@ public:
     // Signs each file (core paths): a PDF in place (an incremental update
     // holding an adbe.pkcs7.detached signature; a PDF that cannot be signed
     // is left byte for byte), any other file into a detached signature
-    // "<file>.p7s". The certificate is read once. Every
-    // file is tried; the status is "Success" when all were signed, else the
-    // first failure's text.
+    // "<file>.p7s". The certificate is read once. A file listed again
+    // under another name (EarlierNamesOfSameFile) is signed once, under
+    // its first name. Every file is tried; the status is "Success" when all
+    // were signed, else each refusal, and the reason behind it once.
     bool SignFiles(const std::vector<std::string>& files, const CertificateSource& source);
 
     // Writes `signedFile` (the caller gives "<file>.p7m"): the content with

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -406,6 +408,56 @@ X509* IssuerOf(X509* cert, const std::vector<X509*>& candidates) {
     return nullptr;
 }
 
+IssuerPath PathToAnchor(X509* cert, const std::vector<X509*>& untrusted, const std::vector<X509*>& anchors) {
+    IssuerPath path;
+    path.certs.push_back(cert);
+    auto isAnchor = [&](X509* candidate) {
+        return std::any_of(anchors.begin(), anchors.end(),
+                           [&](X509* anchor) { return anchor && X509_cmp(anchor, candidate) == 0; });
+    };
+    if (isAnchor(cert)) {
+        path.anchored = true;
+        return path;
+    }
+    // Depth first, an anchor before any other issuer at each step; a
+    // certificate from which no anchor could be reached is not tried again.
+    std::set<X509*> deadEnds;
+    std::function<bool(X509*)> climb = [&](X509* at) {
+        if (X509* anchor = IssuerOf(at, anchors)) {
+            path.certs.push_back(anchor);
+            return true;
+        }
+        for (X509* candidate : untrusted) {
+            if (!candidate || deadEnds.count(candidate) > 0 || X509_self_signed(candidate, 0) == 1 ||
+                std::find(path.certs.begin(), path.certs.end(), candidate) != path.certs.end() ||
+                !IssuerOf(at, {candidate}))
+                continue;
+            path.certs.push_back(candidate);
+            if (climb(candidate)) return true;
+            path.certs.pop_back();
+            deadEnds.insert(candidate);
+        }
+        return false;
+    };
+    path.anchored = climb(cert);
+    ERR_clear_error();
+    if (path.anchored) return path;
+    // No anchor above it: as far as its issuers are known.
+    std::vector<X509*> pool = untrusted;
+    pool.insert(pool.end(), anchors.begin(), anchors.end());
+    for (X509* at = cert; X509_self_signed(at, 0) != 1;) {
+        std::vector<X509*> left;
+        for (X509* candidate : pool)
+            if (std::find(path.certs.begin(), path.certs.end(), candidate) == path.certs.end())
+                left.push_back(candidate);
+        at = IssuerOf(at, left);
+        if (!at) break;
+        path.certs.push_back(at);
+    }
+    ERR_clear_error();
+    return path;
+}
+
 Revocation RevocationOf(X509* cert, X509* issuer, const std::vector<CrlPtr>& crls, X509_REVOKED** listed,
                         std::vector<SetAsideList>* setAside, const std::vector<X509*>* known) {
     EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
@@ -572,39 +624,30 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
     if (crls.empty() && lists.unread.empty()) return true;
     std::vector<SetAsideList> setAside;
     // Issuers: the certificates that came with it and those the store trusts.
-    std::vector<X509*> pool;
-    for (int i = 0; i < sk_X509_num(credentials.chain.get()); ++i)
-        pool.push_back(sk_X509_value(credentials.chain.get(), i));
+    std::vector<X509*> sent;
+    for (int i = 0; i < sk_X509_num(credentials.chain.get()); ++i) sent.push_back(sk_X509_value(credentials.chain.get(), i));
     FolderReport certificates;
     const std::vector<X509Ptr> trusted = CertificatesInFolder(certstore::TrustedFolder(), &certificates);
     std::vector<X509*> known;  // a list made with another of their keys is that one's own
     for (const X509Ptr& cert : trusted) known.push_back(cert.get());
-    pool.insert(pool.end(), known.begin(), known.end());
     const std::string signer = NameEntry(X509_get_subject_name(credentials.cert.get()), NID_commonName);
-    X509* cert = credentials.cert.get();
-    bool rootReached = false;
-    // Up the chain as far as its issuers are known, a self-signed root ending it.
-    for (size_t depth = 0; cert && depth <= pool.size(); ++depth) {
-        if (X509_self_signed(cert, 0) == 1) {
-            rootReached = true;
-            break;
-        }
-        X509* issuer = IssuerOf(cert, pool);
-        if (!issuer) break;
+    // The path to a certificate the store trusts, every certificate on it
+    // judged by its issuer's lists.
+    const IssuerPath path = PathToAnchor(credentials.cert.get(), sent, known);
+    for (size_t i = 0; i + 1 < path.certs.size(); ++i) {
+        X509* cert = path.certs[i];
         X509_REVOKED* entry = nullptr;
-        if (RevocationOf(cert, issuer, crls, &entry, &setAside, &known) == Revocation::kRevoked) {
+        if (RevocationOf(cert, path.certs[i + 1], crls, &entry, &setAside, &known) == Revocation::kRevoked) {
             const std::string reason = entry ? ReasonOf(entry) : std::string();
             status = Format(kStatusCertificateRevoked, signer.c_str(),
-                            cert == credentials.cert.get()
-                                ? ""
-                                : (" (its issuer " + NameEntry(X509_get_subject_name(cert), NID_commonName) + ")")
-                                      .c_str(),
+                            i == 0 ? ""
+                                   : (" (its issuer " + NameEntry(X509_get_subject_name(cert), NID_commonName) + ")")
+                                         .c_str(),
                             entry ? RevocationDateText(entry).c_str() : "",
                             reason.empty() ? "" : (" (" + reason + ")").c_str());
             ERR_clear_error();
             return false;
         }
-        cert = issuer;
     }
     ERR_clear_error();
     // A list that could not be read, or was set aside, may revoke it; an
@@ -615,7 +658,7 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
                         UnusedText(lists.unread, lists, setAside).c_str());
         return false;
     }
-    if (!rootReached && !certificates.unread.empty()) {
+    if (!path.anchored && !certificates.unread.empty()) {
         status = Format(kStatusTrustedUnread, signer.c_str(), JoinedNames(certificates.unread).c_str());
         return false;
     }
@@ -673,6 +716,10 @@ BioPtr OpenReadBio(const std::string& corePath) {
     if (!fs::is_regular_file(path, ec)) return nullptr;
     BioPtr bio(BIO_new_file(path.c_str(), "rb"));
     ERR_clear_error();
+    // OpenSSL reads a content file in pieces of 4 KB: a larger buffer
+    // spares a system call for each of them.
+    std::FILE* file = nullptr;
+    if (bio && BIO_get_fp(bio.get(), &file) == 1 && file) std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
     return bio;
 }
 
@@ -861,6 +908,31 @@ private:
     bool m_shown = false;
 };
 
+// Where, after `object` and before `failed` (where the next object
+// should have begun), a whole DER SEQUENCE starts that runs past `failed`:
+// the object read at `object` was cut short and took that one's first
+// bytes. Null when none does.
+const unsigned char* StartInside(const unsigned char* object, const unsigned char* failed, const unsigned char* end) {
+    for (const unsigned char* q = object + 1; q < failed; ++q) {
+        if (*q != (V_ASN1_SEQUENCE | V_ASN1_CONSTRUCTED)) continue;
+        const unsigned char* body = q;
+        long length = 0;
+        int tag = 0;
+        int objectClass = 0;
+        const int header = ASN1_get_object(&body, &length, &tag, &objectClass, static_cast<long>(end - q));
+        if ((header & 0x80) != 0 || header != V_ASN1_CONSTRUCTED || tag != V_ASN1_SEQUENCE ||
+            objectClass != V_ASN1_UNIVERSAL || body + length <= failed)
+            continue;
+        const unsigned char* whole = q;
+        ASN1_SEQUENCE_ANY* parsed = d2i_ASN1_SEQUENCE_ANY(nullptr, &whole, static_cast<long>(end - q));
+        if (!parsed) continue;
+        sk_ASN1_TYPE_pop_free(parsed, ASN1_TYPE_free);
+        if (whole == body + length) return q;
+    }
+    ERR_clear_error();
+    return nullptr;
+}
+
 bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
 // Every object of one store file, each of the kind `Ptr` holds: PEM blocks
@@ -896,14 +968,35 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
         const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
         const unsigned char* p = start;
         const unsigned char* end = start + bytes.size();
+        const unsigned char* last = nullptr;  // where the object read last began
+        size_t lastCount = 0;                  // the objects answered before it
+        auto objectName = [&](int object) { return PathText(file) + Format(" (object %d)", object); };
         for (int object = 1; p < end; ++object) {
             if (object > 1 && std::all_of(p, end, IsBlankByte)) break;
             const unsigned char* from = p;
-            if (!readDer(p, static_cast<long>(end - p), out) || p <= from) {
-                note(object == 1 ? PathText(file) : PathText(file) + Format(" (object %d)", object));
+            const size_t count = out.size();
+            if (readDer(p, static_cast<long>(end - p), out) && p > from) {
+                last = from;
+                lastCount = count;
+                origins(object == 1 && p == end ? PathText(file) : objectName(object));
+                continue;
+            }
+            // An object cut short and joined with the next one reads the
+            // next one's first bytes as its own, and the next then fails
+            // where the borrowed bytes are missing. When a whole object
+            // begins inside the one read last and runs past its end, that
+            // one was cut short: it is named and the next read whole.
+            const unsigned char* resumed = last ? StartInside(last, from, end) : nullptr;
+            if (!resumed) {
+                note(object == 1 ? PathText(file) : objectName(object));
                 break;
             }
-            origins(object == 1 && p == end ? PathText(file) : PathText(file) + Format(" (object %d)", object));
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(lastCount), out.end());
+            if (report) report->origins.resize(lastCount);
+            note(objectName(object - 1));
+            p = resumed;
+            last = nullptr;
+            --object;  // what starts at `resumed` is the object that failed, whole
         }
         ERR_clear_error();
         return;
@@ -932,20 +1025,43 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
         label = std::string(line.substr(kBegin.size(), line.size() - kBegin.size() - kDashes.size()));
         return label.find(kDashes) == std::string::npos;
     };
-    size_t textFrom = 0;
+    // A byte-order mark at the file's start (as Windows editors save text)
+    // is passed over, as openssl passes it over.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const size_t textStart = std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark
+                                 ? kByteOrderMark.size()
+                                 : 0;
+    auto lineOf = [&](size_t lineAt) {
+        const size_t newline = bytes.find('\n', lineAt);
+        std::string_view line(bytes.data() + lineAt, (newline == std::string::npos ? bytes.size() : newline) - lineAt);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        return line;
+    };
+    // Whether any block begins on a line of its own: in a file with none,
+    // the file itself is named; in one with some, every other "-----BEGIN "
+    // (inside a line, or on a line that is no marker) is named as a block
+    // that could not be read.
+    bool markerLines = false;
+    for (size_t begin = bytes.find(kBegin, textStart); !markerLines && begin != std::string::npos;
+         begin = bytes.find(kBegin, begin + 1)) {
+        std::string ignored;
+        markerLines = (begin == textStart || bytes[begin - 1] == '\n') && beginLabel(lineOf(begin), ignored);
+    }
+    size_t textFrom = textStart;
     int block = 1;
     bool inBlock = false;
     size_t blockAt = 0;
     std::string label;
     auto blockName = [&] { return PathText(file) + Format(" (block %d)", block); };
-    for (size_t lineAt = 0; lineAt < bytes.size();) {
+    for (size_t lineAt = textStart; lineAt < bytes.size();) {
         const size_t newline = bytes.find('\n', lineAt);
         const size_t next = newline == std::string::npos ? bytes.size() : newline + 1;
-        std::string_view line(bytes.data() + lineAt, (newline == std::string::npos ? bytes.size() : newline) - lineAt);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.remove_suffix(1);
+        const std::string_view line = lineOf(lineAt);
         std::string begun;
-        if (beginLabel(line, begun)) {
+        const bool marker = beginLabel(line, begun);
+        const bool strayBegin = !marker && line.find(kBegin) != std::string_view::npos;
+        if (marker) {
             if (inBlock) {
                 // Cut short: what it held cannot be told.
                 note(blockName());
@@ -984,6 +1100,10 @@ void ReadObjects(const fs::path& file, std::vector<Ptr>& out, Ours ours, ReadPem
             inBlock = false;
             ++block;
             textFrom = next;
+        }
+        if (strayBegin && markerLines && !inBlock) {
+            note(blockName());
+            ++block;
         }
         lineAt = next;
     }

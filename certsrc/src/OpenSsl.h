@@ -72,6 +72,20 @@ const char* UnfitForSigning(X509* cert);
 // when none did.
 X509* IssuerOf(X509* cert, const std::vector<X509*>& candidates);
 
+// The certificates from `cert` up through its issuers: each issued by
+// the next (IssuerOf). When some path leads to one of `anchors` (the
+// store's trusted certificates), it is that path, ending with the anchor
+// (an anchor found at a step is taken before any other issuer there); a
+// self-signed certificate of `untrusted` never ends it nor stands on it,
+// so the sender's own copy of a root cannot cut a path short. When none
+// does, the walk as far as issuers of either kind are found, stopping at
+// a self-signed one.
+struct IssuerPath {
+    std::vector<X509*> certs;  // `cert` first
+    bool anchored = false;     // the last is one of `anchors`
+};
+IssuerPath PathToAnchor(X509* cert, const std::vector<X509*>& untrusted, const std::vector<X509*>& anchors);
+
 enum class Revocation { kGood, kRevoked, kUnknown };
 // Why a list of the issuer was set aside: it cannot vouch for anything,
 // and an answer short of "revoked" built without it names it.

@@ -4,6 +4,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +72,44 @@ bool SignatureVerifier::VerifySignature(const std::string& signedFile,
     m_errorFlag = 1;
     ossl::BioPtr in = ossl::OpenReadBio(signedFile);
     if (!in) return Fail(Format(kStatusCannotRead, signedFile.c_str()));
-    ossl::CmsPtr cms(d2i_CMS_bio(in.get(), nullptr));
+    return VerifyCms(ossl::CmsPtr(d2i_CMS_bio(in.get(), nullptr)), signedFile, contentFile);
+}
+
+bool SignatureVerifier::VerifySignatureBytes(const std::string& signatureBytes, const std::string& signedFile,
+                                             const std::string& contentFile) {
+    m_cms.reset();
+    m_errorFlag = 1;
+    const auto* p = reinterpret_cast<const unsigned char*>(signatureBytes.data());
+    return VerifyCms(ossl::CmsPtr(d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(signatureBytes.size()))),
+                     signedFile, contentFile);
+}
+
+std::optional<SignedBytes> SignatureVerifier::GetSignedBytes() const {
+    if (!m_cms) return std::nullopt;
+    STACK_OF(CMS_SignerInfo)* infos = CMS_get0_SignerInfos(m_cms.get());
+    if (sk_CMS_SignerInfo_num(infos) < 1) return std::nullopt;
+    CMS_SignerInfo* info = sk_CMS_SignerInfo_value(infos, 0);
+    X509_ALGOR* algorithm = nullptr;
+    CMS_SignerInfo_get0_algs(info, nullptr, nullptr, &algorithm, nullptr);
+    const ASN1_OBJECT* object = nullptr;
+    if (algorithm) X509_ALGOR_get0(&object, nullptr, nullptr, algorithm);
+    const EVP_MD* md = object ? EVP_get_digestbyobj(object) : nullptr;
+    const ASN1_OCTET_STRING* digest = static_cast<const ASN1_OCTET_STRING*>(
+        CMS_signed_get0_data_by_OBJ(info, OBJ_nid2obj(NID_pkcs9_messageDigest), -3, V_ASN1_OCTET_STRING));
+    ERR_clear_error();
+    if (!md || !digest) return std::nullopt;
+    SignedBytes bytes;
+    bytes.digestAlgorithm = md;
+    bytes.digest.assign(reinterpret_cast<const char*>(ASN1_STRING_get0_data(digest)),
+                        static_cast<size_t>(ASN1_STRING_length(digest)));
+    bytes.ranges = m_pdfRanges;
+    bytes.signature = m_pdfSignature;
+    return bytes;
+}
+
+bool SignatureVerifier::VerifyCms(ossl::CmsPtr cms, const std::string& signedFile, const std::string& contentFile) {
+    m_pdfRanges.clear();
+    m_pdfSignature.clear();
     if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed ||
         sk_CMS_SignerInfo_num(CMS_get0_SignerInfos(cms.get())) < 1)
         return Fail(kStatusNoSignature);
@@ -127,6 +165,8 @@ bool SignatureVerifier::WriteSignedContent(const std::string& signedFile, const 
 int SignatureVerifier::VerifySignedPdf(const std::string& pdfFile, int& isSigned) {
     m_cms.reset();
     m_errorFlag = 1;
+    m_pdfRanges.clear();
+    m_pdfSignature.clear();
     isSigned = 0;
     std::string der;
     std::vector<pdfsig::Range> ranges;
@@ -180,6 +220,8 @@ int SignatureVerifier::VerifySignedPdf(const std::string& pdfFile, int& isSigned
         return 1;
     }
     m_cms = std::move(cms);
+    m_pdfRanges = ranges;
+    m_pdfSignature = std::move(der);
     m_errorFlag = 0;
     Succeed();
     return 0;
@@ -318,7 +360,29 @@ int AcceptEveryError(int, X509_STORE_CTX*) { return 1; }
 // certificates and the trust store; `error` gets the verification's result.
 ossl::X509StackPtr SignatureVerifier::Chain(X509* signer, X509_STORE* store, bool acceptAll,
                                             int* error) {
-    ossl::X509StackPtr untrusted(CMS_get1_certs(m_cms.get()));
+    ossl::X509StackPtr sent(CMS_get1_certs(m_cms.get()));
+    // openssl takes, at each step, the first issuer it meets among the
+    // certificates the signature carries, and a self-signed one met there
+    // ends its chain short of the store. So the chain is shown the way: the
+    // path to a certificate of the store when there is one, else the
+    // certificates sent with the self-signed ones last.
+    std::vector<X509*> sentCerts;
+    for (int i = 0; sent && i < sk_X509_num(sent.get()); ++i) sentCerts.push_back(sk_X509_value(sent.get(), i));
+    ossl::X509StackPtr storeCerts(X509_STORE_get1_all_certs(store));
+    std::vector<X509*> anchors;
+    for (int i = 0; storeCerts && i < sk_X509_num(storeCerts.get()); ++i)
+        anchors.push_back(sk_X509_value(storeCerts.get(), i));
+    const ossl::IssuerPath path = ossl::PathToAnchor(signer, sentCerts, anchors);
+    std::vector<X509*> shown;
+    if (path.anchored) {
+        shown.assign(path.certs.begin() + 1, path.certs.end() - (path.certs.size() > 1 ? 1 : 0));
+    } else {
+        shown = sentCerts;
+        std::stable_partition(shown.begin(), shown.end(), [](X509* cert) { return X509_self_signed(cert, 0) != 1; });
+    }
+    ossl::X509StackPtr untrusted(sk_X509_new_null());
+    for (X509* cert : shown)
+        if (untrusted && X509_up_ref(cert) == 1 && !sk_X509_push(untrusted.get(), cert)) X509_free(cert);
     ossl::StoreCtxPtr context(X509_STORE_CTX_new());
     if (!context ||
         X509_STORE_CTX_init(context.get(), store, signer, untrusted.get()) != 1) {

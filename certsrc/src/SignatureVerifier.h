@@ -8,10 +8,24 @@
 // English reason. Signers are counted from 1.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "certsrc/src/OpenSsl.h"
+#include "certsrc/src/PdfSignature.h"
 #include "certsrc/src/SigningTypes.h"
+
+// What a verified signature vouches for, so that a copy can be checked to
+// hold the very bytes verified: the digest of the content it signs, by
+// the signer's algorithm, and for a PDF the ranges that digest covers and
+// the signature its /Contents holds between them.
+struct SignedBytes {
+    const EVP_MD* digestAlgorithm = nullptr;
+    std::string digest;
+    std::vector<pdfsig::Range> ranges;  // empty: the whole content file
+    std::string signature;              // a PDF's: the DER between its ranges
+};
 
 class SignatureVerifier {
 public:
@@ -23,6 +37,13 @@ public:
     // carries; a ".p7s" signs the file beside it, so its carried content
     // must also be `contentFile` byte for byte. The content is streamed.
     bool VerifySignature(const std::string& signedFile, const std::string& contentFile);
+    // The same for a signature whose bytes the caller has read.
+    bool VerifySignatureBytes(const std::string& signatureBytes, const std::string& signedFile,
+                              const std::string& contentFile);
+    // What the signature last verified vouches for (its first signer's
+    // digest); nullopt when none was verified, or its signer signed the
+    // content without signed attributes.
+    std::optional<SignedBytes> GetSignedBytes() const;
     // Writes the content an attached signature carries to `outFile` (core
     // path), when the signature over it holds.
     bool WriteSignedContent(const std::string& signedFile, const std::string& outFile);
@@ -78,5 +99,10 @@ private:
     int m_errorFlag = 0;
     bool m_revoked = false;
     bool m_unread = false;
+    bool VerifyCms(ossl::CmsPtr cms, const std::string& signedFile, const std::string& contentFile);
+
     ossl::CmsPtr m_cms;  // the last signature verified
+    // A PDF's last verified signature: its ranges and DER.
+    std::vector<pdfsig::Range> m_pdfRanges;
+    std::string m_pdfSignature;
 };

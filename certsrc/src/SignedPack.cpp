@@ -14,6 +14,7 @@
 #include <memory>
 #include <system_error>
 
+#include "certsrc/src/PdfSignature.h"
 #include "certsrc/src/SignatureVerifier.h"
 #include "certsrc/src/SigningSequence.h"
 #include "certsrc/src/SigningTypes.h"
@@ -106,8 +107,14 @@ signpack::FileState StateOfOpen(const struct stat& info) {
 // A file read into the archive only while it is the file that was checked:
 // the one opened is that file (not one put in its place), and neither at
 // the first byte nor after the last has anything written to it.
+// When its signature's digest is known, the bytes read are also digested
+// as they go (for a PDF, those of its signed ranges, the signature between
+// them kept aside), and after the last byte they must be the bytes the
+// signature vouches for: a file written through a shared memory map keeps
+// its times, and only its bytes tell.
 struct CheckedSource {
-    CheckedSource(fs::path path, const signpack::FileState& state) : file(std::move(path)), checked(state) {
+    CheckedSource(fs::path path, const signpack::FileState& state, const SignedBytes* vouched)
+        : file(std::move(path)), checked(state), signedBytes(vouched) {
         zip_error_init(&error);
     }
     ~CheckedSource() {
@@ -121,10 +128,90 @@ struct CheckedSource {
         if (fd < 0 || ::fstat(fd, &info) != 0 || StateOfOpen(info) != checked) differs = true;
         return !differs;
     }
+    // From the first byte again.
+    void Restart() {
+        read = 0;
+        judged = false;
+        between.clear();
+        digest.reset();
+        if (!signedBytes) return;
+        digest.reset(EVP_MD_CTX_new());
+        if (digest && EVP_DigestInit_ex(digest.get(), signedBytes->digestAlgorithm, nullptr) != 1) digest.reset();
+    }
+    // The bytes at `read` (not yet counted).
+    void Digest(const char* data, std::uint64_t size) {
+        if (!signedBytes || size == 0) return;
+        if (!digest) {
+            differs = true;
+            return;
+        }
+        if (signedBytes->ranges.empty()) {
+            if (EVP_DigestUpdate(digest.get(), data, size) != 1) differs = true;
+            return;
+        }
+        // The parts inside a signed range are digested, the rest kept.
+        std::uint64_t at = read;
+        const std::uint64_t end = read + size;
+        while (at < end) {
+            std::uint64_t next = end;
+            bool inside = false;
+            for (const pdfsig::Range& range : signedBytes->ranges) {
+                if (at >= range.offset && at < range.offset + range.length) {
+                    inside = true;
+                    next = std::min(next, range.offset + range.length);
+                } else if (range.offset > at) {
+                    next = std::min(next, range.offset);
+                }
+            }
+            const char* piece = data + (at - read);
+            if (inside) {
+                if (EVP_DigestUpdate(digest.get(), piece, next - at) != 1) differs = true;
+            } else {
+                between.append(piece, next - at);
+            }
+            at = next;
+        }
+    }
+    // After the last byte: true when they were the bytes vouched for.
+    bool Vouched() {
+        if (!signedBytes) return true;
+        unsigned char value[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!digest || EVP_DigestFinal_ex(digest.get(), value, &length) != 1 ||
+            std::string(reinterpret_cast<const char*>(value), length) != signedBytes->digest)
+            differs = true;
+        digest.reset();
+        if (!signedBytes->ranges.empty() && !HoldsSignature()) differs = true;
+        return !differs;
+    }
+    // A PDF's bytes between its ranges: "<", the signature in hex, ">".
+    bool HoldsSignature() const {
+        const std::string& der = signedBytes->signature;
+        if (between.size() != 2 * der.size() + 2 || between.front() != '<' || between.back() != '>') return false;
+        auto nibble = [](char c) {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            return -1;
+        };
+        for (size_t i = 0; i < der.size(); ++i) {
+            const int high = nibble(between[1 + 2 * i]);
+            const int low = nibble(between[2 + 2 * i]);
+            if (high < 0 || low < 0 || static_cast<unsigned char>(der[i]) != (high << 4 | low)) return false;
+        }
+        return true;
+    }
+    struct DigestFree {
+        void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    };
     fs::path file;
     signpack::FileState checked;
+    const SignedBytes* signedBytes;
+    std::unique_ptr<EVP_MD_CTX, DigestFree> digest;
+    std::string between;
     int fd = -1;
     std::uint64_t read = 0;
+    bool judged = false;  // the bytes read whole were judged
     bool differs = false;
     zip_error_t error;
 };
@@ -140,7 +227,7 @@ zip_int64_t CheckedSourceCall(void* state, void* data, zip_uint64_t length, zip_
         if (source->fd >= 0) ::close(source->fd);
         source->fd = ::open(source->file.c_str(), O_RDONLY | O_CLOEXEC);
         if (source->fd < 0) return fail(ZIP_ER_OPEN, errno);
-        source->read = 0;
+        source->Restart();
         if (!source->StillChecked()) return fail(ZIP_ER_CHANGED, 0);
         return 0;
     case ZIP_SOURCE_READ: {
@@ -155,11 +242,17 @@ zip_int64_t CheckedSourceCall(void* state, void* data, zip_uint64_t length, zip_
             if (n == 0) break;
             done += static_cast<zip_uint64_t>(n);
         }
+        source->Digest(out, done);
         source->read += done;
-        // The last byte read: the file must still be as it was checked, or
-        // what was read is not what was verified.
+        // The last byte read: the file must still be as it was checked, and
+        // its bytes those its signature vouches for, or what was read is not
+        // what was verified.
         if ((done < want || source->read == source->checked.size) && !source->StillChecked())
             return fail(ZIP_ER_CHANGED, 0);
+        if (source->read == source->checked.size && !source->judged) {
+            source->judged = true;
+            if (!source->Vouched()) return fail(ZIP_ER_CHANGED, 0);
+        }
         if (done < want) return fail(ZIP_ER_CHANGED, 0);  // shorter than it was
         return static_cast<zip_int64_t>(done);
     }
@@ -275,8 +368,11 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& arch
     std::uint64_t total = 0;
     for (const ArchiveEntry& entry : entries) {
         zip_source_t* source = nullptr;
-        if (entry.checked) {
-            checkedSources.push_back(std::make_unique<CheckedSource>(entry.source, *entry.checked));
+        if (entry.bytes) {
+            source = zip_source_buffer(zip.get(), entry.bytes->data(), entry.bytes->size(), 0);
+        } else if (entry.checked) {
+            checkedSources.push_back(
+                std::make_unique<CheckedSource>(entry.source, *entry.checked, entry.signedBytes.get()));
             source = zip_source_function(zip.get(), CheckedSourceCall, checkedSources.back().get());
             total += entry.checked->size;
         } else {
@@ -515,14 +611,26 @@ std::string FolderTail(const fs::path& folder, size_t depth) {
 
 // Why a signed file no longer holds (its signature alone, as the receiver
 // will check it first); empty when it does.
-std::string NoLongerVerifies(const std::string& path, const std::string& content) {
+// A signature's bytes are read once and verified as read, so that the
+// archive takes those very bytes; `vouched` gets what the signature vouches
+// for, to check the bytes of the file it signs as they are packed.
+std::string NoLongerVerifies(const std::string& path, const std::string& content, std::string& signature,
+                             std::shared_ptr<const SignedBytes>& vouched) {
     std::unique_ptr<SignatureVerifier> verifier = SignatureVerifier::Create();
     if (!verifier) return "CoCreateInstance Failed.";
+    bool verified = false;
     if (IsPdfFileName(path)) {
         int isSigned = 0;
-        return verifier->VerifySignedPdf(path, isSigned) == 0 ? std::string() : verifier->GetStatus();
+        verified = verifier->VerifySignedPdf(path, isSigned) == 0;
+    } else if (!ReadFile(FsPath(path), signature)) {
+        return Format(kStatusCannotRead, path.c_str());
+    } else {
+        verified = verifier->VerifySignatureBytes(signature, path, content);
     }
-    return verifier->VerifySignature(path, content) ? std::string() : verifier->GetStatus();
+    if (!verified) return verifier->GetStatus();
+    if (std::optional<SignedBytes> bytes = verifier->GetSignedBytes())
+        vouched = std::make_shared<const SignedBytes>(std::move(*bytes));
+    return {};
 }
 
 }  // namespace
@@ -550,10 +658,12 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
         // Its files as they were verified: the archive takes their bytes
         // only while they stay so.
         std::vector<std::pair<fs::path, signpack::FileState>> states;
+        std::shared_ptr<const std::string> signature;   // a .p7s's bytes, as verified
+        std::shared_ptr<const SignedBytes> vouched;     // what its signature vouches for
     };
     std::vector<Listed> listed;
     for (const std::string& path : signedNames) {
-        Listed item{PackNameOf(path), path, {}, {}, false};
+        Listed item{PackNameOf(path), path, {}, {}, false, {}, {}, nullptr, nullptr};
         const fs::path source = FsPath(path);
         if (!seen.insert(source.lexically_normal()).second) continue;  // listed twice
         if (!FileExists(source)) {
@@ -582,7 +692,9 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
         std::vector<std::optional<signpack::FileState>> before;
         for (const std::string& file : {item.path, item.content})
             if (!file.empty()) before.push_back(signpack::StateOf(FsPath(file)));
-        why = NoLongerVerifies(item.path, item.content);
+        std::string signature;
+        why = NoLongerVerifies(item.path, item.content, signature, item.vouched);
+        if (!IsPdfFileName(item.name)) item.signature = std::make_shared<const std::string>(std::move(signature));
         if (!why.empty()) return;
         size_t at = 0;
         for (const std::string& file : {item.path, item.content}) {
@@ -600,9 +712,15 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
     });
     std::map<fs::path, bool> worthDeflating;
     std::map<fs::path, signpack::FileState> verifiedStates;
-    for (const Listed& item : listed) {
+    std::map<fs::path, std::shared_ptr<const std::string>> verifiedBytes;
+    std::map<fs::path, std::shared_ptr<const SignedBytes>> vouchedBytes;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const Listed& item = listed[i];
         worthDeflating.insert(item.worthDeflating.begin(), item.worthDeflating.end());
         verifiedStates.insert(item.states.begin(), item.states.end());
+        if (!item.check || !verdicts[i].empty()) continue;
+        if (item.signature) verifiedBytes.emplace(FsPath(item.path), item.signature);
+        if (item.vouched) vouchedBytes.emplace(FsPath(item.content.empty() ? item.path : item.content), item.vouched);
     }
     for (size_t i = 0; i < listed.size(); ++i) {
         const Listed& item = listed[i];
@@ -722,10 +840,14 @@ int16_t PackAndGo(const std::vector<std::string>& signedNames) {
         for (const auto& [name, source] : unit.files) {
             const auto judged = worthDeflating.find(source);
             const auto state = verifiedStates.find(source);
+            const auto vouched = vouchedBytes.find(source);
+            const auto bytes = verifiedBytes.find(source);
             entries.push_back({source, entryOf(unit, name),
                                judged == worthDeflating.end() ? std::nullopt : std::optional<bool>(judged->second),
                                state == verifiedStates.end() ? std::nullopt
-                                                             : std::optional<signpack::FileState>(state->second)});
+                                                             : std::optional<signpack::FileState>(state->second),
+                               vouched == vouchedBytes.end() ? nullptr : vouched->second,
+                               bytes == verifiedBytes.end() ? nullptr : bytes->second});
         }
     std::sort(entries.begin(), entries.end(),
               [](const signpack::ArchiveEntry& a, const signpack::ArchiveEntry& b) { return a.name < b.name; });

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct SignedBytes;
 
 namespace signpack {
 
@@ -51,6 +54,14 @@ struct ArchiveEntry {
     // The file as it was checked: its bytes go into the archive only while
     // it is still that file, unchanged, from the first byte read to the last.
     std::optional<FileState> checked = std::nullopt;
+    // What its signature vouches for (the digest of the content it signs):
+    // the bytes read into the archive must be those, or it is taken for a
+    // file that changed. A file can change with its times as they were
+    // (written through a shared memory map), so its state alone cannot say.
+    std::shared_ptr<const SignedBytes> signedBytes = nullptr;
+    // Bytes already read and verified (a signature): packed as they are,
+    // `source` only naming them.
+    std::shared_ptr<const std::string> bytes = nullptr;
 };
 
 // Writes `archive` holding the entries in order, at the strongest

@@ -73,6 +73,36 @@ bool ReadTokenP12(SecretText pin, SecretText& tokenUserPin, TokenApi& api, std::
 
 }  // namespace
 
+// ---- the dialogs' certificate group ------------------------------------------
+
+void SignCertificateForm::OnStore() {
+    store = true;
+    p12 = false;
+    tokenEnabled = fileEnabled = pathEnabled = pinEnabled = passwordEnabled = false;
+}
+
+void SignCertificateForm::OnP12() {
+    p12 = true;
+    store = false;
+    tokenEnabled = fileEnabled = true;
+    passwordEnabled = true;
+    OnFile();
+}
+
+void SignCertificateForm::OnFile() {
+    file = true;
+    token = false;
+    pathEnabled = true;
+    pinEnabled = false;
+}
+
+void SignCertificateForm::OnToken() {
+    token = true;
+    file = false;
+    pathEnabled = false;
+    pinEnabled = true;
+}
+
 // ---- the dialogs' checks ----------------------------------------------------
 
 std::string CheckSignChoices(SignChoices& choices, SignDialogKind kind) {
@@ -322,8 +352,15 @@ int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices
         status = signer->GetStatus();
     }
     if (status.rfind(kStatusSuccess, 0) == 0) {
+        // A file chosen again under another name was signed once, under the
+        // name it was first chosen by: said beside the later name.
+        const std::vector<int> earlier = EarlierNamesOfSameFile(files);
         std::string text;
-        for (const std::string& file : files) text += file + "\n";
+        for (size_t i = 0; i < files.size(); ++i)
+            text += earlier[i] < 0 ? files[i] + "\n"
+                                   : Format(kSameFileSignedOnceText, files[i].c_str(),
+                                            files[static_cast<size_t>(earlier[i])].c_str()) +
+                                         "\n";
         Messages().MessageBox(text + "Signed Successfully !", "Confirmation", MsgButtons::Ok,
                               MsgIcon::Information);
         return 1;
@@ -337,7 +374,9 @@ int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices
 std::vector<std::string> SignedFileNames(const std::vector<std::string>& files) {
     std::vector<std::string> names;
     names.reserve(files.size());
-    for (const std::string& file : files) names.push_back(IsPdfFileName(file) ? file : file + ".p7s");
+    const std::vector<int> earlier = EarlierNamesOfSameFile(files);
+    for (size_t i = 0; i < files.size(); ++i)
+        if (earlier[i] < 0) names.push_back(IsPdfFileName(files[i]) ? files[i] : files[i] + ".p7s");
     return names;
 }
 

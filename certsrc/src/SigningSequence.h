@@ -53,6 +53,27 @@ struct SignChoices {
     int origin = kSignOriginToken;
 };
 
+// The certificate group of both "Digital Signing Dialog"s as its clicks
+// leave it: the radio buttons selected and the controls that take input.
+// Whenever "File" is selected the path box takes a path, typed or browsed,
+// so "p12", which selects "File", opens the path box as well.
+struct SignCertificateForm {
+    bool store = true;  // selected
+    bool p12 = false;
+    bool token = false;
+    bool file = false;
+    bool tokenEnabled = false;  // take input
+    bool fileEnabled = false;
+    bool pathEnabled = false;
+    bool pinEnabled = false;
+    bool passwordEnabled = false;
+
+    void OnStore();
+    void OnP12();
+    void OnToken();
+    void OnFile();
+};
+
 // Which of the two dialogs is checked: the one-file dialog and the
 // several-files one differ in the text of the empty password.
 enum class SignDialogKind { kOneFile, kFiles };
@@ -180,8 +201,13 @@ int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices
 int16_t SignFileList(const std::vector<std::string>& files, SignChoices& choices,
                      SecretText& tokenUserPin, TokenApi& api);
 
+// The line of Sign Multiple Files' success message for a file chosen
+// again under another name: the name and the name it was signed under.
+inline constexpr const char* kSameFileSignedOnceText = "%s (the same file as %s: signed once)";
+
 // The names Pack And Go lists for signed files: a PDF as it is, any other
-// file with ".p7s" appended.
+// file with ".p7s" appended; a file chosen again under another name once,
+// under its first name.
 std::vector<std::string> SignedFileNames(const std::vector<std::string>& files);
 
 // "Digital Signing Dialog" for the file, then SignFile with its choices:

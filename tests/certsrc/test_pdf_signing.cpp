@@ -220,7 +220,8 @@ TEST_F(PdfSigningTest, PdfThatCannotBeSignedIsLeftAsItWas) {
         ops.failWriteNumber = 1;  // a small sheet is written in one piece
         ScopedFileOps scoped(&ops);
         EXPECT_FALSE(m_signer->SignFiles({good.string()}, P12()));
-        EXPECT_EQ(m_signer->GetStatus(), "The PDF file " + good.string() + " cannot be signed.");
+        EXPECT_EQ(m_signer->GetStatus(),
+                  "The PDF file " + good.string() + " cannot be signed.\nReason: write failed: Input/output error");
     }
     EXPECT_TRUE(ReadFileBytes(good) == goodBytes);
 
@@ -228,7 +229,8 @@ TEST_F(PdfSigningTest, PdfThatCannotBeSignedIsLeftAsItWas) {
     {
         ReadOnlyFolder readOnly(Work());
         EXPECT_FALSE(m_signer->SignFiles({good.string()}, P12()));
-        EXPECT_EQ(m_signer->GetStatus(), "The PDF file " + good.string() + " cannot be signed.");
+        EXPECT_EQ(m_signer->GetStatus(), "The PDF file " + good.string() +
+                                             " cannot be signed.\nReason: cannot make a temporary file: Permission denied");
     }
     EXPECT_TRUE(ReadFileBytes(good) == goodBytes);
     int entries = 0;

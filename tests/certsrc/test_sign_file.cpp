@@ -57,6 +57,44 @@ TEST(SignFileRules, SuccessIsTheStatusInAnyLetterCase) {
         EXPECT_FALSE(IsSuccessStatus(status)) << status;
 }
 
+// The certificate group's clicks, in turn: which radio buttons are selected
+// and which boxes take input after each. Whenever "File" is selected the
+// path box takes a path, also when "p12" selected it.
+TEST(SignFileRules, TheCertificateGroupOpensThePathBoxWheneverFileIsSelected) {
+    struct State {
+        bool store, p12, token, file;
+        bool tokenEnabled, fileEnabled, path, pin, password;
+    };
+    auto stateOf = [](const SignCertificateForm& form) {
+        return State{form.store, form.p12, form.token, form.file, form.tokenEnabled, form.fileEnabled,
+                     form.pathEnabled, form.pinEnabled, form.passwordEnabled};
+    };
+    auto same = [](const State& a, const State& b) {
+        return a.store == b.store && a.p12 == b.p12 && a.token == b.token && a.file == b.file &&
+               a.tokenEnabled == b.tokenEnabled && a.fileEnabled == b.fileEnabled && a.path == b.path &&
+               a.pin == b.pin && a.password == b.password;
+    };
+    const struct {
+        const char* click;
+        void (SignCertificateForm::*on)();
+        State after;
+    } steps[] = {
+        {"p12", &SignCertificateForm::OnP12, {false, true, false, true, true, true, true, false, true}},
+        {"Token", &SignCertificateForm::OnToken, {false, true, true, false, true, true, false, true, true}},
+        {"Certificate Store", &SignCertificateForm::OnStore,
+         {true, false, true, false, false, false, false, false, false}},
+        {"p12 again", &SignCertificateForm::OnP12, {false, true, false, true, true, true, true, false, true}},
+        {"File", &SignCertificateForm::OnFile, {false, true, false, true, true, true, true, false, true}},
+    };
+    SignCertificateForm form;
+    EXPECT_TRUE(same(stateOf(form), State{true, false, false, false, false, false, false, false, false}));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.click);
+        (form.*step.on)();
+        EXPECT_TRUE(same(stateOf(form), step.after));
+    }
+}
+
 TEST(SignFileRules, NextChecksTheChoicesInTheDialogsOrder) {
     struct Case {
         const char* what;

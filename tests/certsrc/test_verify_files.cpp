@@ -11,11 +11,14 @@
 #include <openssl/x509v3.h>
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -813,9 +816,11 @@ TEST_F(RevocationCasesTest, TheStoreReadersOverEveryShapeOfFile) {
          unusable + (crlFolder / "pem-der.crl").string() + " (bytes after block 1) could not be read.", "Trusted",
          "pem-der.crl (bytes after block 1) could not be read"},
         {"text around a PEM list", "held", {{textAround, "text.crl"}}, nullptr, kStatusSuccess, "Trusted", ""},
+        // The BEGIN inside the END line is a block that could not be read.
         {"a PEM END line run into the next BEGIN", "dsigner", {{shortEnd, "short-end.crl"}}, nullptr,
-         unusable + (crlFolder / "short-end.crl").string() + " (block 1) could not be read.", "Trusted",
-         "short-end.crl (block 1) could not be read"},
+         unusable + (crlFolder / "short-end.crl").string() + " (block 1), " + (crlFolder / "short-end.crl").string() +
+             " (block 2) could not be read.",
+         "Trusted", "short-end.crl (block 2) could not be read"},
         {"a DER list cut short, joined to the next one's start", "held", {{cutShort, "cut.crl"}}, nullptr,
          unusable + (crlFolder / "cut.crl").string() + setAsideSignature + ".", "Trusted", setAsideSignature},
         {"the list folder a plain file", "held", {},
@@ -917,7 +922,7 @@ TEST_F(RevocationCasesTest, APemBlockIsReadOnlyWhenItIsOneObjectBetweenMarkerLin
          {}},
         {"an END and the next BEGIN line gone", root.substr(0, rootEnd) + held.substr(heldBody), 0, {" (block 1)"}},
         {"an END line run into the next BEGIN", root.substr(0, rootEnd) + "-----END CERTIFICATE----" + held, 0,
-         {" (block 1)"}},
+         {" (block 1)", " (block 2)"}},
         {"a BEGIN inside a line only", "see -----BEGIN CERTIFICATE----- below\n", 0, {""}},
         {"a block cut short by the next", root.substr(0, rootEnd) + held, 1, {" (block 1)"}},
         {"a block never ended", root + held.substr(0, held.size() - 30), 1, {" (block 2)"}},
@@ -1581,7 +1586,8 @@ TEST_F(VerifyFilesTest, AReadOnlyPdfStopsTheBatchBeforeAnyFileIsSigned) {
     }
     const Texts texts = TakeMessages();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], Format(kStatusPdfNotSigned, files[2].c_str()) + "\nNone of the 4 files was signed.");
+    EXPECT_EQ(texts[0], Format(kStatusPdfNotSigned, files[2].c_str()) +
+                            "\nReason: cannot replace it: Permission denied\nNone of the 4 files was signed.");
     for (const std::string& file : files) EXPECT_EQ(ReadFileBytes(file), before[file]) << file;
     EXPECT_EQ(Listing(Work()), listing);  // no signature file, no temporary file left
 
@@ -1877,6 +1883,192 @@ TEST_F(VerifyFilesTest, TheFormsKeepTheirListSortedAndTheirRecordsInPlace) {
     typed.Verify();
     EXPECT_EQ(typed.m_boxes.status, kNoFileChosenText);
     EXPECT_FALSE(typed.m_viewerEnabled);
+}
+
+// ---- a batch says what it did
+
+// One file chosen under two names (a link to it, a second name of it, a
+// second spelling of its path) is signed once, under the name chosen first,
+// and the success message says so beside the other name; Pack And Go is
+// offered each file once and packs it whole.
+TEST_F(VerifyFilesTest, AFileChosenUnderTwoNamesIsSignedOnceAndSaidSo) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& other)> make;
+    } ways[] = {
+        {"a symbolic link", [](const fs::path& file, const fs::path& other) { fs::create_symlink(file, other); }},
+        {"a hard link", [](const fs::path& file, const fs::path& other) { fs::create_hard_link(file, other); }},
+    };
+    int number = 0;
+    for (const auto& way : ways) {
+        for (const char* extension : {".txt", ".pdf"}) {
+            SCOPED_TRACE(std::string(way.name) + " to a " + extension);
+            const fs::path folder = Work() / ("twice" + std::to_string(++number));
+            fs::create_directories(folder);
+            const fs::path file = folder / (std::string("plan") + extension);
+            if (std::string(extension) == ".pdf")
+                WriteBytes(file, MainSheetPdfBytes({"HELAIAN UTAMA\r\n"}, 78));
+            else
+                WriteBytes(file, "plan text\r\n");
+            const fs::path other = folder / (std::string("other") + extension);
+            way.make(file, other);
+            const std::vector<std::string> chosen = {file.string(), other.string()};
+            EXPECT_EQ(SignList(chosen, FileChoice()), 1);
+            EXPECT_EQ(TakeMessages(), Texts{file.string() + "\n" +
+                                            Format(kSameFileSignedOnceText, other.string().c_str(), file.string().c_str()) +
+                                            "\nSigned Successfully !"});
+            const std::vector<std::string> packed = SignedFileNames(chosen);
+            if (std::string(extension) == ".pdf") {
+                const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(file));
+                EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
+                EXPECT_EQ(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
+                EXPECT_EQ(packed, Texts{file.string()});
+            } else {
+                EXPECT_EQ(Judge(file.string() + ".p7s", file).status, 0);
+                EXPECT_FALSE(fs::exists(other.string() + ".p7s"));
+                EXPECT_EQ(packed, Texts{file.string() + ".p7s"});
+            }
+            PreparePackFolders();
+            EXPECT_EQ(PackAndGo(packed), 1);
+            EXPECT_EQ(TakeMessages(),
+                      Texts{Format("All the signed files have been zip to %s.zip",
+                                   (ThePaths().DataDir() / "signedfiles").string().c_str())});
+        }
+    }
+}
+
+// A disk that fills half-way stops the batch with every file as it was,
+// and the message gives the reason once: the file first refused with it,
+// then the others it stops, by name.
+TEST_F(VerifyFilesTest, ADiskThatFillsHalfWayIsNamedOnce) {
+    // The room two signed PDFs take, and half another's.
+    const fs::path probe = Pdf("probe.pdf");
+    ASSERT_EQ(SignList({probe.string()}, FileChoice()), 1);
+    TakeMessages();
+    const long long signedSize = static_cast<long long>(fs::file_size(probe));
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i) files.push_back(Pdf("full" + std::to_string(i) + ".pdf").string());
+    std::map<std::string, std::string> before;
+    for (const std::string& file : files) before[file] = ReadFileBytes(file);
+    {
+        FailingFileOps ops;
+        ops.diskRoom = signedSize * 5 / 2;
+        ScopedFileOps scoped(&ops);
+        EXPECT_EQ(SignList(files, FileChoice()), 0);
+    }
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string& text = texts[0];
+    const size_t first = text.find(" cannot be signed.");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(" cannot be signed.", first + 1), std::string::npos) << text;  // once
+    EXPECT_NE(text.find("\nReason: write failed: No space left on device\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nThe same reason stops these 3 files:\n" + files[3] + "\n" + files[4] + "\n" + files[5] +
+                        "\nNone of the 6 files was signed."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.rfind(Format(kStatusPdfNotSigned, files[2].c_str()), 0), 0u) << text;
+    for (const std::string& file : files) {
+        EXPECT_EQ(ReadFileBytes(file), before[file]) << file;
+        EXPECT_FALSE(fs::exists(file + ".p7s")) << file;
+    }
+}
+
+// A file written through a shared memory map keeps its times: its state
+// cannot tell it changed after it was verified, its bytes do. Written
+// while it is packed, it is left out and named, the rest packed.
+TEST_F(VerifyFilesTest, AFileChangedThroughAMemoryMapWhileItIsPackedIsLeftOut) {
+    const std::vector<std::string> names = ThreeSignedFiles(Work() / "set");
+    const std::string bytes = "II*" + BinaryBytes(20u << 20);
+    const fs::path big = WriteContent("a-big.tif", bytes);
+    ASSERT_EQ(SignList({big.string()}, FileChoice()), 1);
+    TakeMessages();
+    std::vector<std::string> listed = names;
+    listed.push_back(big.string() + ".p7s");
+    PreparePackFolders();
+
+    // The page written is made dirty before the pack: a later write to it
+    // through the map leaves the file's times as they are.
+    const int fd = ::open(big.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    void* mapped = ::mmap(nullptr, bytes.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* at = static_cast<char*>(mapped) + bytes.size() - 100;  // read late in the pack
+    *at = bytes[bytes.size() - 100];
+    FakeFrameService frame;
+    bool sameState = false;
+    int changes = 0;
+    frame.m_onStep = [&](int) {
+        if (changes++ > 0) return;
+        const std::optional<signpack::FileState> was = signpack::StateOf(big);
+        *at = static_cast<char>(*at ^ 0x5a);
+        sameState = was && was == signpack::StateOf(big);
+    };
+    EXPECT_EQ(PackAndGo(listed), 0);
+    ::munmap(mapped, bytes.size());
+    ::close(fd);
+    EXPECT_GT(changes, 0);
+    EXPECT_TRUE(sameState);  // the file's state said nothing
+    const Texts texts = TakeMessages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(big.string() + ".p7s (a-big.tif changed after it was verified)"), std::string::npos)
+        << texts[0];
+    EXPECT_EQ(ZipInfo(signpack::ArchivePath()),
+              "vlxdata/sign/a.pdf\nvlxdata/sign/b.tif\nvlxdata/sign/b.tif.p7s\nvlxdata/sign/c.vlx\n"
+              "vlxdata/sign/c.vlx.p7s\n");
+}
+
+// The archive takes a file's bytes only when they are the bytes its
+// signature vouches for, wherever in the file a byte changed: a signed
+// file, a PDF's signed ranges and the signature between them. Its state is
+// given as it stands after the change, as a write through a memory map
+// leaves it.
+TEST_F(VerifyFilesTest, TheArchiveTakesOnlyTheBytesASignatureVouchesFor) {
+    const fs::path tif = WriteContent("vouched.tif", "II*" + BinaryBytes(70000));
+    const fs::path pdf = Pdf("vouched.pdf");
+    ASSERT_EQ(SignList({tif.string(), pdf.string()}, FileChoice()), 1);
+    TakeMessages();
+    std::unique_ptr<SignatureVerifier> verifier = SignatureVerifier::Create();
+    ASSERT_TRUE(verifier->VerifySignature(tif.string() + ".p7s", tif.string()));
+    const std::optional<SignedBytes> tifBytes = verifier->GetSignedBytes();
+    int isSigned = 0;
+    ASSERT_EQ(verifier->VerifySignedPdf(pdf.string(), isSigned), 0);
+    const std::optional<SignedBytes> pdfBytes = verifier->GetSignedBytes();
+    ASSERT_TRUE(tifBytes && pdfBytes);
+    ASSERT_EQ(pdfBytes->ranges.size(), 2u);
+    const std::uint64_t gap = pdfBytes->ranges[0].length;
+    const std::string tifOriginal = ReadFileBytes(tif);
+    const std::string pdfOriginal = ReadFileBytes(pdf);
+    const struct {
+        const char* name;
+        fs::path file;
+        const SignedBytes* vouched;
+        std::int64_t changedAt;  // -1: no change
+    } cases[] = {
+        {"a signed file as verified", tif, &*tifBytes, -1},
+        {"a byte of a signed file", tif, &*tifBytes, 65000},
+        {"a PDF as verified", pdf, &*pdfBytes, -1},
+        {"a byte of a PDF's first range", pdf, &*pdfBytes, 20},
+        {"a digit of a PDF's signature", pdf, &*pdfBytes, static_cast<std::int64_t>(gap + 7)},
+        {"a byte of a PDF's second range", pdf, &*pdfBytes,
+         static_cast<std::int64_t>(pdfBytes->ranges[1].offset + pdfBytes->ranges[1].length / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = c.file == tif ? tifOriginal : pdfOriginal;
+        if (c.changedAt >= 0) {
+            char& byte = bytes[static_cast<size_t>(c.changedAt)];
+            byte = byte == '0' ? '1' : (std::isxdigit(static_cast<unsigned char>(byte)) ? '0' : static_cast<char>(byte ^ 1));
+        }
+        WriteBytes(c.file, bytes);
+        signpack::ArchiveEntry entry{c.file, "vlxdata/sign/" + c.file.filename().string(), false,
+                                     signpack::StateOf(c.file), std::make_shared<const SignedBytes>(*c.vouched)};
+        std::string error;
+        fs::path changed;
+        const bool written = signpack::WriteArchive({entry}, Work() / "vouched.zip", error, &changed);
+        EXPECT_EQ(written, c.changedAt < 0) << error;
+        EXPECT_EQ(changed, c.changedAt < 0 ? fs::path() : c.file);
+    }
 }
 
 }  // namespace

@@ -91,9 +91,10 @@ TEST_F(SignDialogsTest, TheCertificateGroupEnablesWhatTheChoiceNeeds) {
     // The .p12's password is not cut at 8 characters.
     EXPECT_GT(group.Password()->maxLength(), 1000);
 
+    // "p12" selects "File", whose path box then takes a path typed in it.
     Pick(group.P12());
     EXPECT_TRUE(group.File()->isChecked());
-    EXPECT_EQ(Enabled(group), (std::vector<bool>{true, true, false, false, true}));
+    EXPECT_EQ(Enabled(group), (std::vector<bool>{true, true, true, false, true}));
     Pick(group.File());
     EXPECT_EQ(Enabled(group), (std::vector<bool>{true, true, true, false, true}));
     Pick(group.Token());
@@ -290,6 +291,26 @@ TEST_F(SignDialogsTest, TheSeveralFilesDialogKeepsASortedList) {
     QTest::mouseClick(again.BrowseFilesButton(), Qt::LeftButton);
     QTest::mouseClick(again.ClearButton(), Qt::LeftButton);
     EXPECT_EQ(again.FileList()->count(), 0);
+}
+
+// A path typed in the box beside Browse is taken as a browsed one is.
+TEST_F(SignDialogsTest, TheSeveralFilesDialogTakesAPathTypedBesideBrowse) {
+    CSignFilesDlg dialog;
+    Show(dialog);
+    m_files.m_multiAnswers = {Texts{"/j/a.pdf"}};
+    QTest::mouseClick(dialog.BrowseFilesButton(), Qt::LeftButton);
+    Pick(dialog.Certificate().P12());
+    ASSERT_TRUE(dialog.Certificate().Path()->isEnabled());
+    Type(dialog.Certificate().Path(), "/certs/typed.p12");
+    Type(dialog.Certificate().Password(), "pw");
+    QTest::mouseClick(dialog.NextButton(), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages(), Texts{});
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const SignFilesAnswer answer = dialog.TakeAnswer();
+    EXPECT_EQ(answer.choices.certificatePath, "/certs/typed.p12");
+    EXPECT_EQ(answer.choices.source, kSignSourceP12);
+    EXPECT_EQ(answer.choices.origin, kSignOriginFile);
+    EXPECT_TRUE(m_files.m_requests.size() == 1u);  // the files' browse only
 }
 
 TEST_F(SignDialogsTest, PictureOfTheOneFileDialogAndTheStorePrompt) {

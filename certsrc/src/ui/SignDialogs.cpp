@@ -105,28 +105,35 @@ SignCertificateGroup::SignCertificateGroup(QDialog* dialog, QVBoxLayout* layout,
 }
 
 void SignCertificateGroup::OnStore() {
-    for (QWidget* widget : {static_cast<QWidget*>(m_token), static_cast<QWidget*>(m_file),
-                            static_cast<QWidget*>(m_path), static_cast<QWidget*>(m_pin),
-                            static_cast<QWidget*>(m_password)})
-        widget->setEnabled(false);
+    m_form.OnStore();
+    Show();
 }
 
 void SignCertificateGroup::OnP12() {
-    m_token->setEnabled(true);
-    m_file->setEnabled(true);
-    m_file->setChecked(true);
-    m_pin->setEnabled(m_token->isChecked());
-    m_password->setEnabled(true);
+    m_form.OnP12();
+    Show();
 }
 
 void SignCertificateGroup::OnFile() {
-    m_path->setEnabled(true);
-    m_pin->setEnabled(false);
+    m_form.OnFile();
+    Show();
 }
 
 void SignCertificateGroup::OnToken() {
-    m_path->setEnabled(false);
-    m_pin->setEnabled(true);
+    m_form.OnToken();
+    Show();
+}
+
+void SignCertificateGroup::Show() {
+    m_store->setChecked(m_form.store);
+    m_p12->setChecked(m_form.p12);
+    m_token->setChecked(m_form.token);
+    m_file->setChecked(m_form.file);
+    m_token->setEnabled(m_form.tokenEnabled);
+    m_file->setEnabled(m_form.fileEnabled);
+    m_path->setEnabled(m_form.pathEnabled);
+    m_pin->setEnabled(m_form.pinEnabled);
+    m_password->setEnabled(m_form.passwordEnabled);
 }
 
 void SignCertificateGroup::OnBrowse() {

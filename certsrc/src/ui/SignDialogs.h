@@ -54,6 +54,10 @@ public:
     void OnBrowse();
 
 private:
+    // Puts the form's selection and enabled controls on the widgets.
+    void Show();
+
+    SignCertificateForm m_form;
     QRadioButton* m_store = nullptr;
     QRadioButton* m_p12 = nullptr;
     QRadioButton* m_token = nullptr;
