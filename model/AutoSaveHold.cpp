@@ -152,6 +152,13 @@ void WholeStep::Mark() {
     }
     Step step;
     step.identity = store->GetIdentity();
+    step.count = count;
+    // A large job's bytes take as long as a save to make: its step is
+    // known by the count alone.
+    if (ws.GetJobFileSize() > kCopiedJobFile) {
+        g_step = std::move(step);
+        return;
+    }
     step.bytes = JobBytesAsSaved(*store);
     step.count = JobChanges::Current();
     step.taken = true;
@@ -170,6 +177,10 @@ const std::string* WholeStep::Writable(const std::string* now) {
     if (now) {
         const size_t hash = JobBytesHash(*now);
         if ((disk != 0 && hash == disk) || (ours && hash == g_step.hash)) return now;
+        // A step known by its count: the job has not changed since.
+        if (!g_step.taken && g_step.identity == store->GetIdentity() &&
+            g_step.count == JobChanges::Current())
+            return now;
     }
     // The job as before the command, unless the file holds it already or
     // has been written since (it may hold later work).

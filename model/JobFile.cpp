@@ -356,7 +356,6 @@ void MapObj::Serialize(Archive& ar) {
         KeepUnfiled(ar.ReleaseUnadopted());
         PointBareVertices();
         UpgradeAfterLoad();
-        m_readAtChange = JobChanges::Current();
         StepProgress();
     } catch (...) {
         // The store owns what it has filed, which may point to objects the
@@ -976,6 +975,8 @@ int16_t Workspace::OpenJob() {
         Warn(clashes);
     // A store read for its drawings alone is never the whole job.
     m_wholeJobStore = m_serializationMode == kSerializeGraphicsOnly ? 0 : store->GetIdentity();
+    // The job as opened is the file's: the hourly save's first whole step.
+    store->NoteReadWhole();
     // The store lives until CloseJob deletes it.
     store.release();
     return kDone;

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/JobGeneration.h"
 #include "model/PointerIndex.h"
 #include "platform/Object.h"
 
@@ -446,9 +447,10 @@ public:
     // Tells this store from every other made in this run, also from one
     // made where a deleted store was.
     uint64_t GetIdentity() const { return m_identity; }
-    // The job's change count (JobChanges) when the store had been read
-    // from its file; 0 for a store never read.
+    // The job's change count (JobChanges) when the store had been opened
+    // from its file (NoteReadWhole); 0 for a store never opened.
     uint64_t GetReadAtChange() const { return m_readAtChange; }
+    void NoteReadWhole() { m_readAtChange = JobChanges::Current(); }
 
     // Objects displaced by an Add under a taken key, alive until the store
     // is destroyed.

@@ -729,22 +729,29 @@ TEST_F(FrameLogicTest, ATickWhileACommandWaitsSavesWhatItHasStoredAndNeverAnEdit
 // back), the job as at its start, and again at its end. Only where the
 // file holds that already does the status bar say the save waits.
 TEST_F(FrameLogicTest, ATickInACommandWritesTheJobAsAtItsLastWholeStep) {
+    // A job whose file is larger than a step copies is judged by the
+    // count alone: nothing changed, the job as it stands; else it waits.
     const struct {
         const char* name;
         bool storedBefore;
         bool changesPart;
         bool editInHand;
+        bool large;
         const char* status;  // after "File Saved !"; null: the save waits
     } cases[] = {
-        {"nothing changed yet", true, false, false, ""},
-        {"part changed", true, true, false, FrameLogic::kSavedBeforeTheCommandText},
-        {"an edit in hand", true, false, true, FrameLogic::kSavedBeforeTheCommandText},
-        {"part changed, the file as before the command", false, true, false, nullptr},
+        {"nothing changed yet", true, false, false, false, ""},
+        {"part changed", true, true, false, false, FrameLogic::kSavedBeforeTheCommandText},
+        {"an edit in hand", true, false, true, false, FrameLogic::kSavedBeforeTheCommandText},
+        {"part changed, the file as before the command", false, true, false, false, nullptr},
+        {"a large job, nothing changed yet", true, false, false, true, ""},
+        {"a large job, part changed", true, true, false, true, nullptr},
+        {"a large job, an edit in hand", true, false, true, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenJobAfresh();
         ASSERT_EQ(m_ws.SaveJob(), 1);
+        if (c.large) m_ws.SetJobFileSize(WholeStep::kCopiedJobFile + 1);
         const std::string saved = ReadBytes(JobFile());
         if (c.storedBefore) theMapObj()->AddStation(new Station("BEFORE"));
         AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
