@@ -19,6 +19,7 @@
 #include "bench/LotGridJob.h"
 #include "bench/OffscreenApp.h"
 #include "drawing/GraphicContainer.h"
+#include "model/Station.h"
 #include "shell/MainFrame.h"
 #include "tests/support/TempFolder.h"
 
@@ -109,5 +110,30 @@ void BM_CommandStart(benchmark::State& state) {
     if (autoSave && g_offSeconds > 0.0) state.counters["on_over_off"] = mean / g_offSeconds;
 }
 BENCHMARK(BM_CommandStart)->ArgName("autosave")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The start of a command after one that changed the job (a station moved),
+// AUTO SAVE on: the job as it stands is taken once as the command's whole
+// step, for the hourly save to write should the command stop half way.
+// Not a target: the figure a changing command adds, to be read beside a
+// save of the same job (bench_jobfile).
+void BM_CommandStartAfterAChange(benchmark::State& state) {
+    LargeJob& job = Job();
+    job.workspace.SetAutoSave(1);
+    if (!job.workspace.HoldsWholeJob()) {
+        state.SkipWithError("the job was not opened whole");
+        return;
+    }
+    CMainFrame frame;
+    Station* moved = theMapObj()->GetStations().begin()->second.get();
+    double x = 0.0, y = 0.0;
+    moved->GetCoordinates(x, y);
+    for (auto _ : state) {
+        x += 0.001;
+        moved->SetCoordinates(x, y);
+        benchmark::DoNotOptimize(frame.RunCommand(kUnhandledCommand));
+    }
+    job.workspace.SetAutoSave(0);
+}
+BENCHMARK(BM_CommandStartAfterAChange)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

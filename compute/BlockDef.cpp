@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -162,6 +163,16 @@ bool BlockDefForm::LotListHolds(const std::string& lotList, const std::string& e
     for (const std::string& item : CommaItems(entry))
         for (const std::string& other : listed)
             if (item == other) return true;
+    // "01" beside "1" is one lot to every reader of the list: compared by
+    // the numbers the items read as, wherever both lists read whole.
+    std::vector<int32_t> held, added;
+    std::string bad;
+    if (!ReadTypedBlockLotList(lotList, kMostTypedId, kMostListedIds, held, bad) ||
+        !ReadTypedBlockLotList(entry, kMostTypedId, kMostListedIds, added, bad))
+        return false;
+    const std::set<int32_t> numbers(held.begin(), held.end());
+    for (const int32_t lot : added)
+        if (numbers.contains(lot)) return true;
     return false;
 }
 

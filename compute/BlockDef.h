@@ -39,7 +39,8 @@ public:
     int16_t SaveBlock();
     // "Station %s Not Found !" or "Station Not Found!" for a refused entry.
     bool CheckStationEntry(const std::string& entry) const;
-    // Whether a whole comma item of `entry` is already in the lot list.
+    // Whether a whole comma item of `entry` is already in the lot list, or a
+    // lot it reads as is ("01" beside "1").
     static bool LotListHolds(const std::string& lotList, const std::string& entry);
 
     // ---- Buttons

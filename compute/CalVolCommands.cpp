@@ -236,13 +236,14 @@ int16_t ComputationReportView::ComputeLots() {
     const std::vector<SurveyDefinition*> list = WorkingList(*job, kKindLot);
     int counted = 0;
     int16_t result = kDone;
-    for (SurveyDefinition* definition : list) {
-        auto* lot = static_cast<Lot*>(definition);
+    for (size_t at = 0; at < list.size(); ++at) {
+        auto* lot = static_cast<Lot*>(list[at]);
         if (lot->GetMeanLineOnly() == 1) continue;
         const long number = lot->GetLotNumber();
         m_grid.AddLine(Format("Processing Lot %ld", number));
         if (lot->Compute() == kFailed) {
-            m_grid.AddDeviceMessage();
+            m_grid.AddColouredLine(theOutputDevice().GetErrorText(), kReportLineRed);
+            NameLotsSkipped(list, at);
             result = kFailed;
             break;
         }
@@ -256,7 +257,10 @@ int16_t ComputationReportView::ComputeLots() {
             Format("Lot %ld = Linear Misc 1 : TIADA TIKAIAN  Area  %.3lf m\xB2 --> Passed !!", number,
                    area),
             FailBeep::Message);
-        if (!goOn) return kFailed;
+        if (!goOn) {
+            NameLotsSkipped(list, at + 1);
+            return kFailed;
+        }
         if (ratio >= limit && lot->GetSpecialLot()) m_grid.AddDeviceMessage();
         lot->AddToLotSheets(sheets);
     }
@@ -277,6 +281,17 @@ int16_t ComputationReportView::ComputeLots() {
     if (GetReportCode() == kReportCodeLot) device.WriteMainSheetFooter();
     Messages().Beep();
     return result;
+}
+
+void ComputationReportView::NameLotsSkipped(const std::vector<SurveyDefinition*>& list, size_t from) {
+    m_workSkipped = true;
+    for (size_t at = from; at < list.size(); ++at) {
+        const auto* lot = static_cast<const Lot*>(list[at]);
+        if (lot->GetMeanLineOnly() == 1) continue;
+        m_grid.AddColouredLine(
+            Format("Lot %ld Not Computed !", static_cast<long>(lot->GetLotNumber())),
+            kReportLineRed);
+    }
 }
 
 int16_t ComputationReportView::ComputeConnectionLines() {

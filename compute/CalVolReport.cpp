@@ -107,7 +107,12 @@ void ComputationReportView::EndReport() {
     // A report not written is no completed computation: the file there is
     // the one from before.
     if (CloseReportFile() != kDone) return;
-    if (m_reportCode != kReportCodeSubSheet) {
+    if (m_reportCode != kReportCodeSubSheet && m_workSkipped) {
+        // What was skipped is named above, in red.
+        m_grid.AddColouredLine("Computation Not Completed !", kReportLineRed);
+        theOutputDevice().SetStatusText("Computation Not Completed !");
+        if (m_grid.GetLastRow() >= m_grid.GetVisibleRows()) m_grid.ScrollDown(kEndScrollRows);
+    } else if (m_reportCode != kReportCodeSubSheet) {
         m_grid.AddLine("Done !");
         theOutputDevice().SetStatusText("Computation Completed !");
         if (m_grid.GetLastRow() >= m_grid.GetVisibleRows()) m_grid.ScrollDown(kEndScrollRows);
@@ -117,6 +122,7 @@ void ComputationReportView::EndReport() {
 bool ComputationReportView::RunReportCommand(int16_t code,
                                              const std::function<int16_t()>& computation) {
     SetReportCode(code);
+    m_workSkipped = false;
     if (!BeginReport()) return false;
     try {
         // A computation half way is no stored step: a tick that falls in

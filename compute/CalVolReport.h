@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "compute/CalVolGrid.h"
 #include "platform/Grid.h"
@@ -53,6 +54,8 @@ struct CalVolCommandEntry {
 std::span<const CalVolCommandEntry> CalVolCommandTable();
 // The entry of `id`, or null for an id the window does not handle.
 const CalVolCommandEntry* FindCalVolCommand(int id);
+
+class SurveyDefinition;
 
 class ComputationReportView {
 public:
@@ -168,9 +171,15 @@ private:
     // new colour stored.
     bool AskColour();
 
+    // Names in red, as failures are, the lot that stopped a run and each
+    // lot of `list` after it that the run then leaves: from `from` on.
+    void NameLotsSkipped(const std::vector<SurveyDefinition*>& list, size_t from);
+
     CCalVolGrid m_grid;
     GridColour m_colour = 0;
     int16_t m_reportCode = 0;
+    // Work the running command left undone: its end is no completion.
+    bool m_workSkipped = false;
 };
 
 // The computation log the program installs: lines go to the grid of the

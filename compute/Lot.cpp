@@ -90,6 +90,9 @@ int16_t SpecialLot::ParseLotList(Relink use) {
     if (!RouteString(list).SplitToList(items) || HasUnexpandedRange(items)) return kFailed;
     EmptyLists();
     for (const std::string& item : items) {
+        // A blank item between two commas names no lot: the list box
+        // skips it, and so does every reading of the stored list.
+        if (item.find_first_not_of(" \t") == std::string::npos) continue;
         if (AddLotItem(item) != kAborted) continue;
         if (use == Relink::kFromDialog) SetRoute("");
         EmptyLists();
@@ -202,10 +205,8 @@ int16_t Lot::SetSpecialLot(std::string_view lotList) {
     // never end.
     SpecialLot parsed;
     parsed.SetRoute(lotList);
-    if (parsed.ParseLotList(SpecialLot::Relink::kFromDialog) != kDone) {
-        m_specialLot.reset();
-        return kFailed;
-    }
+    // A list refused keeps the lot's special lot as it was stored.
+    if (parsed.ParseLotList(SpecialLot::Relink::kFromDialog) != kDone) return kFailed;
     if (parsed.LeadsTo(this)) {
         Messages().MessageBox(
             Format("Special Lot Loop At Lot %ld !", static_cast<long>(m_lotNumber)), "Warning",

@@ -12,6 +12,7 @@
 #include "drawing/Linear.h"
 #include "drawing/SheetLibrary.h"
 #include "drawing/StationMarks.h"
+#include "model/JobGeneration.h"
 #include "model/LengthConverter.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
@@ -236,6 +237,7 @@ uint16_t GraphicContainer::TotalTableRows() const {
 }
 
 int16_t GraphicContainer::AddTable(double x1, double y1, double x2, double y2) {
+    JobChanges::Bump();
     auto table = std::make_unique<MapTable>();
     table->SetRect(x1, y1, x2, y2);
     table->SetFirstRowNumber(TotalTableRows());
@@ -323,6 +325,7 @@ int16_t GraphicContainer::RegisterInMapObj() {
 // ---- Index -----------------------------------------------------------------
 
 int16_t GraphicContainer::AddPoint(Discrete* point) {
+    JobChanges::Bump();
     GridCode::IndexPoint(*this, point);
     return 1;
 }
@@ -336,11 +339,13 @@ Discrete* GraphicContainer::AddPointAt(double x, double y) {
 }
 
 int16_t GraphicContainer::AddPointNoDraw(double x, double y) {
+    JobChanges::Bump();
     AddPointAt(x, y);
     return 1;
 }
 
 int16_t GraphicContainer::AddPolylineFromPoints(std::span<const WorldPoint> points) {
+    JobChanges::Bump();
     auto* line = new Linear;
     line->SetTypeCode(m_currentLineType);
     line->SetColor(m_currentLineColor);
@@ -367,24 +372,29 @@ int16_t GraphicContainer::AddTextAt(const std::string& text, double x, double y,
 }
 
 int16_t GraphicContainer::AddLine(Linear* line) {
+    JobChanges::Bump();
     GridCode::IndexLine(*this, line);
     return 1;
 }
 
 void GraphicContainer::AddPoints(std::span<Discrete* const> points) {
+    JobChanges::Bump();
     GridCode::IndexPoints(*this, points);
 }
 
 void GraphicContainer::AddLines(std::span<Linear* const> lines, bool pointsFiled) {
+    JobChanges::Bump();
     GridCode::IndexLines(*this, lines, pointsFiled);
 }
 
 int16_t GraphicContainer::AddSurveyLine(SurveyLine* line) {
+    JobChanges::Bump();
     GridCode::IndexSurveyLine(*this, line);
     return 1;
 }
 
 int16_t GraphicContainer::AddText(GraphicText* text) {
+    JobChanges::Bump();
     if (text && GridCode::IndexText(*this, text) == 0) {
         // Filed nowhere: kept by the store so that it is freed once.
         if (m_store)
@@ -655,11 +665,13 @@ int16_t GraphicContainer::FindTextAt(double x, double y, GraphicText*& out) cons
 }
 
 void GraphicContainer::RemoveTextEverywhere(GraphicText* text) {
+    JobChanges::Bump();
     for (const auto& [key, cell] : m_cells) cell->RemoveText(text);
     ForgetSpanning(text);
 }
 
 int16_t GraphicContainer::DeleteText(GraphicText* text) {
+    JobChanges::Bump();
     if (!text) return 1;
     std::vector<int32_t> keys;
     GetTextCells(*text, keys);

@@ -78,6 +78,18 @@ public:
         m_pendingNumber = m_lineNumber;
     }
 
+    // A record of `kind` filed under `key` by this import.
+    void NoteFiled(int16_t kind, const std::string& key) { m_filed.insert({kind, key}); }
+    bool FiledHere(int16_t kind, const std::string& key) const { return m_filed.contains({kind, key}); }
+    // A record filed under another id than the number it was read as,
+    // which was taken; named once the file has been read.
+    void NoteMoved(const char* record, const std::string& read, const std::string& filed,
+                   const std::string& holder) {
+        m_moved.push_back(Format("%s %s as %s (%s %s holds %s)", record, read.c_str(), filed.c_str(),
+                                 record, holder.c_str(), NumberKeyOf(read).c_str()));
+    }
+    static std::string NumberKeyOf(const std::string& id);
+
     // The record whose header was read at `headerLine` is left out.
     void LeaveOut(int headerLine, const std::string& why) { m_tally.LeaveOut(m_file, headerLine, why); }
     void Take() { ++m_tally.taken; }
@@ -85,6 +97,14 @@ public:
     // The records left out told; false when there were any.
     bool Finish() const {
         m_reader.SetImportTally({m_tally.taken, m_tally.leftOut});
+        if (!m_moved.empty()) {
+            std::string text = "Records of " + m_file +
+                               " were filed under other ids, the number each was read as being "
+                               "taken:";
+            for (const std::string& moved : m_moved) text += "\n" + moved;
+            Messages().MessageBox(text + "\nNothing was replaced.", "Warning", MsgButtons::Ok,
+                                  MsgIcon::Warning);
+        }
         m_tally.TellWhenLeftOut(m_file, "records");
         return m_tally.leftOut == 0;
     }
@@ -104,7 +124,24 @@ private:
     int m_readLines = 0;
     int m_lineNumber = 0;
     int m_pendingNumber = 0;
+    std::set<std::pair<int16_t, std::string>> m_filed;
+    std::vector<std::string> m_moved;
 };
+
+// The key a number is filed under ("1" for "01", " 1" and "1"); any other
+// id as it is.
+std::string ImportLines::NumberKeyOf(const std::string& id) {
+    const size_t begin = id.find_first_not_of(" \t");
+    if (begin == std::string::npos) return id;
+    const std::string digits = id.substr(begin, id.find_last_not_of(" \t") + 1 - begin);
+    int value = 0;
+    if (!ReadTypedWholeNumber(digits, kMostTypedId, value)) {
+        // "0" and "00" are numbers too, which the reader of ids refuses.
+        if (digits.find_first_not_of('0') != std::string::npos) return id;
+        return "0";
+    }
+    return Format("%d", value);
+}
 
 // The name of the file `reader` reads, for the messages.
 std::string ImportFileName(const TextFileReader& reader) {
@@ -174,11 +211,40 @@ bool HoldsId(const MapObj& store, int16_t kind, const std::string& id) {
 
 // The key a record of `kind` read under `id` is filed under: the key of
 // the record of that number the job holds, which it replaces as the same
-// text would; else the id as the file writes it.
-std::string KeyForId(int16_t kind, const std::string& id) {
+// text would; else the number's own key ("1" for "01"), or a text id as the
+// file writes it. A second record of the file that reads as the same
+// number replaces nothing: it goes under the next free id (plus 1000) and
+// is named.
+std::string KeyForId(ImportLines& lines, int16_t kind, const char* record, const std::string& id) {
     const MapObj* store = theMapObj();
     const std::string held = store ? store->HeldIdKey(kind, id) : std::string();
-    return held.empty() ? id : held;
+    std::string key = held.empty() ? ImportLines::NumberKeyOf(id) : held;
+    if (store && lines.FiledHere(kind, key)) {
+        const std::string moved = FreeId(ImportLines::NumberKeyOf(id), [&](const std::string& k) {
+            return HoldsId(*store, kind, k) || lines.FiledHere(kind, k);
+        });
+        lines.NoteMoved(record, id, moved, key);
+        key = moved;
+    }
+    lines.NoteFiled(kind, key);
+    return key;
+}
+
+// A department's id, filed under the number it reads as; one taken goes
+// under the next free id (plus 1000), and is named.
+std::string FreeIdNamed(ImportLines& lines, int16_t kind, const char* record, const std::string& id) {
+    MapObj* store = theMapObj();
+    const std::string own = ImportLines::NumberKeyOf(id);
+    if (!store) return own;
+    const std::string free = FreeId(own, [&](const std::string& key) {
+        return HoldsId(*store, kind, key) || lines.FiledHere(kind, key);
+    });
+    if (free != own) {
+        const std::string holder = store->HeldIdKey(kind, own);
+        lines.NoteMoved(record, id, free, holder.empty() ? own : holder);
+    }
+    lines.NoteFiled(kind, free);
+    return free;
 }
 
 // Files a new definition in the job store, which then owns it.
@@ -225,12 +291,8 @@ bool ReadRoute(ImportLines& lines, size_t maxLines, std::string& route,
 void ImportTraverse(ImportLines& lines, const Header& header, bool department) {
     std::string route;
     if (!ReadRoute(lines, kUnlimited, route) || header.id.empty()) return;
-    MapObj* store = theMapObj();
-    std::string id = header.id;
-    if (department && store)
-        id = FreeId(id, [store](const std::string& key) { return HoldsId(*store, kKindTraverse, key); });
-    else
-        id = KeyForId(kKindTraverse, id);
+    const std::string id = department ? FreeIdNamed(lines, kKindTraverse, "Traverse", header.id)
+                                      : KeyForId(lines, kKindTraverse, "Traverse", header.id);
     auto traverse = std::make_unique<Traverse>(id);
     traverse->SetRoute(route);
     AddToJob(std::move(traverse));
@@ -247,12 +309,7 @@ void ImportTraverse(ImportLines& lines, const Header& header, bool department) {
 void ImportConnectionLine(ImportLines& lines, const Header& header) {
     std::string route;
     if (!ReadRoute(lines, kMaxConnectionLines, route) || header.id.empty()) return;
-    MapObj* store = theMapObj();
-    std::string id = header.id;
-    if (store)
-        id = FreeId(id, [store](const std::string& key) {
-            return HoldsId(*store, kKindConnectionLine, key);
-        });
+    const std::string id = FreeIdNamed(lines, kKindConnectionLine, "Connection Line", header.id);
     auto line = std::make_unique<ConnectionLine>(id);
     line->SetRoute(route);
     AddToJob(std::move(line));
@@ -263,7 +320,8 @@ void ImportCoordConnection(ImportLines& lines, const Header& header) {
     std::string route;
     if (!ReadRoute(lines, kMaxConnectionLines, route) || header.id.empty()) return;
     RaiseCounterToId(kKindCoordConnection, header.id);
-    auto connection = std::make_unique<CoordConnection>(KeyForId(kKindCoordConnection, header.id));
+    auto connection = std::make_unique<CoordConnection>(
+        KeyForId(lines, kKindCoordConnection, "Coordinate Connection", header.id));
     connection->SetRoute(route);
     AddToJob(std::move(connection));
 }
@@ -272,7 +330,7 @@ void ImportDirectLine(ImportLines& lines, const Header& header) {
     std::string route;
     if (!ReadRoute(lines, kMaxDirectLines, route) || header.id.empty()) return;
     RaiseCounterToId(kKindDirectLine, header.id);
-    auto line = std::make_unique<DirectLine>(KeyForId(kKindDirectLine, header.id));
+    auto line = std::make_unique<DirectLine>(KeyForId(lines, kKindDirectLine, "Direct Line", header.id));
     line->SetRoute(route);
     AddToJob(std::move(line));
 }
@@ -467,7 +525,7 @@ bool ImportBlock(ImportLines& lines, const Header& header) {
     }
 
     RaiseCounterToId(kKindBlock, header.id);
-    auto block = std::make_unique<Block>(KeyForId(kKindBlock, header.id));
+    auto block = std::make_unique<Block>(KeyForId(lines, kKindBlock, "Block", header.id));
     block->SetRoute(route);
     block->SetLotText(lotList);
     if (block->FormLots() != kDone) {

@@ -158,6 +158,42 @@ private:
     int m_exceptions;
 };
 
+// The job as it stood at the last whole step of the user's work: each
+// command's start (its grid rows settled first) and end. The job's change
+// count (JobChanges) says whether it has moved since: a mark while it has
+// not keeps the step before, so starting a command on a job nobody has
+// changed costs nothing; otherwise the job's bytes, as a save writes them,
+// are taken without a sign on the screen, and their hash kept (the bytes
+// too while they are small). The first mark of a newly opened job takes
+// nothing: the job file it was read from stands for it. Nor does a mark of
+// a job whose file is larger than kCopiedJobFile, whose bytes take as long
+// as a save: its step is known by the count alone.
+//
+// The hourly save inside a command's work writes the job as it stands
+// when its bytes are those of the last whole step or of the job file, or,
+// for a step known by its count, when the count has not moved since (the
+// command has changed nothing); else the bytes of the last whole step (the
+// job as before the command) when they are kept and the job file has not
+// been written since they were taken; else nothing, and it waits for the
+// command's end.
+class WholeStep {
+public:
+    // Only with "AUTO SAVE" on and a whole job open.
+    static void Mark();
+    // What the hourly save may write inside a command's work, given the
+    // job's bytes now (`now`, or none when an edit in hand keeps them from
+    // being taken): `now` itself, the bytes of the last whole step, or
+    // nothing (null).
+    static const std::string* Writable(const std::string* now);
+    // The step of another job, or of none, is forgotten (tests).
+    static void Forget();
+    // Bytes larger than this are not kept, only their hash.
+    static constexpr size_t kKeptBytes = 64u << 20;
+    // A job whose file is larger is not copied at a step: the copy would
+    // hold up the command as long as a save.
+    static constexpr uint32_t kCopiedJobFile = 8u << 20;
+};
+
 // Held while the command that runs innermost waits for the user with each
 // step of its work stored whole: a pick of a drawing command, a form that
 // stores each record with a button of its own (Done, Save) and whose

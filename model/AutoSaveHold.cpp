@@ -2,10 +2,15 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "model/AutoSave.h"
+#include "model/JobFile.h"
+#include "model/JobGeneration.h"
+#include "model/MapObj.h"
+#include "model/Workspace.h"
 
 namespace {
 
@@ -16,6 +21,18 @@ std::function<void()> g_dueRunner;
 EditInHand* g_innermostEdit = nullptr;
 // The innermost wait between steps; each links to the one outside it.
 WaitBetweenSteps* g_innermostWait = nullptr;
+
+// The last whole step of the job that is open.
+struct Step {
+    uint64_t identity = 0;  // of the store it is of
+    uint64_t count = 0;     // the job's change count then
+    bool taken = false;     // its bytes were taken (else the job file stands for it)
+    size_t hash = 0;
+    bool kept = false;      // the bytes themselves are kept
+    std::string bytes;
+    size_t diskHash = 0;    // what the job file held when they were taken
+};
+Step g_step;
 
 // A tick held back saves once neither a command nor an edit holds it,
 // unless an exception unwinds the command: the next tick saves then.
@@ -119,3 +136,56 @@ void EditInHand::PutBackWhile(const std::function<void()>& write) {
     }
     write();
 }
+
+void WholeStep::Mark() {
+    Workspace& ws = theWorkspace();
+    MapObj* store = theMapObj();
+    if (ws.GetAutoSave() != 1 || !store || !ws.HoldsWholeJob()) return;
+    const uint64_t count = JobChanges::Current();
+    if (g_step.identity == store->GetIdentity() && g_step.count == count) return;
+    // A job just read from its file: the file holds it.
+    if (g_step.identity != store->GetIdentity() && store->GetReadAtChange() == count) {
+        g_step = Step{};
+        g_step.identity = store->GetIdentity();
+        g_step.count = count;
+        return;
+    }
+    Step step;
+    step.identity = store->GetIdentity();
+    step.count = count;
+    // A large job's bytes take as long as a save to make: its step is
+    // known by the count alone.
+    if (ws.GetJobFileSize() > kCopiedJobFile) {
+        g_step = std::move(step);
+        return;
+    }
+    step.bytes = JobBytesAsSaved(*store);
+    step.count = JobChanges::Current();
+    step.taken = true;
+    step.hash = JobBytesHash(step.bytes);
+    step.kept = step.bytes.size() <= kKeptBytes;
+    if (!step.kept) std::string().swap(step.bytes);
+    step.diskHash = ws.JobFileHashOnDisk();
+    g_step = std::move(step);
+}
+
+const std::string* WholeStep::Writable(const std::string* now) {
+    const MapObj* store = theMapObj();
+    if (!store) return nullptr;
+    const size_t disk = theWorkspace().JobFileHashOnDisk();
+    const bool ours = g_step.identity == store->GetIdentity() && g_step.taken;
+    if (now) {
+        const size_t hash = JobBytesHash(*now);
+        if ((disk != 0 && hash == disk) || (ours && hash == g_step.hash)) return now;
+        // A step known by its count: the job has not changed since.
+        if (!g_step.taken && g_step.identity == store->GetIdentity() &&
+            g_step.count == JobChanges::Current())
+            return now;
+    }
+    // The job as before the command, unless the file holds it already or
+    // has been written since (it may hold later work).
+    if (ours && g_step.kept && g_step.hash != disk && disk == g_step.diskHash) return &g_step.bytes;
+    return nullptr;
+}
+
+void WholeStep::Forget() { g_step = Step{}; }

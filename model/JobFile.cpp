@@ -32,6 +32,7 @@
 #include "drawing/Linear.h"
 #include "drawing/SheetLibrary.h"
 #include "model/AutoSave.h"
+#include "model/JobGeneration.h"
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
 #include "model/MapObj.h"
@@ -667,7 +668,20 @@ std::string StoreBytes(MapObj& store) {
 
 bool JobFileBusy() { return g_jobFileBusy > 0; }
 
-int16_t MapObj::SaveJobFile() {
+std::string JobBytesAsSaved(MapObj& store) {
+    Workspace& ws = theWorkspace();
+    const uint8_t versionRead = ws.GetVersionRead();
+    ++g_quietProgress;
+    struct Quiet {
+        ~Quiet() { --g_quietProgress; }
+    } quiet;
+    std::string bytes = StoreBytes(store);
+    // Nothing was saved: the job is still of the version it was read as.
+    ws.SetVersionRead(versionRead);
+    return bytes;
+}
+
+int16_t MapObj::SaveJobFile(const std::string* given) {
     if (g_jobFileBusy) return kFailed;
     BusyScope busy;
     Workspace& ws = theWorkspace();
@@ -678,7 +692,7 @@ int16_t MapObj::SaveJobFile() {
     // goes beside it, and the file stays as it is.
     const auto notWritten = [&] {
         if (UnattendedSave* unattended = UnattendedSave::Current()) {
-            if (bytes.empty()) bytes = StoreBytes(*this);
+            if (bytes.empty()) bytes = given ? *given : StoreBytes(*this);
             unattended->SetRecoveryCopy(WriteRecoveryCopy(target, bytes));
         }
         return kFailed;
@@ -693,7 +707,12 @@ int16_t MapObj::SaveJobFile() {
                              PathText(target).c_str()),
                       "Confirmation"))
         return notWritten();
-    bytes = StoreBytes(*this);
+    if (given) {
+        ws.SetVersionRead(ws.GetVersionWritten());
+        bytes = *given;
+    } else {
+        bytes = StoreBytes(*this);
+    }
     // The rescue copy of a save that loses much of the file needs the state
     // before: without a working copy it comes from the file on disk.
     if (!path.empty() && !KeepDiskStateBeforeSave(ws, static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX))))
@@ -956,6 +975,8 @@ int16_t Workspace::OpenJob() {
         Warn(clashes);
     // A store read for its drawings alone is never the whole job.
     m_wholeJobStore = m_serializationMode == kSerializeGraphicsOnly ? 0 : store->GetIdentity();
+    // The job as opened is the file's: the hourly save's first whole step.
+    store->NoteReadWhole();
     // The store lives until CloseJob deletes it.
     store.release();
     return kDone;
@@ -1001,9 +1022,9 @@ bool Workspace::HoldsWholeJob() const {
            m_serializationMode == kSerializeWholeJob;
 }
 
-int16_t Workspace::SaveJob() {
+int16_t Workspace::SaveJob(const std::string* bytes) {
     MapObj* store = theMapObj();
-    if (!store || !HoldsWholeJob() || !store->SaveJobFile()) return kFailed;
+    if (!store || !HoldsWholeJob() || !store->SaveJobFile(bytes)) return kFailed;
     RefreshTempCopy();
     return kDone;
 }

@@ -38,6 +38,11 @@ class FileLock;
 // (the hourly one, from the progress steps' events) writes nothing.
 bool JobFileBusy();
 
+class MapObj;
+// The store's bytes as a save would write them, taken without a save: no
+// progress shown, no events pumped, the version read left as it was.
+std::string JobBytesAsSaved(MapObj& store);
+
 // The hash of a job file's bytes that a save compares with the file on disk
 // before it replaces it (Workspace::JobFileChangedOnDisk).
 size_t JobBytesHash(std::string_view bytes);

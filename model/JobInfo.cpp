@@ -87,6 +87,7 @@ uint16_t JobInfo::GetDefinitionCounter(int16_t kind) const {
 }
 
 void JobInfo::SetDefinitionCounter(int16_t kind, uint16_t value) {
+    JobChanges::Bump();
     if (uint16_t* counter = DefinitionCounter(*this, kind)) *counter = value;
 }
 

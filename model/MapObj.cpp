@@ -25,6 +25,7 @@
 #include "model/TypedBoxes.h"
 #include "model/Workspace.h"
 #include "platform/Archive.h"
+#include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
 #include "solar/SolarInfo.h"
@@ -289,6 +290,7 @@ bool MapObj::HandBack(Map& map, const K& key, T* obj) {
 }
 
 void MapObj::Displace(CObject* obj) {
+    JobChanges::Bump();
     if (obj) m_displaced.Add(obj);
 }
 
@@ -306,6 +308,7 @@ LineFieldBook* MapObj::FindFieldBook(std::string_view name) const {
 }
 
 int16_t MapObj::DeleteFieldBook(std::string_view name) {
+    JobChanges::Bump();
     const auto it = m_fieldBooks.find(name);
     if (it == m_fieldBooks.end()) return 0;
     // Lines on the deleted-lines list, open windows and stations' reference
@@ -417,6 +420,7 @@ void MapObj::MoveToDeletedLines(NameMap<ReducedLine>::iterator it) {
 }
 
 int16_t MapObj::DeleteLine(ReducedLine* line) {
+    JobChanges::Bump();
     if (!line) return 0;
     const auto it = m_lines.find(LineKey(*line));
     if (it == m_lines.end() || it->second.get() != line) return 0;
@@ -425,6 +429,7 @@ int16_t MapObj::DeleteLine(ReducedLine* line) {
 }
 
 int16_t MapObj::DeleteLineBetween(std::string_view a, std::string_view b) {
+    JobChanges::Bump();
     auto it = m_lines.find(JoinKey(a, '-', b));
     if (it == m_lines.end()) it = m_lines.find(JoinKey(b, '-', a));
     if (it == m_lines.end()) return 0;
@@ -433,6 +438,7 @@ int16_t MapObj::DeleteLineBetween(std::string_view a, std::string_view b) {
 }
 
 void MapObj::DeleteAllLines() {
+    JobChanges::Bump();
     if (JobInfo* job = theWorkspace().GetJobInfo()) job->SetLineFlag(0);
     ClearLineNumberIndex();
     DeleteAllOf(m_lines);
@@ -471,6 +477,7 @@ int16_t MapObj::RemoveMeanLineKey(MeanLine* meanLine) {
 }
 
 int16_t MapObj::DeleteMeanLine(std::string_view id, uint16_t index) {
+    JobChanges::Bump();
     const std::string key = MeanLineKey(id, index);
     MeanLine* meanLine = Lookup(m_meanLines, key);
     if (!meanLine) return 0;
@@ -481,6 +488,7 @@ int16_t MapObj::DeleteMeanLine(std::string_view id, uint16_t index) {
 }
 
 void MapObj::DeleteAllMeanLines() {
+    JobChanges::Bump();
     for (auto& [key, meanLine] : m_meanLines)
         if (meanLine) meanLine->ClearJobLine();
     DeleteAllOf(m_meanLines);
@@ -608,6 +616,20 @@ std::string MapObj::IdClashWords() const {
            "one of each a new id to tell them apart.";
 }
 
+bool MapObj::AskWritingIdClashes(const std::string& files) const {
+    const std::string clashes = IdClashWords();
+    if (clashes.empty()) return true;
+    // The words of the open name the records; the end says what a reader
+    // of these files would make of them.
+    const std::string named = clashes.substr(0, clashes.find("\nThey are kept apart"));
+    return Messages().AskYesNoDefaultNo(
+               named + Format("\nEvery program that reads the %s takes each of these as one "
+                              "record: one of them would be lost or renumbered there.\nDo you "
+                              "want to write them as they are ?",
+                              files.c_str()),
+               "Confirmation") == kYes;
+}
+
 int32_t MapObj::LargestId(int16_t kind) const {
     int32_t largest = 0;
     if (kind == kKindLot) return m_lots.empty() ? 0 : std::max<int32_t>(0, m_lots.rbegin()->first);
@@ -631,6 +653,7 @@ int16_t MapObj::RemoveTraverseKey(Traverse* traverse) {
 }
 
 int16_t MapObj::DeleteTraverse(std::string_view id) {
+    JobChanges::Bump();
     const auto it = m_traverses.find(id);
     if (it == m_traverses.end()) return 0;
     std::unique_ptr<Traverse> doomed = std::move(it->second);
@@ -655,6 +678,7 @@ int16_t MapObj::RemoveLotKey(Lot* lot) {
 }
 
 int16_t MapObj::DeleteLot(int32_t lotNumber) {
+    JobChanges::Bump();
     Lot* lot = FindLot(lotNumber);
     if (!lot) return 0;
     lot->RemoveFromJob();
@@ -710,6 +734,7 @@ int16_t MapObj::RemoveDirectLineKeys(DirectLine* line) {
 // RemoveFromJob, then whatever keys still name the line go, then the line.
 // `key` is where the line was found.
 void MapObj::DeleteDirectLineObject(DirectLine* line, const std::string& key) {
+    JobChanges::Bump();
     line->RemoveFromJob();
     HandBack(m_directLines, key, line);
     UnindexEnds(line);
@@ -717,6 +742,7 @@ void MapObj::DeleteDirectLineObject(DirectLine* line, const std::string& key) {
 }
 
 int16_t MapObj::DeleteDirectLine(std::string_view id) {
+    JobChanges::Bump();
     DirectLine* line = FindDirectLine(id);
     if (!line) return 0;
     DeleteDirectLineObject(line, std::string(id));
@@ -724,11 +750,13 @@ int16_t MapObj::DeleteDirectLine(std::string_view id) {
 }
 
 void MapObj::DeleteAllDirectLines() {
+    JobChanges::Bump();
     for (const auto& [id, line] : m_directLines) UnindexEnds(line.get());
     DeleteAllOf(m_directLines);
 }
 
 void MapObj::DeleteDirectLinesWhere(bool generated) {
+    JobChanges::Bump();
     std::vector<std::pair<DirectLine*, std::string>> doomed;
     for (const auto& [id, line] : m_directLines)
         if (line && (id.find('A') != std::string::npos) == generated)
@@ -763,6 +791,7 @@ DirectLine* MapObj::FindBaseRouteLine(std::string_view id) const {
 }
 
 int16_t MapObj::DeleteBaseRouteLine(std::string_view id) {
+    JobChanges::Bump();
     const auto it = m_baseRouteLines.find(id);
     if (it == m_baseRouteLines.end()) return 0;
     std::unique_ptr<DirectLine> doomed = std::move(it->second);
@@ -774,6 +803,7 @@ int16_t MapObj::DeleteBaseRouteLine(std::string_view id) {
 }
 
 void MapObj::DeleteAllBaseRouteLines() {
+    JobChanges::Bump();
     for (const auto& [id, line] : m_baseRouteLines) UnindexEnds(line.get());
     DeleteAllOf(m_baseRouteLines);
 }
@@ -799,6 +829,7 @@ int16_t MapObj::RemoveBlockKey(Block* block) {
 }
 
 int16_t MapObj::DeleteBlock(std::string_view id) {
+    JobChanges::Bump();
     Block* block = FindBlock(id);
     if (!block) return 0;
     const std::string key(id);
@@ -832,6 +863,7 @@ int16_t MapObj::RemoveConnectionLineKey(ConnectionLine* line) {
 }
 
 int16_t MapObj::DeleteConnectionLine(std::string_view id) {
+    JobChanges::Bump();
     ConnectionLine* line = FindConnectionLine(id);
     if (!line) return 0;
     line->RemoveFromJob();
@@ -859,6 +891,7 @@ int16_t MapObj::RemoveCoordConnectionKey(CoordConnection* connection) {
 }
 
 int16_t MapObj::DeleteCoordConnection(std::string_view id) {
+    JobChanges::Bump();
     CoordConnection* connection = FindCoordConnection(id);
     if (!connection) return 0;
     // The key the object itself names; a renamed object is not filed there.
@@ -873,6 +906,7 @@ void MapObj::DeleteAllCoordConnections() { DeleteAllOf(m_coordConnections); }
 // --- bases -------------------------------------------------------------------------
 
 int16_t MapObj::AddBase(Base* base) {
+    JobChanges::Bump();
     if (!base) return 0;
     for (const auto& held : m_bases)
         if (held.get() == base) return 1;
@@ -881,6 +915,7 @@ int16_t MapObj::AddBase(Base* base) {
 }
 
 int16_t MapObj::DeleteBaseAt(size_t position) {
+    JobChanges::Bump();
     if (position >= m_bases.size()) return 0;
     std::unique_ptr<Base> doomed = std::move(m_bases[position]);
     m_bases.erase(m_bases.begin() + static_cast<std::ptrdiff_t>(position));
@@ -888,6 +923,7 @@ int16_t MapObj::DeleteBaseAt(size_t position) {
 }
 
 void MapObj::DeleteAllBases() {
+    JobChanges::Bump();
     std::vector<std::unique_ptr<Base>> doomed = std::move(m_bases);
     m_bases.clear();
 }
@@ -912,6 +948,7 @@ GraphicContainer* MapObj::FindGraphicContainerText(std::string_view name) const 
 }
 
 int16_t MapObj::DeleteGraphicContainer(std::string_view name) {
+    JobChanges::Bump();
     const auto it = m_graphicContainers.find(name);
     if (it == m_graphicContainers.end()) return 0;
     std::unique_ptr<GraphicContainer> doomed = std::move(it->second);
@@ -921,6 +958,7 @@ int16_t MapObj::DeleteGraphicContainer(std::string_view name) {
 }
 
 int16_t MapObj::RenameGraphicContainer(std::string_view oldName, std::string_view newName) {
+    JobChanges::Bump();
     const auto it = m_graphicContainers.find(oldName);
     if (it == m_graphicContainers.end() || !it->second) return 0;
     if (oldName == newName) return 1;
@@ -933,6 +971,7 @@ int16_t MapObj::RenameGraphicContainer(std::string_view oldName, std::string_vie
 }
 
 void MapObj::DeleteAllGraphicContainers() {
+    JobChanges::Bump();
     std::vector<GraphicContainer*> drawings;
     drawings.reserve(m_graphicContainers.size());
     for (auto& [name, container] : m_graphicContainers) {
@@ -951,6 +990,7 @@ void MapObj::DeleteAllGraphicContainers() {
 }
 
 void MapObj::PurgeDeletedContainers() {
+    JobChanges::Bump();
     std::vector<std::unique_ptr<GraphicContainer>> doomed;
     for (auto it = m_graphicContainers.begin(); it != m_graphicContainers.end();) {
         if (!it->second || it->second->IsMarkedDeleted()) {
@@ -978,6 +1018,7 @@ GraphicContainer* MapObj::GetDxfLayer(std::string& name) {
 }
 
 void MapObj::NoteDxfImport(const std::string& file, std::vector<std::string> drawings) {
+    JobChanges::Bump();
     std::vector<std::string>& noted = m_dxfImports[file];
     for (std::string& name : drawings)
         if (std::find(noted.begin(), noted.end(), name) == noted.end())
@@ -1012,6 +1053,7 @@ SheetLibrary* MapObj::FindSheetLibrary(std::string_view name) const {
 }
 
 int16_t MapObj::DeleteSheetLibrary(std::string_view name) {
+    JobChanges::Bump();
     const auto it = m_sheetLibraries.find(name);
     if (it == m_sheetLibraries.end()) return 0;
     std::unique_ptr<SheetLibrary> doomed = std::move(it->second);
@@ -1021,6 +1063,7 @@ int16_t MapObj::DeleteSheetLibrary(std::string_view name) {
 }
 
 void MapObj::DeleteAllSheetLibraries() {
+    JobChanges::Bump();
     ClearLibraryLinks(nullptr);
     DeleteAllOf(m_sheetLibraries);
 }
@@ -1028,6 +1071,7 @@ void MapObj::DeleteAllSheetLibraries() {
 // --- solar records -----------------------------------------------------------------
 
 int16_t MapObj::AddSolarInfo(SolarInfo* info) {
+    JobChanges::Bump();
     if (!info) return 0;
     const std::string key = SolarKey(info->GetStation(), info->GetReference());
     for (auto it = m_solarInfo.begin(); it != m_solarInfo.end();) {
@@ -1056,26 +1100,31 @@ void MapObj::DeleteAllSolarInfo() { DeleteAllOf(m_solarInfo); }
 
 
 int16_t MapObj::AddToObjectList(CObject* text) {
+    JobChanges::Bump();
     if (InBulk(m_bulkObjects, text)) return 0;
     return m_objectList.Add(text) ? 1 : 0;
 }
 
 int16_t MapObj::RemoveFromObjectList(CObject* text) {
+    JobChanges::Bump();
     if (TakeFromBulk(m_bulkObjects, text)) return 1;
     return m_objectList.Take(text).release() ? 1 : 0;
 }
 
 int16_t MapObj::AddSpatial(Spatial* line) {
+    JobChanges::Bump();
     if (InBulk(m_bulkSpatial, line)) return 0;
     return m_spatialList.Add(line) ? 1 : 0;
 }
 
 int16_t MapObj::RemoveSpatial(Spatial* line) {
+    JobChanges::Bump();
     if (TakeFromBulk(m_bulkSpatial, line)) return 1;
     return m_spatialList.Take(line).release() ? 1 : 0;
 }
 
 void MapObj::HandOverInBulk(std::vector<Spatial*> lines, std::vector<CObject*> texts) {
+    JobChanges::Bump();
     MergeIntoBulk(m_bulkSpatial, std::move(lines), m_spatialList);
     MergeIntoBulk(m_bulkObjects, std::move(texts), m_objectList);
 }
@@ -1176,6 +1225,7 @@ SurveyDefinition* MapObj::FindDefinition(std::string_view id, int16_t kind) {
 }
 
 int16_t MapObj::DeleteDefinition(std::string_view id, int16_t kind) {
+    JobChanges::Bump();
     switch (kind) {
         case kKindBlock: return DeleteBlock(id);
         case kKindLot: return DeleteLot(ParseInt(id));
@@ -1190,6 +1240,7 @@ int16_t MapObj::DeleteDefinition(std::string_view id, int16_t kind) {
 }
 
 int16_t MapObj::DeleteAllOfKind(int16_t kind) {
+    JobChanges::Bump();
     switch (kind) {
         case kKindMeanLine: DeleteAllMeanLines(); break;
         case kKindBlock: DeleteAllBlocks(); break;

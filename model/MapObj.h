@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/JobGeneration.h"
 #include "model/PointerIndex.h"
 #include "platform/Object.h"
 
@@ -208,6 +209,11 @@ public:
     std::vector<IdClash> IdClashes() const;
     // What the open of the job tells of them; empty when there are none.
     std::string IdClashWords() const;
+    // Before `files` are written: records whose ids every reader of them
+    // takes as one number are named, and the user asked whether to write
+    // them so (No, the default, writes nothing). True when there are none
+    // or the user says Yes.
+    bool AskWritingIdClashes(const std::string& files) const;
     // The largest id of the kind's records read as a number (lots: their
     // numbers); 0 for none.
     int32_t LargestId(int16_t kind) const;
@@ -441,6 +447,10 @@ public:
     // Tells this store from every other made in this run, also from one
     // made where a deleted store was.
     uint64_t GetIdentity() const { return m_identity; }
+    // The job's change count (JobChanges) when the store had been opened
+    // from its file (NoteReadWhole); 0 for a store never opened.
+    uint64_t GetReadAtChange() const { return m_readAtChange; }
+    void NoteReadWhole() { m_readAtChange = JobChanges::Current(); }
 
     // Objects displaced by an Add under a taken key, alive until the store
     // is destroyed.
@@ -467,8 +477,10 @@ public:
     // user may not write.
     int16_t LoadFile(const std::filesystem::path& path, JobFileError* error = nullptr);
     // Writes the open job's file by an atomic replace; 0 with a warning when
-    // it cannot, the previous file unchanged.
-    int16_t SaveJobFile();
+    // it cannot, the previous file unchanged. With `bytes`, those are
+    // written instead of the store as it stands (the hourly save writes the
+    // job as it was at a whole step).
+    int16_t SaveJobFile(const std::string* bytes = nullptr);
     // Writes the job's working copy (only when the workspace names a job),
     // then `path`, as SaveJobFile does.
     int16_t SaveAs(const std::filesystem::path& path);
@@ -548,6 +560,7 @@ private:
     int16_t m_loadStatus = 1;
     static uint64_t NewIdentity();
     uint64_t m_identity = NewIdentity();
+    uint64_t m_readAtChange = 0;
 };
 
 // The job store of the open job; null while no job is open. SetMapObj puts

@@ -426,7 +426,8 @@ public:
     // Save and Auto-Save: writes the job file and refreshes the working
     // copy. 1 when the job file was written; 0 after the save's own
     // message.
-    int16_t SaveJob();
+    // With `bytes`, those are written as the job (MapObj::SaveJobFile).
+    int16_t SaveJob(const std::string* bytes = nullptr);
     // True while the current job store is the whole job that OpenJob read
     // and a save writes whole (serialisation mode 0). Only such a store may
     // be written over a job file: a loaded submission set's scratch store,
@@ -481,6 +482,9 @@ public:
     // one noted. A file that is not there is no change: nothing would be
     // replaced. False without a note.
     bool JobFileChangedOnDisk(const std::filesystem::path& path) const;
+    // The hash of what the job file held when it was last read or written;
+    // 0 when that is not known or there was no file.
+    size_t JobFileHashOnDisk() const { return m_jobFileOnDisk.exists ? m_jobFileOnDisk.hash : 0; }
 
     // Copies made while a job is open; kept in the settings file so that the
     // next run can offer the last job.

@@ -220,15 +220,29 @@ int16_t TransferSelectedLots() {
     if (!ReadIdListBox(entered, false, numbers)) return kFailed;
     store->ClearRouteLists();
     std::vector<Lot*> lots;
+    std::string missing;
     for (const int32_t number : numbers) {
-        Lot* lot = store->FindLot(number);
-        if (!lot) {
+        if (Lot* lot = store->FindLot(number)) {
+            lots.push_back(lot);
+            continue;
+        }
+        if (missing.empty())
             theOutputDevice().ShowMessageCaption(
                 Format("Lot %ld Not Found !", static_cast<long>(number)), "Warning");
-            break;
-        }
-        lots.push_back(lot);
+        missing += (missing.empty() ? "" : ", ") + Format("%ld", static_cast<long>(number));
     }
     SetTransferName(theWorkspace().GetJobName());
+    // A file of some of the lots asked for would pass for the whole list:
+    // none is written, and the file of before stays.
+    if (!missing.empty()) {
+        const std::string fileName =
+            theWorkspace().GetJobFolder() + "/" + g_transferName + "_x.dat";
+        theOutputDevice().ShowMessageCaption(
+            FileNotWrittenText(fileName, Format("the job has no lot %s of the list; the file "
+                                                "of before is kept",
+                                                missing.c_str())),
+            "Warning");
+        return kFailed;
+    }
     return WriteTransferFile(lots);
 }

@@ -17,6 +17,7 @@
 
 #include "model/ActiveView.h"
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 #include "model/Location.h"
 #include "model/Spatial.h"
 #include "platform/Object.h"
@@ -173,7 +174,10 @@ public:
     // drawing tells the texts changed since it last looked without
     // comparing them. Every such change goes through NoteChanged.
     uint32_t GetChangeStamp() const { return m_changed; }
-    void NoteChanged() { m_changed = ++s_lastChange; }
+    void NoteChanged() {
+        m_changed = ++s_lastChange;
+        JobChanges::Bump();
+    }
     static uint32_t LastChange() { return s_lastChange; }
     // Whether a stamp is later than another, for stamps less than 2^31
     // changes apart.

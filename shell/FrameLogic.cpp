@@ -108,21 +108,35 @@ int16_t FrameLogic::CloseForExit() {
 
 void FrameLogic::OnTimerTick(bool waitingForUser) {
     if (m_saving) return;
-    // Never in the middle of a command's work, whatever box it shows: it
-    // saves once the command has ended. Only while the command waits for
-    // the user between whole steps (a pick, a form's next record) does the
-    // job go as it stands; an edit held in hand is put back for the
-    // writing, or, where it cannot be, the tick waits for it.
+    // Outside a command, or while it waits for the user between whole
+    // steps (a pick, a form's next record), the job goes as it stands; an
+    // edit held in hand is put back for the writing.
     const bool betweenSteps = waitingForUser && EditInHand::CanPutBack() &&
                               (!AutoSaveHold::Held() || WaitBetweenSteps::Now());
-    if ((AutoSaveHold::Held() || EditInHand::Held()) && !betweenSteps) {
-        AutoSaveHold::NoteDue();
+    const bool inTheWork = (AutoSaveHold::Held() || EditInHand::Held()) && !betweenSteps;
+    Workspace& workspace = theWorkspace();
+    if (workspace.GetJobOpenFlag() <= 0 || workspace.GetAutoSave() != 1) {
+        if (inTheWork) AutoSaveHold::NoteDue();
         return;
     }
-    Workspace& workspace = theWorkspace();
-    if (workspace.GetJobOpenFlag() <= 0 || workspace.GetAutoSave() != 1) return;
     MapObj* store = theMapObj();
     if (!store || !workspace.HoldsWholeJob()) return;
+    // In the middle of a command's work, whatever box it shows: the job as
+    // it stands when the command has changed nothing since its last whole
+    // step, else the job as at that step (before the command); and the
+    // save runs again once the command has ended. A computation that pumps
+    // its own progress is never looked at: its job is half way by nature.
+    std::string now;
+    const std::string* bytes = nullptr;
+    if (inTheWork) {
+        if (waitingForUser && EditInHand::CanPutBack()) now = JobBytesAsSaved(*store);
+        bytes = WholeStep::Writable(now.empty() ? nullptr : &now);
+        if (bytes != &now) AutoSaveHold::NoteDue();
+        if (!bytes) {
+            Frame().SetStatusText(0, kAutoSaveWaitsText);
+            return;
+        }
+    }
     struct SavingScope {
         bool& flag;
         explicit SavingScope(bool& f) : flag(f) { flag = true; }
@@ -138,13 +152,14 @@ void FrameLogic::OnTimerTick(bool waitingForUser) {
     {
         FrameWaitCursor wait;
         // The store may have gone while the progress step pumped events.
-        if (theMapObj() == store) saved = workspace.SaveJob();
+        if (theMapObj() == store) saved = workspace.SaveJob(bytes);
     }
     m_lastAutoSaveHitches = unattended.Hitches();
     if (saved == kDone) {
         // The bar is this tick's own: it goes with the save.
         if (!JobFileBusy()) Frame().FinishProgress();
         std::string text = AutoSavedText();
+        if (bytes && bytes != &now) text += kSavedBeforeTheCommandText;
         if (const std::string remarks = unattended.SavedRemarks(); !remarks.empty())
             text += " " + remarks;
         Frame().SetStatusText(0, text);

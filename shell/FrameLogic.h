@@ -34,18 +34,27 @@ public:
     // save that could not write the job file says so in the status bar,
     // with the recovery copy it wrote instead, and takes its progress bar
     // away. A tick that comes while a tick is saving (from its progress
-    // steps) does nothing; one that comes while a command runs
-    // (AutoSaveHold) saves when the command has ended, whatever box the
-    // command shows meanwhile, unless the command is `waitingForUser`
-    // between whole steps (WaitBetweenSteps: a pick, a form's next record):
-    // the job is then saved at once as it stands, with every step the
-    // command stored and any edit it holds in hand put back (EditInHand);
-    // one that cannot be put back makes the tick wait for the command's
-    // end. The progress bar goes with a save that was written.
+    // steps) does nothing. One that comes while a command runs
+    // (AutoSaveHold), whatever box the command shows, writes the job as it
+    // stands when the command has changed nothing since its last whole step
+    // (WholeStep), else the job as it was at that step, and saves again
+    // when the command has ended; when neither can be written the status
+    // bar says the save waits for the command's end. A computation's own
+    // progress (not `waitingForUser`) is never looked into. While the
+    // command waits for the user between whole steps (WaitBetweenSteps: a
+    // pick, a form's next record) the job is saved at once as it stands,
+    // with every step the command stored and any edit it holds in hand put
+    // back (EditInHand). The progress bar goes with a save that was written.
     void OnTimerTick(bool waitingForUser = false);
     // The status bar's text after the hourly save: "File Saved !", and the
     // rows it could not hold.
     static std::string AutoSavedText();
+    // The status bar's text while a tick waits for a command's end, and
+    // what follows "File Saved !" when the job went as before the command.
+    static constexpr const char* kAutoSaveWaitsText =
+        "Auto Save Waits : The Job Is Saved When This Command Ends";
+    static constexpr const char* kSavedBeforeTheCommandText =
+        " (The Job As Before This Command; Its Work Is Saved When It Ends)";
 
     // Whether command `id` stands on the reviewed list of commands that
     // read nothing the data-entry grids write into the job (lines,

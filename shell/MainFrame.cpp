@@ -667,11 +667,14 @@ bool CMainFrame::RunCommandNow(int id) {
     // from stays its target and comes back to the front after a grid
     // window asked.
     const std::vector<CommandTarget*> chain = CommandChain();
-    // Every command holds the hourly save: a tick while it runs saves at
-    // its end, whatever box it shows half way; one while it waits between
-    // whole steps (a pick, a form's next record) saves what it has stored
-    // (a piece cut, a text on the move are never written: the commands
-    // that hold such an edit mark it, EditInHand). Nothing is copied here.
+    // Every command holds the hourly save: a tick while it runs writes the
+    // job as at the command's last whole step (its start, its rows settled;
+    // as it stands while the command has changed nothing since) and saves
+    // again at its end, whatever box it shows half way; one while it waits
+    // between whole steps (a pick, a form's next record) saves what it has
+    // stored (a piece cut, a text on the move are never written: the
+    // commands that hold such an edit mark it, EditInHand). The step is
+    // taken only when the job's change count has moved since the last.
     const AutoSaveHold holdSave;
     if (!FrameLogic::ReadsNothingOfTheJob(id)) {
         const QPointer<CChildFrame> from = m_windows->ActiveChild();
@@ -683,6 +686,8 @@ bool CMainFrame::RunCommandNow(int id) {
             return true;
         }
     }
+    // A command started from inside another starts in that one's work.
+    if (m_commandDepth == 0) WholeStep::Mark();
     bool handled = false;
     const int64_t picksBefore = m_pick->PicksAsked();
     const QString readoutsBefore = m_panes->PaneText(StatusPanes::kPaneReadouts);
@@ -694,6 +699,7 @@ bool CMainFrame::RunCommandNow(int id) {
         ScopeExit depth([this] { --m_commandDepth; });
         handled = RouteCommand(chain, id);
     }
+    if (m_commandDepth == 0) WholeStep::Mark();
     // A command that has ended leaves no prompt or progress behind, unless
     // the window's keys go on typing or stepping a text.
     const ActiveDrawingView* view = theWorkspace().GetActiveCadView();

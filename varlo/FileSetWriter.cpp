@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "model/MapObj.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
 #include "output/ReportDevice.h"
@@ -160,6 +161,8 @@ bool WriteCheckedSet(std::span<const NumberedFilePart> parts, const char* record
 }  // namespace
 
 bool WriteMergeFileSet() {
+    if (const MapObj* store = theMapObj(); store && !store->AskWritingIdClashes("merge files"))
+        return false;
     std::vector<NumberedFilePart> parts;
     // Without particulars there is no information file to write.
     if (const JobInfo* info = theWorkspace().GetJobInfo())

@@ -495,6 +495,8 @@ int16_t WriteVarloTpsFile() {
 // ---- The set --------------------------------------------------------------------
 
 bool WriteVarloFileSet() {
+    if (const MapObj* store = theMapObj(); store && !store->AskWritingIdClashes("VARLO files"))
+        return false;
     LabelledLots labelled;
     const auto always = [](void (*write)(OutputDevice&)) {
         return [write](OutputDevice& device) {

@@ -120,15 +120,18 @@ TEST_F(BlockDefTest, LoadingShowsTheBlockEmptiesForANewIdAndRefusesAnEmptyId) {
     EXPECT_TRUE(m_form.SelectedIndices().empty());
 }
 
-// Whole comma items are compared: a lot whose number is part of another
-// one's is still a new lot.
+// Whole comma items are compared, and the lots they read as: a lot whose
+// number is part of another one's is still a new lot; "013" or a range
+// over 13 is lot 13 again.
 TEST_F(BlockDefTest, LotEntriesRefuseOnlyWholeItemsAlreadyListed) {
     struct Case {
         const char* entry;
         bool added;
     };
     for (const Case& c : {Case{"12", true}, Case{"13", false}, Case{"112", false},
-                          Case{"1", true}, Case{"11", true}}) {
+                          Case{"1", true}, Case{"11", true}, Case{"013", false},
+                          Case{"0112", false}, Case{"10-14", false}, Case{"13N", false},
+                          Case{"14-16", true}}) {
         SCOPED_TRACE(c.entry);
         m_messages.m_calls.clear();
         m_form.m_lotText = "112,13";

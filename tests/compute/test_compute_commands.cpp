@@ -337,6 +337,49 @@ TEST_F(ComputeCommands, ComputeAllWritesTheSubSheetThenTheMainSheet) {
     EXPECT_TRUE(GridHas("Computing Connection Lines......................"));
 }
 
+// A lot whose start station has no coordinates, the question declined:
+// that lot and each lot after it that the run leaves are named in red,
+// as failures are, and the run ends without saying it completed.
+TEST_F(ComputeCommands, ComputeAllThatSkipsLotsNamesEachAndDoesNotComplete) {
+    SquareTraverse();
+    SquareLot(1, "L", 2000.0, 2000.0, 20.0);
+    Line("B1", "B2", 90.0, 10.0);
+    Line("B2", "B3", 0.0, 10.0);
+    Line("B3", "B1", 225.0, 14.142);
+    MakeLot(2, "B1,B2,B3,B1");
+    SquareLot(3, "M", 3000.0, 2000.0, 20.0);
+    SquareLot(5, "N", 4000.0, 2000.0, 20.0);
+    VolumeInSlot0(2, 5);
+    const struct {
+        int answer;
+        std::vector<std::string> named;
+    } kCases[] = {
+        {kNo, {"Lot 2 Not Computed !", "Lot 3 Not Computed !", "Lot 5 Not Computed !"}},
+        {kYes, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.answer);
+        m_view.ReportGrid().Clear();
+        m_messages.m_answers = {c.answer};
+        ASSERT_TRUE(m_view.RunCommand(kCmdCalVolAll));
+        for (const std::string& lot : c.named) {
+            const int row = RowOf(lot);
+            ASSERT_GE(row, 0) << lot;
+            EXPECT_EQ(Colour(row), ReportLineRgb(kReportLineRed)) << lot;
+        }
+        if (c.named.empty()) {
+            EXPECT_EQ(GridTexts().back(), "Done !");
+            continue;
+        }
+        const int reason = RowOf("Coordinates for Start Station are 0.0 0.0!!");
+        ASSERT_GE(reason, 0);
+        EXPECT_EQ(Colour(reason), ReportLineRgb(kReportLineRed));
+        EXPECT_FALSE(GridHas("Done !"));
+        EXPECT_EQ(GridTexts().back(), "Computation Not Completed !");
+        EXPECT_EQ(Colour(m_view.ReportGrid().GetLastRow()), ReportLineRgb(kReportLineRed));
+    }
+}
+
 TEST_F(ComputeCommands, ComputeAllFailureBeforeTheMainSheetAddsNoDone) {
     BrokenTraverse();
     auto* meanLine = new MeanLine("B1", 1);

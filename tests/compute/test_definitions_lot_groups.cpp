@@ -111,8 +111,9 @@ TEST_F(SpecialLots, ItemsAndNumbers) {
     EXPECT_EQ(messages.Texts().back(), "Lot 2147483648 Not Found !");
 }
 
-// From the dialog, a declined list loses the special lot; a good list
-// reuses the lot's special lot.
+// From the dialog, a good list reuses the lot's special lot; a list
+// refused (a missing lot answered No, nothing to read) leaves the special
+// lot as it was stored, its list and its links.
 TEST_F(SpecialLots, SetSpecialLotFromTheDialog) {
     FakeMessageService messages;
     Lot* lot = m_store->FindLot(213);
@@ -124,11 +125,36 @@ TEST_F(SpecialLots, SetSpecialLotFromTheDialog) {
     EXPECT_EQ(Numbers(special->GetIncludedLots()), (std::vector<int32_t>{224}));
     EXPECT_TRUE(special->GetExcludedLots().empty());
 
-    messages.m_answers = {kNo};
-    EXPECT_EQ(lot->SetSpecialLot("224,999"), 0);
-    EXPECT_EQ(lot->GetSpecialLot(), nullptr);
-    EXPECT_EQ(lot->SetSpecialLot(""), 0);
-    EXPECT_EQ(lot->GetSpecialLot(), nullptr);
+    for (const char* refused : {"224,999", "-215,999", "", " , "}) {
+        SCOPED_TRACE(refused);
+        messages.m_answers = {kNo};
+        EXPECT_EQ(lot->SetSpecialLot(refused), 0);
+        ASSERT_EQ(lot->GetSpecialLot(), special);
+        EXPECT_EQ(special->GetRouteText(), "224");
+        EXPECT_EQ(Numbers(special->GetIncludedLots()), (std::vector<int32_t>{224}));
+        EXPECT_TRUE(special->GetExcludedLots().empty());
+    }
+}
+
+// A blank item between commas names no lot: skipped where the list is
+// typed and wherever the stored list is read again (a load), never asked
+// about as lot 0.
+TEST_F(SpecialLots, BlankItemsNameNoLot) {
+    FakeMessageService messages;
+    Lot* owner = m_store->FindLot(213);
+    for (const char* list : {"-214, ,-214", "214,,224", " ,214,224, "}) {
+        SCOPED_TRACE(list);
+        ASSERT_EQ(owner->SetSpecialLot(list), 1);
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        LoadLots(SaveLots());
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        const SpecialLot* special = m_store->FindLot(213)->GetSpecialLot();
+        ASSERT_NE(special, nullptr);
+        const std::vector<int32_t> linked =
+            list[0] == '-' ? Numbers(special->GetExcludedLots()) : Numbers(special->GetIncludedLots());
+        EXPECT_EQ(linked, list[0] == '-' ? (std::vector<int32_t>{214, 214}) : (std::vector<int32_t>{214, 224}));
+        owner = m_store->FindLot(213);
+    }
 }
 
 // A lot named by a stored special lot has gone from the job. Loading asks

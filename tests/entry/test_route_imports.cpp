@@ -76,6 +76,13 @@ protected:
         return Route(m_store->FindConnectionLine(id));
     }
     std::string LotRoute(int32_t number) const { return Route(m_store->FindLot(number)); }
+    // The keys a collection of the job files its records under, in order.
+    template <class Map>
+    static std::vector<std::string> Keys(const Map& map) {
+        std::vector<std::string> held;
+        for (const auto& entry : map) held.push_back(entry.first);
+        return held;
+    }
 
     void AddTraverse(const std::string& id, const std::string& route) {
         auto* traverse = new Traverse(id);
@@ -155,7 +162,13 @@ TEST_F(RouteImportTest, DepartmentFileWithMixedLineEnds) {
     EXPECT_EQ(Job().GetDefinitionCounter(kKindTraverse), 4);
     EXPECT_EQ(Job().GetDefinitionCounter(kKindCoordConnection), 4);
     EXPECT_EQ(Job().GetDefinitionCounter(kKindConnectionLine), 9);
-    EXPECT_TRUE(m_messages.m_calls.empty());
+    // Each record moved up is named, with the one that holds its number.
+    ASSERT_EQ(m_messages.Texts().size(), 1u) << ::testing::PrintToString(m_messages.Texts());
+    EXPECT_NE(m_messages.Texts()[0].find("Traverse 1 as 1001 (Traverse 1 holds 1)"), std::string::npos)
+        << m_messages.Texts()[0];
+    EXPECT_NE(m_messages.Texts()[0].find("Connection Line 3 as 1003 (Connection Line 3 holds 3)"),
+              std::string::npos)
+        << m_messages.Texts()[0];
     EXPECT_TRUE(StatusTexts().empty());
 }
 
@@ -334,13 +347,17 @@ TEST_F(RouteImportTest, TransferFileWithMixedLineEnds) {
     // "T,1" is no record of this format: it is left out up to its END,
     // which here is TRAV,99's, and named.
     EXPECT_EQ(m_store->FindTraverse("99"), nullptr);
-    ASSERT_EQ(m_messages.Texts().size(), 1u);
-    EXPECT_NE(m_messages.Texts()[0].find("pmx_routes.tps : 8 records taken, 1 left out\npmx_routes.tps line "),
+    // First the connection line moved up past the job's 5 and 1005, named.
+    ASSERT_EQ(m_messages.Texts().size(), 2u);
+    EXPECT_NE(m_messages.Texts()[0].find("Connection Line 5 as 2005 (Connection Line 5 holds 5)"),
               std::string::npos)
         << m_messages.Texts()[0];
-    EXPECT_NE(m_messages.Texts()[0].find(" : \"T,1\" is no record of the route file !"), std::string::npos);
-    EXPECT_EQ(m_messages.m_calls[0].kind, RecordedMessage::Kind::Box);
-    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+    EXPECT_NE(m_messages.Texts()[1].find("pmx_routes.tps : 8 records taken, 1 left out\npmx_routes.tps line "),
+              std::string::npos)
+        << m_messages.Texts()[1];
+    EXPECT_NE(m_messages.Texts()[1].find(" : \"T,1\" is no record of the route file !"), std::string::npos);
+    EXPECT_EQ(m_messages.m_calls[1].kind, RecordedMessage::Kind::Box);
+    EXPECT_EQ(m_messages.m_calls[1].caption, "Warning");
     EXPECT_EQ(StatusTexts(), (std::vector<std::string>{
                                  "Importing Traverse ID 5",
                                  "Importing Lot number 7",
@@ -758,7 +775,12 @@ TEST_F(RouteImportTest, EachKindTwiceUnderOneId) {
     const Block* firstBlock = m_store->FindBlock("2");
     ASSERT_NE(firstBlock, nullptr);
     ASSERT_EQ(ImportText(twice, Dialect::kTransfer), 1);
-    EXPECT_TRUE(m_messages.m_calls.empty());
+    // The connection line, which never replaces one, moves on and is named.
+    ASSERT_EQ(m_messages.Texts().size(), 1u) << ::testing::PrintToString(m_messages.Texts());
+    EXPECT_NE(m_messages.Texts()[0].find("Connection Line 1 as 1001 (Connection Line 1 holds 1)"),
+              std::string::npos)
+        << m_messages.Texts()[0];
+    m_messages.m_calls.clear();
 
     EXPECT_EQ(TraverseRoute("1"), "C,D");
     EXPECT_EQ(ConnectionRoute("1"), "A,B");
@@ -806,7 +828,10 @@ TEST_F(RouteImportTest, EachKindTwiceUnderOneId) {
     EXPECT_EQ(line->GetFromStation(), a);
     EXPECT_EQ(m_store->GetDisplacedCount(), 4u);
     ExpectNoStaleKeys(*m_store);
-    EXPECT_TRUE(m_messages.m_calls.empty());
+    // The second import's moves are named.
+    ASSERT_EQ(m_messages.Texts().size(), 1u) << ::testing::PrintToString(m_messages.Texts());
+    EXPECT_NE(m_messages.Texts()[0].find("Traverse 3 as 1003"), std::string::npos);
+    EXPECT_NE(m_messages.Texts()[0].find("Connection Line 3 as 1003"), std::string::npos);
 }
 
 // An id written another way ("07", " 7") is the number the job holds:
@@ -816,11 +841,6 @@ TEST_F(RouteImportTest, EachKindTwiceUnderOneId) {
 TEST_F(RouteImportTest, AnIdWrittenAnotherWayIsTheRecordOfItsNumber) {
     Perimeter();
     Line("A", "B", 45.0, 10.0);
-    const auto keys = [](const auto& map) {
-        std::vector<std::string> held;
-        for (const auto& entry : map) held.push_back(entry.first);
-        return held;
-    };
     AddTraverse("7", "A,B");
     AddConnectionLine("7", "A,B");
     ASSERT_EQ(ImportText("COOR,7\nA,B\nEND\nDIRECTLINE,7\nA,B\nEND\n", Dialect::kTransfer), 1);
@@ -828,31 +848,78 @@ TEST_F(RouteImportTest, AnIdWrittenAnotherWayIsTheRecordOfItsNumber) {
                          "COOR, 7\nC,D\nEND\nDIRECTLINE,007\nC,D\nEND\n",
                          Dialect::kTransfer),
               1);
-    EXPECT_EQ(keys(m_store->GetTraverses()), std::vector<std::string>{"7"});
+    EXPECT_EQ(Keys(m_store->GetTraverses()), std::vector<std::string>{"7"});
     EXPECT_EQ(TraverseRoute("7"), "C,D");
-    EXPECT_EQ(keys(m_store->GetConnectionLines()), (std::vector<std::string>{"1007", "7"}));
+    EXPECT_EQ(Keys(m_store->GetConnectionLines()), (std::vector<std::string>{"1007", "7"}));
     EXPECT_EQ(ConnectionRoute("1007"), "C,D");
-    EXPECT_EQ(keys(m_store->GetCoordConnections()), std::vector<std::string>{"7"});
+    EXPECT_EQ(Keys(m_store->GetCoordConnections()), std::vector<std::string>{"7"});
     EXPECT_EQ(Route(m_store->FindCoordConnection("7")), "C,D");
-    EXPECT_EQ(keys(m_store->GetDirectLines()), std::vector<std::string>{"7"});
+    EXPECT_EQ(Keys(m_store->GetDirectLines()), std::vector<std::string>{"7"});
     EXPECT_EQ(m_store->FindDirectLine("7")->GetRouteText(), "C,D");
 
     // The department's: both move on past the number held.
     ASSERT_EQ(ImportText("T,07\nK,L\nEND\nC,07\nM,N\nEND\n", Dialect::kDepartment), 1);
-    EXPECT_EQ(keys(m_store->GetTraverses()), (std::vector<std::string>{"1007", "7"}));
+    EXPECT_EQ(Keys(m_store->GetTraverses()), (std::vector<std::string>{"1007", "7"}));
     EXPECT_EQ(TraverseRoute("1007"), "K,L");
-    EXPECT_EQ(keys(m_store->GetConnectionLines()), (std::vector<std::string>{"1007", "2007", "7"}));
+    EXPECT_EQ(Keys(m_store->GetConnectionLines()), (std::vector<std::string>{"1007", "2007", "7"}));
     EXPECT_EQ(ConnectionRoute("2007"), "M,N");
 
     // An older job's "05" is traverse 5.
     AddTraverse("05", "A,B");
     ASSERT_EQ(ImportText("TRAV,5\nE,F\nEND\n", Dialect::kTransfer), 1);
     ASSERT_EQ(ImportText("T,5\nG,H\nEND\n", Dialect::kDepartment), 1);
-    EXPECT_EQ(keys(m_store->GetTraverses()), (std::vector<std::string>{"05", "1005", "1007", "7"}));
+    EXPECT_EQ(Keys(m_store->GetTraverses()), (std::vector<std::string>{"05", "1005", "1007", "7"}));
     EXPECT_EQ(TraverseRoute("05"), "E,F");
     EXPECT_EQ(TraverseRoute("1005"), "G,H");
     ExpectNoStaleKeys(*m_store);
-    EXPECT_TRUE(m_messages.m_calls.empty()) << ::testing::PrintToString(m_messages.Texts());
+    // Each record moved on is named, with the record that holds its number.
+    const std::vector<std::string> texts = m_messages.Texts();
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+    EXPECT_NE(texts[0].find("Connection Line 07 as 1007 (Connection Line 7 holds 7)"), std::string::npos);
+    EXPECT_NE(texts[1].find("Traverse 07 as 1007 (Traverse 7 holds 7)"), std::string::npos);
+    EXPECT_NE(texts[1].find("Connection Line 07 as 2007"), std::string::npos);
+    EXPECT_NE(texts[2].find("Traverse 5 as 1005 (Traverse 05 holds 5)"), std::string::npos);
+}
+
+// Two records of one file whose ids read as one number ("01" and "1", as
+// an earlier build wrote them): the first is filed under its number, the
+// second moves on to the next free id and both are named; nothing is
+// replaced. The same for the department's files.
+TEST_F(RouteImportTest, TwoRecordsOfAFileThatReadAsOneNumberAreBothKept) {
+    Perimeter();
+    Line("A", "B", 45.0, 10.0);
+    ASSERT_EQ(ImportText("TRAV,01\nA,B\nEND\nTRAV,1\nC,D\nEND\n"
+                         "CONN,01\nA,B\nEND\nCONN,1\nC,D\nEND\n"
+                         "COOR,01\nA,B\nEND\nCOOR,1\nC,D\nEND\n"
+                         "DIRECTLINE,01\nA,B\nEND\nDIRECTLINE,1\nC,D\nEND\n",
+                         Dialect::kTransfer),
+              1);
+    EXPECT_EQ(Keys(m_store->GetTraverses()), (std::vector<std::string>{"1", "1001"}));
+    EXPECT_EQ(TraverseRoute("1"), "A,B");
+    EXPECT_EQ(TraverseRoute("1001"), "C,D");
+    EXPECT_EQ(Keys(m_store->GetConnectionLines()), (std::vector<std::string>{"1", "1001"}));
+    EXPECT_EQ(ConnectionRoute("1001"), "C,D");
+    EXPECT_EQ(Keys(m_store->GetCoordConnections()), (std::vector<std::string>{"1", "1001"}));
+    EXPECT_EQ(Keys(m_store->GetDirectLines()), (std::vector<std::string>{"1", "1001"}));
+    EXPECT_EQ(m_store->GetDisplacedCount(), 0u);
+    ASSERT_EQ(m_messages.Texts().size(), 1u) << ::testing::PrintToString(m_messages.Texts());
+    for (const char* record : {"Traverse", "Connection Line", "Coordinate Connection", "Direct Line"})
+        EXPECT_NE(m_messages.Texts()[0].find(std::string(record) + " 1 as 1001 (" + record + " 1 holds 1)"),
+                  std::string::npos)
+            << record;
+    m_messages.m_calls.clear();
+
+    ASSERT_EQ(ImportText("T,02\nA,B\nEND\nT,2\nC,D\nEND\nC,02\nA,B\nEND\nC,2\nC,D\nEND\n",
+                         Dialect::kDepartment),
+              1);
+    EXPECT_EQ(TraverseRoute("2"), "A,B");
+    EXPECT_EQ(TraverseRoute("1002"), "C,D");
+    EXPECT_EQ(ConnectionRoute("2"), "A,B");
+    EXPECT_EQ(ConnectionRoute("1002"), "C,D");
+    ASSERT_EQ(m_messages.Texts().size(), 1u) << ::testing::PrintToString(m_messages.Texts());
+    EXPECT_NE(m_messages.Texts()[0].find("Traverse 2 as 1002"), std::string::npos);
+    EXPECT_NE(m_messages.Texts()[0].find("Connection Line 2 as 1002"), std::string::npos);
+    ExpectNoStaleKeys(*m_store);
 }
 
 

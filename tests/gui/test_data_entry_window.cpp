@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "cad/ui/SketchDlgs.h"
+#include "compute/CalVolReport.h"
 #include "compute/ui/CalVolView.h"
 #include "compute/ui/ConnectivityDefDlg.h"
 #include "entry/DataEntryView.h"
@@ -874,6 +875,53 @@ TEST(DataEntryWindow, TheHourlySaveAsksNothingAndNamesTheRowNotStored) {
         EXPECT_EQ(CellText(grid, kFBColBearing, 1), " 73.0740");
         EXPECT_EQ(FromQString(frame.Panes().PaneText(0)), "File Saved ! Not yet stored: " + title + " row 2");
     });
+}
+
+// A line typed in FB101 as row 5 and not yet stored; a command asks about
+// it and Yes stores it, then the command's own dialog stands (Surveyed
+// Line's field book, Compute > Connection Line's "Input Cal Vol For Main
+// Sheet", Define > Refix): the stored line is a whole step, and a tick
+// while the dialog stands saves the job with it.
+TEST(DataEntryWindow, ATickInTheDialogAfterTheRowWasStoredSavesTheRow) {
+    for (int id : {int(kCmdSurveyedLine), int(kCmdCalVolConnectionLine), int(kCmdCalVolDefineRefix)}) {
+        SCOPED_TRACE(id);
+        WithSampleJobFrame([id](CMainFrame& frame, Workspace& workspace) {
+            workspace.SetAutoSave(1);
+            workspace.SetShowPageEntry(1);
+            FakeMessageService messages;
+            QtGrid& grid = OpenSampleFieldBook(frame);
+            const int row = ActiveEntryView(frame)->Logic().Grid()->LoadedCount();
+            ClickCell(grid, kFBColFrom, row);
+            TypeEntryCells(grid, {"3"});
+            TypeText(grid, "9");
+            PopupScript popup([](QMenu& menu) { ChooseMenuItem(menu, 1022); });
+            QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+            TypeEntryCells(grid, {"10.0000", "20"});
+            ClickCell(grid, kFBColFrom, 2);
+            ASSERT_EQ(theMapObj()->FindLine("3", "9"), nullptr);
+            if (id != kCmdSurveyedLine) {
+                ASSERT_TRUE(frame.ActivateChildByTitle("Computation Process Report"));
+                QApplication::processEvents();
+            }
+            std::vector<std::string> statuses;
+            bool lineSaved = false;
+            ModalScript dialog([&](QDialog& shown) {
+                frame.OnTimer();
+                statuses.push_back(FromQString(frame.Panes().PaneText(0)));
+                lineSaved = SavedJobHoldsLine(workspace, "3", "9");
+                shown.reject();
+            });
+            messages.m_answers = {kAnswerYes};
+            frame.RunCommand(id);
+            QApplication::processEvents();
+            EXPECT_TRUE(dialog.m_ran);
+            ASSERT_FALSE(messages.Texts().empty());
+            EXPECT_EQ(messages.Texts().front(), "Save changes to row 5 ?");
+            ASSERT_FALSE(statuses.empty());
+            EXPECT_TRUE(statuses.front().starts_with("File Saved !")) << statuses.front();
+            EXPECT_TRUE(lineSaved) << "the row stored before the dialog is not in the save";
+        });
+    }
 }
 
 // A line typed in FB101 as row 5 and not yet stored; Define > Traverse

@@ -1,12 +1,15 @@
-// The hourly save while a command runs, through the running frame: a tick
+// The hourly save while a command runs, through the running frame. A tick
 // in a pick of a drawing command or in a route form saves at once the job
-// as it stands, with every record the form has stored; a tick while a
-// command shows a box half way (a reader's warning, a question) or waits in
-// any other dialog writes nothing then and saves the job once the command
-// has ended, so the file holds the job as before the command or after it.
-// Never what a command holds in hand (a text on the move is written where
-// it stood; a tick during a cut waits for its end). The waiting command's
-// prompt comes back after the save's word.
+// as it stands, with every record the form has stored. A tick while a
+// command shows a box, a chooser or any other dialog writes the job as it
+// stands when the command has changed nothing yet, else the job as it was
+// when the command began, and saves again once the command has ended: the
+// file always holds a state the user saw whole, and a change stored before
+// the command is in it. Only where neither can be written (the file holds
+// the job as before the command already) does the status bar say the save
+// waits. Never what a command holds in hand (a text on the move is written
+// where it stood; a cut not put down is never written). The waiting
+// command's prompt comes back after the save's word.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <fstream>
 #include <iterator>
@@ -31,9 +35,11 @@
 #include "cad_pick_feeder.h"
 #include "cad_text_bar_window.h"
 #include "compute/CalVolReport.h"
+#include "cad/CadMenus.h"
 #include "cad/ui/ValueDlgs.h"
 #include "compute/ui/ConnectivityDefDlg.h"
 #include "model/AutoSave.h"
+#include "model/JobFile.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
 #include "platform/Fakes.h"
@@ -46,6 +52,7 @@
 #include "shell/MainFrame.h"
 #include "platform/qt/ProgressBar.h"
 #include "platform/qt/StatusPanes.h"
+#include "shell/FrameLogic.h"
 #include "shell/JobCommands.h"
 #include "shell/Menus.h"
 #include "support/DrawingBuilder.h"
@@ -80,20 +87,39 @@ protected:
         m_frame.OnTimer();
         return {where, m_frame.Panes().PaneText(0).toStdString(), FileBytes(JobFile())};
     }
-    // Each tick saved at once or was held to the command's end, which then
-    // saved; either way the job file held the job as it was before the
-    // command or after it. `atTheEnd` is the job file as the command left it.
-    static void ExpectSavedBeforeOrAfter(const std::vector<TickSeen>& ticks, const std::string& before,
-                                         const std::string& after, const std::string& atTheEnd) {
-        bool held = false;
+    // A change stored before the command (a station filed, not yet saved):
+    // every tick of the command must write it.
+    static void StoreAChange(const std::string& name) {
+        auto* station = new Station(name);
+        station->SetCoordinates(123.0, 456.0);
+        theMapObj()->AddStation(station);
+    }
+    // The job as a save would write it now.
+    static std::string JobNow() { return JobBytesAsSaved(*theMapObj()); }
+    static bool SavedBeforeTheCommand(const TickSeen& tick) {
+        return tick.status.find(FrameLogic::kSavedBeforeTheCommandText) != std::string::npos;
+    }
+    // Each tick wrote the job as it was when the command began (`before`,
+    // with the change stored before it) or as the command left it
+    // (`after`), never the file of before the change (`onDisk`); one that
+    // wrote the job as before the command while the command had changed
+    // part of it saved again at the command's end (`atTheEnd`, the job
+    // file then).
+    static void ExpectWholeStates(const std::vector<TickSeen>& ticks, const std::string& onDisk,
+                                  const std::string& before, const std::string& after,
+                                  const std::string& atTheEnd) {
+        bool again = false;
         for (const TickSeen& tick : ticks) {
             SCOPED_TRACE(tick.where);
-            EXPECT_TRUE(tick.status == "File Saved !" || tick.status.empty()) << tick.status;
-            held = held || tick.status.empty();
+            EXPECT_TRUE(tick.status.starts_with("File Saved !")) << tick.status;
+            again = again || SavedBeforeTheCommand(tick);
             EXPECT_TRUE(tick.file == before || tick.file == after)
                 << "the save wrote the job in the middle of the command";
+            EXPECT_TRUE(tick.file != onDisk) << "the change stored before the command was not saved";
         }
-        if (held) EXPECT_TRUE(atTheEnd == after) << "the tick held back did not save at the command's end";
+        if (again) {
+            EXPECT_TRUE(atTheEnd == after) << "the save did not run again at the command's end";
+        }
     }
     // Every box and question the session's messages get meets a tick
     // while it stands.
@@ -134,6 +160,95 @@ private:
     }
     FileDialogService* m_previous;
 };
+
+// Answers every chooser by cancelling it, after a tick while it stands.
+class TickingFileDialogs : public FileDialogService {
+public:
+    explicit TickingFileDialogs(std::function<void()> tick)
+        : m_previous(&FileDialogs()), m_tick(std::move(tick)) {
+        SetFileDialogService(this);
+    }
+    ~TickingFileDialogs() override { SetFileDialogService(m_previous == this ? nullptr : m_previous); }
+    TickingFileDialogs(const TickingFileDialogs&) = delete;
+    TickingFileDialogs& operator=(const TickingFileDialogs&) = delete;
+
+    std::optional<std::string> AskOpenFileName(const FileOpenRequest&) override {
+        m_tick();
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> AskOpenFileNames(const FileOpenRequest&) override {
+        m_tick();
+        return std::nullopt;
+    }
+
+private:
+    FileDialogService* m_previous;
+    std::function<void()> m_tick;
+};
+
+// The job's particulars stored (as Job Info's Done stores them), a station
+// filed, a drawing's text laid; then a command that changes nothing while
+// its dialog or chooser stands, left standing for hours: Job Info again,
+// Job > Open's and Import DXF's choosers, Layer..., the print dialog. Every
+// tick writes the job with what was stored, and says "File Saved !".
+TEST_F(HourlySaveWaitsTest, ATickWhileAnUntouchedDialogStandsSavesWhatWasStoredBefore) {
+    constexpr int kImportDxf = 7293;
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    CCadView& view = m_widget->View();
+    int stored = 0;
+    const struct {
+        const char* stored;
+        std::function<void()> store;
+    } kChanges[] = {
+        {"particulars", [&] { theWorkspace().GetJobInfo()->SetSection(Format("%03d", ++stored)); }},
+        {"station", [&] { StoreAChange(Format("UNTOUCHED%d", ++stored)); }},
+        {"text", [&] {
+             DrawingBuilder(*view.GetGraphicContainer()).Text(Format("STORED%d", ++stored), 10.0, 10.0, 4.0f);
+         }},
+    };
+    const int kCommands[] = {int(kCmdJobInfo), int(kCmdJobOpen), kImportDxf, int(kCmdLayerOpen),
+                             int(kCadPrint)};
+    for (const auto& change : kChanges) {
+        for (int id : kCommands) {
+            SCOPED_TRACE(std::string(change.stored) + " " + std::to_string(id));
+            ASSERT_NE(theWorkspace().GetJobInfo(), nullptr);
+            Saved();
+            const std::string onDisk = FileBytes(JobFile());
+            change.store();
+            const std::string before = JobNow();
+            ASSERT_NE(before, onDisk);
+            std::vector<TickSeen> ticks;
+            // Three hours pass while it stands.
+            const auto hours = [&](const std::string& where) {
+                for (int hour = 0; hour < 3; ++hour) ticks.push_back(Tick(where));
+            };
+            const TickingFileDialogs choosers([&] { hours("chooser"); });
+            QTimer dialogs;
+            dialogs.setInterval(10);
+            QObject::connect(&dialogs, &QTimer::timeout, [&] {
+                QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible() || ticks.size() > 10) return;
+                hours("dialog " + dialog->windowTitle().toStdString());
+                if (dialog) dialog->reject();
+            });
+            dialogs.start();
+            TickAtEveryBox(ticks);
+            m_frame.UpdateCommandStates();
+            m_frame.RunCommand(id);
+            QApplication::processEvents();
+            StopTickingAtBoxes();
+            dialogs.stop();
+            EXPECT_FALSE(ticks.empty()) << "the command showed no dialog";
+            for (const TickSeen& tick : ticks) {
+                SCOPED_TRACE(tick.where);
+                EXPECT_EQ(tick.status, "File Saved !");
+                EXPECT_TRUE(tick.file == before) << "the job stored before the dialog is not in the file";
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
 
 // Text Move carries the text with the mouse: a tick meanwhile saves at
 // once, with the text where it stood. Cut holds the piece it took out of
@@ -181,7 +296,8 @@ TEST_F(HourlySaveWaitsTest, ATickNeverWritesATextOnTheMoveOrACutNotPutDown) {
             text->GetPosition(x1, y1);
             EXPECT_TRUE(x1 != x0 || y1 != y0);
         } else {
-            EXPECT_EQ(ticks[0].status, "") << "the tick saved a cut not put down";
+            // The file holds the job as before the cut already.
+            EXPECT_EQ(ticks[0].status, FrameLogic::kAutoSaveWaitsText) << "the tick saved a cut not put down";
             EXPECT_TRUE(ticks[0].file == before);
             EXPECT_TRUE(atTheEnd == after) << "the tick held back did not save at the command's end";
         }
@@ -231,7 +347,7 @@ TEST_F(HourlySaveWaitsTest, ATickDuringARotationWaitsForTheTurnToBeFiled) {
     ASSERT_EQ(ticks.size(), 2u) << "the rotation did not reach its bearing";
     for (const TickSeen& tick : ticks) {
         SCOPED_TRACE(tick.where);
-        EXPECT_EQ(tick.status, "") << "the tick saved a turn not filed";
+        EXPECT_EQ(tick.status, FrameLogic::kAutoSaveWaitsText) << "the tick saved a turn not filed";
         EXPECT_TRUE(tick.file == before) << "the save wrote the drawing without what was taken out";
     }
     const std::string atTheEnd = FileBytes(JobFile());
@@ -310,7 +426,10 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWha
         // A window an earlier command opened gives way to the computation window.
         m_frame.ActivateChildByTitle("Computation Process Report");
         QApplication::processEvents();
-        std::string before = Saved();
+        Saved();
+        const std::string onDisk = FileBytes(JobFile());
+        StoreAChange(Format("PRE%d", id));
+        std::string before = JobNow();
         bool heldToTheEnd = false;
         std::vector<TickSeen> ticks;
         QTimer dialogs;
@@ -325,11 +444,13 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWha
             }
             if (EditInHand::Held() || !WaitBetweenSteps::Now()) {
                 // A computation half way, or a dialog of a command that
-                // may be in the middle of its work: nothing written now.
+                // may be in the middle of its work: the job as the command
+                // began, with the change stored before it.
                 ticks.push_back(Tick(title));
-                EXPECT_EQ(ticks.back().status, "") << title;
+                EXPECT_TRUE(ticks.back().status.starts_with("File Saved !")) << title << ": " << ticks.back().status;
                 EXPECT_TRUE(ticks.back().file == before) << title;
-                heldToTheEnd = true;
+                EXPECT_TRUE(ticks.back().file != onDisk) << title << ": the change stored before is not saved";
+                heldToTheEnd = heldToTheEnd || SavedBeforeTheCommand(ticks.back());
             } else {
                 bool done = false;
                 if (auto* form = dynamic_cast<CConnectivityDefDlg*>(dialog.data())) {
@@ -362,7 +483,7 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWha
         QApplication::processEvents();
         dialogs.stop();
         if (heldToTheEnd) {
-            EXPECT_TRUE(FileBytes(JobFile()) == Saved()) << "the tick held back did not save at the end";
+            EXPECT_TRUE(FileBytes(JobFile()) == Saved()) << "the save did not run again at the end";
         }
         dialogsMet += static_cast<int>(ticks.size());
         if (HasFailure()) break;
@@ -398,7 +519,10 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJ
             QApplication::processEvents();
             ASSERT_EQ(ActiveCad(), drawing);
         }
-        const std::string before = Saved();
+        Saved();
+        const std::string onDisk = FileBytes(JobFile());
+        StoreAChange(Format("PRE%d", id));
+        const std::string before = JobNow();
         std::vector<TickSeen> ticks;
         QTimer waits;
         waits.setInterval(10);
@@ -426,7 +550,7 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJ
         for (const TickSeen& tick : ticks) boxesMet += tick.where.starts_with("box ") ? 1 : 0;
         ASSERT_NE(theMapObj(), nullptr);
         const std::string atTheEnd = FileBytes(JobFile());
-        ExpectSavedBeforeOrAfter(ticks, before, Saved(), atTheEnd);
+        ExpectWholeStates(ticks, onDisk, before, Saved(), atTheEnd);
         if (HasFailure()) break;
     }
     EXPECT_GT(picksMet, 50);
@@ -453,7 +577,10 @@ TEST_F(HourlySaveWaitsTest, ATickWhileAReaderShowsABoxHalfWayWritesTheJobBeforeO
     const ImportFileDialogs files;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.box);
-        const std::string before = Saved();
+        Saved();
+        const std::string onDisk = FileBytes(JobFile());
+        StoreAChange(Format("PRE%d", c.command));
+        const std::string before = JobNow();
         std::vector<TickSeen> ticks;
         m_session.m_messages.m_whileStanding = [&](const RecordedMessage& box) {
             if (box.text == c.box) ticks.push_back(Tick(box.text));
@@ -475,9 +602,10 @@ TEST_F(HourlySaveWaitsTest, ATickWhileAReaderShowsABoxHalfWayWritesTheJobBeforeO
         const std::string atTheEnd = FileBytes(JobFile());
         const std::string after = Saved();
         EXPECT_NE(after, before) << "nothing was imported";
-        EXPECT_EQ(ticks[0].status, "") << "the tick saved half an import";
+        EXPECT_TRUE(SavedBeforeTheCommand(ticks[0])) << ticks[0].status;
         EXPECT_TRUE(ticks[0].file == before) << "the save wrote half the file";
-        EXPECT_TRUE(atTheEnd == after) << "the tick held back did not save at the import's end";
+        EXPECT_TRUE(ticks[0].file != onDisk) << "the change stored before the import was not saved";
+        EXPECT_TRUE(atTheEnd == after) << "the save did not run again at the import's end";
 
         // Again: asked, with No the default; nothing is added.
         const size_t asked = m_session.m_messages.m_calls.size();

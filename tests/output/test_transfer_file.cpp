@@ -114,17 +114,45 @@ TEST_F(TransferFileTest, AllLotsAsGolden) {
                                                 "Quillmap Transfer File Generated !"}));
 }
 
-TEST_F(TransferFileTest, SelectedStopsAtAMissingLot) {
-    m_range.m_answers = {std::string("3-5,9")};
+// Selected writes the file only for a list the job holds whole: a lot
+// missing anywhere in it is named ("Lot %ld Not Found !" for the first,
+// then every one left out), nothing is written and the file of before
+// stays.
+TEST_F(TransferFileTest, SelectedWritesOnlyAWholeList) {
+    m_range.m_answers = {std::string("3")};
     EXPECT_EQ(TransferSelectedLots(), 1);
     // D has no coordinates: its legs are left out and named, never written
     // at N 0, E 0.
     EXPECT_EQ(m_messages.Texts(),
               (std::vector<std::string>{
-                  "Lot 4 Not Found !",
                   "2 lines not exported, a station at their end has no coordinates : D-C, D-A"}));
-    EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
     ExpectGoldenIn(ReadFileBytes(TransferFile()), "transfer", "selected_x.dat");
+    const std::string before = ReadFileBytes(TransferFile());
+
+    const struct {
+        const char* list;
+        const char* first;
+        const char* leftOut;
+    } kCases[] = {
+        {"3-5,9", "Lot 4 Not Found !", "no lot 4 of the list"},
+        {"3,1", "Lot 1 Not Found !", "no lot 1 of the list"},
+        {"1,3", "Lot 1 Not Found !", "no lot 1 of the list"},
+        {"2-4,7,9", "Lot 2 Not Found !", "no lot 2, 4, 7 of the list"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.list);
+        m_messages.m_calls.clear();
+        m_range.m_answers = {std::string(c.list)};
+        EXPECT_EQ(TransferSelectedLots(), 0);
+        const std::vector<std::string> texts = m_messages.Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], c.first);
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+        EXPECT_NE(texts[1].find(TransferFile().filename().string()), std::string::npos) << texts[1];
+        EXPECT_NE(texts[1].find(c.leftOut), std::string::npos) << texts[1];
+        EXPECT_NE(texts[1].find("the file of before is kept"), std::string::npos) << texts[1];
+        EXPECT_EQ(ReadFileBytes(TransferFile()), before);
+    }
 
     // Cancel, and a range that cannot be expanded, write nothing.
     fs::remove(TransferFile());

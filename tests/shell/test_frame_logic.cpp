@@ -677,7 +677,8 @@ TEST_F(FrameLogicTest, ATickWhileACommandWaitsSavesWhatItHasStoredAndNeverAnEdit
                 m_logic.OnTimerTick(true);
             }
             if (c.waitsForTheEnd) {
-                EXPECT_EQ(m_frame.m_panes[0], "");
+                // The file holds the job as before the command already.
+                EXPECT_EQ(m_frame.m_panes[0], FrameLogic::kAutoSaveWaitsText);
                 EXPECT_TRUE(AutoSaveHold::Due());
                 EXPECT_TRUE(ReadBytes(JobFile()) == atTheWait);
             } else {
@@ -718,6 +719,67 @@ TEST_F(FrameLogicTest, ATickWhileACommandWaitsSavesWhatItHasStoredAndNeverAnEdit
             EXPECT_EQ(x, 70.0) << "the tick held back did not save at the command's end";
             EXPECT_TRUE(JobFileHolds("STORED"));
         }
+    }
+}
+
+// A command's start is a whole step (WholeStep::Mark). A tick inside the
+// command's work, with a station stored before the command and not yet
+// saved: while the command has changed nothing, the job as it stands;
+// once it has changed part of the job (or holds an edit that cannot be put
+// back), the job as at its start, and again at its end. Only where the
+// file holds that already does the status bar say the save waits.
+TEST_F(FrameLogicTest, ATickInACommandWritesTheJobAsAtItsLastWholeStep) {
+    // A job whose file is larger than a step copies is judged by the
+    // count alone: nothing changed, the job as it stands; else it waits.
+    const struct {
+        const char* name;
+        bool storedBefore;
+        bool changesPart;
+        bool editInHand;
+        bool large;
+        const char* status;  // after "File Saved !"; null: the save waits
+    } cases[] = {
+        {"nothing changed yet", true, false, false, false, ""},
+        {"part changed", true, true, false, false, FrameLogic::kSavedBeforeTheCommandText},
+        {"an edit in hand", true, false, true, false, FrameLogic::kSavedBeforeTheCommandText},
+        {"part changed, the file as before the command", false, true, false, false, nullptr},
+        {"a large job, nothing changed yet", true, false, false, true, ""},
+        {"a large job, part changed", true, true, false, true, nullptr},
+        {"a large job, an edit in hand", true, false, true, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenJobAfresh();
+        ASSERT_EQ(m_ws.SaveJob(), 1);
+        if (c.large) m_ws.SetJobFileSize(WholeStep::kCopiedJobFile + 1);
+        const std::string saved = ReadBytes(JobFile());
+        if (c.storedBefore) theMapObj()->AddStation(new Station("BEFORE"));
+        AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
+        m_frame.SetStatusText(0, "");
+        {
+            const AutoSaveHold command;
+            WholeStep::Mark();
+            if (c.changesPart) theMapObj()->AddStation(new Station("HALF"));
+            std::optional<EditInHand> edit;
+            if (c.editInHand) edit.emplace();
+            m_messages.m_whileStanding = [this](const RecordedMessage&) { m_logic.OnTimerTick(true); };
+            Messages().AskYesNo("Go on ?", "Ask");
+            m_messages.m_whileStanding = nullptr;
+            if (c.status) {
+                EXPECT_EQ(m_frame.m_panes[0], std::string("File Saved !") + c.status);
+                EXPECT_TRUE(JobFileHolds("BEFORE")) << "the change stored before is not saved";
+                EXPECT_FALSE(JobFileHolds("HALF")) << "the save wrote half the command";
+            } else {
+                EXPECT_EQ(m_frame.m_panes[0], FrameLogic::kAutoSaveWaitsText);
+                EXPECT_TRUE(ReadBytes(JobFile()) == saved);
+            }
+            EXPECT_EQ(AutoSaveHold::Due(), std::string(c.status ? c.status : "x") != "");
+            theMapObj()->AddStation(new Station("DONE"));
+        }
+        AutoSaveHold::SetDueSaveRunner(nullptr);
+        EXPECT_FALSE(AutoSaveHold::Due());
+        EXPECT_EQ(JobFileHolds("DONE"), std::string(c.status ? c.status : "x") != "")
+            << "the save did not run again at the command's end";
     }
 }
 
@@ -775,7 +837,7 @@ TEST_F(FrameLogicTest, ATickInsideACommandButBetweenItsStepsSavesOnlyAtItsEnd) {
                 EXPECT_EQ(m_frame.m_panes[0], "File Saved !");
                 EXPECT_TRUE(JobFileHolds("HALF"));
             } else {
-                EXPECT_EQ(m_frame.m_panes[0], "");
+                EXPECT_EQ(m_frame.m_panes[0], FrameLogic::kAutoSaveWaitsText);
                 EXPECT_TRUE(AutoSaveHold::Due());
                 EXPECT_TRUE(ReadBytes(JobFile()) == before) << "the save wrote half the command";
             }

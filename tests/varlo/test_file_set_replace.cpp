@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/ConnectionLine.h"
 #include "platform/FileSystem.h"
 #include "submission_job.h"
 #include "support/FailRenameOnto.h"
@@ -98,6 +99,47 @@ TEST_F(FileSetReplaceTest, ALinkStaysALinkAndItsTargetIsWritten) {
 
 // A file with a second name is new under both; the old file's mode and
 // group stay.
+// An earlier build's job holding traverses "01" and "1" and connection
+// lines "01" and "1": every reader of the merge and submission files takes
+// each pair as one record. Both sets ask first, naming the records, with
+// No the default: No writes nothing and keeps the files of before; Yes
+// writes them as they are.
+TEST_F(FileSetReplaceTest, RecordsEveryReaderTakesAsOneAreAskedAboutFirst) {
+    AddTraverse("01", "A,B,E");
+    auto* line = new ConnectionLine("01");
+    line->SetRoute("Z,A");
+    line->AddToJob();
+    const struct {
+        const char* files;
+        std::function<bool()> write;
+        fs::path file;
+    } kSets[] = {
+        {"merge files", WriteMergeFileSet, JobFile(".ln")},
+        {"VARLO files", WriteVarloFileSet, m_temp.path() / "VARLO" / "job.ncp"},
+    };
+    for (const auto& set : kSets) {
+        SCOPED_TRACE(set.files);
+        WriteBytes(set.file, kOld);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kNo};
+        EXPECT_FALSE(set.write());
+        ASSERT_EQ(m_messages.m_calls.size(), 1u) << ::testing::PrintToString(m_messages.Texts());
+        const RecordedMessage& asked = m_messages.m_calls[0];
+        EXPECT_EQ(asked.kind, RecordedMessage::Kind::Question);
+        EXPECT_TRUE(asked.defaultNo);
+        EXPECT_NE(asked.text.find("Traverse \"01\", \"1\""), std::string::npos) << asked.text;
+        EXPECT_NE(asked.text.find("Connection Line \"01\", \"1\""), std::string::npos) << asked.text;
+        EXPECT_NE(asked.text.find(set.files), std::string::npos) << asked.text;
+        EXPECT_EQ(ReadFileBytes(set.file), kOld);
+
+        // Yes: written as they are (the submission set then asks on).
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kYes, kNo};
+        EXPECT_TRUE(set.write()) << ::testing::PrintToString(m_messages.Texts());
+        EXPECT_NE(ReadFileBytes(set.file), kOld);
+    }
+}
+
 TEST_F(FileSetReplaceTest, OtherNamesModeAndGroupStay) {
     for (const SetWriter& writer : Writers()) {
         SCOPED_TRACE(writer.name);
