@@ -47,14 +47,12 @@ bool IsKnownMaker(uint8_t maker) {
     }
 }
 
-// A 64-bit mix of the words put in, in order.
+// A 64-bit digest of the words and bytes put in, in order (FNV-1a over
+// whole words and over bytes).
 struct Digest {
-    uint64_t value = 0x6A09E667F3BCC908ull;
-    void Add(uint64_t word) {
-        value ^= word + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2);
-        value *= 0xBF58476D1CE4E5B9ull;
-        value ^= value >> 31;
-    }
+    static constexpr uint64_t kPrime = 0x100000001B3ull;
+    uint64_t value = 0xCBF29CE484222325ull;
+    void Add(uint64_t word) { value = (value ^ word) * kPrime; }
     void Add(double number) {
         uint64_t bits;
         std::memcpy(&bits, &number, sizeof bits);
@@ -62,7 +60,7 @@ struct Digest {
     }
     void Add(const std::string& text) {
         Add(static_cast<uint64_t>(text.size()));
-        for (const unsigned char c : text) Add(static_cast<uint64_t>(c));
+        for (const unsigned char c : text) value = (value ^ c) * kPrime;
     }
 };
 

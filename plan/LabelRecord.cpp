@@ -440,7 +440,7 @@ void Plan::EndLabelling(LabelRun& run) {
         const bool leftBehind =
             inAnotherLot(*touched, lot) || (sameLine && !edited && !AlongItsLine(*touched));
         // Wherever in its own lot the user put it, it stands for its lot.
-        const bool inOwnLot = lot != 0 && LotHolding(*touched) == lot;
+        const bool inOwnLot = lot != 0 && InOwnLot(*touched, lot);
         GraphicText* best = nullptr;
         double bestDistance = 0.0;
         // Each of the key is the same label.
@@ -585,6 +585,17 @@ bool Plan::InGroundOfLotNotLabelled(const GraphicText& text) const {
                        [&](const auto& ground) { return ground.second.ContainsPoint(x, y) == 1; });
 }
 
+bool Plan::InOwnLot(const GraphicText& text, int32_t lot) const {
+    const auto own = m_lotOutlines.find(lot);
+    if (own == m_lotOutlines.end()) return false;
+    double x, y;
+    if (const Location* to = text.GetAttachedLocation())
+        to->GetXY(x, y);
+    else
+        text.GetPosition(x, y);
+    return own->second->ContainsPoint(x, y) == 1;
+}
+
 int32_t Plan::LotHolding(const GraphicText& text) const {
     double x, y;
     if (const Location* to = text.GetAttachedLocation())
@@ -679,7 +690,7 @@ void Plan::TellEarlierLabels(LabelRun& run, const std::vector<GraphicText*>& mad
             old->GetAttribute()->GetLotNumber(lot);
             const auto now = newNumbers.find(lot);
             if (now != newNumbers.end())
-                settle(old, now->second, LotHolding(*old) == lot);
+                settle(old, now->second, InOwnLot(*old, lot));
             else if (lotGone(lot))
                 goes(old);
         } else if (type == kAttributeArea) {
@@ -701,7 +712,7 @@ void Plan::TellEarlierLabels(LabelRun& run, const std::vector<GraphicText*>& mad
             const auto now = newAreas.find(lot);
             if (now != newAreas.end()) {
                 run.areaLots[old] = lot;
-                settle(old, now->second, LotHolding(*old) == lot);
+                settle(old, now->second, InOwnLot(*old, lot));
             } else if (lotGone(lot)) {
                 goes(old);
             }

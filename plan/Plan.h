@@ -424,6 +424,9 @@ protected:
     // The lot, of those this run labelled, whose outline holds the label
     // (its leader's end, or its place); 0 for none.
     int32_t LotHolding(const GraphicText& text) const;
+    // Whether lot `lot`, labelled this run, holds the label (its leader's
+    // end, or its place).
+    bool InOwnLot(const GraphicText& text, int32_t lot) const;
     // Whether the text stands within the lines the plan names after a lot
     // this run did not label (a lot deleted or merged away since).
     bool InGroundOfLotNotLabelled(const GraphicText& text) const;

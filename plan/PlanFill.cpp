@@ -461,35 +461,56 @@ std::vector<std::string> Plan::BringLinesToStations() {
 void Plan::DrawMissingLotLines() {
     MapObj* store = theMapObj();
     if (!store || m_lotOutlines.empty()) return;
-    double l, b, r, t;
-    GetDrawingArea(l, b, r, t);
-    const MapRegion area(l, b, r, t);
+    // The job lines this run labelled (they carry its pass) that the plan
+    // does not draw.
+    const uint32_t pass = theWorkspace().GetDrawPass();
     std::unordered_set<int32_t> drawn;
     for (const auto& [key, cell] : GetCells())
         for (const Linear* line : cell->Lines().Items())
             if (line && line->GetObservedLineId() != 0)
                 drawn.insert(std::abs(line->GetObservedLineId()));
-    std::vector<int32_t> lots;
-    for (const auto& [number, outline] : m_lotOutlines) lots.push_back(number);
-    std::sort(lots.begin(), lots.end());
-    for (const int32_t number : lots) {
-        const Lot* lot = store->FindLot(number);
-        if (!lot) continue;
-        RouteComputation route(kRouteLot);
-        if (route.SetRoute(lot->GetRouteText()) == 0) continue;
-        for (ReducedLine* job : route.GetLines()) {
-            if (!job || drawn.count(std::abs(job->GetNumber()))) continue;
-            double x1, y1, x2, y2;
-            if (!StationXY(job->GetFromStation(), x1, y1) ||
-                !StationXY(job->GetToStation(), x2, y2) || area.ContainsPoint(x1, y1) != 1 ||
-                area.ContainsPoint(x2, y2) != 1)
-                continue;
-            Linear* line = MakeJobLineFeature(*job);
-            if (!line) continue;
-            drawn.insert(std::abs(job->GetNumber()));
-            line->SetName(Format("%ld", static_cast<long>(number)));
-            AddLine(line);
+    std::vector<ReducedLine*> missing;
+    for (const auto& [key, job] : store->GetLines())
+        if (job && job->HasLabelStamp(pass) == 1 && !drawn.count(std::abs(job->GetNumber())))
+            missing.push_back(job.get());
+    if (missing.empty()) return;
+    double l, b, r, t;
+    GetDrawingArea(l, b, r, t);
+    const MapRegion area(l, b, r, t);
+    // The lots this run labelled, in order, with their routes' stations.
+    std::vector<std::pair<int32_t, std::vector<std::string>>> routes;
+    for (const auto& [number, outline] : m_lotOutlines)
+        if (const Lot* lot = store->FindLot(number)) {
+            std::vector<std::string> stations;
+            std::string route = lot->GetRouteText();
+            RouteString(route).ExpandRanges(route);
+            size_t start = 0;
+            for (size_t comma; (comma = route.find(',', start)) != std::string::npos; start = comma + 1)
+                stations.push_back(route.substr(start, comma - start));
+            stations.push_back(route.substr(start));
+            routes.emplace_back(number, std::move(stations));
         }
+    std::sort(routes.begin(), routes.end());
+    for (ReducedLine* job : missing) {
+        double x1, y1, x2, y2;
+        if (!StationXY(job->GetFromStation(), x1, y1) || !StationXY(job->GetToStation(), x2, y2) ||
+            area.ContainsPoint(x1, y1) != 1 || area.ContainsPoint(x2, y2) != 1)
+            continue;
+        // Named after the first lot whose route runs along it.
+        const std::string& from = job->GetFromStation()->GetName();
+        const std::string& to = job->GetToStation()->GetName();
+        const auto holder = std::find_if(routes.begin(), routes.end(), [&](const auto& route) {
+            const std::vector<std::string>& at = route.second;
+            for (size_t i = 0; i + 1 < at.size(); ++i)
+                if ((at[i] == from && at[i + 1] == to) || (at[i] == to && at[i + 1] == from))
+                    return true;
+            return false;
+        });
+        if (holder == routes.end()) continue;
+        Linear* line = MakeJobLineFeature(*job);
+        if (!line) continue;
+        line->SetName(Format("%ld", static_cast<long>(holder->first)));
+        AddLine(line);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "compute/AngleMath.h"
 #include "compute/Lot.h"
 #include "compute/lot_job_builder.h"
+#include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
 #include "drawing/Linear.h"
 #include "model/Attribute.h"
@@ -605,5 +606,58 @@ TEST_P(RandomChangesTest, LabelledAgainAfterEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomChangesTest, ::testing::Range(1u, 13u));
+
+}  // namespace label_again_changes
+
+namespace label_again_changes {
+
+// Lot 2 divided by a line pegged between two new stations, and its old
+// side P2-Q2 re-pegged 3 m along the road: labelled again, the plan draws
+// the new line on its stations, with its bearing and distance once, the
+// moved corners' lines and marks where the stations now are, and both
+// lots' numbers once the new one is listed.
+TEST_F(LabelAgainAfterChangesTest, ALotDividedByANewLineIsDrawnAndLabelledOnTodaysStations) {
+    ASSERT_EQ(m_plan->AutoLabel(), 1);
+    Fixed("M", 1030.0, 1000.0);
+    Fixed("N", 1030.0, 1020.0);
+    Line("P1", "M", 90.0, 10.0);
+    Line("M", "P2", 90.0, 10.0);
+    Line("Q2", "N", 270.0, 10.0);
+    Line("N", "Q1", 270.0, 10.0);
+    ReducedLine* division = Line("M", "N", 0.0, 20.0);
+    ASSERT_EQ(m_store->DeleteLot(2), 1);
+    MakeLot(2, "P1,M,N,Q1,P1");
+    MakeLot(12, "M,P2,Q2,N,M");
+    MoveStation("P2", 3.0, 0.0);
+    MoveStation("Q2", 3.0, 0.0);
+    ComputeLots();
+    // The new lot listed on the plan (Edit CP Number & Lot).
+    ASSERT_EQ(m_plan->SetLotList("1-4,12"), 1);
+
+    ASSERT_EQ(LabelAgain(), 1);
+    ExpectLinesOnStations();
+    size_t drawn = 0;
+    for (const auto& [key, cell] : m_plan->GetCells())
+        for (Linear* line : cell->Lines().Items())
+            drawn += std::abs(line->GetObservedLineId()) == division->GetNumber() ? 1 : 0;
+    EXPECT_GE(drawn, 1u);
+    std::map<uint8_t, int> labels;
+    for (GraphicText* text : TextsOf(*m_plan))
+        if (text->GetRole() == kTextOrdinary && text->GetLineNumber() == division->GetNumber())
+            ++labels[TypeOf(*text)];
+    EXPECT_EQ(labels[kAttributeLength], 1);
+    EXPECT_LE(labels[kAttributeAngle], 1);
+    EXPECT_NE(LotNumber(2), nullptr);
+    EXPECT_NE(LotNumber(12), nullptr);
+    // The corner points stand on the moved stations.
+    size_t atP2 = 0;
+    for (const auto& [key, cell] : m_plan->GetCells())
+        for (Discrete* point : cell->Points().Items()) {
+            double x, y;
+            point->GetLocation(x, y);
+            atP2 += x == 1043.0 && y == 1000.0 ? 1 : 0;
+        }
+    EXPECT_EQ(atP2, 1u);
+}
 
 }  // namespace label_again_changes
