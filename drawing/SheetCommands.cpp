@@ -6,12 +6,17 @@
 #include "drawing/GraphicContainer.h"
 #include "model/MapObj.h"
 #include "output/OutputDevice.h"
+#include "plan/Plan.h"
 #include "plan/PlanFromSheet.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
 #include "platform/Services.h"
 
 namespace {
+
+constexpr char kStalePlansMessage[] =
+    "Plan %s Made Before From This Sheet No Longer Matches The Job !\n"
+    "Label It Again To Bring Its Lines To The Job's Stations !";
 
 constexpr int16_t kSheetErase = 0;
 constexpr int16_t kSheetDraw = 1;
@@ -81,11 +86,18 @@ int16_t KillAllSheets(GraphicContainer& drawing) {
 GraphicContainer* TransferSheet(PlanRect& sheet, GraphicContainer& drawing, ActiveDrawingView& view) {
     // A name another drawing of the job holds would push that drawing out of
     // the job store, and it would not be saved again: the counter moves on
-    // to the first free name.
+    // to the first free name. The plans made from the sheet before whose
+    // lines no longer stand on the job's stations are named to the user:
+    // the new plan does not take their place.
+    std::string stale;
     if (const MapObj* store = theMapObj(); store && !sheet.GetName().empty()) {
-        for (uint16_t counter = sheet.GetNameCounter(); counter < UINT16_MAX; ++counter) {
+        for (uint16_t counter = 0; counter < UINT16_MAX; ++counter) {
             const std::string next =
                 counter == 0 ? sheet.GetName() : Format("%s_%d", sheet.GetName().c_str(), int{counter});
+            const auto* earlier = dynamic_cast<const Plan*>(store->FindGraphicContainerText(next));
+            if (earlier && earlier->GetLabelled() == 1 && earlier->HasLinesOffStations())
+                stale += (stale.empty() ? "" : ", ") + next;
+            if (counter < sheet.GetNameCounter()) continue;
             if (!store->FindGraphicContainerText(next)) break;
             sheet.SetNameCounter(static_cast<uint16_t>(counter + 1));
         }
@@ -100,6 +112,8 @@ GraphicContainer* TransferSheet(PlanRect& sheet, GraphicContainer& drawing, Acti
     FillPlanFromSheet(*plan, sheet, &drawing);
     ActiveDrawingView& shown = TheDrawingView();
     if (opened && &shown != &view) shown.PlotAllLayers();
+    if (!stale.empty())
+        theOutputDevice().ShowMessageCaption(Format(kStalePlansMessage, stale.c_str()), "Warning");
     return plan;
 }
 

@@ -208,19 +208,23 @@ void WriteTrailingRecords(Archive& ar, const MapObj& store) {
 }
 
 // A damaged record is dropped from where it goes wrong, with the records
-// after it; the job itself is whole.
-void ReadTrailingRecords(Archive& ar, MapObj& store) {
+// after it; the job itself is whole. The marks are taken only with their
+// seal (plan/LabelMarkRecord.h).
+void ReadTrailingRecords(Archive& ar, MapObj& store, ReadMarks& marks) {
     try {
         while (!ar.AtEnd()) {
             const std::string tag = ar.ReadString();
             if (tag == kSheetLinkTag)
                 ReadSheetLinks(ar, store);
             else if (tag == kLabelMarkTag)
-                ReadLabelMarks(ar, DrawingsOf(store));
+                ReadLabelMarks(ar, DrawingsOf(store), marks);
+            else if (tag == kLabelSealTag)
+                ReadLabelSeal(ar, marks);
             else
                 return;
         }
     } catch (const ArchiveError&) {
+        marks.sealed = false;
     }
 }
 
@@ -316,6 +320,7 @@ void MapObj::Serialize(Archive& ar) {
             return;
         }
         const uint8_t version = ws.GetVersionRead();
+        ReadMarks marks;
         ReadKeyed<LineFieldBook>(ar, [this](LineFieldBook* b) { AddFieldBook(b); });
         SerializeStations(ar);
         SerializeLines(ar);
@@ -349,8 +354,9 @@ void MapObj::Serialize(Archive& ar) {
             for (int32_t n = ar.ReadLong(); n > 0; --n)
                 if (Base* base = LoadScope::Take(ar, ar.ReadRef<Base>())) AddBase(base);
             ReadKeyed<DirectLine>(ar, [this](DirectLine* d) { AddBaseRouteLine(d); });
-            ReadTrailingRecords(ar, *this);
+            ReadTrailingRecords(ar, *this, marks);
         }
+        TakeLabelMarks(DrawingsOf(*this), marks);
         // What no collection took (stations only lines name) stays alive
         // with the store.
         KeepUnfiled(ar.ReleaseUnadopted());

@@ -331,6 +331,8 @@ void AddMarkBoxes(const GraphicContainer& plan, LabelBoxIndex& index) {
 constexpr double kSpreadClearanceMm = 0.3;
 
 // Told when some labels found no clear place.
+constexpr char kLinesNotBroughtMessage[] =
+    "Lines Of Lot %s No Longer Match The Job !\nTheir Values Were Not Labelled; Please Draw Them Again !";
 constexpr char kLotsNeedAHandMessage[] =
     "No Clear Place For Some Labels Of Lot %s !\nPlease Place Them By Hand Or Use A Larger Scale !";
 
@@ -453,6 +455,7 @@ int16_t PreCompPlan::AutoLabel() {
     const bool again = GetLabelled() == 1;
     SetLabelled(1);
     DropGoneLots();
+    const std::vector<std::string> notBrought = BringLinesToStations();
     LabelRun run = BeginLabelling(again, !labelLines);
     const uint8_t type = GetPlanType();
     if (type == kPlanFormatAO) {
@@ -466,12 +469,14 @@ int16_t PreCompPlan::AutoLabel() {
             LabelBlockLines();
             LabelLines();
         }
+        DrawMissingLotLines();
         TakeAwayEarlierCopies(run);
         KeepLotLabelsClearOfLineLabels(run.before);
     }
     DrawPlanNumber(1);
     if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();
     EndLabelling(run);
+    if (!notBrought.empty()) TellLinesNotBrought(notBrought, run.before);
     return 1;
 }
 
@@ -484,13 +489,33 @@ void Plan::AutoLabelPlan() {
     const bool again = GetLabelled() == 1;
     SetLabelled(1);
     DropGoneLots();
+    const std::vector<std::string> notBrought = BringLinesToStations();
     LabelRun run = BeginLabelling(again, false);
     LabelGridLines();
     LabelLots();
+    DrawMissingLotLines();
     TakeAwayEarlierCopies(run);
     KeepLotLabelsClearOfLineLabels(run.before);
     LabelStoneNumbers();
     EndLabelling(run);
+    if (!notBrought.empty()) TellLinesNotBrought(notBrought, run.before);
+}
+
+void Plan::TellLinesNotBrought(const std::vector<std::string>& lots,
+                               const std::vector<GraphicText*>& before) {
+    const std::unordered_set<GraphicText*> old(before.begin(), before.end());
+    for (GraphicText* text : TextsOnce()) {
+        const Attribute* content = text->GetAttribute();
+        if (old.count(text) || text->GetMaker() != kMadeByLabelling || !content ||
+            (content->GetType() != kAttributeAngle && content->GetType() != kAttributeLength) ||
+            !m_staleLines.count(text->GetLineNumber()))
+            continue;
+        text->Draw(0);
+        DeleteText(text);
+    }
+    std::string names;
+    for (const std::string& lot : lots) names += (names.empty() ? "" : ", ") + lot;
+    theOutputDevice().ShowMessageCaption(Format(kLinesNotBroughtMessage, names.c_str()), "Warning");
 }
 
 // ---- Grid -------------------------------------------------------------------

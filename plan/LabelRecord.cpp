@@ -20,9 +20,13 @@
 #include "compute/PolygonGeometry.h"
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
+#include "drawing/Linear.h"
+#include "drawing/MapRegion.h"
 #include "model/Attribute.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
 #include "plan/Plan.h"
@@ -126,6 +130,33 @@ double Distance2(const GraphicText& a, const GraphicText& b) {
     a.GetPosition(ax, ay);
     b.GetPosition(bx, by);
     return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
+}
+
+// Paper millimetres: how far off its line (or past an end) a line's label
+// still stands along it; how near an earlier label is to the new one's
+// place to be taken for the labelling's own; how far a corner's mark may
+// have moved with its station.
+constexpr double kAlongLineMm = 8.0;
+constexpr double kSamePlaceMm = 0.5;
+// Without a record of who made it, a label standing this near where the run
+// lays its thing's label (first, or once clear of the others) is taken as
+// laid by an earlier run, which may have moved it as far to keep it clear.
+constexpr double kLaidPlaceMm = 5.0;
+constexpr double kMarkReachMm = 30.0;
+// Radians a spread bearing may have turned with its lines since.
+constexpr double kTurnedWithLine = 0.2;
+
+constexpr char kLabelMarksUnknownMessage[] =
+    "Who Made Each Text Of This Plan Is Not Known (Record Missing Or Not Matching) !\n"
+    "Labels Were Told From Your Own Texts By What They Show And Where !";
+
+const ReducedLine* JobLineOfNumber(uint16_t number) {
+    MapObj* store = theMapObj();
+    return store && number != 0 ? store->FindLineByNumber(number) : nullptr;
+}
+
+bool StationPlace(const Station* station, double& x, double& y) {
+    return station && station->HasCoordinates() && station->GetCoordinates(x, y) == 1;
 }
 
 // Exact place of a text, for finding an older copy at the very same spot.
@@ -234,15 +265,33 @@ Plan::LabelRun Plan::BeginLabelling(bool again, bool keepLineLabels) {
         DeleteText(text);
     }
     PairTouchedAreasWithLots(run, lotNumbers);
-    run.unmarked = again && !marked;
+    run.marksUnknown = again && m_marksUnknown;
+    run.keepLineLabels = keepLineLabels;
+    run.unmarked = again && (!marked || m_marksUnknown);
     // The marks and stone numbers taken away are laid again: their points
-    // no longer count as labelled. Those another command laid stay so.
-    if (tookEndLabels)
+    // no longer count as labelled. Those another command laid stay so. On
+    // a plan whose texts are not marked, all are laid again: the earlier
+    // ones are told by the new ones (TellEarlierLabels).
+    if (tookEndLabels || run.unmarked)
         for (const auto& [key, cell] : GetCells())
             for (Discrete* point : cell->Points().Items())
                 if (Location* location = point ? point->GetLocation() : nullptr)
                     if (location->GetState() == kLocationLabelled) location->SetState(0);
     run.before = TextsOnce();
+    // Unmarked lot numbers, areas, bearings and distances are out of the
+    // way while the run lays its own, as on a plan labelled afresh; each is
+    // then told by what it shows and where (TellEarlierLabels).
+    if (run.unmarked)
+        for (GraphicText* text : run.before) {
+            if (text->GetMaker() != kMadeByHand || text->GetRole() != kTextOrdinary) continue;
+            const uint8_t type = ContentType(*text);
+            if (type != kAttributeLotText && type != kAttributeArea &&
+                (!IsLineLabel(*text) || keepLineLabels))
+                continue;
+            text->Draw(0);
+            RemoveTextEverywhere(text);
+            run.aside.push_back(text);
+        }
     return run;
 }
 
@@ -291,6 +340,8 @@ void Plan::PairTouchedAreasWithLots(
 }
 
 void Plan::EndLabelling(LabelRun& run) {
+    // The earlier labels set aside are told now where no step did so.
+    if (!run.aside.empty()) TakeAwayEarlierCopies(run);
     const std::unordered_set<GraphicText*> old(run.before.begin(), run.before.end());
     std::vector<GraphicText*> made;
     for (GraphicText* text : TextsOnce())
@@ -301,6 +352,25 @@ void Plan::EndLabelling(LabelRun& run) {
     // the user edited stays as the user left it, unless the job's value
     // changed since. Either way one label; one whose thing the run labels
     // no more (a lot deleted, renumbered or merged, a line gone) goes.
+    // The earlier labels of a plan whose texts are not marked, each with
+    // the new label of its thing: at the new one's place it was the
+    // labelling's and goes; elsewhere the user placed it.
+    const double samePlace = kLaidPlaceMm * GetScale() / 1000.0;
+    for (const auto& [old, now, firstX, firstY] : run.pending) {
+        AddText(old);
+        double x, y;
+        old->GetPosition(x, y);
+        const double fromFirst = (x - firstX) * (x - firstX) + (y - firstY) * (y - firstY);
+        if (Distance2(*old, *now) <= samePlace * samePlace || fromFirst <= samePlace * samePlace) {
+            DeleteText(old);
+            continue;
+        }
+        old->SetMaker(kLabelMovedByHand);
+        old->Draw(1);
+        run.before.push_back(old);
+        run.touched.push_back(old);
+    }
+    run.pending.clear();
     std::unordered_set<GraphicText*> claimed;
     const double reach = 50.0 * GetScale() / 1000.0;
     // The new labels by the keys a touched one looks for, in the order laid.
@@ -350,6 +420,11 @@ void Plan::EndLabelling(LabelRun& run) {
         // The key of the thing it labels; without one an edited label
         // cannot be told from a text of the user's own.
         std::string key = LineKey(*touched);
+        // An area read from a file far from its lot's number: the lot it
+        // stands in.
+        if (IsArea(*touched) && !run.areaLots.count(touched))
+            if (const int32_t holder = LotHolding(*touched); holder != 0)
+                run.areaLots[touched] = holder;
         const auto areaLot = run.areaLots.find(touched);
         if (key.empty() && areaLot != run.areaLots.end()) key = AreaKey(*touched, areaLot->second);
         const bool known = !key.empty() || !edited || laidAs;
@@ -358,8 +433,14 @@ void Plan::EndLabelling(LabelRun& run) {
                          : ShownKey(*touched);
         // A lot's number or area the user placed in what is now another lot
         // (the lots renumbered or redrawn) marks a place its lot has left:
-        // it goes, and the lot's new label stays where the run laid it.
-        const bool leftBehind = inAnotherLot(*touched, LotLabelled(*touched, run.areaLots));
+        // it goes, and the lot's new label stays where the run laid it. So
+        // does a line's label the line has moved away from.
+        const int32_t lot = LotLabelled(*touched, run.areaLots);
+        const bool sameLine = IsLineLabel(*touched) && touched->GetLineNumber() != 0;
+        const bool leftBehind =
+            inAnotherLot(*touched, lot) || (sameLine && !edited && !AlongItsLine(*touched));
+        // Wherever in its own lot the user put it, it stands for its lot.
+        const bool inOwnLot = lot != 0 && InOwnLot(*touched, lot);
         GraphicText* best = nullptr;
         double bestDistance = 0.0;
         // Each of the key is the same label.
@@ -367,8 +448,7 @@ void Plan::EndLabelling(LabelRun& run) {
         for (GraphicText* text : found == madeByKey.end() || leftBehind ? kNone : found->second) {
             if (claimed.count(text)) continue;
             const double d = Distance2(*touched, *text);
-            const bool sameLine = IsLineLabel(*touched) && touched->GetLineNumber() != 0;
-            if (!sameLine && d > reach * reach) continue;
+            if (!sameLine && !inOwnLot && d > reach * reach) continue;
             if (!best || d < bestDistance) {
                 best = text;
                 bestDistance = d;
@@ -431,9 +511,260 @@ void Plan::EndLabelling(LabelRun& run) {
         std::erase_if(run.touched, [&](GraphicText* text) { return removed.count(text) > 0; });
     }
 
-    m_lotOutlines.clear();
     TakeAwayEarlierCopies(run, claimed);
+    m_lotOutlines.clear();
     if (!keptEdits.empty()) TellKeptEdits(keptEdits);
+    if (run.marksUnknown) {
+        theOutputDevice().ShowMessageCaption(kLabelMarksUnknownMessage, "Warning");
+        m_marksUnknown = false;
+    }
+}
+
+bool Plan::AlongItsLine(const GraphicText& text) const {
+    return AlongLine(text, text.GetLineNumber());
+}
+
+bool Plan::AlongLine(const GraphicText& text, uint16_t number) const {
+    return AlongJobLine(text, JobLineOfNumber(number));
+}
+
+bool Plan::AlongJobLine(const GraphicText& text, const ReducedLine* line) const {
+    double x1, y1, x2, y2;
+    if (!line || !StationPlace(line->GetFromStation(), x1, y1) ||
+        !StationPlace(line->GetToStation(), x2, y2))
+        return true;  // nothing to judge it by: as the user left it
+    double x, y;
+    if (const Location* to = text.GetAttachedLocation())
+        to->GetXY(x, y);
+    else
+        text.GetPosition(x, y);
+    const double mm = GetScale() / 1000.0;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0.0)) return std::hypot(x - x1, y - y1) <= kAlongLineMm * mm;
+    const double length = std::sqrt(length2);
+    // How far along the line, and how far off it.
+    const double along = ((x - x1) * dx + (y - y1) * dy) / length;
+    const double off = std::abs((x - x1) * dy - (y - y1) * dx) / length;
+    const double margin = kAlongLineMm * mm;
+    return along >= -margin && along <= length + margin && off <= margin;
+}
+
+bool Plan::AlongADrawnJobLine(const GraphicText& text) const {
+    for (const auto& [key, cell] : GetCells())
+        for (const Linear* line : cell->Lines().Items())
+            if (const ReducedLine* job = line ? line->GetObservedLine() : nullptr) {
+                double x, y;
+                if (StationPlace(job->GetFromStation(), x, y) &&
+                    StationPlace(job->GetToStation(), x, y) && AlongJobLine(text, job))
+                    return true;
+            }
+    return false;
+}
+
+bool Plan::InGroundOfLotNotLabelled(const GraphicText& text) const {
+    double x, y;
+    text.GetPosition(x, y);
+    std::unordered_map<std::string, MapRegion> grounds;
+    for (const auto& [key, cell] : GetCells())
+        for (const Linear* line : cell->Lines().Items()) {
+            if (!line || line->GetName().empty()) continue;
+            const long lot = std::atol(line->GetName().c_str());
+            if (lot == 0 || m_lotOutlines.count(static_cast<int32_t>(lot))) continue;
+            double x1, y1, x2, y2;
+            if (!line->GetVertexExtent(x1, y1, x2, y2)) continue;
+            auto [it, fresh] = grounds.try_emplace(line->GetName(), MapRegion(x1, y1, x2, y2));
+            if (!fresh) {
+                double a1, b1, a2, b2;
+                it->second.Get(a1, b1, a2, b2);
+                it->second.Set(std::min(a1, x1), std::min(b1, y1), std::max(a2, x2),
+                               std::max(b2, y2));
+            }
+        }
+    return std::any_of(grounds.begin(), grounds.end(),
+                       [&](const auto& ground) { return ground.second.ContainsPoint(x, y) == 1; });
+}
+
+bool Plan::InOwnLot(const GraphicText& text, int32_t lot) const {
+    const auto own = m_lotOutlines.find(lot);
+    if (own == m_lotOutlines.end()) return false;
+    double x, y;
+    if (const Location* to = text.GetAttachedLocation())
+        to->GetXY(x, y);
+    else
+        text.GetPosition(x, y);
+    return own->second->ContainsPoint(x, y) == 1;
+}
+
+int32_t Plan::LotHolding(const GraphicText& text) const {
+    double x, y;
+    if (const Location* to = text.GetAttachedLocation())
+        to->GetXY(x, y);
+    else
+        text.GetPosition(x, y);
+    int32_t holder = 0;
+    for (const auto& [lot, outline] : m_lotOutlines) {
+        if (outline->ContainsPoint(x, y) != 1) continue;
+        // In two (lots overlapping): not told.
+        if (holder != 0) return 0;
+        holder = lot;
+    }
+    return holder;
+}
+
+void Plan::TellEarlierLabels(LabelRun& run, const std::vector<GraphicText*>& made,
+                             std::unordered_set<GraphicText*>& gone) {
+    const MapObj* store = theMapObj();
+    const double mm = GetScale() / 1000.0;
+    const double samePlace = kSamePlaceMm * mm;
+    const double areaReach = 10.0 * mm;
+    const double markReach = kMarkReachMm * mm;
+    // The run's new labels by the thing they show.
+    std::unordered_map<int32_t, GraphicText*> newNumbers, newAreas;
+    std::unordered_map<uint32_t, GraphicText*> newLineLabels;
+    std::unordered_map<std::string, std::vector<GraphicText*>> newByShown;
+    for (GraphicText* text : made) {
+        if (text->GetRole() != kTextOrdinary) continue;
+        const uint8_t type = ContentType(*text);
+        if (type == kAttributeLotText) {
+            int32_t lot = 0;
+            if (text->GetAttribute()) text->GetAttribute()->GetLotNumber(lot);
+            newNumbers.emplace(lot, text);
+        } else if (type == kAttributeArea) {
+            if (const auto lot = m_areaLots.find(text); lot != m_areaLots.end())
+                newAreas.emplace(lot->second, text);
+        } else if (IsLineLabel(*text) && text->GetLineNumber() != 0) {
+            newLineLabels.emplace(static_cast<uint32_t>(type) << 16 | text->GetLineNumber(), text);
+        } else {
+            newByShown[Format("%d|", type) + (type == kAttributeAngle ? "" : ShownOf(*text))]
+                .push_back(text);
+        }
+    }
+    // The earlier texts not yet accounted for: those not marked as anyone's.
+    std::vector<GraphicText*> earlier;
+    std::vector<std::pair<GraphicText*, int32_t>> earlierNumbers;
+    for (GraphicText* text : run.before) {
+        if (text->GetMaker() != kMadeByHand || text->GetRole() != kTextOrdinary ||
+            gone.count(text))
+            continue;
+        earlier.push_back(text);
+        if (IsLotNumber(*text) && text->GetAttribute()) {
+            int32_t lot = 0;
+            text->GetAttribute()->GetLotNumber(lot);
+            earlierNumbers.emplace_back(text, lot);
+        }
+    }
+    const auto lotGone = [&](int32_t lot) { return store && lot != 0 && !store->FindLot(lot); };
+    // Each thing's new label stands for one earlier label.
+    std::unordered_set<GraphicText*> answered;
+    const std::unordered_set<GraphicText*> aside(run.aside.begin(), run.aside.end());
+    const auto goes = [&](GraphicText* text) {
+        gone.insert(text);
+        text->Draw(0);
+        DeleteText(text);
+    };
+    // The earlier label `old` of the thing `now` shows: gone when no
+    // longer at its thing; else told from the new one once the run has
+    // laid it where it stays (EndLabelling), out of the way of the run
+    // until then.
+    const auto settle = [&](GraphicText* old, GraphicText* now, bool atItsThing) {
+        if (!now || answered.count(now) || !atItsThing) {
+            goes(old);
+            return;
+        }
+        answered.insert(now);
+        gone.insert(old);
+        old->Draw(0);
+        if (!aside.count(old)) RemoveTextEverywhere(old);
+        // Where the run laid the new one first, before moving it clear of
+        // the others: where an earlier run laid it too when the lines
+        // round it were labelled otherwise.
+        LabelRun::Pending pending{old, now, 0.0, 0.0};
+        now->GetPosition(pending.firstX, pending.firstY);
+        run.pending.push_back(pending);
+    };
+    for (GraphicText* old : earlier) {
+        const uint8_t type = ContentType(*old);
+        if (type == kAttributeLotText) {
+            int32_t lot = 0;
+            old->GetAttribute()->GetLotNumber(lot);
+            const auto now = newNumbers.find(lot);
+            if (now != newNumbers.end())
+                settle(old, now->second, InOwnLot(*old, lot));
+            else if (lotGone(lot))
+                goes(old);
+        } else if (type == kAttributeArea) {
+            // Its lot: the number laid beside it, else the lot it stands in.
+            int32_t lot = 0;
+            double nearest = areaReach * areaReach;
+            for (const auto& [number, numberLot] : earlierNumbers)
+                if (const double d = Distance2(*number, *old); d <= nearest) {
+                    nearest = d;
+                    lot = numberLot;
+                }
+            if (lot == 0) lot = LotHolding(*old);
+            if (lot == 0) {
+                // In the ground of a lot the plan shows no more (its lines
+                // still named after it): that lot's area.
+                if (InGroundOfLotNotLabelled(*old)) goes(old);
+                continue;
+            }
+            const auto now = newAreas.find(lot);
+            if (now != newAreas.end()) {
+                run.areaLots[old] = lot;
+                settle(old, now->second, InOwnLot(*old, lot));
+            } else if (lotGone(lot)) {
+                goes(old);
+            }
+        } else if (IsLineLabel(*old) && old->GetLineNumber() != 0) {
+            const auto now =
+                newLineLabels.find(static_cast<uint32_t>(type) << 16 | old->GetLineNumber());
+            if (now != newLineLabels.end())
+                settle(old, now->second, AlongItsLine(*old));
+            else if (!JobLineOfNumber(old->GetLineNumber()) ||
+                     (!run.keepLineLabels && AlongItsLine(*old)))
+                // A line gone, or one the plan labels no more (inside a
+                // lot merged since).
+                goes(old);
+        } else {
+            // Marks, stone numbers, station ids, notes and spread bearings:
+            // the new one of the same kind and text nearest, within reach
+            // of a corner moved since (a bearing whatever it reads, turned
+            // as its line).
+            const auto found =
+                newByShown.find(Format("%d|", type) + (type == kAttributeAngle ? "" : ShownOf(*old)));
+            GraphicText* nearestNew = nullptr;
+            double best = markReach * markReach;
+            static const std::vector<GraphicText*> kNoneLaid;
+            for (GraphicText* now : found == newByShown.end() ? kNoneLaid : found->second) {
+                if (answered.count(now)) continue;
+                if (type == kAttributeAngle &&
+                    std::abs(std::remainder(now->GetAngle() - old->GetAngle(), 2.0 * M_PI)) > kTurnedWithLine)
+                    continue;
+                if (const double d = Distance2(*old, *now); d <= best) {
+                    best = d;
+                    nearestNew = now;
+                }
+            }
+            if (!nearestNew) {
+                // A spread bearing along lines the plan draws from the
+                // job, which the run labels otherwise or no more.
+                if (type == kAttributeAngle && old->GetLineNumber() == 0 && !run.keepLineLabels &&
+                    AlongADrawnJobLine(*old))
+                    goes(old);
+                continue;
+            }
+            answered.insert(nearestNew);
+            goes(old);
+        }
+    }
+    // What is none of the run's stays, the user's own.
+    for (GraphicText* text : run.aside)
+        if (!gone.count(text)) {
+            AddText(text);
+            text->Draw(1);
+        }
+    run.aside.clear();
 }
 
 void Plan::TellKeptEdits(const std::vector<std::string>& kept) {
@@ -452,6 +783,8 @@ void Plan::TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<Graphic
         for (GraphicText* text : TextsOnce())
             if (!old.count(text)) made.push_back(text);
     }
+    std::unordered_set<GraphicText*> gone;
+    if (run.unmarked) TellEarlierLabels(run, made, gone);
     // A plan labelled before its texts were marked, and the field
     // diagram's station ids and lot labels: an older text standing exactly
     // where the run laid a new one of the same kind is the earlier copy,
@@ -467,6 +800,8 @@ void Plan::TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<Graphic
     std::unordered_multimap<std::string, GraphicText*> titleRows;
     for (GraphicText* text : run.before) {
         if (!run.unmarked && text->GetMaker() != kLaidByFieldDiagram) continue;
+        // Told already: placed by the user, or gone.
+        if (gone.count(text) || text->GetMaker() == kLabelMovedByHand) continue;
         double x, y;
         text->GetPosition(x, y);
         byPlace.emplace(PlaceKey{x, y}, text);
@@ -480,7 +815,6 @@ void Plan::TakeAwayEarlierCopies(LabelRun& run, const std::unordered_set<Graphic
         if (ContentType(*text) == kAttributeLotText) lotNumbers.emplace(ShownOf(*text), text);
         if (ContentType(*text) == kAttributeArea) areas.push_back(text);
     }
-    std::unordered_set<GraphicText*> gone;
     auto takeAway = [&](GraphicText* earlier, GraphicText* text) {
         gone.insert(earlier);
         earlier->Draw(0);

@@ -326,6 +326,24 @@ public:
     // The labelling's own texts, as they stand now, taken as laid: after
     // the program itself moved them.
     void RecordLabelPlaces();
+    // Who made the plan's texts is not known: it was read without a record
+    // of them that could be used. Labelling again then tells its own texts
+    // from the user's by what they show and where, and says so once.
+    void SetLabelMarksUnknown(bool unknown) { m_marksUnknown = unknown; }
+    bool LabelMarksUnknown() const { return m_marksUnknown; }
+    // Brings the lines drawn from the job's lines, their ends and corner
+    // marks, to the job's stations as they now are; the user's own lines
+    // and texts stay (a line of the user's sharing a corner goes with it).
+    // The names of the lines (their lots) that could not be brought: their
+    // ends no longer tell which station they stand for.
+    std::vector<std::string> BringLinesToStations();
+    // The job's lines of the lots this run labelled that the plan does not
+    // draw (a lot split or redrawn since), drawn and named by their lot
+    // when both ends lie in the drawing area.
+    void DrawMissingLotLines();
+    // Whether a line drawn from a job's line (whole, not cut by the frame)
+    // no longer stands on that line's stations.
+    bool HasLinesOffStations() const;
 
 private:
     // One text of SettleLabelMarks.
@@ -334,6 +352,10 @@ private:
     // (once m_labelsSettled); a plan read from a file looks at all again.
     uint32_t m_settledAt = 0;
     bool m_labelsSettled = false;
+    bool m_marksUnknown = false;
+    // The job lines (label numbers) whose drawn lines could not be brought
+    // to their stations: no value of theirs is laid on the old lines.
+    std::unordered_set<uint16_t> m_staleLines;
     // How each text of the labelling stood when it was laid, or read from
     // the file; the texts carry the mark, this only tells a change by hand.
     std::unordered_map<const GraphicText*, MadeLabel> m_madeLabels;
@@ -367,7 +389,47 @@ protected:
         // The lot of each touched area whose lot is known.
         std::unordered_map<GraphicText*, int32_t> areaLots;
         bool unmarked = false;
+        // Read without a record of who made its texts.
+        bool marksUnknown = false;
+        // The lines' labels stay as they are this run.
+        bool keepLineLabels = false;
+        // On a plan whose texts are not marked: earlier labels taken out of
+        // the plan while the run lays the new ones, each with the new label
+        // of its thing (TellEarlierLabels).
+        struct Pending {
+            GraphicText* old;
+            GraphicText* now;
+            double firstX, firstY;
+        };
+        std::vector<Pending> pending;
+        // Earlier labels out of the plan until they are told.
+        std::vector<GraphicText*> aside;
     };
+    // On a plan whose texts are not marked, the earlier run's labels told
+    // by what they show and where (each of a thing the run labelled, at or
+    // near that thing): one at the new one's place, or whose thing has
+    // moved away from it, goes; one elsewhere at its thing is taken as
+    // placed by the user (run.touched) and keeps its place. `made` the
+    // run's new texts; what goes is added to `gone`.
+    void TellEarlierLabels(LabelRun& run, const std::vector<GraphicText*>& made,
+                           std::unordered_set<GraphicText*>& gone);
+    // Whether a label of a line stands along that line as the job now has
+    // it (its leader's end, or without one its place).
+    bool AlongItsLine(const GraphicText& text) const;
+    // The same along the job's line of that label number.
+    bool AlongLine(const GraphicText& text, uint16_t number) const;
+    bool AlongJobLine(const GraphicText& text, const ReducedLine* line) const;
+    // Whether it stands along one of the lines the plan draws from the job.
+    bool AlongADrawnJobLine(const GraphicText& text) const;
+    // The lot, of those this run labelled, whose outline holds the label
+    // (its leader's end, or its place); 0 for none.
+    int32_t LotHolding(const GraphicText& text) const;
+    // Whether lot `lot`, labelled this run, holds the label (its leader's
+    // end, or its place).
+    bool InOwnLot(const GraphicText& text, int32_t lot) const;
+    // Whether the text stands within the lines the plan names after a lot
+    // this run did not label (a lot deleted or merged away since).
+    bool InGroundOfLotNotLabelled(const GraphicText& text) const;
     // The lot each touched area of `run` was laid for: the one this session
     // laid it for, else the lot of the nearest of `lotNumbers` (the
     // labelling's lot numbers before the run); forgets the areas laid.
@@ -376,6 +438,11 @@ protected:
     // Tells the user which labels edited by hand stayed with values that
     // are not the job's (each "edited  (job's)").
     void TellKeptEdits(const std::vector<std::string>& kept);
+    // The labels this run laid of the lines BringLinesToStations could not
+    // bring (not in `before`), taken away, and the lots whose lines they
+    // are named.
+    void TellLinesNotBrought(const std::vector<std::string>& lots,
+                             const std::vector<GraphicText*>& before);
     LabelRun BeginLabelling(bool again, bool keepLineLabels);
     void EndLabelling(LabelRun& run);
     // The older copies of the labels laid so far taken away (a plan

@@ -5,6 +5,8 @@
 // A job line drawn on a plan carries the plan's id as its draw stamp, so
 // that a line shared by two lots is drawn once.
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -13,6 +15,7 @@
 
 #include "compute/ConnectionLine.h"
 #include "compute/Lot.h"
+#include "compute/PolygonGeometry.h"
 #include "compute/RouteComputation.h"
 #include "drawing/Discrete.h"
 #include "drawing/GridCode.h"
@@ -331,4 +334,200 @@ int16_t Plan::RetrievePlanLots() {
     AddFurnitureLine(r, b, l, b, false);
     unplaced.Report("drawn");
     return 1;
+}
+
+// ---- The plan's lines as the job now has them -----------------------------------
+
+std::vector<std::string> Plan::BringLinesToStations() {
+    std::vector<std::string> notBrought;
+    if (!theMapObj()) return notBrought;
+    double l, b, r, t;
+    GetDrawingArea(l, b, r, t);
+    ClipRect area;
+    area.SetFromCorners(l, b, r, t);
+    // Where each end of a line drawn from a job line stands today, by the
+    // point it shares with the other lines at that corner.
+    struct Target {
+        double x, y;
+        uint8_t mark;
+        // Claimed for two places: the corner no longer tells its station.
+        bool torn = false;
+    };
+    std::unordered_map<Location*, Target> targets;
+    std::vector<Location*> order;
+    std::unordered_map<Location*, std::vector<Linear*>> linesAt;
+    std::vector<Linear*> lines;
+    {
+        std::unordered_set<const Linear*> seen;
+        for (const auto& [key, cell] : GetCells())
+            for (Linear* line : cell->Lines().Items())
+                if (line && seen.insert(line).second) lines.push_back(line);
+    }
+    std::vector<const Linear*> unplaced;
+    const auto claim = [&](Location* at, double x, double y, uint8_t mark) {
+        const auto [it, fresh] = targets.try_emplace(at, Target{x, y, mark});
+        if (fresh)
+            order.push_back(at);
+        else if (it->second.x != x || it->second.y != y)
+            it->second.torn = true;
+    };
+    for (Linear* line : lines) {
+        for (Location* vertex : line->GetVertices())
+            if (vertex) linesAt[vertex].push_back(line);
+        const ReducedLine* job = line->GetObservedLine();
+        const std::vector<Location*>& ends = line->GetVertices();
+        if (!job || ends.size() != 2 || !ends[0] || !ends[1]) continue;
+        const Station* from = job->GetFromStation();
+        const Station* to = job->GetToStation();
+        if (line->GetObservedLineId() < 0) std::swap(from, to);
+        double x1, y1, x2, y2;
+        if (!StationXY(from, x1, y1) || !StationXY(to, x2, y2)) continue;
+        if (line->GetFlag() != 1) {
+            claim(ends[0], x1, y1, MarkCodeOf(from));
+            claim(ends[1], x2, y2, MarkCodeOf(to));
+            continue;
+        }
+        // A line the frame cuts: its part inside today, a cut end unmarked.
+        std::array<double, 4> segment{x1, y1, x2, y2};
+        std::array<double, 4> inside{};
+        if (area.ClipSegment(segment, inside) != kClipInside) {
+            unplaced.push_back(line);
+            continue;
+        }
+        const bool fromKept = inside[0] == x1 && inside[1] == y1;
+        const bool toKept = inside[2] == x2 && inside[3] == y2;
+        claim(ends[0], inside[0], inside[1], fromKept ? MarkCodeOf(from) : uint8_t{0});
+        claim(ends[1], inside[2], inside[3], toKept ? MarkCodeOf(to) : uint8_t{0});
+    }
+    // The lines whose ends move, out of the cells they stand in now.
+    std::vector<Location*> moving;
+    std::vector<Linear*> touched;
+    std::unordered_map<Linear*, std::vector<int32_t>> cellsOf;
+    for (Location* at : order) {
+        const Target& target = targets.at(at);
+        if (target.torn) {
+            for (const Linear* line : linesAt[at])
+                if (line->GetObservedLine()) unplaced.push_back(line);
+            continue;
+        }
+        auto* point = static_cast<Discrete*>(at->GetPointFeature());
+        // The corner's mark as the station has it now (a cut end none).
+        if (point && target.mark != 0 && point->GetTypeCode() != 0 &&
+            point->GetTypeCode() != target.mark) {
+            point->ErasePoint();
+            point->SetTypeCode(target.mark);
+            point->DrawPoint();
+        }
+        double x, y;
+        at->GetXY(x, y);
+        if (x == target.x && y == target.y) continue;
+        moving.push_back(at);
+        for (Linear* line : linesAt[at])
+            if (!cellsOf.count(line)) {
+                line->Erase();
+                GetLineCells(*line, cellsOf[line]);
+                touched.push_back(line);
+            }
+    }
+    for (Location* at : moving) {
+        const Target& target = targets.at(at);
+        auto* point = static_cast<Discrete*>(at->GetPointFeature());
+        if (point) {
+            point->ErasePoint();
+            GridCode::RemovePointFromIndex(*this, point);
+        }
+        at->SetXY(target.x, target.y);
+        if (point) {
+            AddPoint(point);
+            point->DrawPoint();
+        }
+    }
+    for (Linear* line : touched) {
+        ReindexLine(line, cellsOf[line]);
+        line->Draw();
+    }
+    m_staleLines.clear();
+    for (const Linear* line : unplaced) {
+        m_staleLines.insert(static_cast<uint16_t>(line->GetObservedLine()->GetNumber()));
+        const std::string name = line->GetName().empty() ? Format("%ld", static_cast<long>(
+                                                               line->GetObservedLine()->GetNumber()))
+                                                         : line->GetName();
+        if (std::find(notBrought.begin(), notBrought.end(), name) == notBrought.end())
+            notBrought.push_back(name);
+    }
+    return notBrought;
+}
+
+void Plan::DrawMissingLotLines() {
+    MapObj* store = theMapObj();
+    if (!store || m_lotOutlines.empty()) return;
+    // The job lines this run labelled (they carry its pass) that the plan
+    // does not draw.
+    const uint32_t pass = theWorkspace().GetDrawPass();
+    std::unordered_set<int32_t> drawn;
+    for (const auto& [key, cell] : GetCells())
+        for (const Linear* line : cell->Lines().Items())
+            if (line && line->GetObservedLineId() != 0)
+                drawn.insert(std::abs(line->GetObservedLineId()));
+    std::vector<ReducedLine*> missing;
+    for (const auto& [key, job] : store->GetLines())
+        if (job && job->HasLabelStamp(pass) == 1 && !drawn.count(std::abs(job->GetNumber())))
+            missing.push_back(job.get());
+    if (missing.empty()) return;
+    double l, b, r, t;
+    GetDrawingArea(l, b, r, t);
+    const MapRegion area(l, b, r, t);
+    // The lots this run labelled, in order, with their routes' stations.
+    std::vector<std::pair<int32_t, std::vector<std::string>>> routes;
+    for (const auto& [number, outline] : m_lotOutlines)
+        if (const Lot* lot = store->FindLot(number)) {
+            std::vector<std::string> stations;
+            std::string route = lot->GetRouteText();
+            RouteString(route).ExpandRanges(route);
+            size_t start = 0;
+            for (size_t comma; (comma = route.find(',', start)) != std::string::npos; start = comma + 1)
+                stations.push_back(route.substr(start, comma - start));
+            stations.push_back(route.substr(start));
+            routes.emplace_back(number, std::move(stations));
+        }
+    std::sort(routes.begin(), routes.end());
+    for (ReducedLine* job : missing) {
+        double x1, y1, x2, y2;
+        if (!StationXY(job->GetFromStation(), x1, y1) || !StationXY(job->GetToStation(), x2, y2) ||
+            area.ContainsPoint(x1, y1) != 1 || area.ContainsPoint(x2, y2) != 1)
+            continue;
+        // Named after the first lot whose route runs along it.
+        const std::string& from = job->GetFromStation()->GetName();
+        const std::string& to = job->GetToStation()->GetName();
+        const auto holder = std::find_if(routes.begin(), routes.end(), [&](const auto& route) {
+            const std::vector<std::string>& at = route.second;
+            for (size_t i = 0; i + 1 < at.size(); ++i)
+                if ((at[i] == from && at[i + 1] == to) || (at[i] == to && at[i + 1] == from))
+                    return true;
+            return false;
+        });
+        if (holder == routes.end()) continue;
+        Linear* line = MakeJobLineFeature(*job);
+        if (!line) continue;
+        line->SetName(Format("%ld", static_cast<long>(holder->first)));
+        AddLine(line);
+    }
+}
+
+bool Plan::HasLinesOffStations() const {
+    for (const auto& [key, cell] : GetCells())
+        for (const Linear* line : cell->Lines().Items()) {
+            const ReducedLine* job = line ? line->GetObservedLine() : nullptr;
+            const std::vector<Location*>& ends = job ? line->GetVertices() : std::vector<Location*>{};
+            if (!job || ends.size() != 2 || !ends[0] || !ends[1] || line->GetFlag() == 1) continue;
+            const Station* from = job->GetFromStation();
+            const Station* to = job->GetToStation();
+            if (line->GetObservedLineId() < 0) std::swap(from, to);
+            double x1, y1, x2, y2, ax, ay, bx, by;
+            if (!StationXY(from, x1, y1) || !StationXY(to, x2, y2)) continue;
+            ends[0]->GetXY(ax, ay);
+            ends[1]->GetXY(bx, by);
+            if (ax != x1 || ay != y1 || bx != x2 || by != y2) return true;
+        }
+    return false;
 }

@@ -133,6 +133,11 @@ public:
     // else null (never read, a class, or forgotten).
     uint32_t WrittenIndex(const CObject* obj) const;
     CObject* ObjectAt(uint32_t index, const CRuntimeClass* expected) const;
+    // The index the next class or object would take: as many indexes as
+    // were written or read so far, the null reference's included.
+    uint32_t NextObjectIndex() const {
+        return m_storing ? m_storeCount : static_cast<uint32_t>(m_loadArray.size());
+    }
 
     // Shorthand in the MFC style.
     Archive& operator<<(uint8_t v) { WriteByte(v); return *this; }

@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "drawing/Linear.h"
 #include "drawing/SheetCommands.h"
+#include "model/ReducedLine.h"
+#include "model/Station.h"
+#include "plan/Plan.h"
 #include "plan_sheet_fixture.h"
 
 namespace {
@@ -411,6 +415,50 @@ TEST_F(SheetCommandTest, TransferTwiceNamesThePlansAfterTheSheet) {
     m_sheets->m_opened.clear();
     EXPECT_EQ(TransferAllSheets(*m_drawing), 1);
     EXPECT_EQ(m_sheets->m_opened, std::vector<std::string>({"CP1_4", "CP2"}));
+}
+
+// Transferred again after a station moved: the plan made before from the
+// sheet, labelled, whose line no longer stands on the job's stations, is
+// named to the user; with nothing changed nothing is said.
+TEST_F(SheetCommandTest, TransferAgainNamesAnEarlierPlanThatNoLongerMatchesTheJob) {
+    SheetLibrary& library = Library();
+    SheetIn(library, "CP1", {0, 0, 450, 393});
+    Station* from = new Station("A");
+    from->SetCoordinates(100.0, 100.0);
+    from->SetStatus(kStationFixed);
+    m_store->AddStation(from);
+    Station* to = new Station("B");
+    to->SetCoordinates(200.0, 100.0);
+    to->SetStatus(kStationFixed);
+    m_store->AddStation(to);
+    auto* job = new ReducedLine();
+    job->SetFromStation("A");
+    job->SetToStation("B");
+    job->SetNumber(1);
+    job->SetKind(kLineObserved);
+    m_store->AddLine(job);
+    m_sheets->m_script = {{1, 10, 10}, {1, 10, 10}, {1, 10, 10}};
+    ASSERT_EQ(Run<TransferSheetCommand>(), 1);
+    auto* plan = dynamic_cast<Plan*>(m_store->FindGraphicContainer("CP1"));
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(m_store->FindLineByNumber(1), job);
+    Linear* drawn = plan->MakeJobLineFeature(*job);
+    ASSERT_NE(drawn, nullptr);
+    plan->AddLine(drawn);
+    plan->SetLabelled(1);
+    const auto stale = [&] {
+        size_t told = 0;
+        for (const std::string& text : m_messages.Texts())
+            told += text == "Plan CP1 Made Before From This Sheet No Longer Matches The Job !\n"
+                            "Label It Again To Bring Its Lines To The Job's Stations !";
+        return told;
+    };
+    ASSERT_EQ(Run<TransferSheetCommand>(), 1);
+    EXPECT_EQ(stale(), 0u);
+    from->SetCoordinates(100.0, 125.0);
+    ASSERT_EQ(Run<TransferSheetCommand>(), 1);
+    EXPECT_EQ(stale(), 1u);
+    EXPECT_EQ(m_sheets->m_opened, std::vector<std::string>({"CP1", "CP1_1", "CP1_2"}));
 }
 
 TEST_F(SheetCommandTest, ViewDrawsEverySheetAndShowsThem) {

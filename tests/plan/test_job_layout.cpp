@@ -77,6 +77,8 @@ struct Trailer {
     std::vector<std::string> tags;
     std::map<uint32_t, uint8_t> marks;  // text index -> maker
     size_t sheetLinksEnd = 0;           // offset in the trailer after the sheet links
+    uint32_t sealedEntries = 0, sealedObjects = 0;
+    std::vector<std::string> unknownPlans;
 };
 
 Trailer ReadTrailer(std::string_view rest) {
@@ -100,6 +102,16 @@ Trailer ReadTrailer(std::string_view rest) {
     while (pos < rest.size()) {
         const std::string tag = text();
         out.tags.push_back(tag);
+        if (tag == "LABELSEAL") {
+            // The count of marks, the archive's objects, the digest, then
+            // the plans read without a record that could be used.
+            out.sealedEntries = dword();
+            out.sealedObjects = dword();
+            dword();
+            dword();
+            for (uint32_t n = word(); n > 0; --n) out.unknownPlans.push_back(text());
+            continue;
+        }
         const uint32_t n = word();
         for (uint32_t i = 0; i < n; ++i) {
             if (tag == "SHEETLIB") {
@@ -255,6 +267,7 @@ protected:
         size_t marksAt = 0;
         size_t entriesAt = 0;
         size_t entries = 0;
+        size_t sealAt = 0;  // the record's seal, after its entries
     };
     SavedMarks SaveWithMarks() {
         SavedMarks saved;
@@ -265,6 +278,7 @@ protected:
         saved.marksAt = layout.endOfRecords + trailer.sheetLinksEnd;
         saved.entriesAt = saved.marksAt + 1 + std::string("LABELMARKS").size() + 2;
         saved.entries = trailer.marks.size();
+        saved.sealAt = saved.entriesAt + saved.entries * 5;
         return saved;
     }
     // The job opened from `bytes` (read as far as it goes) and its plan
@@ -331,7 +345,10 @@ TEST_F(JobLayoutTest, ASavedJobIsVersion30ToItsLastRecordWithTheMarksAfterIt) {
     // reader does not look.
     ASSERT_LT(layout.endOfRecords, bytes.size());
     const Trailer trailer = ReadTrailer(std::string_view(bytes).substr(layout.endOfRecords));
-    EXPECT_EQ(trailer.tags, (std::vector<std::string>{"SHEETLIB", "LABELMARKS"}));
+    EXPECT_EQ(trailer.tags, (std::vector<std::string>{"SHEETLIB", "LABELMARKS", "LABELSEAL"}));
+    EXPECT_EQ(trailer.sealedEntries, trailer.marks.size());
+    EXPECT_EQ(trailer.sealedObjects, layout.objectCount);
+    EXPECT_TRUE(trailer.unknownPlans.empty());
     std::map<uint8_t, int> byMaker;
     for (const auto& [index, maker] : trailer.marks) ++byMaker[maker];
     EXPECT_GT(byMaker[kMadeByLabelling], 10);
@@ -343,11 +360,17 @@ TEST_F(JobLayoutTest, ASavedJobIsVersion30ToItsLastRecordWithTheMarksAfterIt) {
     for (const auto& [index, maker] : trailer.marks) EXPECT_TRUE(textIndexes.count(index)) << index;
 
     // The same job with every text made by hand: the same records, and
-    // nothing after the sheet links.
+    // after the sheet links an empty record with its seal (the labelled
+    // plan's texts are all the user's).
     for (const auto& [name, drawing] : m_store->GetGraphicContainers())
         for (GraphicText* text : TextsOnce(*drawing)) text->SetMaker(kMadeByHand);
     const std::string plain = Saved();
-    EXPECT_EQ(plain, bytes.substr(0, layout.endOfRecords + trailer.sheetLinksEnd));
+    const size_t linksEnd = layout.endOfRecords + trailer.sheetLinksEnd;
+    EXPECT_EQ(plain.substr(0, linksEnd), bytes.substr(0, linksEnd));
+    const Trailer plainTrailer = ReadTrailer(std::string_view(plain).substr(layout.endOfRecords));
+    EXPECT_EQ(plainTrailer.tags, trailer.tags);
+    EXPECT_TRUE(plainTrailer.marks.empty());
+    EXPECT_EQ(plainTrailer.sealedEntries, 0u);
 }
 
 // The marks come back with the job, so labelling again after a save still
@@ -415,12 +438,14 @@ TEST_F(JobLayoutTest, AVersion31FileOpensWithItsMarksAndIsSavedAs30) {
     EXPECT_EQ(Saved(), current);
 }
 
-// A job without a text of the labelling's ends at its last record, as does
-// a file of the drawings alone.
+// A job without a text of the labelling's nor a labelled plan ends at its
+// last record, as does a file of the drawings alone.
 TEST_F(JobLayoutTest, WithoutMarksOrLinksTheFileEndsAtItsLastRecord) {
     m_plan->SetSheetLibrary(nullptr);
-    for (const auto& [name, drawing] : m_store->GetGraphicContainers())
+    for (const auto& [name, drawing] : m_store->GetGraphicContainers()) {
+        drawing->SetLabelled(0);
         for (GraphicText* text : TextsOnce(*drawing)) text->SetMaker(kMadeByHand);
+    }
     const std::string bytes = Saved();
     EXPECT_EQ(JobLayoutReader(bytes).Parse().endOfRecords, bytes.size());
 
@@ -435,9 +460,9 @@ TEST_F(JobLayoutTest, WithoutMarksOrLinksTheFileEndsAtItsLastRecord) {
 }
 
 // A mark record cut short, or naming what is no text of the job, or a maker
-// this program does not know: the job opens whole; an entry naming no text
-// of the job or an unknown maker is passed by, and a record cut short marks
-// nothing.
+// this program does not know, or without the seal that says it is this
+// file's: the job opens whole, the record marks nothing, and the labelled
+// plan is told that who made its texts is not known.
 TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
     const std::string good = Saved();
     const JobLayout layout = JobLayoutReader(good).Parse();
@@ -461,7 +486,8 @@ TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
         size_t marked;  // texts of the labelling's after the open
     };
     const std::vector<Case> cases = {
-        {"an index of no text", tag + std::string("\x02\x00", 2) + entry(2, 1) + entry(firstText, 1), 1},
+        {"an index of no text", tag + std::string("\x02\x00", 2) + entry(2, 1) + entry(firstText, 1), 0},
+        {"whole but without its seal", tag + std::string("\x01\x00", 2) + entry(firstText, 1), 0},
         {"an index past the file", tag + std::string("\x01\x00", 2) + entry(0x7FFFFFF0, 1), 0},
         {"an unknown maker", tag + std::string("\x01\x00", 2) + entry(firstText, 9), 0},
         {"a count past the entries", tag + std::string("\x03\x00", 2) + entry(firstText, 1), 0},
@@ -478,6 +504,7 @@ TEST_F(JobLayoutTest, ADamagedMarkRecordLeavesTheJobWhole) {
             for (const GraphicText* text : TextsOnce(*drawing))
                 if (text->GetMaker() != kMadeByHand) ++marked;
         EXPECT_EQ(marked, c.marked);
+        EXPECT_TRUE(m_plan->LabelMarksUnknown());
         EXPECT_EQ(m_plan->GetSheetLibrary(), m_store->FindSheetLibrary("LIB1"));
     }
 }
@@ -739,9 +766,11 @@ TEST_F(JobLayoutTest, APlanWhoseMarkRecordIsCutShortIsLabelledAgainOnce) {
 // labels after them as the user's and double them.
 TEST_F(JobLayoutTest, AMarkRecordOutOfStepMarksNothing) {
     const SavedMarks saved = SaveWithMarks();
-    const std::string& good = saved.bytes;
+    // The marks, and their seal after them.
+    const std::string good = saved.bytes.substr(0, saved.sealAt);
+    const std::string seal = saved.bytes.substr(saved.sealAt);
     ASSERT_GT(saved.entries, 20u);
-    ASSERT_EQ(saved.entriesAt + saved.entries * 5, good.size());
+    ASSERT_EQ(seal.substr(0, 10), std::string("\x09LABELSEAL"));
     // The entry half-way through.
     const size_t half = saved.entriesAt + saved.entries / 2 * 5;
 
@@ -753,13 +782,17 @@ TEST_F(JobLayoutTest, AMarkRecordOutOfStepMarksNothing) {
     std::string lost = good;
     lost.erase(half + 1, 1);
     lost += '\x01';
+    lost += seal;
     std::string putIn = good;
     putIn.insert(half + 2, 1, '\x00');
     putIn.pop_back();
+    putIn += seal;
     std::string goingBack = good;
     goingBack.replace(half, 4, good.substr(saved.entriesAt, 4));
+    goingBack += seal;
     std::string byHand = good;
     byHand[half + 4] = '\x00';
+    byHand += seal;
     const struct {
         const char* what;
         const std::string& bytes;
@@ -823,36 +856,50 @@ TEST_F(JobLayoutTest, AMarkRecordOfThousandsOfTextsInSeveralDrawingsIsReadWhole)
     }
 }
 
-// A record laid out by hand as the documented layout has it, the way a
-// build before the out-of-step check wrote it, with an entry naming an
-// object that is no drawing text and one with who-made-it a later build
-// may add: opened, it marks the same texts as the record the save wrote.
+// A record laid out by hand as the documented layout has it, followed by
+// the seal the save wrote, marks the same texts as the record the save
+// wrote; with an entry more (naming an object that is no drawing text, or
+// who-made-it a later build may add) it is no record of these texts and
+// marks none.
 TEST_F(JobLayoutTest, AMarkRecordLaidOutByHandMarksTheSameTexts) {
     const SavedMarks saved = SaveWithMarks();
     const Trailer trailer = ReadTrailer(std::string_view(saved.bytes).substr(
         JobLayoutReader(saved.bytes).Parse().endOfRecords));
     ASSERT_GT(trailer.marks.size(), 20u);
+    const std::string seal = saved.bytes.substr(saved.sealAt);
     Open(saved.bytes);
     const std::multiset<std::string> marked = MarksOf(*m_store);
-
-    std::map<uint32_t, uint8_t> entries = trailer.marks;
-    // Index 1 is read first: the job's first object, no drawing text.
-    ASSERT_EQ(entries.count(1), 0u);
-    entries[1] = kMadeByLabelling;
-    // Between two texts' entries: an object read, no text the record marks.
-    uint32_t between = trailer.marks.begin()->first + 1;
-    while (entries.count(between)) ++between;
-    ASSERT_LT(between, trailer.marks.rbegin()->first);
-    entries[between] = 9;
-    Archive record;
-    record.WriteString("LABELMARKS");
-    record.WriteCount(static_cast<uint32_t>(entries.size()));
-    for (const auto& [index, maker] : entries) {
-        record.WriteDWord(index);
-        record.WriteByte(maker);
-    }
-    Open(saved.bytes.substr(0, saved.marksAt) + record.TakeBuffer());
+    auto laidOut = [&](const std::map<uint32_t, uint8_t>& entries) {
+        Archive record;
+        record.WriteString("LABELMARKS");
+        record.WriteCount(static_cast<uint32_t>(entries.size()));
+        for (const auto& [index, maker] : entries) {
+            record.WriteDWord(index);
+            record.WriteByte(maker);
+        }
+        return saved.bytes.substr(0, saved.marksAt) + record.TakeBuffer() + seal;
+    };
+    Open(laidOut(trailer.marks));
     EXPECT_EQ(MarksOf(*m_store), marked);
+    EXPECT_FALSE(m_plan->LabelMarksUnknown());
+
+    // Index 1 is read first: the job's first object, no drawing text.
+    std::map<uint32_t, uint8_t> withObject = trailer.marks;
+    ASSERT_EQ(withObject.count(1), 0u);
+    withObject[1] = kMadeByLabelling;
+    // Between two texts' entries: an object read, no text the record marks.
+    std::map<uint32_t, uint8_t> withMaker = trailer.marks;
+    uint32_t between = trailer.marks.begin()->first + 1;
+    while (withMaker.count(between)) ++between;
+    ASSERT_LT(between, trailer.marks.rbegin()->first);
+    withMaker[between] = 9;
+    for (const auto& entries : {withObject, withMaker}) {
+        Open(laidOut(entries), false);
+        size_t made = 0;
+        for (const GraphicText* text : TextsOnce(*m_plan)) made += text->GetMaker() != kMadeByHand;
+        EXPECT_EQ(made, 0u);
+        EXPECT_TRUE(m_plan->LabelMarksUnknown());
+    }
 }
 
 // Beside the labelled plan, a plan never labelled and an empty one: the

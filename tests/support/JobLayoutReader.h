@@ -29,6 +29,7 @@ struct JobLayout {
     std::map<std::string, int> objects;   // new objects read, by class
     std::vector<std::string> drawings;    // the graphic containers' names
     size_t texts = 0;                     // drawing texts read
+    uint32_t objectCount = 0;             // indexes the archive gave, the null one's included
     // Each drawing text's object index and the offset just after its record.
     std::vector<std::pair<uint32_t, size_t>> textEnds;
     size_t rulesVersionAt = 0;            // offset of the settings block's rules version
@@ -74,6 +75,7 @@ public:
         LongList("Base");
         Keyed("DirectLine");
         m_out.endOfRecords = m_pos;
+        m_out.objectCount = static_cast<uint32_t>(m_table.size());
         return m_out;
     }
 
