@@ -510,8 +510,8 @@ std::optional<std::vector<RecordEntry>> ParseRecord(std::string_view in, const f
 // under its own name: one cut off before it was whole ends in no "end"
 // line, and is no record (no file was touched before it was whole). The
 // descriptor, or -1 with `err`.
-int WriteRecord(const std::vector<RecordEntry>& entries, const fs::path& first, fs::path& record,
-                int& err) {
+int WriteRecord(const std::vector<RecordEntry>& entries, const fs::path& first, bool durable,
+                fs::path& record, int& err) {
     fs::path folder = first.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
@@ -520,20 +520,20 @@ int WriteRecord(const std::vector<RecordEntry>& entries, const fs::path& first, 
     const int fd = MakeTemporaryFile(first, RecordPrefix(first), 0600, record, err);
     if (fd < 0) return -1;
     err = WriteAll(fd, text.data(), text.size());
-    if (err == 0) err = FsyncRetrying(fd);
+    if (err == 0 && durable) err = FsyncRetrying(fd);
     if (err != 0) {
         ::close(fd);
         Unlink(record);
         return -1;
     }
-    SyncFolder(record);
+    if (durable) SyncFolder(record);
     return fd;
 }
 
-// A record is gone once its replace is done; the folder keeps that.
+// A record is gone once its replace is done. That need not be on disk at
+// once: a record found again whose new files are all gone is only tidied.
 void DropRecord(int fd, const fs::path& record) {
     Unlink(record);
-    SyncFolder(record);
     if (fd >= 0) ::close(fd);
 }
 
@@ -799,9 +799,13 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
     for (AtomicFileWriter* w : writers)
         entries.push_back({w->m_inPlace, w->m_dev, w->m_oldIno, w->m_newIno, w->m_target, w->m_temp,
                            w->m_kept});
+    // A file written over in place, or one of several, needs the record on
+    // disk before it is touched. One file renamed over does not: lost with
+    // its record, the rename is either done or not, and the file whole.
+    const bool durable = writers.size() > 1 || writers.front()->m_inPlace;
     fs::path record;
     int err = 0;
-    const int recordFd = WriteRecord(entries, writers.front()->m_target, record, err);
+    const int recordFd = WriteRecord(entries, writers.front()->m_target, durable, record, err);
     if (recordFd < 0) {
         writers.front()->Fail("cannot record the replace", err);
         return failed(0);
@@ -1024,7 +1028,8 @@ namespace {
 
 // The plain files beside `replaced` named `prefix` and eight letters, by
 // their letters. With `libraryNames`, also those a library made from such
-// a name by its own temporary name ("." and six more letters).
+// a name by its own temporary or lock file ("." and six more letters,
+// ".lock").
 std::vector<std::pair<std::string, fs::path>> FilesNamed(const fs::path& replaced,
                                                          const std::string& prefix,
                                                          bool libraryNames = false) {
@@ -1041,9 +1046,12 @@ std::vector<std::pair<std::string, fs::path>> FilesNamed(const fs::path& replace
         const std::string letters = name.substr(prefix.size(), kSuffixLength);
         if (!IsSuffix(letters)) continue;
         const std::string rest = name.substr(prefix.size() + kSuffixLength);
-        const bool library = libraryNames && rest.size() == 7 && rest[0] == '.' &&
-                             std::all_of(rest.begin() + 1, rest.end(),
-                                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        // A library's own temporary file (".Ab12Cd") or lock file (".lock").
+        const bool library =
+            libraryNames && ((rest.size() == 7 && rest[0] == '.' &&
+                              std::all_of(rest.begin() + 1, rest.end(),
+                                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) ||
+                             rest == ".lock");
         if (!rest.empty() && !library) continue;
         // Only plain files: a folder or link of that name is not ours.
         struct stat info;

@@ -609,6 +609,41 @@ TEST_F(ReplacedFileKeeps, TheNewBytesAndTheirRecordWhenTheOldCannotBePutBack) {
     EXPECT_EQ(Contents(job), "third");
 }
 
+// Permission bits the new file has already are not set again, and a file
+// system that cannot set them (a FAT disk, a share refusing chmod) does not
+// stop the save; any other failure to set them does.
+TEST_F(ReplacedFileKeeps, PermissionBitsOnlyWhenTheyDifferAndWhereTheyCanBeSet) {
+    const struct {
+        unsigned mode;
+        int refusal;
+        bool saved;
+    } cases[] = {
+        {0600, EIO, true},  // the bits of the new file already: never asked
+        {0640, EPERM, true},   {0640, ENOTSUP, true}, {0640, ENOSYS, true},
+        {0640, EIO, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.refusal));
+        const fs::path file = File("settings.cfg");
+        Put(file, kOldBytes);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        FailingFileOps ops;
+        ops.chmodErrno = c.refusal;
+        std::string error;
+        bool saved = false;
+        {
+            ScopedFileOps scoped(&ops);
+            saved = ReplaceFileContents(file, kNewBytes, &error);
+        }
+        EXPECT_EQ(saved, c.saved) << error;
+        EXPECT_EQ(Contents(file), c.saved ? kNewBytes : kOldBytes);
+        if (!c.saved) {
+            EXPECT_NE(error.find("cannot set permissions"), std::string::npos) << error;
+        }
+        EXPECT_EQ(Names(m_folder.path()), std::set<std::string>{"settings.cfg"});
+    }
+}
+
 TEST_F(ReplacedFileKeeps, ADanglingLinkMakesItsTarget) {
     fs::create_directories(File("real"));
     const fs::path real = File("real") / "settings.cfg";
@@ -780,7 +815,9 @@ TEST_F(ReplacedFileKeeps, AReplaceKilledAnywhereIsFinishedByTheNextWriterUnderAn
             for (const auto& [name, bytes] : cut.bytes)
                 recorded = recorded || (name.find(".rec-") != std::string::npos && bytes.size() >= 4 &&
                                         bytes.compare(bytes.size() - 4, 4, "end\n") == 0);
-            if (finished) EXPECT_FALSE(recorded);
+            if (finished) {
+                EXPECT_FALSE(recorded);
+            }
 
             std::vector<std::string> names = path.files;
             for (const auto& link : path.links) names.push_back(link.first);
@@ -805,7 +842,9 @@ TEST_F(ReplacedFileKeeps, AReplaceKilledAnywhereIsFinishedByTheNextWriterUnderAn
                         allOld = allOld && now == OldOf(i);
                     }
                     EXPECT_TRUE(allNew || allOld) << "a set of two generations";
-                    if (recorded || finished) EXPECT_TRUE(allNew);
+                    if (recorded || finished) {
+                        EXPECT_TRUE(allNew);
+                    }
                     for (const auto& [second, first] : path.links)
                         EXPECT_EQ(Contents(folder / second), Contents(folder / first)) << second;
                     for (const auto& entry : fs::directory_iterator(folder))
