@@ -456,6 +456,52 @@ TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenUnderAnyN
     EXPECT_TRUE(finishedAtOpen);
 }
 
+// The working copy with a second name is written over in place when the
+// job is opened. The program is killed at each call of that open in turn
+// that changes a file: the next open never offers a half-written working
+// copy as newer work (nor asks anything), opens the job whole, and leaves
+// nothing of the cut-off write.
+TEST_F(CrashSafetyTest, AWorkingCopyCutOffWhileWrittenInPlaceIsNeverOfferedHalfWritten) {
+    SavedJob(600);
+    bool finished = false;
+    for (int kill = 1; !finished; ++kill) {
+        SCOPED_TRACE(kill);
+        ASSERT_LT(kill, 500) << "the open never finished";
+        // A working copy of an earlier, smaller state, with a second name.
+        fs::remove(m_folder / "kept.tmp");
+        Write(Job(".tmp"), std::string(5000, 'w'));
+        ASSERT_EQ(::link(Job(".tmp").c_str(), (m_folder / "kept.tmp").c_str()), 0);
+        MakeOlder(Job(".tmp"));
+        m_messages.m_answers = {kNo};
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FailingFileOps ops;
+            ops.maxWriteBytes = 2048;
+            ops.killAtCall = kill;
+            SetFileOpsForTesting(&ops);
+            ::_exit(m_ws.OpenJob() == 1 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {};
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        for (const RecordedMessage& call : m_messages.m_calls)
+            EXPECT_NE(call.kind, RecordedMessage::Kind::Question) << call.text;
+        EXPECT_EQ(static_cast<int>(theMapObj()->GetStations().size()), 600);
+        EXPECT_EQ(Read(Job(".tmp")), Read(Job(".vlx")));
+        EXPECT_EQ(Read(m_folder / "kept.tmp"), Read(Job(".vlx")));
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name[0] != '.' || name == ".ABC.vlx.lock") << name;
+        }
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+    }
+}
+
 // ---- One writer per job ------------------------------------------------------
 
 std::string RefusalText(const fs::path& job, long pid) {
