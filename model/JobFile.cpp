@@ -1140,6 +1140,8 @@ bool AskSaveHitch(SaveHitch hitch, const std::string& text, const std::string& c
         save->Note(hitch, text);
         return false;
     }
+    // Yes writes over what someone else put there: a stray Enter must not.
+    if (hitch == SaveHitch::kChangedOnDisk) return Messages().AskYesNoDefaultNo(text, caption) == kYes;
     return Messages().AskYesNo(text, caption) == kYes;
 }
 

@@ -364,21 +364,6 @@ void RemoveCopies(const CutOffWrite& write) {
     if (!write.newBytes.empty()) RemoveFile(write.newBytes);
 }
 
-// The question for a save cut off with both copies whole beside the job
-// file; `untouched` when the job file still holds the job as before.
-std::string CutOffSaveQuestion(const fs::path& job, const CutOffWrite& write, bool untouched) {
-    const std::string where =
-        untouched ? Format("before it changed the job file %s", PathText(job).c_str())
-                  : Format("while it wrote over the job file %s, which is not whole",
-                           PathText(job).c_str());
-    return Format("A save of the job was cut off %s.\nThe job as saved then is kept whole in %s, "
-                  "the job as before that save in %s.\nDo you want to open the job as saved "
-                  "then?\nYes: the job file is made the job as saved.\nNo: the job file is made "
-                  "the job as before that save.\nBoth copies go once the job file is whole.",
-                  where.c_str(), PathText(write.newBytes).c_str(),
-                  PathText(write.oldBytes).c_str());
-}
-
 std::string CopyKeptQuestion(const fs::path& job, const CutOffWrite& write) {
     return Format("A save of the job could not finish and kept the job as before that save in "
                   "%s; the job file %s may not be whole.\nDo you want to open the job as before "
@@ -412,7 +397,29 @@ RestoreOutcome SettleCutOffSaves(Workspace& ws) {
     const fs::path job = FoundJobFile(ws, "", ".vlx");
     if (job.empty()) return RestoreOutcome::kNotOffered;
     RestoreOutcome outcome = RestoreOutcome::kNotOffered;
-    for (const CutOffWrite& write : CutOffWritesOf(job)) {
+    // Every replace cut off that concerns the job file (by any of its
+    // names) and every other one in its folder (the working copy, the
+    // sets) is finished from its record: its new files were whole before
+    // anything was touched.
+    const FinishedReplaces forJob = FinishCutOffReplaces(job);
+    FinishedReplaces done = forJob;
+    done.Add(FinishCutOffReplacesIn(ResolveExisting(job).parent_path()));
+    if (const std::string told = FinishedReplacesText(done); !told.empty()) {
+        if (!forJob.failure.empty()) {
+            Messages().MessageBox(told + "\nThe job has not been opened.", "Warning", MsgButtons::Ok,
+                                  MsgIcon::Warning);
+            return RestoreOutcome::kFailed;
+        }
+        Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    }
+    if (!forJob.finished.empty()) outcome = RestoreOutcome::kRestored;
+    // Copies an earlier version of the program left without a record: its
+    // new bytes were whole and on disk before it wrote over the job file.
+    // Saves through another name of the file left theirs by that name.
+    std::vector<CutOffWrite> writes = CutOffWritesOf(job);
+    for (const fs::path& name : OtherNamesInItsFolder(job))
+        for (CutOffWrite& write : CutOffWritesOf(name)) writes.push_back(std::move(write));
+    for (const CutOffWrite& write : writes) {
         std::string jobBytes, oldBytes, newBytes;
         const bool jobRead = ReadWhole(job, jobBytes);
         // A copy that cannot be read is left where it is, never judged.
@@ -431,20 +438,16 @@ RestoreOutcome SettleCutOffSaves(Workspace& ws) {
             }
             continue;
         }
-        // The write over the file was done: only the clean-up was cut off.
-        if (jobRead && jobBytes == newBytes) {
+        // Not begun (the job file as before), or done: only the tidying
+        // was cut off.
+        if (jobRead && (jobBytes == newBytes || jobBytes == oldBytes)) {
             RemoveCopies(write);
             continue;
         }
-        const bool untouched = jobRead && jobBytes == oldBytes;
-        const bool asSaved =
-            Messages().AskYesNo(CutOffSaveQuestion(job, write, untouched), "Warning") == kYes;
-        if (!asSaved && untouched) {
-            RemoveCopies(write);
-            continue;
-        }
-        if (!SettleOn(job, asSaved ? write.newBytes : write.oldBytes, write))
-            return RestoreOutcome::kFailed;
+        if (!SettleOn(job, write.newBytes, write)) return RestoreOutcome::kFailed;
+        ShowInfo(Format("A save of the job was cut off while it wrote over the job file %s. The "
+                        "job file has been given the job as saved then.",
+                        PathText(job).c_str()));
         outcome = RestoreOutcome::kRestored;
     }
     return outcome;
@@ -713,4 +716,9 @@ void Workspace::RemoveStaleSaveFiles() {
         const fs::path path = FoundJobFile(*this, prefix, suffix);
         if (!path.empty()) RemoveStaleTemporaryFiles(path);
     }
+    // Saves through another name of the job file left theirs by that name,
+    // beside that name's safety files.
+    for (const fs::path& name : OtherNamesInItsFolder(FoundJobFile(*this, "", ".vlx")))
+        for (const auto& [prefix, suffix] : files)
+            RemoveStaleTemporaryFiles(name.parent_path() / (prefix + name.stem().string() + suffix));
 }

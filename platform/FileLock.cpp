@@ -114,6 +114,7 @@ FileLock::~FileLock() { Release(); }
 
 FileLock::FileLock(FileLock&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
+      m_fileFd(std::exchange(other.m_fileFd, -1)),
       m_target(std::move(other.m_target)),
       m_lockPath(std::move(other.m_lockPath)),
       m_holderError(std::move(other.m_holderError)) {
@@ -126,6 +127,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
     if (this != &other) {
         Release();
         m_fd = std::exchange(other.m_fd, -1);
+        m_fileFd = std::exchange(other.m_fileFd, -1);
         m_target = std::move(other.m_target);
         m_lockPath = std::move(other.m_lockPath);
         m_holderError = std::move(other.m_holderError);
@@ -219,6 +221,29 @@ FileLock::Outcome FileLock::Take(const fs::path& target, LockHolder* holder, std
             ::close(fd);
             continue;
         }
+        // The file itself is locked too: a second hard link of it has a
+        // lock file of its own, but the same file under it.
+        const int fileFd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fileFd >= 0) {
+            struct stat file {};
+            if (::fstat(fileFd, &file) != 0 || !S_ISREG(file.st_mode)) {
+                ::close(fileFd);
+            } else if (FlockRetrying(fileFd, LOCK_EX | LOCK_NB) != 0) {
+                const int fileErr = errno;
+                ::close(fileFd);
+                if (fileErr == EWOULDBLOCK) {
+                    // Held through another name: its holder wrote itself
+                    // in that name's lock file, which this one cannot
+                    // tell.
+                    if (holder) *holder = LockHolder{};
+                    if (StillNamed(fd, lockPath)) ::unlink(lockPath.c_str());
+                    ::close(fd);
+                    return Outcome::kHeld;
+                }
+            } else {
+                m_fileFd = fileFd;
+            }
+        }
         m_holderError.clear();
         if (writable)
             if (const int written = WriteHolder(fd); written != 0)
@@ -251,6 +276,8 @@ void FileLock::Release() {
     if (StillNamed(m_fd, m_lockPath)) ::unlink(m_lockPath.c_str());
     ::close(m_fd);
     m_fd = -1;
+    if (m_fileFd >= 0) ::close(m_fileFd);
+    m_fileFd = -1;
     m_target.clear();
     m_lockPath.clear();
     m_holderError.clear();

@@ -8,7 +8,9 @@
 //
 // The lock belongs to the file itself, not to the name it was reached by:
 // a path through a symbolic link (to the file or to a folder above it)
-// finds the lock of the real file, so every path to one job meets one lock.
+// finds the lock of the real file, and an existing file is locked itself
+// as well, so every path to one job, through any of its hard links too,
+// meets one lock.
 
 #include <filesystem>
 #include <string>
@@ -74,6 +76,7 @@ public:
 
 private:
     int m_fd = -1;
+    int m_fileFd = -1;  // the file itself, locked too (so every name of it meets one lock)
     std::filesystem::path m_target;
     std::filesystem::path m_lockPath;
     std::string m_holderError;

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <system_error>
 
 #include "platform/NoReplace.h"
+#include "platform/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -158,11 +161,41 @@ int FileOps::Fallocate(int fd, int mode, off_t offset, off_t length) {
 
 int FileOps::MoveNoReplace(const char* from, const char* to) { return RenameNoReplace(from, to); }
 
+int FileOps::Ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+
+int FileOps::Unlink(const char* path) { return ::unlink(path); }
+
+int FileOps::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
 int MoveNoReplace(const fs::path& from, const fs::path& to) {
     return Ops().MoveNoReplace(from.c_str(), to.c_str());
 }
 
+void FailingFileOps::Count() {
+    ++calls;
+    if (calls == killAtCall) ::raise(SIGKILL);
+}
+
+int FailingFileOps::Ftruncate(int fd, off_t length) {
+    Count();
+    return FileOps::Ftruncate(fd, length);
+}
+
+int FailingFileOps::Unlink(const char* path) {
+    Count();
+    return FileOps::Unlink(path);
+}
+
+int FailingFileOps::Fchmod(int fd, mode_t mode) {
+    if (chmodErrno != 0) {
+        errno = chmodErrno;
+        return -1;
+    }
+    return FileOps::Fchmod(fd, mode);
+}
+
 int FailingFileOps::MoveNoReplace(const char* from, const char* to) {
+    Count();
     if (noHardLinks) return EPERM;
     return FileOps::MoveNoReplace(from, to);
 }
@@ -170,6 +203,7 @@ int FailingFileOps::MoveNoReplace(const char* from, const char* to) {
 void SetFileOpsForTesting(FileOps* ops) { g_fileOps.store(ops); }
 
 ssize_t FailingFileOps::Write(int fd, const void* data, size_t size) {
+    Count();
     ++writeCalls;
     if (writeCalls == failWriteNumber || (failWritesFrom > 0 && writeCalls >= failWritesFrom)) {
         errno = failErrno;
@@ -213,11 +247,13 @@ bool FailingFileOps::TakeRoom(int fd, off_t end, size_t* size, off_t from) {
 }
 
 int FailingFileOps::Fallocate(int fd, int mode, off_t offset, off_t length) {
+    Count();
     if (diskRoom >= 0 && !TakeRoom(fd, offset + length, nullptr, offset)) return -1;
     return FileOps::Fallocate(fd, mode, offset, length);
 }
 
 int FailingFileOps::Fsync(int fd) {
+    Count();
     if (failFlush) {
         errno = EIO;
         return -1;
@@ -226,6 +262,7 @@ int FailingFileOps::Fsync(int fd) {
 }
 
 int FailingFileOps::Rename(const char* from, const char* to) {
+    Count();
     if (failRename) {
         errno = EIO;
         return -1;
@@ -270,6 +307,15 @@ std::string KeptCopyPrefix(const fs::path& target) {
     return "." + base + ".old-";
 }
 
+// The record of a replace under way: "." + its first file's name +
+// ".rec-" and eight letters. It is written under a temporary name and
+// takes this one only when whole.
+std::string RecordPrefix(const fs::path& target) {
+    std::string base = target.filename().string();
+    if (base.size() > 200) base.resize(200);
+    return "." + base + ".rec-";
+}
+
 // The letters after the prefix of a temporary or kept file's name.
 std::string SuffixOf(const fs::path& made) {
     const std::string name = made.filename().string();
@@ -281,8 +327,12 @@ bool IsSuffix(std::string_view letters) {
            letters.find_first_not_of(kSuffixChars) == std::string_view::npos;
 }
 
+int Unlink(const fs::path& path) { return Ops().Unlink(path.c_str()); }
+
 // Makes a new private file beside `target`, named `prefix` and random
-// letters; the descriptor (read and write), or -1 with `err` set.
+// letters; the descriptor (read and write), or -1 with `err` set. The file
+// is locked while its descriptor is open: a clean-up of another process
+// leaves a file in use alone.
 int MakeTemporaryFile(const fs::path& target, const std::string& prefix, mode_t mode,
                       fs::path& made, int& err) {
     const fs::path folder = target.parent_path();
@@ -291,6 +341,7 @@ int MakeTemporaryFile(const fs::path& target, const std::string& prefix, mode_t 
         fs::path candidate = folder / (prefix + RandomSuffix());
         int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
             made = candidate;
             return fd;
         }
@@ -315,7 +366,7 @@ int CopyOver(int from, int to) {
         if (int err = WriteAll(to, chunk.data(), static_cast<size_t>(got)); err != 0) return err;
         total += got;
     }
-    if (::ftruncate(to, total) != 0) return errno;
+    if (Ops().Ftruncate(to, total) != 0) return errno;
     return FsyncRetrying(to);
 }
 
@@ -335,6 +386,157 @@ int ReserveRoom(int fd, off_t size) {
     return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
 }
 
+// Gives `fd` the permission bits `mode` unless it has them. A file system
+// that cannot keep them (a FAT disk, a share that refuses chmod) is no
+// reason to refuse the file: 0 then too.
+int SetModeBits(int fd, mode_t mode) {
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 07777) == (mode & 07777)) return 0;
+    if (Ops().Fchmod(fd, mode & 07777) == 0) return 0;
+    const int err = errno;
+    return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS ? 0 : err;
+}
+
+// ---- The record of a replace under way.
+
+// One file of a replace: renamed over (the new file takes the old one's
+// place) or written over in place.
+struct RecordEntry {
+    bool inPlace = false;
+    dev_t dev = 0;
+    ino_t oldIno = 0;  // the file replaced (0: there was none)
+    ino_t newIno = 0;  // the file with the new bytes
+    fs::path target;
+    fs::path newBytes;
+    fs::path kept;  // the old bytes of an in-place write; may be empty
+};
+
+constexpr std::string_view kRecordHead = "vlxwin32 replace 1\n";
+constexpr std::string_view kRecordEnd = "end\n";
+
+void PutField(std::string& out, const std::string& text) {
+    out += std::to_string(text.size());
+    out += ':';
+    out += text;
+    out += '\n';
+}
+
+bool TakeField(std::string_view& in, std::string& text) {
+    const size_t colon = in.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 12) return false;
+    size_t size = 0;
+    for (char c : in.substr(0, colon)) {
+        if (c < '0' || c > '9') return false;
+        size = size * 10 + static_cast<size_t>(c - '0');
+    }
+    if (in.size() < colon + 1 + size + 1 || in[colon + 1 + size] != '\n') return false;
+    text.assign(in.substr(colon + 1, size));
+    in.remove_prefix(colon + 1 + size + 1);
+    return true;
+}
+
+bool TakeNumber(std::string_view& in, unsigned long long& value) {
+    std::string text;
+    if (!TakeField(in, text) || text.empty()) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<unsigned long long>(c - '0');
+    }
+    return true;
+}
+
+// A path as the record holds it: its name alone when it lies in the
+// record's folder (so a folder moved or reached by another path still
+// finds it), else in full.
+std::string RecordedPath(const fs::path& path, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    if (!ec && full.parent_path() == folder) return full.filename().string();
+    return ec ? path.string() : full.string();
+}
+
+fs::path PathFromRecord(const std::string& text, const fs::path& folder) {
+    if (text.empty()) return {};
+    const fs::path path(text);
+    return path.is_absolute() ? path : folder / path;
+}
+
+std::string RecordText(const std::vector<RecordEntry>& entries, const fs::path& folder) {
+    std::string out(kRecordHead);
+    PutField(out, std::to_string(entries.size()));
+    for (const RecordEntry& e : entries) {
+        PutField(out, e.inPlace ? "1" : "0");
+        PutField(out, std::to_string(static_cast<unsigned long long>(e.dev)));
+        PutField(out, std::to_string(static_cast<unsigned long long>(e.oldIno)));
+        PutField(out, std::to_string(static_cast<unsigned long long>(e.newIno)));
+        PutField(out, RecordedPath(e.target, folder));
+        PutField(out, RecordedPath(e.newBytes, folder));
+        PutField(out, e.kept.empty() ? std::string() : RecordedPath(e.kept, folder));
+    }
+    out += kRecordEnd;
+    return out;
+}
+
+std::optional<std::vector<RecordEntry>> ParseRecord(std::string_view in, const fs::path& folder) {
+    if (in.substr(0, kRecordHead.size()) != kRecordHead) return std::nullopt;
+    in.remove_prefix(kRecordHead.size());
+    unsigned long long count = 0;
+    if (!TakeNumber(in, count) || count > 1000000) return std::nullopt;
+    std::vector<RecordEntry> entries;
+    for (unsigned long long i = 0; i < count; ++i) {
+        RecordEntry e;
+        unsigned long long inPlace = 0, dev = 0, oldIno = 0, newIno = 0;
+        std::string target, newBytes, kept;
+        if (!TakeNumber(in, inPlace) || !TakeNumber(in, dev) || !TakeNumber(in, oldIno) ||
+            !TakeNumber(in, newIno) || !TakeField(in, target) || !TakeField(in, newBytes) ||
+            !TakeField(in, kept) || target.empty() || newBytes.empty())
+            return std::nullopt;
+        e.inPlace = inPlace != 0;
+        e.dev = static_cast<dev_t>(dev);
+        e.oldIno = static_cast<ino_t>(oldIno);
+        e.newIno = static_cast<ino_t>(newIno);
+        e.target = PathFromRecord(target, folder);
+        e.newBytes = PathFromRecord(newBytes, folder);
+        e.kept = PathFromRecord(kept, folder);
+        entries.push_back(std::move(e));
+    }
+    if (in != kRecordEnd) return std::nullopt;
+    return entries;
+}
+
+// Puts the record of `entries` beside `first` and on disk, and keeps it
+// open and locked (so no other process finishes it meanwhile). It is made
+// under its own name: one cut off before it was whole ends in no "end"
+// line, and is no record (no file was touched before it was whole). The
+// descriptor, or -1 with `err`.
+int WriteRecord(const std::vector<RecordEntry>& entries, const fs::path& first, bool durable,
+                fs::path& record, int& err) {
+    fs::path folder = first.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    const fs::path full = fs::absolute(folder, ec);
+    const std::string text = RecordText(entries, ec ? folder : full);
+    const int fd = MakeTemporaryFile(first, RecordPrefix(first), 0600, record, err);
+    if (fd < 0) return -1;
+    err = WriteAll(fd, text.data(), text.size());
+    if (err == 0 && durable) err = FsyncRetrying(fd);
+    if (err != 0) {
+        ::close(fd);
+        Unlink(record);
+        return -1;
+    }
+    if (durable) SyncFolder(record);
+    return fd;
+}
+
+// A record is gone once its replace is done. That need not be on disk at
+// once: a record found again whose new files are all gone is only tidied.
+void DropRecord(int fd, const fs::path& record) {
+    Unlink(record);
+    if (fd >= 0) ::close(fd);
+}
+
 }  // namespace
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
@@ -342,9 +544,11 @@ AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 void AtomicFileWriter::Discard() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
-    if (!m_temp.empty()) ::unlink(m_temp.c_str());
-    m_temp.clear();
+    // The copy of the old bytes first: a crash between the two leaves only
+    // new bytes without their partner, which the clean-up removes.
     DropKeptCopy();
+    if (!m_temp.empty()) Unlink(m_temp);
+    m_temp.clear();
     m_buffer.clear();
     m_prepared = false;
 }
@@ -352,7 +556,7 @@ void AtomicFileWriter::Discard() {
 // An in-place write given up before it touched the file: the copy of the
 // old bytes goes, and so does the room taken beyond the file's end.
 void AtomicFileWriter::DropKeptCopy() {
-    if (!m_kept.empty()) ::unlink(m_kept.c_str());
+    if (!m_kept.empty()) Unlink(m_kept);
     m_kept.clear();
     if (m_reservedFrom < 0) return;
     const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
@@ -388,6 +592,11 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
     m_reason.clear();
     m_inPlace = false;
     m_prepared = false;
+    m_dev = 0;
+    m_oldIno = 0;
+    m_newIno = 0;
+    m_leftForRecovery = false;
+    m_finished = {};
 
     // Replace the file a link points to, not the link.
     m_target = ReplacedFile(target);
@@ -396,6 +605,13 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
         Fail("cannot follow its links", ELOOP);
         return SetError(error, m_error);
     }
+
+    // A replace of this file cut off before is finished first, and what
+    // an earlier writer left of its own is tidied.
+    m_finished = FinishCutOffReplaces(m_target);
+    if (const std::string told = FinishedReplacesText(m_finished); !told.empty())
+        Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    RemoveStaleTemporaryFiles(m_target);
 
     struct stat info;
     bool exists = false;
@@ -409,6 +625,8 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
             return SetError(error, m_error);
         }
         exists = true;
+        m_dev = info.st_dev;
+        m_oldIno = info.st_ino;
     }
 
     // The temporary file sits beside the target so the rename stays within
@@ -425,7 +643,16 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
         Fail("cannot make a temporary file", err);
         return SetError(error, m_error);
     }
-    if (!exists) return true;
+    struct stat made;
+    if (::fstat(m_fd, &made) != 0) {
+        Fail("cannot make a temporary file", errno);
+        return SetError(error, m_error);
+    }
+    m_newIno = made.st_ino;
+    if (!exists) {
+        m_dev = made.st_dev;
+        return true;
+    }
 
     // A renamed new file would take the old one's place under this name
     // only: its other names would keep the old bytes. And a new file that
@@ -437,19 +664,14 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
         m_inPlace = true;
         return true;
     }
-    struct stat made;
-    if (::fstat(m_fd, &made) != 0) {
-        Fail("cannot make a temporary file", errno);
-        return SetError(error, m_error);
-    }
     if ((made.st_uid != info.st_uid || made.st_gid != info.st_gid) &&
         Ops().Fchown(m_fd, info.st_uid, info.st_gid) != 0) {
         m_inPlace = true;
         return true;
     }
     // After the owner: a change of owner clears the set-id bits.
-    if (::fchmod(m_fd, info.st_mode & 07777) != 0) {
-        Fail("cannot set permissions", errno);
+    if (int refused = SetModeBits(m_fd, info.st_mode); refused != 0) {
+        Fail("cannot set permissions", refused);
         return SetError(error, m_error);
     }
     return true;
@@ -516,8 +738,7 @@ bool AtomicFileWriter::Prepare(std::string* error) {
 // whole beside it, and room for the new bytes is taken, so that neither
 // can fail once the write over it has begun (nor once other files of a
 // set were replaced). The copy is written under a temporary name and
-// renamed only when whole: a kept copy found after a crash is always
-// whole, as is the temporary file of the same letters with the new bytes.
+// renamed only when whole.
 bool AtomicFileWriter::KeepOldBytes() {
     const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
     if (target < 0) return Fail("cannot replace it", errno);
@@ -531,9 +752,9 @@ bool AtomicFileWriter::KeepOldBytes() {
         err = CopyOver(target, kept);
         ::close(kept);
         const fs::path named = m_target.parent_path() / (KeptCopyPrefix(m_target) + SuffixOf(m_temp));
-        if (err == 0) err = RenameNoReplace(partial, named);
+        if (err == 0) err = MoveNoReplace(partial, named);
         if (err != 0) {
-            ::unlink(partial.c_str());
+            Unlink(partial);
             return Fail("cannot keep a copy of the old file", err);
         }
         m_kept = named;
@@ -556,16 +777,73 @@ bool AtomicFileWriter::KeepOldBytes() {
 }
 
 bool AtomicFileWriter::Commit(std::string* error) {
-    if (!Prepare(error)) return false;
-    if (m_inPlace) {
-        if (!CommitInPlace()) return SetError(error, m_error);
-        return true;
+    AtomicFileWriter* self[] = {this};
+    return CommitAll(self, error);
+}
+
+bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std::string* error,
+                                 size_t* failedAt, bool* replacedBefore) {
+    if (replacedBefore) *replacedBefore = false;
+    const auto failed = [&](size_t at) {
+        if (failedAt) *failedAt = at;
+        return SetError(error, writers[at]->m_error);
+    };
+    for (size_t i = 0; i < writers.size(); ++i)
+        if (!writers[i]->Prepare(error)) return failed(i);
+    if (writers.empty()) return true;
+
+    // Every new file is whole and on disk: the record says so before any
+    // target is touched.
+    std::vector<RecordEntry> entries;
+    entries.reserve(writers.size());
+    for (AtomicFileWriter* w : writers)
+        entries.push_back({w->m_inPlace, w->m_dev, w->m_oldIno, w->m_newIno, w->m_target, w->m_temp,
+                           w->m_kept});
+    // A file written over in place, or one of several, needs the record on
+    // disk before it is touched. One file renamed over does not: lost with
+    // its record, the rename is either done or not, and the file whole.
+    const bool durable = writers.size() > 1 || writers.front()->m_inPlace;
+    fs::path record;
+    int err = 0;
+    const int recordFd = WriteRecord(entries, writers.front()->m_target, durable, record, err);
+    if (recordFd < 0) {
+        writers.front()->Fail("cannot record the replace", err);
+        return failed(0);
     }
+    for (size_t i = 0; i < writers.size(); ++i) {
+        if (writers[i]->CommitPrepared()) continue;
+        if (replacedBefore) *replacedBefore = i > 0;
+        // A write in place that could not even put the old bytes back
+        // keeps its new bytes and the record: the next writer or open of
+        // the file finishes it.
+        if (writers[i]->m_leftForRecovery) {
+            ::close(recordFd);
+        } else {
+            DropRecord(recordFd, record);
+        }
+        return failed(i);
+    }
+    // Done: the kept copies and the new bytes of in-place writes go before
+    // the record, so that a record found always has what it needs.
+    for (AtomicFileWriter* w : writers) w->DropNewBytes();
+    DropRecord(recordFd, record);
+    return true;
+}
+
+void AtomicFileWriter::DropNewBytes() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (!m_kept.empty()) Unlink(m_kept);
+    m_kept.clear();
+    if (!m_temp.empty()) Unlink(m_temp);
+    m_temp.clear();
+    m_prepared = false;
+}
+
+bool AtomicFileWriter::CommitPrepared() {
+    if (m_inPlace) return CommitInPlace();
     // Prepare closed the temporary file (and named a failure to close).
-    if (int err = RenameOver(m_temp, m_target); err != 0) {
-        Fail("cannot replace it", err);
-        return SetError(error, m_error);
-    }
+    if (int err = RenameOver(m_temp, m_target); err != 0) return Fail("cannot replace it", err);
     m_temp.clear();
     m_prepared = false;
     return true;
@@ -577,7 +855,7 @@ fs::path AtomicFileWriter::StagingPath() const {
 }
 
 bool AtomicFileWriter::CommitFrom(const fs::path& written, std::string* error) {
-    const auto removeWritten = [&written] { ::unlink(written.c_str()); };
+    const auto removeWritten = [&written] { Unlink(written); };
     if (m_fd < 0) {
         NoteFailure("not open", 0);
         removeWritten();
@@ -598,7 +876,7 @@ bool AtomicFileWriter::CommitFrom(const fs::path& written, std::string* error) {
         S_ISREG(have.st_mode) && have.st_dev == want.st_dev &&
         ((have.st_uid == want.st_uid && have.st_gid == want.st_gid) ||
          Ops().Fchown(in, want.st_uid, want.st_gid) == 0) &&
-        ::fchmod(in, want.st_mode & 07777) == 0) {
+        SetModeBits(in, want.st_mode) == 0) {
         if (int err = FsyncRetrying(in); err != 0) {
             Fail("flush failed", err);
             removeWritten();
@@ -606,14 +884,11 @@ bool AtomicFileWriter::CommitFrom(const fs::path& written, std::string* error) {
         }
         ::close(m_fd);
         m_fd = -1;
-        ::unlink(m_temp.c_str());
+        Unlink(m_temp);
         m_temp = written;  // removed by Discard when the rename fails
-        if (int err = RenameOver(m_temp, m_target); err != 0) {
-            Fail("cannot replace it", err);
-            return SetError(error, m_error);
-        }
-        m_temp.clear();
-        return true;
+        m_newIno = have.st_ino;
+        m_prepared = true;
+        return Commit(error);
     }
     // Written over in place, or the file cannot be given the old one's
     // owner: its bytes go through the temporary file.
@@ -632,10 +907,10 @@ bool AtomicFileWriter::CommitFrom(const fs::path& written, std::string* error) {
 }
 
 // The new bytes are whole and on disk in the temporary file, the old bytes
-// in the kept copy, and the room is taken. A write that fails half-way
-// puts the old bytes back; the copy is kept (and named) only when even
-// that fails. The kept copy goes before the temporary file: a crash
-// between the two leaves the file whole and only litter beside it.
+// in the kept copy, the room is taken, and the record of the replace is
+// on disk. A write that fails half-way puts the old bytes back; when even
+// that fails, the new bytes and the record stay, for the next writer or
+// open to finish (and the kept copy is named).
 bool AtomicFileWriter::CommitInPlace() {
     const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
     if (target < 0) return Fail("cannot replace it", errno);
@@ -657,14 +932,18 @@ bool AtomicFileWriter::CommitInPlace() {
         if (kept >= 0) ::close(kept);
         if (putBack) return Fail("write failed", err);
         const fs::path keptPath = m_kept;
-        m_kept.clear();  // it stays: the only whole copy of the old bytes
-        return Fail("write failed: " + ErrnoText(err) + "; the old contents are kept in " +
+        // Both stay: the only whole copies of the old and the new bytes.
+        ::close(m_fd);
+        m_fd = -1;
+        m_temp.clear();
+        m_kept.clear();
+        m_leftForRecovery = true;
+        NoteFailure("write failed: " + ErrnoText(err) + "; the old contents are kept in " +
                         Quoted(keptPath),
                     0);
+        m_prepared = false;
+        return false;
     }
-    ::unlink(m_kept.c_str());
-    m_kept.clear();
-    Discard();
     return true;
 }
 
@@ -748,9 +1027,12 @@ bool RemoveFile(const fs::path& path) { return ::unlink(path.c_str()) == 0; }
 namespace {
 
 // The plain files beside `replaced` named `prefix` and eight letters, by
-// their letters.
+// their letters. With `libraryNames`, also those a library made from such
+// a name by its own temporary or lock file ("." and six more letters,
+// ".lock").
 std::vector<std::pair<std::string, fs::path>> FilesNamed(const fs::path& replaced,
-                                                         const std::string& prefix) {
+                                                         const std::string& prefix,
+                                                         bool libraryNames = false) {
     std::vector<std::pair<std::string, fs::path>> found;
     fs::path folder = replaced.parent_path();
     if (folder.empty()) folder = ".";
@@ -759,10 +1041,18 @@ std::vector<std::pair<std::string, fs::path>> FilesNamed(const fs::path& replace
     if (ec) return found;
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        if (name.size() < prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
             continue;
-        const std::string letters = name.substr(prefix.size());
+        const std::string letters = name.substr(prefix.size(), kSuffixLength);
         if (!IsSuffix(letters)) continue;
+        const std::string rest = name.substr(prefix.size() + kSuffixLength);
+        // A library's own temporary file (".Ab12Cd") or lock file (".lock").
+        const bool library =
+            libraryNames && ((rest.size() == 7 && rest[0] == '.' &&
+                              std::all_of(rest.begin() + 1, rest.end(),
+                                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) ||
+                             rest == ".lock");
+        if (!rest.empty() && !library) continue;
         // Only plain files: a folder or link of that name is not ours.
         struct stat info;
         if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
@@ -771,7 +1061,219 @@ std::vector<std::pair<std::string, fs::path>> FilesNamed(const fs::path& replace
     return found;
 }
 
+// The records of replaces in `folder` ("." + name + ".rec-" + letters).
+std::vector<fs::path> RecordsIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec) return found;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        constexpr std::string_view mark = ".rec-";
+        if (name.size() < 1 + mark.size() + kSuffixLength || name[0] != '.') continue;
+        const size_t at = name.size() - kSuffixLength - mark.size();
+        if (name.compare(at, mark.size(), mark) != 0 || !IsSuffix(name.substr(at + mark.size())))
+            continue;
+        struct stat info;
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The entries of the record at `path`; nullopt when it cannot be read.
+std::optional<std::vector<RecordEntry>> ReadRecord(const fs::path& path) {
+    std::string text;
+    if (!ReadFile(path, text)) return std::nullopt;
+    std::error_code ec;
+    fs::path folder = path.parent_path();
+    const fs::path full = fs::absolute(folder.empty() ? fs::path(".") : folder, ec);
+    return ParseRecord(text, ec ? folder : full);
+}
+
+bool Exists(const fs::path& path, struct stat* info = nullptr) {
+    struct stat local;
+    return ::stat(path.c_str(), info ? info : &local) == 0;
+}
+
+// Finishes the replace recorded at `record`: each file gets its new bytes
+// unless it had them already or was changed since; then the kept copies,
+// the new files and last the record go. Only plain calls, never a
+// writer's: a second cut-off here leaves the record, and finishing again
+// does the same.
+void FinishRecord(const fs::path& record, FinishedReplaces& done) {
+    const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    FdCloser closeRecord(fd);
+    // Being written by its own writer now.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
+    struct stat still;
+    if (::lstat(record.c_str(), &still) != 0) return;  // finished meanwhile
+    const std::optional<std::vector<RecordEntry>> entries = ReadRecord(record);
+    if (!entries) {
+        // Cut off before it was whole: nothing was touched after it.
+        Unlink(record);
+        return;
+    }
+    FinishedReplaces here;
+    for (const RecordEntry& e : *entries) {
+        struct stat now;
+        const bool targetThere = Exists(e.target, &now);
+        if (!Exists(e.newBytes)) {
+            here.completed.push_back(e.target);
+            continue;
+        }
+        const bool asBefore = targetThere ? now.st_dev == e.dev && now.st_ino == e.oldIno
+                                          : e.oldIno == 0 && !e.inPlace;
+        if (!asBefore) {
+            here.unchanged.push_back(e.target);
+            continue;
+        }
+        int err = 0;
+        if (e.inPlace) {
+            const int from = ::open(e.newBytes.c_str(), O_RDONLY | O_CLOEXEC);
+            const int to = from < 0 ? -1 : ::open(e.target.c_str(), O_WRONLY | O_CLOEXEC);
+            err = from < 0 || to < 0 ? errno : CopyOver(from, to);
+            if (from >= 0) ::close(from);
+            if (to >= 0) ::close(to);
+        } else {
+            err = RenameOver(e.newBytes, e.target);
+        }
+        if (err != 0) {
+            if (!done.failure.empty()) done.failure += "\n";
+            done.failure += "Cannot write " + Quoted(e.target) + ": " + ErrnoText(err);
+            done.finished.insert(done.finished.end(), here.finished.begin(), here.finished.end());
+            return;
+        }
+        here.finished.push_back(e.target);
+    }
+    for (const RecordEntry& e : *entries) {
+        if (!e.kept.empty()) Unlink(e.kept);
+        if (Exists(e.newBytes)) Unlink(e.newBytes);
+    }
+    DropRecord(-1, record);
+    done.Add(here);
+}
+
+// Whether a record of a replace in the folder of `file` lists `path`
+// (new bytes or a kept copy): a replace under way or cut off holds it.
+bool ListedInARecord(const fs::path& path) {
+    for (const fs::path& record : RecordsIn(path.parent_path())) {
+        const std::optional<std::vector<RecordEntry>> entries = ReadRecord(record);
+        if (!entries) continue;  // one cut off before it was whole lists nothing
+        for (const RecordEntry& e : *entries)
+            if (e.newBytes == path || e.kept == path) return true;
+    }
+    return false;
+}
+
+// Whether another descriptor holds `path` locked: a writer making it now.
+bool InUse(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool used = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return used;
+}
+
+bool SameFile(const fs::path& a, const struct stat& info) {
+    struct stat other;
+    return ::stat(a.c_str(), &other) == 0 && other.st_dev == info.st_dev && other.st_ino == info.st_ino;
+}
+
+std::string Listed(const std::vector<fs::path>& files) {
+    std::string text;
+    for (const fs::path& file : files) text += "\n" + file.string();
+    return text;
+}
+
 }  // namespace
+
+void FinishedReplaces::Add(const FinishedReplaces& other) {
+    finished.insert(finished.end(), other.finished.begin(), other.finished.end());
+    completed.insert(completed.end(), other.completed.begin(), other.completed.end());
+    unchanged.insert(unchanged.end(), other.unchanged.begin(), other.unchanged.end());
+    if (!other.failure.empty()) failure += (failure.empty() ? "" : "\n") + other.failure;
+}
+
+bool FinishedReplaces::Covers(const fs::path& file) const {
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0) return false;
+    for (const auto* list : {&finished, &completed})
+        for (const fs::path& done : *list)
+            if (SameFile(done, info)) return true;
+    return false;
+}
+
+FinishedReplaces FinishCutOffReplaces(const fs::path& file) {
+    FinishedReplaces done;
+    const fs::path replaced = ReplacedFile(file);
+    if (replaced.empty()) return done;
+    const std::vector<fs::path> records = RecordsIn(replaced.parent_path());
+    if (records.empty()) return done;
+    // The file by any of its names: its device and inode, before or after
+    // the replace; or its name when it did not exist.
+    struct stat info;
+    const bool exists = ::stat(replaced.c_str(), &info) == 0;
+    std::error_code ec;
+    const fs::path full = fs::absolute(replaced, ec);
+    for (const fs::path& record : records) {
+        const std::optional<std::vector<RecordEntry>> entries = ReadRecord(record);
+        if (!entries) {
+            FinishRecord(record, done);  // one never whole goes
+            continue;
+        }
+        const bool concerns = std::any_of(entries->begin(), entries->end(), [&](const RecordEntry& e) {
+            if (!ec && e.target == full) return true;
+            return exists && e.dev == info.st_dev &&
+                   (e.oldIno == info.st_ino || e.newIno == info.st_ino);
+        });
+        if (concerns) FinishRecord(record, done);
+    }
+    return done;
+}
+
+FinishedReplaces FinishCutOffReplacesIn(const fs::path& folder) {
+    FinishedReplaces done;
+    for (const fs::path& record : RecordsIn(folder)) FinishRecord(record, done);
+    return done;
+}
+
+std::string FinishedReplacesText(const FinishedReplaces& done) {
+    std::string text;
+    if (!done.finished.empty())
+        text += "The program stopped before it had finished replacing these files; they have "
+                "now been given the contents it was writing:" +
+                Listed(done.finished);
+    if (!done.unchanged.empty())
+        text += std::string(text.empty() ? "" : "\n") +
+                "These files were changed after a replace of them was cut off and have been left "
+                "as they are:" +
+                Listed(done.unchanged);
+    if (!done.failure.empty())
+        text += std::string(text.empty() ? "" : "\n") + done.failure +
+                "\nThe replace that was cut off is finished the next time.";
+    return text;
+}
+
+std::vector<fs::path> OtherNamesInItsFolder(const fs::path& file) {
+    std::vector<fs::path> names;
+    const fs::path replaced = ReplacedFile(file);
+    struct stat info;
+    if (replaced.empty() || ::stat(replaced.c_str(), &info) != 0 || info.st_nlink < 2) return names;
+    std::error_code ec;
+    const fs::path folder = replaced.parent_path().empty() ? fs::path(".") : replaced.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat other;
+        if (it->path().filename() == replaced.filename() || ::lstat(it->path().c_str(), &other) != 0)
+            continue;
+        if (S_ISREG(other.st_mode) && other.st_dev == info.st_dev && other.st_ino == info.st_ino)
+            names.push_back(it->path());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 int RemoveStaleTemporaryFiles(const fs::path& target) {
     const fs::path replaced = ReplacedFile(target);
@@ -779,11 +1281,18 @@ int RemoveStaleTemporaryFiles(const fs::path& target) {
     const fs::path folder = replaced.parent_path();
     const std::string keptPrefix = KeptCopyPrefix(replaced);
     int removed = 0;
-    for (const auto& [letters, path] : FilesNamed(replaced, TempPrefix(replaced))) {
-        // The new bytes of a write in place cut off: whole, and maybe the
-        // only whole copy of the file's new state.
-        if (FileExists(folder / (keptPrefix + letters))) continue;
-        if (RemoveFile(path)) ++removed;
+    for (const auto& [letters, path] : FilesNamed(replaced, TempPrefix(replaced), true)) {
+        if (InUse(path) || ListedInARecord(path)) continue;
+        // The new bytes of a write in place cut off beside the copy of the
+        // old ones: without a record the file was not touched yet when it
+        // still holds the old bytes, and both go (the old copy first).
+        // Else they are left for the open of the job to judge.
+        if (const fs::path kept = folder / (keptPrefix + letters); FileExists(kept)) {
+            std::string now, old;
+            if (!ReadFile(replaced, now) || !ReadFile(kept, old) || now != old) continue;
+            if (Unlink(kept) != 0) continue;
+        }
+        if (Unlink(path) == 0) ++removed;
     }
     return removed;
 }
@@ -794,6 +1303,8 @@ std::vector<CutOffWrite> CutOffWritesOf(const fs::path& target) {
     if (replaced.empty()) return writes;
     const std::string tempPrefix = TempPrefix(replaced);
     for (auto& [letters, path] : FilesNamed(replaced, KeptCopyPrefix(replaced))) {
+        // One a record holds is finished from it, not judged here.
+        if (ListedInARecord(path)) continue;
         CutOffWrite write{path, replaced.parent_path() / (tempPrefix + letters)};
         if (!FileExists(write.newBytes)) write.newBytes.clear();
         writes.push_back(std::move(write));

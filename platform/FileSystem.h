@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,40 @@ struct CutOffWrite {
     std::filesystem::path newBytes;  // empty when there is none
 };
 std::vector<CutOffWrite> CutOffWritesOf(const std::filesystem::path& target);
+// A replace cut off (a crash, a kill, a lost power) is recorded beside its
+// first file before any file it replaces is touched: every new file is
+// whole and on disk by then. The next writer of any of its files, and the
+// next open of a job in its folder, finishes it: each file gets its new
+// bytes (by its own name or by any other name of the same file), and
+// nothing of the replace stays. A file changed since by someone else is
+// left as it is. Finishing it again after a second cut-off gives the same
+// files.
+struct FinishedReplaces {
+    std::vector<std::filesystem::path> finished;   // given their new bytes now
+    std::vector<std::filesystem::path> completed;  // had them already (only the tidying was cut off)
+    std::vector<std::filesystem::path> unchanged;  // changed since: left as they are
+    std::string failure;  // why a replace could not be finished (it stays, for the next try)
+    bool Empty() const {
+        return finished.empty() && completed.empty() && unchanged.empty() && failure.empty();
+    }
+    void Add(const FinishedReplaces& other);
+    // Whether `file` (by any of its names) is one the replace gave or had
+    // given its new bytes.
+    bool Covers(const std::filesystem::path& file) const;
+};
+// The replaces cut off that concern `file` (by any of its names), or every
+// one recorded in `folder`. A replace another process is doing now is left
+// alone.
+FinishedReplaces FinishCutOffReplaces(const std::filesystem::path& file);
+FinishedReplaces FinishCutOffReplacesIn(const std::filesystem::path& folder);
+// The one message that names what finishing did; empty when there is
+// nothing to tell (only tidying was done).
+std::string FinishedReplacesText(const FinishedReplaces& done);
+
+// The other names `file` has in its own folder (hard links of it), by
+// which earlier saves may have left their files beside it.
+std::vector<std::filesystem::path> OtherNamesInItsFolder(const std::filesystem::path& file);
+
 // True when the existing file can be written, or files can be made in the
 // existing folder.
 bool IsWritable(const std::filesystem::path& path);
@@ -103,6 +138,18 @@ public:
     // be written over in place).
     bool Prepare(std::string* error = nullptr);
     bool Commit(std::string* error = nullptr);
+    // Replaces the targets of several writers as one: each is prepared,
+    // then one record of the whole set is put on disk, then every target
+    // is replaced. A cut-off replace is finished from that record as a
+    // whole (FinishCutOffReplaces). False with the failure; `failedAt`
+    // gets the index of the writer that failed (those before it are
+    // replaced when it failed at its commit, none when at its Prepare or
+    // at the record: `replacedBefore` tells which).
+    static bool CommitAll(std::span<AtomicFileWriter* const> writers, std::string* error = nullptr,
+                          size_t* failedAt = nullptr, bool* replacedBefore = nullptr);
+    // What the writer's Open finished of a replace of its file cut off
+    // before (and told the user of).
+    const FinishedReplaces& Finished() const { return m_finished; }
 
     // For a library that writes a whole file by itself (an archive): a
     // free name beside the file replaced, for the library to write to, and
@@ -126,6 +173,8 @@ private:
     bool FlushBuffer();
     bool KeepOldBytes();
     bool CommitInPlace();
+    bool CommitPrepared();
+    void DropNewBytes();
     void DropKeptCopy();
     void Discard();
 
@@ -135,6 +184,11 @@ private:
     bool m_inPlace = false;  // the target is written over, not renamed over
     bool m_prepared = false;  // all bytes are in the temporary file, on disk
     std::filesystem::path m_kept;  // the whole old bytes of an in-place write
+    dev_t m_dev = 0;               // the target's device and inode at Open (0: new file)
+    ino_t m_oldIno = 0;
+    ino_t m_newIno = 0;            // the temporary file's inode
+    bool m_leftForRecovery = false;  // its new bytes and record stay for the next writer
+    FinishedReplaces m_finished;
     off_t m_reservedFrom = -1;     // the target's length before room was taken
     std::string m_buffer;
     std::string m_error;
@@ -158,6 +212,9 @@ public:
     virtual int Fallocate(int fd, int mode, off_t offset, off_t length);
     // RenameNoReplace (platform/NoReplace.h): 0 or the error number.
     virtual int MoveNoReplace(const char* from, const char* to);
+    virtual int Ftruncate(int fd, off_t length);
+    virtual int Unlink(const char* path);
+    virtual int Fchmod(int fd, mode_t mode);
 };
 
 // Moves `from` to `to` unless something is there already, through the
@@ -182,6 +239,14 @@ public:
     size_t maxWriteBytes = 0;      // when > 0, each write takes at most this many bytes
     int interruptWriteNumber = 0;  // the nth write call fails with EINTR, writing nothing
     int writeCalls = 0;            // write calls so far
+    // Every call that changes a file or a folder (write, cut to length,
+    // flush, rename, move, removal, taking room) counts here; the process
+    // is killed (SIGKILL) before the nth one; 0 never.
+    int killAtCall = 0;
+    int calls = 0;
+    // Setting permission bits fails with this error (0: it does not), as
+    // a file system that cannot keep them answers (EPERM, ENOTSUP).
+    int chmodErrno = 0;
     // Permission checks answer from the owner's permission bits (EACCES
     // when a bit asked for is clear), as for the owner of every file who is
     // not root: a file or folder made read-only is refused even when the
@@ -209,8 +274,12 @@ public:
     int Fallocate(int fd, int mode, off_t offset, off_t length) override;
 
     int MoveNoReplace(const char* from, const char* to) override;
+    int Ftruncate(int fd, off_t length) override;
+    int Unlink(const char* path) override;
+    int Fchmod(int fd, mode_t mode) override;
 
 private:
+    void Count();
     // The room taken for each file (by inode) beyond what it holds.
     std::map<ino_t, off_t> m_taken;
     // Free bytes left for `fd` to grow to `end`; false with ENOSPC when

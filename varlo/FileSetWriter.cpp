@@ -121,11 +121,24 @@ bool WriteNumberedFileSet(std::span<const NumberedFilePart> parts,
     }
     // Every file is whole beside its target by now, and every file to be
     // written over in place has its old bytes copied and its room taken:
-    // what is left cannot run out of room.
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::string error;
-        if (files[i].writer->Commit(&error)) continue;
+    // what is left cannot run out of room. The set is replaced as one: cut
+    // off, it is finished whole by the next run or the next open of the
+    // job.
+    std::vector<AtomicFileWriter*> writers;
+    for (StagedFile& file : files) writers.push_back(file.writer.get());
+    size_t i = 0;
+    bool replacedBefore = false;
+    if (!AtomicFileWriter::CommitAll(writers, nullptr, &i, &replacedBefore)) {
         const std::string why = files[i].writer->Reason();
+        if (i == 0 && !replacedBefore) {
+            // The record of the set could not be made: nothing was touched.
+            RemoveStaged(files);
+            TellSetFailure(Format("The file %s could not be written: %s !\nNo file of the set was "
+                                  "changed.",
+                                  PathText(files[0].target).c_str(),
+                                  why.empty() ? "unknown error" : why.c_str()));
+            return false;
+        }
         std::string replaced;
         for (size_t j = 0; j < i; ++j) replaced += "\n" + PathText(files[j].target);
         std::string old;

@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "certsrc/src/OpenSsl.h"
@@ -12,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -204,6 +207,22 @@ std::string RefusalsText(const std::vector<Refusal>& refusals) {
     return text;
 }
 
+// A batch cut off while its files took their places was recorded whole:
+// it is finished now, and its files (signed by it) are not signed again.
+// What was finished is told. False when no file is left to sign.
+bool FinishCutOffBatch(std::vector<std::string>& files) {
+    FinishedReplaces done;
+    for (const std::string& file : files)
+        done.Add(FinishCutOffReplaces(FsPath(IsPdfFileName(file) ? file : file + ".p7s")));
+    if (const std::string told = FinishedReplacesText(done); !told.empty())
+        Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    if (done.finished.empty() && done.completed.empty()) return true;
+    std::erase_if(files, [&](const std::string& file) {
+        return done.Covers(FsPath(IsPdfFileName(file) ? file : file + ".p7s"));
+    });
+    return !files.empty();
+}
+
 }  // namespace
 
 bool FileSigner::SignFiles(const std::vector<std::string>& listed, const CertificateSource& source) {
@@ -216,6 +235,7 @@ bool FileSigner::SignFiles(const std::vector<std::string>& listed, const Certifi
         for (size_t i = 0; i < listed.size(); ++i)
             if (earlier[i] < 0) files.push_back(listed[i]);
     }
+    if (!FinishCutOffBatch(files)) return Succeed();
     ossl::Credentials credentials;
     if (!LoadSigningCredentials(source, credentials, m_status)) return false;
     // Every file is signed into a temporary file beside the one it replaces
@@ -264,19 +284,24 @@ bool FileSigner::SignFiles(const std::vector<std::string>& listed, const Certifi
     // Every file is ready: each now takes its place. Only a failure of the
     // last step itself (a rename refused at this very moment) can still
     // stop one, and what was done is said, so that it is not done twice.
+    // They do so as one: a batch cut off here is finished whole from its
+    // record by the next run (or the next writer of any of its files).
+    std::vector<AtomicFileWriter*> writers;
+    for (const auto& writer : prepared) writers.push_back(writer.get());
+    size_t failedAt = 0;
+    bool replacedBefore = false;
+    if (AtomicFileWriter::CommitAll(writers, nullptr, &failedAt, &replacedBefore)) return Succeed();
     std::vector<std::string> signedFiles;
+    if (replacedBefore) signedFiles.assign(files.begin(), files.begin() + static_cast<ptrdiff_t>(failedAt));
+    // The set stopped at the file it could not replace: that file's reason
+    // stands for every file left as it was.
+    const std::string reason = failedAt < prepared.size() ? prepared[failedAt]->Reason() : std::string();
     std::vector<Refusal> failures;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (prepared[i]->Commit()) {
-            signedFiles.push_back(files[i]);
-        } else {
-            failures.push_back({files[i],
-                                IsPdfFileName(files[i]) ? Format(kStatusPdfNotSigned, files[i].c_str())
-                                                        : CannotWrite(files[i] + ".p7s"),
-                                prepared[i]->Reason()});
-        }
-    }
-    if (failures.empty()) return Succeed();
+    for (size_t i = signedFiles.size(); i < files.size(); ++i)
+        failures.push_back({files[i],
+                            IsPdfFileName(files[i]) ? Format(kStatusPdfNotSigned, files[i].c_str())
+                                                    : CannotWrite(files[i] + ".p7s"),
+                            reason});
     std::string status = RefusalsText(failures);
     if (signedFiles.empty()) {
         if (files.size() > 1) status += Format("\nNone of the %zu files was signed.", files.size());

@@ -12,9 +12,11 @@
 #include <zip.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1600,6 +1602,52 @@ TEST_F(VerifyFilesTest, AReadOnlyPdfStopsTheBatchBeforeAnyFileIsSigned) {
         EXPECT_EQ(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
     }
     EXPECT_EQ(Judge(files[1] + ".p7s", files[1]).status, 0);
+}
+
+// A batch killed at each call that changes a file in turn, the PDF among
+// its files with a second name: the next run of the batch finishes the
+// replace the killed one had recorded and signs only what it had not, so
+// each PDF carries one signature (under both names), each signature file
+// verifies, and nothing hidden stays.
+TEST_F(VerifyFilesTest, ABatchKilledAnywhereIsFinishedByItsNextRunAndSignsEachFileOnce) {
+    bool finished = false;
+    int finishedByTheNextRun = 0;
+    for (int kill = 1; !finished && kill < 200; kill += 2) {
+        SCOPED_TRACE(kill);
+        for (const auto& entry : fs::directory_iterator(Work())) fs::remove_all(entry.path());
+        const std::vector<std::string> files = {Pdf("a.pdf").string(), WriteContent("b.tif", "II*b").string(),
+                                                Pdf("c.pdf").string()};
+        ASSERT_EQ(::link(files[0].c_str(), (Work() / "a-second-name.pdf").c_str()), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FailingFileOps ops;
+            ops.killAtCall = kill;
+            SetFileOpsForTesting(&ops);
+            ::_exit(SignList(files, FileChoice()) == 1 ? 3 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status) && WEXITSTATUS(status) == 3;
+        ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+        m_messages.m_calls.clear();
+        if (!finished) {
+            ASSERT_EQ(SignList(files, FileChoice()), 1);
+            for (const std::string& text : TakeMessages())
+                if (text.find("they have now been given the contents") != std::string::npos) ++finishedByTheNextRun;
+        }
+        for (const std::string& pdf : {files[0], files[2]}) {
+            const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(pdf));
+            EXPECT_NE(pdfsig.output.find("Signature #1"), std::string::npos) << pdfsig.output;
+            EXPECT_EQ(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
+        }
+        EXPECT_EQ(ReadFileBytes(files[0]), ReadFileBytes((Work() / "a-second-name.pdf").string()));
+        EXPECT_EQ(Judge(files[1] + ".p7s", files[1]).status, 0);
+        for (const auto& entry : fs::directory_iterator(Work()))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(finishedByTheNextRun, 0);
 }
 
 // A file written to while the pack is being made never goes into the

@@ -369,9 +369,10 @@ TEST_F(CrashSafetyTest, KilledDuringSavesTheNextOpenNeverOffersOlderWork) {
         m_messages.m_calls.clear();
         m_messages.m_answers = {kYes};
         ASSERT_EQ(m_ws.OpenJob(), 1);
-        if (!m_messages.m_calls.empty()) {
+        for (const RecordedMessage& call : m_messages.m_calls) {
+            if (call.kind != RecordedMessage::Kind::Question) continue;
             ++questions;
-            EXPECT_EQ(m_messages.m_calls[0].text, kRestoreQuestion);
+            EXPECT_EQ(call.text, kRestoreQuestion);
             EXPECT_GT(inWorkingCopy, inJobFile) << "the restore offered older work";
         }
         EXPECT_GE(static_cast<int>(theMapObj()->GetStations().size()), saved);
@@ -384,60 +385,121 @@ TEST_F(CrashSafetyTest, KilledDuringSavesTheNextOpenNeverOffersOlderWork) {
 }
 
 // A job file with a second name is written over in place. The program is
-// killed at one write after another of such a save: the next open finds
-// the job whole (or settles it on the job as saved, which the user takes),
-// never reads a half-written file, and leaves no copy behind.
-TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenSettlesIt) {
+// killed at one call after another of such a save (each write, cut to
+// length, flush, rename and removal); the job is then opened by one of its
+// names, first by a copy of the program killed inside that open, then
+// whole: it never asks which copy to take, it has the newest whole job
+// (the save's whenever that was recorded whole), both names hold it, and
+// nothing of the save stays.
+TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenUnderAnyNameFinishesIt) {
     SavedJob(600);
-    ASSERT_EQ(::link(Job(".vlx").c_str(), (m_folder / "handed-over.vlx").c_str()), 0);
-    const std::string settle = "A save of the job was cut off while it wrote over the job file " +
-                               Job(".vlx").string() + ", which is not whole.";
+    ASSERT_EQ(::link(Job(".vlx").c_str(), (m_folder / "HANDED.vlx").c_str()), 0);
+    const std::string names[] = {"ABC", "HANDED"};
     int stations = 600;
-    bool halfWritten = false;
     bool finished = false;
-    for (int kill = 1; !finished; kill += 3) {
+    bool finishedAtOpen = false;
+    for (int kill = 1; !finished; kill += 2) {
         SCOPED_TRACE(kill);
         ASSERT_LT(kill, 2000) << "the save never finished";
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (m_ws.OpenJob() != 1) ::_exit(2);
+        const std::string& by = names[(kill / 2) % 2];
+        const auto runKilledAt = [&](int at, const std::function<int()>& work) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                FailingFileOps ops;
+                ops.maxWriteBytes = 2048;
+                ops.killAtCall = at;
+                SetFileOpsForTesting(&ops);
+                ::_exit(work() == 1 ? 0 : 3);
+            }
+            int status = 0;
+            EXPECT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                        (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+                << status;
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        };
+        UseJob("ABC");
+        finished = runKilledAt(0, [&] {
+            if (m_ws.OpenJob() != 1) return 0;
             AddStation("K" + std::to_string(kill));
             FailingFileOps ops;
             ops.maxWriteBytes = 2048;
-            ops.killAtWriteNumber = kill;
+            ops.killAtCall = kill;
             SetFileOpsForTesting(&ops);
-            ::_exit(m_ws.SaveJob() == 1 ? 0 : 3);
+            return static_cast<int>(m_ws.SaveJob());
+        });
+        // The open by the other name, cut off at one of its own calls.
+        UseJob(by);
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {};
+        runKilledAt(kill % 9 + 1, [&] { return static_cast<int>(m_ws.OpenJob()); });
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        for (const RecordedMessage& call : m_messages.m_calls)
+            EXPECT_NE(call.kind, RecordedMessage::Kind::Question) << call.text;
+        const int now = static_cast<int>(theMapObj()->GetStations().size());
+        // Nothing saved is lost; the save is had whole or not at all.
+        EXPECT_GE(now, stations);
+        EXPECT_LE(now, stations + 1);
+        finishedAtOpen = finishedAtOpen || (!finished && now == stations + 1);
+        stations = now;
+        EXPECT_TRUE(SaveTemporaries().empty()) << SaveTemporaries()[0];
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".old-"), std::string::npos) << name;
+            EXPECT_EQ(name.find(".rec-"), std::string::npos) << name;
+        }
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+        EXPECT_EQ(Read(m_folder / "HANDED.vlx"), Read(m_folder / "ABC.vlx"));
+        EXPECT_EQ(StationsIn(m_folder / "ABC.vlx"), stations);
+    }
+    // Some kill fell after the save was recorded and before it was done.
+    EXPECT_TRUE(finishedAtOpen);
+}
+
+// The working copy with a second name is written over in place when the
+// job is opened. The program is killed at each call of that open in turn
+// that changes a file: the next open never offers a half-written working
+// copy as newer work (nor asks anything), opens the job whole, and leaves
+// nothing of the cut-off write.
+TEST_F(CrashSafetyTest, AWorkingCopyCutOffWhileWrittenInPlaceIsNeverOfferedHalfWritten) {
+    SavedJob(600);
+    bool finished = false;
+    for (int kill = 1; !finished; ++kill) {
+        SCOPED_TRACE(kill);
+        ASSERT_LT(kill, 500) << "the open never finished";
+        // A working copy of an earlier, smaller state, with a second name.
+        fs::remove(m_folder / "kept.tmp");
+        Write(Job(".tmp"), std::string(5000, 'w'));
+        ASSERT_EQ(::link(Job(".tmp").c_str(), (m_folder / "kept.tmp").c_str()), 0);
+        MakeOlder(Job(".tmp"));
+        m_messages.m_answers = {kNo};
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FailingFileOps ops;
+            ops.maxWriteBytes = 2048;
+            ops.killAtCall = kill;
+            SetFileOpsForTesting(&ops);
+            ::_exit(m_ws.OpenJob() == 1 ? 0 : 3);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-        const int inJobFile = StationsIn(Job(".vlx"));
-
         m_messages.m_calls.clear();
-        m_messages.m_answers = {kYes};
+        m_messages.m_answers = {};
         ASSERT_EQ(m_ws.OpenJob(), 1);
-        const std::vector<std::string> texts = m_messages.Texts();
-        if (!texts.empty()) {
-            EXPECT_EQ(texts[0].rfind(settle, 0), 0u) << texts[0];
-            halfWritten = halfWritten || inJobFile < 0;
-        } else {
-            EXPECT_GE(inJobFile, stations);
+        for (const RecordedMessage& call : m_messages.m_calls)
+            EXPECT_NE(call.kind, RecordedMessage::Kind::Question) << call.text;
+        EXPECT_EQ(static_cast<int>(theMapObj()->GetStations().size()), 600);
+        EXPECT_EQ(Read(Job(".tmp")), Read(Job(".vlx")));
+        EXPECT_EQ(Read(m_folder / "kept.tmp"), Read(Job(".vlx")));
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name[0] != '.' || name == ".ABC.vlx.lock") << name;
         }
-        const int now = static_cast<int>(theMapObj()->GetStations().size());
-        // Nothing saved is lost, and a save the user took back is whole.
-        EXPECT_GE(now, stations);
-        EXPECT_LE(now, stations + 1);
-        stations = now;
-        EXPECT_TRUE(SaveTemporaries().empty());
-        for (const auto& entry : fs::directory_iterator(m_folder))
-            EXPECT_EQ(entry.path().filename().string().find(".old-"), std::string::npos) << entry.path();
         ASSERT_EQ(m_ws.CloseJob(), 1);
-        EXPECT_EQ(Read(m_folder / "handed-over.vlx"), Read(Job(".vlx")));
     }
-    // Some kill fell between two pieces written over the file.
-    EXPECT_TRUE(halfWritten);
 }
 
 // ---- One writer per job ------------------------------------------------------
@@ -535,6 +597,43 @@ TEST_F(CrashSafetyTest, ASecondCopyOpeningThroughALinkMeetsTheSameLock) {
     // One lock file, beside the real job file.
     EXPECT_FALSE(Exists(m_folder / ".OTHER.vlx.lock"));
     EXPECT_TRUE(Exists(m_folder / ".ABC.vlx.lock"));
+}
+
+// A second hard link of the job file, in its folder or in another one, is
+// the same file: a second copy of the program opening the job by it meets
+// the first copy's lock and writes nothing.
+TEST_F(CrashSafetyTest, ASecondCopyOpeningByAnotherHardLinkMeetsTheSameLock) {
+    SavedJob(3);
+    const fs::path elsewhere = m_temp.path() / "handed-over";
+    fs::create_directories(elsewhere);
+    ASSERT_EQ(::link(Job(".vlx").c_str(), (m_folder / "HARD.vlx").c_str()), 0);
+    ASSERT_EQ(::link(Job(".vlx").c_str(), (elsewhere / "ABC.vlx").c_str()), 0);
+    const pid_t child = FirstCopyWithTheJobOpen();
+    ASSERT_GT(child, 0) << "the first copy did not open the job";
+    const std::string jobFile = Read(Job(".vlx"));
+    for (const fs::path& job : {m_folder / "HARD.vlx", elsewhere / "ABC.vlx"}) {
+        SCOPED_TRACE(job.string());
+        std::string folder = job.parent_path().string() + "/x";
+        m_ws.SetJobFolderFromPath(folder);
+        m_ws.SetJobName(job.stem().string());
+        m_messages.m_calls.clear();
+        EXPECT_EQ(m_ws.OpenJob(), 0);
+        EXPECT_EQ(m_messages.Texts(),
+                  std::vector<std::string>{"The job " + job.string() +
+                                           " is open in another copy of the program !"});
+        EXPECT_EQ(theMapObj(), nullptr);
+        EXPECT_FALSE(m_ws.GetJobLock().Holds());
+        EXPECT_FALSE(Exists(job.parent_path() / ("." + job.filename().string() + ".lock")));
+        EXPECT_FALSE(Exists(job.parent_path() / (job.stem().string() + ".tmp")));
+    }
+    EXPECT_EQ(Read(Job(".vlx")), jobFile);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    std::string other = (elsewhere / "x").string();
+    m_ws.SetJobFolderFromPath(other);
+    m_ws.SetJobName("ABC");
+    EXPECT_EQ(m_ws.OpenJob(), 1);
+    EXPECT_EQ(m_ws.CloseJob(), 1);
 }
 
 // A lock file's name taken by a folder, a link or a pipe tells nothing of

@@ -403,10 +403,13 @@ const char* const kOldCopy = ".ABC.vlx.old-abcd1234";
 
 }  // namespace
 
-// The copies a cut-off write in place left beside the job file: the job
-// file ends as the copy the user chose, or as it is when it already holds
-// one whole; the copies go then and only then; the question names both.
-TEST_F(JobFileTest, ACutOffSaveOverTheJobFileIsSettledOnTheCopyChosen) {
+// The copies a cut-off write in place of an earlier version left beside
+// the job file (no record): its new bytes were whole before it touched the
+// job file, so a job file that holds neither copy is given the job as
+// saved without a question; a job file that holds one whole keeps it; the
+// copies go then and only then. A copy of the old bytes alone (a write
+// that could not put them back) is offered.
+TEST_F(JobFileTest, ACutOffSaveOverTheJobFileIsSettledOnTheNewestWholeCopy) {
     const std::string before = Bytes(900, 'o'), saved = Bytes(1200, 'n');
     const std::string half = Bytes(600, 'n') + Bytes(300, 'o') + Bytes(300, 'x');
     struct Case {
@@ -414,23 +417,18 @@ TEST_F(JobFileTest, ACutOffSaveOverTheJobFileIsSettledOnTheCopyChosen) {
         std::string job;  // the job file as the cut left it
         bool newCopy;     // the new bytes beside it too
         std::vector<int> answers;
-        std::string question;  // the start of the one question; empty: none
+        std::string question;  // the start of the one message; empty: none
         std::string after;
     };
     const std::string cutOff = "A save of the job was cut off while it wrote over the job file " +
-                               Job(".vlx").string() + ", which is not whole.\nThe job as saved then "
-                               "is kept whole in " + (m_folder / kNewCopy).string() +
-                               ", the job as before that save in " + (m_folder / kOldCopy).string();
-    const std::string untouched = "A save of the job was cut off before it changed the job file " +
-                                  Job(".vlx").string() + ".";
+                               Job(".vlx").string() + ". The job file has been given the job as "
+                               "saved then.";
     const std::string alone = "A save of the job could not finish and kept the job as before that "
                               "save in " + (m_folder / kOldCopy).string();
     const std::vector<Case> cases = {
         {"written, only the clean-up cut off", saved, true, {}, "", saved},
-        {"half written, as saved", half, true, {kYes}, cutOff, saved},
-        {"half written, as before", half, true, {kNo}, cutOff, before},
-        {"not begun, as saved", before, true, {kYes}, untouched, saved},
-        {"not begun, as before", before, true, {kNo}, untouched, before},
+        {"half written", half, true, {}, cutOff, saved},
+        {"not begun", before, true, {}, "", before},
         {"old copy alone, put back", half, false, {kYes}, alone, before},
         {"old copy alone, declined", half, false, {kNo}, alone, half},
         {"old copy alone, equal to the job file", before, false, {}, "", before},
@@ -464,7 +462,7 @@ TEST_F(JobFileTest, ACutOffSaveOverTheJobFileIsSettledOnTheCopyChosen) {
     }
 }
 
-// The chosen copy cannot be put in place: the open is refused with both
+// The copy cannot be put in place: the open is refused with both
 // copies named, and nothing is removed.
 TEST_F(JobFileTest, ACutOffSaveThatCannotBeSettledKeepsEveryCopy) {
     const std::string half = Bytes(500, 'n') + Bytes(400, 'o');
@@ -472,14 +470,13 @@ TEST_F(JobFileTest, ACutOffSaveThatCannotBeSettledKeepsEveryCopy) {
     Write(m_folder / kOldCopy, Bytes(900, 'o'));
     Write(m_folder / kNewCopy, Bytes(1000, 'n'));
     FailWritesTo fullDisk(".ABC.vlx.tmp-");
-    m_messages.m_answers = {kYes};
     {
         ScopedFileOps ops(&fullDisk);
         EXPECT_EQ(m_ws.OpenJob(), 0);
     }
     const std::vector<std::string> texts = m_messages.Texts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], "The job file " + Job(".vlx").string() +
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "The job file " + Job(".vlx").string() +
                             " could not be replaced : No space left on device !\nThe job has not "
                             "been opened; the job as saved is kept in " +
                             (m_folder / kNewCopy).string() + " and the job as before that save is kept in " +

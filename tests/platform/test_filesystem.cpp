@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -568,14 +571,15 @@ TEST_F(ReplacedFileKeeps, TheOldBytesWhenAWriteInPlaceFails) {
     }
 }
 
-// When even putting the old bytes back fails, their copy stays beside the
-// file, is named, and is no temporary file a later clean-up removes.
-TEST_F(ReplacedFileKeeps, TheCopyOfTheOldBytesWhenTheyCannotBePutBack) {
+// When even putting the old bytes back fails, the old and the new bytes
+// stay whole beside the file with the record of the replace, and the next
+// writer of the file (by its other name too) finishes it first.
+TEST_F(ReplacedFileKeeps, TheNewBytesAndTheirRecordWhenTheOldCannotBePutBack) {
     const fs::path job = File("job.vlx");
     Put(job, kOldBytes);
     ASSERT_EQ(::link(job.c_str(), File("other.vlx").c_str()), 0);
     FailingFileOps ops;
-    ops.failWritesFrom = 3;  // the write over the file and the one putting it back
+    ops.failWritesFrom = 4;  // the write over the file and the one putting it back
     std::string error;
     {
         ScopedFileOps scoped(&ops);
@@ -584,14 +588,60 @@ TEST_F(ReplacedFileKeeps, TheCopyOfTheOldBytesWhenTheyCannotBePutBack) {
     std::set<std::string> names = Names(m_folder.path());
     names.erase("job.vlx");
     names.erase("other.vlx");
-    ASSERT_EQ(names.size(), 1u);
+    ASSERT_EQ(names.size(), 3u);  // the old bytes, the new ones, the record
     const fs::path kept = File(*names.begin());
     EXPECT_EQ(kept.filename().string().rfind(".job.vlx.old-", 0), 0u) << kept;
     EXPECT_EQ(Contents(kept), kOldBytes);
     EXPECT_NE(error.find("the old contents are kept in \"" + kept.string() + "\""), std::string::npos)
         << error;
     EXPECT_EQ(RemoveStaleTemporaryFiles(job), 0);
-    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(Names(m_folder.path()).size(), 5u);
+
+    AtomicFileWriter next;
+    ASSERT_TRUE(next.Open(File("other.vlx"), &error)) << error;
+    EXPECT_TRUE(next.Finished().Covers(job));
+    EXPECT_EQ(next.Finished().finished.size(), 1u);
+    EXPECT_EQ(Contents(job), kNewBytes);
+    EXPECT_EQ(Contents(File("other.vlx")), kNewBytes);
+    next.Write("third");
+    ASSERT_TRUE(next.Commit(&error)) << error;
+    EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "other.vlx"}));
+    EXPECT_EQ(Contents(job), "third");
+}
+
+// Permission bits the new file has already are not set again, and a file
+// system that cannot set them (a FAT disk, a share refusing chmod) does not
+// stop the save; any other failure to set them does.
+TEST_F(ReplacedFileKeeps, PermissionBitsOnlyWhenTheyDifferAndWhereTheyCanBeSet) {
+    const struct {
+        unsigned mode;
+        int refusal;
+        bool saved;
+    } cases[] = {
+        {0600, EIO, true},  // the bits of the new file already: never asked
+        {0640, EPERM, true},   {0640, ENOTSUP, true}, {0640, ENOSYS, true},
+        {0640, EIO, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.refusal));
+        const fs::path file = File("settings.cfg");
+        Put(file, kOldBytes);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        FailingFileOps ops;
+        ops.chmodErrno = c.refusal;
+        std::string error;
+        bool saved = false;
+        {
+            ScopedFileOps scoped(&ops);
+            saved = ReplaceFileContents(file, kNewBytes, &error);
+        }
+        EXPECT_EQ(saved, c.saved) << error;
+        EXPECT_EQ(Contents(file), c.saved ? kNewBytes : kOldBytes);
+        if (!c.saved) {
+            EXPECT_NE(error.find("cannot set permissions"), std::string::npos) << error;
+        }
+        EXPECT_EQ(Names(m_folder.path()), std::set<std::string>{"settings.cfg"});
+    }
 }
 
 TEST_F(ReplacedFileKeeps, ADanglingLinkMakesItsTarget) {
@@ -632,57 +682,179 @@ std::string Pattern(size_t size, char first) {
 
 }  // namespace
 
-// The process is killed at each write in turn of an in-place write (the
-// new bytes beside the file, the copy of the old ones, the pieces over the
-// file): whatever the file then holds, the whole old bytes and, once the
-// file may be touched, the whole new bytes are found beside it, and the
-// clean-up of temporary files removes neither.
-TEST_F(ReplacedFileKeeps, AKillAnywhereInAWriteInPlaceLeavesEachStateWhole) {
-    const std::string before = Pattern(150 * 1024, 'a');
-    const std::string after = Pattern(230 * 1024, 'A');
-    const fs::path job = File("job.vlx");
-    const fs::path other = File("other.vlx");
-    bool finished = false;
-    for (int kill = 1; !finished && kill < 40; ++kill) {
-        SCOPED_TRACE(kill);
-        for (const auto& entry : fs::directory_iterator(m_folder.path())) fs::remove(entry.path());
-        Put(job, before);
-        ASSERT_EQ(::link(job.c_str(), other.c_str()), 0);
+namespace {
 
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            FailingFileOps ops;
-            ops.maxWriteBytes = 64 * 1024;
-            ops.killAtWriteNumber = kill;
-            SetFileOpsForTesting(&ops);
-            ReplaceFileContents(job, after);
-            ::_exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        finished = WIFEXITED(status) && WEXITSTATUS(status) == 3;
-        ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+// Every file of a folder by name, hidden ones too, with its bytes; each
+// file is kept alive by a second name in `keep`, so that putting the
+// folder back gives every name the file (the inode) it had.
+struct FolderState {
+    std::map<std::string, std::string> bytes;
+    std::map<std::string, fs::path> kept;
+};
 
-        const std::string now = Contents(job);
-        EXPECT_EQ(Contents(other), now);
-        RemoveStaleTemporaryFiles(job);
-        const std::vector<CutOffWrite> cut = CutOffWritesOf(job);
-        if (finished) {
-            EXPECT_EQ(now, after);
-            EXPECT_TRUE(cut.empty());
-        } else if (cut.empty()) {
-            EXPECT_EQ(now, before);  // killed before the old bytes were kept
-        } else {
-            ASSERT_EQ(cut.size(), 1u);
-            EXPECT_EQ(Contents(cut[0].oldBytes), before);
-            ASSERT_FALSE(cut[0].newBytes.empty());
-            EXPECT_EQ(Contents(cut[0].newBytes), after);
-        }
-        // Nothing else is left: no partial copy, no temporary file.
-        EXPECT_EQ(Names(m_folder.path()).size(), 2 + (cut.empty() ? 0 : 2));
+FolderState Snapshot(const fs::path& folder, const fs::path& keep) {
+    fs::create_directories(keep);
+    for (const auto& entry : fs::directory_iterator(keep)) fs::remove(entry.path());
+    FolderState state;
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        ReadFile(entry.path(), state.bytes[name]);
+        const fs::path alive = keep / std::to_string(n++);
+        EXPECT_EQ(::link(entry.path().c_str(), alive.c_str()), 0);
+        state.kept[name] = alive;
     }
-    EXPECT_TRUE(finished);
+    return state;
+}
+
+void Restore(const fs::path& folder, const FolderState& state) {
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    for (const auto& [name, alive] : state.kept) ASSERT_EQ(::link(alive.c_str(), (folder / name).c_str()), 0);
+    // Bytes written over in place since are put back in place.
+    for (const auto& [name, bytes] : state.bytes) {
+        const int fd = ::open((folder / name).c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    }
+}
+
+// Runs `work` in a child process killed at its `kill`th call that changes
+// a file (0: never); true when it ran to its end.
+bool RunKilledAt(int kill, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FailingFileOps ops;
+        ops.maxWriteBytes = 64 * 1024;
+        ops.killAtCall = kill;
+        SetFileOpsForTesting(&ops);
+        work();
+        ::_exit(3);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 3;
+    EXPECT_TRUE(ended || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+    return ended;
+}
+
+// One way files are replaced: the files (each with the old and new bytes
+// it gets), second names made before, and the replace.
+struct ReplacePath {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>> links;  // second name, first name
+    std::function<void(const fs::path&, const std::vector<std::string>&)> replace;
+};
+
+std::string OldOf(size_t i) { return Pattern(70 * 1024 + i * 1000, static_cast<char>('a' + i)); }
+std::string NewOf(size_t i) { return Pattern(130 * 1024 + i * 1000, static_cast<char>('A' + i)); }
+
+void ReplaceAll(const fs::path& folder, const std::vector<std::string>& files) {
+    std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+    std::vector<AtomicFileWriter*> all;
+    for (size_t i = 0; i < files.size(); ++i) {
+        writers.push_back(std::make_unique<AtomicFileWriter>());
+        if (!writers.back()->Open(folder / files[i])) return;
+        writers.back()->Write(NewOf(i));
+        all.push_back(writers.back().get());
+    }
+    AtomicFileWriter::CommitAll(all);
+}
+
+std::vector<ReplacePath> EveryReplacePath() {
+    return {
+        {"renamed", {"job.vlx"}, {}, ReplaceAll},
+        {"in place", {"job.vlx"}, {{"other.vlx", "job.vlx"}}, ReplaceAll},
+        {"a set, one file in place", {"job.pob", "job.tps", "job.ncp"}, {{"tps-link", "job.tps"}},
+         ReplaceAll},
+        {"a library's own file",
+         {"signedfiles.zip"},
+         {},
+         [](const fs::path& folder, const std::vector<std::string>& files) {
+             AtomicFileWriter writer;
+             if (!writer.Open(folder / files[0])) return;
+             const fs::path staged = writer.StagingPath();
+             // The library writes its own temporary file beside the one named.
+             const fs::path own = staged.string() + ".Ab12Cd";
+             std::ofstream(own, std::ios::binary) << NewOf(0);
+             ::rename(own.c_str(), staged.c_str());
+             writer.CommitFrom(staged);
+         }},
+        {"a copy over", {"job.tmp"}, {{"tmp-link", "job.tmp"}},
+         [](const fs::path& folder, const std::vector<std::string>&) {
+             CopyFile(folder / "source", folder / "job.tmp", true);
+         }},
+    };
+}
+
+}  // namespace
+
+// Every way files are replaced, killed at each call that changes a file in
+// turn; then the next writer's finishing, by each name of the files, run
+// whole and after a kill at each of its own calls: every file is of one
+// generation, the new one wherever the replace had been recorded, all
+// names of a file alike, and nothing of the replace stays.
+TEST_F(ReplacedFileKeeps, AReplaceKilledAnywhereIsFinishedByTheNextWriterUnderAnyName) {
+    const fs::path folder = m_folder.path();
+    TempFolder keep;
+    for (const ReplacePath& path : EveryReplacePath()) {
+        bool finished = false;
+        for (int kill = 1; !finished && kill < 80; ++kill) {
+            SCOPED_TRACE(std::string(path.name) + ", killed at call " + std::to_string(kill));
+            for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+            for (size_t i = 0; i < path.files.size(); ++i) Put(folder / path.files[i], OldOf(i));
+            std::ofstream(folder / "source", std::ios::binary) << NewOf(0);
+            for (const auto& [second, first] : path.links)
+                ASSERT_EQ(::link((folder / first).c_str(), (folder / second).c_str()), 0);
+            finished = RunKilledAt(kill, [&] { path.replace(folder, path.files); });
+            const FolderState cut = Snapshot(folder, keep.path());
+            bool recorded = false;
+            // A record counts once it is whole (a record cut off in its
+            // writing ends short of its last line).
+            for (const auto& [name, bytes] : cut.bytes)
+                recorded = recorded || (name.find(".rec-") != std::string::npos && bytes.size() >= 4 &&
+                                        bytes.compare(bytes.size() - 4, 4, "end\n") == 0);
+            if (finished) {
+                EXPECT_FALSE(recorded);
+            }
+
+            std::vector<std::string> names = path.files;
+            for (const auto& link : path.links) names.push_back(link.first);
+            for (const std::string& by : names)
+                for (int again = 0; again < 40; ++again) {
+                    SCOPED_TRACE("finished by " + by + ", the finishing killed at " + std::to_string(again));
+                    Restore(folder, cut);
+                    const auto finish = [&] {
+                        FinishCutOffReplaces(folder / by);
+                        RemoveStaleTemporaryFiles(folder / by);
+                    };
+                    const bool whole = again == 0 || RunKilledAt(again, finish);
+                    if (!whole || again == 0) finish();
+                    // The files beside the one finished by: its next writers.
+                    for (const std::string& file : path.files) RemoveStaleTemporaryFiles(folder / file);
+
+                    bool allNew = true, allOld = true;
+                    for (size_t i = 0; i < path.files.size(); ++i) {
+                        const std::string now = Contents(folder / path.files[i]);
+                        EXPECT_TRUE(now == NewOf(i) || now == OldOf(i)) << path.files[i];
+                        allNew = allNew && now == NewOf(i);
+                        allOld = allOld && now == OldOf(i);
+                    }
+                    EXPECT_TRUE(allNew || allOld) << "a set of two generations";
+                    if (recorded || finished) {
+                        EXPECT_TRUE(allNew);
+                    }
+                    for (const auto& [second, first] : path.links)
+                        EXPECT_EQ(Contents(folder / second), Contents(folder / first)) << second;
+                    for (const auto& entry : fs::directory_iterator(folder))
+                        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+                    // Without a record the finishing only tidies.
+                    if ((whole && again > 0) || !recorded) break;
+                }
+        }
+        EXPECT_TRUE(finished) << path.name;
+    }
 }
 
 // Files written in place keep their old bytes and take their room when
@@ -708,7 +880,9 @@ TEST_F(ReplacedFileKeeps, PreparedInPlaceFilesHoldTheirCopyAndTheirRoom) {
         // The new bytes, the copy of the old .pob and its room (1000), and
         // the new .tps; the copy of the old .tps and its room only with
         // room for all.
-        ops.diskRoom = 4000 + 7000 + 3000 + 1000 + (roomForAll ? 5000 + 2000 : 4999);
+        // With room for all, the record of the set takes the rest.
+        constexpr long long kRecordRoom = 4096;
+        ops.diskRoom = 4000 + 7000 + 3000 + 1000 + (roomForAll ? 5000 + 2000 + kRecordRoom : 4999);
         {
             ScopedFileOps scoped(&ops);
             AtomicFileWriter first, second;
@@ -724,9 +898,9 @@ TEST_F(ReplacedFileKeeps, PreparedInPlaceFilesHoldTheirCopyAndTheirRoom) {
                 EXPECT_NE(error.find("job.tps"), std::string::npos) << error;
             } else {
                 ASSERT_TRUE(second.Prepare(&error)) << error;
-                EXPECT_EQ(ops.diskRoom, 0);
-                ASSERT_TRUE(first.Commit(&error)) << error;
-                ASSERT_TRUE(second.Commit(&error)) << error;
+                EXPECT_EQ(ops.diskRoom, kRecordRoom);
+                AtomicFileWriter* set[] = {&first, &second};
+                ASSERT_TRUE(AtomicFileWriter::CommitAll(set, &error)) << error;
             }
         }
         // Both writers gone: the set is of one generation, nothing beside it.
