@@ -572,7 +572,9 @@ constexpr double kLeaderDepthMm = 0.5;
 
 TextBoxCorners LeaderBox(double x1, double y1, double x2, double y2, double halfWidth) {
     double nx = y1 - y2, ny = x2 - x1;
-    const double length = std::hypot(nx, ny);
+    // World lengths on a sheet: far from the range where the square would
+    // overflow, and asked for often.
+    const double length = std::sqrt(nx * nx + ny * ny);
     if (length > 0.0) {
         nx = nx / length * halfWidth;
         ny = ny / length * halfWidth;
@@ -653,23 +655,19 @@ bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, 
         {box[2], kAlignRightTop},
         {box[3], kAlignLeftTop},
     }};
-    double best = 1e300;
-    // A start whose squared distance passes the best's square by far more
-    // than rounding is no nearer: its length need not be worked out.
-    double beyond = std::numeric_limits<double>::infinity();
+    // Nearest by the squared distance: no length need be worked out.
+    double best = std::numeric_limits<double>::infinity();
     const BoxFrame frame(box);
     for (const auto& [p, code] : starts) {
         const double dx = tx - p.x, dy = ty - p.y;
-        if (dx * dx + dy * dy > beyond) continue;
-        const double length = std::hypot(dx, dy);
-        if (length >= best || SegmentCrossesFrame(p.x, p.y, tx, ty, box, frame, inset)) continue;
-        best = length;
-        beyond = best * best * (1.0 + 1e-9);
+        const double square = dx * dx + dy * dy;
+        if (!(square < best) || SegmentCrossesFrame(p.x, p.y, tx, ty, box, frame, inset)) continue;
+        best = square;
         alignment = code;
         sx = p.x;
         sy = p.y;
     }
-    return best < 1e300;
+    return best < std::numeric_limits<double>::infinity();
 }
 
 namespace {

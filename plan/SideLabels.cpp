@@ -397,7 +397,7 @@ LineStretch StretchOf(const GraphicText& label, const TextBoxCorners& box, doubl
 bool HeadClearOf(const TextBoxCorners& box, double sx, double sy, double tx, double ty,
                  double mm, double halfWidth, double clearance) {
     static const double kCos = std::cos(kLeaderHeadTurn), kSin = std::sin(kLeaderHeadTurn);
-    const double length = std::hypot(sx - tx, sy - ty);
+    const double length = std::sqrt((sx - tx) * (sx - tx) + (sy - ty) * (sy - ty));
     if (!(length > 0.0)) return false;
     const double head = kLeaderHeadMm * mm;
     // The start lies on the box. A head line runs within length x sin of
@@ -416,7 +416,7 @@ bool HeadClearOf(const TextBoxCorners& box, double sx, double sy, double tx, dou
 // Whether a segment's box keeps clear of the boxes gathered about a label.
 bool LeaderClear(const TextBoxCorners& leader, const LabelBoxIndex& kept,
                  const std::vector<size_t>& near, double clearance) {
-    return !kept.MeetsAnyFiled(near, leader, clearance, SIZE_MAX, true);
+    return !kept.MeetsAnyFiled(near, leader, clearance);
 }
 
 }  // namespace
@@ -529,7 +529,8 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
                                                       : lengths.end();
         return found != lengths.end() ? found->second : 0.0;
     };
-    std::vector<size_t> near;
+    // The boxes about a label, and those of them a leader may not cross.
+    std::vector<size_t> near, nearLeaders;
     // Whether the label keeps clear where it stands or finds a clear place;
     // false when it stays where it was laid on another.
     // With `fallBack`, one without a clear leader anywhere takes the first
@@ -582,6 +583,9 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         if (!fallBack) {
             kept.Near(x1, y1, x2, y2, near);
             std::erase(near, own);
+            nearLeaders.clear();
+            for (const size_t k : near)
+                if (!kept.IsCrossable(k)) nearLeaders.push_back(k);
             if (again)
                 for (const size_t k : near)
                     if (isLabelBox(k) && kept.MeetsFiled(k, at, gap)) {
@@ -629,7 +633,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
                 if (!HeadClearOf(box, sx, sy, tx, ty, mm, halfWidth, kSideLeaderClearanceMm * mm))
                     return false;
                 leader = LeaderBox(sx, sy, tx, ty, halfWidth);
-                return LeaderClear(leader, kept, near, kSideLeaderClearanceMm * mm);
+                return LeaderClear(leader, kept, nearLeaders, kSideLeaderClearanceMm * mm);
             };
             // Straight across to the line where it runs under the label.
             const double middle = ((box[0].x + box[1].x) / 2.0 - line.x) * ux +
