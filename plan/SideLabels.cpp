@@ -74,6 +74,9 @@ constexpr double kSideLeaderInsetMm = 0.05;
 // Leaders asked about before the label is given up: a label hemmed in
 // costs no more than a few.
 constexpr int kSideLeaderTries = 64;
+// Looked at again, a label left where no leader of the first look found
+// its way asks fewer: most of the places it asks were asked before.
+constexpr int kSideLeaderTriesAgain = 8;
 // Alignment codes: the middle of the bottom or top edge of a text's box.
 constexpr int32_t kAlignCentreBottom = 14;
 constexpr int32_t kAlignCentreTop = 6;
@@ -607,6 +610,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         double sx = 0.0, sy = 0.0, tx = line.x, ty = line.y;
         int32_t alignment = label->GetAlignment();
         int leaderTries = 0, rechecks = 0;
+        const int leaderCap = again ? kSideLeaderTriesAgain : kSideLeaderTries;
         // Off its line a label points back to it, from the corner or edge
         // of its box that faces the line, to the nearest point of the line
         // whose leader keeps clear of every label, mark and leader.
@@ -645,7 +649,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
             const double nearest = std::clamp(i * mm, line.from, line.to);
             for (const double t : {nearest, nearest + half, nearest - half, nearest + half / 2.0,
                                    nearest - half / 2.0}) {
-                if (leaderTries >= kSideLeaderTries) return false;
+                if (leaderTries >= leaderCap) return false;
                 if (t < line.from || t > line.to || (t == middle)) continue;
                 if (tryTarget(t, false)) return true;
             }
@@ -672,7 +676,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
             return true;
         };
         const auto givenUp = [&] {
-            return rechecks >= kSideRechecks || leaderTries >= kSideLeaderTries;
+            return rechecks >= kSideRechecks || leaderTries >= leaderCap;
         };
         // The same place on its line's other side reads as well, with no
         // leader: a label longer than a narrow lot's side, laid in the
