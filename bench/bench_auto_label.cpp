@@ -5,11 +5,14 @@
 //    lots), with their 9,050 boundary lines drawn, on a job of 20,000
 //    stations and 30,000 lines: lots of 20 m squares, and terrace lots of
 //    6.1 x 24 m whose labels crowd their sides (target: each under 0.1 s);
+//    the terrace turned 30 degrees to the sheet, and 400 narrow lots of
+//    3 x 20 m in 8 strips of 50 (square to the sheet and turned 45);
 //  - LabelAllStationIds for 20,000 points over 20,000 stations (target:
 //    under 200 ms).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <cstdint>
@@ -43,8 +46,6 @@
 
 namespace {
 
-constexpr int kBlocks = 50;
-constexpr int kLotsPerBlock = 60;
 constexpr int kStations = 20000;
 constexpr int kLines = 30000;
 constexpr double kBlockGap = 60.0;   // between the strips
@@ -72,17 +73,47 @@ private:
     NullDrawingView m_metrics;
 };
 
+// The shape of a job's lots: strips of lots, each lot's frontage along its
+// strip and depth across it, the whole turned clockwise about (1000, 1000)
+// by whole degrees.
+struct Lots {
+    int blocks = 50;
+    int perBlock = 60;
+    double width = 20.0;
+    double depth = 20.0;
+    int turn = 0;
+};
+
 struct Job {
     Workspace workspace;
     MapObj store;
     int lineNumber = 0;
     int lines = 0;
+    const int blocks;
+    const int perBlock;
     // A lot's frontage along the strip and its depth across it.
     double width = 20.0;
     double depth = 20.0;
+    int turn = 0;
+    // The turned lots' extent.
+    double left = 1e300, bottom = 1e300, right = -1e300, top = -1e300;
 
+    // A point of the lots laid square, turned.
+    void Turned(double& x, double& y) const {
+        const double t = turn * 3.14159265358979323846 / 180.0;
+        const double dx = x - 1000.0, dy = y - 1000.0;
+        x = 1000.0 + dx * std::cos(t) + dy * std::sin(t);
+        y = 1000.0 - dx * std::sin(t) + dy * std::cos(t);
+    }
     void AddStation(const std::string& name, double x, double y) {
         auto* station = new Station(name);
+        if (x < kFillerX) {
+            Turned(x, y);
+            left = std::min(left, x);
+            bottom = std::min(bottom, y);
+            right = std::max(right, x);
+            top = std::max(top, y);
+        }
         station->SetCoordinates(x, y);
         station->SetStatus(kStationFixed);
         station->SetMarker(new Marker(84));
@@ -92,6 +123,8 @@ struct Job {
         auto* line = new ReducedLine();
         line->SetFromStation(from);
         line->SetToStation(to);
+        // Whole degrees, as packed ddd.mmss.
+        if (from[0] != 'F') bearing = std::fmod(bearing + turn, 360.0);
         line->SetBearing(bearing, kAnglePacked);
         line->SetDistance(distance, kMetre);
         line->SetNumber(++lineNumber);
@@ -108,7 +141,9 @@ struct Job {
         SetMapObj(&store);
     }
 
-    Job(double lotWidth, double lotDepth) : width(lotWidth), depth(lotDepth) {
+    explicit Job(const Lots& lots)
+        : blocks(lots.blocks), perBlock(lots.perBlock), width(lots.width),
+          depth(lots.depth), turn(lots.turn) {
         Activate();
         // The program draws and measures plan texts in its stroke font (a
         // bearing spread over a run counts its blanks in it).
@@ -116,34 +151,34 @@ struct Job {
         workspace.SetJobInfo(std::make_unique<JobInfo>());
         workspace.GetJobInfo()->SetSurveyClass(1);
         int stations = 0;
-        for (int b = 0; b < kBlocks; ++b) {
+        for (int b = 0; b < blocks; ++b) {
             const double y0 = Y0(b);
-            for (int i = 0; i <= kLotsPerBlock; ++i) {
+            for (int i = 0; i <= perBlock; ++i) {
                 AddStation(P(b, i), 1000.0 + width * i, y0);
                 AddStation(Q(b, i), 1000.0 + width * i, y0 + depth);
                 stations += 2;
             }
-            for (int i = 0; i <= kLotsPerBlock; ++i) AddLine(P(b, i), Q(b, i), 0.0, depth);
+            for (int i = 0; i <= perBlock; ++i) AddLine(P(b, i), Q(b, i), 0.0, depth);
             // Block notation: the bottom side with the far end of each
             // dividing line, then the top side back.
             std::string route = P(b, 0);
-            for (int i = 0; i < kLotsPerBlock; ++i) {
+            for (int i = 0; i < perBlock; ++i) {
                 AddLine(P(b, i), P(b, i + 1), 90.0, width);
                 AddLine(Q(b, i + 1), Q(b, i), 270.0, width);
-                const int32_t number = b * kLotsPerBlock + i + 1;
+                const int32_t number = b * perBlock + i + 1;
                 auto* lot = new Lot(number);
                 lot->SetRoute(P(b, i) + "," + P(b, i + 1) + "," + Q(b, i + 1) + "," + Q(b, i) +
                               "," + P(b, i));
                 lot->SetArea(width * depth);
                 lot->AddToJob();
                 route += "," + P(b, i + 1);
-                if (i + 1 < kLotsPerBlock) route += ",-" + Q(b, i + 1);
+                if (i + 1 < perBlock) route += ",-" + Q(b, i + 1);
             }
-            for (int i = kLotsPerBlock; i >= 0; --i) route += "," + Q(b, i);
+            for (int i = perBlock; i >= 0; --i) route += "," + Q(b, i);
             route += "," + P(b, 0);
             auto* block = new Block(Format("%d", b + 1));
             block->SetRoute(route);
-            block->SetLotText(Format("%d-%d", b * kLotsPerBlock + 1, (b + 1) * kLotsPerBlock));
+            block->SetLotText(Format("%d-%d", b * perBlock + 1, (b + 1) * perBlock));
             block->AddToJob();
         }
         // The rest of the job, outside every plan.
@@ -165,8 +200,10 @@ struct Job {
         auto plan = std::make_unique<PreCompPlan>("CP1");
         plan->SetPlanType(kPlanFormatA);
         plan->SetScale(1000);
-        plan->SetSheetRect(MapRegion(900, 900, 1000 + width * kLotsPerBlock + 100,
-                                     Y0(kBlocks) + 100));
+        if (turn == 0)
+            plan->SetSheetRect(MapRegion(900, 900, 1000 + width * perBlock + 100, Y0(blocks) + 100));
+        else
+            plan->SetSheetRect(MapRegion(left - 100, bottom - 100, right + 100, top + 100));
         for (const auto& [key, line] : store.GetLines()) {
             if (line->GetFromName()[0] == 'F') continue;
             auto* drawn = new SurveyLine;
@@ -174,12 +211,15 @@ struct Job {
             drawn->SetLineClass(5);
             plan->AddSurveyLine(drawn);
         }
-        for (int b = 0; b < kBlocks; ++b) {
+        for (int b = 0; b < blocks; ++b) {
             auto* name = new Linear;
             name->SetName(Format("%d", b + 1));
             name->SetLineClass(13);
-            name->AppendVertex(plan->AddPointAt(1010.0, Y0(b) + 10.0)->GetLocation());
-            name->AppendVertex(plan->AddPointAt(1011.0, Y0(b) + 10.0)->GetLocation());
+            double x1 = 1010.0, y1 = Y0(b) + 10.0, x2 = 1011.0, y2 = y1;
+            Turned(x1, y1);
+            Turned(x2, y2);
+            name->AppendVertex(plan->AddPointAt(x1, y1)->GetLocation());
+            name->AppendVertex(plan->AddPointAt(x2, y2)->GetLocation());
             plan->AddLine(name);
         }
         return plan;
@@ -188,12 +228,27 @@ struct Job {
 
 // Built on first use, each once; the one a benchmark uses is made current.
 Job& TheJob() {
-    static Job job(20.0, 20.0);
+    static Job job(Lots{});
     job.Activate();
     return job;
 }
 Job& TerraceJob() {
-    static Job job(6.1, 24.0);
+    static Job job(Lots{.width = 6.1, .depth = 24.0});
+    job.Activate();
+    return job;
+}
+Job& TurnedTerraceJob() {
+    static Job job(Lots{.width = 6.1, .depth = 24.0, .turn = 30});
+    job.Activate();
+    return job;
+}
+Job& NarrowJob() {
+    static Job job(Lots{.blocks = 8, .perBlock = 50, .width = 3.0, .depth = 20.0});
+    job.Activate();
+    return job;
+}
+Job& TurnedNarrowJob() {
+    static Job job(Lots{.blocks = 8, .perBlock = 50, .width = 3.0, .depth = 20.0, .turn = 45});
     job.Activate();
     return job;
 }
@@ -224,8 +279,14 @@ void AutoLabelPlan(benchmark::State& state, Job& job) {
 }
 void BM_AutoLabelPlan(benchmark::State& state) { AutoLabelPlan(state, TheJob()); }
 void BM_AutoLabelTerracePlan(benchmark::State& state) { AutoLabelPlan(state, TerraceJob()); }
+void BM_AutoLabelTurnedTerracePlan(benchmark::State& state) { AutoLabelPlan(state, TurnedTerraceJob()); }
+void BM_AutoLabelNarrowPlan(benchmark::State& state) { AutoLabelPlan(state, NarrowJob()); }
+void BM_AutoLabelTurnedNarrowPlan(benchmark::State& state) { AutoLabelPlan(state, TurnedNarrowJob()); }
 BENCHMARK(BM_AutoLabelPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutoLabelTerracePlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoLabelTurnedTerracePlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoLabelNarrowPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoLabelTurnedNarrowPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Yes to every question: "Label Again ?".
 class YesMessages : public MessageService {

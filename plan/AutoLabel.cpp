@@ -274,6 +274,25 @@ public:
         return best;
     }
 
+    // Those within `slack` of the nearest: a point on a side shared by
+    // two lots is both lots'.
+    std::vector<size_t> NearestOnes(double x, double y, double slack) const {
+        const size_t first = Nearest(x, y);
+        if (first >= m_outlines.size()) return {};
+        const double nearest = DistanceToOutline(*m_outlines[first], x, y);
+        std::vector<size_t> ones{first};
+        m_index.Near(x - nearest - slack, y - nearest - slack, x + nearest + slack,
+                     y + nearest + slack, m_near);
+        for (const size_t filed : m_near) {
+            const Side& side = m_sides[filed];
+            if (side.outline != first &&
+                DistanceToSide(x, y, side.x1, side.y1, side.x2, side.y2) <= nearest + slack &&
+                std::find(ones.begin(), ones.end(), side.outline) == ones.end())
+                ones.push_back(side.outline);
+        }
+        return ones;
+    }
+
 private:
     // Paper about a point asked about first.
     static constexpr double kNearMm = 20.0;
@@ -326,9 +345,70 @@ void AddMarkBoxes(const GraphicContainer& plan, LabelBoxIndex& index) {
         }
 }
 
+// The printed pen of a lot's side reaches this far either side of its
+// middle.
+constexpr double kSideHalfWidthMm = 0.15;
+
+// The lots' drawn sides (the measured and connecting lines and the lots'
+// own lines) as boxes the labels keep clear of and leaders may cross.
+void AddSideBoxes(const GraphicContainer& plan, LabelBoxIndex& index, double piece) {
+    const double halfWidth = kSideHalfWidthMm * plan.GetScale() / 1000.0;
+    ForEachLineOnce(plan, [&](const Linear& line) {
+        // A lot's line carries its job line; a block's name hangs on a
+        // line of its own that is no side.
+        const uint8_t lineClass = line.GetLineClass();
+        if (lineClass != kClassBoundary && lineClass != kClassFieldDiagram &&
+            !(lineClass == kClassBlockName && line.GetObservedLine()))
+            return;
+        const std::vector<Location*>& points = line.GetVertices();
+        for (size_t k = 1; k < points.size(); ++k) {
+            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+            points[k - 1]->GetXY(x1, y1);
+            points[k]->GetXY(x2, y2);
+            // In pieces about a cell long: a long side turned to the sheet
+            // would have bounds over many cells, and be asked about where
+            // it does not run.
+            const double length = std::hypot(x2 - x1, y2 - y1);
+            if (!(length > 0.0)) continue;
+            const int pieces = static_cast<int>(std::min(1024.0, std::ceil(length / piece)));
+            for (int p = 0; p < pieces; ++p) {
+                const double s0 = static_cast<double>(p) / pieces, s1 = static_cast<double>(p + 1) / pieces;
+                index.AddCrossable(LeaderBox(x1 + (x2 - x1) * s0, y1 + (y2 - y1) * s0,
+                                             x1 + (x2 - x1) * s1, y1 + (y2 - y1) * s1, halfWidth));
+            }
+        }
+    });
+}
+
+// Moves a label laid beside its line to the same place on the line's
+// other side (`back`: from there to where it was laid), filed where it
+// then stands; false for a label laid on its line.
+bool MoveAcrossItsLine(GraphicText& label, GraphicContainer& plan, bool back) {
+    double dx = 0.0, dy = 0.0;
+    if (!OffsetAcrossItsLine(label, plan.GetScale() / 1000.0, dx, dy)) return false;
+    if (back) {
+        // Its box stands on the other side now: the same way back.
+        dx = -dx;
+        dy = -dy;
+    }
+    double x = 0.0, y = 0.0;
+    label.GetPosition(x, y);
+    std::vector<int32_t> keys;
+    plan.GetTextCells(label, keys);
+    label.Draw(0);
+    label.SetPosition(x + dx, y + dy);
+    label.UpdateExtent();
+    label.Draw(kRasterDraw);
+    plan.ReindexText(&label, keys);
+    return true;
+}
+
 // Paper a spread bearing's words keep from the labels about them, as the
 // side labels keep from one another.
 constexpr double kSpreadClearanceMm = 0.3;
+
+// How near its line a side label's lots are looked for.
+constexpr double kOnItsLineMm = 0.5;
 
 // Told when some labels found no clear place.
 constexpr char kLinesNotBroughtMessage[] =
@@ -390,16 +470,37 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
         AddLeaderBoxes(leading, *leaders, GetScale());
     }
     const double spreadClearance = kSpreadClearanceMm * GetScale() / 1000.0;
+    // Nor across a lot's side: a word laid over a side that meets its run
+    // (a division line of a row of lots) is printed through it.
+    AddSideBoxes(*this, lineLabels, kIndexCellMm * GetScale() / 1000.0);
+    // The first word that meets a label, a mark's label, a side or a
+    // leader; none when all keep clear.
+    const auto wordMet = [&](const std::vector<TextBoxCorners>& words) -> const TextBoxCorners* {
+        for (const TextBoxCorners& word : words)
+            if (lineLabels.Meets(word, spreadClearance) ||
+                (leaders && leaders->Meets(word, spreadClearance)))
+                return &word;
+        return nullptr;
+    };
     for (GraphicText* text : spread) {
-        const std::vector<TextBoxCorners> words = WordBoxesOf(*text);
+        std::vector<TextBoxCorners> words = WordBoxesOf(*text);
         if (!old.count(text))
-            for (const TextBoxCorners& word : words)
-                if (lineLabels.Meets(word, spreadClearance) ||
-                    (leaders && leaders->Meets(word, spreadClearance))) {
-                    spreadLeft.push_back(
-                        {(word[0].x + word[2].x) / 2.0, (word[0].y + word[2].y) / 2.0, 0.0});
-                    break;
+            if (const TextBoxCorners* met = wordMet(words)) {
+                // Its words stand as the Parts spread them; on the other
+                // side of its run they may keep clear.
+                const WorldPoint at{((*met)[0].x + (*met)[2].x) / 2.0,
+                                    ((*met)[0].y + (*met)[2].y) / 2.0, 0.0};
+                if (MoveAcrossItsLine(*text, *this, false)) {
+                    words = WordBoxesOf(*text);
+                    if (wordMet(words)) {
+                        MoveAcrossItsLine(*text, *this, true);
+                        words = WordBoxesOf(*text);
+                        spreadLeft.push_back(at);
+                    }
+                } else {
+                    spreadLeft.push_back(at);
                 }
+            }
         for (const TextBoxCorners& word : words) lineLabels.Add(word);
     }
     // No label covers a corner's mark, nor a leader the plan has.
@@ -423,10 +524,25 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
             if (const size_t nearest = lots.Nearest(x, y); nearest < m_lotLabelsMade.size())
                 needHand.insert(LotNumberOf(*m_lotLabelsMade[nearest].number));
         };
+        // A side label's lots: those along its line, at the point it was
+        // laid beside or its leader points to.
+        const double mm = GetScale() / 1000.0;
         for (GraphicText* label : sidesLeft) {
             double x = 0.0, y = 0.0;
-            label->GetPosition(x, y);
-            name(x, y);
+            if (const Location* to = label->GetAttachedLocation()) {
+                to->GetXY(x, y);
+            } else {
+                label->GetPosition(x, y);
+                double dx = 0.0, dy = 0.0;
+                if (OffsetAcrossItsLine(*label, mm, dx, dy)) {
+                    // Half the way across: on its line.
+                    const double share = kLabelGapMm * mm / std::hypot(dx, dy);
+                    x += dx * share;
+                    y += dy * share;
+                }
+            }
+            for (const size_t k : lots.NearestOnes(x, y, kOnItsLineMm * mm))
+                needHand.insert(LotNumberOf(*m_lotLabelsMade[k].number));
         }
         for (const WorldPoint& at : spreadLeft) name(at.x, at.y);
     }

@@ -117,21 +117,25 @@ public:
     // Room for about `boxes` boxes, so that filing them grows nothing.
     void Reserve(size_t boxes);
     void Add(const TextBoxCorners& box);
+    // A box labels keep clear of and leaders may cross: a lot's side.
+    void AddCrossable(const TextBoxCorners& box);
+    bool IsCrossable(size_t k) const { return m_boxes[k].crossable; }
     // Takes the filed box `k` out of the cells: no ask meets it again (its
     // number stays its own).
     void Drop(size_t k);
     // Whether the box comes nearer than `gap` to a filed one other than
     // `except`; `met`, when given, takes the number of the one it meets
-    // (the first in the order of Near).
+    // (the first in the order of Near). A leader's box (`leader`) is not
+    // asked about the crossable ones.
     bool Meets(const TextBoxCorners& box, double gap, size_t* met = nullptr,
-               size_t except = SIZE_MAX) const;
+               size_t except = SIZE_MAX, bool leader = false) const;
     // Whether the box comes nearer than `gap` to the filed box `k`.
     bool MeetsFiled(size_t k, const TextBoxCorners& box, double gap) const;
     // Whether the box comes nearer than `gap` to any of the filed boxes
     // `among` other than `except`: MeetsFiled of each, the box's bounds
     // worked out once.
     bool MeetsAnyFiled(const std::vector<size_t>& among, const TextBoxCorners& box, double gap,
-                       size_t except = SIZE_MAX) const;
+                       size_t except = SIZE_MAX, bool leader = false) const;
     // The filed boxes whose bounds meet the rectangle, each once: cell by
     // cell (across x, then up y within each), in the order filed within
     // a cell, a box in several cells where it is first met.
@@ -148,6 +152,7 @@ private:
         TextBoxCorners box;
         bool along;    // its sides run along the axes: its bounds are its box
         bool dropped;  // out of the cells
+        bool crossable;
     };
     // A box's bounds and the cells they cover, from (i1, j1) to (i2, j2).
     struct Bounds {
@@ -259,6 +264,11 @@ bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const TextBox
 // left): the least and the most of each.
 void BoxShadow(const TextBoxCorners& box, double ux, double uy, double& u0, double& u1,
                double& v0, double& v1);
+
+// How far a bearing or distance laid beside its line (its kind's gap to
+// one side) moves to stand as far off the line's other side; false for a
+// label laid on its line.
+bool OffsetAcrossItsLine(const GraphicText& label, double mm, double& dx, double& dy);
 
 // Moves each of `labels` (bearings and distances filed in `plan`, their
 // boxes up to date) that would share ink with a box filed in `kept`

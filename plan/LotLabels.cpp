@@ -303,6 +303,12 @@ void LabelBoxIndex::Reserve(size_t boxes) {
     m_asked.reserve(boxes);
 }
 
+void LabelBoxIndex::AddCrossable(const TextBoxCorners& box) {
+    const size_t before = m_boxes.size();
+    Add(box);
+    if (m_boxes.size() > before) m_boxes.back().crossable = true;
+}
+
 void LabelBoxIndex::Add(const TextBoxCorners& box) {
     Bounds bounds{};
     BoundsOf(box, bounds.x1, bounds.y1, bounds.x2, bounds.y2);
@@ -311,7 +317,7 @@ void LabelBoxIndex::Add(const TextBoxCorners& box) {
     bounds.j1 = CellOf(bounds.y1);
     bounds.i2 = CellOf(bounds.x2);
     bounds.j2 = CellOf(bounds.y2);
-    m_boxes.push_back({box, AlongTheAxes(box), false});
+    m_boxes.push_back({box, AlongTheAxes(box), false, false});
     m_bounds.push_back(bounds);
     m_asked.push_back(0u);
 }
@@ -489,13 +495,13 @@ bool LabelBoxIndex::MeetsFiled(size_t k, const TextBoxCorners& box, double gap) 
 }
 
 bool LabelBoxIndex::MeetsAnyFiled(const std::vector<size_t>& among, const TextBoxCorners& box,
-                                  double gap, size_t except) const {
+                                  double gap, size_t except, bool leader) const {
     double x1, y1, x2, y2;
     BoundsOf(box, x1, y1, x2, y2);
     // Asked only of a filed box that lies along the axes too.
     int along = -1;
     for (const size_t k : among) {
-        if (k == except) continue;
+        if (k == except || (leader && m_boxes[k].crossable)) continue;
         const Bounds& other = m_bounds[k];
         if (other.x2 + gap <= x1 || x2 + gap <= other.x1 || other.y2 + gap <= y1 ||
             y2 + gap <= other.y1)
@@ -526,7 +532,7 @@ void LabelBoxIndex::Near(double x1, double y1, double x2, double y2,
 }
 
 bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met,
-                          size_t except) const {
+                          size_t except, bool leader) const {
     double x1, y1, x2, y2;
     BoundsOf(box, x1, y1, x2, y2);
     x1 -= gap;
@@ -536,7 +542,8 @@ bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met,
     const bool along = AlongTheAxes(box);
     return ForEachInCells(x1, y1, x2, y2, [&](uint32_t k) {
         const Bounds& other = m_bounds[k];
-        if (other.x2 <= x1 || x2 <= other.x1 || other.y2 <= y1 || y2 <= other.y1 || k == except)
+        if (other.x2 <= x1 || x2 <= other.x1 || other.y2 <= y1 || y2 <= other.y1 || k == except ||
+            (leader && m_boxes[k].crossable))
             return false;
         if ((along && m_boxes[k].along) || TextBoxesMeet(box, m_boxes[k].box, gap)) {
             if (met) *met = k;
@@ -565,7 +572,9 @@ constexpr double kLeaderDepthMm = 0.5;
 
 TextBoxCorners LeaderBox(double x1, double y1, double x2, double y2, double halfWidth) {
     double nx = y1 - y2, ny = x2 - x1;
-    const double length = std::hypot(nx, ny);
+    // World lengths on a sheet: far from the range where the square would
+    // overflow, and asked for often.
+    const double length = std::sqrt(nx * nx + ny * ny);
     if (length > 0.0) {
         nx = nx / length * halfWidth;
         ny = ny / length * halfWidth;
@@ -646,23 +655,19 @@ bool LeaderStart(const TextBoxCorners& box, double tx, double ty, double inset, 
         {box[2], kAlignRightTop},
         {box[3], kAlignLeftTop},
     }};
-    double best = 1e300;
-    // A start whose squared distance passes the best's square by far more
-    // than rounding is no nearer: its length need not be worked out.
-    double beyond = std::numeric_limits<double>::infinity();
+    // Nearest by the squared distance: no length need be worked out.
+    double best = std::numeric_limits<double>::infinity();
     const BoxFrame frame(box);
     for (const auto& [p, code] : starts) {
         const double dx = tx - p.x, dy = ty - p.y;
-        if (dx * dx + dy * dy > beyond) continue;
-        const double length = std::hypot(dx, dy);
-        if (length >= best || SegmentCrossesFrame(p.x, p.y, tx, ty, box, frame, inset)) continue;
-        best = length;
-        beyond = best * best * (1.0 + 1e-9);
+        const double square = dx * dx + dy * dy;
+        if (!(square < best) || SegmentCrossesFrame(p.x, p.y, tx, ty, box, frame, inset)) continue;
+        best = square;
         alignment = code;
         sx = p.x;
         sy = p.y;
     }
-    return best < 1e300;
+    return best < std::numeric_limits<double>::infinity();
 }
 
 namespace {
@@ -739,6 +744,8 @@ bool EndsNearALabelOnItsLine(const TextBoxCorners& box, const LabelBoxIndex& oth
     }
     others.Near(x1 - reach, y1 - reach, x2 + reach, y2 + reach, near);
     for (const size_t k : near) {
+        // A lot's side is no label to run on into.
+        if (others.IsCrossable(k)) continue;
         const TextBoxCorners& other = others.Box(k);
         const double ox = other[1].x - other[0].x, oy = other[1].y - other[0].y;
         const double olength = std::hypot(ox, oy);
@@ -1074,7 +1081,9 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
     // A number laid over its own area: the area goes under it, centred.
     if (TextBoxesMeet(numberBox, areaBox, 0.0) && StackUnder(numberBox, areaBox, mm, area))
         measure();
-    if (clear() && BoxInside(numberBox, polygon)) {
+    // Both in the lot: an area outside it, with no leader, reads as
+    // another lot's.
+    if (clear() && BoxInside(numberBox, polygon) && BoxInside(areaBox, polygon)) {
         file(nullptr);
         return true;
     }
@@ -1140,7 +1149,7 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             if (!LeaderStart(numberBox, p->x, p->y, inset, alignment, sx, sy) ||
                 SegmentCrossesBox(sx, sy, p->x, p->y, areaBox, -kLeaderClearanceMm * mm) ||
                 others.Meets(LeaderBox(sx, sy, p->x, p->y, kLeaderHalfWidthMm * mm),
-                             kLeaderClearanceMm * mm))
+                             kLeaderClearanceMm * mm, nullptr, SIZE_MAX, true))
                 continue;
             leaderTo = *p;
             leaderFrom = {sx, sy, 0.0};
@@ -1277,6 +1286,8 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
                     continue;
                 if (!clear()) continue;
                 if (BoxInside(numberBox, polygon)) {
+                    // The area goes with its number: in the lot with it.
+                    if (!BoxInside(areaBox, polygon)) continue;
                     placed = true;
                     break;
                 }

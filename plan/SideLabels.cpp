@@ -74,9 +74,29 @@ constexpr double kSideLeaderInsetMm = 0.05;
 // Leaders asked about before the label is given up: a label hemmed in
 // costs no more than a few.
 constexpr int kSideLeaderTries = 64;
+// Looked at again, a label left where no leader of the first look found
+// its way asks fewer: most of the places it asks were asked before.
+constexpr int kSideLeaderTriesAgain = 8;
 // Alignment codes: the middle of the bottom or top edge of a text's box.
 constexpr int32_t kAlignCentreBottom = 14;
 constexpr int32_t kAlignCentreTop = 6;
+
+// Two labels on one line (turned less than this against each other, its
+// sine, and level across) keep this share of the taller one's height
+// between their ends: nearer, two distances read as one ("15.72" and
+// "6.12" as "15.726.12").
+constexpr double kSideRunOnSine = 0.15;
+constexpr double kSideRunOnShare = 0.8;
+
+// How far apart, along u, two boxes on one line must end for neither to
+// run on into the other; 0 when they are not on one line. `height`: the
+// first box's height across u.
+double RunOnReach(const TextBoxCorners& box, double ux, double uy, double height) {
+    const double ox = box[1].x - box[0].x, oy = box[1].y - box[0].y;
+    const double length = std::hypot(ox, oy);
+    if (!(length > 0.0) || std::fabs(ux * oy - uy * ox) > kSideRunOnSine * length) return 0.0;
+    return kSideRunOnShare * std::max(height, std::hypot(box[3].x - box[0].x, box[3].y - box[0].y));
+}
 
 // Labels left on another that are looked at again in one labelling.
 constexpr size_t kSideLabelsLookedAtAgain = 256;
@@ -213,6 +233,23 @@ public:
             }
             if (from < to) m_refused[static_cast<size_t>(row)] |= Run(from, to, ReachOf(row));
         }
+    }
+
+    // Refuses the places where the label, level with `box` on one line,
+    // would end nearer it than a reader parts two words.
+    void RefuseRunOn(const TextBoxCorners& box) {
+        const double parted = RunOnReach(box, m_ux, m_uy, m_v1 - m_v0);
+        if (!(parted > 0.0)) return;
+        double bu0, bu1, bv0, bv1;
+        BoxShadow(box, m_ux, m_uy, bu0, bu1, bv0, bv1);
+        const double alongFrom = (bu0 - parted - m_u1) / m_mm, alongTo = (bu1 + parted - m_u0) / m_mm;
+        const double acrossFrom = (bv0 - m_v1) / m_mm, acrossTo = (bv1 - m_v0) / m_mm;
+        const double outside = m_acrossMost + 1.0;
+        const int firstAcross = static_cast<int>(std::floor(std::max(acrossFrom, -outside))) + 1;
+        const int lastAcross = static_cast<int>(std::ceil(std::min(acrossTo, outside))) - 1;
+        for (int j = firstAcross; j <= lastAcross; ++j)
+            if (j == 0 || std::abs(j) >= kSideLabelLeaderFirstMm)
+                m_refused[static_cast<size_t>(SideRowOf(j))] |= Run(alongFrom, alongTo, ReachOf(SideRowOf(j)));
     }
 
     // Refuses the places whose box reaches past the rectangle.
@@ -363,7 +400,7 @@ LineStretch StretchOf(const GraphicText& label, const TextBoxCorners& box, doubl
 bool HeadClearOf(const TextBoxCorners& box, double sx, double sy, double tx, double ty,
                  double mm, double halfWidth, double clearance) {
     static const double kCos = std::cos(kLeaderHeadTurn), kSin = std::sin(kLeaderHeadTurn);
-    const double length = std::hypot(sx - tx, sy - ty);
+    const double length = std::sqrt((sx - tx) * (sx - tx) + (sy - ty) * (sy - ty));
     if (!(length > 0.0)) return false;
     const double head = kLeaderHeadMm * mm;
     // The start lies on the box. A head line runs within length x sin of
@@ -386,6 +423,24 @@ bool LeaderClear(const TextBoxCorners& leader, const LabelBoxIndex& kept,
 }
 
 }  // namespace
+
+bool OffsetAcrossItsLine(const GraphicText& label, double mm, double& dx, double& dy) {
+    const Attribute* content = label.GetAttribute();
+    if (!content) return false;
+    const LineLabelKind& kind = LineLabelKindOf(content->GetFormat());
+    const int16_t gap =
+        content->GetType() == kAttributeAngle ? kind.bearingGap : kind.distanceGap;
+    if (gap != kShiftUpper && gap != kShiftLower) return false;
+    const TextBoxCorners& box = label.GetBox();
+    const double height = std::hypot(box[3].x - box[0].x, box[3].y - box[0].y);
+    // Down the text when its line runs below it, else up: across the line
+    // by the text's height and the gap either side of it.
+    const double across = (gap == kShiftUpper ? -1.0 : 1.0) * (height + 2.0 * kLabelGapMm * mm);
+    const double a = label.GetAngle();
+    dx = -across * std::sin(a);
+    dy = across * std::cos(a);
+    return true;
+}
 
 std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& labels,
                                               LabelBoxIndex& kept, GraphicContainer& plan) {
@@ -418,6 +473,32 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         labelBox[before] = 1;
     };
     const auto isLabelBox = [&](size_t k) { return k < labelBox.size() && labelBox[k] != 0; };
+    // Whether a label's box ends nearer a label on its line than a reader
+    // parts two words.
+    std::vector<size_t> onLine;
+    const auto runsOn = [&](const TextBoxCorners& box, size_t own) {
+        double ux = box[1].x - box[0].x, uy = box[1].y - box[0].y;
+        const double length = std::hypot(ux, uy);
+        if (!(length > 0.0)) return false;
+        ux /= length;
+        uy /= length;
+        double u0, u1, v0, v1;
+        BoxShadow(box, ux, uy, u0, u1, v0, v1);
+        const double reach = kSideRunOnShare * 2.0 * (v1 - v0) + gap;
+        double x1, y1, x2, y2;
+        BoxShadow(box, 1.0, 0.0, x1, x2, y1, y2);
+        kept.Near(x1 - reach, y1 - reach, x2 + reach, y2 + reach, onLine);
+        for (const size_t k : onLine) {
+            if (k == own || !isLabelBox(k)) continue;
+            const double parted = RunOnReach(kept.Box(k), ux, uy, v1 - v0);
+            if (!(parted > 0.0)) continue;
+            double bu0, bu1, bv0, bv1;
+            BoxShadow(kept.Box(k), ux, uy, bu0, bu1, bv0, bv1);
+            if (bv1 <= v0 || bv0 >= v1) continue;
+            if (std::max(bu0 - u1, u0 - bu1) < parted) return true;
+        }
+        return false;
+    };
     for (size_t index = 0; index < labels.size(); ++index) fileLabel(index);
     // The shortest first: of two labels on one another the shorter moves
     // (it finds room more easily); as given among equals.
@@ -451,7 +532,8 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
                                                       : lengths.end();
         return found != lengths.end() ? found->second : 0.0;
     };
-    std::vector<size_t> near;
+    // The boxes about a label, and those of them a leader may not cross.
+    std::vector<size_t> near, nearLeaders;
     // Whether the label keeps clear where it stands or finds a clear place;
     // false when it stays where it was laid on another.
     // With `fallBack`, one without a clear leader anywhere takes the first
@@ -472,7 +554,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
             return kept.MeetsAnyFiled(among, box, gap, own);
         };
         const bool framed = InsideFrame(at, frameL, frameB, frameR, frameT);
-        if (framed && !kept.Meets(at, gap, nullptr, own)) return true;
+        if (framed && !kept.Meets(at, gap, nullptr, own) && !runsOn(at, own)) return true;
         // Along its baseline; a label without length reads along its angle.
         double ux = at[1].x - at[0].x, uy = at[1].y - at[0].y;
         if (const double l = std::hypot(ux, uy); l > 0.0) {
@@ -504,13 +586,19 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         if (!fallBack) {
             kept.Near(x1, y1, x2, y2, near);
             std::erase(near, own);
+            nearLeaders.clear();
+            for (const size_t k : near)
+                if (!kept.IsCrossable(k)) nearLeaders.push_back(k);
             if (again)
                 for (const size_t k : near)
                     if (isLabelBox(k) && kept.MeetsFiled(k, at, gap)) {
                         lastAcross = kSideLabelLeaderFurthestMm;
                         break;
                     }
-            for (const size_t k : near) places.Refuse(kept.Box(k));
+            for (const size_t k : near) {
+                places.Refuse(kept.Box(k));
+                if (isLabelBox(k)) places.RefuseRunOn(kept.Box(k));
+            }
             // Every place inside the frame but near it.
             if (x1 < frameL || y1 < frameB || x2 > frameR || y2 > frameT)
                 places.KeepInside(frameL, frameB, frameR, frameT);
@@ -522,6 +610,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
         double sx = 0.0, sy = 0.0, tx = line.x, ty = line.y;
         int32_t alignment = label->GetAlignment();
         int leaderTries = 0, rechecks = 0;
+        const int leaderCap = again ? kSideLeaderTriesAgain : kSideLeaderTries;
         // Off its line a label points back to it, from the corner or edge
         // of its box that faces the line, to the nearest point of the line
         // whose leader keeps clear of every label, mark and leader.
@@ -548,7 +637,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
                 if (!HeadClearOf(box, sx, sy, tx, ty, mm, halfWidth, kSideLeaderClearanceMm * mm))
                     return false;
                 leader = LeaderBox(sx, sy, tx, ty, halfWidth);
-                return LeaderClear(leader, kept, near, kSideLeaderClearanceMm * mm);
+                return LeaderClear(leader, kept, nearLeaders, kSideLeaderClearanceMm * mm);
             };
             // Straight across to the line where it runs under the label.
             const double middle = ((box[0].x + box[1].x) / 2.0 - line.x) * ux +
@@ -560,7 +649,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
             const double nearest = std::clamp(i * mm, line.from, line.to);
             for (const double t : {nearest, nearest + half, nearest - half, nearest + half / 2.0,
                                    nearest - half / 2.0}) {
-                if (leaderTries >= kSideLeaderTries) return false;
+                if (leaderTries >= leaderCap) return false;
                 if (t < line.from || t > line.to || (t == middle)) continue;
                 if (tryTarget(t, false)) return true;
             }
@@ -587,11 +676,42 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
             return true;
         };
         const auto givenUp = [&] {
-            return rechecks >= kSideRechecks || leaderTries >= kSideLeaderTries;
+            return rechecks >= kSideRechecks || leaderTries >= leaderCap;
         };
-        if (!fallBack && !places.HemmedIn()) {
+        // The same place on its line's other side reads as well, with no
+        // leader: a label longer than a narrow lot's side, laid in the
+        // lot, would run across the lot's other sides. Tried once no place
+        // along its own side is clear.
+        const auto acrossItsLine = [&] {
+            double dx = 0.0, dy = 0.0;
+            if (!OffsetAcrossItsLine(*label, mm, dx, dy)) return false;
+            TextBoxCorners across = at;
+            for (WorldPoint& c : across) {
+                c.x += dx;
+                c.y += dy;
+            }
+            if (InsideFrame(across, frameL, frameB, frameR, frameT) &&
+                !kept.Meets(across, gap, nullptr, own) && !runsOn(across, own)) {
+                std::vector<int32_t> keys;
+                plan.GetTextCells(*label, keys);
+                label->Draw(0);
+                double x = 0.0, y = 0.0;
+                label->GetPosition(x, y);
+                label->SetPosition(x + dx, y + dy);
+                label->UpdateExtent();
+                label->Draw(kRasterDraw);
+                plan.ReindexText(label, keys);
+                kept.Drop(own);
+                fileLabel(entry.index);
+                return true;
+            }
+            return false;
+        };
+        if (!fallBack && !places.HemmedIn())
             for (int i = 1; i <= alongReach && !placed && !givenUp(); ++i)
                 if (!take(i, 0)) take(-i, 0);
+        if (!fallBack && !placed && acrossItsLine()) return true;
+        if (!fallBack && !places.HemmedIn()) {
             for (const auto& [i, j] : SideLabelStepsOff()) {
                 if (placed || givenUp() || std::abs(j) > lastAcross) break;
                 take(i, j);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "compute/lot_job_builder.h"
 #include "drawing/Discrete.h"
 #include "drawing/GLine.h"
+#include "drawing/Linear.h"
 #include "drawing/PlanRect.h"
 #include "entry/TextFileReader.h"
 #include "model/Attribute.h"
@@ -152,6 +154,13 @@ double DistanceSegmentToBox(double x1, double y1, double x2, double y2, const Te
     for (const WorldPoint& c : box) nearest = std::min(nearest, DistanceToSegment(c.x, c.y, x1, y1, x2, y2));
     return nearest;
 }
+
+// Half the printed pen of labels (heights to 3.5 mm) and of lines, in
+// paper: the ink of each reaches that far past its strokes.
+constexpr double kTextPenHalfMm = 0.15;
+constexpr double kLinePenHalfMm = 0.15;
+// The classes of the lots' drawn sides: measured, connecting and lot lines.
+bool IsSideClass(uint8_t lineClass) { return lineClass == 5 || lineClass == 10 || lineClass == 13; }
 
 // Paper a leader's head keeps from its own label's letters.
 constexpr double kOwnLeaderClearMm = 0.3;
@@ -301,6 +310,20 @@ protected:
         ASSERT_EQ(m_plan().AutoLabel(), 1);
     }
 
+    // Labelled on a sheet whose rectangle holds the corners with `marginMm`
+    // of paper to spare.
+    void LabelAround(uint8_t type, uint16_t scale, const std::vector<Corner>& corners, double marginMm) {
+        double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+        for (const auto& [cx, cy] : corners) {
+            x1 = std::min(x1, cx);
+            y1 = std::min(y1, cy);
+            x2 = std::max(x2, cx);
+            y2 = std::max(y2, cy);
+        }
+        const double margin = marginMm * scale / 1000.0;
+        Label(type, scale, x1 - margin, y1 - margin, x2 + margin, y2 + margin);
+    }
+
     // One fault of the labelled plan, and the lots it is a fault of: a lot
     // number's own lot, a side label's the lots along its line (or, shared
     // by a run of lines, the lot it stands nearest).
@@ -337,28 +360,54 @@ protected:
         if (ink.kind == kAttributeArea) return {};
         if (const auto found = ofLines.find(ink.label->GetLineNumber()); found != ofLines.end())
             return found->second;
+        // Shared by a run of lines: the lots whose sides it stands nearest
+        // (those either side of its line, and one it stands in).
         double x, y, best = 1e300;
         ink.label->GetPosition(x, y);
-        int32_t nearest = 0;
+        std::map<int32_t, double> nearestOf;
         for (int32_t number : m_numbers) {
             double cx, cy, q, longest;
             PolygonGeometry polygon;
             m_store->FindLot(number)->GetPolygonAndLongestSide(cx, cy, q, longest, polygon);
+            double own = 1e300;
             for (const auto& element : polygon.GetElements()) {
                 double x1, y1, x2, y2;
                 if (element->GetType() != kGeoLine) continue;
                 static_cast<const GLine&>(*element).GetEnds(x1, y1, x2, y2);
-                if (const double d = DistanceToSegment(x, y, x1, y1, x2, y2); d < best) {
-                    best = d;
-                    nearest = number;
+                own = std::min(own, DistanceToSegment(x, y, x1, y1, x2, y2));
+            }
+            nearestOf[number] = own;
+            best = std::min(best, own);
+        }
+        std::set<int32_t> nearest;
+        const double mm = m_plan().GetScale() / 1000.0;
+        for (const auto& [number, d] : nearestOf)
+            if (d <= best + 0.5 * mm) nearest.insert(number);
+        return nearest;
+    }
+
+    // The plan's drawn boundary lines (the lots' sides), each segment once.
+    std::vector<std::array<double, 4>> BoundarySegments() {
+        std::vector<std::array<double, 4>> segments;
+        std::set<const Linear*> seen;
+        for (const auto& [key, cell] : m_plan().GetCells())
+            for (const Linear* line : cell->Lines().Items()) {
+                if (!seen.insert(line).second || !IsSideClass(line->GetLineClass()) || !line->GetObservedLine())
+                    continue;
+                const std::vector<Location*>& points = line->GetVertices();
+                for (size_t k = 1; k < points.size(); ++k) {
+                    double x1, y1, x2, y2;
+                    points[k - 1]->GetXY(x1, y1);
+                    points[k]->GetXY(x2, y2);
+                    segments.push_back({x1, y1, x2, y2});
                 }
             }
-        }
-        return {nearest};
+        return segments;
     }
 
     // Every fault of the labels of the labelled plan (lot numbers, areas,
     // bearings and distances), one each: ink shared with any label or mark,
+    // or with a lot's side (ink as printed: the strokes and their pen),
     // a leader through a label or a mark or across another leader, a
     // leader's head drawn over its own label's letters, ink
     // across the frame, a lot number running on into a label on its line, a
@@ -406,6 +455,7 @@ protected:
         };
         double l, b, r, t;
         m_plan().GetDrawingArea(l, b, r, t);
+        const std::vector<std::array<double, 4>> sides = BoundarySegments();
         // The labels the labelling places clear: lot and side labels. The
         // plan's other texts (the grid's figures outside the frame, the
         // corners' mark types) stand where they are laid and are judged
@@ -425,7 +475,7 @@ protected:
                 bool meet = false;
                 for (const TextBoxCorners& p : a.boxes)
                     for (const TextBoxCorners& q : inks[j].boxes)
-                        meet = meet || TextBoxesMeet(p, q, -0.01 * mm);
+                        meet = meet || TextBoxesMeet(p, q, (2.0 * kTextPenHalfMm - 0.01) * mm);
                 if (meet)
                     fault(Where(a) + " on " + Where(inks[j]), i, j);
                 else if ((IsLotLabel(a) || IsLotLabel(inks[j])) && RunOn(a, inks[j], mm))
@@ -433,12 +483,24 @@ protected:
             }
             for (const auto& [at, reach] : marks)
                 for (const TextBoxCorners& box : a.boxes)
-                    if (placed(a) && DistanceToBox(at.first, at.second, box) < reach - 0.01 * mm) {
+                    if (placed(a) &&
+                        DistanceToBox(at.first, at.second, box) < reach + (kTextPenHalfMm - 0.01) * mm) {
                         fault(Format("%s through the mark at %.2f %.2f", Where(a).c_str(), at.first,
                                      at.second),
                               i);
                         break;
                     }
+            if (placed(a))
+                for (const auto& [x1, y1, x2, y2] : sides) {
+                    bool on = false;
+                    for (const TextBoxCorners& box : a.boxes)
+                        on = on || DistanceSegmentToBox(x1, y1, x2, y2, box) <
+                                       (kTextPenHalfMm + kLinePenHalfMm - 0.01) * mm;
+                    if (on) {
+                        fault(Format("%s on the side %.2f %.2f - %.2f %.2f", Where(a).c_str(), x1, y1, x2, y2), i);
+                        break;
+                    }
+                }
             if (const Location* to = a.label->GetAttachedLocation()) {
                 double x1, y1, x2, y2;
                 a.label->GetPosition(x1, y1);
@@ -493,6 +555,60 @@ protected:
                     faults.push_back({"lot " + shown + " outside without a leader into it", {number}});
             }
             if (found != 1) faults.push_back({Format("lot %s shown %d times", shown.c_str(), found), {number}});
+        }
+        // An area stands in its lot, or beside its number where the number
+        // points into the lot: the lot of an area is that of the number
+        // laid nearest it.
+        for (const Ink& area : inks) {
+            if (area.kind != kAttributeArea) continue;
+            // By the middles of their ink (a number with a leader is held
+            // at the leader's start).
+            const auto middle = [](const Ink& ink, double& x, double& y) {
+                const TextBoxCorners& box = ink.boxes.front();
+                x = (box[0].x + box[2].x) / 2.0;
+                y = (box[0].y + box[2].y) / 2.0;
+            };
+            double ax, ay, best = 1e300;
+            middle(area, ax, ay);
+            // Of the lots whose area it shows (in square metres or hectares).
+            const double shows = std::atof(area.text.c_str());
+            std::map<int32_t, double> off;
+            double least = 1e300;
+            for (int32_t n : m_numbers) {
+                const Lot* lot = m_store->FindLot(n);
+                double a = 0.0;
+                lot->GetArea(a);
+                off[n] = std::min(std::fabs(a - shows), std::fabs(a / 10000.0 - shows));
+                least = std::min(least, off[n]);
+            }
+            const Ink* number = nullptr;
+            for (const Ink& ink : inks) {
+                if (ink.kind != kAttributeLotText) continue;
+                int32_t n = 0;
+                ink.label->GetAttribute()->GetLotNumber(n);
+                if (!off.count(n) || off[n] > least + 1e-9) continue;
+                double nx, ny;
+                middle(ink, nx, ny);
+                if (const double d = std::hypot(nx - ax, ny - ay); d < best) {
+                    best = d;
+                    number = &ink;
+                }
+            }
+            if (!number || number->label->GetAttachedLocation()) continue;
+            int32_t lotNumber = 0;
+            number->label->GetAttribute()->GetLotNumber(lotNumber);
+            Lot* lot = m_store->FindLot(lotNumber);
+            if (!lot) continue;
+            double cx, cy, q, longest;
+            PolygonGeometry polygon;
+            lot->GetPolygonAndLongestSide(cx, cy, q, longest, polygon);
+            bool inside = true;
+            for (const TextBoxCorners& box : area.boxes)
+                for (const WorldPoint& c : box) inside = inside && polygon.ContainsPoint(c.x, c.y);
+            if (!inside)
+                faults.push_back({Format("the area %s of lot %d outside its lot without a leader",
+                                         Where(area).c_str(), lotNumber),
+                                  {lotNumber}});
         }
         // Each side of the lots: its distance once, its bearing at most once
         // (a run of sides shares one).
@@ -663,8 +779,11 @@ TEST_P(CrowdedLotsTest, TenThreeMetreLotsAtOneToAThousandAndFiveHundred) {
             }
     EXPECT_EQ(points.size(), 10u);
 
+    // At 1:500 each lot holds its number and area; its sides' labels, longer
+    // than its 3 m sides and kept off the division lines, may not all find
+    // room: those lots are named.
     Label(kPlanFormatA3, 500, 940.0, 960.0, 1090.0, 1070.0);
-    ExpectClear();
+    ExpectClearOrTold();
 }
 
 // A 2 m lot beside the frame of a Format B plan, and a cul-de-sac of
@@ -703,8 +822,10 @@ TEST_P(CrowdedLotsTest, LotsNotSquareToTheSheet) {
     };
     const Case cases[] = {
         {"parallelograms", kPlanFormatB3, 750, 70.0, 340.0, {3.9, 4.4, 4.9}, false},
-        {"turned 134", kPlanFormatA3, 750, 134.0, 44.0, {4.8, 3.9}, true},
-        {"square", kPlanFormatA3, 750, 90.0, 0.0, {4.8, 3.9}, true},
+        // A bearing longer than the two lots' frontage, kept off the
+        // division line, may find no place with a clear leader: named.
+        {"turned 134", kPlanFormatA3, 750, 134.0, 44.0, {4.8, 3.9}, false},
+        {"square", kPlanFormatA3, 750, 90.0, 0.0, {4.8, 3.9}, false},
     };
     int32_t first = 301;
     double x = 1000.0;
@@ -722,6 +843,133 @@ TEST_P(CrowdedLotsTest, LotsNotSquareToTheSheet) {
     }
 }
 
+// Rows of lots turned to the sheet, skewed, narrow or fanning out as
+// wedges, at Formats A3 and B3 and scales 1:500 and 1:1500: no two labels
+// share ink as printed, none runs into a lot's side or corner mark, each
+// lot number stands in its lot or points into it; or the lot is named.
+TEST_P(CrowdedLotsTest, TurnedSkewedNarrowAndWedgeLotsShareNoInk) {
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint16_t scale;
+        double along, back, depth;
+        std::vector<double> widths;
+        // The rear corners this much wider apart than the front (wedges).
+        double fan;
+    };
+    // Each lot a little wider than the one before: no two show one area.
+    const auto Widths = [](int lots, double first) {
+        std::vector<double> widths;
+        for (int k = 0; k < lots; ++k) widths.push_back(first + 0.05 * k);
+        return widths;
+    };
+    const Case cases[] = {
+        {"6 x 20 turned 25 at A3 1:500", kPlanFormatA3, 500, 115.0, 25.0, 20.0, Widths(6, 6.0), 0.0},
+        {"6 x 20 turned 45 at A3 1:500", kPlanFormatA3, 500, 135.0, 45.0, 20.0, Widths(6, 6.0), 0.0},
+        {"6 x 20 turned 30 at B3 1:500", kPlanFormatB3, 500, 120.0, 30.0, 20.0, Widths(6, 6.0), 0.0},
+        {"6 x 20 turned 25 at B3 1:1500", kPlanFormatB3, 1500, 115.0, 25.0, 20.0, Widths(6, 6.0), 0.0},
+        {"skewed 6.5 x 22 at A3 1:500", kPlanFormatA3, 500, 90.0, 20.0, 22.0, Widths(5, 6.5), 0.0},
+        {"narrow 3 x 20 at A3 1:500", kPlanFormatA3, 500, 90.0, 0.0, 20.0, Widths(6, 3.0), 0.0},
+        {"equal narrow 3 x 20 at A3 1:500", kPlanFormatA3, 500, 90.0, 0.0, 20.0, std::vector<double>(6, 3.0), 0.0},
+        {"narrow 3 x 20 turned 45 at B3 1:500", kPlanFormatB3, 500, 135.0, 45.0, 20.0, Widths(6, 3.0), 0.0},
+        {"wedges turned 30 at A3 1:500", kPlanFormatA3, 500, 120.0, 30.0, 24.0, Widths(5, 5.0), 4.0},
+        {"wedges at B3 1:1500", kPlanFormatB3, 1500, 90.0, 0.0, 30.0, Widths(5, 8.0), 6.0},
+    };
+    int32_t first = 601;
+    double x = 1000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_numbers.clear();
+        const double a = c.along * std::numbers::pi / 180.0, b = c.back * std::numbers::pi / 180.0;
+        double s = 0.0;
+        std::vector<Corner> front, rear;
+        for (size_t i = 0; i <= c.widths.size(); ++i) {
+            const double spread = c.fan * (static_cast<double>(i) - c.widths.size() / 2.0);
+            front.push_back({x + s * std::sin(a), 1000.0 + s * std::cos(a)});
+            rear.push_back({front.back().first + c.depth * std::sin(b) + spread * std::sin(a),
+                            front.back().second + c.depth * std::cos(b) + spread * std::cos(a)});
+            if (i < c.widths.size()) s += c.widths[i];
+        }
+        const std::string prefix = Format("K%d_", first);
+        for (size_t i = 0; i < c.widths.size(); ++i) {
+            const auto name = [&](const char* side, size_t k) { return Format("%s%s%zu", prefix.c_str(), side, k); };
+            AddLot(first + static_cast<int32_t>(i), {{name("F", i), front[i]},
+                                                     {name("F", i + 1), front[i + 1]},
+                                                     {name("R", i + 1), rear[i + 1]},
+                                                     {name("R", i), rear[i]}});
+        }
+        std::vector<Corner> corners = front;
+        corners.insert(corners.end(), rear.begin(), rear.end());
+        LabelAround(c.type, c.scale, corners, 40.0);
+        EXPECT_GE(BoundarySegments().size(), 3 * c.widths.size() + 1);
+        ExpectClearOrTold();
+        first += 10;
+        x += 1000.0;
+    }
+}
+
+// A 6 m right-of-way between rural lots, taken in hectares, at 1:1500 and
+// 1:500: the strip's number and area, the lots' labels and the many short
+// sides' distances and bearings share no ink, keep off the strip's edges
+// and corner marks, and do not run into one another; or the lot is named.
+TEST_P(CrowdedLotsTest, ARightOfWayBetweenRuralLotsSharesNoInk) {
+    m_workspace.GetJobInfo()->SetSurveyClass(2);
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint16_t scale;
+        double bearing;
+    };
+    const Case cases[] = {
+        {"B3 at 1:1500", kPlanFormatB3, 1500, 60.0},
+        {"A3 at 1:1500", kPlanFormatA3, 1500, 105.0},
+        {"A3 at 1:500", kPlanFormatA3, 500, 75.0},
+    };
+    int32_t first = 6020;
+    double x0 = 1000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_numbers.clear();
+        // The strip's length at the scale: the lots along it fill the sheet.
+        const double length = c.scale == 500 ? 60.0 : 191.67;
+        const double a = c.bearing * std::numbers::pi / 180.0;
+        const double ux = std::sin(a), uy = std::cos(a);
+        // Square to the strip, on its left.
+        const double nx = -uy, ny = ux;
+        const auto at = [&](double along, double across) {
+            return Corner{x0 + along * ux + across * nx, 1000.0 + along * uy + across * ny};
+        };
+        // The lots either side: unequal frontages, 40 m deep, with a
+        // short splay where the division lines meet the strip.
+        const std::vector<double> cuts = c.scale == 500 ? std::vector<double>{0.0, 15.72, 21.84, 40.0, 60.0}
+                                                        : std::vector<double>{0.0, 15.72, 21.84, 73.22, 118.0, 191.67};
+        const std::string p = Format("W%d_", first);
+        std::vector<std::pair<std::string, Corner>> strip;
+        for (size_t k = 0; k < cuts.size(); ++k) strip.push_back({Format("%sL%zu", p.c_str(), k), at(cuts[k], 0.0)});
+        for (size_t k = cuts.size(); k-- > 0;) strip.push_back({Format("%sR%zu", p.c_str(), k), at(cuts[k], 6.0)});
+        // Anticlockwise: along the right edge, back along the left.
+        std::vector<std::pair<std::string, Corner>> way;
+        for (size_t k = 0; k < cuts.size(); ++k) way.push_back(strip[k]);
+        for (size_t k = 0; k < cuts.size(); ++k) way.push_back(strip[cuts.size() + k]);
+        AddLot(first + 5, way);
+        int32_t number = first + 10;
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            const std::string l0 = Format("%sL%zu", p.c_str(), k), l1 = Format("%sL%zu", p.c_str(), k + 1);
+            const std::string r0 = Format("%sR%zu", p.c_str(), k), r1 = Format("%sR%zu", p.c_str(), k + 1);
+            AddLot(number++, {{l0, at(cuts[k], 0.0)}, {Format("%sA%zu", p.c_str(), k), at(cuts[k], -40.0)},
+                              {Format("%sA%zu", p.c_str(), k + 1), at(cuts[k + 1], -40.0)}, {l1, at(cuts[k + 1], 0.0)}});
+            AddLot(number++, {{r0, at(cuts[k], 6.0)}, {r1, at(cuts[k + 1], 6.0)},
+                              {Format("%sB%zu", p.c_str(), k + 1), at(cuts[k + 1], 46.0)},
+                              {Format("%sB%zu", p.c_str(), k), at(cuts[k], 46.0)}});
+        }
+        LabelAround(c.type, c.scale, {at(0.0, -40.0), at(0.0, 46.0), at(length, -40.0), at(length, 46.0)}, 30.0);
+        EXPECT_GE(BoundarySegments().size(), 4 * (cuts.size() - 1));
+        ExpectClearOrTold();
+        first += 100;
+        x0 += 2000.0;
+    }
+}
+
 // A row of 6.5 m terrace lots at 1:500, the end one with a splayed corner.
 TEST_P(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
     Row(401, 1000.0, 1000.0, 90.0, 0.0, 22.0, std::vector<double>(5, 6.5), "S");
@@ -729,7 +977,11 @@ TEST_P(CrowdedLotsTest, ATerraceRowWithASplayedCorner) {
     AddLot(406, {{"SF5", {1032.5, 1000.0}}, {"X1", {1036.88, 1000.0}}, {"X2", {1039.0, 1002.12}},
                  {"X3", {1039.0, 1022.0}}, {"SR5", {1032.5, 1022.0}}});
     Label(kPlanFormatA3, 500, 970.0, 970.0, 1080.0, 1040.0);
-    ExpectClear();
+    // The splay's bearing is twice as long as the splay and kept off the
+    // lines it meets: its lot may be named, the others not.
+    const std::string told = NamedLots(m_messages.Texts());
+    ExpectClearOrTold();
+    EXPECT_TRUE(told.empty() || told.rfind("No Clear Place For Some Labels Of Lot 406 !", 0) == 0) << told;
 }
 
 // Ordinary terrace rows whose labels fit: every lot's number and area
