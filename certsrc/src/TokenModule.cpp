@@ -80,6 +80,7 @@ CheckedTokenFile& CheckedTokenFile::operator=(CheckedTokenFile&& other) noexcept
     realPath = std::move(other.realPath);
     info = other.info;
     privateCopy = other.privateCopy;
+    inPlace = other.inPlace;
     return *this;
 }
 
@@ -209,12 +210,28 @@ std::string Platform() {
 #endif
 }
 
+// The name each library loaded is found again by (path -> name).
+std::mutex g_namesMutex;
+std::map<std::string, std::string>& LibraryNames() {
+    static std::map<std::string, std::string> nameOf;
+    return nameOf;
+}
+
+// Notes the name a library the program loaded by its path (a private
+// copy, gone once loaded, or a descriptor) is found again by: its SONAME,
+// or none, as the loader matches a name only with a SONAME or the name a
+// library was asked for by.
+void NoteLoadedName(const std::string& copy, int fd) {
+    const std::string name = ReadElfDynamic(fd).soname;
+    std::lock_guard<std::mutex> lock(g_namesMutex);
+    LibraryNames()[copy] = name;
+}
+
 // The names under which the libraries this process has loaded are found
 // again by the loader: their SONAMEs (their file names when they have
 // none). Read from each file once a run.
 std::set<std::string> LoadedLibraryNames() {
-    static std::mutex mutex;
-    static std::map<std::string, std::string> nameOf;  // path -> name
+    std::map<std::string, std::string>& nameOf = LibraryNames();
     std::vector<std::string> paths;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
@@ -223,7 +240,7 @@ std::set<std::string> LoadedLibraryNames() {
             return 0;
         },
         &paths);
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(g_namesMutex);
     std::set<std::string> names;
     for (const std::string& path : paths) {
         auto known = nameOf.find(path);
@@ -236,7 +253,7 @@ std::set<std::string> LoadedLibraryNames() {
             if (name.empty()) name = path.substr(path.rfind('/') + 1);
             known = nameOf.emplace(path, name).first;
         }
-        names.insert(known->second);
+        if (!known->second.empty()) names.insert(known->second);
     }
     return names;
 }
@@ -298,6 +315,9 @@ private:
         std::string folder;
         std::string source;
         bool system = false;
+        // Named from the folder of a file the program copies ($ORIGIN):
+        // the loader finds the copy there as it finds the file.
+        bool origin = false;
     };
 
     CheckedTokenFile Find(const std::string& name, const std::string& by, const ElfDynamic& object,
@@ -307,11 +327,15 @@ private:
             std::string why;
             CheckedTokenFile file = OpenChecked(name.front() == '/' ? name : Cwd() + "/" + name, why);
             if (!why.empty()) refusal = why + " (needed by " + by + ")";
+            file.inPlace = true;  // the loader opens this path again, and knows the file by it
             return file;
         }
         std::vector<Place> places;
         auto add = [&](const std::vector<std::string>& folders, const std::string& source, const std::string& at) {
-            for (const std::string& folder : folders) places.push_back({Expand(folder, at, source), source});
+            for (const std::string& folder : folders)
+                places.push_back({Expand(folder, at, source), source, false,
+                                  folder.find("$ORIGIN") != std::string::npos ||
+                                      folder.find("${ORIGIN}") != std::string::npos});
         };
         if (!object.hasRunpath) {
             add(object.rpath, "RPATH of " + by, origin);
@@ -335,7 +359,13 @@ private:
         add(object.runpath, "RUNPATH of " + by, origin);
         for (Place& place : places) {
             if (!refusal.empty()) return {};
-            if (CheckedTokenFile file = Search(name, place); file.fd >= 0 || !refusal.empty()) return file;
+            if (CheckedTokenFile file = Search(name, place); file.fd >= 0 || !refusal.empty()) {
+                // With no SONAME the loader knows a library loaded only by
+                // its file: it would look for the name again, find the file
+                // here, not the copy, and load it a second time.
+                if (file.fd >= 0 && !place.origin && ReadElfDynamic(file.fd).soname.empty()) file.inPlace = true;
+                return file;
+            }
         }
         if (!object.noDefaultLibraries) {
             for (const std::string& listed : LibraryCacheEntries(name)) {
@@ -583,7 +613,8 @@ CK_FUNCTION_LIST* LoadCheckedTokenModule(const TokenModuleFile& file, std::strin
     folder.path = pattern;
     for (const CheckedTokenFile& library : file.libraries) {
         if (!library.privateCopy) continue;
-        const std::string copy = CopyChecked(library.fd, library.realPath, folder.path, why);
+        const std::string copy = library.inPlace ? "/proc/self/fd/" + std::to_string(library.fd)
+                                                 : CopyChecked(library.fd, library.realPath, folder.path, why);
         if (copy.empty()) return nullptr;
         // Loaded before the module, so that the loader takes it by its
         // name instead of looking for it; never unloaded.
@@ -595,10 +626,12 @@ CK_FUNCTION_LIST* LoadCheckedTokenModule(const TokenModuleFile& file, std::strin
             why = library.realPath + " could not be loaded" + (reason.empty() ? "" : " (" + reason + ")");
             return nullptr;
         }
+        NoteLoadedName(copy, library.fd);
     }
     const std::string copy = CopyChecked(file.Fd(), file.RealPath(), folder.path, why);
     if (copy.empty()) return nullptr;
     CK_FUNCTION_LIST* module = p11_kit_module_load(copy.c_str(), 0);
+    if (module) NoteLoadedName(copy, file.Fd());
     if (!module) {
         // The loader's reason, naming the file as the user knows it.
         // ("couldn't load module: <copy>: <copy>: file too short")

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ std::string Refused(const std::string& module, const std::string& where, const s
            ". No token was chosen and no PIN was presented.";
 }
 
-// Makes the file's DT_RUNPATH a DT_RPATH (as older linkers write it).
-void RunpathToRpath(std::string& bytes) {
+// Gives the file's dynamic entry `from` the tag `to`.
+void Retag(std::string& bytes, int64_t from, int64_t to) {
     Elf64_Ehdr header;
     std::memcpy(&header, bytes.data(), sizeof header);
     for (int i = 0; i < header.e_phnum; ++i) {
@@ -60,14 +61,17 @@ void RunpathToRpath(std::string& bytes) {
              at += sizeof(Elf64_Dyn)) {
             Elf64_Dyn entry;
             std::memcpy(&entry, bytes.data() + at, sizeof entry);
-            if (entry.d_tag != DT_RUNPATH) continue;
-            entry.d_tag = DT_RPATH;
+            if (entry.d_tag != from) continue;
+            entry.d_tag = to;
             std::memcpy(bytes.data() + at, &entry, sizeof entry);
             return;
         }
     }
-    ADD_FAILURE() << "no RUNPATH";
+    ADD_FAILURE() << "no entry " << from;
 }
+
+// Makes the file's DT_RUNPATH a DT_RPATH (as older linkers write it).
+void RunpathToRpath(std::string& bytes) { Retag(bytes, DT_RUNPATH, DT_RPATH); }
 
 // The test module copied to `file`, its RUNPATH (or RPATH) written as `runpath`.
 void PlaceModule(const fs::path& file, const std::string& runpath, bool rpath = false) {
@@ -128,20 +132,27 @@ protected:
     }
 
     // Check Token with the right PIN in a child process: what it said.
-    Texts CheckTokenInAChild() {
+    Texts CheckTokenInAChild() { return CheckTokensInAChild({std::nullopt}); }
+    // Check Token in one child process with each signing.cfg in turn (its
+    // lines; none: as it is): what each said, and how often it asked.
+    Texts CheckTokensInAChild(const std::vector<std::optional<std::string>>& configs) {
         int pipe[2];
         EXPECT_EQ(::pipe(pipe), 0);
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipe[0]);
-            FakeMessageService messages;
-            FakeTokenDialogService dialogs;
-            dialogs.m_pins = {std::string(kTokenUserPin)};
-            SecretText pin;
-            TokenOperations(pin).OnCheckToken();
             std::string said;
-            for (const std::string& text : messages.Texts()) said += text + '\x1f';
-            said += "asked " + std::to_string(dialogs.m_pinRequests);
+            for (const std::optional<std::string>& config : configs) {
+                if (config) Configure(*config);
+                FakeMessageService messages;
+                FakeTokenDialogService dialogs;
+                dialogs.m_pins = {std::string(kTokenUserPin)};
+                SecretText pin;
+                TokenOperations(pin).OnCheckToken();
+                if (!said.empty()) said += '\x1f';
+                for (const std::string& text : messages.Texts()) said += text + '\x1f';
+                said += "asked " + std::to_string(dialogs.m_pinRequests);
+            }
             const bool written = ::write(pipe[1], said.data(), said.size()) == ssize_t(said.size());
             ::_exit(written ? 0 : 1);
         }
@@ -360,6 +371,68 @@ TEST_F(TokenModuleLoadTest, APinReachesOnlyAModuleThatPassesWithEveryLibraryItBr
         }
     }
     restore();
+}
+
+// A library the loader finds again by a name other than its file's: its
+// SONAME (libx.so.1, the file libx.so.1.0 behind a link), or, when it has
+// none, the name it was looked for by. Check Token with one module, then
+// with another that needs the same library: the library is loaded once, as
+// the loader alone would load it, and never from the file on disk beside
+// the copy the program made of it.
+TEST_F(TokenModuleLoadTest, ALibraryIsLoadedOnceWhateverNameItIsFoundBy) {
+    const fs::path own = m_base / "own";
+    const fs::path shared = m_base / "shared";
+    const fs::path first = own / kModuleName;
+    const fs::path second = m_base / "second" / kModuleName;
+    // The companion as libvlxcompanion.so.1.0, reached through the link libvlxcompanion.so.1.
+    auto versioned = [](const fs::path& folder) {
+        fs::create_directories(folder);
+        fs::copy_file(VLX_TEST_P11_COMPANION, folder / "libvlxcompanion.so.1.0");
+        fs::permissions(folder / "libvlxcompanion.so.1.0", fs::perms(0755));
+        fs::create_symlink("libvlxcompanion.so.1.0", folder / kCompanionName);
+    };
+    // The companion with no SONAME (its entry made one the loader passes over).
+    auto nameless = [](const fs::path& folder) {
+        PlaceCompanion(folder);
+        std::string bytes = ReadFileBytes(folder / kCompanionName);
+        Retag(bytes, DT_SONAME, DT_CHECKSUM);
+        WriteBytes(folder / kCompanionName, bytes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        Texts modules;  // Check Token with each in turn
+    };
+    const std::vector<Case> cases = {
+        {"the library's file name is not its SONAME; two modules need it",
+         [&] { versioned(own); PlaceModule(first, "$ORIGIN"); PlaceModule(second, own.string()); },
+         {first.string(), second.string()}},
+        {"the library has no SONAME, RUNPATH a folder elsewhere",
+         [&] { nameless(shared); PlaceModule(first, shared.string()); }, {first.string()}},
+        {"the library has no SONAME, RPATH a folder elsewhere",
+         [&] { nameless(shared); PlaceModule(first, shared.string(), true); }, {first.string()}},
+        {"the library has no SONAME, RUNPATH $ORIGIN",
+         [&] { nameless(own); PlaceModule(first, "$ORIGIN"); }, {first.string()}},
+        {"the library has no SONAME; two modules need it",
+         [&] { nameless(shared); PlaceModule(first, shared.string()); PlaceModule(second, shared.string()); },
+         {first.string(), second.string()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& folder : {own, shared, second.parent_path()}) fs::remove_all(folder);
+        c.set();
+        if (HasFatalFailure()) return;
+        std::vector<std::optional<std::string>> configs;
+        for (const std::string& module : c.modules) configs.push_back("pkcs11_module = " + module + "\n");
+        Texts expected;
+        std::string log = "companion loaded\n";
+        for (size_t i = 0; i < c.modules.size(); ++i) {
+            expected.insert(expected.end(), {"Token Key Found !", "asked 1"});
+            log += std::string("pin ") + kTokenUserPin + "\n";
+        }
+        EXPECT_EQ(CheckTokensInAChild(configs), expected);
+        EXPECT_EQ(Log(), log);
+    }
 }
 
 // p11-kit's proxy named in signing.cfg loads the registered modules
