@@ -605,9 +605,12 @@ CK_FUNCTION_LIST* LoadCheckedTokenModule(const TokenModuleFile& file, std::strin
     // runs into them. So what is loaded is a copy only the program holds,
     // of the bytes checked.
     CopyFolder folder;
-    std::string pattern = (ThePaths().TempDir() / "token-modules-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        why = "no private folder could be made in " + ThePaths().TempDir().string();
+    // With no temporary folder the pattern would name the current folder.
+    const std::filesystem::path temp = ThePaths().TempDir();
+    std::string pattern = (temp / "token-modules-XXXXXX").string();
+    if (temp.empty() || !::mkdtemp(pattern.data())) {
+        why = temp.empty() ? std::string("no temporary folder could be made for a private copy of it")
+                           : "no private folder could be made in " + temp.string();
         return nullptr;
     }
     folder.path = pattern;

@@ -435,6 +435,32 @@ TEST_F(TokenModuleLoadTest, ALibraryIsLoadedOnceWhateverNameItIsFoundBy) {
     }
 }
 
+// With no temporary folder (its parent gone) there is nowhere private to
+// copy the module to: it is not loaded, and nothing is written in the
+// current folder instead.
+TEST_F(TokenModuleLoadTest, WithNoTemporaryFolderNoModuleIsLoaded) {
+    const fs::path module = m_base / "own" / kModuleName;
+    PlaceModule(module, "$ORIGIN");
+    PlaceCompanion(module.parent_path());
+    Configure("pkcs11_module = " + module.string() + "\n");
+    PathSettings settings = m_paths.Settings();
+    settings.tempParent = m_base / "gone";
+    SetPaths(Paths(settings));
+    const fs::path work = m_base / "work";
+    fs::create_directories(work);
+    const fs::path saved = fs::current_path();
+    fs::current_path(work);
+    const Texts said = CheckTokenInAChild();
+    fs::current_path(saved);
+    SetPaths(Paths(m_paths.Settings()));
+    EXPECT_EQ(said, (Texts{"Error in CreateContent\nThe token module " + module.string() + " (pkcs11_module in " +
+                               SigningConfig::File().string() +
+                               ") could not be loaded: no temporary folder could be made for a private copy of it.",
+                           "Token Key Not Found !", "asked 1"}));
+    EXPECT_TRUE(fs::is_empty(work));
+    EXPECT_EQ(Log(), "");
+}
+
 // p11-kit's proxy named in signing.cfg loads the registered modules
 // itself: they are judged as when no module is named.
 TEST_F(TokenModuleLoadTest, ThroughP11KitsProxyTheRegisteredModulesAreJudged) {
