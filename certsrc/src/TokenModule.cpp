@@ -558,15 +558,27 @@ struct CopyFolder {
     }
 };
 
+// Whether the file open at `fd` was written to since it was `checked`.
+bool ChangedSince(int fd, const struct stat& checked) {
+    struct stat now {};
+    return ::fstat(fd, &now) != 0 || now.st_size != checked.st_size || !SameTime(now.st_mtim, checked.st_mtim) ||
+           !SameTime(now.st_ctim, checked.st_ctim);
+}
+
 // Copies the bytes of the file checked to the same real path under
-// `folder` (so that $ORIGIN-relative names between the copies hold).
-std::string CopyChecked(int fd, const std::string& realPath, const std::filesystem::path& folder, std::string& why) {
+// `folder` (so that $ORIGIN-relative names between the copies hold). A
+// file written to since it was checked (`checked`: what it was then) is
+// not copied: the copy could hold part of the old and part of the new.
+std::string CopyChecked(int fd, const std::string& realPath, const struct stat& checked,
+                        const std::filesystem::path& folder, std::string& why) {
     const std::filesystem::path copy = folder.string() + realPath;
     std::error_code error;
     std::filesystem::create_directories(copy.parent_path(), error);
     const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
     if (error || out < 0) {
-        why = "no private copy of " + realPath + " could be made in " + folder.string();
+        const int cause = error ? error.value() : errno;
+        why = "no private copy of " + realPath + " could be made in " + folder.parent_path().string() + " (" +
+              std::strerror(cause) + ")";
         if (out >= 0) ::close(out);
         return {};
     }
@@ -582,12 +594,18 @@ std::string CopyChecked(int fd, const std::string& realPath, const std::filesyst
         for (ssize_t put = 0; put < got;) {
             const ssize_t wrote = ::write(out, buffer + put, size_t(got - put));
             if (wrote <= 0) {
-                why = "no private copy of " + realPath + " could be made in " + folder.string();
+                why = "no private copy of " + realPath + " could be made in " + folder.parent_path().string() +
+                      (wrote < 0 ? " (" + std::string(std::strerror(errno)) + ")" : "");
                 return {};
             }
             put += wrote;
         }
         at += got;
+        if (at > checked.st_size) break;
+    }
+    if (ChangedSince(fd, checked)) {
+        why = realPath + " was changed while it was checked";
+        return {};
     }
     return copy.string();
 }
@@ -614,11 +632,28 @@ CK_FUNCTION_LIST* LoadCheckedTokenModule(const TokenModuleFile& file, std::strin
         return nullptr;
     }
     folder.path = pattern;
+    // Every copy is made, and found to hold what was checked, before
+    // anything is loaded.
+    std::vector<std::pair<const CheckedTokenFile*, std::string>> copies;
     for (const CheckedTokenFile& library : file.libraries) {
         if (!library.privateCopy) continue;
-        const std::string copy = library.inPlace ? "/proc/self/fd/" + std::to_string(library.fd)
-                                                 : CopyChecked(library.fd, library.realPath, folder.path, why);
+        if (library.inPlace && ChangedSince(library.fd, library.info)) {
+            why = library.realPath + " was changed while it was checked";
+            return nullptr;
+        }
+        std::string copy = library.inPlace
+                               ? "/proc/self/fd/" + std::to_string(library.fd)
+                               : CopyChecked(library.fd, library.realPath, library.info, folder.path, why);
         if (copy.empty()) return nullptr;
+        copies.emplace_back(&library, std::move(copy));
+    }
+    struct stat checked {};
+    checked.st_size = file.size;
+    checked.st_mtim = file.modified;
+    checked.st_ctim = file.changed;
+    const std::string copy = CopyChecked(file.Fd(), file.RealPath(), checked, folder.path, why);
+    if (copy.empty()) return nullptr;
+    for (const auto& [library, copy] : copies) {
         // Loaded before the module, so that the loader takes it by its
         // name instead of looking for it; never unloaded.
         if (!::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL)) {
@@ -626,13 +661,11 @@ CK_FUNCTION_LIST* LoadCheckedTokenModule(const TokenModuleFile& file, std::strin
             std::string reason = error ? error : "";
             for (size_t at; (at = reason.find(folder.path.string())) != std::string::npos;)
                 reason.erase(at, folder.path.string().size());
-            why = library.realPath + " could not be loaded" + (reason.empty() ? "" : " (" + reason + ")");
+            why = library->realPath + " could not be loaded" + (reason.empty() ? "" : " (" + reason + ")");
             return nullptr;
         }
-        NoteLoadedName(copy, library.fd);
+        NoteLoadedName(copy, library->fd);
     }
-    const std::string copy = CopyChecked(file.Fd(), file.RealPath(), folder.path, why);
-    if (copy.empty()) return nullptr;
     CK_FUNCTION_LIST* module = p11_kit_module_load(copy.c_str(), 0);
     if (module) NoteLoadedName(copy, file.Fd());
     if (!module) {

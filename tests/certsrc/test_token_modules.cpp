@@ -93,6 +93,14 @@ void PlaceCompanion(const fs::path& folder, fs::perms mode = fs::perms(0755)) {
     fs::permissions(folder / kCompanionName, mode);
 }
 
+// The companion with no SONAME (its entry made one the loader passes over).
+void PlaceNamelessCompanion(const fs::path& folder) {
+    PlaceCompanion(folder);
+    std::string bytes = ReadFileBytes(folder / kCompanionName);
+    Retag(bytes, DT_SONAME, DT_CHECKSUM);
+    WriteBytes(folder / kCompanionName, bytes);
+}
+
 void Own(const fs::path& path, uid_t owner) { ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path; }
 
 class TokenModuleLoadTest : public ::testing::Test {
@@ -136,11 +144,7 @@ protected:
     // Check Token in one child process with each signing.cfg in turn (its
     // lines; none: as it is): what each said, and how often it asked.
     Texts CheckTokensInAChild(const std::vector<std::optional<std::string>>& configs) {
-        int pipe[2];
-        EXPECT_EQ(::pipe(pipe), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipe[0]);
+        return InAChild([&] {
             std::string said;
             for (const std::optional<std::string>& config : configs) {
                 if (config) Configure(*config);
@@ -153,6 +157,17 @@ protected:
                 for (const std::string& text : messages.Texts()) said += text + '\x1f';
                 said += "asked " + std::to_string(dialogs.m_pinRequests);
             }
+            return said;
+        });
+    }
+    // What `run` gives in a child process, split at each '\x1f'.
+    static Texts InAChild(const std::function<std::string()>& run) {
+        int pipe[2];
+        EXPECT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe[0]);
+            const std::string said = run();
             const bool written = ::write(pipe[1], said.data(), said.size()) == ssize_t(said.size());
             ::_exit(written ? 0 : 1);
         }
@@ -391,13 +406,7 @@ TEST_F(TokenModuleLoadTest, ALibraryIsLoadedOnceWhateverNameItIsFoundBy) {
         fs::permissions(folder / "libvlxcompanion.so.1.0", fs::perms(0755));
         fs::create_symlink("libvlxcompanion.so.1.0", folder / kCompanionName);
     };
-    // The companion with no SONAME (its entry made one the loader passes over).
-    auto nameless = [](const fs::path& folder) {
-        PlaceCompanion(folder);
-        std::string bytes = ReadFileBytes(folder / kCompanionName);
-        Retag(bytes, DT_SONAME, DT_CHECKSUM);
-        WriteBytes(folder / kCompanionName, bytes);
-    };
+    auto nameless = PlaceNamelessCompanion;
     struct Case {
         const char* name;
         std::function<void()> set;
@@ -459,6 +468,48 @@ TEST_F(TokenModuleLoadTest, WithNoTemporaryFolderNoModuleIsLoaded) {
                            "Token Key Not Found !", "asked 1"}));
     EXPECT_TRUE(fs::is_empty(work));
     EXPECT_EQ(Log(), "");
+}
+
+// The module, or a library it brings in, written to in place between the
+// check and the load (the same bytes, or the file cut short): nothing is
+// loaded from a copy that could hold part of what was checked and part of
+// what was written.
+TEST_F(TokenModuleLoadTest, AFileWrittenToWhileItIsCheckedIsNotLoaded) {
+    const fs::path own = m_base / "own";
+    const fs::path shared = m_base / "shared";
+    const fs::path module = own / kModuleName;
+    auto same = [](const fs::path& file) { WriteBytes(file, ReadFileBytes(file)); };
+    auto shorter = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
+    auto nameless = PlaceNamelessCompanion;
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+        fs::path written;
+        std::function<void(const fs::path&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"the module, the same bytes", [&] { PlaceModule(module, "$ORIGIN"); PlaceCompanion(own); }, module, same},
+        {"the module, cut short", [&] { PlaceModule(module, "$ORIGIN"); PlaceCompanion(own); }, module, shorter},
+        {"its library beside it, the same bytes", [&] { PlaceModule(module, "$ORIGIN"); PlaceCompanion(own); },
+         own / kCompanionName, same},
+        {"its library with no SONAME elsewhere, cut short",
+         [&] { PlaceModule(module, shared.string()); nameless(shared); }, shared / kCompanionName, shorter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& folder : {own, shared}) fs::remove_all(folder);
+        c.place();
+        if (HasFatalFailure()) return;
+        const Texts said = InAChild([&] {
+            const TokenModuleFile file = OpenTokenModule(module.string());
+            if (!file.Ok()) return "refused: " + file.Refusal();
+            c.write(c.written);
+            std::string why;
+            return LoadCheckedTokenModule(file, why) ? std::string("loaded") : why;
+        });
+        EXPECT_EQ(said, Texts{c.written.string() + " was changed while it was checked"});
+        EXPECT_EQ(Log(), "");
+    }
 }
 
 // p11-kit's proxy named in signing.cfg loads the registered modules
