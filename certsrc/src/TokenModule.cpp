@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -610,6 +611,43 @@ std::string CopyChecked(int fd, const std::string& realPath, const struct stat& 
     return copy.string();
 }
 
+bool AllowsPrograms(const std::filesystem::path& folder) {
+    struct statvfs system {};
+    return ::statvfs(folder.c_str(), &system) == 0 && !(system.f_flag & ST_NOEXEC);
+}
+
+// The private folder of copies: in the run's temporary folder, or, where
+// that is on a file system no program may be loaded from (noexec, as /tmp
+// is often mounted), in the user's runtime folder when it passes the rule.
+// Empty, with `why`, when there is none.
+std::filesystem::path MakeCopyFolder(std::string& why) {
+    // With no temporary folder the pattern would name the current folder.
+    const std::filesystem::path temp = ThePaths().TempDir();
+    if (temp.empty()) {
+        why = "no temporary folder could be made for a private copy of it";
+        return {};
+    }
+    std::string pattern = (temp / "token-modules-XXXXXX").string();
+    if (!AllowsPrograms(temp)) {
+        const char* runtime = ::getenv("XDG_RUNTIME_DIR");
+        std::unique_ptr<char, decltype(&::free)> real(runtime && *runtime == '/' ? ::realpath(runtime, nullptr) : nullptr,
+                                                      &::free);
+        if (!real || !AllowsPrograms(real.get()) || !WalkFolders(real.get(), true).empty()) {
+            why = "the temporary folder " + temp.string() +
+                  " is on a file system no program may be loaded from (noexec), and the user has no runtime "
+                  "folder (XDG_RUNTIME_DIR) that may serve instead";
+            return {};
+        }
+        pattern = (std::filesystem::path(real.get()) / "vlxwin32-token-modules-XXXXXX").string();
+    }
+    if (!::mkdtemp(pattern.data())) {
+        why = "no private folder could be made in " + std::filesystem::path(pattern).parent_path().string() + " (" +
+              std::strerror(errno) + ")";
+        return {};
+    }
+    return pattern;
+}
+
 }  // namespace
 
 CK_FUNCTION_LIST* LoadCheckedTokenModule(const TokenModuleFile& file, std::string& why) {
@@ -623,15 +661,8 @@ CK_FUNCTION_LIST* LoadCheckedTokenModule(const TokenModuleFile& file, std::strin
     // runs into them. So what is loaded is a copy only the program holds,
     // of the bytes checked.
     CopyFolder folder;
-    // With no temporary folder the pattern would name the current folder.
-    const std::filesystem::path temp = ThePaths().TempDir();
-    std::string pattern = (temp / "token-modules-XXXXXX").string();
-    if (temp.empty() || !::mkdtemp(pattern.data())) {
-        why = temp.empty() ? std::string("no temporary folder could be made for a private copy of it")
-                           : "no private folder could be made in " + temp.string();
-        return nullptr;
-    }
-    folder.path = pattern;
+    folder.path = MakeCopyFolder(why);
+    if (folder.path.empty()) return nullptr;
     // Every copy is made, and found to hold what was checked, before
     // anything is loaded.
     std::vector<std::pair<const CheckedTokenFile*, std::string>> copies;

@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -510,6 +511,66 @@ TEST_F(TokenModuleLoadTest, AFileWrittenToWhileItIsCheckedIsNotLoaded) {
         EXPECT_EQ(said, Texts{c.written.string() + " was changed while it was checked"});
         EXPECT_EQ(Log(), "");
     }
+}
+
+// The temporary folder on a file system no program may be loaded from
+// (noexec, as /tmp often is): the copies are made in the user's runtime
+// folder when it passes the rule, and otherwise the refusal says why.
+TEST_F(TokenModuleLoadTest, ATemporaryFolderThatAllowsNoProgramsIsPassedOver) {
+    const fs::path noexec = m_base / "noexec";
+    fs::create_directories(noexec);
+    if (::mount("tmpfs", noexec.c_str(), "tmpfs", MS_NOEXEC, "size=4m") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { EXPECT_EQ(::umount2(at.c_str(), MNT_DETACH), 0); }
+    } unmount{noexec};
+    const fs::path module = m_base / "own" / kModuleName;
+    PlaceModule(module, "$ORIGIN");
+    PlaceCompanion(module.parent_path());
+    Configure("pkcs11_module = " + module.string() + "\n");
+    PathSettings settings = m_paths.Settings();
+    settings.tempParent = noexec;
+    SetPaths(Paths(settings));
+    const fs::path runtime = m_base / "run";
+    fs::create_directories(runtime);
+    const char* saved = ::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = saved ? saved : "";
+    const std::string refused = "Error in CreateContent\nThe token module " + module.string() + " (pkcs11_module in " +
+                                SigningConfig::File().string() + ") could not be loaded: the temporary folder " +
+                                ThePaths().TempDir().string() +
+                                " is on a file system no program may be loaded from (noexec), and the user has no "
+                                "runtime folder (XDG_RUNTIME_DIR) that may serve instead.";
+    struct Case {
+        const char* name;
+        const char* runtime;  // null: none
+        fs::perms mode;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"a runtime folder of the user's", runtime.c_str(), fs::perms(0700), true},
+        {"no runtime folder", nullptr, fs::perms(0700), false},
+        {"a runtime folder others may write", runtime.c_str(), fs::perms(01777), false},
+        {"a runtime folder on the same file system", noexec.c_str(), fs::perms(0700), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runtime) ::setenv("XDG_RUNTIME_DIR", c.runtime, 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+        fs::permissions(runtime, c.mode);
+        const Texts said = CheckTokenInAChild();
+        if (c.found) {
+            EXPECT_EQ(said, (Texts{"Token Key Found !", "asked 1"}));
+            EXPECT_EQ(Log(), std::string("companion loaded\npin ") + kTokenUserPin + "\n");
+        } else {
+            EXPECT_EQ(said, (Texts{refused, "Token Key Not Found !", "asked 1"}));
+            EXPECT_EQ(Log(), "");
+        }
+        EXPECT_TRUE(fs::is_empty(runtime));
+    }
+    if (saved) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+    SetPaths(Paths(m_paths.Settings()));
 }
 
 // p11-kit's proxy named in signing.cfg loads the registered modules
