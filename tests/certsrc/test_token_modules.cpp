@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -50,8 +51,9 @@ std::string Refused(const std::string& module, const std::string& where, const s
            ". No token was chosen and no PIN was presented.";
 }
 
-// Gives the file's dynamic entry `from` the tag `to`.
-void Retag(std::string& bytes, int64_t from, int64_t to) {
+// Where the file's dynamic entries are, in order.
+std::vector<size_t> DynamicEntries(const std::string& bytes) {
+    std::vector<size_t> entries;
     Elf64_Ehdr header;
     std::memcpy(&header, bytes.data(), sizeof header);
     for (int i = 0; i < header.e_phnum; ++i) {
@@ -59,14 +61,26 @@ void Retag(std::string& bytes, int64_t from, int64_t to) {
         std::memcpy(&segment, bytes.data() + header.e_phoff + size_t(i) * sizeof segment, sizeof segment);
         if (segment.p_type != PT_DYNAMIC) continue;
         for (size_t at = segment.p_offset; at + sizeof(Elf64_Dyn) <= segment.p_offset + segment.p_filesz;
-             at += sizeof(Elf64_Dyn)) {
-            Elf64_Dyn entry;
-            std::memcpy(&entry, bytes.data() + at, sizeof entry);
-            if (entry.d_tag != from) continue;
-            entry.d_tag = to;
-            std::memcpy(bytes.data() + at, &entry, sizeof entry);
-            return;
-        }
+             at += sizeof(Elf64_Dyn))
+            entries.push_back(at);
+    }
+    return entries;
+}
+
+Elf64_Dyn EntryAt(const std::string& bytes, size_t at) {
+    Elf64_Dyn entry;
+    std::memcpy(&entry, bytes.data() + at, sizeof entry);
+    return entry;
+}
+
+// Gives the file's dynamic entry `from` the tag `to`.
+void Retag(std::string& bytes, int64_t from, int64_t to) {
+    for (const size_t at : DynamicEntries(bytes)) {
+        Elf64_Dyn entry = EntryAt(bytes, at);
+        if (entry.d_tag != from) continue;
+        entry.d_tag = to;
+        std::memcpy(bytes.data() + at, &entry, sizeof entry);
+        return;
     }
     ADD_FAILURE() << "no entry " << from;
 }
@@ -92,6 +106,34 @@ void PlaceCompanion(const fs::path& folder, fs::perms mode = fs::perms(0755)) {
     fs::create_directories(folder);
     fs::copy_file(VLX_TEST_P11_COMPANION, folder / kCompanionName, fs::copy_options::overwrite_existing);
     fs::permissions(folder / kCompanionName, mode);
+}
+
+// The test module copied to `file`, needing its companion by the path
+// `companion` (as a module linked against a library of no SONAME by its
+// path needs it) and with no RUNPATH: the entry of the companion's name is
+// pointed at the RUNPATH's text, written as the path, and the RUNPATH made
+// an entry the loader passes over.
+void PlaceModuleNeedingAPath(const fs::path& file, const std::string& companion) {
+    PlaceModule(file, companion);
+    std::string bytes = ReadFileBytes(file);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const ElfDynamic dynamic = ReadElfDynamic(fd);
+    ::close(fd);
+    const auto named = std::find(dynamic.needed.begin(), dynamic.needed.end(), kCompanionName);
+    ASSERT_NE(named, dynamic.needed.end());
+    const size_t which = size_t(named - dynamic.needed.begin());
+    std::vector<size_t> needed;
+    size_t runpath = 0;
+    for (const size_t at : DynamicEntries(bytes)) {
+        if (EntryAt(bytes, at).d_tag == DT_NEEDED) needed.push_back(at);
+        if (EntryAt(bytes, at).d_tag == DT_RUNPATH) runpath = at;
+    }
+    ASSERT_TRUE(runpath != 0 && which < needed.size());
+    Elf64_Dyn entry = EntryAt(bytes, needed[which]);
+    entry.d_un.d_val = EntryAt(bytes, runpath).d_un.d_val;
+    std::memcpy(bytes.data() + needed[which], &entry, sizeof entry);
+    Retag(bytes, DT_RUNPATH, DT_CHECKSUM);
+    WriteBytes(file, bytes);
 }
 
 // The companion with no SONAME (its entry made one the loader passes over).
@@ -307,6 +349,12 @@ TEST_F(TokenModuleLoadTest, APinReachesOnlyAModuleThatPassesWithEveryLibraryItBr
          Refused(ownModule.string(), cfg, "the folder " + shared.string() + " can be written by other users (" +
                                               kCompanionName + " is looked for there, RUNPATH of " +
                                               ownModule.string() + ")")},
+        {"by path, the module needing its library by a path in a folder others may write",
+         [&] { PlaceCompanion(shared); fs::permissions(shared, fs::perms(0777));
+               PlaceModuleNeedingAPath(ownModule, (shared / kCompanionName).string());
+               Configure("pkcs11_module = " + ownModule.string() + "\n"); },
+         Refused(ownModule.string(), cfg, "the folder " + shared.string() + " can be written by other users (needed by " +
+                                              ownModule.string() + ")")},
         {"by path, the library nowhere",
          [&] { PlaceModule(ownModule, "$ORIGIN"); Configure("pkcs11_module = " + ownModule.string() + "\n"); },
          Refused(ownModule.string(), cfg, ownModule.string() + " needs " + kCompanionName + ", which is not found")},
@@ -423,6 +471,12 @@ TEST_F(TokenModuleLoadTest, ALibraryIsLoadedOnceWhateverNameItIsFoundBy) {
          [&] { nameless(shared); PlaceModule(first, shared.string(), true); }, {first.string()}},
         {"the library has no SONAME, RUNPATH $ORIGIN",
          [&] { nameless(own); PlaceModule(first, "$ORIGIN"); }, {first.string()}},
+        {"the module needs the library by its path",
+         [&] { PlaceCompanion(own); PlaceModuleNeedingAPath(first, (own / kCompanionName).string()); },
+         {first.string()}},
+        {"the module needs the library by its path, the library with no SONAME",
+         [&] { nameless(shared); PlaceModuleNeedingAPath(first, (shared / kCompanionName).string()); },
+         {first.string()}},
         {"the library has no SONAME; two modules need it",
          [&] { nameless(shared); PlaceModule(first, shared.string()); PlaceModule(second, shared.string()); },
          {first.string(), second.string()}},
