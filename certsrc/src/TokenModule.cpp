@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +81,7 @@ CheckedTokenFile& CheckedTokenFile::operator=(CheckedTokenFile&& other) noexcept
     realPath = std::move(other.realPath);
     info = other.info;
     privateCopy = other.privateCopy;
+    inPlace = other.inPlace;
     return *this;
 }
 
@@ -209,12 +211,28 @@ std::string Platform() {
 #endif
 }
 
+// The name each library loaded is found again by (path -> name).
+std::mutex g_namesMutex;
+std::map<std::string, std::string>& LibraryNames() {
+    static std::map<std::string, std::string> nameOf;
+    return nameOf;
+}
+
+// Notes the name a library the program loaded by its path (a private
+// copy, gone once loaded, or a descriptor) is found again by: its SONAME,
+// or none, as the loader matches a name only with a SONAME or the name a
+// library was asked for by.
+void NoteLoadedName(const std::string& copy, int fd) {
+    const std::string name = ReadElfDynamic(fd).soname;
+    std::lock_guard<std::mutex> lock(g_namesMutex);
+    LibraryNames()[copy] = name;
+}
+
 // The names under which the libraries this process has loaded are found
 // again by the loader: their SONAMEs (their file names when they have
 // none). Read from each file once a run.
 std::set<std::string> LoadedLibraryNames() {
-    static std::mutex mutex;
-    static std::map<std::string, std::string> nameOf;  // path -> name
+    std::map<std::string, std::string>& nameOf = LibraryNames();
     std::vector<std::string> paths;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
@@ -223,7 +241,7 @@ std::set<std::string> LoadedLibraryNames() {
             return 0;
         },
         &paths);
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(g_namesMutex);
     std::set<std::string> names;
     for (const std::string& path : paths) {
         auto known = nameOf.find(path);
@@ -236,7 +254,7 @@ std::set<std::string> LoadedLibraryNames() {
             if (name.empty()) name = path.substr(path.rfind('/') + 1);
             known = nameOf.emplace(path, name).first;
         }
-        names.insert(known->second);
+        if (!known->second.empty()) names.insert(known->second);
     }
     return names;
 }
@@ -298,6 +316,9 @@ private:
         std::string folder;
         std::string source;
         bool system = false;
+        // Named from the folder of a file the program copies ($ORIGIN):
+        // the loader finds the copy there as it finds the file.
+        bool origin = false;
     };
 
     CheckedTokenFile Find(const std::string& name, const std::string& by, const ElfDynamic& object,
@@ -307,11 +328,15 @@ private:
             std::string why;
             CheckedTokenFile file = OpenChecked(name.front() == '/' ? name : Cwd() + "/" + name, why);
             if (!why.empty()) refusal = why + " (needed by " + by + ")";
+            file.inPlace = true;  // the loader opens this path again, and knows the file by it
             return file;
         }
         std::vector<Place> places;
         auto add = [&](const std::vector<std::string>& folders, const std::string& source, const std::string& at) {
-            for (const std::string& folder : folders) places.push_back({Expand(folder, at, source), source});
+            for (const std::string& folder : folders)
+                places.push_back({Expand(folder, at, source), source, false,
+                                  folder.find("$ORIGIN") != std::string::npos ||
+                                      folder.find("${ORIGIN}") != std::string::npos});
         };
         if (!object.hasRunpath) {
             add(object.rpath, "RPATH of " + by, origin);
@@ -335,7 +360,13 @@ private:
         add(object.runpath, "RUNPATH of " + by, origin);
         for (Place& place : places) {
             if (!refusal.empty()) return {};
-            if (CheckedTokenFile file = Search(name, place); file.fd >= 0 || !refusal.empty()) return file;
+            if (CheckedTokenFile file = Search(name, place); file.fd >= 0 || !refusal.empty()) {
+                // With no SONAME the loader knows a library loaded only by
+                // its file: it would look for the name again, find the file
+                // here, not the copy, and load it a second time.
+                if (file.fd >= 0 && !place.origin && ReadElfDynamic(file.fd).soname.empty()) file.inPlace = true;
+                return file;
+            }
         }
         if (!object.noDefaultLibraries) {
             for (const std::string& listed : LibraryCacheEntries(name)) {
@@ -528,15 +559,27 @@ struct CopyFolder {
     }
 };
 
+// Whether the file open at `fd` was written to since it was `checked`.
+bool ChangedSince(int fd, const struct stat& checked) {
+    struct stat now {};
+    return ::fstat(fd, &now) != 0 || now.st_size != checked.st_size || !SameTime(now.st_mtim, checked.st_mtim) ||
+           !SameTime(now.st_ctim, checked.st_ctim);
+}
+
 // Copies the bytes of the file checked to the same real path under
-// `folder` (so that $ORIGIN-relative names between the copies hold).
-std::string CopyChecked(int fd, const std::string& realPath, const std::filesystem::path& folder, std::string& why) {
+// `folder` (so that $ORIGIN-relative names between the copies hold). A
+// file written to since it was checked (`checked`: what it was then) is
+// not copied: the copy could hold part of the old and part of the new.
+std::string CopyChecked(int fd, const std::string& realPath, const struct stat& checked,
+                        const std::filesystem::path& folder, std::string& why) {
     const std::filesystem::path copy = folder.string() + realPath;
     std::error_code error;
     std::filesystem::create_directories(copy.parent_path(), error);
     const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
     if (error || out < 0) {
-        why = "no private copy of " + realPath + " could be made in " + folder.string();
+        const int cause = error ? error.value() : errno;
+        why = "no private copy of " + realPath + " could be made in " + folder.parent_path().string() + " (" +
+              std::strerror(cause) + ")";
         if (out >= 0) ::close(out);
         return {};
     }
@@ -552,14 +595,57 @@ std::string CopyChecked(int fd, const std::string& realPath, const std::filesyst
         for (ssize_t put = 0; put < got;) {
             const ssize_t wrote = ::write(out, buffer + put, size_t(got - put));
             if (wrote <= 0) {
-                why = "no private copy of " + realPath + " could be made in " + folder.string();
+                why = "no private copy of " + realPath + " could be made in " + folder.parent_path().string() +
+                      (wrote < 0 ? " (" + std::string(std::strerror(errno)) + ")" : "");
                 return {};
             }
             put += wrote;
         }
         at += got;
+        if (at > checked.st_size) break;
+    }
+    if (ChangedSince(fd, checked)) {
+        why = realPath + " was changed while it was checked";
+        return {};
     }
     return copy.string();
+}
+
+bool AllowsPrograms(const std::filesystem::path& folder) {
+    struct statvfs system {};
+    return ::statvfs(folder.c_str(), &system) == 0 && !(system.f_flag & ST_NOEXEC);
+}
+
+// The private folder of copies: in the run's temporary folder, or, where
+// that is on a file system no program may be loaded from (noexec, as /tmp
+// is often mounted), in the user's runtime folder when it passes the rule.
+// Empty, with `why`, when there is none.
+std::filesystem::path MakeCopyFolder(std::string& why) {
+    // With no temporary folder the pattern would name the current folder.
+    const std::filesystem::path temp = ThePaths().TempDir();
+    if (temp.empty()) {
+        why = "no temporary folder could be made for a private copy of it";
+        return {};
+    }
+    std::string pattern = (temp / "token-modules-XXXXXX").string();
+    if (!AllowsPrograms(temp)) {
+        const char* runtime = ::getenv("XDG_RUNTIME_DIR");
+        std::unique_ptr<char, decltype(&::free)> real(runtime && *runtime == '/' ? ::realpath(runtime, nullptr) : nullptr,
+                                                      &::free);
+        if (!real || !AllowsPrograms(real.get()) || !WalkFolders(real.get(), true).empty()) {
+            why = "the temporary folder " + temp.string() +
+                  " is on a file system no program may be loaded from (noexec), and the user has no runtime "
+                  "folder (XDG_RUNTIME_DIR) that may serve instead";
+            return {};
+        }
+        pattern = (std::filesystem::path(real.get()) / "vlxwin32-token-modules-XXXXXX").string();
+    }
+    if (!::mkdtemp(pattern.data())) {
+        why = "no private folder could be made in " + std::filesystem::path(pattern).parent_path().string() + " (" +
+              std::strerror(errno) + ")";
+        return {};
+    }
+    return pattern;
 }
 
 }  // namespace
@@ -575,16 +661,30 @@ CK_FUNCTION_LIST* LoadCheckedTokenModule(const TokenModuleFile& file, std::strin
     // runs into them. So what is loaded is a copy only the program holds,
     // of the bytes checked.
     CopyFolder folder;
-    std::string pattern = (ThePaths().TempDir() / "token-modules-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        why = "no private folder could be made in " + ThePaths().TempDir().string();
-        return nullptr;
-    }
-    folder.path = pattern;
+    folder.path = MakeCopyFolder(why);
+    if (folder.path.empty()) return nullptr;
+    // Every copy is made, and found to hold what was checked, before
+    // anything is loaded.
+    std::vector<std::pair<const CheckedTokenFile*, std::string>> copies;
     for (const CheckedTokenFile& library : file.libraries) {
         if (!library.privateCopy) continue;
-        const std::string copy = CopyChecked(library.fd, library.realPath, folder.path, why);
+        if (library.inPlace && ChangedSince(library.fd, library.info)) {
+            why = library.realPath + " was changed while it was checked";
+            return nullptr;
+        }
+        std::string copy = library.inPlace
+                               ? "/proc/self/fd/" + std::to_string(library.fd)
+                               : CopyChecked(library.fd, library.realPath, library.info, folder.path, why);
         if (copy.empty()) return nullptr;
+        copies.emplace_back(&library, std::move(copy));
+    }
+    struct stat checked {};
+    checked.st_size = file.size;
+    checked.st_mtim = file.modified;
+    checked.st_ctim = file.changed;
+    const std::string copy = CopyChecked(file.Fd(), file.RealPath(), checked, folder.path, why);
+    if (copy.empty()) return nullptr;
+    for (const auto& [library, copy] : copies) {
         // Loaded before the module, so that the loader takes it by its
         // name instead of looking for it; never unloaded.
         if (!::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL)) {
@@ -592,13 +692,13 @@ CK_FUNCTION_LIST* LoadCheckedTokenModule(const TokenModuleFile& file, std::strin
             std::string reason = error ? error : "";
             for (size_t at; (at = reason.find(folder.path.string())) != std::string::npos;)
                 reason.erase(at, folder.path.string().size());
-            why = library.realPath + " could not be loaded" + (reason.empty() ? "" : " (" + reason + ")");
+            why = library->realPath + " could not be loaded" + (reason.empty() ? "" : " (" + reason + ")");
             return nullptr;
         }
+        NoteLoadedName(copy, library->fd);
     }
-    const std::string copy = CopyChecked(file.Fd(), file.RealPath(), folder.path, why);
-    if (copy.empty()) return nullptr;
     CK_FUNCTION_LIST* module = p11_kit_module_load(copy.c_str(), 0);
+    if (module) NoteLoadedName(copy, file.Fd());
     if (!module) {
         // The loader's reason, naming the file as the user knows it.
         // ("couldn't load module: <copy>: <copy>: file too short")

@@ -48,6 +48,10 @@ struct CheckedTokenFile {
     // through its own folders); false for the system's libraries, which
     // the loader finds itself in the folders checked.
     bool privateCopy = true;
+    // Loaded from the descriptor checked, not a copy: a library the loader
+    // knows by its file alone (no SONAME, or named by a path), which it
+    // would otherwise load again from the file when a module needs it.
+    bool inPlace = false;
 };
 
 // Opens `path` (through its links) and judges the file and every folder on

@@ -13,13 +13,16 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +51,9 @@ std::string Refused(const std::string& module, const std::string& where, const s
            ". No token was chosen and no PIN was presented.";
 }
 
-// Makes the file's DT_RUNPATH a DT_RPATH (as older linkers write it).
-void RunpathToRpath(std::string& bytes) {
+// Where the file's dynamic entries are, in order.
+std::vector<size_t> DynamicEntries(const std::string& bytes) {
+    std::vector<size_t> entries;
     Elf64_Ehdr header;
     std::memcpy(&header, bytes.data(), sizeof header);
     for (int i = 0; i < header.e_phnum; ++i) {
@@ -57,17 +61,32 @@ void RunpathToRpath(std::string& bytes) {
         std::memcpy(&segment, bytes.data() + header.e_phoff + size_t(i) * sizeof segment, sizeof segment);
         if (segment.p_type != PT_DYNAMIC) continue;
         for (size_t at = segment.p_offset; at + sizeof(Elf64_Dyn) <= segment.p_offset + segment.p_filesz;
-             at += sizeof(Elf64_Dyn)) {
-            Elf64_Dyn entry;
-            std::memcpy(&entry, bytes.data() + at, sizeof entry);
-            if (entry.d_tag != DT_RUNPATH) continue;
-            entry.d_tag = DT_RPATH;
-            std::memcpy(bytes.data() + at, &entry, sizeof entry);
-            return;
-        }
+             at += sizeof(Elf64_Dyn))
+            entries.push_back(at);
     }
-    ADD_FAILURE() << "no RUNPATH";
+    return entries;
 }
+
+Elf64_Dyn EntryAt(const std::string& bytes, size_t at) {
+    Elf64_Dyn entry;
+    std::memcpy(&entry, bytes.data() + at, sizeof entry);
+    return entry;
+}
+
+// Gives the file's dynamic entry `from` the tag `to`.
+void Retag(std::string& bytes, int64_t from, int64_t to) {
+    for (const size_t at : DynamicEntries(bytes)) {
+        Elf64_Dyn entry = EntryAt(bytes, at);
+        if (entry.d_tag != from) continue;
+        entry.d_tag = to;
+        std::memcpy(bytes.data() + at, &entry, sizeof entry);
+        return;
+    }
+    ADD_FAILURE() << "no entry " << from;
+}
+
+// Makes the file's DT_RUNPATH a DT_RPATH (as older linkers write it).
+void RunpathToRpath(std::string& bytes) { Retag(bytes, DT_RUNPATH, DT_RPATH); }
 
 // The test module copied to `file`, its RUNPATH (or RPATH) written as `runpath`.
 void PlaceModule(const fs::path& file, const std::string& runpath, bool rpath = false) {
@@ -87,6 +106,42 @@ void PlaceCompanion(const fs::path& folder, fs::perms mode = fs::perms(0755)) {
     fs::create_directories(folder);
     fs::copy_file(VLX_TEST_P11_COMPANION, folder / kCompanionName, fs::copy_options::overwrite_existing);
     fs::permissions(folder / kCompanionName, mode);
+}
+
+// The test module copied to `file`, needing its companion by the path
+// `companion` (as a module linked against a library of no SONAME by its
+// path needs it) and with no RUNPATH: the entry of the companion's name is
+// pointed at the RUNPATH's text, written as the path, and the RUNPATH made
+// an entry the loader passes over.
+void PlaceModuleNeedingAPath(const fs::path& file, const std::string& companion) {
+    PlaceModule(file, companion);
+    std::string bytes = ReadFileBytes(file);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const ElfDynamic dynamic = ReadElfDynamic(fd);
+    ::close(fd);
+    const auto named = std::find(dynamic.needed.begin(), dynamic.needed.end(), kCompanionName);
+    ASSERT_NE(named, dynamic.needed.end());
+    const size_t which = size_t(named - dynamic.needed.begin());
+    std::vector<size_t> needed;
+    size_t runpath = 0;
+    for (const size_t at : DynamicEntries(bytes)) {
+        if (EntryAt(bytes, at).d_tag == DT_NEEDED) needed.push_back(at);
+        if (EntryAt(bytes, at).d_tag == DT_RUNPATH) runpath = at;
+    }
+    ASSERT_TRUE(runpath != 0 && which < needed.size());
+    Elf64_Dyn entry = EntryAt(bytes, needed[which]);
+    entry.d_un.d_val = EntryAt(bytes, runpath).d_un.d_val;
+    std::memcpy(bytes.data() + needed[which], &entry, sizeof entry);
+    Retag(bytes, DT_RUNPATH, DT_CHECKSUM);
+    WriteBytes(file, bytes);
+}
+
+// The companion with no SONAME (its entry made one the loader passes over).
+void PlaceNamelessCompanion(const fs::path& folder) {
+    PlaceCompanion(folder);
+    std::string bytes = ReadFileBytes(folder / kCompanionName);
+    Retag(bytes, DT_SONAME, DT_CHECKSUM);
+    WriteBytes(folder / kCompanionName, bytes);
 }
 
 void Own(const fs::path& path, uid_t owner) { ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path; }
@@ -128,20 +183,34 @@ protected:
     }
 
     // Check Token with the right PIN in a child process: what it said.
-    Texts CheckTokenInAChild() {
+    Texts CheckTokenInAChild() { return CheckTokensInAChild({std::nullopt}); }
+    // Check Token in one child process with each signing.cfg in turn (its
+    // lines; none: as it is): what each said, and how often it asked.
+    Texts CheckTokensInAChild(const std::vector<std::optional<std::string>>& configs) {
+        return InAChild([&] {
+            std::string said;
+            for (const std::optional<std::string>& config : configs) {
+                if (config) Configure(*config);
+                FakeMessageService messages;
+                FakeTokenDialogService dialogs;
+                dialogs.m_pins = {std::string(kTokenUserPin)};
+                SecretText pin;
+                TokenOperations(pin).OnCheckToken();
+                if (!said.empty()) said += '\x1f';
+                for (const std::string& text : messages.Texts()) said += text + '\x1f';
+                said += "asked " + std::to_string(dialogs.m_pinRequests);
+            }
+            return said;
+        });
+    }
+    // What `run` gives in a child process, split at each '\x1f'.
+    static Texts InAChild(const std::function<std::string()>& run) {
         int pipe[2];
         EXPECT_EQ(::pipe(pipe), 0);
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipe[0]);
-            FakeMessageService messages;
-            FakeTokenDialogService dialogs;
-            dialogs.m_pins = {std::string(kTokenUserPin)};
-            SecretText pin;
-            TokenOperations(pin).OnCheckToken();
-            std::string said;
-            for (const std::string& text : messages.Texts()) said += text + '\x1f';
-            said += "asked " + std::to_string(dialogs.m_pinRequests);
+            const std::string said = run();
             const bool written = ::write(pipe[1], said.data(), said.size()) == ssize_t(said.size());
             ::_exit(written ? 0 : 1);
         }
@@ -280,6 +349,12 @@ TEST_F(TokenModuleLoadTest, APinReachesOnlyAModuleThatPassesWithEveryLibraryItBr
          Refused(ownModule.string(), cfg, "the folder " + shared.string() + " can be written by other users (" +
                                               kCompanionName + " is looked for there, RUNPATH of " +
                                               ownModule.string() + ")")},
+        {"by path, the module needing its library by a path in a folder others may write",
+         [&] { PlaceCompanion(shared); fs::permissions(shared, fs::perms(0777));
+               PlaceModuleNeedingAPath(ownModule, (shared / kCompanionName).string());
+               Configure("pkcs11_module = " + ownModule.string() + "\n"); },
+         Refused(ownModule.string(), cfg, "the folder " + shared.string() + " can be written by other users (needed by " +
+                                              ownModule.string() + ")")},
         {"by path, the library nowhere",
          [&] { PlaceModule(ownModule, "$ORIGIN"); Configure("pkcs11_module = " + ownModule.string() + "\n"); },
          Refused(ownModule.string(), cfg, ownModule.string() + " needs " + kCompanionName + ", which is not found")},
@@ -360,6 +435,196 @@ TEST_F(TokenModuleLoadTest, APinReachesOnlyAModuleThatPassesWithEveryLibraryItBr
         }
     }
     restore();
+}
+
+// A library the loader finds again by a name other than its file's: its
+// SONAME (libx.so.1, the file libx.so.1.0 behind a link), or, when it has
+// none, the name it was looked for by. Check Token with one module, then
+// with another that needs the same library: the library is loaded once, as
+// the loader alone would load it, and never from the file on disk beside
+// the copy the program made of it.
+TEST_F(TokenModuleLoadTest, ALibraryIsLoadedOnceWhateverNameItIsFoundBy) {
+    const fs::path own = m_base / "own";
+    const fs::path shared = m_base / "shared";
+    const fs::path first = own / kModuleName;
+    const fs::path second = m_base / "second" / kModuleName;
+    // The companion as libvlxcompanion.so.1.0, reached through the link libvlxcompanion.so.1.
+    auto versioned = [](const fs::path& folder) {
+        fs::create_directories(folder);
+        fs::copy_file(VLX_TEST_P11_COMPANION, folder / "libvlxcompanion.so.1.0");
+        fs::permissions(folder / "libvlxcompanion.so.1.0", fs::perms(0755));
+        fs::create_symlink("libvlxcompanion.so.1.0", folder / kCompanionName);
+    };
+    auto nameless = PlaceNamelessCompanion;
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        Texts modules;  // Check Token with each in turn
+    };
+    const std::vector<Case> cases = {
+        {"the library's file name is not its SONAME; two modules need it",
+         [&] { versioned(own); PlaceModule(first, "$ORIGIN"); PlaceModule(second, own.string()); },
+         {first.string(), second.string()}},
+        {"the library has no SONAME, RUNPATH a folder elsewhere",
+         [&] { nameless(shared); PlaceModule(first, shared.string()); }, {first.string()}},
+        {"the library has no SONAME, RPATH a folder elsewhere",
+         [&] { nameless(shared); PlaceModule(first, shared.string(), true); }, {first.string()}},
+        {"the library has no SONAME, RUNPATH $ORIGIN",
+         [&] { nameless(own); PlaceModule(first, "$ORIGIN"); }, {first.string()}},
+        {"the module needs the library by its path",
+         [&] { PlaceCompanion(own); PlaceModuleNeedingAPath(first, (own / kCompanionName).string()); },
+         {first.string()}},
+        {"the module needs the library by its path, the library with no SONAME",
+         [&] { nameless(shared); PlaceModuleNeedingAPath(first, (shared / kCompanionName).string()); },
+         {first.string()}},
+        {"the library has no SONAME; two modules need it",
+         [&] { nameless(shared); PlaceModule(first, shared.string()); PlaceModule(second, shared.string()); },
+         {first.string(), second.string()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& folder : {own, shared, second.parent_path()}) fs::remove_all(folder);
+        c.set();
+        if (HasFatalFailure()) return;
+        std::vector<std::optional<std::string>> configs;
+        for (const std::string& module : c.modules) configs.push_back("pkcs11_module = " + module + "\n");
+        Texts expected;
+        std::string log = "companion loaded\n";
+        for (size_t i = 0; i < c.modules.size(); ++i) {
+            expected.insert(expected.end(), {"Token Key Found !", "asked 1"});
+            log += std::string("pin ") + kTokenUserPin + "\n";
+        }
+        EXPECT_EQ(CheckTokensInAChild(configs), expected);
+        EXPECT_EQ(Log(), log);
+    }
+}
+
+// With no temporary folder (its parent gone) there is nowhere private to
+// copy the module to: it is not loaded, and nothing is written in the
+// current folder instead.
+TEST_F(TokenModuleLoadTest, WithNoTemporaryFolderNoModuleIsLoaded) {
+    const fs::path module = m_base / "own" / kModuleName;
+    PlaceModule(module, "$ORIGIN");
+    PlaceCompanion(module.parent_path());
+    Configure("pkcs11_module = " + module.string() + "\n");
+    PathSettings settings = m_paths.Settings();
+    settings.tempParent = m_base / "gone";
+    SetPaths(Paths(settings));
+    const fs::path work = m_base / "work";
+    fs::create_directories(work);
+    const fs::path saved = fs::current_path();
+    fs::current_path(work);
+    const Texts said = CheckTokenInAChild();
+    fs::current_path(saved);
+    SetPaths(Paths(m_paths.Settings()));
+    EXPECT_EQ(said, (Texts{"Error in CreateContent\nThe token module " + module.string() + " (pkcs11_module in " +
+                               SigningConfig::File().string() +
+                               ") could not be loaded: no temporary folder could be made for a private copy of it.",
+                           "Token Key Not Found !", "asked 1"}));
+    EXPECT_TRUE(fs::is_empty(work));
+    EXPECT_EQ(Log(), "");
+}
+
+// The module, or a library it brings in, written to in place between the
+// check and the load (the same bytes, or the file cut short): nothing is
+// loaded from a copy that could hold part of what was checked and part of
+// what was written.
+TEST_F(TokenModuleLoadTest, AFileWrittenToWhileItIsCheckedIsNotLoaded) {
+    const fs::path own = m_base / "own";
+    const fs::path shared = m_base / "shared";
+    const fs::path module = own / kModuleName;
+    auto same = [](const fs::path& file) { WriteBytes(file, ReadFileBytes(file)); };
+    auto shorter = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
+    auto nameless = PlaceNamelessCompanion;
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+        fs::path written;
+        std::function<void(const fs::path&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"the module, the same bytes", [&] { PlaceModule(module, "$ORIGIN"); PlaceCompanion(own); }, module, same},
+        {"the module, cut short", [&] { PlaceModule(module, "$ORIGIN"); PlaceCompanion(own); }, module, shorter},
+        {"its library beside it, the same bytes", [&] { PlaceModule(module, "$ORIGIN"); PlaceCompanion(own); },
+         own / kCompanionName, same},
+        {"its library with no SONAME elsewhere, cut short",
+         [&] { PlaceModule(module, shared.string()); nameless(shared); }, shared / kCompanionName, shorter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& folder : {own, shared}) fs::remove_all(folder);
+        c.place();
+        if (HasFatalFailure()) return;
+        const Texts said = InAChild([&] {
+            const TokenModuleFile file = OpenTokenModule(module.string());
+            if (!file.Ok()) return "refused: " + file.Refusal();
+            c.write(c.written);
+            std::string why;
+            return LoadCheckedTokenModule(file, why) ? std::string("loaded") : why;
+        });
+        EXPECT_EQ(said, Texts{c.written.string() + " was changed while it was checked"});
+        EXPECT_EQ(Log(), "");
+    }
+}
+
+// The temporary folder on a file system no program may be loaded from
+// (noexec, as /tmp often is): the copies are made in the user's runtime
+// folder when it passes the rule, and otherwise the refusal says why.
+TEST_F(TokenModuleLoadTest, ATemporaryFolderThatAllowsNoProgramsIsPassedOver) {
+    const fs::path noexec = m_base / "noexec";
+    fs::create_directories(noexec);
+    if (::mount("tmpfs", noexec.c_str(), "tmpfs", MS_NOEXEC, "size=4m") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { EXPECT_EQ(::umount2(at.c_str(), MNT_DETACH), 0); }
+    } unmount{noexec};
+    const fs::path module = m_base / "own" / kModuleName;
+    PlaceModule(module, "$ORIGIN");
+    PlaceCompanion(module.parent_path());
+    Configure("pkcs11_module = " + module.string() + "\n");
+    PathSettings settings = m_paths.Settings();
+    settings.tempParent = noexec;
+    SetPaths(Paths(settings));
+    const fs::path runtime = m_base / "run";
+    fs::create_directories(runtime);
+    const char* saved = ::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = saved ? saved : "";
+    const std::string refused = "Error in CreateContent\nThe token module " + module.string() + " (pkcs11_module in " +
+                                SigningConfig::File().string() + ") could not be loaded: the temporary folder " +
+                                ThePaths().TempDir().string() +
+                                " is on a file system no program may be loaded from (noexec), and the user has no "
+                                "runtime folder (XDG_RUNTIME_DIR) that may serve instead.";
+    struct Case {
+        const char* name;
+        const char* runtime;  // null: none
+        fs::perms mode;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"a runtime folder of the user's", runtime.c_str(), fs::perms(0700), true},
+        {"no runtime folder", nullptr, fs::perms(0700), false},
+        {"a runtime folder others may write", runtime.c_str(), fs::perms(01777), false},
+        {"a runtime folder on the same file system", noexec.c_str(), fs::perms(0700), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runtime) ::setenv("XDG_RUNTIME_DIR", c.runtime, 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+        fs::permissions(runtime, c.mode);
+        const Texts said = CheckTokenInAChild();
+        if (c.found) {
+            EXPECT_EQ(said, (Texts{"Token Key Found !", "asked 1"}));
+            EXPECT_EQ(Log(), std::string("companion loaded\npin ") + kTokenUserPin + "\n");
+        } else {
+            EXPECT_EQ(said, (Texts{refused, "Token Key Not Found !", "asked 1"}));
+            EXPECT_EQ(Log(), "");
+        }
+        EXPECT_TRUE(fs::is_empty(runtime));
+    }
+    if (saved) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+    SetPaths(Paths(m_paths.Settings()));
 }
 
 // p11-kit's proxy named in signing.cfg loads the registered modules
