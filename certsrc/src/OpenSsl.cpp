@@ -419,15 +419,33 @@ IssuerPath PathToAnchor(X509* cert, const std::vector<X509*>& untrusted, const s
         path.anchored = true;
         return path;
     }
+    // Of several issuers at a step, as openssl takes them: those valid
+    // today first, in the order given, then the others, the one valid
+    // latest first. An expired cross certificate listed before a valid one
+    // would otherwise stand on the path in its place, and that one's
+    // revocation would go unseen.
+    auto byValidity = [](std::vector<X509*> certs) {
+        auto validNow = [](X509* c) {
+            return c && X509_cmp_current_time(X509_get0_notBefore(c)) < 0 &&
+                   X509_cmp_current_time(X509_get0_notAfter(c)) > 0;
+        };
+        auto firstExpired = std::stable_partition(certs.begin(), certs.end(), validNow);
+        std::stable_sort(firstExpired, certs.end(), [](X509* a, X509* b) {
+            return a && b && ASN1_TIME_compare(X509_get0_notAfter(a), X509_get0_notAfter(b)) > 0;
+        });
+        return certs;
+    };
+    const std::vector<X509*> anchorsInTurn = byValidity(anchors);
+    const std::vector<X509*> untrustedInTurn = byValidity(untrusted);
     // Depth first, an anchor before any other issuer at each step; a
     // certificate from which no anchor could be reached is not tried again.
     std::set<X509*> deadEnds;
     std::function<bool(X509*)> climb = [&](X509* at) {
-        if (X509* anchor = IssuerOf(at, anchors)) {
+        if (X509* anchor = IssuerOf(at, anchorsInTurn)) {
             path.certs.push_back(anchor);
             return true;
         }
-        for (X509* candidate : untrusted) {
+        for (X509* candidate : untrustedInTurn) {
             if (!candidate || deadEnds.count(candidate) > 0 || X509_self_signed(candidate, 0) == 1 ||
                 std::find(path.certs.begin(), path.certs.end(), candidate) != path.certs.end() ||
                 !IssuerOf(at, {candidate}))

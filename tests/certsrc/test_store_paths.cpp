@@ -28,6 +28,7 @@ namespace store_paths {
 //   rootA.pem   the root the store trusts
 //   rootB.pem   a second root, self-signed, the store does not trust
 //   cross.pem   root B's name and key, issued by root A
+//   crossOld.pem the same, issued by root A earlier and expired since
 //   sub.pem     a sub CA issued by root B
 //   leaf.pem    a signer issued by the sub CA (leaf.key its key)
 // and root A's lists: revoked.crl names the cross certificate
@@ -58,11 +59,13 @@ authorityKeyIdentifier = keyid
         for (const char* ca : {"rootA", "rootB", "sub"}) {
             lists += std::string("[") + ca + "]\ndatabase = " + ca + ".idx\ncrlnumber = " + ca +
                      ".num\ncertificate = " + ca + ".pem\nprivate_key = " + ca +
-                     ".key\ndefault_md = sha256\ndefault_crl_days = 30\ncrl_extensions = crl\n";
+                     ".key\ndefault_md = sha256\ndefault_crl_days = 30\ncrl_extensions = crl\n"
+                     "new_certs_dir = .\nserial = " + ca + ".srl\npolicy = anyName\nunique_subject = no\n";
             WriteBytes(File(std::string(ca) + ".idx"), "");
+            WriteBytes(File(std::string(ca) + ".srl"), "76\n");
             WriteBytes(File(std::string(ca) + ".num"), "1000\n");
         }
-        WriteBytes(File("ca.cnf"), lists);
+        WriteBytes(File("ca.cnf"), lists + "[anyName]\ncommonName = supplied\n");
         for (const char* root : {"rootA", "rootB"})
             Run(std::string("req -x509 -newkey rsa:2048 -nodes -keyout ") + root + ".key -out " + root +
                 ".pem -days 3650 -subj '/C=MY/CN=Cross Test " + root +
@@ -71,6 +74,9 @@ authorityKeyIdentifier = keyid
         Run("req -new -key rootB.key -out cross.csr -subj '/C=MY/CN=Cross Test rootB'");
         Run("x509 -req -in cross.csr -CA rootA.pem -CAkey rootA.key -set_serial 0x77 -days 365 -extfile ext.cnf "
             "-extensions v3_ca -out cross.pem");
+        // The same, vouched for a year that is over.
+        Run("ca -config ca.cnf -name rootA -batch -notext -preserveDN -startdate 20200101000000Z -enddate "
+            "20210101000000Z -in cross.csr -extfile ext.cnf -extensions v3_ca -out crossOld.pem");
         Run("req -new -newkey rsa:2048 -nodes -keyout sub.key -out sub.csr -subj '/C=MY/CN=Cross Test Sub CA'");
         Run("x509 -req -in sub.csr -CA rootB.pem -CAkey rootB.key -set_serial 0x88 -days 365 -extfile ext.cnf "
             "-extensions v3_ca -out sub.pem");
@@ -217,6 +223,57 @@ TEST_F(StorePathTest, EveryShapeOfP12IsJudgedOnThePathToTheTrustedRoot) {
     InstallLists("clean.crl");
     EXPECT_NE(OpenSslVerdict(kShapes[0], "clean.crl", 1).find(": OK"), std::string::npos);
     EXPECT_NE(OpenSslVerdict(kShapes[0], "revoked.crl", 1).find("certificate revoked"), std::string::npos);
+}
+
+// Root A vouched for root B twice: once for a year that is over, and now.
+// openssl takes the issuer that is valid today whichever the sender put
+// first, and judges that one by root A's list; so does the program, for
+// Sign File and for Verify File alike.
+TEST_F(StorePathTest, AnExpiredCrossCertificateBesideAValidOneIsPassedOver) {
+    const P12Shape shapes[] = {
+        {"expired cross certificate first", {"sub", "crossOld", "cross"}},
+        {"expired cross certificate last", {"sub", "cross", "crossOld"}},
+    };
+    int number = 100;
+    for (const P12Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        ++number;
+        const fs::path p12 = MakeP12(shape, number);
+        for (const std::string rootList : {"revoked.crl", "clean.crl"}) {
+            SCOPED_TRACE(rootList);
+            InstallLists(rootList);
+            const bool revoked = rootList == "revoked.crl";
+            const std::string verdict = OpenSslVerdict(shape, rootList, number);
+            EXPECT_NE(verdict.find(revoked ? "certificate revoked" : ": OK"), std::string::npos) << verdict;
+
+            const fs::path file = WriteContent("deed" + std::to_string(number) + rootList + ".tif", "II*" + BinaryBytes(700));
+            const bool signs = SignAndSave(file, CertificateSource::P12File(p12.string(), kP12Password));
+            EXPECT_EQ(signs, !revoked) << m_signer->GetStatus();
+            if (revoked)
+                EXPECT_NE(m_signer->GetStatus().find("(its issuer Cross Test rootB)"), std::string::npos)
+                    << m_signer->GetStatus();
+
+            const fs::path signature = file.string() + ".p7s";
+            fs::remove(signature);
+            ASSERT_EQ(Cross().OpenSsl("cms -sign -binary -md sha256 -outform DER -signer leaf.pem -inkey leaf.key "
+                                      "-certfile " + ShellQuoted(m_paths.path() / ("chain" + std::to_string(number) + ".pem")) +
+                                      " -in " + ShellQuoted(file) + " -out " + ShellQuoted(signature))
+                          .status,
+                      0);
+            VerifyRecord record;
+            record.file = signature.string();
+            VerifyFile(record);
+            m_messages.m_calls.clear();
+            EXPECT_EQ(record.trust, "Trusted") << record.status;
+            if (revoked) {
+                EXPECT_EQ(record.result, 0);
+                EXPECT_NE(record.revocation.find("(keyCompromise)"), std::string::npos) << record.revocation;
+            } else {
+                EXPECT_EQ(record.result, 1) << record.status;
+                EXPECT_EQ(record.revocation, kStatusSuccess);
+            }
+        }
+    }
 }
 
 // The path found is the path to the trusted root; the sender's copy of a
