@@ -354,6 +354,17 @@ TEST_F(StoreReaderTest, EveryListAFileHoldsIsReadOrNamed) {
     const std::string bom = "\xEF\xBB\xBF";
     std::string runIn = a;  // its END line run into b's BEGIN
     runIn.erase(runIn.find_last_not_of("\r\n") + 1);
+    auto crlf = [](std::string text) {
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+        return text;
+    };
+    auto utf16 = [](const std::string& text) {
+        std::string wide = "\xFF\xFE";
+        for (char c : text) wide += std::string{c, '\0'};
+        return wide;
+    };
+    const size_t firstLineEnd = a.find('\n') + 1;  // a's BEGIN line, then b whole inside a
+    const std::string nested = a.substr(0, firstLineEnd) + b + a.substr(firstLineEnd);
     const struct {
         const char* name;
         std::string bytes;
@@ -373,6 +384,12 @@ TEST_F(StoreReaderTest, EveryListAFileHoldsIsReadOrNamed) {
         {"a BEGIN inside a line only", "x -----BEGIN X509 CRL-----\n", 0, {""}, false},
         {"a DER list cut 9 bytes short, joined with the next", derA.substr(0, derA.size() - 9) + derB, 1,
          {" (object 1)"}, true},
+        {"a byte-order mark, Windows line ends throughout and text after the lists",
+         crlf(bom + a + b + "exported by the CA console\n"), 2, {}, true},
+        {"a UTF-16 byte-order mark and text", utf16(a), 0, {""}, false},
+        {"a BEGIN after blanks at its line's start, before a list", "  " + a + b, 1, {" (block 1)"}, true},
+        {"one list twice", a + a, 2, {}, true},
+        {"a list inside another's block", nested, 1, {" (block 1)"}, false},
         {"two DER lists whole", derA + derB, 2, {}, true},
         {"a DER list cut short at the file's end", derB + derA.substr(0, derA.size() - 9), 1, {" (object 2)"}, true},
     };
