@@ -650,12 +650,17 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
     for (const X509Ptr& cert : trusted) known.push_back(cert.get());
     const std::string signer = NameEntry(X509_get_subject_name(credentials.cert.get()), NID_commonName);
     // The path to a certificate the store trusts, every certificate on it
-    // judged by its issuer's lists.
+    // judged by its issuer's lists; the trusted root too by its own, as
+    // openssl judges it (a root no list names stays trusted).
     const IssuerPath path = PathToAnchor(credentials.cert.get(), sent, known);
-    for (size_t i = 0; i + 1 < path.certs.size(); ++i) {
+    for (size_t i = 0; i < path.certs.size(); ++i) {
         X509* cert = path.certs[i];
+        const bool last = i + 1 == path.certs.size();
+        if (last && (!path.anchored || X509_self_signed(cert, 0) != 1)) break;
         X509_REVOKED* entry = nullptr;
-        if (RevocationOf(cert, path.certs[i + 1], crls, &entry, &setAside, &known) == Revocation::kRevoked) {
+        std::vector<SetAsideList> rootSetAside;  // its lists are judged above, for what it issued
+        if (RevocationOf(cert, last ? cert : path.certs[i + 1], crls, &entry, last ? &rootSetAside : &setAside,
+                         &known) == Revocation::kRevoked) {
             const std::string reason = entry ? ReasonOf(entry) : std::string();
             status = Format(kStatusCertificateRevoked, signer.c_str(),
                             i == 0 ? ""

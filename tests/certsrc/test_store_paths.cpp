@@ -32,7 +32,8 @@ namespace store_paths {
 //   sub.pem     a sub CA issued by root B
 //   leaf.pem    a signer issued by the sub CA (leaf.key its key)
 // and root A's lists: revoked.crl names the cross certificate
-// (keyCompromise), clean.crl nothing; rootB.crl and sub.crl name nothing.
+// (keyCompromise), clean.crl nothing, selfRevoked.crl root A itself
+// (keyCompromise); rootB.crl and sub.crl name nothing.
 class CrossPki : public PkiFolder {
 public:
     static const CrossPki& Get() {
@@ -65,6 +66,10 @@ authorityKeyIdentifier = keyid
             WriteBytes(File(std::string(ca) + ".srl"), "76\n");
             WriteBytes(File(std::string(ca) + ".num"), "1000\n");
         }
+        // Root A's list that names root A itself, kept apart from the others.
+        lists += "[rootAself]\ndatabase = rootAself.idx\ncrlnumber = rootA.num\ncertificate = rootA.pem\n"
+                 "private_key = rootA.key\ndefault_md = sha256\ndefault_crl_days = 30\ncrl_extensions = crl\n";
+        WriteBytes(File("rootAself.idx"), "");
         WriteBytes(File("ca.cnf"), lists + "[anyName]\ncommonName = supplied\n");
         for (const char* root : {"rootA", "rootB"})
             Run(std::string("req -x509 -newkey rsa:2048 -nodes -keyout ") + root + ".key -out " + root +
@@ -86,6 +91,8 @@ authorityKeyIdentifier = keyid
         Run("ca -config ca.cnf -name rootA -gencrl -out clean.crl");
         Run("ca -config ca.cnf -name rootA -revoke cross.pem -crl_reason keyCompromise");
         Run("ca -config ca.cnf -name rootA -gencrl -out revoked.crl");
+        Run("ca -config ca.cnf -name rootAself -revoke rootA.pem -crl_reason keyCompromise");
+        Run("ca -config ca.cnf -name rootAself -gencrl -out selfRevoked.crl");
         Run("ca -config ca.cnf -name rootB -gencrl -out rootB.crl");
         Run("ca -config ca.cnf -name sub -gencrl -out sub.crl");
     }
@@ -274,6 +281,40 @@ TEST_F(StorePathTest, AnExpiredCrossCertificateBesideAValidOneIsPassedOver) {
             }
         }
     }
+}
+
+// Root A's own list revokes root A: openssl refuses every chain that ends
+// there, and so does the program, in signing and in verifying.
+TEST_F(StorePathTest, ATrustedRootItsOwnListRevokesIsRevoked) {
+    const P12Shape shape{"sub CA and cross certificate", {"sub", "cross"}};
+    const fs::path p12 = MakeP12(shape, 120);
+    InstallLists("selfRevoked.crl");
+    const std::string verdict = OpenSslVerdict(shape, "selfRevoked.crl", 120);
+    EXPECT_NE(verdict.find("certificate revoked"), std::string::npos) << verdict;
+
+    const fs::path file = WriteContent("root-revoked.tif", "II*" + BinaryBytes(600));
+    EXPECT_FALSE(SignAndSave(file, CertificateSource::P12File(p12.string(), kP12Password)));
+    EXPECT_NE(m_signer->GetStatus().find("(its issuer Cross Test rootA)"), std::string::npos) << m_signer->GetStatus();
+    EXPECT_NE(m_signer->GetStatus().find("(keyCompromise): nothing was signed."), std::string::npos)
+        << m_signer->GetStatus();
+    EXPECT_FALSE(fs::exists(file.string() + ".p7s"));
+
+    ASSERT_EQ(Cross().OpenSsl("cms -sign -binary -md sha256 -outform DER -signer leaf.pem -inkey leaf.key -certfile " +
+                              ShellQuoted(m_paths.path() / "chain120.pem") + " -in " + ShellQuoted(file) + " -out " +
+                              ShellQuoted(file.string() + ".p7s"))
+                  .status,
+              0);
+    VerifyRecord record;
+    record.file = file.string() + ".p7s";
+    VerifyFile(record);
+    m_messages.m_calls.clear();
+    EXPECT_EQ(record.result, 0);
+    EXPECT_EQ(record.revocation.rfind("The certificate of Cross Test rootA, an issuer of the signer's certificate, "
+                                      "was revoked on ",
+                                      0),
+              0u)
+        << record.revocation;
+    EXPECT_NE(record.revocation.find("(keyCompromise)"), std::string::npos) << record.revocation;
 }
 
 // The path found is the path to the trusted root; the sender's copy of a
