@@ -2085,6 +2085,8 @@ TEST_F(VerifyFilesTest, APdfSignedTwiceAndASignatureRewrittenDuringThePackArePac
     ASSERT_EQ(SignList({tif.string()}, FileChoice()), 1);
     TakeMessages();
     const std::string signature = ReadFileBytes(tif.string() + ".p7s");
+    for (const std::string& file : {pdf.string(), tif.string(), tif.string() + ".p7s"})
+        ASSERT_EQ(RunExternalTool("touch -d '2021-03-04 10:20:30' " + ShellQuoted(file)).status, 0);
     PreparePackFolders();
     FakeFrameService frame;
     int steps = 0;
@@ -2100,6 +2102,11 @@ TEST_F(VerifyFilesTest, APdfSignedTwiceAndASignatureRewrittenDuringThePackArePac
     fs::create_directories(out);
     ASSERT_EQ(RunExternalTool("cd " + ShellQuoted(out) + " && unzip -q " + ShellQuoted(signpack::ArchivePath())).status, 0);
     EXPECT_EQ(ReadFileBytes(out / "vlxdata/sign/rewritten.tif.p7s"), signature);
+    // Each entry keeps its file's time, the signature's as it was verified.
+    const ExternalToolRun times = RunExternalTool(
+        "python3 -c \"import sys, zipfile; print([i.date_time[:3] for i in zipfile.ZipFile(sys.argv[1]).infolist()])\" " +
+        ShellQuoted(signpack::ArchivePath()));
+    EXPECT_EQ(times.output, "[(2021, 3, 4), (2021, 3, 4), (2021, 3, 4)]\n");
     EXPECT_EQ(ReadFileBytes(out / "vlxdata/sign/twice.pdf"), ReadFileBytes(pdf));
 }
 
