@@ -440,6 +440,9 @@ IssuerPath PathToAnchor(X509* cert, const std::vector<X509*>& untrusted, const s
     // Depth first, an anchor before any other issuer at each step; a
     // certificate from which no anchor could be reached is not tried again.
     std::set<X509*> deadEnds;
+    // No path is longer than openssl's own limit: the sent certificates
+    // come with the file, and a crafted chain must not run the walk deep.
+    constexpr size_t kMostIssuers = 100;
     std::function<bool(X509*)> climb = [&](X509* at) {
         if (X509* anchor = IssuerOf(at, anchorsInTurn)) {
             path.certs.push_back(anchor);
@@ -450,6 +453,7 @@ IssuerPath PathToAnchor(X509* cert, const std::vector<X509*>& untrusted, const s
                 std::find(path.certs.begin(), path.certs.end(), candidate) != path.certs.end() ||
                 !IssuerOf(at, {candidate}))
                 continue;
+            if (path.certs.size() > kMostIssuers) return false;
             path.certs.push_back(candidate);
             if (climb(candidate)) return true;
             path.certs.pop_back();

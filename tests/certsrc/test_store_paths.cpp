@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
+#include <openssl/ec.h>
+#include <openssl/evp.h>
 #include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -479,3 +483,52 @@ TEST_F(StoreReaderTest, AListAfterAByteOrderMarkRevokes) {
 }
 
 }  // namespace store_paths
+
+namespace {
+
+// A chain of `length` certificates below a self-signed root, each issued
+// by the one before, with small EC keys (made in memory, quickly).
+struct LongChain {
+    std::vector<ossl::X509Ptr> certs;  // the root first
+    std::vector<EVP_PKEY*> keys;
+    ~LongChain() {
+        for (EVP_PKEY* key : keys) EVP_PKEY_free(key);
+    }
+    explicit LongChain(int length) {
+        for (int i = 0; i <= length; ++i) {
+            EVP_PKEY* key = EVP_EC_gen("P-256");
+            keys.push_back(key);
+            X509* cert = X509_new();
+            X509_set_version(cert, 2);
+            ASN1_INTEGER_set(X509_get_serialNumber(cert), i + 1);
+            X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+            X509_gmtime_adj(X509_getm_notAfter(cert), 3600 * 24);
+            X509_NAME* name = X509_get_subject_name(cert);
+            const std::string cn = "Chain " + std::to_string(i);
+            X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn.c_str()),
+                                       -1, -1, 0);
+            X509_set_issuer_name(cert, i == 0 ? name : X509_get_subject_name(certs.back().get()));
+            X509_set_pubkey(cert, key);
+            X509_sign(cert, i == 0 ? key : keys[static_cast<size_t>(i) - 1], EVP_sha256());
+            certs.emplace_back(cert);
+        }
+    }
+};
+
+}  // namespace
+
+// The sent certificates come with the file: a chain longer than openssl
+// takes reaches no trusted root, however it is built, and the walk up it
+// stays shallow.
+TEST(IssuerPathTest, AChainLongerThanOpenSslTakesIsNotAnchored) {
+    for (const int length : {40, 150}) {
+        SCOPED_TRACE(length);
+        LongChain chain(length);
+        std::vector<X509*> sent;
+        for (size_t i = 1; i + 1 < chain.certs.size(); ++i) sent.push_back(chain.certs[i].get());
+        std::reverse(sent.begin(), sent.end());
+        const ossl::IssuerPath path = ossl::PathToAnchor(chain.certs.back().get(), sent, {chain.certs[0].get()});
+        EXPECT_EQ(path.anchored, length < 100);
+        if (length < 100) EXPECT_EQ(path.certs.size(), chain.certs.size());
+    }
+}
