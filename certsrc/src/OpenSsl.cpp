@@ -419,19 +419,41 @@ IssuerPath PathToAnchor(X509* cert, const std::vector<X509*>& untrusted, const s
         path.anchored = true;
         return path;
     }
+    // Of several issuers at a step, as openssl takes them: those valid
+    // today first, in the order given, then the others, the one valid
+    // latest first. An expired cross certificate listed before a valid one
+    // would otherwise stand on the path in its place, and that one's
+    // revocation would go unseen.
+    auto byValidity = [](std::vector<X509*> certs) {
+        auto validNow = [](X509* c) {
+            return c && X509_cmp_current_time(X509_get0_notBefore(c)) < 0 &&
+                   X509_cmp_current_time(X509_get0_notAfter(c)) > 0;
+        };
+        auto firstExpired = std::stable_partition(certs.begin(), certs.end(), validNow);
+        std::stable_sort(firstExpired, certs.end(), [](X509* a, X509* b) {
+            return a && b && ASN1_TIME_compare(X509_get0_notAfter(a), X509_get0_notAfter(b)) > 0;
+        });
+        return certs;
+    };
+    const std::vector<X509*> anchorsInTurn = byValidity(anchors);
+    const std::vector<X509*> untrustedInTurn = byValidity(untrusted);
     // Depth first, an anchor before any other issuer at each step; a
     // certificate from which no anchor could be reached is not tried again.
     std::set<X509*> deadEnds;
+    // No path is longer than openssl's own limit: the sent certificates
+    // come with the file, and a crafted chain must not run the walk deep.
+    constexpr size_t kMostIssuers = 100;
     std::function<bool(X509*)> climb = [&](X509* at) {
-        if (X509* anchor = IssuerOf(at, anchors)) {
+        if (X509* anchor = IssuerOf(at, anchorsInTurn)) {
             path.certs.push_back(anchor);
             return true;
         }
-        for (X509* candidate : untrusted) {
+        for (X509* candidate : untrustedInTurn) {
             if (!candidate || deadEnds.count(candidate) > 0 || X509_self_signed(candidate, 0) == 1 ||
                 std::find(path.certs.begin(), path.certs.end(), candidate) != path.certs.end() ||
                 !IssuerOf(at, {candidate}))
                 continue;
+            if (path.certs.size() > kMostIssuers) return false;
             path.certs.push_back(candidate);
             if (climb(candidate)) return true;
             path.certs.pop_back();
@@ -632,12 +654,17 @@ bool CheckNotRevoked(const Credentials& credentials, std::string& status) {
     for (const X509Ptr& cert : trusted) known.push_back(cert.get());
     const std::string signer = NameEntry(X509_get_subject_name(credentials.cert.get()), NID_commonName);
     // The path to a certificate the store trusts, every certificate on it
-    // judged by its issuer's lists.
+    // judged by its issuer's lists; the trusted root too by its own, as
+    // openssl judges it (a root no list names stays trusted).
     const IssuerPath path = PathToAnchor(credentials.cert.get(), sent, known);
-    for (size_t i = 0; i + 1 < path.certs.size(); ++i) {
+    for (size_t i = 0; i < path.certs.size(); ++i) {
         X509* cert = path.certs[i];
+        const bool last = i + 1 == path.certs.size();
+        if (last && (!path.anchored || X509_self_signed(cert, 0) != 1)) break;
         X509_REVOKED* entry = nullptr;
-        if (RevocationOf(cert, path.certs[i + 1], crls, &entry, &setAside, &known) == Revocation::kRevoked) {
+        std::vector<SetAsideList> rootSetAside;  // its lists are judged above, for what it issued
+        if (RevocationOf(cert, last ? cert : path.certs[i + 1], crls, &entry, last ? &rootSetAside : &setAside,
+                         &known) == Revocation::kRevoked) {
             const std::string reason = entry ? ReasonOf(entry) : std::string();
             status = Format(kStatusCertificateRevoked, signer.c_str(),
                             i == 0 ? ""

@@ -75,7 +75,8 @@ X509* IssuerOf(X509* cert, const std::vector<X509*>& candidates);
 // The certificates from `cert` up through its issuers: each issued by
 // the next (IssuerOf). When some path leads to one of `anchors` (the
 // store's trusted certificates), it is that path, ending with the anchor
-// (an anchor found at a step is taken before any other issuer there); a
+// (an anchor found at a step is taken before any other issuer there, and
+// of several, one valid today before an expired one, as openssl takes them); a
 // self-signed certificate of `untrusted` never ends it nor stands on it,
 // so the sender's own copy of a root cannot cut a path short. When none
 // does, the walk as far as issuers of either kind are found, stopping at

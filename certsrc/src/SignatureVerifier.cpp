@@ -461,9 +461,12 @@ bool SignatureVerifier::CheckRevocation(int index) {
     const int count = sk_X509_num(chain.get());
     for (int i = 0; i < count; ++i) {
         X509* cert = sk_X509_value(chain.get(), i);
-        // A self-signed root ends the chain: no one else vouches for it.
-        if (i == count - 1 && X509_self_signed(cert, 0) == 1) break;
-        X509* issuer = i + 1 < count ? sk_X509_value(chain.get(), i + 1) : nullptr;
+        // A self-signed root ends the chain: no one else vouches for it, and
+        // only its own list can revoke it, as openssl judges it (a root no
+        // list names stays trusted; its lists are judged below, for what it
+        // issued).
+        const bool root = i == count - 1 && X509_self_signed(cert, 0) == 1;
+        X509* issuer = root ? cert : i + 1 < count ? sk_X509_value(chain.get(), i + 1) : nullptr;
         // The chain is built by name: of two CAs of one name (a certificate
         // without a key identifier) it may take the one whose key did not
         // sign it. Only the issuer whose key did judges it.
@@ -473,7 +476,10 @@ bool SignatureVerifier::CheckRevocation(int index) {
             continue;
         }
         X509_REVOKED* entry = nullptr;
-        const ossl::Revocation state = ossl::RevocationOf(cert, issuer, crls, &entry, &setAside, &known);
+        std::vector<ossl::SetAsideList> rootSetAside;
+        const ossl::Revocation state =
+            ossl::RevocationOf(cert, issuer, crls, &entry, root ? &rootSetAside : &setAside, &known);
+        if (root && state != ossl::Revocation::kRevoked) break;
         if (state == ossl::Revocation::kRevoked) {
             m_revoked = true;
             if (!entry) return Fail(kStatusRevoked);

@@ -389,6 +389,13 @@ bool WriteArchive(const std::vector<ArchiveEntry>& entries, const fs::path& arch
             error = zip_strerror(zip.get());
             return false;
         }
+        // Bytes from memory keep the time of the file they were read from.
+        if (entry.bytes && entry.checked &&
+            zip_file_set_mtime(zip.get(), static_cast<zip_uint64_t>(index),
+                               static_cast<time_t>(entry.checked->modified / 1000000000), 0) != 0) {
+            error = zip_strerror(zip.get());
+            return false;
+        }
         if (entry.worthDeflating ? *entry.worthDeflating : WorthDeflating(entry.source))
             zip_set_file_compression(zip.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
         else

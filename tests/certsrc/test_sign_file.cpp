@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SigningFixture.h"
+#include "certsrc/src/FileSigner.h"
 #include "certsrc/src/SigningConfig.h"
 #include "certsrc/src/SigningSequence.h"
 #include "certsrc/src/TokenOperations.h"
@@ -20,6 +21,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "support/SoftHsmToken.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +94,40 @@ TEST(SignFileRules, TheCertificateGroupOpensThePathBoxWheneverFileIsSelected) {
         SCOPED_TRACE(step.click);
         (form.*step.on)();
         EXPECT_TRUE(same(stateOf(form), step.after));
+    }
+}
+
+// Each name of a batch that leads to a file listed before it, however it
+// leads there, points at that earlier name; every other name stands alone.
+TEST(SignFileRules, EveryNameOfAFileListedBeforeIsFound) {
+    const TempFolder folder("vlx-same-file");
+    const fs::path dir = folder.path();
+    fs::create_directories(dir / "sub");
+    WriteBytes(dir / "plan.txt", "plan\r\n");
+    WriteBytes(dir / "deed.txt", "deed\r\n");
+    fs::create_symlink(dir / "plan.txt", dir / "link1.txt");
+    fs::create_symlink(dir / "link1.txt", dir / "link2.txt");  // a link to the link
+    fs::create_symlink("../plan.txt", dir / "sub" / "relative.txt");
+    fs::create_hard_link(dir / "plan.txt", dir / "hard.txt");
+    const std::string d = dir.string();
+    const struct {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<int> earlier;
+    } cases[] = {
+        {"three names: a link to a link, a hard link",
+         {d + "/plan.txt", d + "/link2.txt", d + "/hard.txt"}, {-1, 0, 0}},
+        {"spellings with ./, // and ..", {d + "/./plan.txt", d + "//plan.txt", d + "/sub/../plan.txt"}, {-1, 0, 0}},
+        {"a relative link in a subfolder, then the file", {d + "/sub/relative.txt", d + "/plan.txt"}, {-1, 0}},
+        {"two files, each twice", {d + "/plan.txt", d + "/deed.txt", d + "/link1.txt", d + "/./deed.txt"},
+         {-1, -1, 0, 1}},
+        {"a folder under two spellings", {d + "/sub", d + "/sub/", d + "/sub/."}, {-1, 0, 0}},
+        {"a name leading nowhere, twice", {d + "/gone.txt", d + "//gone.txt"}, {-1, 0}},
+        {"different files", {d + "/plan.txt", d + "/deed.txt", d + "/sub"}, {-1, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EarlierNamesOfSameFile(c.files), c.earlier);
     }
 }
 

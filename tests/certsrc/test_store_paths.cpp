@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
+#include <openssl/ec.h>
+#include <openssl/evp.h>
 #include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,10 +32,12 @@ namespace store_paths {
 //   rootA.pem   the root the store trusts
 //   rootB.pem   a second root, self-signed, the store does not trust
 //   cross.pem   root B's name and key, issued by root A
+//   crossOld.pem the same, issued by root A earlier and expired since
 //   sub.pem     a sub CA issued by root B
 //   leaf.pem    a signer issued by the sub CA (leaf.key its key)
 // and root A's lists: revoked.crl names the cross certificate
-// (keyCompromise), clean.crl nothing; rootB.crl and sub.crl name nothing.
+// (keyCompromise), clean.crl nothing, selfRevoked.crl root A itself
+// (keyCompromise); rootB.crl and sub.crl name nothing.
 class CrossPki : public PkiFolder {
 public:
     static const CrossPki& Get() {
@@ -58,11 +64,17 @@ authorityKeyIdentifier = keyid
         for (const char* ca : {"rootA", "rootB", "sub"}) {
             lists += std::string("[") + ca + "]\ndatabase = " + ca + ".idx\ncrlnumber = " + ca +
                      ".num\ncertificate = " + ca + ".pem\nprivate_key = " + ca +
-                     ".key\ndefault_md = sha256\ndefault_crl_days = 30\ncrl_extensions = crl\n";
+                     ".key\ndefault_md = sha256\ndefault_crl_days = 30\ncrl_extensions = crl\n"
+                     "new_certs_dir = .\nserial = " + ca + ".srl\npolicy = anyName\nunique_subject = no\n";
             WriteBytes(File(std::string(ca) + ".idx"), "");
+            WriteBytes(File(std::string(ca) + ".srl"), "76\n");
             WriteBytes(File(std::string(ca) + ".num"), "1000\n");
         }
-        WriteBytes(File("ca.cnf"), lists);
+        // Root A's list that names root A itself, kept apart from the others.
+        lists += "[rootAself]\ndatabase = rootAself.idx\ncrlnumber = rootA.num\ncertificate = rootA.pem\n"
+                 "private_key = rootA.key\ndefault_md = sha256\ndefault_crl_days = 30\ncrl_extensions = crl\n";
+        WriteBytes(File("rootAself.idx"), "");
+        WriteBytes(File("ca.cnf"), lists + "[anyName]\ncommonName = supplied\n");
         for (const char* root : {"rootA", "rootB"})
             Run(std::string("req -x509 -newkey rsa:2048 -nodes -keyout ") + root + ".key -out " + root +
                 ".pem -days 3650 -subj '/C=MY/CN=Cross Test " + root +
@@ -71,6 +83,9 @@ authorityKeyIdentifier = keyid
         Run("req -new -key rootB.key -out cross.csr -subj '/C=MY/CN=Cross Test rootB'");
         Run("x509 -req -in cross.csr -CA rootA.pem -CAkey rootA.key -set_serial 0x77 -days 365 -extfile ext.cnf "
             "-extensions v3_ca -out cross.pem");
+        // The same, vouched for a year that is over.
+        Run("ca -config ca.cnf -name rootA -batch -notext -preserveDN -startdate 20200101000000Z -enddate "
+            "20210101000000Z -in cross.csr -extfile ext.cnf -extensions v3_ca -out crossOld.pem");
         Run("req -new -newkey rsa:2048 -nodes -keyout sub.key -out sub.csr -subj '/C=MY/CN=Cross Test Sub CA'");
         Run("x509 -req -in sub.csr -CA rootB.pem -CAkey rootB.key -set_serial 0x88 -days 365 -extfile ext.cnf "
             "-extensions v3_ca -out sub.pem");
@@ -80,6 +95,8 @@ authorityKeyIdentifier = keyid
         Run("ca -config ca.cnf -name rootA -gencrl -out clean.crl");
         Run("ca -config ca.cnf -name rootA -revoke cross.pem -crl_reason keyCompromise");
         Run("ca -config ca.cnf -name rootA -gencrl -out revoked.crl");
+        Run("ca -config ca.cnf -name rootAself -revoke rootA.pem -crl_reason keyCompromise");
+        Run("ca -config ca.cnf -name rootAself -gencrl -out selfRevoked.crl");
         Run("ca -config ca.cnf -name rootB -gencrl -out rootB.crl");
         Run("ca -config ca.cnf -name sub -gencrl -out sub.crl");
     }
@@ -219,6 +236,91 @@ TEST_F(StorePathTest, EveryShapeOfP12IsJudgedOnThePathToTheTrustedRoot) {
     EXPECT_NE(OpenSslVerdict(kShapes[0], "revoked.crl", 1).find("certificate revoked"), std::string::npos);
 }
 
+// Root A vouched for root B twice: once for a year that is over, and now.
+// openssl takes the issuer that is valid today whichever the sender put
+// first, and judges that one by root A's list; so does the program, for
+// Sign File and for Verify File alike.
+TEST_F(StorePathTest, AnExpiredCrossCertificateBesideAValidOneIsPassedOver) {
+    const P12Shape shapes[] = {
+        {"expired cross certificate first", {"sub", "crossOld", "cross"}},
+        {"expired cross certificate last", {"sub", "cross", "crossOld"}},
+    };
+    int number = 100;
+    for (const P12Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        ++number;
+        const fs::path p12 = MakeP12(shape, number);
+        for (const std::string rootList : {"revoked.crl", "clean.crl"}) {
+            SCOPED_TRACE(rootList);
+            InstallLists(rootList);
+            const bool revoked = rootList == "revoked.crl";
+            const std::string verdict = OpenSslVerdict(shape, rootList, number);
+            EXPECT_NE(verdict.find(revoked ? "certificate revoked" : ": OK"), std::string::npos) << verdict;
+
+            const fs::path file = WriteContent("deed" + std::to_string(number) + rootList + ".tif", "II*" + BinaryBytes(700));
+            const bool signs = SignAndSave(file, CertificateSource::P12File(p12.string(), kP12Password));
+            EXPECT_EQ(signs, !revoked) << m_signer->GetStatus();
+            if (revoked)
+                EXPECT_NE(m_signer->GetStatus().find("(its issuer Cross Test rootB)"), std::string::npos)
+                    << m_signer->GetStatus();
+
+            const fs::path signature = file.string() + ".p7s";
+            fs::remove(signature);
+            ASSERT_EQ(Cross().OpenSsl("cms -sign -binary -md sha256 -outform DER -signer leaf.pem -inkey leaf.key "
+                                      "-certfile " + ShellQuoted(m_paths.path() / ("chain" + std::to_string(number) + ".pem")) +
+                                      " -in " + ShellQuoted(file) + " -out " + ShellQuoted(signature))
+                          .status,
+                      0);
+            VerifyRecord record;
+            record.file = signature.string();
+            VerifyFile(record);
+            m_messages.m_calls.clear();
+            EXPECT_EQ(record.trust, "Trusted") << record.status;
+            if (revoked) {
+                EXPECT_EQ(record.result, 0);
+                EXPECT_NE(record.revocation.find("(keyCompromise)"), std::string::npos) << record.revocation;
+            } else {
+                EXPECT_EQ(record.result, 1) << record.status;
+                EXPECT_EQ(record.revocation, kStatusSuccess);
+            }
+        }
+    }
+}
+
+// Root A's own list revokes root A: openssl refuses every chain that ends
+// there, and so does the program, in signing and in verifying.
+TEST_F(StorePathTest, ATrustedRootItsOwnListRevokesIsRevoked) {
+    const P12Shape shape{"sub CA and cross certificate", {"sub", "cross"}};
+    const fs::path p12 = MakeP12(shape, 120);
+    InstallLists("selfRevoked.crl");
+    const std::string verdict = OpenSslVerdict(shape, "selfRevoked.crl", 120);
+    EXPECT_NE(verdict.find("certificate revoked"), std::string::npos) << verdict;
+
+    const fs::path file = WriteContent("root-revoked.tif", "II*" + BinaryBytes(600));
+    EXPECT_FALSE(SignAndSave(file, CertificateSource::P12File(p12.string(), kP12Password)));
+    EXPECT_NE(m_signer->GetStatus().find("(its issuer Cross Test rootA)"), std::string::npos) << m_signer->GetStatus();
+    EXPECT_NE(m_signer->GetStatus().find("(keyCompromise): nothing was signed."), std::string::npos)
+        << m_signer->GetStatus();
+    EXPECT_FALSE(fs::exists(file.string() + ".p7s"));
+
+    ASSERT_EQ(Cross().OpenSsl("cms -sign -binary -md sha256 -outform DER -signer leaf.pem -inkey leaf.key -certfile " +
+                              ShellQuoted(m_paths.path() / "chain120.pem") + " -in " + ShellQuoted(file) + " -out " +
+                              ShellQuoted(file.string() + ".p7s"))
+                  .status,
+              0);
+    VerifyRecord record;
+    record.file = file.string() + ".p7s";
+    VerifyFile(record);
+    m_messages.m_calls.clear();
+    EXPECT_EQ(record.result, 0);
+    EXPECT_EQ(record.revocation.rfind("The certificate of Cross Test rootA, an issuer of the signer's certificate, "
+                                      "was revoked on ",
+                                      0),
+              0u)
+        << record.revocation;
+    EXPECT_NE(record.revocation.find("(keyCompromise)"), std::string::npos) << record.revocation;
+}
+
 // The path found is the path to the trusted root; the sender's copy of a
 // root never ends it, and with no trusted root above the signer the walk
 // goes as far as the issuers are known.
@@ -297,6 +399,17 @@ TEST_F(StoreReaderTest, EveryListAFileHoldsIsReadOrNamed) {
     const std::string bom = "\xEF\xBB\xBF";
     std::string runIn = a;  // its END line run into b's BEGIN
     runIn.erase(runIn.find_last_not_of("\r\n") + 1);
+    auto crlf = [](std::string text) {
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+        return text;
+    };
+    auto utf16 = [](const std::string& text) {
+        std::string wide = "\xFF\xFE";
+        for (char c : text) wide += std::string{c, '\0'};
+        return wide;
+    };
+    const size_t firstLineEnd = a.find('\n') + 1;  // a's BEGIN line, then b whole inside a
+    const std::string nested = a.substr(0, firstLineEnd) + b + a.substr(firstLineEnd);
     const struct {
         const char* name;
         std::string bytes;
@@ -316,6 +429,12 @@ TEST_F(StoreReaderTest, EveryListAFileHoldsIsReadOrNamed) {
         {"a BEGIN inside a line only", "x -----BEGIN X509 CRL-----\n", 0, {""}, false},
         {"a DER list cut 9 bytes short, joined with the next", derA.substr(0, derA.size() - 9) + derB, 1,
          {" (object 1)"}, true},
+        {"a byte-order mark, Windows line ends throughout and text after the lists",
+         crlf(bom + a + b + "exported by the CA console\n"), 2, {}, true},
+        {"a UTF-16 byte-order mark and text", utf16(a), 0, {""}, false},
+        {"a BEGIN after blanks at its line's start, before a list", "  " + a + b, 1, {" (block 1)"}, true},
+        {"one list twice", a + a, 2, {}, true},
+        {"a list inside another's block", nested, 1, {" (block 1)"}, false},
         {"two DER lists whole", derA + derB, 2, {}, true},
         {"a DER list cut short at the file's end", derB + derA.substr(0, derA.size() - 9), 1, {" (object 2)"}, true},
     };
@@ -364,3 +483,52 @@ TEST_F(StoreReaderTest, AListAfterAByteOrderMarkRevokes) {
 }
 
 }  // namespace store_paths
+
+namespace {
+
+// A chain of `length` certificates below a self-signed root, each issued
+// by the one before, with small EC keys (made in memory, quickly).
+struct LongChain {
+    std::vector<ossl::X509Ptr> certs;  // the root first
+    std::vector<EVP_PKEY*> keys;
+    ~LongChain() {
+        for (EVP_PKEY* key : keys) EVP_PKEY_free(key);
+    }
+    explicit LongChain(int length) {
+        for (int i = 0; i <= length; ++i) {
+            EVP_PKEY* key = EVP_EC_gen("P-256");
+            keys.push_back(key);
+            X509* cert = X509_new();
+            X509_set_version(cert, 2);
+            ASN1_INTEGER_set(X509_get_serialNumber(cert), i + 1);
+            X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+            X509_gmtime_adj(X509_getm_notAfter(cert), 3600 * 24);
+            X509_NAME* name = X509_get_subject_name(cert);
+            const std::string cn = "Chain " + std::to_string(i);
+            X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn.c_str()),
+                                       -1, -1, 0);
+            X509_set_issuer_name(cert, i == 0 ? name : X509_get_subject_name(certs.back().get()));
+            X509_set_pubkey(cert, key);
+            X509_sign(cert, i == 0 ? key : keys[static_cast<size_t>(i) - 1], EVP_sha256());
+            certs.emplace_back(cert);
+        }
+    }
+};
+
+}  // namespace
+
+// The sent certificates come with the file: a chain longer than openssl
+// takes reaches no trusted root, however it is built, and the walk up it
+// stays shallow.
+TEST(IssuerPathTest, AChainLongerThanOpenSslTakesIsNotAnchored) {
+    for (const int length : {40, 150}) {
+        SCOPED_TRACE(length);
+        LongChain chain(length);
+        std::vector<X509*> sent;
+        for (size_t i = 1; i + 1 < chain.certs.size(); ++i) sent.push_back(chain.certs[i].get());
+        std::reverse(sent.begin(), sent.end());
+        const ossl::IssuerPath path = ossl::PathToAnchor(chain.certs.back().get(), sent, {chain.certs[0].get()});
+        EXPECT_EQ(path.anchored, length < 100);
+        if (length < 100) EXPECT_EQ(path.certs.size(), chain.certs.size());
+    }
+}

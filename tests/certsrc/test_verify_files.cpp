@@ -2119,4 +2119,43 @@ TEST_F(VerifyFilesTest, TheArchiveTakesOnlyTheBytesASignatureVouchesFor) {
     }
 }
 
+// A PDF signed twice holds both signatures; the archive takes it whole,
+// and a signature file rewritten while the pack is made goes in as it was
+// verified.
+TEST_F(VerifyFilesTest, APdfSignedTwiceAndASignatureRewrittenDuringThePackArePackedAsVerified) {
+    const fs::path pdf = Pdf("twice.pdf");
+    ASSERT_EQ(SignList({pdf.string()}, FileChoice()), 1);
+    ASSERT_EQ(SignList({pdf.string()}, FileChoice()), 1);
+    TakeMessages();
+    const ExternalToolRun pdfsig = RunExternalTool("pdfsig " + ShellQuoted(pdf));
+    EXPECT_NE(pdfsig.output.find("Signature #2"), std::string::npos) << pdfsig.output;
+    const fs::path tif = WriteContent("rewritten.tif", "II*" + BinaryBytes(30u << 20));
+    ASSERT_EQ(SignList({tif.string()}, FileChoice()), 1);
+    TakeMessages();
+    const std::string signature = ReadFileBytes(tif.string() + ".p7s");
+    for (const std::string& file : {pdf.string(), tif.string(), tif.string() + ".p7s"})
+        ASSERT_EQ(RunExternalTool("touch -d '2021-03-04 10:20:30' " + ShellQuoted(file)).status, 0);
+    PreparePackFolders();
+    FakeFrameService frame;
+    int steps = 0;
+    frame.m_onStep = [&](int) {
+        if (steps++ == 0) WriteBytes(tif.string() + ".p7s", "not a signature");
+    };
+    EXPECT_EQ(PackAndGo({pdf.string(), tif.string() + ".p7s"}), 1);
+    EXPECT_GT(steps, 0);
+    TakeMessages();
+    EXPECT_EQ(ZipInfo(signpack::ArchivePath()),
+              "vlxdata/sign/rewritten.tif\nvlxdata/sign/rewritten.tif.p7s\nvlxdata/sign/twice.pdf\n");
+    const fs::path out = Work() / "unpacked";
+    fs::create_directories(out);
+    ASSERT_EQ(RunExternalTool("cd " + ShellQuoted(out) + " && unzip -q " + ShellQuoted(signpack::ArchivePath())).status, 0);
+    EXPECT_EQ(ReadFileBytes(out / "vlxdata/sign/rewritten.tif.p7s"), signature);
+    // Each entry keeps its file's time, the signature's as it was verified.
+    const ExternalToolRun times = RunExternalTool(
+        "python3 -c \"import sys, zipfile; print([i.date_time[:3] for i in zipfile.ZipFile(sys.argv[1]).infolist()])\" " +
+        ShellQuoted(signpack::ArchivePath()));
+    EXPECT_EQ(times.output, "[(2021, 3, 4), (2021, 3, 4), (2021, 3, 4)]\n");
+    EXPECT_EQ(ReadFileBytes(out / "vlxdata/sign/twice.pdf"), ReadFileBytes(pdf));
+}
+
 }  // namespace

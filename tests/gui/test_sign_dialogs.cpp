@@ -313,6 +313,35 @@ TEST_F(SignDialogsTest, TheSeveralFilesDialogTakesAPathTypedBesideBrowse) {
     EXPECT_TRUE(m_files.m_requests.size() == 1u);  // the files' browse only
 }
 
+// A path typed in the box stays when Browse is then cancelled, and is
+// taken as typed by either dialog.
+TEST_F(SignDialogsTest, ATypedPathOutlivesACancelledBrowse) {
+    for (const char* typed : {"/certs/typed.p12", "certs/relative.p12"}) {
+        SCOPED_TRACE(typed);
+        CSignDlg one("/j/a.tif");
+        Show(one);
+        CSignFilesDlg several;
+        Show(several);
+        m_files.m_multiAnswers = {Texts{"/j/a.pdf"}};
+        QTest::mouseClick(several.BrowseFilesButton(), Qt::LeftButton);
+        for (SignCertificateGroup* group : {&one.Certificate(), &several.Certificate()}) {
+            Pick(group->P12());
+            Type(group->Path(), typed);
+            m_files.m_answers = {std::nullopt};
+            QTest::mouseClick(group->Browse(), Qt::LeftButton);
+            EXPECT_EQ(group->Path()->text(), QString::fromLatin1(typed));
+            Type(group->Password(), "pw");
+        }
+        QTest::mouseClick(one.NextButton(), Qt::LeftButton);
+        QTest::mouseClick(several.NextButton(), Qt::LeftButton);
+        EXPECT_EQ(TakeMessages(), Texts{});
+        ASSERT_EQ(one.result(), QDialog::Accepted);
+        ASSERT_EQ(several.result(), QDialog::Accepted);
+        EXPECT_EQ(one.TakeChoices().certificatePath, typed);
+        EXPECT_EQ(several.TakeAnswer().choices.certificatePath, typed);
+    }
+}
+
 TEST_F(SignDialogsTest, PictureOfTheOneFileDialogAndTheStorePrompt) {
     CSignDlg dialog("/home/juru/vlxdata/A1/12345.tif");
     dialog.resize(560, dialog.sizeHint().height());
