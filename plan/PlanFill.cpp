@@ -376,12 +376,18 @@ std::vector<std::string> Plan::BringLinesToStations() {
             if (vertex) linesAt[vertex].push_back(line);
         const ReducedLine* job = line->GetObservedLine();
         const std::vector<Location*>& ends = line->GetVertices();
+        // Drawn from a job line the job no longer holds (a station of it
+        // deleted): it stands for nothing the job has now.
+        if (!job && line->GetObservedLineId() != 0) unplaced.push_back(line);
         if (!job || ends.size() != 2 || !ends[0] || !ends[1]) continue;
         const Station* from = job->GetFromStation();
         const Station* to = job->GetToStation();
         if (line->GetObservedLineId() < 0) std::swap(from, to);
         double x1, y1, x2, y2;
-        if (!StationXY(from, x1, y1) || !StationXY(to, x2, y2)) continue;
+        if (!StationXY(from, x1, y1) || !StationXY(to, x2, y2)) {
+            unplaced.push_back(line);
+            continue;
+        }
         if (line->GetFlag() != 1) {
             claim(ends[0], x1, y1, MarkCodeOf(from));
             claim(ends[1], x2, y2, MarkCodeOf(to));
@@ -448,10 +454,9 @@ std::vector<std::string> Plan::BringLinesToStations() {
     }
     m_staleLines.clear();
     for (const Linear* line : unplaced) {
-        m_staleLines.insert(static_cast<uint16_t>(line->GetObservedLine()->GetNumber()));
-        const std::string name = line->GetName().empty() ? Format("%ld", static_cast<long>(
-                                                               line->GetObservedLine()->GetNumber()))
-                                                         : line->GetName();
+        const long number = std::abs(static_cast<long>(line->GetObservedLineId()));
+        m_staleLines.insert(static_cast<uint16_t>(number));
+        const std::string name = line->GetName().empty() ? Format("%ld", number) : line->GetName();
         if (std::find(notBrought.begin(), notBrought.end(), name) == notBrought.end())
             notBrought.push_back(name);
     }
@@ -518,13 +523,15 @@ bool Plan::HasLinesOffStations() const {
     for (const auto& [key, cell] : GetCells())
         for (const Linear* line : cell->Lines().Items()) {
             const ReducedLine* job = line ? line->GetObservedLine() : nullptr;
+            // Drawn from a job line the job no longer holds.
+            if (line && !job && line->GetObservedLineId() != 0) return true;
             const std::vector<Location*>& ends = job ? line->GetVertices() : std::vector<Location*>{};
             if (!job || ends.size() != 2 || !ends[0] || !ends[1] || line->GetFlag() == 1) continue;
             const Station* from = job->GetFromStation();
             const Station* to = job->GetToStation();
             if (line->GetObservedLineId() < 0) std::swap(from, to);
             double x1, y1, x2, y2, ax, ay, bx, by;
-            if (!StationXY(from, x1, y1) || !StationXY(to, x2, y2)) continue;
+            if (!StationXY(from, x1, y1) || !StationXY(to, x2, y2)) return true;
             ends[0]->GetXY(ax, ay);
             ends[1]->GetXY(bx, by);
             if (ax != x1 || ay != y1 || bx != x2 || by != y2) return true;

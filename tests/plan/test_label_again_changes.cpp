@@ -29,6 +29,7 @@
 #include "drawing/Linear.h"
 #include "model/Attribute.h"
 #include "model/Length.h"
+#include "model/Text.h"
 #include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/ReducedLine.h"
@@ -71,6 +72,12 @@ int32_t LotOf(const GraphicText& text) {
 std::pair<double, double> PlaceOf(const GraphicText& text) {
     double x, y;
     text.GetPosition(x, y);
+    return {x, y};
+}
+
+std::pair<double, double> PlaceOfLocation(const Location& at) {
+    double x, y;
+    at.GetXY(x, y);
     return {x, y};
 }
 
@@ -658,6 +665,92 @@ TEST_F(LabelAgainAfterChangesTest, ALotDividedByANewLineIsDrawnAndLabelledOnToda
             atP2 += x == 1043.0 && y == 1000.0 ? 1 : 0;
         }
     EXPECT_EQ(atP2, 1u);
+}
+
+}  // namespace label_again_changes
+
+namespace label_again_changes {
+
+// A line the user drew from a lot's corner: when the corner's station
+// moves, the line's end goes with the corner (and is found there), its
+// other end stays where the user put it.
+TEST_F(LabelAgainAfterChangesTest, TheUsersLineFromAMovedCornerKeepsItsOtherEnd) {
+    ASSERT_EQ(m_plan->AutoLabel(), 1);
+    Location* corner = nullptr;
+    const GridCode* cell = m_plan->FindCell(GridCode::KeyOf(1040.0, 1000.0));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->FindPointNear(1040.0, 1000.0, corner, 0.0), kFound);
+    auto* mine = new Linear;
+    mine->AppendVertex(corner);
+    mine->AppendVertex(m_plan->AddPointAt(1045.0, 1040.0)->GetLocation());
+    m_plan->AddLine(mine);
+    MoveStation("P2", 3.0, 0.0);
+
+    ASSERT_EQ(LabelAgain(), 1);
+    ExpectLinesOnStations();
+    EXPECT_EQ(mine->GetVertices()[0], corner);
+    EXPECT_EQ(PlaceOfLocation(*mine->GetVertices()[0]), std::make_pair(1043.0, 1000.0));
+    EXPECT_EQ(PlaceOfLocation(*mine->GetVertices()[1]), std::make_pair(1045.0, 1040.0));
+    const GridCode* now = m_plan->FindCell(GridCode::KeyOf(1043.0, 1000.0));
+    ASSERT_NE(now, nullptr);
+    const std::vector<Linear*> there = now->Lines().Items();
+    EXPECT_NE(std::find(there.begin(), there.end(), mine), there.end());
+}
+
+// Lines of lots 2 and 3 whose job lines were deleted with their station:
+// labelled again, the plan names both lots once, lays no value on those
+// lines, and tells a later Transfer that it no longer matches the job.
+TEST_F(LabelAgainAfterChangesTest, LinesWhoseJobLinesAreGoneNameTheirLots) {
+    ASSERT_EQ(m_plan->AutoLabel(), 1);
+    EXPECT_FALSE(m_plan->HasLinesOffStations());
+    for (const auto& [a, b] : {std::pair{"Q2", "Q1"}, {"Q3", "Q2"}, {"P2", "Q2"}})
+        ASSERT_EQ(m_store->DeleteLineBetween(a, b), 1) << a << "-" << b;
+    ComputeLots();
+
+    ASSERT_EQ(LabelAgain(), 1);
+    size_t named = 0;
+    for (const std::string& m : m_messages.Texts())
+        named += m.rfind("Lines Of Lot 2, 3 No Longer Match The Job !", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(named, 1u);
+    for (GraphicText* text : TextsOf(*m_plan))
+        if (text->GetRole() == kTextOrdinary && text->GetLineNumber() != 0)
+            EXPECT_NE(m_store->FindLineByNumber(text->GetLineNumber()), nullptr) << Shown(*text);
+    EXPECT_TRUE(m_plan->HasLinesOffStations());
+}
+
+// Texts the user typed that read as a distance of the plan (a distance of
+// no line, or plain text), near and far from a distance label, on a plan
+// whose record of who made its texts is not known: labelled again, each
+// stays where the user put it.
+TEST_F(LabelAgainAfterChangesTest, TypedTextsReadingAsADistanceStayOnAPlanOfUnknownMarks) {
+    ASSERT_EQ(m_plan->AutoLabel(), 1);
+    for (GraphicText* text : TextsOf(*m_plan)) text->SetMaker(kMadeByHand);
+    m_plan->SetLabelMarksUnknown(true);
+    std::vector<std::pair<GraphicText*, std::pair<double, double>>> typed;
+    for (const double dy : {1.0, 3.0, 6.0, 20.0})
+        for (const bool plain : {false, true}) {
+            auto text = std::make_unique<GraphicText>();
+            if (plain) {
+                text->SetAttribute(std::make_unique<Text>("20.000"));
+            } else {
+                auto value = std::make_unique<Length>();
+                value->SetLengthAndUnit(20.0, 0);
+                text->SetAttribute(std::move(value));
+            }
+            text->SetPosition(1010.0 + (plain ? 4.0 : 0.0), 999.0 + dy);
+            typed.emplace_back(text.get(), std::make_pair(1010.0 + (plain ? 4.0 : 0.0), 999.0 + dy));
+            m_plan->AddText(text.release());
+        }
+
+    ASSERT_EQ(LabelAgain(), 1);
+    EXPECT_EQ(ToldNotKnown(), 1u);
+    const std::vector<GraphicText*> after = TextsOf(*m_plan);
+    for (const auto& [text, place] : typed) {
+        ASSERT_NE(std::find(after.begin(), after.end(), text), after.end())
+            << place.first << " " << place.second;
+        EXPECT_EQ(PlaceOf(*text), place);
+        EXPECT_EQ(text->GetMaker(), kMadeByHand);
+    }
 }
 
 }  // namespace label_again_changes
