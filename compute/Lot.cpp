@@ -213,6 +213,7 @@ int16_t Lot::SetSpecialLot(std::string_view lotList) {
             MsgButtons::Ok, MsgIcon::Warning);
         return kFailed;
     }
+    JobChanges::Bump();
     if (!m_specialLot) m_specialLot = std::make_unique<SpecialLot>();
     m_specialLot->TakeListsFrom(parsed);
     return kDone;

@@ -173,9 +173,9 @@ private:
 // when its bytes are those of the last whole step or of the job file, or,
 // for a step known by its count, when the count has not moved since (the
 // command has changed nothing); else the bytes of the last whole step (the
-// job as before the command) when they are kept and the job file has not
-// been written since they were taken; else nothing, and it waits for the
-// command's end.
+// job as before the command) when they are kept, were taken by the
+// command's own start and the job file has not been written since; else
+// nothing, and it waits for the command's end.
 class WholeStep {
 public:
     // Only with "AUTO SAVE" on and a whole job open.

@@ -31,8 +31,14 @@ struct Step {
     bool kept = false;      // the bytes themselves are kept
     std::string bytes;
     size_t diskHash = 0;    // what the job file held when they were taken
+    uint64_t mark = 0;      // the mark that took its bytes
 };
 Step g_step;
+// Marks made so far. The bytes of a step are the job as before the command
+// only when the command's own mark took them: a mark that found the count
+// unmoved keeps an older step, and a change that moves no count (made
+// between the two marks) would be missing from it.
+uint64_t g_marks = 0;
 
 // A tick held back saves once neither a command nor an edit holds it,
 // unless an exception unwinds the command: the next tick saves then.
@@ -141,6 +147,7 @@ void WholeStep::Mark() {
     Workspace& ws = theWorkspace();
     MapObj* store = theMapObj();
     if (ws.GetAutoSave() != 1 || !store || !ws.HoldsWholeJob()) return;
+    ++g_marks;
     const uint64_t count = JobChanges::Current();
     if (g_step.identity == store->GetIdentity() && g_step.count == count) return;
     // A job just read from its file: the file holds it.
@@ -166,6 +173,7 @@ void WholeStep::Mark() {
     step.kept = step.bytes.size() <= kKeptBytes;
     if (!step.kept) std::string().swap(step.bytes);
     step.diskHash = ws.JobFileHashOnDisk();
+    step.mark = g_marks;
     g_step = std::move(step);
 }
 
@@ -184,8 +192,12 @@ const std::string* WholeStep::Writable(const std::string* now) {
     }
     // The job as before the command, unless the file holds it already or
     // has been written since (it may hold later work).
-    if (ours && g_step.kept && g_step.hash != disk && disk == g_step.diskHash) return &g_step.bytes;
+    if (ours && g_step.kept && g_step.mark == g_marks && g_step.hash != disk && disk == g_step.diskHash)
+        return &g_step.bytes;
     return nullptr;
 }
 
-void WholeStep::Forget() { g_step = Step{}; }
+void WholeStep::Forget() {
+    g_step = Step{};
+    g_marks = 0;
+}

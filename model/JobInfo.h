@@ -138,7 +138,11 @@ public:
     void SetCompletionDate(const SurveyDate& date) { JobChanges::Bump(); CopyDate(m_completionDate, date); }
 
     // Computation volumes, slots 0..4, and where the main sheet continues.
-    CalVol& GetCalVol(int slot) { return m_calVols.at(static_cast<size_t>(slot)); }
+    // A volume handed out to be written to counts as a change of the job.
+    CalVol& GetCalVol(int slot) {
+        JobChanges::Bump();
+        return m_calVols.at(static_cast<size_t>(slot));
+    }
     const CalVol& GetCalVol(int slot) const { return m_calVols.at(static_cast<size_t>(slot)); }
     int32_t GetCurrentVolumeSlot() const { return m_currentVolumeSlot; }
     void SetCurrentVolumeSlot(int32_t slot) { JobChanges::Bump(); m_currentVolumeSlot = slot; }

@@ -1,5 +1,6 @@
 #include "output/TransferFile.h"
 
+#include <set>
 #include <vector>
 
 #include "compute/ConnectionLine.h"
@@ -221,7 +222,10 @@ int16_t TransferSelectedLots() {
     store->ClearRouteLists();
     std::vector<Lot*> lots;
     std::string missing;
+    // A lot listed again ("3,3", "1-4,2") is written once.
+    std::set<int32_t> listed;
     for (const int32_t number : numbers) {
+        if (!listed.insert(number).second) continue;
         if (Lot* lot = store->FindLot(number)) {
             lots.push_back(lot);
             continue;

@@ -57,6 +57,35 @@ TEST_F(SpecialLotDialog, EnterWalkAndItsMessages) {
     EXPECT_EQ(m_form.m_lotListText, "213,224,-200");
 }
 
+// Done on a list that names a lot the job lacks, answered No: the lot's
+// stored list and links stay, the form keeps the list as typed, and the
+// list of special lots still shows the stored one. A blank item between
+// commas is no lot 0.
+TEST_F(SpecialLotDialog, ARefusedListLeavesTheStoredOneAndTheFormAsTyped) {
+    m_form.Open();
+    m_form.m_lotText = "1";
+    m_form.m_lotListText = "-2";
+    m_form.OnDone();
+    ASSERT_NE(Special(1), nullptr);
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo};
+    m_form.m_lotListText = "-2,9";
+    m_form.OnDone();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Lot 9 Not Found !"});
+    ASSERT_NE(Special(1), nullptr);
+    EXPECT_EQ(Special(1)->GetRouteText(), "-2");
+    ASSERT_EQ(Special(1)->GetExcludedLots().size(), 1u);
+    EXPECT_EQ(Special(1)->GetExcludedLots()[0]->GetLotNumber(), 2);
+    EXPECT_EQ(m_form.m_lotListText, "-2,9");
+    EXPECT_EQ(m_form.m_rows, std::vector<std::string>{"1 = -2"});
+
+    m_messages.m_calls.clear();
+    m_form.m_lotListText = "-2, ,-2";
+    m_form.OnDone();
+    EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.Texts().front();
+    EXPECT_EQ(Special(1)->GetExcludedLots().size(), 2u);
+}
+
 // Loading a lot without a special lot empties the list, so the list of the
 // lot shown before is never saved for it.
 TEST_F(SpecialLotDialog, ALotWithoutASpecialLotShowsAnEmptyList) {

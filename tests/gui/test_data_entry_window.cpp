@@ -877,6 +877,27 @@ TEST(DataEntryWindow, TheHourlySaveAsksNothingAndNamesTheRowNotStored) {
     });
 }
 
+namespace {
+
+// Types the line 3-9 into the sample's FB101 as row 5 and leaves the row
+// without storing it.
+void TypeLineThreeToNineNotStored(CMainFrame& frame, Workspace& workspace) {
+    // The page column holds the row open after its distance.
+    workspace.SetShowPageEntry(1);
+    QtGrid& grid = OpenSampleFieldBook(frame);
+    const int row = ActiveEntryView(frame)->Logic().Grid()->LoadedCount();
+    ClickCell(grid, kFBColFrom, row);
+    TypeEntryCells(grid, {"3"});
+    TypeText(grid, "9");
+    PopupScript popup([](QMenu& menu) { ChooseMenuItem(menu, 1022); });
+    QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+    EXPECT_TRUE(popup.m_ran);
+    TypeEntryCells(grid, {"10.0000", "20"});
+    ClickCell(grid, kFBColFrom, 2);
+}
+
+}  // namespace
+
 // A line typed in FB101 as row 5 and not yet stored; a command asks about
 // it and Yes stores it, then the command's own dialog stands (Surveyed
 // Line's field book, Compute > Connection Line's "Input Cal Vol For Main
@@ -887,17 +908,8 @@ TEST(DataEntryWindow, ATickInTheDialogAfterTheRowWasStoredSavesTheRow) {
         SCOPED_TRACE(id);
         WithSampleJobFrame([id](CMainFrame& frame, Workspace& workspace) {
             workspace.SetAutoSave(1);
-            workspace.SetShowPageEntry(1);
             FakeMessageService messages;
-            QtGrid& grid = OpenSampleFieldBook(frame);
-            const int row = ActiveEntryView(frame)->Logic().Grid()->LoadedCount();
-            ClickCell(grid, kFBColFrom, row);
-            TypeEntryCells(grid, {"3"});
-            TypeText(grid, "9");
-            PopupScript popup([](QMenu& menu) { ChooseMenuItem(menu, 1022); });
-            QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
-            TypeEntryCells(grid, {"10.0000", "20"});
-            ClickCell(grid, kFBColFrom, 2);
+            TypeLineThreeToNineNotStored(frame, workspace);
             ASSERT_EQ(theMapObj()->FindLine("3", "9"), nullptr);
             if (id != kCmdSurveyedLine) {
                 ASSERT_TRUE(frame.ActivateChildByTitle("Computation Process Report"));
@@ -931,19 +943,8 @@ TEST(DataEntryWindow, ATickInTheDialogAfterTheRowWasStoredSavesTheRow) {
 TEST(DataEntryWindow, ATickWhileADefineFormWaitsSavesTheRowTheCommandStoredAndTheFormsDone) {
     WithSampleJobFrame([](CMainFrame& frame, Workspace& workspace) {
         workspace.SetAutoSave(1);
-        // The page column holds the row open after its distance.
-        workspace.SetShowPageEntry(1);
         FakeMessageService messages;
-        QtGrid& grid = OpenSampleFieldBook(frame);
-        const int row = ActiveEntryView(frame)->Logic().Grid()->LoadedCount();
-        ClickCell(grid, kFBColFrom, row);
-        TypeEntryCells(grid, {"3"});
-        TypeText(grid, "9");
-        PopupScript popup([](QMenu& menu) { ChooseMenuItem(menu, 1022); });
-        QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
-        EXPECT_TRUE(popup.m_ran);
-        TypeEntryCells(grid, {"10.0000", "20"});
-        ClickCell(grid, kFBColFrom, 2);
+        TypeLineThreeToNineNotStored(frame, workspace);
         ASSERT_EQ(theMapObj()->FindLine("3", "9"), nullptr);
         ASSERT_TRUE(frame.ActivateChildByTitle("Computation Process Report"));
         QApplication::processEvents();

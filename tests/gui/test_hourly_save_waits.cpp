@@ -35,6 +35,7 @@
 #include "cad_pick_feeder.h"
 #include "cad_text_bar_window.h"
 #include "compute/CalVolReport.h"
+#include "compute/Lot.h"
 #include "cad/CadMenus.h"
 #include "cad/ui/ValueDlgs.h"
 #include "compute/ui/ConnectivityDefDlg.h"
@@ -93,6 +94,20 @@ protected:
         auto* station = new Station(name);
         station->SetCoordinates(123.0, 456.0);
         theMapObj()->AddStation(station);
+    }
+    // The job's first lot; one is filed when it has none.
+    static Lot& FirstLot() {
+        MapObj& job = *theMapObj();
+        if (job.GetLots().empty()) job.AddLot(new Lot(1));
+        return *job.GetLots().begin()->second;
+    }
+    // Another lot of the job, filed when there is none, for an island list.
+    static int32_t IslandFor(const Lot& lot) {
+        MapObj& job = *theMapObj();
+        for (const auto& [number, filed] : job.GetLots())
+            if (number != lot.GetLotNumber()) return number;
+        job.AddLot(new Lot(lot.GetLotNumber() + 1));
+        return lot.GetLotNumber() + 1;
     }
     // The job as a save would write it now.
     static std::string JobNow() { return JobBytesAsSaved(*theMapObj()); }
@@ -247,6 +262,64 @@ TEST_F(HourlySaveWaitsTest, ATickWhileAnUntouchedDialogStandsSavesWhatWasStoredB
             }
             if (HasFailure()) return;
         }
+    }
+}
+
+// A record changed where it is filed, after a command that stored
+// something else has ended and before a command that shows a dialog: a
+// lot's plan number and island list (as the Plan and Special Lot forms
+// store them), a computation volume (as Job Info's CV stores it). A tick
+// while Layer...'s dialog stands writes the job with that change in it.
+TEST_F(HourlySaveWaitsTest, ATickInADialogSavesARecordChangedWhereItIsFiledBeforeTheCommand) {
+    m_widget = OpenSampleDrawing();
+    ASSERT_NE(m_widget, nullptr);
+    int stored = 0;
+    const struct {
+        const char* changed;
+        std::function<void()> change;
+    } kChanges[] = {
+        {"plan number", [&] { FirstLot().SetPaText(Format("PA%d", ++stored)); }},
+        {"island list", [&] {
+             Lot& lot = FirstLot();
+             const long other = IslandFor(lot);
+             ASSERT_EQ(lot.SetSpecialLot(++stored % 2 ? Format("-%ld", other) : Format("%ld", other)), 1);
+         }},
+        {"report frame", [&] { FirstLot().SetReportByte(static_cast<uint8_t>(++stored % 2)); }},
+        {"volume", [&] { theWorkspace().GetJobInfo()->GetCalVol(0).SetVolume(static_cast<int16_t>(++stored)); }},
+    };
+    for (const auto& c : kChanges) {
+        SCOPED_TRACE(c.changed);
+        Saved();
+        // A command that stores a station ends: the step after it is taken.
+        bool tickAtTheDialog = false;
+        std::vector<TickSeen> ticks;
+        // The job as it stands while the dialog stands (taking it here
+        // leaves the command's start as the user made it).
+        std::string before;
+        QTimer dialogs;
+        dialogs.setInterval(10);
+        QObject::connect(&dialogs, &QTimer::timeout, [&] {
+            QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            if (tickAtTheDialog && ticks.empty()) {
+                before = JobNow();
+                ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
+            }
+            if (dialog) dialog->reject();
+        });
+        dialogs.start();
+        StoreAChange(Format("STEP%d", ++stored));
+        m_frame.UpdateCommandStates();
+        m_frame.RunCommand(kCmdLayerOpen);
+        QApplication::processEvents();
+        c.change();
+        tickAtTheDialog = true;
+        m_frame.RunCommand(kCmdLayerOpen);
+        QApplication::processEvents();
+        dialogs.stop();
+        ASSERT_EQ(ticks.size(), 1u) << "Layer... showed no dialog";
+        EXPECT_EQ(ticks[0].status, "File Saved !");
+        EXPECT_TRUE(ticks[0].file == before) << "the change made before the dialog is not in the file";
     }
 }
 

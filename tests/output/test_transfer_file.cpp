@@ -154,6 +154,21 @@ TEST_F(TransferFileTest, SelectedWritesOnlyAWholeList) {
         EXPECT_EQ(ReadFileBytes(TransferFile()), before);
     }
 
+    // A lot listed again is written once: the same file as of lot 3 alone.
+    for (const char* list : {"3,3", "3-3,3", " 3 , 3"}) {
+        SCOPED_TRACE(list);
+        m_messages.m_calls.clear();
+        m_range.m_answers = {std::string(list)};
+        EXPECT_EQ(TransferSelectedLots(), 1);
+        EXPECT_EQ(ReadFileBytes(TransferFile()), before);
+    }
+    // A lot missing twice is named once.
+    m_messages.m_calls.clear();
+    m_range.m_answers = {std::string("3,4,4")};
+    EXPECT_EQ(TransferSelectedLots(), 0);
+    ASSERT_EQ(m_messages.Texts().size(), 2u);
+    EXPECT_NE(m_messages.Texts()[1].find("no lot 4 of the list"), std::string::npos) << m_messages.Texts()[1];
+
     // Cancel, and a range that cannot be expanded, write nothing.
     fs::remove(TransferFile());
     m_range.m_answers = {std::nullopt};

@@ -783,6 +783,38 @@ TEST_F(FrameLogicTest, ATickInACommandWritesTheJobAsAtItsLastWholeStep) {
     }
 }
 
+// The job as before a command is the step its own start took. A change
+// that moves no count, made after the last step was taken, is in no step:
+// a tick inside the next command that has changed part of the job waits
+// for its end rather than write that older step without the change.
+TEST_F(FrameLogicTest, ATickNeverWritesAStepOlderThanTheCommandsStart) {
+    OpenJobAfresh();
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    theMapObj()->AddStation(new Station("BEFORE"));
+    WholeStep::Mark();  // the end of the command that stored it
+    // Stored without a count (as a setter that forgets to count would).
+    Station* s1 = theMapObj()->FindStation("S1");
+    ASSERT_NE(s1, nullptr);
+    s1->SetStatus(2);
+    const std::string saved = ReadBytes(JobFile());
+    AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
+    m_frame.SetStatusText(0, "");
+    {
+        const AutoSaveHold command;
+        WholeStep::Mark();
+        theMapObj()->AddStation(new Station("HALF"));
+        m_messages.m_whileStanding = [this](const RecordedMessage&) { m_logic.OnTimerTick(true); };
+        Messages().AskYesNo("Go on ?", "Ask");
+        m_messages.m_whileStanding = nullptr;
+        EXPECT_EQ(m_frame.m_panes[0], FrameLogic::kAutoSaveWaitsText);
+        EXPECT_TRUE(ReadBytes(JobFile()) == saved) << "an older step than the command's start was written";
+        theMapObj()->AddStation(new Station("DONE"));
+    }
+    AutoSaveHold::SetDueSaveRunner(nullptr);
+    EXPECT_TRUE(JobFileHolds("DONE")) << "the save did not run at the command's end";
+    EXPECT_TRUE(JobFileHolds("BEFORE"));
+}
+
 // A tick that falls inside a command anywhere but at a wait between whole
 // steps (a box or question it raises half way, a dialog of its own, a
 // command started from a form, a box over a form) writes nothing: the job

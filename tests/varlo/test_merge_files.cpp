@@ -258,6 +258,30 @@ TEST_F(MergeFilesTest, RouteFileReadsBackThroughTheTransferImport) {
     }
 }
 
+// An earlier build's job with traverses "01" and "1": written as they are
+// (the user said Yes), then read into a new job, both are kept: "01" as
+// traverse 1, the surveyor's traverse 1 as 1001, and the move named.
+TEST_F(MergeFilesTest, IdsThatReadAsOneNumberAreBothKeptWhenReadBack) {
+    AddTraverse("01", "A,B,C,A");
+    AddTraverse("1", "D,E,F,D");
+    ASSERT_EQ(WriteMergeRouteFile(), 1);
+    const std::string blc = JobFileBytes(".blc");
+    ASSERT_NE(blc.find("TRAV,01\r\n"), std::string::npos);
+    ASSERT_NE(blc.find("TRAV,1\r\n"), std::string::npos);
+    SwitchToEmptyJob();
+    OpenInReader(JobFile(".blc"));
+    m_messages.m_calls.clear();
+    theInputProcessor().ImportPmxRoutes();
+    ASSERT_EQ(m_store->GetTraverses().size(), 2u);
+    ASSERT_NE(m_store->FindTraverse("1"), nullptr);
+    ASSERT_NE(m_store->FindTraverse("1001"), nullptr);
+    EXPECT_EQ(m_store->FindTraverse("1")->GetRouteText(), "A,B,C,A");
+    EXPECT_EQ(m_store->FindTraverse("1001")->GetRouteText(), "D,E,F,D");
+    ASSERT_EQ(m_messages.Texts().size(), 1u) << ::testing::PrintToString(m_messages.Texts());
+    EXPECT_NE(m_messages.Texts()[0].find("Traverse 1 as 1001 (Traverse 1 holds 1)"), std::string::npos)
+        << m_messages.Texts()[0];
+}
+
 void MergeFilesTest::ExpectRoutesReadBack(const std::filesystem::path& file) {
     SwitchToEmptyJob();
     OpenInReader(file);
