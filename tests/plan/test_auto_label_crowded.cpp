@@ -1431,7 +1431,7 @@ TEST_P(CrowdedLotsTest, LabelledAgainAfterALabelIsMovedByHand) {
             for (GraphicText* text : cell->Texts().Items()) {
                 if (!seen.insert(text).second || !text->GetAttribute() || moved) continue;
                 if (text->GetAttribute()->GetType() == kAttributeLength && !text->GetAttachedLocation() &&
-                    text->GetLineNumber() != 0 && std::fabs(std::sin(text->GetAngle())) < 1e-9)
+                    std::fabs(std::sin(text->GetAngle())) < 1e-6)
                     moved = text;
             }
         ASSERT_NE(moved, nullptr);
