@@ -454,7 +454,7 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
         else if (!old.count(text))
             made.push_back(text);
         else
-            lineLabels.Add(text->GetBox());
+            lineLabels.AddWords(text->GetBox());
     }
     // Its words are where its ink is: the side labels keep clear of them.
     // One this run laid whose words meet a label or a mark's label (those
@@ -482,6 +482,14 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
                 return &word;
         return nullptr;
     };
+    // Whether a word stands level with a label on its line nearer than a
+    // reader parts two words.
+    std::vector<size_t> onLine;
+    const auto wordRunsOn = [&](const std::vector<TextBoxCorners>& words) {
+        for (const TextBoxCorners& word : words)
+            if (RunsOnIntoWords(word, lineLabels, SIZE_MAX, spreadClearance, onLine)) return true;
+        return false;
+    };
     for (GraphicText* text : spread) {
         std::vector<TextBoxCorners> words = WordBoxesOf(*text);
         if (!old.count(text))
@@ -492,7 +500,7 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
                                     ((*met)[0].y + (*met)[2].y) / 2.0, 0.0};
                 if (MoveAcrossItsLine(*text, *this, false)) {
                     words = WordBoxesOf(*text);
-                    if (wordMet(words)) {
+                    if (wordMet(words) || wordRunsOn(words)) {
                         MoveAcrossItsLine(*text, *this, true);
                         words = WordBoxesOf(*text);
                         spreadLeft.push_back(at);
@@ -501,7 +509,7 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
                     spreadLeft.push_back(at);
                 }
             }
-        for (const TextBoxCorners& word : words) lineLabels.Add(word);
+        for (const TextBoxCorners& word : words) lineLabels.AddWords(word);
     }
     // No label covers a corner's mark, nor a leader the plan has.
     AddMarkBoxes(*this, lineLabels);

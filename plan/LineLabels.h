@@ -120,6 +120,10 @@ public:
     // A box labels keep clear of and leaders may cross: a lot's side.
     void AddCrossable(const TextBoxCorners& box);
     bool IsCrossable(size_t k) const { return m_boxes[k].crossable; }
+    // A box of a label's words: a label level with it on its line keeps a
+    // word's gap from its ends.
+    void AddWords(const TextBoxCorners& box);
+    bool IsWords(size_t k) const { return m_boxes[k].words; }
     // Takes the filed box `k` out of the cells: no ask meets it again (its
     // number stays its own).
     void Drop(size_t k);
@@ -153,6 +157,7 @@ private:
         bool along;    // its sides run along the axes: its bounds are its box
         bool dropped;  // out of the cells
         bool crossable;
+        bool words;
     };
     // A box's bounds and the cells they cover, from (i1, j1) to (i2, j2).
     struct Bounds {
@@ -269,6 +274,13 @@ void BoxShadow(const TextBoxCorners& box, double ux, double uy, double& u0, doub
 // one side) moves to stand as far off the line's other side; false for a
 // label laid on its line.
 bool OffsetAcrossItsLine(const GraphicText& label, double mm, double& dx, double& dy);
+
+// Whether `box`, a label's, ends nearer a label's words filed in `kept`
+// (other than `own`) that stand level with it on its line than a reader
+// parts two words: "15.72" and "6.12" so read as "15.726.12". `gap`: the
+// clearance the labels keep; `near`: room for the boxes asked about.
+bool RunsOnIntoWords(const TextBoxCorners& box, const LabelBoxIndex& kept, size_t own, double gap,
+                     std::vector<size_t>& near);
 
 // Moves each of `labels` (bearings and distances filed in `plan`, their
 // boxes up to date) that would share ink with a box filed in `kept`

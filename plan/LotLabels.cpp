@@ -309,6 +309,12 @@ void LabelBoxIndex::AddCrossable(const TextBoxCorners& box) {
     if (m_boxes.size() > before) m_boxes.back().crossable = true;
 }
 
+void LabelBoxIndex::AddWords(const TextBoxCorners& box) {
+    const size_t before = m_boxes.size();
+    Add(box);
+    if (m_boxes.size() > before) m_boxes.back().words = true;
+}
+
 void LabelBoxIndex::Add(const TextBoxCorners& box) {
     Bounds bounds{};
     BoundsOf(box, bounds.x1, bounds.y1, bounds.x2, bounds.y2);
@@ -317,7 +323,7 @@ void LabelBoxIndex::Add(const TextBoxCorners& box) {
     bounds.j1 = CellOf(bounds.y1);
     bounds.i2 = CellOf(bounds.x2);
     bounds.j2 = CellOf(bounds.y2);
-    m_boxes.push_back({box, AlongTheAxes(box), false, false});
+    m_boxes.push_back({box, AlongTheAxes(box), false, false, false});
     m_bounds.push_back(bounds);
     m_asked.push_back(0u);
 }

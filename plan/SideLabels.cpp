@@ -442,6 +442,31 @@ bool OffsetAcrossItsLine(const GraphicText& label, double mm, double& dx, double
     return true;
 }
 
+bool RunsOnIntoWords(const TextBoxCorners& box, const LabelBoxIndex& kept, size_t own, double gap,
+                     std::vector<size_t>& near) {
+    double ux = box[1].x - box[0].x, uy = box[1].y - box[0].y;
+    const double length = std::hypot(ux, uy);
+    if (!(length > 0.0)) return false;
+    ux /= length;
+    uy /= length;
+    double u0, u1, v0, v1;
+    BoxShadow(box, ux, uy, u0, u1, v0, v1);
+    const double reach = kSideRunOnShare * 2.0 * (v1 - v0) + gap;
+    double x1, y1, x2, y2;
+    BoxShadow(box, 1.0, 0.0, x1, x2, y1, y2);
+    kept.Near(x1 - reach, y1 - reach, x2 + reach, y2 + reach, near);
+    for (const size_t k : near) {
+        if (k == own || !kept.IsWords(k)) continue;
+        const double parted = RunOnReach(kept.Box(k), ux, uy, v1 - v0);
+        if (!(parted > 0.0)) continue;
+        double bu0, bu1, bv0, bv1;
+        BoxShadow(kept.Box(k), ux, uy, bu0, bu1, bv0, bv1);
+        if (bv1 <= v0 || bv0 >= v1) continue;
+        if (std::max(bu0 - u1, u0 - bu1) < parted) return true;
+    }
+    return false;
+}
+
 std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& labels,
                                               LabelBoxIndex& kept, GraphicContainer& plan) {
     const double mm = plan.GetScale() / 1000.0;
@@ -463,7 +488,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
     std::vector<char> labelBox;
     const auto fileLabel = [&](size_t index) {
         const size_t before = kept.Size();
-        kept.Add(labels[index]->GetBox());
+        kept.AddWords(labels[index]->GetBox());
         if (kept.Size() == before) {
             filedAs[index] = kNotFiled;
             return;
@@ -477,27 +502,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
     // parts two words.
     std::vector<size_t> onLine;
     const auto runsOn = [&](const TextBoxCorners& box, size_t own) {
-        double ux = box[1].x - box[0].x, uy = box[1].y - box[0].y;
-        const double length = std::hypot(ux, uy);
-        if (!(length > 0.0)) return false;
-        ux /= length;
-        uy /= length;
-        double u0, u1, v0, v1;
-        BoxShadow(box, ux, uy, u0, u1, v0, v1);
-        const double reach = kSideRunOnShare * 2.0 * (v1 - v0) + gap;
-        double x1, y1, x2, y2;
-        BoxShadow(box, 1.0, 0.0, x1, x2, y1, y2);
-        kept.Near(x1 - reach, y1 - reach, x2 + reach, y2 + reach, onLine);
-        for (const size_t k : onLine) {
-            if (k == own || !isLabelBox(k)) continue;
-            const double parted = RunOnReach(kept.Box(k), ux, uy, v1 - v0);
-            if (!(parted > 0.0)) continue;
-            double bu0, bu1, bv0, bv1;
-            BoxShadow(kept.Box(k), ux, uy, bu0, bu1, bv0, bv1);
-            if (bv1 <= v0 || bv0 >= v1) continue;
-            if (std::max(bu0 - u1, u0 - bu1) < parted) return true;
-        }
-        return false;
+        return RunsOnIntoWords(box, kept, own, gap, onLine);
     };
     for (size_t index = 0; index < labels.size(); ++index) fileLabel(index);
     // The shortest first: of two labels on one another the shorter moves
@@ -597,7 +602,7 @@ std::vector<GraphicText*> KeepSideLabelsApart(const std::vector<GraphicText*>& l
                     }
             for (const size_t k : near) {
                 places.Refuse(kept.Box(k));
-                if (isLabelBox(k)) places.RefuseRunOn(kept.Box(k));
+                if (kept.IsWords(k)) places.RefuseRunOn(kept.Box(k));
             }
             // Every place inside the frame but near it.
             if (x1 < frameL || y1 < frameB || x2 > frameR || y2 > frameT)

@@ -410,7 +410,7 @@ protected:
     // or with a lot's side (ink as printed: the strokes and their pen),
     // a leader through a label or a mark or across another leader, a
     // leader's head drawn over its own label's letters, ink
-    // across the frame, a lot number running on into a label on its line, a
+    // across the frame, a label running on into another on its line, a
     // number outside its lot without a leader into it, a side of a lot
     // whose distance is not shown once or whose bearing is shown twice.
     std::vector<Fault> LabelFaults() {
@@ -478,7 +478,7 @@ protected:
                         meet = meet || TextBoxesMeet(p, q, (2.0 * kTextPenHalfMm - 0.01) * mm);
                 if (meet)
                     fault(Where(a) + " on " + Where(inks[j]), i, j);
-                else if ((IsLotLabel(a) || IsLotLabel(inks[j])) && RunOn(a, inks[j], mm))
+                else if (placed(a) && placed(inks[j]) && RunOn(a, inks[j], mm))
                     fault(Where(a) + " runs on into " + Where(inks[j]), i, j);
             }
             for (const auto& [at, reach] : marks)
@@ -1403,6 +1403,55 @@ TEST_P(CrowdedLotsTest, ASpreadBearingLaidThroughAHandLeaderNamesALot) {
         }
     ASSERT_TRUE(through) << "the bearing moved off the leader";
     EXPECT_NE(NamedLots(m_messages.Texts()), "") << Told();
+}
+
+// A side label the user moved by hand along its line, level with its
+// neighbours' labels: labelled again, it keeps the user's place and the
+// labels laid about it keep clear of its ink and a word's gap from its
+// ends; or the lot is named.
+TEST_P(CrowdedLotsTest, LabelledAgainAfterALabelIsMovedByHand) {
+    struct Case {
+        const char* what;
+        // How far along its line, in paper, the label is moved.
+        double alongMm;
+    };
+    const Case cases[] = {{"a little", 2.0}, {"up to its neighbour", 5.0}, {"past its neighbour", 9.0}};
+    int32_t first = 701;
+    double x = 1000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_numbers.clear();
+        Row(first, x, 1000.0, 90.0, 0.0, 24.0, std::vector<double>(6, 6.0), Format("H%d_", first));
+        Label(kPlanFormatA3, 500, x - 40.0, 970.0, x + 76.0, 1054.0);
+        ExpectClearOrTold();
+        const double mm = m_plan().GetScale() / 1000.0;
+        GraphicText* moved = nullptr;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : m_plan().GetCells())
+            for (GraphicText* text : cell->Texts().Items()) {
+                if (!seen.insert(text).second || !text->GetAttribute() || moved) continue;
+                if (text->GetAttribute()->GetType() == kAttributeLength && !text->GetAttachedLocation() &&
+                    std::fabs(std::sin(text->GetAngle())) < 1e-6)
+                    moved = text;
+            }
+        ASSERT_NE(moved, nullptr);
+        double mx, my;
+        moved->GetPosition(mx, my);
+        std::vector<int32_t> keys;
+        m_plan().GetTextCells(*moved, keys);
+        moved->SetMaker(kLabelMovedByHand);
+        moved->SetPosition(mx + c.alongMm * mm, my);
+        moved->UpdateExtent();
+        m_plan().ReindexText(moved, keys);
+        ASSERT_EQ(LabelAgain(), 1);
+        double ax, ay;
+        moved->GetPosition(ax, ay);
+        EXPECT_NEAR(ax, mx + c.alongMm * mm, 1e-9);
+        EXPECT_NEAR(ay, my, 1e-9);
+        ExpectClearOrTold();
+        first += 10;
+        x += 500.0;
+    }
 }
 }  // namespace
 
