@@ -1155,8 +1155,10 @@ bool WrittenPartlyOver(const std::string& now, const std::string& old, const std
     // one at its end.
     if (now.size() < std::min(old.size(), made.size()) || now.size() > std::max(old.size(), made.size()))
         return false;
+    // Past the old end, a file made longer before it was written holds
+    // zeros.
     for (size_t i = 0; i < now.size(); ++i)
-        if (!(i < made.size() && now[i] == made[i]) && !(i < old.size() && now[i] == old[i]))
+        if (!(i < made.size() && now[i] == made[i]) && !(i < old.size() ? now[i] == old[i] : now[i] == '\0'))
             return false;
     return true;
 }
