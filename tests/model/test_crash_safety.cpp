@@ -504,8 +504,15 @@ TEST_F(CrashSafetyTest, AJobWhoseCutOffSaveCannotBeFinishedOpensAsItIsAndSaysSo)
     EXPECT_TRUE(recorded());
     m_messages.m_calls.clear();
     ASSERT_EQ(m_ws.OpenJob(), 1);
-    EXPECT_EQ(theMapObj()->GetStations().size(), static_cast<size_t>(stations + 1))
-        << (m_messages.Texts().empty() ? "" : m_messages.Texts()[0]);
+    // The save finished is the one the record holds (the killed run may
+    // have been writing the job at its open or at its save).
+    const std::vector<std::string> texts = m_messages.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].rfind("The program stopped before it had finished replacing these files", 0), 0u)
+        << texts[0];
+    EXPECT_NE(texts[0].find(Job(".vlx").string()), std::string::npos) << texts[0];
+    EXPECT_EQ(static_cast<int>(theMapObj()->GetStations().size()), StationsIn(Job(".vlx")));
+    EXPECT_GE(static_cast<int>(theMapObj()->GetStations().size()), stations);
     EXPECT_FALSE(recorded());
     EXPECT_TRUE(SaveTemporaries().empty());
     m_ws.DiscardJob();
