@@ -405,7 +405,9 @@ RestoreOutcome SettleCutOffSaves(Workspace& ws) {
     FinishedReplaces done = forJob;
     done.Add(FinishCutOffReplacesIn(ResolveExisting(job).parent_path()));
     if (const std::string told = FinishedReplacesText(done); !told.empty()) {
-        if (!forJob.failure.empty()) {
+        // A job file that could not be given its new bytes is opened as it
+        // is unless finishing left it written over only in part.
+        if (!forJob.notWhole.empty()) {
             Messages().MessageBox(told + "\nThe job has not been opened.", "Warning", MsgButtons::Ok,
                                   MsgIcon::Warning);
             return RestoreOutcome::kFailed;

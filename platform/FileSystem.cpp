@@ -309,7 +309,7 @@ std::string KeptCopyPrefix(const fs::path& target) {
 
 // The record of a replace under way: "." + its first file's name +
 // ".rec-" and eight letters. It is written under a temporary name and
-// takes this one only when whole.
+// takes this one only when whole (WriteRecord).
 std::string RecordPrefix(const fs::path& target) {
     std::string base = target.filename().string();
     if (base.size() > 200) base.resize(200);
@@ -506,10 +506,11 @@ std::optional<std::vector<RecordEntry>> ParseRecord(std::string_view in, const f
 }
 
 // Puts the record of `entries` beside `first` and on disk, and keeps it
-// open and locked (so no other process finishes it meanwhile). It is made
-// under its own name: one cut off before it was whole ends in no "end"
-// line, and is no record (no file was touched before it was whole). The
-// descriptor, or -1 with `err`.
+// open and locked (so no other process finishes it meanwhile). It is
+// written under a temporary name (which the tidying of a later writer
+// removes once no one holds it) and takes its own name only when whole and
+// locked: a record found by its name is always whole, and never one whose
+// writer has yet to lock it. The descriptor, or -1 with `err`.
 int WriteRecord(const std::vector<RecordEntry>& entries, const fs::path& first, bool durable,
                 fs::path& record, int& err) {
     fs::path folder = first.parent_path();
@@ -517,13 +518,17 @@ int WriteRecord(const std::vector<RecordEntry>& entries, const fs::path& first, 
     std::error_code ec;
     const fs::path full = fs::absolute(folder, ec);
     const std::string text = RecordText(entries, ec ? folder : full);
-    const int fd = MakeTemporaryFile(first, RecordPrefix(first), 0600, record, err);
+    fs::path partial;
+    const int fd = MakeTemporaryFile(first, TempPrefix(first), 0600, partial, err);
     if (fd < 0) return -1;
     err = WriteAll(fd, text.data(), text.size());
     if (err == 0 && durable) err = FsyncRetrying(fd);
+    record = first.parent_path() / (RecordPrefix(first) + SuffixOf(partial));
+    if (err == 0) err = MoveNoReplace(partial, record);
     if (err != 0) {
         ::close(fd);
-        Unlink(record);
+        Unlink(partial);
+        record.clear();
         return -1;
     }
     if (durable) SyncFolder(record);
@@ -533,7 +538,7 @@ int WriteRecord(const std::vector<RecordEntry>& entries, const fs::path& first, 
 // A record is gone once its replace is done. That need not be on disk at
 // once: a record found again whose new files are all gone is only tidied.
 void DropRecord(int fd, const fs::path& record) {
-    Unlink(record);
+    if (!record.empty()) Unlink(record);
     if (fd >= 0) ::close(fd);
 }
 
@@ -806,7 +811,9 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
     fs::path record;
     int err = 0;
     const int recordFd = WriteRecord(entries, writers.front()->m_target, durable, record, err);
-    if (recordFd < 0) {
+    // One file renamed over goes on without its record (a disk too full
+    // for it took the new file whole): the rename is done or not.
+    if (recordFd < 0 && durable) {
         writers.front()->Fail("cannot record the replace", err);
         return failed(0);
     }
@@ -817,7 +824,7 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
         // keeps its new bytes and the record: the next writer or open of
         // the file finishes it.
         if (writers[i]->m_leftForRecovery) {
-            ::close(recordFd);
+            if (recordFd >= 0) ::close(recordFd);
         } else {
             DropRecord(recordFd, record);
         }
@@ -1102,39 +1109,131 @@ bool Exists(const fs::path& path, struct stat* info = nullptr) {
 // the new files and last the record go. Only plain calls, never a
 // writer's: a second cut-off here leaves the record, and finishing again
 // does the same.
+// Whether `made` is named `prefix` and eight letters, beside `target`.
+bool NamedBeside(const fs::path& made, const fs::path& target, const std::string& prefix) {
+    const std::string name = made.filename().string();
+    return made.parent_path() == target.parent_path() &&
+           name.size() == prefix.size() + kSuffixLength && name.compare(0, prefix.size(), prefix) == 0 &&
+           IsSuffix(std::string_view(name).substr(prefix.size()));
+}
+
+// Whether the record (found as `info`) may be followed: it is read from a
+// folder others may write to, so it names only files its own writer made
+// or could change. Every file is a plain file (never a link); the new and
+// kept files bear the names a writer gives them beside their target; a
+// file outside the record's folder only in a record of this user's own;
+// new bytes owned by the target's owner (a writer renames only such a
+// file over it) or, written over in place, by this user. Else the reason.
+std::string RecordRefused(const std::vector<RecordEntry>& entries, const fs::path& folder,
+                          const struct stat& info) {
+    const bool own = info.st_uid == ::geteuid() && info.st_nlink == 1 && (info.st_mode & 022) == 0;
+    for (const RecordEntry& e : entries) {
+        if (!own && e.target.parent_path() != folder) return "it names a file outside its folder";
+        if (!NamedBeside(e.newBytes, e.target, TempPrefix(e.target)) ||
+            (!e.kept.empty() && !NamedBeside(e.kept, e.target, KeptCopyPrefix(e.target))))
+            return "it names a file no replace of it makes";
+        struct stat target, made;
+        const bool targetThere = ::lstat(e.target.c_str(), &target) == 0;
+        if (targetThere && !S_ISREG(target.st_mode)) return "it names a link or a folder";
+        if (::lstat(e.newBytes.c_str(), &made) != 0) continue;  // done already
+        if (!S_ISREG(made.st_mode)) return "it names a link or a folder";
+        if (!e.kept.empty() && ::lstat(e.kept.c_str(), &made) == 0 && !S_ISREG(made.st_mode))
+            return "it names a link or a folder";
+        ::lstat(e.newBytes.c_str(), &made);
+        const uid_t owner = targetThere ? target.st_uid : info.st_uid;
+        if (made.st_uid != owner && !(e.inPlace && made.st_uid == ::geteuid()))
+            return "its new file belongs to someone else";
+    }
+    return {};
+}
+
+// Whether `now` (a file written over in place, read whole) is its old
+// bytes `old` written over from the start by some of the new bytes
+// `made`, as a write over it cut off leaves it.
+bool WrittenPartlyOver(const std::string& now, const std::string& old, const std::string& made) {
+    // It grows from the old length to the new one, or is cut to the new
+    // one at its end.
+    if (now.size() < std::min(old.size(), made.size()) || now.size() > std::max(old.size(), made.size()))
+        return false;
+    // Past the old end, a file made longer before it was written holds
+    // zeros.
+    for (size_t i = 0; i < now.size(); ++i)
+        if (!(i < made.size() && now[i] == made[i]) && !(i < old.size() ? now[i] == old[i] : now[i] == '\0'))
+            return false;
+    return true;
+}
+
+bool ChangedAfter(const struct timespec& changed, const struct timespec& than) {
+    return changed.tv_sec != than.tv_sec ? changed.tv_sec > than.tv_sec : changed.tv_nsec > than.tv_nsec;
+}
+
+// Whether the target of `e` is as the replace recorded at `recorded` left
+// it: the same file, changed by nobody since the record was made (a
+// restore from a backup copied over it keeps the file but changes it), or
+// only by the write over it in place that was cut off.
+bool AsTheReplaceLeftIt(const RecordEntry& e, const struct stat& recorded) {
+    struct stat now;
+    if (::lstat(e.target.c_str(), &now) != 0) return e.oldIno == 0 && !e.inPlace;
+    if (now.st_dev != e.dev || now.st_ino != e.oldIno) return false;
+    if (!ChangedAfter(now.st_ctim, recorded.st_mtim)) return true;
+    if (!e.inPlace) return false;
+    std::string target, old, made;
+    if (!ReadFile(e.target, target) || !ReadFile(e.newBytes, made)) return false;
+    // The kept copy goes only once the file has its new bytes.
+    if (!e.kept.empty() && !ReadFile(e.kept, old)) old.clear();
+    return WrittenPartlyOver(target, old, made);
+}
+
 void FinishRecord(const fs::path& record, FinishedReplaces& done) {
-    const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return;
     FdCloser closeRecord(fd);
     // Being written by its own writer now.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
     struct stat still;
-    if (::lstat(record.c_str(), &still) != 0) return;  // finished meanwhile
+    if (::lstat(record.c_str(), &still) != 0 || !S_ISREG(still.st_mode)) return;  // finished meanwhile
     const std::optional<std::vector<RecordEntry>> entries = ReadRecord(record);
     if (!entries) {
         // Cut off before it was whole: nothing was touched after it.
-        Unlink(record);
+        if (still.st_uid == ::geteuid()) Unlink(record);
+        return;
+    }
+    std::error_code ec;
+    const fs::path folder =
+        fs::absolute(record.parent_path().empty() ? fs::path(".") : record.parent_path(), ec);
+    if (const std::string why = ec ? "its folder cannot be told" : RecordRefused(*entries, folder, still);
+        !why.empty()) {
+        if (!done.failure.empty()) done.failure += "\n";
+        done.failure += "The replace recorded in " + Quoted(record) + " is not finished: " + why + ".";
+        // A file it names written over in place since may be written only
+        // in part.
+        for (const RecordEntry& e : *entries) {
+            struct stat now;
+            if (e.inPlace && ::lstat(e.target.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+                now.st_dev == e.dev && now.st_ino == e.oldIno && ChangedAfter(now.st_ctim, still.st_mtim))
+                done.notWhole.push_back(e.target);
+        }
         return;
     }
     FinishedReplaces here;
     for (const RecordEntry& e : *entries) {
-        struct stat now;
-        const bool targetThere = Exists(e.target, &now);
         if (!Exists(e.newBytes)) {
             here.completed.push_back(e.target);
             continue;
         }
-        const bool asBefore = targetThere ? now.st_dev == e.dev && now.st_ino == e.oldIno
-                                          : e.oldIno == 0 && !e.inPlace;
-        if (!asBefore) {
+        if (!AsTheReplaceLeftIt(e, still)) {
             here.unchanged.push_back(e.target);
             continue;
         }
         int err = 0;
+        bool touched = false;  // written over in place, in part at least
         if (e.inPlace) {
-            const int from = ::open(e.newBytes.c_str(), O_RDONLY | O_CLOEXEC);
-            const int to = from < 0 ? -1 : ::open(e.target.c_str(), O_WRONLY | O_CLOEXEC);
+            struct stat now;
+            touched = ::lstat(e.target.c_str(), &now) == 0 && ChangedAfter(now.st_ctim, still.st_mtim);
+            const int from = ::open(e.newBytes.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            const int to = from < 0 ? -1 : ::open(e.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
             err = from < 0 || to < 0 ? errno : CopyOver(from, to);
+            touched = touched || to >= 0;
             if (from >= 0) ::close(from);
             if (to >= 0) ::close(to);
         } else {
@@ -1143,6 +1242,7 @@ void FinishRecord(const fs::path& record, FinishedReplaces& done) {
         if (err != 0) {
             if (!done.failure.empty()) done.failure += "\n";
             done.failure += "Cannot write " + Quoted(e.target) + ": " + ErrnoText(err);
+            if (touched) done.notWhole.push_back(e.target);
             done.finished.insert(done.finished.end(), here.finished.begin(), here.finished.end());
             return;
         }
@@ -1194,6 +1294,7 @@ void FinishedReplaces::Add(const FinishedReplaces& other) {
     finished.insert(finished.end(), other.finished.begin(), other.finished.end());
     completed.insert(completed.end(), other.completed.begin(), other.completed.end());
     unchanged.insert(unchanged.end(), other.unchanged.begin(), other.unchanged.end());
+    notWhole.insert(notWhole.end(), other.notWhole.begin(), other.notWhole.end());
     if (!other.failure.empty()) failure += (failure.empty() ? "" : "\n") + other.failure;
 }
 

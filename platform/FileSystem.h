@@ -62,6 +62,8 @@ struct FinishedReplaces {
     std::vector<std::filesystem::path> completed;  // had them already (only the tidying was cut off)
     std::vector<std::filesystem::path> unchanged;  // changed since: left as they are
     std::string failure;  // why a replace could not be finished (it stays, for the next try)
+    // Written over in place when finishing it failed: maybe not whole.
+    std::vector<std::filesystem::path> notWhole;
     bool Empty() const {
         return finished.empty() && completed.empty() && unchanged.empty() && failure.empty();
     }

@@ -456,6 +456,68 @@ TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenUnderAnyN
     EXPECT_TRUE(finishedAtOpen);
 }
 
+// A save killed once its record was whole and before the job file was
+// replaced, and the job folder then refusing the rename that finishes it
+// (a folder the user may only read): the job opens as it was saved before,
+// saying what could not be finished; the next open where it can be
+// written finishes it.
+TEST_F(CrashSafetyTest, AJobWhoseCutOffSaveCannotBeFinishedOpensAsItIsAndSaysSo) {
+    SavedJob(5);
+    const auto recorded = [&] {
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            const std::string name = entry.path().filename().string();
+            const std::string bytes = name.find(".rec-") != std::string::npos ? Read(entry.path()) : "";
+            if (bytes.size() >= 4 && bytes.compare(bytes.size() - 4, 4, "end\n") == 0) return true;
+        }
+        return false;
+    };
+    int stations = 5;
+    for (int kill = 1; !recorded(); ++kill) {
+        ASSERT_LT(kill, 400) << "no kill fell between the record and the rename";
+        stations = StationsIn(Job(".vlx"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (m_ws.OpenJob() != 1) ::_exit(2);
+            AddStation("K" + std::to_string(kill));
+            FailingFileOps ops;
+            ops.killAtCall = kill;
+            SetFileOpsForTesting(&ops);
+            ::_exit(m_ws.SaveJob() == 1 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    ASSERT_EQ(StationsIn(Job(".vlx")), stations);
+    {
+        FailRenameOnto refused(".vlx", EACCES);
+        ScopedFileOps scoped(&refused);
+        m_messages.m_calls.clear();
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        EXPECT_EQ(theMapObj()->GetStations().size(), static_cast<size_t>(stations));
+        const std::vector<std::string> texts = m_messages.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].rfind("Cannot write \"" + Job(".vlx").string() + "\": ", 0), 0u) << texts[0];
+        EXPECT_NE(texts[0].find("The replace that was cut off is finished the next time."), std::string::npos)
+            << texts[0];
+        m_ws.DiscardJob();
+    }
+    EXPECT_TRUE(recorded());
+    m_messages.m_calls.clear();
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    // The save finished is the one the record holds (the killed run may
+    // have been writing the job at its open or at its save).
+    const std::vector<std::string> texts = m_messages.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].rfind("The program stopped before it had finished replacing these files", 0), 0u)
+        << texts[0];
+    EXPECT_NE(texts[0].find(Job(".vlx").string()), std::string::npos) << texts[0];
+    EXPECT_EQ(static_cast<int>(theMapObj()->GetStations().size()), StationsIn(Job(".vlx")));
+    EXPECT_GE(static_cast<int>(theMapObj()->GetStations().size()), stations);
+    EXPECT_FALSE(recorded());
+    EXPECT_TRUE(SaveTemporaries().empty());
+    m_ws.DiscardJob();
+}
+
 // The working copy with a second name is written over in place when the
 // job is opened. The program is killed at each call of that open in turn
 // that changes a file: the next open never offers a half-written working

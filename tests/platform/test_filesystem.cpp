@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TempFolder.h"
@@ -710,13 +711,17 @@ FolderState Snapshot(const fs::path& folder, const fs::path& keep) {
 void Restore(const fs::path& folder, const FolderState& state) {
     for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
     for (const auto& [name, alive] : state.kept) ASSERT_EQ(::link(alive.c_str(), (folder / name).c_str()), 0);
-    // Bytes written over in place since are put back in place.
-    for (const auto& [name, bytes] : state.bytes) {
-        const int fd = ::open((folder / name).c_str(), O_WRONLY | O_TRUNC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        ::close(fd);
-    }
+    // Bytes written over in place since are put back in place; the records
+    // last, so that, as when the kill left them, no file was changed after
+    // its record was made but by the replace itself.
+    for (const bool records : {false, true})
+        for (const auto& [name, bytes] : state.bytes) {
+            if ((name.find(".rec-") != std::string::npos) != records) continue;
+            const int fd = ::open((folder / name).c_str(), O_WRONLY | O_TRUNC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            ::close(fd);
+        }
 }
 
 // Runs `work` in a child process killed at its `kill`th call that changes
@@ -810,11 +815,13 @@ TEST_F(ReplacedFileKeeps, AReplaceKilledAnywhereIsFinishedByTheNextWriterUnderAn
             finished = RunKilledAt(kill, [&] { path.replace(folder, path.files); });
             const FolderState cut = Snapshot(folder, keep.path());
             bool recorded = false;
-            // A record counts once it is whole (a record cut off in its
-            // writing ends short of its last line).
-            for (const auto& [name, bytes] : cut.bytes)
-                recorded = recorded || (name.find(".rec-") != std::string::npos && bytes.size() >= 4 &&
-                                        bytes.compare(bytes.size() - 4, 4, "end\n") == 0);
+            // A record takes its name only when whole (ending in its last
+            // line): a second copy finishing it never meets one half-written.
+            for (const auto& [name, bytes] : cut.bytes) {
+                if (name.find(".rec-") == std::string::npos) continue;
+                recorded = true;
+                EXPECT_TRUE(bytes.size() >= 4 && bytes.compare(bytes.size() - 4, 4, "end\n") == 0) << name;
+            }
             if (finished) {
                 EXPECT_FALSE(recorded);
             }
@@ -854,6 +861,132 @@ TEST_F(ReplacedFileKeeps, AReplaceKilledAnywhereIsFinishedByTheNextWriterUnderAn
                 }
         }
         EXPECT_TRUE(finished) << path.name;
+    }
+}
+
+// A replace killed after its record was whole, and its file changed by
+// the user before the next writer came (a backup copied over it, in place:
+// the same file, other bytes): the user's bytes stay, told as left as
+// they are, and nothing of the replace stays. Killed while it wrote the
+// file over in place, the file is finished as ever.
+TEST_F(ReplacedFileKeeps, AFileChangedAfterItsReplaceWasCutOffKeepsTheUsersBytes) {
+    const fs::path folder = m_folder.path();
+    const std::string backup = "the job as backed up\n";
+    const auto wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+    for (const bool inPlace : {false, true}) {
+        bool userChanged = false, halfWritten = false;
+        for (int kill = 1; kill < 80; ++kill) {
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "renamed") + ", killed at call " +
+                         std::to_string(kill));
+            for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+            Put(folder / "job.vlx", OldOf(0));
+            if (inPlace) {
+                ASSERT_EQ(::link((folder / "job.vlx").c_str(), (folder / "other.vlx").c_str()), 0);
+            }
+            if (RunKilledAt(kill, [&] { ReplaceAll(folder, {"job.vlx"}); })) break;
+            bool recorded = false;  // and whole: a record cut off ends short of its last line
+            for (const std::string& name : Names(folder)) {
+                const std::string bytes = name.find(".rec-") != std::string::npos ? Contents(folder / name) : "";
+                recorded = recorded || (bytes.size() >= 4 && bytes.compare(bytes.size() - 4, 4, "end\n") == 0);
+            }
+            const std::string now = Contents(folder / "job.vlx");
+            if (!recorded || now == NewOf(0)) continue;
+            wait();
+            if (now == OldOf(0)) {
+                userChanged = true;
+                const int fd = ::open((folder / "job.vlx").c_str(), O_WRONLY | O_TRUNC);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::write(fd, backup.data(), backup.size()), static_cast<ssize_t>(backup.size()));
+                ::close(fd);
+                const FinishedReplaces done = FinishCutOffReplaces(folder / "job.vlx");
+                EXPECT_EQ(Contents(folder / "job.vlx"), backup);
+                ASSERT_EQ(done.unchanged.size(), 1u);
+                EXPECT_TRUE(done.finished.empty());
+                EXPECT_NE(FinishedReplacesText(done).find("left as they are"), std::string::npos);
+            } else {
+                halfWritten = true;
+                EXPECT_TRUE(inPlace);
+                const FinishedReplaces done = FinishCutOffReplaces(folder / "job.vlx");
+                EXPECT_EQ(Contents(folder / "job.vlx"), NewOf(0));
+                EXPECT_EQ(done.finished.size(), 1u);
+            }
+            for (const std::string& name : Names(folder)) EXPECT_NE(name[0], '.') << name;
+        }
+        EXPECT_TRUE(userChanged);
+        EXPECT_EQ(halfWritten, inPlace);
+    }
+}
+
+// A record is read from a folder others may write to: one that names a
+// file outside its folder (unless it is this user's own), a link, a file
+// no replace makes, or new bytes of someone else is not followed. Nothing
+// it names is written or removed, it stays, and finishing says so.
+TEST_F(ReplacedFileKeeps, ARecordNamingWhatNoReplaceOfItsOwnTouchesIsNotFollowed) {
+    const fs::path folder = m_folder.path() / "shared";
+    TempFolder elsewhere;
+    const fs::path victim = elsewhere.path() / "victim.txt";
+    const std::string victimBytes = "not the program's\n";
+    struct Case {
+        const char* name;
+        std::string target, newBytes, kept;  // as the record names them
+        bool inPlace;
+        uid_t owner;  // of the record and the new bytes
+        bool linkTarget = false;  // the target is a link to the victim
+    };
+    const uid_t me = ::geteuid(), other = 65534;
+    const std::string outside = victim.string();
+    const std::string newName = ".victim.txt.tmp-abcdefgh";
+    const std::vector<Case> cases = {
+        {"another's record, its target outside", outside, elsewhere.path() / newName, "", false, other},
+        {"another's record, written over in place outside", outside, elsewhere.path() / newName, "", true,
+         other},
+        {"a kept copy that is another file", "job.vlx", ".job.vlx.tmp-abcdefgh", "notes.txt", true, me},
+        {"new bytes that are another file", "job.vlx", "notes.txt", "", false, me},
+        {"a target that is a link", "link.vlx", ".link.vlx.tmp-abcdefgh", "", true, me, true},
+        {"another's new bytes renamed over a file not theirs", "job.vlx", ".job.vlx.tmp-abcdefgh", "",
+         false, other},
+        {"another's new bytes written over a file not theirs", "job.vlx", ".job.vlx.tmp-abcdefgh", "",
+         true, other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Put(victim, victimBytes);
+        Put(folder / "job.vlx", kOldBytes);
+        Put(folder / "notes.txt", "notes\n");
+        if (c.linkTarget) fs::create_symlink(victim, folder / "link.vlx");
+        const fs::path target = fs::path(c.target).is_absolute() ? fs::path(c.target) : folder / c.target;
+        const fs::path made = fs::path(c.newBytes).is_absolute() ? fs::path(c.newBytes) : folder / c.newBytes;
+        if (!fs::exists(made)) Put(made, "crafted\n");
+        ASSERT_EQ(::lchown(made.c_str(), c.owner, c.owner), 0);
+        struct stat old {}, mine {};
+        ASSERT_EQ(::stat(target.c_str(), &old), 0);
+        ASSERT_EQ(::stat(made.c_str(), &mine), 0);
+        const auto field = [](const std::string& text) { return std::to_string(text.size()) + ":" + text + "\n"; };
+        const std::string text = "vlxwin32 replace 1\n" + field("1") + field(c.inPlace ? "1" : "0") +
+                                 field(std::to_string(old.st_dev)) + field(std::to_string(old.st_ino)) +
+                                 field(std::to_string(mine.st_ino)) + field(c.target) + field(c.newBytes) +
+                                 field(c.kept) + "end\n";
+        const fs::path record = folder / ".job.vlx.rec-abcdefgh";
+        Put(record, text);
+        ASSERT_EQ(::chown(record.c_str(), c.owner, c.owner), 0);
+        const std::map<std::string, std::string> before = {
+            {"victim", Contents(victim)}, {"job", Contents(folder / "job.vlx")},
+            {"notes", Contents(folder / "notes.txt")}, {"made", Contents(made)}};
+
+        const FinishedReplaces done = FinishCutOffReplacesIn(folder);
+        EXPECT_TRUE(done.finished.empty());
+        EXPECT_NE(done.failure.find(record.string()), std::string::npos) << done.failure;
+        EXPECT_TRUE(FinishCutOffReplaces(folder / "job.vlx").finished.empty());
+        EXPECT_TRUE(FinishCutOffReplaces(target).finished.empty());
+        const std::map<std::string, std::string> after = {
+            {"victim", Contents(victim)}, {"job", Contents(folder / "job.vlx")},
+            {"notes", Contents(folder / "notes.txt")}, {"made", Contents(made)}};
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(fs::exists(record));
+        EXPECT_EQ(fs::is_symlink(folder / "link.vlx"), c.linkTarget);
+        fs::remove(made);
     }
 }
 
@@ -913,6 +1046,63 @@ TEST_F(ReplacedFileKeeps, PreparedInPlaceFilesHoldTheirCopyAndTheirRoom) {
         }
         EXPECT_EQ(Names(m_folder.path()),
                   (std::set<std::string>{"job.pob", "job.tps", "pob-link", "tps-link"}));
+    }
+}
+
+// A disk that took the new bytes whole and has no room left for the record
+// of the replace: one file renamed over needs no record and is replaced;
+// a set, or a file written over in place, is refused before anything was
+// touched, and nothing of it stays.
+TEST_F(ReplacedFileKeeps, ADiskWithNoRoomForTheRecordReplacesWhatNeedsNone) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        bool linked;  // a second name each: written over in place
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"one file renamed over", {"job.vlx"}, false, true},
+        {"a set of two", {"job.pob", "job.tps"}, false, false},
+        {"one file in place", {"job.vlx"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(m_folder.path())) fs::remove(entry.path());
+        std::set<std::string> names;
+        long long room = 0;
+        for (size_t i = 0; i < c.files.size(); ++i) {
+            Put(File(c.files[i]), OldOf(i));
+            names.insert(c.files[i]);
+            room += static_cast<long long>(NewOf(i).size());
+            if (!c.linked) continue;
+            ASSERT_EQ(::link(File(c.files[i]).c_str(), File(c.files[i] + "-link").c_str()), 0);
+            names.insert(c.files[i] + "-link");
+            room += static_cast<long long>(OldOf(i).size() + NewOf(i).size() - OldOf(i).size());
+        }
+        FailingFileOps ops;
+        ops.diskRoom = room;
+        std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+        std::vector<AtomicFileWriter*> all;
+        std::string error;
+        bool committed = false;
+        {
+            ScopedFileOps scoped(&ops);
+            for (size_t i = 0; i < c.files.size(); ++i) {
+                writers.push_back(std::make_unique<AtomicFileWriter>());
+                ASSERT_TRUE(writers.back()->Open(File(c.files[i]), &error)) << error;
+                writers.back()->Write(NewOf(i));
+                all.push_back(writers.back().get());
+            }
+            committed = AtomicFileWriter::CommitAll(all, &error);
+            writers.clear();
+        }
+        EXPECT_EQ(committed, c.replaced) << error;
+        if (!c.replaced) {
+            EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        }
+        for (size_t i = 0; i < c.files.size(); ++i)
+            EXPECT_EQ(Contents(File(c.files[i])), c.replaced ? NewOf(i) : OldOf(i)) << c.files[i];
+        EXPECT_EQ(Names(m_folder.path()), names);
     }
 }
 
