@@ -566,28 +566,40 @@ std::vector<fs::path> IndexPointers(const std::vector<RecordEntry>& entries, con
 }
 
 // Puts a pointer to `record` in the index for each file it writes over in
-// place, on disk before any file is touched. A pointer that cannot be
-// written costs only the finding by a name in another folder: the replace
-// goes on.
-void IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record) {
+// place, on disk before any file is touched. 0, or the error that stops
+// the replace (a full disk: nothing is touched then). Where the user's own
+// folder cannot be made at all the replace goes on without the pointers:
+// only the finding by a name in another folder is lost.
+int IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record) {
     const std::vector<fs::path> pointers = IndexPointers(entries, record);
-    if (pointers.empty()) return;
+    if (pointers.empty()) return 0;
     std::error_code ec;
     const fs::path full = fs::absolute(record, ec);
     const std::string text = (ec ? record : full).string() + "\n";
-    fs::create_directories(pointers.front().parent_path(), ec);
-    fs::permissions(pointers.front().parent_path(), fs::perms::owner_all, ec);
+    const fs::path folder = pointers.front().parent_path();
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) return 0;
+    fs::permissions(folder, fs::perms::owner_all, ec);
+    std::vector<fs::path> made;
+    int err = 0;
     for (const fs::path& pointer : pointers) {
         const int fd = ::open(pointer.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) continue;
-        if (WriteAll(fd, text.data(), text.size()) != 0 || FsyncRetrying(fd) != 0) {
-            ::close(fd);
-            Unlink(pointer);
-            continue;
+        if (fd < 0) {
+            err = errno;
+            break;
         }
+        made.push_back(pointer);
+        err = WriteAll(fd, text.data(), text.size());
+        if (err == 0) err = FsyncRetrying(fd);
         ::close(fd);
+        if (err != 0) break;
+    }
+    if (err != 0) {
+        for (const fs::path& pointer : made) Unlink(pointer);
+        return err;
     }
     SyncFolder(pointers.front());
+    return 0;
 }
 
 void UnindexRecord(const std::vector<RecordEntry>& entries, const fs::path& record) {
@@ -893,7 +905,12 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
         writers.front()->Fail("cannot record the replace", err);
         return failed(0);
     }
-    IndexRecord(entries, record);
+    err = IndexRecord(entries, record);
+    if (err != 0) {
+        DropRecord(recordFd, record);
+        writers.front()->Fail("cannot record the replace", err);
+        return failed(0);
+    }
     for (size_t i = 0; i < writers.size(); ++i) {
         if (writers[i]->CommitPrepared()) continue;
         if (replacedBefore) *replacedBefore = i > 0;
